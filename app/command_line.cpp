@@ -1,0 +1,63 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T* out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+  CommandLine cl;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      cl.help = true;
+      continue;
+    }
+    const bool takesValue = a == "--frames" || a == "--seed" || a == "--data-dir" || a == "--content";
+    if (!takesValue) {
+      *error = "unknown option " + a;
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+      *error = a + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& v = args[++i];
+    if (a == "--frames") {
+      if (!ParseNumber(v, &cl.frames) || cl.frames < 0) {
+        *error = "--frames takes a whole number of frames, not " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      std::uint64_t seed = 0;
+      if (!ParseNumber(v, &seed)) {
+        *error = "--seed takes a whole number, not " + v;
+        return std::nullopt;
+      }
+      cl.seed = seed;
+    } else if (a == "--data-dir") {
+      cl.dataDir = v;
+    } else {
+      cl.contentDir = v;
+    }
+  }
+  return cl;
+}
+
+const char* CommandLineHelp() {
+  return "usage: pomelo [options]\n"
+         "  --frames N       run N frames headless, then quit (default 600)\n"
+         "  --seed N         seed the random source (default: $POMELO_SEED, else unseeded)\n"
+         "  --data-dir DIR   the data folder for saves (default: $POMELO_DATA_DIR,\n"
+         "                   else $XDG_DATA_HOME/pomelo, else ~/.local/share/pomelo)\n"
+         "  --content DIR    the content folder (default: content/ beside the binary)\n"
+         "  --help           this text\n";
+}

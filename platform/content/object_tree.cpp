@@ -1,0 +1,374 @@
+#include "platform/content/object_tree.h"
+
+#include <fstream>
+#include <limits>
+
+#include "platform/object/component_registry.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+// Objects being read live in a scene of their own that is never active, so
+// no hook runs before the whole file has been read.
+constexpr SceneHandle kStagingScene = -1;
+
+bool ReadNumbers(const json& value, float* out, std::size_t n) {
+  if (!value.is_array() || value.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!value[i].is_number()) return false;
+    out[i] = value[i].get<float>();
+  }
+  return true;
+}
+
+std::string ExpectError(const char* what, const json& value) {
+  return std::string("expected ") + what + ", found " + value.type_name();
+}
+
+bool FitsInt(std::int64_t v, const FieldRef& f) {
+  if (f.size >= 8) return true;
+  const int bits = f.size * 8;
+  if (f.isSigned) {
+    const std::int64_t lo = -(std::int64_t{1} << (bits - 1));
+    const std::int64_t hi = (std::int64_t{1} << (bits - 1)) - 1;
+    return v >= lo && v <= hi;
+  }
+  return v >= 0 && v <= static_cast<std::int64_t>((std::uint64_t{1} << bits) - 1);
+}
+
+struct PendingRef {
+  FieldRef field;
+  std::string path;       // object path from the file root
+  std::string component;  // type name, empty for any accepted
+  std::string where;      // json path, for errors
+};
+
+class TreeReader {
+ public:
+  TreeReader(World& world, std::string fileName) : m_world(world), m_file(std::move(fileName)) {}
+
+  ObjectTreeResult Read(const json& doc, SceneHandle scene) {
+    ObjectTreeResult result;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+      result.error = m_file + ": /objects: expected an array of objects";
+      return result;
+    }
+    m_world.SetSceneActive(kStagingScene, false);
+    const json& objects = doc["objects"];
+    for (std::size_t i = 0; i < objects.size() && m_error.empty(); ++i) {
+      ReadObject(objects[i], nullptr, "/objects/" + std::to_string(i));
+    }
+    if (m_error.empty()) ResolveRefs();
+    if (!m_error.empty()) {
+      for (GameObject* root : m_roots) m_world.DestroyImmediate(*root);
+      result.error = m_file + ": " + m_error;
+      return result;
+    }
+    for (GameObject* root : m_roots) m_world.MoveToScene(*root, scene);
+    result.ok = true;
+    result.roots = m_roots;
+    return result;
+  }
+
+ private:
+  void Fail(const std::string& where, const std::string& what) {
+    if (m_error.empty()) m_error = where + ": " + what;
+  }
+
+  void ReadObject(const json& node, GameObject* parent, const std::string& at) {
+    if (!node.is_object()) return Fail(at, ExpectError("an object", node));
+    std::string name = "GameObject";
+    if (node.contains("name")) {
+      if (!node["name"].is_string()) return Fail(at + "/name", ExpectError("a string", node["name"]));
+      name = node["name"];
+    }
+    bool active = true;
+    if (node.contains("active")) {
+      if (!node["active"].is_boolean()) return Fail(at + "/active", ExpectError("a boolean", node["active"]));
+      active = node["active"];
+    }
+    GameObject& object = parent ? m_world.CreateInactiveObject(name, parent)
+                                : m_world.CreateRoot(name, kStagingScene, false);
+    if (parent == nullptr) m_roots.push_back(&object);
+    // The staging scene keeps every object inactive; the own flag is set now.
+    m_world.SetActive(object, active);
+    if (node.contains("tag")) {
+      if (!node["tag"].is_string()) return Fail(at + "/tag", ExpectError("a string", node["tag"]));
+      object.SetTag(node["tag"]);
+    }
+    if (node.contains("layer")) {
+      if (!node["layer"].is_number_integer()) return Fail(at + "/layer", ExpectError("an integer", node["layer"]));
+      object.SetLayer(node["layer"]);
+    }
+    if (node.contains("transform")) ReadTransform(node["transform"], object, at + "/transform");
+    if (node.contains("components")) {
+      const json& comps = node["components"];
+      if (!comps.is_array()) return Fail(at + "/components", ExpectError("an array", comps));
+      for (std::size_t i = 0; i < comps.size() && m_error.empty(); ++i) {
+        ReadComponent(comps[i], object, at + "/components/" + std::to_string(i));
+      }
+    }
+    if (node.contains("children")) {
+      const json& kids = node["children"];
+      if (!kids.is_array()) return Fail(at + "/children", ExpectError("an array", kids));
+      for (std::size_t i = 0; i < kids.size() && m_error.empty(); ++i) {
+        ReadObject(kids[i], &object, at + "/children/" + std::to_string(i));
+      }
+    }
+  }
+
+  void ReadTransform(const json& node, GameObject& object, const std::string& at) {
+    if (!node.is_object()) return Fail(at, ExpectError("an object", node));
+    Transform& t = object.GetTransform();
+    if (node.contains("position") && !ReadNumbers(node["position"], &t.localPosition.x, 3)) {
+      return Fail(at + "/position", "expected 3 numbers");
+    }
+    if (node.contains("rotation")) {
+      float q[4];
+      if (!ReadNumbers(node["rotation"], q, 4)) return Fail(at + "/rotation", "expected 4 numbers (x, y, z, w)");
+      t.localRotation = glm::quat(q[3], q[0], q[1], q[2]);
+    }
+    if (node.contains("scale") && !ReadNumbers(node["scale"], &t.localScale.x, 3)) {
+      return Fail(at + "/scale", "expected 3 numbers");
+    }
+  }
+
+  void ReadComponent(const json& node, GameObject& object, const std::string& at) {
+    if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+      return Fail(at, "expected an object with a string \"type\"");
+    }
+    const std::string type = node["type"];
+    std::unique_ptr<Component> made = ComponentRegistry::Create(type);
+    if (!made) return Fail(at + "/type", "unknown component type \"" + type + "\"");
+    Component& c = m_world.AddComponent(object, std::move(made));
+    if (node.contains("enabled")) {
+      if (!node["enabled"].is_boolean()) return Fail(at + "/enabled", ExpectError("a boolean", node["enabled"]));
+      m_world.SetEnabled(c, node["enabled"].get<bool>());
+    }
+    if (!node.contains("fields")) return;
+    const json& fields = node["fields"];
+    if (!fields.is_object()) return Fail(at + "/fields", ExpectError("an object", fields));
+    FieldCollector collector;
+    c.VisitFields(collector);
+    for (auto it = fields.begin(); it != fields.end() && m_error.empty(); ++it) {
+      const FieldRef* field = nullptr;
+      for (const NamedField& f : collector.fields) {
+        if (f.name == it.key()) field = &f.field;
+      }
+      const std::string where = at + "/fields/" + it.key();
+      if (field == nullptr) return Fail(where, "no field \"" + it.key() + "\" in " + type);
+      ReadValue(*field, it.value(), where);
+    }
+  }
+
+  void ReadValue(const FieldRef& field, const json& value, const std::string& where) {
+    if (field.kind == FieldKind::Ref) return ReadRef(field, value, where);
+    if (field.kind == FieldKind::List) {
+      if (!value.is_array()) return Fail(where, ExpectError("an array", value));
+      field.list->resize(field.ptr, value.size());
+      for (std::size_t i = 0; i < value.size() && m_error.empty(); ++i) {
+        ReadValue(field.list->element(field.ptr, i), value[i], where + "/" + std::to_string(i));
+      }
+      return;
+    }
+    if (field.kind == FieldKind::Struct) {
+      if (!value.is_object()) return Fail(where, ExpectError("an object", value));
+      FieldCollector nested;
+      field.visitStruct(field.ptr, nested);
+      for (auto it = value.begin(); it != value.end() && m_error.empty(); ++it) {
+        const FieldRef* sub = nullptr;
+        for (const NamedField& f : nested.fields) {
+          if (f.name == it.key()) sub = &f.field;
+        }
+        if (sub == nullptr) return Fail(where + "/" + it.key(), "no such field");
+        ReadValue(*sub, it.value(), where + "/" + it.key());
+      }
+      return;
+    }
+    const std::string error = ReadField(field, value);
+    if (!error.empty()) Fail(where, error);
+  }
+
+  void ReadRef(const FieldRef& field, const json& value, const std::string& where) {
+    if (value.is_null()) {
+      static_cast<RefBase*>(field.ptr)->Reset();
+      return;
+    }
+    if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
+      return Fail(where, "expected null or {\"ref\": \"path\"}");
+    }
+    PendingRef ref{field, value["ref"], {}, where};
+    if (value.contains("component")) {
+      if (!value["component"].is_string()) return Fail(where + "/component", ExpectError("a string", value["component"]));
+      ref.component = value["component"];
+    }
+    m_refs.push_back(std::move(ref));
+  }
+
+  GameObject* FindPath(const std::string& path) const {
+    std::size_t start = 0;
+    GameObject* current = nullptr;
+    while (start <= path.size()) {
+      const std::size_t slash = path.find('/', start);
+      const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      GameObject* next = nullptr;
+      if (current == nullptr) {
+        for (GameObject* root : m_roots) {
+          if (root->Name() == part) {
+            next = root;
+            break;
+          }
+        }
+      } else {
+        next = current->FindChild(part);
+      }
+      if (next == nullptr) return nullptr;
+      current = next;
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    return current;
+  }
+
+  void ResolveRefs() {
+    for (const PendingRef& ref : m_refs) {
+      GameObject* target = FindPath(ref.path);
+      if (target == nullptr) return Fail(ref.where, "reference \"" + ref.path + "\" does not resolve");
+      const Object* chosen = nullptr;
+      if (ref.component.empty() && ref.field.refAccepts(target)) {
+        chosen = target;
+      } else {
+        for (Component* c : target->Components()) {
+          if (!ref.component.empty() && TypeName(typeid(*c)) != ref.component) continue;
+          if (ref.field.refAccepts(c)) {
+            chosen = c;
+            break;
+          }
+        }
+      }
+      if (chosen == nullptr) {
+        return Fail(ref.where, "reference \"" + ref.path + "\" has no " +
+                                   (ref.component.empty() ? TypeName(*ref.field.refType) : ref.component));
+      }
+      static_cast<RefBase*>(ref.field.ptr)->SetId(chosen->Id());
+    }
+  }
+
+  World& m_world;
+  std::string m_file;
+  std::string m_error;
+  std::vector<GameObject*> m_roots;
+  std::vector<PendingRef> m_refs;
+};
+
+json DumpValue(const FieldRef& f) {
+  switch (f.kind) {
+    case FieldKind::Bool: return *static_cast<const bool*>(f.ptr);
+    case FieldKind::Int:
+    case FieldKind::Enum: return f.GetInt();
+    case FieldKind::Float: return f.GetFloat();
+    case FieldKind::String: return *static_cast<const std::string*>(f.ptr);
+    case FieldKind::Vec2: { auto v = *static_cast<const glm::vec2*>(f.ptr); return json::array({v.x, v.y}); }
+    case FieldKind::Vec3: { auto v = *static_cast<const glm::vec3*>(f.ptr); return json::array({v.x, v.y, v.z}); }
+    case FieldKind::Vec4: { auto v = *static_cast<const glm::vec4*>(f.ptr); return json::array({v.x, v.y, v.z, v.w}); }
+    case FieldKind::Quat: { auto q = *static_cast<const glm::quat*>(f.ptr); return json::array({q.x, q.y, q.z, q.w}); }
+    case FieldKind::Ref: {
+      const Object* o = static_cast<const RefBase*>(f.ptr)->GetObject();
+      return o ? json{{"ref", o->Name()}} : json(nullptr);
+    }
+    case FieldKind::List: {
+      json out = json::array();
+      for (std::size_t i = 0; i < f.list->size(f.ptr); ++i) out.push_back(DumpValue(f.list->element(f.ptr, i)));
+      return out;
+    }
+    case FieldKind::Struct: {
+      FieldCollector nested;
+      f.visitStruct(f.ptr, nested);
+      json out = json::object();
+      for (const NamedField& n : nested.fields) out[std::string(n.name)] = DumpValue(n.field);
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ReadField(const FieldRef& f, const json& value) {
+  switch (f.kind) {
+    case FieldKind::Bool:
+      if (!value.is_boolean()) return ExpectError("a boolean", value);
+      *static_cast<bool*>(f.ptr) = value.get<bool>();
+      return {};
+    case FieldKind::Int:
+    case FieldKind::Enum: {
+      if (!value.is_number_integer()) return ExpectError("an integer", value);
+      if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
+        return "integer out of range";
+      }
+      const std::int64_t v = value.get<std::int64_t>();
+      if (!FitsInt(v, f)) return "integer " + std::to_string(v) + " out of range";
+      f.SetInt(v);
+      return {};
+    }
+    case FieldKind::Float:
+      if (!value.is_number()) return ExpectError("a number", value);
+      f.SetFloat(value.get<double>());
+      return {};
+    case FieldKind::String:
+      if (!value.is_string()) return ExpectError("a string", value);
+      *static_cast<std::string*>(f.ptr) = value.get<std::string>();
+      return {};
+    case FieldKind::Vec2:
+      return ReadNumbers(value, &static_cast<glm::vec2*>(f.ptr)->x, 2) ? std::string{} : "expected 2 numbers";
+    case FieldKind::Vec3:
+      return ReadNumbers(value, &static_cast<glm::vec3*>(f.ptr)->x, 3) ? std::string{} : "expected 3 numbers";
+    case FieldKind::Vec4:
+      return ReadNumbers(value, &static_cast<glm::vec4*>(f.ptr)->x, 4) ? std::string{} : "expected 4 numbers";
+    case FieldKind::Quat: {
+      float q[4];
+      if (!ReadNumbers(value, q, 4)) return "expected 4 numbers (x, y, z, w)";
+      *static_cast<glm::quat*>(f.ptr) = glm::quat(q[3], q[0], q[1], q[2]);
+      return {};
+    }
+    case FieldKind::Ref:
+    case FieldKind::List:
+    case FieldKind::Struct:
+      return "not a plain field";
+  }
+  return "unknown field kind";
+}
+
+json DumpFields(Component& component) {
+  FieldCollector collector;
+  component.VisitFields(collector);
+  json out = json::object();
+  for (const NamedField& f : collector.fields) out[std::string(f.name)] = DumpValue(f.field);
+  return out;
+}
+
+ObjectTreeResult LoadObjectTree(World& world, const json& doc, const std::string& fileName, SceneHandle scene) {
+  return TreeReader(world, fileName).Read(doc, scene);
+}
+
+ObjectTreeResult LoadObjectTree(World& world, const std::filesystem::path& file, SceneHandle scene) {
+  std::ifstream in(file);
+  if (!in) {
+    ObjectTreeResult r;
+    r.error = file.string() + ": cannot be read";
+    return r;
+  }
+  json doc;
+  try {
+    doc = json::parse(in);
+  } catch (const json::parse_error& ex) {
+    ObjectTreeResult r;
+    r.error = file.string() + ": malformed JSON at byte " + std::to_string(ex.byte);
+    return r;
+  }
+  return LoadObjectTree(world, doc, file.string(), scene);
+}
+
+}  // namespace platform

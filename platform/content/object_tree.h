@@ -1,0 +1,43 @@
+#pragma once
+// Object-tree files: the form of scenes and templates.
+//
+//   {"objects": [{"name": "Framework", "active": true, "tag": "Untagged",
+//                 "layer": 0,
+//                 "transform": {"position": [0,0,0], "rotation": [0,0,0,1],
+//                               "scale": [1,1,1]},
+//                 "components": [{"type": "OpalFramework", "enabled": true,
+//                                 "fields": {"m_targetFrameRate": 60}}],
+//                 "children": [...]}]}
+//
+// A reference field is {"ref": "Root/Child"} (an object) or
+// {"ref": "Root/Child", "component": "TypeName"}; the path starts at a root
+// object of the same file. A bad file loads nothing.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object/world.h"
+
+namespace platform {
+
+struct ObjectTreeResult {
+  bool ok = false;
+  std::string error;                // "<file>: <json path>: <what>"
+  std::vector<GameObject*> roots;   // transient; valid until the next frame
+};
+
+// Builds the file's objects as roots of `scene`. When the scene is active,
+// their creation and enable hooks run inside the call, after the whole tree
+// is built and every reference resolved.
+ObjectTreeResult LoadObjectTree(World& world, const std::filesystem::path& file, SceneHandle scene);
+ObjectTreeResult LoadObjectTree(World& world, const nlohmann::json& doc, const std::string& fileName,
+                                SceneHandle scene);
+
+// Reads one reflected field from JSON; answers an error text, empty on success.
+// Reference fields are not read here (they need the whole tree).
+std::string ReadField(const FieldRef& field, const nlohmann::json& value);
+nlohmann::json DumpFields(Component& component);
+
+}  // namespace platform

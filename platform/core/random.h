@@ -1,0 +1,27 @@
+#pragma once
+// The run's one random source. Unseeded (seeded from the device) unless a
+// seed is given by `--seed` or $POMELO_SEED, so tests and replays repeat.
+#include <cstdint>
+#include <optional>
+#include <random>
+
+namespace platform {
+
+class Random {
+ public:
+  // [min, max); answers min when the range is empty.
+  static int Range(int min, int max);
+  // [min, max]; the ends may come in either order.
+  static float Range(float min, float max);
+  // [0, 1].
+  static float Value();
+
+  static void Seed(std::uint64_t seed);
+  // Seeds from $POMELO_SEED when it holds a number, else from the device.
+  static void SeedFromEnvironment();
+  static std::optional<std::uint64_t> SeedInUse();
+
+  static std::mt19937_64& Engine();
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#pragma once
+// The world owns every engine object and component and runs their hooks.
+// Code outside holds `Ref<T>`; the pointers the world hands out are
+// transient views that must not be stored.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <map>
+#include <vector>
+
+#include "platform/object/object.h"
+
+namespace platform {
+
+template <class T>
+constexpr std::uint8_t HookMaskOf() {
+  std::uint8_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) mask |= HookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) mask |= HookLateUpdate;
+  return mask;
+}
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current() { return m__current; }
+  static void SetCurrent(World* world) { m__current = world; }
+
+  // --- objects ---------------------------------------------------------
+  // A new active object: a root of the active scene, or the last child of
+  // `parent`. Creation hooks run when components are added.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // The same, but inactive from the start (templates, staging).
+  GameObject& CreateInactiveObject(std::string name, GameObject* parent = nullptr);
+  // A root of the given scene.
+  GameObject& CreateRoot(std::string name, SceneHandle scene, bool active = true);
+
+  template <class T, class... Args>
+  T& AddComponent(GameObject& object, Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->m_hooks = HookMaskOf<T>();
+    return static_cast<T&>(AddComponent(object, std::move(component)));
+  }
+  // Takes a component made elsewhere (factories, clones). Creation and
+  // enable hooks run inside the call when the object is active.
+  Component& AddComponent(GameObject& object, std::unique_ptr<Component> component);
+  static void SetHookMask(Component& component, std::uint8_t mask) { component.m_hooks = mask; }
+  static std::uint8_t HookMask(const Component& component) { return component.m_hooks; }
+
+  void SetActive(GameObject& object, bool active);
+  void SetEnabled(Component& component, bool enabled);
+  // Refused (logged) while the tree is being walked by an activation.
+  bool SetParent(GameObject& child, GameObject* parent, bool worldPositionStays = true);
+  bool SetSiblingIndex(GameObject& object, std::size_t index);
+
+  // Marks at once (no longer found by lookups, no longer updated); the hooks
+  // run in the deferred-destroy phase.
+  void Destroy(Object& target);
+  // All of the deferred-destroy work for `target`, now.
+  void DestroyImmediate(Object& target);
+
+  Object* Resolve(ObjectId id) const;
+
+  // --- scenes (bookkeeping only; platform/scene drives it) ---------------
+  SceneHandle ActiveScene() const { return m_activeScene; }
+  void SetActiveScene(SceneHandle scene) { m_activeScene = scene; }
+  // Root objects in sibling order, those being destroyed left out.
+  std::vector<GameObject*> RootObjects(SceneHandle scene) const;
+  GameObject* FindRootObject(SceneHandle scene, std::string_view name) const;
+  // Moves a root object (and its subtree) to another scene.
+  bool MoveToScene(GameObject& root, SceneHandle scene);
+  // Survive scene loads: moves the object's root to the persistent scene.
+  void DontDestroyOnLoad(GameObject& object);
+  // Destroys every root of the scene (deferred rules, done now).
+  void DestroySceneObjects(SceneHandle scene);
+  // Makes a scene's roots live: activates them as if each had been added
+  // under an active parent.
+  void ActivateSceneRoots(SceneHandle scene);
+  bool IsSceneActive(SceneHandle scene) const;
+  void SetSceneActive(SceneHandle scene, bool active);
+
+  // --- frame phases ------------------------------------------------------
+  void RunFirstFrame();
+  void RunUpdate();
+  void RunLateUpdate();
+  void RunDeferredDestroy();
+
+  // --- application -------------------------------------------------------
+  void Pause(bool paused);
+  // Quit hooks of every live component, then every object goes.
+  void Quit();
+  void DestroyAll();
+
+  std::size_t ObjectCount() const { return m_liveObjects; }
+  bool IsWalking() const { return m_walkDepth > 0; }
+
+ private:
+  struct Slot {
+    std::unique_ptr<Object> object;
+    std::uint32_t generation = 0;
+  };
+
+  ObjectId Register(std::unique_ptr<Object> object);
+  void Release(ObjectId id);
+  GameObject& NewObject(std::string name, GameObject* parent, bool active, SceneHandle scene);
+
+  void Activate(GameObject& object);
+  void Deactivate(GameObject& object);
+  void CreateComponent(Component& component);
+  void RefreshLive(Component& component);
+  void MarkDestroyed(GameObject& object);
+  void MarkDestroyed(Component& component);
+  void DisableSubtree(GameObject& object);
+  void DestroySubtreeHooks(GameObject& object);
+  void FreeSubtree(GameObject& object);
+  void FinishDestroy(GameObject& object);
+  void FreeDestroyed(GameObject& object);
+  void EndWalk();
+  class WalkScope;
+  void FinishDestroy(Component& component);
+  void Detach(GameObject& object);
+  std::vector<GameObject*>& RootList(SceneHandle scene);
+  void Compact();
+  bool ParentActive(const GameObject& object) const;
+  void SetSceneRecursive(GameObject& object, SceneHandle scene);
+
+  static inline World* m__current = nullptr;
+
+  std::vector<Slot> m_slots;
+  std::vector<std::uint32_t> m_freeSlots;
+  std::size_t m_liveObjects = 0;
+
+  std::map<SceneHandle, std::vector<GameObject*>> m_roots;
+  std::map<SceneHandle, bool> m_sceneActive;
+  SceneHandle m_activeScene = 1;
+
+  // Dispatch lists in creation order; entries go null when their component
+  // goes and are compacted after the deferred-destroy phase.
+  std::vector<Component*> m_created;
+  std::vector<Component*> m_startPending;
+  std::vector<Component*> m_updateList;
+  std::vector<Component*> m_lateList;
+  std::uint64_t m_nextCreation = 1;
+  bool m_needsCompact = false;
+
+  std::vector<ObjectId> m_destroyQueue;
+  // Freed objects wait here until the dispatch lists are compacted, so a
+  // list walk in progress never reads freed memory.
+  std::vector<std::unique_ptr<Object>> m_graveyard;
+  int m_walkDepth = 0;
+  std::vector<ObjectId> m_pendingFree;
+  std::vector<ObjectId> m_pendingComponentFree;
+};
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/routine/routine.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/core/log.h"
+#include "platform/routine/scheduler.h"
+
+namespace platform {
+
+Routine::Routine(Routine&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, {})), m_begun(std::exchange(other.m_begun, false)) {}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (m_handle) m_handle.destroy();
+    m_handle = std::exchange(other.m_handle, {});
+    m_begun = std::exchange(other.m_begun, false);
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (m_handle) m_handle.destroy();
+}
+
+bool Routine::IsDone() const { return !m_handle || m_handle.done(); }
+
+void Routine::Resume() {
+  promise_type& p = m_handle.promise();
+  p.kind = promise_type::WaitKind::None;
+  p.predicate = nullptr;
+  p.async.reset();
+  p.child = Routine();
+  m_handle.resume();
+}
+
+bool Routine::Begin() {
+  if (!m_handle || m_handle.done()) return false;
+  if (!m_begun) {
+    m_begun = true;
+    m_handle.resume();
+  }
+  return !m_handle.done();
+}
+
+bool Routine::Advance(FramePhase phase) {
+  if (!m_handle || m_handle.done()) return false;
+  if (!m_begun) return Begin();
+  using Kind = promise_type::WaitKind;
+  promise_type& p = m_handle.promise();
+  const bool later = Time::FrameCount() > p.yieldFrame;
+  const bool routines = phase == FramePhase::Routines && later;
+  bool go = false;
+  switch (p.kind) {
+    case Kind::None: go = true; break;
+    case Kind::NextFrame: go = routines; break;
+    case Kind::Seconds: go = routines && Time::GameTime() >= p.until; break;
+    case Kind::RealSeconds: go = routines && Time::RealtimeSinceStartup() >= p.until; break;
+    case Kind::EndOfFrame:
+      go = phase == FramePhase::EndOfFrame && (later || p.yieldPhase != FramePhase::EndOfFrame);
+      break;
+    case Kind::Predicate: go = routines && p.predicate(); break;
+    case Kind::Async: go = routines && !p.async->MoveNext(); break;
+    case Kind::Child: go = !p.child.Advance(phase); break;
+    case Kind::Handle: go = routines && p.awaited.IsDone(); break;
+  }
+  if (go) Resume();
+  return !m_handle.done();
+}
+
+bool Routine::MoveNext() {
+  return Advance(Time::Phase() == FramePhase::EndOfFrame ? FramePhase::EndOfFrame : FramePhase::Routines);
+}
+
+// --- promise ---------------------------------------------------------------
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& ex) {
+    Log::Error(std::string("[Platform] Routine ended by an error: ") + ex.what());
+  } catch (...) {
+    Log::Error("[Platform] Routine ended by an unknown error");
+  }
+}
+
+Routine::promise_type::YieldAwaiter Routine::promise_type::Wait(WaitKind waitKind) {
+  kind = waitKind;
+  yieldFrame = Time::FrameCount();
+  yieldPhase = Time::Phase();
+  return YieldAwaiter{false};
+}
+
+Routine::promise_type::YieldAwaiter Routine::promise_type::yield_value(WaitForSeconds w) {
+  until = Time::GameTime() + w.seconds;
+  return Wait(WaitKind::Seconds);
+}
+
+Routine::promise_type::YieldAwaiter Routine::promise_type::yield_value(WaitForSecondsRealtime w) {
+  until = Time::RealtimeSinceStartup() + w.seconds;
+  return Wait(WaitKind::RealSeconds);
+}
+
+Routine::promise_type::YieldAwaiter Routine::promise_type::yield_value(WaitUntil w) {
+  if (!w.predicate || w.predicate()) return YieldAwaiter{true};
+  predicate = std::move(w.predicate);
+  return Wait(WaitKind::Predicate);
+}
+
+Routine::promise_type::YieldAwaiter Routine::promise_type::yield_value(AsyncPtr awaited) {
+  if (!awaited || !awaited->MoveNext()) return YieldAwaiter{true};
+  async = std::move(awaited);
+  return Wait(WaitKind::Async);
+}
+
+Routine::promise_type::YieldAwaiter Routine::promise_type::yield_value(Routine inner) {
+  if (!inner.Begin()) return YieldAwaiter{true};
+  child = std::move(inner);
+  return Wait(WaitKind::Child);
+}
+
+Routine::promise_type::YieldAwaiter Routine::promise_type::yield_value(RoutineHandle handle) {
+  if (handle.IsDone()) return YieldAwaiter{true};
+  awaited = handle;
+  return Wait(WaitKind::Handle);
+}
+
+bool RoutineHandle::IsDone() const {
+  const RoutineScheduler* s = RoutineScheduler::Current();
+  return s == nullptr || s->IsDone(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,197 @@
+#include "platform/routine/scheduler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/log.h"
+#include "platform/object/world.h"
+
+namespace platform {
+
+RoutineScheduler::RoutineScheduler() {
+  m_slots.emplace_back();  // index 0 is the null handle
+  m__current = this;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+  if (m__current == this) m__current = nullptr;
+}
+
+void RoutineScheduler::Clear() {
+  // Destroying a frame may run destructors that reach back here; move the
+  // routines out first so the tables stay consistent.
+  std::vector<Routine> dying;
+  for (Slot& slot : m_slots) {
+    if (slot.used) dying.push_back(std::move(slot.routine));
+  }
+  m_slots.clear();
+  m_slots.emplace_back();
+  m_free.clear();
+  m_order.clear();
+  m_calls.clear();
+  m_running = 0;
+  dying.clear();
+}
+
+bool RoutineScheduler::HostAlive(const Slot& slot) const {
+  // The id was taken from a component and its generation still matches, so
+  // the object behind it is that component.
+  const auto* host = static_cast<const Component*>(ResolveObject(slot.host));
+  return host != nullptr && host->ActivationEpoch() == slot.hostEpoch;
+}
+
+RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
+  if (!routine.IsValid()) return {};
+  if (host.IsDestroyed() || !host.GetGameObject().ActiveInHierarchy()) {
+    Log::Warning("[Platform] RoutineScheduler.Start(): " + host.GetGameObject().Name() +
+                 " is not active; the routine was not started");
+    return {};
+  }
+  std::uint32_t index;
+  if (!m_free.empty()) {
+    index = m_free.back();
+    m_free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(m_slots.size());
+    m_slots.emplace_back();
+  }
+  {
+    Slot& slot = m_slots[index];
+    slot.routine = std::move(routine);
+    slot.host = host.Id();
+    slot.hostEpoch = host.ActivationEpoch();
+    slot.used = true;
+    slot.running = false;
+    slot.stopRequested = false;
+  }
+  const RoutineHandle handle(index, m_slots[index].generation);
+  ++m_running;
+  m_order.push_back({index, m_slots[index].generation});
+  Step(index, FramePhase::Idle);
+  return handle;
+}
+
+void RoutineScheduler::Step(std::uint32_t index, FramePhase phase) {
+  m_slots[index].running = true;
+  // Begin on the first call, Advance afterwards.
+  Routine& r = m_slots[index].routine;
+  const bool alive = phase == FramePhase::Idle ? r.Begin() : r.Advance(phase);
+  Slot& slot = m_slots[index];
+  slot.running = false;
+  if (!alive || slot.stopRequested) Free(index);
+}
+
+void RoutineScheduler::Free(std::uint32_t index) {
+  Slot& slot = m_slots[index];
+  if (!slot.used) return;
+  if (slot.running) {
+    slot.stopRequested = true;
+    return;
+  }
+  Routine dying = std::move(slot.routine);
+  slot.used = false;
+  slot.stopRequested = false;
+  ++slot.generation;
+  if (slot.generation == 0) slot.generation = 1;
+  m_free.push_back(index);
+  --m_running;
+  // m_order is compacted by the next phase walk.
+}
+
+bool RoutineScheduler::IsDone(RoutineHandle handle) const {
+  if (handle.IsNull() || handle.Index() >= m_slots.size()) return true;
+  const Slot& slot = m_slots[handle.Index()];
+  if (!slot.used || slot.generation != handle.Generation() || slot.stopRequested) return true;
+  return !HostAlive(slot);
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  if (handle.IsNull() || handle.Index() >= m_slots.size()) return;
+  const Slot& slot = m_slots[handle.Index()];
+  if (slot.used && slot.generation == handle.Generation()) Free(handle.Index());
+}
+
+void RoutineScheduler::StopAll(const Component& host) {
+  for (std::uint32_t i = 1; i < m_slots.size(); ++i) {
+    if (m_slots[i].used && m_slots[i].host == host.Id()) Free(i);
+  }
+}
+
+void RoutineScheduler::RunPhase(FramePhase phase) {
+  std::size_t kept = 0;
+  // Routines started during the walk are appended and walked too; their
+  // waits were set in this frame, so they do not resume before the next.
+  for (std::size_t i = 0; i < m_order.size(); ++i) {
+    const OrderEntry entry = m_order[i];
+    Slot& slot = m_slots[entry.index];
+    // A slot freed earlier in this walk may already hold a newer routine,
+    // which has its own entry further on.
+    if (!slot.used || slot.generation != entry.generation) continue;
+    if (!HostAlive(slot)) {
+      Free(entry.index);
+      continue;
+    }
+    Step(entry.index, phase);
+    const Slot& after = m_slots[entry.index];
+    if (after.used && after.generation == entry.generation) m_order[kept++] = entry;
+  }
+  m_order.resize(kept);
+}
+
+void RoutineScheduler::RunRoutines() {
+  RunPhase(FramePhase::Routines);
+  RunDelayedCalls();
+}
+
+void RoutineScheduler::RunEndOfFrame() { RunPhase(FramePhase::EndOfFrame); }
+
+InvokeId RoutineScheduler::Invoke(Component& host, double seconds, std::function<void()> call) {
+  const InvokeId id = m_nextInvoke++;
+  m_calls.push_back({id, host.Id(), Time::GameTime() + seconds, std::move(call)});
+  return id;
+}
+
+void RoutineScheduler::CancelInvoke(InvokeId id) {
+  for (DelayedCall& c : m_calls) {
+    if (c.id == id) c.call = nullptr;
+  }
+}
+
+void RoutineScheduler::CancelInvokes(const Component& host) {
+  for (DelayedCall& c : m_calls) {
+    if (c.host == host.Id()) c.call = nullptr;
+  }
+}
+
+bool RoutineScheduler::IsInvoking(InvokeId id) const {
+  return std::any_of(m_calls.begin(), m_calls.end(),
+                     [id](const DelayedCall& c) { return c.id == id && c.call != nullptr; });
+}
+
+void RoutineScheduler::RunDelayedCalls() {
+  const double now = Time::GameTime();
+  // Calls added by a call wait for a later frame; only those present now run.
+  const std::size_t n = m_calls.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!m_calls[i].call || m_calls[i].due > now) continue;
+    auto* host = dynamic_cast<Component*>(ResolveObject(m_calls[i].host));
+    std::function<void()> call = std::move(m_calls[i].call);
+    m_calls[i].call = nullptr;
+    if (host != nullptr && !host->IsDestroyed()) call();
+  }
+  std::erase_if(m_calls, [](const DelayedCall& c) { return !c.call; });
+}
+
+std::size_t RoutineScheduler::RunningCount() const { return m_running; }
+
+RoutineHandle StartRoutine(Component& host, Routine routine) {
+  RoutineScheduler* s = RoutineScheduler::Current();
+  return s ? s->Start(host, std::move(routine)) : RoutineHandle{};
+}
+
+void StopRoutine(RoutineHandle handle) {
+  if (RoutineScheduler* s = RoutineScheduler::Current()) s->Stop(handle);
+}
+
+}  // namespace platform

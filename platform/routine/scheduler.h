@@ -1,0 +1,93 @@
+#pragma once
+// Runs the routines and delayed calls of one runtime. A routine belongs to
+// the component that started it and stops when that component's object
+// leaves the active hierarchy or is destroyed (disabling the component alone
+// does not stop it).
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/object/object.h"
+#include "platform/routine/routine.h"
+
+namespace platform {
+
+using InvokeId = std::uint64_t;
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler();
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  static RoutineScheduler* Current() { return m__current; }
+  static void SetCurrent(RoutineScheduler* s) { m__current = s; }
+
+  // Runs the first step inside the call. A host that is not active in the
+  // hierarchy cannot run routines: the call logs and answers a done handle.
+  RoutineHandle Start(Component& host, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAll(const Component& host);
+  bool IsDone(RoutineHandle handle) const;
+
+  // Runs `call` once `seconds` of game time have passed, unless the host is
+  // destroyed first or the call is cancelled.
+  InvokeId Invoke(Component& host, double seconds, std::function<void()> call);
+  void CancelInvoke(InvokeId id);
+  void CancelInvokes(const Component& host);
+  bool IsInvoking(InvokeId id) const;
+
+  // Phase 4: routines waiting on a frame, seconds, a predicate, an awaitable
+  // or a routine; then the delayed calls that are due.
+  void RunRoutines();
+  // Phase 8: routines waiting for the end of the frame.
+  void RunEndOfFrame();
+
+  std::size_t RunningCount() const;
+  void Clear();
+
+ private:
+  struct Slot {
+    Routine routine;
+    ObjectId host;
+    std::uint32_t hostEpoch = 0;
+    std::uint32_t generation = 1;
+    bool used = false;
+    bool running = false;
+    bool stopRequested = false;
+  };
+  struct DelayedCall {
+    InvokeId id;
+    ObjectId host;
+    double due;
+    std::function<void()> call;
+  };
+
+  bool HostAlive(const Slot& slot) const;
+  void Step(std::uint32_t index, FramePhase phase);
+  void Free(std::uint32_t index);
+  void RunPhase(FramePhase phase);
+  void RunDelayedCalls();
+
+  static inline RoutineScheduler* m__current = nullptr;
+  // A deque: routines started from inside a running one append slots, and
+  // the running one's slot must not move under it.
+  std::deque<Slot> m_slots;
+  std::vector<std::uint32_t> m_free;
+  struct OrderEntry {
+    std::uint32_t index;
+    std::uint32_t generation;
+  };
+  std::vector<OrderEntry> m_order;  // running routines, in start order
+  std::vector<DelayedCall> m_calls;
+  InvokeId m_nextInvoke = 1;
+  std::size_t m_running = 0;
+};
+
+// Shorthands used from components.
+RoutineHandle StartRoutine(Component& host, Routine routine);
+void StopRoutine(RoutineHandle handle);
+
+}  // namespace platform

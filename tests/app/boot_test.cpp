@@ -1,0 +1,79 @@
+// The game as `make run` starts it, and the shipped content.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/startup_component.h"
+#include "framework/app/core/opal_registry.h"
+#include "platform/content/object_tree.h"
+#include "platform/object/component_registry.h"
+#include "platform/runtime/runtime.h"
+#include "tests/support/log_recorder.h"
+
+namespace {
+
+platform::RuntimeOptions ShippedContent() {
+  platform::RuntimeOptions options;
+  options.contentDir = std::string(POMELO_SOURCE_DIR) + "/content";
+  return options;
+}
+
+}  // namespace
+
+TEST(Boot, TheGameBootsThroughTheFrameworkToItsGoStep) {
+  LogRecorder log;
+  platform::Runtime runtime(ShippedContent());
+  RegisterGameTypes();
+  RegisterFrameworkStartupHooks();
+  ASSERT_TRUE(runtime.Boot());
+  runtime.Step(5);
+  const auto& lines = log.Lines();
+  const auto at = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  EXPECT_LT(at("[Opal] ########## OpalApp __runtimeInitialize ########## ]]"),
+            at("[Opal] Framework.PomeloStartup.initialize()"));
+  EXPECT_LT(at("[Opal] Framework.PomeloStartup.initialize()"), at("[Opal] Framework.PomeloStartup.setup()"));
+  EXPECT_LT(at("[Opal] Framework.PomeloStartup.setup()"),
+            at("[Opal] Framework.PomeloStartup.onGo(): framework set up"));
+  EXPECT_LT(at("[Opal] Framework.PomeloStartup.onGo(): framework set up"), static_cast<long>(lines.size()));
+  ASSERT_NE(PomeloStartup::FW(), nullptr);
+  EXPECT_TRUE(PomeloStartup::FW()->HasGone());
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST(Content, EveryObjectTreeInTheCatalogueLoadsWithItsTypesAndReferences) {
+  LogRecorder log;
+  platform::Runtime runtime(ShippedContent());
+  RegisterGameTypes();
+  ASSERT_FALSE(runtime.Catalog().Entries().empty());
+  for (const platform::CatalogEntry& entry : runtime.Catalog().Entries()) {
+    if (entry.type != "Scene" && entry.type != "Prefab") continue;
+    platform::World& world = runtime.GetWorld();
+    const platform::SceneHandle probe = 1000;
+    world.SetSceneActive(probe, false);  // read only: no hook runs
+    const auto result = platform::LoadObjectTree(world, runtime.Catalog().PathOf(entry), probe);
+    EXPECT_TRUE(result.ok) << entry.address << ": " << result.error;
+    world.DestroySceneObjects(probe);
+  }
+}
+
+TEST(CommandLine, ParsesItsOptionsAndRefusesBadOnes) {
+  std::string error;
+  const auto cl = ParseCommandLine({"--frames", "12", "--seed", "7", "--data-dir", "/tmp/d", "--content", "c"}, &error);
+  ASSERT_TRUE(cl);
+  EXPECT_EQ(cl->frames, 12);
+  EXPECT_EQ(cl->seed, 7u);
+  EXPECT_EQ(cl->dataDir, "/tmp/d");
+  EXPECT_EQ(cl->contentDir, "c");
+  struct Bad {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  for (const Bad& bad : {Bad{{"--frames", "-3"}, "--frames takes"}, Bad{{"--seed"}, "needs a value"},
+                         Bad{{"--frames", "12x"}, "--frames takes"}, Bad{{"--fly"}, "unknown option"}}) {
+    error.clear();
+    EXPECT_FALSE(ParseCommandLine(bad.args, &error));
+    EXPECT_NE(error.find(bad.message), std::string::npos) << error;
+  }
+  EXPECT_TRUE(ParseCommandLine({"--help"}, &error)->help);
+}

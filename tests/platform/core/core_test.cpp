@@ -1,0 +1,86 @@
+// Type names, listener lists, the clock and the random source.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/listeners.h"
+#include "platform/core/random.h"
+#include "platform/core/type_name.h"
+
+namespace demo {
+template <class T>
+struct CSaveGame {};
+template <class A, class B>
+struct CPair {};
+struct Plain {};
+}  // namespace demo
+
+TEST(TypeName, PrintsGenericsWithTheirArity) {
+  EXPECT_EQ(platform::TypeName<demo::Plain>(), "Plain");
+  EXPECT_EQ(platform::TypeName<demo::CSaveGame<int>>(), "CSaveGame`1");
+  using Pair = demo::CPair<int, std::map<int, int>>;
+  EXPECT_EQ(platform::TypeName<Pair>(), "CPair`2");
+  EXPECT_EQ(platform::PrintedTypeName("a::Outer<int>::Inner"), "Inner");
+}
+
+TEST(ListenerList, ARaiseWalksTheListAsItWasWhenItBegan) {
+  platform::ListenerList<int> list;
+  std::vector<std::string> calls;
+  platform::ListenerList<int>::Id second = 0;
+  list.Add([&](int) {
+    calls.push_back("first");
+    list.Remove(second);                                   // not reached yet: still called
+    list.Add([&](int) { calls.push_back("added"); });      // first called by the next raise
+  });
+  second = list.Add([&](int) { calls.push_back("second"); });
+  list.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  calls.clear();
+  list.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST(ListenerList, AListenerAddedTwiceIsCalledTwiceAndRemovedOnce) {
+  platform::ListenerList<> list;
+  int calls = 0;
+  auto fn = [&] { ++calls; };
+  list.Add(fn);
+  const auto id = list.Add(fn);
+  list.Raise();
+  EXPECT_EQ(calls, 2);
+  list.Remove(id);
+  list.Raise();
+  EXPECT_EQ(calls, 3);
+}
+
+TEST(FrameClock, GameTimeFollowsTheScaleAndUnscaledDoesNot) {
+  platform::FrameClock clock;
+  clock.SetTimeScale(0.5);
+  clock.BeginFrame(0.1);
+  EXPECT_DOUBLE_EQ(clock.DeltaTime(), 0.05);
+  EXPECT_DOUBLE_EQ(clock.GameTime(), 0.05);
+  EXPECT_DOUBLE_EQ(clock.UnscaledTime(), 0.1);
+  EXPECT_EQ(clock.FrameCount(), 1);
+  const auto base = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 50);
+  clock.SetUtcNow(base);
+  clock.BeginFrame(2.0);
+  EXPECT_EQ(clock.UtcNow() - base, std::chrono::seconds(2));
+}
+
+TEST(Random, RangesAreHalfOpenAndSeedsRepeat) {
+  platform::Random::Seed(42);
+  std::vector<int> first;
+  for (int i = 0; i < 50; ++i) {
+    const int v = platform::Random::Range(3, 6);
+    EXPECT_GE(v, 3);
+    EXPECT_LT(v, 6);
+    first.push_back(v);
+  }
+  platform::Random::Seed(42);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(platform::Random::Range(3, 6), first[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(platform::Random::Range(5, 5), 5);
+  EXPECT_EQ(platform::Random::Range(5, 2), 5);
+  EXPECT_EQ(platform::Random::SeedInUse(), 42u);
+}

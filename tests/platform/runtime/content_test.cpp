@@ -1,0 +1,191 @@
+// Object-tree files and scenes from a catalogue: good files load whole,
+// bad ones load nothing and say why in one line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/object_tree.h"
+#include "platform/object/component_registry.h"
+#include "platform/runtime/runtime.h"
+#include "tests/platform/runtime/probe.h"
+#include "tests/support/log_recorder.h"
+
+namespace fs = std::filesystem;
+using platform::GameObject;
+
+namespace {
+
+enum class Mood : std::int16_t { Calm = 0, Busy = 3 };
+
+class Authored : public platform::Component {
+ public:
+  int m_count = 0;
+  std::uint8_t m_small = 0;
+  float m_speed = 0.0f;
+  bool m_flag = false;
+  std::string m_label;
+  Mood m_mood = Mood::Calm;
+  glm::vec3 m_offset{0.0f};
+  std::vector<int> m_numbers;
+  platform::Ref<GameObject> m_target;
+  platform::Ref<QuietProbe> m_probe;
+  FIELDS(m_count, m_small, m_speed, m_flag, m_label, m_mood, m_offset, m_numbers, m_target, m_probe)
+  void Awake() override {
+    // References resolve before any hook runs.
+    Journal().push_back(std::string("Authored.Awake target=") + (m_target ? m_target->Name() : "none"));
+  }
+};
+
+class ContentFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    platform::ComponentRegistry::Register<Authored>("Authored");
+    platform::ComponentRegistry::Register<QuietProbe>("QuietProbe");
+    m_dir = fs::temp_directory_path() / ("pomelo-content-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    const fs::path p = m_dir / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  platform::Runtime runtime;
+  platform::World& world = runtime.GetWorld();
+  LogRecorder log;
+  fs::path m_dir;
+};
+
+const char* kGood = R"({"objects": [
+  {"name": "Root", "tag": "Player", "layer": 3,
+   "transform": {"position": [1, 2, 3]},
+   "components": [{"type": "Authored", "fields": {
+      "m_count": 5, "m_small": 200, "m_speed": 1.5, "m_flag": true, "m_label": "hi", "m_mood": 3,
+      "m_offset": [0, 1, 0], "m_numbers": [1, 2, 3],
+      "m_target": {"ref": "Root/Child"}, "m_probe": {"ref": "Root/Child", "component": "QuietProbe"}}}],
+   "children": [{"name": "Child", "active": false, "components": [{"type": "QuietProbe"}]}]}
+]})";
+
+}  // namespace
+
+TEST_F(ContentFiles, AGoodFileBuildsTheTreeWithFieldsAndReferences) {
+  const auto result = platform::LoadObjectTree(world, Write("good.json", kGood), world.ActiveScene());
+  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_EQ(result.roots.size(), 1u);
+  GameObject& root = *result.roots[0];
+  EXPECT_EQ(root.Tag(), "Player");
+  EXPECT_EQ(root.Layer(), 3);
+  EXPECT_EQ(root.GetTransform().localPosition, glm::vec3(1, 2, 3));
+  auto* a = root.GetComponent<Authored>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->m_count, 5);
+  EXPECT_EQ(a->m_small, 200);
+  EXPECT_FLOAT_EQ(a->m_speed, 1.5f);
+  EXPECT_TRUE(a->m_flag);
+  EXPECT_EQ(a->m_label, "hi");
+  EXPECT_EQ(a->m_mood, Mood::Busy);
+  EXPECT_EQ(a->m_numbers, (std::vector<int>{1, 2, 3}));
+  GameObject* child = root.Child(0);
+  EXPECT_EQ(a->m_target.Get(), child);
+  EXPECT_EQ(a->m_probe.Get(), child->GetComponent<QuietProbe>());
+  EXPECT_FALSE(child->ActiveSelf());
+  EXPECT_EQ(Journal(), (Lines{"Authored.Awake target=Child"}));
+  EXPECT_EQ(platform::DumpFields(*a)["m_count"], 5);
+}
+
+struct BadCase {
+  const char* name;
+  const char* text;
+  const char* expected;  // part of the one error line
+};
+
+class BadContent : public ContentFiles, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadContent, LoadsNothingAndLogsOneLineNamingFileAndPath) {
+  const BadCase& c = GetParam();
+  const fs::path file = Write(std::string(c.name) + ".json", c.text);
+  const std::size_t before = world.ObjectCount();
+  const auto result = platform::LoadObjectTree(world, file, world.ActiveScene());
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find(file.string()), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+  runtime.Step(1);
+  EXPECT_EQ(world.ObjectCount(), before);
+  EXPECT_TRUE(Journal().empty());  // no hook ran on a half-read tree
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContent,
+    ::testing::Values(
+        BadCase{"malformed", R"({"objects": [ {"name": "A" ])", "malformed JSON"},
+        BadCase{"unknown_type", R"({"objects": [{"name": "A", "components": [{"type": "QuietProbe"}]},
+                                                {"name": "B", "components": [{"type": "Nope"}]}]})",
+                "/objects/1/components/0/type: unknown component type \"Nope\""},
+        BadCase{"bad_ref", R"({"objects": [{"name": "A", "components": [{"type": "QuietProbe"},
+                  {"type": "Authored", "fields": {"m_target": {"ref": "A/Missing"}}}]}]})",
+                "/objects/0/components/1/fields/m_target: reference \"A/Missing\" does not resolve"},
+        BadCase{"wrong_ref_type", R"({"objects": [{"name": "A", "components": [
+                  {"type": "Authored", "fields": {"m_probe": {"ref": "A"}}}]}]})",
+                "has no QuietProbe"},
+        BadCase{"wrong_field_type", R"({"objects": [{"name": "A", "components": [
+                  {"type": "Authored", "fields": {"m_count": "five"}}]}]})",
+                "/objects/0/components/0/fields/m_count: expected an integer, found string"},
+        BadCase{"out_of_range", R"({"objects": [{"name": "A", "components": [
+                  {"type": "Authored", "fields": {"m_small": 300}}]}]})",
+                "m_small: integer 300 out of range"},
+        BadCase{"unknown_field", R"({"objects": [{"name": "A", "components": [
+                  {"type": "Authored", "fields": {"m_nope": 1}}]}]})",
+                "no field \"m_nope\" in Authored"},
+        BadCase{"not_objects", R"({"things": []})", "/objects: expected an array"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentFiles, ABadSceneLoadsNothingLogsOneLineAndTheRunGoesOn) {
+  Write("catalog.json", R"({"firstScene": "Assets/Good", "entries": [
+      {"address": "Assets/Good", "type": "Scene", "file": "good.json"},
+      {"address": "Assets/Bad", "type": "Scene", "file": "bad.json"}]})");
+  Write("good.json", kGood);
+  Write("bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Unknown"}]}]})");
+  platform::RuntimeOptions options;
+  options.contentDir = m_dir;
+  platform::Runtime other(options);
+  ASSERT_TRUE(other.Boot());
+  auto& scenes = other.Scenes();
+  const std::size_t before = other.GetWorld().ObjectCount();
+  log.Clear();
+  EXPECT_FALSE(scenes.LoadNow("Assets/Bad", platform::LoadSceneMode::Additive));
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_EQ(log.Count("unknown component type \"Unknown\""), 1);
+  other.Step(2);
+  EXPECT_EQ(other.GetWorld().ObjectCount(), before);
+  EXPECT_NE(scenes.FindByName("Good"), nullptr);
+  EXPECT_EQ(scenes.FindByName("Bad"), nullptr);
+}
+
+TEST_F(ContentFiles, ASingleLoadReplacesScenesButKeepsThePersistentOne) {
+  Write("catalog.json", R"({"entries": [
+      {"address": "Assets/A", "type": "Scene", "file": "a.json"},
+      {"address": "Assets/B", "type": "Scene", "file": "b.json"}]})");
+  Write("a.json", R"({"objects": [{"name": "InA", "components": [{"type": "QuietProbe"}]}]})");
+  Write("b.json", R"({"objects": [{"name": "InB", "components": [{"type": "QuietProbe"}]}]})");
+  platform::RuntimeOptions options;
+  options.contentDir = m_dir;
+  platform::Runtime other(options);
+  auto& w = other.GetWorld();
+  std::vector<std::string> events;
+  other.Scenes().SceneLoaded().Add(
+      [&](const platform::SceneInfo& s, platform::LoadSceneMode) { events.push_back("loaded " + s.name); });
+  other.Scenes().SceneUnloaded().Add([&](const platform::SceneInfo& s) { events.push_back("unloaded " + s.name); });
+  ASSERT_TRUE(other.Scenes().LoadNow("Assets/A", platform::LoadSceneMode::Single));
+  GameObject& keeper = w.CreateObject("keeper");
+  w.DontDestroyOnLoad(keeper);
+  ASSERT_TRUE(other.Scenes().LoadNow("Assets/B", platform::LoadSceneMode::Single));
+  EXPECT_EQ(events, (std::vector<std::string>{"unloaded Init", "loaded A", "unloaded A", "loaded B"}));
+  EXPECT_EQ(Journal(), (Lines{"InA.Awake", "InA.OnEnable", "InA.OnDisable", "InA.OnDestroy", "InB.Awake",
+                              "InB.OnEnable"}));
+  EXPECT_NE(w.FindRootObject(platform::kPersistentScene, "keeper"), nullptr);
+}

@@ -1,0 +1,284 @@
+// Objects, activation, the frame's phases and destroy, as the runtime's
+// contract gives them.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/object/clone.h"
+#include "platform/object/component_registry.h"
+#include "platform/runtime/runtime.h"
+#include "tests/platform/runtime/probe.h"
+#include "tests/support/log_recorder.h"
+
+using platform::GameObject;
+using platform::Ref;
+
+class ObjectModel : public ::testing::Test {
+ protected:
+  void SetUp() override { Journal().clear(); }
+  platform::Runtime runtime;
+  platform::World& world = runtime.GetWorld();
+  LogRecorder log;
+};
+
+TEST_F(ObjectModel, ActivationWalksParentFirstComponentsInOrderCreationThenEnable) {
+  GameObject& root = world.CreateInactiveObject("root");
+  GameObject& child = world.CreateObject("child", &root);
+  world.AddComponent<QuietProbe>(root);
+  auto& second = world.AddComponent<Probe>(root);
+  second.tag = "#2";
+  world.AddComponent<QuietProbe>(child);
+  EXPECT_TRUE(Journal().empty());  // nothing under an inactive object
+
+  root.SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"root.Awake", "root.OnEnable", "root#2.Awake", "root#2.OnEnable", "child.Awake",
+                              "child.OnEnable"}));
+  Journal().clear();
+  root.SetActive(false);
+  EXPECT_EQ(Journal(), (Lines{"root.OnDisable", "root#2.OnDisable", "child.OnDisable"}));
+}
+
+TEST_F(ObjectModel, AnObjectUnderAnInactiveParentIsNeverCreated) {
+  GameObject& parent = world.CreateInactiveObject("parent");
+  GameObject& child = world.CreateObject("child", &parent);
+  world.AddComponent<Probe>(child);
+  runtime.Step(3);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_TRUE(child.ActiveSelf());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+}
+
+TEST_F(ObjectModel, AddingToAnActiveObjectRunsCreationAndEnableInsideTheCall) {
+  GameObject& o = world.CreateObject("o");
+  world.AddComponent<QuietProbe>(o);
+  EXPECT_EQ(Journal(), (Lines{"o.Awake", "o.OnEnable"}));
+  Journal().clear();
+  auto& disabled = world.AddComponent<QuietProbe>(o);
+  (void)disabled;
+  Journal().clear();
+  // A disabled component is created but not enabled; destroy still runs
+  // its destroy hook because its creation ran.
+  GameObject& p = world.CreateObject("p");
+  auto owned = std::make_unique<QuietProbe>();
+  owned->SetEnabled(false);
+  world.AddComponent(p, std::move(owned));
+  EXPECT_EQ(Journal(), (Lines{"p.Awake"}));
+  Journal().clear();
+  world.DestroyImmediate(p);
+  EXPECT_EQ(Journal(), (Lines{"p.OnDestroy"}));
+}
+
+TEST_F(ObjectModel, OneFrameRunsThePhasesInOrder) {
+  GameObject& o = world.CreateObject("o");
+  world.AddComponent<Probe>(o);
+  runtime.OnPostStep().Add([] { Journal().push_back("post-step"); });
+  runtime.Step(1);
+  EXPECT_EQ(Journal(), (Lines{"o.Awake", "o.OnEnable", "o.Start", "o.Update", "o.LateUpdate", "post-step"}));
+  Journal().clear();
+  world.Destroy(o);
+  EXPECT_TRUE(Journal().empty());  // destroy is deferred
+  runtime.Step(1);
+  EXPECT_EQ(Journal(), (Lines{"post-step", "o.OnDisable", "o.OnDestroy"}));
+}
+
+// Creates a probe on `target` from inside its own hook.
+class Spawner : public platform::Component {
+ public:
+  void Start() override {
+    if (spawnInStart) Spawn("made-in-start");
+  }
+  void Update() override {
+    if (spawnInUpdate) {
+      spawnInUpdate = false;
+      Spawn("made-in-update");
+    }
+  }
+  void Spawn(const char* name) {
+    auto& world = *platform::World::Current();
+    world.AddComponent<Probe>(world.CreateObject(name));
+  }
+  bool spawnInStart = false;
+  bool spawnInUpdate = false;
+};
+
+TEST_F(ObjectModel, ComponentsMadeDuringFirstFrameStartThereLaterOnesNextFrame) {
+  auto& s = world.AddComponent<Spawner>(world.CreateObject("spawner"));
+  s.spawnInStart = true;
+  s.spawnInUpdate = true;
+  runtime.Step(1);
+  // Per-frame hooks run in creation order: the spawner's Update (which makes
+  // the second probe) comes before the first probe's.
+  EXPECT_EQ(Journal(), (Lines{"made-in-start.Awake", "made-in-start.OnEnable", "made-in-start.Start",
+                              "made-in-update.Awake", "made-in-update.OnEnable", "made-in-start.Update",
+                              "made-in-start.LateUpdate"}));
+  Journal().clear();
+  runtime.Step(1);
+  EXPECT_EQ(Journal(), (Lines{"made-in-update.Start", "made-in-start.Update", "made-in-update.Update",
+                              "made-in-start.LateUpdate", "made-in-update.LateUpdate"}));
+}
+
+TEST_F(ObjectModel, DestroyMarksAtOnceAndRefsReadNullAfterTheDestroyPhase) {
+  GameObject& o = world.CreateObject("o");
+  auto& probe = world.AddComponent<Probe>(o);
+  Ref<Probe> ref = &probe;
+  Ref<GameObject> objRef = &o;
+  runtime.Step(1);
+  Journal().clear();
+  world.Destroy(o);
+  EXPECT_EQ(o.GetComponent<Probe>(), nullptr);          // no longer found
+  EXPECT_EQ(world.FindRootObject(world.ActiveScene(), "o"), nullptr);
+  EXPECT_TRUE(ref);                                      // but not gone yet
+  runtime.Step(1);
+  EXPECT_EQ(Journal(), (Lines{"o.OnDisable", "o.OnDestroy"}));  // and no Update
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objRef);
+  EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(ObjectModel, DestroyImmediateDisablesTheSubtreeThenRunsDestroyHooks) {
+  GameObject& root = world.CreateObject("root");
+  GameObject& child = world.CreateObject("child", &root);
+  world.AddComponent<QuietProbe>(root);
+  world.AddComponent<QuietProbe>(child);
+  Journal().clear();
+  Ref<GameObject> childRef = &child;
+  world.DestroyImmediate(root);
+  EXPECT_EQ(Journal(), (Lines{"root.OnDisable", "child.OnDisable", "root.OnDestroy", "child.OnDestroy"}));
+  EXPECT_FALSE(childRef);
+}
+
+TEST_F(ObjectModel, DestroyOfAComponentNeverCreatedRunsNoHook) {
+  GameObject& o = world.CreateInactiveObject("o");
+  world.AddComponent<QuietProbe>(o);
+  world.DestroyImmediate(o);
+  EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(ObjectModel, PauseAndQuitReachLiveComponents) {
+  world.AddComponent<QuietProbe>(world.CreateObject("a"));
+  auto& b = world.AddComponent<Probe>(world.CreateObject("b"));
+  world.AddComponent<Probe>(world.CreateInactiveObject("asleep"));
+  runtime.Step(1);
+  Journal().clear();
+  runtime.Pause(true);
+  runtime.Pause(false);
+  EXPECT_EQ(Journal(), (Lines{"b.Pause(true)", "b.Pause(false)"}));
+  Journal().clear();
+  (void)b;
+  runtime.Quit();
+  EXPECT_EQ(Journal(), (Lines{"b.Quit", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+class Thrower : public platform::Component {
+ public:
+  void Awake() override { throw std::logic_error(" needed framework."); }
+};
+
+TEST_F(ObjectModel, AHookThatRaisesIsLoggedAndTheWalkGoesOn) {
+  GameObject& o = world.CreateInactiveObject("o");
+  world.AddComponent<Thrower>(o);
+  world.AddComponent<QuietProbe>(o);
+  o.SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"o.Awake", "o.OnEnable"}));
+  EXPECT_EQ(log.Count("Thrower.Awake():  needed framework."), 1);
+}
+
+// Destroys its own object immediately from its creation hook.
+class SelfDestroyer : public platform::Component {
+ public:
+  void Awake() override { platform::World::Current()->DestroyImmediate(GetGameObject()); }
+};
+
+TEST_F(ObjectModel, DestroyImmediateDuringActivationKeepsTheWalkSound) {
+  GameObject& root = world.CreateInactiveObject("root");
+  GameObject& doomed = world.CreateObject("doomed", &root);
+  world.AddComponent<QuietProbe>(doomed);
+  world.AddComponent<SelfDestroyer>(doomed);
+  world.AddComponent<QuietProbe>(doomed);  // after the destroyer: never created
+  GameObject& sibling = world.CreateObject("sibling", &root);
+  world.AddComponent<QuietProbe>(sibling);
+  Ref<GameObject> doomedRef = &doomed;
+  root.SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"doomed.Awake", "doomed.OnEnable", "doomed.OnDisable", "doomed.OnDestroy",
+                              "sibling.Awake", "sibling.OnEnable"}));
+  EXPECT_FALSE(doomedRef);
+  EXPECT_EQ(root.ChildCount(), 1u);
+}
+
+TEST_F(ObjectModel, ReparentingUnderAnInactiveParentDisables) {
+  GameObject& sleeping = world.CreateInactiveObject("sleeping");
+  GameObject& o = world.CreateObject("o");
+  world.AddComponent<QuietProbe>(o);
+  Journal().clear();
+  ASSERT_TRUE(world.SetParent(o, &sleeping));
+  EXPECT_EQ(Journal(), (Lines{"o.OnDisable"}));
+  EXPECT_FALSE(world.SetParent(sleeping, &o));  // a parent cannot become its own child
+}
+
+// --- clone -----------------------------------------------------------------
+
+class Linker : public platform::Component {
+ public:
+  Ref<GameObject> m_target;
+  Ref<Linker> m_peer;
+  int m_value = 0;
+  std::vector<Ref<GameObject>> m_list;
+  FIELDS(m_target, m_peer, m_value, m_list)
+  void Awake() override { Journal().push_back(GetGameObject().Name() + ".Awake"); }
+};
+
+TEST_F(ObjectModel, CloneRepointsInsideReferencesAndKeepsOutsideOnes) {
+  platform::ComponentRegistry::Register<Linker>();
+  GameObject& outside = world.CreateObject("outside");
+  GameObject& tmpl = world.CreateInactiveObject("tmpl");
+  GameObject& child = world.CreateObject("child", &tmpl);
+  auto& a = world.AddComponent<Linker>(tmpl);
+  auto& b = world.AddComponent<Linker>(child);
+  a.m_target = &child;
+  a.m_peer = &b;
+  a.m_value = 7;
+  a.m_list = {&child, &outside};
+  b.m_target = &outside;
+  tmpl.SetActive(true);  // the copy follows the source's own flag
+  Journal().clear();
+
+  GameObject& copy = platform::CloneTree(world, tmpl, nullptr);
+  EXPECT_EQ(Journal(), (Lines{"tmpl.Awake", "child.Awake"}));  // hooks inside the call
+  auto* ca = copy.GetComponent<Linker>();
+  GameObject* cchild = copy.Child(0);
+  ASSERT_NE(ca, nullptr);
+  ASSERT_NE(cchild, nullptr);
+  EXPECT_EQ(ca->m_target.Get(), cchild);
+  EXPECT_EQ(ca->m_peer.Get(), cchild->GetComponent<Linker>());
+  EXPECT_EQ(ca->m_value, 7);
+  ASSERT_EQ(ca->m_list.size(), 2u);
+  EXPECT_EQ(ca->m_list[0].Get(), cchild);
+  EXPECT_EQ(ca->m_list[1].Get(), &outside);
+  EXPECT_EQ(cchild->GetComponent<Linker>()->m_target.Get(), &outside);
+}
+
+TEST_F(ObjectModel, CloneUnderAnInactiveParentRunsNothingUntilActivated) {
+  platform::ComponentRegistry::Register<Linker>();
+  GameObject& tmpl = world.CreateObject("tmpl");
+  world.AddComponent<Linker>(tmpl);
+  GameObject& shelf = world.CreateInactiveObject("shelf");
+  Journal().clear();
+  platform::CloneTree(world, tmpl, &shelf);
+  EXPECT_TRUE(Journal().empty());
+  shelf.SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"tmpl.Awake"}));
+}
+
+TEST_F(ObjectModel, LookupsFindOwnFirstThenDepthFirstIncludingInactive) {
+  GameObject& root = world.CreateObject("root");
+  GameObject& a = world.CreateInactiveObject("a", &root);
+  GameObject& a1 = world.CreateObject("a1", &a);
+  GameObject& b = world.CreateObject("b", &root);
+  auto& p0 = world.AddComponent<Probe>(root);
+  auto& p1 = world.AddComponent<Probe>(a1);
+  auto& p2 = world.AddComponent<Probe>(b);
+  EXPECT_EQ(root.GetComponentsInChildren<Probe>(), (std::vector<Probe*>{&p0, &p1, &p2}));
+  EXPECT_EQ(root.GetComponentsInChildren<Probe>(false), (std::vector<Probe*>{&p0, &p2}));
+  EXPECT_EQ(root.GetComponent<platform::Component>(), &p0);
+}

@@ -1,0 +1,239 @@
+// Routines and delayed calls against the frame's phases.
+#include <gtest/gtest.h>
+
+#include "platform/routine/scheduler.h"
+#include "platform/runtime/runtime.h"
+#include "tests/platform/runtime/probe.h"
+#include "tests/support/log_recorder.h"
+
+using platform::Routine;
+using platform::RoutineHandle;
+
+namespace {
+
+class Host : public platform::Component {
+ public:
+  void Update() override { Journal().push_back("update"); }
+  void LateUpdate() override { Journal().push_back("late"); }
+};
+
+class Ticking : public platform::IAsync {
+ public:
+  explicit Ticking(int steps) : m_left(steps) {}
+  bool MoveNext() override { return --m_left > 0; }
+  bool IsDone() const override { return m_left <= 0; }
+
+ private:
+  int m_left;
+};
+
+}  // namespace
+
+class Routines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    host = &world.AddComponent<Host>(world.CreateObject("host"));
+    runtime.Step(1);
+    Journal().clear();
+  }
+  RoutineHandle Start(Routine r) { return runtime.Routines().Start(*host, std::move(r)); }
+
+  platform::Runtime runtime;
+  platform::World& world = runtime.GetWorld();
+  Host* host = nullptr;
+  LogRecorder log;
+};
+
+TEST_F(Routines, FirstStepRunsInsideStartAndNextFrameResumesBetweenUpdateAndLate) {
+  auto body = []() -> Routine {
+    Journal().push_back("step1");
+    co_yield platform::WaitNextFrame{};
+    Journal().push_back("step2");
+  };
+  RoutineHandle h = Start(body());
+  EXPECT_EQ(Journal(), (Lines{"step1"}));
+  EXPECT_FALSE(h.IsDone());
+  runtime.Step(1);
+  EXPECT_EQ(Journal(), (Lines{"step1", "update", "step2", "late"}));
+  EXPECT_TRUE(h.IsDone());
+}
+
+TEST_F(Routines, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
+  auto body = []() -> Routine {
+    co_yield platform::WaitNextFrame{};
+    Journal().push_back("before");
+    co_yield platform::WaitForEndOfFrame{};
+    Journal().push_back("end-of-frame");
+  };
+  Start(body());
+  runtime.Step(1);
+  EXPECT_EQ(Journal(), (Lines{"update", "before", "late", "end-of-frame"}));
+}
+
+TEST_F(Routines, AFinishedAwaitableCostsNoFrameAndARunningOneIsAdvancedEachFrame) {
+  int frames = 0;
+  auto body = [&]() -> Routine {
+    co_yield std::make_shared<Ticking>(1);  // already finished after one advance
+    co_yield platform::WaitUntil{[] { return true; }};
+    Journal().push_back("no frame spent");
+    co_yield std::make_shared<Ticking>(3);
+    frames = static_cast<int>(platform::Time::FrameCount());
+  };
+  const auto startFrame = platform::Time::FrameCount();
+  Start(body());
+  EXPECT_EQ(Journal(), (Lines{"no frame spent"}));
+  runtime.Step(5);
+  EXPECT_EQ(frames - startFrame, 2);  // advanced at the yield, then in two frames
+}
+
+TEST_F(Routines, ANestedRoutineRunsToItsEndAndTheOuterGoesOnInTheSameCall) {
+  auto inner = []() -> Routine {
+    Journal().push_back("inner1");
+    co_yield nullptr;
+    Journal().push_back("inner2");
+  };
+  auto outer = [&]() -> Routine {
+    Journal().push_back("outer1");
+    co_yield inner();
+    Journal().push_back("outer2");
+  };
+  Start(outer());
+  EXPECT_EQ(Journal(), (Lines{"outer1", "inner1"}));
+  runtime.Step(1);
+  EXPECT_EQ(Journal(), (Lines{"outer1", "inner1", "update", "inner2", "outer2", "late"}));
+}
+
+TEST_F(Routines, SecondsOfGameTimeFollowTheScaleAndZeroWaitsOneFrame) {
+  int resumedAt = -1;
+  auto body = [&](double s) -> Routine {
+    co_yield platform::WaitForSeconds{s};
+    resumedAt = static_cast<int>(platform::Time::FrameCount());
+  };
+  const int start = static_cast<int>(platform::Time::FrameCount());
+  Start(body(0.0));
+  EXPECT_EQ(resumedAt, -1);
+  runtime.Step(1);
+  EXPECT_EQ(resumedAt, start + 1);
+
+  platform::Time::SetTimeScale(0.0);
+  resumedAt = -1;
+  Start(body(0.05));
+  runtime.Step(10);
+  EXPECT_EQ(resumedAt, -1);  // game time stands still
+  platform::Time::SetTimeScale(1.0);
+  runtime.Step(4);  // 0.05 s is three frames of 1/60 s, give or take rounding
+  EXPECT_NE(resumedAt, -1);
+}
+
+TEST_F(Routines, RealtimeWaitsIgnoreTheTimeScale) {
+  bool resumed = false;
+  auto body = [&]() -> Routine {
+    co_yield platform::WaitForSecondsRealtime{0.05};
+    resumed = true;
+  };
+  platform::Time::SetTimeScale(0.0);
+  Start(body());
+  runtime.Step(4);
+  EXPECT_TRUE(resumed);
+}
+
+TEST_F(Routines, DeactivatingTheHostStopsItsRoutinesDisablingDoesNot) {
+  int ticks = 0;
+  auto body = [&]() -> Routine {
+    for (;;) {
+      ++ticks;
+      co_yield nullptr;
+    }
+  };
+  RoutineHandle h = Start(body());
+  host->SetEnabled(false);
+  runtime.Step(2);
+  EXPECT_EQ(ticks, 3);
+  host->GetGameObject().SetActive(false);
+  EXPECT_TRUE(h.IsDone());
+  host->GetGameObject().SetActive(true);
+  runtime.Step(2);
+  EXPECT_EQ(ticks, 3);  // a stopped routine never resumes
+}
+
+TEST_F(Routines, StopByHandleAndStartOnAnInactiveHost) {
+  int ticks = 0;
+  auto body = [&]() -> Routine {
+    for (;;) {
+      ++ticks;
+      co_yield nullptr;
+    }
+  };
+  RoutineHandle h = Start(body());
+  runtime.Routines().Stop(h);
+  EXPECT_TRUE(h.IsDone());
+  runtime.Step(2);
+  EXPECT_EQ(ticks, 1);
+
+  auto& sleeper = world.AddComponent<Host>(world.CreateInactiveObject("sleeper"));
+  RoutineHandle none = runtime.Routines().Start(sleeper, body());
+  EXPECT_TRUE(none.IsDone());
+  EXPECT_EQ(log.Count("is not active; the routine was not started"), 1);
+}
+
+TEST_F(Routines, ARoutineThatStopsItselfEndsCleanly) {
+  RoutineHandle self;
+  bool after = false;
+  auto body = [&]() -> Routine {
+    co_yield nullptr;
+    runtime.Routines().Stop(self);
+    co_yield nullptr;
+    after = true;
+  };
+  self = Start(body());
+  runtime.Step(3);
+  EXPECT_TRUE(self.IsDone());
+  EXPECT_FALSE(after);
+  EXPECT_EQ(runtime.Routines().RunningCount(), 0u);
+}
+
+TEST_F(Routines, WaitingOnAnotherRoutineHandle) {
+  auto slow = []() -> Routine {
+    co_yield nullptr;
+    co_yield nullptr;
+  };
+  RoutineHandle first = Start(slow());
+  bool done = false;
+  auto waiter = [&]() -> Routine {
+    co_yield first;
+    done = true;
+  };
+  Start(waiter());
+  runtime.Step(1);
+  EXPECT_FALSE(done);
+  runtime.Step(2);
+  EXPECT_TRUE(done);
+}
+
+TEST_F(Routines, AnErrorInsideARoutineEndsItWithALogLine) {
+  auto body = []() -> Routine {
+    co_yield nullptr;
+    throw std::runtime_error("boom");
+  };
+  RoutineHandle h = Start(body());
+  runtime.Step(1);
+  EXPECT_TRUE(h.IsDone());
+  EXPECT_EQ(log.Count("Routine ended by an error: boom"), 1);
+}
+
+TEST_F(Routines, DelayedCallsRunWhenDueUnlessCancelledOrTheHostIsGone) {
+  int calls = 0;
+  auto& scheduler = runtime.Routines();
+  scheduler.Invoke(*host, 0.05, [&] { ++calls; });
+  const auto cancelled = scheduler.Invoke(*host, 0.05, [&] { calls += 100; });
+  scheduler.CancelInvoke(cancelled);
+  auto& doomed = world.AddComponent<Host>(world.CreateObject("doomed"));
+  scheduler.Invoke(doomed, 0.05, [&] { calls += 1000; });
+  world.Destroy(doomed.GetGameObject());
+  runtime.Step(2);
+  EXPECT_EQ(calls, 0);
+  runtime.Step(2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(scheduler.IsInvoking(cancelled));
+}
