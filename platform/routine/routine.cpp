@@ -69,6 +69,13 @@ bool Routine::Advance(FramePhase phase) {
   return !m_handle.done();
 }
 
+bool Routine::WaitsForEndOfFrame() const {
+  if (!m_handle || m_handle.done() || !m_begun) return false;
+  const promise_type& p = m_handle.promise();
+  if (p.kind == promise_type::WaitKind::Child) return p.child.WaitsForEndOfFrame();
+  return p.kind == promise_type::WaitKind::EndOfFrame || p.kind == promise_type::WaitKind::None;
+}
+
 bool Routine::MoveNext() {
   return Advance(Time::Phase() == FramePhase::EndOfFrame ? FramePhase::EndOfFrame : FramePhase::Routines);
 }

@@ -66,6 +66,9 @@ class Routine final : public IAsync {
   bool MoveNext() override;
   bool IsDone() const override;
 
+  // Whether the innermost wait is for the end of the frame.
+  bool WaitsForEndOfFrame() const;
+
  private:
   void Resume();
   Handle m_handle;

@@ -72,12 +72,13 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
   return handle;
 }
 
-void RoutineScheduler::Step(std::uint32_t index, FramePhase phase) {
-  m_slots[index].running = true;
-  // Begin on the first call, Advance afterwards.
-  Routine& r = m_slots[index].routine;
-  const bool alive = phase == FramePhase::Idle ? r.Begin() : r.Advance(phase);
-  Slot& slot = m_slots[index];
+void RoutineScheduler::Step(std::uint32_t index, FramePhase phase) { Step(m_slots[index], index, phase); }
+
+void RoutineScheduler::Step(Slot& slot, std::uint32_t index, FramePhase phase) {
+  // Begin on the first call, Advance afterwards. The slot stays put while
+  // the routine starts others (the table is a deque).
+  slot.running = true;
+  const bool alive = phase == FramePhase::Idle ? slot.routine.Begin() : slot.routine.Advance(phase);
   slot.running = false;
   if (!alive || slot.stopRequested) Free(index);
 }
@@ -128,13 +129,18 @@ void RoutineScheduler::RunPhase(FramePhase phase) {
     // A slot freed earlier in this walk may already hold a newer routine,
     // which has its own entry further on.
     if (!slot.used || slot.generation != entry.generation) continue;
+    // The end-of-frame walk only looks at routines waiting for it; the
+    // others (and those whose host went) are served by the routine phase.
+    if (phase == FramePhase::EndOfFrame && !slot.routine.WaitsForEndOfFrame()) {
+      m_order[kept++] = entry;
+      continue;
+    }
     if (!HostAlive(slot)) {
       Free(entry.index);
       continue;
     }
-    Step(entry.index, phase);
-    const Slot& after = m_slots[entry.index];
-    if (after.used && after.generation == entry.generation) m_order[kept++] = entry;
+    Step(slot, entry.index, phase);
+    if (slot.used && slot.generation == entry.generation) m_order[kept++] = entry;
   }
   m_order.resize(kept);
 }

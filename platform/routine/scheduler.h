@@ -67,6 +67,7 @@ class RoutineScheduler {
 
   bool HostAlive(const Slot& slot) const;
   void Step(std::uint32_t index, FramePhase phase);
+  void Step(Slot& slot, std::uint32_t index, FramePhase phase);
   void Free(std::uint32_t index);
   void RunPhase(FramePhase phase);
   void RunDelayedCalls();
