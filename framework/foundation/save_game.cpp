@@ -1,0 +1,69 @@
+#include "framework/foundation/save_game.h"
+
+#include <system_error>
+
+#include "framework/foundation/opal_log.h"
+#include "platform/core/type_name.h"
+#include "platform/storage/storage.h"
+
+namespace save_game_detail {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 200;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+}
+
+}  // namespace
+
+bool IsValidFileName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength || name == ".") return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (const char c : name) {
+    if (!IsNameCharacter(c)) return false;
+  }
+  return true;
+}
+
+std::filesystem::path PathOf(std::string_view name) { return platform::Storage::DataDir() / std::string(name); }
+
+ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::Broken : ReadResult::Missing;
+  std::optional<std::string> text = platform::Storage::ReadAll(path);
+  if (!text) return ReadResult::Broken;
+  std::string_view body = *text;
+  if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) body.remove_prefix(kByteOrderMark.size());
+  object = nlohmann::json::parse(body, nullptr, false);
+  return !object.is_discarded() && object.is_object() ? ReadResult::Read : ReadResult::Broken;
+}
+
+void KeepBroken(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path backup = path;
+  backup += ".broken";
+  std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) OpalLog::Warning("[Opal] CSaveGame`1.Load(): Could not keep the broken file, " + ec.message());
+}
+
+bool Write(const std::filesystem::path& path, const nlohmann::json& object) {
+  // Text that is not valid UTF-8 is written with replacement characters
+  // rather than failing the whole save.
+  return platform::Storage::WriteAtomic(path, object.dump(4, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void LogRejectedName(const std::type_info& type, std::string_view operation, std::string_view name) {
+  // The name may hold anything; only printable characters reach the log.
+  std::string shown;
+  for (const char c : name.substr(0, kMaxNameLength)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+  OpalLog::Error("[Opal] " + platform::TypeName(type) + "." + std::string(operation) + "(): Reject, invalid file name \"" +
+                 shown + "\".");
+}
+
+void LogBroken(const std::type_info& type) {
+  OpalLog::Error("[Opal] " + platform::TypeName(type) + ".Load(): Failed to load data, resetting");
+}
+
+}  // namespace save_game_detail

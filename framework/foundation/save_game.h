@@ -1,0 +1,113 @@
+#pragma once
+// One record of type `T` kept in one JSON file of the application's data
+// folder. `T` converts to and from JSON the usual way for nlohmann::json
+// (`to_json` / `from_json` found by argument-dependent lookup); members that
+// a file lacks keep what `from_json` leaves in the fresh record.
+//
+// Callers construct it, add their listeners, call `Load` once and `Save`
+// whenever the record changed. After `Load`, `Data` is always a usable
+// record: a missing file gives a fresh record written at once; a broken one
+// is logged, kept beside it as "<name>.broken" and replaced by a fresh one.
+//
+// Every write replaces the file atomically (temporary file, flush, rename),
+// so a crash never leaves a cut file. The name comes from account ids, so it
+// is checked: letters, digits, '_', '-' and '.' only, no "..", at most 200
+// characters; any other name is refused with an error line and no file is
+// read or written.
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/foundation/delegates.h"
+
+namespace save_game_detail {
+
+bool IsValidFileName(std::string_view name);
+std::filesystem::path PathOf(std::string_view name);
+
+enum class ReadResult { Missing, Read, Broken };
+// The parsed object, or why there is none. A file that is not one JSON
+// object counts as broken.
+ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object);
+// Copies the broken file to "<name>.broken" before it is replaced.
+void KeepBroken(const std::filesystem::path& path);
+bool Write(const std::filesystem::path& path, const nlohmann::json& object);
+void LogRejectedName(const std::type_info& type, std::string_view operation, std::string_view name);
+void LogBroken(const std::type_info& type);
+
+}  // namespace save_game_detail
+
+template <class T>
+class CSaveGame {
+ public:
+  // Touches no file.
+  explicit CSaveGame(std::string fileName)
+      : m_fileName(std::move(fileName)),
+        m_validName(save_game_detail::IsValidFileName(m_fileName)),
+        m_saveFilePath(m_validName ? save_game_detail::PathOf(m_fileName) : std::filesystem::path()) {}
+  virtual ~CSaveGame() = default;
+  CSaveGame(const CSaveGame&) = delete;
+  CSaveGame& operator=(const CSaveGame&) = delete;
+
+  virtual void Load() {
+    if (!m_validName) {
+      save_game_detail::LogRejectedName(typeid(*this), "Load", m_fileName);
+      Data = T{};
+      raise(OnPostLoadEvent);
+      return;
+    }
+    nlohmann::json object;
+    const save_game_detail::ReadResult read = save_game_detail::ReadObject(m_saveFilePath, object);
+    if (read != save_game_detail::ReadResult::Read || !tryAdopt(object)) {
+      if (read != save_game_detail::ReadResult::Missing) {
+        save_game_detail::LogBroken(typeid(*this));
+        save_game_detail::KeepBroken(m_saveFilePath);
+      }
+      Data = T{};
+      Save();
+    }
+    raise(OnPostLoadEvent);
+  }
+
+  // Pre-save listeners may complete or repair `Data`; what they leave is
+  // written.
+  virtual void Save() {
+    if (!m_validName) {
+      save_game_detail::LogRejectedName(typeid(*this), "Save", m_fileName);
+      return;
+    }
+    raise(OnPreSaveEvent);
+    const nlohmann::json object = Data;
+    save_game_detail::Write(m_saveFilePath, object);
+  }
+
+  const std::filesystem::path& SaveFilePath() const { return m_saveFilePath; }
+
+  T Data{};
+  VoidDelegate<> OnPostLoadEvent;
+  VoidDelegate<> OnPreSaveEvent;
+
+ private:
+  static void raise(const VoidDelegate<>& event) {
+    if (event) event();
+  }
+
+  bool tryAdopt(const nlohmann::json& object) {
+    try {
+      T loaded{};
+      object.get_to(loaded);
+      Data = std::move(loaded);
+      return true;
+    } catch (const std::exception&) {
+      return false;  // a record of the wrong shape is a broken file
+    }
+  }
+
+  std::string m_fileName;
+  bool m_validName;
+  std::filesystem::path m_saveFilePath;
+};

@@ -1,0 +1,165 @@
+// JSON save files in the data folder.
+#include "framework/foundation/save_game.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/log_capture.h"
+#include "platform/storage/storage.h"
+
+namespace {
+
+struct Settings {
+  int volume = 5;
+  std::string name = "player";
+  std::vector<int> scores;
+  bool operator==(const Settings&) const = default;
+};
+
+void to_json(nlohmann::json& j, const Settings& s) { j = {{"volume", s.volume}, {"name", s.name}, {"scores", s.scores}}; }
+void from_json(const nlohmann::json& j, Settings& s) {
+  s.volume = j.value("volume", s.volume);
+  s.name = j.value("name", s.name);
+  s.scores = j.value("scores", s.scores);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class SaveGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    m_dir = std::filesystem::temp_directory_path() /
+            ("pomelo_save_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+  }
+  void TearDown() override {
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  std::filesystem::path File(const std::string& name) const { return m_dir / name; }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path m_dir;
+};
+
+std::string Pretty(const Settings& s) { return nlohmann::json(s).dump(4); }
+
+}  // namespace
+
+TEST_F(SaveGameTest, AMissingFileIsWrittenWithDefaultsBeforePostLoad) {
+  CSaveGame<Settings> save("save");
+  EXPECT_TRUE(Files().empty());  // constructing touches nothing
+
+  std::vector<std::string> order;
+  save.OnPreSaveEvent += [&] { order.push_back("pre-save"); };
+  save.OnPostLoadEvent += [&] { order.push_back("post-load " + save.Data.name); };
+  LogCapture log;
+  save.Load();
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(order, (std::vector<std::string>{"pre-save", "post-load player"}));
+  EXPECT_EQ(ReadText(File("save")), Pretty(Settings{}));
+  EXPECT_EQ(Files(), std::vector<std::string>{"save"});  // no extension added, no temporary left
+}
+
+TEST_F(SaveGameTest, ABrokenFileIsLoggedKeptAndReplaced) {
+  for (const std::string broken : {"{oops", "", "[1, 2]", "null", "42", R"({"volume": "loud"})"}) {
+    WriteText(File("user_1"), broken);
+    CSaveGame<Settings> save("user_1");
+    save.Data.volume = 99;
+    int postLoads = 0;
+    save.OnPostLoadEvent += [&] { ++postLoads; };
+    LogCapture log;
+    save.Load();
+    EXPECT_EQ(log.errors, std::vector<std::string>{"[Opal] CSaveGame`1.Load(): Failed to load data, resetting"}) << broken;
+    EXPECT_EQ(postLoads, 1);
+    EXPECT_EQ(save.Data, Settings{});
+    EXPECT_EQ(ReadText(File("user_1")), Pretty(Settings{}));
+    EXPECT_EQ(ReadText(File("user_1.broken")), broken);
+  }
+}
+
+TEST_F(SaveGameTest, AValidFileIsReadAndNotRewritten) {
+  const std::string stored = "\xEF\xBB\xBF{\"volume\":2,\"scores\":[3,1]}";  // compact, with a byte-order mark
+  WriteText(File("save"), stored);
+  CSaveGame<Settings> save("save");
+  int preSaves = 0;
+  save.OnPreSaveEvent += [&] { ++preSaves; };
+  Settings seen;
+  save.OnPostLoadEvent += [&] { seen = save.Data; };
+  save.Load();
+  const Settings expected{2, "player", {3, 1}};
+  EXPECT_EQ(save.Data, expected);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(preSaves, 0);
+  EXPECT_EQ(ReadText(File("save")), stored);
+}
+
+TEST_F(SaveGameTest, SaveThenLoadGivesTheSameRecord) {
+  CSaveGame<Settings> writer("a-b.c");
+  writer.Data = {7, "\xed\x95\x9c", {1, 2, 3}};
+  writer.OnPreSaveEvent += [&] { writer.Data.scores.push_back(4); };  // what pre-save leaves is written
+  writer.Save();
+
+  CSaveGame<Settings> reader("a-b.c");
+  reader.Load();
+  EXPECT_EQ(reader.Data, (Settings{7, "\xed\x95\x9c", {1, 2, 3, 4}}));
+}
+
+TEST_F(SaveGameTest, AFailedWriteLeavesTheOldFileWhole) {
+  CSaveGame<Settings> save("save");
+  save.Data.volume = 1;
+  save.Save();
+  const std::string before = ReadText(File("save"));
+
+  std::filesystem::create_directory(File("save.tmp"));  // the temporary file cannot be made
+  LogCapture log;
+  save.Data.volume = 2;
+  save.Save();
+  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(ReadText(File("save")), before);
+}
+
+TEST_F(SaveGameTest, NamesThatCouldLeaveTheFolderAreRefused) {
+  const std::string longName(201, 'a');
+  for (const std::string name : {"a/b", "..", "../x", "a..b", "", ".", "with space", "x\n", "caf\xc3\xa9", "a\\b",
+                                 longName.c_str()}) {
+    CSaveGame<Settings> save(name);
+    save.Data.volume = 3;
+    int postLoads = 0;
+    save.OnPostLoadEvent += [&] { ++postLoads; };
+    LogCapture log;
+    save.Save();
+    save.Load();
+    ASSERT_EQ(log.errors.size(), 2u) << name;
+    EXPECT_EQ(log.errors[0].rfind("[Opal] CSaveGame`1.Save(): Reject, invalid file name \"", 0), 0u);
+    EXPECT_EQ(log.errors[1].rfind("[Opal] CSaveGame`1.Load(): Reject, invalid file name \"", 0), 0u);
+    EXPECT_EQ(log.errors[0].find('\n'), std::string::npos);
+    EXPECT_EQ(postLoads, 1);
+    EXPECT_EQ(save.Data, Settings{});
+    EXPECT_TRUE(Files().empty()) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_dir.parent_path() / "x"));
+}
