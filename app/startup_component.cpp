@@ -1,6 +1,9 @@
 #include "app/startup_component.h"
 
+#include <memory>
+
 #include "framework/app/core/opal_registry.h"
+#include "framework/app/ui/modal/modal_types.h"
 #include "platform/object/component_registry.h"
 
 void PomeloStartup::initialize() {
@@ -16,9 +19,23 @@ bool PomeloStartup::setup() {
 void PomeloStartup::onGo() {
   m_gone = true;
   _LOG(".onGo(): framework set up");
+  // The scene system keeps the loader alive until its job is over.
+  std::make_shared<PomeloStartLoader>()->Load();
+}
+
+void PomeloStartLoader::Load() {
+  IOpalSceneJobBuilderPtr job = newJobBuilder();
+  job->Single(kStartScene);
+  startLoad(std::move(job));
+}
+
+void PomeloStartLoader::onDone(bool succeed) {
+  m_done = true;
+  m_succeeded = succeed;
 }
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
+  RegisterModalTypes();
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The game's first framework component: it binds the go step, which runs
-// once every framework component has been set up.
+// once every framework component has been set up and moves the game on to
+// its start scene through a scene job.
 #include "framework/app/core/opal_framework.h"
+#include "framework/app/scene/opal_scene_loader.h"
 
 class PomeloStartup : public OpalStaticFWComponent<PomeloStartup> {
  public:
@@ -14,6 +16,24 @@ class PomeloStartup : public OpalStaticFWComponent<PomeloStartup> {
  private:
   void onGo();
   bool m_gone = false;
+};
+
+// Loads the start scene in single mode; every answer is given at once.
+class PomeloStartLoader final : public COpalSceneLoader {
+ public:
+  static constexpr const char* kStartScene = "Assets/Contents/Local/Scenes/Start";
+
+  std::int32_t ID() const override { return 1; }
+  void Load();
+  bool IsDone() const { return m_done; }
+  bool Succeeded() const { return m_succeeded; }
+
+ protected:
+  void onDone(bool succeed) override;
+
+ private:
+  bool m_done = false;
+  bool m_succeeded = false;
 };
 
 // The game's authored component types, for content files.

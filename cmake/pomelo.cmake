@@ -1,3 +1,15 @@
+# Sources below a sub-folder that has a CMakeLists.txt of its own belong to
+# that folder's target, not to the enclosing one.
+function(_pomelo_drop_nested var)
+  file(GLOB_RECURSE nested ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  set(kept ${${var}})
+  foreach(cml IN LISTS nested)
+    get_filename_component(sub ${cml} DIRECTORY)
+    list(FILTER kept EXCLUDE REGEX "^${sub}/")
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # pomelo_library(<name> DEPS <libs...>)
 # One static library per folder, built from every source below that folder
 # (sub-folders included).
@@ -7,6 +19,7 @@ function(pomelo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  _pomelo_drop_nested(sources)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -17,6 +30,7 @@ endfunction()
 function(pomelo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  _pomelo_drop_nested(sources)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE POMELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libfmt-dev libspdlog-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev fonts-dejavu-core
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
 )
 
 missing=()

@@ -1,73 +1,177 @@
 #include "platform/content/catalog.h"
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 namespace platform {
+namespace {
+
+bool IsHex(std::string_view s, std::size_t length) {
+  return s.size() == length && std::all_of(s.begin(), s.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// A file name must stay below its root: a catalogue (local or served) can
+// never make a load read or write elsewhere.
+bool IsContainedPath(const std::string& file) {
+  if (file.empty()) return false;
+  const std::filesystem::path rel(file);
+  if (rel.is_absolute() || file.front() == '/' || file.find('\\') != std::string::npos) return false;
+  for (const auto& part : rel) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::string ReadEntry(const nlohmann::json& e, const std::string& at, CatalogEntry* entry) {
+  if (!e.is_object() || !e.contains("address") || !e["address"].is_string() || !e.contains("file") ||
+      !e["file"].is_string()) {
+    return at + ": expected an object with string \"address\" and \"file\"";
+  }
+  entry->address = e["address"];
+  entry->file = e["file"];
+  entry->type = e.value("type", std::string{});
+  entry->size = e.value("size", std::int64_t{0});
+  entry->hash = e.value("hash", std::string{});
+  entry->guid = e.value("guid", std::string{});
+  entry->remote = e.value("remote", false);
+  if (e.contains("labels") && e["labels"].is_array()) {
+    for (const auto& l : e["labels"]) {
+      if (l.is_string()) entry->labels.push_back(l);
+    }
+  }
+  if (!IsContainedPath(entry->file) || entry->file.find("..") != std::string::npos) {
+    return at + ": file \"" + entry->file + "\" must stay inside the content folder";
+  }
+  if (!entry->hash.empty() && !IsHex(entry->hash, 64)) return at + ": hash must be 64 lowercase hex digits";
+  if (!entry->guid.empty() && !IsHex(entry->guid, 32)) return at + ": guid must be 32 lowercase hex digits";
+  if (entry->remote && (entry->hash.empty() || entry->size <= 0)) {
+    return at + ": a remote entry needs its size and hash";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool CatalogEntry::HasLabel(std::string_view label) const {
+  return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+bool ContentCatalog::Parse(std::string_view text, const std::string& where, Parsed* out, std::string* error) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    *error = where + ": not a JSON object";
+    return false;
+  }
+  Parsed parsed;
+  if (doc.contains("firstScene") && doc["firstScene"].is_string()) parsed.firstScene = doc["firstScene"];
+  if (doc.contains("remoteBase") && doc["remoteBase"].is_string()) parsed.remoteBase = doc["remoteBase"];
+  if (!doc.contains("entries") || !doc["entries"].is_array()) {
+    *error = where + ": /entries: expected an array";
+    return false;
+  }
+  std::unordered_map<std::string, bool> seen;
+  for (std::size_t i = 0; i < doc["entries"].size(); ++i) {
+    CatalogEntry entry;
+    const std::string at = where + ": /entries/" + std::to_string(i);
+    if (std::string bad = ReadEntry(doc["entries"][i], at, &entry); !bad.empty()) {
+      *error = std::move(bad);
+      return false;
+    }
+    if (!seen.emplace(entry.address, true).second) {
+      *error = at + ": address \"" + entry.address + "\" is listed twice";
+      return false;
+    }
+    parsed.entries.push_back(std::move(entry));
+  }
+  *out = std::move(parsed);
+  return true;
+}
+
+void ContentCatalog::Adopt(Parsed parsed) {
+  m_firstScene = std::move(parsed.firstScene);
+  m_remoteBase = std::move(parsed.remoteBase);
+  m_entries = std::move(parsed.entries);
+  Reindex();
+}
+
+void ContentCatalog::Reindex() {
+  m_byAddress.clear();
+  m_byGuid.clear();
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    m_byAddress[m_entries[i].address] = i;
+    if (!m_entries[i].guid.empty()) m_byGuid[m_entries[i].guid] = i;
+  }
+}
 
 bool ContentCatalog::Load(const std::filesystem::path& root, std::string* error) {
   m_root = root;
-  m_entries.clear();
-  m_byAddress.clear();
-  m_firstScene.clear();
+  Adopt({});
   const std::filesystem::path file = root / "catalog.json";
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     *error = file.string() + ": cannot be read";
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    *error = file.string() + ": not a JSON object";
-    return false;
-  }
-  if (doc.contains("firstScene") && doc["firstScene"].is_string()) m_firstScene = doc["firstScene"];
-  if (!doc.contains("entries") || !doc["entries"].is_array()) {
-    *error = file.string() + ": /entries: expected an array";
-    return false;
-  }
-  std::vector<CatalogEntry> entries;
-  std::unordered_map<std::string, std::size_t> byAddress;
-  for (std::size_t i = 0; i < doc["entries"].size(); ++i) {
-    const nlohmann::json& e = doc["entries"][i];
-    const std::string at = file.string() + ": /entries/" + std::to_string(i);
-    if (!e.is_object() || !e.contains("address") || !e["address"].is_string() || !e.contains("file") ||
-        !e["file"].is_string()) {
-      *error = at + ": expected an object with string \"address\" and \"file\"";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return LoadText(text.str(), file.string(), error);
+}
+
+bool ContentCatalog::LoadText(std::string_view text, const std::string& where, std::string* error) {
+  Parsed parsed;
+  if (!Parse(text, where, &parsed, error)) return false;
+  Adopt(std::move(parsed));
+  return true;
+}
+
+bool ContentCatalog::ApplyRemote(std::string_view text, const std::string& where, std::string* error) {
+  Parsed parsed;
+  if (!Parse(text, where, &parsed, error)) return false;
+  for (CatalogEntry& entry : parsed.entries) {
+    if (entry.hash.empty() || entry.size <= 0) {
+      *error = where + ": " + entry.address + ": a remote entry needs its size and hash";
       return false;
     }
-    CatalogEntry entry;
-    entry.address = e["address"];
-    entry.file = e["file"];
-    entry.type = e.value("type", std::string{});
-    entry.size = e.value("size", std::int64_t{0});
-    entry.hash = e.value("hash", std::string{});
-    if (e.contains("labels") && e["labels"].is_array()) {
-      for (const auto& l : e["labels"]) {
-        if (l.is_string()) entry.labels.push_back(l);
-      }
-    }
-    const std::filesystem::path rel(entry.file);
-    if (rel.is_absolute() || entry.file.find("..") != std::string::npos) {
-      *error = at + ": file \"" + entry.file + "\" must stay inside the content folder";
-      return false;
-    }
-    if (byAddress.count(entry.address) != 0) {
-      *error = at + ": address \"" + entry.address + "\" is listed twice";
-      return false;
-    }
-    byAddress.emplace(entry.address, entries.size());
-    entries.push_back(std::move(entry));
   }
-  m_entries = std::move(entries);
-  m_byAddress = std::move(byAddress);
+  for (CatalogEntry& entry : parsed.entries) {
+    entry.remote = true;
+    const auto it = m_byAddress.find(entry.address);
+    if (it != m_byAddress.end()) {
+      m_entries[it->second] = std::move(entry);
+    } else {
+      m_entries.push_back(std::move(entry));
+    }
+  }
+  Reindex();
   return true;
 }
 
 const CatalogEntry* ContentCatalog::Find(std::string_view address) const {
   const auto it = m_byAddress.find(std::string(address));
   return it == m_byAddress.end() ? nullptr : &m_entries[it->second];
+}
+
+const CatalogEntry* ContentCatalog::FindByGuid(std::string_view guid) const {
+  const auto it = m_byGuid.find(std::string(guid));
+  return it == m_byGuid.end() ? nullptr : &m_entries[it->second];
+}
+
+const CatalogEntry* ContentCatalog::FindKey(std::string_view key) const {
+  const CatalogEntry* entry = Find(key);
+  return entry != nullptr ? entry : FindByGuid(key);
+}
+
+std::vector<const CatalogEntry*> ContentCatalog::WithLabel(std::string_view label, std::string_view type) const {
+  std::vector<const CatalogEntry*> out;
+  for (const CatalogEntry& e : m_entries) {
+    if (e.type == type && e.HasLabel(label)) out.push_back(&e);
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -54,6 +54,19 @@ class World::WalkScope {
   World& m_world;
 };
 
+// Marks an object whose child list is being walked: taking a child out of
+// it would make the walk skip a sibling.
+class World::ChildWalk {
+ public:
+  ChildWalk(World& world, const GameObject& object) : m_world(world) { m_world.m_childWalks.push_back(&object); }
+  ~ChildWalk() { m_world.m_childWalks.pop_back(); }
+  ChildWalk(const ChildWalk&) = delete;
+  ChildWalk& operator=(const ChildWalk&) = delete;
+
+ private:
+  World& m_world;
+};
+
 void Component::SetEnabled(bool enabled) {
   if (World* w = World::Current()) w->SetEnabled(*this, enabled);
 }
@@ -150,6 +163,14 @@ Object* World::Resolve(ObjectId id) const {
   return slot.generation == id.generation && slot.generation != 0 ? slot.object.get() : nullptr;
 }
 
+void World::DestroyAsset(Object& asset) {
+  if (dynamic_cast<GameObject*>(&asset) != nullptr || dynamic_cast<Component*>(&asset) != nullptr) {
+    Log::Error("[Platform] World.DestroyAsset(" + asset.Name() + "): Reject, not an asset");
+    return;
+  }
+  Release(asset.Id());
+}
+
 std::vector<GameObject*>& World::RootList(SceneHandle scene) { return m_roots[scene]; }
 
 bool World::IsSceneActive(SceneHandle scene) const {
@@ -239,6 +260,7 @@ void World::Activate(GameObject& object) {
       Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
   }
+  const ChildWalk children(*this, object);
   for (std::size_t i = 0; i < object.m_children.size(); ++i) {
     if (!object.m_activeInHierarchy) return;
     GameObject& child = *object.m_children[i];
@@ -257,6 +279,7 @@ void World::Deactivate(GameObject& object) {
       Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
   }
+  const ChildWalk children(*this, object);
   for (std::size_t i = 0; i < object.m_children.size(); ++i) {
     GameObject& child = *object.m_children[i];
     if (child.m_activeInHierarchy) Deactivate(child);
@@ -296,8 +319,20 @@ void World::SetSceneRecursive(GameObject& object, SceneHandle scene) {
   for (GameObject* child : object.m_children) SetSceneRecursive(*child, scene);
 }
 
+bool World::IsWalkingChildrenOf(const GameObject& object) const {
+  return std::find(m_childWalks.begin(), m_childWalks.end(), &object) != m_childWalks.end();
+}
+
+void World::RunWhenWalkEnds(std::function<void()> call) {
+  if (m_walkDepth == 0) {
+    call();
+    return;
+  }
+  m_afterWalk.push_back(std::move(call));
+}
+
 bool World::SetParent(GameObject& child, GameObject* parent, bool worldPositionStays) {
-  if (m_walkDepth > 0) {
+  if (child.m_parent != nullptr && IsWalkingChildrenOf(*child.m_parent)) {
     Log::Error("[Platform] World.SetParent(" + child.Name() + "): Reject, the hierarchy is being walked");
     return false;
   }
@@ -383,6 +418,7 @@ void World::DisableSubtree(GameObject& object) {
       Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
   }
+  const ChildWalk children(*this, object);
   for (std::size_t i = 0; i < object.m_children.size(); ++i) DisableSubtree(*object.m_children[i]);
 }
 
@@ -394,6 +430,7 @@ void World::DestroySubtreeHooks(GameObject& object) {
       Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
   }
+  const ChildWalk children(*this, object);
   for (std::size_t i = 0; i < object.m_children.size(); ++i) DestroySubtreeHooks(*object.m_children[i]);
 }
 
@@ -444,6 +481,12 @@ void World::EndWalk() {
     const ObjectId id = m_pendingFree.back();
     m_pendingFree.pop_back();
     if (auto* object = dynamic_cast<GameObject*>(Resolve(id))) FreeDestroyed(*object);
+  }
+  // A call may walk again; the inner walk's end serves the rest of the queue.
+  while (!m_afterWalk.empty() && m_walkDepth == 0) {
+    const std::function<void()> call = std::move(m_afterWalk.front());
+    m_afterWalk.pop_front();
+    call();
   }
 }
 

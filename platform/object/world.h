@@ -3,6 +3,8 @@
 // Code outside holds `Ref<T>`; the pointers the world hands out are
 // transient views that must not be stored.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -54,8 +56,13 @@ class World {
 
   void SetActive(GameObject& object, bool active);
   void SetEnabled(Component& component, bool enabled);
-  // Refused (logged) while the tree is being walked by an activation.
+  // Refused (logged) when it would take `child` out of a child list that an
+  // activation, deactivation or destroy walk is going through.
   bool SetParent(GameObject& child, GameObject* parent, bool worldPositionStays = true);
+  // Runs `call` now, or when the outermost walk ends if one is in progress:
+  // for work a hook cannot do mid-walk (an object detaching itself from its
+  // parent in its creation hook).
+  void RunWhenWalkEnds(std::function<void()> call);
   bool SetSiblingIndex(GameObject& object, std::size_t index);
 
   // Marks at once (no longer found by lookups, no longer updated); the hooks
@@ -65,6 +72,22 @@ class World {
   void DestroyImmediate(Object& target);
 
   Object* Resolve(ObjectId id) const;
+
+  // --- assets ------------------------------------------------------------
+  // Engine objects outside every scene (textures, sprites, tables): the
+  // world owns them so that `Ref<T>` reaches them; the content service
+  // makes them and frees them when their last load is released.
+  template <class T, class... Args>
+  T& CreateAsset(Args&&... args) {
+    static_assert(!std::is_base_of_v<GameObject, T> && !std::is_base_of_v<Component, T>,
+                  "objects and components are made by CreateObject and AddComponent");
+    auto asset = std::make_unique<T>(std::forward<Args>(args)...);
+    T& made = *asset;
+    Register(std::move(asset));
+    return made;
+  }
+  // Every Ref to it reads null at once; the memory goes after the frame.
+  void DestroyAsset(Object& asset);
 
   // --- scenes (bookkeeping only; platform/scene drives it) ---------------
   SceneHandle ActiveScene() const { return m_activeScene; }
@@ -98,6 +121,8 @@ class World {
 
   std::size_t ObjectCount() const { return m_liveObjects; }
   bool IsWalking() const { return m_walkDepth > 0; }
+  // Whether a walk is going through `object`'s children right now.
+  bool IsWalkingChildrenOf(const GameObject& object) const;
 
  private:
   struct Slot {
@@ -122,6 +147,7 @@ class World {
   void FreeDestroyed(GameObject& object);
   void EndWalk();
   class WalkScope;
+  class ChildWalk;
   void FinishDestroy(Component& component);
   void Detach(GameObject& object);
   std::vector<GameObject*>& RootList(SceneHandle scene);
@@ -155,6 +181,9 @@ class World {
   int m_walkDepth = 0;
   std::vector<ObjectId> m_pendingFree;
   std::vector<ObjectId> m_pendingComponentFree;
+  // Objects whose child lists are being walked, innermost last.
+  std::vector<const GameObject*> m_childWalks;
+  std::deque<std::function<void()>> m_afterWalk;
 };
 
 }  // namespace platform

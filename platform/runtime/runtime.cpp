@@ -6,9 +6,10 @@
 namespace platform {
 
 Runtime::Runtime(RuntimeOptions options)
-    : m_options(std::move(options)), m_world(), m_scenes(m_world, m_catalog) {
+    : m_options(std::move(options)), m_world(), m_content(m_world, m_catalog), m_scenes(m_world, m_catalog) {
   m_previous = m__current;
   MakeCurrent();
+  m_scenes.SetLoadFrames(m_options.sceneLoadFrames);
   if (m_options.seed) {
     Random::Seed(*m_options.seed);
   } else {
@@ -34,6 +35,7 @@ Runtime::~Runtime() {
     World::SetCurrent(nullptr);
     RoutineScheduler::SetCurrent(nullptr);
     SceneManager::SetCurrent(nullptr);
+    ContentService::SetCurrent(nullptr);
   }
 }
 
@@ -43,6 +45,7 @@ void Runtime::MakeCurrent() {
   World::SetCurrent(&m_world);
   RoutineScheduler::SetCurrent(&m_routines);
   SceneManager::SetCurrent(&m_scenes);
+  ContentService::SetCurrent(&m_content);
 }
 
 void Runtime::AddShutdownHook(std::function<void()> hook) { m_shutdownHooks.push_back(std::move(hook)); }
@@ -77,6 +80,9 @@ void Runtime::StepWithDelta(double delta) {
 // The frame, phase by phase. This is the only place that fixes their order.
 void Runtime::RunFrame() {
   m_clock.SetPhase(FramePhase::Input);
+  // Loads and downloads that finished since the last frame complete first,
+  // so the frame's routines already see them done.
+  m_content.Poll();
   m_input.Raise();
   m_clock.SetPhase(FramePhase::FirstFrame);
   m_world.RunFirstFrame();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/content/catalog.h"
+#include "platform/content/content_service.h"
 #include "platform/core/clock.h"
 #include "platform/core/listeners.h"
 #include "platform/object/world.h"
@@ -22,6 +23,7 @@ struct RuntimeOptions {
   double fixedDelta = 1.0 / 60.0;
   std::filesystem::path contentDir;  // empty: no catalogue
   std::optional<std::uint64_t> seed;  // none: $POMELO_SEED, else unseeded
+  int sceneLoadFrames = 1;            // frames a scene load or unload takes (0: inside the call)
 };
 
 class Runtime {
@@ -67,6 +69,7 @@ class Runtime {
   World& GetWorld() { return m_world; }
   RoutineScheduler& Routines() { return m_routines; }
   ContentCatalog& Catalog() { return m_catalog; }
+  ContentService& Content() { return m_content; }
   SceneManager& Scenes() { return m_scenes; }
   double FixedDelta() const { return m_options.fixedDelta; }
 
@@ -84,6 +87,7 @@ class Runtime {
   ContentCatalog m_catalog;
   RoutineScheduler m_routines;
   World m_world;
+  ContentService m_content;
   SceneManager m_scenes;
   ListenerList<> m_input;
   ListenerList<> m_postStep;

@@ -67,8 +67,12 @@ TEST_F(AppBoot, RoutinesOnTheAgentOutliveTheirStarter) {
 }
 
 namespace {
-struct SingletonA : IOpalSingleton {};
-struct SingletonB : IOpalSingleton {};
+struct SingletonA : IOpalSingleton {
+  void Vanish() override {}
+};
+struct SingletonB : IOpalSingleton {
+  void Vanish() override {}
+};
 }  // namespace
 
 TEST_F(AppBoot, PersistentSingletonsRegisterByRunTimeType) {
@@ -87,6 +91,8 @@ TEST_F(AppBoot, PersistentSingletonsRegisterByRunTimeType) {
 
 TEST(AppBootBeforeHooks, PersistentSingletonsCannotRegisterBeforeBoot) {
   platform::Runtime rt;
-  struct Early : IOpalSingleton {} early;
+  struct Early : IOpalSingleton {
+    void Vanish() override {}
+  } early;
   EXPECT_FALSE(OpalApp::__RegisterDontDestroySingleton(early));
 }

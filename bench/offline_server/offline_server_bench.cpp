@@ -1,0 +1,141 @@
+// The offline server on a full database: a login, a day change and one save
+// of the whole file (every operation saves at least once).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/routine/scheduler.h"
+#include "platform/runtime/runtime.h"
+#include "platform/storage/storage.h"
+#include "tests/net/offline_server/fake_client.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class BenchHost : public platform::Component {};
+
+constexpr int kItems = 2000;
+constexpr int kMissions = 60;
+constexpr int kEvents = 10;
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Json Tables(const std::filesystem::path& content) {
+  Json attendance{{"m_basicTable", Json::array()}, {"m_eventTable", Json::array()}, {"m_eventScheduleTable", Json::array()}};
+  for (int d = 1; d <= 7; ++d) attendance["m_basicTable"].push_back(Json{{"m_point", {{"Kind", 0}, {"Count", 100}}}});
+  for (int e = 1; e <= kEvents; ++e) {
+    attendance["m_eventScheduleTable"].push_back(
+        Json{{"m_uid", e}, {"m_start", "1/1/2024 12:00:00 AM"}, {"m_end", "1/1/2030 12:00:00 AM"}});
+    for (int d = 1; d <= 7; ++d) attendance["m_eventTable"].push_back(Json{{"m_uid", e}, {"m_day", d}});
+  }
+  const Json window{{"m_startDate", "1/1/2024 12:00:00 AM"}, {"m_endDate", "1/1/2030 12:00:00 AM"}};
+  const std::vector<std::pair<const char*, Json>> tables{
+      {offline_tables::kAttendanceTable, attendance},
+      {offline_tables::kSeasonPassTable, Json::object()},
+      {offline_tables::kFavorMissionTable, Json{{"RotationTBL", Json::array({Json{{"m_kind", 2}, {"m_stageID", 501}}})}}},
+      {offline_tables::kExchangeEventTable, Json::object()},
+      {offline_tables::kEverydayEventTable, Json::object()},
+      {offline_tables::kCashbackTable, window},
+      {offline_tables::kRouletteEventTable, window}};
+  Json entries = Json::array();
+  int n = 0;
+  for (const auto& [address, table] : tables) {
+    const std::string file = "tables/t" + std::to_string(n++) + ".json";
+    WriteFile(content / file, table.dump());
+    entries.push_back(Json{{"address", address}, {"type", "Table"}, {"file", file}});
+  }
+  return Json{{"entries", entries}};
+}
+
+// A database with far more in it than a player gathers.
+void Fill(CDummyDB& db, FakeOfflineClient& client) {
+  db.userInfo.Nickname = "Bench";
+  for (int i = 0; i < kItems; ++i) db.userInfo.Items.push_back(static_cast<std::uint32_t>(100000 + i));
+  auto& missions = db.userPomeloMissionInfo;
+  missions.m_dailys.emplace(kMissions);
+  missions.m_weeks.emplace(kMissions);
+  missions.m_eventDailys.emplace(kMissions);
+  missions.m_achievements.emplace(kMissions);
+  missions.m_achievementConds.emplace(kMissions);
+  for (int i = 0; i < 100; ++i) db.userStoreInfo.AddBuyLimit(static_cast<std::uint32_t>(i));
+  for (int i = 0; i < 30; ++i) db.userClubInfo.Member.push_back(CDummyUserClubMembar_DB{"id", "name"});
+  db.userClubInfo.ClubID = 10000;
+  client.missionDaily = MissionDic<PersistentMissionDaily>{};
+  for (int i = 0; i < kMissions; ++i) {
+    PersistentMissionDaily row;
+    row.UID = static_cast<std::uint32_t>(i + 1);
+    row.Level = 1;
+    row.Condition = i % 36;
+    (*client.missionDaily)[row.UID][1] = row;
+  }
+}
+
+class OfflineBench {
+ public:
+  OfflineBench() {
+    m_root = std::filesystem::temp_directory_path() / "pomelo-offline-bench";
+    std::filesystem::remove_all(m_root);
+    platform::Storage::SetDataDir(m_root / "data");
+    WriteFile(m_root / "content" / "catalog.json", Tables(m_root / "content").dump());
+    m_runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{.contentDir = m_root / "content"});
+    m_host = &m_runtime->GetWorld().AddComponent<BenchHost>(m_runtime->GetWorld().CreateObject("host"));
+    m_runtime->Step(1);
+    m_clock->now = DummyTime{std::chrono::sys_days{std::chrono::year{2024} / 5 / 1}} + std::chrono::hours(10);
+    server = std::make_unique<CPomeloProtocolWithDummy>(client, m_clock, std::make_shared<ScriptedRandom>());
+    server->Configuration();
+    Fill(server->DB(), *client);
+    server->DummyDB()->Save();
+  }
+  ~OfflineBench() {
+    server.reset();
+    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+    m_runtime.reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_root);
+  }
+
+  void Run(platform::Routine routine) {
+    const platform::RoutineHandle handle = m_runtime->Routines().Start(*m_host, std::move(routine));
+    while (!handle.IsDone()) m_runtime->Step(1);
+  }
+
+  std::shared_ptr<FakeOfflineClient> client = std::make_shared<FakeOfflineClient>();
+  std::unique_ptr<CPomeloProtocolWithDummy> server;
+
+ private:
+  std::filesystem::path m_root;
+  std::shared_ptr<FixedClock> m_clock = std::make_shared<FixedClock>();
+  std::unique_ptr<platform::Runtime> m_runtime;
+  BenchHost* m_host = nullptr;
+};
+
+void BM_Login(benchmark::State& state) {
+  OfflineBench bench;
+  bench.Run(bench.server->_procChangedDate({}));  // the day is not due during the loop
+  for (auto _ : state) bench.Run(bench.server->Login({}));
+}
+BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond);
+
+void BM_DayChange(benchmark::State& state) {
+  OfflineBench bench;
+  for (auto _ : state) bench.Run(bench.server->_procChangedDate({}));
+}
+BENCHMARK(BM_DayChange)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDatabase(benchmark::State& state) {
+  OfflineBench bench;
+  for (auto _ : state) bench.server->DummyDB()->Save();
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.server->DummyDB()->SaveFilePath()));
+}
+BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "framework/app/resources/opal_object_pool.h"
+
+namespace opal_pool_detail {
+
+platform::GameObject& ObjectOf(platform::GameObject& item) { return item; }
+platform::GameObject& ObjectOf(platform::Component& item) { return item.GetGameObject(); }
+bool IsGone(const platform::GameObject* object) { return object == nullptr || object->IsDestroyed(); }
+bool IsGone(const platform::Component* component) { return component == nullptr || component->IsDestroyed(); }
+
+void Stow(platform::GameObject& object, platform::GameObject* owner) {
+  platform::World& world = *platform::World::Current();
+  world.SetActive(object, false);
+  if (owner != nullptr && object.Parent() != owner) world.SetParent(object, owner, false);
+}
+
+void SetOwner(platform::GameObject& object, platform::GameObject* owner) {
+  platform::World::Current()->SetParent(object, owner, false);
+}
+
+void RejectNull(const std::string& log) {
+  OpalLog::Error(log);
+  throw OpalArgumentNullError("Prefab is null.");
+}
+
+}  // namespace opal_pool_detail
+
+void COpalObjectPool::SetPrefab(platform::GameObject* prefab) {
+  if (opal_pool_detail::IsGone(prefab)) {
+    opal_pool_detail::RejectNull("[Opal] " + className() + ".SetPrefab(): Reject, prefab is null!");
+  }
+  cleanup();
+  m_prefab = prefab;
+}
+
+platform::GameObject* COpalObjectPool::make() {
+  platform::GameObject* copy = COpalAutoCore::Inst().Instantiate(m_prefab.Get());
+  if (copy != nullptr) opal_pool_detail::Stow(*copy, m_owner.Get());
+  return copy;
+}
+
+platform::GameObject* COpalObjectPool::Assign() {
+  if (opal_pool_detail::IsGone(m_prefab.Get())) {
+    opal_pool_detail::RejectNull(className() + ".Assign(): Reject, Prefab is null.");
+  }
+  if (platform::GameObject* item = pop()) return item;
+  return make();
+}
+
+void COpalObjectPool::Release(platform::GameObject* obj) {
+  if (!acceptRelease(obj, "[Opal] " + className() + ".Release(null): Reject, obj is null!", className())) return;
+  push(*obj);
+}

@@ -1,0 +1,245 @@
+#pragma once
+// Object pools: inactive copies of a template, parented under an owner, made
+// once and handed out again.
+//
+//   COpalObjectPool          copies of an object
+//   COpalObjectPoolT<T>      copies of a component's object, handed out as T
+//   CCustomObjectPool<T>     every new copy passes `customize`
+//   CBuildObjectPool<T>      new items come from `build`, without template
+//
+// Copies are made through the spawn core, so their automatic components run
+// like those of any spawned object. The pool never activates what it hands
+// out and never checks that a released item came from it.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/app/spawn/opal_auto_async.h"
+#include "framework/app/spawn/opal_auto_core.h"
+#include "framework/foundation/opal_errors.h"
+#include "framework/foundation/opal_log.h"
+#include "platform/core/type_name.h"
+#include "platform/object/world.h"
+#include "platform/text/format.h"
+
+namespace opal_pool_detail {
+platform::GameObject& ObjectOf(platform::GameObject& item);
+platform::GameObject& ObjectOf(platform::Component& item);
+bool IsGone(const platform::GameObject* object);
+bool IsGone(const platform::Component* component);
+// Deactivates the item's object and parents it under the owner, local
+// values kept.
+void Stow(platform::GameObject& object, platform::GameObject* owner);
+void SetOwner(platform::GameObject& object, platform::GameObject* owner);
+[[noreturn]] void RejectNull(const std::string& log);
+}  // namespace opal_pool_detail
+
+// The stack and the owner every pool has; `TItem` is the handed-out type.
+template <class TItem>
+class COpalPoolStack {
+ public:
+  std::size_t Count() const { return m_stack.size(); }
+
+ protected:
+  void setOwner(platform::GameObject* owner) {
+    m_owner = owner;
+    for (const auto& ref : m_stack) {
+      if (TItem* item = ref.Get()) opal_pool_detail::SetOwner(opal_pool_detail::ObjectOf(*item), owner);
+    }
+  }
+  TItem* pop() {
+    while (!m_stack.empty()) {
+      TItem* item = m_stack.back().Get();
+      m_stack.pop_back();
+      if (item != nullptr && !opal_pool_detail::IsGone(item)) return item;
+    }
+    return nullptr;
+  }
+  bool contains(const TItem* item) const {
+    return std::any_of(m_stack.begin(), m_stack.end(), [&](const auto& ref) { return ref.Get() == item; });
+  }
+  void push(TItem& item) {
+    opal_pool_detail::Stow(opal_pool_detail::ObjectOf(item), m_owner.Get());
+    m_stack.emplace_back(&item);
+  }
+  // Destroys every pooled item (handed-out items are not touched).
+  void cleanup() {
+    while (TItem* item = pop()) AutoDestroyInstance(opal_pool_detail::ObjectOf(*item));
+  }
+  // Rejects null and already-pooled items with the class's own texts.
+  bool acceptRelease(const TItem* item, const std::string& nullLog, const std::string& className) const {
+    if (item == nullptr || opal_pool_detail::IsGone(item)) {
+      OpalLog::Error(nullLog);
+      return false;
+    }
+    if (contains(item)) {
+      OpalLog::Error("[Opal] " + className + ".Release(" +
+                     opal_pool_detail::ObjectOf(const_cast<TItem&>(*item)).Name() + "): Reject, already exist!");
+      return false;
+    }
+    return true;
+  }
+
+  std::int32_t m_initCapacity = 5;
+  platform::Ref<platform::GameObject> m_owner;
+  std::vector<platform::Ref<TItem>> m_stack;
+};
+
+class COpalObjectPool : public COpalPoolStack<platform::GameObject> {
+ public:
+  virtual ~COpalObjectPool() = default;
+  void SetOwner(platform::GameObject* owner) { setOwner(owner); }
+  void SetPrefab(platform::GameObject* prefab);
+  virtual platform::GameObject* Assign();
+  virtual void Release(platform::GameObject* obj);
+
+ private:
+  platform::GameObject* make();
+  std::string className() const { return platform::TypeName(typeid(*this)); }
+  platform::Ref<platform::GameObject> m_prefab;
+};
+
+template <class TCOMP>
+class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
+ public:
+  virtual ~COpalObjectPoolT() = default;
+  void SetOwner(platform::GameObject* owner) { this->setOwner(owner); }
+  void SetPrefab(TCOMP* prefab) {
+    if (opal_pool_detail::IsGone(prefab)) {
+      opal_pool_detail::RejectNull("[Opal] " + name() + ".SetPrefab(): Reject, prefab is null!");
+    }
+    this->cleanup();
+    m_prefab = prefab;
+  }
+  virtual TCOMP* Assign() {
+    requirePrefab(name() + ".Assign(): Reject, Prefab is null.");
+    if (TCOMP* item = this->pop()) return item;
+    return make();
+  }
+  virtual TCOMP* AssignByFixScale() {
+    requirePrefab(name() + ".AssignByFixScale(): Reject, Prefab is null.");
+    TCOMP* item = this->pop();
+    if (item == nullptr) return make();
+    item->GetGameObject().GetTransform().localScale = m_prefab->GetGameObject().GetTransform().localScale;
+    return item;
+  }
+  virtual void Release(TCOMP* comp) {
+    if (!this->acceptRelease(comp, "[Opal] " + name() + ".Release(null): Reject, comp is null!", name())) return;
+    this->push(*comp);
+  }
+  void Capacity(int size) {
+    requirePrefab(platform::Format("[Opal] {0}<{1}>.Capacity({2}): Reject, Prefab is null!", className(),
+                                   platform::TypeName<TCOMP>(), size));
+    while (static_cast<int>(this->Count()) < size) {
+      TCOMP* item = make();
+      if (item == nullptr) return;
+      this->push(*item);
+    }
+  }
+
+ private:
+  std::string className() const { return platform::TypeName(typeid(*this)); }
+  std::string name() const { return className() + "<" + platform::TypeName<TCOMP>() + ">"; }
+  void requirePrefab(const std::string& log) const {
+    if (opal_pool_detail::IsGone(m_prefab.Get())) opal_pool_detail::RejectNull(log);
+  }
+  TCOMP* make() {
+    TCOMP* item = COpalAutoCore::Inst().InstantiateT<TCOMP>(m_prefab.Get());
+    if (item != nullptr) opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
+    return item;
+  }
+
+  platform::Ref<TCOMP> m_prefab;
+};
+
+template <class TCOMP>
+class CCustomObjectPool : public COpalPoolStack<TCOMP> {
+ public:
+  virtual ~CCustomObjectPool() = default;
+  void SetOwner(platform::GameObject* owner) { this->setOwner(owner); }
+  void SetPrefab(TCOMP* prefab) {
+    if (opal_pool_detail::IsGone(prefab)) {
+      opal_pool_detail::RejectNull("[Opal] " + className() + ".SetPrefab(): Reject, prefab is null!");
+    }
+    this->cleanup();
+    m_prefab = prefab;
+  }
+  TCOMP* Prefab() const { return m_prefab.Get(); }
+  void Init() {
+    requirePrefab(className() + "<" + platform::TypeName<TCOMP>() + ">.Init(): Reject, Prefab is null.");
+    fill(this->m_initCapacity);
+  }
+  virtual TCOMP* Assign() {
+    requirePrefab("[Opal] " + className() + ".Assign(): Reject, Prefab is null!");
+    if (TCOMP* item = this->pop()) return item;
+    return make();
+  }
+  virtual void Release(TCOMP* comp) {
+    if (!this->acceptRelease(comp, "[Opal] " + className() + ".Release(): Reject, comp is null!", className())) return;
+    this->push(*comp);
+  }
+  void Capacity(int size) {
+    requirePrefab(platform::Format("[Opal] {0}.Capacity({1}): Reject, Prefab is null!", className(), size));
+    fill(size);
+  }
+
+ protected:
+  virtual void customize(TCOMP* comp) = 0;
+  const std::vector<platform::Ref<TCOMP>>& AsReadOnly() const { return this->m_stack; }
+
+ private:
+  std::string className() const { return platform::TypeName(typeid(*this)); }
+  void requirePrefab(const std::string& log) const {
+    if (opal_pool_detail::IsGone(m_prefab.Get())) opal_pool_detail::RejectNull(log);
+  }
+  void fill(int size) {
+    while (static_cast<int>(this->Count()) < size) {
+      TCOMP* item = make();
+      if (item == nullptr) return;
+      this->push(*item);
+    }
+  }
+  TCOMP* make() {
+    TCOMP* item = COpalAutoCore::Inst().InstantiateT<TCOMP>(m_prefab.Get());
+    if (item == nullptr) return nullptr;
+    opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
+    customize(item);
+    return item;
+  }
+
+  platform::Ref<TCOMP> m_prefab;
+};
+
+template <class TCOMP>
+class CBuildObjectPool : public COpalPoolStack<TCOMP> {
+ public:
+  virtual ~CBuildObjectPool() = default;
+  void SetOwner(platform::GameObject* owner) { this->setOwner(owner); }
+  virtual TCOMP* Assign() {
+    if (TCOMP* item = this->pop()) return item;
+    return make();
+  }
+  virtual void Release(TCOMP* comp) {
+    const std::string className = platform::TypeName(typeid(*this));
+    if (!this->acceptRelease(comp, "[Opal] " + className + ".Release(): Reject, comp is null!", className)) return;
+    this->push(*comp);
+  }
+  void Capacity(int size) {
+    while (static_cast<int>(this->Count()) < size) {
+      TCOMP* item = make();
+      if (item == nullptr) return;
+      this->push(*item);
+    }
+  }
+
+ protected:
+  virtual TCOMP* build() = 0;
+
+ private:
+  TCOMP* make() {
+    TCOMP* item = build();
+    if (item != nullptr) opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
+    return item;
+  }
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the localization system's authored types.
+void RegisterLocalizationTypes();

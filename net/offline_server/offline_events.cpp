@@ -1,0 +1,309 @@
+// The exchange, everyday, cashback and roulette events: their set-up at
+// login and their operations. Each loads its event table by address.
+#include <algorithm>
+
+#include "framework/foundation/opal_log.h"
+#include "framework/foundation/string_convertor.h"
+#include "game/shell/pomelo_helper.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/text/format.h"
+
+namespace {
+
+bool IsRunning(const std::string& start, const std::string& end, platform::UtcStamp now) {
+  return CPomeloHelper::ToDateTime(start) <= now && now < CPomeloHelper::ToDateTime(end);
+}
+
+// "HH:MM"; a part that is not a number counts as 0.
+std::chrono::seconds TimeOfDay(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  const std::string_view whole(text);
+  const int hours = CStringConvertor::ToInt32(whole.substr(0, colon), 0);
+  const int minutes = colon == std::string::npos ? 0 : CStringConvertor::ToInt32(whole.substr(colon + 1), 0);
+  return std::chrono::hours(hours) + std::chrono::minutes(minutes);
+}
+
+template <class TRow>
+const TRow* FindUid(const std::vector<TRow>& rows, std::uint32_t uid) {
+  const auto it = std::find_if(rows.begin(), rows.end(), [uid](const TRow& row) { return row.m_uid == uid; });
+  return it == rows.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+// --- exchange ------------------------------------------------------------------
+
+platform::Routine CPomeloProtocolWithDummy::co_setExchangeEventInfo() {
+  std::optional<PersistentExchangeEventData> table;
+  co_yield offline_tables::Load(offline_tables::kExchangeEventTable, table);
+  CExchangeEventInfo info;
+  if (table) {
+    const platform::UtcStamp at = ToUtcStamp(now());
+    for (const PersistentExchangeEventSchedule& schedule : table->ExchangeEventScheduleTbl) {
+      if (!IsRunning(schedule.m_start, schedule.m_end, at)) continue;
+      info.m_groupID = schedule.m_groupID;
+      info.m_startStamp = CPomeloHelper::ToDateTime(schedule.m_start);
+      info.m_endStamp = CPomeloHelper::ToDateTime(schedule.m_end);
+      break;  // the first running schedule
+    }
+    if (info.m_groupID != 0) {
+      for (const PersistentExchangeEvent& row : table->GetExchangeEventTbl(info.m_groupID)) {
+        info.m_exchangeLimitInfos.insert_or_assign(row.m_uid, row.m_exchangeLimit);
+      }
+    }
+  }
+  m_client->ExchangeEventInfo() = std::move(info);
+}
+
+void CPomeloProtocolWithDummy::grantExchangeRow(const PersistentExchangeEvent& row) {
+  if (row.m_freeRuby != 0) {
+    grantFreeRuby(row.m_freeRuby);
+  } else if (!row.m_items.empty()) {
+    for (const RewardItemInfo& item : row.m_items) __addUserItem(item.UID);
+  } else {
+    for (const PointInfo& point : row.m_points) __applyPoint(point.Kind, point.Count);
+  }
+}
+
+platform::Routine CPomeloProtocolWithDummy::ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
+  co_yield latency();
+  if (!requireDB("ExchangeReward")) {
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
+  std::optional<PersistentExchangeEventData> table;
+  co_yield offline_tables::Load(offline_tables::kExchangeEventTable, table);
+  const std::uint32_t group = m_client->ExchangeEventInfo().m_groupID;
+  const std::vector<PersistentExchangeEvent> rows =
+      table ? table->GetExchangeEventTbl(group) : std::vector<PersistentExchangeEvent>{};
+  const PersistentExchangeEvent* row = FindUid(rows, uid);
+  if (row == nullptr) {
+    logError("ExchangeReward", platform::Format(" - Reject, no exchange uid[{0}] in group[{1}]", uid, group));
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
+  // The price is taken from the stored amount, which must cover it: an
+  // unsigned amount would otherwise wrap round to a fortune.
+  std::uint32_t* currency = DB().userInfo.PointOf(row->m_exchangeKind);
+  if (currency == nullptr || *currency < row->m_exchangeCount) {
+    if (cb) cb(PomeloREQError::NotEnoughGold);
+    co_return;
+  }
+  grantExchangeRow(*row);
+  *currency -= row->m_exchangeCount;
+  m_client->MyPoints().SetWithoutDirty(row->m_exchangeKind, *currency);
+  auto& limits = m_client->ExchangeEventInfo().m_exchangeLimitInfos;
+  if (const auto left = limits.find(uid); left != limits.end() && left->second != 0) --left->second;
+  save();
+  if (cb) cb(PomeloREQError::NONE);
+}
+
+// --- everyday ------------------------------------------------------------------
+
+platform::Routine CPomeloProtocolWithDummy::co_setEverydayEventScheduleInfo() {
+  std::optional<PersistentEverydayEventData> table;
+  co_yield offline_tables::Load(offline_tables::kEverydayEventTable, table);
+  CEverydayEventScheduleInfo info;
+  if (table) {
+    const platform::UtcStamp at = ToUtcStamp(now());
+    // Every running schedule is taken in turn: the last one wins.
+    for (const PersistentEverydayEventSchedule& schedule : table->EverydayEventScheduleTbl) {
+      if (!IsRunning(schedule.m_start, schedule.m_end, at)) continue;
+      info.m_groupID = schedule.m_groupID;
+      info.m_startStamp = CPomeloHelper::ToDateTime(schedule.m_start);
+      info.m_endStamp = CPomeloHelper::ToDateTime(schedule.m_end);
+      info.m_events.clear();
+      for (const PersistentEverydayEvent& row : table->GetEverydayEventTbl(schedule.m_groupID)) {
+        info.m_events.insert_or_assign(row.m_uid,
+                                       CEverydayEventInfo{row.m_uid, false, TimeOfDay(row.m_start), TimeOfDay(row.m_end)});
+      }
+    }
+  }
+  m_client->EverydayEventScheduleInfo() = std::move(info);
+}
+
+namespace {
+
+void GrantEverydayRow(CPomeloProtocolWithDummy& server, const PersistentEverydayEvent& row) {
+  if (!row.m_items.empty()) {
+    for (const RewardItemInfo& item : row.m_items) server.__addUserItem(item.UID);
+    return;
+  }
+  for (const PointInfo& point : row.m_points) server.__applyPoint(point.Kind, point.Count);
+}
+
+}  // namespace
+
+platform::Routine CPomeloProtocolWithDummy::EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
+  co_yield latency();
+  if (!requireDB("EverydayEventReward")) {
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
+  std::optional<PersistentEverydayEventData> table;
+  co_yield offline_tables::Load(offline_tables::kEverydayEventTable, table);
+  const std::uint32_t group = m_client->EverydayEventScheduleInfo().m_groupID;
+  const std::vector<PersistentEverydayEvent> rows =
+      table ? table->GetEverydayEventTbl(group) : std::vector<PersistentEverydayEvent>{};
+  const PersistentEverydayEvent* row = FindUid(rows, uid);
+  if (row == nullptr) {
+    logError("EverydayEventReward", platform::Format(" - Reject, no everyday uid[{0}] in group[{1}]", uid, group));
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
+  GrantEverydayRow(*this, *row);
+  m_client->UpdateEverydayEventReward(uid, true);
+  save();
+  if (cb) cb(PomeloREQError::NONE);
+}
+
+platform::Routine CPomeloProtocolWithDummy::EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
+  co_yield latency();
+  if (!requireDB("EverydayEventPurchase")) {
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
+  std::optional<PersistentEverydayEventData> table;
+  co_yield offline_tables::Load(offline_tables::kEverydayEventTable, table);
+  const std::vector<PersistentEverydayEvent> rows =
+      table ? table->GetEverydayEventTbl(m_client->EverydayEventScheduleInfo().m_groupID)
+            : std::vector<PersistentEverydayEvent>{};
+  const PersistentEverydayEvent* row = FindUid(rows, uid);
+  if (row == nullptr) {
+    OpalLog::Error(std::string("[Pomelo] ") + kClassName + ".EverydayEventPurchase() findInfo is null");
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
+  if (!isRubyPayable(row->m_freeRubyPrice)) {
+    if (cb) cb(PomeloREQError::NotEnoughGold);
+    co_return;
+  }
+  payRuby(row->m_freeRubyPrice);
+  refreshRubyDisplay();
+  GrantEverydayRow(*this, *row);
+  m_client->UpdateEverydayEventReward(uid, true);
+  save();
+  if (cb) cb(PomeloREQError::NONE);
+}
+
+// --- cashback --------------------------------------------------------------------
+
+platform::Routine CPomeloProtocolWithDummy::co_setCashbackScheduleInfo() {
+  std::optional<PersistentCashbackTable> table;
+  co_yield offline_tables::Load(offline_tables::kCashbackTable, table);
+  if (!table) co_return;
+  CCashbackScheduleInfo& info = m_client->CashbackScheduleInfo();
+  info.m_startStamp = CPomeloHelper::ToDateTime(table->m_startDate);
+  info.m_endStamp = CPomeloHelper::ToDateTime(table->m_endDate);
+}
+
+platform::Routine CPomeloProtocolWithDummy::TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb) {
+  co_yield latency();
+  if (!requireDB("TakeCashbackReward")) {
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
+  std::optional<PersistentCashbackTable> table;
+  co_yield offline_tables::Load(offline_tables::kCashbackTable, table);
+  CDummyUserInfo_DB& user = DB().userInfo;
+  const bool inRange = table && uid >= 1 && uid <= static_cast<int>(table->m_table.size());
+  const bool taken = std::find(user.RecvCashbackIndex.begin(), user.RecvCashbackIndex.end(), uid) !=
+                     user.RecvCashbackIndex.end();
+  if (!inRange || taken || user.AccCashback < table->m_table[static_cast<std::size_t>(uid - 1)].m_accPrice) {
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
+  const CPersistentCashbackData& step = table->m_table[static_cast<std::size_t>(uid - 1)];
+  for (const RewardItemInfo& item : step.m_items) __addUserItem(item.UID);
+  for (const PointInfo& point : step.m_points) __applyPoint(point.Kind, point.Count);
+  user.RecvCashbackIndex.push_back(uid);
+  m_client->MyUserInfo().RecvCashbackIndex = user.RecvCashbackIndex;
+  save();
+  if (cb) cb(PomeloREQError::NONE);
+}
+
+// --- roulette ------------------------------------------------------------------------
+
+platform::Routine CPomeloProtocolWithDummy::co_setRouletteEventInfo() {
+  std::optional<PersistentRouletteEventTable> table;
+  co_yield offline_tables::Load(offline_tables::kRouletteEventTable, table);
+  CRouletteEventInfo info = DB().userRouletteEventInfo.ToInfo();
+  if (table) {
+    info.m_startStamp = CPomeloHelper::ToDateTime(table->m_startDate);
+    info.m_endStamp = CPomeloHelper::ToDateTime(table->m_endDate);
+  }
+  co_yield m_client->Co_SetRouletteEventInfo(std::move(info));
+}
+
+platform::Routine CPomeloProtocolWithDummy::TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) {
+  co_yield latency();
+  if (!requireDB("TakeRouletteAccPoint")) {
+    if (cb) cb(PomeloREQError::Unknown, 0);
+    co_return;
+  }
+  std::optional<PersistentRouletteEventTable> table;
+  co_yield offline_tables::Load(offline_tables::kRouletteEventTable, table);
+  CDummyRouletteEventInfo& roulette = DB().userRouletteEventInfo;
+  const std::vector<CPersistentRouletteEventAccPointData> steps =
+      table ? table->m_accPoints : std::vector<CPersistentRouletteEventAccPointData>{};
+  std::uint32_t sum = 0;
+  for (auto i = static_cast<std::size_t>(std::max(0, roulette.m_lastIndex));
+       i < steps.size() && roulette.m_accPoint >= steps[i].m_accPoint; ++i) {
+    sum += steps[i].m_roulettePoint;
+    roulette.m_lastIndex = static_cast<int>(i + 1);
+  }
+  std::uint32_t& points = DB().userInfo.Point(PointKind::ROULETTE);
+  points += sum;
+  m_client->MyPoints().SetWithoutDirty(PointKind::ROULETTE, points);
+  m_client->SetRouletteEventLastIndex(roulette.m_lastIndex);
+  save();
+  if (cb) cb(PomeloREQError::NONE, roulette.m_lastIndex);
+}
+
+platform::Routine CPomeloProtocolWithDummy::TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb) {
+  co_yield latency();
+  if (!requireDB("TakeRouletteReward")) {
+    if (cb) cb(PomeloREQError::Unknown, 0);
+    co_return;
+  }
+  if (DB().userInfo.Point(PointKind::ROULETTE) == 0) {
+    if (cb) cb(PomeloREQError::Unknown, 0);
+    co_return;
+  }
+  std::optional<PersistentRouletteEventTable> table;
+  co_yield offline_tables::Load(offline_tables::kRouletteEventTable, table);
+  // Tested again: another draw may have spent the last point meanwhile.
+  std::uint32_t& points = DB().userInfo.Point(PointKind::ROULETTE);
+  if (points == 0 || !table || table->m_totalWeight <= 0) {
+    if (cb) cb(PomeloREQError::Unknown, 0);
+    co_return;
+  }
+  const int draw = m_random->Range(0, table->m_totalWeight);
+  const CPersistentRouletteEventRewardData* prize = nullptr;
+  int sum = 0;
+  for (const CPersistentRouletteEventRewardData& row : table->m_rewards) {
+    sum += row.m_weight;
+    if (draw < sum) {
+      prize = &row;
+      break;
+    }
+  }
+  // Weights that fall short of the total leave draws without a prize: the
+  // point is kept.
+  if (prize == nullptr) {
+    logError("TakeRouletteReward", platform::Format(" - Reject, draw[{0}] has no prize", draw));
+    if (cb) cb(PomeloREQError::Unknown, 0);
+    co_return;
+  }
+  if (prize->m_item.UID != 0) {
+    __addUserItem(prize->m_item.UID);
+  } else if (prize->m_point.Count != 0) {
+    __applyPoint(prize->m_point.Kind, prize->m_point.Count);
+  } else {
+    grantFreeRuby(prize->m_freeRuby);
+  }
+  points -= 1;
+  m_client->MyPoints().SetWithoutDirty(PointKind::ROULETTE, points);
+  save();
+  if (cb) cb(PomeloREQError::NONE, prize->m_UID);
+}

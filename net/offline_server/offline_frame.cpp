@@ -1,0 +1,113 @@
+#include <algorithm>
+
+#include "framework/foundation/opal_log.h"
+#include "net/offline_server/offline_game_client.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/text/format.h"
+
+namespace {
+
+constexpr std::array<std::uint32_t, 6> kFakeBadges{0, 60001, 60002, 60003, 60004, 60005};
+constexpr std::array<std::uint32_t, 11> kFakeNameEffects{0,     70001, 70002, 70003, 70004, 70005,
+                                                         70006, 70007, 70008, 70009, 70010};
+
+}  // namespace
+
+CPomeloProtocolWithDummy::CPomeloProtocolWithDummy()
+    : CPomeloProtocolWithDummy(std::make_shared<COfflineGameClient>(), std::make_shared<COfflineEngineClock>(),
+                               std::make_shared<COfflineEngineRandom>()) {}
+
+CPomeloProtocolWithDummy::CPomeloProtocolWithDummy(std::shared_ptr<IOfflineClient> client,
+                                                   std::shared_ptr<IOfflineClock> clock,
+                                                   std::shared_ptr<IOfflineRandom> random)
+    : m_client(std::move(client)), m_clock(std::move(clock)), m_random(std::move(random)) {
+  init();
+}
+
+CPomeloProtocolWithDummy::~CPomeloProtocolWithDummy() {
+  unbindPointListeners();
+  // The file's hooks reach this object: the file goes with it.
+  if (m_openedDB != nullptr && m__dummyDB.get() == m_openedDB) m__dummyDB.reset();
+}
+
+void CPomeloProtocolWithDummy::init() {
+  m_dummyUsersFM.clear();
+  for (int i = 0; i < kFakeRankerCount; ++i) {
+    CDummyFavorMissionRankingInfo ranker;
+    ranker.m_nickname = platform::Format("테스트유저_{0}", i + 1);
+    ranker.m_score = 200100 - 50 * i;
+    ranker.m_badgeUID = kFakeBadges[static_cast<std::size_t>(i) % kFakeBadges.size()];
+    ranker.m_nameEffectUID = kFakeNameEffects[static_cast<std::size_t>(i) % kFakeNameEffects.size()];
+    m_dummyUsersFM.push_back(std::move(ranker));
+  }
+}
+
+void CPomeloProtocolWithDummy::Setup(const CDBProtocolConfig&, bool) {}
+
+void CPomeloProtocolWithDummy::Startup(VoidDelegate<bool> cb) {
+  m_valid = true;
+  if (cb) cb(true);
+}
+
+void CPomeloProtocolWithDummy::Configuration() {
+  auto file = std::make_shared<CSaveGame<CDummyDB>>(kSaveFileName);
+  file->OnPostLoadEvent += VoidDelegate<>([this] { onPostLoadDummyDB(); });
+  file->OnPreSaveEvent += VoidDelegate<>([this] { onPreSaveDummyDB(); });
+  m__dummyDB = file;
+  m_openedDB = file.get();
+  file->Load();
+}
+
+void CPomeloProtocolWithDummy::onPostLoadDummyDB() {
+  CDummyDB& db = DB();
+  if (db.ver_user != CDummyDB::VER_USER) __initDummyDB();  // QueensBuffTier stays
+  ReadTextTwins(db);
+  db.userStoreInfo.RefreshStamp = now() + std::chrono::minutes(CDummyUserStoreInfo_DB::__REFRESH_Minute);
+}
+
+void CPomeloProtocolWithDummy::onPreSaveDummyDB() {
+  CDummyDB& db = DB();
+  // An account without a nickname is a new one; this saves once more with
+  // the preset's nickname, then goes on below.
+  if (db.userInfo.Nickname.empty()) __initDummyDB();
+  WriteTextTwins(db);
+}
+
+void CPomeloProtocolWithDummy::save() {
+  if (m__dummyDB) m__dummyDB->Save();
+}
+
+bool CPomeloProtocolWithDummy::requireDB(const char* operation) const {
+  if (m__dummyDB) return true;
+  logError(operation, " - Reject, the database is not open (Configuration has not run)");
+  return false;
+}
+
+void CPomeloProtocolWithDummy::logError(const std::string& operation, const std::string& reason) const {
+  OpalLog::Error(std::string("[Pomelo] ") + kClassName + "." + operation + "()" + reason);
+}
+
+const PomeloSharedData& CPomeloProtocolWithDummy::shared() {
+  if (const PomeloSharedData* data = m_client->SharedData()) return *data;
+  static const PomeloSharedData defaults{};
+  return defaults;
+}
+
+const PersistentItem* CPomeloProtocolWithDummy::findItem(std::uint32_t uid) {
+  const auto& items = m_client->ItemTBL();
+  if (!items) return nullptr;
+  const auto it = items->find(uid);
+  return it == items->end() ? nullptr : &it->second;
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) {
+  co_yield latency();
+  if (cb) cb("0.0.1", PomeloREQError::NONE);
+}
+
+platform::Routine CPomeloProtocolWithDummy::WithdrawAccount() { co_yield latency(); }
+
+platform::Routine CPomeloProtocolWithDummy::GetMatchList(int, VoidDelegate<PomeloREQError, CMatchListData> cb) {
+  co_yield platform::WaitNextFrame{};
+  if (cb) cb(PomeloREQError::NONE, CMatchListData{});
+}

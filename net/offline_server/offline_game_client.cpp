@@ -1,0 +1,129 @@
+#include "net/offline_server/offline_game_client.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/shell/pomelo_game.h"
+#include "net/offline_server/pending_offline_client.h"
+
+namespace {
+PendingOfflineManagers& Managers() { return PendingOfflineManagers::Inst(); }
+}  // namespace
+
+std::uint32_t IOfflineClient::MyTotalRuby() {
+  const CMyUserInfo& user = MyUserInfo();
+  const std::uint64_t total = std::uint64_t{user.RubyPoint} + user.FreeRubyPoint;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, std::numeric_limits<std::uint32_t>::max()));
+}
+
+void IOfflineClient::RaiseChangedRuby(std::uint32_t oldTotal, std::uint32_t newTotal) {
+  // A copy: a listener may change the event it was called through.
+  const VoidDelegate<std::uint32_t, std::uint32_t> listeners = OnChangedRuby();
+  if (listeners) listeners(oldTotal, newTotal);
+}
+
+bool COfflineGameClient::IsAlive() { return PomeloGame::__IsExist(); }
+CMyUserInfo& COfflineGameClient::MyUserInfo() { return PomeloGame::MyUserInfo(); }
+UserPointContainer& COfflineGameClient::MyPoints() { return PomeloGame::MyPoints(); }
+CUserAssistInfo& COfflineGameClient::MyAssistInfo() { return PomeloGame::MyAssistInfo(); }
+CStoreInfo& COfflineGameClient::MyStoreInfo() { return PomeloGame::MyStoreInfo(); }
+CUserWitchInfo& COfflineGameClient::MyWitchInfo() { return PomeloGame::MyWitchInfo(); }
+CUserQueensBuffInfo& COfflineGameClient::MyQueensBuffInfo() { return PomeloGame::MyQueensBuffInfo(); }
+CUserCraftInfo& COfflineGameClient::MyCraftInfo() { return PomeloGame::MyCraftInfo(); }
+CClubInfo& COfflineGameClient::MyClubInfo() { return PomeloGame::MyClubInfo(); }
+CClubEventScheduleInfo& COfflineGameClient::MyClubEventScheduleInfo() { return PomeloGame::MyClubEventScheduleInfo(); }
+CClubEventInfo& COfflineGameClient::MyClubEventInfo() { return PomeloGame::MyClubEventInfo(); }
+CUserADInfo& COfflineGameClient::MyADInfo() { return PomeloGame::MyADInfo(); }
+CSeasonPassInfo& COfflineGameClient::SeasonPassInfo() { return PomeloGame::SeasonPassInfo(); }
+CClothesPassInfo& COfflineGameClient::ClothesPassInfo() { return PomeloGame::ClothesPassInfo(); }
+CCashbackScheduleInfo& COfflineGameClient::CashbackScheduleInfo() { return PomeloGame::CashbackScheduleInfo(); }
+std::vector<CCashPackageInfo>& COfflineGameClient::CashPackageInfos() { return PomeloGame::GetCashPackageInfos(); }
+CExchangeEventInfo& COfflineGameClient::ExchangeEventInfo() { return PomeloGame::GetExchangeEventInfo(); }
+CEverydayEventScheduleInfo& COfflineGameClient::EverydayEventScheduleInfo() {
+  return PomeloGame::GetEverydayEventScheduleInfo();
+}
+std::set<std::uint32_t>& COfflineGameClient::UserNewItems() { return PomeloGame::UserNewItems(); }
+VoidDelegate<std::uint32_t, std::uint32_t>& COfflineGameClient::OnChangedRuby() { return PomeloGame::OnChangedRuby; }
+
+void COfflineGameClient::SetMyFavorMissionInfo(const UserFavorMissionInfo_DB& record) {
+  if (PomeloGame* game = PomeloGame::FW()) game->SetMyFavorMissionInfo(record);
+}
+void COfflineGameClient::SetAccCashback(std::uint32_t amount) {
+  if (PomeloGame* game = PomeloGame::FW()) game->SetAccCashback(amount);
+}
+void COfflineGameClient::UpdateEverydayEventReward(std::uint32_t uid, bool isReward) {
+  if (PomeloGame* game = PomeloGame::FW()) game->UpdateEverydayEventReward(uid, isReward);
+}
+void COfflineGameClient::ResetEverydayEvent() {
+  if (PomeloGame* game = PomeloGame::FW()) game->ResetEverydayEvent();
+}
+platform::Routine COfflineGameClient::Co_SetRouletteEventInfo(CRouletteEventInfo info) {
+  PomeloGame* game = PomeloGame::FW();
+  if (game == nullptr) co_return;
+  co_yield game->Co_SetRouletteEventInfo(std::move(info));
+}
+void COfflineGameClient::SetRouletteEventLastIndex(int lastIndex) {
+  if (PomeloGame* game = PomeloGame::FW()) game->SetRouletteEventLastIndex(lastIndex);
+}
+
+void COfflineGameClient::HeartInit(platform::UtcStamp now, std::uint32_t max, std::uint32_t price, int chargeSeconds) {
+  Managers().heartInits.push_back({now, max, price, chargeSeconds});
+}
+void COfflineGameClient::HeartSetStamp(platform::UtcStamp stamp) { Managers().heartStamps.push_back(stamp); }
+void COfflineGameClient::HeartClearStamp() { ++Managers().heartClears; }
+void COfflineGameClient::MagicSphereInit(platform::UtcStamp now, std::uint32_t max, int chargeSeconds) {
+  Managers().magicSphereInits.push_back({now, max, 0, chargeSeconds});
+}
+void COfflineGameClient::MagicSphereSetStamp(platform::UtcStamp stamp) { Managers().magicSphereStamps.push_back(stamp); }
+void COfflineGameClient::PassiveInit(platform::UtcStamp now) { Managers().passiveInits.push_back(now); }
+void COfflineGameClient::PassiveSetTime(PassiveItemType type, platform::UtcStamp end) {
+  Managers().passiveEnds.insert_or_assign(type, end);
+}
+void COfflineGameClient::FullSetInitItems() { ++Managers().fullSetInits; }
+void COfflineGameClient::FullSetAddItem(std::uint32_t uid) { Managers().fullSetAdded.push_back(uid); }
+void COfflineGameClient::RedDotAddNewItem(std::uint32_t uid, ItemKind kind) {
+  Managers().newItemRedDots.emplace_back(uid, kind);
+}
+void COfflineGameClient::MissionMakeDaily(std::vector<CPomeloMissionInfo> list) { Managers().daily = std::move(list); }
+void COfflineGameClient::MissionMakeWeek(std::vector<CPomeloMissionInfo> list) { Managers().week = std::move(list); }
+void COfflineGameClient::MissionMakeAchievement(std::vector<CPomeloMissionInfo> list) {
+  Managers().achievement = std::move(list);
+}
+void COfflineGameClient::MissionMakeEventDaily(std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> lists) {
+  Managers().eventDaily = std::move(lists);
+}
+void COfflineGameClient::MissionResetDaily() { ++Managers().resetDaily; }
+void COfflineGameClient::MissionResetWeek() { ++Managers().resetWeek; }
+void COfflineGameClient::MissionResetAllEventDaily() { ++Managers().resetAllEventDaily; }
+void COfflineGameClient::SetMail(std::map<std::uint32_t, CMailInfo> mails) { Managers().mails = std::move(mails); }
+
+const PomeloSharedData* COfflineGameClient::SharedData() { return PomeloGame::SharedData(); }
+const OfflineTableDic<std::uint32_t, PersistentItem>& COfflineGameClient::ItemTBL() { return PomeloGame::ItemTBL(); }
+const OfflineTableDic<std::uint32_t, PersistentPassiveItem>& COfflineGameClient::PassiveItemTBL() {
+  return PomeloGame::PassiveItemTBL();
+}
+const OfflineTableDic<std::uint32_t, PersistentItemPrice>& COfflineGameClient::ItemPriceTBL() {
+  return PomeloGame::ItemPriceTBL();
+}
+const PersistentShopData* COfflineGameClient::ShopTable() {
+  PomeloGame* game = PomeloGame::FW();
+  return game == nullptr ? nullptr : game->ShopTable();
+}
+const std::optional<MissionDic<PersistentMissionDaily>>& COfflineGameClient::MissionDailyTBL() {
+  return PomeloGame::MissionDailyTBL();
+}
+const std::optional<MissionDic<PersistentMissionWeek>>& COfflineGameClient::MissionWeekTBL() {
+  return PomeloGame::MissionWeekTBL();
+}
+const std::optional<MissionDic<PersistentMissionEventDaily>>& COfflineGameClient::MissionEventDailyTBL() {
+  return PomeloGame::MissionEventDailyTBL();
+}
+const std::optional<MissionDic<PersistentMissionAchievement>>& COfflineGameClient::MissionAchievementTBL() {
+  return PomeloGame::MissionAchievementTBL();
+}
+const OfflineTableDic<std::uint32_t, PersistentMissionReward>& COfflineGameClient::MissionRewardTBL() {
+  return PomeloGame::MissionRewardTBL();
+}
+LoadoutPosPlayer COfflineGameClient::ToLoadoutPosPlayer(const PersistentItem& item) {
+  return PersistentItemHelper::ToLoadoutPosPlayer(item);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The content tables the offline server loads by address when an operation
+// needs them (the preloaded ones it reads through the client). Each load
+// goes through the resource facade, is waited for, read into a value and
+// released at once.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/shell/event_tables.h"
+#include "game/shell/table_reader.h"
+#include "game/shell/user_enums.h"
+#include "platform/routine/routine.h"
+
+namespace offline_tables {
+
+inline constexpr const char* kAttendanceTable = "Assets/Contents/Remote/ScriptDatas/AttendanceTable";
+inline constexpr const char* kSeasonPassTable = "Assets/Contents/Remote/ScriptDatas/SeasonPassTable";
+inline constexpr const char* kExchangeEventTable = "Assets/Contents/Remote/ScriptDatas/ExchangeEventTable";
+inline constexpr const char* kEverydayEventTable = "Assets/Contents/Remote/ScriptDatas/EverydayEventTable";
+inline constexpr const char* kCashbackTable = PersistentCashbackTable::_TABLE_ASSET;
+inline constexpr const char* kRouletteEventTable = PersistentRouletteEventTable::_TABLE_ASSET;
+inline constexpr const char* kFavorMissionTable = "Assets/Contents/Remote/ScriptDatas/FavorMissionTBL";
+
+// The text of the table at `address`, or none (the load failed; logged).
+platform::Routine LoadText(std::string address, std::optional<std::string>& text);
+
+void ReportUnreadable(const std::string& address, const std::string& error);
+
+// One table read as its reflected fields; none when the load or the read
+// failed (logged with the address).
+template <class T>
+platform::Routine Load(std::string address, std::optional<T>& table) {
+  std::optional<std::string> text;
+  co_yield LoadText(address, text);
+  table.reset();
+  if (!text) co_return;
+  std::string error;
+  table = ParseTable<T>(*text, &error);
+  if (!table) ReportUnreadable(address, error);
+}
+
+}  // namespace offline_tables
+
+// A row of the favour-mission table's rotation: a mission that can become
+// current.
+struct CPersistentFavorMissionRotation {
+  NPCKind m_kind = kNoNPCKind;
+  std::uint32_t m_stageID = 0;
+};
+
+namespace offline_tables {
+// The rotation list of the favour-mission table. The rest of that table
+// belongs to the town, so only this list is read, leniently.
+std::optional<std::vector<CPersistentFavorMissionRotation>> ReadRotation(const std::string& text);
+}  // namespace offline_tables

@@ -1,0 +1,11 @@
+#pragma once
+// Checks of the text the client sends (nicknames, coupon codes). The text
+// is data only: it is stored or compared, never part of a path or a format.
+#include <string_view>
+
+// 2 to 8 characters (UTF-16 units, as the title counts them), well-formed
+// UTF-8, no control characters.
+bool IsAcceptableNickname(std::string_view text);
+// At most 64 characters, well-formed UTF-8, no control characters; empty
+// is accepted.
+bool IsAcceptableCouponCode(std::string_view text);

@@ -1,0 +1,244 @@
+#pragma once
+// The offline server: the game-server protocol answered from the local
+// database "DummyDB", with the server's rules applied to it and the results
+// written straight into the client's state, so the game plays with no
+// network.
+//
+// Every operation is a routine with one shape: it waits `m_latency` seconds
+// (so it answers on a later frame than the call), checks the request
+// against the database and the content tables, changes the database in
+// place, writes the client's state, saves the whole database and calls its
+// callback once. The rules shared by the operation families (recharge,
+// points, items, buy limits, equipping) and the counting of missions are
+// members too, public so the families and their tests reach them; the game
+// reaches this object only through `IPomeloProtocol`.
+//
+// The clock, the random source and the client are handed in; the defaults
+// are the engine's clock and random generator and the game root.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/foundation/delegates.h"
+#include "framework/foundation/save_game.h"
+#include "net/offline_server/dummy_db.h"
+#include "net/offline_server/offline_client.h"
+#include "net/offline_server/offline_environment.h"
+#include "net/offline_server/offline_records.h"
+#include "net/offline_server/offline_tables.h"
+#include "net/protocol/pomelo_protocol.h"
+
+class CPomeloProtocolWithDummy final : public IPomeloProtocol {
+ public:
+  static constexpr const char* kClassName = "CPomeloProtocolWithDummy";
+  static constexpr const char* kSaveFileName = "DummyDB";
+  // The new-account preset's nickname: an account that still carries it
+  // was never created. The title's nickname input cannot produce it.
+  static constexpr const char* kDefaultNickname = "#offline-new-user#";
+  static constexpr std::array<int, 3> SEASONPASS_SCORE_BY_DIFFICULTY{1, 2, 3};
+  static constexpr int kFakeRankerCount = 105;
+  static constexpr std::size_t kMaxRankings = 100;
+
+  CPomeloProtocolWithDummy();
+  CPomeloProtocolWithDummy(std::shared_ptr<IOfflineClient> client, std::shared_ptr<IOfflineClock> clock,
+                           std::shared_ptr<IOfflineRandom> random);
+  ~CPomeloProtocolWithDummy() override;
+  CPomeloProtocolWithDummy(const CPomeloProtocolWithDummy&) = delete;
+  CPomeloProtocolWithDummy& operator=(const CPomeloProtocolWithDummy&) = delete;
+
+  // --- frame -----------------------------------------------------------------
+  bool IsValid() const override { return m_valid; }
+  void Setup(const CDBProtocolConfig& cfg, bool functionsTest) override;
+  void Startup(VoidDelegate<bool> cb) override;
+  // Opens and loads "DummyDB" (a missing or unreadable file becomes a new
+  // account; an unreadable one is kept beside it as "DummyDB.broken").
+  void Configuration() override;
+
+  static CSaveGame<CDummyDB>* DummyDB() { return m__dummyDB.get(); }
+  static void SetDummyDB(std::shared_ptr<CSaveGame<CDummyDB>> file) { m__dummyDB = std::move(file); }
+  // The database; `Configuration` must have run.
+  CDummyDB& DB() { return m__dummyDB->Data; }
+
+  // --- account, user and sync -------------------------------------------------
+  platform::Routine HasAccount(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CreateUser(std::string nickname, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine Login(VoidDelegate<bool> cb) override;
+  platform::Routine GetUserPublic(std::string authID, VoidDelegate<bool, const UserPB_DB*> cb) override;
+  platform::Routine GetUserPrivate(std::string authID, VoidDelegate<bool, const UserPP_DB*> cb) override;
+  platform::Routine GetUserItems(std::string authID, VoidDelegate<bool, std::vector<ItemInfo>> cb) override;
+  platform::Routine GetUserItem(std::string authID, std::uint32_t itemID, VoidDelegate<bool, const Item_DB*> cb) override;
+  platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine WithdrawAccount() override;
+  platform::Routine UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb);
+  platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb);
+  platform::Routine EquipItems(std::vector<std::uint32_t> itemUIDs, VoidDelegate<bool> cb);
+  platform::Routine EquipPlayerItems(std::vector<CChangedPlayerItemInfo> itemInfos, VoidDelegate<bool> cb);
+  platform::Routine SyncPoints(VoidDelegate<bool> cb) override;
+  platform::Routine SyncMagicSpheres(std::string strStamp, std::uint32_t remainVal, std::uint32_t consumeVal,
+                                     VoidDelegate<PomeloREQError> cb) override;
+
+  // --- day change and attendance -------------------------------------------------
+  platform::Routine CheckChangeDate(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CheckAttendanceBasic(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CheckAttendanceEvent(int uid, VoidDelegate<PomeloREQError> cb) override;
+
+  // --- missions --------------------------------------------------------------------
+  platform::Routine TakeDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeWeekReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeEventDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeAchievementReward(
+      std::vector<std::uint32_t> uids,
+      VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb);
+
+  // --- store -----------------------------------------------------------------------
+  platform::Routine SyncStoreInfo(VoidDelegate<PomeloREQError> cb);
+
+  // --- events ----------------------------------------------------------------------
+  platform::Routine ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb);
+  platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb);
+
+  // --- operations of the stage families, served in the simplest form -------------
+  platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override;
+
+  // --- new account (preset) ----------------------------------------------------------
+  void init();
+  void __initDummyDB();
+  void onPostLoadDummyDB();
+  void onPreSaveDummyDB();
+  const std::vector<CDummyFavorMissionRankingInfo>& DummyUsersFM() const { return m_dummyUsersFM; }
+
+  // --- shared rules --------------------------------------------------------------------
+  std::uint32_t __calcChargeHeart();
+  std::uint32_t __calcChargeMagicSpheres();
+  void __applyPoint(PointKind kind, std::uint32_t amount);
+  void __applyPassive(const PersistentItem& item);
+  void __addUserItem(std::uint32_t uid);
+  void __checkBuyLimit(std::uint32_t shopUID, bool& hasBuyLimit, bool& hasBuyLimitCount);
+  bool __equipItem_Player(const PersistentItem& item);
+  bool __equipItem_Assistant(const PersistentItem& item);
+  bool __equipItem_Furniture(const PersistentItem& item);
+  // Free rubies given; the ruby event reports the client's totals.
+  void grantFreeRuby(std::uint32_t amount);
+  bool isRubyPayable(std::uint32_t price) const;
+  // Free rubies first, then paid ones; the price must be payable.
+  void payRuby(std::uint32_t price);
+  void refreshRubyDisplay();
+
+  // --- day change ------------------------------------------------------------------------
+  bool _isChangedDate() const;
+  bool _isChangedWeekMission() const;
+  bool _isChangeClubEvent() const;
+  platform::Routine _procChangedDate(VoidDelegate<bool> cb);
+  platform::Routine __pickFavorMission(VoidDelegate<bool> cb);
+  void __dummuResetClubEventScheduleInfo();
+
+  // --- missions -------------------------------------------------------------------------
+  CDummyUserPomeloMission_DB __dummuInitUserMission_DB();
+  void __dummuResetUserMissionDaily(CDummyUserPomeloMission_DB& record);
+  void __dummuResetUserMissionWeek(CDummyUserPomeloMission_DB& record);
+  void __update_ValueByCondID(int id, int amount);
+  void __UPDATE_PM_MatchPlayBasic() { __update_ValueByCondID(1, 1); }
+  void __UPDATE_PM_TakeDaily() { __update_ValueByCondID(3, 1); }
+  void __UPDATE_PM_DecMagicSphere(int amount) { __update_ValueByCondID(14, amount); }
+  void __UPDATE_PM_SendClubHeart() { __update_ValueByCondID(22, 1); }
+  void __UPDATE_PM_GetClubHeart() { __update_ValueByCondID(23, 1); }
+  void __UPDATE_PM_MatchPlayFavorMission() { __update_ValueByCondID(24, 1); }
+  void __UPDATE_PM_StartCraft() { __update_ValueByCondID(30, 1); }
+  void __UPDATE_PM_TouchTownWitch() { __update_ValueByCondID(31, 1); }
+  void __UPDATE_PM_TodayLogin() { __update_ValueByCondID(32, 1); }
+  void __UPDATE_PM_TakeWeek() { __update_ValueByCondID(33, 1); }
+  void __UPDATE_PM_ShowAD() { __update_ValueByCondID(35, 1); }
+  void __BIND_PM_PointValueTrigger();
+
+  // --- store and events ------------------------------------------------------------------
+  void setCashPackageInfo();
+  platform::Routine co_setExchangeEventInfo();
+  platform::Routine co_setCashbackScheduleInfo();
+  platform::Routine co_setEverydayEventScheduleInfo();
+  platform::Routine co_setRouletteEventInfo();
+
+  // --- records of the stage and witch-world families that login reads ------------------
+  CUserQueensBuffInfo calcQueensBuff() const;
+  bool checkOpenWitch(float& remainTime) const;
+
+  IOfflineClient& Client() { return *m_client; }
+  const IOfflineClock& Clock() const { return *m_clock; }
+
+ private:
+  struct PointListener {
+    PointKind kind;
+    UserPointContainer::ChangedListener listener;
+  };
+
+  DummyTime now() const { return m_clock->UtcNow(); }
+  platform::WaitForSeconds latency() const { return platform::WaitForSeconds{m_latency}; }
+  // The game constants, or the data class's defaults before they loaded.
+  const PomeloSharedData& shared();
+  const PersistentItem* findItem(std::uint32_t uid);
+  // Logs and answers false before `Configuration`.
+  bool requireDB(const char* operation) const;
+  void save();
+  void logError(const std::string& operation, const std::string& reason) const;
+
+  // Login and account creation.
+  platform::Routine co_enterGame(bool isNewAccount, VoidDelegate<bool> done);
+  void setUserRecords();
+  void applyHeartsAtLogin();
+  void applyMagicSpheresAtLogin();
+  void applyPassivesAtLogin();
+  void fillChargesForNewAccount();
+  void setWitchAndRemainingRecords();
+  platform::Routine co_setEvents();
+
+  // Day change steps.
+  void advanceBasicAttendance(const PersistentAttendanceTable& table);
+  void advanceEventAttendance(const PersistentAttendanceTable& table);
+  void renewPasses(const PersistentSeasonPassTable& table);
+  void renewWeekMissionStamp();
+  void changeClubEventDay();
+  void writeDayChangeToClient(bool weekDue);
+  void grantAttendanceRow(const PointInfo& point, const RewardItemInfo& item, std::uint32_t freeRuby);
+
+  // Missions.
+  template <class TRow, class TData>
+  void appendLevelOnes(const std::optional<MissionDic<TRow>>& table, std::vector<TData>& list);
+  void grantMissionReward(std::uint32_t rewardUID);
+  void unbindPointListeners();
+
+  // Events.
+  void grantExchangeRow(const PersistentExchangeEvent& row);
+
+  std::shared_ptr<IOfflineClient> m_client;
+  std::shared_ptr<IOfflineClock> m_clock;
+  std::shared_ptr<IOfflineRandom> m_random;
+
+  float m_latency = 0.0f;
+  bool m_valid = false;
+  bool m_matchPassiveHeart = false;
+  bool m_matchOverHeart = false;
+  NPCKind m_curFMKind = kNoNPCKind;
+  DummyTime m_startFMStamp = kDummyMinTime;
+  int m_retryMatchCnt = 0;
+  std::vector<CDummyFavorMissionRankingInfo> m_dummyUsersFM;
+  DummyTime m_requestFMRankStamp = kDummyMinTime;
+  std::vector<CClubInfo> m_dummyClubs;
+  std::vector<CClubSimpleInfo> m_dummySimpleClubs;
+  std::vector<CClubSimpleInfo> m_dummyClubRank;
+  std::map<std::uint32_t, std::vector<CClubHeart>> m_dummyClubHearts;
+  std::vector<CClubEventRankInfo> m_dummyClubEventRankInfos;
+
+  std::vector<PointListener> m_pointListeners;
+  VoidDelegate<std::uint32_t, std::uint32_t> m_rubyListener;
+  // The save file this object opened; its hooks reach this object.
+  CSaveGame<CDummyDB>* m_openedDB = nullptr;
+
+  static inline std::shared_ptr<CSaveGame<CDummyDB>> m__dummyDB;
+};

@@ -1,0 +1,134 @@
+#pragma once
+// The contracts behind the protocol facade: the game's server operations,
+// sign-in with its read side, and remote storage. Operations return their
+// routine unstarted; the caller starts it on the application agent
+// (`CPomeloRPCHelper`) or yields on it, and its callback runs at most once.
+//
+// The server operations of the stage, shop, club, mission and friend
+// screens join this contract as they are built; what is here is the
+// account, patch-version, day-change and stage-list share.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/foundation/delegates.h"
+#include "game/shell/reward_records.h"
+#include "game/shell/user_state_records.h"
+#include "net/protocol/pomelo_req_error.h"
+#include "platform/routine/routine.h"
+
+class CDBProtocolConfig {
+ public:
+  class Builder {
+   public:
+    Builder& setTest(bool test) {
+      m_test = test;
+      return *this;
+    }
+    CDBProtocolConfig Build() const { return CDBProtocolConfig(m_test); }
+
+   private:
+    bool m_test = false;
+  };
+
+  bool IsTest() const { return m_isTest; }
+
+ private:
+  explicit CDBProtocolConfig(bool test) : m_isTest(test) {}
+  bool m_isTest = false;
+};
+
+// Records of the offline database that only the offline protocol answers.
+struct UserPB_DB;
+struct UserPP_DB;
+struct Item_DB;
+
+class IPomeloProtocol {
+ public:
+  virtual ~IPomeloProtocol() = default;
+
+  virtual bool IsValid() const = 0;
+  virtual void Setup(const CDBProtocolConfig& cfg, bool functionsTest) = 0;
+  virtual void Startup(VoidDelegate<bool> cb) = 0;
+  virtual void Configuration() = 0;
+  virtual platform::Routine HasAccount(VoidDelegate<PomeloREQError> cb) = 0;
+  virtual platform::Routine CreateUser(std::string nickname, VoidDelegate<PomeloREQError> cb) = 0;
+  virtual platform::Routine Login(VoidDelegate<bool> cb) = 0;
+  virtual platform::Routine GetUserPublic(std::string authID, VoidDelegate<bool, const UserPB_DB*> cb) = 0;
+  virtual platform::Routine GetUserPrivate(std::string authID, VoidDelegate<bool, const UserPP_DB*> cb) = 0;
+  virtual platform::Routine GetUserItems(std::string authID, VoidDelegate<bool, std::vector<ItemInfo>> cb) = 0;
+  virtual platform::Routine GetUserItem(std::string authID, std::uint32_t itemID,
+                                        VoidDelegate<bool, const Item_DB*> cb) = 0;
+  virtual platform::Routine SyncPoints(VoidDelegate<bool> cb) = 0;
+  virtual platform::Routine CheckAttendanceBasic(VoidDelegate<PomeloREQError> cb) = 0;
+  virtual platform::Routine CheckAttendanceEvent(int uid, VoidDelegate<PomeloREQError> cb) = 0;
+  virtual platform::Routine CheckChangeDate(VoidDelegate<PomeloREQError> cb) = 0;
+  virtual platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) = 0;
+  virtual platform::Routine WithdrawAccount() = 0;
+  virtual platform::Routine SyncMagicSpheres(std::string strStamp, std::uint32_t remainVal, std::uint32_t consumeVal,
+                                             VoidDelegate<PomeloREQError> cb) = 0;
+  virtual platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) = 0;
+};
+
+// The signed-in identity; its account id is the player's id towards the
+// server and the name of the save files.
+struct AuthUser {
+  std::string AuthID;
+};
+
+class IAuthHandle {
+ public:
+  virtual ~IAuthHandle() = default;
+  virtual bool IsValid() const = 0;
+  virtual bool IsSignedIn() const = 0;
+  virtual bool IsAnonymous() const = 0;
+  virtual bool CanSignInAnonymous() const = 0;
+  virtual bool CanSignInWithCredential() const = 0;
+  virtual bool CanSignOut() const = 0;
+  // None while nobody is signed in.
+  virtual const AuthUser* CurrentUser() const = 0;
+};
+
+class IAuthProtocol {
+ public:
+  virtual ~IAuthProtocol() = default;
+  virtual bool IsValid() const = 0;
+  virtual void Startup(VoidDelegate<bool> cb) = 0;
+  virtual void Cleanup() = 0;
+  virtual void SignOut(VoidDelegate<bool> cb) = 0;
+  virtual void RequestWithdrawal(VoidDelegate<bool> cb) = 0;
+};
+
+class IStorageProtocol {
+ public:
+  virtual ~IStorageProtocol() = default;
+  virtual bool IsValid() const = 0;
+  virtual void Startup(VoidDelegate<bool> cb) = 0;
+  virtual platform::Routine DownloadImage(std::string filePath, std::string localFilePath, VoidDelegate<bool> cb) = 0;
+  virtual platform::Routine DownloadBytes(std::string filePath, VoidDelegate<std::vector<std::uint8_t>> cb) = 0;
+  virtual platform::Routine DownloadToFile(std::string filePath, std::string localFilePath, VoidDelegate<bool> cb) = 0;
+  virtual platform::Routine UploadFromByte(std::vector<std::uint8_t> bytes, std::string uploadPath,
+                                           VoidDelegate<bool> cb) = 0;
+  virtual platform::Routine UploadFromFile(std::string localFilePath, std::string uploadPath,
+                                           VoidDelegate<bool> cb) = 0;
+  virtual platform::Routine Abort() = 0;
+};
+
+// The storage stub: nothing calls it; every transfer answers false after
+// its latency.
+class CStorageProtocolWithDummy final : public IStorageProtocol {
+ public:
+  bool IsValid() const override { return m_valid; }
+  void Startup(VoidDelegate<bool> cb) override;
+  platform::Routine DownloadImage(std::string filePath, std::string localFilePath, VoidDelegate<bool> cb) override;
+  platform::Routine DownloadBytes(std::string filePath, VoidDelegate<std::vector<std::uint8_t>> cb) override;
+  platform::Routine DownloadToFile(std::string filePath, std::string localFilePath, VoidDelegate<bool> cb) override;
+  platform::Routine UploadFromByte(std::vector<std::uint8_t> bytes, std::string uploadPath,
+                                   VoidDelegate<bool> cb) override;
+  platform::Routine UploadFromFile(std::string localFilePath, std::string uploadPath, VoidDelegate<bool> cb) override;
+  platform::Routine Abort() override;
+
+  float m_latency = 1.0f;
+  bool m_valid = false;
+};

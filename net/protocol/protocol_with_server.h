@@ -1,0 +1,104 @@
+#pragma once
+// The HTTP game server's implementation of the protocol. It keeps no state
+// of the player's own: every reply is copied into the game root's records
+// (login data, change application and the parse-and-store helpers), and
+// every operation follows one pattern: send, wait frame by frame until the
+// reply handler marked the request complete, apply, call back once. A
+// reply whose code maps to FORCE_QUIT_GAME never completes, so its
+// operation never calls back.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "net/protocol/pomelo_protocol.h"
+#include "net/protocol/reply_records.h"
+
+class CPomeloProtocolWithServer final : public IPomeloProtocol {
+ public:
+  bool IsValid() const override { return m_valid; }
+  void Setup(const CDBProtocolConfig& cfg, bool functionsTest) override;
+  void Startup(VoidDelegate<bool> cb) override;
+  void Configuration() override {}
+  platform::Routine HasAccount(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CreateUser(std::string nickname, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine Login(VoidDelegate<bool> cb) override;
+  platform::Routine GetUserPublic(std::string authID, VoidDelegate<bool, const UserPB_DB*> cb) override;
+  platform::Routine GetUserPrivate(std::string authID, VoidDelegate<bool, const UserPP_DB*> cb) override;
+  platform::Routine GetUserItems(std::string authID, VoidDelegate<bool, std::vector<ItemInfo>> cb) override;
+  platform::Routine GetUserItem(std::string authID, std::uint32_t itemID, VoidDelegate<bool, const Item_DB*> cb) override;
+  platform::Routine SyncPoints(VoidDelegate<bool> cb) override;
+  platform::Routine CheckAttendanceBasic(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CheckAttendanceEvent(int uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CheckChangeDate(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine WithdrawAccount() override;
+  platform::Routine SyncMagicSpheres(std::string strStamp, std::uint32_t remainVal, std::uint32_t consumeVal,
+                                     VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override;
+
+  // The page of the stage list that holds stage number `matchStage` + 1:
+  // pages of 100 stages, numbered from 1.
+  static int MatchListPage(int matchStage);
+
+  // ---- server codes (error_mapping.cpp) ----
+  // The result of a non-zero code, with the code's dialog shown by the time
+  // it returns. Code 101's box applies the reply's changes when confirmed.
+  template <class T>
+  static PomeloREQError __GetREQError(const T& reply) {
+    std::optional<ServerChangeRes> changes;
+    if constexpr (requires { reply.change_res; }) changes = reply.change_res;
+    return __GetREQErrorOf(reply, std::move(changes));
+  }
+  static PomeloREQError __GetREQErrorOf(const BaseOutput& reply, std::optional<ServerChangeRes> changes);
+  static PomeloREQError MapServerCode(std::int32_t errCode);
+  static void __ShowErrorModal(const BaseOutput& reply, std::optional<ServerChangeRes> changes);
+
+  // ---- login data and change application (login_data.cpp) ----
+  static platform::Routine __loginUserDataSetting(DoLoginOutput reply);
+  static void __UpdateChangeRes(const std::optional<ServerChangeRes>& changes);
+  static void __UpdateRuby(const std::string& text);
+  static void __UpdatePoints(const std::string& text);
+  static void __UpdateHeartStamp(const std::string& stampText, std::uint32_t extra);
+  static void __UpdateMagicSphereStamp(const std::string& stampText, std::uint32_t extra);
+  static void __UpdateHaveItem(const std::string& text);
+  static void __SetHaveItem(const std::string& text);
+  static void __UpdatePassive(const std::string& text);
+  static void __UpdateAttendanceBasic(const std::optional<ServerAttendanceBasic>& record);
+  static void __UpdateAttendanceEvent(const std::optional<ServerAttendanceEvent>& record);
+  static void __UpdateChangeDate(const std::string& text);
+  // Hearts (or spheres) a full-charge stamp leaves: `max` once it has
+  // passed, fewer while it lies ahead.
+  static std::uint32_t ChargedCount(platform::UtcStamp stamp, platform::UtcStamp now, std::uint32_t max,
+                                    int chargeSeconds);
+
+  // ---- helpers of the other operations that the login step calls ----
+  static void __EquipPlayerItems(const std::string& text);
+  static void __UpdateLoadout(const std::string& text);
+  static void __EquipItem(ItemKind kind, std::uint32_t itemUID);
+  static void __FavorMissionLoadout(const std::optional<ServerFMRaceData>& record);
+  static void __UpdateWitchExamTime(const std::optional<ServerExamTimeData>& record);
+  static CClubInfo __GetClubInfo(const ServerClubDetail& detail);
+  static void __UpdateClubData(const std::optional<ServerClubDetail>& detail);
+  static void __UpdateQueensBuff(const std::optional<ServerQueensBuff>& record);
+  static void __SetBuyLimit(const std::string& list, const std::string& refreshDate);
+  static void __UpdateCraftInfo(const std::optional<ServerCraftData>& record);
+  static void __SetAcv(const std::string& text);
+  static void __SetMsnDay(const std::string& text);
+  static void __SetMsnWeek(const std::string& text);
+  static void __SetMsnEvt(const std::string& text);
+  static void __SetSeasonPass(const std::optional<ServerSeasonPass>& record);
+  static void __SetClothesPass(const std::optional<ServerClothesPass>& record);
+  static std::vector<CClubEventRankInfo> __ParseClubEventRank(const std::string& text);
+  static void __SetClubEventSchedule(const std::optional<ServerClubEventData>& record);
+  static void __SetClubEventRank(const std::optional<ServerClubEventRankData>& record);
+  static void __SetADData(const std::optional<ServerAdTownData>& record);
+  static void __UpdateCashBackData(const std::optional<ServerCashEvtData>& record);
+  static void __UpdateExchangeData(const std::optional<ServerExchangeEvtData>& record);
+  static void __UpdateShopDate(const std::optional<std::string>& text);
+  static void __SetEverydayEventData(const std::optional<ServerEveryEvtData>& record);
+  static platform::Routine __SetRouletteEventData(std::optional<ServerRouletteEvtData> record);
+
+ private:
+  bool m_valid = false;
+};

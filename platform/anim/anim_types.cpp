@@ -1,0 +1,16 @@
+#include "platform/anim/anim_types.h"
+
+#include "platform/anim/animator.h"
+#include "platform/anim/particle_system.h"
+#include "platform/anim/sprite_renderer.h"
+#include "platform/object/component_registry.h"
+
+namespace platform {
+
+void RegisterAnimTypes() {
+  ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+  ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+}
+
+}  // namespace platform

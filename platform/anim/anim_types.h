@@ -1,0 +1,5 @@
+#pragma once
+// Makes the animation component types known to content files and clones.
+namespace platform {
+void RegisterAnimTypes();
+}  // namespace platform

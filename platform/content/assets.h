@@ -1,0 +1,97 @@
+#pragma once
+// What loads answer besides object templates (which are `GameObject`s):
+// textures, sprites, sprite atlases and text tables. The world owns them
+// (`World::CreateAsset`), so `Ref<T>` reaches them and reads null once the
+// last load that holds them is released.
+//
+// A sprite atlas is a PNG beside a JSON of named rectangles:
+//   {"texture": "ui.png", "sprites": {"icon_gold": [0, 0, 32, 32], ...}}
+// (x, y, width, height in pixels, inside the texture).
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/object/object.h"
+
+namespace platform {
+
+struct Rect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+};
+
+class Texture2D : public Object {
+ public:
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  const std::string& Bytes() const { return m_bytes; }
+  void Set(int width, int height, std::string bytes) {
+    m_width = width;
+    m_height = height;
+    m_bytes = std::move(bytes);
+  }
+
+ private:
+  int m_width = 0;
+  int m_height = 0;
+  std::string m_bytes;  // the encoded file; headless runs never decode it
+};
+
+class Sprite : public Object {
+ public:
+  const Rect& GetRect() const { return m_rect; }
+  Texture2D* GetTexture() const { return m_texture.Get(); }
+  void Set(Ref<Texture2D> texture, Rect rect) {
+    m_texture = texture;
+    m_rect = rect;
+  }
+
+ private:
+  Ref<Texture2D> m_texture;
+  Rect m_rect;
+};
+
+class SpriteAtlas : public Object {
+ public:
+  // The atlas's sprite of that name, or null.
+  Sprite* GetSprite(std::string_view name) const;
+  std::size_t SpriteCount() const { return m_sprites.size(); }
+  Texture2D* GetTexture() const { return m_texture.Get(); }
+  void SetTexture(Ref<Texture2D> texture) { m_texture = texture; }
+  void AddSprite(const std::string& name, Ref<Sprite> sprite) { m_sprites[name] = sprite; }
+  std::vector<Ref<Sprite>> Sprites() const;
+
+ private:
+  Ref<Texture2D> m_texture;
+  std::map<std::string, Ref<Sprite>, std::less<>> m_sprites;
+};
+
+class TextAsset : public Object {
+ public:
+  const std::string& Text() const { return m_text; }
+  void SetText(std::string text) { m_text = std::move(text); }
+
+ private:
+  std::string m_text;
+};
+
+// Width and height from a PNG's header; none when it is not a PNG.
+struct PngSize {
+  int width = 0;
+  int height = 0;
+};
+std::optional<PngSize> ReadPngSize(std::string_view bytes);
+
+// The catalogue's type name for a C++ type that loads can answer, and back.
+// "Prefab" is an object template (a `GameObject`).
+const char* CatalogTypeOf(const std::type_info& type);
+const std::type_info* TypeOfCatalogType(std::string_view catalogType);
+
+}  // namespace platform

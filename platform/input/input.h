@@ -1,0 +1,38 @@
+#pragma once
+// The touch list and the back key of the current frame.
+//
+// Feeding: `SetTouches` replaces the list, which holds until it is replaced
+// again (a backend replaces it every frame). `PressBackKey` makes the key go
+// down in one frame: the frame being sampled when it is called during the
+// input phase, else the next frame. Reading: `GetBackKeyDown` is true only
+// in that frame.
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace platform {
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  std::int32_t fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  glm::vec2 position{0.0f};
+};
+
+class Input {
+ public:
+  static int TouchCount();
+  // The i-th touch; a default touch outside the list.
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& Touches();
+  static void SetTouches(std::vector<Touch> touches);
+
+  static bool GetBackKeyDown();
+  static void PressBackKey();
+
+  static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+#include "platform/ui/font.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+class FreeTypeLibrary {
+ public:
+  FreeTypeLibrary() {
+    if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
+  }
+  ~FreeTypeLibrary() {
+    if (m_library != nullptr) FT_Done_FreeType(m_library);
+  }
+  FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+  FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+  FT_Library Get() const { return m_library; }
+
+ private:
+  FT_Library m_library = nullptr;
+};
+
+
+std::vector<std::filesystem::path> SearchDirs() {
+  std::vector<std::filesystem::path> dirs;
+  if (const char* dir = std::getenv("POMELO_FONT_DIR")) dirs.emplace_back(dir);
+  if (const char* content = std::getenv("POMELO_CONTENT_DIR")) dirs.emplace_back(std::filesystem::path(content) / "fonts");
+  dirs.emplace_back("content/fonts");
+  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+  return dirs;
+}
+
+std::filesystem::path FindFile(std::string_view name) {
+  for (const auto& dir : SearchDirs()) {
+    const std::filesystem::path file = dir / (std::string(name) + ".ttf");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return {};
+}
+
+}  // namespace
+
+struct Font::Impl {
+  FT_Face face = nullptr;
+  int pixelSize = 0;
+  // Advances in pixels by (pixel size, code point): measuring a label is a
+  // walk over cached numbers once its glyphs were seen.
+  std::unordered_map<std::uint64_t, float> advances;
+
+  ~Impl() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
+
+  void UseSize(int size) {
+    if (size == pixelSize) return;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    pixelSize = size;
+  }
+
+  float Advance(char32_t cp, int size) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(size) << 32) | cp;
+    if (const auto it = advances.find(key); it != advances.end()) return it->second;
+    UseSize(size);
+    FT_Fixed advance = 0;
+    const FT_UInt glyph = FT_Get_Char_Index(face, cp);
+    if (FT_Get_Advance(face, glyph, FT_LOAD_DEFAULT, &advance) != 0) advance = 0;
+    const float pixels = static_cast<float>(advance) / 65536.0f;
+    advances.emplace(key, pixels);
+    return pixels;
+  }
+};
+
+Font::Font(std::string name, std::unique_ptr<Impl> impl) : m_name(std::move(name)), m_impl(std::move(impl)) {}
+Font::~Font() = default;
+
+float Font::LineHeight(int pixelSize) {
+  if (pixelSize <= 0) return 0.0f;
+  m_impl->UseSize(pixelSize);
+  return static_cast<float>(m_impl->face->size->metrics.height) / 64.0f;
+}
+
+glm::vec2 Font::Measure(std::string_view utf8, int pixelSize) {
+  if (pixelSize <= 0 || utf8.empty()) return glm::vec2(0.0f);
+  float widest = 0.0f;
+  float line = 0.0f;
+  int lines = 1;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t cp = DecodeUtf8(utf8, at);
+    if (cp == U'\n') {
+      widest = std::max(widest, line);
+      line = 0.0f;
+      ++lines;
+      continue;
+    }
+    line += m_impl->Advance(cp, pixelSize);
+  }
+  widest = std::max(widest, line);
+  return glm::vec2(widest, LineHeight(pixelSize) * static_cast<float>(lines));
+}
+
+namespace {
+
+// The library is declared first so that it goes last: every face must be
+// released before it.
+struct FontRegistry {
+  FreeTypeLibrary library;
+  std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+  std::unordered_set<std::string> missing;
+};
+
+FontRegistry& Registry() {
+  static FontRegistry registry;
+  return registry;
+}
+
+}  // namespace
+
+Font* FontLibrary::Find(std::string_view name) {
+  FontRegistry& registry = Registry();
+  auto& fonts = registry.fonts;
+  auto& missing = registry.missing;
+  if (const auto it = fonts.find(name); it != fonts.end()) return it->second.get();
+  if (missing.count(std::string(name)) != 0) return nullptr;
+  const std::filesystem::path file = FindFile(name);
+  auto impl = std::make_unique<Font::Impl>();
+  if (file.empty() || registry.library.Get() == nullptr ||
+      FT_New_Face(registry.library.Get(), file.c_str(), 0, &impl->face) != 0) {
+    impl->face = nullptr;
+    missing.emplace(name);
+    Log::Error("[Platform] FontLibrary.Find(" + std::string(name) + "): no usable font file");
+    return nullptr;
+  }
+  auto font = std::unique_ptr<Font>(new Font(std::string(name), std::move(impl)));
+  Font* made = font.get();
+  fonts.emplace(std::string(name), std::move(font));
+  return made;
+}
+
+char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  int extra = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = lead & 0x07;
+  } else {
+    ++at;
+    return U'\uFFFD';
+  }
+  if (at + static_cast<std::size_t>(extra) >= text.size()) {
+    ++at;
+    return U'\uFFFD';
+  }
+  for (int i = 1; i <= extra; ++i) {
+    const unsigned char b = byte(at + static_cast<std::size_t>(i));
+    if ((b & 0xC0) != 0x80) {
+      ++at;
+      return U'\uFFFD';
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  at += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::size_t CountCodePoints(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) DecodeUtf8(text, at);
+  return count;
+}
+
+}  // namespace platform

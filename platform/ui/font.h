@@ -1,0 +1,49 @@
+#pragma once
+// Fonts by name and text measurement through FreeType, so layout is real
+// without a window. A font name is a file name without ".ttf", looked for
+// in $POMELO_FONT_DIR, then in the content folder's "fonts", then in the
+// system's DejaVu folder.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace platform {
+
+class Font {
+ public:
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const std::string& Name() const { return m_name; }
+  // Width of the widest line and height of all lines, in pixels, at a
+  // pixel size.
+  glm::vec2 Measure(std::string_view utf8, int pixelSize);
+  // Distance between two baselines at a pixel size.
+  float LineHeight(int pixelSize);
+
+ private:
+  friend class FontLibrary;
+  struct Impl;
+  Font(std::string name, std::unique_ptr<Impl> impl);
+  std::string m_name;
+  std::unique_ptr<Impl> m_impl;
+};
+
+class FontLibrary {
+ public:
+  // The default font's name.
+  static const char* DefaultFontName() { return "DejaVuSans"; }
+  // Loaded once per name; none (logged once) when no file is found.
+  static Font* Find(std::string_view name);
+};
+
+// Decodes one UTF-8 code point at `at`, moving it past the sequence; a
+// broken sequence answers U+FFFD and moves one byte.
+char32_t DecodeUtf8(std::string_view text, std::size_t& at);
+void AppendUtf8(std::string& out, char32_t cp);
+std::size_t CountCodePoints(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Immediate-mode overlay labels, drawn during the draw phase. Headless runs
+// draw nothing and keep the labels of the current frame for tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/input/screen.h"
+
+namespace platform {
+
+enum class TextAnchor : std::int32_t {
+  UpperLeft = 0, UpperCenter = 1, UpperRight = 2, MiddleLeft = 3, MiddleCenter = 4,
+  MiddleRight = 5, LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+};
+
+struct GuiStyle {
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  int fontSize = 0;
+  glm::vec4 textColor{1.0f};
+};
+
+struct GuiLabel {
+  ScreenRect rect;
+  std::string text;
+  GuiStyle style;
+};
+
+class Gui {
+ public:
+  static void Label(const ScreenRect& rect, std::string text, const GuiStyle& style);
+  // The labels drawn in the current frame.
+  static const std::vector<GuiLabel>& Labels();
+  static void Reset();
+};
+
+}  // namespace platform

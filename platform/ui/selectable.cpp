@@ -1,0 +1,87 @@
+#include "platform/ui/selectable.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+
+namespace platform {
+
+bool Selectable::IsInteractable() const {
+  return m_interactable && IsLive() && GroupsAllowInteraction(GetGameObject());
+}
+
+void Button::OnPointerClick(const PointerEventData& /*data*/) {
+  if (IsInteractable()) m_onClick.Invoke();
+}
+
+void Toggle::SetIsOn(bool on) {
+  if (m_isOn == on) return;
+  m_isOn = on;
+  m_onValueChanged.Invoke(m_isOn);
+}
+
+void Toggle::OnPointerClick(const PointerEventData& /*data*/) {
+  if (IsInteractable()) SetIsOn(!m_isOn);
+}
+
+namespace {
+
+std::string CutToLimit(std::string text, int limit) {
+  if (limit <= 0) return text;
+  std::size_t at = 0;
+  for (int n = 0; n < limit && at < text.size(); ++n) DecodeUtf8(text, at);
+  text.resize(at);
+  return text;
+}
+
+}  // namespace
+
+void InputField::SetText(std::string text) {
+  text = CutToLimit(std::move(text), m_characterLimit);
+  if (text == m_text) return;
+  m_text = std::move(text);
+  ShowText();
+  m_onValueChanged.Invoke(m_text);
+}
+
+void InputField::SetTextWithoutNotify(std::string text) {
+  m_text = CutToLimit(std::move(text), m_characterLimit);
+  ShowText();
+}
+
+void InputField::ActivateInputField() {
+  if (IsInteractable()) m_focused = true;
+}
+
+int InputField::Type(std::string_view utf8) {
+  if (!m_focused || !IsInteractable()) return 0;
+  int accepted = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    if (AppendChar(DecodeUtf8(utf8, at))) ++accepted;
+  }
+  return accepted;
+}
+
+bool InputField::AppendChar(char32_t c) {
+  const int count = static_cast<int>(CountCodePoints(m_text));
+  if (m_characterLimit > 0 && count >= m_characterLimit) return false;
+  if (m_onValidateInput) c = m_onValidateInput(m_text, count, c);
+  if (c == U'\0') return false;
+  AppendUtf8(m_text, c);
+  ShowText();
+  m_onValueChanged.Invoke(m_text);
+  return true;
+}
+
+void InputField::DeactivateInputField() {
+  if (!m_focused) return;
+  m_focused = false;
+  m_onEndEdit.Invoke(m_text);
+}
+
+void InputField::OnPointerClick(const PointerEventData& /*data*/) { ActivateInputField(); }
+
+void InputField::ShowText() {
+  if (Text* label = m_textComponent.Get()) label->SetText(m_text);
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#pragma once
+// Widgets the player operates: buttons, toggles and input fields. Each is
+// usable only while it is interactable, live, and every canvas group above
+// it allows interaction; code can always raise their events directly.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/object/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/ui_event.h"
+
+namespace platform {
+
+class Selectable : public Component {
+ public:
+  bool Interactable() const { return m_interactable; }
+  void SetInteractable(bool interactable) { m_interactable = interactable; }
+  // Interactable, live and allowed by the canvas groups above.
+  bool IsInteractable() const;
+
+ protected:
+  bool m_interactable = true;
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+ public:
+  // The click event; invoking it is a click made by code, which runs its
+  // listeners whether or not the button is interactable.
+  UiEvent<>& OnClick() { return m_onClick; }
+  // A click made by the player: ignored unless the button is interactable.
+  void OnPointerClick(const PointerEventData& data) override;
+
+ private:
+  UiEvent<> m_onClick;
+
+ public:
+  FIELDS(m_interactable)
+};
+
+class Toggle : public Selectable, public IPointerClickHandler {
+ public:
+  bool IsOn() const { return m_isOn; }
+  // Raises the value-changed event when the value changes.
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on) { m_isOn = on; }
+  UiEvent<bool>& OnValueChanged() { return m_onValueChanged; }
+  void OnPointerClick(const PointerEventData& data) override;
+
+ private:
+  bool m_isOn = false;
+  UiEvent<bool> m_onValueChanged;
+
+ public:
+  FIELDS(m_interactable, m_isOn)
+};
+
+// A single-line text field. Typed characters pass the validation hook
+// (answering '\0' drops the character) and the character limit (0: none);
+// each accepted change raises value-changed, and ending the edit raises
+// end-edit. The shown label, when set, follows the text.
+class InputField : public Selectable, public IPointerClickHandler {
+ public:
+  using Validator = std::function<char32_t(const std::string& text, int charIndex, char32_t addedChar)>;
+
+  const std::string& GetText() const { return m_text; }
+  // Cut to the character limit; raises value-changed when the text changes.
+  void SetText(std::string text);
+  void SetTextWithoutNotify(std::string text);
+  int CharacterLimit() const { return m_characterLimit; }
+  void SetCharacterLimit(int limit) { m_characterLimit = limit; }
+  void SetValidator(Validator validator) { m_onValidateInput = std::move(validator); }
+  Text* TextComponent() const { return m_textComponent.Get(); }
+  void SetTextComponent(Text* text) { m_textComponent = text; }
+
+  UiEvent<const std::string&>& OnValueChanged() { return m_onValueChanged; }
+  UiEvent<const std::string&>& OnEndEdit() { return m_onEndEdit; }
+
+  bool IsFocused() const { return m_focused; }
+  // Typing: characters are appended one by one while the field is focused
+  // and interactable; answers how many were accepted.
+  void ActivateInputField();
+  int Type(std::string_view utf8);
+  // Ends the edit: raises end-edit with the text.
+  void DeactivateInputField();
+  void OnPointerClick(const PointerEventData& data) override;
+
+ private:
+  bool AppendChar(char32_t c);
+  void ShowText();
+
+  std::string m_text;
+  int m_characterLimit = 0;
+  Ref<Text> m_textComponent;
+  Validator m_onValidateInput;
+  UiEvent<const std::string&> m_onValueChanged;
+  UiEvent<const std::string&> m_onEndEdit;
+  bool m_focused = false;
+
+ public:
+  FIELDS(m_interactable, m_text, m_characterLimit, m_textComponent)
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// Text-mesh labels: text drawn from a font asset (a font with a glyph atlas
+// that may be filled as glyphs are met) and a material. Headless runs build
+// no mesh; the label counts the rebuilds and refreshes it is asked for.
+#include <cstdint>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/object/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/material.h"
+
+namespace platform {
+
+enum class AtlasPopulationMode : std::int32_t { Static = 0, Dynamic = 1, DynamicOS = 2 };
+
+// Font assets are process-wide, found by name; a name not seen before
+// makes a dynamic asset over the font of the same name.
+class FontAsset {
+ public:
+  static FontAsset* Get(const std::string& name);
+  static void Reset();
+
+  const std::string& Name() const { return m_name; }
+  const std::string& FontName() const { return m_fontName; }
+  void SetFontName(std::string font) { m_fontName = std::move(font); }
+  AtlasPopulationMode PopulationMode() const { return m_mode; }
+  void SetPopulationMode(AtlasPopulationMode mode) { m_mode = mode; }
+  // Drops the glyphs added while running; the atlas keeps its size when asked.
+  void ClearFontAssetData(bool keepAtlasSize);
+  int ClearCount() const { return m_clears; }
+
+ private:
+  std::string m_name;
+  std::string m_fontName;
+  AtlasPopulationMode m_mode = AtlasPopulationMode::Dynamic;
+  int m_clears = 0;
+};
+
+class TextMeshLabel : public Graphic {
+ public:
+  const std::string& GetText() const { return m_text; }
+  void SetText(std::string text) { m_text = std::move(text); }
+  // None when the label names no font asset.
+  FontAsset* Font() const;
+  const std::string& FontAssetName() const { return m_fontAsset; }
+  void SetFontAsset(std::string name) { m_fontAsset = std::move(name); }
+  float FontSize() const { return m_fontSize; }
+  void SetFontSize(float size) { m_fontSize = size; }
+  Material* FontSharedMaterial() const { return m_sharedMaterial.Get(); }
+  void SetFontSharedMaterial(Material* material) { m_sharedMaterial = material; }
+
+  void ForceMeshUpdate(bool ignoreActiveState = false, bool forceTextReparsing = false);
+  void UpdateFontAsset() { ++m_fontRefreshes; }
+  int MeshUpdates() const { return m_meshUpdates; }
+  int FontRefreshes() const { return m_fontRefreshes; }
+
+  glm::vec2 PreferredSize() const;
+
+ private:
+  std::string m_text;
+  std::string m_fontAsset;
+  float m_fontSize = 36.0f;
+  Ref<Material> m_sharedMaterial;
+  int m_meshUpdates = 0;
+  int m_fontRefreshes = 0;
+
+ public:
+  FIELDS(m_color, m_raycastTarget, m_text, m_fontAsset, m_fontSize)
+};
+
+}  // namespace platform

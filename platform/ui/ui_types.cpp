@@ -1,0 +1,29 @@
+#include "platform/ui/ui_types.h"
+
+#include "platform/object/component_registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text_mesh.h"
+
+namespace platform {
+
+void RegisterUiTypes() {
+  ComponentRegistry::Register<RectTransform>("RectTransform");
+  ComponentRegistry::Register<Canvas>("Canvas");
+  ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
+  ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
+  ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
+  ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<Image>("Image");
+  ComponentRegistry::Register<Text>("Text");
+  ComponentRegistry::Register<TextMeshLabel>("TextMeshLabel");
+  ComponentRegistry::Register<Button>("Button");
+  ComponentRegistry::Register<Toggle>("Toggle");
+  ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<EventSystem>("EventSystem");
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+// The three save files: their defaults, the progress file's version rule,
+// the properties that write them, and file names made from account ids.
+#include <nlohmann/json.hpp>
+
+#include "game/shell/pomelo_helper.h"
+#include "game/shell/save_file_name.h"
+#include "tests/game/shell/shell_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+class SaveFiles : public ShellTest {
+ protected:
+  json ReadJson(const std::string& name) { return json::parse(ReadText(DataDir() / name)); }
+};
+
+json Flags(bool value, std::size_t count = kTutorialFlagCount) { return json(std::vector<bool>(count, value)); }
+
+}  // namespace
+
+TEST_F(SaveFiles, AFreshDataFolderGetsTheDefaultDeviceSettings) {
+  PomeloGame& game = Boot();
+  const json save = ReadJson("save");
+  EXPECT_EQ(save, json::parse(R"({"masterVolume": 1.0, "sfxVolume": 1.0, "musicVolume": 1.0, "Language": 42,
+                                 "CheckPush": false, "EnablePush": true, "EnableNightPush": true})"));
+  EXPECT_EQ(LocalizationSystemCore::SavedLanguage, platform::SystemLanguage::Unknown);
+
+  game.SetMusicVolume(0.25f);
+  game.SetEnableNightPush(false);
+  game.SetSavedLanguage(23);
+  const json changed = ReadJson("save");
+  EXPECT_EQ(changed["musicVolume"], 0.25);
+  EXPECT_EQ(changed["EnableNightPush"], false);
+  EXPECT_EQ(changed["Language"], 23);
+}
+
+TEST_F(SaveFiles, TheSavedLanguageReachesTheLocalizationSystemAsItStands) {
+  WriteText(DataDir() / "save", R"({"Language": 22, "sfxVolume": 0.5})");
+  PomeloGame& game = Boot();
+  EXPECT_EQ(LocalizationSystemCore::SavedLanguage, platform::SystemLanguage::Japanese);
+  EXPECT_FLOAT_EQ(game.SFXVolume(), 0.5f);
+  EXPECT_TRUE(game.EnablePush()) << "a member the file lacks keeps its default";
+}
+
+TEST_F(SaveFiles, ANewPlayerStartsAtVersion13WithEveryTutorialToShow) {
+  PomeloGame& game = Boot();
+  game.SetupSaveGame("u1001");
+  const json progress = ReadJson("u1001");
+  EXPECT_EQ(progress["version"], 13);
+  EXPECT_EQ(progress["AvilableTutorial"], Flags(true));
+  EXPECT_EQ(progress["WatchedWitchWorldStamp"], "1/1/0001 12:00:00 AM");
+  EXPECT_EQ(progress["craftBookmarks"], nullptr);
+  EXPECT_EQ(ReadJson("u1001_notify"), json::parse(R"({"m_slotUIDs": null})"));
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(SaveFiles, AVersion12FileKeepsItsDataAndShowsEveryTutorialAgain) {
+  json old = {{"version", 12},
+              {"AvilableTutorial", Flags(false)},
+              {"TryStageCnt", 4},
+              {"TownBgmName", "BGM_Town3"},
+              {"craftBookmarks", {3, 9}},
+              {"TodayCashbackStamp", "5/1/2024 3:00:00 PM"},
+              {"WatchedWitchWorldStamp", "12/31/2023 11:59:59 PM"}};
+  WriteText(DataDir() / "u12", old.dump());
+  PomeloGame& game = Boot();
+  game.SetupSaveGame("u12");
+
+  const json progress = ReadJson("u12");
+  EXPECT_EQ(progress["version"], 13);
+  EXPECT_EQ(progress["AvilableTutorial"], Flags(true));
+  EXPECT_EQ(progress["TryStageCnt"], 4);
+  EXPECT_EQ(progress["craftBookmarks"], json({3, 9}));
+  EXPECT_EQ(progress["TodayCashbackStamp"], "5/1/2024 3:00:00 PM");
+  EXPECT_EQ(progress["WatchedWitchWorldStamp"], "12/31/2023 11:59:59 PM");
+  EXPECT_EQ(game.TownBgmName(), "BGM_Town3");
+  EXPECT_EQ(game.TodayStamp(PomeloGame::DailyStamp::Cashback),
+            platform::UtcStamp{std::chrono::sys_days{std::chrono::year{2024} / 5 / 1}} + std::chrono::hours{15});
+}
+
+TEST_F(SaveFiles, AVersion13FileWithoutFlagsGetsThemAtItsNextSave) {
+  WriteText(DataDir() / "u13", R"({"version": 13, "AvilableTutorial": null, "TryStageCnt": 2})");
+  PomeloGame& game = Boot();
+  game.SetupSaveGame("u13");
+  EXPECT_EQ(ReadJson("u13")["AvilableTutorial"], nullptr) << "loading alone writes nothing";
+  game.AddTryStageCount();
+  const json progress = ReadJson("u13");
+  EXPECT_EQ(progress["AvilableTutorial"], Flags(true));
+  EXPECT_EQ(progress["TryStageCnt"], 3);
+}
+
+TEST_F(SaveFiles, AFlagListOfAnotherLengthIsCompletedRatherThanIndexedPastItsEnd) {
+  WriteText(DataDir() / "short", R"({"version": 13, "AvilableTutorial": [false, false]})");
+  PomeloGame& game = Boot();
+  game.SetupSaveGame("short");
+  game.RemoveAtTutorialOnSaveData(39);
+  json expected = Flags(true);
+  expected[0] = false;
+  expected[1] = false;
+  expected[39] = false;
+  EXPECT_EQ(ReadJson("short")["AvilableTutorial"], expected);
+}
+
+TEST_F(SaveFiles, AMalformedStampIsReportedAndReadAsTheMinimumDate) {
+  WriteText(DataDir() / "bad",
+            R"({"version": 13, "TryStageCnt": 6, "TodayExchangeEventStamp": "yesterday-ish",
+                "FavorMisionPlayStamp": 17, "TownBgmUID": "loud"})");
+  PomeloGame& game = Boot();
+  game.SetupSaveGame("bad");
+  EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.TodayExchangeEventStamp: not a date, using the minimum date."));
+  EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.FavorMisionPlayStamp: not a date, using the minimum date."));
+  EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.TownBgmUID: unreadable, default kept."));
+  EXPECT_EQ(game.TodayStamp(PomeloGame::DailyStamp::ExchangeEvent), platform::kMinStamp);
+  EXPECT_EQ(game.SaveData()->TryStageCnt, 6) << "the rest of the file survives";
+  EXPECT_EQ(game.TownBgmUID(), 0u);
+}
+
+TEST_F(SaveFiles, APropertyWriteSavesTheWholeFile) {
+  PomeloGame& game = Boot();
+  game.SetupSaveGame("writer");
+  game.SetCraftBookmarks(std::vector<std::uint32_t>{1, 2});
+  game.UpdateInformationFlag(33);
+  game.UpdateInformationFlag(-1);
+  game.RemoveAtTutorialOnSaveData(3);
+  game.RemoveAtTutorialOnSaveData(40);
+  game.RemoveAtTutorialOnSaveData(-2);
+  game.SetTodayStamp(PomeloGame::DailyStamp::ClubEventGuide, platform::kMinStamp + std::chrono::days{1});
+  game.SetIssueCraftSlotUIDs(std::vector<std::uint32_t>{11});
+
+  const json progress = ReadJson("writer");
+  EXPECT_EQ(progress["craftBookmarks"], json({1, 2}));
+  EXPECT_EQ(progress["InformationFlags"], (1u << 1) | (1u << 31));
+  json flags = Flags(true);
+  flags[3] = false;
+  EXPECT_EQ(progress["AvilableTutorial"], flags);
+  EXPECT_EQ(progress["TodayClubEventGuideStamp"], "1/2/0001 12:00:00 AM");
+  EXPECT_EQ(ReadJson("writer_notify")["m_slotUIDs"], json({11}));
+  EXPECT_EQ(game.TownBgmName(), "BGM_Town1");
+}
+
+TEST_F(SaveFiles, ResettingRecreatesBothFilesOfTheAccount) {
+  PomeloGame& game = Boot();
+  game.ResetSaveGame();
+  EXPECT_TRUE(log.Contains("Reject, the save files were not opened."));
+
+  game.SetupSaveGame("again");
+  game.AddTryStageCount();
+  game.SetIssueCraftSlotUIDs(std::vector<std::uint32_t>{4});
+  game.ResetSaveGame();
+  EXPECT_EQ(ReadJson("again")["TryStageCnt"], 0);
+  EXPECT_EQ(ReadJson("again")["version"], 13);
+  EXPECT_EQ(ReadJson("again_notify")["m_slotUIDs"], nullptr);
+}
+
+TEST_F(SaveFiles, ReadsBeforeSignInAreRefusedWithNeutralAnswers) {
+  PomeloGame& game = Boot();
+  EXPECT_EQ(game.SaveData(), nullptr);
+  game.AddTryStageCount();
+  EXPECT_EQ(game.TownBgmName(), "BGM_Town1");
+  EXPECT_EQ(game.TodayStamp(PomeloGame::DailyStamp::Cashback), platform::kMinStamp);
+  EXPECT_TRUE(log.Contains("[Opal] Framework.PomeloGame.AddTryStageCount(): Reject, the progress file is not open."));
+}
+
+TEST_F(SaveFiles, AnAccountIdNeverReachesOutsideTheDataFolder) {
+  PomeloGame& game = Boot();
+  game.SetupSaveGame("../../etc/x");
+  game.AddTryStageCount();
+  const std::string name = SaveFileNameOf("../../etc/x");
+  EXPECT_EQ(name, "_2E_2E_2F_2E_2E_2Fetc_2Fx");
+  EXPECT_TRUE(std::filesystem::exists(DataDir() / name));
+  EXPECT_TRUE(std::filesystem::exists(DataDir() / (name + "_notify")));
+  std::size_t files = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(DataDir().parent_path() / DataDir().filename())) {
+    files += entry.is_regular_file() ? 1 : 0;
+  }
+  EXPECT_EQ(files, 3u) << "save, the progress file and its news file, all in the data folder";
+}
+
+TEST(SaveFileName, IdsKeepTheirSafeCharactersAndNeverShareAName) {
+  struct Case {
+    const char* id;
+    const char* name;
+  };
+  for (const Case& c : {Case{"A1b2-c3", "A1b2-c3"}, Case{"guest_7", "guest_5F7"}, Case{"a.b", "a_2Eb"},
+                        Case{"a b", "a_20b"}, Case{"\xC3\xA9", "_C3_A9"}, Case{"x_notify", "x_5Fnotify"}}) {
+    EXPECT_EQ(SaveFileNameOf(c.id), c.name) << c.id;
+  }
+  EXPECT_NE(SaveFileNameOf("a_2Eb"), SaveFileNameOf("a.b"));
+  EXPECT_NE(SaveFileNameOf("x_notify"), SaveFileNameOf("x") + "_notify");
+}

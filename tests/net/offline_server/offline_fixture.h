@@ -1,0 +1,126 @@
+#pragma once
+// An offline server over a data folder and a content folder of its own,
+// with a fake client, a fixed clock and a scripted random source. Tests set
+// the tables they need, then `Boot()`; `Run` drives one operation to its end
+// and answers the number of frames it took.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/routine/scheduler.h"
+#include "platform/runtime/runtime.h"
+#include "platform/storage/storage.h"
+#include "tests/net/offline_server/fake_client.h"
+#include "tests/platform/content/content_folder.h"
+#include "tests/support/log_recorder.h"
+
+class OfflineHost : public platform::Component {};
+
+using Json = nlohmann::json;
+
+inline DummyTime At(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss = 0) {
+  return DummyTime{std::chrono::sys_days{std::chrono::year{y} / m / d}} + std::chrono::hours(hh) +
+         std::chrono::minutes(mm) + std::chrono::seconds(ss);
+}
+
+inline std::string Text(DummyTime t) { return platform::ToEnUsStamp(ToUtcStamp(t)); }
+
+class OfflineServerTest : public ::testing::Test {
+ protected:
+  OfflineServerTest() {
+    platform::Storage::SetDataDir(folder.Root() / "data");
+    // 2024-05-01 is a Wednesday.
+    clock->now = At(2024, 5, 1, 10, 0, 0);
+    tables["attendance"] = DefaultAttendance();
+    tables["season"] = Json{{"m_seasonPassTable", Json::array()}};
+    tables["favor"] = Json{{"RotationTBL", Json::array({Json{{"m_kind", 2}, {"m_stageID", 501}}})}};
+    tables["exchange"] = Json::object();
+    tables["everyday"] = Json::object();
+    tables["cashback"] = Json{{"m_startDate", "5/1/2024 12:00:00 AM"}, {"m_endDate", "6/1/2024 12:00:00 AM"}};
+    tables["roulette"] = Json{{"m_startDate", "5/1/2024 12:00:00 AM"}, {"m_endDate", "6/1/2024 12:00:00 AM"}};
+  }
+  ~OfflineServerTest() override {
+    server.reset();
+    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+    runtime.reset();
+    platform::Storage::ClearDataDirOverride();
+  }
+
+  // Seven days of 100, 200, ... 700 gold.
+  static Json DefaultAttendance() {
+    Json basic = Json::array();
+    for (int i = 1; i <= 7; ++i) basic.push_back(Json{{"m_point", {{"Kind", 0}, {"Count", 100 * i}}}});
+    return Json{{"m_basicTable", basic}};
+  }
+
+  // Writes the tables, starts the runtime and makes the server (not yet
+  // configured).
+  void Boot() {
+    const std::map<std::string, const char*> addresses{
+        {"attendance", offline_tables::kAttendanceTable},   {"season", offline_tables::kSeasonPassTable},
+        {"favor", offline_tables::kFavorMissionTable},      {"exchange", offline_tables::kExchangeEventTable},
+        {"everyday", offline_tables::kEverydayEventTable},  {"cashback", offline_tables::kCashbackTable},
+        {"roulette", offline_tables::kRouletteEventTable}};
+    for (const auto& [name, address] : addresses) {
+      if (tables.contains(name)) folder.Add(address, "Table", "tables/" + name + ".json", tables[name].dump());
+    }
+    folder.Save();
+    runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{.contentDir = folder.Content()});
+    host = &runtime->GetWorld().AddComponent<OfflineHost>(runtime->GetWorld().CreateObject("host"));
+    runtime->Step(1);
+    server = std::make_unique<CPomeloProtocolWithDummy>(client, clock, random);
+  }
+
+  void BootAndConfigure() {
+    Boot();
+    server->Configuration();
+  }
+
+  // Runs the routine to its end; the frames it took (-1 when it never ended).
+  int Run(platform::Routine routine, int maxFrames = 50) {
+    const platform::RoutineHandle handle = runtime->Routines().Start(*host, std::move(routine));
+    for (int frame = 0; frame <= maxFrames; ++frame) {
+      if (handle.IsDone()) return frame;
+      runtime->Step(1);
+    }
+    return -1;
+  }
+
+  // A new database with a created account, and the login made.
+  void CreateAccount(const std::string& nickname = "Mina") {
+    PomeloREQError result = PomeloREQError::Unknown;
+    ASSERT_GE(Run(server->CreateUser(nickname, [&](PomeloREQError e) { result = e; })), 1);
+    ASSERT_EQ(result, PomeloREQError::NONE);
+  }
+
+  // Closes the server and opens a new one over the same files, as a new
+  // launch does.
+  void Relaunch() {
+    server.reset();
+    server = std::make_unique<CPomeloProtocolWithDummy>(client, clock, random);
+    server->Configuration();
+  }
+
+  CDummyDB& DB() { return server->DB(); }
+  Json FileJson() const {
+    std::ifstream in(folder.Root() / "data" / "DummyDB");
+    return Json::parse(in);
+  }
+  std::filesystem::path DataFile(const std::string& name) const { return folder.Root() / "data" / name; }
+
+  LogRecorder log;
+  ContentFolder folder{"offline"};
+  std::map<std::string, Json> tables;
+  std::shared_ptr<FakeOfflineClient> client = std::make_shared<FakeOfflineClient>();
+  std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>();
+  std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
+  std::unique_ptr<platform::Runtime> runtime;
+  OfflineHost* host = nullptr;
+  std::unique_ptr<CPomeloProtocolWithDummy> server;
+};

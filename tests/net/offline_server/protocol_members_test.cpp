@@ -1,0 +1,46 @@
+// Every operation of the protocol contract ends and answers once, so no
+// routine of the client waits for ever on the offline server.
+#include "tests/net/offline_server/offline_fixture.h"
+
+namespace {
+
+class ProtocolMembers : public OfflineServerTest {
+ protected:
+  // Runs one operation through the contract and counts its answers.
+  void ExpectOneAnswer(const char* name, const std::function<platform::Routine(IPomeloProtocol&, int&)>& start) {
+    int answers = 0;
+    EXPECT_GE(Run(start(*server, answers)), 0) << name << " never ended";
+    runtime->Step(2);
+    EXPECT_EQ(answers, 1) << name;
+  }
+};
+
+}  // namespace
+
+TEST_F(ProtocolMembers, EveryOperationEndsWithOneAnswer) {
+  BootAndConfigure();
+  using P = IPomeloProtocol;
+  const std::vector<std::pair<const char*, std::function<platform::Routine(P&, int&)>>> operations{
+      {"HasAccount", [](P& p, int& n) { return p.HasAccount([&n](PomeloREQError) { ++n; }); }},
+      {"CreateUser", [](P& p, int& n) { return p.CreateUser("Mina", [&n](PomeloREQError) { ++n; }); }},
+      {"Login", [](P& p, int& n) { return p.Login([&n](bool) { ++n; }); }},
+      {"GetUserPublic", [](P& p, int& n) { return p.GetUserPublic("", [&n](bool, const UserPB_DB*) { ++n; }); }},
+      {"GetUserPrivate", [](P& p, int& n) { return p.GetUserPrivate("", [&n](bool, const UserPP_DB*) { ++n; }); }},
+      {"GetUserItems", [](P& p, int& n) { return p.GetUserItems("", [&n](bool, std::vector<ItemInfo>) { ++n; }); }},
+      {"GetUserItem", [](P& p, int& n) { return p.GetUserItem("", 1, [&n](bool, const Item_DB*) { ++n; }); }},
+      {"SyncPoints", [](P& p, int& n) { return p.SyncPoints([&n](bool) { ++n; }); }},
+      {"CheckAttendanceBasic", [](P& p, int& n) { return p.CheckAttendanceBasic([&n](PomeloREQError) { ++n; }); }},
+      {"CheckAttendanceEvent", [](P& p, int& n) { return p.CheckAttendanceEvent(3, [&n](PomeloREQError) { ++n; }); }},
+      {"CheckChangeDate", [](P& p, int& n) { return p.CheckChangeDate([&n](PomeloREQError) { ++n; }); }},
+      {"GetPatchVersion", [](P& p, int& n) { return p.GetPatchVersion([&n](std::string, PomeloREQError) { ++n; }); }},
+      {"SyncMagicSpheres",
+       [](P& p, int& n) { return p.SyncMagicSpheres("5/1/2024 1:00:00 PM", 3, 1, [&n](PomeloREQError) { ++n; }); }},
+      {"GetMatchList", [](P& p, int& n) { return p.GetMatchList(1, [&n](PomeloREQError, CMatchListData) { ++n; }); }},
+  };
+  for (const auto& [name, start] : operations) ExpectOneAnswer(name, start);
+
+  // WithdrawAccount has no callback: it ends and leaves the database alone.
+  const Json before = FileJson();
+  EXPECT_EQ(Run(server->WithdrawAccount()), 1);
+  EXPECT_EQ(FileJson(), before);
+}

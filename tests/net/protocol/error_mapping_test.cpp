@@ -1,0 +1,165 @@
+// Server codes to results and dialogs, alone and through the operations.
+#include <gtest/gtest.h>
+
+#include "net/protocol/pomelo_rpc.h"
+#include "net/protocol/protocol_with_server.h"
+#include "tests/net/protocol/fixture.h"
+
+namespace {
+
+using E = PomeloREQError;
+using P = CPomeloProtocolWithServer;
+
+TEST(ErrorMapping, EveryServerCodeMapsAsTheTableSays) {
+  struct Case {
+    std::int32_t code;
+    PomeloREQError result;
+  };
+  const Case cases[] = {
+      {0, E::Unknown},       {1, E::Unknown},        {10, E::DUP_NICKNAME},        {11, E::BAN_WORD_NICKNAME},
+      {12, E::USER_DATA_EMPTY}, {13, E::HEART_IS_MAX}, {14, E::Unknown},          {15, E::Unknown},
+      {16, E::Unknown},      {17, E::INVALID_PURCHASE}, {18, E::INVALID_CHAPTER_ID}, {19, E::FACTORY_SLOT_MAX},
+      {20, E::Unknown},      {23, E::Unknown},       {24, E::Unknown},             {50, E::DUP_CLUBNAME},
+      {51, E::BAN_WORD_CLUBNAME}, {52, E::BAN_WORD_CLUBDESC}, {53, E::BAN_WRITING_CLUBDESC_NOT_LEADER},
+      {54, E::CLUB_MAX_USER_NUM}, {55, E::NOT_EXIST_CLUB}, {56, E::ALREADY_HAS_CLUB}, {57, E::CANT_JOIN_1_DAY},
+      {58, E::NOT_EXIST_MY_CLUB}, {59, E::NOT_IN_OUR_CLUB}, {60, E::NOT_AUTHORITY_KICK}, {61, E::BAN_KICK_LEADER},
+      {62, E::ALREADY_SEND_CLUB_HEART}, {63, E::HEART_IS_MAX}, {64, E::NOT_FOUND_CLUB},
+      {65, E::HOURS_CLUB_HEART_REQ}, {66, E::EXPIRY_CLUB_HEART_INFO}, {67, E::BAN_CLUB_JOIN},
+      {68, E::NOT_ENTER_CLUB_EVT}, {80, E::NOT_ING_WITCH}, {81, E::CANT_WITCH_SHOP_REFRESH}, {82, E::ALREADY_BUY},
+      {83, E::Unknown},      {84, E::INVALID_CHANGE_DATE}, {85, E::ALREADY_USED_COUPON}, {86, E::EXPIRED_COUPON},
+      {87, E::INVALID_COUPON}, {100, E::FORCE_QUIT_GAME}, {101, E::Unknown}, {102, E::FORCE_QUIT_GAME},
+      {103, E::FORCE_QUIT_GAME}, {1000, E::Unknown}, {1001, E::FORCE_QUIT_GAME}, {1002, E::FORCE_QUIT_GAME},
+      {1003, E::FORCE_QUIT_GAME}, {2000, E::FORCE_QUIT_GAME}, {4242, E::Unknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(P::MapServerCode(c.code), c.result) << c.code;
+  EXPECT_EQ(ToString(E::NOT_YET_CHANGE_DATE), "NOT_YET_CHANGE_DATE");
+}
+
+class ErrorDialogs : public ProtocolTest {};
+
+TEST_F(ErrorDialogs, TheSessionCodesShowTheirDialogs) {
+  struct Case {
+    std::int32_t code;
+    PendingBoxKind kind;
+    const char* message;
+  };
+  const Case cases[] = {
+      {17, PendingBoxKind::System, "결제오류!\n재시작하면 결제가 완료됩니다."},
+      {100, PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"},
+      {101, PendingBoxKind::Message, "#ID_ERROR_SYNC"},
+      {102, PendingBoxKind::System, "#ID_ERROR_BAN"},
+      {103, PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"},
+      {1001, PendingBoxKind::System, "#ID_MESSAGE_UPDATE_CLIENT_VERSION"},
+      {1002, PendingBoxKind::System, "Back at noon"},
+      {1003, PendingBoxKind::System, "#ID_ERROR_RECONNECT"},
+      {2000, PendingBoxKind::System, "DEV PASSWORD ERROR."},
+  };
+  for (const Case& c : cases) {
+    PendingModal::__Reset();
+    BaseOutput reply;
+    reply.err_code = c.code;
+    reply.server_close_txt = "Back at noon";
+    (void)P::__GetREQError(reply);
+    ASSERT_EQ(PendingModal::Boxes().size(), 1u) << c.code;
+    EXPECT_EQ(PendingModal::Boxes()[0].kind, c.kind) << c.code;
+    EXPECT_EQ(PendingModal::Boxes()[0].message, c.message) << c.code;
+  }
+  for (const std::int32_t quiet : {1, 10, 15, 63, 83, 1000}) {
+    PendingModal::__Reset();
+    BaseOutput reply;
+    reply.err_code = quiet;
+    (void)P::__GetREQError(reply);
+    EXPECT_TRUE(PendingModal::Boxes().empty()) << quiet;
+  }
+}
+
+TEST_F(ErrorDialogs, TheClientUpdateBoxOpensTheStorePageThenQuitsEvenWithoutOne) {
+  BaseOutput reply;
+  reply.err_code = 1001;
+  reply.market_url = "https://store.example/pomelo";
+  (void)P::__GetREQError(reply);
+  reply.market_url.clear();
+  (void)P::__GetREQError(reply);
+  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::System));
+  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::System));
+  EXPECT_EQ(PendingModal::OpenURLs(), (std::vector<std::string>{"https://store.example/pomelo"}));
+  EXPECT_EQ(PendingModal::QuitCount(), 2);
+}
+
+class ErrorThroughOperations : public ProtocolTest {
+ protected:
+  void SetUp() override {
+    ProtocolTest::SetUp();
+    fake = &UseFake();
+  }
+  void Answer(const std::string& body) { fake->answers = {{platform::HttpFailure::None, 200, body}}; }
+
+  FakeHttpClient* fake = nullptr;
+  CPomeloProtocolWithServer protocol;
+};
+
+TEST_F(ErrorThroughOperations, Code15And83AreUnknownOutsideTheirOwnOperations) {
+  for (const char* body : {R"({"err_code":15})", R"({"err_code":83,"dt_midnight":"2024-05-02 00:00:00"})"}) {
+    Answer(body);
+    std::optional<PomeloREQError> got;
+    std::string version = "x";
+    CPomeloRPCHelper::Call(protocol.GetPatchVersion([&](std::string v, PomeloREQError e) {
+      version = v;
+      got = e;
+    }));
+    ASSERT_TRUE(StepUntil([&] { return got.has_value(); })) << body;
+    EXPECT_EQ(*got, E::Unknown) << body;
+    EXPECT_EQ(version, "");
+  }
+  EXPECT_EQ(PendingPomeloGame::MyUserInfo().ChangeDateStamp, platform::kMinStamp);
+}
+
+TEST_F(ErrorThroughOperations, Code83OfTheDayChangeIsNotYetAndStoresTheNextStamp) {
+  Answer(R"({"err_code":83,"dt_midnight":"2024-05-02 00:00:00","remain_catch_num":9})");
+  std::optional<PomeloREQError> got;
+  CPomeloRPCHelper::Call(protocol.CheckChangeDate([&](PomeloREQError e) { got = e; }));
+  ASSERT_TRUE(StepUntil([&] { return got.has_value(); }));
+  EXPECT_EQ(*got, E::NOT_YET_CHANGE_DATE);
+  const auto expected = std::chrono::sys_days{std::chrono::year{2024} / 5 / 2} + std::chrono::seconds(20);
+  EXPECT_EQ(PendingPomeloGame::MyUserInfo().ChangeDateStamp, expected);
+  EXPECT_EQ(PendingPomeloGame::MyUserInfo().RemainWitchCount, 0);  // nothing else is applied
+  EXPECT_EQ(PendingManagers::Inst().PomeloMission.resetDaily, 0);
+}
+
+TEST_F(ErrorThroughOperations, Code101CallsBackAtOnceAndAppliesItsChangesOnlyWhenConfirmed) {
+  Answer(R"({"err_code":101,"change_res":{"ruby_s":"40_2","point_s":"0_777"}})");
+  std::optional<PomeloREQError> got;
+  CPomeloRPCHelper::Call(protocol.CheckAttendanceBasic([&](PomeloREQError e) { got = e; }));
+  ASSERT_TRUE(StepUntil([&] { return got.has_value(); }));
+  EXPECT_EQ(*got, E::Unknown);
+  EXPECT_EQ(OpenBoxes(PendingBoxKind::Message, "#ID_ERROR_SYNC"), 1);
+  EXPECT_EQ(PendingPomeloGame::MyUserInfo().RubyPoint, 0u);
+  EXPECT_EQ(PendingPomeloGame::MyPoints()[PointKind::GOLD], 0u);
+  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::Message));
+  EXPECT_EQ(PendingPomeloGame::MyUserInfo().RubyPoint, 40u);
+  EXPECT_EQ(PendingPomeloGame::MyUserInfo().FreeRubyPoint, 2u);
+  EXPECT_EQ(PendingPomeloGame::MyPoints()[PointKind::GOLD], 777u);
+  EXPECT_EQ(PendingModal::QuitCount(), 0);
+}
+
+TEST_F(ErrorThroughOperations, ServerClosedShowsItsTextAndTheCallbackNeverFires) {
+  Answer(R"({"err_code":1002,"server_close_txt":"Maintenance until 12:00 UTC"})");
+  bool called = false;
+  CPomeloRPCHelper::Call(protocol.GetPatchVersion([&](std::string, PomeloREQError) { called = true; }));
+  runtime.Step(300);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "Maintenance until 12:00 UTC"), 1);
+}
+
+TEST_F(ErrorThroughOperations, TwoFatalRepliesShowTwoSystemBoxesAndTheFirstPressQuits) {
+  Answer(R"({"err_code":102})");
+  CPomeloRPCHelper::Call(protocol.GetPatchVersion({}));
+  CPomeloRPCHelper::Call(protocol.CheckChangeDate({}));
+  runtime.Step(5);
+  EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "#ID_ERROR_BAN"), 2);
+  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::System));
+  EXPECT_EQ(PendingModal::QuitCount(), 1);
+  EXPECT_TRUE(runtime.HasQuit());
+}
+
+}  // namespace

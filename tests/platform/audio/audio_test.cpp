@@ -1,0 +1,88 @@
+// Clips, the mixer and sources on the silent backend.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/audio/audio.h"
+#include "platform/runtime/runtime.h"
+#include "tests/support/log_recorder.h"
+
+using platform::Audio;
+using platform::AudioEvent;
+
+namespace {
+
+std::string Wav(int frequency, int channels, int frames) {
+  auto le = [](std::uint32_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  const std::uint32_t data = static_cast<std::uint32_t>(frames * channels * 2);
+  std::string s = "RIFF" + le(36 + data, 4) + "WAVE";
+  s += "fmt " + le(16, 4) + le(1, 2) + le(static_cast<std::uint32_t>(channels), 2) +
+       le(static_cast<std::uint32_t>(frequency), 4) + le(static_cast<std::uint32_t>(frequency * channels * 2), 4) +
+       le(static_cast<std::uint32_t>(channels * 2), 2) + le(16, 2);
+  s += "data" + le(data, 4) + std::string(data, '\0');
+  return s;
+}
+
+}  // namespace
+
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioTest() { Audio::Reset(); }
+  ~AudioTest() override { Audio::Reset(); }
+  LogRecorder log;
+  platform::Runtime runtime;
+  platform::World& world = runtime.GetWorld();
+};
+
+TEST_F(AudioTest, WaveFilesBecomeClips) {
+  platform::AudioClip* clip = platform::LoadWavClip(world, Wav(22050, 2, 11025), "beep");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->Samples(), 11025);
+  EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+  EXPECT_EQ(platform::LoadWavClip(world, "RIFFxxxxWAVE", "bad"), nullptr);
+  EXPECT_EQ(platform::LoadWavClip(world, Wav(22050, 1, 10).substr(0, 50), "cut"), nullptr);
+  EXPECT_EQ(log.ErrorCount(), 2);
+}
+
+TEST_F(AudioTest, SourcesPlayIntoTheirGroupAndTheMixerSetsOnlyExposedParameters) {
+  platform::AudioMixer& mixer = Audio::CreateMixer(world, "Master", {"UI", "Music", "SFX"},
+                                                   {{"MasterVolume", 0.0f}, {"SFXVolume", 0.0f}});
+  platform::AudioClip* clip = platform::LoadWavClip(world, Wav(1000, 1, 500), "hit");
+  platform::GameObject& o = world.CreateObject("Sound");
+  auto& source = world.AddComponent<platform::AudioSource>(o);
+  source.SetOutputAudioMixerGroup(Audio::FindGroup("Master/SFX"));
+  source.SetClip(clip);
+
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  source.PlayOneShot(clip, 0.5f);
+  runtime.Step(31);  // past the clip's half second
+  EXPECT_FALSE(source.IsPlaying());
+  source.Play();
+  source.Stop();
+  source.Stop();
+
+  EXPECT_TRUE(mixer.SetFloat("SFXVolume", -12.0f));
+  EXPECT_FALSE(mixer.SetFloat("UIVolume", -12.0f));
+  float v = 0.0f;
+  EXPECT_TRUE(mixer.GetFloat("SFXVolume", &v));
+  EXPECT_EQ(v, -12.0f);
+
+  const auto& events = Audio::Silent().Events();
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].kind, AudioEvent::Kind::Play);
+  EXPECT_EQ(events[0].group, "SFX");
+  EXPECT_EQ(events[1].kind, AudioEvent::Kind::PlayOneShot);
+  EXPECT_EQ(events[1].value, 0.5f);
+  EXPECT_EQ(events[3].kind, AudioEvent::Kind::Stop);
+  EXPECT_EQ(events[4].parameter, "Master.SFXVolume");
+
+  // An authored path finds the group by name alone too.
+  EXPECT_EQ(Audio::FindGroup("Music"), mixer.FindGroup("Music"));
+  EXPECT_EQ(Audio::FindGroup("Other/Music"), nullptr);
+}

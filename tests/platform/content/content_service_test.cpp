@@ -1,0 +1,255 @@
+// Loads, sharing, release, templates and instances of the content service.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/asset_reference.h"
+#include "platform/content/content_service.h"
+#include "platform/content/sha256.h"
+#include "platform/object/component_registry.h"
+#include "platform/runtime/runtime.h"
+#include "tests/platform/content/content_folder.h"
+#include "tests/support/log_recorder.h"
+
+using platform::ContentService;
+using platform::GameObject;
+using platform::LoadHandle;
+using platform::LoadStatus;
+
+namespace {
+
+class Marker : public platform::Component {
+ public:
+  static inline int awakes = 0;
+  void Awake() override { ++awakes; }
+};
+
+constexpr const char* kCoin = "Assets/Contents/Remote/Prefabs/Coin";
+constexpr const char* kAtlas = "Assets/Contents/Remote/Atlases/Ui";
+constexpr const char* kAtlasGuid = "0123456789abcdef0123456789abcdef";
+
+class ContentServiceTest : public ::testing::Test {
+ protected:
+  ContentServiceTest() : folder("content") {
+    platform::ComponentRegistry::Register<Marker>("Marker");
+    Marker::awakes = 0;
+    folder.Add(kCoin, "Prefab", "prefabs/coin.json", ContentFolder::Template("Coin", {"Marker"}, {"Shine"}), {"town"});
+    folder.Add("Assets/Contents/Remote/Prefabs/Gem", "Prefab", "prefabs/gem.json", ContentFolder::Template("Gem"),
+               {"town", "match"});
+    folder.Add("Assets/Contents/Remote/Prefabs/Twin", "Prefab", "prefabs/twin.json",
+               R"({"objects": [{"name": "A"}, {"name": "B"}]})");
+    folder.Add("Assets/Contents/Remote/Tables/Stage", "Table", "tables/stage.json", R"({"stages": 3})", {"match"});
+    folder.Add("Assets/Contents/Remote/Textures/Ui", "Texture", "atlases/ui.png", ContentFolder::Png(64, 32));
+    folder.Add(kAtlas, "SpriteAtlas", "atlases/ui.json",
+               R"({"texture": "Assets/Contents/Remote/Textures/Ui",
+                   "sprites": {"gold": [0, 0, 16, 16], "star": [16, 0, 16, 32]}})",
+               {"town"})["guid"] = kAtlasGuid;
+    folder.Add("Assets/Contents/Remote/Sprites/Icon", "Sprite", "sprites/icon.png", ContentFolder::Png(8, 8), {"town"});
+    folder.Save();
+    runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{.contentDir = folder.Content()});
+    log.Clear();
+  }
+
+  ContentService& Content() { return runtime->Content(); }
+  void Frames(int n) { runtime->Step(n); }
+
+  ContentFolder folder;
+  std::unique_ptr<platform::Runtime> runtime;
+  LogRecorder log;
+};
+
+}  // namespace
+
+TEST(Sha256, MatchesTheStandardVectors) {
+  EXPECT_EQ(platform::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(platform::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(platform::Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+TEST_F(ContentServiceTest, ANewLoadTakesItsFramesAndAResidentOneCompletesInsideTheCall) {
+  Content().SetOptions({.loadFrames = 3});
+  const LoadHandle first = Content().Load<platform::TextAsset>("Assets/Contents/Remote/Tables/Stage");
+  std::vector<std::string> order;
+  Content().OnCompleted(first, [&](LoadHandle) { order.push_back("a"); });
+  Content().OnCompleted(first, [&](LoadHandle) { order.push_back("b"); });
+  Frames(2);
+  EXPECT_FALSE(Content().IsDone(first));
+  EXPECT_EQ(Content().Result(first), nullptr);
+  Frames(1);
+  ASSERT_TRUE(Content().IsDone(first));
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Content().ResultAs<platform::TextAsset>(first)->Text(), R"({"stages": 3})");
+
+  const LoadHandle second = Content().Load<platform::TextAsset>("Assets/Contents/Remote/Tables/Stage");
+  EXPECT_TRUE(Content().IsDone(second));
+  EXPECT_EQ(Content().Result(second), Content().Result(first));
+  bool ranNow = false;
+  Content().OnCompleted(second, [&](LoadHandle) { ranNow = true; });
+  EXPECT_TRUE(ranNow);
+  EXPECT_EQ(Content().LoadCount(), 1);
+
+  Content().Release(first);
+  EXPECT_FALSE(Content().IsValid(first));
+  EXPECT_TRUE(Content().IsDone(first));  // the empty handle reports done
+  EXPECT_EQ(Content().ReleaseCount(), 0);
+  Content().Release(second);
+  Content().Release(second);  // a second release of one load changes nothing
+  EXPECT_EQ(Content().ReleaseCount(), 1);
+  EXPECT_EQ(Content().ResidentCount(), 0u);
+}
+
+TEST_F(ContentServiceTest, ACallbackThatRaisesIsLoggedAndTheNextStillRuns) {
+  const LoadHandle h = Content().Load<GameObject>(kCoin);
+  bool second = false;
+  Content().OnCompleted(h, [](LoadHandle) { throw std::runtime_error("boom"); });
+  Content().OnCompleted(h, [&](LoadHandle) { second = true; });
+  Frames(1);
+  EXPECT_TRUE(second);
+  EXPECT_TRUE(log.Contains("a completion callback raised: boom"));
+  Content().Release(h);
+}
+
+struct BadLoad {
+  const char* key;
+  const char* type;  // "object", "table", "sprite"
+  const char* expected;
+};
+
+class ContentServiceBadLoads : public ContentServiceTest, public ::testing::WithParamInterface<BadLoad> {};
+
+TEST_P(ContentServiceBadLoads, FailAtOnceOrAtCompletionWithOneClearLine) {
+  const BadLoad& c = GetParam();
+  const std::string type = c.type;
+  const std::type_info& t = type == "table" ? typeid(platform::TextAsset)
+                            : type == "sprite" ? typeid(platform::Sprite)
+                                               : typeid(GameObject);
+  const LoadHandle h = Content().Load(c.key, t);
+  Frames(1);
+  EXPECT_TRUE(Content().IsDone(h));
+  EXPECT_EQ(Content().Status(h), LoadStatus::Failed);
+  EXPECT_EQ(Content().Result(h), nullptr);
+  EXPECT_NE(Content().Error(h).find(c.expected), std::string::npos) << Content().Error(h);
+  EXPECT_EQ(log.Count(c.expected), 1);
+  Content().Release(h);
+  EXPECT_EQ(Content().LoadCount(), Content().ReleaseCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentServiceBadLoads,
+    ::testing::Values(BadLoad{"Assets/Nowhere", "object", "no such address or guid"},
+                      BadLoad{"Assets/Contents/Remote/Tables/Stage", "object", "cannot be loaded as GameObject"},
+                      BadLoad{"Assets/Contents/Remote/Prefabs/Twin", "object", "exactly one root object"},
+                      BadLoad{"0123456789abcdef0123456789abcdef[none]", "sprite", "no sprite named \"none\""}));
+
+TEST_F(ContentServiceTest, TemplatesStayInertAndInstancesAreCopiesPlacedAsAsked) {
+  GameObject& parent = runtime->GetWorld().CreateObject("Parent");
+  parent.GetTransform().localPosition = {10, 0, 0};
+  const LoadHandle local = Content().Instantiate(kCoin, {.parent = &parent});
+  EXPECT_FALSE(Content().IsDone(local));
+  Frames(1);
+  GameObject* copy = Content().Instance(local);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Parent(), &parent);
+  EXPECT_EQ(copy->ChildCount(), 1u);
+  EXPECT_EQ(Marker::awakes, 1);  // the copy woke, the template never did
+
+  // The template is resident now: the next copy is made inside the call.
+  const LoadHandle world = Content().Instantiate(kCoin, {.parent = &parent, .inWorldSpace = true});
+  ASSERT_TRUE(Content().IsDone(world));
+  EXPECT_EQ(Content().Instance(world)->WorldPosition(), glm::vec3(0, 0, 0));
+  const LoadHandle placed = Content().Instantiate(kCoin, {.parent = &parent, .position = glm::vec3(1, 2, 3)});
+  EXPECT_EQ(Content().Instance(placed)->WorldPosition(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(Content().LoadCount(), 1);
+
+  EXPECT_TRUE(Content().ReleaseInstance(*Content().Instance(world)));
+  EXPECT_TRUE(Content().ReleaseInstance(placed));
+  GameObject& stranger = runtime->GetWorld().CreateObject("Stranger");
+  EXPECT_FALSE(Content().ReleaseInstance(stranger));
+  EXPECT_FALSE(stranger.IsDestroyed());
+  EXPECT_EQ(Content().ReleaseCount(), 0);
+  // A copy destroyed with its parent gives its template load back.
+  runtime->GetWorld().Destroy(parent);
+  Frames(2);
+  EXPECT_EQ(Content().ReleaseCount(), 1);
+  EXPECT_EQ(runtime->GetWorld().FindRootObject(platform::kContentScene, "Coin"), nullptr);
+}
+
+TEST_F(ContentServiceTest, AFailedInstantiationReleasesItsRequestItself) {
+  const LoadHandle h = Content().Instantiate("Assets/Contents/Remote/Tables/Stage", {});
+  EXPECT_TRUE(Content().IsDone(h));
+  EXPECT_EQ(Content().Status(h), LoadStatus::Failed);
+  Frames(1);
+  EXPECT_FALSE(Content().IsValid(h));
+  const LoadHandle gone = Content().Instantiate("Assets/Contents/Remote/Prefabs/Twin", {});
+  LoadStatus seen = LoadStatus::None;
+  Content().OnCompleted(gone, [&](LoadHandle done) { seen = Content().Status(done); });
+  Frames(2);
+  EXPECT_EQ(seen, LoadStatus::Failed);
+  EXPECT_FALSE(Content().IsValid(gone));
+  EXPECT_EQ(Content().LoadCount(), Content().ReleaseCount());
+}
+
+TEST_F(ContentServiceTest, AnAtlasAnswersItsSpritesAndAReferenceLoadIsAdoptedAndReleasedOnce) {
+  const LoadHandle atlas = Content().Load<platform::SpriteAtlas>(kAtlas);
+  Frames(1);
+  auto* a = Content().ResultAs<platform::SpriteAtlas>(atlas);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->SpriteCount(), 2u);
+  EXPECT_EQ(a->GetTexture()->Width(), 64);
+  EXPECT_EQ(a->GetSprite("star")->GetRect().height, 32.0f);
+
+  platform::AssetReferenceT<platform::Sprite> ref(kAtlasGuid, "gold");
+  EXPECT_TRUE(ref.RuntimeKeyIsValid());
+  const LoadHandle own = ref.LoadAssetAsync<platform::Sprite>();
+  const LoadHandle adopted = ref.OperationHandle();
+  EXPECT_EQ(own, adopted);
+  Frames(1);
+  EXPECT_EQ(Content().ResultAs<platform::Sprite>(adopted)->Name(), "gold");
+  const auto before = Content().ReleaseCount();
+  Content().Release(adopted);
+  ref.ReleaseAsset();
+  EXPECT_EQ(Content().ReleaseCount(), before + 1);
+  EXPECT_FALSE(platform::AssetReference("not-a-guid").RuntimeKeyIsValid());
+  Content().Release(atlas);
+}
+
+TEST_F(ContentServiceTest, LocationsAnswerEachEntryOfTheLabelAndType) {
+  const auto templates = Content().LoadLocations("town", typeid(GameObject));
+  const auto sprites = Content().LoadLocations("town", typeid(platform::Sprite));
+  EXPECT_FALSE(templates->IsDone());
+  Frames(1);
+  ASSERT_TRUE(templates->IsDone());
+  ASSERT_EQ(templates->Locations().size(), 2u);
+  EXPECT_EQ(templates->Locations()[0]->primaryKey, kCoin);
+  EXPECT_EQ(*templates->Locations()[0]->resourceType, typeid(GameObject));
+  ASSERT_EQ(sprites->Locations().size(), 1u);
+  EXPECT_EQ(sprites->Locations()[0]->primaryKey, "Assets/Contents/Remote/Sprites/Icon");
+}
+
+TEST_F(ContentServiceTest, ALateAtlasRequestGoesToTheHandler) {
+  platform::SpriteAtlas* got = reinterpret_cast<platform::SpriteAtlas*>(1);
+  Content().RequestAtlas("ui", [&](platform::SpriteAtlas* atlas) { got = atlas; });
+  EXPECT_EQ(got, nullptr);
+  std::string asked;
+  Content().SetAtlasRequestHandler([&](const std::string& tag, ContentService::AtlasCallback cb) {
+    asked = tag;
+    cb(nullptr);
+  });
+  Content().RequestAtlas("ui", [](platform::SpriteAtlas*) {});
+  EXPECT_EQ(asked, "ui");
+}
+
+TEST_F(ContentServiceTest, ReleasingWhileLoadingDropsTheLoadAndItsCallbacks) {
+  const LoadHandle h = Content().Load<GameObject>(kCoin);
+  bool ran = false;
+  Content().OnCompleted(h, [&](LoadHandle) { ran = true; });
+  Content().Release(h);
+  Frames(2);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(Content().LoadCount(), 1);
+  EXPECT_EQ(Content().ReleaseCount(), 1);
+  EXPECT_EQ(runtime->GetWorld().FindRootObject(platform::kContentScene, "Coin"), nullptr);
+}
