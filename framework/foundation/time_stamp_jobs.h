@@ -33,14 +33,17 @@ class CTimeStampJobContainer {
       OpalLog::Error("[Opal] " + platform::TypeName<CTimeStampJobContainer>() + ".Add(): Reject, job is null!");
       return;
     }
-    m_jobs.push_back(std::move(job));
+    // A job added by a running job waits for the next run; appending it
+    // now would let the pass's clean-up drop it unrun.
+    (m_running ? m_added : m_jobs).push_back(std::move(job));
   }
 
   // One pass: every job runs once, from the last to the first. A finished
   // job's place takes the survivor at the keep position, so survivors may
   // change order but none is run twice or skipped.
   void Run() {
-    if (m_jobs.empty()) return;
+    if (m_jobs.empty() || m_running) return;
+    m_running = true;
     const float now = static_cast<float>(platform::Time::GameTime());
     const int last = static_cast<int>(m_jobs.size()) - 1;
     int keep = last;
@@ -52,8 +55,13 @@ class CTimeStampJobContainer {
       --keep;
     }
     while (static_cast<int>(m_jobs.size()) > keep + 1) m_jobs.pop_back();
+    m_running = false;
+    for (JobPtr& added : m_added) m_jobs.push_back(std::move(added));
+    m_added.clear();
   }
 
  private:
   std::vector<JobPtr> m_jobs;
+  std::vector<JobPtr> m_added;
+  bool m_running = false;
 };

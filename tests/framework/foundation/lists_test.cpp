@@ -293,6 +293,44 @@ TEST(TimeStampJobs, JobsSeeTheGameTimeAndANullJobIsRefused) {
   platform::FrameClock::SetCurrent(nullptr);
 }
 
+TEST(TimeStampJobs, AJobAddedDuringARunWaitsForTheNextRun) {
+  // A finishing job queues a follow-up, as a landing hit queues the next.
+  struct Spawning : ITimeStampJob {
+    CTimeStampJobContainer<ITimeStampJob>* owner = nullptr;
+    std::vector<int>* runs = nullptr;
+    int id = 0;
+    bool spawn = false;
+    bool Run(float) override {
+      runs->push_back(id);
+      if (spawn) {
+        auto next = std::make_shared<Spawning>();
+        next->owner = owner;
+        next->runs = runs;
+        next->id = id + 10;
+        owner->Add(next);
+      }
+      return true;
+    }
+  };
+  std::vector<int> runs;
+  CTimeStampJobContainer<ITimeStampJob> jobs;
+  for (int id = 0; id < 2; ++id) {
+    auto job = std::make_shared<Spawning>();
+    job->owner = &jobs;
+    job->runs = &runs;
+    job->id = id;
+    job->spawn = id == 1;
+    jobs.Add(job);
+  }
+  jobs.Run();
+  EXPECT_EQ(runs, (std::vector<int>{1, 0}));  // the follow-up did not run in this pass
+  EXPECT_FALSE(jobs.IsEmpty());
+  runs.clear();
+  jobs.Run();
+  EXPECT_EQ(runs, (std::vector<int>{11}));
+  EXPECT_TRUE(jobs.IsEmpty());
+}
+
 // --- CSimplePool -------------------------------------------------------------
 
 namespace {
