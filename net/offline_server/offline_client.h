@@ -28,8 +28,8 @@ class IOfflineClient {
  public:
   virtual ~IOfflineClient() = default;
 
-  // False once the game root is gone (the end of the run): nothing is
-  // reached any more.
+  // False once the game root is gone (the end of the run): its records and
+  // point container are not reached any more. The ruby event stays.
   virtual bool IsAlive() = 0;
 
   // --- records of the game root (replaced by assignment, changed in place) ---

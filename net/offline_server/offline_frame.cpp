@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "framework/foundation/opal_log.h"
 #include "net/offline_server/offline_game_client.h"
@@ -49,13 +51,45 @@ void CPomeloProtocolWithDummy::Startup(VoidDelegate<bool> cb) {
   if (cb) cb(true);
 }
 
+namespace {
+
+std::filesystem::path BackupOf(const std::filesystem::path& file) {
+  std::filesystem::path backup = file;
+  backup += ".broken";
+  return backup;
+}
+
+// The save file keeps one copy of an unreadable file; an earlier copy is
+// moved to the next free numbered name first, so no earlier progress is
+// lost to a later failure.
+void KeepEarlierBackup(const std::filesystem::path& backup) {
+  std::error_code ec;
+  if (!std::filesystem::exists(backup, ec)) return;
+  for (int n = 1;; ++n) {
+    std::filesystem::path numbered = backup;
+    numbered += "." + std::to_string(n);
+    if (std::filesystem::exists(numbered, ec)) continue;
+    std::filesystem::rename(backup, numbered, ec);
+    return;
+  }
+}
+
+}  // namespace
+
 void CPomeloProtocolWithDummy::Configuration() {
   auto file = std::make_shared<CSaveGame<CDummyDB>>(kSaveFileName);
   file->OnPostLoadEvent += VoidDelegate<>([this] { onPostLoadDummyDB(); });
   file->OnPreSaveEvent += VoidDelegate<>([this] { onPreSaveDummyDB(); });
   m__dummyDB = file;
   m_openedDB = file.get();
+  const std::filesystem::path backup = BackupOf(file->SaveFilePath());
+  KeepEarlierBackup(backup);
   file->Load();
+  std::error_code ec;
+  if (std::filesystem::exists(backup, ec)) {
+    logError("Configuration", " - the database could not be read: it is kept as \"" + backup.filename().string() +
+                                  "\" and a new account was made");
+  }
 }
 
 void CPomeloProtocolWithDummy::onPostLoadDummyDB() {

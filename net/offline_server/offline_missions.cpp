@@ -129,10 +129,10 @@ void CPomeloProtocolWithDummy::__BIND_PM_PointValueTrigger() {
 }
 
 void CPomeloProtocolWithDummy::unbindPointListeners() {
-  if (m_pointListeners.empty() && !m_rubyListener) return;
-  if (m_client->IsAlive()) {
+  // The ruby event outlives the game root; the point container goes with it.
+  if (m_rubyListener) m_client->OnChangedRuby() -= m_rubyListener;
+  if (!m_pointListeners.empty() && m_client->IsAlive()) {
     for (const PointListener& bound : m_pointListeners) m_client->MyPoints().RemoveOnChanged(bound.kind, bound.listener);
-    m_client->OnChangedRuby() -= m_rubyListener;
   }
   m_pointListeners.clear();
   m_rubyListener = nullptr;

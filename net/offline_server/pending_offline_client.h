@@ -2,8 +2,8 @@
 // STAND-IN until the heart, magic-sphere and passive-item managers, the
 // full-set manager, the item red dots, the mission component and the town
 // mail manager land: recorders of what the offline server hands them.
-// Only `COfflineGameClient` (offline_game_client.cpp) reaches it; when those
-// pieces land, point its calls at them and delete this file.
+// Only `COfflineGameClient` (offline_game_client.cpp) reaches it; when they
+// land, point its calls at them and delete this file.
 #include <cstdint>
 #include <map>
 #include <utility>

@@ -17,6 +17,7 @@
 // are the engine's clock and random generator and the game root.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "net/offline_server/offline_records.h"
 #include "net/offline_server/offline_tables.h"
 #include "net/protocol/pomelo_protocol.h"
+#include "net/protocol/reply_records.h"
 
 class CPomeloProtocolWithDummy final : public IPomeloProtocol {
  public:
@@ -108,6 +110,100 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   // --- operations of the stage families, served in the simplest form -------------
   platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override;
 
+  // --- operations not served offline yet (offline_unserved_ops.cpp) ---------------
+  // Each yields one frame, logs and answers its failure value once
+  // (`Unknown`, false, an empty text or list, no record), so no caller
+  // waits for ever.
+  // Stages, favour missions, weekly challenge and ad extras.
+  platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
+                               VoidDelegate<bool, std::uint32_t> cb);
+  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb);
+  platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> useBoosters,
+                                     VoidDelegate<bool, std::uint32_t> cb);
+  platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb);
+  platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb);
+  platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
+                              std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb);
+  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb);
+  platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb);
+  platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb);
+  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb);
+  platform::Routine StageClearExtraRewardAD(int levelID, int difficulty, int remainLimit, CRewardInfo reward,
+                                            VoidDelegate<PomeloREQError> cb);
+  platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, CMyWeeklyChallengeInfo> cb);
+  platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> useBoosters,
+                                              VoidDelegate<bool, ECODE, std::uint32_t> cb);
+  platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
+                                              VoidDelegate<PomeloREQError> cb);
+  // Purchases and passes.
+  platform::Routine PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                 VoidDelegate<std::string, PomeloREQError> cb);
+  platform::Routine PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                    VoidDelegate<std::string, PomeloREQError> cb);
+  platform::Routine PurchaseCashPackage(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                        VoidDelegate<std::string, PomeloREQError> cb);
+  platform::Routine PurchaseGold(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseGameItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseBooster(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseFurniture(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseAssistantSkinRuby(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseCollectionBookItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseSeasonPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                       VoidDelegate<std::string, PomeloREQError> cb);
+  platform::Routine PurchaseClothesPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                        VoidDelegate<std::string, PomeloREQError> cb);
+  platform::Routine PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> arrBasicScore,
+                                         std::optional<std::vector<int>> arrPaidScore, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb);
+  // Witch world, mail, craft and town ads.
+  platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb);
+  platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb);
+  platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb);
+  platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PullMail(VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeMailReward(std::vector<std::uint32_t> mailIDs, VoidDelegate<PomeloREQError> cb);
+  platform::Routine StartCraft(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<const CRewardInfo*, PomeloREQError> cb);
+  platform::Routine CraftImmediate(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb);
+  // Clubs, club hearts and club events.
+  platform::Routine CreateClub(std::uint32_t clubIcon, std::string clubName, std::string clubDesc,
+                               VoidDelegate<PomeloREQError> cb);
+  platform::Routine CheckClubName(std::string clubName, VoidDelegate<PomeloREQError> cb);
+  platform::Routine EditClub(std::uint32_t clubUID, std::uint32_t clubIcon, std::string clubDesc,
+                             VoidDelegate<PomeloREQError> cb);
+  platform::Routine FindClub(std::string clubName, VoidDelegate<const CClubSimpleInfo*, PomeloREQError> cb);
+  platform::Routine JoinClub(std::uint32_t clubUID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine WithdrawClub(VoidDelegate<PomeloREQError> cb);
+  platform::Routine KickClubUser(std::string kickUserUID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb);
+  platform::Routine ShowClubDetail(std::uint32_t clubUID, VoidDelegate<const CClubInfo*, PomeloREQError> cb);
+  platform::Routine ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb);
+  platform::Routine ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb);
+  platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, PomeloREQError> cb);
+  platform::Routine SendClubHeart(std::string requestUserUID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, PomeloREQError> cb);
+  platform::Routine GetClubEventRankList(VoidDelegate<PomeloREQError> cb);
+  platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb);
+  // Friends.
+  platform::Routine GetMainFriendsList(VoidDelegate<PomeloREQError> cb);
+  platform::Routine GetFriendDetailInfo(int userID, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb);
+  platform::Routine SendFriendHeart(int userID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeFriendHeart(int userID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine DeleteFriend(int userID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine GetFriendRequestInfo(VoidDelegate<PomeloREQError> cb);
+  platform::Routine ReplyFriendRequest(int userID, int replay, VoidDelegate<PomeloREQError> cb);
+  platform::Routine GetRecommendFriendsList(VoidDelegate<PomeloREQError> cb);
+  platform::Routine CreateFriendRequest(int userID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine SearchUser(std::string nickName, VoidDelegate<PomeloREQError> cb);
+  platform::Routine CancelFriendRequest(int friendRequestID, VoidDelegate<PomeloREQError> cb);
+
   // --- new account (preset) ----------------------------------------------------------
   void init();
   void __initDummyDB();
@@ -183,13 +279,14 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   // The game constants, or the data class's defaults before they loaded.
   const PomeloSharedData& shared();
   const PersistentItem* findItem(std::uint32_t uid);
+  // One frame, one line, then `answer`: an operation not served yet.
+  platform::Routine unserved(const char* operation, std::function<void()> answer) const;
   // Logs and answers false before `Configuration`.
   bool requireDB(const char* operation) const;
   void save();
   void logError(const std::string& operation, const std::string& reason) const;
 
   // Login and account creation.
-  platform::Routine co_enterGame(bool isNewAccount, VoidDelegate<bool> done);
   void setUserRecords();
   void applyHeartsAtLogin();
   void applyMagicSpheresAtLogin();

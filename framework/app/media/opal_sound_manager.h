@@ -23,6 +23,8 @@ class OpalSoundManagerCore : public OpalDontDestroySingleton<OpalSoundManagerCor
   void SetUIVolume(float vol);
   void SetMusicVolume(float vol);
   void SetSFXVolume(float vol);
+  // The decibel value a volume setting writes.
+  static float VolumeToDb(float vol);
 
   platform::AudioSource* Source(OpalAudioType type) const { return m_audioSources[Index(type)].Get(); }
   std::size_t PendingSFX() const { return m_sfxClipTable.size(); }
@@ -40,8 +42,4 @@ class OpalSoundManagerCore : public OpalDontDestroySingleton<OpalSoundManagerCor
   std::int32_t m_concurrencySFX = 5;
   std::array<platform::Ref<platform::AudioSource>, 3> m_audioSources;
   std::vector<platform::Ref<platform::AudioClip>> m_sfxClipTable;
-
- public:
-  // The decibel value a volume setting writes.
-  static float VolumeToDb(float vol);
 };

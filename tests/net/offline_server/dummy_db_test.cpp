@@ -200,10 +200,27 @@ TEST_F(DummyDBFile, AnUnreadableFileIsKeptAsideAndReportedBeforeANewDatabaseIsMa
     log.Clear();
     server->Configuration();
     EXPECT_TRUE(log.Contains("Failed to load data, resetting")) << c.what;
+    EXPECT_TRUE(log.Contains("[Pomelo] CPomeloProtocolWithDummy.Configuration() - the database could not be read: it is "
+                             "kept as \"DummyDB.broken\" and a new account was made"))
+        << c.what;
     EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken")), c.bytes) << c.what;
     EXPECT_EQ(DB().userInfo.Point(PointKind::GOLD), 3000u) << c.what;
     EXPECT_EQ(FileJson()["ver_user"], 66) << c.what;
   }
+}
+
+TEST_F(DummyDBFile, ALaterUnreadableFileNeverOverwritesAnEarlierBackup) {
+  Boot();
+  WriteBytes(DataFile("DummyDB"), "first");
+  server->Configuration();
+  WriteBytes(DataFile("DummyDB"), "second");
+  Relaunch();
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken.1")), "first");
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken")), "second");
+  log.Clear();
+  Relaunch();  // a good file: the backups stay, nothing is reported
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken.2")), "second");
+  EXPECT_FALSE(log.Contains("could not be read"));
 }
 
 TEST_F(DummyDBFile, ReadingIsLenientAboutMembersButKeepsRecordsWhole) {

@@ -2,6 +2,7 @@
 // A client of the offline server that owns its records and tables and
 // records what the server hands the managers and screens; a fixed clock and
 // a scripted random source.
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>

@@ -44,3 +44,42 @@ TEST_F(ProtocolMembers, EveryOperationEndsWithOneAnswer) {
   EXPECT_EQ(Run(server->WithdrawAccount()), 1);
   EXPECT_EQ(FileJson(), before);
 }
+
+TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure) {
+  BootAndConfigure();
+  using S = CPomeloProtocolWithDummy;
+  const std::vector<std::pair<const char*, std::function<platform::Routine(S&, int&)>>> operations{
+      {"StartMatch", [](S& s, int& n) { return s.StartMatch({}, 0, false, [&n](bool ok, std::uint32_t bits) { n += !ok && bits == 0; }); }},
+      {"PurchaseRuby",
+       [](S& s, int& n) {
+         return s.PurchaseRuby(1, {}, [&n](std::string t, PomeloREQError e) { n += t.empty() && e == PomeloREQError::Unknown; });
+       }},
+      {"CraftReward",
+       [](S& s, int& n) {
+         return s.CraftReward(1, [&n](const CRewardInfo* r, PomeloREQError e) { n += r == nullptr && e == PomeloREQError::Unknown; });
+       }},
+      {"GetWeeklyChallengeInfo",
+       [](S& s, int& n) { return s.GetWeeklyChallengeInfo([&n](PomeloREQError e, CMyWeeklyChallengeInfo) { n += e == PomeloREQError::Unknown; }); }},
+      {"ClearMatchWeeklyChallenge",
+       [](S& s, int& n) { return s.ClearMatchWeeklyChallenge(1, 2, {3}, [&n](PomeloREQError e) { n += e == PomeloREQError::Unknown; }); }},
+      {"RecommendClubList",
+       [](S& s, int& n) {
+         return s.RecommendClubList([&n](std::vector<CClubSimpleInfo> l, PomeloREQError e) { n += l.empty() && e == PomeloREQError::Unknown; });
+       }},
+      {"GetClubEventRankReward",
+       [](S& s, int& n) {
+         return s.GetClubEventRankReward([&n](ClubEventRankType t, PomeloREQError) { n += t == ClubEventRankType::UNDER_16P; });
+       }},
+      {"GetFriendDetailInfo",
+       [](S& s, int& n) { return s.GetFriendDetailInfo(4, [&n](PomeloREQError, const DoFriendDetailInfo* d) { n += d == nullptr; }); }},
+      {"RequestWitchWorldTime", [](S& s, int& n) { return s.RequestWitchWorldTime([&n](bool ok) { n += !ok; }); }},
+  };
+  const Json before = FileJson();
+  for (const auto& [name, start] : operations) {
+    int answers = 0;
+    EXPECT_EQ(Run(start(*server, answers)), 1) << name;
+    EXPECT_EQ(answers, 1) << name;
+    EXPECT_TRUE(log.Contains(std::string(name) + "() - not served offline yet")) << name;
+  }
+  EXPECT_EQ(FileJson(), before);
+}

@@ -83,6 +83,17 @@ TEST_F(LocalizationTest, MissingGameTableLeavesTheSystemTextsAndCompletesThePass
   EXPECT_EQ(Loc().GetLocalizedText("ID_CONFIRM"), "Valider");
 }
 
+TEST_F(LocalizationTest, MissingGameConfigurationIsLoggedAndThePassEnds) {
+  LocalizationSystemCore::SavedLanguage = SystemLanguage::English;
+  Boot([](LocalizationSysConfig&, LocalizationSystem& loc) {
+    SetAuthored(loc, "m_gameCFG", platform::AssetReference("ffffffffffffffffffffffffffffffff"));
+  });
+  Configure();
+  EXPECT_TRUE(configured);
+  EXPECT_TRUE(log.Contains(".co_procConfiguration() - Reject, Not Found GameCFG[ffffffffffffffffffffffffffffffff]"));
+  EXPECT_EQ(Loc().GetLocalizedText("GAME"), "Game EN");  // the game table merged all the same
+}
+
 TEST_F(LocalizationTest, MissingConfigurationIsFatalAndSkipped) {
   Boot([](LocalizationSysConfig&, LocalizationSystem& loc) {
     SetAuthored(loc, "m_config", platform::Ref<LocalizationSysConfigCore>());
@@ -186,4 +197,35 @@ TEST_F(LocalizationTest, FontGroupsFallBackToTheDefault) {
   EXPECT_EQ(Loc().GetMaterial(0), nullptr);
   EXPECT_EQ(LocalizationSystemCore::TableAddress("OpalSYS/Loc", SystemLanguage::Japanese),
             "Assets/OpalSYS/Loc/Japanese.asset");
+}
+
+TEST(CompositeFormat, HolesWidthsSpecifiersAndBrokenFormats) {
+  struct Case {
+    const char* format;
+    LocArgs args;
+    const char* out;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"{0} of {1}", {3, std::string("ten")}, "3 of ten"},
+      {"[{0,5}]", {42}, "[   42]"},
+      {"[{0,-5}]", {42}, "[42   ]"},
+      {"{0:D3}/{1:N0}", {7, 12345}, "007/12,345"},
+      {"{{literal}} {0}", {true}, "{literal} True"},
+      {"{0:P0}", {0.125}, "13%"},
+      {"{1}", {1}, nullptr},
+      {"{0", {1}, nullptr},
+      {"0}", {1}, nullptr},
+      {"{x}", {1}, nullptr},
+      {"{0:D2}", {std::string("text")}, "text"},  // text takes no specifier
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const std::optional<std::string> got = TryCompositeFormat(c.format, c.args, &error);
+    if (c.out == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.format;
+      EXPECT_FALSE(error.empty()) << c.format;
+    } else {
+      EXPECT_EQ(got.value_or("<refused: " + error + ">"), c.out) << c.format;
+    }
+  }
 }

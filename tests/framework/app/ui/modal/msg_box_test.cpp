@@ -103,9 +103,19 @@ TEST_F(ModalTest, SystemBoxesDrawAboveTheBusyIndicatorOrdinaryOnesBelow) {
   const glm::vec2 centre(960, 540);
   EXPECT_EQ(TopHitPath(centre).rfind("/ModalRoot_System/SysMsgRoot/INGPanel", 0), 0u) << TopHitPath(centre);
 
-  ModalSystem::RetryPostMsgBox("#ID_NETWORK_RETRY", [] {});
+  ModalSystem::SystemErrorMsg("#ID_ERROR", [] {});
   runtime->Step(2);
   EXPECT_EQ(TopHitPath(centre).rfind("/ModalRoot_System/SysMsgRoot/MsgBoxObj", 0), 0u) << TopHitPath(centre);
+  EXPECT_FALSE(runtime->HasQuit());
+
+  bool retried = false;
+  ModalSystem::RetryPostMsgBox("#ID_NETWORK_RETRY", [&] { retried = true; });
+  platform::GameObject* retry = Modal().SystemMsgRoot()->Child(2);
+  runtime->Step();
+  retry->Child(0)->GetComponent<MsgBox>()->ButtonGroups()[0].Buttons[0]->OnClick().Invoke();
+  runtime->Step(20);
+  EXPECT_TRUE(retried);
+  EXPECT_FALSE(runtime->HasQuit());  // the application goes on
 }
 
 TEST_F(ModalTest, ErrorBoxQuitsAfterItsButton) {

@@ -1,0 +1,432 @@
+// The operations whose families are not served offline yet. Each ends on
+// the next frame with its failure value, logged once, so a caller that
+// waits for the answer is never left waiting.
+#include "framework/foundation/opal_log.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+
+platform::Routine CPomeloProtocolWithDummy::unserved(const char* operation, std::function<void()> answer) const {
+  co_yield platform::WaitNextFrame{};
+  OpalLog::Warning(std::string("[Pomelo] ") + kClassName + "." + operation + "() - not served offline yet");
+  answer();
+}
+
+
+platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind>, int, bool, VoidDelegate<bool, std::uint32_t> cb) {
+  return unserved("StartMatch", [cb] {
+    if (cb) cb(false, 0);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::StartMatch_FM(NPCKind, VoidDelegate<PomeloREQError> cb) {
+  return unserved("StartMatch_FM", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::StartMatch_Witch(std::uint32_t, std::vector<PointKind>, VoidDelegate<bool, std::uint32_t> cb) {
+  return unserved("StartMatch_Witch", [cb] {
+    if (cb) cb(false, 0);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::RetryMatchRegular(VoidDelegate<PomeloREQError> cb) {
+  return unserved("RetryMatchRegular", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) {
+  return unserved("RetryMatchTimeScore", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::RetryMatchWitch(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("RetryMatchWitch", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular_Witch(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("ClearMatchRegular_Witch", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::FailMatch(bool, std::string, std::uint32_t, std::uint32_t, VoidDelegate<bool> cb) {
+  return unserved("FailMatch", [cb] {
+    if (cb) cb(false);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::FailMatch_FM(bool, NPCKind, VoidDelegate<bool> cb) {
+  return unserved("FailMatch_FM", [cb] {
+    if (cb) cb(false);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::FailMatch_Witch(bool, VoidDelegate<bool> cb) {
+  return unserved("FailMatch_Witch", [cb] {
+    if (cb) cb(false);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::ClearChapter(VoidDelegate<PomeloREQError> cb) {
+  return unserved("ClearChapter", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) {
+  return unserved("RetryMatchRegularAD", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, int, int, CRewardInfo, VoidDelegate<PomeloREQError> cb) {
+  return unserved("StageClearExtraRewardAD", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, CMyWeeklyChallengeInfo> cb) {
+  return unserved("GetWeeklyChallengeInfo", [cb] {
+    if (cb) cb(PomeloREQError::Unknown, CMyWeeklyChallengeInfo{});
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::StartWeeklyChallengeMatch(std::string, std::vector<PointKind>, VoidDelegate<bool, ECODE, std::uint32_t> cb) {
+  return unserved("StartWeeklyChallengeMatch", [cb] {
+    if (cb) cb(false, ECODE::FAIL, 0);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::ClearMatchWeeklyChallenge(int, int, std::vector<int>, VoidDelegate<PomeloREQError> cb) {
+  return unserved("ClearMatchWeeklyChallenge", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+  return unserved("PurchaseRuby", [cb] {
+    if (cb) cb(std::string(), PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseClothes(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+  return unserved("PurchaseClothes", [cb] {
+    if (cb) cb(std::string(), PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseCashPackage(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+  return unserved("PurchaseCashPackage", [cb] {
+    if (cb) cb(std::string(), PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseGold(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseGold", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseGameItem(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseGameItem", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseHeart(VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseHeart", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseBooster(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseBooster", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseFurniture(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseFurniture", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseWitchWorld(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseWitchWorld", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseAssistantSkinRuby(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseAssistantSkinRuby", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseCollectionBookItem(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseCollectionBookItem", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPass(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+  return unserved("PurchaseSeasonPass", [cb] {
+    if (cb) cb(std::string(), PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+  return unserved("PurchaseClothesPass", [cb] {
+    if (cb) cb(std::string(), PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseSeasonPassScore", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb) {
+  return unserved("PurchaseClothesPassScore", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::TakeSeasonPassReward(std::optional<std::vector<int>>, std::optional<std::vector<int>>, VoidDelegate<PomeloREQError> cb) {
+  return unserved("TakeSeasonPassReward", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::TakeClothesPassReward(std::vector<int>, VoidDelegate<PomeloREQError> cb) {
+  return unserved("TakeClothesPassReward", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::RequestWitchWorldTime(VoidDelegate<bool> cb) {
+  return unserved("RequestWitchWorldTime", [cb] {
+    if (cb) cb(false);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb) {
+  return unserved("GetWitchWorldInfo", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) {
+  return unserved("RefreshWitchWorldShop", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::TouchTownWitch(int, VoidDelegate<PomeloREQError> cb) {
+  return unserved("TouchTownWitch", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::PullMail(VoidDelegate<PomeloREQError> cb) {
+  return unserved("PullMail", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::TakeMailReward(std::vector<std::uint32_t>, VoidDelegate<PomeloREQError> cb) {
+  return unserved("TakeMailReward", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::StartCraft(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("StartCraft", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::CraftReward(std::uint32_t, VoidDelegate<const CRewardInfo*, PomeloREQError> cb) {
+  return unserved("CraftReward", [cb] {
+    if (cb) cb(nullptr, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::CraftImmediate(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("CraftImmediate", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb) {
+  return unserved("TakeTownADView", [cb] {
+    if (cb) cb(0, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::CreateClub(std::uint32_t, std::string, std::string, VoidDelegate<PomeloREQError> cb) {
+  return unserved("CreateClub", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::CheckClubName(std::string, VoidDelegate<PomeloREQError> cb) {
+  return unserved("CheckClubName", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::EditClub(std::uint32_t, std::uint32_t, std::string, VoidDelegate<PomeloREQError> cb) {
+  return unserved("EditClub", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::FindClub(std::string, VoidDelegate<const CClubSimpleInfo*, PomeloREQError> cb) {
+  return unserved("FindClub", [cb] {
+    if (cb) cb(nullptr, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::JoinClub(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
+  return unserved("JoinClub", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::WithdrawClub(VoidDelegate<PomeloREQError> cb) {
+  return unserved("WithdrawClub", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::KickClubUser(std::string, VoidDelegate<PomeloREQError> cb) {
+  return unserved("KickClubUser", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) {
+  return unserved("RecommendClubList", [cb] {
+    if (cb) cb({}, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::ShowClubDetail(std::uint32_t, VoidDelegate<const CClubInfo*, PomeloREQError> cb) {
+  return unserved("ShowClubDetail", [cb] {
+    if (cb) cb(nullptr, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) {
+  return unserved("ShowClubRank", [cb] {
+    if (cb) cb({}, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb) {
+  return unserved("ShowClubHeartList", [cb] {
+    if (cb) cb({}, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::RequestClubHeart(VoidDelegate<const CClubHeart*, PomeloREQError> cb) {
+  return unserved("RequestClubHeart", [cb] {
+    if (cb) cb(nullptr, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::SendClubHeart(std::string, VoidDelegate<PomeloREQError> cb) {
+  return unserved("SendClubHeart", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetClubHeart(VoidDelegate<std::uint32_t, PomeloREQError> cb) {
+  return unserved("GetClubHeart", [cb] {
+    if (cb) cb(0, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetClubEventRankList(VoidDelegate<PomeloREQError> cb) {
+  return unserved("GetClubEventRankList", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb) {
+  return unserved("GetClubEventRankReward", [cb] {
+    if (cb) cb(ClubEventRankType::UNDER_16P, PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetMainFriendsList(VoidDelegate<PomeloREQError> cb) {
+  return unserved("GetMainFriendsList", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetFriendDetailInfo(int, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb) {
+  return unserved("GetFriendDetailInfo", [cb] {
+    if (cb) cb(PomeloREQError::Unknown, nullptr);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::SendFriendHeart(int, VoidDelegate<PomeloREQError> cb) {
+  return unserved("SendFriendHeart", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::TakeFriendHeart(int, VoidDelegate<PomeloREQError> cb) {
+  return unserved("TakeFriendHeart", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::DeleteFriend(int, VoidDelegate<PomeloREQError> cb) {
+  return unserved("DeleteFriend", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetFriendRequestInfo(VoidDelegate<PomeloREQError> cb) {
+  return unserved("GetFriendRequestInfo", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::ReplyFriendRequest(int, int, VoidDelegate<PomeloREQError> cb) {
+  return unserved("ReplyFriendRequest", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::GetRecommendFriendsList(VoidDelegate<PomeloREQError> cb) {
+  return unserved("GetRecommendFriendsList", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::CreateFriendRequest(int, VoidDelegate<PomeloREQError> cb) {
+  return unserved("CreateFriendRequest", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::SearchUser(std::string, VoidDelegate<PomeloREQError> cb) {
+  return unserved("SearchUser", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
+
+platform::Routine CPomeloProtocolWithDummy::CancelFriendRequest(int, VoidDelegate<PomeloREQError> cb) {
+  return unserved("CancelFriendRequest", [cb] {
+    if (cb) cb(PomeloREQError::Unknown);
+  });
+}
