@@ -4,6 +4,9 @@
 #include "app/command_line.h"
 #include "app/startup_component.h"
 #include "framework/app/core/opal_registry.h"
+#include "framework/app/ui/modal/modal_system.h"
+#include "framework/app/ui/opal_screen_system.h"
+#include "framework/foundation/localization/localization_system.h"
 #include "platform/content/object_tree.h"
 #include "platform/object/component_registry.h"
 #include "platform/runtime/runtime.h"
@@ -39,6 +42,22 @@ TEST(Boot, TheGameBootsThroughTheFrameworkToItsGoStep) {
   ASSERT_NE(PomeloStartup::FW(), nullptr);
   EXPECT_TRUE(PomeloStartup::FW()->HasGone());
   EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST(Boot, TheFrameworkSystemsOfTheFirstSceneAreUp) {
+  LogRecorder log;
+  platform::Runtime runtime(ShippedContent());
+  RegisterGameTypes();
+  RegisterFrameworkStartupHooks();
+  ASSERT_TRUE(runtime.Boot());
+  for (int i = 0; i < 60 && !(PomeloStartup::FW() && PomeloStartup::FW()->HasGone()); ++i) runtime.Step();
+  ASSERT_TRUE(PomeloStartup::FW()->HasGone());
+  EXPECT_NE(runtime.GetWorld().FindRootObject(platform::kPersistentScene, "SYS_Canvas"), nullptr);
+  ILocalizationSystem* loc = LocalizationSystemCore::FW();
+  ASSERT_NE(loc, nullptr);
+  EXPECT_NE(loc->GetLocalizedText("ID_CONFIRM"), "ID_CONFIRM");
+  EXPECT_NE(ModalSystem::FW(), nullptr);
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
 }
 
 TEST(Content, EveryObjectTreeInTheCatalogueLoadsWithItsTypesAndReferences) {
