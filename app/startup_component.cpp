@@ -4,6 +4,7 @@
 
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/ui/modal/modal_types.h"
+#include "game/shell/pomelo_game.h"
 #include "platform/object/component_registry.h"
 
 void PomeloStartup::initialize() {
@@ -37,5 +38,6 @@ void PomeloStartLoader::onDone(bool succeed) {
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
   RegisterModalTypes();
+  RegisterShellTypes();
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }

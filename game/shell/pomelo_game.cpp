@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "game/shell/analytics_manager.h"
 #include "framework/app/core/opal_component.h"
 #include "framework/app/resources/opal_addressable_sys.h"
 #include "framework/app/resources/opal_async_resource_disposer.h"
@@ -721,4 +722,6 @@ void RegisterShellTypes() {
   platform::ComponentRegistry::Register<PomeloGame>("PomeloGame");
   platform::ComponentRegistry::Register<PomeloModalConfig>("PomeloModalConfig");
   platform::ComponentRegistry::Register<PomeloOffScreen_UICtrl>("PomeloOffScreen_UICtrl");
+  platform::ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
+  platform::ComponentRegistry::Register<TempCopyAtlasedSprite>("TempCopyAtlasedSprite");
 }
