@@ -38,6 +38,8 @@ char32_t DecodeOne(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -56,7 +58,22 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
+// A broken sequence gives up one byte only, so the decoder picks the text
+// up again at the very next byte that can start a code point.
+char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  std::size_t i = at;
+  const char32_t cp = DecodeOne(text, i);
+  const bool broken = cp == kReplacement && !(i - start == 3 && static_cast<unsigned char>(text[start]) == 0xEF);
+  at = broken ? start + 1 : i;
+  return cp;
+}
+
+std::size_t CountCodePoints(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) DecodeOne(text, at);
+  return count;
+}
 
 std::u16string ToUtf16(std::string_view utf8) {
   std::u16string out;

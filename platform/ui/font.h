@@ -9,6 +9,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/text/utf16.h"
+
 namespace platform {
 
 class Font {
@@ -39,11 +41,5 @@ class FontLibrary {
   // Loaded once per name; none (logged once) when no file is found.
   static Font* Find(std::string_view name);
 };
-
-// Decodes one UTF-8 code point at `at`, moving it past the sequence; a
-// broken sequence answers U+FFFD and moves one byte.
-char32_t DecodeUtf8(std::string_view text, std::size_t& at);
-void AppendUtf8(std::string& out, char32_t cp);
-std::size_t CountCodePoints(std::string_view text);
 
 }  // namespace platform
