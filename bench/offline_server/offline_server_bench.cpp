@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
@@ -30,7 +29,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 Json Tables(const std::filesystem::path& content) {
-  Json attendance{{"m_basicTable", Json::array()}, {"m_eventTable", Json::array()}, {"m_eventScheduleTable", Json::array()}};
+  Json attendance{
+      {"m_basicTable", Json::array()}, {"m_eventTable", Json::array()}, {"m_eventScheduleTable", Json::array()}};
   for (int d = 1; d <= 7; ++d) attendance["m_basicTable"].push_back(Json{{"m_point", {{"Kind", 0}, {"Count", 100}}}});
   for (int e = 1; e <= kEvents; ++e) {
     attendance["m_eventScheduleTable"].push_back(
@@ -41,7 +41,8 @@ Json Tables(const std::filesystem::path& content) {
   const std::vector<std::pair<const char*, Json>> tables{
       {offline_tables::kAttendanceTable, attendance},
       {offline_tables::kSeasonPassTable, Json::object()},
-      {offline_tables::kFavorMissionTable, Json{{"RotationTBL", Json::array({Json{{"m_kind", 2}, {"m_stageID", 501}}})}}},
+      {offline_tables::kFavorMissionTable,
+       Json{{"RotationTBL", Json::array({Json{{"m_kind", 2}, {"m_stageID", 501}}})}}},
       {offline_tables::kExchangeEventTable, Json::object()},
       {offline_tables::kEverydayEventTable, Json::object()},
       {offline_tables::kCashbackTable, window},

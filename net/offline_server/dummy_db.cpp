@@ -49,7 +49,8 @@ CMyUserInfo CDummyUserInfo_DB::ToUserInfo() const {
   info.AttendanceBasic.m_day = AttendanceBasic.m_day;
   info.AttendanceBasic.m_checkable = AttendanceBasic.m_checkable;
   for (const CDummyUserAttendanceEventInfo_DB& e : AttendanceEvents) {
-    info.AttendanceEvents.insert_or_assign(e.m_uid, CUserAttendanceEventInfo{e.m_uid, e.m_remainDay, e.m_day, e.m_checkable});
+    info.AttendanceEvents.insert_or_assign(e.m_uid,
+                                           CUserAttendanceEventInfo{e.m_uid, e.m_remainDay, e.m_day, e.m_checkable});
   }
   info.RemainWitchCount = RemainWitchCount;
   info.RecvCashbackIndex = RecvCashbackIndex;
@@ -113,7 +114,8 @@ void CDummyUserClubInfo_DB::SetMember(const std::vector<CClubMember>& members) {
   Member.clear();
   for (const CClubMember& m : members) {
     Member.push_back(CDummyUserClubMembar_DB{m.AuthID, m.NickName, m.emblemItemUID, m.badgeItemUID, m.frameItemUID,
-                                             m.nameEffectItemUID, m.Score, m.GiveCount, CPomeloHelper::ToUTCStr(m.Stamp)});
+                                             m.nameEffectItemUID, m.Score, m.GiveCount,
+                                             CPomeloHelper::ToUTCStr(m.Stamp)});
   }
 }
 

@@ -12,11 +12,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/shell/favor_mission_contract.h"
 #include "game/shell/mission_table.h"
@@ -222,7 +221,7 @@ struct CDummyUserClubEventInfo_DB {
 struct CDummyUserStoreInfo_DB {
   static inline int __REFRESH_Minute = 60;
 
-  DummyTime RefreshStamp = kDummyMinTime;  // not written; set after every load
+  DummyTime RefreshStamp = kDummyMinTime;    // not written; set after every load
   std::vector<CBuyLimitInfo> BuyLimitInfos;  // each UID once, in the order first counted
 
   void AddBuyLimit(std::uint32_t shopUID);

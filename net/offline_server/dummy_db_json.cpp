@@ -2,10 +2,9 @@
 // the same list. Date-times are absent (their text twins stand in).
 #include <concepts>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 #include "net/offline_server/dummy_db.h"
 
@@ -13,37 +12,68 @@ namespace {
 
 using Json = nlohmann::json;
 
-template <class IO> void Fields(IO& io, CDummyDB& r);
-template <class IO> void Fields(IO& io, CDummyUserInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserLoadout_DB& r);
-template <class IO> void Fields(IO& io, CDummyAssistantLoadout_DB& r);
-template <class IO> void Fields(IO& io, CDummyFurnitureLoadout_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserAttendanceBasicInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserAttendanceEventInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserAssistInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserAssistItemInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserFavorMission_DB& r);
-template <class IO> void Fields(IO& io, CFavorMissionNPCInfo& r);
-template <class IO> void Fields(IO& io, CDummyFavorMissionRankingTable_DB& r);
-template <class IO> void Fields(IO& io, CDummyFavorMissionRankingInfo& r);
-template <class IO> void Fields(IO& io, CDummyUserCraftInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserWitchInfo_DB& r);
-template <class IO> void Fields(IO& io, CUserWitchStageInfo& r);
-template <class IO> void Fields(IO& io, CUserWitchShopInfo& r);
-template <class IO> void Fields(IO& io, CDummyUserClubInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserClubMembar_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserStoreInfo_DB& r);
-template <class IO> void Fields(IO& io, CBuyLimitInfo& r);
-template <class IO> void Fields(IO& io, CDummyUserPomeloMission_DB& r);
-template <class IO> void Fields(IO& io, CDummyPMMissionData& r);
-template <class IO> void Fields(IO& io, CDummyPMAchieveData& r);
-template <class IO> void Fields(IO& io, CDummyPMAchieveCondData& r);
-template <class IO> void Fields(IO& io, CDummySeasonPassInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyClothesPassInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserClubEventScheduleInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserClubEventInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyUserADInfo_DB& r);
-template <class IO> void Fields(IO& io, CDummyRouletteEventInfo& r);
+template <class IO>
+void Fields(IO& io, CDummyDB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserLoadout_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyAssistantLoadout_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyFurnitureLoadout_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserAttendanceBasicInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserAttendanceEventInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserAssistInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserAssistItemInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserFavorMission_DB& r);
+template <class IO>
+void Fields(IO& io, CFavorMissionNPCInfo& r);
+template <class IO>
+void Fields(IO& io, CDummyFavorMissionRankingTable_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyFavorMissionRankingInfo& r);
+template <class IO>
+void Fields(IO& io, CDummyUserCraftInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserWitchInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CUserWitchStageInfo& r);
+template <class IO>
+void Fields(IO& io, CUserWitchShopInfo& r);
+template <class IO>
+void Fields(IO& io, CDummyUserClubInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserClubMembar_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserStoreInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CBuyLimitInfo& r);
+template <class IO>
+void Fields(IO& io, CDummyUserPomeloMission_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyPMMissionData& r);
+template <class IO>
+void Fields(IO& io, CDummyPMAchieveData& r);
+template <class IO>
+void Fields(IO& io, CDummyPMAchieveCondData& r);
+template <class IO>
+void Fields(IO& io, CDummySeasonPassInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyClothesPassInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserClubEventScheduleInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserClubEventInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyUserADInfo_DB& r);
+template <class IO>
+void Fields(IO& io, CDummyRouletteEventInfo& r);
 
 template <class T>
 struct IsStdVector : std::false_type {};
@@ -62,7 +92,9 @@ class Out;
 class In;
 
 template <class T>
-concept Record = requires(Out& out, T& record) { Fields(out, record); };
+concept Record = requires(Out& out, T& record) {
+  Fields(out, record);
+};
 
 [[noreturn]] void Reject(const std::string& what) { throw std::invalid_argument("DummyDB: " + what); }
 
@@ -177,8 +209,7 @@ void Fields(IO& io, CDummyDB& r) {
       "userStoreInfo", r.userStoreInfo)("userPomeloMissionInfo", r.userPomeloMissionInfo)(
       "userSeasonPassInfo", r.userSeasonPassInfo)("userClothesPassInfo", r.userClothesPassInfo)(
       "userClubEventScheduleInfo", r.userClubEventScheduleInfo)("userUserClubEventInfo", r.userUserClubEventInfo)(
-      "userADInfo", r.userADInfo)("userRouletteEventInfo", r.userRouletteEventInfo)("QueensBuffTier",
-                                                                                    r.QueensBuffTier);
+      "userADInfo", r.userADInfo)("userRouletteEventInfo", r.userRouletteEventInfo)("QueensBuffTier", r.QueensBuffTier);
 }
 
 template <class IO>
@@ -193,8 +224,8 @@ void Fields(IO& io, CDummyUserInfo_DB& r) {
       "SaveChangeWeekMissionStamp", r.SaveChangeWeekMissionStamp)("SaveChangeDateStamp", r.SaveChangeDateStamp)(
       "AttendanceBasic", r.AttendanceBasic)("AttendanceEvents", r.AttendanceEvents)(
       "ClubEventScheduleIdx", r.ClubEventScheduleIdx)("SaveJoinClubEventStamp", r.SaveJoinClubEventStamp)(
-      "SaveChangeClubEventStartStamp", r.SaveChangeClubEventStartStamp)(
-      "SaveChangeClubEventEndStamp", r.SaveChangeClubEventEndStamp);
+      "SaveChangeClubEventStartStamp", r.SaveChangeClubEventStartStamp)("SaveChangeClubEventEndStamp",
+                                                                        r.SaveChangeClubEventEndStamp);
 }
 
 template <class IO>
@@ -215,8 +246,8 @@ void Fields(IO& io, CDummyUserAttendanceBasicInfo_DB& r) {
 }
 template <class IO>
 void Fields(IO& io, CDummyUserAttendanceEventInfo_DB& r) {
-  io("m_uid", r.m_uid)("m_remainDay", r.m_remainDay)("m_day", r.m_day)("m_dayCount", r.m_dayCount)(
-      "m_checkable", r.m_checkable);
+  io("m_uid", r.m_uid)("m_remainDay", r.m_remainDay)("m_day", r.m_day)("m_dayCount", r.m_dayCount)("m_checkable",
+                                                                                                   r.m_checkable);
 }
 template <class IO>
 void Fields(IO& io, CDummyUserAssistInfo_DB& r) {
@@ -292,7 +323,7 @@ void Fields(IO& io, CDummyPMMissionData& r) {
 template <class IO>
 void Fields(IO& io, CDummyPMAchieveData& r) {
   io("m_uid", r.m_uid)("m_rewardUID", r.m_rewardUID)("m_level", r.m_level)("m_cond", r.m_cond)("m_isReward",
-                                                                                                r.m_isReward);
+                                                                                               r.m_isReward);
 }
 template <class IO>
 void Fields(IO& io, CDummyPMAchieveCondData& r) {

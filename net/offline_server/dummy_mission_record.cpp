@@ -79,8 +79,12 @@ int CDummyUserPomeloMission_DB::AchieveValue(int cond) const {
   return it == m_achievementConds->end() ? 0 : it->m_value;
 }
 
-std::uint32_t CDummyUserPomeloMission_DB::FindDailyRewardUID(std::uint32_t uid) const { return RewardUIDOf(m_dailys, uid); }
-std::uint32_t CDummyUserPomeloMission_DB::FindWeekRewardUID(std::uint32_t uid) const { return RewardUIDOf(m_weeks, uid); }
+std::uint32_t CDummyUserPomeloMission_DB::FindDailyRewardUID(std::uint32_t uid) const {
+  return RewardUIDOf(m_dailys, uid);
+}
+std::uint32_t CDummyUserPomeloMission_DB::FindWeekRewardUID(std::uint32_t uid) const {
+  return RewardUIDOf(m_weeks, uid);
+}
 std::uint32_t CDummyUserPomeloMission_DB::FindEventDailyRewardUID(std::uint32_t uid) const {
   return RewardUIDOf(m_eventDailys, uid);
 }
@@ -88,8 +92,12 @@ std::uint32_t CDummyUserPomeloMission_DB::FindAchieveRewardUID(std::uint32_t uid
   return RewardUIDOf(m_achievements, uid);
 }
 
-void CDummyUserPomeloMission_DB::UpdateRewardStateDailys(const std::vector<std::uint32_t>& uids) { MarkTaken(m_dailys, uids); }
-void CDummyUserPomeloMission_DB::UpdateRewardStateWeeks(const std::vector<std::uint32_t>& uids) { MarkTaken(m_weeks, uids); }
+void CDummyUserPomeloMission_DB::UpdateRewardStateDailys(const std::vector<std::uint32_t>& uids) {
+  MarkTaken(m_dailys, uids);
+}
+void CDummyUserPomeloMission_DB::UpdateRewardStateWeeks(const std::vector<std::uint32_t>& uids) {
+  MarkTaken(m_weeks, uids);
+}
 void CDummyUserPomeloMission_DB::UpdateRewardStateEventDailys(const std::vector<std::uint32_t>& uids) {
   MarkTaken(m_eventDailys, uids);
 }

@@ -234,14 +234,16 @@ platform::Routine CPomeloProtocolWithDummy::GetUserItems(std::string, VoidDelega
   if (cb) cb(false, {});
 }
 
-platform::Routine CPomeloProtocolWithDummy::GetUserItem(std::string, std::uint32_t, VoidDelegate<bool, const Item_DB*> cb) {
+platform::Routine CPomeloProtocolWithDummy::GetUserItem(std::string, std::uint32_t,
+                                                        VoidDelegate<bool, const Item_DB*> cb) {
   co_yield latency();
   if (cb) cb(false, nullptr);
 }
 
 // --- coupons ------------------------------------------------------------------------
 
-platform::Routine CPomeloProtocolWithDummy::UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::UseCoupon(std::string couponCode,
+                                                      VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
   // Every code is the same coupon here; only text no coupon could carry is
   // refused (and never written to the log).
@@ -366,7 +368,8 @@ platform::Routine CPomeloProtocolWithDummy::SyncPoints(VoidDelegate<bool> cb) {
 }
 
 platform::Routine CPomeloProtocolWithDummy::SyncMagicSpheres(std::string strStamp, std::uint32_t remainVal,
-                                                             std::uint32_t consumeVal, VoidDelegate<PomeloREQError> cb) {
+                                                             std::uint32_t consumeVal,
+                                                             VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("SyncMagicSpheres")) {
     if (cb) cb(PomeloREQError::Unknown);

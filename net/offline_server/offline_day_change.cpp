@@ -113,17 +113,18 @@ void CPomeloProtocolWithDummy::advanceEventAttendance(const PersistentAttendance
 void CPomeloProtocolWithDummy::renewPasses(const PersistentSeasonPassTable& table) {
   const DummyTime at = now();
   CDummyDB& db = DB();
-  const auto season = std::find_if(table.m_seasonPassTable.begin(), table.m_seasonPassTable.end(),
-                                   [&](const CPersistenSeasonPassData& row) { return IsRunning(row.m_start, row.m_end, at); });
+  const auto season =
+      std::find_if(table.m_seasonPassTable.begin(), table.m_seasonPassTable.end(),
+                   [&](const CPersistenSeasonPassData& row) { return IsRunning(row.m_start, row.m_end, at); });
   if (season != table.m_seasonPassTable.end() && season->m_uid != db.userSeasonPassInfo.m_uid) {
     CDummySeasonPassInfo_DB renewed;
     renewed.m_uid = season->m_uid;
     renewed.m_endStamp = TableTime(season->m_end);
     db.userSeasonPassInfo = renewed;
   }
-  const auto clothes = std::find_if(
-      table.m_clothesPassScheduleTable.begin(), table.m_clothesPassScheduleTable.end(),
-      [&](const CPersistenClothesPassSchedule& row) { return IsRunning(row.m_start, row.m_end, at); });
+  const auto clothes =
+      std::find_if(table.m_clothesPassScheduleTable.begin(), table.m_clothesPassScheduleTable.end(),
+                   [&](const CPersistenClothesPassSchedule& row) { return IsRunning(row.m_start, row.m_end, at); });
   if (clothes != table.m_clothesPassScheduleTable.end() && clothes->m_groupID != db.userClothesPassInfo.m_groupID) {
     CDummyClothesPassInfo_DB renewed;
     renewed.m_groupID = clothes->m_groupID;
@@ -149,8 +150,8 @@ void CPomeloProtocolWithDummy::changeClubEventDay() {
   CDummyDB& db = DB();
   const CDummyUserInfo_DB& user = db.userInfo;
   const bool begun = user.ChangeClubEventStartStamp < now();
-  const bool scoredInside =
-      user.ChangeClubEventStartStamp < user.JoinClubEventStamp && user.JoinClubEventStamp < user.ChangeClubEventEndStamp;
+  const bool scoredInside = user.ChangeClubEventStartStamp < user.JoinClubEventStamp &&
+                            user.JoinClubEventStamp < user.ChangeClubEventEndStamp;
   if (begun && !scoredInside) db.userUserClubEventInfo.Clear();
 }
 
@@ -160,13 +161,13 @@ void CPomeloProtocolWithDummy::__dummuResetClubEventScheduleInfo() {
   CDummyDB& db = DB();
   CDummyUserInfo_DB& user = db.userInfo;
   CDummyUserClubEventScheduleInfo_DB& schedule = db.userClubEventScheduleInfo;
-  const bool advance = schedule.m_uid != 0 && user.ClubEventScheduleIdx < kClubEventConditionCount - 1 &&
-                       user.ClubEventScheduleIdx >= 0;
+  const bool advance =
+      schedule.m_uid != 0 && user.ClubEventScheduleIdx < kClubEventConditionCount - 1 && user.ClubEventScheduleIdx >= 0;
   user.ClubEventScheduleIdx = advance ? user.ClubEventScheduleIdx + 1 : 0;
 
   CDummyUserClubEventInfo_DB& mine = db.userUserClubEventInfo;
-  const bool scoredInside =
-      user.ChangeClubEventStartStamp < user.JoinClubEventStamp && user.JoinClubEventStamp < user.ChangeClubEventEndStamp;
+  const bool scoredInside = user.ChangeClubEventStartStamp < user.JoinClubEventStamp &&
+                            user.JoinClubEventStamp < user.ChangeClubEventEndStamp;
   if (scoredInside) {
     mine.m_hasReward = true;
   } else {
@@ -191,8 +192,8 @@ platform::Routine CPomeloProtocolWithDummy::__pickFavorMission(VoidDelegate<bool
   {
     const CDummyDB& db = DB();
     const DummyTime at = now();
-    const bool sameDay = std::chrono::floor<std::chrono::days>(db.userInfo.ChangeDateStamp) ==
-                         std::chrono::floor<std::chrono::days>(at);
+    const bool sameDay =
+        std::chrono::floor<std::chrono::days>(db.userInfo.ChangeDateStamp) == std::chrono::floor<std::chrono::days>(at);
     if (db.userFavorMission.m_kind != kNoNPCKind && (DayOfWeek(at) != kThursday || sameDay)) {
       if (cb) cb(true);
       co_return;
@@ -249,7 +250,8 @@ void CPomeloProtocolWithDummy::writeDayChangeToClient(bool weekDue) {
   client.AttendanceBasic.m_checkable = db.userInfo.AttendanceBasic.m_checkable;
   client.AttendanceEvents.clear();
   for (const CDummyUserAttendanceEventInfo_DB& e : db.userInfo.AttendanceEvents) {
-    client.AttendanceEvents.insert_or_assign(e.m_uid, CUserAttendanceEventInfo{e.m_uid, e.m_remainDay, e.m_day, e.m_checkable});
+    client.AttendanceEvents.insert_or_assign(e.m_uid,
+                                             CUserAttendanceEventInfo{e.m_uid, e.m_remainDay, e.m_day, e.m_checkable});
   }
   m_client->MyPoints().SetWithoutDirty(PointKind::FAVOR_MISSION, db.userInfo.Point(PointKind::FAVOR_MISSION));
   m_client->SetMyFavorMissionInfo(db.userFavorMission.ToDBInfo());
@@ -336,7 +338,8 @@ platform::Routine CPomeloProtocolWithDummy::CheckAttendanceEvent(int uid, VoidDe
   const auto refused = [this, uid]() -> bool {
     const CDummyUserAttendanceEventInfo_DB* entry = FindEvent(DB().userInfo.AttendanceEvents, uid);
     if (entry == nullptr) {
-      OpalLog::Error(platform::Format("[Pomelo] {0}.CheckAttendanceEvent() - Reject, no event open id[{1}]", kClassName, uid));
+      OpalLog::Error(
+          platform::Format("[Pomelo] {0}.CheckAttendanceEvent() - Reject, no event open id[{1}]", kClassName, uid));
       return true;
     }
     if (!entry->m_checkable) {
@@ -363,7 +366,8 @@ platform::Routine CPomeloProtocolWithDummy::CheckAttendanceEvent(int uid, VoidDe
   const std::vector<CPersistenttAttendacedEvent> days =
       table ? table->GetAttendacedEvent(uid) : std::vector<CPersistenttAttendacedEvent>{};
   if (entry.m_day < 1 || entry.m_day > static_cast<int>(days.size())) {
-    logError("CheckAttendanceEvent", platform::Format(" - Reject, no row for day[{0}] of event[{1}]", entry.m_day, uid));
+    logError("CheckAttendanceEvent",
+             platform::Format(" - Reject, no row for day[{0}] of event[{1}]", entry.m_day, uid));
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }

@@ -114,8 +114,8 @@ platform::Routine CPomeloProtocolWithDummy::co_setEverydayEventScheduleInfo() {
       info.m_endStamp = CPomeloHelper::ToDateTime(schedule.m_end);
       info.m_events.clear();
       for (const PersistentEverydayEvent& row : table->GetEverydayEventTbl(schedule.m_groupID)) {
-        info.m_events.insert_or_assign(row.m_uid,
-                                       CEverydayEventInfo{row.m_uid, false, TimeOfDay(row.m_start), TimeOfDay(row.m_end)});
+        info.m_events.insert_or_assign(
+            row.m_uid, CEverydayEventInfo{row.m_uid, false, TimeOfDay(row.m_start), TimeOfDay(row.m_end)});
       }
     }
   }
@@ -207,8 +207,8 @@ platform::Routine CPomeloProtocolWithDummy::TakeCashbackReward(int uid, VoidDele
   co_yield offline_tables::Load(offline_tables::kCashbackTable, table);
   CDummyUserInfo_DB& user = DB().userInfo;
   const bool inRange = table && uid >= 1 && uid <= static_cast<int>(table->m_table.size());
-  const bool taken = std::find(user.RecvCashbackIndex.begin(), user.RecvCashbackIndex.end(), uid) !=
-                     user.RecvCashbackIndex.end();
+  const bool taken =
+      std::find(user.RecvCashbackIndex.begin(), user.RecvCashbackIndex.end(), uid) != user.RecvCashbackIndex.end();
   if (!inRange || taken || user.AccCashback < table->m_table[static_cast<std::size_t>(uid - 1)].m_accPrice) {
     if (cb) cb(PomeloREQError::Unknown);
     co_return;

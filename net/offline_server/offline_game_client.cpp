@@ -74,7 +74,9 @@ void COfflineGameClient::HeartClearStamp() { ++Managers().heartClears; }
 void COfflineGameClient::MagicSphereInit(platform::UtcStamp now, std::uint32_t max, int chargeSeconds) {
   Managers().magicSphereInits.push_back({now, max, 0, chargeSeconds});
 }
-void COfflineGameClient::MagicSphereSetStamp(platform::UtcStamp stamp) { Managers().magicSphereStamps.push_back(stamp); }
+void COfflineGameClient::MagicSphereSetStamp(platform::UtcStamp stamp) {
+  Managers().magicSphereStamps.push_back(stamp);
+}
 void COfflineGameClient::PassiveInit(platform::UtcStamp now) { Managers().passiveInits.push_back(now); }
 void COfflineGameClient::PassiveSetTime(PassiveItemType type, platform::UtcStamp end) {
   Managers().passiveEnds.insert_or_assign(type, end);
@@ -89,7 +91,8 @@ void COfflineGameClient::MissionMakeWeek(std::vector<CPomeloMissionInfo> list) {
 void COfflineGameClient::MissionMakeAchievement(std::vector<CPomeloMissionInfo> list) {
   Managers().achievement = std::move(list);
 }
-void COfflineGameClient::MissionMakeEventDaily(std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> lists) {
+void COfflineGameClient::MissionMakeEventDaily(
+    std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> lists) {
   Managers().eventDaily = std::move(lists);
 }
 void COfflineGameClient::MissionResetDaily() { ++Managers().resetDaily; }

@@ -12,9 +12,7 @@ constexpr int kMaxReportedTier = 3;
 constexpr auto kWitchOpens = std::chrono::hours(18);
 constexpr auto kWitchCloses = std::chrono::hours(23);
 
-float SecondsBetween(DummyTime from, DummyTime to) {
-  return std::chrono::duration<float>(to - from).count();
-}
+float SecondsBetween(DummyTime from, DummyTime to) { return std::chrono::duration<float>(to - from).count(); }
 
 }  // namespace
 

@@ -46,7 +46,8 @@ const std::vector<PointCondition>& PointConditions() {
 
 int Change(std::uint32_t from, std::uint32_t to) {
   const std::int64_t diff = std::int64_t{to} - std::int64_t{from};
-  return static_cast<int>(std::clamp<std::int64_t>(diff, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(diff, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -72,7 +73,8 @@ CDummyUserPomeloMission_DB CPomeloProtocolWithDummy::__dummuInitUserMission_DB()
   CDummyUserPomeloMission_DB record;
   if (m_client->MissionDailyTBL()) appendLevelOnes(m_client->MissionDailyTBL(), record.m_dailys.emplace());
   if (m_client->MissionWeekTBL()) appendLevelOnes(m_client->MissionWeekTBL(), record.m_weeks.emplace());
-  if (m_client->MissionEventDailyTBL()) appendLevelOnes(m_client->MissionEventDailyTBL(), record.m_eventDailys.emplace());
+  if (m_client->MissionEventDailyTBL())
+    appendLevelOnes(m_client->MissionEventDailyTBL(), record.m_eventDailys.emplace());
   const auto& achievements = m_client->MissionAchievementTBL();
   if (!achievements) return record;
   auto& list = record.m_achievements.emplace();
@@ -132,7 +134,8 @@ void CPomeloProtocolWithDummy::unbindPointListeners() {
   // The ruby event outlives the game root; the point container goes with it.
   if (m_rubyListener) m_client->OnChangedRuby() -= m_rubyListener;
   if (!m_pointListeners.empty() && m_client->IsAlive()) {
-    for (const PointListener& bound : m_pointListeners) m_client->MyPoints().RemoveOnChanged(bound.kind, bound.listener);
+    for (const PointListener& bound : m_pointListeners)
+      m_client->MyPoints().RemoveOnChanged(bound.kind, bound.listener);
   }
   m_pointListeners.clear();
   m_rubyListener = nullptr;
@@ -151,7 +154,8 @@ void CPomeloProtocolWithDummy::grantMissionReward(std::uint32_t rewardUID) {
   for (const PointInfo& point : reward.Points) __applyPoint(point.Kind, point.Count);
 }
 
-platform::Routine CPomeloProtocolWithDummy::TakeDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::TakeDailyReward(std::vector<std::uint32_t> uids,
+                                                            VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeDailyReward")) {
     if (cb) cb(PomeloREQError::Unknown);
@@ -164,7 +168,8 @@ platform::Routine CPomeloProtocolWithDummy::TakeDailyReward(std::vector<std::uin
   if (cb) cb(PomeloREQError::NONE);
 }
 
-platform::Routine CPomeloProtocolWithDummy::TakeWeekReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::TakeWeekReward(std::vector<std::uint32_t> uids,
+                                                           VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeWeekReward")) {
     if (cb) cb(PomeloREQError::Unknown);

@@ -14,8 +14,8 @@ std::vector<std::uint32_t> PresetItems() {
   std::vector<std::uint32_t> items{201, 202, 203, 119};
   for (std::uint32_t uid = 10000; uid <= 25000; uid += 1000) items.push_back(uid);
   for (std::uint32_t uid = 27000; uid <= 34000; uid += 1000) items.push_back(uid);
-  items.insert(items.end(), {36000, 37000, 14001, 20001, 23001, 24001, 25001, 27001, 28001, 36001, 37001, 1001, 2001,
-                             3001});
+  items.insert(items.end(),
+               {36000, 37000, 14001, 20001, 23001, 24001, 25001, 27001, 28001, 36001, 37001, 1001, 2001, 3001});
   return items;
 }
 
@@ -29,7 +29,7 @@ constexpr std::array<std::uint32_t, kAssistantCount> kPresetAssistants{1001, 200
 
 constexpr std::array<std::uint32_t, CDummyUserWitchInfo_DB::_MAX_STAGE> kPresetWitchStages{1, 2, 3, 4, 11};
 constexpr std::array<std::uint32_t, CDummyUserWitchInfo_DB::_MAX_SHOP> kPresetWitchShop{25001, 25007, 25008,
-                                                                                       25013, 25018, 25021};
+                                                                                        25013, 25018, 25021};
 
 void SetPoint(CDummyUserInfo_DB& user, PointKind kind, std::uint32_t amount) { user.Point(kind) = amount; }
 
@@ -43,9 +43,11 @@ CDummyUserInfo_DB PresetUser(const PomeloSharedData& shared) {
   SetPoint(user, PointKind::MAGIC_SPHERE, shared.MAX_MAGIC_SPHERES);
   SetPoint(user, PointKind::FAVOR_MISSION, shared.MAX_POINT_FM);
   SetPoint(user, PointKind::GOLD, kStartGold);
-  for (const PointKind clay : {PointKind::CLAY_1, PointKind::CLAY_2, PointKind::CLAY_3}) SetPoint(user, clay, kStartClay);
-  for (const PointKind booster : {PointKind::BOOSTER_AIRPLANE, PointKind::BOOSTER_BOMB_MISSILE,
-                                  PointKind::BOOSTER_MIRROR_BALL, PointKind::BOOSTER_SWAP, PointKind::BOOSTER_ONE_HIT}) {
+  for (const PointKind clay : {PointKind::CLAY_1, PointKind::CLAY_2, PointKind::CLAY_3})
+    SetPoint(user, clay, kStartClay);
+  for (const PointKind booster :
+       {PointKind::BOOSTER_AIRPLANE, PointKind::BOOSTER_BOMB_MISSILE, PointKind::BOOSTER_MIRROR_BALL,
+        PointKind::BOOSTER_SWAP, PointKind::BOOSTER_ONE_HIT}) {
     SetPoint(user, booster, kStartBoosters);
   }
   user.Items = PresetItems();
@@ -58,8 +60,10 @@ CDummyUserInfo_DB PresetUser(const PomeloSharedData& shared) {
 
 CDummyUserWitchInfo_DB PresetWitch() {
   CDummyUserWitchInfo_DB witch;
-  for (std::size_t i = 0; i < kPresetWitchStages.size(); ++i) witch.m_stages[i] = CUserWitchStageInfo(kPresetWitchStages[i], false);
-  for (std::size_t i = 0; i < kPresetWitchShop.size(); ++i) witch.m_shops[i] = CUserWitchShopInfo(kPresetWitchShop[i], false);
+  for (std::size_t i = 0; i < kPresetWitchStages.size(); ++i)
+    witch.m_stages[i] = CUserWitchStageInfo(kPresetWitchStages[i], false);
+  for (std::size_t i = 0; i < kPresetWitchShop.size(); ++i)
+    witch.m_shops[i] = CUserWitchShopInfo(kPresetWitchShop[i], false);
   witch.m_refresh = 0;
   return witch;
 }

@@ -34,7 +34,8 @@ Charge ChargeFrom(DummyTime& stamp, DummyTime now, std::uint32_t max, int charge
 
 // The cap of every countable kind but gold.
 std::uint32_t Capped(std::uint64_t amount, int maxGameItemCount) {
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(amount, static_cast<std::uint64_t>(std::max(0, maxGameItemCount))));
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(amount, static_cast<std::uint64_t>(std::max(0, maxGameItemCount))));
 }
 
 }  // namespace
@@ -101,7 +102,8 @@ void CPomeloProtocolWithDummy::__applyPoint(PointKind kind, std::uint32_t amount
 
 void CPomeloProtocolWithDummy::__applyPassive(const PersistentItem& item) {
   const auto& passives = m_client->PassiveItemTBL();
-  const auto row = passives ? passives->find(item.ItemUID) : std::map<std::uint32_t, PersistentPassiveItem>::const_iterator{};
+  const auto row =
+      passives ? passives->find(item.ItemUID) : std::map<std::uint32_t, PersistentPassiveItem>::const_iterator{};
   if (!passives || row == passives->end()) {
     logError("__applyPassive", platform::Format(" - Reject, no passive item[{0}]", item.ItemUID));
     return;

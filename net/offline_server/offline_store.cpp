@@ -37,7 +37,8 @@ void CPomeloProtocolWithDummy::setCashPackageInfo() {
         logError("setCashPackageInfo", platform::Format(" - Skip, no sale window for goods[{0}]", row.UID));
         continue;
       }
-      if (ToDummyTime(*start) <= at && at < ToDummyTime(*end)) onSale.push_back(CCashPackageInfo{row.UID, *start, *end});
+      if (ToDummyTime(*start) <= at && at < ToDummyTime(*end))
+        onSale.push_back(CCashPackageInfo{row.UID, *start, *end});
     }
   }
   m_client->CashPackageInfos() = std::move(onSale);

@@ -10,8 +10,8 @@ platform::Routine CPomeloProtocolWithDummy::unserved(const char* operation, std:
   answer();
 }
 
-
-platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind>, int, bool, VoidDelegate<bool, std::uint32_t> cb) {
+platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind>, int, bool,
+                                                       VoidDelegate<bool, std::uint32_t> cb) {
   return unserved("StartMatch", [cb] {
     if (cb) cb(false, 0);
   });
@@ -23,7 +23,8 @@ platform::Routine CPomeloProtocolWithDummy::StartMatch_FM(NPCKind, VoidDelegate<
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::StartMatch_Witch(std::uint32_t, std::vector<PointKind>, VoidDelegate<bool, std::uint32_t> cb) {
+platform::Routine CPomeloProtocolWithDummy::StartMatch_Witch(std::uint32_t, std::vector<PointKind>,
+                                                             VoidDelegate<bool, std::uint32_t> cb) {
   return unserved("StartMatch_Witch", [cb] {
     if (cb) cb(false, 0);
   });
@@ -53,7 +54,8 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular_Witch(std::uint32_
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::FailMatch(bool, std::string, std::uint32_t, std::uint32_t, VoidDelegate<bool> cb) {
+platform::Routine CPomeloProtocolWithDummy::FailMatch(bool, std::string, std::uint32_t, std::uint32_t,
+                                                      VoidDelegate<bool> cb) {
   return unserved("FailMatch", [cb] {
     if (cb) cb(false);
   });
@@ -83,43 +85,50 @@ platform::Routine CPomeloProtocolWithDummy::RetryMatchRegularAD(VoidDelegate<Pom
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, int, int, CRewardInfo, VoidDelegate<PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, int, int, CRewardInfo,
+                                                                    VoidDelegate<PomeloREQError> cb) {
   return unserved("StageClearExtraRewardAD", [cb] {
     if (cb) cb(PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, CMyWeeklyChallengeInfo> cb) {
+platform::Routine CPomeloProtocolWithDummy::GetWeeklyChallengeInfo(
+    VoidDelegate<PomeloREQError, CMyWeeklyChallengeInfo> cb) {
   return unserved("GetWeeklyChallengeInfo", [cb] {
     if (cb) cb(PomeloREQError::Unknown, CMyWeeklyChallengeInfo{});
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::StartWeeklyChallengeMatch(std::string, std::vector<PointKind>, VoidDelegate<bool, ECODE, std::uint32_t> cb) {
+platform::Routine CPomeloProtocolWithDummy::StartWeeklyChallengeMatch(std::string, std::vector<PointKind>,
+                                                                      VoidDelegate<bool, ECODE, std::uint32_t> cb) {
   return unserved("StartWeeklyChallengeMatch", [cb] {
     if (cb) cb(false, ECODE::FAIL, 0);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::ClearMatchWeeklyChallenge(int, int, std::vector<int>, VoidDelegate<PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::ClearMatchWeeklyChallenge(int, int, std::vector<int>,
+                                                                      VoidDelegate<PomeloREQError> cb) {
   return unserved("ClearMatchWeeklyChallenge", [cb] {
     if (cb) cb(PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t, ServerPurchasableReceipt,
+                                                         VoidDelegate<std::string, PomeloREQError> cb) {
   return unserved("PurchaseRuby", [cb] {
     if (cb) cb(std::string(), PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseClothes(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::PurchaseClothes(std::uint32_t, ServerPurchasableReceipt,
+                                                            VoidDelegate<std::string, PomeloREQError> cb) {
   return unserved("PurchaseClothes", [cb] {
     if (cb) cb(std::string(), PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseCashPackage(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::PurchaseCashPackage(std::uint32_t, ServerPurchasableReceipt,
+                                                                VoidDelegate<std::string, PomeloREQError> cb) {
   return unserved("PurchaseCashPackage", [cb] {
     if (cb) cb(std::string(), PomeloREQError::Unknown);
   });
@@ -173,13 +182,15 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseCollectionBookItem(std::uint
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPass(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPass(std::uint32_t, ServerPurchasableReceipt,
+                                                               VoidDelegate<std::string, PomeloREQError> cb) {
   return unserved("PurchaseSeasonPass", [cb] {
     if (cb) cb(std::string(), PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t, ServerPurchasableReceipt, VoidDelegate<std::string, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t, ServerPurchasableReceipt,
+                                                                VoidDelegate<std::string, PomeloREQError> cb) {
   return unserved("PurchaseClothesPass", [cb] {
     if (cb) cb(std::string(), PomeloREQError::Unknown);
   });
@@ -197,7 +208,9 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPassScore(VoidDelegat
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::TakeSeasonPassReward(std::optional<std::vector<int>>, std::optional<std::vector<int>>, VoidDelegate<PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::TakeSeasonPassReward(std::optional<std::vector<int>>,
+                                                                 std::optional<std::vector<int>>,
+                                                                 VoidDelegate<PomeloREQError> cb) {
   return unserved("TakeSeasonPassReward", [cb] {
     if (cb) cb(PomeloREQError::Unknown);
   });
@@ -239,7 +252,8 @@ platform::Routine CPomeloProtocolWithDummy::PullMail(VoidDelegate<PomeloREQError
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::TakeMailReward(std::vector<std::uint32_t>, VoidDelegate<PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::TakeMailReward(std::vector<std::uint32_t>,
+                                                           VoidDelegate<PomeloREQError> cb) {
   return unserved("TakeMailReward", [cb] {
     if (cb) cb(PomeloREQError::Unknown);
   });
@@ -251,7 +265,8 @@ platform::Routine CPomeloProtocolWithDummy::StartCraft(std::uint32_t, VoidDelega
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::CraftReward(std::uint32_t, VoidDelegate<const CRewardInfo*, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::CraftReward(std::uint32_t,
+                                                        VoidDelegate<const CRewardInfo*, PomeloREQError> cb) {
   return unserved("CraftReward", [cb] {
     if (cb) cb(nullptr, PomeloREQError::Unknown);
   });
@@ -269,7 +284,8 @@ platform::Routine CPomeloProtocolWithDummy::TakeTownADView(VoidDelegate<std::uin
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::CreateClub(std::uint32_t, std::string, std::string, VoidDelegate<PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::CreateClub(std::uint32_t, std::string, std::string,
+                                                       VoidDelegate<PomeloREQError> cb) {
   return unserved("CreateClub", [cb] {
     if (cb) cb(PomeloREQError::Unknown);
   });
@@ -281,13 +297,15 @@ platform::Routine CPomeloProtocolWithDummy::CheckClubName(std::string, VoidDeleg
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::EditClub(std::uint32_t, std::uint32_t, std::string, VoidDelegate<PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::EditClub(std::uint32_t, std::uint32_t, std::string,
+                                                     VoidDelegate<PomeloREQError> cb) {
   return unserved("EditClub", [cb] {
     if (cb) cb(PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::FindClub(std::string, VoidDelegate<const CClubSimpleInfo*, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::FindClub(std::string,
+                                                     VoidDelegate<const CClubSimpleInfo*, PomeloREQError> cb) {
   return unserved("FindClub", [cb] {
     if (cb) cb(nullptr, PomeloREQError::Unknown);
   });
@@ -311,25 +329,29 @@ platform::Routine CPomeloProtocolWithDummy::KickClubUser(std::string, VoidDelega
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::RecommendClubList(
+    VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) {
   return unserved("RecommendClubList", [cb] {
     if (cb) cb({}, PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::ShowClubDetail(std::uint32_t, VoidDelegate<const CClubInfo*, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::ShowClubDetail(std::uint32_t,
+                                                           VoidDelegate<const CClubInfo*, PomeloREQError> cb) {
   return unserved("ShowClubDetail", [cb] {
     if (cb) cb(nullptr, PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::ShowClubRank(
+    VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) {
   return unserved("ShowClubRank", [cb] {
     if (cb) cb({}, PomeloREQError::Unknown);
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb) {
+platform::Routine CPomeloProtocolWithDummy::ShowClubHeartList(
+    VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb) {
   return unserved("ShowClubHeartList", [cb] {
     if (cb) cb({}, PomeloREQError::Unknown);
   });
@@ -371,7 +393,8 @@ platform::Routine CPomeloProtocolWithDummy::GetMainFriendsList(VoidDelegate<Pome
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::GetFriendDetailInfo(int, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb) {
+platform::Routine CPomeloProtocolWithDummy::GetFriendDetailInfo(
+    int, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb) {
   return unserved("GetFriendDetailInfo", [cb] {
     if (cb) cb(PomeloREQError::Unknown, nullptr);
   });

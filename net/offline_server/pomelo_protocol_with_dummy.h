@@ -72,7 +72,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine GetUserPublic(std::string authID, VoidDelegate<bool, const UserPB_DB*> cb) override;
   platform::Routine GetUserPrivate(std::string authID, VoidDelegate<bool, const UserPP_DB*> cb) override;
   platform::Routine GetUserItems(std::string authID, VoidDelegate<bool, std::vector<ItemInfo>> cb) override;
-  platform::Routine GetUserItem(std::string authID, std::uint32_t itemID, VoidDelegate<bool, const Item_DB*> cb) override;
+  platform::Routine GetUserItem(std::string authID, std::uint32_t itemID,
+                                VoidDelegate<bool, const Item_DB*> cb) override;
   platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine WithdrawAccount() override;
   platform::Routine UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb);
@@ -93,8 +94,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine TakeWeekReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
   platform::Routine TakeEventDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
   platform::Routine TakeAchievementReward(
-      std::vector<std::uint32_t> uids,
-      VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb);
+      std::vector<std::uint32_t> uids, VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb);
 
   // --- store -----------------------------------------------------------------------
   platform::Routine SyncStoreInfo(VoidDelegate<PomeloREQError> cb);

@@ -86,8 +86,9 @@ TEST_F(Account, CreatingAnAccountFillsChargesWhateverTheDatabaseHeld) {
 
 TEST_F(Account, ANicknameIsCheckedAsData) {
   BootAndConfigure();
-  for (const std::string& nickname : {std::string(), std::string("A"), std::string("ABCDEFGHI"), std::string("Mi\nna"),
-                                     std::string("\xC3\x28x"), std::string(CPomeloProtocolWithDummy::kDefaultNickname)}) {
+  for (const std::string& nickname :
+       {std::string(), std::string("A"), std::string("ABCDEFGHI"), std::string("Mi\nna"), std::string("\xC3\x28x"),
+        std::string(CPomeloProtocolWithDummy::kDefaultNickname)}) {
     PomeloREQError result = PomeloREQError::NONE;
     Run(server->CreateUser(nickname, [&](PomeloREQError e) { result = e; }));
     EXPECT_EQ(result, PomeloREQError::INVALID_DATA) << nickname;
@@ -148,12 +149,12 @@ TEST_F(Account, LoginBuildsTheEventStatesFromTheTableWindows) {
       Json::array({schedule(1, "4/1/2024 12:00:00 AM", "4/30/2024 12:00:00 AM"),
                    schedule(2, "4/20/2024 12:00:00 AM", "5/20/2024 12:00:00 AM"),
                    schedule(3, "4/25/2024 12:00:00 AM", "5/25/2024 12:00:00 AM")});
-  tables["exchange"]["ExchangeEventTbl"] =
-      Json::array({Json{{"m_groupID", 2}, {"m_uid", 21}, {"m_exchangeLimit", 4}},
-                   Json{{"m_groupID", 3}, {"m_uid", 31}, {"m_exchangeLimit", 9}}});
+  tables["exchange"]["ExchangeEventTbl"] = Json::array({Json{{"m_groupID", 2}, {"m_uid", 21}, {"m_exchangeLimit", 4}},
+                                                        Json{{"m_groupID", 3}, {"m_uid", 31}, {"m_exchangeLimit", 9}}});
   tables["everyday"] = Json::object();
-  tables["everyday"]["EverydayEventScheduleTbl"] = Json::array(
-      {schedule(7, "4/1/2024 12:00:00 AM", "6/1/2024 12:00:00 AM"), schedule(8, "4/2/2024 12:00:00 AM", "6/1/2024 12:00:00 AM")});
+  tables["everyday"]["EverydayEventScheduleTbl"] =
+      Json::array({schedule(7, "4/1/2024 12:00:00 AM", "6/1/2024 12:00:00 AM"),
+                   schedule(8, "4/2/2024 12:00:00 AM", "6/1/2024 12:00:00 AM")});
   tables["everyday"]["EverydayEventTbl"] =
       Json::array({Json{{"m_groupID", 8}, {"m_uid", 80}, {"m_start", "09:30"}, {"m_end", "9:xx"}},
                    Json{{"m_groupID", 7}, {"m_uid", 70}, {"m_start", "1:00"}, {"m_end", "2:00"}}});
@@ -212,8 +213,8 @@ TEST_F(Account, EquippingPlayerItemsChecksOwnershipAndSlots) {
   const auto hair = static_cast<int>(LoadoutPosPlayer::HAIR);
   const auto emblem = static_cast<int>(LoadoutPosPlayer::EMBLEM);
   for (const std::vector<CChangedPlayerItemInfo>& refused :
-       {std::vector<CChangedPlayerItemInfo>{{hair, 202}, {hair, 99999}},
-        std::vector<CChangedPlayerItemInfo>{{9, 202}}, std::vector<CChangedPlayerItemInfo>{{-1, 0}}}) {
+       {std::vector<CChangedPlayerItemInfo>{{hair, 202}, {hair, 99999}}, std::vector<CChangedPlayerItemInfo>{{9, 202}},
+        std::vector<CChangedPlayerItemInfo>{{-1, 0}}}) {
     ok = true;
     EXPECT_EQ(Run(server->EquipPlayerItems(refused, [&](bool b) { ok = b; })), 1);
     EXPECT_FALSE(ok);

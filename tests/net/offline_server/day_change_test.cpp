@@ -12,7 +12,8 @@ class DayChange : public OfflineServerTest {
   // `days` rows of event `uid`, day d paying d x 10 gold.
   static void AddEventDays(Json& attendance, int uid, int days) {
     for (int d = 1; d <= days; ++d) {
-      attendance["m_eventTable"].push_back(Json{{"m_uid", uid}, {"m_day", d}, {"m_point", {{"Kind", 0}, {"Count", 10 * d}}}});
+      attendance["m_eventTable"].push_back(
+          Json{{"m_uid", uid}, {"m_day", d}, {"m_point", {{"Kind", 0}, {"Count", 10 * d}}}});
     }
   }
   PomeloREQError CheckChangeDate() {
@@ -114,13 +115,14 @@ TEST_F(DayChange, TwoBasicChecksStartedTogetherPayOnce) {
 TEST_F(DayChange, EventAttendanceFollowsTheRunningSchedules) {
   const DummyTime now = At(2024, 5, 1, 10);
   Json attendance = DefaultAttendance();
-  attendance["m_eventScheduleTable"] = Json::array({Schedule(1, now - std::chrono::hours(1), now + std::chrono::hours(10)),
-                                                    Schedule(2, now - std::chrono::hours(1), now + std::chrono::hours(30)),
-                                                    Schedule(3, now + std::chrono::hours(1), now + std::chrono::hours(50)),
-                                                    Schedule(4, now - std::chrono::hours(1), now + std::chrono::hours(50))});
+  attendance["m_eventScheduleTable"] =
+      Json::array({Schedule(1, now - std::chrono::hours(1), now + std::chrono::hours(10)),
+                   Schedule(2, now - std::chrono::hours(1), now + std::chrono::hours(30)),
+                   Schedule(3, now + std::chrono::hours(1), now + std::chrono::hours(50)),
+                   Schedule(4, now - std::chrono::hours(1), now + std::chrono::hours(50))});
   AddEventDays(attendance, 1, 5);
   AddEventDays(attendance, 2, 1);
-  AddEventDays(attendance, 3, 3);  // not begun
+  AddEventDays(attendance, 3, 3);     // not begun
   tables["attendance"] = attendance;  // event 4 has no rows
   BootAndConfigure();
   ASSERT_TRUE(RunDayChange());
@@ -209,12 +211,14 @@ TEST_F(DayChange, TheWeeklyResetFallsOnThursdayByTheLocalDate) {
 TEST_F(DayChange, ItRefillsTheDailyAmountsAndRenewsThePasses) {
   const DummyTime now = At(2024, 5, 1, 10);
   tables["season"] = Json{
-      {"m_seasonPassTable", Json::array({Json{{"m_uid", 3}, {"m_start", Text(now - std::chrono::hours(48))},
-                                               {"m_end", Text(now - std::chrono::hours(1))}},
-                                         Json{{"m_uid", 4}, {"m_start", Text(now - std::chrono::hours(1))},
-                                               {"m_end", Text(now + std::chrono::hours(100))}}})},
-      {"m_clothesPassScheduleTable", Json::array({Json{{"m_groupID", 9}, {"m_start", Text(now)},
-                                                       {"m_end", Text(now + std::chrono::hours(5))}}})}};
+      {"m_seasonPassTable", Json::array({Json{{"m_uid", 3},
+                                              {"m_start", Text(now - std::chrono::hours(48))},
+                                              {"m_end", Text(now - std::chrono::hours(1))}},
+                                         Json{{"m_uid", 4},
+                                              {"m_start", Text(now - std::chrono::hours(1))},
+                                              {"m_end", Text(now + std::chrono::hours(100))}}})},
+      {"m_clothesPassScheduleTable",
+       Json::array({Json{{"m_groupID", 9}, {"m_start", Text(now)}, {"m_end", Text(now + std::chrono::hours(5))}}})}};
   BootAndConfigure();
   CDummyDB& db = DB();
   db.userInfo.RemainWitchCount = 1;

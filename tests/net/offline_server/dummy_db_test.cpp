@@ -43,14 +43,20 @@ TEST_F(DummyDBFile, AFirstLaunchWritesTheNewAccountPreset) {
 
   const CDummyUserInfo_DB& user = DB().userInfo;
   EXPECT_EQ(user.Nickname, CPomeloProtocolWithDummy::kDefaultNickname);
-  const std::vector<std::pair<PointKind, std::uint32_t>> expected{
-      {PointKind::GOLD, 3000},          {PointKind::HEART, 5},
-      {PointKind::MAGIC_SPHERE, 10},    {PointKind::FAVOR_MISSION, 3},
-      {PointKind::CLAY_1, 100},         {PointKind::CLAY_3, 100},
-      {PointKind::CLAY_4, 0},           {PointKind::BOOSTER_AIRPLANE, 3},
-      {PointKind::BOOSTER_BOMB_MISSILE, 3}, {PointKind::BOOSTER_MIRROR_BALL, 3},
-      {PointKind::BOOSTER_SWAP, 3},     {PointKind::BOOSTER_ONE_HIT, 3},
-      {PointKind::BOOSTER_S_SPHERE_HIT, 0}, {PointKind::ROULETTE, 0}};
+  const std::vector<std::pair<PointKind, std::uint32_t>> expected{{PointKind::GOLD, 3000},
+                                                                  {PointKind::HEART, 5},
+                                                                  {PointKind::MAGIC_SPHERE, 10},
+                                                                  {PointKind::FAVOR_MISSION, 3},
+                                                                  {PointKind::CLAY_1, 100},
+                                                                  {PointKind::CLAY_3, 100},
+                                                                  {PointKind::CLAY_4, 0},
+                                                                  {PointKind::BOOSTER_AIRPLANE, 3},
+                                                                  {PointKind::BOOSTER_BOMB_MISSILE, 3},
+                                                                  {PointKind::BOOSTER_MIRROR_BALL, 3},
+                                                                  {PointKind::BOOSTER_SWAP, 3},
+                                                                  {PointKind::BOOSTER_ONE_HIT, 3},
+                                                                  {PointKind::BOOSTER_S_SPHERE_HIT, 0},
+                                                                  {PointKind::ROULETTE, 0}};
   for (const auto& [kind, amount] : expected) {
     EXPECT_EQ(user.Points[static_cast<std::size_t>(kind)], amount) << static_cast<int>(kind);
   }
@@ -171,8 +177,9 @@ TEST_F(DummyDBFile, ASaveWithAnEmptyNicknameRebuildsThePreset) {
 
 TEST_F(DummyDBFile, AFileOfAnotherVersionIsReplacedAndKeepsOnlyTheQueensBuffTier) {
   Boot();
-  WriteBytes(DataFile("DummyDB"),
-             Json{{"ver_user", 65}, {"QueensBuffTier", 4}, {"userInfo", {{"Nickname", "Old"}, {"Points", {7}}}}}.dump());
+  WriteBytes(
+      DataFile("DummyDB"),
+      Json{{"ver_user", 65}, {"QueensBuffTier", 4}, {"userInfo", {{"Nickname", "Old"}, {"Points", {7}}}}}.dump());
   server->Configuration();
   EXPECT_EQ(DB().ver_user, 66);
   EXPECT_EQ(DB().userInfo.Nickname, CPomeloProtocolWithDummy::kDefaultNickname);
@@ -200,8 +207,9 @@ TEST_F(DummyDBFile, AnUnreadableFileIsKeptAsideAndReportedBeforeANewDatabaseIsMa
     log.Clear();
     server->Configuration();
     EXPECT_TRUE(log.Contains("Failed to load data, resetting")) << c.what;
-    EXPECT_TRUE(log.Contains("[Pomelo] CPomeloProtocolWithDummy.Configuration() - the database could not be read: it is "
-                             "kept as \"DummyDB.broken\" and a new account was made"))
+    EXPECT_TRUE(
+        log.Contains("[Pomelo] CPomeloProtocolWithDummy.Configuration() - the database could not be read: it is "
+                     "kept as \"DummyDB.broken\" and a new account was made"))
         << c.what;
     EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken")), c.bytes) << c.what;
     EXPECT_EQ(DB().userInfo.Point(PointKind::GOLD), 3000u) << c.what;

@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/routine/scheduler.h"
@@ -63,9 +62,9 @@ class OfflineServerTest : public ::testing::Test {
   // configured).
   void Boot() {
     const std::map<std::string, const char*> addresses{
-        {"attendance", offline_tables::kAttendanceTable},   {"season", offline_tables::kSeasonPassTable},
-        {"favor", offline_tables::kFavorMissionTable},      {"exchange", offline_tables::kExchangeEventTable},
-        {"everyday", offline_tables::kEverydayEventTable},  {"cashback", offline_tables::kCashbackTable},
+        {"attendance", offline_tables::kAttendanceTable},  {"season", offline_tables::kSeasonPassTable},
+        {"favor", offline_tables::kFavorMissionTable},     {"exchange", offline_tables::kExchangeEventTable},
+        {"everyday", offline_tables::kEverydayEventTable}, {"cashback", offline_tables::kCashbackTable},
         {"roulette", offline_tables::kRouletteEventTable}};
     for (const auto& [name, address] : addresses) {
       if (tables.contains(name)) folder.Add(address, "Table", "tables/" + name + ".json", tables[name].dump());

@@ -49,29 +49,44 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
   BootAndConfigure();
   using S = CPomeloProtocolWithDummy;
   const std::vector<std::pair<const char*, std::function<platform::Routine(S&, int&)>>> operations{
-      {"StartMatch", [](S& s, int& n) { return s.StartMatch({}, 0, false, [&n](bool ok, std::uint32_t bits) { n += !ok && bits == 0; }); }},
+      {"StartMatch",
+       [](S& s, int& n) {
+         return s.StartMatch({}, 0, false, [&n](bool ok, std::uint32_t bits) { n += !ok && bits == 0; });
+       }},
       {"PurchaseRuby",
        [](S& s, int& n) {
-         return s.PurchaseRuby(1, {}, [&n](std::string t, PomeloREQError e) { n += t.empty() && e == PomeloREQError::Unknown; });
+         return s.PurchaseRuby(
+             1, {}, [&n](std::string t, PomeloREQError e) { n += t.empty() && e == PomeloREQError::Unknown; });
        }},
       {"CraftReward",
        [](S& s, int& n) {
-         return s.CraftReward(1, [&n](const CRewardInfo* r, PomeloREQError e) { n += r == nullptr && e == PomeloREQError::Unknown; });
+         return s.CraftReward(
+             1, [&n](const CRewardInfo* r, PomeloREQError e) { n += r == nullptr && e == PomeloREQError::Unknown; });
        }},
       {"GetWeeklyChallengeInfo",
-       [](S& s, int& n) { return s.GetWeeklyChallengeInfo([&n](PomeloREQError e, CMyWeeklyChallengeInfo) { n += e == PomeloREQError::Unknown; }); }},
+       [](S& s, int& n) {
+         return s.GetWeeklyChallengeInfo(
+             [&n](PomeloREQError e, CMyWeeklyChallengeInfo) { n += e == PomeloREQError::Unknown; });
+       }},
       {"ClearMatchWeeklyChallenge",
-       [](S& s, int& n) { return s.ClearMatchWeeklyChallenge(1, 2, {3}, [&n](PomeloREQError e) { n += e == PomeloREQError::Unknown; }); }},
+       [](S& s, int& n) {
+         return s.ClearMatchWeeklyChallenge(1, 2, {3}, [&n](PomeloREQError e) { n += e == PomeloREQError::Unknown; });
+       }},
       {"RecommendClubList",
        [](S& s, int& n) {
-         return s.RecommendClubList([&n](std::vector<CClubSimpleInfo> l, PomeloREQError e) { n += l.empty() && e == PomeloREQError::Unknown; });
+         return s.RecommendClubList([&n](std::vector<CClubSimpleInfo> l, PomeloREQError e) {
+           n += l.empty() && e == PomeloREQError::Unknown;
+         });
        }},
       {"GetClubEventRankReward",
        [](S& s, int& n) {
-         return s.GetClubEventRankReward([&n](ClubEventRankType t, PomeloREQError) { n += t == ClubEventRankType::UNDER_16P; });
+         return s.GetClubEventRankReward(
+             [&n](ClubEventRankType t, PomeloREQError) { n += t == ClubEventRankType::UNDER_16P; });
        }},
       {"GetFriendDetailInfo",
-       [](S& s, int& n) { return s.GetFriendDetailInfo(4, [&n](PomeloREQError, const DoFriendDetailInfo* d) { n += d == nullptr; }); }},
+       [](S& s, int& n) {
+         return s.GetFriendDetailInfo(4, [&n](PomeloREQError, const DoFriendDetailInfo* d) { n += d == nullptr; });
+       }},
       {"RequestWitchWorldTime", [](S& s, int& n) { return s.RequestWitchWorldTime([&n](bool ok) { n += !ok; }); }},
   };
   const Json before = FileJson();

@@ -22,11 +22,11 @@ TEST_F(SharedRules, HeartsRechargeFromTheFullChargeStamp) {
     std::uint32_t hearts;
     bool cleared;
   };
-  for (const Case& c : {Case{"not charging", kDummyMinTime, 5, false}, Case{"exactly now", now, 5, true},
-                        Case{"1 ms left", now + milliseconds(1), 4, false},
-                        Case{"one period left", now + seconds(1800), 4, false},
-                        Case{"one period and 1 ms", now + seconds(1800) + milliseconds(1), 3, false},
-                        Case{"clock set back past a whole charge", now + std::chrono::hours(100), 0, false}}) {
+  for (const Case& c :
+       {Case{"not charging", kDummyMinTime, 5, false}, Case{"exactly now", now, 5, true},
+        Case{"1 ms left", now + milliseconds(1), 4, false}, Case{"one period left", now + seconds(1800), 4, false},
+        Case{"one period and 1 ms", now + seconds(1800) + milliseconds(1), 3, false},
+        Case{"clock set back past a whole charge", now + std::chrono::hours(100), 0, false}}) {
     User().HeartStamp = c.stamp;
     EXPECT_EQ(server->__calcChargeHeart(), c.hearts) << c.what;
     EXPECT_EQ(User().HeartStamp == kDummyMinTime, c.cleared || c.stamp == kDummyMinTime) << c.what;
@@ -168,7 +168,8 @@ TEST_F(SharedRules, AssistItemsAreWornOnlyWhenTheirSlotIsEmpty) {
 
 TEST_F(SharedRules, BuyLimitsCountAgainstTheClientsStoreInfo) {
   client->shop.emplace();
-  client->shop->BuyLimitTbl = {PersistentBuyLimit{10, BuyLimitType::DAY, 3}, PersistentBuyLimit{11, BuyLimitType::ACCOUNT, 1}};
+  client->shop->BuyLimitTbl = {PersistentBuyLimit{10, BuyLimitType::DAY, 3},
+                               PersistentBuyLimit{11, BuyLimitType::ACCOUNT, 1}};
   struct Case {
     std::uint32_t shop;
     std::optional<std::uint32_t> bought;

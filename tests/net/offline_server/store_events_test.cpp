@@ -44,7 +44,8 @@ TEST_F(StoreAndEvents, BuyLimitCountsAreOneEntryPerGoods) {
 TEST_F(StoreAndEvents, SyncStoreInfoClearsDayAndMonthCountsAfterTheRefreshStamp) {
   BootAndConfigure();
   client->shop.emplace();
-  client->shop->BuyLimitTbl = {PersistentBuyLimit{1, BuyLimitType::DAY, 1}, PersistentBuyLimit{2, BuyLimitType::MONTH, 1},
+  client->shop->BuyLimitTbl = {PersistentBuyLimit{1, BuyLimitType::DAY, 1},
+                               PersistentBuyLimit{2, BuyLimitType::MONTH, 1},
                                PersistentBuyLimit{3, BuyLimitType::ACCOUNT, 1}};
   CDummyUserStoreInfo_DB& store = DB().userStoreInfo;
   for (const std::uint32_t uid : {1u, 2u, 3u}) store.AddBuyLimit(uid);
@@ -78,13 +79,13 @@ TEST_F(StoreAndEvents, AnExchangeGrantsOneKindOfRewardForItsPrice) {
   tables["exchange"]["ExchangeEventScheduleTbl"] =
       Json::array({Window(1, "4/1/2024 12:00:00 AM", "6/1/2024 12:00:00 AM")});
   const auto row = [](int uid, int limit, int price, int ruby, Json items, Json points) {
-    return Json{{"m_groupID", 1},  {"m_uid", uid},          {"m_exchangeLimit", limit}, {"m_exchangeKind", 17},
+    return Json{{"m_groupID", 1},           {"m_uid", uid},       {"m_exchangeLimit", limit}, {"m_exchangeKind", 17},
                 {"m_exchangeCount", price}, {"m_freeRuby", ruby}, {"m_items", items},         {"m_points", points}};
   };
   const Json item = Json::array({Json{{"UID", 6001}, {"Count", 1}}});
   const Json gold = Json::array({Json{{"Kind", 0}, {"Count", 50}}});
-  tables["exchange"]["ExchangeEventTbl"] = Json::array(
-      {row(1, 2, 10, 5, item, gold), row(2, 0, 10, 0, item, gold), row(3, 1, 10, 0, Json::array(), gold)});
+  tables["exchange"]["ExchangeEventTbl"] =
+      Json::array({row(1, 2, 10, 5, item, gold), row(2, 0, 10, 0, item, gold), row(3, 1, 10, 0, Json::array(), gold)});
   BootAndConfigure();
   client->AddItem(6001, ItemKind::FRAME);
   CreateAccount();
@@ -112,9 +113,12 @@ TEST_F(StoreAndEvents, EverydayRewardsAndPurchases) {
   tables["everyday"] = Json::object();
   tables["everyday"]["EverydayEventScheduleTbl"] =
       Json::array({Window(4, "4/1/2024 12:00:00 AM", "6/1/2024 12:00:00 AM")});
-  tables["everyday"]["EverydayEventTbl"] = Json::array(
-      {Json{{"m_groupID", 4}, {"m_uid", 40}, {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 30}}})}},
-       Json{{"m_groupID", 4}, {"m_uid", 41}, {"m_freeRubyPrice", 50}, {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 70}}})}}});
+  tables["everyday"]["EverydayEventTbl"] =
+      Json::array({Json{{"m_groupID", 4}, {"m_uid", 40}, {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 30}}})}},
+                   Json{{"m_groupID", 4},
+                        {"m_uid", 41},
+                        {"m_freeRubyPrice", 50},
+                        {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 70}}})}}});
   BootAndConfigure();
   CreateAccount();
   EXPECT_EQ(Answer(server->EverydayEventReward(40, Keep())), PomeloREQError::NONE);
@@ -136,8 +140,9 @@ TEST_F(StoreAndEvents, EverydayRewardsAndPurchases) {
 }
 
 TEST_F(StoreAndEvents, CashbackStepsAreTakenOnceWhenReached) {
-  tables["cashback"]["m_table"] = Json::array({Json{{"m_accPrice", 100}, {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 5}}})}},
-                                               Json{{"m_accPrice", 300}, {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 9}}})}}});
+  tables["cashback"]["m_table"] =
+      Json::array({Json{{"m_accPrice", 100}, {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 5}}})}},
+                   Json{{"m_accPrice", 300}, {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 9}}})}}});
   BootAndConfigure();
   CreateAccount();
   User().AccCashback = 100;
@@ -158,10 +163,10 @@ TEST_F(StoreAndEvents, RoulettePointsComeFromAccumulatedStepsAndBuyWeightedDraws
   };
   tables["roulette"]["m_accPoints"] = Json::array({step(0, 100, 1), step(1, 300, 2), step(2, 600, 3)});
   tables["roulette"]["m_totalWeight"] = 100;
-  tables["roulette"]["m_rewards"] = Json::array(
-      {Json{{"m_UID", 1}, {"m_weight", 10}, {"m_point", {{"Kind", 0}, {"Count", 11}}}},
-       Json{{"m_UID", 2}, {"m_weight", 30}, {"m_point", {{"Kind", 0}, {"Count", 22}}}},
-       Json{{"m_UID", 3}, {"m_weight", 60}, {"m_freeRuby", 7}}});
+  tables["roulette"]["m_rewards"] =
+      Json::array({Json{{"m_UID", 1}, {"m_weight", 10}, {"m_point", {{"Kind", 0}, {"Count", 11}}}},
+                   Json{{"m_UID", 2}, {"m_weight", 30}, {"m_point", {{"Kind", 0}, {"Count", 22}}}},
+                   Json{{"m_UID", 3}, {"m_weight", 60}, {"m_freeRuby", 7}}});
   BootAndConfigure();
   CreateAccount();
   DB().userRouletteEventInfo.m_accPoint = 350;
