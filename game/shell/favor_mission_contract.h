@@ -34,16 +34,53 @@ struct CPersistentFavorMissionStageData {
   FIELDS(m_stageUID, m_stageIndex)
 };
 
-// "Assets/Contents/Remote/ScriptDatas/FavorMissionTBL": the lists the game
-// root reads.
+// Draw weights of CLAY_1, CLAY_2, ... by position, drawn from [0, m_total).
+struct CPersistentFavorMissionRewardInfo {
+  NPCKind m_kind = kNoNPCKind;
+  std::vector<int> m_clays;
+  int m_total = 0;
+
+  FIELDS(m_kind, m_clays, m_total)
+};
+
+// A character and stage a week's favour mission is drawn from.
+struct CPersistentFavorMissionRotationData {
+  NPCKind m_kind = kNoNPCKind;
+  std::uint32_t m_stageID = 0;
+
+  FIELDS(m_kind, m_stageID)
+};
+
+// Clay draws for a score at or above the threshold.
+struct CPersistentFavorMissionStageReward {
+  std::uint32_t m_score = 0;
+  int m_min = 0;
+  int m_max = 0;
+
+  FIELDS(m_score, m_min, m_max)
+};
+
+struct CPersistentFavorMissionStageRewardData {
+  std::uint32_t m_stageUID = 0;
+  std::vector<CPersistentFavorMissionStageReward> m_reward;
+
+  FIELDS(m_stageUID, m_reward)
+};
+
+// "Assets/Contents/Remote/ScriptDatas/FavorMissionTBL". The game root reads
+// the missions and stages; the clay rewards, the rotation and the stage
+// rewards are the offline server's, declared so the table reads whole.
 struct PersistentFavorMissionTable {
   std::vector<CPersistentFavorMissionInfo> MissionTBL;
   std::vector<CPersistentFavorMissionStageData> StageTBL;
+  std::vector<CPersistentFavorMissionRewardInfo> RewardTBL;
+  std::vector<CPersistentFavorMissionRotationData> RotationTBL;
+  std::vector<CPersistentFavorMissionStageRewardData> StageRewardTBL;
 
   // Each kind occurs at most once; a repeated kind keeps the first row.
   std::map<NPCKind, CPersistentFavorMissionInfo> MissionToDic() const;
 
-  FIELDS(MissionTBL, StageTBL)
+  FIELDS(MissionTBL, StageTBL, RewardTBL, RotationTBL, StageRewardTBL)
 };
 
 // The offline database's favour-mission record.

@@ -1,0 +1,163 @@
+// The offline server over the content the game ships: the tables it loads
+// by address and the game constants, missions and shop the client hands it
+// come from content/, so a table that is missing or that its reader refuses
+// ends the first account creation or day change here.
+#include <optional>
+
+#include "game/shell/pomelo_game.h"
+#include "game/shell/table_reader.h"
+#include "tests/net/offline_server/offline_fixture.h"
+
+namespace {
+
+class ShippedContent : public ::testing::Test {
+ protected:
+  ShippedContent() {
+    platform::Storage::SetDataDir(folder.Root() / "data");
+    // 2024-05-01 is a Wednesday.
+    clock->now = At(2024, 5, 1, 10, 0, 0);
+  }
+  ~ShippedContent() override {
+    Stop();
+    platform::Storage::ClearDataDirOverride();
+  }
+
+  // One launch: a runtime on the shipped content, a fresh client holding
+  // the shipped preloaded tables, and the server configured.
+  void Launch() {
+    Stop();
+    runtime = std::make_unique<platform::Runtime>(
+        platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"});
+    host = &runtime->GetWorld().AddComponent<OfflineHost>(runtime->GetWorld().CreateObject("host"));
+    runtime->Step(1);
+    client = std::make_shared<FakeOfflineClient>();
+    LoadPreloadedTables(*client);
+    server = std::make_unique<CPomeloProtocolWithDummy>(client, clock, random);
+    server->Configuration();
+  }
+
+  void Stop() {
+    server.reset();
+    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+    runtime.reset();
+  }
+
+  template <class T>
+  std::optional<T> ReadShipped(const char* address) {
+    const platform::CatalogEntry* entry = runtime->Catalog().Find(address);
+    EXPECT_NE(entry, nullptr) << address;
+    if (entry == nullptr) return std::nullopt;
+    const std::optional<std::string> text = platform::Storage::ReadAll(runtime->Catalog().PathOf(*entry));
+    EXPECT_TRUE(text.has_value()) << address;
+    std::string error;
+    std::optional<T> table = text ? ParseTable<T>(*text, &error) : std::nullopt;
+    EXPECT_TRUE(table.has_value()) << address << ": " << error;
+    return table;
+  }
+
+  // What the game root would hold once its preloaded tables are in.
+  void LoadPreloadedTables(FakeOfflineClient& to) {
+    if (auto shared = ReadShipped<PomeloSharedData>(PomeloGame::kSharedData)) to.shared = *shared;
+    if (auto shop = ReadShipped<PersistentShopData>(PomeloGame::kShopTable)) to.shop = std::move(shop);
+    if (auto missions = ReadShipped<PersistentMissionData>(PomeloGame::kMissionTable)) {
+      to.missionDaily = missions->DailysToDic();
+      to.missionWeek = missions->WeeksToDic();
+      to.missionEventDaily = missions->EventDailysToDic();
+      to.missionAchievement = missions->AchievementsToDic();
+      to.missionRewards = missions->RewardsToDic();
+    }
+  }
+
+  int Run(platform::Routine routine, int maxFrames = 50) {
+    const platform::RoutineHandle handle = runtime->Routines().Start(*host, std::move(routine));
+    for (int frame = 0; frame <= maxFrames; ++frame) {
+      if (handle.IsDone()) return frame;
+      runtime->Step(1);
+    }
+    return -1;
+  }
+
+  PomeloREQError HasAccount() {
+    PomeloREQError result = PomeloREQError::Unknown;
+    EXPECT_GE(Run(server->HasAccount([&](PomeloREQError e) { result = e; })), 1);
+    return result;
+  }
+
+  // Every line logged so far, for failure messages.
+  std::string LogText() const {
+    std::string text;
+    for (const std::string& line : log.Lines()) text += "\n" + line;
+    return text;
+  }
+
+  LogRecorder log;
+  ContentFolder folder{"offline-shipped"};
+  std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>();
+  std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
+  std::unique_ptr<platform::Runtime> runtime;
+  OfflineHost* host = nullptr;
+  std::shared_ptr<FakeOfflineClient> client;
+  std::unique_ptr<CPomeloProtocolWithDummy> server;
+};
+
+}  // namespace
+
+TEST_F(ShippedContent, ANewPlayerIsCreatedLogsInAfterARestartAndTakesTheNextDayChange) {
+  Launch();
+  EXPECT_EQ(HasAccount(), PomeloREQError::USER_DATA_EMPTY);
+
+  PomeloREQError created = PomeloREQError::Unknown;
+  ASSERT_GE(Run(server->CreateUser("Mina", [&](PomeloREQError e) { created = e; })), 1);
+  ASSERT_EQ(created, PomeloREQError::NONE) << LogText();
+  // The shipped rotation's first row (the random source answers its low end).
+  EXPECT_EQ(server->DB().userFavorMission.m_kind, NPCKind::TAVRIN);
+  EXPECT_EQ(server->DB().userFavorMission.m_stageUID, 7001u);
+  const std::string nickname = client->user.Nickname;
+  const std::uint32_t gold = client->points[PointKind::GOLD];
+  const std::uint32_t hearts = client->points[PointKind::HEART];
+  EXPECT_EQ(nickname, "Mina");
+  EXPECT_EQ(gold, 3000u);
+  EXPECT_EQ(hearts, client->shared.MAX_HEART);
+  EXPECT_EQ(client->daily.size(), 2u);  // the shipped daily missions
+
+  Launch();
+  EXPECT_EQ(HasAccount(), PomeloREQError::NONE);
+  bool loggedIn = false;
+  ASSERT_GE(Run(server->Login([&](bool ok) { loggedIn = ok; })), 1);
+  ASSERT_TRUE(loggedIn);
+  EXPECT_EQ(client->user.Nickname, nickname);
+  EXPECT_EQ(client->points[PointKind::GOLD], gold);
+  EXPECT_EQ(client->points[PointKind::HEART], hearts);
+
+  // Thursday: the day change also resets the weekly missions.
+  clock->now = At(2024, 5, 2, 0, 5, 0);
+  PomeloREQError changed = PomeloREQError::Unknown;
+  ASSERT_GE(Run(server->CheckChangeDate([&](PomeloREQError e) { changed = e; })), 1);
+  EXPECT_EQ(changed, PomeloREQError::NONE) << LogText();
+  EXPECT_EQ(client->user.ChangeDateStamp, ToUtcStamp(At(2024, 5, 3)));
+  EXPECT_TRUE(client->user.AttendanceBasic.m_checkable);
+  EXPECT_EQ(client->points[PointKind::FAVOR_MISSION], client->shared.MAX_POINT_FM);
+  EXPECT_EQ(client->resetWeek, 1);
+
+  // Every shipped table the server loaded was found and read.
+  EXPECT_EQ(log.ErrorCount(), 0) << LogText();
+}
+
+TEST_F(ShippedContent, ADayChangeThatPicksAFreshMissionDrawsFromTheShippedRotation) {
+  Launch();
+  PomeloREQError created = PomeloREQError::Unknown;
+  ASSERT_GE(Run(server->CreateUser("Mina", [&](PomeloREQError e) { created = e; })), 1);
+  ASSERT_EQ(created, PomeloREQError::NONE) << LogText();
+
+  // A Thursday that does not follow the last day change picks again.
+  clock->now = At(2024, 5, 9, 8, 0, 0);
+  random->queue = {1};
+  PomeloREQError changed = PomeloREQError::Unknown;
+  ASSERT_GE(Run(server->CheckChangeDate([&](PomeloREQError e) { changed = e; })), 1);
+  ASSERT_EQ(changed, PomeloREQError::NONE) << LogText();
+  EXPECT_EQ(server->DB().userFavorMission.m_kind, NPCKind::WELNA);
+  EXPECT_EQ(server->DB().userFavorMission.m_stageUID, 7002u);
+  ASSERT_TRUE(client->favorMission);
+  EXPECT_EQ(client->favorMission->m_kind, NPCKind::WELNA);
+  EXPECT_EQ(log.ErrorCount(), 0) << LogText();
+}
