@@ -88,6 +88,7 @@ void OpalFrameworkCore::Start() {
 }
 
 platform::Routine OpalFrameworkCore::co_setup() {
+  m_passRunning = true;
   const std::size_t size = m_components.size();
   bool pack = false;
   for (std::size_t i = 0; i < size; ++i) {
@@ -103,6 +104,7 @@ platform::Routine OpalFrameworkCore::co_setup() {
     }
   }
   m_pending = nullptr;
+  m_passRunning = false;
   if (pack) Pack();
   if (m_onGoListener) m_onGoListener();
 }
@@ -110,9 +112,13 @@ platform::Routine OpalFrameworkCore::co_setup() {
 // The pass always begins on the next frame: callers may rely on the
 // awaitable not being done when it is handed back.
 platform::Routine OpalFrameworkCore::co_configuration(VoidDelegate<> callback, std::shared_ptr<IWaitDoneAsync> done) {
+  // Between two components' steps the count is 0 for a moment, so the
+  // count alone cannot tell that a pass is still running: wait for the
+  // running pass (setup or an earlier configuration) itself to end.
   do {
     co_yield platform::WaitNextFrame{};
-  } while (m_remainNotis != 0);
+  } while (m_passRunning || m_remainNotis != 0);
+  m_passRunning = true;
   const std::size_t size = m_components.size();
   for (std::size_t i = 0; i < size && i < m_components.size(); ++i) {
     m_remainNotis = 1;
@@ -121,6 +127,7 @@ platform::Routine OpalFrameworkCore::co_configuration(VoidDelegate<> callback, s
     while (m_remainNotis > 0) co_yield platform::WaitForEndOfFrame{};
   }
   m_pending = nullptr;
+  m_passRunning = false;
   if (callback) callback();
   if (done) done->Done();
 }

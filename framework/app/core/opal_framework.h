@@ -94,6 +94,7 @@ class OpalFrameworkCore : public platform::Component, public IOpalFramework {
   std::vector<IOpalFWComponent*> m_components;
   std::int32_t m_remainNotis = -1;
   const IOpalFWComponent* m_pending = nullptr;  // whose step is running
+  bool m_passRunning = false;                   // a setup or configuration pass
   VoidDelegate<> m_onGoListener;
   std::string m_debugPrefix;
 

@@ -177,6 +177,31 @@ TEST_F(Framework, ConfigurationIsNeverDoneAtOnceAndRunsEveryComponent) {
   EXPECT_TRUE(called);
 }
 
+TEST_F(Framework, ConfigurationAskedForDuringSetupWaitsForTheWholeSetupPass) {
+  std::vector<Part*> parts;
+  auto& o = Build(&parts, {{FWComponentType::PATCH_SYSTEM, "a"}, {FWComponentType::SYSTEM, "b"}});
+  parts[0]->setupLate = 2;
+  parts[1]->setupLate = 2;
+  o.SetActive(true);
+  bool went = false;
+  parts[1]->BindGo([&] { went = true; });
+  bool configured = false;
+  OpalFrameworkCore::FW()->ApplyConfiguration([&] { configured = true; });
+  OpalFrameworkCore::FW()->ApplyConfiguration(nullptr);  // a second pass waits for the first
+  runtime.Step(12);
+  EXPECT_TRUE(went);
+  EXPECT_TRUE(configured);
+  const auto pos = [&](const std::string& step) {
+    return std::find(Steps().begin(), Steps().end(), step) - Steps().begin();
+  };
+  EXPECT_LT(pos("b.report-setup"), pos("a.configuration"));  // not between a's and b's setup
+  EXPECT_EQ(std::count(Steps().begin(), Steps().end(), std::string("a.configuration")), 2);
+  const auto firstB = pos("b.configuration");
+  const auto secondA = std::find(Steps().begin() + pos("a.configuration") + 1, Steps().end(), "a.configuration") -
+                       Steps().begin();
+  EXPECT_LT(firstB, secondA);  // the passes do not interleave
+}
+
 TEST_F(Framework, DestroyCleansUpLastToFirstThenTheFrameworkGoes) {
   std::vector<Part*> parts;
   auto& o = Build(&parts, {{FWComponentType::PATCH_SYSTEM, "a"}, {FWComponentType::SYSTEM, "b"}});
