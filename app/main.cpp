@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   RegisterGameTypes();
+  RegisterGameServices();
   RegisterFrameworkStartupHooks();
   if (!runtime.Boot()) return 1;
   runtime.Step(cl->frames);

@@ -5,6 +5,8 @@
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/ui/modal/modal_types.h"
 #include "game/shell/pomelo_game.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 
 void PomeloStartup::initialize() {
@@ -39,5 +41,10 @@ void RegisterGameTypes() {
   RegisterFrameworkTypes();
   RegisterModalTypes();
   RegisterShellTypes();
+  platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
+}
+
+void RegisterGameServices() {
+  PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithDummy>(); });
 }

@@ -38,3 +38,6 @@ class PomeloStartLoader final : public COpalSceneLoader {
 
 // The game's authored component types, for content files.
 void RegisterGameTypes();
+// The services the game's layers are handed from above: the offline server
+// as the protocol of the offline entry.
+void RegisterGameServices();

@@ -185,7 +185,7 @@ platform::Routine CPomeloProtocolWithServer::Login(VoidDelegate<bool> cb) {
     // The caller waits for an answer: the box explains, and the login
     // reports failure once it is confirmed.
     auto confirmed = std::make_shared<bool>(false);
-    ProtocolDialogs::MessageBoxFormat("ID_MSG_SYSTEM_ERR", {ToString(result->error)},
+    ProtocolDialogs::MessageBoxFormat("#ID_MSG_SYSTEM_ERR", {ToString(result->error)},
                                       [confirmed] { *confirmed = true; });
     platform::WaitUntil pressed{[confirmed] { return *confirmed; }};
     co_yield std::move(pressed);
@@ -233,8 +233,8 @@ platform::Routine CPomeloProtocolWithServer::CheckChangeDate(VoidDelegate<Pomelo
     __SetClubEventRank(reply.club_evt_rank_data);
     const PomeloSharedData* shared = Root::SharedData();
     Root::MyADInfo().m_townViewCount = shared != nullptr ? shared->MAX_AD_TOWN_VIEW : PomeloSharedData{}.MAX_AD_TOWN_VIEW;
-    Root::FW()->ResetEverydayEvent();
-    Root::FW()->ResetRouletteEvent();
+    GameRoot().ResetEverydayEvent();
+    GameRoot().ResetRouletteEvent();
     state->complete = true;
   });
   auto completed = Completed(state);

@@ -287,7 +287,7 @@ void CPomeloProtocolWithServer::__UpdateCraftInfo(const std::optional<ServerCraf
     craft.SlotUID = record->id_lut_craft;
     craft.EndStamp = ReadDateOrMin(record->dt_craft_end, "__UpdateCraftInfo");
   }
-  Root::FW()->SetMyCraftInfo(craft);
+  GameRoot().SetMyCraftInfo(craft);
 }
 
 // ---- favour mission, witch world, queen's buff ----------------------------------
@@ -367,7 +367,7 @@ CClubInfo CPomeloProtocolWithServer::__GetClubInfo(const ServerClubDetail& detai
 
 void CPomeloProtocolWithServer::__UpdateClubData(const std::optional<ServerClubDetail>& detail) {
   if (!detail) return;
-  Root::FW()->SetClubInfo(__GetClubInfo(*detail));
+  GameRoot().SetClubInfo(__GetClubInfo(*detail));
 }
 
 std::vector<CClubEventRankInfo> CPomeloProtocolWithServer::__ParseClubEventRank(const std::string& text) {
@@ -386,7 +386,7 @@ void CPomeloProtocolWithServer::__SetClubEventSchedule(const std::optional<Serve
                     .value_or(ClubEventRankCondition::AssistSkill_Use);
   info.m_startStamp = ReadDateOrMin(record->dt_start, "__SetClubEventSchedule");
   info.m_endStamp = ReadDateOrMin(record->dt_end, "__SetClubEventSchedule");
-  Root::FW()->SetClubEventScheduleInfo(info);
+  GameRoot().SetClubEventScheduleInfo(info);
 }
 
 void CPomeloProtocolWithServer::__SetClubEventRank(const std::optional<ServerClubEventRankData>& record) {
@@ -395,7 +395,7 @@ void CPomeloProtocolWithServer::__SetClubEventRank(const std::optional<ServerClu
   info.m_hasReward = record->is_be_rwd == 1;
   info.m_isUpdate = record->is_enter_evt == 1;
   info.m_rankInfos = __ParseClubEventRank(record->str_club_evt_rank);
-  Root::FW()->SetClubEventInfo(std::move(info));
+  GameRoot().SetClubEventInfo(std::move(info));
 }
 
 // ---- shop ---------------------------------------------------------------------------
@@ -410,14 +410,14 @@ void CPomeloProtocolWithServer::__SetBuyLimit(const std::string& list, const std
   }
   if (const auto refresh = ReadDate(refreshDate, "__SetBuyLimit")) store.RefreshStamp = *refresh;
   store.BuyLimitInfos = std::move(limits);
-  Root::FW()->SetStoreInfo(std::move(store));
+  GameRoot().SetStoreInfo(std::move(store));
 }
 
 void CPomeloProtocolWithServer::__UpdateShopDate(const std::optional<std::string>& text) {
   if (!text) return;
   std::vector<CCashPackageInfo> windows;
   for (const packed::ShopWindow& w : packed::DecodeShopWindows(*text)) windows.push_back({w.uid, w.start, w.end});
-  Root::FW()->SetCashPackageInfo(std::move(windows));
+  GameRoot().SetCashPackageInfo(std::move(windows));
 }
 
 // ---- missions and ads ------------------------------------------------------------
@@ -477,7 +477,7 @@ void CPomeloProtocolWithServer::__SetSeasonPass(const std::optional<ServerSeason
   pass.m_score = record->acc_score;
   pass.m_basicScore = record->basic_rwd_score;
   pass.m_paidScore = record->paid_rwd_score;
-  Root::FW()->SetSeasonPassInfo(pass);
+  GameRoot().SetSeasonPassInfo(pass);
 }
 
 void CPomeloProtocolWithServer::__SetClothesPass(const std::optional<ServerClothesPass>& record) {
@@ -491,7 +491,7 @@ void CPomeloProtocolWithServer::__SetClothesPass(const std::optional<ServerCloth
   pass.m_uid = record->id_clothes_pass;
   pass.m_score = record->acc_score;
   pass.m_basicScore = record->rwd_score;
-  Root::FW()->SetClothesPassInfo(std::move(pass));
+  GameRoot().SetClothesPassInfo(std::move(pass));
 }
 
 void CPomeloProtocolWithServer::__UpdateCashBackData(const std::optional<ServerCashEvtData>& record) {
@@ -501,7 +501,7 @@ void CPomeloProtocolWithServer::__UpdateCashBackData(const std::optional<ServerC
   schedule.m_endStamp = ReadDateOrMin(record->dt_end, "__UpdateCashBackData");
   const std::vector<std::int32_t> received = packed::DecodeI32List(record->str_rwd_idx);
   Root::MyUserInfo().RecvCashbackIndex.assign(received.begin(), received.end());
-  Root::FW()->SetAccCashback(record->acc_score);
+  GameRoot().SetAccCashback(record->acc_score);
 }
 
 void CPomeloProtocolWithServer::__UpdateExchangeData(const std::optional<ServerExchangeEvtData>& record) {
@@ -513,7 +513,7 @@ void CPomeloProtocolWithServer::__UpdateExchangeData(const std::optional<ServerE
   for (const packed::U32Pair& e : packed::DecodeU32PairList(record->str_remain_data, "__UpdateExchangeData")) {
     info.m_exchangeLimitInfos[e.first] = e.second;
   }
-  Root::FW()->SetExchangeEventInfo(std::move(info));
+  GameRoot().SetExchangeEventInfo(std::move(info));
 }
 
 void CPomeloProtocolWithServer::__SetEverydayEventData(const std::optional<ServerEveryEvtData>& record) {
@@ -530,7 +530,7 @@ void CPomeloProtocolWithServer::__SetEverydayEventData(const std::optional<Serve
     info.m_isReward = e.isReward;
     schedule.m_events[e.uid] = info;
   }
-  Root::FW()->SetEverydayEventScheduleInfo(std::move(schedule));
+  GameRoot().SetEverydayEventScheduleInfo(std::move(schedule));
 }
 
 platform::Routine CPomeloProtocolWithServer::__SetRouletteEventData(std::optional<ServerRouletteEvtData> record) {
@@ -540,5 +540,5 @@ platform::Routine CPomeloProtocolWithServer::__SetRouletteEventData(std::optiona
   info.m_endStamp = ReadDateOrMin(record->dt_end, "__SetRouletteEventData");
   info.m_accPoint = record->acc_score;
   info.m_lastIndex = record->id_lut_evt_rl_acc;
-  co_yield Root::FW()->Co_SetRouletteEventInfo(std::move(info));
+  co_yield GameRoot().Co_SetRouletteEventInfo(std::move(info));
 }

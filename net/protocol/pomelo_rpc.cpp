@@ -42,7 +42,8 @@ void PomeloRPC::initialize() {
   if (APIConfig::GetApi() == static_cast<int>(Api::Server)) {
     m_protocol = std::make_unique<CPomeloProtocolWithServer>();
   } else {
-    m_protocol = std::make_unique<PendingOfflineProtocol>();
+    m_protocol = m__offlineFactory ? m__offlineFactory() : nullptr;
+    if (!m_protocol) m_protocol = std::make_unique<PendingOfflineProtocol>();
   }
   auto storage = std::make_unique<CStorageProtocolWithDummy>();
   storage->m_latency = 1.0f;

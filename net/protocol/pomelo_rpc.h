@@ -4,6 +4,7 @@
 // reads the build's server entry and keeps the matching implementations
 // of the operation, sign-in and storage contracts for the whole run.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "framework/app/core/opal_framework.h"
@@ -12,6 +13,12 @@
 
 class PomeloRPC final : public OpalStaticFWComponent<PomeloRPC> {
  public:
+  // The offline server stands in a layer above this one, so the app hands
+  // its maker in before boot; without one the offline entry answers every
+  // operation with a failure.
+  using ProtocolFactory = std::function<std::unique_ptr<IPomeloProtocol>()>;
+  static void SetOfflineProtocolFactory(ProtocolFactory factory) { m__offlineFactory = std::move(factory); }
+
   // The operations, sign-in and its read side, and the storage stub; none
   // before the initialise step (or with no instance).
   static IPomeloProtocol* REQ();
@@ -41,6 +48,9 @@ class PomeloRPC final : public OpalStaticFWComponent<PomeloRPC> {
 
  public:
   FIELDS(DatabaseTest, FunctionTest, StorageTest)
+
+ private:
+  static inline ProtocolFactory m__offlineFactory;
 };
 
 class CPomeloRPCHelper {

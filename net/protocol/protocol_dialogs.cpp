@@ -1,22 +1,29 @@
 #include "net/protocol/protocol_dialogs.h"
 
-#include "net/protocol/pending_ui.h"
+#include <utility>
+
+#include "framework/app/ui/modal/modal_system.h"
+#include "framework/app/ui/modal/msg_box.h"
+#include "net/protocol/pending_browser.h"
 
 void ProtocolDialogs::RetryPostMsgBox(const std::string& message, VoidDelegate<> action) {
-  PendingModal::Show({PendingBoxKind::Retry, message, {}, std::move(action)});
+  ModalSystem::RetryPostMsgBox(message, std::move(action));
 }
 
 void ProtocolDialogs::SystemErrorMsg(const std::string& message, VoidDelegate<> action) {
-  PendingModal::Show({PendingBoxKind::System, message, {}, std::move(action)});
+  ModalSystem::SystemErrorMsg(message, std::move(action));
 }
 
 void ProtocolDialogs::MessageBox(const std::string& message, VoidDelegate<> action) {
-  PendingModal::Show({PendingBoxKind::Message, message, {}, std::move(action)});
+  MsgBox::Builder().SetMessage(message).SetActions({std::move(action)}).Build();
 }
 
-void ProtocolDialogs::MessageBoxFormat(const std::string& formatKey, std::vector<std::string> args,
+void ProtocolDialogs::MessageBoxFormat(const std::string& format, std::vector<std::string> args,
                                        VoidDelegate<> action) {
-  PendingModal::Show({PendingBoxKind::Message, formatKey, std::move(args), std::move(action)});
+  LocArgs values;
+  values.reserve(args.size());
+  for (std::string& arg : args) values.emplace_back(std::move(arg));
+  MsgBox::Builder().SetMessage(format, std::move(values)).SetActions({std::move(action)}).Build();
 }
 
-void ProtocolDialogs::OpenURL(const std::string& url) { PendingModal::AddOpenedURL(url); }
+void ProtocolDialogs::OpenURL(const std::string& url) { PendingBrowser::Open(url); }

@@ -1,8 +1,9 @@
 #pragma once
 // The dialogs the protocol raises, in one seam: the transport's retry box
-// and fatal box, the error-code dialogs and the plain message box. The
-// modal system is not in the tree yet, so these go to the stand-in of
-// pending_ui.h; when it lands only protocol_dialogs.cpp changes.
+// and fatal box, the error-code dialogs and the plain message box, all the
+// modal system's; and the store page of the client-update dialog, which
+// goes to the stand-in of pending_browser.h until the platform opens pages.
+// Messages are "#" and a localization key, or a literal text.
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ class ProtocolDialogs {
   static void SystemErrorMsg(const std::string& message, VoidDelegate<> action = {});
   // An ordinary box with one confirm button ("#ID_CONFIRM").
   static void MessageBox(const std::string& message, VoidDelegate<> action = {});
-  static void MessageBoxFormat(const std::string& formatKey, std::vector<std::string> args, VoidDelegate<> action = {});
+  static void MessageBoxFormat(const std::string& format, std::vector<std::string> args, VoidDelegate<> action = {});
   // Opens an address in the platform's browser or store.
   static void OpenURL(const std::string& url);
 };

@@ -3,10 +3,13 @@
 
 #include "app/command_line.h"
 #include "app/startup_component.h"
+#include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/localization/localization_system.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "net/protocol/pomelo_rpc.h"
 #include "platform/content/object_tree.h"
 #include "platform/object/component_registry.h"
 #include "platform/runtime/runtime.h"
@@ -95,4 +98,19 @@ TEST(CommandLine, ParsesItsOptionsAndRefusesBadOnes) {
     EXPECT_NE(error.find(bad.message), std::string::npos) << error;
   }
   EXPECT_TRUE(ParseCommandLine({"--help"}, &error)->help);
+}
+
+TEST(GameServices, TheOfflineEntryIsServedByTheOfflineServer) {
+  LogRecorder log;
+  platform::Runtime runtime(ShippedContent());
+  RegisterGameTypes();
+  RegisterGameServices();
+  OpalApp::__runtimeInitialize();
+  platform::World& world = runtime.GetWorld();
+  platform::GameObject& o = world.CreateInactiveObject("Framework");
+  world.AddComponent<OpalFramework>(o);
+  world.AddComponent<PomeloRPC>(o);
+  o.SetActive(true);
+  EXPECT_NE(dynamic_cast<CPomeloProtocolWithDummy*>(PomeloRPC::REQ()), nullptr);
+  PomeloRPC::SetOfflineProtocolFactory(nullptr);
 }

@@ -37,54 +37,79 @@ TEST(ErrorMapping, EveryServerCodeMapsAsTheTableSays) {
 
 class ErrorDialogs : public ProtocolTest {};
 
-TEST_F(ErrorDialogs, TheSessionCodesShowTheirDialogs) {
-  struct Case {
-    std::int32_t code;
-    PendingBoxKind kind;
-    const char* message;
-  };
-  const Case cases[] = {
-      {17, PendingBoxKind::System, "결제오류!\n재시작하면 결제가 완료됩니다."},
-      {100, PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"},
-      {101, PendingBoxKind::Message, "#ID_ERROR_SYNC"},
-      {102, PendingBoxKind::System, "#ID_ERROR_BAN"},
-      {103, PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"},
-      {1001, PendingBoxKind::System, "#ID_MESSAGE_UPDATE_CLIENT_VERSION"},
-      {1002, PendingBoxKind::System, "Back at noon"},
-      {1003, PendingBoxKind::System, "#ID_ERROR_RECONNECT"},
-      {2000, PendingBoxKind::System, "DEV PASSWORD ERROR."},
-  };
-  for (const Case& c : cases) {
-    PendingModal::__Reset();
-    BaseOutput reply;
-    reply.err_code = c.code;
-    reply.server_close_txt = "Back at noon";
-    (void)P::__GetREQError(reply);
-    ASSERT_EQ(PendingModal::Boxes().size(), 1u) << c.code;
-    EXPECT_EQ(PendingModal::Boxes()[0].kind, c.kind) << c.code;
-    EXPECT_EQ(PendingModal::Boxes()[0].message, c.message) << c.code;
-  }
+struct SessionDialog {
+  std::int32_t code;
+  BoxKind kind;
+  const char* message;
+};
+
+const SessionDialog kSessionDialogs[] = {
+    {17, BoxKind::System, "결제오류!\n재시작하면 결제가 완료됩니다."},
+    {100, BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"},
+    {101, BoxKind::Message, "#ID_ERROR_SYNC"},
+    {102, BoxKind::System, "#ID_ERROR_BAN"},
+    {103, BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"},
+    {1001, BoxKind::System, "#ID_MESSAGE_UPDATE_CLIENT_VERSION"},
+    {1002, BoxKind::System, "Back at noon"},
+    {1003, BoxKind::System, "#ID_ERROR_RECONNECT"},
+    {2000, BoxKind::System, "DEV PASSWORD ERROR."},
+};
+
+void PrintTo(const SessionDialog& c, std::ostream* os) { *os << "err_code " << c.code; }
+
+// One case per run: a system box's button ends the application.
+class SessionCodeDialog : public ProtocolTest, public ::testing::WithParamInterface<SessionDialog> {};
+
+TEST_P(SessionCodeDialog, TheSessionCodesShowTheirDialogs) {
+  const SessionDialog& c = GetParam();
+  BaseOutput reply;
+  reply.err_code = c.code;
+  reply.server_close_txt = "Back at noon";
+  (void)P::__GetREQError(reply);
+  ASSERT_EQ(OpenCount(), 1u) << c.code;
+  EXPECT_EQ(OpenBoxes(c.kind, c.message), 1) << c.code;
+  EXPECT_TRUE(Press(c.kind)) << c.code;  // a system box quits, the ordinary one does not
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorDialogs, SessionCodeDialog, ::testing::ValuesIn(kSessionDialogs),
+                         [](const ::testing::TestParamInfo<SessionDialog>& info) {
+                           return "Code" + std::to_string(info.param.code);
+                         });
+
+TEST_F(ErrorDialogs, TheOtherCodesShowNothing) {
   for (const std::int32_t quiet : {1, 10, 15, 63, 83, 1000}) {
-    PendingModal::__Reset();
     BaseOutput reply;
     reply.err_code = quiet;
     (void)P::__GetREQError(reply);
-    EXPECT_TRUE(PendingModal::Boxes().empty()) << quiet;
+    EXPECT_EQ(OpenCount(), 0u) << quiet;
   }
 }
 
-TEST_F(ErrorDialogs, TheClientUpdateBoxOpensTheStorePageThenQuitsEvenWithoutOne) {
+struct StorePage {
+  const char* marketUrl;
+  std::vector<std::string> opened;
+};
+
+void PrintTo(const StorePage& c, std::ostream* os) { *os << "market_url \"" << c.marketUrl << "\""; }
+
+class ClientUpdateDialog : public ProtocolTest, public ::testing::WithParamInterface<StorePage> {};
+
+TEST_P(ClientUpdateDialog, TheClientUpdateBoxOpensTheStorePageThenQuitsEvenWithoutOne) {
   BaseOutput reply;
   reply.err_code = 1001;
-  reply.market_url = "https://store.example/pomelo";
+  reply.market_url = GetParam().marketUrl;
   (void)P::__GetREQError(reply);
-  reply.market_url.clear();
-  (void)P::__GetREQError(reply);
-  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::System));
-  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::System));
-  EXPECT_EQ(PendingModal::OpenURLs(), (std::vector<std::string>{"https://store.example/pomelo"}));
-  EXPECT_EQ(PendingModal::QuitCount(), 2);
+  ASSERT_TRUE(Press(BoxKind::System));
+  EXPECT_EQ(PendingBrowser::OpenedURLs(), GetParam().opened);
+  EXPECT_EQ(QuitCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ErrorDialogs, ClientUpdateDialog,
+                         ::testing::Values(StorePage{"https://store.example/pomelo", {"https://store.example/pomelo"}},
+                                           StorePage{"", {}}),
+                         [](const ::testing::TestParamInfo<StorePage>& info) {
+                           return std::string(*info.param.marketUrl != 0 ? "WithAStorePage" : "WithoutOne");
+                         });
 
 class ErrorThroughOperations : public ProtocolTest {
  protected:
@@ -111,7 +136,7 @@ TEST_F(ErrorThroughOperations, Code15And83AreUnknownOutsideTheirOwnOperations) {
     EXPECT_EQ(*got, E::Unknown) << body;
     EXPECT_EQ(version, "");
   }
-  EXPECT_EQ(PendingPomeloGame::MyUserInfo().ChangeDateStamp, platform::kMinStamp);
+  EXPECT_EQ(PomeloGame::MyUserInfo().ChangeDateStamp, platform::kMinStamp);
 }
 
 TEST_F(ErrorThroughOperations, Code83OfTheDayChangeIsNotYetAndStoresTheNextStamp) {
@@ -121,8 +146,8 @@ TEST_F(ErrorThroughOperations, Code83OfTheDayChangeIsNotYetAndStoresTheNextStamp
   ASSERT_TRUE(StepUntil([&] { return got.has_value(); }));
   EXPECT_EQ(*got, E::NOT_YET_CHANGE_DATE);
   const auto expected = std::chrono::sys_days{std::chrono::year{2024} / 5 / 2} + std::chrono::seconds(20);
-  EXPECT_EQ(PendingPomeloGame::MyUserInfo().ChangeDateStamp, expected);
-  EXPECT_EQ(PendingPomeloGame::MyUserInfo().RemainWitchCount, 0);  // nothing else is applied
+  EXPECT_EQ(PomeloGame::MyUserInfo().ChangeDateStamp, expected);
+  EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, 0);  // nothing else is applied
   EXPECT_EQ(PendingManagers::Inst().PomeloMission.resetDaily, 0);
 }
 
@@ -132,14 +157,14 @@ TEST_F(ErrorThroughOperations, Code101CallsBackAtOnceAndAppliesItsChangesOnlyWhe
   CPomeloRPCHelper::Call(protocol.CheckAttendanceBasic([&](PomeloREQError e) { got = e; }));
   ASSERT_TRUE(StepUntil([&] { return got.has_value(); }));
   EXPECT_EQ(*got, E::Unknown);
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::Message, "#ID_ERROR_SYNC"), 1);
-  EXPECT_EQ(PendingPomeloGame::MyUserInfo().RubyPoint, 0u);
-  EXPECT_EQ(PendingPomeloGame::MyPoints()[PointKind::GOLD], 0u);
-  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::Message));
-  EXPECT_EQ(PendingPomeloGame::MyUserInfo().RubyPoint, 40u);
-  EXPECT_EQ(PendingPomeloGame::MyUserInfo().FreeRubyPoint, 2u);
-  EXPECT_EQ(PendingPomeloGame::MyPoints()[PointKind::GOLD], 777u);
-  EXPECT_EQ(PendingModal::QuitCount(), 0);
+  EXPECT_EQ(OpenBoxes(BoxKind::Message, "#ID_ERROR_SYNC"), 1);
+  EXPECT_EQ(PomeloGame::MyUserInfo().RubyPoint, 0u);
+  EXPECT_EQ(PomeloGame::MyPoints()[PointKind::GOLD], 0u);
+  ASSERT_TRUE(Press(BoxKind::Message));
+  EXPECT_EQ(PomeloGame::MyUserInfo().RubyPoint, 40u);
+  EXPECT_EQ(PomeloGame::MyUserInfo().FreeRubyPoint, 2u);
+  EXPECT_EQ(PomeloGame::MyPoints()[PointKind::GOLD], 777u);
+  EXPECT_EQ(QuitCount(), 0);
 }
 
 TEST_F(ErrorThroughOperations, ServerClosedShowsItsTextAndTheCallbackNeverFires) {
@@ -148,7 +173,7 @@ TEST_F(ErrorThroughOperations, ServerClosedShowsItsTextAndTheCallbackNeverFires)
   CPomeloRPCHelper::Call(protocol.GetPatchVersion([&](std::string, PomeloREQError) { called = true; }));
   runtime.Step(300);
   EXPECT_FALSE(called);
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "Maintenance until 12:00 UTC"), 1);
+  EXPECT_EQ(OpenBoxes(BoxKind::System, "Maintenance until 12:00 UTC"), 1);
 }
 
 TEST_F(ErrorThroughOperations, TwoFatalRepliesShowTwoSystemBoxesAndTheFirstPressQuits) {
@@ -156,9 +181,9 @@ TEST_F(ErrorThroughOperations, TwoFatalRepliesShowTwoSystemBoxesAndTheFirstPress
   CPomeloRPCHelper::Call(protocol.GetPatchVersion({}));
   CPomeloRPCHelper::Call(protocol.CheckChangeDate({}));
   runtime.Step(5);
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "#ID_ERROR_BAN"), 2);
-  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::System));
-  EXPECT_EQ(PendingModal::QuitCount(), 1);
+  EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_BAN"), 2);
+  ASSERT_TRUE(Press(BoxKind::System));
+  EXPECT_EQ(QuitCount(), 1);
   EXPECT_TRUE(runtime.HasQuit());
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // A runtime whose content holds the server destination asset, with the
-// framework object carrying the protocol facade.
-#include <filesystem>
-#include <fstream>
+// game's framework object carrying the protocol facade.
+#include <memory>
 #include <optional>
 
 #include "framework/app/core/opal_framework.h"
@@ -14,17 +13,14 @@ class FacadeTest : public ::testing::Test {
  protected:
   void TearDown() override {
     rt.reset();
-    ProtocolTest_Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    ProtocolTest_Reset(nullptr);
+    m_content.reset();
   }
 
-  static void ProtocolTest_Reset() {
+  static void ProtocolTest_Reset(const ProtocolContent* content) {
     APIConfig::__Reset();
     APIServer::__Reset();
-    PendingModal::__Reset();
-    PendingPomeloGame::__Reset();
-    PendingManagers::__Reset();
+    game_framework::ResetProcessState(content);
     PendingLocalAuth::SetDeviceId("local-device");
     PendingLocalAuth::SetStartupFails(false);
   }
@@ -32,25 +28,12 @@ class FacadeTest : public ::testing::Test {
   // Boots with the destination asset holding `server` (nothing: no asset),
   // then the framework object with the facade.
   void Boot(std::optional<std::string> server) {
-    ProtocolTest_Reset();
-    m_dir = std::filesystem::temp_directory_path() /
-            ("pomelo_facade_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(m_dir);
-    std::ofstream(m_dir / "catalog.json")
-        << (server ? R"({"entries":[{"address":"ScriptObjects/ServerDestinationObject","type":"ScriptObject","file":"server_destination.json"}]})"
-                   : R"({"entries":[]})");
-    if (server) std::ofstream(m_dir / "server_destination.json") << "{\"server\":" << *server << "}";
-    rt.emplace(platform::RuntimeOptions{.contentDir = m_dir});
-    RegisterFrameworkTypes();
-    OpalApp::__runtimeInitialize();
-    OpalAppHelper::__runtimeInitialize();
-    platform::World& world = rt->GetWorld();
-    platform::GameObject& o = world.CreateInactiveObject("Framework");
-    world.AddComponent<OpalFramework>(o);
-    world.AddComponent<PomeloRPC>(o);
-    world.SetActive(o, true);
-    rt->Step(5);
+    rt.reset();
+    m_content = std::make_unique<ProtocolContent>(server);
+    ProtocolTest_Reset(m_content.get());
+    rt.emplace(platform::RuntimeOptions{.contentDir = m_content->Content()});
+    const auto withFacade = [](platform::World& w, platform::GameObject& o) { w.AddComponent<PomeloRPC>(o); };
+    ASSERT_TRUE(game_framework::Boot(*rt, withFacade));
   }
 
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 5000, double maxSeconds = 20.0) {
@@ -69,7 +52,13 @@ class FacadeTest : public ::testing::Test {
     return StepUntil([&] { return ok.has_value(); }) && *ok;
   }
 
+  static std::size_t OpenCount() { return game_framework::OpenCount(); }
+  static int OpenBoxes(BoxKind kind, const std::string& message, const LocArgs& args = {}) {
+    return game_framework::OpenBoxes(kind, message, args);
+  }
+  bool Press(BoxKind kind) { return game_framework::Press(*rt, kind); }
+
   LogRecorder log;
+  std::unique_ptr<ProtocolContent> m_content;
   std::optional<platform::Runtime> rt;
-  std::filesystem::path m_dir;
 };

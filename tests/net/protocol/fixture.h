@@ -1,7 +1,9 @@
 #pragma once
-// A runtime with the framework's start-up done and every process-wide state
-// of the protocol reset, the transport spawned and pointed at the entry a
-// test chooses; helpers to step frames until something holds.
+// A runtime over the test's content with the game's framework object set up
+// and configured (game root, modal system and what it stands on) and every
+// process-wide state of the protocol reset, the transport spawned and
+// pointed at the entry a test chooses; helpers to step frames until
+// something holds and to read and press the boxes shown.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,14 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/app/core/opal_app.h"
-#include "framework/app/core/opal_registry.h"
 #include "net/protocol/api_config.h"
 #include "net/protocol/api_server.h"
 #include "net/protocol/pending_auth.h"
-#include "net/protocol/pending_shell.h"
-#include "net/protocol/pending_ui.h"
 #include "platform/runtime/runtime.h"
+#include "tests/net/protocol/game_framework.h"
 #include "tests/platform/net/scripted_server.h"
 #include "tests/support/log_recorder.h"
 
@@ -58,22 +57,20 @@ inline std::vector<std::string> KeysOfJson(const nlohmann::ordered_json& j) {
   return out;
 }
 
+using game_framework::BoxKind;
+
 class ProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAll();
-    RegisterFrameworkTypes();
-    OpalApp::__runtimeInitialize();
-    OpalAppHelper::__runtimeInitialize();
+    ResetAll(&content);
+    ASSERT_TRUE(game_framework::Boot(runtime));
   }
-  void TearDown() override { ResetAll(); }
+  void TearDown() override { ResetAll(nullptr); }
 
-  static void ResetAll() {
+  static void ResetAll(const ProtocolContent* content) {
     APIConfig::__Reset();
     APIServer::__Reset();
-    PendingModal::__Reset();
-    PendingPomeloGame::__Reset();
-    PendingManagers::__Reset();
+    game_framework::ResetProcessState(content);
     PendingLocalAuth::SetDeviceId("local-device");
     PendingLocalAuth::SetStartupFails(false);
   }
@@ -107,12 +104,15 @@ class ProtocolTest : public ::testing::Test {
   }
   void StepSeconds(double seconds) { runtime.Step(static_cast<int>(seconds / runtime.FixedDelta()) + 1); }
 
-  static int OpenBoxes(PendingBoxKind kind, const std::string& message) {
-    int n = 0;
-    for (const PendingBox& b : PendingModal::Boxes()) n += (b.open && b.kind == kind && b.message == message) ? 1 : 0;
-    return n;
+  static int OpenBoxes(BoxKind kind, const std::string& message, const LocArgs& args = {}) {
+    return game_framework::OpenBoxes(kind, message, args);
   }
+  static std::size_t OpenCount() { return game_framework::OpenCount(); }
+  bool Press(BoxKind kind) { return game_framework::Press(runtime, kind); }
+  void CloseAllBoxes() { game_framework::CloseAll(runtime); }
+  static int QuitCount() { return game_framework::QuitCount(); }
 
   LogRecorder log;
-  platform::Runtime runtime;
+  ProtocolContent content;
+  platform::Runtime runtime{platform::RuntimeOptions{.contentDir = content.Content()}};
 };

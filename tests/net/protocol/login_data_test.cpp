@@ -12,7 +12,7 @@
 namespace {
 
 using P = CPomeloProtocolWithServer;
-using Root = PendingPomeloGame;
+using Root = PomeloGame;
 using platform::UtcStamp;
 
 UtcStamp At(int y, unsigned m, unsigned d, int h = 0, int mi = 0, int s = 0) {
@@ -209,7 +209,8 @@ TEST_F(LoginData, HeartStampsAddTheExtraCountOnTop) {
 }
 
 TEST_F(LoginData, ChangeApplicationTouchesOnlyWhatItNames) {
-  Root::FW()->EditItemTBL()->emplace(501, PersistentItem{501, ItemKind::FRAME});
+  ASSERT_EQ(Root::ItemTBL()->at(ProtocolContent::kFrameItemUID).Kind, ItemKind::FRAME);
+  ASSERT_FALSE(Root::ItemTBL()->contains(999));
   Root::MyUserInfo().Items.emplace(301, ItemInfo(301));
   Root::MyPoints().SetWithoutDirty(PointKind::GOLD, 10);
   int rubyEvents = 0;
@@ -275,6 +276,16 @@ TEST_F(LoginData, AbsentRecordsAndEmptyTextsLeaveTheirTargets) {
   EXPECT_EQ(Root::MyCraftInfo().EndStamp, platform::kMinStamp);
   P::__SetMsnDay("");
   EXPECT_FALSE(PendingManagers::Inst().PomeloMission.daily);
+}
+
+// Without a game root the protocol's writes are a programming error: they
+// raise instead of reaching through nothing.
+TEST(LoginDataWithoutARoot, TheRootsSettersAndAccessorsRaise) {
+  LogRecorder log;
+  platform::Runtime runtime;
+  EXPECT_THROW(P::__UpdateShopDate(std::string()), OpalInvalidOperationError);
+  EXPECT_THROW(P::__UpdateRuby("5_0"), OpalInvalidOperationError);
+  EXPECT_NO_THROW(P::__UpdateShopDate(std::nullopt));  // nothing named: nothing is reached
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(LoginRoad, PatchVersionAccountCheckAndLoginFillTheUserStateThenReadTheSta
   EXPECT_TRUE(RequestAuth::Check("4711-q8ZkLm2PwX", list["r_key"].get<std::string>(), list["answer"].get<std::string>(),
                                  std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow())));
 
-  const CMyUserInfo& me = PendingPomeloGame::MyUserInfo();
+  const CMyUserInfo& me = PomeloGame::MyUserInfo();
   EXPECT_EQ(me.AuthID, std::optional<std::string>("90210"));  // the server's user number, not the sign-in id
   EXPECT_EQ(me.Nickname, "Mina");
   EXPECT_EQ(me.Loadout.Player[static_cast<int>(LoadoutPosPlayer::FRAME)], 601u);
@@ -105,7 +105,7 @@ TEST_F(LoginRoad, PatchVersionAccountCheckAndLoginFillTheUserStateThenReadTheSta
   EXPECT_EQ(me.CompletedMatchStage, 149);  // 150 mod 100 = 50 and the page holds 50 stages
   EXPECT_EQ(me.RubyPoint, 120u);
   EXPECT_EQ(me.FreeRubyPoint, 35u);
-  EXPECT_EQ(PendingPomeloGame::MyPoints()[PointKind::GOLD], 3000u);
+  EXPECT_EQ(PomeloGame::MyPoints()[PointKind::GOLD], 3000u);
   EXPECT_EQ(me.Items.size(), 7u);
   EXPECT_EQ(APIServer::S_KEY, "4711-q8ZkLm2PwX");
   for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("q8ZkLm2PwX"), std::string::npos) << line;
@@ -120,7 +120,7 @@ TEST_F(LoginRoad, APageWithMoreStagesLeavesTheCurrentStageUncompleted) {
   CPomeloRPCHelper::Call(PomeloRPC::REQ()->Login([&](bool ok) { login = ok; }));
   ASSERT_TRUE(StepUntil([&] { return login.has_value(); }));
   EXPECT_TRUE(*login);
-  EXPECT_EQ(PendingPomeloGame::MyUserInfo().CompletedMatchStage, 150);
+  EXPECT_EQ(PomeloGame::MyUserInfo().CompletedMatchStage, 150);
 }
 
 TEST_F(LoginRoad, AStageListErrorIsShownAndTheLoginReportsFailureOnceConfirmed) {
@@ -130,13 +130,12 @@ TEST_F(LoginRoad, AStageListErrorIsShownAndTheLoginReportsFailureOnceConfirmed) 
   BootAgainst(server);
   std::optional<bool> login;
   CPomeloRPCHelper::Call(PomeloRPC::REQ()->Login([&](bool ok) { login = ok; }));
-  ASSERT_TRUE(StepUntil([] { return PendingModal::OpenCount() == 1; }));
+  ASSERT_TRUE(StepUntil([] { return OpenCount() == 1; }));
   // The stage list maps every code to Unknown without the shared dialogs.
-  EXPECT_EQ(PendingModal::Boxes()[0].message, "ID_MSG_SYSTEM_ERR");
-  EXPECT_EQ(PendingModal::Boxes()[0].args, (std::vector<std::string>{"Unknown"}));
+  EXPECT_EQ(OpenBoxes(BoxKind::Message, "#ID_MSG_SYSTEM_ERR", {"Unknown"}), 1);
   rt->Step(30);
   EXPECT_FALSE(login.has_value());
-  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::Message));
+  ASSERT_TRUE(Press(BoxKind::Message));
   ASSERT_TRUE(StepUntil([&] { return login.has_value(); }));
   EXPECT_FALSE(*login);
 }
@@ -166,8 +165,8 @@ TEST_F(LoginRoad, ADuplicateNicknameReportsItselfAndChangesNothing) {
   ASSERT_TRUE(StepUntil([&] { return got.has_value(); }));
   EXPECT_EQ(*got, E::DUP_NICKNAME);
   EXPECT_EQ(APIServer::S_KEY, "");
-  EXPECT_EQ(PendingPomeloGame::MyUserInfo().Nickname, "");
-  EXPECT_TRUE(PendingModal::Boxes().empty());
+  EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, "");
+  EXPECT_EQ(OpenCount(), 0u);
   const auto p = FormP(server.Requests().at(0).body);
   EXPECT_EQ(KeysOfJson(p), (std::vector<std::string>{"id_auth", "nickname", "os", "r_key", "answer", "is_dev_access",
                                                      "dev_pw"}));

@@ -29,17 +29,17 @@ TEST_F(Transport, TwoNetworkFailuresTheFirstRetryIsSilentTheSecondAsks) {
     version = v;
   }));
   // The first failure retries by itself after 2 s; the second asks.
-  ASSERT_TRUE(StepUntil([] { return OpenBoxes(PendingBoxKind::Retry, "#ID_ERROR_NETWORK") == 1; }));
+  ASSERT_TRUE(StepUntil([] { return OpenBoxes(BoxKind::Retry, "#ID_ERROR_NETWORK") == 1; }));
   EXPECT_GE(platform::Time::RealtimeSinceStartup(), 2.0);
-  EXPECT_EQ(PendingModal::Boxes().size(), 1u);
+  EXPECT_EQ(OpenCount(), 1u);
   StepSeconds(5);  // it waits for the button
-  EXPECT_EQ(PendingModal::Boxes().size(), 1u);
+  EXPECT_EQ(OpenCount(), 1u);
   EXPECT_FALSE(version);
 
   ScriptedServer server(nullptr, port);
   ASSERT_EQ(server.Port(), port);
   server.Default(Reply{200, R"({"patch_ver":"1.2.3"})"});
-  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::Retry));
+  ASSERT_TRUE(Press(BoxKind::Retry));
   ASSERT_TRUE(StepUntil([&] { return version.has_value(); }));
   EXPECT_EQ(*version, "1.2.3");
   EXPECT_EQ(server.Count(), 1u);
@@ -50,18 +50,18 @@ TEST_F(Transport, AnotherRequestMakesTheNextRetryOfAWaitingOneSilentAgain) {
   const FakeHttpClient::Answer down{platform::HttpFailure::Network, 0, ""};
   fake.answers = {down, down, {platform::HttpFailure::None, 200, "{}"}, down};
   CPomeloRPCHelper::Call(protocol.GetPatchVersion({}));
-  ASSERT_TRUE(StepUntil([] { return OpenBoxes(PendingBoxKind::Retry, "#ID_ERROR_NETWORK") == 1; }));
+  ASSERT_TRUE(StepUntil([] { return OpenBoxes(BoxKind::Retry, "#ID_ERROR_NETWORK") == 1; }));
   bool other = false;
   CPomeloRPCHelper::Call(protocol.CheckChangeDate([&](PomeloREQError) { other = true; }));
   runtime.Step(2);
   EXPECT_TRUE(other);
-  ASSERT_TRUE(PendingModal::Press(PendingBoxKind::Retry));
+  ASSERT_TRUE(Press(BoxKind::Retry));
   StepSeconds(2.5);
   EXPECT_EQ(fake.requests.size(), 4u);
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::Retry, "#ID_ERROR_NETWORK"), 0);  // the third failure went on silently
+  EXPECT_EQ(OpenBoxes(BoxKind::Retry, "#ID_ERROR_NETWORK"), 0);  // the third failure went on silently
   StepSeconds(2.5);
   EXPECT_EQ(fake.requests.size(), 5u);
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::Retry, "#ID_ERROR_NETWORK"), 1);  // the fourth asks again
+  EXPECT_EQ(OpenBoxes(BoxKind::Retry, "#ID_ERROR_NETWORK"), 1);  // the fourth asks again
 }
 
 TEST_F(Transport, Status500ShowsTheFatalBoxAndPostsARedactedCappedErrorLog) {
@@ -75,8 +75,8 @@ TEST_F(Transport, Status500ShowsTheFatalBoxAndPostsARedactedCappedErrorLog) {
   bool called = false;
   CPomeloRPCHelper::Call(protocol.GetPatchVersion([&](std::string, PomeloREQError) { called = true; }));
   ASSERT_TRUE(StepUntil([&] { return server.RequestsTo("/errlog").size() == 1; }));
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::Retry, "#ID_ERROR_NETWORK"), 0);
+  EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
+  EXPECT_EQ(OpenBoxes(BoxKind::Retry, "#ID_ERROR_NETWORK"), 0);
   const test_net::Received logged = server.RequestsTo("/errlog")[0];
   EXPECT_EQ(logged.contentType, "application/json");
   const auto j = nlohmann::ordered_json::parse(logged.body);
@@ -116,12 +116,12 @@ TEST_F(Transport, MoreThanAHundredRetriesOfStatus102EndThroughTheFatalPath) {
   bool called = false;
   CPomeloRPCHelper::Call(protocol.GetPatchVersion([&](std::string, PomeloREQError) { called = true; }));
   int presses = 0;
-  for (int frame = 0; frame < 40000 && OpenBoxes(PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA") == 0;
+  for (int frame = 0; frame < 40000 && OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA") == 0;
        ++frame) {
     runtime.Step(1);
-    if (PendingModal::Press(PendingBoxKind::Retry)) ++presses;
+    if (Press(BoxKind::Retry)) ++presses;
   }
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
+  EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
   EXPECT_EQ(fake.requests.size(), 101u);
   EXPECT_EQ(presses, 100);  // the first retry went silently
   EXPECT_TRUE(log.Contains("more than 100 retries"));
@@ -131,39 +131,39 @@ TEST_F(Transport, MoreThanAHundredRetriesOfStatus102EndThroughTheFatalPath) {
 TEST_F(Transport, ANetworkFailureAfterAHundredRetriesIsFatalToo) {
   FakeHttpClient& fake = UseFake();
   fake.answers = {{platform::HttpFailure::Network, 0, ""}};
-  for (int frame = 0; frame < 40000 && OpenBoxes(PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA") == 0;
+  for (int frame = 0; frame < 40000 && OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA") == 0;
        ++frame) {
     if (frame == 0) CPomeloRPCHelper::Call(protocol.GetPatchVersion({}));
     runtime.Step(1);
-    PendingModal::Press(PendingBoxKind::Retry);
+    Press(BoxKind::Retry);
   }
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
+  EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
   EXPECT_EQ(fake.requests.size(), 101u);
 }
 
 TEST_F(Transport, ATlsFailureOrARefusedAddressIsFatalAtOnce) {
   for (const auto failure : {platform::HttpFailure::Tls, platform::HttpFailure::Refused}) {
-    PendingModal::__Reset();
+    CloseAllBoxes();
     APIServer::__Reset();
     FakeHttpClient& fake = UseFake();
     fake.answers = {{failure, 0, ""}};
     CPomeloRPCHelper::Call(protocol.GetPatchVersion({}));
     runtime.Step(3);
     EXPECT_EQ(fake.requests.size(), 1u);
-    EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
+    EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
   }
 }
 
 TEST_F(Transport, AReplyThatIsNotItsRecordOrHasNoBodyIsFatal) {
   for (const char* body : {"", "not json", R"({"patch_ver":5})"}) {
-    PendingModal::__Reset();
+    CloseAllBoxes();
     APIServer::__Reset();
     FakeHttpClient& fake = UseFake();
     fake.answers = {{platform::HttpFailure::None, 200, body}};
     bool called = false;
     CPomeloRPCHelper::Call(protocol.GetPatchVersion([&](std::string, PomeloREQError) { called = true; }));
     runtime.Step(3);
-    EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1) << body;
+    EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1) << body;
     EXPECT_FALSE(called) << body;
   }
 }
@@ -175,7 +175,7 @@ TEST_F(Transport, PlainHttpToAHostThatIsNotLoopbackIsNeverSent) {
   CPomeloRPCHelper::Call(protocol.GetPatchVersion({}));
   runtime.Step(3);
   EXPECT_TRUE(log.Contains("plain http is refused"));
-  EXPECT_EQ(OpenBoxes(PendingBoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
+  EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1);
 }
 
 }  // namespace
