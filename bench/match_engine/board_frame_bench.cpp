@@ -21,6 +21,7 @@
 #include "match_engine/flow/engine_state.h"
 #include "match_engine/flow/frame_driver.h"
 #include "match_engine/flow/job_manager.h"
+#include "match_engine/flow/match_block.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 
@@ -35,8 +36,16 @@ class StageRoot : public OpalSingleton<StageRoot> {};
 class BusyBlock : public MatchBlock {
  public:
   MatchUnitKind UnitKind() const override { return MatchUnitKind::BRICK; }
+  MatchUnitKindBit UnitKindBit() const override { return MatchUnitKindBit::BRICK; }
   int UnitType() const override { return 0; }
+  MatchGoalKind GoalKind() const override { return MatchGoalKind::BRICK; }
+  int GoalHash() const override { return 1; }
   int HP() const override { return 1; }
+  IMatchBlockAnimController* BlockAnimCTRL() const override { return nullptr; }
+  void OnHintOn(CardinalDirection /*dir*/) override {}
+  void OnHintOff() override {}
+  void joinAvailableBlock() override {}
+  void leaveAvailableBlock() override {}
 
   void _PreRun() override {
     if (m_wish.IsValid()) __LOGIC_::Board()->ApplyingMoveBlock(m_wish);
@@ -53,6 +62,9 @@ class BusyBlock : public MatchBlock {
   std::uint64_t m_entered = 0;
 
  protected:
+  MatchGridFlag _blockTypeBit() const override { return MatchGridFlag::BRICK_1; }
+  void incBlockTotal() override {}
+  void decBlockTotal() override {}
   void buildUnitFlags() override { m_unitFlags = GridLayerBit() | MatchGridFlag::BRICK_1; }
 };
 

@@ -4,6 +4,7 @@
 #include "framework/foundation/opal_log.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/match_board.h"
+#include "match_engine/board/unit_builder.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ bool CGrid::IsValidWhiteHole() const { return (m_flags & F::VALID_WHITE_HOLE_MAS
 
 void CGrid::PaintTile(const std::shared_ptr<CTileSpawnInfo>& info) {
   if (!info || HasAny(m_flags, F::AVOID_PAINT_TILE_MASK)) return;
-  PendingUnitBuilder::Build(m_point, info, false);
+  if (MatchUnitBuilderCore* builder = MatchUnitBuilderCore::Ext()) builder->Build(m_point, info, false);
 }
 
 std::shared_ptr<CTileSpawnInfo> CGrid::DetectPaintTile(const CGrid* grid) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "match_engine/flow/match_block.h"
+
 CBlockGroup& __LOGIC_::BlockGroup() {
   static CBlockGroup group;
   return group;
@@ -63,4 +65,11 @@ void __GOAL_::ClearTable() {
     Row& row = m__table[static_cast<std::size_t>(kind)];
     std::fill(row.begin(), row.end(), false);
   }
+}
+
+bool __GOAL_::IsGoal(MatchGoalKind kind, int type) {
+  const auto k = static_cast<std::int32_t>(kind);
+  if (k < 0 || k >= kGoalKindCount || type < 0) return false;
+  const Row& row = m__table[static_cast<std::size_t>(k)];
+  return static_cast<std::size_t>(type) < row.size() && row[static_cast<std::size_t>(type)];
 }

@@ -13,10 +13,11 @@
 #include "framework/foundation/ref_bool.h"
 #include "match_engine/board/flag_ops.h"
 #include "match_engine/board/match_board.h"
-#include "match_engine/flow/pending_blocks.h"
+#include "match_engine/flow/match_mode.h"
 #include "match_engine/flow/stabilizer.h"
 #include "platform/object/object.h"
 
+class MatchBlock;
 using CBlockGroup = CIndexedContainer<MatchBlock, platform::Ref<MatchBlock>>;
 
 class __LOGIC_ {
@@ -93,18 +94,6 @@ class __MODE_ {
   static inline bool m__isTurnIntervalProcessing = false;
 };
 
-enum class MatchGoalKind : std::int32_t {
-  EXTENSION = 0,
-  BRICK = 1,
-  SKILL = 2,
-  TILE = 3,
-  PROP = 4,
-  SINGLE = 5,
-  TOWER = 6,
-  FUSION = 7,
-};
-constexpr int kGoalKindCount = 8;
-
 class __GOAL_ {
  public:
   using Row = std::vector<bool>;
@@ -117,6 +106,9 @@ class __GOAL_ {
   static Row& Singles() { return m__table[5]; }
   static Row& Towers() { return m__table[6]; }
   static Row& Fusions() { return m__table[7]; }
+  // Whether units of that kind and type count toward a goal; a kind or
+  // type outside the table does not.
+  static bool IsGoal(MatchGoalKind kind, int type);
   static std::array<Row, kGoalKindCount>& Table() { return m__table; }
 
   // Rows by goal kind; rows past the eighth are ignored, missing rows stay

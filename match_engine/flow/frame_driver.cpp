@@ -1,6 +1,7 @@
 #include "match_engine/flow/frame_driver.h"
 
 #include "match_engine/flow/engine_state.h"
+#include "match_engine/flow/match_block.h"
 #include "platform/routine/scheduler.h"
 
 namespace {

@@ -11,22 +11,6 @@ bool CFireJob::Run(float currentTime) {
   return true;
 }
 
-void MatchJobManagerCore::JobList::Add(const std::shared_ptr<ITimeStampJob>& job) {
-  if (running) {
-    added.push_back(job);
-  } else {
-    jobs.Add(job);
-  }
-}
-
-void MatchJobManagerCore::JobList::Run() {
-  running = true;
-  jobs.Run();
-  running = false;
-  for (const auto& job : added) jobs.Add(job);
-  added.clear();
-}
-
 void MatchJobManagerCore::initialize() { m_fireJobPool.Capacity(kFireJobCapacity); }
 
 void MatchJobManagerCore::AddJob(const std::shared_ptr<ITimeStampJob>& job) {

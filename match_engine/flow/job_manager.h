@@ -49,21 +49,8 @@ class MatchJobManagerCore : public OpalSingletonBehaviour<MatchJobManagerCore> {
   void initialize() override;
 
  private:
-  // A job list and the jobs added to it while it runs: the foundation's
-  // container would drop those at the end of its pass, so they are held here
-  // and join the list for its next run.
-  struct JobList {
-    void Add(const std::shared_ptr<ITimeStampJob>& job);
-    void Run();
-    bool IsEmpty() const { return jobs.IsEmpty() && added.empty(); }
-
-    CTimeStampJobContainer<ITimeStampJob> jobs;
-    std::vector<std::shared_ptr<ITimeStampJob>> added;
-    bool running = false;
-  };
-
-  JobList m_jobs;
-  JobList m_stabilizeJobs;
+  CTimeStampJobContainer<ITimeStampJob> m_jobs;
+  CTimeStampJobContainer<ITimeStampJob> m_stabilizeJobs;
   CSimplePool<CFireJob> m_fireJobPool;
 };
 

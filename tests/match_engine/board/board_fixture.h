@@ -13,6 +13,8 @@
 #include "match_engine/board/grid.h"
 #include "match_engine/board/match_board.h"
 #include "match_engine/board/stage_board_file.h"
+#include "match_engine/board/unit_builder.h"
+#include "framework/app/core/opal_singleton.h"
 #include "platform/object/world.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/log_recorder.h"
@@ -58,10 +60,7 @@ class BoardTest : public ::testing::Test {
     CCastHelper::Init();
     log.Clear();
   }
-  void TearDown() override {
-    CCastHelper::Clear();
-    PendingUnitBuilder::Reset();
-  }
+  void TearDown() override { CCastHelper::Clear(); }
 
   LogRecorder log;
 };
@@ -71,9 +70,15 @@ class ScriptedUnit : public MatchGridUnit {
  public:
   MatchGridFlag UnitMask() const override { return m_mask; }
   MatchUnitKind UnitKind() const override { return m_kind; }
+  MatchUnitKindBit UnitKindBit() const override { return KindBitOf(m_kind); }
   int UnitType() const override { return m_type; }
   int UnitLayer() const override { return m_layer; }
+  MatchGridFlag GridLayerBit() const override { return LayerFlagOf(m_layer); }
+  MatchUnitLayerBit UnitAliveBit() const override { return AliveBitOf(m_layer); }
+  MatchGoalKind GoalKind() const override { return kNoGoalKind; }
+  int GoalHash() const override { return static_cast<int>(kNoGoalKind); }
   int HP() const override { return m_hp; }
+  void OnDynamicSpawned(const std::shared_ptr<CSpawnUnitInfo>& /*spawnInfo*/) override {}
   int TakeDamage(const CDamageInfoPtr& /*dmg*/) override {
     if (m_trace != nullptr) m_trace->push_back(UnitName(this) + ".TakeDamage");
     return m_answer;
@@ -119,4 +124,23 @@ class UnitTest : public BoardTest {
   platform::Runtime runtime;
   platform::World& world = runtime.GetWorld();
   std::vector<std::string> trace;
+};
+
+// The scene singleton the stage's behaviour singletons ride on.
+class BoardStageRoot : public OpalSingleton<BoardStageRoot> {};
+
+// A unit builder that builds nothing and records what it was asked for.
+class RecordingBuilder : public MatchUnitBuilderCore {
+ public:
+  std::vector<std::string> built;
+
+ protected:
+  void initFunctors() override {
+    for (BuildDelegate& functor : m_functors) {
+      functor = [this](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) -> MatchGridUnit* {
+        built.push_back(point.ToString() + (force ? " forced" : "") + " type " + std::to_string(info->m_unitType));
+        return nullptr;
+      };
+    }
+  }
 };

@@ -58,11 +58,10 @@ TEST_F(UnitsOnBoardTest, AHitOnACellWithoutLiveUnitsPaints) {
   auto& play = MakeUnit("Play", L::PLAYGROUND);
   board->DisposeUnit(cell->Point(), &play);
   cell->AliveFlagOFF(MatchUnitLayerBit::PLAYGROUND);
-  std::vector<std::string> built;
-  PendingUnitBuilder::SetBuild([&](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
-    built.push_back(point.ToString() + (force ? " forced" : "") + " type " + std::to_string(info->m_unitType));
-    return nullptr;
-  });
+  platform::GameObject& stage = world.CreateObject("Stage");
+  world.AddComponent<BoardStageRoot>(stage);
+  auto& builder = world.AddComponent<RecordingBuilder>(stage);
+  const std::vector<std::string>& built = builder.built;
   dmg->m_paintTile = std::make_shared<CTileSpawnInfo>(L::UNDERGROUND, 3, SpawnUnitFlag::NONE, 1, 1,
                                                       TileSpawnOriginType::NATIVE);
   int hits = 0;

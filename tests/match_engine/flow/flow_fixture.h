@@ -17,6 +17,7 @@
 #include "match_engine/flow/engine_state.h"
 #include "match_engine/flow/frame_driver.h"
 #include "match_engine/flow/job_manager.h"
+#include "match_engine/flow/match_block.h"
 #include "platform/object/world.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/log_recorder.h"
@@ -25,8 +26,16 @@
 class ScriptedBlock : public MatchBlock {
  public:
   MatchUnitKind UnitKind() const override { return MatchUnitKind::BRICK; }
+  MatchUnitKindBit UnitKindBit() const override { return MatchUnitKindBit::BRICK; }
   int UnitType() const override { return 0; }
+  MatchGoalKind GoalKind() const override { return MatchGoalKind::BRICK; }
+  int GoalHash() const override { return 1; }
   int HP() const override { return 1; }
+  IMatchBlockAnimController* BlockAnimCTRL() const override { return nullptr; }
+  void OnHintOn(CardinalDirection /*dir*/) override {}
+  void OnHintOff() override {}
+  void joinAvailableBlock() override {}
+  void leaveAvailableBlock() override {}
   int TakeDamage(const CDamageInfoPtr&) override {
     record("TakeDamage");
     return m_answer;
@@ -55,7 +64,10 @@ class ScriptedBlock : public MatchBlock {
   int m_answer = 1;
 
  protected:
-  // A brick of the first colour.
+  MatchGridFlag _blockTypeBit() const override { return MatchGridFlag::BRICK_1; }
+  void incBlockTotal() override {}
+  void decBlockTotal() override {}
+  // A brick of the first colour, placed at rest.
   void buildUnitFlags() override { m_unitFlags = GridLayerBit() | MatchGridFlag::BRICK_1; }
 
  private:
@@ -69,9 +81,15 @@ class LayerUnit : public MatchGridUnit {
  public:
   MatchGridFlag UnitMask() const override { return MatchGridFlag::NONE; }
   MatchUnitKind UnitKind() const override { return MatchUnitKind::TILE; }
+  MatchUnitKindBit UnitKindBit() const override { return MatchUnitKindBit::TILE; }
   int UnitType() const override { return 0; }
   int UnitLayer() const override { return m_layer; }
+  MatchGridFlag GridLayerBit() const override { return LayerFlagOf(m_layer); }
+  MatchUnitLayerBit UnitAliveBit() const override { return AliveBitOf(m_layer); }
+  MatchGoalKind GoalKind() const override { return MatchGoalKind::TILE; }
+  int GoalHash() const override { return 3; }
   int HP() const override { return 1; }
+  void OnDynamicSpawned(const std::shared_ptr<CSpawnUnitInfo>& /*spawnInfo*/) override {}
   int TakeDamage(const CDamageInfoPtr&) override {
     if (m_trace != nullptr) m_trace->push_back(UnitName(this) + ".TakeDamage");
     return 1;

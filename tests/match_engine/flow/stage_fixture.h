@@ -1,0 +1,78 @@
+#pragma once
+// A headless stage per test, with the log recorded, and the invariants
+// every frame of a stage keeps.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "stage_kit.h"
+#include "tests/support/log_recorder.h"
+
+inline void PrintTo(MatchBlock::BlockState state, std::ostream* os) { *os << platform::EnumToString(state); }
+
+using stage_kit::CTestStage;
+using stage_kit::StageOptions;
+using stage_kit::TestBrick;
+
+class StageTest : public ::testing::Test {
+ protected:
+  CTestStage& MakeStage(const StageOptions& options = {}) {
+    stage = std::make_unique<CTestStage>(options);
+    return *stage;
+  }
+
+  // Every live block stands on its own cell, no cell holds two, no brick
+  // object is left over, and the database counts each colour's bricks.
+  ::testing::AssertionResult BoardIsConsistent() const {
+    const CBlockGroup& group = __LOGIC_::BlockGroup();
+    std::set<std::pair<int, int>> cells;
+    std::map<int, int> bricks;
+    for (const auto& ref : group) {
+      MatchBlock* block = ref.Get();
+      if (block == nullptr) return ::testing::AssertionFailure() << "a destroyed block is still registered";
+      CGrid* cell = block->Grid();
+      if (cell == nullptr) return ::testing::AssertionFailure() << UnitName(block) << " has no cell";
+      if (cell->Item(MatchUnitLayer::PLAYGROUND) != block) {
+        return ::testing::AssertionFailure() << UnitName(block) << " is not its cell's block";
+      }
+      if (!cells.insert({block->Point().m_row, block->Point().m_col}).second) {
+        return ::testing::AssertionFailure() << "two blocks on " << block->Point().ToString();
+      }
+      if (cell->IsTurnON()) ++bricks[block->UnitType()];
+    }
+    if (TestBrick::s_live != group.Count()) {
+      return ::testing::AssertionFailure() << TestBrick::s_live << " brick objects for " << group.Count() << " blocks";
+    }
+    for (int type = 0; type < kBrickTypeCount; ++type) {
+      const int live = bricks.count(type) != 0 ? bricks.at(type) : 0;
+      if (stage->db->Item(type) != live) {
+        return ::testing::AssertionFailure() << "colour " << type << ": database " << stage->db->Item(type)
+                                             << ", board " << live;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  int FilledCells() const {
+    int filled = 0;
+    for (int row = 0; row < stage->board->RowNum(); ++row) {
+      for (int col = 0; col < stage->board->ColNum(); ++col) filled += stage->BrickAt(row, col) != nullptr ? 1 : 0;
+    }
+    return filled;
+  }
+
+  int OpenCells() const {
+    int open = 0;
+    for (int row = 0; row < stage->board->RowNum(); ++row) {
+      for (int col = 0; col < stage->board->ColNum(); ++col) open += stage->board->Item(row, col) != nullptr ? 1 : 0;
+    }
+    return open;
+  }
+
+  LogRecorder log;
+  std::unique_ptr<CTestStage> stage;
+};

@@ -1,0 +1,483 @@
+#pragma once
+// A headless stage built in code around a stored board: the stage object
+// (a test logic component, the unit database, the job, damage and build
+// services, the path finder and a test mode), the frame driver, and the
+// stand-ins for the game's pieces that land later: a coloured brick, its
+// animation, a play mode, a unit builder, brick templates and block makers.
+// Shared by the flow tests and the match engine benchmarks; knows nothing
+// of the test framework.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/app/core/opal_app.h"
+#include "framework/app/core/opal_registry.h"
+#include "framework/foundation/opal_log.h"
+#include "match_engine/board/barrier_helpers.h"
+#include "match_engine/board/stage_board_file.h"
+#include "match_engine/board/unit_builder.h"
+#include "match_engine/board/unit_templates.h"
+#include "match_engine/flow/block_movement.h"
+#include "match_engine/flow/damage_manager.h"
+#include "match_engine/flow/engine_state.h"
+#include "match_engine/flow/frame_driver.h"
+#include "match_engine/flow/job_manager.h"
+#include "match_engine/flow/logic_core.h"
+#include "match_engine/flow/match_brick.h"
+#include "match_engine/flow/match_db.h"
+#include "platform/core/random.h"
+#include "platform/object/world.h"
+#include "platform/routine/scheduler.h"
+#include "platform/runtime/runtime.h"
+
+namespace stage_kit {
+
+// Every call a block's animation receives, by name.
+class TestAnim final : public IMatchBlockAnimController {
+ public:
+  void Clear() override { record("Clear"); }
+  void Reset() override { record("Reset"); }
+  void PlayCreate() override { record("Create"); }
+  void PlaySpawn() override { record("Spawn"); }
+  void PlayIdle() override { record("Idle"); }
+  void PlayTouch(bool hint) override { record(hint ? "TouchHint" : "Touch"); }
+  void PlayRejectMoving() override { record("RejectMoving"); }
+  void ChangeMoving(MatchDirection /*dir*/) override { record("ChangeMoving"); }
+  void PlayMove(MatchDirection /*dir*/) override { record("Move"); }
+  void PlayMoveEnd(bool /*hint*/) override { record("MoveEnd"); }
+  void PlayDie() override { record("Die"); }
+  void PlayGesture(int /*gesture*/) override { record("Gesture"); }
+  void PlayEnable() override { record("Enable"); }
+  void PlayDisable() override { record("Disable"); }
+  void PlayDamageFX(int /*gesture*/) override { record("DamageFX"); }
+
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (const std::string& call : calls) n += call == name ? 1 : 0;
+    return n;
+  }
+
+  std::vector<std::string> calls;
+  bool recording = true;
+
+ private:
+  void record(const char* name) {
+    if (recording) calls.emplace_back(name);
+  }
+};
+
+// The game's brick in the least form: a colour, an animation, a merge glide.
+class TestBrick final : public MatchBrick {
+ public:
+  explicit TestBrick(int type = 0) {
+    m_brickType = static_cast<MatchBrickType>(type);
+    OnAfterDeserialize();
+    ++s_live;
+  }
+  ~TestBrick() override { --s_live; }
+
+  IMatchBlockAnimController* BlockAnimCTRL() const override { return &m_anim; }
+  void OnHintOn(CardinalDirection /*dir*/) override {}
+  void OnHintOff() override {}
+
+  TestAnim& Anim() { return m_anim; }
+  // The brick is taken by a fired match (what the match decision does).
+  void TakeMatch(const CMatchingInfoPtr& info) { updateMatchingInfo(info); }
+  double DieTime() const { return m_dieTime; }
+  double DeathTime() const { return m_deathTime; }
+
+  // Live bricks of the run (made and not yet freed).
+  static inline int s_live = 0;
+
+ protected:
+  void playMergeAnim(MatchDirection /*dir*/) override { m_anim.calls.emplace_back("Merge"); }
+  void die_in() override { m_dieTime = platform::Time::GameTime(); }
+  void death_in() override { m_deathTime = platform::Time::GameTime(); }
+
+ private:
+  mutable TestAnim m_anim;
+  double m_dieTime = -1.0;
+  double m_deathTime = -1.0;
+};
+
+// The play mode: records what the engine tells it.
+class TestMode final : public platform::Component, public IMatchMode {
+ public:
+  void AddTurnListener(const TurnListener& callback) override { m_turn += callback; }
+  void RemoveTurnListener(const TurnListener& callback) override { m_turn -= callback; }
+  int RemainTurn() const override { return 20; }
+  void SleepIn() override { ++sleeps; }
+  void SleepOut() override { ++wakes; }
+  void AddOnBoosterAction(const BoosterListener& listener) override { m_booster += listener; }
+  void RemoveOnBoosterAction(const BoosterListener& listener) override { m_booster -= listener; }
+  void OnBoosterAction(const CMatchBoosterInfo& info) override { m_booster(info); }
+  void OnSwapOk(int /*swapID*/) override {}
+  void OnSwapCancel(int /*swapID*/) override {}
+  void OnBrickAction(MatchBrick* /*brick*/) override { ++brickActions; }
+  void OnSkillAction(MatchSkill* /*skill*/) override {}
+  void OnFusionAction(MatchFusion* /*fusion*/) override {}
+  void OnProjectileAction(const ProjectileInfo_t& /*info*/, const CPoint& /*point*/) override {}
+  void OnAssistBrickBroken(MatchBrokenType /*type*/, const CDamageInfoPtr& /*dmg*/) override { ++assistBreaks; }
+  void OnGoal(int goalHash, bool updateView) override { goals.emplace_back(goalHash, updateView); }
+  void UpdateGoalUI(int /*goalHash*/) override {}
+  void IncGoalTotal(int goalHash) override { totals.emplace_back(goalHash, 1); }
+  void DecGoalTotal(int goalHash) override { totals.emplace_back(goalHash, -1); }
+
+  int sleeps = 0;
+  int wakes = 0;
+  int brickActions = 0;
+  int assistBreaks = 0;
+  std::vector<std::pair<int, bool>> goals;
+  std::vector<std::pair<int, int>> totals;
+
+ private:
+  TurnListener m_turn;
+  BoosterListener m_booster;
+};
+
+// The game's database: tables sized by the game's catalogue.
+class TestDB final : public MatchDB {
+ protected:
+  void initialize() override { createTables(CUnitTableSizes{}); }
+};
+
+// Builds bricks as new objects; records the other kinds it is asked for.
+class TestBuilder final : public MatchUnitBuilderCore {
+ public:
+  TestBrick* AssignBrick(int type) {
+    if (!IsBrickType(type)) {
+      _ERR(".AssignBrick(" + std::to_string(type) + "): Reject, Invalid type!");
+      return nullptr;
+    }
+    platform::World& world = *platform::World::Current();
+    platform::GameObject& object = world.CreateInactiveObject("Brick" + std::to_string(type) + "_" + std::to_string(++m_serial));
+    auto& brick = world.AddComponent<TestBrick>(object, type);
+    world.AddComponent<MatchBlockMovement>(object);
+    brick.DoInitialize();
+    brick.DoSetup();
+    return &brick;
+  }
+
+  // A build now when there is no delay, else through a pooled job.
+  void BuildLater(float delay, const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info) {
+    if (delay <= 0.0f) {
+      Build(point, info, true);
+      return;
+    }
+    IMatchBoard* board = __LOGIC_::Board();
+    MatchJobManagerCore* jobs = MatchJobManagerCore::Ext();
+    if (board == nullptr || jobs == nullptr) return;
+    if (auto job = prepareSpawnUnitJob(delay, board->_At(point), info)) jobs->AddUnstableJob(job);
+  }
+
+  std::vector<std::string> others;
+
+ protected:
+  void initialize() override {
+    MatchUnitBuilderCore::initialize();
+    m_spawnUnitJobPool.Capacity(kSpawnUnitJobCapacity);
+  }
+
+  void initFunctors() override {
+    for (std::size_t kind = 0; kind < m_functors.size(); ++kind) {
+      m_functors[kind] = [this](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
+        others.push_back(info->ToString() + "@" + point.ToString() + (force ? " forced" : ""));
+        return static_cast<MatchGridUnit*>(nullptr);
+      };
+    }
+    m_functors[static_cast<std::size_t>(MatchUnitKind::BRICK)] =
+        [this](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
+          return static_cast<MatchGridUnit*>(buildBrick(point, info, force));
+        };
+  }
+
+ private:
+  TestBrick* buildBrick(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
+    IMatchBoard* board = __LOGIC_::Board();
+    CGrid* cell = board != nullptr ? board->_At(point) : nullptr;
+    if (cell == nullptr) return nullptr;
+    if (!force && cell->HasUnit(MatchGridFlag::LAYER_PLAYGROUND)) return nullptr;
+    TestBrick* brick = AssignBrick(info->m_unitType);
+    if (brick == nullptr) return nullptr;
+    if (MatchGridUnit* occupant = cell->Item(MatchUnitLayer::PLAYGROUND)) occupant->Vanish();
+    board->DisposeUnit(point, brick);
+    brick->ResetDeployPos();
+    brick->OnDynamicSpawned(info);
+    return brick;
+  }
+
+  int m_serial = 0;
+};
+
+// The stage's logic component: the mode beside it, the initial colours with
+// the given chances.
+class TestLogic final : public MatchLogic {
+ public:
+  std::optional<std::vector<int>> m_probabilities;
+
+ protected:
+  void initialize() override {
+    MatchLogicCore::initialize();
+    __MODE_::Reset();
+    __LOGIC_::SetMode(GetGameObject().GetComponent<TestMode>());
+    if (m_probabilities) {
+      initBrickControl(*m_probabilities);
+    } else {
+      initBrickControl(nullptr);
+    }
+  }
+  // A brick stands in for the game's dummy block.
+  MatchBlock* _spawnDummBlock(const CPoint& /*point*/) override {
+    auto* builder = dynamic_cast<TestBuilder*>(MatchUnitBuilderCore::Ext());
+    return builder != nullptr ? builder->AssignBrick(0) : nullptr;
+  }
+};
+
+// A stored brick: a fixed colour, or a colour chosen among the allowed ones.
+class TestBrickTemplate final : public MatchUnitTemplateBase {
+ public:
+  std::uint32_t m_brickFlags = CBrickControl::kAllBricks;
+  bool m_random = true;
+  int m_brickType = 0;
+  bool m_useMainType = false;
+
+ protected:
+  platform::Routine co_buildBrick() override {
+    if (IBrickControl* ctrl = MatchLogicCore::BrickCTRL()) {
+      if (m_useMainType && ctrl->Item(m_brickType)) {
+        ctrl->Set(Point, 0, false, m_brickType);
+      } else {
+        ctrl->Set(Point, m_brickFlags, m_random, m_random ? -1 : m_brickType);
+      }
+    }
+    co_yield platform::WaitNextFrame{};
+    co_yield platform::WaitNextFrame{};
+    const IBrickControl* ctrl = MatchLogicCore::BrickCTRL();
+    const int type = ctrl != nullptr ? ctrl->Item(Point) : -1;
+    auto* builder = dynamic_cast<TestBuilder*>(MatchUnitBuilderCore::Ext());
+    IMatchBoard* board = __LOGIC_::Board();
+    TestBrick* brick = builder != nullptr && type >= 0 ? builder->AssignBrick(type) : nullptr;
+    if (brick == nullptr || board == nullptr) {
+      _ERR(".co_buildBrick(): Reject, no colour for " + Point.ToString() + "!");
+    } else {
+      board->DisposeUnit(Point, brick);
+      brick->ResetDeployPos();
+      brick->OnDynamicSpawned(std::make_shared<CBrickSpawnInfo>(type, SpawnUnitFlag::NONE));
+    }
+    platform::World::Current()->Destroy(GetGameObject());
+  }
+  platform::Routine co_buildSkill() override { co_return; }
+  platform::Routine co_buildTile() override { co_return; }
+  platform::Routine co_buildProp() override { co_return; }
+  platform::Routine co_buildSingle() override { co_return; }
+  platform::Routine co_buildTower() override { co_return; }
+};
+
+// A spawner cell: marks its cell as a pipeline origin and drops a brick of
+// a random colour into it whenever nothing stands above it in its pipelines
+// and the cell is free.
+class TestBlockMaker final : public MatchBlockMakerBase, public IMatchBlockMaker {
+ public:
+  CPoint m_spawnPoint;
+  int m_colours = kBrickTypeCount;
+
+  void ResetLimit() override {}
+  int Spawned() const { return m_spawned; }
+
+ protected:
+  void enable() override {
+    IMatchBoard* board = __LOGIC_::Board();
+    m_grid = board != nullptr ? board->_At(m_spawnPoint) : nullptr;
+    if (m_grid == nullptr) return;
+    __LOGIC_::InStabilization = false;
+    m_grid->PipelineOriginON();
+    m_makeCO = platform::StartRoutine(*this, co_deploy());
+  }
+  void disable() override {
+    if (m_grid == nullptr) return;
+    platform::StopRoutine(m_makeCO);
+    m_grid->PipelineOriginOFF();
+    m_grid = nullptr;
+  }
+
+ private:
+  bool ready() const { return m_grid->IsEmptyOver() && !m_grid->IsMarked(MatchGridFlag::LAYER_PLAYGROUND); }
+
+  platform::Routine co_deploy() {
+    for (;;) {
+      while (!ready()) co_yield platform::WaitNextFrame{};
+      co_yield platform::WaitNextFrame{};
+      if (!__LOGIC_::IsPlaying() || m_grid->IsMarked(MatchGridFlag::LAYER_PLAYGROUND)) continue;
+      auto* builder = dynamic_cast<TestBuilder*>(MatchUnitBuilderCore::Ext());
+      const int type = platform::Random::Range(0, m_colours);
+      TestBrick* brick = builder != nullptr ? builder->AssignBrick(type) : nullptr;
+      if (brick == nullptr) co_return;
+      brick->GetGameObject().SetWorldPosition(GetGameObject().WorldPosition());
+      __LOGIC_::Board()->Marking(m_spawnPoint, brick);
+      brick->OnDynamicSpawned(std::make_shared<CBrickSpawnInfo>(type, SpawnUnitFlag::DEPLOY));
+      ++m_spawned;
+    }
+  }
+
+  CGrid* m_grid = nullptr;  // the spawn cell; the board outlives the spawner
+  platform::RoutineHandle m_makeCO;
+  int m_spawned = 0;
+};
+
+struct StageOptions {
+  std::string boardFile = "boards/plain_9x9.json";
+  // Open cells of these rows get a block maker.
+  std::vector<int> spawnerRows;
+  // Every open cell gets a brick template choosing among all colours.
+  bool templates = false;
+  std::optional<std::vector<int>> probabilities;
+  int makerColours = kBrickTypeCount;
+  double fixedDelta = 1.0 / 60.0;
+  std::uint64_t seed = 7;
+};
+
+inline std::filesystem::path ContentFile(const std::string& relative) {
+  return std::filesystem::path(POMELO_SOURCE_DIR) / "content" / relative;
+}
+
+// One stage in its own runtime.
+class CTestStage {
+ public:
+  explicit CTestStage(const StageOptions& options) : m_options(options), runtime(runtimeOptions(options)) {
+    platform::Random::Seed(options.seed);
+    RegisterFrameworkTypes();
+    OpalApp::__runtimeInitialize();
+    OpalAppHelper::__runtimeInitialize();
+    __LOGIC_::Purge();
+    __LOGIC_::Reset();
+    __MODE_::Reset();
+    __GOAL_::__Config({});
+    MatchBlock::__ResetConfig();
+    CCastHelper::Clear();
+    CCastHelper::Init();
+    build();
+  }
+
+  ~CTestStage() {
+    __LOGIC_::Purge();
+    MatchBlock::__ResetConfig();
+    CBoardSpace::ResetCurrent();
+  }
+
+  CTestStage(const CTestStage&) = delete;
+  CTestStage& operator=(const CTestStage&) = delete;
+
+  // Runs frames until the initial colours are done, then starts play.
+  bool Play(int maxFrames = 10) {
+    for (int i = 0; i < maxFrames && logic->HasBrickControl(); ++i) runtime.Step(1);
+    if (logic->HasBrickControl()) return false;
+    logic->StartTurnActionControl();
+    logic->playMatch();
+    logic->PlayLogic();
+    __LOGIC_::LockUserInput.OFF();
+    return true;
+  }
+
+  // Frames until the settle scheduler finds the board still for a whole
+  // frame; the number of frames, or -1 when it never does.
+  int StepUntilSettled(int maxFrames = 2000) {
+    bool settled = false;
+    __LOGIC_::Stabilizer().Evaluate(MatchStable::LOW_2, [&settled] { settled = true; });
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+      runtime.Step(1);
+      if (settled) return frame;
+    }
+    __LOGIC_::Stabilizer().Cleanup();
+    return -1;
+  }
+
+  TestBrick* BuildBrick(const CPoint& point, int type, SpawnUnitFlag flags = SpawnUnitFlag::NONE,
+                        CMatchBlockExtInfos extensions = {}) {
+    return dynamic_cast<TestBrick*>(
+        builder->Build(point, std::make_shared<CBrickSpawnInfo>(type, flags, std::move(extensions)), false));
+  }
+
+  TestBrick* BrickAt(int row, int col) const {
+    CGrid* cell = board->Item(row, col);
+    return cell != nullptr ? dynamic_cast<TestBrick*>(cell->Item(MatchUnitLayer::PLAYGROUND)) : nullptr;
+  }
+
+  std::vector<TestBlockMaker*> makers;
+  const StageOptions m_options;
+  platform::Runtime runtime;
+  platform::World& world = runtime.GetWorld();
+  TestLogic* logic = nullptr;
+  TestDB* db = nullptr;
+  TestBuilder* builder = nullptr;
+  TestMode* mode = nullptr;
+  MatchJobManager* jobs = nullptr;
+  MatchDamageManager* damage = nullptr;
+  MatchFrameDriver* driver = nullptr;
+  CMatchBoard* board = nullptr;
+
+ private:
+  static platform::RuntimeOptions runtimeOptions(const StageOptions& options) {
+    platform::RuntimeOptions runtime;
+    runtime.fixedDelta = options.fixedDelta;
+    runtime.seed = options.seed;
+    return runtime;
+  }
+
+  void build() {
+    std::unique_ptr<CStageBoard> stage = CStageBoardFile::Load(ContentFile(m_options.boardFile));
+    if (!stage) {
+      OpalLog::Error("[Test] stage board did not load: " + CStageBoardFile::LastError());
+      return;
+    }
+    platform::GameObject& object = world.CreateInactiveObject("Stage");
+    logic = &world.AddComponent<TestLogic>(object);
+    logic->m_probabilities = m_options.probabilities;
+    logic->SetStageBoard(std::move(stage));
+    db = &world.AddComponent<TestDB>(object);
+    jobs = &world.AddComponent<MatchJobManager>(object);
+    damage = &world.AddComponent<MatchDamageManager>(object);
+    builder = &world.AddComponent<TestBuilder>(object);
+    world.AddComponent<MatchPathFinder>(object);
+    mode = &world.AddComponent<TestMode>(object);
+    world.SetActive(object, true);
+    board = logic->Board();
+    driver = &world.AddComponent<MatchFrameDriver>(world.CreateObject("StageController"));
+    if (board == nullptr) return;
+    if (m_options.templates) placeTemplates();
+    for (const int row : m_options.spawnerRows) placeMakers(row);
+  }
+
+  void placeTemplates() {
+    for (int row = 0; row < board->RowNum(); ++row) {
+      for (int col = 0; col < board->ColNum(); ++col) {
+        if (board->Item(row, col) == nullptr) continue;
+        auto& brick = world.AddComponent<TestBrickTemplate>(world.CreateObject("BrickTemplate"));
+        brick.Point = CPoint(row, col);
+        brick.Kind = MatchUnitKind::BRICK;
+      }
+    }
+  }
+
+  void placeMakers(int row) {
+    for (int col = 0; col < board->ColNum(); ++col) {
+      if (board->Item(row, col) == nullptr) continue;
+      platform::GameObject& object = world.CreateInactiveObject("BlockMaker");
+      object.SetWorldPosition(logic->PointToWorld(CPoint(row - 1, col)));
+      auto& maker = world.AddComponent<TestBlockMaker>(object);
+      maker.m_spawnPoint = CPoint(row, col);
+      maker.m_colours = m_options.makerColours;
+      maker.DoInitialize();
+      world.SetActive(object, true);
+      maker.DoSetup();
+      makers.push_back(&maker);
+    }
+  }
+};
+
+}  // namespace stage_kit
