@@ -103,8 +103,8 @@ void BM_SoakFrame(benchmark::State& state) {
     }
     stage.runtime.Step(1);
   }
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["blocks"] = static_cast<double>(__LOGIC_::BlockGroup().Count());
 }
 BENCHMARK(BM_SoakFrame)->Unit(benchmark::kMicrosecond);

@@ -83,6 +83,11 @@ void MatchBlock::Vanish() {
   vanish();
 }
 
+void MatchBlock::vanishForSkip() {
+  switchTo(S::DONE);
+  vanish();
+}
+
 // ---- possession ---------------------------------------------------------------------------
 
 void MatchBlock::_possess(int dmgID) {

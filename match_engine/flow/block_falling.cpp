@@ -97,8 +97,7 @@ void MatchBlock::skip_s() {
   const bool frozenOutside =
       m_ownerGrid != nullptr && HasAll(m_ownerGrid->Flags(), F::TURNOFF | F::FREEZE_REF) && !IsInVisibleArea();
   if (__VanishSkipBlocks || frozenOutside) {
-    switchTo(S::DONE);
-    vanish();
+    vanishForSkip();
     return;
   }
   MatchBlockMovementCore* movement = Movement();
@@ -124,13 +123,15 @@ void MatchBlock::skip_s() {
   prepareMove();
   current->_MoveTo(next, this);
   joinAvailableBlock();
+  // A block that comes into play is counted like one built there: the
+  // database's totals are the bricks standing on switched-on cells.
+  count();
   changeToOneMove(D::DEPTH_1);
 }
 
 void MatchBlock::skip_move_s() {
   if (__VanishSkipBlocks) {
-    switchTo(S::DONE);
-    vanish();
+    vanishForSkip();
     return;
   }
   __LOGIC_::InStabilization = false;
@@ -191,6 +192,7 @@ void MatchBlock::Translate(const CPoint& point) {
   current->DisposeUnit(point, this);
   if (cellTurnedOn()) {
     if (!m_prevTurnON) joinAvailableBlock();
+    count();
     switchToMove(D::DEPTH_1);
     return;
   }
@@ -198,6 +200,7 @@ void MatchBlock::Translate(const CPoint& point) {
     if (IMatchBlockAnimController* anim = BlockAnimCTRL()) anim->PlayDisable();
     leaveAvailableBlock();
   }
+  uncount();
   switchToSkipMove(D::DEPTH_1);
 }
 

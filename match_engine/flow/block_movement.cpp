@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "framework/foundation/opal_log.h"
@@ -73,8 +72,8 @@ struct MovementRules {
     if (target == nullptr) return nullptr;
     const MatchMilepost besideDir = side == Side::CW ? MilepostHelper::CW(d) : MilepostHelper::CCW(d);
     const CGrid* beside = board->Area(MatchPointHelper::Navigate(s.cell.Point(), besideDir));
-    const bool blocked = side == Side::CW ? s.cell.IsBlockedBarrier_CW(beside, s.ahead)
-                                          : s.cell.IsBlockedBarrier_CCW(beside, s.ahead);
+    const bool blocked =
+        side == Side::CW ? s.cell.IsBlockedBarrier_CW(beside, s.ahead) : s.cell.IsBlockedBarrier_CCW(beside, s.ahead);
     if (blocked || !target->IsMovable(d)) return nullptr;
     return target;
   }
@@ -162,7 +161,8 @@ struct MovementRules {
   static bool DiagonalFree(const CGrid& cell, Side side, CPoint& out) {
     IMatchBoard* board = Board();
     if (board == nullptr) return false;
-    const MatchMilepost d = side == Side::CW ? MilepostHelper::CW(cell.Milepost()) : MilepostHelper::CCW(cell.Milepost());
+    const MatchMilepost d =
+        side == Side::CW ? MilepostHelper::CW(cell.Milepost()) : MilepostHelper::CCW(cell.Milepost());
     const CPoint point = MatchPointHelper::Navigate(cell.Point(), d);
     const CGrid* target = board->Item(point);
     if (target == nullptr || !(!target->IsTurnON() || !target->HasEntries()) || !Free(point)) return false;
@@ -205,19 +205,17 @@ struct MovementRules {
 };
 
 const std::array<MatchBlockMovementCore::NextGridDelegate, 7>& MatchBlockMovementCore::__detectNextGridFuncTable() {
-  static const std::array<NextGridDelegate, 7> table{&MovementRules::Forward,   &MovementRules::ForwardCCW,
-                                                     &MovementRules::ForwardCW, &MovementRules::ForwardBoth,
-                                                     &MovementRules::CrossCCW,  &MovementRules::CrossCW,
-                                                     &MovementRules::CrossBoth};
+  static const std::array<NextGridDelegate, 7> table{
+      &MovementRules::Forward,  &MovementRules::ForwardCCW, &MovementRules::ForwardCW, &MovementRules::ForwardBoth,
+      &MovementRules::CrossCCW, &MovementRules::CrossCW,    &MovementRules::CrossBoth};
   return table;
 }
 
 const std::array<MatchBlockMovementCore::NextPointDelegate, 7>&
 MatchBlockMovementCore::__skip_detectNextPointFuncTable() {
-  static const std::array<NextPointDelegate, 7> table{&MovementRules::SkipForward, &MovementRules::SkipCCW,
-                                                      &MovementRules::SkipCW,      &MovementRules::SkipBoth,
-                                                      &MovementRules::SkipCCW,     &MovementRules::SkipCW,
-                                                      &MovementRules::SkipBoth};
+  static const std::array<NextPointDelegate, 7> table{
+      &MovementRules::SkipForward, &MovementRules::SkipCCW, &MovementRules::SkipCW,  &MovementRules::SkipBoth,
+      &MovementRules::SkipCCW,     &MovementRules::SkipCW,  &MovementRules::SkipBoth};
   return table;
 }
 
@@ -462,8 +460,8 @@ void MatchBlockMovementCore::chainedStep() {
   m_distance = glm::length(delta);
   m_vecVelocity = m_distance > kNormaliseMin ? delta / m_distance : glm::vec3(0.0f);
   if (m_elapsed > m_distance) {
-    OpalLog::Warning(platform::Format("[Opal] --- {0}.procMove(): {1} over speed[{2} < {3} ]!", prefix(), block->Point(),
-                                      m_distance, m_elapsed));
+    OpalLog::Warning(platform::Format("[Opal] --- {0}.procMove(): {1} over speed[{2} < {3} ]!", prefix(),
+                                      block->Point(), m_distance, m_elapsed));
     m_elapsed = m_distance;
   }
   setPosition(position() + m_vecVelocity * m_elapsed);

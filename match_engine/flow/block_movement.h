@@ -15,7 +15,6 @@
 // and distance beyond the new leg is dropped.
 #include <array>
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 
 #include "framework/foundation/delegates.h"

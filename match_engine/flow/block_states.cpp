@@ -25,14 +25,12 @@ float Now() { return static_cast<float>(platform::Time::GameTime()); }
 // ---- the table ----------------------------------------------------------------------------
 
 void MatchBlock::initState() {
-  m_stateTable = {&MatchBlock::init_s,       &MatchBlock::ready_s,      &MatchBlock::start_s,
-                  &MatchBlock::deploy_s,     &MatchBlock::move_s,       &MatchBlock::match_s,
-                  &MatchBlock::decision_s,   &MatchBlock::dormant_s,    &MatchBlock::stop_s,
-                  &MatchBlock::action_s,     &MatchBlock::swap_move_s,  &MatchBlock::swap_match_s,
-                  &MatchBlock::swap_stop_s,  &MatchBlock::done_s,       &MatchBlock::condition_s,
-                  &MatchBlock::die_s,        &MatchBlock::death_s,      &MatchBlock::rematch_s,
-                  &MatchBlock::skip_s,       &MatchBlock::skip_move_s,  &MatchBlock::delay_s,
-                  &MatchBlock::_pending_s};
+  m_stateTable = {&MatchBlock::init_s,      &MatchBlock::ready_s,   &MatchBlock::start_s,     &MatchBlock::deploy_s,
+                  &MatchBlock::move_s,      &MatchBlock::match_s,   &MatchBlock::decision_s,  &MatchBlock::dormant_s,
+                  &MatchBlock::stop_s,      &MatchBlock::action_s,  &MatchBlock::swap_move_s, &MatchBlock::swap_match_s,
+                  &MatchBlock::swap_stop_s, &MatchBlock::done_s,    &MatchBlock::condition_s, &MatchBlock::die_s,
+                  &MatchBlock::death_s,     &MatchBlock::rematch_s, &MatchBlock::skip_s,      &MatchBlock::skip_move_s,
+                  &MatchBlock::delay_s,     &MatchBlock::_pending_s};
   m_currStateFunc = m_stateTable[static_cast<std::size_t>(S::INIT)];
   m_lateCurrStateFunc = &MatchBlock::late_state_s;
 }

@@ -61,8 +61,8 @@ bool CBrickControl::Item(int brickType) const {
 void CBrickControl::Set(const CPoint& point, std::uint32_t brickFlags, bool rnd, int selectedType) {
   CBrickInfo* info = getInfo(point.m_row, point.m_col);
   const auto refuse = [&](const char* verdict) {
-    OpalLog::Error(platform::Format("[Opal] - {0}.Set({1}, {2}, {3}, {4}): Reject, ", TypeText(), point, brickFlags, rnd,
-                                    selectedType) +
+    OpalLog::Error(platform::Format("[Opal] - {0}.Set({1}, {2}, {3}, {4}): Reject, ", TypeText(), point, brickFlags,
+                                    rnd, selectedType) +
                    verdict);
   };
   if (info == nullptr) return refuse("Invalid Point!");
@@ -107,7 +107,8 @@ void CBrickControl::colour(int row, int col, CBrickInfo& info) {
   if (allowed == 0) {
     // Refused when registered; a record that reaches here anyway is left
     // uncoloured instead of drawing from nothing.
-    OpalLog::Error(platform::Format("[Opal] - {0}.Shuffle(): empty brick flags, row={1}, col={2}!", TypeText(), row, col));
+    OpalLog::Error(
+        platform::Format("[Opal] - {0}.Shuffle(): empty brick flags, row={1}, col={2}!", TypeText(), row, col));
     return;
   }
   const std::uint32_t freeColours = allowed & ~neighbours;

@@ -264,7 +264,8 @@ void MatchLogicCore::ChangeMilepostBoard(int boardIndex) {
   if (mode != nullptr) mode->SleepIn();
   MatchPathFinder* finder = m_pathFinder.Get();
   if (finder != nullptr) finder->Stop();
-  if (m_currentMilepostBoardIndex >= 0 && static_cast<std::size_t>(m_currentMilepostBoardIndex) < m_milepostGroups.size()) {
+  if (m_currentMilepostBoardIndex >= 0 &&
+      static_cast<std::size_t>(m_currentMilepostBoardIndex) < m_milepostGroups.size()) {
     if (platform::GameObject* shown = m_milepostGroups[static_cast<std::size_t>(m_currentMilepostBoardIndex)].Get()) {
       shown->SetActive(false);
     }
@@ -289,7 +290,8 @@ platform::GameObject* MatchLogicCore::GetMilepostGroup(int boardIndex) {
   }
   platform::Ref<platform::GameObject>& slot = m_milepostGroups[static_cast<std::size_t>(boardIndex)];
   if (platform::GameObject* holder = slot.Get()) return holder;
-  platform::GameObject& holder = platform::World::Current()->CreateObject(platform::Format("_BoardSquad{0}", boardIndex));
+  platform::GameObject& holder =
+      platform::World::Current()->CreateObject(platform::Format("_BoardSquad{0}", boardIndex));
   holder.SetWorldPosition({-BlockWidth, 0.0f, BlockHeight * static_cast<float>(RowNum - 1 - boardIndex)});
   slot = &holder;
   return &holder;

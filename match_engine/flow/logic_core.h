@@ -9,11 +9,10 @@
 // The game's logic component derives from `MatchLogic`, drives every block
 // each frame and makes the dummy blocks.
 #include <array>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "framework/app/core/opal_singleton.h"
 #include "framework/foundation/delegates.h"

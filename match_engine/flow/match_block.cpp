@@ -372,8 +372,7 @@ bool MatchBlock::IsInVisibleArea() {
 bool MatchBlock::IsSwapable() const { return m_ownerGrid != nullptr && !cellHas(F::SWAPABLE_MASK); }
 
 bool MatchBlock::IsAvailableSwap() const {
-  return m_currState == S::STOP && m_nextState == S::STOP && m_ownerGrid != nullptr &&
-         !cellHas(F::AVAILABLE_SWAP_MASK);
+  return m_currState == S::STOP && m_nextState == S::STOP && m_ownerGrid != nullptr && !cellHas(F::AVAILABLE_SWAP_MASK);
 }
 
 bool MatchBlock::IsSwapping() const {
@@ -399,10 +398,10 @@ bool MatchBlock::IsSwapTo(MatchMilepost milepost) const {
 // ---- texts --------------------------------------------------------------------------------------
 
 std::string MatchBlock::ToString() const {
-  return MatchGridUnit::ToString() +
-         platform::Format(":{0}={1},{2},{3},{4},{5},{6},Cube={7}", isPendingGroup(),
-                          m_rowGroup ? m_rowGroup->HistoryID() : 0, m_colGroup ? m_colGroup->HistoryID() : 0,
-                          m_currState, m_decision, getGroupPriority(), getPriority(), m_cubeInfo.IsEmpty());
+  return MatchGridUnit::ToString() + platform::Format(":{0}={1},{2},{3},{4},{5},{6},Cube={7}", isPendingGroup(),
+                                                      m_rowGroup ? m_rowGroup->HistoryID() : 0,
+                                                      m_colGroup ? m_colGroup->HistoryID() : 0, m_currState, m_decision,
+                                                      getGroupPriority(), getPriority(), m_cubeInfo.IsEmpty());
 }
 
 std::string MatchBlock::ToDebugString() const {
@@ -428,7 +427,7 @@ std::string MatchBlock::ToDebugString() const {
   } else {
     text += "\tm_colGroup - ID[],col[], start[], count[], IDs[], matchingType[]\n";
   }
-  text += platform::Format("\tm_cubeInfo[{0}], m_cubeGroupBits[{1}]\n", m_cubeInfo.Count(),
-                           Bits(ToBits(m_cubeGroupBits)));
+  text +=
+      platform::Format("\tm_cubeInfo[{0}], m_cubeGroupBits[{1}]\n", m_cubeInfo.Count(), Bits(ToBits(m_cubeGroupBits)));
   return text;
 }

@@ -180,6 +180,8 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
   int TakeDamage(const CDamageInfoPtr& dmg) override;
   virtual void Suicide(bool brokenNoti);
   void Vanish() override;
+  // Out of play at once, then gone (a block left in a skip lane).
+  void vanishForSkip();
   void Possess(int dmgID);
   void PossessForMix(int dmgID);
   void ReleasePossessed(int dmgID);

@@ -68,7 +68,8 @@ void MatchBrick::leaveAvailableBlock() {
   auto& own = (withExtension ? db->ExtBrickTable() : db->PureBrickTable())[static_cast<std::size_t>(type)];
   auto& other = (withExtension ? db->PureBrickTable() : db->ExtBrickTable())[static_cast<std::size_t>(type)];
   if (other.Has(this)) {
-    _ERR(withExtension ? ".leaveAvailableBlock(): Already Pure member!" : ".leaveAvailableBlock(): Already Ext member!");
+    _ERR(withExtension ? ".leaveAvailableBlock(): Already Pure member!"
+                       : ".leaveAvailableBlock(): Already Ext member!");
     other.Remove(this);
   }
   own.Remove(this);
@@ -149,7 +150,8 @@ void MatchBrick::condition_s() {
   bool survives = false;
   if (dmg) {
     MatchGridUnit* cover = cell != nullptr ? cell->Item(MatchUnitLayer::SKY) : nullptr;
-    survives = cover != nullptr ? cover->TakeDamage(dmg) <= 0 : m_extensionMgr.TakeDamage(dmg) <= 0;
+    const bool covered = cover != nullptr && cover->TakeDamage(dmg) <= 0;
+    survives = covered || m_extensionMgr.TakeDamage(dmg) <= 0;
   }
   if (survives) {
     tossMatchingSpawnInfo();

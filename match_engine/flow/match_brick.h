@@ -56,3 +56,10 @@ class MatchBrick : public MatchBlock {
 
   CTableSlot<MatchBrick> m_brickSlot;
 };
+
+// A spawner cell that owns one asks it first for a ready block at its point
+// before it builds a new one.
+class MatchBlockHook : public platform::Component {
+ public:
+  virtual MatchBlock* Hook(const CPoint& point) = 0;
+};

@@ -36,8 +36,8 @@ void MatchDB::createTables(const CUnitTableSizes& sizes) {
   m_tileTotals.assign(m_tileTable.size(), 0);
   m_propTotals.assign(m_propTable.size(), 0);
   m_singleTotals.assign(m_singleTable.size(), 0);
-  m_totalTable = {&m_extensionTotals, &m_brickTotals, &m_skillTotals, &m_tileTotals,
-                  &m_propTotals,      &m_singleTotals, nullptr,       nullptr};
+  m_totalTable = {&m_extensionTotals, &m_brickTotals,  &m_skillTotals, &m_tileTotals,
+                  &m_propTotals,      &m_singleTotals, nullptr,        nullptr};
   for (std::size_t kind = 0; kind < kGoalKindCount; ++kind) {
     const auto size = static_cast<std::size_t>(std::max(sizes.sums[kind], 0));
     m_runningSumTable[kind].assign(size, {});
@@ -247,8 +247,7 @@ RunningSum_t* MatchDB::sumAt(std::array<Sums, kGoalKindCount>& table, MatchGoalK
   return &table[KindIndex(kind)][static_cast<std::size_t>(type)];
 }
 
-const RunningSum_t* MatchDB::sumAt(const std::array<Sums, kGoalKindCount>& table, MatchGoalKind kind,
-                                   int type) const {
+const RunningSum_t* MatchDB::sumAt(const std::array<Sums, kGoalKindCount>& table, MatchGoalKind kind, int type) const {
   if (!IsGoalKind(kind) || !InRange(type, table[KindIndex(kind)].size())) return nullptr;
   return &table[KindIndex(kind)][static_cast<std::size_t>(type)];
 }

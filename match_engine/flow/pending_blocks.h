@@ -114,7 +114,14 @@ constexpr int MatchingPriority(MatchingType type, bool hasSquare) {
   return hasSquare ? static_cast<int>(ToBits(MatchingType::CUBE)) : static_cast<int>(t);
 }
 
-enum class CubeType : std::int32_t { LEFT_BOTTOM = 0, RIGHT_BOTTOM = 1, RIGHT_TOP = 2, LEFT_TOP = 3, COUNT = 4, NONE = 4 };
+enum class CubeType : std::int32_t {
+  LEFT_BOTTOM = 0,
+  RIGHT_BOTTOM = 1,
+  RIGHT_TOP = 2,
+  LEFT_TOP = 3,
+  COUNT = 4,
+  NONE = 4
+};
 
 enum class CubeBits : std::uint32_t { NONE = 0, LEFT_BOTTOM = 1, RIGHT_BOTTOM = 2, RIGHT_TOP = 4, LEFT_TOP = 8 };
 template <>

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "framework/app/core/opal_singleton.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/board/match_board.h"
 #include "match_engine/board/stage_board_file.h"
 #include "match_engine/board/unit_builder.h"
-#include "framework/app/core/opal_singleton.h"
 #include "platform/object/world.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/log_recorder.h"

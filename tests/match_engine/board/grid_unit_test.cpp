@@ -128,7 +128,8 @@ TEST_F(GridUnitTest, ABrokenPlaygroundUnitTellsTheUnitBelowAndItsNeighbours) {
   auto& neighbour = MakeUnit("Neighbour", L::PLAYGROUND);
   board->DisposeUnit(CPoint(2, 5), &neighbour);
   int messages = 0;
-  cell->AddEventListener(&neighbour, 1, [&](const CGridMessage& msg) { messages += msg.m_msgType == GridMsgType::BROKEN; });
+  cell->AddEventListener(&neighbour, 1,
+                         [&](const CGridMessage& msg) { messages += msg.m_msgType == GridMsgType::BROKEN; });
   const auto dmg = std::make_shared<CDamageInfo>(MatchDamageType::HIT, 3, 3, true);
   breaking.Break(CGridBrokenMsg(&breaking, MatchBrokenType::HIT, dmg));
   EXPECT_EQ(ground.heard, std::vector<MatchBrokenType>{MatchBrokenType::HIT});

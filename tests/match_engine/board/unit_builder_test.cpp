@@ -24,8 +24,8 @@ class UnitBuilderTest : public UnitTest {
 };
 
 TEST_F(UnitBuilderTest, BuildDispatchesByKindAndRefusesBadRequests) {
-  const auto tile = std::make_shared<CSpawnUnitInfo>(MatchUnitLayer::UNDERGROUND, MatchUnitKind::TILE, 5,
-                                                     SpawnUnitFlag::NONE);
+  const auto tile =
+      std::make_shared<CSpawnUnitInfo>(MatchUnitLayer::UNDERGROUND, MatchUnitKind::TILE, 5, SpawnUnitFlag::NONE);
   EXPECT_EQ(builder->Build(CPoint(2, 3), tile, true), nullptr);
   EXPECT_EQ(builder->built, std::vector<std::string>{"Row[2],Col[3] forced type 5"});
 
@@ -37,8 +37,9 @@ TEST_F(UnitBuilderTest, BuildDispatchesByKindAndRefusesBadRequests) {
   const auto none = std::make_shared<CSpawnUnitInfo>();
   const auto foreign = std::make_shared<CSpawnUnitInfo>(MatchUnitLayer::PLAYGROUND, static_cast<MatchUnitKind>(42), 0,
                                                         SpawnUnitFlag::NONE);
-  for (const Refusal& r : {Refusal{CPoint::Invalid, nullptr, "Invalid Point"}, Refusal{CPoint(1, 1), nullptr, "Invalid Info"},
-                           Refusal{CPoint(1, 1), none, "Invalid Info"}, Refusal{CPoint(1, 1), foreign, "Invalid Info"}}) {
+  for (const Refusal& r :
+       {Refusal{CPoint::Invalid, nullptr, "Invalid Point"}, Refusal{CPoint(1, 1), nullptr, "Invalid Info"},
+        Refusal{CPoint(1, 1), none, "Invalid Info"}, Refusal{CPoint(1, 1), foreign, "Invalid Info"}}) {
     log.Clear();
     EXPECT_EQ(builder->Build(r.point, r.info, false), nullptr);
     EXPECT_EQ(log.ErrorCount(), 1) << r.verdict;
@@ -49,7 +50,8 @@ TEST_F(UnitBuilderTest, BuildDispatchesByKindAndRefusesBadRequests) {
 }
 
 TEST_F(UnitBuilderTest, SpawnInfosDescribeThemselves) {
-  const CSpawnUnitInfo info(MatchUnitLayer::SKY, MatchUnitKind::PROP, 3, SpawnUnitFlag::AUTO_ACTION | SpawnUnitFlag::DEPLOY);
+  const CSpawnUnitInfo info(MatchUnitLayer::SKY, MatchUnitKind::PROP, 3,
+                            SpawnUnitFlag::AUTO_ACTION | SpawnUnitFlag::DEPLOY);
   EXPECT_EQ(info.ToString(), "SpawnUnit[SKY,PROP,3,AUTO_ACTION, DEPLOY]");
   EXPECT_EQ(info.SpawnLayerBit(), MatchUnitLayerBit::SKY);
   const CSpawnUnitInfo odd(static_cast<MatchUnitLayer>(7), MatchUnitKind::TILE, 0, SpawnUnitFlag::NONE);
@@ -78,9 +80,9 @@ class KindTemplate : public MatchUnitTemplateBase {
 
 TEST_F(UnitBuilderTest, TemplatesStartTheRoutineOfTheirKindWhenSetUp) {
   std::vector<std::string> started;
-  for (const MatchUnitKind kind : {MatchUnitKind::BRICK, MatchUnitKind::SKILL, MatchUnitKind::SINGLE, MatchUnitKind::TILE,
-                                   MatchUnitKind::PROP, MatchUnitKind::TOWER, MatchUnitKind::POINT, MatchUnitKind::FUSION,
-                                   MatchUnitKind::NONE}) {
+  for (const MatchUnitKind kind :
+       {MatchUnitKind::BRICK, MatchUnitKind::SKILL, MatchUnitKind::SINGLE, MatchUnitKind::TILE, MatchUnitKind::PROP,
+        MatchUnitKind::TOWER, MatchUnitKind::POINT, MatchUnitKind::FUSION, MatchUnitKind::NONE}) {
     auto& unitTemplate = world.AddComponent<KindTemplate>(world.CreateObject("Template"));
     unitTemplate.Kind = kind;
     unitTemplate.started = &started;

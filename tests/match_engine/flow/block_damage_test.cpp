@@ -36,8 +36,8 @@ class BlockDamageTest : public StageTest {
   CDamageInfoPtr Hit(int id, bool paint = false) {
     auto dmg = MatchDMG::GEN().Generate(MatchDamageType::HIT, id);
     if (paint) {
-      dmg->m_paintTile = std::make_shared<CTileSpawnInfo>(L::UNDERGROUND, 6, SpawnUnitFlag::NONE, 1, 1,
-                                                          TileSpawnOriginType::NATIVE);
+      dmg->m_paintTile =
+          std::make_shared<CTileSpawnInfo>(L::UNDERGROUND, 6, SpawnUnitFlag::NONE, 1, 1, TileSpawnOriginType::NATIVE);
     }
     return dmg;
   }

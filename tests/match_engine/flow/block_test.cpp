@@ -303,6 +303,49 @@ TEST_F(PlayingBlockTest, OfTwoDyingBricksOfAMatchOnlyTheFirstWithAFreeSlotCarrie
   EXPECT_EQ(stage->db->GetRunningSum(MatchGoalKind::BRICK, 3), 2) << "a match's breaks are always reported";
 }
 
+// A cover on the sky layer that absorbs what reaches it, or lets it through.
+class Cover : public MatchGridUnit {
+ public:
+  MatchGridFlag UnitMask() const override { return MatchGridFlag::NONE; }
+  MatchUnitKind UnitKind() const override { return MatchUnitKind::TILE; }
+  MatchUnitKindBit UnitKindBit() const override { return MatchUnitKindBit::TILE; }
+  int UnitType() const override { return 1; }
+  int UnitLayer() const override { return static_cast<int>(MatchUnitLayer::SKY); }
+  MatchGridFlag GridLayerBit() const override { return MatchGridFlag::LAYER_SKY; }
+  MatchUnitLayerBit UnitAliveBit() const override { return MatchUnitLayerBit::SKY; }
+  MatchGoalKind GoalKind() const override { return MatchGoalKind::TILE; }
+  int GoalHash() const override { return 19; }
+  int HP() const override { return 1; }
+  void OnDynamicSpawned(const std::shared_ptr<CSpawnUnitInfo>& /*spawnInfo*/) override {}
+  int TakeDamage(const CDamageInfoPtr& /*dmg*/) override {
+    ++hits;
+    return passes;
+  }
+  int passes = 0;
+  int hits = 0;
+};
+
+TEST_F(PlayingBlockTest, ACoverThatAbsorbsTheMatchShieldsTheBrickAndOneThatLetsItThroughDoesNot) {
+  struct Case {
+    int passes;
+    S after;
+  };
+  int col = 0;
+  for (const Case c : {Case{0, S::REMATCH}, Case{1, S::DIE}}) {
+    TestBrick* brick = RestingBrick(col, 2);
+    auto& cover = stage->world.AddComponent<Cover>(stage->world.CreateObject("Cover"));
+    cover.DoInitialize();
+    cover.passes = c.passes;
+    stage->board->DisposeUnit(brick->Point(), &cover);
+    brick->TakeMatch(std::make_shared<CMatchingInfo>(brick->Point(), MatchDMG::GEN().Generate(MatchDamageType::MATCH)));
+    brick->switchToCondition();
+    stage->runtime.Step(1);
+    EXPECT_EQ(cover.hits, 1);
+    EXPECT_EQ(brick->CurrentState() == S::DELAY ? S::DIE : brick->CurrentState(), c.after) << c.passes;
+    ++col;
+  }
+}
+
 TEST_F(PlayingBlockTest, ABrickThatAnExtensionShieldsSurvivesItsMatchAndHandsOnItsPiece) {
   TestBrick* brick = RestingBrick(3, 2, {{0, 1}});
   brick->SetSpawnUnit(Info(L::PLAYGROUND, MatchUnitKind::SKILL, 1));

@@ -1,13 +1,14 @@
 // The initial colours: neighbours' colours are avoided, pairs are made now
 // and then but never a line of three, main types are rolled from the
 // chances, and bad registrations are refused.
+#include "match_engine/flow/brick_control.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <vector>
 
-#include "match_engine/flow/brick_control.h"
 #include "platform/core/random.h"
 #include "tests/support/log_recorder.h"
 
@@ -101,8 +102,10 @@ TEST_F(BrickControlTest, TheWholePassLeavesNoLineOfThree) {
       for (int col = 0; col < 9; ++col) {
         const int t = ctrl.Item(CPoint(row, col));
         ASSERT_GE(t, 0);
-        const bool rowLine = col + 2 < 9 && t == ctrl.Item(CPoint(row, col + 1)) && t == ctrl.Item(CPoint(row, col + 2));
-        const bool colLine = row + 2 < 9 && t == ctrl.Item(CPoint(row + 1, col)) && t == ctrl.Item(CPoint(row + 2, col));
+        const bool rowLine =
+            col + 2 < 9 && t == ctrl.Item(CPoint(row, col + 1)) && t == ctrl.Item(CPoint(row, col + 2));
+        const bool colLine =
+            row + 2 < 9 && t == ctrl.Item(CPoint(row + 1, col)) && t == ctrl.Item(CPoint(row + 2, col));
         ASSERT_FALSE(rowLine || colLine) << row << "," << col;
       }
     }

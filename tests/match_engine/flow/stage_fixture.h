@@ -50,8 +50,8 @@ class StageTest : public ::testing::Test {
     for (int type = 0; type < kBrickTypeCount; ++type) {
       const int live = bricks.count(type) != 0 ? bricks.at(type) : 0;
       if (stage->db->Item(type) != live) {
-        return ::testing::AssertionFailure() << "colour " << type << ": database " << stage->db->Item(type)
-                                             << ", board " << live;
+        return ::testing::AssertionFailure()
+               << "colour " << type << ": database " << stage->db->Item(type) << ", board " << live;
       }
     }
     return ::testing::AssertionSuccess();

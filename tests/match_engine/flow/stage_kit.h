@@ -156,7 +156,8 @@ class TestBuilder final : public MatchUnitBuilderCore {
       return nullptr;
     }
     platform::World& world = *platform::World::Current();
-    platform::GameObject& object = world.CreateInactiveObject("Brick" + std::to_string(type) + "_" + std::to_string(++m_serial));
+    platform::GameObject& object =
+        world.CreateInactiveObject("Brick" + std::to_string(type) + "_" + std::to_string(++m_serial));
     auto& brick = world.AddComponent<TestBrick>(object, type);
     world.AddComponent<MatchBlockMovement>(object);
     brick.DoInitialize();
