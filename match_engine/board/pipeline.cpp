@@ -600,30 +600,14 @@ void CPipeline::ChangeFlow(int memberIndex, FlowFlag newFlow) {
 }
 
 void CPipeline::Notify(int memberIndex) {
-  if (!inRange(memberIndex) || !ready()) {
-    OpalLog::Error(platform::Format("CPipeline.Notify({0}) : Invalid memberIndex!", memberIndex));
-    return;
-  }
-  if (m_memberTable[static_cast<std::size_t>(memberIndex)].m_closed) return;
-  CPipeGroup* group = getGroup(memberIndex);
-  if (group == nullptr) {
-    OpalLog::Error(platform::Format("CPipeline.Notify({0}) : Not found group!", memberIndex));
-    return;
-  }
+  CPipeGroup* group = memberGroup("CPipeline", "Notify", memberIndex, true);
+  if (group == nullptr) return;
   group->Notify(memberIndex);
 }
 
 void CPipeline::SetDirty(int memberIndex) {
-  if (!inRange(memberIndex) || !ready()) {
-    OpalLog::Error(platform::Format("CPipeline.SetDirty({0}) : Invalid memberIndex!", memberIndex));
-    return;
-  }
-  if (m_memberTable[static_cast<std::size_t>(memberIndex)].m_closed) return;
-  CPipeGroup* group = getGroup(memberIndex);
-  if (group == nullptr) {
-    OpalLog::Error(platform::Format("CPipeline.SetDirty({0}) : Not found group!", memberIndex));
-    return;
-  }
+  CPipeGroup* group = memberGroup("CPipeline", "SetDirty", memberIndex, true);
+  if (group == nullptr) return;
   group->SetDirty();
 }
 
@@ -633,59 +617,41 @@ void CPipeline::Run() {
 }
 
 bool CPipeline::IsTop(int memberIndex) const {
-  if (!inRange(memberIndex) || !ready()) {
-    OpalLog::Error(platform::Format("CPipeline.IsTop({0}) : Invalid memberIndex!", memberIndex));
-    return false;
-  }
-  if (m_memberTable[static_cast<std::size_t>(memberIndex)].m_closed) return false;
-  const CPipeGroup* group = getGroup(memberIndex);
-  if (group == nullptr) {
-    OpalLog::Error(platform::Format("CPipeline.IsTop({0}) : Not found group!", memberIndex));
-    return false;
-  }
+  const CPipeGroup* group = memberGroup("CPipeline", "IsTop", memberIndex, true);
+  if (group == nullptr) return false;
   return group->IsTop(memberIndex);
 }
 
 bool CPipeline::IsTopOver(int memberIndex) const {
-  if (!inRange(memberIndex) || !ready()) {
-    OpalLog::Error(platform::Format("CPipeline.IsTopOver({0}) : Invalid memberIndex!", memberIndex));
-    return false;
-  }
-  if (m_memberTable[static_cast<std::size_t>(memberIndex)].m_closed) return false;
-  const CPipeGroup* group = getGroup(memberIndex);
-  if (group == nullptr) {
-    OpalLog::Error(platform::Format("CPipeline.IsTopOver({0}) : Not found group!", memberIndex));
-    return false;
-  }
+  const CPipeGroup* group = memberGroup("CPipeline", "IsTopOver", memberIndex, true);
+  if (group == nullptr) return false;
   return group->IsTopOver(memberIndex);
 }
 
 bool CPipeline::IsEmptyOver(int memberIndex) const {
-  if (!inRange(memberIndex) || !ready()) {
-    OpalLog::Error(platform::Format("CPipeline.IsEmptyOver({0}) : Invalid memberIndex!", memberIndex));
-    return false;
-  }
-  const CPipeGroup* group = getGroup(memberIndex);
-  if (group == nullptr) {
-    OpalLog::Error(platform::Format("CPipeline.IsEmptyOver({0}) : Not found group!", memberIndex));
-    return false;
-  }
+  const CPipeGroup* group = memberGroup("CPipeline", "IsEmptyOver", memberIndex, false);
+  if (group == nullptr) return false;
   return group->IsEmptyOver(memberIndex);
 }
 
 bool CPipeline::HasOrigin(int memberIndex) const {
-  if (!inRange(memberIndex) || !ready()) {
-    OpalLog::Error(platform::Format("{0}.HasOrigin({1}) : Invalid memberIndex!", PipelineType(), memberIndex));
-    return false;
-  }
-  if (m_memberTable[static_cast<std::size_t>(memberIndex)].m_closed) return false;
-  const CPipeGroup* group = getGroup(memberIndex);
-  if (group == nullptr) {
-    OpalLog::Error(platform::Format("{0}.HasOrigin({1}) : Not found group!", PipelineType(), memberIndex));
-    return false;
-  }
+  const CPipeGroup* group = memberGroup(PipelineType(), "HasOrigin", memberIndex, true);
+  if (group == nullptr) return false;
   if (group->IsMemberEmpty() || !inRange(group->MinIndex())) return false;
   return m_memberTable[static_cast<std::size_t>(group->MinIndex())].m_origin;
+}
+
+CPipeGroup* CPipeline::memberGroup(std::string_view type, const char* op, int memberIndex, bool skipClosed) const {
+  // The name is built only on the error path: these lookups run every frame.
+  const auto who = [&] { return std::string(type) + "." + op; };
+  if (!inRange(memberIndex) || !ready()) {
+    OpalLog::Error(platform::Format(who() + "({0}) : Invalid memberIndex!", memberIndex));
+    return nullptr;
+  }
+  if (skipClosed && m_memberTable[static_cast<std::size_t>(memberIndex)].m_closed) return nullptr;
+  CPipeGroup* group = getGroup(memberIndex);
+  if (group == nullptr) OpalLog::Error(platform::Format(who() + "({0}) : Not found group!", memberIndex));
+  return group;
 }
 
 CPipeGroup* CPipeline::flowGroup(int memberIndex) const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/foundation/node_linker.h"
@@ -213,6 +214,10 @@ class CPipeline {
   bool inRange(int memberIndex) const { return memberIndex >= 0 && memberIndex <= m_maxMemberIndex; }
   bool ready() const { return static_cast<int>(m_memberTable.size()) == m_maxMemberIndex + 1; }
   CPipeGroup* getGroup(int memberIndex) const;
+  // The group of member `memberIndex` for the operation `type`.`op`: a bad
+  // index or a missing group is logged and answers none, as does (silently)
+  // a closed member when `skipClosed`.
+  CPipeGroup* memberGroup(std::string_view type, const char* op, int memberIndex, bool skipClosed) const;
   CPipeGroup* flowGroup(int memberIndex) const;
   void _groupSplit(PGSplitFlag flag, int memberIndex);
   void _groupConcat(PGSplitFlag flag, int memberIndex);
