@@ -6,6 +6,7 @@
 #include "match_engine/flow/engine_state.h"
 #include "match_engine/flow/match_block.h"
 #include "match_engine/flow/match_db.h"
+#include "match_engine/flow/path_finder.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
@@ -183,7 +184,7 @@ bool MatchLogicCore::_checkAvailableArea() const {
 
 void MatchLogicCore::afterWindowChange(const char* failure) {
   if (MatchDB* db = m_database.Get()) db->ResetAllRunningSums();
-  if (MatchPathFinder* finder = m_pathFinder.Get()) finder->Rebuild();
+  if (MatchPathFinder* finder = m_pathFinder.Get()) finder->UpdatePathInfo();
   if (!_checkAvailableArea()) _ERR(failure);
 }
 
@@ -276,7 +277,7 @@ void MatchLogicCore::ChangeMilepostBoard(int boardIndex) {
     chosen->SetActive(true);
   }
   if (finder != nullptr) {
-    finder->Rebuild();
+    finder->UpdatePathInfo();
     finder->Restart();
   }
   if (mode != nullptr) mode->SleepOut();

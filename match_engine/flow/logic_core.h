@@ -25,6 +25,7 @@
 
 class MatchBlock;
 class MatchDB;
+class MatchPathFinder;
 
 class MatchLogicCore : public OpalSingleton<MatchLogicCore> {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for parts of the turn flow that have not landed: the camera's
-// shake entry and position, the path finder's hooks, the turn controls, the
+// shake entry and position, the turn controls, the
 // match-detection types with the row and column groups, and the unit kinds
 // that the unit database keeps tables for. Each is the least its callers
 // use, written to its documented contract so the real class replaces it
@@ -19,22 +19,6 @@ class MatchCameraCore : public OpalSingletonBehaviour<MatchCameraCore> {
  public:
   // Starts that camera-shake preset now.
   virtual void DoShake(int /*shakeIndex*/) {}
-};
-
-// The idle path effects; the logic core only tells it when to rebuild, stop
-// and restart.
-class MatchPathFinder : public platform::Component {
- public:
-  void Rebuild() { ++m_rebuilds; }
-  void Stop() { m_running = false; }
-  void Restart() { m_running = true; }
-
-  int Rebuilds() const { return m_rebuilds; }
-  bool IsRunning() const { return m_running; }
-
- private:
-  int m_rebuilds = 0;
-  bool m_running = false;
 };
 
 // ---- turn controls ------------------------------------------------------------

@@ -1,10 +1,11 @@
 #pragma once
 // Stand-ins for the unit kinds that land later, as far as the unit
 // database keeps tables of them: skills (with the lock on their action),
-// singles, towers, props and block extensions.
+// singles, props and block extensions (the towers are real).
 #include "framework/foundation/index_container.h"
 #include "match_engine/board/grid_unit.h"
 #include "match_engine/flow/match_block.h"
+#include "match_engine/flow/match_tower.h"
 #include "match_engine/flow/unit_table.h"
 
 class MatchSkill : public MatchBlock {
@@ -22,15 +23,6 @@ class MatchSingle : public MatchBlock {
 
  private:
   CTableSlot<MatchSingle> m_singleSlot;
-};
-
-class MatchTower : public MatchGridUnit, public IIndexedValue<MatchTower> {
- public:
-  int Index() const override { return m_towerIndex; }
-  void Indexed(int index) override { m_towerIndex = index; }
-
- private:
-  int m_towerIndex = -1;
 };
 
 // A prop, or one extra cell of a multi-cell prop.

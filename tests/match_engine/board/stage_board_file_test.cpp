@@ -2,6 +2,7 @@
 // that names the file and the cell, and build nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -33,7 +34,12 @@ TEST_F(BoardTest, EveryCatalogueBoardLoadsAndStarts) {
                                  std::make_shared<CBlankUnderGrids>());
     EXPECT_GT(stage->m_board->Pipelines().Count(), 0) << file;
   }
-  EXPECT_EQ(boards, 4);
+  int files = 0;
+  for (const auto& item : std::filesystem::directory_iterator(ContentPath("boards"))) {
+    files += item.path().extension() == ".json" ? 1 : 0;
+  }
+  EXPECT_EQ(boards, files) << "every board file is in the catalogue";
+  EXPECT_GE(boards, 4);
   EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
 }
 

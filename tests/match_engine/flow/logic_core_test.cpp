@@ -112,11 +112,13 @@ TEST_F(LogicCoreTest, TheWindowIsCheckedAgainstTheCameraView) {
   EXPECT_EQ(log.Count("._checkAvailableArea(): Invalid area[Row[0],Col[0],Row[8],Col[8]]"), 1);
   EXPECT_EQ(log.Count(".SetAvailableArea(): Invalid AvailableArea!"), 1);
   EXPECT_EQ(stage->db->GetRunningSum(MatchGoalKind::BRICK, 0), 0) << "a window change restarts the running sums";
-  EXPECT_EQ(MatchLogicCore::PathFINDER()->Rebuilds(), 1);
+  EXPECT_EQ(MatchLogicCore::PathFINDER()->PathInfos().size(), 9u) << "a window change rebuilds the paths";
   log.Clear();
   logic.SetAvailableArea(CRect(2, 1, 5, 5));
   EXPECT_EQ(log.ErrorCount(), 0);
   EXPECT_EQ(stage->board->MinTurnON().ToString(), "Row[2],Col[1]");
+  ASSERT_EQ(MatchLogicCore::PathFINDER()->PathInfos().size(), 5u) << "only the window's columns";
+  EXPECT_EQ(MatchLogicCore::PathFINDER()->PathInfos().front().m_count, 5);
 }
 
 TEST_F(LogicCoreTest, StackedBoardHoldersAndChanges) {

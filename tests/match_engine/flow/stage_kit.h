@@ -31,6 +31,7 @@
 #include "match_engine/flow/logic_core.h"
 #include "match_engine/flow/match_brick.h"
 #include "match_engine/flow/match_db.h"
+#include "match_engine/flow/path_finder.h"
 #include "platform/core/random.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
@@ -117,6 +118,8 @@ class TestMode final : public platform::Component, public IMatchMode {
   void AddOnBoosterAction(const BoosterListener& listener) override { m_booster += listener; }
   void RemoveOnBoosterAction(const BoosterListener& listener) override { m_booster -= listener; }
   void OnBoosterAction(const CMatchBoosterInfo& info) override { m_booster(info); }
+  // What the mode does once a user turn is consumed.
+  void ConsumeTurn() { m_turn(); }
   void OnSwapOk(int /*swapID*/) override {}
   void OnSwapCancel(int /*swapID*/) override {}
   void OnBrickAction(MatchBrick* /*brick*/) override { ++brickActions; }
@@ -139,6 +142,23 @@ class TestMode final : public platform::Component, public IMatchMode {
  private:
   TurnListener m_turn;
   BoosterListener m_booster;
+};
+
+// The game's path effect: records each cell it is shown on.
+class TestPathFinder final : public MatchPathFinder {
+ public:
+  struct Shown {
+    CPoint prev;  // invalid for none
+    CPoint cell;
+    double time;
+  };
+  std::vector<Shown> shown;
+
+ protected:
+  void playFX(CGrid* prevGrid, CGrid* grid) override {
+    shown.push_back({prevGrid != nullptr ? prevGrid->Point() : CPoint::Invalid, grid->Point(),
+                     platform::Time::GameTime()});
+  }
 };
 
 // The game's database: tables sized by the game's catalogue.
@@ -420,6 +440,7 @@ class CTestStage {
   MatchJobManager* jobs = nullptr;
   MatchDamageManager* damage = nullptr;
   MatchFrameDriver* driver = nullptr;
+  TestPathFinder* pathFinder = nullptr;
   CMatchBoard* board = nullptr;
 
  private:
@@ -444,7 +465,7 @@ class CTestStage {
     jobs = &world.AddComponent<MatchJobManager>(object);
     damage = &world.AddComponent<MatchDamageManager>(object);
     builder = &world.AddComponent<TestBuilder>(object);
-    world.AddComponent<MatchPathFinder>(object);
+    pathFinder = &world.AddComponent<TestPathFinder>(object);
     mode = &world.AddComponent<TestMode>(object);
     world.SetActive(object, true);
     board = logic->Board();
