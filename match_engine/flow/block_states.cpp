@@ -359,25 +359,8 @@ void MatchBlock::late_condition_s() {
 }
 
 // ---- match decision -------------------------------------------------------------------------
-// Groups are not formed yet (match detection lands later), so a resting
-// block's shape is ONE and these steps send it to STOP; they follow the
-// decision rules so that the states around them are complete.
-
-int MatchBlock::getGroupPriority() const {
-  int best = MatchingPriority(MatchingType::ONE, false);
-  if (m_rowGroup) best = std::max(best, m_rowGroup->Priority());
-  if (m_colGroup) best = std::max(best, m_colGroup->Priority());
-  return best;
-}
-
-MatchingType MatchBlock::getCurrentGroupMatching() const {
-  const CMatchGroup* dominant = nullptr;
-  if (m_rowGroup) dominant = m_rowGroup.get();
-  if (m_colGroup && (dominant == nullptr || m_colGroup->Priority() > dominant->Priority())) dominant = m_colGroup.get();
-  return dominant != nullptr ? dominant->Type() : MatchingType::ONE;
-}
-
-int MatchBlock::getPriority() const { return MatchingPriority(m_decision, !m_cubeInfo.IsEmpty()); }
+// No central arbiter: each member decides from its dominant group's priority
+// before and after its own matching step and from its own shape.
 
 bool MatchBlock::isPendingGroup() const {
   if (m_rowGroup && m_rowGroup->IsPending()) return true;
@@ -426,7 +409,12 @@ void MatchBlock::decision_s() {
       return;
     }
     m_decision = getCurrentGroupMatching();
-    if (m_cubeInfo.IsEmpty()) m_decision &= ~MatchingType::CUBE;
+    if (m_cubeInfo.IsEmpty()) {
+      m_decision &= ~MatchingType::CUBE;
+    } else {
+      if (m_rowGroup) m_cubeInfo.m_rowGroupInfo.SetGroupInfo(*m_rowGroup);
+      if (m_colGroup) m_cubeInfo.m_colGroupInfo.SetGroupInfo(*m_colGroup);
+    }
     if (hasValidDecision()) return;
   } else {
     m_decision = getCurrentGroupMatching();
@@ -439,12 +427,131 @@ void MatchBlock::decision_s() {
 }
 
 void MatchBlock::prepareAction() {
+  const auto countText = [](const auto& group) { return group ? std::to_string(group->m_count) : std::string(); };
+  if (m_cubeInfo.IsEmpty()) {
+    const int rowCount = m_rowGroup ? m_rowGroup->m_count : 0;
+    const int colCount = m_colGroup ? m_colGroup->m_count : 0;
+    if (rowCount + colCount <= 2) {
+      _ERR(platform::Format(".prepareAction count invalid - row[{0}], col[{1}]", countText(m_rowGroup),
+                            countText(m_colGroup)));
+    }
+  } else if (!HasAny(m_decision, MatchingType::CUBE)) {
+    _ERR(platform::Format(".prepareAction invalid cube - row[{0}], col[{1}]", countText(m_rowGroup),
+                          countText(m_colGroup)));
+  }
   m_matchingInfo = std::make_shared<CMatchingInfo>(m_point, MatchDMG::GEN().Generate(MatchDamageType::MATCH));
   updateMatchingInfo(m_matchingInfo);
-  if (m_rowGroup) m_rowGroup->m_done = true;
-  if (m_colGroup) m_colGroup->m_done = true;
+  if (hasCrossDecision()) {
+    procRowGroupDone();
+    procColGroupDone();
+    if (!m_cubeInfo.IsEmpty()) procCubeDone();
+    finishFiring();
+    return;
+  }
+  if (!m_cubeInfo.IsEmpty()) {
+    trimGroupsToCubeExtent();
+    procRowGroupDone();
+    procColGroupDone();
+    procCubeDone();
+    finishFiring();
+    return;
+  }
+  // A line fires only the group that carries the shape.
+  const int priority = getPriority();
+  if (m_rowGroup && m_rowGroup->Priority() == priority) {
+    procRowGroupDone();
+    _ungroupingForCol();
+    cellFlagON(F::BLOCK_DONE);
+    leaveAvailableBlock();
+    m_decision |= MatchingType::ROW_GROUP;
+    return;
+  }
+  if (!m_colGroup || m_colGroup->Priority() != priority) _ERR(".procDone(): Fail, Invalid case!");
+  if (m_colGroup) procColGroupDone();
+  _ungroupingForRow();
   cellFlagON(F::BLOCK_DONE);
   leaveAvailableBlock();
+}
+
+void MatchBlock::finishFiring() {
+  cellFlagON(F::BLOCK_DONE);
+  leaveAvailableBlock();
+  if (m_rowGroup && getPriority() == m_rowGroup->Priority()) m_decision |= MatchingType::ROW_GROUP;
+}
+
+// At most one block leaves each group: the one beyond the extent the squares
+// were found with.
+void MatchBlock::trimGroupsToCubeExtent() {
+  const IMatchBoard* current = board();
+  if (current == nullptr) return;
+  const auto blockAt = [current](int row, int col) {
+    CGrid* cell = current->Area(row, col);
+    return cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
+  };
+  if (m_rowGroup) {
+    const CGroupInfo& info = m_cubeInfo.m_rowGroupInfo;
+    MatchBlock* leaver = nullptr;
+    if (m_rowGroup->m_startIndex < info.StartIndex) {
+      leaver = blockAt(m_point.m_row, m_rowGroup->m_startIndex);
+    } else if (m_rowGroup->m_startIndex + m_rowGroup->m_count - 1 > info.StartIndex + info.Count - 1) {
+      leaver = blockAt(m_point.m_row, info.StartIndex + info.Count);
+    }
+    if (leaver != nullptr && leaver != this && leaver->m_rowGroup == m_rowGroup) leaver->_ungroupingForRow();
+  }
+  if (m_colGroup) {
+    const CGroupInfo& info = m_cubeInfo.m_colGroupInfo;
+    MatchBlock* leaver = nullptr;
+    if (m_colGroup->m_startIndex < info.StartIndex) {
+      leaver = blockAt(m_colGroup->m_startIndex, m_point.m_col);
+    } else if (m_colGroup->m_startIndex + m_colGroup->m_count - 1 > info.StartIndex + info.Count - 1) {
+      leaver = blockAt(info.StartIndex + info.Count, m_point.m_col);
+    }
+    if (leaver != nullptr && leaver != this && leaver->m_colGroup == m_colGroup) leaver->_ungroupingForCol();
+  }
+}
+
+void MatchBlock::procRowGroupDone() {
+  const std::shared_ptr<CMatchRowGroup> group = m_rowGroup;
+  if (!group) return;
+  group->SetDone();
+  const IMatchBoard* current = board();
+  const int start = group->m_startIndex;
+  const int count = group->m_count;
+  for (int i = 0; i < count && current != nullptr; ++i) {
+    CGrid* cell = current->Area(group->m_row, start + i);
+    MatchBlock* member = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
+    if (member == nullptr || member == this) continue;
+    member->onRowGroupDone();
+    member->updateMatchingInfo(m_matchingInfo);
+  }
+}
+
+void MatchBlock::procColGroupDone() {
+  const std::shared_ptr<CMatchColGroup> group = m_colGroup;
+  if (!group) return;
+  group->SetDone();
+  const IMatchBoard* current = board();
+  const int start = group->m_startIndex;
+  const int count = group->m_count;
+  for (int i = 0; i < count && current != nullptr; ++i) {
+    CGrid* cell = current->Area(start + i, group->m_col);
+    MatchBlock* member = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
+    if (member == nullptr || member == this) continue;
+    member->onColGroupDone();
+    member->updateMatchingInfo(m_matchingInfo);
+  }
+}
+
+void MatchBlock::onRowGroupDone() {
+  if (m_colGroup) _ungroupingForCol();
+  if (!m_cubeInfo.IsEmpty()) releaseCubeGroup();
+  switchToDone();
+}
+
+void MatchBlock::onColGroupDone() {
+  if (m_rowGroup) _ungroupingForRow();
+  if (!m_cubeInfo.IsEmpty()) releaseCubeGroup();
+  switchToDone();
 }
 
 void MatchBlock::updateMatchingInfo(const CMatchingInfoPtr& info) {
@@ -492,28 +599,4 @@ void MatchBlock::tossMatchingSpawnInfo() {
   if (m_hasSpawnUnitBits != MatchUnitLayerBit::NONE || !handed) {
     _ERR(".tossMatchingSpawnInfo( ): Failed, matching spawn info is only one!");
   }
-}
-
-// ---- leaving groups -----------------------------------------------------------------------
-
-void MatchBlock::_ungroupingForRow() {
-  if (!m_rowGroup) return;
-  if (m_rowGroup->Leave() == 0) {
-    if (MatchDB* db = MatchDB::Ext()) db->ReleaseRowGroup(m_rowGroup);
-  }
-  m_rowGroup.reset();
-}
-
-void MatchBlock::_ungroupingForCol() {
-  if (!m_colGroup) return;
-  if (m_colGroup->Leave() == 0) {
-    if (MatchDB* db = MatchDB::Ext()) db->ReleaseColGroup(m_colGroup);
-  }
-  m_colGroup.reset();
-}
-
-void MatchBlock::procUngrouping() {
-  _ungroupingForRow();
-  _ungroupingForCol();
-  if (!m_cubeInfo.IsEmpty()) releaseCubeGroup();
 }

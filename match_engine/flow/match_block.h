@@ -132,6 +132,11 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
   bool IsSwapMoving() const;
   bool HasDecision() const { return m_decision != MatchingType::NONE; }
   bool HasCubeDecision() const { return !m_cubeInfo.IsEmpty(); }
+  const CCubeInfo& CubeInfo() const { return m_cubeInfo; }
+  CubeBits CubeGroupBits() const { return m_cubeGroupBits; }
+  bool IsCube() const { return m_isCube; }
+  bool IsCrossCube() const { return m_isCrossCube; }
+  static std::string decisionToString(MatchingType type) { return DecisionToString(type); }
   bool IsDebugPossessed() const { return m_ownerGrid != nullptr && IsPossessed(); }
   bool isDebugDone() const { return m_ownerGrid == nullptr || isDone(); }
   MatchGridFlag DebugFlags() const { return m_ownerGrid != nullptr ? m_ownerGrid->Flags() : m_unitFlags; }
@@ -294,17 +299,66 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
   void uncount();
   void startFall();
 
-  // Match detection is not built yet: a block finds no neighbours and has
-  // no groups, so its shape is ONE.
-  void grouping() {}
-  void matching() {}
+  // ---- match detection (block_grouping.cpp) ---------------------------------------
+  void grouping();
+  void rowGrouping();
+  void colGrouping();
+  void rowGroupingInGroup();
+  void colGroupingInGroup();
+  void matching();
+  void groupMatching(CMatchGroup& group);
+  void crossMatching();
   void _ungroupingForRow();
   void _ungroupingForCol();
-  void releaseCubeGroup() { m_cubeInfo.Clear(); }
-  void testMatchingCube() {}
+  void breakRowGroup();
+  void breakColGroup();
   int getGroupPriority() const;
   MatchingType getCurrentGroupMatching() const;
   int getPriority() const;
+
+  // ---- squares (block_cubes.cpp) ------------------------------------------------------
+  using _ReturnBoolFunc = bool (*)(MatchBlock*);
+  using _VoidFunc = void (*)(MatchBlock*);
+  static const std::array<CubeMask, 4> m_cubeMaskTable;
+  static const std::array<_ReturnBoolFunc, 4> m_checkCubeFuncTable;
+  static const std::array<_VoidFunc, 4> m_safeLeaveCubeFuncTable;
+  static const std::array<_VoidFunc, 4> m_cubeDoneFuncTable;
+  static bool __LB_checkfunc(MatchBlock* block);
+  static bool __RB_checkfunc(MatchBlock* block);
+  static bool __RT_checkfunc(MatchBlock* block);
+  static bool __LT_checkfunc(MatchBlock* block);
+  static void __LB_safeLeaveFunc(MatchBlock* block);
+  static void __RB_safeLeaveFunc(MatchBlock* block);
+  static void __RT_safeLeaveFunc(MatchBlock* block);
+  static void __LT_safeLeaveFunc(MatchBlock* block);
+  static void __LB_cubeDoneFunc(MatchBlock* block);
+  static void __RB_cubeDoneFunc(MatchBlock* block);
+  static void __RT_cubeDoneFunc(MatchBlock* block);
+  static void __LT_cubeDoneFunc(MatchBlock* block);
+  void matchingCube();
+  void testMatchingCube();
+  void releaseCubeGroup();
+  void procCubeDone();
+  void setCubeDone();
+  void joinCube(CubeBits bit);
+  void leaveCubeGroup(CubeBits bit);
+  // One family per square type: confirm, join, check, leave, safe leave, fire.
+  bool detectCube(CubeType type);
+  void joinCubeOf(CubeType type);
+  bool checkCube(CubeType type);
+  void leaveCube(CubeType type);
+  void safeLeaveCube(CubeType type);
+  void cubeDone(CubeType type);
+  std::uint32_t cubePattern() const;
+
+  // ---- match decision and firing ---------------------------------------------------------
+  void procRowGroupDone();
+  void procColGroupDone();
+  void onRowGroupDone();
+  void onColGroupDone();
+  void finishFiring();
+  void trimGroupsToCubeExtent();
+
   bool isPendingGroup() const;
   bool isCubeGroup() const { return m_cubeGroupBits != CubeBits::NONE; }
 

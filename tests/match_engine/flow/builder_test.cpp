@@ -18,7 +18,7 @@ TEST_F(DelayedBuildTest, ADelayedBuildKeepsItsCellClosedAndThenBuildsByForce) {
   options.fixedDelta = 0.05;
   CTestStage& s = MakeStage(options);
   ASSERT_TRUE(s.Play());
-  for (int row = 6; row < 9; ++row) s.BuildBrick(CPoint(row, 3), 1);
+  for (int row = 6; row < 9; ++row) s.BuildBrick(CPoint(row, 3), row == 7 ? 3 : 1);  // no line
   const int spare = s.builder->SpareSpawnUnitJobs();
   CGrid* target = s.board->Item(5, 3);
   s.builder->BuildLater(2.0f, target->Point(), std::make_shared<CBrickSpawnInfo>(6, SpawnUnitFlag::NONE));

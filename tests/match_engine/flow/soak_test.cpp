@@ -1,7 +1,8 @@
-// Random hits on a full board for ten thousand frames: after every frame
-// each cell holds at most one block, no block is lost or duplicated (the
-// database counts equal the cells' blocks), and the board settles once the
-// hits stop.
+// Random hits on a full board for ten thousand frames, with matching on:
+// the blocks that land match and fire. After every frame each cell holds at
+// most one block, no block is lost or duplicated (the database counts equal
+// the cells' blocks) and every group holds exactly the blocks on its cells;
+// the board settles once the hits stop, with no line of three left.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -32,13 +33,20 @@ TEST_F(StageTest, RandomHitsForTenThousandFramesKeepTheBoardWhole) {
     s.runtime.Step(1);
     const ::testing::AssertionResult whole = BoardIsConsistent();
     ASSERT_TRUE(whole) << "frame " << frame;
+    const ::testing::AssertionResult grouped = GroupsAreConsistent();
+    ASSERT_TRUE(grouped) << "frame " << frame;
   }
   EXPECT_GT(hits, kSoakFrames / 5);
   const int broken = s.db->GetInGameBrokenGoalSumTotal(MatchGoalKind::BRICK);
   EXPECT_GT(broken, hits / 2) << "most hits found a brick to break";
+  const int matches = s.db->GetMatchingTotal();
+  EXPECT_GT(matches, 0) << "the refills matched";
+  EXPECT_GE(broken, 3 * matches) << "every match broke at least three";
   ASSERT_GT(s.StepUntilSettled(), 0) << "the board settles after the last hit";
   EXPECT_EQ(FilledCells(), 81);
   EXPECT_TRUE(BoardIsConsistent());
+  EXPECT_TRUE(GroupsAreConsistent());
+  EXPECT_EQ(CountLinesOfThree(), 0) << "a settled board has no line left to fire";
   for (const auto& ref : __LOGIC_::BlockGroup()) EXPECT_EQ(ref->CurrentState(), MatchBlock::BlockState::STOP);
   EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
 }

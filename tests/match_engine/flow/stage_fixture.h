@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,6 +58,43 @@ class StageTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // Every live group that has not fired holds two to five members, and they
+  // are exactly the blocks on its cells, each holding the group.
+  ::testing::AssertionResult GroupsAreConsistent() const {
+    for (const auto& group : stage->db->RowGroups()) {
+      if (auto failure = groupFailure(*group, group->m_row, true, [&](const MatchBlock* b) {
+            return b->RowGroup() == group;
+          })) {
+        return ::testing::AssertionFailure() << "row " << *failure;
+      }
+    }
+    for (const auto& group : stage->db->ColGroups()) {
+      if (auto failure = groupFailure(*group, group->m_col, false, [&](const MatchBlock* b) {
+            return b->ColGroup() == group;
+          })) {
+        return ::testing::AssertionFailure() << "column " << *failure;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Runs of three equal colours in a row or a column.
+  int CountLinesOfThree() const {
+    int lines = 0;
+    const auto typeAt = [&](int row, int col) {
+      const TestBrick* brick = stage->BrickAt(row, col);
+      return brick != nullptr ? brick->UnitType() : -1 - row * 100 - col;
+    };
+    for (int row = 0; row < stage->board->RowNum(); ++row) {
+      for (int col = 0; col < stage->board->ColNum(); ++col) {
+        const int t = typeAt(row, col);
+        if (col + 2 < stage->board->ColNum() && t == typeAt(row, col + 1) && t == typeAt(row, col + 2)) ++lines;
+        if (row + 2 < stage->board->RowNum() && t == typeAt(row + 1, col) && t == typeAt(row + 2, col)) ++lines;
+      }
+    }
+    return lines;
+  }
+
   int FilledCells() const {
     int filled = 0;
     for (int row = 0; row < stage->board->RowNum(); ++row) {
@@ -71,6 +109,23 @@ class StageTest : public ::testing::Test {
       for (int col = 0; col < stage->board->ColNum(); ++col) open += stage->board->Item(row, col) != nullptr ? 1 : 0;
     }
     return open;
+  }
+
+  template <class Holds>
+  std::optional<std::string> groupFailure(const CMatchGroup& group, int line, bool isRow, Holds holds) const {
+    if (group.IsDismissed()) return std::nullopt;
+    const std::string name = std::to_string(line) + " from " + std::to_string(group.StartIndex());
+    if (group.Count() < 2 || group.Count() > CMatchGroup::m_maxCount) {
+      return name + " has " + std::to_string(group.Count()) + " members";
+    }
+    for (int i = 0; i < group.Count(); ++i) {
+      const int row = isRow ? line : group.StartIndex() + i;
+      const int col = isRow ? group.StartIndex() + i : line;
+      CGrid* cell = stage->board->Item(row, col);
+      const MatchBlock* block = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
+      if (block == nullptr || !holds(block)) return name + ": cell " + CPoint(row, col).ToString() + " is no member";
+    }
+    return std::nullopt;
   }
 
   LogRecorder log;

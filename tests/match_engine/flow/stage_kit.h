@@ -122,7 +122,12 @@ class TestMode final : public platform::Component, public IMatchMode {
   void ConsumeTurn() { m_turn(); }
   void OnSwapOk(int /*swapID*/) override {}
   void OnSwapCancel(int /*swapID*/) override {}
-  void OnBrickAction(MatchBrick* /*brick*/) override { ++brickActions; }
+  void OnBrickAction(MatchBrick* brick) override {
+    ++brickActions;
+    brickDecisions.push_back(brick->Decision());
+    brickPoints.push_back(brick->Point());
+    if (onBrickAction) onBrickAction(brick);
+  }
   void OnSkillAction(MatchSkill* /*skill*/) override {}
   void OnFusionAction(MatchFusion* /*fusion*/) override {}
   void OnProjectileAction(const ProjectileInfo_t& /*info*/, const CPoint& /*point*/) override {}
@@ -135,6 +140,11 @@ class TestMode final : public platform::Component, public IMatchMode {
   int sleeps = 0;
   int wakes = 0;
   int brickActions = 0;
+  // The decision and the cell of each brick that acted, in order.
+  std::vector<MatchingType> brickDecisions;
+  std::vector<CPoint> brickPoints;
+  // What the mode does with an acting brick (hands it a special piece).
+  std::function<void(MatchBrick*)> onBrickAction;
   int assistBreaks = 0;
   std::vector<std::pair<int, bool>> goals;
   std::vector<std::pair<int, int>> totals;

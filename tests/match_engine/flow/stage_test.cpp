@@ -66,7 +66,8 @@ TEST_F(StageFlowTest, AnEmptyBoardFillsThroughItsBlockMakers) {
   }
   int spawned = 0;
   for (const auto* maker : s.makers) spawned += maker->Spawned();
-  EXPECT_EQ(spawned, 81) << "every brick came through a maker";
+  EXPECT_EQ(spawned, 81 + s.db->GetInGameBrokenGoalSumTotal(MatchGoalKind::BRICK))
+      << "every brick came through a maker, matched ones included";
   EXPECT_TRUE(s.board->Item(0, 4)->IsPipelineOrigin());
   EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
 }
@@ -101,6 +102,8 @@ TEST_F(StageFlowTest, AHitBreaksABrickAndTheColumnAboveFallsAndRefills) {
   ASSERT_NE(target, nullptr);
   ASSERT_NE(above, nullptr);
   const int colour = target->UnitType();
+  // Matches made while the board filled count too.
+  const int brokenBefore = s.db->GetInGameBrokenGoalSum(MatchGoalKind::BRICK, colour);
   std::vector<int> sums;
   s.db->AddChangedRunningSum(MatchGoalKind::BRICK, colour, [&sums](int sum) { sums.push_back(sum); });
   const platform::Ref<TestBrick> broken(target);
@@ -132,8 +135,8 @@ TEST_F(StageFlowTest, AHitBreaksABrickAndTheColumnAboveFallsAndRefills) {
   EXPECT_EQ(broken.Get(), nullptr) << "the broken brick is gone";
   EXPECT_FALSE(columnHasTop()) << "its death marked the column's pipeline dirty";
   EXPECT_NEAR(deathTime - dieTime, 0.25, 0.05 + 1e-6) << "DEATH follows DIE after the death delay";
-  EXPECT_EQ(sums, std::vector<int>{1}) << "the running sum saw the break";
-  EXPECT_EQ(s.db->GetInGameBrokenGoalSum(MatchGoalKind::BRICK, colour), 1);
+  EXPECT_EQ(sums, std::vector<int>{brokenBefore + 1}) << "the running sum saw the break";
+  EXPECT_EQ(s.db->GetInGameBrokenGoalSum(MatchGoalKind::BRICK, colour), brokenBefore + 1);
 
   // The brick above falls into the freed cell: speed 6, growing by 5 a second.
   for (int frame = 0; frame < 10 && !above->IsMoving(); ++frame) s.runtime.Step(1);
