@@ -33,9 +33,10 @@ class HoleTest : public StageTest {
   CGrid* Cell(const CPoint& point) const { return stage->board->Item(point); }
   void Step(int frames) { stage->runtime.Step(frames); }
 
-  // Column 7 filled from the white hole down: the white hole is taken.
+  // Column 7 filled from the white hole down: the white hole is taken. The
+  // colours alternate so that the column never makes a line.
   TestBrick* FillWhiteColumn() {
-    for (int row = 8; row > kWhite.m_row; --row) stage->BuildBrick(CPoint(row, 7), 3);
+    for (int row = 8; row > kWhite.m_row; --row) stage->BuildBrick(CPoint(row, 7), row % 2 == 0 ? 3 : 5);
     return stage->BuildBrick(kWhite, 4);
   }
 };
