@@ -5,6 +5,7 @@
 #include "match_engine/board/pending_units.h"
 #include "match_engine/flow/engine_state.h"
 #include "match_engine/flow/match_block.h"
+#include "match_engine/flow/match_camera.h"
 #include "match_engine/flow/match_db.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
@@ -153,7 +154,7 @@ IBrickControl* MatchLogicCore::BrickCTRL() {
 // ---- visible window ---------------------------------------------------------------------
 
 glm::vec3 MatchLogicCore::cameraPosition() const {
-  const MatchCameraCore* camera = MatchCameraCore::IsExist() ? MatchCameraCore::Ext() : nullptr;
+  const MatchCameraCore* camera = MatchCameraCore::IsExist() ? MatchCameraCore::Inst() : nullptr;
   return camera != nullptr ? camera->GetGameObject().WorldPosition() : glm::vec3(0.0f);
 }
 
