@@ -1,6 +1,7 @@
 #include "match_engine/flow/damage_manager.h"
 
 #include "match_engine/flow/job_manager.h"
+#include "match_engine/flow/match_camera.h"
 #include "match_engine/flow/pending_blocks.h"
 #include "platform/core/clock.h"
 
@@ -89,7 +90,7 @@ void CShakeHitJob::Init(float timeStamp, CGrid* targetGrid, CDamageInfoPtr dmgIn
 bool CShakeHitJob::Run(float currentTime) {
   if (!land(currentTime)) return false;
   if (m_targetGrid != nullptr) m_targetGrid->StunOFF();
-  if (MatchCameraCore* camera = MatchCameraCore::Ext()) camera->DoShake(m_shakeType);
+  if (MatchCameraCore* camera = MatchCameraCore::Inst()) camera->DoShake(m_shakeType);
   clear();
   m_shakeType = -1;
   if (MatchDamageManagerCore* service = MatchDamageManagerCore::Ext()) {

@@ -5,6 +5,7 @@
 #include "match_engine/board/pending_units.h"
 #include "match_engine/flow/engine_state.h"
 #include "match_engine/flow/match_block.h"
+#include "match_engine/flow/match_camera.h"
 #include "match_engine/flow/match_db.h"
 #include "match_engine/flow/path_finder.h"
 #include "platform/object/world.h"
@@ -154,7 +155,7 @@ IBrickControl* MatchLogicCore::BrickCTRL() {
 // ---- visible window ---------------------------------------------------------------------
 
 glm::vec3 MatchLogicCore::cameraPosition() const {
-  const MatchCameraCore* camera = MatchCameraCore::IsExist() ? MatchCameraCore::Ext() : nullptr;
+  const MatchCameraCore* camera = MatchCameraCore::IsExist() ? MatchCameraCore::Inst() : nullptr;
   return camera != nullptr ? camera->GetGameObject().WorldPosition() : glm::vec3(0.0f);
 }
 

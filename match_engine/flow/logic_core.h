@@ -21,6 +21,7 @@
 #include "match_engine/board/stage_board_file.h"
 #include "match_engine/flow/brick_control.h"
 #include "match_engine/flow/pending_blocks.h"
+#include "match_engine/flow/turn_controls.h"
 #include "platform/routine/routine.h"
 
 class MatchBlock;
@@ -57,7 +58,7 @@ class MatchLogicCore : public OpalSingleton<MatchLogicCore> {
   void TurnIntervalGoing() { m_turnIntervalCtrl.Going(); }
   void TurnIntervalStopping() { m_turnIntervalCtrl.Stopping(); }
   const CTurnActionControl& TurnActionControl() const { return m_turnActionCtrl; }
-  const CTurnIntervalControl& TurnIntervalControl() const { return m_turnIntervalCtrl; }
+  const CTurnIntervalProcessCtrl& TurnIntervalControl() const { return m_turnIntervalCtrl; }
 
   static MatchPathFinder* PathFINDER();
   // None once the initial colours are done.
@@ -146,7 +147,7 @@ class MatchLogicCore : public OpalSingleton<MatchLogicCore> {
   platform::Ref<MatchPathFinder> m_pathFinder;
   platform::Ref<MatchDB> m_database;
   std::unique_ptr<CBrickControl> m_brickCtrl;
-  CTurnIntervalControl m_turnIntervalCtrl;
+  CTurnIntervalProcessCtrl m_turnIntervalCtrl;
   CTurnActionControl m_turnActionCtrl;
   std::vector<platform::Ref<platform::GameObject>> m_milepostGroups;
   int m_currentMilepostBoardIndex = -1;

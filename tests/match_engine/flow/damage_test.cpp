@@ -80,7 +80,7 @@ class RecordingFX : public platform::Component, public IDamageFX {
   std::vector<std::string>* trace = nullptr;
 };
 
-class Shaker : public MatchCameraCore {
+class Shaker : public MatchCamera {
  public:
   void DoShake(int shakeIndex) override { shakes.push_back(shakeIndex); }
   std::vector<int> shakes;

@@ -18,6 +18,7 @@
 #include "match_engine/flow/frame_driver.h"
 #include "match_engine/flow/job_manager.h"
 #include "match_engine/flow/match_block.h"
+#include "match_engine/flow/match_camera.h"
 #include "platform/object/world.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/log_recorder.h"

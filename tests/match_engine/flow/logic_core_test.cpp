@@ -98,7 +98,7 @@ TEST_F(LogicCoreTest, TheWindowIsCheckedAgainstTheCameraView) {
   TestLogic& logic = Logic();
   EXPECT_TRUE(logic.InVisibleArea(CPoint(0, 0))) << "without a camera everything is in view";
   platform::GameObject& rig = logic.GetGameObject();
-  stage->world.AddComponent<MatchCameraCore>(rig);
+  stage->world.AddComponent<MatchCamera>(rig);
   rig.SetWorldPosition({4.5f, 0.0f, 4.5f});
   EXPECT_TRUE(logic.InVisibleArea(CPoint(4, 4)));
   EXPECT_TRUE(logic.InVisibleArea(CPoint(1, 0)));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,7 +31,9 @@
 #include "match_engine/flow/job_manager.h"
 #include "match_engine/flow/logic_core.h"
 #include "match_engine/flow/match_brick.h"
+#include "match_engine/flow/match_camera.h"
 #include "match_engine/flow/match_db.h"
+#include "match_engine/flow/mode_base.h"
 #include "match_engine/flow/path_finder.h"
 #include "platform/core/random.h"
 #include "platform/object/world.h"
@@ -107,21 +110,18 @@ class TestBrick final : public MatchBrick {
   double m_deathTime = -1.0;
 };
 
-// The play mode: records what the engine tells it.
-class TestMode final : public platform::Component, public IMatchMode {
+// The play mode in the least form of a turn-limited mode: it records what
+// the engine tells it, consumes a turn for every swap that took effect and
+// decides the stage when the turns run out.
+class TestMode final : public MatchModeBase {
  public:
-  void AddTurnListener(const TurnListener& callback) override { m_turn += callback; }
-  void RemoveTurnListener(const TurnListener& callback) override { m_turn -= callback; }
-  int RemainTurn() const override { return 20; }
-  void SleepIn() override { ++sleeps; }
-  void SleepOut() override { ++wakes; }
-  void AddOnBoosterAction(const BoosterListener& listener) override { m_booster += listener; }
-  void RemoveOnBoosterAction(const BoosterListener& listener) override { m_booster -= listener; }
-  void OnBoosterAction(const CMatchBoosterInfo& info) override { m_booster(info); }
-  // What the mode does once a user turn is consumed.
-  void ConsumeTurn() { m_turn(); }
-  void OnSwapOk(int /*swapID*/) override {}
-  void OnSwapCancel(int /*swapID*/) override {}
+  int Type() const override { return 0; }
+  glm::vec3 GoalPosition() const override { return glm::vec3(0.0f); }
+  int RemainTurn() const override { return remainTurn; }
+  void Play() override { m_isDormant.OFF(); }
+  void AddOnBoosterAction(const BoosterListener& listener) override { addOnBoosterActionListener(listener); }
+  void RemoveOnBoosterAction(const BoosterListener& listener) override { removeOnBoosterActionListener(listener); }
+  void OnBoosterAction(const CMatchBoosterInfo& info) override { notifyOnBoosterAction(info); }
   void OnBrickAction(MatchBrick* brick) override {
     ++brickActions;
     brickDecisions.push_back(brick->Decision());
@@ -133,10 +133,74 @@ class TestMode final : public platform::Component, public IMatchMode {
   void OnProjectileAction(const ProjectileInfo_t& /*info*/, const CPoint& /*point*/) override {}
   void OnAssistBrickBroken(MatchBrokenType /*type*/, const CDamageInfoPtr& /*dmg*/) override { ++assistBreaks; }
   void OnGoal(int goalHash, bool updateView) override { goals.emplace_back(goalHash, updateView); }
-  void UpdateGoalUI(int /*goalHash*/) override {}
+  void OnTurnOver(MatchGridUnit* /*unit*/) override { makeADecision(false); }
+  void OnTakeDamageToTile(MatchTile* /*tile*/) override {}
   void IncGoalTotal(int goalHash) override { totals.emplace_back(goalHash, 1); }
   void DecGoalTotal(int goalHash) override { totals.emplace_back(goalHash, -1); }
+  void AddChangedGoal(int goalHash, const GoalListener& listener) override { m_goalListeners[goalHash] += listener; }
+  void RemoveChangedGoal(int goalHash, const GoalListener& listener) override {
+    m_goalListeners[goalHash] -= listener;
+  }
+  void SleepIn() override {
+    ++sleeps;
+    if (m_isDormant.ON()) stopHint();
+  }
+  void SleepOut() override {
+    ++wakes;
+    if (m_isDormant.OFF()) checkHint();
+  }
+  int GetGoalShortage(int goalHash) const override { return goalCounts.count(goalHash) != 0 ? 0 : -1; }
+  int GetGoalCount(int goalHash) const override {
+    const auto it = goalCounts.find(goalHash);
+    return it != goalCounts.end() ? it->second : -1;
+  }
+  void HideHint() override { hideHint(); }
+  void CheckHint() override {
+    m_hideHint = false;
+    checkHint();
+  }
+  void UpdateGoalUI(int /*goalHash*/) override {}
+  void Abort() override { showFailUI(); }
+  void SelectBooster(int /*kind*/) override {}
+  void InvokeBreakCombo(int /*comboType*/) override {}
+  void OnUserInput() override {}
+  void OnDoubleClickedSkill(MatchBlock* /*block*/) override {}
 
+  // A turn of the player, as a derived mode consumes it.
+  void ConsumeTurn() {
+    --remainTurn;
+    notifyTurn();
+    stopHint();
+    if (remainTurn <= 0) {
+      makeADecision(false);
+    } else {
+      checkHint();
+    }
+  }
+  // The goal's remaining count changes; its listeners hear of it.
+  void SetGoalCount(int goalHash, int count) {
+    goalCounts[goalHash] = count;
+    const auto it = m_goalListeners.find(goalHash);
+    if (it != m_goalListeners.end() && it->second) it->second(count);
+  }
+  // The opening view has ended.
+  void StartPlay() {
+    Play();
+    startMode();
+  }
+
+  using MatchModeBase::checkHint;
+  using MatchModeBase::delayInvoke;
+  using MatchModeBase::hideHint;
+  using MatchModeBase::makeADecision;
+  using MatchModeBase::setupHint;
+  using MatchModeBase::shuffleForUI;
+  using MatchModeBase::stopHint;
+
+  void SetHintMark(platform::GameObject* mark) { m_hintMarkObj = mark; }
+
+  int remainTurn = 20;
+  bool cleared = false;
   int sleeps = 0;
   int wakes = 0;
   int brickActions = 0;
@@ -146,12 +210,34 @@ class TestMode final : public platform::Component, public IMatchMode {
   // What the mode does with an acting brick (hands it a special piece).
   std::function<void(MatchBrick*)> onBrickAction;
   int assistBreaks = 0;
+  int swapsOk = 0;
+  int swapsCancelled = 0;
+  int fails = 0;
+  int results = 0;
+  int shuffleShows = 0;
+  int shuffleStarts = 0;
+  int shuffleEnds = 0;
+  std::vector<int> swapsTo;
   std::vector<std::pair<int, bool>> goals;
   std::vector<std::pair<int, int>> totals;
+  std::map<int, int> goalCounts;
+
+ protected:
+  void onSwapTo(MatchBlock* /*first*/, MatchBlock* /*second*/, int swappedID) override { swapsTo.push_back(swappedID); }
+  void onSwapOk(int /*swappedID*/) override {
+    ++swapsOk;
+    ConsumeTurn();
+  }
+  void onSwapCancel() override { ++swapsCancelled; }
+  bool isClearedGame() override { return cleared; }
+  void showFailUI() override { ++fails; }
+  void calculateResult() override { ++results; }
+  void onStartShuffle() override { ++shuffleStarts; }
+  void showShuffleUI() override { ++shuffleShows; }
+  void onEndShuffle() override { ++shuffleEnds; }
 
  private:
-  TurnListener m_turn;
-  BoosterListener m_booster;
+  std::map<int, GoalListener> m_goalListeners;
 };
 
 // The game's path effect: records each cell it is shown on.
@@ -255,8 +341,6 @@ class TestLogic final : public MatchLogic {
  protected:
   void initialize() override {
     MatchLogicCore::initialize();
-    __MODE_::Reset();
-    __LOGIC_::SetMode(GetGameObject().GetComponent<TestMode>());
     if (m_probabilities) {
       initBrickControl(*m_probabilities);
     } else {
@@ -408,9 +492,14 @@ class CTestStage {
   bool Play(int maxFrames = 10) {
     for (int i = 0; i < maxFrames && logic->HasBrickControl(); ++i) runtime.Step(1);
     if (logic->HasBrickControl()) return false;
-    logic->StartTurnActionControl();
-    logic->playMatch();
+    // What the game binds for its turn-based modes; the mode starts when its
+    // opening view has ended, which here is at once.
+    mode->StartModeCallback([this] {
+      logic->StartTurnActionControl();
+      logic->playMatch();
+    });
     logic->PlayLogic();
+    mode->StartPlay();
     __LOGIC_::LockUserInput.OFF();
     return true;
   }
