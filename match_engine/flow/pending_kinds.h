@@ -1,10 +1,11 @@
 #pragma once
 // Stand-ins for the unit kinds that land later, as far as the unit
 // database keeps tables of them: skills (with the lock on their action),
-// singles, towers, props and block extensions.
+// singles, towers and block extensions. Props are real (`match_prop.h`).
 #include "framework/foundation/index_container.h"
 #include "match_engine/board/grid_unit.h"
 #include "match_engine/flow/match_block.h"
+#include "match_engine/flow/match_prop.h"
 #include "match_engine/flow/unit_table.h"
 
 class MatchSkill : public MatchBlock {
@@ -32,9 +33,6 @@ class MatchTower : public MatchGridUnit, public IIndexedValue<MatchTower> {
  private:
   int m_towerIndex = -1;
 };
-
-// A prop, or one extra cell of a multi-cell prop.
-class IMatchPropDB : public IIndexedValue<IMatchPropDB> {};
 
 // A block extension as the database lists it.
 class IMatchExtDB : public IIndexedValue<IMatchExtDB> {

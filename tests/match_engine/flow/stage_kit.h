@@ -125,7 +125,7 @@ class TestMode final : public platform::Component, public IMatchMode {
   void OnProjectileAction(const ProjectileInfo_t& /*info*/, const CPoint& /*point*/) override {}
   void OnAssistBrickBroken(MatchBrokenType /*type*/, const CDamageInfoPtr& /*dmg*/) override { ++assistBreaks; }
   void OnGoal(int goalHash, bool updateView) override { goals.emplace_back(goalHash, updateView); }
-  void UpdateGoalUI(int /*goalHash*/) override {}
+  void UpdateGoalUI(int goalHash) override { goalViews.push_back(goalHash); }
   void IncGoalTotal(int goalHash) override { totals.emplace_back(goalHash, 1); }
   void DecGoalTotal(int goalHash) override { totals.emplace_back(goalHash, -1); }
 
@@ -134,6 +134,7 @@ class TestMode final : public platform::Component, public IMatchMode {
   int brickActions = 0;
   int assistBreaks = 0;
   std::vector<std::pair<int, bool>> goals;
+  std::vector<int> goalViews;
   std::vector<std::pair<int, int>> totals;
 
  private:
