@@ -10,6 +10,7 @@ CDamageInfo::CDamageInfo(MatchDamageType type, int id, int barrierId, bool notif
     : m_spawnUnits(std::make_shared<SpawnUnits>()), Type(type), ID(id), BarrerID(barrierId), NotiBroken(notify) {}
 
 int CDamageInfo::CGenerator::next() {
+  ++m_issued;
   m_sn = m_sn + 1 > MAX_ID ? 0 : m_sn + 1;
   return m_sn;
 }

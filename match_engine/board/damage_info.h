@@ -39,10 +39,13 @@ class CDamageInfo {
     CDamageInfoPtr GenerateBarrier(const CDamageInfo& record, int barrierId);
     int GenerateID() { return next(); }
     int Serial() const { return m_sn; }
+    // Ids handed out so far in the run; the ids wrap every MAX_ID + 1.
+    std::uint64_t Issued() const { return m_issued; }
 
    private:
     int next();
     int m_sn = 0;
+    std::uint64_t m_issued = 0;
   };
 
   std::shared_ptr<SpawnUnits> m_spawnUnits;

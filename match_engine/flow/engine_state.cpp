@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match_engine/flow/flow_unit_stage.h"
 #include "match_engine/flow/match_block.h"
 
 CBlockGroup& __LOGIC_::BlockGroup() {
@@ -15,6 +16,7 @@ CMatchStabilizer& __LOGIC_::Stabilizer() {
 }
 
 void __LOGIC_::Reset() {
+  IMatchUnitStage::Install(&FlowUnitStage());
   InStabilization = true;
   LockUserInput.Clear();
   LockUserInput.ON();

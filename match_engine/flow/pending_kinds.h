@@ -1,10 +1,11 @@
 #pragma once
 // Stand-ins for the unit kinds that land later, as far as the unit
 // database keeps tables of them: skills (with the lock on their action),
-// singles, props and block extensions (the towers are real).
+// singles and block extensions (towers and props are real).
 #include "framework/foundation/index_container.h"
 #include "match_engine/board/grid_unit.h"
 #include "match_engine/flow/match_block.h"
+#include "match_engine/flow/match_prop.h"
 #include "match_engine/flow/match_tower.h"
 #include "match_engine/flow/unit_table.h"
 
@@ -24,9 +25,6 @@ class MatchSingle : public MatchBlock {
  private:
   CTableSlot<MatchSingle> m_singleSlot;
 };
-
-// A prop, or one extra cell of a multi-cell prop.
-class IMatchPropDB : public IIndexedValue<IMatchPropDB> {};
 
 // A block extension as the database lists it.
 class IMatchExtDB : public IIndexedValue<IMatchExtDB> {

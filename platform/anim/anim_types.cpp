@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/anim/sprite_renderer.h"
 #include "platform/object/component_registry.h"
 
@@ -9,7 +10,9 @@ namespace platform {
 
 void RegisterAnimTypes() {
   ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+  ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
 }
 

@@ -1,9 +1,48 @@
 #include "platform/anim/particle_system.h"
 
+#include "platform/core/clock.h"
 #include "platform/object/world.h"
 #include "platform/ui/material.h"
 
 namespace platform {
+
+template <class Fn>
+void ParticleSystem::each(bool withChildren, Fn fn) {
+  if (!withChildren) {
+    fn(*this);
+    return;
+  }
+  for (ParticleSystem* system : GetGameObject().GetComponentsInChildren<ParticleSystem>()) fn(*system);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  each(withChildren, [](ParticleSystem& s) {
+    ++s.m_plays;
+    s.m_playing = true;
+    s.m_hasParticles = true;
+    s.m_time = 0.0f;
+  });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+  each(withChildren, [](ParticleSystem& s) {
+    ++s.m_stops;
+    s.m_playing = false;
+  });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  each(withChildren, [](ParticleSystem& s) {
+    ++s.m_clears;
+    s.m_hasParticles = false;
+  });
+}
+
+void ParticleSystem::Update() {
+  if (!m_playing) return;
+  m_time += static_cast<float>(Time::DeltaTime());
+  if (!m_loop && m_time >= m_duration) m_playing = false;
+}
 
 Material& ParticleSystemRenderer::GetMaterial() {
   if (Material* m = m_material.Get()) return *m;

@@ -601,6 +601,28 @@ GameObject* World::FindRootObject(SceneHandle scene, std::string_view name) cons
   return nullptr;
 }
 
+namespace {
+
+GameObject* findTagged(GameObject& object, std::string_view tag) {
+  if (object.IsDestroyed() || !object.ActiveInHierarchy()) return nullptr;
+  if (object.Tag() == tag) return &object;
+  for (GameObject* child : object.Children()) {
+    if (GameObject* found = findTagged(*child, tag)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& [scene, roots] : m_roots) {
+    for (GameObject* root : roots) {
+      if (GameObject* found = findTagged(*root, tag)) return found;
+    }
+  }
+  return nullptr;
+}
+
 // Allowed during a walk: scene root lists are walked through copies.
 bool World::MoveToScene(GameObject& root, SceneHandle scene) {
   if (root.m_parent != nullptr) return false;

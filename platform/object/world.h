@@ -95,6 +95,9 @@ class World {
   // Root objects in sibling order, those being destroyed left out.
   std::vector<GameObject*> RootObjects(SceneHandle scene) const;
   GameObject* FindRootObject(SceneHandle scene, std::string_view name) const;
+  // The first active object in the hierarchy carrying `tag`, roots in scene
+  // order then depth first; none when there is none.
+  GameObject* FindWithTag(std::string_view tag) const;
   // Moves a root object (and its subtree) to another scene.
   bool MoveToScene(GameObject& root, SceneHandle scene);
   // Survive scene loads: moves the object's root to the persistent scene.

@@ -159,7 +159,7 @@ class TestMode final : public MatchModeBase {
     m_hideHint = false;
     checkHint();
   }
-  void UpdateGoalUI(int /*goalHash*/) override {}
+  void UpdateGoalUI(int goalHash) override { goalViews.push_back(goalHash); }
   void Abort() override { showFailUI(); }
   void SelectBooster(int /*kind*/) override {}
   void InvokeBreakCombo(int /*comboType*/) override {}
@@ -219,6 +219,7 @@ class TestMode final : public MatchModeBase {
   int shuffleEnds = 0;
   std::vector<int> swapsTo;
   std::vector<std::pair<int, bool>> goals;
+  std::vector<int> goalViews;
   std::vector<std::pair<int, int>> totals;
   std::map<int, int> goalCounts;
 

@@ -1,0 +1,367 @@
+#include "platform/anim/skeleton_animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/clock.h"
+#include "platform/core/log.h"
+#include "platform/object/world.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxTracks = 32;
+// A loop shorter than a frame fires its keys at most this many times per update.
+constexpr int kMaxLoopsPerUpdate = 64;
+
+std::string fixed(float value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
+  return buf;
+}
+
+const std::string& emptyName() {
+  static const std::string name = TrackEntry::kEmptyName;
+  return name;
+}
+
+std::string noteLine(int note, const TrackEntry& e, const SkeletonEvent& event) {
+  static const char* const kNames[] = {"start", "complete", "end", "event"};
+  std::string line = std::string(kNames[note]) + " " + std::to_string(e.TrackIndex()) + " " + e.AnimationName();
+  if (event.data != nullptr) line += " " + event.data->name;
+  return line;
+}
+
+}  // namespace
+
+// ---- call log ------------------------------------------------------------------
+
+void SkeletonCallLog::Add(std::string line) {
+  if (m_lines.size() >= kCapacity) m_lines.pop_front();
+  m_lines.push_back(std::move(line));
+}
+
+int SkeletonCallLog::Count(std::string_view line) const {
+  return static_cast<int>(std::count(m_lines.begin(), m_lines.end(), line));
+}
+
+// ---- entries and events ---------------------------------------------------------
+
+const std::string& TrackEntry::AnimationName() const {
+  return m_animation != nullptr ? m_animation->name : emptyName();
+}
+
+float TrackEntry::CompleteTime() const { return m_animation != nullptr ? m_animation->duration : m_mixDuration; }
+
+const std::string& SkeletonEvent::String() const {
+  static const std::string none;
+  return data != nullptr ? data->stringValue : none;
+}
+
+// ---- state -----------------------------------------------------------------------
+
+AnimationState::AnimationState(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log)
+    : m_data(std::move(data)), m_log(std::move(log)) {}
+
+AnimationState::Track* AnimationState::track(int index, const char* operation) {
+  if (index < 0 || index >= kMaxTracks) {
+    Log::Warning(std::string("[Platform] AnimationState.") + operation + "(" + std::to_string(index) +
+                 "): no such track");
+    return nullptr;
+  }
+  if (static_cast<std::size_t>(index) >= m_tracks.size()) m_tracks.resize(static_cast<std::size_t>(index) + 1);
+  return &m_tracks[static_cast<std::size_t>(index)];
+}
+
+const SkeletonAnimationData* AnimationState::find(std::string_view name, const char* operation) const {
+  const SkeletonAnimationData* animation = m_data->FindAnimation(name);
+  if (animation == nullptr) {
+    Log::Warning(std::string("[Platform] AnimationState.") + operation + "(): no animation \"" + std::string(name) +
+                 "\" in " + m_data->Name());
+  }
+  return animation;
+}
+
+TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* animation, bool loop, float mix) {
+  auto entry = std::make_shared<TrackEntry>();
+  entry->m_track = track;
+  entry->m_animation = animation;
+  entry->m_loop = loop;
+  entry->m_mixDuration = std::max(0.0f, mix);
+  return entry;
+}
+
+TrackEntryPtr AnimationState::SetAnimation(int index, std::string_view name, bool loop) {
+  if (SkeletonCallLog::Recording())
+    m_log->Add("SetAnimation " + std::to_string(index) + " " + std::string(name) + (loop ? " loop" : " once"));
+  const SkeletonAnimationData* animation = find(name, "SetAnimation");
+  if (animation == nullptr || track(index, "SetAnimation") == nullptr) return nullptr;
+  return set(index, makeEntry(index, animation, loop, m_data->DefaultMix()));
+}
+
+TrackEntryPtr AnimationState::AddAnimation(int index, std::string_view name, bool loop, float delay) {
+  if (SkeletonCallLog::Recording())
+    m_log->Add("AddAnimation " + std::to_string(index) + " " + std::string(name) + (loop ? " loop " : " once ") +
+               fixed(delay));
+  const SkeletonAnimationData* animation = find(name, "AddAnimation");
+  if (animation == nullptr || track(index, "AddAnimation") == nullptr) return nullptr;
+  return add(index, makeEntry(index, animation, loop, m_data->DefaultMix()), delay);
+}
+
+TrackEntryPtr AnimationState::SetEmptyAnimation(int index, float mixDuration) {
+  if (SkeletonCallLog::Recording()) m_log->Add("SetEmptyAnimation " + std::to_string(index) + " " + fixed(mixDuration));
+  if (track(index, "SetEmptyAnimation") == nullptr) return nullptr;
+  return set(index, makeEntry(index, nullptr, false, mixDuration));
+}
+
+TrackEntryPtr AnimationState::AddEmptyAnimation(int index, float mixDuration, float delay) {
+  if (SkeletonCallLog::Recording())
+    m_log->Add("AddEmptyAnimation " + std::to_string(index) + " " + fixed(mixDuration) + " " + fixed(delay));
+  if (track(index, "AddEmptyAnimation") == nullptr) return nullptr;
+  return add(index, makeEntry(index, nullptr, false, mixDuration), delay);
+}
+
+TrackEntryPtr AnimationState::set(int index, TrackEntryPtr entry) {
+  Track& t = m_tracks[static_cast<std::size_t>(index)];
+  dropQueue(t);
+  endCurrent(t);
+  t.wait = 0.0f;
+  start(t, entry);
+  drain();
+  return entry;
+}
+
+TrackEntryPtr AnimationState::add(int index, TrackEntryPtr entry, float delay) {
+  Track& t = m_tracks[static_cast<std::size_t>(index)];
+  if (!t.current) {
+    t.wait = std::max(0.0f, delay);
+    start(t, entry);
+    drain();
+    return entry;
+  }
+  entry->m_delay = queueDelay(t, delay);
+  t.queue.push_back(entry);
+  return entry;
+}
+
+float AnimationState::queueDelay(const Track& t, float delay) const {
+  if (delay > 0.0f) return delay;
+  const TrackEntry& last = t.queue.empty() ? *t.current : *t.queue.back();
+  const bool running = t.queue.empty();
+  float end = 0.0f;
+  if (last.m_animation == nullptr) {
+    end = running ? last.m_trackTime : 0.0f;
+  } else if (last.m_loop && last.m_animation->duration > 0.0f) {
+    const float d = last.m_animation->duration;
+    end = running ? d * (1.0f + std::floor(last.m_trackTime / d)) : d;
+  } else {
+    end = running ? std::max(last.m_animation->duration, last.m_trackTime) : last.m_animation->duration;
+  }
+  return std::max(0.0f, end + delay);
+}
+
+void AnimationState::start(Track& t, TrackEntryPtr entry) {
+  entry->m_started = true;
+  t.current = entry;
+  m_pending.push_back({Note::Start, std::move(entry), {}});
+}
+
+void AnimationState::endCurrent(Track& t) {
+  if (!t.current) return;
+  t.current->m_ended = true;
+  m_pending.push_back({Note::End, std::move(t.current), {}});
+  t.current = nullptr;
+}
+
+void AnimationState::dropQueue(Track& t) {
+  for (const TrackEntryPtr& queued : t.queue) queued->m_ended = true;
+  t.queue.clear();
+}
+
+void AnimationState::ClearTrack(int index) {
+  if (SkeletonCallLog::Recording()) m_log->Add("ClearTrack " + std::to_string(index));
+  if (index < 0 || static_cast<std::size_t>(index) >= m_tracks.size()) return;
+  Track& t = m_tracks[static_cast<std::size_t>(index)];
+  dropQueue(t);
+  endCurrent(t);
+  t.wait = 0.0f;
+  drain();
+}
+
+void AnimationState::ClearTracks() {
+  if (SkeletonCallLog::Recording()) m_log->Add("ClearTracks");
+  for (Track& t : m_tracks) {
+    dropQueue(t);
+    endCurrent(t);
+    t.wait = 0.0f;
+  }
+  drain();
+}
+
+TrackEntryPtr AnimationState::GetCurrent(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_tracks.size()) return nullptr;
+  return m_tracks[static_cast<std::size_t>(index)].current;
+}
+
+void AnimationState::Update(float delta) {
+  const float scaled = delta * m_timeScale;
+  for (Track& t : m_tracks) updateTrack(t, scaled);
+  drain();
+}
+
+void AnimationState::updateTrack(Track& t, float delta) {
+  if (!t.current) return;
+  if (t.wait > 0.0f) {
+    t.wait -= delta;
+    if (t.wait > 0.0f) return;
+    delta = -t.wait;
+    t.wait = 0.0f;
+  }
+  TrackEntryPtr current = t.current;
+  const float from = current->m_lastTime;
+  current->m_trackTime += delta;
+  advance(current, from, current->m_trackTime);
+  if (t.queue.empty() || current->m_trackTime < t.queue.front()->m_delay) return;
+  TrackEntryPtr next = t.queue.front();
+  t.queue.pop_front();
+  next->m_trackTime = current->m_trackTime - next->m_delay;
+  endCurrent(t);
+  start(t, next);
+  advance(next, next->m_lastTime, next->m_trackTime);
+}
+
+// Raises the keys and completions an entry passes between two track times.
+void AnimationState::advance(const TrackEntryPtr& entry, float from, float to) {
+  static const std::vector<SkeletonEventKey> kNoKeys;
+  entry->m_lastTime = to;
+  const float end = entry->CompleteTime();
+  const auto& keys = entry->m_animation != nullptr ? entry->m_animation->events : kNoKeys;
+  const bool looping = entry->m_loop && end > 0.0f;
+  const int firstLoop = looping ? static_cast<int>(std::floor(std::max(from, 0.0f) / end)) : 0;
+  const int lastLoop = looping ? std::min(static_cast<int>(std::floor(to / end)), firstLoop + kMaxLoopsPerUpdate) : 0;
+  for (int loop = firstLoop; loop <= lastLoop; ++loop) {
+    const float base = end * static_cast<float>(loop);
+    for (const SkeletonEventKey& key : keys) {
+      const float at = base + key.time;
+      if (at > from && at <= to) m_pending.push_back({Note::Event, entry, {&m_data->Events()[key.event], key.time}});
+    }
+    const float loopEnd = base + end;
+    if (loopEnd > from && loopEnd <= to) {
+      entry->m_completed = true;
+      m_pending.push_back({Note::Complete, entry, {}});
+    }
+  }
+}
+
+void AnimationState::drain() {
+  if (m_draining) return;
+  m_draining = true;
+  while (!m_pending.empty()) {
+    Pending p = std::move(m_pending.front());
+    m_pending.pop_front();
+    if (!p.entry) continue;
+    TrackEntry& e = *p.entry;
+    if (SkeletonCallLog::Recording()) m_log->Add(noteLine(static_cast<int>(p.note), e, p.event));
+    switch (p.note) {
+      case Note::Start:
+        m_start.Raise(e);
+        break;
+      case Note::Complete:
+        m_complete.Raise(e);
+        break;
+      case Note::End:
+        m_end.Raise(e);
+        break;
+      case Note::Event:
+        m_event.Raise(e, p.event);
+        break;
+    }
+  }
+  m_draining = false;
+}
+
+void AnimationState::Apply(Skeleton& skeleton) const {
+  skeleton.m_pose.clear();
+  for (std::size_t i = 0; i < m_tracks.size(); ++i) {
+    const TrackEntryPtr& e = m_tracks[i].current;
+    if (!e || e->IsEmptyAnimation()) continue;
+    float time = e->m_trackTime;
+    const float d = e->m_animation->duration;
+    if (e->m_loop && d > 0.0f) time = std::fmod(time, d);
+    if (!e->m_loop) time = std::min(time, d);
+    skeleton.m_pose.push_back({static_cast<int>(i), e->m_animation->name, time});
+  }
+  ++skeleton.m_applyCount;
+}
+
+// ---- skeleton ----------------------------------------------------------------------
+
+Skeleton::Skeleton(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log)
+    : m_data(std::move(data)), m_log(std::move(log)), m_skin(m_data->DefaultSkin()) {}
+
+bool Skeleton::SetSkin(std::string_view name) {
+  if (SkeletonCallLog::Recording()) m_log->Add("SetSkin " + std::string(name));
+  if (!m_data->HasSkin(name)) {
+    Log::Warning("[Platform] Skeleton.SetSkin(): no skin \"" + std::string(name) + "\" in " + m_data->Name());
+    return false;
+  }
+  m_skin = std::string(name);
+  return true;
+}
+
+void Skeleton::SetSlotsToSetupPose() {
+  if (SkeletonCallLog::Recording()) m_log->Add("SetSlotsToSetupPose");
+  m_pose.clear();
+}
+
+// ---- component ---------------------------------------------------------------------
+
+SkeletonAnimation& SkeletonAnimation::NewSkeletonAnimationGameObject(SkeletonData::Ptr data, const std::string& name) {
+  World& world = *World::Current();
+  GameObject& object = world.CreateInactiveObject(name);
+  auto& anim = world.AddComponent<SkeletonAnimation>(object);
+  anim.SetSkeletonData(std::move(data));
+  anim.Initialize(false);
+  world.SetActive(object, true);
+  return anim;
+}
+
+void SkeletonAnimation::Initialize(bool overwrite) {
+  if (IsValid() && !overwrite) return;
+  if (!m_data) {
+    Log::Warning("[Platform] SkeletonAnimation.Initialize(): " + GetGameObject().Name() + " has no skeleton data");
+    return;
+  }
+  if (SkeletonCallLog::Recording()) m_log->Add("Initialize");
+  m_skeleton = std::make_unique<Skeleton>(m_data, m_log);
+  m_state = std::make_unique<AnimationState>(m_data, m_log);
+  ++m_stateSerial;
+}
+
+void SkeletonAnimation::Awake() {
+  if (m_data) Initialize(false);
+}
+
+void SkeletonAnimation::OnEnable() {
+  if (SkeletonCallLog::Recording()) m_log->Add("Enable");
+}
+
+void SkeletonAnimation::OnDisable() {
+  if (SkeletonCallLog::Recording()) m_log->Add("Disable");
+  if (!m_clearStateOnDisable || !m_state) return;
+  m_state->ClearTracks();
+  m_skeleton->SetSlotsToSetupPose();
+}
+
+void SkeletonAnimation::Update() {
+  if (!m_state) return;
+  ++m_updateCount;
+  m_state->Update(static_cast<float>(Time::DeltaTime()) * m_timeScale);
+}
+
+void SkeletonAnimation::LateUpdate() {
+  if (m_state) m_state->Apply(*m_skeleton);
+}
+
+}  // namespace platform

@@ -1,0 +1,239 @@
+#pragma once
+// A 2D skeletal animation, timing-only: a skeleton wearing one skin, and an
+// animation state of numbered tracks that play the data's animations on
+// the game clock. Nothing is drawn; the applied pose (animation and time
+// per track) and every call are kept so tests and a drawing backend read
+// the same thing.
+//
+// Track rules:
+// - `SetAnimation` replaces the track's entry at once (the old one ends)
+//   and drops what was queued; the new entry starts inside the call.
+// - `AddAnimation` queues after the track's last entry; on an empty track
+//   it starts inside the call. A delay above 0 counts from the start of
+//   the previous entry; 0 or less counts back from the previous entry's
+//   end (its duration, the next loop end of a loop, or at once for an
+//   empty entry).
+// - An empty entry eases back to the setup pose over its mix duration and
+//   completes when that has passed; an animation completes when its
+//   duration has passed (a loop at every loop end). A finished non-looping
+//   entry holds its last pose until something replaces it.
+// - Events fire when the track time passes their key; callbacks raised
+//   during a call or an update run once the state is consistent again, in
+//   order, so a callback may set or queue on any track.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/skeleton_data.h"
+#include "platform/core/listeners.h"
+#include "platform/object/object.h"
+
+namespace platform {
+
+// The record of what a skeleton was asked and what it raised, newest last;
+// the oldest lines go past `kCapacity`. Recording is on by default; a run
+// that measures allocations turns it off for the whole process.
+class SkeletonCallLog {
+ public:
+  static constexpr std::size_t kCapacity = 512;
+  static bool Recording() { return s_recording; }
+  static void SetRecording(bool on) { s_recording = on; }
+  void Add(std::string line);
+  const std::deque<std::string>& Lines() const { return m_lines; }
+  int Count(std::string_view line) const;
+  void Clear() { m_lines.clear(); }
+
+ private:
+  std::deque<std::string> m_lines;
+  static inline bool s_recording = true;
+};
+
+class TrackEntry {
+ public:
+  static constexpr const char* kEmptyName = "<empty>";
+
+  int TrackIndex() const { return m_track; }
+  const SkeletonAnimationData* Animation() const { return m_animation; }
+  const std::string& AnimationName() const;
+  bool IsEmptyAnimation() const { return m_animation == nullptr; }
+  bool Loop() const { return m_loop; }
+  float Delay() const { return m_delay; }
+  float MixDuration() const { return m_mixDuration; }
+  void SetMixDuration(float mix) { m_mixDuration = mix < 0.0f ? 0.0f : mix; }
+  float TrackTime() const { return m_trackTime; }
+  // Seconds until completion: the duration, or the mix of an empty entry.
+  float CompleteTime() const;
+  bool IsStarted() const { return m_started; }
+  bool IsComplete() const { return m_completed; }
+  // Left its track: replaced, cleared, or dropped from the queue.
+  bool IsEnded() const { return m_ended; }
+
+ private:
+  friend class AnimationState;
+  int m_track = 0;
+  const SkeletonAnimationData* m_animation = nullptr;
+  bool m_loop = false;
+  float m_delay = 0.0f;
+  float m_mixDuration = 0.0f;
+  float m_trackTime = 0.0f;
+  float m_lastTime = -1.0f;  // nothing applied yet: keys at 0 still fire
+  bool m_started = false;
+  bool m_completed = false;
+  bool m_ended = false;
+};
+using TrackEntryPtr = std::shared_ptr<TrackEntry>;
+
+struct SkeletonEvent {
+  const SkeletonEventData* data = nullptr;
+  float time = 0.0f;
+  std::int32_t Int() const { return data != nullptr ? data->intValue : 0; }
+  const std::string& String() const;
+};
+
+class Skeleton;
+
+class AnimationState {
+ public:
+  using EntryListeners = ListenerList<TrackEntry&>;
+  using EventListeners = ListenerList<TrackEntry&, const SkeletonEvent&>;
+
+  AnimationState(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log);
+
+  // An unknown name logs a warning and answers none.
+  TrackEntryPtr SetAnimation(int track, std::string_view name, bool loop);
+  TrackEntryPtr AddAnimation(int track, std::string_view name, bool loop, float delay);
+  TrackEntryPtr SetEmptyAnimation(int track, float mixDuration);
+  TrackEntryPtr AddEmptyAnimation(int track, float mixDuration, float delay);
+  void ClearTrack(int track);
+  void ClearTracks();
+  TrackEntryPtr GetCurrent(int track) const;
+  int TrackCount() const { return static_cast<int>(m_tracks.size()); }
+
+  void Update(float delta);
+  void Apply(Skeleton& skeleton) const;
+
+  float TimeScale() const { return m_timeScale; }
+  void SetTimeScale(float scale) { m_timeScale = scale; }
+
+  EntryListeners& Start() { return m_start; }
+  EntryListeners& Complete() { return m_complete; }
+  EntryListeners& End() { return m_end; }
+  EventListeners& Event() { return m_event; }
+
+ private:
+  struct Track {
+    TrackEntryPtr current;
+    std::deque<TrackEntryPtr> queue;
+    float wait = 0.0f;  // an entry added to an empty track with a delay
+  };
+  enum class Note { Start, Complete, End, Event };
+  struct Pending {
+    Note note;
+    TrackEntryPtr entry;
+    SkeletonEvent event;
+  };
+
+  Track* track(int index, const char* operation);
+  TrackEntryPtr makeEntry(int track, const SkeletonAnimationData* animation, bool loop, float mix);
+  const SkeletonAnimationData* find(std::string_view name, const char* operation) const;
+  TrackEntryPtr set(int index, TrackEntryPtr entry);
+  TrackEntryPtr add(int index, TrackEntryPtr entry, float delay);
+  float queueDelay(const Track& t, float delay) const;
+  void endCurrent(Track& t);
+  void dropQueue(Track& t);
+  void start(Track& t, TrackEntryPtr entry);
+  void advance(const TrackEntryPtr& entry, float from, float to);
+  void updateTrack(Track& t, float delta);
+  void drain();
+
+  SkeletonData::Ptr m_data;
+  std::shared_ptr<SkeletonCallLog> m_log;
+  std::vector<Track> m_tracks;
+  float m_timeScale = 1.0f;
+  std::deque<Pending> m_pending;
+  bool m_draining = false;
+  EntryListeners m_start;
+  EntryListeners m_complete;
+  EntryListeners m_end;
+  EventListeners m_event;
+};
+
+// What one track shows after `Apply`.
+struct SkeletonTrackPose {
+  int track = 0;
+  std::string animation;
+  float time = 0.0f;
+};
+
+class Skeleton {
+ public:
+  Skeleton(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log);
+
+  const SkeletonData& Data() const { return *m_data; }
+  const std::string& Skin() const { return m_skin; }
+  // A name the data has no skin of logs a warning and changes nothing.
+  bool SetSkin(std::string_view name);
+  void SetSlotsToSetupPose();
+  const std::vector<SkeletonTrackPose>& Pose() const { return m_pose; }
+  int ApplyCount() const { return m_applyCount; }
+
+ private:
+  friend class AnimationState;
+  SkeletonData::Ptr m_data;
+  std::shared_ptr<SkeletonCallLog> m_log;
+  std::string m_skin;
+  std::vector<SkeletonTrackPose> m_pose;
+  int m_applyCount = 0;
+};
+
+// The component: updates its state by the game clock in its per-frame hook
+// and applies it to the skeleton in its late hook.
+class SkeletonAnimation : public Component {
+ public:
+  // A new active object carrying an initialised skeleton of `data`.
+  static SkeletonAnimation& NewSkeletonAnimationGameObject(SkeletonData::Ptr data, const std::string& name);
+
+  void SetSkeletonData(SkeletonData::Ptr data) { m_data = std::move(data); }
+  const SkeletonData::Ptr& GetSkeletonData() const { return m_data; }
+  // Builds the skeleton and state from the data (again with `overwrite`).
+  // Without data it logs and stays invalid.
+  void Initialize(bool overwrite);
+  bool IsValid() const { return m_state != nullptr; }
+  // Advances each time `Initialize` makes a new state, so a listener knows
+  // whether the state it joined is still the one in use.
+  std::uint32_t StateSerial() const { return m_stateSerial; }
+  AnimationState* GetAnimationState() const { return m_state.get(); }
+  Skeleton* GetSkeleton() const { return m_skeleton.get(); }
+  bool ClearStateOnDisable() const { return m_clearStateOnDisable; }
+  void SetClearStateOnDisable(bool clear) { m_clearStateOnDisable = clear; }
+  float TimeScale() const { return m_timeScale; }
+  void SetTimeScale(float scale) { m_timeScale = scale; }
+
+  SkeletonCallLog& Calls() { return *m_log; }
+  int UpdateCount() const { return m_updateCount; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  SkeletonData::Ptr m_data;
+  std::shared_ptr<SkeletonCallLog> m_log = std::make_shared<SkeletonCallLog>();
+  std::unique_ptr<Skeleton> m_skeleton;
+  std::unique_ptr<AnimationState> m_state;
+  bool m_clearStateOnDisable = false;
+  float m_timeScale = 1.0f;
+  int m_updateCount = 0;
+  std::uint32_t m_stateSerial = 0;
+
+ public:
+  FIELDS(m_clearStateOnDisable, m_timeScale)
+};
+
+}  // namespace platform
