@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/app/core/opal_singleton.h"
@@ -20,8 +21,10 @@
 #include "framework/foundation/iterators.h"
 #include "framework/foundation/simple_pool.h"
 #include "match_engine/board/grid.h"
+#include "match_engine/flow/hint_search.h"
 #include "match_engine/flow/match_brick.h"
 #include "match_engine/flow/pending_kinds.h"
+#include "match_engine/flow/shuffle.h"
 #include "match_engine/flow/unit_table.h"
 
 // A counter of what happened, with listeners called after each increase.
@@ -105,6 +108,13 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   // Empties the live tables (not the towers'); counts and sums stay.
   void Cleanup();
 
+  // ---- hints and shuffle (hint_search.cpp, shuffle.cpp) -----------------------------
+  // One swap that makes a match on the settled board; none when no move exists.
+  CHintInfoPtr GetHint();
+  // Rearranges the movable bricks so that a move exists; false (nothing
+  // moved) when no pattern can be made.
+  bool Shuffle();
+
   // ---- goal sums -----------------------------------------------------------------------
   void IncRunningSum(MatchGoalKind goalKind, int type);
   int GetRunningSum(MatchGoalKind goalKind, int type) const;
@@ -144,6 +154,30 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   RunningSum_t* sumAt(std::array<Sums, kGoalKindCount>& table, MatchGoalKind kind, int type, const char* operation);
   const RunningSum_t* sumAt(const std::array<Sums, kGoalKindCount>& table, MatchGoalKind kind, int type) const;
 
+  // ---- hint search (hint_search.cpp) ---------------------------------------------------
+  CHintInfoPtr detectRowGroupHint(const CMatchRowGroup& group) const;
+  CHintInfoPtr detectColGroupHint(const CMatchColGroup& group) const;
+  CHintInfoPtr findCubeHint() const;
+  CHintInfoPtr detectRowGroupCubeHint(const CMatchRowGroup& group) const;
+  CHintInfoPtr detectColGroupCubeHint(const CMatchColGroup& group) const;
+  CHintInfoPtr findIslandHint();
+  CHintInfoPtr detectIslandHint(const MatchBrick& brick) const;
+  CHintInfoPtr findSkillHint();
+
+  // ---- shuffle (shuffle.cpp) -----------------------------------------------------------
+  void gatherSuffleData();
+  std::optional<CShufflePointInfo> findShufflePoint() const;
+  std::optional<CShufflePointInfo> findGroupPoints() const;
+  std::optional<CShufflePointInfo> detectRowGroupPoints(const CMatchRowGroup& group) const;
+  std::optional<CShufflePointInfo> detectColGroupPoints(const CMatchColGroup& group) const;
+  std::optional<CShufflePointInfo> detectGroupPoints(bool row, int line, int start) const;
+  std::optional<CShufflePointInfo> findIslandPoints() const;
+  std::optional<CShufflePointInfo> detectIslandPoints(const MatchBrick& brick) const;
+  int getIslandBrickType(const MatchBrick& a, const MatchBrick& b) const;
+  void shuffleCheckPattern();
+  void plantShufflePoint(const CShufflePointInfo& pattern);
+  void clearSwapableData();
+
   CSimplePool<CMatchRowGroup> m_rowGroupPool;
   CSimplePool<CMatchColGroup> m_colGroupPool;
   CIndexedContainer<CMatchRowGroup> m_rowGroups;
@@ -158,6 +192,8 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   std::array<BrickTable, kBrickTypeCount> m_pureBrickTable;
   std::array<BrickTable, kBrickTypeCount> m_extBrickTable;
   std::array<std::vector<BrickRef>, kBrickTypeCount> m_swapableBrickTable;
+  CMaskMap m_brickMasks;
+  CBrickPicker m_swapableBrickpicker;
   Counts m_extensionTotals;
   Counts m_brickTotals;
   Counts m_skillTotals;

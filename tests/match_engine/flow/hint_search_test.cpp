@@ -1,0 +1,211 @@
+// The hint search on settled headless boards: the priority of the kinds of
+// match (FIVE at once, CROSS, FOUR, square, THREE, lone bricks, special
+// pieces), the tests' own order, closed targets and barriers, the log
+// lines, and a check against every move on boards filled by the spawners.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hint_kit.h"
+#include "stage_fixture.h"
+
+namespace {
+
+using D = CardinalDirection;
+using H = HintOrder;
+using hint_kit::AllMoves;
+using hint_kit::ColoursOf;
+using hint_kit::Neighbour;
+using hint_kit::SwapMatches;
+
+struct Expected {
+  CPoint point;
+  D dir;
+  H order;
+};
+
+struct HintCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::function<void(CTestStage&)> prepare;
+  std::optional<Expected> hint;
+  std::string logLine;
+};
+
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+
+class HintTest : public StageTest {
+ protected:
+  CTestStage& Board(const std::vector<std::string>& rows) {
+    CTestStage& s = MakeStage();
+    EXPECT_TRUE(s.Play());
+    hint_kit::BuildLayout(s, rows);
+    EXPECT_GT(s.StepUntilSettled(), 0);
+    EXPECT_EQ(s.mode->brickActions, 0) << "the layout holds no match";
+    return s;
+  }
+};
+
+class HintCases : public HintTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(HintCases, TheSearchAnswersTheBestMoveAndLogsIt) {
+  const HintCase& c = GetParam();
+  CTestStage& s = Board(c.rows);
+  if (c.prepare) c.prepare(s);
+  log.Clear();
+  const CHintInfoPtr hint = s.db->GetHint();
+  if (!c.hint) {
+    EXPECT_EQ(hint, nullptr) << hint->m_point.ToString();
+  } else {
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->m_point.ToString(), c.hint->point.ToString());
+    EXPECT_EQ(hint->m_direction, c.hint->dir);
+    EXPECT_EQ(hint->m_order, c.hint->order);
+  }
+  EXPECT_EQ(log.Count(c.logLine), 1) << (log.Lines().empty() ? "" : log.Lines().back());
+  EXPECT_EQ(log.Lines().size(), 1u) << "one line per search";
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+const auto kNotSwap = [](int row, int col) {
+  return [row, col](CTestStage& s) { s.board->Item(row, col)->NotSwapON(); };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, HintCases,
+    ::testing::Values(HintCase{"NoMove", {}, nullptr, std::nullopt, ".GetHint(): ------  hint is empty!"},
+                      // The pair (5,3)-(5,4), a brick above its left target and the pair
+                      // (5,0)-(5,1) beyond it.
+                      HintCase{"FiveFromRowPairs",
+                               {".........", ".........", ".........", ".........", "..5......", "55.55...."},
+                               nullptr,
+                               Expected{{4, 2}, D::SOUTH, H::FIVE},
+                               ".GetHint(): ------ Row Hint: Row[4],Col[2], SOUTH, order[FIVE]"},
+                      HintCase{"FiveFromColumnPairs",
+                               {".........", ".........", ".........", "....5....", "....5....", "...5.....",
+                                "....5....", "....5...."},
+                               nullptr,
+                               Expected{{5, 3}, D::EAST, H::FIVE},
+                               ".GetHint(): ------ Col Hint: Row[5],Col[3], EAST, order[FIVE]"},
+                      // Row 1 gives a FOUR from (0,4); row 6 a CROSS with the column
+                      // pair below its right target.
+                      HintCase{"CrossBeatsFour",
+                               {"....4....", "..44.4...", ".........", ".........", ".........", "....5....",
+                                "..55.....", "....5....", "....5...."},
+                               nullptr,
+                               Expected{{5, 4}, D::SOUTH, H::CROSS},
+                               ".GetHint(): ------ Hint: Row[5],Col[4], SOUTH, order[CROSS]"},
+                      HintCase{"FourBeatsThree",
+                               {"....4....", "..44.4..."},
+                               nullptr,
+                               Expected{{0, 4}, D::SOUTH, H::FOUR},
+                               ".GetHint(): ------ Hint: Row[0],Col[4], SOUTH, order[FOUR]"},
+                      // (3,4) moving up makes a THREE, moving left a square.
+                      HintCase{"SquareBeatsThree",
+                               {".........", ".........", "..44.....", "..4.4...."},
+                               nullptr,
+                               Expected{{3, 4}, D::WEST, H::CUBE},
+                               ".GetHint(): ------ Hint: Row[3],Col[4], WEST, order[CUBE]"},
+                      // More column pairs than row pairs: the squares are looked for from
+                      // the row pairs, here from the pair's left block.
+                      HintCase{"SquareFromTheRowPairs",
+                               {".........", ".........", "..44.....", "..4.4....", ".........", ".........",
+                                ".......6.", ".......6."},
+                               nullptr,
+                               Expected{{3, 4}, D::WEST, H::CUBE},
+                               ".GetHint(): ------ Hint: Row[3],Col[4], WEST, order[CUBE]"},
+                      HintCase{"NoSquareIntoAClosedCorner",
+                 {".........", ".........", "..44.....", "..4.4....", ".........", ".........", ".......6.",
+                  ".......6."},
+                 kNotSwap(3, 3),
+                 Expected{{3, 4}, D::NORTH, H::THREE},
+                 ".GetHint(): ------ Hint: Row[3],Col[4], NORTH, order[THREE]"},
+        HintCase{"SquareOnTheRightBlockOfARowPair",
+                               {".........", ".........", "..44.....", ".4.4.....", ".........", ".........",
+                                ".......6.", ".......6."},
+                               nullptr,
+                               Expected{{3, 1}, D::EAST, H::CUBE},
+                               ".GetHint(): ------ Hint: Row[3],Col[1], EAST, order[CUBE]"},
+                      // The line (4,3) to the left is walled off; up it makes a square.
+                      HintCase{"OnlyASquare",
+                               {".........", ".........", "..44.....", "..4......", "...4....."},
+                               [](CTestStage& s) { s.board->Item(4, 3)->BarrierON(CardinalDirectionBit::WEST); },
+                               Expected{{4, 3}, D::NORTH, H::CUBE},
+                               ".GetHint(): ------ Hint: Row[4],Col[3], NORTH, order[CUBE]"},
+                      HintCase{"ThreeFromAPair",
+                               {".........", ".........", ".........", "...44....", ".....4..."},
+                               nullptr,
+                               Expected{{4, 5}, D::NORTH, H::THREE},
+                               ".GetHint(): ------ Hint: Row[4],Col[5], NORTH, order[THREE]"},
+                      HintCase{"IslandUp",
+                               {".........", ".........", ".........", "...4.4...", "....4....", ".....4..."},
+                               nullptr,
+                               Expected{{4, 4}, D::NORTH, H::THREE},
+                               ".GetHint(): ------ Island hint: Row[4],Col[4], NORTH, count[THREE]"},
+                      HintCase{"IslandRightWhenUpIsClosed",
+                               {".........", ".........", ".........", "...4.4...", "....4....", ".....4..."},
+                               kNotSwap(3, 4),
+                               Expected{{4, 4}, D::EAST, H::THREE},
+                               ".GetHint(): ------ Island hint: Row[4],Col[4], EAST, count[THREE]"},
+                      HintCase{"IslandBlockedByItsOwnBarrier",
+                               {".........", ".........", ".........", "...4.4...", "....4....", "........."},
+                               [](CTestStage& s) { s.board->Item(4, 4)->BarrierON(CardinalDirectionBit::NORTH); },
+                               std::nullopt,
+                               ".GetHint(): ------  hint is empty!"},
+                      HintCase{"SkillWhenNoMove",
+                               {".........", ".........", ".........", ".........", "....S...."},
+                               nullptr,
+                               Expected{{4, 4}, D::NORTH, H::SKILL},
+                               ".GetHint(): ------ Skill hint: Row[4],Col[4]"},
+                      HintCase{"MoveBeatsSkill",
+                               {"S........", ".........", ".........", "...44....", ".....4..."},
+                               nullptr,
+                               Expected{{4, 5}, D::NORTH, H::THREE},
+                               ".GetHint(): ------ Hint: Row[4],Col[5], NORTH, order[THREE]"},
+                      HintCase{"LockedSkillsGiveNothing",
+                               {".........", "..L......", ".........", ".........", "....L...."},
+                               nullptr,
+                               std::nullopt,
+                               ".GetHint(): ------  hint is empty!"}),
+    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+
+// The target of every move must be open for a swap.
+TEST_F(HintTest, AClosedTargetGivesNoHint) {
+  CTestStage& s = Board({".........", ".........", ".........", "...44....", ".....4..."});
+  s.board->Item(3, 5)->NotSwapON();
+  EXPECT_EQ(s.db->GetHint(), nullptr);
+  s.board->Item(3, 5)->NotSwapOFF();
+  EXPECT_NE(s.db->GetHint(), nullptr);
+}
+
+// Boards filled by the spawners, the matches fired, settled: the search
+// finds a move exactly when one exists, and its move makes a match.
+class SpawnedBoards : public HintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpawnedBoards, TheHintIsAMoveAndOnlyABoardWithoutMovesHasNone) {
+  StageOptions options;
+  options.spawnerRows = {0};
+  options.makerColours = 4 + GetParam() % 3;
+  options.seed = 1000 + static_cast<std::uint64_t>(GetParam());
+  CTestStage& s = MakeStage(options);
+  ASSERT_TRUE(s.Play());
+  ASSERT_GT(s.StepUntilSettled(), 0);
+  ASSERT_EQ(FilledCells(), OpenCells());
+  const hint_kit::Colours colours = ColoursOf(s);
+  const auto moves = AllMoves(colours);
+  const CHintInfoPtr hint = s.db->GetHint();
+  ASSERT_EQ(hint != nullptr, !moves.empty());
+  if (hint) {
+    EXPECT_NE(hint->m_order, H::SKILL);
+    EXPECT_TRUE(SwapMatches(colours, hint->m_point, Neighbour(hint->m_point, hint->m_direction)))
+        << hint->m_point.ToString() << " " << platform::EnumToString(hint->m_direction);
+  }
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SpawnedBoards, ::testing::Range(0, 12));
+
+}  // namespace
