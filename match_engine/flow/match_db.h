@@ -110,10 +110,10 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
 
   // ---- hints and shuffle (hint_search.cpp, shuffle.cpp) -----------------------------
   // One swap that makes a match on the settled board; none when no move exists.
-  CHintInfoPtr GetHint();
+  virtual CHintInfoPtr GetHint();
   // Rearranges the movable bricks so that a move exists; false (nothing
   // moved) when no pattern can be made.
-  bool Shuffle();
+  virtual bool Shuffle();
 
   // ---- goal sums -----------------------------------------------------------------------
   void IncRunningSum(MatchGoalKind goalKind, int type);

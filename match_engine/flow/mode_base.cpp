@@ -17,12 +17,12 @@ MatchLogicCore* Logic() { return MatchLogicCore::IsExist() ? MatchLogicCore::Ins
 
 CHintInfoPtr AskHint() {
   MatchDB* db = Database();
-  return db != nullptr ? CMatchHintCalls::GetHint(*db) : nullptr;
+  return db != nullptr ? db->GetHint() : nullptr;
 }
 
 bool AskShuffle() {
   MatchDB* db = Database();
-  return db != nullptr && CMatchHintCalls::Shuffle(*db);
+  return db != nullptr && db->Shuffle();
 }
 
 void StopPathFinder() {

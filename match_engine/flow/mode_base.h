@@ -14,8 +14,8 @@
 #include "framework/app/core/opal_component.h"
 #include "framework/foundation/delegates.h"
 #include "framework/foundation/ref_bool.h"
+#include "match_engine/flow/hint_search.h"
 #include "match_engine/flow/match_mode.h"
-#include "match_engine/flow/pending_hint.h"
 #include "platform/routine/routine.h"
 
 class MatchModeBase : public OpalComponent, public IMatchMode {

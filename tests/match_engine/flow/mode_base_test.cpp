@@ -11,17 +11,17 @@ namespace {
 class ModeBaseTest : public StageTest {
  protected:
   void SetUp() override {
-    CMatchHintCalls::__Answer(nullptr, nullptr);
+    stage_kit::TestDB::__Answer(nullptr, nullptr);
     MakeStage();
     ASSERT_TRUE(stage->Play());
     ASSERT_GT(stage->StepUntilSettled(), 0);
     mode = stage->mode;
   }
-  void TearDown() override { CMatchHintCalls::__Answer(nullptr, nullptr); }
+  void TearDown() override { stage_kit::TestDB::__Answer(nullptr, nullptr); }
 
   // The search answers this hint (none when null) and counts its calls.
   void AnswerHint(CHintInfoPtr hint, bool shuffles = false) {
-    CMatchHintCalls::__Answer(
+    stage_kit::TestDB::__Answer(
         [this, hint] {
           ++searches;
           return hint;
@@ -213,7 +213,7 @@ TEST_F(ModeBaseTest, WithoutAHintTheShuffleRunsAndEndsInAHintOrInTheFailView) {
   // A shuffle that leaves no move shows the animation again; one that leaves
   // a move releases the input and shows its hint.
   int shuffles = 0;
-  CMatchHintCalls::__Answer(
+  stage_kit::TestDB::__Answer(
       [&shuffles]() -> CHintInfoPtr {
         return shuffles < 2 ? nullptr : std::make_shared<CHintInfo>(0, 0, CardinalDirection::EAST, HintOrder::THREE);
       },

@@ -21,13 +21,13 @@ using stage_kit::TestSubareaMaker;
 class StageDecoratorTest : public StageTest {
  protected:
   void SetUp() override { Make(StageOptions{}); }
-  void TearDown() override { CMatchHintCalls::__Answer(nullptr, nullptr); }
+  void TearDown() override { stage_kit::TestDB::__Answer(nullptr, nullptr); }
 
   void Make(const StageOptions& options) {
     stage.reset();
     MakeStage(options);
     // A hint is always found, so a waking mode never starts a shuffle.
-    CMatchHintCalls::__Answer(
+    stage_kit::TestDB::__Answer(
         [] { return std::make_shared<CHintInfo>(0, 0, CardinalDirection::EAST, HintOrder::THREE); }, nullptr);
     trace.clear();
   }

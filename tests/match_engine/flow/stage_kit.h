@@ -260,8 +260,25 @@ class TestPathFinder final : public MatchPathFinder {
 
 // The game's database: tables sized by the game's catalogue.
 class TestDB final : public MatchDB {
+ public:
+  using HintAnswer = std::function<CHintInfoPtr()>;
+  using ShuffleAnswer = std::function<bool()>;
+
+  // Tests of the mode answer in place of the search and the shuffle; an
+  // empty answer asks the real one.
+  static void __Answer(HintAnswer hint, ShuffleAnswer shuffle) {
+    s_hint = std::move(hint);
+    s_shuffle = std::move(shuffle);
+  }
+  CHintInfoPtr GetHint() override { return s_hint ? s_hint() : MatchDB::GetHint(); }
+  bool Shuffle() override { return s_shuffle ? s_shuffle() : MatchDB::Shuffle(); }
+
  protected:
   void initialize() override { createTables(CUnitTableSizes{}); }
+
+ private:
+  static inline HintAnswer s_hint;
+  static inline ShuffleAnswer s_shuffle;
 };
 
 // Builds bricks as new objects; records the other kinds it is asked for.
