@@ -56,7 +56,8 @@ void MatchLogicalCore::RegisterCond(IMatchCondition* cond) {
     throw OpalInvalidOperationError("already exits");
   }
   m_conditions.push_back(target);
-  m_condTotal += cond->Count();
+  m_condCounts.push_back(cond->Count());
+  m_condTotal += m_condCounts.back();
 }
 
 void MatchLogicalCore::UnregisterCond(IMatchCondition* cond) {
@@ -66,8 +67,11 @@ void MatchLogicalCore::UnregisterCond(IMatchCondition* cond) {
     _ERR(".UnregisterCond( " + TextOf(cond) + " ): Reject, Not found.");
     throw OpalInvalidOperationError("Not found.");
   }
+  // The count it was registered with: an area whose subarea went meanwhile
+  // answers another, and the total would never return.
   m_conditions.erase(m_conditions.begin() + index);
-  m_condTotal -= cond->Count();
+  m_condTotal -= m_condCounts[static_cast<std::size_t>(index)];
+  m_condCounts.erase(m_condCounts.begin() + index);
 }
 
 void MatchLogicalCore::Ok(IMatchCondition* /*cond*/) {

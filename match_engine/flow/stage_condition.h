@@ -120,6 +120,7 @@ class MatchLogicalCore : public OpalComponent, public IMatchLogicalCondition, pu
   std::vector<platform::Ref<IMatchDecorator>> m_decorators;
   std::vector<bool> m_decoFinished;
   std::vector<platform::Ref<IMatchCondition>> m_conditions;
+  std::vector<int> m_condCounts;
 };
 
 class MatchLogical : public MatchLogicalCore {};

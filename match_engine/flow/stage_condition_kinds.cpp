@@ -19,6 +19,7 @@ IMatchLogicalCondition* MatchCondBase::findOperator() const {
 }
 
 void MatchCondBase::Reset() {
+  cancelIfOk();
   reset();
   startFirstCheck();
 }
@@ -388,9 +389,13 @@ void MatchCondStaySubarea::report(bool ok) {
 
 void MatchCondStaySubarea::enable() {
   m_proxies.clear();
-  for (const CPoint& point : SubareaPoints()) {
-    m_proxies.push_back(std::make_unique<CProxyCondGrid>(*this, point));
-    m_proxies.back()->Listen();
+  if (const MatchSubarea* area = m_subArea.Get()) {
+    for (const CPoint& point : area->AsReadOnly()) {
+      m_proxies.push_back(std::make_unique<CProxyCondGrid>(*this, point));
+      m_proxies.back()->Listen();
+    }
+  } else {
+    _ERR(".enable(): Reject, Not found subarea!");
   }
   if (IMatchLogicalCondition* logical = m_logicalOP.Get()) logical->RegisterCond(this);
   if (IsFirstChecking()) platform::StopRoutine(m_firstCheckCO);
@@ -410,13 +415,13 @@ void MatchCondStaySubarea::disable() {
   if (IsFirstChecking()) platform::StopRoutine(m_firstCheckCO);
   m_firstCheckCO = {};
   for (const auto& proxy : m_proxies) {
-    proxy->StopListening();
     proxy->CancelIfOk();
+    proxy->StopListening();
   }
   m_proxies.clear();
   if (IMatchLogicalCondition* logical = m_logicalOP.Get()) logical->UnregisterCond(this);
 }
 
 void MatchCondStaySubarea::reset() {
-  for (const auto& proxy : m_proxies) proxy->ClearOk();
+  for (const auto& proxy : m_proxies) proxy->CancelIfOk();
 }

@@ -14,6 +14,7 @@
 #include "match_engine/board/match_grid_types.h"
 #include "match_engine/board/match_point.h"
 #include "match_engine/flow/match_mode.h"
+#include "match_engine/flow/match_subarea.h"
 #include "match_engine/flow/stage_condition.h"
 #include "platform/routine/routine.h"
 
@@ -24,7 +25,8 @@ class MatchBlock;
 class MatchCondBase : public OpalComponent, public IMatchCondition {
  public:
   int Count() const override { return 1; }
-  // Forgets the ok flag (and the count of counting kinds) and checks again.
+  // Forgets the ok flag (and the count of counting kinds) and checks again;
+  // a condition that was ok cancels first, so the operator's count follows.
   void Reset() override;
   virtual MatchCondType Type() const = 0;
 
@@ -250,7 +252,6 @@ class MatchCondStaySubarea : public OpalComponent, public IMatchCondition {
     // Tests the block now in the cell; reports ok when it passes.
     void Check();
     void CancelIfOk();
-    void ClearOk() { m_ok = false; }
     bool IsOk() const { return m_ok; }
 
    private:
@@ -267,16 +268,18 @@ class MatchCondStaySubarea : public OpalComponent, public IMatchCondition {
   };
 
   virtual MatchCondType Type() const { return MatchCondType::STAY; }
-  // Clears every cell's ok flag without testing the cells again.
+  // Clears every cell's ok flag without testing the cells again; a cell
+  // that was ok cancels, so the operator never counts it twice.
   void Reset() override { reset(); }
 
   bool IsFirstChecking() const { return !m_firstCheckCO.IsNull() && !m_firstCheckCO.IsDone(); }
   int OkCells() const;
 
+  // The area; its points are read when the condition is enabled.
+  platform::Ref<MatchSubarea> m_subArea;
+  FIELDS(m_subArea)
+
  protected:
-  // The area's cells, in authored order (the game's subclass reads them
-  // from its subarea).
-  virtual std::vector<CPoint> SubareaPoints() const = 0;
   virtual void reset();
   virtual bool checkCondition(MatchBlock* block) = 0;
 

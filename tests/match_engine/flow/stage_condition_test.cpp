@@ -255,7 +255,7 @@ TEST_F(StageConditionTest, AnAreaConditionNeedsEveryCellAtOnce) {
   auto& op = Script();
   auto& area = Cond<TestStayAreaCond>();
   // Cells apart, so that equal bricks on them never make a line.
-  area.m_points = {CPoint(8, 1), CPoint(8, 3), CPoint(8, 5)};
+  area.m_subArea = &stage_kit::MakeSubarea(stage->world, {CPoint(8, 1), CPoint(8, 3), CPoint(8, 5)});
   area.m_type = 2;
   Activate();
   EXPECT_EQ(op.CondTotal(), 3) << "one per cell";
@@ -281,6 +281,79 @@ TEST_F(StageConditionTest, AnAreaConditionNeedsEveryCellAtOnce) {
   stage->BuildBrick(CPoint(0, 3), 2);
   ASSERT_GT(stage->StepUntilSettled(), 0);
   EXPECT_EQ(area.OkCells(), 2) << "the bricks that fell into the cells";
+}
+
+// A cell cleared by a reset used to keep its ok in the operator's count, so
+// two fresh cells of three passed the AND, whose finish then switched the
+// area off and dropped every cell.
+TEST_F(StageConditionTest, AResetAreaCancelsItsOkCellsSoTheAndCountsOnlyLiveOnes) {
+  auto& op = Script();
+  auto& area = Cond<TestStayAreaCond>();
+  area.m_subArea = &stage_kit::MakeSubarea(stage->world, {CPoint(8, 1), CPoint(8, 2), CPoint(8, 3)});
+  area.m_type = 2;
+  Activate();
+  stage->BuildBrick(CPoint(8, 1), 2);
+  stage->BuildBrick(CPoint(8, 2), 2);
+  stage->BuildBrick(CPoint(8, 3), 5);
+  Play();
+  ASSERT_GT(stage->StepUntilSettled(), 0);
+  ASSERT_EQ(area.OkCells(), 2);
+  stage->BrickAt(8, 2)->Vanish();
+  ASSERT_EQ(op.PassedCount(), 1);
+
+  area.Reset();
+  EXPECT_EQ(area.OkCells(), 0);
+  EXPECT_EQ(op.PassedCount(), 0) << "the cleared cell cancelled";
+  stage->runtime.Step(3);
+  stage->BrickAt(8, 1)->Vanish();
+  stage->BrickAt(8, 3)->Vanish();
+  // A pair side by side, no line.
+  stage->BuildBrick(CPoint(0, 2), 2);
+  stage->BuildBrick(CPoint(0, 3), 2);
+  ASSERT_GT(stage->StepUntilSettled(), 0);
+  for (int frame = 0; frame < 5; ++frame) stage->runtime.Step(1);
+  ASSERT_NE(stage->BrickAt(8, 2), nullptr);
+  ASSERT_NE(stage->BrickAt(8, 3), nullptr);
+  EXPECT_EQ(area.OkCells(), 2) << "both fallen bricks hold their cells";
+  EXPECT_EQ(op.PassedCount(), 2);
+  EXPECT_FALSE(op.IsPassed()) << "(8, 1) is empty";
+  EXPECT_TRUE(script->ActiveSelf());
+}
+
+TEST_F(StageConditionTest, AResetConditionThatStillHoldsIsCountedOnce) {
+  auto& op = Script();
+  auto& sum = Cond<TestBrickSumCond>();
+  sum.m_sum = 0;
+  auto& never = Cond<TestBrickSumCond>();
+  never.m_sum = -1;
+  Activate();
+  Play();
+  stage->runtime.Step(2);
+  ASSERT_TRUE(sum.IsOk());
+  ASSERT_EQ(op.PassedCount(), 1);
+  sum.Reset();
+  EXPECT_EQ(op.PassedCount(), 0) << "the reset cancels what it reported";
+  stage->runtime.Step(2);
+  EXPECT_TRUE(sum.IsOk());
+  EXPECT_EQ(op.PassedCount(), 1) << "the first check reports it again, once";
+  EXPECT_FALSE(op.IsPassed());
+}
+
+TEST_F(StageConditionTest, AnAreaWithoutASubareaWatchesNothingAndItsCountLeavesWithIt) {
+  auto& op = Script();
+  auto& bare = Cond<TestStayAreaCond>();
+  auto& area = Cond<TestStayAreaCond>();
+  MatchSubarea& subarea = stage_kit::MakeSubarea(stage->world, {CPoint(8, 1), CPoint(8, 3)});
+  area.m_subArea = &subarea;
+  Activate();
+  EXPECT_EQ(log.Count(".enable(): Reject, Not found subarea!"), 1);
+  EXPECT_EQ(bare.OkCells(), 0);
+  EXPECT_EQ(op.CondTotal(), 2) << "only the area's cells count";
+  stage->world.Destroy(subarea.GetGameObject());
+  stage->runtime.Step(1);
+  ASSERT_TRUE(area.m_subArea.IsNull());
+  stage->world.SetActive(*script, false);
+  EXPECT_EQ(op.CondTotal(), 0) << "unregistered with the count it registered";
 }
 
 TEST_F(StageConditionTest, DoubleRegistrationsAreSetUpErrors) {

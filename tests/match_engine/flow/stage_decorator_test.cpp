@@ -12,10 +12,10 @@
 
 namespace {
 
+using stage_kit::TestBrick;
 using stage_kit::TestBrickSumCond;
 using stage_kit::TestDecorator;
 using stage_kit::TestLaterMaker;
-using stage_kit::TestSubarea;
 using stage_kit::TestSubareaMaker;
 
 class StageDecoratorTest : public StageTest {
@@ -84,8 +84,8 @@ TEST_F(StageDecoratorTest, AnAndOverASumLeadsAMakerToBuildOnSubareaPointsThenFin
   auto& op = Script<MatchLogicalAnd>();
   auto& sum = Add<TestBrickSumCond>();
   sum.m_sum = 5;
-  auto& area = stage->world.AddComponent<TestSubarea>(stage->world.CreateObject("Subarea"));
-  area.m_points = {CPoint(8, 1), CPoint(8, 2), CPoint(8, 3)};
+  // Colour 4 on a row of three fires at once; apart, the bricks stay.
+  MatchSubarea& area = stage_kit::MakeSubarea(stage->world, {CPoint(8, 1), CPoint(8, 3), CPoint(8, 5)});
   auto& maker = Maker<TestSubareaMaker>();
   maker.m_subArea = &area;
   maker.m_brickType = 4;
@@ -100,10 +100,15 @@ TEST_F(StageDecoratorTest, AnAndOverASumLeadsAMakerToBuildOnSubareaPointsThenFin
   EXPECT_TRUE(trace.empty()) << "the decorators hear of it a frame later";
   stage->runtime.Step(1);
   EXPECT_EQ(trace, (std::vector<std::string>{"prepare", "action", "maker finished"}));
-  for (const CPoint& point : area.m_points) {
-    ASSERT_NE(stage->BrickAt(point.m_row, point.m_col), nullptr) << point.ToString();
-    EXPECT_EQ(stage->BrickAt(point.m_row, point.m_col)->UnitType(), 4);
+  std::vector<int> serials;
+  for (const CPoint& point : area.AsReadOnly()) {
+    const TestBrick* brick = stage->BrickAt(point.m_row, point.m_col);
+    ASSERT_NE(brick, nullptr) << point.ToString();
+    EXPECT_EQ(brick->UnitType(), 4);
+    const std::string& name = brick->GetGameObject().Name();
+    serials.push_back(std::stoi(name.substr(name.find('_') + 1)));
   }
+  EXPECT_TRUE(std::is_sorted(serials.rbegin(), serials.rend())) << "built from the last point to the first";
   ASSERT_GT(StepUntil([this] { return Finished(); }), 0);
   EXPECT_TRUE(op.IsDone());
   EXPECT_FALSE(script->ActiveSelf());

@@ -3,8 +3,10 @@
 // kinds in their least form, and a builder of script objects.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "match_engine/flow/match_subarea.h"
 #include "match_engine/flow/stage_condition.h"
 #include "match_engine/flow/stage_condition_kinds.h"
 #include "match_engine/flow/stage_decorator.h"
@@ -40,36 +42,32 @@ class TestStayCond final : public MatchCondStay {
 // Bricks of one colour in every cell of an area.
 class TestStayAreaCond final : public MatchCondStaySubarea {
  public:
-  int Count() const override { return static_cast<int>(m_points.size()); }
-  std::vector<CPoint> m_points;
+  int Count() const override {
+    const MatchSubarea* area = m_subArea.Get();
+    return area != nullptr ? area->Count() : 0;
+  }
   int m_type = 0;
 
  protected:
-  std::vector<CPoint> SubareaPoints() const override { return m_points; }
   bool checkCondition(MatchBlock* block) override { return block != nullptr && block->UnitType() == m_type; }
-};
-
-// A named list of board points, standing in for the board's subareas.
-class TestSubarea final : public platform::Component {
- public:
-  std::vector<CPoint> m_points;
 };
 
 // Builds a brick of one colour on every point of its subarea, from the
 // last point to the first, and is done at once.
 class TestSubareaMaker final : public MatchDecoMaker {
  public:
-  platform::Ref<TestSubarea> m_subArea;
+  platform::Ref<MatchSubarea> m_subArea;
   int m_brickType = 0;
   std::vector<std::string>* trace = nullptr;
 
  protected:
   bool doAction() override {
     if (trace != nullptr) trace->push_back("action");
-    TestSubarea* area = m_subArea.Get();
+    const MatchSubarea* area = m_subArea.Get();
     auto* builder = dynamic_cast<TestBuilder*>(MatchUnitBuilderCore::Ext());
     if (area == nullptr || builder == nullptr) return true;
-    for (auto it = area->m_points.rbegin(); it != area->m_points.rend(); ++it) {
+    const std::vector<CPoint>& points = area->AsReadOnly();
+    for (auto it = points.rbegin(); it != points.rend(); ++it) {
       builder->Build(*it, std::make_shared<CBrickSpawnInfo>(m_brickType, SpawnUnitFlag::NONE), false);
     }
     return true;
@@ -105,6 +103,14 @@ class TestDecorator final : public MatchDecorator {
 // activates it.
 inline platform::GameObject& MakeScriptObject(platform::World& world, const std::string& name = "Script") {
   return world.CreateInactiveObject(name);
+}
+
+// A subarea on an object of its own.
+inline MatchSubarea& MakeSubarea(platform::World& world, std::vector<CPoint> points,
+                                 const std::string& name = "Subarea") {
+  auto& area = world.AddComponent<MatchSubarea>(world.CreateObject(name));
+  area.m_points = std::move(points);
+  return area;
 }
 
 }  // namespace stage_kit
