@@ -10,6 +10,14 @@
 // ---- grouping ------------------------------------------------------------------------------
 
 void MatchBlock::grouping() {
+  const auto traceGroups = [this](const char* stage, const char* row, const char* col) {
+    if constexpr (kMatchHistorySwitch) {
+      writeHistory(std::string(stage) + " grouping " + row + "[" +
+                   decisionToString(m_rowGroup ? m_rowGroup->Type() : MatchingType::NONE) + "], " + col + "[" +
+                   decisionToString(m_colGroup ? m_colGroup->Type() : MatchingType::NONE) + "]");
+    }
+  };
+  traceGroups("[PRE]", "oldRowDecision", "oldColDecision");
   if (m_rowGroup) {
     rowGroupingInGroup();
   } else {
@@ -20,6 +28,7 @@ void MatchBlock::grouping() {
   } else {
     colGrouping();
   }
+  traceGroups("[POST]", "RowDecision", "ColDecision");
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "match_engine/flow/engine_state.h"
 #include "match_engine/flow/match_block.h"
 #include "match_engine/flow/match_db.h"
+#include "match_engine/flow/match_history.h"
 #include "platform/core/clock.h"
 #include "platform/text/format.h"
 
@@ -119,6 +120,7 @@ void MatchBlock::changeToRematch() {
 }
 
 void MatchBlock::switchToRematch() {
+  writeHistory("switchToRematch()");
   cellFlagOFF(F::BLOCK_MOVING);
   cellFlagON(F::BLOCK_LOCK_MATCH);
   clearDecision();
@@ -139,6 +141,7 @@ void MatchBlock::Rematch() {
 }
 
 void MatchBlock::switchToDone() {
+  writeHistory("switchToDone()");
   cellFlagON(F::BLOCK_DONE);
   leaveAvailableBlock();
   switchTo(S::DONE);
@@ -377,20 +380,26 @@ void MatchBlock::procLateMatchState() {
     if (hasFinalDecision()) {
       prepareAction();
       changeState(S::ACTION);
+      writeHistory("procLateMatchState -> ACTION");
+      MatchHistory::AddDoneBoard(this);
       return;
     }
     if (hasValidDecision()) {
       pendingChangeTo(S::DECISION, _WAIT_FOR_DECISION_TICK);
+      writeHistory("procLateMatchState -> PENDING : WAIT_FOR_DECISION");
       return;
     }
     changeToStop();
+    writeHistory("procLateMatchState -> STOP");
     return;
   }
   if (hasValidDecision()) {
     changeState(S::DORMANT);
+    writeHistory("procLateMatchState -> DORMANT");
     return;
   }
   changeToStop();
+  writeHistory("procLateMatchState -> STOP");
 }
 
 void MatchBlock::decision_s() {
@@ -402,12 +411,17 @@ void MatchBlock::decision_s() {
     if (mine == group) {
       prepareAction();
       changeState(S::ACTION);
+      writeHistory("DECISION -> ACTION");
+      MatchHistory::AddDoneBoard(this);
       return;
     }
     if (mine < group) {
       changeState(S::DORMANT);
+      writeHistory("DECISION -> DORMANT 1, myPriority[" + std::to_string(mine) + "], groupPriority[" +
+                   std::to_string(group) + "]");
       return;
     }
+    writeHistory(platform::Format("DECISION : change Decision 1 - myPriority[{0}], groupPriority[{1}]", mine, group));
     m_decision = getCurrentGroupMatching();
     if (m_cubeInfo.IsEmpty()) {
       m_decision &= ~MatchingType::CUBE;
@@ -417,16 +431,20 @@ void MatchBlock::decision_s() {
     }
     if (hasValidDecision()) return;
   } else {
+    writeHistory(platform::Format("DECISION : change Decision 2 - currDecisionMatching[{0}]", group));
     m_decision = getCurrentGroupMatching();
   }
   if (isCubeGroup()) {
     changeState(S::DORMANT);
+    writeHistory("DECISION -> DORMANT 2, m_decision[" + decisionToString(m_decision) + "]");
     return;
   }
   changeToStop();
+  writeHistory("DECISION -> STOP, m_decision[" + decisionToString(m_decision) + "]");
 }
 
 void MatchBlock::prepareAction() {
+  dev_writeHistory_prepareAction();
   const auto countText = [](const auto& group) { return group ? std::to_string(group->m_count) : std::string(); };
   if (m_cubeInfo.IsEmpty()) {
     const int rowCount = m_rowGroup ? m_rowGroup->m_count : 0;
@@ -521,6 +539,9 @@ void MatchBlock::procRowGroupDone() {
     CGrid* cell = current->Area(group->m_row, start + i);
     MatchBlock* member = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
     if (member == nullptr || member == this) continue;
+    dev_writeHistory_MarkDone(member);
+    MatchHistory::AddDoneHistory(this, member, "called OnRowGroupDone");
+    member->writeHistory(platform::Format("call -> OnRowGroupDone : [{0}]", m_historyID));
     member->onRowGroupDone();
     member->updateMatchingInfo(m_matchingInfo);
   }
@@ -537,19 +558,30 @@ void MatchBlock::procColGroupDone() {
     CGrid* cell = current->Area(start + i, group->m_col);
     MatchBlock* member = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
     if (member == nullptr || member == this) continue;
+    dev_writeHistory_MarkDone(member);
+    MatchHistory::AddDoneHistory(this, member, "called OnColGroupDone");
+    member->writeHistory(platform::Format("call -> OnColGroupDone : [{0}]", m_historyID));
     member->onColGroupDone();
     member->updateMatchingInfo(m_matchingInfo);
   }
 }
 
 void MatchBlock::onRowGroupDone() {
-  if (m_colGroup) _ungroupingForCol();
+  if (m_colGroup) {
+    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), "call OnRowGroupDone::_ungroupingForCol : block.TestID[{0}]",
+                                        m_historyID);
+    _ungroupingForCol();
+  }
   if (!m_cubeInfo.IsEmpty()) releaseCubeGroup();
   switchToDone();
 }
 
 void MatchBlock::onColGroupDone() {
-  if (m_rowGroup) _ungroupingForRow();
+  if (m_rowGroup) {
+    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), "call OnColGroupDone::_ungroupingForRow : block.TestID[{0}]",
+                                        m_historyID);
+    _ungroupingForRow();
+  }
   if (!m_cubeInfo.IsEmpty()) releaseCubeGroup();
   switchToDone();
 }

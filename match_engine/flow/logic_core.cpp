@@ -7,6 +7,7 @@
 #include "match_engine/flow/match_block.h"
 #include "match_engine/flow/match_camera.h"
 #include "match_engine/flow/match_db.h"
+#include "match_engine/flow/match_history.h"
 #include "match_engine/flow/path_finder.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
@@ -62,6 +63,8 @@ CBoardSpace MatchLogicCore::space() const {
 
 void MatchLogicCore::initialize() {
   __LOGIC_::Reset();
+  // Each stage keeps its own trace; a whole run's would grow without end.
+  MatchHistory::Clear();
   m_database = GetGameObject().GetComponent<MatchDB>();
   if (m_database.IsNull()) _ERR(".initialize(): Not found MatchDB!");
   __LOGIC_::SetBoard(m_board.get());

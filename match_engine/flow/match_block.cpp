@@ -53,9 +53,15 @@ void MatchBlock::__ResetConfig() {
   __RetestInvisibleAllSkipBlocks = false;
 }
 
-int MatchBlock::nextHistoryID() {
-  static int counter = 0;
-  return ++counter;
+
+void MatchBlock::_assignHistoryID() {
+  const int previous = m_historyID;
+  m_historyID = MatchHistory::NextBlockID();
+  if constexpr (kMatchHistorySwitch) writeHistory(platform::Format("_assignHistoryID - [{0}]", previous));
+}
+
+void MatchBlock::writeHistory(const std::string& text) const {
+  if constexpr (kMatchHistorySwitch) MatchHistory::AddHistory(this, text, m_point.m_row, m_point.m_col);
 }
 
 MatchBlock::MatchBlock() : m_extensionMgr(this), m_deathDelay(__BlockDeathDelay) {}
@@ -65,6 +71,8 @@ MatchBlock::~MatchBlock() = default;
 // ---- lifecycle steps -------------------------------------------------------------------
 
 void MatchBlock::initialize() {
+  // A block built fresh is traced from the start, not only once reused.
+  if (m_historyID <= 0) _assignHistoryID();
   MatchGridUnit::initialize();
   m_movement = GetGameObject().GetComponent<MatchBlockMovementCore>();
   initState();
@@ -318,7 +326,7 @@ void MatchBlock::destroySceneObject() {
 }
 
 void MatchBlock::Reset() {
-  m_historyID = nextHistoryID();
+  _assignHistoryID();
   if (m_ownerGrid != nullptr) _ERR(".Clear(): m_ownerGrid=" + m_ownerGrid->ToString() + "!");
   purge();
   m_delayState = S::INIT;

@@ -26,7 +26,7 @@
 class MatchBlockMovementCore;
 enum class MatchMovementDepth : std::int32_t;
 
-class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
+class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, public IMatchHistory {
  public:
   enum class BlockState : std::int32_t {
     INIT = 0,
@@ -96,7 +96,7 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
 
   int Index() const override { return _m_blockIndexedIndex; }
   void Indexed(int index) override { _m_blockIndexedIndex = index; }
-  int HistoryID() const { return m_historyID; }
+  int HistoryID() const override { return m_historyID; }
 
   virtual IMatchBlockAnimController* BlockAnimCTRL() const = 0;
   virtual void OnHintOn(CardinalDirection dir) = 0;
@@ -179,7 +179,7 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
   bool IsSwapTo(MatchMilepost milepost) const;
   virtual void Reset();
   std::string ToString() const;
-  std::string ToDebugString() const;
+  std::string ToDebugString() const override;
 
   // ---- damage and possession -----------------------------------------------------------
   int TakeDamage(const CDamageInfoPtr& dmg) override;
@@ -213,6 +213,16 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
   void Translate(const CPoint& point);
   void ExchangeTo(MatchBlock* target);
 
+  // ---- swap and mix (block_swap.cpp) ---------------------------------------------------
+  // Called by the mode on the dragged block; false (and nothing changed)
+  // when either block cannot swap now.
+  bool SwapTo(int swapID, MatchBlock* second, MatchMovementDepth firstDepth, MatchMovementDepth secondDepth);
+  // Called by the mode on the first of two special pieces.
+  void MixTo(int swapID, MatchBlock* target, bool exchangePoint);
+  void SetSwappedDmgID(int id) { m_swappedDmgID = id; }
+  int SwappedID() const { return m_swappedID; }
+  const CPoint& PrevSwapPoint() const { return m_prevSwapPoint; }
+
   // ---- table membership and counts (the kinds answer) ------------------------------------
   virtual void joinAvailableBlock() = 0;
   virtual void leaveAvailableBlock() = 0;
@@ -235,7 +245,14 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
   virtual void vanish();
   virtual void destroySceneObject();
   virtual void procLateMatchState();
-  virtual void procLateSwapMatchState() {}
+  virtual void procLateSwapMatchState();
+  virtual void prepareSwapWithSecond(MatchBlock* second);
+  virtual void prepareSwapWithFirst(MatchBlock* first);
+  virtual void swapCancelMove(MatchMovementDepth depth);
+  virtual void prepareMixWithSecond(MatchBlock* second);
+  virtual void prepareMixWithFirst(MatchBlock* first);
+  // False when this kind cannot mix: the mix is refused.
+  virtual bool mixing(MatchBlock* target, bool exchangePoint);
   virtual void prepareMove();
   virtual void onUpdate() {}
   virtual void die_in() {}
@@ -262,9 +279,9 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
   void dormant_s();
   void stop_s();
   void action_s();
-  void swap_move_s() {}
-  void swap_match_s() {}
-  void swap_stop_s() {}
+  void swap_move_s();
+  void swap_match_s();
+  void swap_stop_s();
   void done_s() {}
   void condition_s();
   void die_s();
@@ -283,6 +300,18 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
 
   // ---- helpers of the steps ------------------------------------------------------------
   void switchTo(BlockState state);
+  // A new id for the development trace.
+  void _assignHistoryID();
+  // One line of the block's development trace.
+  void writeHistory(const std::string& text) const;
+  // The done board and line of a firing, and a member's mark on it.
+  void dev_writeHistory_prepareAction();
+  void dev_writeHistory_MarkDone(const MatchBlock* member);
+  void switchToSwapMove(MatchMovementDepth depth);
+  void _changeToSwapMatch();
+  // The swap is undone: both blocks slide back to where they came from.
+  void cancelSwapWith(MatchBlock* partner);
+  MatchBlock* swapPartner() const;
   void switchToDone();
   void setDoneFlag();
   void releaseDoneFlag();
@@ -417,6 +446,4 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock> {
   float m_deathDelay = 0.25f;
   int m_historyID = 0;
 
- private:
-  static int nextHistoryID();
 };

@@ -152,6 +152,7 @@ void MatchBrick::condition_s() {
     MatchGridUnit* cover = cell != nullptr ? cell->Item(MatchUnitLayer::SKY) : nullptr;
     const bool covered = cover != nullptr && cover->TakeDamage(dmg) <= 0;
     survives = covered || m_extensionMgr.TakeDamage(dmg) <= 0;
+    if (survives) writeHistory(covered ? "CONDITION -> REMATCH" : "CONDITION -> REMATCH 2");
   }
   if (survives) {
     tossMatchingSpawnInfo();

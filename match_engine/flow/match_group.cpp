@@ -13,7 +13,6 @@
 
 namespace {
 
-int s_groupHistoryCounter = 0;
 
 // The block at a cell of the whole board, or none.
 MatchBlock* BoardBlockAt(int row, int col) {
@@ -362,7 +361,7 @@ void CMatchGroup::recompute() {
 }
 
 void CMatchGroup::AssignHistoryID() {
-  if (m_historyID <= 0) m_historyID = ++s_groupHistoryCounter;
+  if (m_historyID <= 0) m_historyID = MatchHistory::NextGroupID();
 }
 
 int CMatchGroup::Leave() {

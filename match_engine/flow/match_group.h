@@ -12,6 +12,7 @@
 
 #include "framework/foundation/index_container.h"
 #include "match_engine/board/flag_ops.h"
+#include "match_engine/flow/match_history.h"
 
 class MatchBlock;
 
@@ -96,15 +97,15 @@ enum class CubeBits : std::uint32_t {
 template <>
 struct MatchFlagEnum<CubeBits> : std::true_type {};
 
-class CMatchGroup {
+class CMatchGroup : public IMatchHistory {
  public:
   static constexpr int m_maxCount = 5;
   static constexpr int kClearedIndex = 99999;
 
   virtual ~CMatchGroup() = default;
 
-  virtual int HistoryID() const { return m_historyID; }
-  virtual std::string ToDebugString() const { return {}; }
+  int HistoryID() const override { return m_historyID; }
+  std::string ToDebugString() const override { return {}; }
 
   bool IsDirty() const { return m_dirty; }
   bool IsCrossMatching() const { return HasAny(m_matchingType, MatchingType::CROSS); }

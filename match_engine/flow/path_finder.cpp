@@ -223,7 +223,9 @@ platform::Routine MatchPathFinder::co_pathNoti(int index) {
     playFX(prev, cell);
     co_yield platform::WaitForSeconds{info.m_gapSec};
     prev = cell->WhiteHolePoint().IsValid() ? nullptr : cell;
-    cell = current->_At(cell->PredictionNextPoint());
+    // The last cell of a path may have no next one on the board: only a
+    // step still to show looks it up.
+    if (i + 1 < info.m_count) cell = current->_At(cell->PredictionNextPoint());
   }
   m_pathInfos[static_cast<std::size_t>(index)].m_co = {};
   markActivated(index, false);

@@ -49,6 +49,8 @@ class TestSkill final : public MatchSkill {
   bool locked = false;
 
  protected:
+  bool isSkipSwapAction() const override { return false; }
+  bool isUsedDB() const override { return true; }
   MatchGridFlag _blockTypeBit() const override {
     return static_cast<MatchGridFlag>(kSkillBlockType << kBlockTypeShift);
   }
@@ -72,7 +74,7 @@ inline TestSkill* BuildSkill(stage_kit::CTestStage& stage, const CPoint& point, 
   skill.locked = locked;
   stage.board->DisposeUnit(point, &skill);
   skill.ResetDeployPos();
-  skill.OnDynamicSpawned(std::make_shared<CBlockSpawnInfo>(MatchUnitKind::SKILL, 0, SpawnUnitFlag::NONE));
+  skill.OnDynamicSpawned(std::make_shared<CSkillSpawnInfo>(0, SpawnUnitFlag::NONE));
   return &skill;
 }
 

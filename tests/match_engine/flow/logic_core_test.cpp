@@ -136,7 +136,8 @@ TEST_F(LogicCoreTest, DummyBlocksAreNamedByTheirCell) {
   EXPECT_EQ(dummy->Point().ToString(), "Row[3],Col[4]");
   EXPECT_EQ(dummy->GetGameObject().WorldPosition(), Logic().PointToWorld(CPoint(3, 4)));
   EXPECT_TRUE(__LOGIC_::BlockGroup().Has(dummy));
-  EXPECT_EQ(log.Count(".OnDynamicSpawned(): Failed, Invalid Info!"), 1) << "a dummy comes without a spawn info";
+  EXPECT_EQ(dummy->CurrentState(), MatchBlock::BlockState::STOP) << "a dummy needs no spawn info and rests at once";
+  EXPECT_EQ(log.ErrorCount(), 0);
   EXPECT_EQ(Logic().CreateDummyBlock(CPoint::Invalid), nullptr);
 }
 

@@ -78,6 +78,7 @@ TEST_F(PathFinderTest, TheEffectFiresTenToFifteenSecondsAfterTheBoardSettles) {
         EXPECT_NEAR(cells[i].time - cells[i - 1].time, 0.3, kFrame + 1e-6) << "column " << col;
       }
     }
+    EXPECT_EQ(log.Count("invalid row of col"), 0) << "a path ends on its last cell without looking past the board";
   }
 }
 

@@ -22,6 +22,8 @@ using stage_kit::TestBrick;
 class StageTest : public ::testing::Test {
  protected:
   CTestStage& MakeStage(const StageOptions& options = {}) {
+    // The stage's state is global: the old one goes before the new one comes.
+    stage.reset();
     stage = std::make_unique<CTestStage>(options);
     return *stage;
   }
@@ -43,7 +45,7 @@ class StageTest : public ::testing::Test {
       if (!cells.insert({block->Point().m_row, block->Point().m_col}).second) {
         return ::testing::AssertionFailure() << "two blocks on " << block->Point().ToString();
       }
-      if (cell->IsTurnON()) ++bricks[block->UnitType()];
+      if (cell->IsTurnON() && block->UnitKind() == MatchUnitKind::BRICK) ++bricks[block->UnitType()];
     }
     if (TestBrick::s_live != group.Count()) {
       return ::testing::AssertionFailure() << TestBrick::s_live << " brick objects for " << group.Count() << " blocks";

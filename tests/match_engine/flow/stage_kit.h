@@ -2,8 +2,10 @@
 // A headless stage built in code around a stored board: the stage object
 // (a test logic component, the unit database, the job, damage and build
 // services, the path finder and a test mode), the frame driver, and the
-// stand-ins for the game's pieces that land later: a coloured brick, its
-// animation, a play mode, a unit builder, brick templates and block makers.
+// stand-ins for the game's pieces that land later: a coloured brick, a
+// skill, a single, the dummy and a fusion, their animation, a play mode
+// that issues swap ids and counts turns, a unit builder, brick templates
+// and block makers.
 // Shared by the flow tests and the match engine benchmarks; knows nothing
 // of the test framework.
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,10 @@
 #include "match_engine/flow/match_brick.h"
 #include "match_engine/flow/match_camera.h"
 #include "match_engine/flow/match_db.h"
+#include "match_engine/flow/match_dummy.h"
+#include "match_engine/flow/match_fusion.h"
+#include "match_engine/flow/match_single.h"
+#include "match_engine/flow/match_skill.h"
 #include "match_engine/flow/mode_base.h"
 #include "match_engine/flow/path_finder.h"
 #include "platform/core/random.h"
@@ -110,6 +117,76 @@ class TestBrick final : public MatchBrick {
   double m_deathTime = -1.0;
 };
 
+// The game's skill in the least form: a type, whether its action is locked
+// and whether swaps fire it.
+class TestSkill final : public MatchSkill {
+ public:
+  explicit TestSkill(int type = 0) : m_type(type) {
+    OnAfterDeserialize();
+    ++TestBrick::s_live;  // every test block is counted with the bricks
+  }
+  ~TestSkill() override { --TestBrick::s_live; }
+
+  int UnitType() const override { return m_type; }
+  IMatchBlockAnimController* BlockAnimCTRL() const override { return &m_anim; }
+  void OnHintOn(CardinalDirection /*dir*/) override {}
+  void OnHintOff() override {}
+  bool IsLockedAction() const override { return locked; }
+
+  TestAnim& Anim() { return m_anim; }
+
+  bool locked = false;
+  bool skipSwapAction = false;
+
+ protected:
+  bool isSkipSwapAction() const override { return skipSwapAction; }
+  bool isUsedDB() const override { return true; }
+
+ private:
+  int m_type;
+  mutable TestAnim m_anim;
+};
+
+// The game's obstacle piece: a type and an animation.
+class TestSingle final : public MatchSingle {
+ public:
+  explicit TestSingle(int type = 0) : m_type(type) { ++TestBrick::s_live; }
+  ~TestSingle() override { --TestBrick::s_live; }
+
+  int UnitType() const override { return m_type; }
+  int GoalHash() const override { return CGoalHashHelper::ToGoalHash(MatchGoalKind::SINGLE, m_type); }
+  IMatchBlockAnimController* BlockAnimCTRL() const override { return &m_anim; }
+  void joinAvailableBlock() override {}
+  void leaveAvailableBlock() override {}
+  TestAnim& Anim() { return m_anim; }
+
+ private:
+  int m_type;
+  mutable TestAnim m_anim;
+};
+
+class TestDummy final : public MatchDummyBlock {
+ public:
+  TestDummy() { ++TestBrick::s_live; }
+  ~TestDummy() override { --TestBrick::s_live; }
+};
+
+// The game's fusion: records its animations.
+class TestFusion final : public MatchFusion, public IMatchFusionAnimController {
+ public:
+  explicit TestFusion(int type = 0) : m_type(type) { OnAfterDeserialize(); }
+
+  int UnitType() const override { return m_type; }
+  IMatchFusionAnimController* AnimCTRL() const override { return const_cast<TestFusion*>(this); }
+  void PlaySpawn() override { calls.emplace_back("Spawn", platform::Time::GameTime()); }
+  void PlayDie() override { calls.emplace_back("Die", platform::Time::GameTime()); }
+
+  std::vector<std::pair<std::string, double>> calls;
+
+ private:
+  int m_type;
+};
+
 // The play mode in the least form of a turn-limited mode: it records what
 // the engine tells it, consumes a turn for every swap that took effect and
 // decides the stage when the turns run out.
@@ -122,14 +199,50 @@ class TestMode final : public MatchModeBase {
   void AddOnBoosterAction(const BoosterListener& listener) override { addOnBoosterActionListener(listener); }
   void RemoveOnBoosterAction(const BoosterListener& listener) override { removeOnBoosterActionListener(listener); }
   void OnBoosterAction(const CMatchBoosterInfo& info) override { notifyOnBoosterAction(info); }
+  // The mode's side of a swipe: a new swap id (1, 2, ...), then the swap;
+  // false when the blocks refused it.
+  bool Swap(MatchBlock* first, MatchBlock* second) {
+    m_swapStarted = false;
+    SwapTo(first, second);
+    return m_swapStarted;
+  }
+  // Two special pieces swiped together.
+  void Mix(MatchBlock* first, MatchBlock* second, bool exchangePoint) {
+    m_mixNext = true;
+    m_mixExchange = exchangePoint;
+    SwapTo(first, second);
+  }
+  int LastSwapID() const { return m_lastSwapID; }
+  // Every report is recorded; the base counts a turn for the first report
+  // of an outstanding id only.
+  void OnSwapOk(int swapID) override {
+    swapOks.push_back(swapID);
+    MatchModeBase::OnSwapOk(swapID);
+  }
+  void OnSwapCancel(int swapID) override {
+    swapCancels.push_back(swapID);
+    MatchModeBase::OnSwapCancel(swapID);
+  }
   void OnBrickAction(MatchBrick* brick) override {
     ++brickActions;
     brickDecisions.push_back(brick->Decision());
     brickPoints.push_back(brick->Point());
     if (onBrickAction) onBrickAction(brick);
   }
-  void OnSkillAction(MatchSkill* /*skill*/) override {}
-  void OnFusionAction(MatchFusion* /*fusion*/) override {}
+  // The mode runs the effect and lets the skill die after a while.
+  void OnSkillAction(MatchSkill* skill) override {
+    skillActions.push_back({skill->UnitType(), skill->MixHash(), skill->BrokenDmgInfo() ? skill->BrokenDmgInfo()->ID : -1,
+                            skill->IsTurnAction(), platform::Time::GameTime()});
+    if (onSkillAction) {
+      onSkillAction(skill);
+      return;
+    }
+    skill->SwitchToDie(skillDeathDelay);
+  }
+  void OnFusionAction(MatchFusion* fusion) override {
+    fusionActions.push_back(platform::Time::GameTime());
+    if (onFusionAction) onFusionAction(fusion);
+  }
   void OnProjectileAction(const ProjectileInfo_t& /*info*/, const CPoint& /*point*/) override {}
   void OnAssistBrickBroken(MatchBrokenType /*type*/, const CDamageInfoPtr& /*dmg*/) override { ++assistBreaks; }
   void OnGoal(int goalHash, bool updateView) override { goals.emplace_back(goalHash, updateView); }
@@ -203,12 +316,27 @@ class TestMode final : public MatchModeBase {
   bool cleared = false;
   int sleeps = 0;
   int wakes = 0;
+  std::vector<int> swapOks;
+  std::vector<int> swapCancels;
+  int turnsUsed = 0;
   int brickActions = 0;
   // The decision and the cell of each brick that acted, in order.
   std::vector<MatchingType> brickDecisions;
   std::vector<CPoint> brickPoints;
   // What the mode does with an acting brick (hands it a special piece).
   std::function<void(MatchBrick*)> onBrickAction;
+  struct SkillAction {
+    int type;
+    std::uint32_t mixHash;
+    int dmgID;
+    bool turnAction;
+    double time;
+  };
+  std::vector<SkillAction> skillActions;
+  std::function<void(MatchSkill*)> onSkillAction;
+  float skillDeathDelay = 0.1f;
+  std::vector<double> fusionActions;
+  std::function<void(MatchFusion*)> onFusionAction;
   int assistBreaks = 0;
   int swapsOk = 0;
   int swapsCancelled = 0;
@@ -224,9 +352,20 @@ class TestMode final : public MatchModeBase {
   std::map<int, int> goalCounts;
 
  protected:
-  void onSwapTo(MatchBlock* /*first*/, MatchBlock* /*second*/, int swappedID) override { swapsTo.push_back(swappedID); }
+  void onSwapTo(MatchBlock* first, MatchBlock* second, int swappedID) override {
+    swapsTo.push_back(swappedID);
+    m_lastSwapID = swappedID;
+    if (first == nullptr) return;
+    if (m_mixNext) {
+      m_mixNext = false;
+      first->MixTo(swappedID, second, m_mixExchange);
+      return;
+    }
+    m_swapStarted = first->SwapTo(swappedID, second, MatchMovementDepth::DEPTH_1, MatchMovementDepth::DEPTH_2);
+  }
   void onSwapOk(int /*swappedID*/) override {
     ++swapsOk;
+    ++turnsUsed;
     ConsumeTurn();
   }
   void onSwapCancel() override { ++swapsCancelled; }
@@ -239,6 +378,10 @@ class TestMode final : public MatchModeBase {
 
  private:
   std::map<int, GoalListener> m_goalListeners;
+  int m_lastSwapID = 0;
+  bool m_swapStarted = false;
+  bool m_mixNext = false;
+  bool m_mixExchange = false;
 };
 
 // The game's path effect: records each cell it is shown on.
@@ -299,6 +442,28 @@ class TestBuilder final : public MatchUnitBuilderCore {
     return &brick;
   }
 
+  template <class T, class... Args>
+  T* AssignBlock(const std::string& name, Args... args) {
+    platform::World& world = *platform::World::Current();
+    platform::GameObject& object = world.CreateInactiveObject(name + "_" + std::to_string(++m_serial));
+    auto& unit = world.AddComponent<T>(object, args...);
+    if constexpr (std::is_base_of_v<MatchBlock, T>) world.AddComponent<MatchBlockMovement>(object);
+    unit.DoInitialize();
+    unit.DoSetup();
+    return &unit;
+  }
+
+  TestSkill* AssignSkill(int type) {
+    platform::World& world = *platform::World::Current();
+    platform::GameObject& object =
+        world.CreateInactiveObject("Skill" + std::to_string(type) + "_" + std::to_string(++m_serial));
+    auto& skill = world.AddComponent<TestSkill>(object, type);
+    world.AddComponent<MatchBlockMovement>(object);
+    skill.DoInitialize();
+    skill.DoSetup();
+    return &skill;
+  }
+
   // A build now when there is no delay, else through a pooled job.
   void BuildLater(float delay, const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info) {
     if (delay <= 0.0f) {
@@ -322,13 +487,27 @@ class TestBuilder final : public MatchUnitBuilderCore {
   void initFunctors() override {
     for (std::size_t kind = 0; kind < m_functors.size(); ++kind) {
       m_functors[kind] = [this](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
-        others.push_back(info->ToString() + "@" + point.ToString() + (force ? " forced" : ""));
-        return static_cast<MatchGridUnit*>(nullptr);
+        return record(point, info, force);
       };
     }
     m_functors[static_cast<std::size_t>(MatchUnitKind::BRICK)] =
         [this](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
           return static_cast<MatchGridUnit*>(buildBrick(point, info, force));
+        };
+    m_functors[static_cast<std::size_t>(MatchUnitKind::SKILL)] =
+        [this](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
+          if (dynamic_cast<const CSkillSpawnInfo*>(info.get()) == nullptr) return record(point, info, force);
+          return placeBlock(point, info, force, AssignSkill(info->m_unitType));
+        };
+    m_functors[static_cast<std::size_t>(MatchUnitKind::SINGLE)] =
+        [this](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
+          if (dynamic_cast<const CSingleSpawnInfo*>(info.get()) == nullptr) return record(point, info, force);
+          return placeBlock(point, info, force, AssignBlock<TestSingle>("Single", info->m_unitType));
+        };
+    m_functors[static_cast<std::size_t>(MatchUnitKind::FUSION)] =
+        [this](const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
+          if (dynamic_cast<const CFusionSpawnInfo*>(info.get()) == nullptr) return record(point, info, force);
+          return placeBlock(point, info, force, AssignBlock<TestFusion>("Fusion", info->m_unitType));
         };
   }
 
@@ -345,6 +524,29 @@ class TestBuilder final : public MatchUnitBuilderCore {
     brick->ResetDeployPos();
     brick->OnDynamicSpawned(info);
     return brick;
+  }
+
+  // A kind (or a bare spawn record) the kit does not build: only noted.
+  MatchGridUnit* record(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
+    others.push_back(info->ToString() + "@" + point.ToString() + (force ? " forced" : ""));
+    return nullptr;
+  }
+
+  // Places a block just made on the cell (replacing its block when forced).
+  MatchGridUnit* placeBlock(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force,
+                            MatchGridUnit* block) {
+    IMatchBoard* board = __LOGIC_::Board();
+    CGrid* cell = board != nullptr ? board->_At(point) : nullptr;
+    if (block == nullptr) return nullptr;
+    if (cell == nullptr || (!force && cell->HasUnit(MatchGridFlag::LAYER_PLAYGROUND))) {
+      platform::World::Current()->Destroy(block->GetGameObject());
+      return nullptr;
+    }
+    if (MatchGridUnit* occupant = cell->Item(MatchUnitLayer::PLAYGROUND)) occupant->Vanish();
+    board->DisposeUnit(point, block);
+    block->ResetDeployPos();
+    block->OnDynamicSpawned(info);
+    return block;
   }
 
   int m_serial = 0;
@@ -365,10 +567,9 @@ class TestLogic final : public MatchLogic {
       initBrickControl(nullptr);
     }
   }
-  // A brick stands in for the game's dummy block.
   MatchBlock* _spawnDummBlock(const CPoint& /*point*/) override {
     auto* builder = dynamic_cast<TestBuilder*>(MatchUnitBuilderCore::Ext());
-    return builder != nullptr ? builder->AssignBrick(0) : nullptr;
+    return builder != nullptr ? builder->AssignBlock<TestDummy>("Dummy") : nullptr;
   }
 };
 
@@ -539,6 +740,16 @@ class CTestStage {
                         CMatchBlockExtInfos extensions = {}) {
     return dynamic_cast<TestBrick*>(
         builder->Build(point, std::make_shared<CBrickSpawnInfo>(type, flags, std::move(extensions)), false));
+  }
+
+  TestSkill* BuildSkill(const CPoint& point, int type, SpawnUnitFlag flags = SpawnUnitFlag::NONE, int skipDmgID = -1) {
+    return dynamic_cast<TestSkill*>(builder->Build(
+        point, std::make_shared<CSkillSpawnInfo>(type, flags, CMatchBlockExtInfos{}, nullptr, skipDmgID), false));
+  }
+
+  TestSkill* SkillAt(int row, int col) const {
+    CGrid* cell = board->Item(row, col);
+    return cell != nullptr ? dynamic_cast<TestSkill*>(cell->Item(MatchUnitLayer::PLAYGROUND)) : nullptr;
   }
 
   TestBrick* BrickAt(int row, int col) const {
