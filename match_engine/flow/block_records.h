@@ -14,7 +14,7 @@
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/match_point.h"
 #include "match_engine/board/pending_units.h"
-#include "match_engine/flow/pending_blocks.h"
+#include "match_engine/flow/match_group.h"
 
 class MatchBlock;
 

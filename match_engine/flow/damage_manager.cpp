@@ -2,7 +2,6 @@
 
 #include "match_engine/flow/job_manager.h"
 #include "match_engine/flow/match_camera.h"
-#include "match_engine/flow/pending_blocks.h"
 #include "platform/core/clock.h"
 
 namespace {

@@ -20,7 +20,6 @@
 #include "match_engine/board/match_board.h"
 #include "match_engine/board/stage_board_file.h"
 #include "match_engine/flow/brick_control.h"
-#include "match_engine/flow/pending_blocks.h"
 #include "match_engine/flow/turn_controls.h"
 #include "platform/routine/routine.h"
 

@@ -21,7 +21,7 @@
 #include "match_engine/board/match_board.h"
 #include "match_engine/flow/block_anim.h"
 #include "match_engine/flow/block_records.h"
-#include "match_engine/flow/pending_blocks.h"
+#include "match_engine/flow/match_group.h"
 
 class MatchBlockMovementCore;
 enum class MatchMovementDepth : std::int32_t;

@@ -277,7 +277,13 @@ class TestMode final : public MatchModeBase {
   void SelectBooster(int /*kind*/) override {}
   void InvokeBreakCombo(int /*comboType*/) override {}
   void OnUserInput() override {}
-  void OnDoubleClickedSkill(MatchBlock* /*block*/) override {}
+  // The skill acts in place and the turn is spent.
+  void OnDoubleClickedSkill(MatchBlock* block) override {
+    auto* skill = dynamic_cast<MatchSkill*>(block);
+    if (skill == nullptr || !skill->DoUserAction()) return;
+    ++turnsUsed;
+    ConsumeTurn();
+  }
 
   // A turn of the player, as a derived mode consumes it.
   void ConsumeTurn() {
