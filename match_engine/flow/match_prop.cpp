@@ -7,6 +7,7 @@
 #include "match_engine/flow/match_db.h"
 #include "platform/core/clock.h"
 #include "platform/object/world.h"
+#include "platform/text/format.h"
 
 using F = MatchGridFlag;
 
@@ -196,7 +197,9 @@ int MatchPropBase::ApplyDamage(const CDamageInfoPtr& dmg) {
 }
 
 void MatchPropBase::PredictDamage(const CDamageInfoPtr& dmg) {
-  if (dmg) m_indirectDmgIDs.Push(dmg->ID);
+  if (!dmg || dmg->ID < 0 || dmg->ID > CDamageInfo::MAX_ID) return;
+  m_indirectDmgIDs.Push(dmg->ID);
+  m_predictedAt[static_cast<std::size_t>(dmg->ID)] = MatchDMG::GEN().Issued();
 }
 
 void MatchPropBase::DoGesture(int /*gesture*/) {
@@ -238,8 +241,21 @@ void MatchPropBase::onIndirect(const CGridMessage& message, const CGrid& from, M
   if (message.m_msgType != GridMsgType::BROKEN) return;
   const auto* broken = dynamic_cast<const CGridBrokenMsg*>(&message);
   if (broken == nullptr || !countsIndirect(*broken, from, toProp)) return;
-  if (!broken->m_dmgInfo || m_indirectDmgIDs.Has(broken->m_dmgInfo->ID)) return;
+  if (!broken->m_dmgInfo) return;
+  const int id = broken->m_dmgInfo->ID;
+  if (id >= 0 && id <= CDamageInfo::MAX_ID && m_indirectDmgIDs.Has(id)) {
+    warnIfWrapped(id);
+    return;
+  }
   ApplyDamage(broken->m_dmgInfo);
+}
+
+void MatchPropBase::warnIfWrapped(int id) const {
+  const std::uint64_t since = MatchDMG::GEN().Issued() - m_predictedAt[static_cast<std::size_t>(id)];
+  if (since <= static_cast<std::uint64_t>(CDamageInfo::MAX_ID)) return;
+  // Every id was handed out again since the announcement: this break may
+  // belong to another damage event.
+  _WARN(platform::Format(".onIndirect({0}): damage id wrapped within the memory, {1} ids since!", id, since));
 }
 
 bool MatchPropBase::countsIndirect(const CGridBrokenMsg& msg, const CGrid& from, MatchMilepost toProp) const {

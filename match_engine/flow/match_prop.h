@@ -5,6 +5,7 @@
 // on its cell or to a brick or skill breaking next to it, by its hit
 // rules; its last life plays its break, and a quarter of a second later it
 // is counted, leaves the board and may release a unit on its cell.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -176,6 +177,9 @@ class MatchPropBase : public MatchGridUnit, public IMatchPropDB {
   platform::Ref<IMatchPropAnimController> m_animController;
   double m_nextStamp = 0.0;
   CDamageIDContainer m_indirectDmgIDs;
+  // How many ids the generator had issued when each id was announced, so a
+  // reuse of the id after the generator wrapped can be told apart.
+  std::array<std::uint64_t, CDamageInfo::MAX_ID + 1> m_predictedAt{};
   CDamageInfoPtr m_lastDamageInfo;
 
  private:
@@ -185,6 +189,7 @@ class MatchPropBase : public MatchGridUnit, public IMatchPropDB {
   };
 
   void onIndirect(const CGridMessage& message, const CGrid& from, MatchMilepost toProp);
+  void warnIfWrapped(int id) const;
   bool countsIndirect(const CGridBrokenMsg& msg, const CGrid& from, MatchMilepost toProp) const;
   void joinDB();
   void leaveDB();

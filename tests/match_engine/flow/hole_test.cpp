@@ -146,6 +146,30 @@ TEST_F(HoleTest, APlainBlackHoleSwallowsOnlyTheKindsInItsMask) {
   EXPECT_TRUE(BoardIsConsistent()) << BoardIsConsistent().message();
 }
 
+// Blocks that fall from the top row land on the plain black holes: the
+// masked colour goes the frame it comes to rest, the other stays.
+TEST_F(HoleTest, AFallingBlockIsSwallowedWhereItLandsOnlyWhenTheMaskHasIt) {
+  TestBlackHole* hole = PlaceBlackHole(stage->world, CPoint(8, 4), MatchBrickBit::BRICK_2);
+  PlaceBlackHole(stage->world, CPoint(8, 5), MatchBrickBit::BRICK_2);
+  Step(1);
+  const platform::Ref<TestBrick> swallowed = stage->BuildBrick(CPoint(0, 4), 1);
+  TestBrick* kept = stage->BuildBrick(CPoint(0, 5), 0);
+  int frames = 0;
+  for (; frames < 120 && !swallowed.IsNull(); ++frames) {
+    Step(1);
+    if (!swallowed.IsNull() && swallowed->Point().m_row < 8) {
+      EXPECT_TRUE(hole->afterImages.empty()) << "nothing is swallowed on the way down";
+    }
+  }
+  EXPECT_TRUE(swallowed.IsNull());
+  EXPECT_EQ(hole->afterImages.size(), 1u);
+  ASSERT_GT(stage->StepUntilSettled(), 0);
+  EXPECT_EQ(stage->BrickAt(8, 4), nullptr);
+  EXPECT_EQ(stage->BrickAt(8, 5), kept) << "brick type 0 lands and rests on the hole";
+  EXPECT_TRUE(BoardIsConsistent()) << BoardIsConsistent().message();
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+}
+
 TEST_F(HoleTest, AnExtensionIsWarpedButNotSwallowed) {
   MatchBlock::__Config(4, TestExtension::Builders());
   const hole_kit::Wormhole wormhole = PlaceWormhole(stage->world, kBlack, kWhite);

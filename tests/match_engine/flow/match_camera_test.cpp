@@ -126,6 +126,30 @@ TEST_F(MatchCameraTest, ADelayedShakeStartsOnTimeAndReturnsItsJob) {
   EXPECT_EQ(camera->SpareShakeJobs(), MatchCameraCore::kShakeJobCapacity);
 }
 
+// The damage service's shake hits reach the real camera when they land: a
+// weaker one during a stronger shake changes nothing, the same one
+// refreshes its time.
+TEST_F(MatchCameraTest, ShakeHitsOfTheDamageServiceShakeTheCameraWhenTheyLand) {
+  CGrid* cell = stage->board->Item(4, 4);
+  const double start = platform::Time::GameTime();
+  stage->damage->ShakeHit(0.2f, cell, MatchDMG::GEN().Generate(MatchDamageType::HIT), 2);
+  EXPECT_EQ(cell->StunCount(), 1) << "announced at once";
+  while (camera->CurrentShake() < 0 && platform::Time::GameTime() < start + 2.0) stage->runtime.Step(1);
+  EXPECT_NEAR(platform::Time::GameTime() - start, 0.2, 1.5 / 60.0);
+  EXPECT_EQ(camera->CurrentShake(), 2);
+  EXPECT_EQ(cell->StunCount(), 0) << "landed";
+
+  stage->runtime.Step(6);
+  stage->damage->ShakeHit(0.05f, cell, MatchDMG::GEN().Generate(MatchDamageType::HIT), 1);
+  stage->runtime.Step(4);
+  EXPECT_EQ(camera->CurrentShake(), 2) << "the weaker shake is ignored";
+  const float left = camera->RemainTime();
+  stage->damage->ShakeHit(0.05f, cell, MatchDMG::GEN().Generate(MatchDamageType::HIT), 2);
+  stage->runtime.Step(4);
+  EXPECT_GT(camera->RemainTime(), left) << "the same shake starts its 0.3 s again";
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+}
+
 TEST_F(MatchCameraTest, DisablingMidShakeRestsTheCameraAndBlocksLaterShakes) {
   camera->DoShake(1);
   stage->runtime.Step(3);

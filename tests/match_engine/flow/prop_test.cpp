@@ -201,3 +201,33 @@ TEST_F(PropTest, AVanishedPropCountsForNothingAndFreesItsCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// The announced id suppresses the indirect hit as before, but once the
+// generator has handed every id out again since the announcement the
+// suppression is logged: the break may come from another damage event.
+TEST_F(PropTest, AnAnnouncedIdReusedAfterTheGeneratorWrappedIsLogged) {
+  TestProp* prop = unit_kit::BuildProp(*stage, CPoint(3, 3), Info(3), H::ALL_HIT_MASK);
+  const auto announced = Skill();
+  CGridControl::PredictHit(stage->board->Item(3, 3), announced);
+  BreakNeighbour(CPoint(2, 3), MatchBrokenType::HIT, announced);
+  EXPECT_EQ(prop->HP(), 3);
+  EXPECT_EQ(log.Count("wrapped within the memory"), 0) << "the same event, no wrap";
+
+  for (int i = 0; i < CDamageInfo::MAX_ID; ++i) MatchDMG::GEN().GenerateID();
+  const auto reused = Skill();
+  ASSERT_EQ(reused->ID, announced->ID);
+  BreakNeighbour(CPoint(3, 2), MatchBrokenType::HIT, reused);
+  EXPECT_EQ(prop->HP(), 3) << "the id is still held";
+  EXPECT_EQ(log.Count(".onIndirect(" + std::to_string(announced->ID) + "): damage id wrapped within the memory"), 1);
+
+  const auto unnumbered = std::make_shared<CDamageInfo>(MatchDamageType::HIT, CDamageInfo::INVALID_ID,
+                                                        CDamageInfo::INVALID_ID, true);
+  prop->PredictDamage(unnumbered);
+  BreakNeighbour(CPoint(3, 4), MatchBrokenType::HIT, unnumbered);
+  EXPECT_EQ(prop->HP(), 2) << "a damage without an id is never held";
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+}
+
+}  // namespace

@@ -115,6 +115,44 @@ TEST_F(StageDecoratorTest, AnAndOverASumLeadsAMakerToBuildOnSubareaPointsThenFin
   EXPECT_TRUE(BoardIsConsistent());
 }
 
+// The same script fed by bricks that really line up and break: the sum
+// counts broken bricks of colour 0 as their matches fire.
+TEST_F(StageDecoratorTest, AnAndOverASumFedByRealMatchesPassesOnceFiveBricksOfTheColourBroke) {
+  auto& op = Script<MatchLogicalAnd>();
+  auto& sum = Add<TestBrickSumCond>();
+  sum.m_sum = 5;
+  MatchSubarea& area = stage_kit::MakeSubarea(stage->world, {CPoint(8, 1), CPoint(8, 3), CPoint(8, 5)});
+  auto& maker = Maker<TestSubareaMaker>();
+  maker.m_subArea = &area;
+  maker.m_brickType = 4;
+  maker.trace = &trace;
+  ActivateAndPlay();
+  const auto fireLine = [this] {
+    std::vector<platform::Ref<TestBrick>> line;
+    for (int col = 0; col < 3; ++col) line.emplace_back(stage->BuildBrick(CPoint(8, col), 0));
+    return StepUntil([&line] {
+      return std::all_of(line.begin(), line.end(), [](const auto& ref) { return ref.Get() == nullptr; });
+    });
+  };
+  ASSERT_GT(fireLine(), 0);
+  ASSERT_GT(stage->StepUntilSettled(), 0);
+  EXPECT_EQ(stage->db->GetRunningSum(MatchGoalKind::BRICK, 0), 3);
+  EXPECT_FALSE(op.IsPassed());
+  EXPECT_TRUE(trace.empty());
+
+  ASSERT_GT(fireLine(), 0);
+  EXPECT_TRUE(op.IsPassed()) << "six broken bricks of colour 0";
+  ASSERT_GT(StepUntil([this] { return Finished(); }), 0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"prepare", "action", "maker finished", "finished"}));
+  for (const CPoint& point : area.AsReadOnly()) {
+    const TestBrick* brick = stage->BrickAt(point.m_row, point.m_col);
+    ASSERT_NE(brick, nullptr) << point.ToString();
+    EXPECT_EQ(brick->UnitType(), 4);
+  }
+  EXPECT_FALSE(script->ActiveSelf());
+  EXPECT_TRUE(BoardIsConsistent()) << BoardIsConsistent().message();
+}
+
 TEST_F(StageDecoratorTest, AMakerDoneAtOnceReportsInsideTheNotification) {
   auto& op = Script();
   MetCondition();

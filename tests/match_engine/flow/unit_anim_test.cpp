@@ -222,6 +222,37 @@ TEST_F(UnitAnimTest, ClonesWearTheSourceSkin) {
   EXPECT_EQ(prop.SkelAnim()->GetSkeleton()->Skin(), "life_2");
 }
 
+TEST_F(UnitAnimTest, AnUnknownClipOrAMissingSkeletonPlaysNothing) {
+  TestUnitAnim& unit = Unit();
+  stage->runtime.Step(1);
+  CMatchAnimPlayerCore& player = *unit.AnimPlayer();
+  const int layer = static_cast<int>(MatchAnimLayer::LIFE);
+  player.Play(layer, "nope");
+  player.PlayMix(layer, "nope");
+  player.PlayAfterClear(layer, "nope");
+  player.PlayOnPrev(layer, "nope");
+  player.PlayKeep(layer, "nope");
+  player.PlayKeepAfterClear(layer, "nope");
+  EXPECT_FALSE(unit.SkelAnim()->IsEnabled());
+  EXPECT_EQ(player.EnableFlags(), 0u);
+  stage->runtime.Step(30);
+  EXPECT_TRUE(unit.SkelAnim()->GetSkeleton()->Pose().empty());
+
+  // A prop whose object carries no skeleton and no tables.
+  platform::GameObject& bare = stage->world.CreateObject("BareProp");
+  auto& prop = stage->world.AddComponent<TestPropAnim>(bare);
+  prop.DoInitialize();
+  prop.OnDynamicSpawned(3, -3.0f);
+  prop.PlaySpawn();
+  prop.DecreaseLife(2);
+  prop.PlayGesture();
+  prop.PlayDisable();
+  prop.PlayEnable();
+  prop.OnBreak();
+  stage->runtime.Step(30);
+  EXPECT_EQ(prop.SkelAnim(), nullptr);
+}
+
 TEST_F(UnitAnimTest, TablesAnswerNothingOutsideTheirMembers) {
   MatchAnimConfig<PropClip> cfg;
   cfg.m_assets = {"spawn", "gesture"};
