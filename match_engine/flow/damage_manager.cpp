@@ -89,7 +89,7 @@ void CShakeHitJob::Init(float timeStamp, CGrid* targetGrid, CDamageInfoPtr dmgIn
 bool CShakeHitJob::Run(float currentTime) {
   if (!land(currentTime)) return false;
   if (m_targetGrid != nullptr) m_targetGrid->StunOFF();
-  if (MatchCameraCore* camera = MatchCameraCore::Inst()) camera->DoShake(m_shakeType);
+  if (MatchCameraCore* camera = MatchCameraCore::IsExist() ? MatchCameraCore::Inst() : nullptr) camera->DoShake(m_shakeType);
   clear();
   m_shakeType = -1;
   if (MatchDamageManagerCore* service = MatchDamageManagerCore::Ext()) {
