@@ -47,6 +47,16 @@ int MatchBlock::TakeDamage(const CDamageInfoPtr& dmg) {
     default:
       return 0;
   }
+  loseLifeToHit(dmg, possessed);
+  setDoneFlag();
+  m_brokenType = MatchBrokenType::HIT;
+  m_brokenDmgInfo = dmg;
+  addDamageSpawnUnit(dmg);
+  switchToDie();
+  return -1;
+}
+
+void MatchBlock::loseLifeToHit(const CDamageInfoPtr& dmg, bool possessed) {
   --m_hp;
   if (possessed) {
     cellFlagOFF(F::BLOCK_POSSESSED);
@@ -56,12 +66,6 @@ int MatchBlock::TakeDamage(const CDamageInfoPtr& dmg) {
     if (MatchBlockMovementCore* movement = Movement()) movement->Finish();
   }
   if (m_ownerGrid != nullptr) m_ownerGrid->PaintTile(dmg->m_paintTile);
-  setDoneFlag();
-  m_brokenType = MatchBrokenType::HIT;
-  m_brokenDmgInfo = dmg;
-  addDamageSpawnUnit(dmg);
-  switchToDie();
-  return -1;
 }
 
 void MatchBlock::Suicide(bool brokenNoti) {

@@ -318,6 +318,9 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   void _initAvailableBlock();
   bool addSpawnInfo(const std::shared_ptr<CSpawnUnitInfo>& info);
   void addDamageSpawnUnit(const CDamageInfoPtr& dmg);
+  // A hit takes one life: a possessed block is set free, any other leaves
+  // its groups and stops; the cell gets the hit's paint tile.
+  void loseLifeToHit(const CDamageInfoPtr& dmg, bool possessed);
   void createSpawnUnits(const CPoint& point);
   void tossMatchingSpawnInfo();
   void updateMatchingInfo(const CMatchingInfoPtr& info);

@@ -213,15 +213,7 @@ int MatchSkill::TakeDamage(const CDamageInfoPtr& dmg) {
     default:
       return 0;
   }
-  --m_hp;
-  if (possessed) {
-    cellFlagOFF(F::BLOCK_POSSESSED);
-    m_possessedDmgID = -1;
-  } else {
-    procUngrouping();
-    if (MatchBlockMovementCore* movement = Movement()) movement->Finish();
-  }
-  if (m_ownerGrid != nullptr) m_ownerGrid->PaintTile(dmg->m_paintTile);
+  loseLifeToHit(dmg, possessed);
   const bool swapping = IsSwapping();
   prepareAction();
   if (swapping) {
