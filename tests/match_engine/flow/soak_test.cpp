@@ -1,8 +1,9 @@
 // Random hits and swaps on a full board for ten thousand frames, with
-// matching on: the blocks that land or are swapped match and fire. After every frame each cell holds at
-// most one block, no block is lost or duplicated (the database counts equal
-// the cells' blocks) and every group holds exactly the blocks on its cells;
-// the board settles once the hits stop, with no line of three left.
+// matching on: the blocks that land or are swapped match and fire. After
+// every frame each cell holds at most one block, no block is lost or
+// duplicated (the database counts equal the cells' blocks) and every group
+// holds exactly the blocks on its cells; the board settles once the hits
+// stop, with no line of three left.
 #include <gtest/gtest.h>
 
 #include <map>
