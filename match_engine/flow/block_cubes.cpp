@@ -4,9 +4,11 @@
 // differ only in where the partners lie, so one family of operations takes
 // the type and reads the partner table.
 #include <array>
+#include <string>
 
 #include "framework/foundation/opal_log.h"
 #include "match_engine/flow/match_block.h"
+#include "match_engine/flow/match_history.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -20,31 +22,37 @@ struct Partner {
 
 struct CubeShape {
   const char* typeName;
+  const char* safeLeaveName;  // the trace keeps the right-top spelling it always had
   Partner vertical;
   Partner horizontal;
   Partner diagonal;
 };
 
 constexpr std::array<CubeShape, 4> kShapes = {{
-    {"_LEFT_BOTTOM",
+    {"_LEFT_BOTTOM", "_LEFT_BOTTOM",
      {1, 0, CubeBits::DOWN_CCW, "downBlock"},
      {0, -1, CubeBits::LEFT_CW, "leftBlock"},
      {1, -1, CubeBits::DOWN_LEFT, "crossBlock"}},
-    {"_RIGHT_BOTTOM",
+    {"_RIGHT_BOTTOM", "_RIGHT_BOTTOM",
      {1, 0, CubeBits::DOWN_CW, "downBlock"},
      {0, 1, CubeBits::RIGHT_CCW, "rightBlock"},
      {1, 1, CubeBits::DOWN_RIGHT, "crossBlock"}},
-    {"_RIGHT_TOP",
+    {"_RIGHT_TOP", "_RITHG_TOP",
      {-1, 0, CubeBits::UP_CCW, "upBlock"},
      {0, 1, CubeBits::RIGHT_CW, "rightBlock"},
      {-1, 1, CubeBits::UP_RIGHT, "crossBlock"}},
-    {"_LEFT_TOP",
+    {"_LEFT_TOP", "_LEFT_TOP",
      {-1, 0, CubeBits::UP_CW, "upBlock"},
      {0, -1, CubeBits::LEFT_CCW, "leftBlock"},
      {-1, -1, CubeBits::UP_LEFT, "crossBlock"}},
 }};
 
 const CubeShape& ShapeOf(CubeType type) { return kShapes[static_cast<std::size_t>(type)]; }
+
+// "<type>_<step> - leaveCubeGroup( <bit> ) : [<detector>]" and the like.
+std::string CubeLine(const char* typeName, const char* step, const char* call, CubeBits bit, int detectorID) {
+  return platform::Format(std::string(typeName) + step + " - " + call + "( {0} ) : [{1}]", bit, detectorID);
+}
 
 }  // namespace
 
@@ -166,7 +174,12 @@ void MatchBlock::joinCubeOf(CubeType type) {
   const CubeShape& shape = ShapeOf(type);
   const IMatchBoard* current = board();
   for (const Partner* partner : {&shape.vertical, &shape.horizontal, &shape.diagonal}) {
-    if (MatchBlock* block = PartnerAt(current, m_point, *partner)) block->joinCube(partner->bit);
+    MatchBlock* block = PartnerAt(current, m_point, *partner);
+    if (block == nullptr) continue;
+    block->joinCube(partner->bit);
+    if constexpr (kMatchHistorySwitch) {
+      block->writeHistory(CubeLine(shape.typeName, "_joinCube", "joinCube", partner->bit, m_historyID));
+    }
   }
   m_cubeInfo.Push(type);
 }
@@ -197,7 +210,12 @@ void MatchBlock::leaveCube(CubeType type) {
   const CubeShape& shape = ShapeOf(type);
   const IMatchBoard* current = board();
   for (const Partner* partner : {&shape.vertical, &shape.horizontal, &shape.diagonal}) {
-    if (MatchBlock* block = PartnerAt(current, m_point, *partner)) block->leaveCubeGroup(partner->bit);
+    MatchBlock* block = PartnerAt(current, m_point, *partner);
+    if (block == nullptr) continue;
+    block->leaveCubeGroup(partner->bit);
+    if constexpr (kMatchHistorySwitch) {
+      block->writeHistory(CubeLine(shape.typeName, "_leaveCube", "leaveCubeGroup", partner->bit, m_historyID));
+    }
   }
 }
 
@@ -209,7 +227,12 @@ void MatchBlock::safeLeaveCube(CubeType type) {
   for (const Partner* partner : {&shape.vertical, &shape.horizontal, &shape.diagonal}) {
     MatchBlock* block =
         current->AtBlockByT<MatchBlock>(m_point.m_row + partner->dRow, m_point.m_col + partner->dCol, flags);
-    if (block != nullptr) block->leaveCubeGroup(partner->bit);
+    if (block == nullptr) continue;
+    block->leaveCubeGroup(partner->bit);
+    if constexpr (kMatchHistorySwitch) {
+      block->writeHistory(
+          CubeLine(shape.safeLeaveName, "_safeLeaveCube", "leaveCubeGroup", partner->bit, m_historyID));
+    }
   }
 }
 
@@ -256,6 +279,11 @@ void MatchBlock::cubeDone(CubeType type) {
   const CubeShape& shape = ShapeOf(type);
   const IMatchBoard* current = board();
   if (MatchBlock* diagonal = PartnerAt(current, m_point, shape.diagonal)) {
+    if constexpr (kMatchHistorySwitch) {
+      writeHistory(platform::Format(std::string(shape.typeName) + "_cubeDone - setCubeDone( [{0}] )",
+                                    diagonal->HistoryID()));
+      MatchHistory::AddDoneHistory(this, diagonal, std::string("called setCubeDone - ") + shape.typeName + "_cubeDone");
+    }
     diagonal->setCubeDone();
     diagonal->m_isCrossCube = true;
     diagonal->updateMatchingInfo(m_matchingInfo);
@@ -266,8 +294,16 @@ void MatchBlock::cubeDone(CubeType type) {
 }
 
 void MatchBlock::setCubeDone() {
-  if (m_rowGroup) _ungroupingForRow();
-  if (m_colGroup) _ungroupingForCol();
+  if (m_rowGroup) {
+    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), "call setCubeDone::_ungroupingForRow : block.TestID[{0}]",
+                                        m_historyID);
+    _ungroupingForRow();
+  }
+  if (m_colGroup) {
+    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), "call setCubeDone::_ungroupingForCol : block.TestID[{0}]",
+                                        m_historyID);
+    _ungroupingForCol();
+  }
   if (!m_cubeInfo.IsEmpty()) releaseCubeGroup();
   switchToDone();
 }

@@ -291,6 +291,7 @@ void MatchBlock::dormant_s() {
 void MatchBlock::late_state_s() {
   bool left = false;
   if (m_rowGroup && m_rowGroup->IsDismissed()) {
+    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), "late_state_s::Leave : block.TestID[{0}]", m_historyID);
     if (m_rowGroup->Leave() == 0) {
       if (MatchDB* db = MatchDB::Ext()) db->ReleaseRowGroup(m_rowGroup);
     }
@@ -298,6 +299,7 @@ void MatchBlock::late_state_s() {
     left = true;
   }
   if (m_colGroup && m_colGroup->IsDismissed()) {
+    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), "late_state_s::Leave : block.TestID[{0}]", m_historyID);
     if (m_colGroup->Leave() == 0) {
       if (MatchDB* db = MatchDB::Ext()) db->ReleaseColGroup(m_colGroup);
     }
@@ -330,6 +332,7 @@ void MatchBlock::late_state_s() {
 void MatchBlock::late_swap_state_s() {
   bool left = false;
   if (m_rowGroup && m_rowGroup->IsDismissed()) {
+    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), "late_swap_state_s::Leave : block.TestID[{0}]", m_historyID);
     if (m_rowGroup->Leave() == 0) {
       if (MatchDB* db = MatchDB::Ext()) db->ReleaseRowGroup(m_rowGroup);
     }
@@ -337,6 +340,7 @@ void MatchBlock::late_swap_state_s() {
     left = true;
   }
   if (m_colGroup && m_colGroup->IsDismissed()) {
+    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), "late_swap_state_s::Leave : block.TestID[{0}]", m_historyID);
     if (m_colGroup->Leave() == 0) {
       if (MatchDB* db = MatchDB::Ext()) db->ReleaseColGroup(m_colGroup);
     }

@@ -7,6 +7,7 @@
 #include "match_engine/flow/block_movement.h"
 #include "match_engine/flow/engine_state.h"
 #include "match_engine/flow/match_block.h"
+#include "match_engine/flow/match_history.h"
 #include "match_engine/flow/match_mode.h"
 #include "platform/text/format.h"
 
@@ -44,6 +45,10 @@ bool MatchBlock::SwapTo(int swapID, MatchBlock* second, MatchMovementDepth first
   current->Swap(this, second);
   switchToSwapMove(firstDepth);
   second->switchToSwapMove(secondDepth);
+  if constexpr (kMatchHistorySwitch) {
+    writeHistory(platform::Format("SwapTo -> SWAP_MOVE : second[{0}], swapID[{1}]", second->m_historyID, swapID));
+    second->writeHistory(platform::Format("SwapTo -> SWAP_MOVE : first[{0}], swapID[{1}]", m_historyID, swapID));
+  }
   return true;
 }
 
@@ -73,6 +78,7 @@ void MatchBlock::_changeToSwapMatch() {
 
 void MatchBlock::swap_move_s() {
   if (IsMoving()) return;
+  writeHistory("SWAP_MOVE -> SWAP_MATCH");
   _changeToSwapMatch();
   if (IMatchBlockAnimController* anim = BlockAnimCTRL()) anim->PlayMoveEnd(false);
 }
@@ -91,11 +97,18 @@ void MatchBlock::procLateSwapMatchState() {
     prepareAction();
     if (mode != nullptr) mode->OnSwapOk(m_swappedID);
     changeState(S::ACTION);
+    if constexpr (kMatchHistorySwitch) {
+      writeHistory(platform::Format("procLateSwapMatchState -> ACTION : swapID[{0}]", m_swappedID));
+    }
+    MatchHistory::AddDoneBoard(this);
     m_swappedID = 0;
     return;
   }
   if (before < after && shaped) {
     if (mode != nullptr) mode->OnSwapOk(m_swappedID);
+    if constexpr (kMatchHistorySwitch) {
+      writeHistory(platform::Format("procLateSwapMatchState -> PENDING : WAIT_FOR_DECISION, swapID[{0}]", m_swappedID));
+    }
     m_swappedID = 0;
     pendingChangeTo(S::DECISION, _WAIT_FOR_DECISION_TICK);
     return;
@@ -103,10 +116,16 @@ void MatchBlock::procLateSwapMatchState() {
   if (before >= after && shaped) {
     if (mode != nullptr) mode->OnSwapOk(m_swappedID);
     changeState(S::DORMANT);
+    if constexpr (kMatchHistorySwitch) {
+      writeHistory(platform::Format("procLateSwapMatchState -> DORMANT : swapID[{0}]", m_swappedID));
+    }
     m_swappedID = 0;
     return;
   }
   changeState(S::SWAP_STOP);
+  if constexpr (kMatchHistorySwitch) {
+    writeHistory(platform::Format("procLateSwapMatchState -> SWAP_STOP : swapID[{0}]", m_swappedID));
+  }
 }
 
 MatchBlock* MatchBlock::swapPartner() const {
@@ -118,14 +137,23 @@ MatchBlock* MatchBlock::swapPartner() const {
 void MatchBlock::swap_stop_s() {
   if (m_nextState != S::SWAP_STOP) return;
   if (m_swappedID == 0) {
+    writeHistory("SWAP_STOP -> STOP");
     changeToStop();
     return;
   }
   MatchBlock* partner = swapPartner();
   if (partner != nullptr && InSwapMotion(partner->m_currState)) return;
   if (partner != nullptr && partner->m_currState == S::SWAP_STOP) {
+    if constexpr (kMatchHistorySwitch) {
+      writeHistory(platform::Format("SWAP_STOP -> cancel : partner[{0}], swapID[{1}]", partner->m_historyID,
+                                    m_swappedID));
+    }
     cancelSwapWith(partner);
     return;
+  }
+  if constexpr (kMatchHistorySwitch) {
+    writeHistory(platform::Format("SWAP_STOP -> STOP : partner[{0}], swapID[{1}]",
+                                  partner != nullptr ? partner->m_historyID : 0, m_swappedID));
   }
   changeToStop();
   m_swappedID = 0;
@@ -146,6 +174,7 @@ void MatchBlock::swapCancelMove(MatchMovementDepth depth) {
   cellFlagON(F::BLOCK_MOVING);
   if (MatchBlockMovementCore* movement = Movement()) movement->StartMove(depth);
   changeState(S::MOVE);
+  writeHistory("swapCancelMove -> MOVE");
 }
 
 // ---- mixing -------------------------------------------------------------------------------
@@ -156,6 +185,10 @@ void MatchBlock::MixTo(int swapID, MatchBlock* target, bool exchangePoint) {
     return;
   }
   if (isDone()) return;
+  if constexpr (kMatchHistorySwitch) {
+    writeHistory(platform::Format("MixTo( [{0}] ) : swapID[{1}], exchangePoint[{2}]", target->m_historyID, swapID,
+                                  exchangePoint));
+  }
   prepareMixWithSecond(target);
   target->prepareMixWithFirst(this);
   IMatchBoard* current = board();

@@ -3,7 +3,10 @@
 // the done board.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "match_engine/flow/match_history.h"
 #include "stage_fixture.h"
@@ -86,6 +89,123 @@ TEST_F(HistoryTest, AFiringIsTracedAndEachStageStartsItsOwnTrace) {
   EXPECT_TRUE(MatchHistory::m_doneDatas.empty());
   EXPECT_TRUE(MatchHistory::m_doneBoardDatas.empty());
   EXPECT_EQ(MatchHistory::s_HistoryCnt, 0);
+}
+
+// Where a trace line is kept.
+enum class Trace { Block, Group, Done };
+
+struct TracedStep {
+  const char* name;
+  std::vector<CPoint> resting;   // red bricks, settled before the step
+  std::vector<CPoint> landing;   // red bricks built for the step
+  std::vector<CPoint> blues;     // blue bricks, settled with the red ones
+  std::pair<CPoint, CPoint> swap;  // the player's swap; (-1, -1) for none
+  // "{r,c}" is the history id of the brick built there, "{swap}" the swap's id.
+  std::vector<std::pair<Trace, std::string>> lines;
+};
+
+const CPoint kNoCell(-1, -1);
+
+bool HasTraceLine(Trace where, const std::string& text) {
+  const std::map<int, MatchHistory::Lines>& lines = where == Trace::Block   ? MatchHistory::m_datas
+                                                    : where == Trace::Group ? MatchHistory::m_groupDatas
+                                                                            : MatchHistory::m_doneDatas;
+  const std::string needle = ": " + text + "\n";
+  for (const auto& [id, list] : lines) {
+    for (const std::string& line : list) {
+      if (line.find(needle) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+std::string WithIDs(std::string text, const std::map<std::string, int>& ids) {
+  for (const auto& [cell, id] : ids) {
+    const std::string hole = "{" + cell + "}";
+    for (std::size_t at = text.find(hole); at != std::string::npos; at = text.find(hole)) {
+      text.replace(at, hole.size(), std::to_string(id));
+    }
+  }
+  return text;
+}
+
+std::string CellKey(const CPoint& cell) { return std::to_string(cell.m_row) + "," + std::to_string(cell.m_col); }
+
+TEST_F(HistoryTest, JoinsDeparturesSquaresAndSwapsLeaveTheirLines) {
+  if constexpr (!kMatchHistorySwitch) GTEST_SKIP() << "built without the development trace";
+  const TracedStep steps[] = {
+      {"a brick landing beside a pair joins it",
+       {{8, 2}, {8, 3}},
+       {{8, 4}},
+       {},
+       {kNoCell, kNoCell},
+       {{Trace::Group, "rowGrouping::JoinTo 14 - block[{8,4}]"}}},
+      {"a brick landing between two singles makes a row of three",
+       {{8, 2}, {8, 4}},
+       {{8, 3}},
+       {},
+       {kNoCell, kNoCell},
+       {{Trace::Block, "call rowGrouping::MakeRowGroup 1 - leftBlock[{8,2}], rightBlock[{8,4}]"}}},
+      {"a brick landing on an equal one makes a column pair",
+       {{8, 2}},
+       {{7, 2}},
+       {},
+       {kNoCell, kNoCell},
+       {{Trace::Block, "call colGrouping::MakeGroupWithDown 15 - this[{7,2}], downBlock[{8,2}]"}}},
+      {"a square completed at its top-left corner",
+       {{7, 1}, {8, 0}, {8, 1}},
+       {{7, 0}},
+       {},
+       {kNoCell, kNoCell},
+       {{Trace::Block, "_RIGHT_BOTTOM_joinCube - joinCube( DOWN_CW ) : [{7,0}]"},
+        {Trace::Block, "_RIGHT_BOTTOM_joinCube - joinCube( DOWN_RIGHT ) : [{7,0}]"},
+        {Trace::Block, "_RIGHT_BOTTOM_leaveCube - leaveCubeGroup( RIGHT_CCW ) : [{7,0}]"},
+        {Trace::Block, "_RIGHT_BOTTOM_cubeDone - setCubeDone( [{8,1}] )"},
+        {Trace::Done, "called setCubeDone - _RIGHT_BOTTOM_cubeDone"},
+        {Trace::Group, "_ungroupingForCol : block.TestID[{7,1}]"},
+        {Trace::Group, "_ungroupingForRow : block.TestID[{8,0}]"}}},
+      {"a swap that completes a row",
+       {{8, 0}, {8, 1}, {7, 2}},
+       {},
+       {{8, 2}},
+       {{7, 2}, {8, 2}},
+       {{Trace::Block, "SwapTo -> SWAP_MOVE : second[{8,2}], swapID[{swap}]"},
+        {Trace::Block, "SwapTo -> SWAP_MOVE : first[{7,2}], swapID[{swap}]"},
+        {Trace::Block, "SWAP_MOVE -> SWAP_MATCH"},
+        {Trace::Group, "rowGrouping::JoinTo 14 - block[{7,2}]"},
+        {Trace::Block, "procLateSwapMatchState -> PENDING : WAIT_FOR_DECISION, swapID[{swap}]"},
+        {Trace::Block, "procLateSwapMatchState -> SWAP_STOP : swapID[{swap}]"},
+        {Trace::Block, "SWAP_STOP -> STOP : partner[{7,2}], swapID[{swap}]"}}},
+      {"a swap that matches nothing leaves its pair and slides back",
+       {{8, 0}, {8, 1}},
+       {},
+       {{7, 1}},
+       {{8, 1}, {7, 1}},
+       {{Trace::Group, "_ungroupingForRow : block.TestID[{8,1}]"},
+        {Trace::Block, "procLateSwapMatchState -> SWAP_STOP : swapID[{swap}]"},
+        {Trace::Block, "swapCancelMove -> MOVE"}}},
+  };
+  for (const TracedStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    CTestStage& s = MakeStage();
+    ASSERT_TRUE(s.Play());
+    std::map<std::string, int> ids;
+    const auto build = [&](const CPoint& cell, int type) { ids[CellKey(cell)] = s.BuildBrick(cell, type)->HistoryID(); };
+    for (const CPoint& cell : step.blues) build(cell, 1);
+    for (const CPoint& cell : step.resting) build(cell, 0);
+    ASSERT_GT(s.StepUntilSettled(), 0);
+    for (const CPoint& cell : step.landing) build(cell, 0);
+    if (step.swap.first.m_row >= 0) {
+      ASSERT_TRUE(s.mode->Swap(s.BrickAt(step.swap.first.m_row, step.swap.first.m_col),
+                               s.BrickAt(step.swap.second.m_row, step.swap.second.m_col)));
+      ids["swap"] = s.mode->LastSwapID();
+    }
+    ASSERT_GT(s.StepUntilSettled(), 0);
+    for (const auto& [where, text] : step.lines) {
+      const std::string line = WithIDs(text, ids);
+      EXPECT_TRUE(HasTraceLine(where, line)) << line;
+    }
+  }
 }
 
 TEST(MatchHistoryFormat, OwnersAreWrittenAsTheirIds) {

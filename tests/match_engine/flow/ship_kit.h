@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -33,12 +34,28 @@ struct FairwaySpec {
   CardinalDirection entry = CardinalDirection::NORTH;
 };
 
-// The ship template (a ship and its movement) and its catalogue entry.
+// A folder of its own for each runtime served: the process id keeps
+// parallel test binaries apart, the count keeps the stages of one apart.
+inline std::filesystem::path ShipKitFolder() {
+  static int s_served = 0;
+  return std::filesystem::temp_directory_path() /
+         ("pomelo_ship_kit_" + std::to_string(::getpid()) + "_" + std::to_string(s_served++));
+}
+
+// The ship template (a ship and its movement) and its catalogue entry. The
+// catalogue reads the template when a ship is made, so the folder stays
+// until the runtime goes.
 inline void ServeShipTemplate(platform::Runtime& runtime) {
   platform::ComponentRegistry::Register<MatchShip>("MatchShip");
   platform::ComponentRegistry::Register<MatchShipMovement>("MatchShipMovement");
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("pomelo_ship_kit_" + std::to_string(::getpid()));
+  const std::filesystem::path folder = ShipKitFolder();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   std::filesystem::create_directories(folder);
+  runtime.AddShutdownHook([folder] {
+    std::error_code failed;
+    std::filesystem::remove_all(folder, failed);
+  });
   const std::filesystem::path file = folder / "ship.json";
   std::ofstream(file) << R"({"objects": [{"name": "Ship", "components": [{"type": "MatchShip"}, {"type": "MatchShipMovement"}]}]})";
   std::ofstream(folder / "catalog.json") << std::string(R"({"entries": [{"address": ")") + kShipAddress +

@@ -4,6 +4,7 @@
 // player's input locked until it exits.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,22 @@ TEST_F(ShipTest, AWarpStepStartsBesideTheNextFairwayAndLeavesAnAfterimage) {
   stage->runtime.Step(40);
   EXPECT_EQ(stage->world.FindRootObject(stage->world.ActiveScene(), "ShipAfterimage"), nullptr) << "vanished";
   EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShipTest, TheServedCatalogueFolderGoesWithItsStage) {
+  const std::filesystem::path first = stage->runtime.Catalog().Root();
+  ASSERT_TRUE(std::filesystem::exists(first / "ship.json"));
+  MakeStage();
+  ship_kit::ServeShipTemplate(stage->runtime);
+  const std::filesystem::path second = stage->runtime.Catalog().Root();
+  EXPECT_NE(second, first) << "each stage serves its own folder";
+  EXPECT_FALSE(std::filesystem::exists(first)) << "the earlier stage's folder went with it";
+  stage.reset();
+  EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 }  // namespace
