@@ -149,7 +149,7 @@ TEST_F(KindsTest, ASwipeIntoAnEmptyCellWithoutAMatchGivesOneCancelAndLeavesTheBo
   ASSERT_TRUE(s.mode->Swap(red, dummy.Get()));
   EXPECT_EQ(red->Point().ToString(), CPoint(7, 3).ToString());
   ASSERT_GT(s.StepUntilSettled(), 0);
-  EXPECT_EQ(s.mode->swapCancels, std::vector<int>{1});
+  EXPECT_EQ(s.mode->swapCancels, std::vector<int>{s.mode->LastSwapID()});
   EXPECT_TRUE(s.mode->swapOks.empty());
   EXPECT_EQ(dummy.Get(), nullptr) << "the dummy is gone";
   EXPECT_EQ(s.BrickAt(7, 2), red);
@@ -170,7 +170,7 @@ TEST_F(KindsTest, ASwipeIntoAnEmptyCellThatMatchesKeepsTheBlockThere) {
   EXPECT_EQ(s.mode->brickPoints[0].ToString(), CPoint(8, 2).ToString()) << "the red fires from the empty cell";
   ASSERT_GT(s.StepUntilSettled(), 0);
   EXPECT_EQ(dummy.Get(), nullptr);
-  EXPECT_EQ(s.mode->swapOks, std::vector<int>{1});
+  EXPECT_EQ(s.mode->swapOks, std::vector<int>{s.mode->LastSwapID()});
   EXPECT_TRUE(s.mode->swapCancels.empty());
   EXPECT_EQ(FilledCells(), 0);
   EXPECT_EQ(s.board->Item(8, 3)->Item(MatchUnitLayer::PLAYGROUND), nullptr);

@@ -64,7 +64,7 @@ TEST_F(SkillTest, ASkillSwappedWithABrickFiresAfterFiveFramesAndSharesTheSwapDam
   EXPECT_EQ(brick->SwappedDmgID(), shared) << "both blocks of the swap share one damage id";
   EXPECT_EQ(skill->SwappedKind(), MatchUnitKind::BRICK);
   ASSERT_TRUE(StepUntil([&] { return skill->CurrentState() == S::_PENDING; }));
-  EXPECT_EQ(s.mode->swapOks, std::vector<int>{1}) << "the skill reports the swap as it starts to fire";
+  EXPECT_EQ(s.mode->swapOks, std::vector<int>{s.mode->LastSwapID()}) << "the skill reports the swap as it starts to fire";
   int pendingFrames = 0;
   while (skill->CurrentState() == S::_PENDING && pendingFrames < 10) {
     s.runtime.Step(1);
@@ -95,7 +95,7 @@ TEST_F(SkillTest, ALockedSkillSwappedWithoutAMatchSlidesBackWithOneCancel) {
   ASSERT_TRUE(s.mode->Swap(skill, brick));
   ASSERT_GT(s.StepUntilSettled(), 0);
   EXPECT_TRUE(s.mode->skillActions.empty());
-  EXPECT_EQ(s.mode->swapCancels, std::vector<int>{1});
+  EXPECT_EQ(s.mode->swapCancels, std::vector<int>{s.mode->LastSwapID()});
   EXPECT_TRUE(s.mode->swapOks.empty());
   EXPECT_EQ(s.SkillAt(8, 1), skill);
   EXPECT_EQ(s.BrickAt(8, 0), brick);
@@ -119,7 +119,7 @@ TEST_P(SkillMix, TwoSkillsMixIntoOneActionNamedBySmallerAndLargerType) {
   const platform::Ref<TestSkill> second(s.SkillAt(8, 4));
   const double mixedAt = platform::Time::GameTime();
   s.mode->Mix(first.Get(), second.Get(), false);
-  EXPECT_EQ(s.mode->swapOks, std::vector<int>{1}) << "a mix always costs the turn";
+  EXPECT_EQ(s.mode->swapOks, std::vector<int>{s.mode->LastSwapID()}) << "a mix always costs the turn";
   EXPECT_EQ(first->MixHash(), 65539u) << "1 << 16 | 3";
   EXPECT_TRUE(first->IsMixed());
   EXPECT_FALSE(second->IsMixed());

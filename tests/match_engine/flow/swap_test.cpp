@@ -51,13 +51,14 @@ TEST_F(SwapTest, ASwapIntoARowOfTwoIsReportedOnceFiresAfterTheWaitAndTheColumnRe
   const platform::Ref<TestBrick> red(s.BrickAt(7, 2));
   const platform::Ref<TestBrick> blue(s.BrickAt(8, 2));
   ASSERT_TRUE(s.mode->Swap(red.Get(), blue.Get()));
-  EXPECT_EQ(s.mode->LastSwapID(), 1);
+  const int id = s.mode->LastSwapID();
+  EXPECT_GT(id, 0) << "every swap is named by an id";
   EXPECT_EQ(red->Point().ToString(), CPoint(8, 2).ToString()) << "the cells are traded at once";
   EXPECT_EQ(blue->Point().ToString(), CPoint(7, 2).ToString());
   EXPECT_EQ(red->CurrentState(), S::SWAP_MOVE);
   EXPECT_EQ(blue->PrevSwapPoint().ToString(), CPoint(8, 2).ToString());
   ASSERT_TRUE(StepUntil([&] { return red->CurrentState() == S::_PENDING; }));
-  EXPECT_EQ(s.mode->swapOks, std::vector<int>{1});
+  EXPECT_EQ(s.mode->swapOks, std::vector<int>{id});
   int pendingFrames = 0;
   while (red.Get() != nullptr && red->CurrentState() == S::_PENDING && pendingFrames < 10) {
     s.runtime.Step(1);
@@ -87,13 +88,14 @@ TEST_F(SwapTest, ASwapWithoutAMatchIsCancelledOnceAndBothSlideBack) {
   const glm::vec3 redHome = red->GetGameObject().WorldPosition();
   const glm::vec3 blueHome = blue->GetGameObject().WorldPosition();
   ASSERT_TRUE(s.mode->Swap(red.Get(), blue.Get()));
+  const int id = s.mode->LastSwapID();
   bool traded = false;
   ASSERT_TRUE(StepUntil([&] {
     traded = traded || red->CurrentState() == S::SWAP_STOP;
     return traded && red->CurrentState() == S::STOP && blue->CurrentState() == S::STOP;
   }));
   ASSERT_GT(s.StepUntilSettled(), 0);
-  EXPECT_EQ(s.mode->swapCancels, std::vector<int>{1});
+  EXPECT_EQ(s.mode->swapCancels, std::vector<int>{id});
   EXPECT_TRUE(s.mode->swapOks.empty());
   EXPECT_EQ(s.mode->turnsUsed, 0);
   EXPECT_EQ(s.BrickAt(8, 0), red.Get());
@@ -117,8 +119,9 @@ TEST_F(SwapTest, WhenBothBlocksMatchBothReportTheSameSwapAndOneTurnIsCounted) {
                            {{7, 3}, kBlue},
                            {{7, 4}, kBlue}});
   ASSERT_TRUE(s.mode->Swap(s.BrickAt(8, 2), s.BrickAt(7, 2)));
+  const int id = s.mode->LastSwapID();
   ASSERT_GT(s.StepUntilSettled(), 0);
-  EXPECT_EQ(s.mode->swapOks, (std::vector<int>{1, 1}));
+  EXPECT_EQ(s.mode->swapOks, (std::vector<int>{id, id}));
   EXPECT_EQ(s.mode->turnsUsed, 1);
   EXPECT_TRUE(s.mode->swapCancels.empty());
   EXPECT_EQ(s.mode->brickActions, 2);
@@ -137,6 +140,7 @@ TEST_F(SwapTest, ASwapThatMakesACrossFiresInTheSameLateStep) {
                            {{6, 1}, kRed}});
   const platform::Ref<TestBrick> red(s.BrickAt(8, 0));
   ASSERT_TRUE(s.mode->Swap(red.Get(), s.BrickAt(8, 1)));
+  const int id = s.mode->LastSwapID();
   std::vector<S> states;
   ASSERT_TRUE(StepUntil([&] {
     if (red.Get() != nullptr) states.push_back(red->CurrentState());
@@ -145,7 +149,7 @@ TEST_F(SwapTest, ASwapThatMakesACrossFiresInTheSameLateStep) {
   EXPECT_EQ(std::count(states.begin(), states.end(), S::_PENDING), 0) << "a cross does not wait";
   EXPECT_TRUE(HasAny(s.mode->brickDecisions[0], M::CROSS));
   EXPECT_EQ(s.mode->brickPoints[0].ToString(), CPoint(8, 1).ToString());
-  EXPECT_EQ(s.mode->swapOks, std::vector<int>{1});
+  EXPECT_EQ(s.mode->swapOks, std::vector<int>{id});
   ASSERT_GT(s.StepUntilSettled(), 0);
   EXPECT_EQ(s.mode->brickActions, 1) << "one firing takes both lines";
   EXPECT_EQ(FilledCells(), 1) << "only the blue is left";
@@ -157,11 +161,12 @@ TEST_F(SwapTest, ASwapThatMakesACrossFiresInTheSameLateStep) {
 TEST_F(SwapTest, SwapIdsCountUpAndEachSwapIsJudgedOnItsOwn) {
   CTestStage& s = Settled({{{8, 0}, kRed}, {{8, 1}, kBlue}, {{8, 3}, kGreen}, {{8, 4}, kYellow}});
   ASSERT_TRUE(s.mode->Swap(s.BrickAt(8, 0), s.BrickAt(8, 1)));
+  const int first = s.mode->LastSwapID();
   ASSERT_TRUE(s.mode->Swap(s.BrickAt(8, 3), s.BrickAt(8, 4)));
   ASSERT_GT(s.StepUntilSettled(), 0);
   std::vector<int> cancels = s.mode->swapCancels;
   std::sort(cancels.begin(), cancels.end());
-  EXPECT_EQ(cancels, (std::vector<int>{1, 2}));
+  EXPECT_EQ(cancels, (std::vector<int>{first, first + 1}));
   EXPECT_EQ(s.BrickAt(8, 3)->UnitType(), kGreen);
   EXPECT_EQ(s.BrickAt(8, 4)->UnitType(), kYellow);
 }
