@@ -536,36 +536,34 @@ void MatchBlock::procRowGroupDone() {
   const std::shared_ptr<CMatchRowGroup> group = m_rowGroup;
   if (!group) return;
   group->SetDone();
-  const IMatchBoard* current = board();
-  const int start = group->m_startIndex;
-  const int count = group->m_count;
-  for (int i = 0; i < count && current != nullptr; ++i) {
-    CGrid* cell = current->Area(group->m_row, start + i);
-    MatchBlock* member = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
-    if (member == nullptr || member == this) continue;
-    dev_writeHistory_MarkDone(member);
-    MatchHistory::AddDoneHistory(this, member, "called OnRowGroupDone");
-    member->writeHistory(platform::Format("call -> OnRowGroupDone : [{0}]", m_historyID));
-    member->onRowGroupDone();
-    member->updateMatchingInfo(m_matchingInfo);
-  }
+  notifyLineDone(*group, group->m_row, true);
 }
 
 void MatchBlock::procColGroupDone() {
   const std::shared_ptr<CMatchColGroup> group = m_colGroup;
   if (!group) return;
   group->SetDone();
+  notifyLineDone(*group, group->m_col, false);
+}
+
+void MatchBlock::notifyLineDone(const CMatchGroup& group, int line, bool isRow) {
   const IMatchBoard* current = board();
-  const int start = group->m_startIndex;
-  const int count = group->m_count;
-  for (int i = 0; i < count && current != nullptr; ++i) {
-    CGrid* cell = current->Area(start + i, group->m_col);
+  if (current == nullptr) return;
+  const std::string call = isRow ? "OnRowGroupDone" : "OnColGroupDone";
+  const int start = group.m_startIndex;
+  const int count = group.m_count;
+  for (int i = 0; i < count; ++i) {
+    CGrid* cell = isRow ? current->Area(line, start + i) : current->Area(start + i, line);
     MatchBlock* member = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
     if (member == nullptr || member == this) continue;
     dev_writeHistory_MarkDone(member);
-    MatchHistory::AddDoneHistory(this, member, "called OnColGroupDone");
-    member->writeHistory(platform::Format("call -> OnColGroupDone : [{0}]", m_historyID));
-    member->onColGroupDone();
+    MatchHistory::AddDoneHistory(this, member, "called " + call);
+    member->writeHistory(platform::Format("call -> " + call + " : [{0}]", m_historyID));
+    if (isRow) {
+      member->onRowGroupDone();
+    } else {
+      member->onColGroupDone();
+    }
     member->updateMatchingInfo(m_matchingInfo);
   }
 }

@@ -386,6 +386,8 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   // ---- match decision and firing ---------------------------------------------------------
   void procRowGroupDone();
   void procColGroupDone();
+  // Every other member of the fired line hears that its group is done.
+  void notifyLineDone(const CMatchGroup& group, int line, bool isRow);
   void onRowGroupDone();
   void onColGroupDone();
   void finishFiring();
