@@ -288,24 +288,30 @@ void MatchBlock::dormant_s() {
 
 // ---- late functions -------------------------------------------------------------------------
 
-void MatchBlock::late_state_s() {
-  bool left = false;
-  if (m_rowGroup && m_rowGroup->IsDismissed()) {
-    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), "late_state_s::Leave : block.TestID[{0}]", m_historyID);
+bool MatchBlock::leaveDismissedGroups(const char* step) {
+  const bool leaveRow = m_rowGroup && m_rowGroup->IsDismissed();
+  const bool leaveCol = m_colGroup && m_colGroup->IsDismissed();
+  if (!leaveRow && !leaveCol) return false;
+  const std::string trace = std::string(step) + "::Leave : block.TestID[{0}]";
+  if (leaveRow) {
+    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), trace, m_historyID);
     if (m_rowGroup->Leave() == 0) {
       if (MatchDB* db = MatchDB::Ext()) db->ReleaseRowGroup(m_rowGroup);
     }
     m_rowGroup.reset();
-    left = true;
   }
-  if (m_colGroup && m_colGroup->IsDismissed()) {
-    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), "late_state_s::Leave : block.TestID[{0}]", m_historyID);
+  if (leaveCol) {
+    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), trace, m_historyID);
     if (m_colGroup->Leave() == 0) {
       if (MatchDB* db = MatchDB::Ext()) db->ReleaseColGroup(m_colGroup);
     }
     m_colGroup.reset();
-    left = true;
   }
+  return true;
+}
+
+void MatchBlock::late_state_s() {
+  const bool left = leaveDismissedGroups("late_state_s");
   if (left && m_nextState != S::DELAY && m_nextState == m_currState) changeState(S::CONDITION);
   if (m_nextState == S::CONDITION) {
     m_lateCurrStateFunc = &MatchBlock::late_condition_s;
@@ -330,23 +336,7 @@ void MatchBlock::late_state_s() {
 }
 
 void MatchBlock::late_swap_state_s() {
-  bool left = false;
-  if (m_rowGroup && m_rowGroup->IsDismissed()) {
-    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), "late_swap_state_s::Leave : block.TestID[{0}]", m_historyID);
-    if (m_rowGroup->Leave() == 0) {
-      if (MatchDB* db = MatchDB::Ext()) db->ReleaseRowGroup(m_rowGroup);
-    }
-    m_rowGroup.reset();
-    left = true;
-  }
-  if (m_colGroup && m_colGroup->IsDismissed()) {
-    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), "late_swap_state_s::Leave : block.TestID[{0}]", m_historyID);
-    if (m_colGroup->Leave() == 0) {
-      if (MatchDB* db = MatchDB::Ext()) db->ReleaseColGroup(m_colGroup);
-    }
-    m_colGroup.reset();
-    left = true;
-  }
+  const bool left = leaveDismissedGroups("late_swap_state_s");
   if (left) {
     changeState(S::CONDITION);
     m_lateCurrStateFunc = &MatchBlock::late_condition_s;

@@ -388,6 +388,8 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   void procColGroupDone();
   // Every other member of the fired line hears that its group is done.
   void notifyLineDone(const CMatchGroup& group, int line, bool isRow);
+  // The late steps leave groups that were dismissed; true when one was left.
+  bool leaveDismissedGroups(const char* step);
   void onRowGroupDone();
   void onColGroupDone();
   void finishFiring();
