@@ -2,7 +2,7 @@
 // What a ship and the route cells it sails on see of each other. A cell
 // holds the ship anchored on it through `IMatchShip`; the ship follows its
 // route through `IMatchFairway`. The units themselves live with the turn
-// flow (`match_engine/flow/match_ship.h`, `match_fairway.h`).
+// flow (`match_engine/flow/features/match_ship.h`, `match_fairway.h`).
 #include <cstdint>
 #include <glm/vec3.hpp>
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "match_engine/board/match_directions.h"
-#include "match_engine/flow/hint_search.h"
+#include "match_engine/flow/matching/hint_search.h"
 #include "stage_kit.h"
 
 namespace autoplay {

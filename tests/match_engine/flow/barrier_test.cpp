@@ -3,7 +3,7 @@
 // barrier with no cell on one side is refused; a reused id is logged.
 #include <gtest/gtest.h>
 
-#include "match_engine/flow/match_barrier.h"
+#include "match_engine/flow/features/match_barrier.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The initial colours: neighbours' colours are avoided, pairs are made now
 // and then but never a line of three, main types are rolled from the
 // chances, and bad registrations are refused.
-#include "match_engine/flow/brick_control.h"
+#include "match_engine/flow/stage/brick_control.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "match_engine/flow/projectile.h"
+#include "match_engine/flow/features/projectile.h"
 #include "stage_fixture.h"
 
 namespace {

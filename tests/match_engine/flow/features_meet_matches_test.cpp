@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "match_engine/flow/match_barrier.h"
-#include "match_engine/flow/match_camera.h"
+#include "match_engine/flow/features/match_barrier.h"
+#include "match_engine/flow/turns/match_camera.h"
 #include "stage_fixture.h"
 #include "unit_kit.h"
 

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "match_engine/flow/block_movement.h"
-#include "match_engine/flow/match_db.h"
+#include "match_engine/flow/block/block_movement.h"
+#include "match_engine/flow/stage/match_db.h"
 #include "stage_kit.h"
 
 namespace hint_kit {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "match_engine/flow/match_history.h"
+#include "match_engine/flow/stage/match_history.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "match_engine/flow/match_hole.h"
+#include "match_engine/flow/features/match_hole.h"
 #include "platform/core/clock.h"
 #include "stage_kit.h"
 

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "match_engine/flow/match_fairway.h"
-#include "match_engine/flow/match_ship.h"
+#include "match_engine/flow/features/match_fairway.h"
+#include "match_engine/flow/features/match_ship.h"
 #include "platform/object/component_registry.h"
 #include "stage_kit.h"
 

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "match_engine/flow/match_subarea.h"
-#include "match_engine/flow/stage_condition.h"
-#include "match_engine/flow/stage_condition_kinds.h"
-#include "match_engine/flow/stage_decorator.h"
-#include "match_engine/flow/stage_decorator_kinds.h"
+#include "match_engine/flow/features/match_subarea.h"
+#include "match_engine/flow/turns/stage_condition.h"
+#include "match_engine/flow/turns/stage_condition_kinds.h"
+#include "match_engine/flow/turns/stage_decorator.h"
+#include "match_engine/flow/turns/stage_decorator_kinds.h"
 #include "platform/object/world.h"
 #include "stage_kit.h"
 

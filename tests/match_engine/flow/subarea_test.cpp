@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match_engine/flow/match_subarea.h"
+#include "match_engine/flow/features/match_subarea.h"
 #include "stage_fixture.h"
 
 namespace {

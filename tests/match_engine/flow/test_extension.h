@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match_engine/flow/block_records.h"
-#include "match_engine/flow/engine_state.h"
+#include "match_engine/flow/block/block_records.h"
+#include "match_engine/flow/stage/engine_state.h"
 
 class TestExtension final : public IMatchExtension {
  public:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "match_engine/flow/match_point_unit.h"
-#include "match_engine/flow/match_tower.h"
+#include "match_engine/flow/features/match_point_unit.h"
+#include "match_engine/flow/features/match_tower.h"
 #include "stage_fixture.h"
 
 namespace {

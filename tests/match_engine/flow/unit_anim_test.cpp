@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "match_engine/flow/unit_anim.h"
+#include "match_engine/flow/features/unit_anim.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "match_engine/board/match_tile.h"
-#include "match_engine/flow/match_prop.h"
-#include "match_engine/flow/unit_anim.h"
+#include "match_engine/flow/features/match_prop.h"
+#include "match_engine/flow/features/unit_anim.h"
 #include "stage_kit.h"
 
 namespace unit_kit {
