@@ -21,7 +21,8 @@ class SaveFiles : public ShellTest {
   json ReadJson(const std::string& name) { return json::parse(ReadText(DataDir() / name)); }
 };
 
-json Flags(bool value, std::size_t count = kTutorialFlagCount) { return json(std::vector<bool>(count, value)); }
+// A save holds forty tutorial flags.
+json Flags(bool value, std::size_t count = 40) { return json(std::vector<bool>(count, value)); }
 
 }  // namespace
 
