@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <set>
 
 namespace {
 
@@ -15,9 +16,18 @@ bool ParseNumber(const std::string& text, T* out) {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
   CommandLine cl;
+  // Each option once: a second value would silently win, and a script that
+  // names a folder twice has a mistake in it.
+  std::set<std::string> seen;
+  const auto once = [&](const std::string& name) {
+    if (seen.insert(name).second) return true;
+    *error = name + " is given more than once";
+    return false;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
+      if (!once("--help")) return std::nullopt;
       cl.help = true;
       continue;
     }
@@ -26,6 +36,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       *error = "unknown option " + a;
       return std::nullopt;
     }
+    if (!once(a)) return std::nullopt;
     if (i + 1 >= args.size()) {
       *error = a + " needs a value";
       return std::nullopt;
@@ -43,6 +54,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.seed = seed;
+    } else if (v.empty()) {
+      // An empty folder would quietly mean "the default" (or the current
+      // folder): refuse it like any other bad value.
+      *error = a + " takes a folder, not an empty text";
+      return std::nullopt;
     } else if (a == "--data-dir") {
       cl.dataDir = v;
     } else {
@@ -59,5 +75,8 @@ const char* CommandLineHelp() {
          "  --data-dir DIR   the data folder for saves (default: $POMELO_DATA_DIR,\n"
          "                   else $XDG_DATA_HOME/pomelo, else ~/.local/share/pomelo)\n"
          "  --content DIR    the content folder (default: content/ beside the binary)\n"
-         "  --help           this text\n";
+         "  --help           this text\n"
+         "Each option may be given once. Exit status: 0 after the frames ran, 1 when the\n"
+         "game could not start (no content, a start scene that failed to load, a data\n"
+         "folder in use by another instance), 2 for a bad command line.\n";
 }

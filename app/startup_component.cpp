@@ -22,8 +22,12 @@ bool PomeloStartup::setup() {
 void PomeloStartup::onGo() {
   m_gone = true;
   _LOG(".onGo(): framework set up");
-  // The scene system keeps the loader alive until its job is over.
-  std::make_shared<PomeloStartLoader>()->Load();
+  m_startLoader = std::make_shared<PomeloStartLoader>();
+  m_startLoader->Load();
+}
+
+bool PomeloStartup::StartSceneFailed() const {
+  return m_startLoader != nullptr && m_startLoader->IsDone() && !m_startLoader->Succeeded();
 }
 
 void PomeloStartLoader::Load() {

@@ -2,12 +2,18 @@
 // The game's first framework component: it binds the go step, which runs
 // once every framework component has been set up and moves the game on to
 // its start scene through a scene job.
+#include <memory>
+
 #include "framework/app/core/opal_framework.h"
 #include "framework/app/scene/opal_scene_loader.h"
+
+class PomeloStartLoader;
 
 class PomeloStartup : public OpalStaticFWComponent<PomeloStartup> {
  public:
   bool HasGone() const { return m_gone; }
+  // The start scene's load has ended and failed: the game cannot go on.
+  bool StartSceneFailed() const;
 
  protected:
   void initialize() override;
@@ -16,6 +22,7 @@ class PomeloStartup : public OpalStaticFWComponent<PomeloStartup> {
  private:
   void onGo();
   bool m_gone = false;
+  std::shared_ptr<PomeloStartLoader> m_startLoader;
 };
 
 // Loads the start scene in single mode; every answer is given at once.

@@ -85,7 +85,7 @@ class Component : public Object {
   std::uint32_t ActivationEpoch() const { return m_activationEpoch; }
   std::uint64_t CreationOrder() const { return m_creationOrder; }
 
-  // Engine hooks (ENGINE.md gives their order).
+  // Engine hooks; docs/RUNTIME.md gives their order.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}

@@ -1,6 +1,7 @@
 #include "platform/storage/storage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,39 +39,86 @@ void Storage::SetDataDir(std::filesystem::path dir) { Override() = std::move(dir
 void Storage::ClearDataDirOverride() { Override().reset(); }
 
 bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view bytes) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const std::string tmp = file.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Log::Error("[Platform] Storage.WriteAtomic(" + file.string() + "): " + std::strerror(errno));
+  const auto fail = [&file](const char* step, int error) {
+    Log::Error("[Platform] Storage.WriteAtomic(" + file.string() + "): " + step + ": " + std::strerror(error));
     return false;
-  }
+  };
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  // A name of its own per write: two writers of one file (two processes on
+  // one data folder) must never truncate or interleave into each other's
+  // temporary file.
+  std::string tmp = file.string() + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return fail("create", errno);
+  const auto discard = [&](const char* step, int error) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail(step, error);
+  };
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Log::Error("[Platform] Storage.WriteAtomic(" + file.string() + "): " + std::strerror(errno));
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
+    if (n <= 0) return discard("write", n < 0 ? errno : EIO);
     done += static_cast<std::size_t>(n);
   }
-  const bool synced = ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!synced || !closed) {
-    Log::Error("[Platform] Storage.WriteAtomic(" + file.string() + "): " + std::strerror(errno));
+  if (::fsync(fd) != 0) return discard("flush", errno);
+  if (::close(fd) != 0) {
+    const int error = errno;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("close", error);
   }
   if (::rename(tmp.c_str(), file.c_str()) != 0) {
-    Log::Error("[Platform] Storage.WriteAtomic(" + file.string() + "): " + std::strerror(errno));
+    const int error = errno;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("rename", error);
   }
+  // The rename itself lives in the folder: flush it too, or a power cut may
+  // bring the old file back.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return fail("open folder", errno);
+  const bool synced = ::fsync(dir) == 0;
+  const int error = errno;
+  ::close(dir);
+  if (!synced) return fail("flush folder", error);
   return true;
+}
+
+std::optional<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::filesystem::path path = dir / kFileName;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  // flock belongs to this open file: it is released when the descriptor
+  // closes, which the kernel does for a process that dies, so a lock file
+  // left behind by a crash never blocks the next start.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int cause = errno;
+    ::close(fd);
+    *error = cause == EWOULDBLOCK ? "the data folder " + dir.string() + " is in use by another instance of the game"
+                                  : "cannot lock " + path.string() + ": " + std::strerror(cause);
+    return std::nullopt;
+  }
+  return DataDirLock(fd);
+}
+
+DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
+  if (this != &other) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = other.m_fd;
+    other.m_fd = -1;
+  }
+  return *this;
+}
+
+DataDirLock::~DataDirLock() {
+  if (m_fd >= 0) ::close(m_fd);
 }
 
 std::optional<std::string> Storage::ReadAll(const std::filesystem::path& file) {

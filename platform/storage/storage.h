@@ -15,12 +15,35 @@ class Storage {
   static void SetDataDir(std::filesystem::path dir);
   static void ClearDataDirOverride();
 
-  // Writes through a temporary file in the same folder, flushed to disk,
-  // then renamed over the target: readers see the old or the new file,
-  // never a cut one. Creates missing folders. Answers false (and logs) on
-  // failure.
+  // Writes a temporary file of its own (a unique name in the same folder),
+  // flushed to disk, then renamed over the target, and flushes the folder:
+  // readers see the old or the new file, never a cut one, even while
+  // another process writes the same file. Creates missing folders. Answers
+  // false (and logs) on failure and leaves no temporary file behind.
   static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes);
   static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+};
+
+// Holds the data folder for one process: an exclusive lock on the lock file
+// in it, kept until the holder goes (or the process ends, however it ends,
+// so a lock file left by a dead process never blocks). A second holder of
+// the same folder, in this process or another, is refused.
+class DataDirLock {
+ public:
+  static constexpr const char* kFileName = "pomelo.lock";
+
+  // The lock, or none and a one-line reason in `error`.
+  static std::optional<DataDirLock> Acquire(const std::filesystem::path& dir, std::string* error);
+
+  DataDirLock(DataDirLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+  DataDirLock& operator=(DataDirLock&& other) noexcept;
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+  ~DataDirLock();
+
+ private:
+  explicit DataDirLock(int fd) : m_fd(fd) {}
+  int m_fd = -1;
 };
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // The game as `make run` starts it, and the shipped content.
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
 #include "app/startup_component.h"
 #include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
@@ -77,27 +76,6 @@ TEST(Content, EveryObjectTreeInTheCatalogueLoadsWithItsTypesAndReferences) {
     EXPECT_TRUE(result.ok) << entry.address << ": " << result.error;
     world.DestroySceneObjects(probe);
   }
-}
-
-TEST(CommandLine, ParsesItsOptionsAndRefusesBadOnes) {
-  std::string error;
-  const auto cl = ParseCommandLine({"--frames", "12", "--seed", "7", "--data-dir", "/tmp/d", "--content", "c"}, &error);
-  ASSERT_TRUE(cl);
-  EXPECT_EQ(cl->frames, 12);
-  EXPECT_EQ(cl->seed, 7u);
-  EXPECT_EQ(cl->dataDir, "/tmp/d");
-  EXPECT_EQ(cl->contentDir, "c");
-  struct Bad {
-    std::vector<std::string> args;
-    const char* message;
-  };
-  for (const Bad& bad : {Bad{{"--frames", "-3"}, "--frames takes"}, Bad{{"--seed"}, "needs a value"},
-                         Bad{{"--frames", "12x"}, "--frames takes"}, Bad{{"--fly"}, "unknown option"}}) {
-    error.clear();
-    EXPECT_FALSE(ParseCommandLine(bad.args, &error));
-    EXPECT_NE(error.find(bad.message), std::string::npos) << error;
-  }
-  EXPECT_TRUE(ParseCommandLine({"--help"}, &error)->help);
 }
 
 TEST(GameServices, TheOfflineEntryIsServedByTheOfflineServer) {

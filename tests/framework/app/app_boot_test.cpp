@@ -46,24 +46,55 @@ TEST_F(AppBoot, ASecondRunOfTheHookIsRefused) {
   EXPECT_EQ(log.Count("OpalAddressableSYS _Initialized"), 0);
 }
 
+namespace {
+
+struct Ticks {
+  int agent = 0;
+  int own = 0;
+  platform::RoutineHandle stoppable;
+  platform::RoutineHandle ownHandle;
+};
+
+platform::Routine Count(int& ticks) {
+  for (;;) {
+    ++ticks;
+    co_yield nullptr;
+  }
+}
+
+// A screen that, on its first frame, starts two routines through the
+// application root and one on itself, as game code does.
+class Starter : public platform::Component {
+ public:
+  void Start() override {
+    OpalApp::RunCo(Count(ticks->agent));
+    ticks->stoppable = OpalApp::StartCo(Count(ticks->agent));
+    ticks->ownHandle = platform::StartRoutine(*this, Count(ticks->own));
+  }
+  Ticks* ticks = nullptr;
+};
+
+}  // namespace
+
 TEST_F(AppBoot, RoutinesOnTheAgentOutliveTheirStarter) {
+  Ticks ticks;
   platform::GameObject& screen = world.CreateObject("screen");
-  int ticks = 0;
-  auto body = [&]() -> platform::Routine {
-    for (;;) {
-      ++ticks;
-      co_yield nullptr;
-    }
-  };
-  OpalApp::RunCo(body());
-  const platform::RoutineHandle stoppable = OpalApp::StartCo(body());
+  world.AddComponent<Starter>(screen).ticks = &ticks;
+  runtime.Step(1);  // first frame: each routine runs its first step
+  EXPECT_EQ(ticks.agent, 2);
+  EXPECT_EQ(ticks.own, 1);
+
   world.Destroy(screen);
-  runtime.Step(2);
-  EXPECT_EQ(ticks, 6);
-  OpalApp::StopCo(stoppable);
-  EXPECT_TRUE(stoppable.IsDone());
+  EXPECT_TRUE(ticks.ownHandle.IsDone()) << "the routine hosted by the screen stops with it";
+  runtime.Step(3);
+  EXPECT_EQ(ticks.own, 1);
+  EXPECT_EQ(ticks.agent, 8) << "the root's routines never belonged to the screen";
+  EXPECT_FALSE(ticks.stoppable.IsDone());
+
+  OpalApp::StopCo(ticks.stoppable);
+  EXPECT_TRUE(ticks.stoppable.IsDone());
   runtime.Step(1);
-  EXPECT_EQ(ticks, 7);
+  EXPECT_EQ(ticks.agent, 9);
 }
 
 namespace {

@@ -22,8 +22,9 @@ class ContentFrameworkTest : public ::testing::Test {
   explicit ContentFrameworkTest(int loadFrames = 2) : folder("framework"), m_loadFrames(loadFrames) {}
 
   // Adds entries, then boots; tests call it once from their body or SetUp.
-  void Boot() {
-    folder.Save();
+  // A remote base makes the catalogue name a server for remote content.
+  void Boot(const std::string& remoteBase = {}) {
+    folder.Save(remoteBase);
     platform::ComponentRegistry::Register<Pin>("Pin");
     platform::ComponentRegistry::Register<Other>("Other");
     RegisterFrameworkTypes();

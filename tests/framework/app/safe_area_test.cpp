@@ -3,7 +3,20 @@
 #include "framework/app/ui/safe_area.h"
 
 #include "framework/app/ui/rect_transform_extensions.h"
+#include "platform/object/reflection.h"
 #include "tests/framework/app/ui_core_fixture.h"
+
+namespace {
+
+void SetAuthored(platform::Component& c, std::string_view name, bool value) {
+  platform::FieldCollector fields;
+  c.VisitFields(fields);
+  for (const auto& f : fields.fields) {
+    if (f.name == name) *static_cast<bool*>(f.field.ptr) = value;
+  }
+}
+
+}  // namespace
 
 class SafeAreaTest : public UiCoreTest {
  protected:
@@ -39,6 +52,33 @@ TEST_F(SafeAreaTest, PanelFollowsTheSafeAreaOnFollowedAxesOnly) {
   EXPECT_EQ(log.Count(".applySafeArea()"), 3);
   runtime.Step(3);
   EXPECT_EQ(log.Count(".applySafeArea()"), 3);  // unchanged: no more
+}
+
+TEST_F(SafeAreaTest, WithXNotFollowedThePanelSpansTheWidthAndFollowsY) {
+  platform::Screen::SetSize(1000, 2000);
+  BootFramework([](platform::GameObject& o) {
+    OpalScreenSystem& screen = *o.GetComponent<OpalScreenSystem>();
+    SetAuthored(screen, "m_conformX", false);
+    SetAuthored(screen, "m_conformY", true);
+  });
+  ASSERT_FALSE(Screen().ConformX());
+  platform::RectTransform& panel = Panel("Panel");
+  world.AddComponent<SafeArea>(panel.GetGameObject());
+
+  platform::Screen::SetSafeArea({100, 50, 800, 1850});
+  runtime.Step();
+  EXPECT_EQ(panel.AnchorMin(), glm::vec2(0.0f, 0.025f));
+  EXPECT_EQ(panel.AnchorMax(), glm::vec2(1.0f, 0.95f));
+  EXPECT_EQ(log.Count(".applySafeArea(): New safe area applied to Panel: "
+                      "rect=(x:0.00, y:50.00, width:1000.00, height:1850.00) on full extents w=1000, h=2000"),
+            1);
+
+  // A change along X alone applies again, and still spans the width.
+  platform::Screen::SetSafeArea({120, 50, 760, 1850});
+  runtime.Step();
+  EXPECT_EQ(log.Count("rect=(x:0.00, y:50.00, width:1000.00, height:1850.00)"), 2);
+  EXPECT_EQ(panel.AnchorMin(), glm::vec2(0.0f, 0.025f));
+  EXPECT_EQ(panel.AnchorMax(), glm::vec2(1.0f, 0.95f));
 }
 
 TEST_F(SafeAreaTest, PanelWithoutRectTransformIsRemoved) {

@@ -77,6 +77,14 @@ class Spawning : public SceneFixture {
       {"name": "X0", "components": [{"type": "Plainer"}]},
       {"name": "X2", "components": [{"type": "Plainer"}]}])");
     AddScene("Bare", R"([{"name": "InBare"}])");
+    AddScene("Many", R"([
+      {"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": [
+          {"ref": "X0", "component": "Preparer"}, {"ref": "X1", "component": "Plainer"},
+          {"ref": "X2", "component": "Preparer"}, {"ref": "X3", "component": "Preparer"}]}}]},
+      {"name": "X0", "components": [{"type": "Preparer"}]},
+      {"name": "X1", "components": [{"type": "Plainer"}]},
+      {"name": "X2", "components": [{"type": "Preparer"}]},
+      {"name": "X3", "components": [{"type": "Preparer"}]}])");
     Boot(0);
     platform::GameObject& holder = World().CreateInactiveObject("Templates");
     World().DontDestroyOnLoad(holder);
@@ -126,6 +134,17 @@ TEST_F(Spawning, BakedComponentsInitialiseLastToFirstThenSetUpThenPrepareAFrameL
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
+// The initialise pass collects the preparers from the last entry to the
+// first; the prepare pass walks that collection from its last to its first,
+// so the preparers run in the baked order.
+TEST_F(Spawning, ThePreparePassWalksItsCollectionLastToFirst) {
+  LoadByJob("Many");
+  EXPECT_EQ(Steps(), (Lines{"X3.initialize@1", "X2.initialize@1", "X1.initialize@1", "X0.initialize@1", "X3.setup@1",
+                            "X2.setup@1", "X1.setup@1", "X1.enable@1", "X0.setup@1", "X0.prepare@2", "X0.enable@2",
+                            "X2.prepare@2", "X2.enable@2", "X3.prepare@2", "X3.enable@2"}));
+  EXPECT_EQ(log.Count("PREPARE Autos in Scene[Many], count=3"), 1);
+}
+
 TEST_F(Spawning, ACopySpawnedDuringTheInitialisePassIsSetUpByTheSameBatch) {
   platform::GameObject& copyT = Template<Plainer>("C");
   Unit::Actions()["X2.initialize"] = [&](Unit& u) { OpalAuto::Spawn(&copyT, &u.GetGameObject()); };
@@ -158,6 +177,18 @@ TEST_F(Spawning, ACopySpawnedAfterTheBatchIsPreparedOnTheNextFirstFrame) {
   EXPECT_EQ(Steps(), (Lines{"P.initialize@" + now, "P.setup@" + now}));
   Step(1);
   EXPECT_EQ(Steps(), (Lines{"P.initialize@" + now, "P.setup@" + now, "P.prepare@" + next, "P.enable@" + next}));
+}
+
+TEST_F(Spawning, ACopyWithSeveralPreparersSpawnedAfterTheBatchPreparesThemLastToFirst) {
+  LoadByJob("S");
+  Steps().clear();
+  platform::GameObject& t = Template<Preparer, Preparer>("R", true, "K");
+  const std::string now = std::to_string(Frame());
+  const std::string next = std::to_string(Frame() + 1);
+  ASSERT_NE(OpalAuto::Spawn(&t), nullptr);
+  Step(1);
+  EXPECT_EQ(Steps(), (Lines{"K.initialize@" + now, "R.initialize@" + now, "K.setup@" + now, "R.setup@" + now,
+                            "R.prepare@" + next, "R.enable@" + next, "K.prepare@" + next, "K.enable@" + next}));
 }
 
 TEST_F(Spawning, ABadBakedEntryIsLoggedAndTheRestOfTheSceneStarts) {

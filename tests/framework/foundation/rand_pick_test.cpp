@@ -98,12 +98,12 @@ TEST(CBeadSelector, EachBeadOncePerCycle) {
     LogCapture log;
     CBeadSelector selector = OneAndThree();
     EXPECT_TRUE(selector.IsEmpty());
-    EXPECT_EQ(selector.Pop(), CBeadSelector::INVALID_INDEX);  // not filled yet
+    EXPECT_EQ(selector.Pop(), -1);  // not filled yet: the invalid index
     selector.Reset();
     std::vector<int> kinds;
     for (int i = 0; i < 4; ++i) kinds.push_back(selector.Pop());
     EXPECT_EQ(Sorted(kinds), (std::vector<int>{0, 1, 1, 1})) << seed;
-    EXPECT_EQ(selector.Pop(), CBeadSelector::INVALID_INDEX);
+    EXPECT_EQ(selector.Pop(), -1);
     EXPECT_EQ(log.errors, std::vector<std::string>(2, " CBeadSelector.Pop(): Reject, Empty!"));
 
     selector.Reset();  // the next cycle holds every bead again

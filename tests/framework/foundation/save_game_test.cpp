@@ -2,6 +2,10 @@
 #include "framework/foundation/save_game.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -134,12 +138,24 @@ TEST_F(SaveGameTest, AFailedWriteLeavesTheOldFileWhole) {
   save.Save();
   const std::string before = ReadText(File("save"));
 
-  std::filesystem::create_directory(File("save.tmp"));  // the temporary file cannot be made
-  LogCapture log;
-  save.Data.volume = 2;
-  save.Save();
-  EXPECT_EQ(log.errors.size(), 1u);
+  // In a child that may not grow any file past 16 bytes, the write stops
+  // midway; it answers with the number of error lines it saw.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    LogCapture log;
+    save.Data.volume = 2;
+    save.Save();
+    ::_exit(static_cast<int>(log.errors.size()));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(ReadText(File("save")), before);
+  EXPECT_EQ(Files(), std::vector<std::string>{"save"}) << "no temporary file is left";
 }
 
 TEST_F(SaveGameTest, NamesThatCouldLeaveTheFolderAreRefused) {

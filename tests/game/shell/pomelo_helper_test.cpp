@@ -1,11 +1,17 @@
 // Date text in the fixed "en-US" form, and the favour-mission play stamp.
 #include "game/shell/pomelo_helper.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include "game/shell/pomelo_game.h"
 #include "tests/support/log_recorder.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 namespace {
 
@@ -45,7 +51,7 @@ TEST(CPomeloHelper, StampsUseTheEnUsGeneralPatternAsUtc) {
     const char* text;
   };
   for (const Case& c :
-       {Case{platform::kMinStamp, "1/1/0001 12:00:00 AM"}, Case{At(2024, 5, 1, 15), "5/1/2024 3:00:00 PM"},
+       {Case{kYearOne, "1/1/0001 12:00:00 AM"}, Case{At(2024, 5, 1, 15), "5/1/2024 3:00:00 PM"},
         Case{At(2024, 12, 31, 0, 5, 9), "12/31/2024 12:05:09 AM"},
         Case{At(2023, 7, 4, 12, 30), "7/4/2023 12:30:00 PM"}}) {
     EXPECT_EQ(CPomeloHelper::ToUTCStr(c.stamp), c.text);
@@ -56,7 +62,7 @@ TEST(CPomeloHelper, StampsUseTheEnUsGeneralPatternAsUtc) {
 TEST(CPomeloHelper, AMalformedStampIsReportedAndReadAsTheMinimumDate) {
   LogRecorder log;
   for (const char* text : {"", "13/1/2024 1:00:00 PM", "2/30/2024", "tomorrow", "5/1/2024 3:00:00 PM extra"}) {
-    EXPECT_EQ(CPomeloHelper::ToDateTime(text), platform::kMinStamp) << text;
+    EXPECT_EQ(CPomeloHelper::ToDateTime(text), kYearOne) << text;
   }
   EXPECT_EQ(log.ErrorCount(), 5);
   EXPECT_TRUE(log.Contains("[Pomelo] CPomeloHelper.ToDateTime(\"tomorrow\"): Not a date, using the minimum date."));

@@ -1,10 +1,16 @@
 // The user's records and the item helper.
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "game/shell/item_tables.h"
 #include "game/shell/user_info.h"
 #include "game/shell/user_state_records.h"
 #include "tests/support/log_recorder.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 TEST(Records, ValueRecordsStartEmpty) {
   EXPECT_EQ(PointInfo{}.Kind, PointKind::NONE);
@@ -23,9 +29,9 @@ TEST(Records, ValueRecordsStartEmpty) {
   EXPECT_EQ(user.CompletedMatchStage, -1);
   EXPECT_EQ(user.FactorySlotNum, 1);
   EXPECT_EQ(user.AttendanceBasic.m_day, 1);
-  EXPECT_EQ(user.ChangeDateStamp, platform::kMinStamp);
+  EXPECT_EQ(user.ChangeDateStamp, kYearOne);
   EXPECT_FALSE(user.AuthID.has_value());
-  EXPECT_EQ(CUserFavorMissionInfo{}.m_kind, kNoNPCKind);
+  EXPECT_EQ(CUserFavorMissionInfo{}.m_kind, static_cast<NPCKind>(28));  // one past the last character
   EXPECT_EQ(CClubEventScheduleInfo{}.m_cond, ClubEventRankCondition::AssistSkill_Use);
 }
 

@@ -1,10 +1,16 @@
 // The three save files: their defaults, the progress file's version rule,
 // the properties that write them, and file names made from account ids.
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "game/shell/pomelo_helper.h"
 #include "game/shell/save_file_name.h"
 #include "tests/game/shell/shell_fixture.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 namespace {
 
@@ -15,7 +21,8 @@ class SaveFiles : public ShellTest {
   json ReadJson(const std::string& name) { return json::parse(ReadText(DataDir() / name)); }
 };
 
-json Flags(bool value, std::size_t count = kTutorialFlagCount) { return json(std::vector<bool>(count, value)); }
+// A save holds forty tutorial flags.
+json Flags(bool value, std::size_t count = 40) { return json(std::vector<bool>(count, value)); }
 
 }  // namespace
 
@@ -111,7 +118,7 @@ TEST_F(SaveFiles, AMalformedStampIsReportedAndReadAsTheMinimumDate) {
   EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.TodayExchangeEventStamp: not a date, using the minimum date."));
   EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.FavorMisionPlayStamp: not a date, using the minimum date."));
   EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.TownBgmUID: unreadable, default kept."));
-  EXPECT_EQ(game.TodayStamp(PomeloGame::DailyStamp::ExchangeEvent), platform::kMinStamp);
+  EXPECT_EQ(game.TodayStamp(PomeloGame::DailyStamp::ExchangeEvent), kYearOne);
   EXPECT_EQ(game.SaveData()->TryStageCnt, 6) << "the rest of the file survives";
   EXPECT_EQ(game.TownBgmUID(), 0u);
 }
@@ -158,7 +165,7 @@ TEST_F(SaveFiles, ReadsBeforeSignInAreRefusedWithNeutralAnswers) {
   EXPECT_EQ(game.SaveData(), nullptr);
   game.AddTryStageCount();
   EXPECT_EQ(game.TownBgmName(), "BGM_Town1");
-  EXPECT_EQ(game.TodayStamp(PomeloGame::DailyStamp::Cashback), platform::kMinStamp);
+  EXPECT_EQ(game.TodayStamp(PomeloGame::DailyStamp::Cashback), kYearOne);
   EXPECT_TRUE(log.Contains("[Opal] Framework.PomeloGame.AddTryStageCount(): Reject, the progress file is not open."));
 }
 

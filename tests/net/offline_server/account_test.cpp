@@ -1,6 +1,13 @@
 // The frame, the account and login operations, coupons, equipping and the
 // point synchronisation.
+#include <chrono>
+
 #include "tests/net/offline_server/offline_fixture.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 namespace {
 
@@ -77,9 +84,9 @@ TEST_F(Account, CreatingAnAccountFillsChargesWhateverTheDatabaseHeld) {
   DB().userInfo.Point(PointKind::FAVOR_MISSION) = 0;
   CreateAccount();
   EXPECT_EQ(DB().userInfo.Point(PointKind::HEART), 5u);
-  EXPECT_EQ(DB().userInfo.HeartStamp, kDummyMinTime);
+  EXPECT_EQ(DB().userInfo.HeartStamp, kYearOne);
   EXPECT_EQ(DB().userInfo.Point(PointKind::MAGIC_SPHERE), 10u);
-  EXPECT_EQ(DB().userInfo.MagicSphereStamp, kDummyMinTime);
+  EXPECT_EQ(DB().userInfo.MagicSphereStamp, kYearOne);
   EXPECT_EQ(DB().userInfo.Point(PointKind::FAVOR_MISSION), 3u);
   EXPECT_EQ(client->points[PointKind::MAGIC_SPHERE], 10u);
 }
@@ -92,7 +99,7 @@ TEST_F(Account, ANicknameIsCheckedAsData) {
     PomeloREQError result = PomeloREQError::NONE;
     Run(server->CreateUser(nickname, [&](PomeloREQError e) { result = e; }));
     EXPECT_EQ(result, PomeloREQError::INVALID_DATA) << nickname;
-    EXPECT_EQ(DB().userInfo.Nickname, CPomeloProtocolWithDummy::kDefaultNickname);
+    EXPECT_EQ(DB().userInfo.Nickname, "#offline-new-user#");
   }
   PomeloREQError result = PomeloREQError::Unknown;
   Run(server->CreateUser("미나미나", [&](PomeloREQError e) { result = e; }));
@@ -106,7 +113,7 @@ TEST_F(Account, AFailedDayChangeFailsTheCreationAndLeavesTheClientAlone) {
   Run(server->CreateUser("Mina", [&](PomeloREQError e) { result = e; }));
   EXPECT_EQ(result, PomeloREQError::Unknown);
   EXPECT_TRUE(log.Contains("._procChangedDate() - Faild Pick Favor Mission"));
-  EXPECT_EQ(DB().userInfo.ChangeDateStamp, kDummyMinTime);
+  EXPECT_EQ(DB().userInfo.ChangeDateStamp, kYearOne);
   EXPECT_TRUE(client->user.Nickname.empty());
 }
 
@@ -130,14 +137,14 @@ TEST_F(Account, LoginRechargesHeartsAndKeepsOnlyRunningPassives) {
   EXPECT_EQ(client->heartStamps, std::vector<platform::UtcStamp>{ToUtcStamp(clock->now + std::chrono::minutes(60))});
   EXPECT_EQ(client->passiveEnds.size(), 1u);
   EXPECT_TRUE(client->passiveEnds.contains(PassiveItemType::BOOSTER_AIRPLANE));
-  EXPECT_EQ(DB().userInfo.PassiveItemStamps[2], kDummyMinTime);
+  EXPECT_EQ(DB().userInfo.PassiveItemStamps[2], kYearOne);
   EXPECT_EQ(FileJson()["userInfo"]["SavePassiveItemStamp"][2], MinStampText());
 
   // After the stamp has passed: full, and the stamp is cleared.
   clock->now += std::chrono::minutes(61);
   Run(server->Login([&](bool b) { ok = b; }));
   EXPECT_EQ(DB().userInfo.Point(PointKind::HEART), 5u);
-  EXPECT_EQ(DB().userInfo.HeartStamp, kDummyMinTime);
+  EXPECT_EQ(DB().userInfo.HeartStamp, kYearOne);
 }
 
 TEST_F(Account, LoginBuildsTheEventStatesFromTheTableWindows) {

@@ -1,6 +1,13 @@
 // The day change, the weekly mission reset, the club-event day and the two
 // attendances.
+#include <chrono>
+
 #include "tests/net/offline_server/offline_fixture.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 namespace {
 
@@ -282,7 +289,7 @@ TEST_F(DayChange, AFailedFavourMissionPickGivesUpTheDayChange) {
   client->user.Nickname = "Mina";
   EXPECT_EQ(CheckChangeDate(), PomeloREQError::INVALID_CHANGE_DATE);
   EXPECT_TRUE(log.Contains("[Pomelo] CPomeloProtocolWithDummy._procChangedDate() - Faild Pick Favor Mission"));
-  EXPECT_EQ(DB().userInfo.ChangeDateStamp, kDummyMinTime);  // the next check runs it all again
-  EXPECT_EQ(client->user.ChangeDateStamp, platform::kMinStamp);
+  EXPECT_EQ(DB().userInfo.ChangeDateStamp, kYearOne);  // the next check runs it all again
+  EXPECT_EQ(client->user.ChangeDateStamp, kYearOne);
   EXPECT_EQ(client->resetDaily, 0);
 }

@@ -1,9 +1,16 @@
 // The database file: the new-account preset, the fake rankers, the text
 // twins, the replacement rules and the reading of damaged files.
+#include <chrono>
+
 #include <fstream>
 #include <sstream>
 
 #include "tests/net/offline_server/offline_fixture.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 namespace {
 
@@ -42,7 +49,7 @@ TEST_F(DummyDBFile, AFirstLaunchWritesTheNewAccountPreset) {
   EXPECT_EQ(file["ver_user"], 66);
 
   const CDummyUserInfo_DB& user = DB().userInfo;
-  EXPECT_EQ(user.Nickname, CPomeloProtocolWithDummy::kDefaultNickname);
+  EXPECT_EQ(user.Nickname, "#offline-new-user#");
   const std::vector<std::pair<PointKind, std::uint32_t>> expected{{PointKind::GOLD, 3000},
                                                                   {PointKind::HEART, 5},
                                                                   {PointKind::MAGIC_SPHERE, 10},
@@ -76,7 +83,7 @@ TEST_F(DummyDBFile, AFirstLaunchWritesTheNewAccountPreset) {
   EXPECT_EQ(user.Loadout.Assistant[3].fullbody, 0u);
   EXPECT_EQ(DB().userWitchInfo.m_stages[4].m_witchUID, 11u);
   EXPECT_EQ(DB().userWitchInfo.m_shops[2].m_shopUID, 25008u);
-  EXPECT_EQ(DB().userFavorMission.m_kind, kNoNPCKind);
+  EXPECT_EQ(DB().userFavorMission.m_kind, static_cast<NPCKind>(28));
   for (const CFavorMissionNPCInfo& npc : DB().userFavorMission.NPC) EXPECT_EQ(npc.m_index, 0);
   EXPECT_EQ(DB().QueensBuffTier, 0);
 
@@ -136,7 +143,7 @@ TEST_F(DummyDBFile, DateTimesAreWrittenOnlyAsTheirTextTwinsInWholeSeconds) {
   EXPECT_EQ(DB().userInfo.HeartStamp, At(2024, 5, 1, 10, 15, 30));
   EXPECT_EQ(DB().userInfo.PassiveItemStamps[2], At(2024, 5, 3, 23, 0, 1));
   EXPECT_EQ(DB().userCraftInfo.EndStamp, At(2024, 5, 2, 15, 0, 0));
-  EXPECT_EQ(DB().userInfo.ChangeDateStamp, kDummyMinTime);
+  EXPECT_EQ(DB().userInfo.ChangeDateStamp, kYearOne);
 }
 
 TEST_F(DummyDBFile, ASavedDatabaseLoadsAndSavesToTheSameFile) {
@@ -170,7 +177,7 @@ TEST_F(DummyDBFile, ASaveWithAnEmptyNicknameRebuildsThePreset) {
 
   DB().userInfo.Nickname.clear();
   server->DummyDB()->Save();
-  EXPECT_EQ(DB().userInfo.Nickname, CPomeloProtocolWithDummy::kDefaultNickname);
+  EXPECT_EQ(DB().userInfo.Nickname, "#offline-new-user#");
   EXPECT_EQ(DB().userInfo.Point(PointKind::GOLD), 3000u);
   EXPECT_EQ(FileJson()["userInfo"]["Points"][0], 3000);
 }
@@ -182,7 +189,7 @@ TEST_F(DummyDBFile, AFileOfAnotherVersionIsReplacedAndKeepsOnlyTheQueensBuffTier
       Json{{"ver_user", 65}, {"QueensBuffTier", 4}, {"userInfo", {{"Nickname", "Old"}, {"Points", {7}}}}}.dump());
   server->Configuration();
   EXPECT_EQ(DB().ver_user, 66);
-  EXPECT_EQ(DB().userInfo.Nickname, CPomeloProtocolWithDummy::kDefaultNickname);
+  EXPECT_EQ(DB().userInfo.Nickname, "#offline-new-user#");
   EXPECT_EQ(DB().userInfo.Point(PointKind::GOLD), 3000u);
   EXPECT_EQ(DB().QueensBuffTier, 4);
   EXPECT_EQ(FileJson()["ver_user"], 66);

@@ -1,6 +1,13 @@
 // The rules shared by the operation families: recharge, points, passive
 // items, items, buy limits, equipping and rubies.
+#include <chrono>
+
 #include "tests/net/offline_server/offline_fixture.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 namespace {
 
@@ -29,7 +36,7 @@ TEST_F(SharedRules, HeartsRechargeFromTheFullChargeStamp) {
         Case{"clock set back past a whole charge", now + std::chrono::hours(100), 0, false}}) {
     User().HeartStamp = c.stamp;
     EXPECT_EQ(server->__calcChargeHeart(), c.hearts) << c.what;
-    EXPECT_EQ(User().HeartStamp == kDummyMinTime, c.cleared || c.stamp == kDummyMinTime) << c.what;
+    EXPECT_EQ(User().HeartStamp == kYearOne, c.cleared || c.stamp == kYearOne) << c.what;
   }
   // A passed stamp is cleared in the file too.
   User().HeartStamp = now - seconds(1);
@@ -48,8 +55,8 @@ TEST_F(SharedRules, AddedHeartsMoveOrClearTheStamp) {
     std::uint32_t hearts;
     DummyTime stampAfter;
   };
-  for (const Case& c : {Case{3, 2, 5, kDummyMinTime}, Case{3, 1, 4, stamp - std::chrono::minutes(30)},
-                        Case{5, 1, 6, kDummyMinTime}, Case{998, 5, 999, kDummyMinTime}}) {
+  for (const Case& c : {Case{3, 2, 5, kYearOne}, Case{3, 1, 4, stamp - std::chrono::minutes(30)},
+                        Case{5, 1, 6, kYearOne}, Case{998, 5, 999, kYearOne}}) {
     User().Point(PointKind::HEART) = c.stored;
     User().HeartStamp = stamp;
     client->heartStamps.clear();
@@ -90,7 +97,7 @@ TEST_F(SharedRules, APassiveItemStartsFreshOrExtendsTheRunningOne) {
   const DummyTime end = clock->now + std::chrono::minutes(30);
   EXPECT_EQ(User().PassiveItemStamps[0], end);
   EXPECT_EQ(User().Point(PointKind::HEART), 5u);
-  EXPECT_EQ(User().HeartStamp, kDummyMinTime);
+  EXPECT_EQ(User().HeartStamp, kYearOne);
   EXPECT_EQ(client->heartClears, 1);
   EXPECT_EQ(client->passiveEnds[PassiveItemType::HEART], ToUtcStamp(end));
   EXPECT_FALSE(User().HasItem(900));  // never owned as an item

@@ -117,7 +117,7 @@ TEST_F(ShippedContent, ANewPlayerIsCreatedLogsInAfterARestartAndTakesTheNextDayC
   const std::uint32_t hearts = client->points[PointKind::HEART];
   EXPECT_EQ(nickname, "Mina");
   EXPECT_EQ(gold, 3000u);
-  EXPECT_EQ(hearts, client->shared.MAX_HEART);
+  EXPECT_EQ(hearts, 5u);  // the shipped MAX_HEART
   EXPECT_EQ(client->daily.size(), 2u);  // the shipped daily missions
 
   Launch();

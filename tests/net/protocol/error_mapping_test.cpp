@@ -1,9 +1,15 @@
 // Server codes to results and dialogs, alone and through the operations.
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "net/protocol/pomelo_rpc.h"
 #include "net/protocol/protocol_with_server.h"
 #include "tests/net/protocol/fixture.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 namespace {
 
@@ -136,7 +142,7 @@ TEST_F(ErrorThroughOperations, Code15And83AreUnknownOutsideTheirOwnOperations) {
     EXPECT_EQ(*got, E::Unknown) << body;
     EXPECT_EQ(version, "");
   }
-  EXPECT_EQ(PomeloGame::MyUserInfo().ChangeDateStamp, platform::kMinStamp);
+  EXPECT_EQ(PomeloGame::MyUserInfo().ChangeDateStamp, kYearOne);
 }
 
 TEST_F(ErrorThroughOperations, Code83OfTheDayChangeIsNotYetAndStoresTheNextStamp) {

@@ -1,5 +1,6 @@
 // The login data step over a full recorded login reply, and the change
 // application with its heart and magic-sphere stamps.
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,11 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "net/protocol/protocol_with_server.h"
 #include "tests/net/protocol/fixture.h"
+
+namespace {
+// "Never" in stamps: 0001-01-01 00:00:00 UTC.
+constexpr std::chrono::sys_seconds kYearOne{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+}  // namespace
 
 namespace {
 
@@ -254,7 +260,7 @@ TEST_F(LoginData, KindsAndSlotsFromTheReplyAreCheckedBeforeTheyIndex) {
   ServerQueensBuff buff;
   buff.buff_type = 0;  // one below the first kind
   P::__UpdateQueensBuff(buff);
-  EXPECT_EQ(Root::MyQueensBuffInfo().m_stamp, platform::kMinStamp);
+  EXPECT_EQ(Root::MyQueensBuffInfo().m_stamp, kYearOne);
 }
 
 TEST_F(LoginData, AbsentRecordsAndEmptyTextsLeaveTheirTargets) {
@@ -273,7 +279,7 @@ TEST_F(LoginData, AbsentRecordsAndEmptyTextsLeaveTheirTargets) {
   craft.dt_craft_end = "2024-05-01 13:00:00";
   P::__UpdateCraftInfo(craft);  // slot 0: no running craft
   EXPECT_EQ(Root::MyCraftInfo().SlotUID, 0u);
-  EXPECT_EQ(Root::MyCraftInfo().EndStamp, platform::kMinStamp);
+  EXPECT_EQ(Root::MyCraftInfo().EndStamp, kYearOne);
   P::__SetMsnDay("");
   EXPECT_FALSE(PendingManagers::Inst().PomeloMission.daily);
 }

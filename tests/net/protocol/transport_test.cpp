@@ -86,7 +86,7 @@ TEST_F(Transport, Status500ShowsTheFatalBoxAndPostsARedactedCappedErrorLog) {
   EXPECT_EQ(eLog.find("secretpart"), std::string::npos);
   EXPECT_EQ(eLog.find("hunter22"), std::string::npos);
   EXPECT_NE(eLog.find(R"("s_key":"***")"), std::string::npos);
-  EXPECT_LE(eLog.size(), APIServer::kErrorLogMaxBytes + 16);
+  EXPECT_LE(eLog.size(), 4096u + 16u);  // the cap on a logged text, and room for its cut mark
   EXPECT_TRUE(j["dt"].get<std::string>().ends_with(" +00:00"));
   for (const std::string& line : log.Lines()) {
     EXPECT_EQ(line.find("secretpart"), std::string::npos) << line;
@@ -106,7 +106,7 @@ TEST_F(Transport, TheErrorLogHasItsOwnTimeOutAndNoRetries) {
   ASSERT_EQ(fake.requests.size(), 2u);
   EXPECT_EQ(fake.requests[1].url, "https://log.example/err");
   EXPECT_EQ(fake.requests[1].contentType, "application/json");
-  EXPECT_EQ(fake.requests[1].timeoutSeconds, APIServer::kErrorLogTimeOut);
+  EXPECT_EQ(fake.requests[1].timeoutSeconds, 10.0);
   EXPECT_EQ(nlohmann::json::parse(fake.requests[1].body)["eLog"], "missing");
 }
 

@@ -1,11 +1,45 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/storage/storage.h"
+#include "tests/support/log_capture.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Every name in `dir`, sorted.
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` in a child process and answers its exit status (-1 when it
+// did not exit normally). The child leaves with _exit: no test runner and
+// no sanitizer report of the parent's state runs twice.
+template <class F>
+int InChild(F body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
 
 class StorageTest : public ::testing::Test {
  protected:
@@ -19,6 +53,7 @@ class StorageTest : public ::testing::Test {
     platform::Storage::ClearDataDirOverride();
   }
   fs::path m_dir;
+  LogCapture log;
 };
 
 TEST_F(StorageTest, WriteAtomicReplacesTheFileAndLeavesNoTemporary) {
@@ -26,16 +61,131 @@ TEST_F(StorageTest, WriteAtomicReplacesTheFileAndLeavesNoTemporary) {
   ASSERT_TRUE(platform::Storage::WriteAtomic(file, "one"));
   ASSERT_TRUE(platform::Storage::WriteAtomic(file, "two"));
   EXPECT_EQ(platform::Storage::ReadAll(file), "two");
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_EQ(Names(m_dir / "nested"), std::vector<std::string>{"save"});
 }
 
-TEST_F(StorageTest, AFailedWriteKeepsTheOldFile) {
+TEST_F(StorageTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const fs::path file = m_dir / "save";
   ASSERT_TRUE(platform::Storage::WriteAtomic(file, "old"));
-  // A folder where the temporary file would go makes the write fail.
-  fs::create_directories(file.string() + ".tmp");
-  EXPECT_FALSE(platform::Storage::WriteAtomic(file, "new"));
+  // Cut off mid-write: the process may not grow a file past 4 bytes.
+  const int status = InChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4, 4};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return platform::Storage::WriteAtomic(file, "the new, longer text") ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0) << "the cut write answers false";
   EXPECT_EQ(platform::Storage::ReadAll(file), "old");
+  EXPECT_EQ(Names(m_dir), std::vector<std::string>{"save"});
+
+  // The rename fails: a folder stands where the file would go.
+  const fs::path blocked = m_dir / "blocked";
+  fs::create_directories(blocked / "inside");
+  EXPECT_FALSE(platform::Storage::WriteAtomic(blocked, "bytes"));
+  EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"blocked", "save"}));
+
+  // No folder can be made: the parent is a file.
+  EXPECT_FALSE(platform::Storage::WriteAtomic(file / "child", "bytes"));
+  EXPECT_EQ(platform::Storage::ReadAll(file), "old");
+  EXPECT_EQ(log.errors, (std::vector<std::string>{
+                            "[Platform] Storage.WriteAtomic(" + blocked.string() + "): rename: Is a directory",
+                            "[Platform] Storage.WriteAtomic(" + (file / "child").string() + "): create: Not a directory",
+                        }));
+}
+
+// Two processes write one file as fast as they can while this one reads
+// it: every read is one whole version a writer wrote, never an empty or a
+// spliced file, and no temporary file is left.
+TEST_F(StorageTest, TwoProcessesWritingOneFileNeverLeaveACutOne) {
+  const fs::path file = m_dir / "db.json";
+  constexpr int kWrites = 150;
+  // Big enough that a write takes a while; each version names its writer
+  // and its number and is filled with a letter that depends on both.
+  const auto content = [](int writer, int n) {
+    std::string head = "{\"writer\":" + std::to_string(writer) + ",\"n\":" + std::to_string(n) + ",\"fill\":\"";
+    std::string text = head + std::string(200000 + 997 * writer + n, static_cast<char>('a' + (writer * 7 + n) % 26));
+    return text + "\"}";
+  };
+  ASSERT_TRUE(platform::Storage::WriteAtomic(file, content(0, 0)));
+  std::vector<pid_t> writers;
+  for (int w = 1; w <= 2; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int failed = 0;
+      for (int n = 1; n <= kWrites; ++n) {
+        if (!platform::Storage::WriteAtomic(file, content(w, n))) ++failed;
+      }
+      ::_exit(failed > 0 ? 1 : 0);
+    }
+    writers.push_back(pid);
+  }
+  int reads = 0;
+  int bad = 0;
+  std::string firstBad;
+  std::vector<int> failedWriters;
+  const auto running = [&] {
+    bool any = false;
+    for (pid_t& pid : writers) {
+      if (pid == 0) continue;
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == 0) {
+        any = true;
+        continue;
+      }
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failedWriters.push_back(pid);
+      pid = 0;
+    }
+    return any;
+  };
+  while (running() || reads == 0) {
+    const std::optional<std::string> text = platform::Storage::ReadAll(file);
+    ++reads;
+    int writer = -1;
+    int n = -1;
+    const bool whole = text && std::sscanf(text->c_str(), "{\"writer\":%d,\"n\":%d", &writer, &n) == 2 &&
+                       *text == content(writer, n);
+    if (!whole && bad++ == 0) {
+      firstBad = text ? text->substr(0, 40) + "... (" + std::to_string(text->size()) + " bytes)" : "none";
+    }
+  }
+  EXPECT_TRUE(failedWriters.empty()) << "a write answered false";
+  EXPECT_EQ(bad, 0) << "of " << reads << " reads; first: " << firstBad;
+  EXPECT_GT(reads, 1);
+  EXPECT_EQ(Names(m_dir), std::vector<std::string>{"db.json"});
+}
+
+TEST_F(StorageTest, ASecondHolderOfTheDataFolderIsRefusedUntilTheFirstGoes) {
+  std::string error;
+  std::optional<platform::DataDirLock> first = platform::DataDirLock::Acquire(m_dir, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_TRUE(fs::exists(m_dir / "pomelo.lock"));
+
+  EXPECT_FALSE(platform::DataDirLock::Acquire(m_dir, &error));
+  EXPECT_EQ(error, "the data folder " + m_dir.string() + " is in use by another instance of the game");
+  // Another process is refused as well.
+  EXPECT_EQ(InChild([&] {
+              std::string e;
+              return platform::DataDirLock::Acquire(m_dir, &e) ? 1 : 0;
+            }),
+            0);
+
+  first.reset();
+  EXPECT_TRUE(platform::DataDirLock::Acquire(m_dir, &error)) << error;
+}
+
+TEST_F(StorageTest, ALockFileLeftByADeadProcessDoesNotBlock) {
+  // The child takes the lock and dies holding it, with no chance to clean up.
+  EXPECT_EQ(InChild([&] {
+              std::string e;
+              std::optional<platform::DataDirLock> lock = platform::DataDirLock::Acquire(m_dir, &e);
+              if (!lock) return 1;
+              ::raise(SIGKILL);
+              return 2;
+            }),
+            -1);
+  ASSERT_TRUE(fs::exists(m_dir / "pomelo.lock"));
+  std::string error;
+  EXPECT_TRUE(platform::DataDirLock::Acquire(m_dir, &error)) << error;
 }
 
 TEST_F(StorageTest, DataDirFollowsOverrideThenEnvironment) {

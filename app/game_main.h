@@ -1,0 +1,12 @@
+#pragma once
+// The whole run of the game binary, from its arguments (without the
+// program name) to its exit status; `main` only hands it the arguments.
+#include <string>
+#include <vector>
+
+// Exit statuses of the game binary.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;       // the game could not start or its start scene failed
+inline constexpr int kExitBadCommandLine = 2;
+
+int RunGame(const std::vector<std::string>& args);

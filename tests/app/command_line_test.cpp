@@ -1,0 +1,66 @@
+// The game binary's options: what each takes, and every value refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+TEST(CommandLine, ParsesItsOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int frames;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string contentDir;
+    bool help;
+  };
+  const std::vector<Case> cases = {
+      {{}, 600, std::nullopt, "", "", false},
+      {{"--frames", "12", "--seed", "7", "--data-dir", "/tmp/d", "--content", "c"}, 12, 7u, "/tmp/d", "c", false},
+      {{"--content", "c", "--frames", "0"}, 0, std::nullopt, "", "c", false},
+      {{"--seed", "18446744073709551615"}, 600, 18446744073709551615u, "", "", false},
+      {{"--help"}, 600, std::nullopt, "", "", true},
+      {{"-h", "--frames", "3"}, 3, std::nullopt, "", "", true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto cl = ParseCommandLine(c.args, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->frames, c.frames);
+    EXPECT_EQ(cl->seed, c.seed);
+    EXPECT_EQ(cl->dataDir, c.dataDir);
+    EXPECT_EQ(cl->contentDir, c.contentDir);
+    EXPECT_EQ(cl->help, c.help);
+  }
+}
+
+TEST(CommandLine, RefusesBadValuesUnknownOptionsAndRepeats) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames", "-3"}, "--frames takes a whole number of frames, not -3"},
+      {{"--frames", "12x"}, "--frames takes a whole number of frames, not 12x"},
+      {{"--frames", ""}, "--frames takes a whole number of frames, not "},
+      {{"--frames", "99999999999"}, "--frames takes a whole number of frames, not 99999999999"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--seed", "-1"}, "--seed takes a whole number, not -1"},
+      {{"--fly"}, "unknown option --fly"},
+      {{"frames"}, "unknown option frames"},
+      {{"--content", ""}, "--content takes a folder, not an empty text"},
+      {{"--data-dir", ""}, "--data-dir takes a folder, not an empty text"},
+      {{"--content"}, "--content needs a value"},
+      {{"--frames", "1", "--frames", "2"}, "--frames is given more than once"},
+      {{"--seed", "1", "--content", "c", "--seed", "1"}, "--seed is given more than once"},
+      {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given more than once"},
+      {{"--content", "a", "--content", "a"}, "--content is given more than once"},
+      {{"--help", "-h"}, "--help is given more than once"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(c.args, &error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}

@@ -1,0 +1,98 @@
+// The whole run of the game binary as `main` makes it: exit statuses for a
+// good run, a bad command line, content that does not load and a data
+// folder another instance holds.
+#include "app/game_main.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/storage/storage.h"
+#include "tests/support/log_recorder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameMain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = fs::temp_directory_path() / ("pomelo-main-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_root);
+    fs::create_directories(m_root);
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  fs::path Data() const { return m_root / "data"; }
+  // A copy of the shipped content with one file replaced.
+  fs::path ContentWith(const std::string& file, const std::string& bytes) const {
+    const fs::path content = m_root / "content";
+    fs::copy(fs::path(POMELO_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / file, std::ios::trunc) << bytes;
+    return content;
+  }
+  int Run(const fs::path& content, int frames = 30) {
+    return RunGame({"--content", content.string(), "--data-dir", Data().string(), "--frames", std::to_string(frames)});
+  }
+
+  fs::path m_root;
+  LogRecorder log;
+};
+
+const fs::path kShipped = fs::path(POMELO_SOURCE_DIR) / "content";
+
+}  // namespace
+
+TEST_F(GameMain, AGoodRunExitsZeroAndFreesItsDataFolder) {
+  EXPECT_EQ(Run(kShipped), 0);
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+  EXPECT_TRUE(log.Contains("[Opal] PomeloStartLoader: ===== Done ====="));
+  // The run let go of the folder and of the `--data-dir` override.
+  std::string error;
+  EXPECT_TRUE(platform::DataDirLock::Acquire(Data(), &error)) << error;
+  EXPECT_NE(platform::Storage::DataDir(), Data());
+}
+
+TEST_F(GameMain, ABadCommandLineExitsTwoAndHelpExitsZero) {
+  EXPECT_EQ(RunGame({"--frames"}), 2);
+  EXPECT_EQ(RunGame({"--content", ""}), 2);
+  EXPECT_EQ(RunGame({"--frames", "1", "--frames", "1"}), 2);
+  EXPECT_EQ(RunGame({"--help"}), 0);
+}
+
+TEST_F(GameMain, ContentThatDoesNotLoadExitsOne) {
+  struct Case {
+    const char* file;
+    const char* bytes;
+    const char* line;
+  };
+  for (const Case& c : {Case{"scenes/start.json", R"({"objects": [)",
+                             "[Pomelo] the start scene Assets/Contents/Local/Scenes/Start did not load; quitting"},
+                        Case{"scenes/boot.json", "{", "[Pomelo] the first scene did not load; not starting"},
+                        Case{"catalog.json", R"({"entries": []})", "[Pomelo] no content in "}}) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(m_root / "content");
+    log.Clear();
+    EXPECT_EQ(Run(ContentWith(c.file, c.bytes), 120), 1);
+    EXPECT_TRUE(log.Contains(c.line));
+  }
+  // A start scene of the wrong shape fails the same way.
+  fs::remove_all(m_root / "content");
+  EXPECT_EQ(Run(ContentWith("scenes/start.json", "[]")), 1);
+}
+
+TEST_F(GameMain, ASecondInstanceOnTheSameDataFolderIsRefused) {
+  std::string error;
+  const std::optional<platform::DataDirLock> first = platform::DataDirLock::Acquire(Data(), &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(Run(kShipped), 1);
+  EXPECT_EQ(log.Matching("[Pomelo]"),
+            std::vector<std::string>{"[Pomelo] the data folder " + Data().string() +
+                                     " is in use by another instance of the game; not starting"});
+  EXPECT_FALSE(log.Contains("[Opal]")) << "nothing booted";
+}
