@@ -40,13 +40,7 @@ ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object)
   return !object.is_discarded() && object.is_object() ? ReadResult::Read : ReadResult::Broken;
 }
 
-void KeepBroken(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path backup = path;
-  backup += ".broken";
-  std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) OpalLog::Warning("[Opal] CSaveGame`1.Load(): Could not keep the broken file, " + ec.message());
-}
+void KeepBroken(const std::filesystem::path& path) { KeepNumberedCopy(path, ".broken"); }
 
 bool Write(const std::filesystem::path& path, const nlohmann::json& object) {
   // Text that is not valid UTF-8 is written with replacement characters
@@ -67,3 +61,35 @@ void LogBroken(const std::type_info& type) {
 }
 
 }  // namespace save_game_detail
+
+bool MoveToNextNumbered(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return !ec;
+  for (int n = 1;; ++n) {
+    std::filesystem::path numbered = path;
+    numbered += "." + std::to_string(n);
+    if (std::filesystem::exists(numbered, ec)) continue;
+    if (ec) break;
+    std::filesystem::rename(path, numbered, ec);
+    if (!ec) return true;
+    break;
+  }
+  OpalLog::Warning("[Opal] MoveToNextNumbered(): Could not number \"" + path.filename().string() + "\", " +
+                   ec.message());
+  return false;
+}
+
+std::filesystem::path KeepNumberedCopy(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path copy = file;
+  copy += std::string(suffix);
+  // An earlier copy that cannot be moved aside is kept as it is.
+  if (!MoveToNextNumbered(copy)) return {};
+  std::error_code ec;
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, ec);
+  if (ec) {
+    OpalLog::Warning("[Opal] KeepNumberedCopy(): Could not keep \"" + file.filename().string() + "\" as \"" +
+                     copy.filename().string() + "\", " + ec.message());
+    return {};
+  }
+  return copy;
+}

@@ -7,7 +7,8 @@
 // Callers construct it, add their listeners, call `Load` once and `Save`
 // whenever the record changed. After `Load`, `Data` is always a usable
 // record: a missing file gives a fresh record written at once; a broken one
-// is logged, kept beside it as "<name>.broken" and replaced by a fresh one.
+// is logged, kept beside it as "<name>.broken" (an earlier such copy moves
+// to "<name>.broken.N") and replaced by a fresh one.
 //
 // Every write replaces the file atomically (temporary file, flush, rename),
 // so a crash never leaves a cut file. The name comes from account ids, so it
@@ -33,13 +34,26 @@ enum class ReadResult { Missing, Read, Broken };
 // The parsed object, or why there is none. A file that is not one JSON
 // object counts as broken.
 ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object);
-// Copies the broken file to "<name>.broken" before it is replaced.
+// Copies the broken file to "<name>.broken" before it is replaced; an
+// earlier "<name>.broken" is numbered first (KeepNumberedCopy).
 void KeepBroken(const std::filesystem::path& path);
 bool Write(const std::filesystem::path& path, const nlohmann::json& object);
 void LogRejectedName(const std::type_info& type, std::string_view operation, std::string_view name);
 void LogBroken(const std::type_info& type);
 
 }  // namespace save_game_detail
+
+// Copies of a save file that is about to be replaced. No earlier copy is
+// ever overwritten: the newest copy is always "<file><suffix>", and the one
+// it displaces moves to the first free "<file><suffix>.N" (N from 1), so
+// the numbers grow with age of arrival.
+//
+// Moves `path` to the first free "<path>.N"; true when there was nothing
+// to move or it moved.
+bool MoveToNextNumbered(const std::filesystem::path& path);
+// Copies `file` to "<file><suffix>" after numbering an earlier copy of that
+// name; the copy's path, or empty (with a warning line) when it failed.
+std::filesystem::path KeepNumberedCopy(const std::filesystem::path& file, std::string_view suffix);
 
 template <class T>
 class CSaveGame {

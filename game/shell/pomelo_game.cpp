@@ -517,12 +517,13 @@ void PomeloGame::saveProgress(const char* operation) {
 }
 
 void PomeloGame::SetSFXVolume(float volume) {
-  m_saveConfig->Data.sfxVolume = volume;
+  m_saveConfig->Data.sfxVolume = CheckedVolume(volume, m_saveConfig->Data.sfxVolume, "PomeloGame.SetSFXVolume()");
   m_saveConfig->Save();
 }
 
 void PomeloGame::SetMusicVolume(float volume) {
-  m_saveConfig->Data.musicVolume = volume;
+  m_saveConfig->Data.musicVolume =
+      CheckedVolume(volume, m_saveConfig->Data.musicVolume, "PomeloGame.SetMusicVolume()");
   m_saveConfig->Save();
 }
 
@@ -537,7 +538,7 @@ void PomeloGame::SetEnableNightPush(bool enable) {
 }
 
 void PomeloGame::SetSavedLanguage(int language) {
-  m_saveConfig->Data.Language = language;
+  m_saveConfig->Data.Language = CheckedLanguage(language, "PomeloGame.SetSavedLanguage()");
   m_saveConfig->Save();
 }
 

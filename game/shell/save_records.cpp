@@ -1,9 +1,11 @@
 #include "game/shell/save_records.h"
 
+#include <cmath>
 #include <limits>
 
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_helper.h"
+#include "platform/input/system_language.h"
 #include "platform/text/stamp.h"
 
 namespace {
@@ -36,11 +38,13 @@ class MemberReader {
     if (!FitsInteger<TInt>(*v)) return LogUnreadable(m_record, member);
     out = v->get<TInt>();
   }
-  void Real(const char* member, float& out) const {
+  // Read as a double first: a number beyond float's range must not be
+  // narrowed (it would become infinity, saved as null).
+  void Volume(const char* member, float& out) const {
     const json* v = find(member);
     if (v == nullptr) return;
     if (!v->is_number()) return LogUnreadable(m_record, member);
-    out = v->get<float>();
+    out = CheckedVolume(v->get<double>(), out, (std::string(m_record) + "." + member).c_str());
   }
   void Boolean(const char* member, bool& out) const {
     const json* v = find(member);
@@ -117,6 +121,26 @@ json OptionalList(const std::optional<std::vector<T>>& list) {
 
 // --- SaveGameConfig ---------------------------------------------------------
 
+float CheckedVolume(double volume, float current, const char* what) {
+  if (std::isnan(volume)) {
+    OpalLog::Warning(std::string("[Pomelo] ") + what + ": not a number, " + json(current).dump() + " kept.");
+    return current;
+  }
+  if (volume >= 0.0 && volume <= 1.0) return static_cast<float>(volume);
+  const float clamped = volume < 0.0 ? 0.0f : 1.0f;
+  OpalLog::Warning(std::string("[Pomelo] ") + what + ": " + json(volume).dump() + " is outside 0..1, " +
+                   json(clamped).dump() + " used.");
+  return clamped;
+}
+
+int CheckedLanguage(std::int64_t language, const char* what) {
+  constexpr auto kNotChosen = static_cast<std::int64_t>(platform::SystemLanguage::Unknown);
+  if (language >= 0 && language <= kNotChosen) return static_cast<int>(language);
+  OpalLog::Warning(std::string("[Pomelo] ") + what + ": " + std::to_string(language) + " is not a language, " +
+                   std::to_string(kNotChosen) + " (not chosen) used.");
+  return static_cast<int>(kNotChosen);
+}
+
 void to_json(json& j, const SaveGameConfig& v) {
   j = json::object();
   j["masterVolume"] = v.masterVolume;
@@ -130,10 +154,12 @@ void to_json(json& j, const SaveGameConfig& v) {
 
 void from_json(const json& j, SaveGameConfig& v) {
   const MemberReader r(j, "SaveGameConfig");
-  r.Real("masterVolume", v.masterVolume);
-  r.Real("sfxVolume", v.sfxVolume);
-  r.Real("musicVolume", v.musicVolume);
-  r.Integer("Language", v.Language);
+  r.Volume("masterVolume", v.masterVolume);
+  r.Volume("sfxVolume", v.sfxVolume);
+  r.Volume("musicVolume", v.musicVolume);
+  std::int64_t language = v.Language;
+  r.Integer("Language", language);
+  v.Language = CheckedLanguage(language, "SaveGameConfig.Language");
   r.Boolean("CheckPush", v.CheckPush);
   r.Boolean("EnablePush", v.EnablePush);
   r.Boolean("EnableNightPush", v.EnableNightPush);

@@ -23,6 +23,13 @@ struct SaveGameConfig {
   bool EnableNightPush = true;
 };
 
+// The device settings' ranges: a volume is 0..1 (a value beyond is clamped,
+// one that is not a number keeps `current`); a language is a member of
+// `platform::SystemLanguage` (any other value is 42, not chosen). Both log
+// what they changed, naming `what`.
+float CheckedVolume(double volume, float current, const char* what);
+int CheckedLanguage(std::int64_t language, const char* what);
+
 inline constexpr std::size_t kTutorialFlagCount = 40;
 
 struct SaveGameData {

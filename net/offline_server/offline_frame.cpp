@@ -59,21 +59,6 @@ std::filesystem::path BackupOf(const std::filesystem::path& file) {
   return backup;
 }
 
-// The save file keeps one copy of an unreadable file; an earlier copy is
-// moved to the next free numbered name first, so no earlier progress is
-// lost to a later failure.
-void KeepEarlierBackup(const std::filesystem::path& backup) {
-  std::error_code ec;
-  if (!std::filesystem::exists(backup, ec)) return;
-  for (int n = 1;; ++n) {
-    std::filesystem::path numbered = backup;
-    numbered += "." + std::to_string(n);
-    if (std::filesystem::exists(numbered, ec)) continue;
-    std::filesystem::rename(backup, numbered, ec);
-    return;
-  }
-}
-
 }  // namespace
 
 void CPomeloProtocolWithDummy::Configuration() {
@@ -82,8 +67,10 @@ void CPomeloProtocolWithDummy::Configuration() {
   file->OnPreSaveEvent += VoidDelegate<>([this] { onPreSaveDummyDB(); });
   m__dummyDB = file;
   m_openedDB = file.get();
+  // The copy of an earlier unreadable file is numbered first, so a copy
+  // found after loading is this load's.
   const std::filesystem::path backup = BackupOf(file->SaveFilePath());
-  KeepEarlierBackup(backup);
+  MoveToNextNumbered(backup);
   file->Load();
   std::error_code ec;
   if (std::filesystem::exists(backup, ec)) {
@@ -94,9 +81,26 @@ void CPomeloProtocolWithDummy::Configuration() {
 
 void CPomeloProtocolWithDummy::onPostLoadDummyDB() {
   CDummyDB& db = DB();
-  if (db.ver_user != CDummyDB::VER_USER) __initDummyDB();  // QueensBuffTier stays
+  if (db.ver_user != CDummyDB::VER_USER) {
+    keepFileOfOtherVersion(db.ver_user);
+    __initDummyDB();  // QueensBuffTier stays
+  }
   ReadTextTwins(db);
   db.userStoreInfo.RefreshStamp = now() + std::chrono::minutes(CDummyUserStoreInfo_DB::__REFRESH_Minute);
+}
+
+// A readable database of another version is replaced by a new account;
+// the file on disk is still the old one here (loading a readable file
+// writes nothing), and it is kept beside it before anything saves.
+void CPomeloProtocolWithDummy::keepFileOfOtherVersion(int version) {
+  if (m__dummyDB == nullptr) return;
+  const std::filesystem::path& file = m__dummyDB->SaveFilePath();
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return;
+  const std::filesystem::path copy = KeepNumberedCopy(file, ".ver" + std::to_string(version));
+  const std::string kept = copy.empty() ? "it could not be kept" : "it is kept as \"" + copy.filename().string() + "\"";
+  logError("Configuration", " - the database is of version " + std::to_string(version) + ", not " +
+                                std::to_string(CDummyDB::VER_USER) + ": " + kept + " and a new account was made");
 }
 
 void CPomeloProtocolWithDummy::onPreSaveDummyDB() {

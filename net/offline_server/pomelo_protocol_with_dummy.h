@@ -57,7 +57,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   void Setup(const CDBProtocolConfig& cfg, bool functionsTest) override;
   void Startup(VoidDelegate<bool> cb) override;
   // Opens and loads "DummyDB" (a missing or unreadable file becomes a new
-  // account; an unreadable one is kept beside it as "DummyDB.broken").
+  // account; an unreadable one is kept beside it as "DummyDB.broken", one
+  // of another version as "DummyDB.ver<N>", earlier copies numbered).
   void Configuration() override;
 
   static CSaveGame<CDummyDB>* DummyDB() { return m__dummyDB.get(); }
@@ -208,6 +209,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   void init();
   void __initDummyDB();
   void onPostLoadDummyDB();
+  void keepFileOfOtherVersion(int version);
   void onPreSaveDummyDB();
   const std::vector<CDummyFavorMissionRankingInfo>& DummyUsersFM() const { return m_dummyUsersFM; }
 

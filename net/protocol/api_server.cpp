@@ -173,7 +173,9 @@ platform::Routine APIServer::AttemptLoop(HttpRequestOptionsPtr options, Delivery
 }
 
 void APIServer::RetryPost(const HttpRequestOptionsPtr& options, const RequestFailure& failure) {
-  if (failure.status != 0 && failure.status != 102) {
+  // A transfer that broke off is a network failure whatever status its
+  // head carried; only a completed reply's status can end the request here.
+  if (!failure.isNetworkError && failure.status != 0 && failure.status != 102) {
     ErrorLog("RetryPost", failure.message);
     ProtocolDialogs::SystemErrorMsg(kInvalidPatchData);
     return;

@@ -4,8 +4,10 @@
 // the default, unknown keys are ignored, nested objects fill nested
 // records and arrays fill lists. A value that does not fit its field (a
 // text where a number belongs, a negative or too large number, a fraction)
-// fails the whole read with a message naming the path.
+// fails the whole read with a message naming the path, and so does a
+// successful reply without a key its record requires (reply_records.h).
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -126,8 +128,21 @@ class KeyCollector {
 
 }  // namespace reply_detail
 
+// The keys a record cannot be used without (its `kRequiredKeys`), in order;
+// empty for a record that names none.
+template <class T>
+std::vector<std::string> RequiredKeysOf() {
+  if constexpr (requires { T::kRequiredKeys; }) {
+    return std::vector<std::string>(std::begin(T::kRequiredKeys), std::end(T::kRequiredKeys));
+  } else {
+    return {};
+  }
+}
+
 // Reads a JSON object into `out`. On failure answers false with `error` set
-// (and `out` partly filled: callers discard it).
+// (and `out` partly filled: callers discard it). A successful reply (code
+// 0) missing a key of the record's `kRequiredKeys` (or carrying it as null)
+// fails with "reply.<key>: missing, the reply cannot be used".
 template <class T>
 bool ReadReplyJson(const nlohmann::json& j, T& out, std::string* error) {
   std::string message;
@@ -135,6 +150,17 @@ bool ReadReplyJson(const nlohmann::json& j, T& out, std::string* error) {
     message = "reply: expected an object";
   } else {
     reply_detail::Reader::Read(j, out, "reply", &message);
+  }
+  if constexpr (requires { T::kRequiredKeys; out.err_code; }) {
+    if (message.empty() && out.err_code == 0) {
+      for (const char* key : T::kRequiredKeys) {
+        const auto it = j.find(key);
+        if (it == j.end() || it->is_null()) {
+          message = std::string("reply.") + key + ": missing, the reply cannot be used";
+          break;
+        }
+      }
+    }
   }
   if (error != nullptr) *error = message;
   return message.empty();

@@ -2,9 +2,19 @@
 // Every reply record of the game server. Each JSON key fills the field of
 // the same name (`Visit` lists them in declaration order, bases first); a
 // missing key leaves the default, an unknown key is ignored, and a nested
-// record that is absent stays absent (`std::optional`). Dates are date
+// record that is absent stays absent (`std::optional`).
+//
+// A record names in `kRequiredKeys` the keys a successful reply cannot be
+// used without: the ones its operation copies into the client's state or
+// hands to its caller as they stand (the session key, the player's stage,
+// a count, the record an operation exists to fetch). A reply with code 0
+// that lacks one fails to read, like a malformed one. Packed lists whose
+// empty text means "nothing", dates that are skipped when empty and nested
+// records applied only when present are never required; replies with
+// another code carry only the common fields and are never checked. Dates are date
 // texts ("yyyy-MM-dd HH:mm:ss", UTC) kept as text and read by the helpers
 // that apply them; packed texts are decoded in packed_text.h.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -529,6 +539,8 @@ struct BaseOutputAndItemEquip : BaseOutput {
 // Replies.
 
 struct DoLoginOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{
+      "s_key", "id_user", "dt_server_now", "dt_midnight", "user_data_s", "cur_match_stage"};
   std::string s_key;
   std::uint32_t id_user = 0;
   std::string dt_server_now;
@@ -639,6 +651,7 @@ struct DoHasAccountOutput : BaseOutput {
 };
 
 struct DoGetPatchVersionOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"patch_ver"};
   std::string patch_ver;
 
   template <class V>
@@ -649,6 +662,7 @@ struct DoGetPatchVersionOutput : BaseOutput {
 };
 
 struct DoCheckAttendanceOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"attendance_data"};
   std::optional<ServerAttendanceBasic> attendance_data;
 
   template <class V>
@@ -659,6 +673,7 @@ struct DoCheckAttendanceOutput : BaseOutputAndPointUse {
 };
 
 struct DoCheckEvtAttendanceOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"evt_attendance_data"};
   std::optional<ServerAttendanceEvent> evt_attendance_data;
 
   template <class V>
@@ -669,6 +684,7 @@ struct DoCheckEvtAttendanceOutput : BaseOutputAndPointUse {
 };
 
 struct DoCheckMidnightOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"dt_midnight", "remain_catch_num", "fm_race_ticket"};
   std::string dt_midnight;
   std::string arr_pick_favor_npc_s;
   std::optional<ServerAttendanceBasic> attendance_data;
@@ -699,6 +715,7 @@ struct DoCheckMidnightOutput : BaseOutput {
 };
 
 struct DoSyncMagicSpheresOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"dt_ms_full"};
   std::string dt_ms_full;
   std::uint32_t ms_ex_num = 0;
 
@@ -739,6 +756,7 @@ struct DoStartMatchExamOutput : DoStartMatchOutput {
 };
 
 struct DoResultMatchRegularOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"s_key", "match_stage"};
   std::string s_key;
   std::int32_t match_stage = 0;
   std::string assist_level_data_s;
@@ -765,6 +783,7 @@ struct DoResultMatchRegularOutput : BaseOutputAndPointUse {
 };
 
 struct DoResultMatchTimeScoreOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"s_key"};
   std::string s_key;
   std::int32_t mission_idx = 0;
   std::uint32_t clay_1 = 0;
@@ -789,6 +808,7 @@ struct DoResultMatchTimeScoreOutput : BaseOutputAndPointUse {
 };
 
 struct DoResultMatchExamOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"s_key"};
   std::string s_key;
 
   template <class V>
@@ -799,6 +819,7 @@ struct DoResultMatchExamOutput : BaseOutputAndPointUse {
 };
 
 struct DoRetryMatchRegularOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"cur_gold_num"};
   std::uint32_t cur_gold_num = 0;
 
   template <class V>
@@ -809,6 +830,7 @@ struct DoRetryMatchRegularOutput : BaseOutputAndPointUse {
 };
 
 struct DoRetryMatchTimeScoreOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"cur_gold_num"};
   std::uint32_t cur_gold_num = 0;
 
   template <class V>
@@ -819,6 +841,7 @@ struct DoRetryMatchTimeScoreOutput : BaseOutputAndPointUse {
 };
 
 struct DoRetryMatchExamOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"cur_gold_num"};
   std::uint32_t cur_gold_num = 0;
 
   template <class V>
@@ -849,6 +872,7 @@ struct DoResultMatchAdBonusOutput : BaseOutputAndPointUse {
 };
 
 struct DoGetMatchListOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"cur_match_stage", "current_page", "total_page", "matches"};
   std::int32_t cur_match_stage = 0;
   std::int32_t current_page = 0;
   std::int32_t total_page = 0;
@@ -867,6 +891,7 @@ struct DoGetMatchListOutput : BaseOutputAndPointUse {
 };
 
 struct DoPurchaseHeartFulloutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"cur_gold_num"};
   std::uint32_t cur_gold_num = 0;
 
   template <class V>
@@ -877,6 +902,7 @@ struct DoPurchaseHeartFulloutput : BaseOutputAndPointUse {
 };
 
 struct DoPurchaseShopOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"s_key"};
   std::string s_key;
   std::string buy_lmt_s;
   std::string gamebase_ecode;
@@ -895,6 +921,7 @@ struct DoPurchaseShopOutput : BaseOutputAndPointUse {
 };
 
 struct DoPurchaseSeasonPassOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"s_key"};
   std::string s_key;
   std::string gamebase_ecode;
   std::optional<ServerCashEvtData> cash_evt_data;
@@ -911,6 +938,7 @@ struct DoPurchaseSeasonPassOutput : BaseOutput {
 };
 
 struct DoPurchaseClothesPassOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"s_key"};
   std::string s_key;
   std::uint32_t id_lut_evt_clothes = 0;
   std::string gamebase_ecode;
@@ -937,6 +965,7 @@ struct DoPurchaseAssistSkinOutput : BaseOutputAndPointUse {
 };
 
 struct DoSyncShopLimitOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"arr_buy_lmt_s"};
   std::string arr_buy_lmt_s;
   std::string dt_check;
 
@@ -949,6 +978,7 @@ struct DoSyncShopLimitOutput : BaseOutput {
 };
 
 struct DoClearChapterOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"id_lut_chapter_clear"};
   std::uint32_t id_lut_chapter_clear = 0;
 
   template <class V>
@@ -967,6 +997,7 @@ struct DoEquipItemOutput : BaseOutputAndItemEquip {
 };
 
 struct DoEquipPlayerItemOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"arr_player_items_s"};
   std::string arr_player_items_s;
 
   template <class V>
@@ -977,6 +1008,7 @@ struct DoEquipPlayerItemOutput : BaseOutput {
 };
 
 struct DoGetExamDataOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"exam_stage_data_s", "clear_stage_num"};
   std::string exam_stage_data_s;
   std::int32_t clear_stage_num = 0;
   std::int32_t exam_shop_refresh_num = 0;
@@ -993,6 +1025,7 @@ struct DoGetExamDataOutput : BaseOutput {
 };
 
 struct DoGetExamTimeOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"exam_time_data"};
   std::optional<ServerExamTimeData> exam_time_data;
 
   template <class V>
@@ -1003,6 +1036,7 @@ struct DoGetExamTimeOutput : BaseOutput {
 };
 
 struct DoRefreshExamShopOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"exam_shop_pack_data_s"};
   std::string exam_shop_pack_data_s;
 
   template <class V>
@@ -1013,6 +1047,7 @@ struct DoRefreshExamShopOutput : BaseOutput {
 };
 
 struct DoTakeCatchWitchRwdOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"remain_catch_num"};
   std::string arr_user_point_s;
   std::int32_t remain_catch_num = 0;
 
@@ -1025,6 +1060,7 @@ struct DoTakeCatchWitchRwdOutput : BaseOutput {
 };
 
 struct DoClubDetailOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"club_detail"};
   std::optional<ServerClubDetail> club_detail;
 
   template <class V>
@@ -1035,6 +1071,7 @@ struct DoClubDetailOutput : BaseOutput {
 };
 
 struct DoCreateClubOutput : DoClubDetailOutput {
+  static constexpr std::array kRequiredKeys{"club_detail", "cur_gold_num"};
   std::uint32_t cur_gold_num = 0;
 
   template <class V>
@@ -1121,6 +1158,7 @@ struct DoShowClubHeartListOutput : BaseOutput {
 };
 
 struct DoSendClubHeartOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"cur_gold_num"};
   std::uint32_t cur_gold_num = 0;
 
   template <class V>
@@ -1155,6 +1193,7 @@ struct DoWithdrawClubOutput : BaseOutput {
 };
 
 struct DoGetMyClubIdOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"id_club"};
   std::uint32_t id_club = 0;
 
   template <class V>
@@ -1217,6 +1256,7 @@ struct DoCheckClubEvtRwdOutput : BaseOutputAndPointUse {
 };
 
 struct DoGetMailListOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"mail_list"};
   std::vector<ServerMail> mail_list;
 
   template <class V>
@@ -1253,6 +1293,7 @@ struct DoTakeAcvRwdOutput : BaseOutputAndPointUse {
 };
 
 struct DoTakeTownADViewOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"ad_town_data"};
   std::uint32_t free_ruby = 0;
   std::string user_ruby_s;
   std::optional<ServerAdTownData> ad_town_data;
@@ -1267,6 +1308,7 @@ struct DoTakeTownADViewOutput : BaseOutput {
 };
 
 struct DoStartCraftOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"craft_data"};
   std::optional<ServerCraftData> craft_data;
   std::optional<ServerChangeRes> change_res;
 
@@ -1279,6 +1321,7 @@ struct DoStartCraftOutput : BaseOutput {
 };
 
 struct DoCompleteCraftOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"rwd_kind", "rwd_type", "rwd_num"};
   std::uint32_t rwd_kind = 0;
   std::uint32_t rwd_type = 0;
   std::uint32_t rwd_num = 0;
@@ -1313,6 +1356,7 @@ struct DoCheckFMRaceRwdOutput : BaseOutputAndPointUse {
 };
 
 struct DoGetFMRaceRankOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"str_all_rank", "my_rank", "my_score"};
   std::string str_all_rank;
   std::int32_t my_rank = 0;
   std::int32_t my_score = 0;
@@ -1327,6 +1371,7 @@ struct DoGetFMRaceRankOutput : BaseOutput {
 };
 
 struct DoCheckClothesPassOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"clothes_pass_data"};
   std::optional<ServerClothesPass> clothes_pass_data;
 
   template <class V>
@@ -1337,6 +1382,7 @@ struct DoCheckClothesPassOutput : BaseOutput {
 };
 
 struct DoCheckSeasonPassOutput : BaseOutput {
+  static constexpr std::array kRequiredKeys{"season_pass_data"};
   std::optional<ServerSeasonPass> season_pass_data;
 
   template <class V>
@@ -1347,6 +1393,7 @@ struct DoCheckSeasonPassOutput : BaseOutput {
 };
 
 struct DoTakeClothesPassRwdOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"clothes_pass_data"};
   std::optional<ServerClothesPass> clothes_pass_data;
 
   template <class V>
@@ -1357,6 +1404,7 @@ struct DoTakeClothesPassRwdOutput : BaseOutputAndPointUse {
 };
 
 struct DoTakeSeasonPassRwdOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"acc_score", "is_paid_pass", "basic_rwd_score", "paid_rwd_score"};
   std::int32_t acc_score = 0;
   std::int32_t is_paid_pass = 0;
   std::int32_t basic_rwd_score = 0;
@@ -1373,6 +1421,7 @@ struct DoTakeSeasonPassRwdOutput : BaseOutputAndPointUse {
 };
 
 struct DoPurchaseClothesPassStepOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"acc_score"};
   std::int32_t acc_score = 0;
 
   template <class V>
@@ -1383,6 +1432,7 @@ struct DoPurchaseClothesPassStepOutput : BaseOutputAndPointUse {
 };
 
 struct DoPurchaseSeasonPassStepOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"acc_score"};
   std::int32_t acc_score = 0;
 
   template <class V>
@@ -1403,6 +1453,7 @@ struct DoUseCouponOutput : BaseOutput {
 };
 
 struct DoTakeCashEvtRwdOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"cash_evt_data"};
   std::optional<ServerCashEvtData> cash_evt_data;
 
   template <class V>
@@ -1429,6 +1480,7 @@ struct DoTakeEveryEvtRwdOutput : BaseOutputAndPointUse {
 };
 
 struct DoTakeRouletteRwdOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"id_lut_evt_rl_rwd"};
   std::uint32_t id_lut_evt_rl_rwd = 0;
 
   template <class V>
@@ -1439,6 +1491,7 @@ struct DoTakeRouletteRwdOutput : BaseOutputAndPointUse {
 };
 
 struct DoTakeRouletteAccOutput : BaseOutputAndPointUse {
+  static constexpr std::array kRequiredKeys{"last_idx_acc"};
   std::int32_t last_idx_acc = 0;
 
   template <class V>
@@ -1471,6 +1524,7 @@ struct DoDBChkOutput : BaseOutput {
 };
 
 struct DoFriendsList : BaseOutput {
+  static constexpr std::array kRequiredKeys{"friends"};
   std::vector<FriendsListData> friends;
 
   template <class V>
@@ -1495,6 +1549,7 @@ struct TakeFriendHeart : BaseOutput {
 };
 
 struct DoFriendDetailInfo : BaseOutput {
+  static constexpr std::array kRequiredKeys{"id_user", "nickname"};
   std::int32_t id_user = 0;
   std::string nickname;
   std::int32_t cur_match_stage = 0;
@@ -1515,6 +1570,7 @@ struct DoFriendDetailInfo : BaseOutput {
 };
 
 struct DoFriendRequestListData : BaseOutput {
+  static constexpr std::array kRequiredKeys{"friend_requests"};
   std::vector<FriendRequestListData> friend_requests;
 
   template <class V>
@@ -1535,6 +1591,7 @@ struct ReplyFriendRequestData : BaseOutput {
 };
 
 struct DoFriendRecommendListData : BaseOutput {
+  static constexpr std::array kRequiredKeys{"recommend_friends"};
   std::vector<FriendRecommendListData> recommend_friends;
 
   template <class V>
@@ -1545,6 +1602,7 @@ struct DoFriendRecommendListData : BaseOutput {
 };
 
 struct DoCreateFriendRequestData : BaseOutput {
+  static constexpr std::array kRequiredKeys{"friend_request"};
   std::optional<CreateFriendRequest> friend_request;
 
   template <class V>
@@ -1555,6 +1613,7 @@ struct DoCreateFriendRequestData : BaseOutput {
 };
 
 struct DoSearchFriendData : BaseOutput {
+  static constexpr std::array kRequiredKeys{"user"};
   std::optional<SearchFriendData> user;
 
   template <class V>
@@ -1567,6 +1626,7 @@ struct DoSearchFriendData : BaseOutput {
 // The weekly challenge as the server sends it: the user state's record
 // with the common reply fields.
 struct CMyWeeklyChallengeInfoReply : BaseOutput, CMyWeeklyChallengeInfo {
+  static constexpr std::array kRequiredKeys{"id_week", "stage"};
   template <class V>
   void Visit(V& v) {
     BaseOutput::Visit(v);
@@ -1584,6 +1644,7 @@ struct CMyWeeklyChallengeInfoReply : BaseOutput, CMyWeeklyChallengeInfo {
 };
 
 struct DoWeeklyChallengeResult : BaseOutput {
+  static constexpr std::array kRequiredKeys{"id_week", "best_score", "current_score"};
   std::int32_t id_user = 0;
   std::int32_t id_week = 0;
   std::int32_t best_score = 0;

@@ -267,14 +267,18 @@ void HttpClient::Poll() {
     if (it == m_active.end()) continue;
     Active& a = *it->second;
     const CURLcode code = msg->data.result;
-    long status = 0;
-    curl_easy_getinfo(a.easy.get(), CURLINFO_RESPONSE_CODE, &status);
     if (code == CURLE_OK) {
+      long status = 0;
+      curl_easy_getinfo(a.easy.get(), CURLINFO_RESPONSE_CODE, &status);
       a.transfer->m_body = std::move(a.body);
       a.transfer->Finish(HttpFailure::None, status, {});
     } else {
+      // A head may have arrived before the transfer broke off (a body cut
+      // short of its length, a stall until the time-out): its status is no
+      // reply's, so a failed transfer carries none and callers judge it by
+      // its failure alone.
       std::string text = a.tooLarge ? "reply larger than the limit" : (a.error[0] != '\0' ? a.error : curl_easy_strerror(code));
-      a.transfer->Finish(a.tooLarge ? HttpFailure::Other : Classify(code), status, std::move(text));
+      a.transfer->Finish(a.tooLarge ? HttpFailure::Other : Classify(code), 0, std::move(text));
     }
     Release(msg->easy_handle);
   }

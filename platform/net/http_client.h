@@ -34,7 +34,7 @@ struct HttpRequest {
 // included) is `None`: the status says the rest.
 enum class HttpFailure : std::uint8_t {
   None,
-  Network,  // no connection, time-out, interrupted transfer: worth retrying
+  Network,  // no connection, time-out, a reply cut short or stalled: worth retrying
   Tls,      // the peer's certificate did not validate
   Refused,  // the request broke the transport policy or was malformed; nothing was sent
   Aborted,  // `Abort` was called
@@ -58,6 +58,8 @@ class HttpTransfer final : public IAsync {
   // A reply arrived and its status is 400 or above.
   bool IsHttpError() const { return m_failure == HttpFailure::None && m_status >= 400; }
   bool IsAborted() const { return m_failure == HttpFailure::Aborted; }
+  // The reply's status; 0 for a transfer that failed, even when a reply's
+  // head had arrived before it broke off.
   long Status() const { return m_status; }
   const std::string& Body() const { return m_body; }
   // libcurl's text for a failure; empty for a reply.

@@ -105,6 +105,37 @@ TEST_F(SaveGameTest, ABrokenFileIsLoggedKeptAndReplaced) {
   }
 }
 
+TEST_F(SaveGameTest, EveryBrokenFileKeepsItsOwnCopyTheNewestUnderTheUnnumberedName) {
+  for (const std::string broken : {"first", "second", "third"}) {
+    WriteText(File("user_1"), broken);
+    CSaveGame<Settings> save("user_1");
+    save.Load();
+  }
+  EXPECT_EQ(ReadText(File("user_1.broken")), "third");
+  EXPECT_EQ(ReadText(File("user_1.broken.1")), "first");
+  EXPECT_EQ(ReadText(File("user_1.broken.2")), "second");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"user_1", "user_1.broken", "user_1.broken.1", "user_1.broken.2"}));
+}
+
+TEST_F(SaveGameTest, ANumberedCopyTakesTheFirstFreeNumber) {
+  WriteText(File("db"), "now");
+  WriteText(File("db.old"), "before");
+  WriteText(File("db.old.1"), "long ago");
+  WriteText(File("db.old.3"), "a gap");
+  LogCapture log;
+  EXPECT_EQ(KeepNumberedCopy(File("db"), ".old"), File("db.old"));
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(ReadText(File("db")), "now");
+  EXPECT_EQ(ReadText(File("db.old")), "now");
+  EXPECT_EQ(ReadText(File("db.old.1")), "long ago");
+  EXPECT_EQ(ReadText(File("db.old.2")), "before");
+  EXPECT_EQ(ReadText(File("db.old.3")), "a gap");
+  // Nothing to copy: nothing is moved and the failure is logged.
+  EXPECT_EQ(KeepNumberedCopy(File("missing"), ".old"), std::filesystem::path());
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(MoveToNextNumbered(File("absent")));
+}
+
 TEST_F(SaveGameTest, AValidFileIsReadAndNotRewritten) {
   const std::string stored = "\xEF\xBB\xBF{\"volume\":2,\"scores\":[3,1]}";  // compact, with a byte-order mark
   WriteText(File("save"), stored);

@@ -1,6 +1,8 @@
 // The three save files: their defaults, the progress file's version rule,
 // the properties that write them, and file names made from account ids.
 #include <chrono>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "game/shell/pomelo_helper.h"
@@ -48,6 +50,63 @@ TEST_F(SaveFiles, TheSavedLanguageReachesTheLocalizationSystemAsItStands) {
   EXPECT_EQ(LocalizationSystemCore::SavedLanguage, platform::SystemLanguage::Japanese);
   EXPECT_FLOAT_EQ(game.SFXVolume(), 0.5f);
   EXPECT_TRUE(game.EnablePush()) << "a member the file lacks keeps its default";
+}
+
+TEST_F(SaveFiles, SettingsOutOfRangeAreClampedOrFallBackWithALogLine) {
+  struct Case {
+    const char* file;
+    float master, sfx, music;
+    int language;
+    const char* logged;  // empty: nothing logged
+  };
+  const Case cases[] = {
+      {R"({"masterVolume": 1e39})", 1.0f, 1.0f, 1.0f, 42, "SaveGameConfig.masterVolume: 1e+39 is outside 0..1, 1.0 used."},
+      {R"({"sfxVolume": -1e39})", 1.0f, 0.0f, 1.0f, 42, "SaveGameConfig.sfxVolume: -1e+39 is outside 0..1, 0.0 used."},
+      {R"({"musicVolume": 1.5})", 1.0f, 1.0f, 1.0f, 42, "SaveGameConfig.musicVolume: 1.5 is outside 0..1, 1.0 used."},
+      {R"({"musicVolume": -0.25})", 1.0f, 1.0f, 0.0f, 42, "SaveGameConfig.musicVolume: -0.25 is outside 0..1"},
+      {R"({"masterVolume": 0, "sfxVolume": 1, "musicVolume": 0.5})", 0.0f, 1.0f, 0.5f, 42, ""},
+      {R"({"Language": 43})", 1.0f, 1.0f, 1.0f, 42, "SaveGameConfig.Language: 43 is not a language, 42 (not chosen) used."},
+      {R"({"Language": -1})", 1.0f, 1.0f, 1.0f, 42, "SaveGameConfig.Language: -1 is not a language"},
+      {R"({"Language": 99999999999})", 1.0f, 1.0f, 1.0f, 42, "SaveGameConfig.Language: 99999999999 is not a language"},
+      {R"({"Language": 0})", 1.0f, 1.0f, 1.0f, 0, ""},
+      {R"({"Language": 41})", 1.0f, 1.0f, 1.0f, 41, ""},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    SaveGameConfig config;
+    json::parse(c.file).get_to(config);
+    EXPECT_EQ(config.masterVolume, c.master) << c.file;
+    EXPECT_EQ(config.sfxVolume, c.sfx) << c.file;
+    EXPECT_EQ(config.musicVolume, c.music) << c.file;
+    EXPECT_EQ(config.Language, c.language) << c.file;
+    if (*c.logged == '\0') {
+      EXPECT_TRUE(log.Lines().empty()) << c.file;
+    } else {
+      EXPECT_EQ(log.Count(c.logged), 1) << c.file;
+    }
+  }
+}
+
+TEST_F(SaveFiles, AVolumeBeyondFloatIsSavedAsOneAndTheSettersKeepTheRanges) {
+  WriteText(DataDir() / "save", R"({"sfxVolume": 1e39, "musicVolume": 0.5, "Language": 77})");
+  PomeloGame& game = Boot();
+  EXPECT_EQ(game.SFXVolume(), 1.0f);
+  EXPECT_EQ(LocalizationSystemCore::SavedLanguage, platform::SystemLanguage::Unknown);
+  game.SetMusicVolume(7.0f);
+  EXPECT_EQ(game.MusicVolume(), 1.0f);
+  json saved = ReadJson("save");
+  EXPECT_EQ(saved["sfxVolume"], 1.0);
+  EXPECT_EQ(saved["musicVolume"], 1.0);
+  EXPECT_EQ(saved["Language"], 42);
+  game.SetSFXVolume(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(game.SFXVolume(), 1.0f);
+  game.SetSFXVolume(-3.0f);
+  game.SetSavedLanguage(1000);
+  saved = ReadJson("save");
+  EXPECT_EQ(saved["sfxVolume"], 0.0);
+  EXPECT_EQ(saved["Language"], 42);
+  EXPECT_TRUE(log.Contains("PomeloGame.SetSavedLanguage(): 1000 is not a language"));
+  EXPECT_TRUE(log.Contains("PomeloGame.SetSFXVolume(): not a number, 1.0 kept."));
 }
 
 TEST_F(SaveFiles, ANewPlayerStartsAtVersion13WithEveryTutorialToShow) {

@@ -196,6 +196,36 @@ TEST_F(DummyDBFile, AFileOfAnotherVersionIsReplacedAndKeepsOnlyTheQueensBuffTier
   EXPECT_FALSE(std::filesystem::exists(DataFile("DummyDB.broken")));
 }
 
+TEST_F(DummyDBFile, AFileOfAnotherVersionIsKeptAsANumberedCopyAndReportedBeforeItIsReplaced) {
+  Boot();
+  const std::string first =
+      Json{{"ver_user", 65}, {"userInfo", {{"Nickname", "Old"}, {"Points", {7}}}}}.dump();
+  WriteBytes(DataFile("DummyDB"), first);
+  log.Clear();
+  server->Configuration();
+  EXPECT_TRUE(log.Contains("[Pomelo] CPomeloProtocolWithDummy.Configuration() - the database is of version 65, not 66: "
+                           "it is kept as \"DummyDB.ver65\" and a new account was made"));
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.ver65")), first);
+  EXPECT_EQ(FileJson()["ver_user"], 66);
+
+  // A second old file never overwrites the first copy.
+  const std::string second = Json{{"ver_user", 65}, {"userInfo", {{"Nickname", "Older"}}}}.dump();
+  WriteBytes(DataFile("DummyDB"), second);
+  Relaunch();
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.ver65.1")), first);
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.ver65")), second);
+
+  // A file without a version is another version too; a current one is not copied.
+  WriteBytes(DataFile("DummyDB"), Json{{"userInfo", {{"Nickname", "None"}}}}.dump());
+  Relaunch();
+  EXPECT_TRUE(std::filesystem::exists(DataFile("DummyDB.ver0")));
+  log.Clear();
+  Relaunch();
+  EXPECT_FALSE(log.Contains("the database is of version"));
+  EXPECT_FALSE(std::filesystem::exists(DataFile("DummyDB.ver66")));
+  EXPECT_FALSE(std::filesystem::exists(DataFile("DummyDB.broken")));
+}
+
 TEST_F(DummyDBFile, AnUnreadableFileIsKeptAsideAndReportedBeforeANewDatabaseIsMade) {
   struct Case {
     const char* what;

@@ -140,6 +140,23 @@ TEST_F(LoginRoad, AStageListErrorIsShownAndTheLoginReportsFailureOnceConfirmed) 
   EXPECT_FALSE(*login);
 }
 
+// A success code alone is no login: the reply cannot be used, so it takes
+// the fatal path and the user state stays as it was.
+TEST_F(LoginRoad, ALoginReplyWithOnlyItsCodeIsFatalAndLogsNobodyIn) {
+  ScriptedServer server;
+  server.On(kPrefix + "ACCOUNT/C_Login.php", Reply{200, R"({"err_code":0})"});
+  BootAgainst(server);
+  PomeloGame::MyUserInfo().Nickname = "before";
+  std::optional<bool> login;
+  CPomeloRPCHelper::Call(PomeloRPC::REQ()->Login([&](bool ok) { login = ok; }));
+  ASSERT_TRUE(StepUntil([] { return OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA") == 1; }));
+  EXPECT_TRUE(log.Contains("reply.s_key: missing, the reply cannot be used"));
+  rt->Step(30);
+  EXPECT_FALSE(login.has_value());
+  EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, "before");
+  EXPECT_EQ(server.RequestsTo(kPrefix + "MATCH/C_GetMatchList.php").size(), 0u);
+}
+
 TEST_F(LoginRoad, WithoutASignedInUserTheAccountCallsSendNothing) {
   ScriptedServer server;
   BootAgainst(server);

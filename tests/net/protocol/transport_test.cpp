@@ -4,6 +4,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "net/protocol/protocol_with_server.h"
 #include "tests/net/protocol/fixture.h"
+#include "tests/platform/net/raw_reply_server.h"
 
 namespace {
 
@@ -45,10 +46,38 @@ TEST_F(Transport, TwoNetworkFailuresTheFirstRetryIsSilentTheSecondAsks) {
   EXPECT_EQ(server.Count(), 1u);
 }
 
+// A reply whose head said 200 but whose body never came whole did not
+// complete: it takes the network retries, never "game data does not match".
+TEST_F(Transport, AReplyCutShortOrStalledAfterItsHeadIsRetriedAsANetworkFailure) {
+  using test_net::RawReplyServer;
+  for (const RawReplyServer::After after : {RawReplyServer::After::Close, RawReplyServer::After::Stall}) {
+    const char* what = after == RawReplyServer::After::Close ? "cut short" : "stalled";
+    CloseAllBoxes();
+    APIServer::__Reset();
+    RawReplyServer server(RawReplyServer::Head(40, R"({"patch_ver":"1.)"), after);
+    UseServer(server.BaseUrl());
+    bool called = false;
+    CPomeloRPCHelper::Call(protocol.GetPatchVersion([&](std::string, PomeloREQError) { called = true; }));
+    // The first retry goes by itself (a stall lasts the request's whole
+    // time-out of 10 s, so only that one is waited for when stalling).
+    ASSERT_TRUE(StepUntil([&] { return server.Count() == 2; }, 10000000, 30.0)) << what;
+    EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 0) << what;
+    if (after == RawReplyServer::After::Close) {
+      // The second failure asks the player.
+      ASSERT_TRUE(StepUntil([] { return OpenBoxes(BoxKind::Retry, "#ID_ERROR_NETWORK") == 1; })) << what;
+      EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 0) << what;
+    }
+    EXPECT_FALSE(log.Contains("RetryPost")) << what;
+    EXPECT_FALSE(called) << what;
+  }
+}
+
 TEST_F(Transport, AnotherRequestMakesTheNextRetryOfAWaitingOneSilentAgain) {
   FakeHttpClient& fake = UseFake();
   const FakeHttpClient::Answer down{platform::HttpFailure::Network, 0, ""};
-  fake.answers = {down, down, {platform::HttpFailure::None, 200, "{}"}, down};
+  const FakeHttpClient::Answer dayChange{platform::HttpFailure::None, 200,
+                                         R"({"dt_midnight":"2024-05-02 00:00:00","remain_catch_num":3,"fm_race_ticket":1})"};
+  fake.answers = {down, down, dayChange, down};
   CPomeloRPCHelper::Call(protocol.GetPatchVersion({}));
   ASSERT_TRUE(StepUntil([] { return OpenBoxes(BoxKind::Retry, "#ID_ERROR_NETWORK") == 1; }));
   bool other = false;
@@ -155,7 +184,7 @@ TEST_F(Transport, ATlsFailureOrARefusedAddressIsFatalAtOnce) {
 }
 
 TEST_F(Transport, AReplyThatIsNotItsRecordOrHasNoBodyIsFatal) {
-  for (const char* body : {"", "not json", R"({"patch_ver":5})"}) {
+  for (const char* body : {"", "not json", R"({"patch_ver":5})", "{}", R"({"err_code":0})", R"({"patch_ver":null})"}) {
     CloseAllBoxes();
     APIServer::__Reset();
     FakeHttpClient& fake = UseFake();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/platform/net/raw_reply_server.h"
 #include "tests/platform/net/scripted_server.h"
 #include "tests/support/log_recorder.h"
 
@@ -88,6 +89,33 @@ TEST_F(HttpClientTest, ASlowReplyEndsAtTheRequestsTimeOutAsANetworkError) {
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(t->IsNetworkError());
   EXPECT_LT(took, 0.6);  // ended by the time-out, not by the reply
+}
+
+// A reply whose head arrived (status 200) but whose body did not is no
+// reply: the transfer is a network failure and shows no status or body.
+TEST_F(HttpClientTest, AReplyCutShortOrStalledAfterItsHeadIsANetworkFailureWithoutAStatus) {
+  using test_net::RawReplyServer;
+  struct Case {
+    const char* what;
+    RawReplyServer::After after;
+    double timeoutSeconds;
+  };
+  const Case cases[] = {
+      {"cut short of its Content-Length", RawReplyServer::After::Close, 5.0},
+      {"stalled until the time-out", RawReplyServer::After::Stall, 0.3},
+  };
+  for (const Case& c : cases) {
+    RawReplyServer server(RawReplyServer::Head(40, R"({"patch_ver":"1.)"), c.after);
+    const auto t = client.Post({.url = server.BaseUrl() + "/x", .body = "p=1", .timeoutSeconds = c.timeoutSeconds});
+    ASSERT_TRUE(PollUntilDone(client, t, 5)) << c.what;
+    EXPECT_EQ(t->Failure(), HttpFailure::Network) << c.what;
+    EXPECT_TRUE(t->IsNetworkError()) << c.what;
+    EXPECT_FALSE(t->IsHttpError()) << c.what;
+    EXPECT_EQ(t->Status(), 0) << c.what;
+    EXPECT_EQ(t->Body(), "") << c.what;
+    EXPECT_FALSE(t->Error().empty()) << c.what;
+    EXPECT_EQ(server.Count(), 1) << c.what;
+  }
 }
 
 TEST_F(HttpClientTest, AbortEndsATransferAtOnceAndTheClientLetsGoOfIt) {
