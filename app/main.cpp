@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/startup_component.h"
 #include "framework/app/core/opal_registry.h"
+#include "platform/audio/sdl/sdl_mixer_backend.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/storage.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   RegisterGameTypes();
   RegisterGameServices();
   RegisterFrameworkStartupHooks();
+  // Sound on the device when one opens; the silent backend otherwise.
+  platform::UseSoundDevice();
   if (!runtime.Boot()) return 1;
   runtime.Step(cl->frames);
   runtime.Quit();
