@@ -76,9 +76,10 @@ def cue(steps):
 
 def tune(notes, beats_per_second):
     beat = 1.0 / beats_per_second
-    for n in notes:
+    for k, n in enumerate(notes):
         freq = 220.0 * 2 ** (n / 12)
-        samples = int(RATE * beat)
+        # Note edges rounded from the start, so the loop lasts its beats exactly.
+        samples = round(RATE * beat * (k + 1)) - round(RATE * beat * k)
         for i in range(samples):
             t = i / RATE
             # A soft attack and release, so the loop has no click at its seam.

@@ -42,8 +42,16 @@ void AudioClip::Set(int frequency, int channels, std::int64_t samples, std::stri
 }
 
 AudioClip* LoadWavClip(World& world, std::string_view bytes, std::string name) {
+  std::string error;
+  const std::string shown = name;
+  AudioClip* clip = ReadWavClip(world, bytes, std::move(name), &error);
+  if (clip == nullptr) Log::Error("[Platform] LoadWavClip(" + shown + "): " + error);
+  return clip;
+}
+
+AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, std::string* error) {
   auto reject = [&](const char* why) -> AudioClip* {
-    Log::Error("[Platform] LoadWavClip(" + name + "): " + why);
+    *error = why;
     return nullptr;
   };
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return reject("not a WAVE file");

@@ -34,8 +34,10 @@ class AudioClip : public Object {
 };
 
 // Reads a RIFF/WAVE file of 8- or 16-bit PCM into a clip asset named
-// `name` (8-bit samples are widened to 16 bits); none (logged) when it is
-// not one.
+// `name` (8-bit samples are widened to 16 bits); none when it is not one,
+// with `error` saying why (nothing is logged: the caller names the file).
+AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, std::string* error);
+// The same, logging why a file is refused.
 AudioClip* LoadWavClip(World& world, std::string_view bytes, std::string name);
 
 class AudioMixer;

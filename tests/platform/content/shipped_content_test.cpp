@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/audio/audio.h"
 #include "platform/content/assets.h"
 #include "platform/content/catalog.h"
 #include "platform/content/content_service.h"
@@ -144,4 +145,27 @@ TEST(ShippedAtlases, HoldTheSpritesTheBoardAndIconLookupsAskFor) {
     for (const char* name : c.sprites) EXPECT_NE(atlas->GetSprite(name), nullptr) << c.atlas << " lacks " << name;
     content.Release(load);
   }
+}
+
+TEST(ShippedClips, EveryClipLoadsAsSoundOfSomeLength) {
+  LogRecorder log;
+  platform::Runtime runtime(platform::RuntimeOptions{.contentDir = kContent});
+  std::size_t clips = 0;
+  for (const platform::CatalogEntry& entry : runtime.Catalog().Entries()) {
+    if (entry.type != "AudioClip") continue;
+    ++clips;
+    platform::ContentService& content = runtime.Content();
+    const platform::LoadHandle load = content.Load<platform::AudioClip>(entry.address);
+    for (int i = 0; i < 10 && !content.IsDone(load); ++i) runtime.Step();
+    const auto* clip = content.ResultAs<platform::AudioClip>(load);
+    ASSERT_NE(clip, nullptr) << entry.address << ": " << content.Error(load);
+    EXPECT_EQ(clip->Frequency(), 22050) << entry.address;
+    EXPECT_GT(clip->Length(), 0.03f) << entry.address;
+    if (entry.address.ends_with(".ogg")) {
+      EXPECT_GE(clip->Length(), 4.0f) << entry.address << " is a music track";
+    }
+    content.Release(load);
+  }
+  EXPECT_GE(clips, 30u);
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
 }

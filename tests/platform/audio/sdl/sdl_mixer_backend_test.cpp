@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "platform/audio/sdl/sdl_mixer_backend.h"
+#include "platform/content/content_service.h"
 #include "platform/runtime/runtime.h"
+#include "tests/platform/content/content_folder.h"
 #include "tests/support/log_recorder.h"
 
 using platform::Audio;
@@ -57,6 +61,11 @@ class SdlMixer : public ::testing::Test {
   SdlMixerAudioBackend* device = nullptr;  // owned by Audio
   platform::AudioMixer* mixer = nullptr;
 };
+
+std::string ReadShipped(const char* file) {
+  std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/" + file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace
 
@@ -225,6 +234,72 @@ TEST_F(SdlMixer, AClipWithoutSamplesLogsOneLineAndPlaysNothing) {
   sfx.SetClip(&Clip(world, "hit"));
   sfx.Play();
   EXPECT_EQ(Voices().size(), 1u);
+}
+
+// Clips as the content names them: a file that is missing or is no WAVE
+// file gives one error line naming it and no clip; the shipped music plays.
+TEST_F(SdlMixer, ClipsComeFromTheCatalogueAndABadOneLogsOneLine) {
+  ASSERT_NE(device, nullptr);
+  ContentFolder folder("sdl-clips");
+  folder.Add("Sounds/Fine", "AudioClip", "fine.wav", std::string(ReadShipped("sounds/ui_button.wav")));
+  folder.Add("Sounds/Gone", "AudioClip", "gone.wav", "RIFF");
+  folder.Add("Sounds/Noise", "AudioClip", "noise.wav", "not a sound at all");
+  folder.Save();
+  std::filesystem::remove(folder.Content() / "gone.wav");
+  platform::Runtime own{platform::RuntimeOptions{.contentDir = folder.Content()}};
+  platform::World& w = own.GetWorld();
+  mixer = &Audio::CreateMixer(w, "Master", {"UI", "Music", "SFX"}, {{"MasterVolume", 0.0f}});
+  auto& source = w.AddComponent<platform::AudioSource>(w.CreateObject("Ui"));
+  source.SetOutputAudioMixerGroup(mixer->FindGroup("UI"));
+  struct Case {
+    const char* address;
+    const char* error;  // none: the clip loads and plays
+  };
+  for (const Case c : {Case{"Sounds/Fine", nullptr}, Case{"Sounds/Gone", "gone.wav: cannot be read"},
+                       Case{"Sounds/Noise", "noise.wav: not a WAVE file"}}) {
+    log.Clear();
+    const platform::LoadHandle load = own.Content().Load<platform::AudioClip>(c.address);
+    for (int i = 0; i < 5 && !own.Content().IsDone(load); ++i) own.Step();
+    auto* clip = own.Content().ResultAs<platform::AudioClip>(load);
+    source.SetClip(clip);
+    source.Play();
+    if (c.error == nullptr) {
+      ASSERT_NE(clip, nullptr) << own.Content().Error(load);
+      EXPECT_EQ(log.ErrorCount(), 0);
+      ASSERT_EQ(Voices().size(), 1u);
+      EXPECT_EQ(Voices()[0].group, "UI");
+    } else {
+      EXPECT_EQ(clip, nullptr);
+      EXPECT_EQ(log.ErrorCount(), 1) << c.address;
+      EXPECT_EQ(log.Count(c.error), 1) << (log.Lines().empty() ? "" : log.Lines().back());
+    }
+    own.Content().Release(load);
+  }
+  EXPECT_EQ(Voices().size(), 1u);
+}
+
+TEST_F(SdlMixer, TheShippedMusicLoopsOnTheMusicGroup) {
+  ASSERT_NE(device, nullptr);
+  platform::Runtime shipped{platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"}};
+  platform::World& w = shipped.GetWorld();
+  mixer = &Audio::CreateMixer(w, "Master", {"Music"}, {{"MusicVolume", -6.0f}});
+  const platform::LoadHandle load =
+      shipped.Content().Load<platform::AudioClip>("Assets/Contents/Remote/Sounds/BGM_Town1/BGM_Town1.ogg");
+  for (int i = 0; i < 5 && !shipped.Content().IsDone(load); ++i) shipped.Step();
+  auto* clip = shipped.Content().ResultAs<platform::AudioClip>(load);
+  ASSERT_NE(clip, nullptr) << shipped.Content().Error(load);
+  auto& music = w.AddComponent<platform::AudioSource>(w.CreateObject("Music"));
+  music.SetOutputAudioMixerGroup(mixer->FindGroup("Music"));
+  music.SetClip(clip);
+  music.SetLoop(true);
+  music.Play();
+  shipped.Step(60);
+  const auto voices = Voices();
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_TRUE(voices[0].loop);
+  EXPECT_EQ(voices[0].state, VoiceState::Playing);
+  EXPECT_NEAR(voices[0].gain, 0.501f, 0.001f);
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST(SoundDevice, WithoutADeviceTheSilentBackendStays) {
