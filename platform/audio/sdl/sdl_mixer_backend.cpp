@@ -61,6 +61,14 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(const SdlMixerO
     Log::Warning(std::string("[Platform] Audio: no sound device (") + SDL_GetError() + "); the sound stays silent");
     return nullptr;
   }
+  // A driver that lists no output device has none to open (and opening
+  // ALSA's default there only prints the library's complaints).
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    Log::Warning(std::string("[Platform] Audio: no sound device (the \"") + SDL_GetCurrentAudioDriver() +
+                 "\" driver lists none); the sound stays silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
   // OGG decoding where the library has it; WAVE needs no decoder.
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -200,7 +208,6 @@ void SdlMixerAudioBackend::Play(const AudioSource& source, const AudioClip& clip
   Channel& c = m_channels[static_cast<std::size_t>(free)];
   c.busy = true;
   c.source = oneShot ? ObjectId{} : source.Id();
-  c.clip = clip.Id();
   c.group = group;
   c.clipName = clip.Name();
   c.groupName = group != nullptr ? group->Name() : std::string();

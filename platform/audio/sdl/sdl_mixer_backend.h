@@ -70,7 +70,6 @@ class SdlMixerAudioBackend final : public AudioBackend {
   struct Channel {
     bool busy = false;
     ObjectId source;  // the source whose main play this is; null for one-shots and fading leftovers
-    ObjectId clip;
     Ref<AudioMixerGroup> group;
     std::string clipName;
     std::string groupName;
