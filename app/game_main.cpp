@@ -42,7 +42,7 @@ bool StartSceneFailed() {
 
 }  // namespace
 
-int RunGame(const std::vector<std::string>& args) {
+int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   std::string error;
   const auto cl = ParseCommandLine(args, &error);
   if (!cl) {
@@ -73,6 +73,7 @@ int RunGame(const std::vector<std::string>& args) {
   RegisterGameTypes();
   RegisterGameServices();
   RegisterFrameworkStartupHooks();
+  if (devices.openSound) devices.openSound();
   if (!runtime.Boot()) {
     platform::Log::Error("[Pomelo] the first scene did not load; not starting");
     return kExitFailed;

@@ -1,6 +1,7 @@
 #pragma once
 // The whole run of the game binary, from its arguments (without the
 // program name) to its exit status; `main` only hands it the arguments.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,4 +10,10 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;       // the game could not start or its start scene failed
 inline constexpr int kExitBadCommandLine = 2;
 
-int RunGame(const std::vector<std::string>& args);
+// What the binary adds that tests leave out: the real devices, chosen once
+// the runtime exists and before it boots.
+struct GameDevices {
+  std::function<void()> openSound;
+};
+
+int RunGame(const std::vector<std::string>& args, const GameDevices& devices = {});

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+  libsdl2-dev libsdl2-mixer-dev
 )
 
 missing=()

@@ -42,8 +42,16 @@ void AudioClip::Set(int frequency, int channels, std::int64_t samples, std::stri
 }
 
 AudioClip* LoadWavClip(World& world, std::string_view bytes, std::string name) {
+  std::string error;
+  const std::string shown = name;
+  AudioClip* clip = ReadWavClip(world, bytes, std::move(name), &error);
+  if (clip == nullptr) Log::Error("[Platform] LoadWavClip(" + shown + "): " + error);
+  return clip;
+}
+
+AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, std::string* error) {
   auto reject = [&](const char* why) -> AudioClip* {
-    Log::Error("[Platform] LoadWavClip(" + name + "): " + why);
+    *error = why;
     return nullptr;
   };
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return reject("not a WAVE file");
@@ -68,9 +76,23 @@ AudioClip* LoadWavClip(World& world, std::string_view bytes, std::string name) {
     return reject("unsupported format");
   }
   const std::size_t frameBytes = static_cast<std::size_t>(format.channels) * static_cast<std::size_t>(format.bits / 8);
+  const std::size_t frames = data.size() / frameBytes;
+  std::string pcm;
+  if (format.bits == 16) {
+    pcm.assign(data.substr(0, frames * frameBytes));
+  } else {
+    // 8-bit WAVE samples are unsigned around 128.
+    pcm.reserve(frames * frameBytes * 2);
+    for (std::size_t i = 0; i < frames * frameBytes; ++i) {
+      const auto v = static_cast<std::int16_t>((static_cast<int>(static_cast<unsigned char>(data[i])) - 128) * 256);
+      const auto u = static_cast<std::uint16_t>(v);
+      pcm += static_cast<char>(u & 0xFF);
+      pcm += static_cast<char>(u >> 8);
+    }
+  }
   AudioClip& clip = world.CreateAsset<AudioClip>();
   clip.SetName(std::move(name));
-  clip.Set(format.frequency, format.channels, static_cast<std::int64_t>(data.size() / frameBytes), std::string(data));
+  clip.Set(format.frequency, format.channels, static_cast<std::int64_t>(frames), std::move(pcm));
   return &clip;
 }
 

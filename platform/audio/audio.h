@@ -1,9 +1,9 @@
 #pragma once
 // Sound: clips, a mixer with named groups and exposed parameters (volumes
 // in decibels), and audio sources routed to a group. What is heard is the
-// backend's business; the silent backend (the default, and the only one
-// while the machine has no sound device) records every play and stop for
-// tests.
+// backend's business: the SDL2_mixer backend (platform/audio/sdl) when a
+// sound device opens, else the silent backend (the default, and the one
+// every test runs on), which records every play and stop.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,11 +30,14 @@ class AudioClip : public Object {
   int m_frequency = 0;
   int m_channels = 0;
   std::int64_t m_samples = 0;  // per channel
-  std::string m_data;          // 16-bit little-endian PCM
+  std::string m_data;          // 16-bit signed little-endian PCM, frames interleaved
 };
 
 // Reads a RIFF/WAVE file of 8- or 16-bit PCM into a clip asset named
-// `name`; none (logged) when it is not one.
+// `name` (8-bit samples are widened to 16 bits); none when it is not one,
+// with `error` saying why (nothing is logged: the caller names the file).
+AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, std::string* error);
+// The same, logging why a file is refused.
 AudioClip* LoadWavClip(World& world, std::string_view bytes, std::string name);
 
 class AudioMixer;
@@ -115,6 +118,11 @@ class AudioBackend {
   virtual void Play(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume) = 0;
   virtual void Stop(const AudioSource& source) = 0;
   virtual void SetParameter(const AudioMixer& mixer, std::string_view name, float value) = 0;
+  // Once a frame (the runtime calls it after the draw listeners): fades
+  // advance on the unscaled frame clock.
+  virtual void Update() {}
+  // The application was paused or resumed: what plays holds, then goes on.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 class SilentAudioBackend final : public AudioBackend {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/audio/audio.h"
+
 namespace platform {
 
 Sprite* SpriteAtlas::GetSprite(std::string_view name) const {
@@ -38,8 +40,9 @@ struct TypeRow {
   const char* name;
   const std::type_info* type;
 };
-const std::array<TypeRow, 6>& Rows() {
-  static const std::array<TypeRow, 6> rows = {{{"Prefab", &typeid(GameObject)},
+const std::array<TypeRow, 7>& Rows() {
+  static const std::array<TypeRow, 7> rows = {{{"Prefab", &typeid(GameObject)},
+                                               {"AudioClip", &typeid(AudioClip)},
                                                {"Sprite", &typeid(Sprite)},
                                                {"SpriteAtlas", &typeid(SpriteAtlas)},
                                                {"Texture", &typeid(Texture2D)},

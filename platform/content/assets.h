@@ -1,6 +1,7 @@
 #pragma once
 // What loads answer besides object templates (which are `GameObject`s):
-// textures, sprites, sprite atlases and text tables. The world owns them
+// textures, sprites, sprite atlases, text tables and audio clips (of
+// platform/audio, read from WAVE files). The world owns them
 // (`World::CreateAsset`), so `Ref<T>` reaches them and reads null once the
 // last load that holds them is released.
 //

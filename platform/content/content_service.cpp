@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/audio.h"
 #include "platform/content/object_tree.h"
 #include "platform/content/sha256.h"
 #include "platform/core/log.h"
@@ -438,6 +439,17 @@ bool ContentService::Build(Resource& r) {
     text.SetText(r.bytes[0]);
     r.owned.push_back(text.Id());
     r.main = text.Id();
+    return true;
+  }
+  if (own == typeid(AudioClip)) {
+    std::string why;
+    AudioClip* clip = ReadWavClip(m_world, r.bytes[0], NameOf(r.entry.address), &why);
+    if (clip == nullptr) {
+      r.error = file + ": " + why;
+      return false;
+    }
+    r.owned.push_back(clip->Id());
+    r.main = clip->Id();
     return true;
   }
   // Textures, sprites and atlases all start from a PNG.

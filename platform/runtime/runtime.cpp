@@ -1,5 +1,6 @@
 #include "platform/runtime/runtime.h"
 
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 
@@ -96,6 +97,7 @@ void Runtime::RunFrame() {
   m_postStep.Raise();
   m_clock.SetPhase(FramePhase::Draw);
   m_draw.Raise();
+  Audio::Backend().Update();
   m_clock.SetPhase(FramePhase::EndOfFrame);
   m_routines.RunEndOfFrame();
   m_clock.SetPhase(FramePhase::DeferredDestroy);
@@ -105,7 +107,10 @@ void Runtime::RunFrame() {
   m_clock.SetPhase(FramePhase::Idle);
 }
 
-void Runtime::Pause(bool paused) { m_world.Pause(paused); }
+void Runtime::Pause(bool paused) {
+  m_world.Pause(paused);
+  Audio::Backend().SetPaused(paused);
+}
 
 void Runtime::Quit() {
   if (m_quit) return;

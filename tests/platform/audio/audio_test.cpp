@@ -49,6 +49,21 @@ TEST_F(AudioTest, WaveFilesBecomeClips) {
   EXPECT_EQ(log.ErrorCount(), 2);
 }
 
+TEST_F(AudioTest, EightBitWaveSamplesAreWidenedToSixteenBits) {
+  std::string eight = Wav(8000, 1, 0);
+  // Same header with 8-bit samples: block align 1, 8 bits, three samples.
+  eight[32] = 1;
+  eight[34] = 8;
+  eight[40] = 3;
+  eight[4] = static_cast<char>(36 + 3);
+  eight += std::string("\x00\x80\xff", 3);
+  platform::AudioClip* clip = platform::LoadWavClip(world, eight, "old");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Samples(), 3);
+  EXPECT_EQ(clip->Data(), std::string("\x00\x80\x00\x00\x00\x7f", 6));
+  EXPECT_FLOAT_EQ(clip->Length(), 3.0f / 8000.0f);
+}
+
 TEST_F(AudioTest, SourcesPlayIntoTheirGroupAndTheMixerSetsOnlyExposedParameters) {
   platform::AudioMixer& mixer = Audio::CreateMixer(world, "Master", {"UI", "Music", "SFX"},
                                                    {{"MasterVolume", 0.0f}, {"SFXVolume", 0.0f}});

@@ -1,0 +1,26 @@
+"""Keeps the generated entries of content/catalog.json: the catalogue is
+kept one entry a line, so a generator drops the lines of its own label and
+writes its entries again at the end, and every other line stays as it was."""
+import json
+from pathlib import Path
+
+CATALOG = Path("content/catalog.json")
+
+
+def register(label, entries):
+    marker = json.dumps({"labels": [label]})[1:-1]  # "labels": ["<label>"]
+    lines = CATALOG.read_text().splitlines()
+    kept = [line for line in lines if marker not in line]
+    end = max(i for i, line in enumerate(kept) if line.strip() == "]")
+    body = kept[:end]
+    while body and not body[-1].strip():
+        body.pop()
+    if body and body[-1].rstrip().endswith("}"):
+        body[-1] = body[-1].rstrip() + ","
+    new = ["    " + json.dumps(e) + "," for e in entries]
+    if new:
+        new[-1] = new[-1][:-1]
+    elif body:
+        body[-1] = body[-1].rstrip().rstrip(",")
+    CATALOG.write_text("\n".join(body + new + kept[end:]) + "\n")
+    json.loads(CATALOG.read_text())  # still one JSON document

@@ -1,0 +1,994 @@
+#!/usr/bin/python3
+"""Writes the placeholder art in content/art/: PNG atlases beside the JSON
+rectangles the content service reads ({"texture": address, "sprites":
+{name: [x, y, width, height]}}, plus "borders": {name: [left, bottom,
+right, top]} for the nine-slice sprites), and registers every file in
+content/catalog.json under the label "art".
+
+Every brick colour has its own shape as well as its own hue (the hues come
+from a colour-blind-safe palette), so the board reads without colour.
+
+Needs Debian's python3-pil. Run from the repository root; the output is
+committed, nothing runs this at build time."""
+import json
+import math
+import re
+from pathlib import Path
+
+from PIL import Image, ImageDraw, ImageFont
+
+from catalog_lines import register
+
+OUT = Path("content/art")
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+SS = 4  # drawn this many times larger, then scaled down for smooth edges
+ATLAS_WIDTH = 512
+PAD = 2
+
+# A colour-blind-safe palette (Okabe and Ito) with a violet added.
+ORANGE = (230, 159, 0)
+SKY = (86, 180, 233)
+GREEN = (0, 158, 115)
+YELLOW = (240, 228, 66)
+BLUE = (0, 114, 178)
+VERMILLION = (213, 94, 0)
+PINK = (204, 121, 167)
+VIOLET = (120, 80, 190)
+GREY = (150, 150, 155)
+DARK = (40, 40, 48)
+WHITE = (255, 255, 255)
+GOLD = (236, 186, 40)
+RUBY = (200, 30, 70)
+BROWN = (140, 90, 50)
+
+
+def shade(c, f):
+    return tuple(max(0, min(255, int(v * f))) for v in c[:3])
+
+
+def rgba(c, a=255):
+    return (*c[:3], a)
+
+
+def font(px):
+    return ImageFont.truetype(FONT, max(6, int(px)))
+
+
+# --- shapes in a square of side s ------------------------------------------
+
+
+def regular(cx, cy, r, n, start=-90.0):
+    return [(cx + r * math.cos(math.radians(start + 360.0 * i / n)),
+             cy + r * math.sin(math.radians(start + 360.0 * i / n))) for i in range(n)]
+
+
+def star_points(cx, cy, r, n=5, inner=0.45):
+    pts = []
+    for i in range(2 * n):
+        rr = r if i % 2 == 0 else r * inner
+        a = math.radians(-90 + 180.0 * i / n)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return pts
+
+
+def heart_points(cx, cy, r):
+    pts = []
+    for i in range(64):
+        t = 2 * math.pi * i / 64
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        pts.append((cx + x * r / 17, cy - y * r / 17 + r * 0.1))
+    return pts
+
+
+def shape(d, kind, s, fill, outline=None, width=None, margin=0.1):
+    outline = outline or shade(fill, 0.45)
+    width = width or max(2, int(s * 0.05))
+    c = s / 2
+    r = s * (0.5 - margin)
+    if kind == "circle":
+        d.ellipse([c - r, c - r, c + r, c + r], fill=rgba(fill), outline=rgba(outline), width=width)
+        return
+    if kind == "square":
+        q = r * 0.86
+        d.rounded_rectangle([c - q, c - q, c + q, c + q], radius=s * 0.08, fill=rgba(fill), outline=rgba(outline),
+                            width=width)
+        return
+    pts = {
+        "triangle": lambda: [(c, c - r), (c + r * 0.95, c + r * 0.75), (c - r * 0.95, c + r * 0.75)],
+        "diamond": lambda: [(c, c - r), (c + r * 0.8, c), (c, c + r), (c - r * 0.8, c)],
+        "hexagon": lambda: regular(c, c, r, 6, 0.0),
+        "star": lambda: star_points(c, c, r * 1.05),
+        "heart": lambda: heart_points(c, c, r),
+    }[kind]()
+    d.polygon(pts, fill=rgba(fill))
+    d.line(pts + [pts[0]], fill=rgba(outline), width=width, joint="curve")
+
+
+def over(d, paint):
+    """Paints on a layer laid over what is drawn: drawing straight on an
+    RGBA image would replace pixels, and a translucent touch would punch a
+    hole instead of tinting."""
+    layer = Image.new("RGBA", d._image.size, (0, 0, 0, 0))
+    paint(ImageDraw.Draw(layer))
+    d._image.alpha_composite(layer)
+
+
+def shine(d, s, x=0.33, y=0.3, r=0.09):
+    over(d, lambda o: o.ellipse([s * (x - r), s * (y - r * 0.7), s * (x + r), s * (y + r * 0.7)],
+                                fill=(255, 255, 255, 130)))
+
+
+def text(d, s, label, colour=WHITE, size=0.4, y=0.5, outline=DARK):
+    f = font(s * size)
+    d.text((s / 2, s * y), label, font=f, fill=rgba(colour), anchor="mm", stroke_width=max(1, int(s * 0.02)),
+           stroke_fill=rgba(outline))
+
+
+# --- the atlas --------------------------------------------------------------
+
+
+class Atlas:
+    def __init__(self, address, file):
+        self.address = address
+        self.file = file
+        self.sprites = []  # (name, image, border)
+
+    def add(self, name, w, h, draw, border=None):
+        big = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+        draw(ImageDraw.Draw(big), w * SS, h * SS)
+        image = big.resize((w, h), Image.LANCZOS)
+        if any(n == name for n, _, _ in self.sprites):
+            raise SystemExit(f"{self.file}: sprite {name} twice")
+        self.sprites.append((name, image, border))
+
+    def square(self, name, size, draw, border=None):
+        self.add(name, size, size, lambda d, w, h: draw(d, w), border)
+
+    def write(self):
+        # Shelves, tallest first; sprites keep their order within a height.
+        order = sorted(range(len(self.sprites)), key=lambda i: -self.sprites[i][1].height)
+        x, y, shelf = PAD, PAD, 0
+        places = {}
+        for i in order:
+            img = self.sprites[i][1]
+            if x + img.width + PAD > ATLAS_WIDTH:
+                x, y, shelf = PAD, y + shelf + PAD, 0
+            places[i] = (x, y)
+            x += img.width + PAD
+            shelf = max(shelf, img.height)
+        height = y + shelf + PAD
+        sheet = Image.new("RGBA", (ATLAS_WIDTH, height), (0, 0, 0, 0))
+        rects, borders = {}, {}
+        for i, (name, img, border) in enumerate(self.sprites):
+            px, py = places[i]
+            sheet.paste(img, (px, py))
+            rects[name] = [px, py, img.width, img.height]
+            if border:
+                borders[name] = list(border)
+        OUT.mkdir(parents=True, exist_ok=True)
+        sheet.save(OUT / f"{self.file}.png", optimize=True)
+        doc = {"texture": self.texture_address(), "sprites": rects}
+        if borders:
+            doc["borders"] = borders
+        (OUT / f"{self.file}.json").write_text(json.dumps(doc, indent=1) + "\n")
+
+    def texture_address(self):
+        return self.address + ".png"
+
+    def entries(self):
+        return [
+            {"address": self.texture_address(), "type": "Texture", "file": f"art/{self.file}.png", "labels": ["art"]},
+            {"address": self.address, "type": "SpriteAtlas", "file": f"art/{self.file}.json", "labels": ["art"]},
+        ]
+
+
+# --- glyphs shared by several atlases -------------------------------------------
+
+
+def coin(colour, letter):
+    def draw(d, s):
+        shape(d, "circle", s, colour, margin=0.08)
+        r = s * 0.3
+        d.ellipse([s / 2 - r, s / 2 - r, s / 2 + r, s / 2 + r], outline=rgba(shade(colour, 0.6)), width=int(s * 0.03))
+        text(d, s, letter, WHITE, 0.34)
+        shine(d, s)
+    return draw
+
+
+def gem(colour):
+    def draw(d, s):
+        c = s / 2
+        top = [(c - s * 0.3, s * 0.3), (c + s * 0.3, s * 0.3), (c + s * 0.42, s * 0.42), (c, s * 0.88),
+               (c - s * 0.42, s * 0.42)]
+        d.polygon(top, fill=rgba(colour), outline=rgba(shade(colour, 0.45)))
+        d.line(top + [top[0]], fill=rgba(shade(colour, 0.45)), width=int(s * 0.04))
+        d.polygon([(c - s * 0.3, s * 0.3), (c + s * 0.3, s * 0.3), (c + s * 0.16, s * 0.42), (c - s * 0.16, s * 0.42)],
+                  fill=rgba(shade(colour, 1.35)))
+        d.line([(c - s * 0.16, s * 0.42), (c, s * 0.88), (c + s * 0.16, s * 0.42)], fill=rgba(shade(colour, 0.7)),
+               width=int(s * 0.02))
+    return draw
+
+
+def heart(colour=VERMILLION):
+    def draw(d, s):
+        shape(d, "heart", s, colour, margin=0.1)
+        shine(d, s, 0.32, 0.33)
+    return draw
+
+
+def star(colour=YELLOW):
+    def draw(d, s):
+        shape(d, "star", s, colour, margin=0.06)
+    return draw
+
+
+def plane(colour=SKY):
+    def draw(d, s):
+        c = s / 2
+        body = [(c, s * 0.08), (c + s * 0.07, s * 0.2), (c + s * 0.07, s * 0.42), (c + s * 0.44, s * 0.58),
+                (c + s * 0.44, s * 0.66), (c + s * 0.07, s * 0.58), (c + s * 0.06, s * 0.78), (c + s * 0.2, s * 0.88),
+                (c + s * 0.2, s * 0.93), (c, s * 0.89), (c - s * 0.2, s * 0.93), (c - s * 0.2, s * 0.88),
+                (c - s * 0.06, s * 0.78), (c - s * 0.07, s * 0.58), (c - s * 0.44, s * 0.66), (c - s * 0.44, s * 0.58),
+                (c - s * 0.07, s * 0.42), (c - s * 0.07, s * 0.2)]
+        d.polygon(body, fill=rgba(colour))
+        d.line(body + [body[0]], fill=rgba(shade(colour, 0.4)), width=int(s * 0.035), joint="curve")
+    return draw
+
+
+def mirror_ball(d, s):
+    c, r = s / 2, s * 0.42
+    d.ellipse([c - r, c - r, c + r, c + r], fill=rgba((200, 205, 215)), outline=rgba(DARK), width=int(s * 0.04))
+    for i in range(1, 6):
+        y = c - r + 2 * r * i / 6
+        half = math.sqrt(max(0.0, r * r - (y - c) ** 2))
+        d.line([(c - half, y), (c + half, y)], fill=rgba((110, 115, 130)), width=int(s * 0.015))
+    for i in range(1, 6):
+        x = c - r + 2 * r * i / 6
+        half = math.sqrt(max(0.0, r * r - (x - c) ** 2))
+        d.line([(x, c - half), (x, c + half)], fill=rgba((110, 115, 130)), width=int(s * 0.015))
+    for (x, y, col) in ((0.36, 0.34, PINK), (0.6, 0.45, SKY), (0.45, 0.64, YELLOW), (0.66, 0.3, GREEN)):
+        d.rectangle([s * x, s * y, s * (x + 0.07), s * (y + 0.07)], fill=rgba(col))
+    d.polygon(star_points(s * 0.78, s * 0.2, s * 0.12, 4, 0.3), fill=rgba(WHITE))
+
+
+def bomb(d, s):
+    c = s / 2
+    r = s * 0.33
+    d.ellipse([c - r, c - r + s * 0.08, c + r, c + r + s * 0.08], fill=rgba(DARK), outline=rgba((10, 10, 10)),
+              width=int(s * 0.03))
+    d.rectangle([c - s * 0.08, s * 0.2, c + s * 0.08, s * 0.3], fill=rgba(GREY))
+    d.line([(c, s * 0.2), (c + s * 0.12, s * 0.1)], fill=rgba(BROWN), width=int(s * 0.04))
+    d.polygon(star_points(c + s * 0.18, s * 0.1, s * 0.1, 6, 0.4), fill=rgba(ORANGE))
+    shine(d, s, 0.38, 0.48, 0.08)
+
+
+def missile(horizontal):
+    def draw(d, s):
+        c = s / 2
+        shape(d, "circle", s, YELLOW, margin=0.06)
+        w = s * 0.09
+        d.rectangle([s * 0.26, c - w, s * 0.74, c + w], fill=rgba(VERMILLION))
+        d.polygon([(s * 0.1, c), (s * 0.3, c - s * 0.18), (s * 0.3, c + s * 0.18)], fill=rgba(VERMILLION))
+        d.polygon([(s * 0.9, c), (s * 0.7, c - s * 0.18), (s * 0.7, c + s * 0.18)], fill=rgba(VERMILLION))
+        d.line([(s * 0.1, c), (s * 0.3, c - s * 0.18), (s * 0.3, c - w), (s * 0.7, c - w), (s * 0.7, c - s * 0.18),
+                (s * 0.9, c), (s * 0.7, c + s * 0.18), (s * 0.7, c + w), (s * 0.3, c + w), (s * 0.3, c + s * 0.18),
+                (s * 0.1, c)], fill=rgba(DARK), width=int(s * 0.03))
+    if horizontal:
+        return draw
+
+    def rotated(d, s):
+        layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+        draw(ImageDraw.Draw(layer), s)
+        d._image.alpha_composite(layer.rotate(90))
+    return rotated
+
+
+def card(colour, label, caption=None, glyph=None):
+    """An icon on a rounded card: a glyph or a big label, a caption below."""
+    def draw(d, s):
+        m = s * 0.06
+        d.rounded_rectangle([m, m, s - m, s - m], radius=s * 0.16, fill=rgba(colour),
+                            outline=rgba(shade(colour, 0.5)), width=int(s * 0.04))
+        if glyph:
+            layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+            glyph(ImageDraw.Draw(layer), s)
+            small = layer.resize((int(s * 0.7), int(s * 0.7)), Image.LANCZOS)
+            d._image.alpha_composite(small, (int(s * 0.15), int(s * (0.06 if caption else 0.15))))
+        elif label:
+            text(d, s, label, WHITE, 0.36 if len(label) < 3 else 0.26, 0.44 if caption else 0.5)
+        if caption:
+            text(d, s, caption, WHITE, 0.2, 0.82)
+    return draw
+
+
+def gear(d, s):
+    c = s / 2
+    pts = []
+    for i in range(16):
+        r = s * (0.42 if i % 2 == 0 else 0.32)
+        for k in (-1, 1):
+            a = math.radians(360.0 * i / 16 + k * 360.0 / 64)
+            pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+    d.polygon(pts, fill=rgba(GREY), outline=rgba(DARK))
+    d.line(pts + [pts[0]], fill=rgba(DARK), width=int(s * 0.03))
+    r = s * 0.13
+    d.ellipse([c - r, c - r, c + r, c + r], fill=rgba(DARK))
+
+
+def lock(d, s):
+    c = s / 2
+    d.arc([c - s * 0.2, s * 0.12, c + s * 0.2, s * 0.56], 180, 360, fill=rgba(GREY), width=int(s * 0.09))
+    d.line([(c - s * 0.2, s * 0.34), (c - s * 0.2, s * 0.46)], fill=rgba(GREY), width=int(s * 0.09))
+    d.line([(c + s * 0.2, s * 0.34), (c + s * 0.2, s * 0.46)], fill=rgba(GREY), width=int(s * 0.09))
+    d.rounded_rectangle([s * 0.2, s * 0.44, s * 0.8, s * 0.9], radius=s * 0.06, fill=rgba(GOLD),
+                        outline=rgba(shade(GOLD, 0.5)), width=int(s * 0.04))
+    d.ellipse([c - s * 0.06, s * 0.58, c + s * 0.06, s * 0.7], fill=rgba(DARK))
+    d.rectangle([c - s * 0.025, s * 0.66, c + s * 0.025, s * 0.8], fill=rgba(DARK))
+
+
+def close(d, s):
+    shape(d, "circle", s, VERMILLION, margin=0.08)
+    w = int(s * 0.1)
+    d.line([(s * 0.32, s * 0.32), (s * 0.68, s * 0.68)], fill=rgba(WHITE), width=w)
+    d.line([(s * 0.68, s * 0.32), (s * 0.32, s * 0.68)], fill=rgba(WHITE), width=w)
+
+
+def back(d, s):
+    shape(d, "circle", s, BLUE, margin=0.08)
+    d.polygon([(s * 0.24, s * 0.5), (s * 0.5, s * 0.26), (s * 0.5, s * 0.4), (s * 0.76, s * 0.4), (s * 0.76, s * 0.6),
+               (s * 0.5, s * 0.6), (s * 0.5, s * 0.74)], fill=rgba(WHITE))
+
+
+def plus(d, s):
+    shape(d, "circle", s, GREEN, margin=0.08)
+    w = int(s * 0.12)
+    d.line([(s * 0.5, s * 0.26), (s * 0.5, s * 0.74)], fill=rgba(WHITE), width=w)
+    d.line([(s * 0.26, s * 0.5), (s * 0.74, s * 0.5)], fill=rgba(WHITE), width=w)
+
+
+def check(d, s):
+    shape(d, "circle", s, GREEN, margin=0.08)
+    d.line([(s * 0.28, s * 0.52), (s * 0.44, s * 0.68), (s * 0.74, s * 0.34)], fill=rgba(WHITE), width=int(s * 0.11),
+           joint="curve")
+
+
+def mail(d, s):
+    d.rounded_rectangle([s * 0.1, s * 0.24, s * 0.9, s * 0.78], radius=s * 0.05, fill=rgba((245, 240, 225)),
+                        outline=rgba(DARK), width=int(s * 0.04))
+    d.line([(s * 0.1, s * 0.26), (s * 0.5, s * 0.56), (s * 0.9, s * 0.26)], fill=rgba(DARK), width=int(s * 0.04))
+
+
+def info(d, s):
+    shape(d, "circle", s, SKY, margin=0.08)
+    text(d, s, "i", WHITE, 0.5)
+
+
+def clock(d, s):
+    shape(d, "circle", s, (245, 240, 225), outline=DARK, margin=0.08)
+    d.line([(s * 0.5, s * 0.5), (s * 0.5, s * 0.24)], fill=rgba(DARK), width=int(s * 0.06))
+    d.line([(s * 0.5, s * 0.5), (s * 0.7, s * 0.58)], fill=rgba(DARK), width=int(s * 0.05))
+
+
+def swap(d, s):
+    shape(d, "circle", s, SKY, margin=0.08)
+    d.polygon([(s * 0.2, s * 0.38), (s * 0.42, s * 0.2), (s * 0.42, s * 0.3), (s * 0.78, s * 0.3), (s * 0.78, s * 0.46),
+               (s * 0.42, s * 0.46), (s * 0.42, s * 0.56)], fill=rgba(WHITE))
+    d.polygon([(s * 0.8, s * 0.62), (s * 0.58, s * 0.44), (s * 0.58, s * 0.54), (s * 0.22, s * 0.54),
+               (s * 0.22, s * 0.7), (s * 0.58, s * 0.7), (s * 0.58, s * 0.8)], fill=rgba(DARK))
+
+
+def hammer(d, s):
+    d.line([(s * 0.3, s * 0.84), (s * 0.62, s * 0.36)], fill=rgba(BROWN), width=int(s * 0.1))
+    head = [(s * 0.4, s * 0.2), (s * 0.62, s * 0.06), (s * 0.9, s * 0.46), (s * 0.68, s * 0.6)]
+    d.polygon(head, fill=rgba(GREY))
+    d.line(head + [head[0]], fill=rgba(DARK), width=int(s * 0.04))
+
+
+def sphere_hit(d, s):
+    d.polygon(star_points(s / 2, s / 2, s * 0.46, 8, 0.6), fill=rgba(ORANGE))
+    r = s * 0.24
+    d.ellipse([s / 2 - r, s / 2 - r, s / 2 + r, s / 2 + r], fill=rgba(VIOLET), outline=rgba(DARK), width=int(s * 0.03))
+    shine(d, s, 0.44, 0.42, 0.07)
+
+
+def bomb_missile(d, s):
+    layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+    missile(True)(ImageDraw.Draw(layer), s)
+    d._image.alpha_composite(layer.resize((int(s * 0.6), int(s * 0.6)), Image.LANCZOS), (int(s * 0.4), int(s * 0.4)))
+    layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+    bomb(ImageDraw.Draw(layer), s)
+    d._image.alpha_composite(layer.resize((int(s * 0.66), int(s * 0.66)), Image.LANCZOS), (0, 0))
+
+
+def clay(n):
+    def draw(d, s):
+        colours = [BROWN, ORANGE, PINK, SKY, GREEN]
+        blob = [(s * (0.5 + 0.38 * math.cos(a) * (1 + 0.08 * math.sin(3 * a))),
+                 s * (0.55 + 0.32 * math.sin(a) * (1 + 0.08 * math.cos(2 * a)))) for a in
+                [2 * math.pi * i / 40 for i in range(40)]]
+        col = colours[(n - 1) % len(colours)]
+        d.polygon(blob, fill=rgba(col))
+        d.line(blob + [blob[0]], fill=rgba(shade(col, 0.45)), width=int(s * 0.04))
+        text(d, s, str(n), WHITE, 0.36, 0.56)
+    return draw
+
+
+def wheel(d, s):
+    c, r = s / 2, s * 0.42
+    cols = [VERMILLION, YELLOW, GREEN, SKY, BLUE, PINK]
+    for i, col in enumerate(cols):
+        d.pieslice([c - r, c - r, c + r, c + r], i * 60 - 90, (i + 1) * 60 - 90, fill=rgba(col))
+    d.ellipse([c - r, c - r, c + r, c + r], outline=rgba(DARK), width=int(s * 0.04))
+    d.ellipse([c - s * 0.07, c - s * 0.07, c + s * 0.07, c + s * 0.07], fill=rgba(WHITE), outline=rgba(DARK))
+    d.polygon([(c, s * 0.02), (c - s * 0.06, s * 0.12), (c + s * 0.06, s * 0.12)], fill=rgba(DARK))
+
+
+def pumpkin(d, s):
+    for dx in (-0.16, 0.16, 0.0):
+        d.ellipse([s * (0.22 + dx), s * 0.28, s * (0.78 + dx), s * 0.88], fill=rgba(ORANGE),
+                  outline=rgba(shade(ORANGE, 0.5)), width=int(s * 0.03))
+    d.rectangle([s * 0.46, s * 0.14, s * 0.54, s * 0.3], fill=rgba(GREEN))
+    d.polygon([(s * 0.34, s * 0.5), (s * 0.42, s * 0.5), (s * 0.38, s * 0.42)], fill=rgba(DARK))
+    d.polygon([(s * 0.58, s * 0.5), (s * 0.66, s * 0.5), (s * 0.62, s * 0.42)], fill=rgba(DARK))
+    d.polygon([(s * 0.34, s * 0.64), (s * 0.66, s * 0.64), (s * 0.5, s * 0.76)], fill=rgba(DARK))
+
+
+def pile(draw_one, n):
+    def draw(d, s):
+        spots = [(0.5, 0.55), (0.3, 0.62), (0.7, 0.62), (0.4, 0.36), (0.6, 0.36)][:n]
+        for (x, y) in sorted(spots, key=lambda p: p[1]):
+            layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+            draw_one(ImageDraw.Draw(layer), s)
+            small = layer.resize((int(s * 0.5), int(s * 0.5)), Image.LANCZOS)
+            d._image.alpha_composite(small, (int(s * (x - 0.25)), int(s * (y - 0.25))))
+        text(d, s, str(n), WHITE, 0.22, 0.88)
+    return draw
+
+
+def shirt(d, s):
+    pts = [(s * 0.3, s * 0.16), (s * 0.42, s * 0.2), (s * 0.58, s * 0.2), (s * 0.7, s * 0.16), (s * 0.92, s * 0.36),
+           (s * 0.8, s * 0.48), (s * 0.72, s * 0.42), (s * 0.72, s * 0.86), (s * 0.28, s * 0.86), (s * 0.28, s * 0.42),
+           (s * 0.2, s * 0.48), (s * 0.08, s * 0.36)]
+    d.polygon(pts, fill=rgba(PINK))
+    d.line(pts + [pts[0]], fill=rgba(shade(PINK, 0.45)), width=int(s * 0.04))
+
+
+def chair(d, s):
+    col = BROWN
+    d.rectangle([s * 0.28, s * 0.12, s * 0.72, s * 0.5], fill=rgba(col), outline=rgba(DARK), width=int(s * 0.03))
+    d.rectangle([s * 0.22, s * 0.5, s * 0.78, s * 0.6], fill=rgba(shade(col, 1.3)), outline=rgba(DARK),
+                width=int(s * 0.03))
+    for x in (0.26, 0.68):
+        d.rectangle([s * x, s * 0.6, s * (x + 0.06), s * 0.9], fill=rgba(DARK))
+
+
+def skill_box(d, s):
+    d.rectangle([s * 0.14, s * 0.34, s * 0.86, s * 0.88], fill=rgba(VIOLET), outline=rgba(DARK), width=int(s * 0.04))
+    d.rectangle([s * 0.1, s * 0.24, s * 0.9, s * 0.38], fill=rgba(shade(VIOLET, 1.3)), outline=rgba(DARK),
+                width=int(s * 0.04))
+    d.polygon(star_points(s * 0.5, s * 0.62, s * 0.18), fill=rgba(YELLOW))
+
+
+def smiley(d, s):
+    shape(d, "circle", s, YELLOW, margin=0.08)
+    d.ellipse([s * 0.34, s * 0.34, s * 0.42, s * 0.46], fill=rgba(DARK))
+    d.ellipse([s * 0.58, s * 0.34, s * 0.66, s * 0.46], fill=rgba(DARK))
+    d.arc([s * 0.3, s * 0.36, s * 0.7, s * 0.72], 20, 160, fill=rgba(DARK), width=int(s * 0.05))
+
+
+def shield(colour):
+    def draw(d, s):
+        pts = [(s * 0.5, s * 0.08), (s * 0.86, s * 0.2), (s * 0.8, s * 0.6), (s * 0.5, s * 0.92), (s * 0.2, s * 0.6),
+               (s * 0.14, s * 0.2)]
+        d.polygon(pts, fill=rgba(colour))
+        d.line(pts + [pts[0]], fill=rgba(shade(colour, 0.45)), width=int(s * 0.05))
+    return draw
+
+
+# --- the atlases ------------------------------------------------------------------
+
+BRICKS = [  # the sprite, its shape, its hue (BRICK_1 .. BRICK_7)
+    ("Block1", "heart", PINK),
+    ("Block2", "circle", ORANGE),
+    ("Block3", "square", BLUE),
+    ("Block4", "triangle", VERMILLION),
+    ("Block5", "diamond", VIOLET),
+    ("Block6", "hexagon", GREEN),
+    ("Block7", "star", YELLOW),
+]
+
+
+def theme_atlas():
+    a = Atlas("Assets/Contents/Remote/Preload/UI/Normal/Atlas_UI_Normal", "atlas_ui_normal")
+    for name, kind, colour in BRICKS:
+        def brick(d, s, kind=kind, colour=colour):
+            shape(d, kind, s, colour)
+            x, y = {"triangle": (0.44, 0.5), "diamond": (0.42, 0.36), "star": (0.44, 0.42),
+                    "heart": (0.3, 0.34)}.get(kind, (0.33, 0.3))
+            shine(d, s, x, y, 0.07)
+        a.square(name, 64, brick)
+    a.square("RowMissile", 64, missile(True))
+    a.square("ColMissile", 64, missile(False))
+    a.square("Bomb", 64, bomb)
+    a.square("AirPlane", 64, plane())
+    a.square("MirrorBall", 64, mirror_ball)
+
+    def chain(d, s):
+        # Two chains crossing the cell, links turned along each diagonal.
+        for flip in (False, True):
+            layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+            o = ImageDraw.Draw(layer)
+            for i in range(6):
+                x = s * (0.1 + 0.16 * i)
+                rect = [x - s * 0.1, s / 2 - s * 0.06, x + s * 0.1, s / 2 + s * 0.06]
+                o.ellipse(rect, outline=rgba(DARK), width=int(s * 0.06))
+                o.ellipse(rect, outline=rgba((185, 185, 195)), width=int(s * 0.035))
+            d._image.alpha_composite(layer.rotate(-45 if flip else 45, resample=Image.BICUBIC))
+    a.square("T_Chain_Type01", 64, chain)
+
+    def ice(d, s):
+        d.rounded_rectangle([s * 0.04, s * 0.04, s * 0.96, s * 0.96], radius=s * 0.1, fill=(190, 230, 255, 150),
+                            outline=rgba(WHITE), width=int(s * 0.05))
+        d.line([(s * 0.2, s * 0.3), (s * 0.42, s * 0.46), (s * 0.36, s * 0.7)], fill=rgba(WHITE), width=int(s * 0.03))
+        d.line([(s * 0.42, s * 0.46), (s * 0.74, s * 0.38)], fill=rgba(WHITE), width=int(s * 0.03))
+    a.square("T_Ice_Type01", 64, ice)
+
+    def turn(d, s):
+        w = int(s * 0.08)
+        d.arc([s * 0.14, s * 0.14, s * 0.86, s * 0.86], 200, 340, fill=rgba(GREEN), width=w)
+        d.arc([s * 0.14, s * 0.14, s * 0.86, s * 0.86], 20, 160, fill=rgba(GREEN), width=w)
+        d.polygon([(s * 0.86, s * 0.26), (s * 0.92, s * 0.5), (s * 0.7, s * 0.42)], fill=rgba(GREEN))
+        d.polygon([(s * 0.14, s * 0.74), (s * 0.08, s * 0.5), (s * 0.3, s * 0.58)], fill=rgba(GREEN))
+    a.square("T_Item_Change", 64, turn)
+
+    def armor(d, s):
+        d.rounded_rectangle([s * 0.04, s * 0.04, s * 0.96, s * 0.96], radius=s * 0.08, outline=rgba((120, 125, 135)),
+                            width=int(s * 0.12))
+        for (x, y) in ((0.1, 0.1), (0.9, 0.1), (0.1, 0.9), (0.9, 0.9), (0.5, 0.1), (0.5, 0.9), (0.1, 0.5), (0.9, 0.5)):
+            d.ellipse([s * (x - 0.04), s * (y - 0.04), s * (x + 0.04), s * (y + 0.04)], fill=rgba(WHITE))
+    a.square("T_Armor_Type01", 64, armor)
+
+    def cookie(d, s):
+        shape(d, "circle", s, (210, 160, 100), margin=0.08)
+        for (x, y) in ((0.36, 0.36), (0.62, 0.4), (0.44, 0.62), (0.66, 0.64), (0.3, 0.56)):
+            d.ellipse([s * (x - 0.05), s * (y - 0.04), s * (x + 0.05), s * (y + 0.04)], fill=rgba((80, 45, 20)))
+    a.square("T_Cookie_Type01", 64, cookie)
+
+    def note(d, s):
+        d.ellipse([s * 0.2, s * 0.6, s * 0.46, s * 0.82], fill=rgba(DARK))
+        d.line([(s * 0.44, s * 0.7), (s * 0.44, s * 0.16)], fill=rgba(DARK), width=int(s * 0.06))
+        d.polygon([(s * 0.44, s * 0.16), (s * 0.76, s * 0.3), (s * 0.76, s * 0.42), (s * 0.44, s * 0.3)],
+                  fill=rgba(DARK))
+    a.square("T_Mission_Type01", 64, note)
+
+    def bat(d, s):
+        pts = [(0.5, 0.36), (0.58, 0.26), (0.6, 0.36), (0.9, 0.28), (0.82, 0.46), (0.72, 0.44), (0.66, 0.58),
+               (0.56, 0.5), (0.5, 0.62), (0.44, 0.5), (0.34, 0.58), (0.28, 0.44), (0.18, 0.46), (0.1, 0.28),
+               (0.4, 0.36), (0.42, 0.26)]
+        pts = [(s * x, s * y) for x, y in pts]
+        d.polygon(pts, fill=rgba((70, 40, 90)))
+        d.line(pts + [pts[0]], fill=rgba(DARK), width=int(s * 0.025))
+        d.ellipse([s * 0.45, s * 0.38, s * 0.49, s * 0.42], fill=rgba(YELLOW))
+        d.ellipse([s * 0.51, s * 0.38, s * 0.55, s * 0.42], fill=rgba(YELLOW))
+    a.square("T_Bat_Typr01", 64, bat)
+
+    def pepper(d, s):
+        d.ellipse([s * 0.24, s * 0.26, s * 0.76, s * 0.9], fill=rgba((220, 40, 30)), outline=rgba(DARK),
+                  width=int(s * 0.03))
+        d.rectangle([s * 0.46, s * 0.1, s * 0.54, s * 0.3], fill=rgba(GREEN))
+        shine(d, s, 0.4, 0.45, 0.07)
+    a.square("T_Pimento_Type01", 64, pepper)
+
+    def maker_frame(d, s):
+        d.rounded_rectangle([s * 0.04, s * 0.04, s * 0.96, s * 0.96], radius=s * 0.12, outline=rgba(GOLD),
+                            width=int(s * 0.08))
+    a.square("T_MakerFrame", 64, maker_frame)
+    return a
+
+
+def obstacles_atlas():
+    a = Atlas("Assets/Contents/Local/Art/Atlas_BoardObstacles", "atlas_board_obstacles")
+
+    def stone(d, w, h, colour=GREY):
+        pts = [(w * 0.16, h * 0.3), (w * 0.4, h * 0.1), (w * 0.78, h * 0.14), (w * 0.92, h * 0.46), (w * 0.8, h * 0.86),
+               (w * 0.36, h * 0.92), (w * 0.08, h * 0.66)]
+        d.polygon(pts, fill=rgba(colour))
+        d.line(pts + [pts[0]], fill=rgba(shade(colour, 0.45)), width=int(min(w, h) * 0.05))
+        d.line([(w * 0.4, h * 0.4), (w * 0.56, h * 0.56), (w * 0.5, h * 0.7)], fill=rgba(shade(colour, 0.6)),
+               width=int(min(w, h) * 0.03))
+
+    def steak(d, s):
+        d.ellipse([s * 0.1, s * 0.22, s * 0.9, s * 0.84], fill=rgba((170, 60, 50)), outline=rgba((90, 30, 25)),
+                  width=int(s * 0.04))
+        d.ellipse([s * 0.3, s * 0.38, s * 0.5, s * 0.56], fill=rgba((245, 235, 220)))
+    a.square("Prop_Steak", 64, steak)
+
+    def box(d, s):
+        d.rectangle([s * 0.1, s * 0.18, s * 0.9, s * 0.88], fill=rgba((200, 160, 110)), outline=rgba(BROWN),
+                    width=int(s * 0.04))
+        d.rectangle([s * 0.42, s * 0.18, s * 0.58, s * 0.88], fill=rgba((230, 210, 160)))
+    a.square("Prop_DeliveryBox", 64, box)
+    a.square("Prop_Stone", 64, lambda d, s: stone(d, s, s))
+
+    def gift(d, s):
+        d.rectangle([s * 0.12, s * 0.3, s * 0.88, s * 0.9], fill=rgba(VERMILLION), outline=rgba(DARK),
+                    width=int(s * 0.03))
+        d.rectangle([s * 0.44, s * 0.3, s * 0.56, s * 0.9], fill=rgba(YELLOW))
+        d.rectangle([s * 0.12, s * 0.5, s * 0.88, s * 0.6], fill=rgba(YELLOW))
+        d.ellipse([s * 0.28, s * 0.12, s * 0.5, s * 0.32], outline=rgba(YELLOW), width=int(s * 0.06))
+        d.ellipse([s * 0.5, s * 0.12, s * 0.72, s * 0.32], outline=rgba(YELLOW), width=int(s * 0.06))
+    a.square("Prop_GiftBox", 64, gift)
+    a.add("Prop_MiddleStoneV", 64, 128, lambda d, w, h: stone(d, w, h, (130, 130, 140)))
+    a.add("Prop_MiddleStoneH", 128, 64, lambda d, w, h: stone(d, w, h, (130, 130, 140)))
+
+    def thread(d, s):
+        shape(d, "circle", s, PINK, margin=0.08)
+        for k in range(4):
+            d.arc([s * (0.16 + 0.05 * k), s * 0.16, s * (0.84 - 0.05 * k), s * 0.84], 200 + 20 * k, 340 - 10 * k,
+                  fill=rgba(shade(PINK, 0.6)), width=int(s * 0.02))
+    a.square("Prop_BigThread", 128, thread)
+
+    def basket(d, s):
+        thread(d, s)
+        d.rectangle([s * 0.1, s * 0.5, s * 0.9, s * 0.92], fill=rgba((180, 130, 70)), outline=rgba(BROWN),
+                    width=int(s * 0.03))
+        for k in range(1, 6):
+            d.line([(s * (0.1 + 0.8 * k / 6), s * 0.5), (s * (0.1 + 0.8 * k / 6), s * 0.92)], fill=rgba(BROWN),
+                   width=int(s * 0.02))
+    a.square("Prop_BigThreadBasket", 128, basket)
+
+    def glass(inner):
+        def draw(d, s):
+            d.rounded_rectangle([s * 0.06, s * 0.06, s * 0.94, s * 0.94], radius=s * 0.08, fill=(200, 240, 255, 110))
+            layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+            inner(ImageDraw.Draw(layer), s)
+            d._image.alpha_composite(layer.resize((int(s * 0.6), int(s * 0.6)), Image.LANCZOS),
+                                     (int(s * 0.2), int(s * 0.2)))
+            d.rounded_rectangle([s * 0.06, s * 0.06, s * 0.94, s * 0.94], radius=s * 0.08,
+                                outline=rgba((120, 200, 230)), width=int(s * 0.05))
+            d.line([(s * 0.2, s * 0.3), (s * 0.3, s * 0.2)], fill=rgba(WHITE), width=int(s * 0.04))
+        return draw
+    a.square("Prop_BrickGlassBox", 64, glass(lambda d, s: shape(d, "square", s, BLUE)))
+
+    def gold_note(d, s):
+        coin(GOLD, "")(d, s)
+        d.ellipse([s * 0.32, s * 0.56, s * 0.5, s * 0.7], fill=rgba(DARK))
+        d.line([(s * 0.49, s * 0.63), (s * 0.49, s * 0.28)], fill=rgba(DARK), width=int(s * 0.05))
+        d.line([(s * 0.49, s * 0.28), (s * 0.66, s * 0.36)], fill=rgba(DARK), width=int(s * 0.05))
+    a.square("Prop_GoldNote", 64, gold_note)
+    a.square("Prop_SkillGlassBox", 64, glass(star(ORANGE)))
+    a.square("Prop_BigStone", 128, lambda d, s: stone(d, s, s, (110, 110, 120)))
+
+    def tile(fill, extra=None):
+        def draw(d, s):
+            d.rectangle([0, 0, s - 1, s - 1], fill=rgba(fill[:3], fill[3] if len(fill) > 3 else 255))
+            if extra:
+                extra(d, s)
+        return draw
+
+    def blades(d, s):
+        for i in range(6):
+            x = s * (0.12 + 0.15 * i)
+            d.polygon([(x, s * 0.8), (x + s * 0.05, s * 0.5), (x + s * 0.1, s * 0.8)], fill=rgba(shade(GREEN, 0.6)))
+    a.square("Tile_Grass", 64, tile((120, 200, 90), blades))
+
+    def drips(d, s):
+        for x in (0.2, 0.5, 0.8):
+            d.ellipse([s * (x - 0.08), s * 0.3, s * (x + 0.08), s * 0.52], fill=rgba((255, 200, 60)))
+    a.square("Tile_Honey", 64, tile((230, 160, 30), drips))
+
+    def bubbles(n, thick):
+        def draw(d, s):
+            spots = [(0.5, 0.5, 0.4)] if n == 1 else [(0.34, 0.4, 0.28), (0.64, 0.64, 0.28)]
+            for (x, y, r) in spots:
+                d.ellipse([s * (x - r), s * (y - r), s * (x + r), s * (y + r)], fill=(180, 220, 255, 120),
+                          outline=rgba((90, 150, 220)), width=int(s * (0.08 if thick else 0.035)))
+                shine(d, s, x - r * 0.4, y - r * 0.4, 0.06)
+        return draw
+    a.square("Tile_Bubble", 64, bubbles(1, False))
+    a.square("Tile_SuperBubble", 64, bubbles(1, True))
+    a.square("Tile_BubbleTwo", 64, bubbles(2, False))
+    a.square("Tile_SuperBubbleTwo", 64, bubbles(2, True))
+
+    def planks(dark):
+        def draw(d, s):
+            col = (150, 100, 60) if dark else (200, 150, 95)
+            for i in range(3):
+                d.rectangle([s * 0.02, s * (0.02 + 0.32 * i), s * 0.98, s * (0.32 + 0.32 * i)], fill=rgba(col),
+                            outline=rgba(shade(col, 0.5)), width=int(s * 0.03))
+            if dark:
+                for (x, y) in ((0.1, 0.17), (0.9, 0.17), (0.1, 0.49), (0.9, 0.49), (0.1, 0.81), (0.9, 0.81)):
+                    d.ellipse([s * (x - 0.04), s * (y - 0.04), s * (x + 0.04), s * (y + 0.04)], fill=rgba(GREY))
+        return draw
+    a.square("Tile_Cover", 64, planks(False))
+    a.square("Tile_SuperCover", 64, planks(True))
+    a.square("Board_Cell", 64, tile((235, 228, 210)))
+    a.square("Board_CellAlt", 64, tile((222, 214, 194)))
+    a.square("Board_Hole", 64, tile((30, 30, 40, 200)))
+    a.add("Board_Barrier_H", 64, 12, lambda d, w, h: d.rounded_rectangle([0, 0, w - 1, h - 1], radius=h / 2,
+                                                                            fill=rgba(BROWN), outline=rgba(DARK),
+                                                                            width=int(h * 0.15)))
+    a.add("Board_Barrier_V", 12, 64, lambda d, w, h: d.rounded_rectangle([0, 0, w - 1, h - 1], radius=w / 2,
+                                                                            fill=rgba(BROWN), outline=rgba(DARK),
+                                                                            width=int(w * 0.15)))
+
+    def frame(d, s):
+        d.rounded_rectangle([0, 0, s - 1, s - 1], radius=s * 0.2, fill=(70, 50, 40, 255))
+        d.rounded_rectangle([s * 0.12, s * 0.12, s * 0.88, s * 0.88], radius=s * 0.1, fill=(245, 238, 220, 255))
+    a.square("Board_Frame", 96, frame, border=(24, 24, 24, 24))
+    return a
+
+
+def panel(fill, edge, radius=0.22, inset=0.08):
+    def draw(d, w, h):
+        s = min(w, h)
+        d.rounded_rectangle([0, 0, w - 1, h - 1], radius=s * radius, fill=rgba(edge))
+        m = s * inset
+        d.rounded_rectangle([m, m, w - 1 - m, h - 1 - m], radius=s * (radius - inset * 0.8), fill=rgba(fill[:3],
+                            fill[3] if len(fill) > 3 else 255))
+    return draw
+
+
+def button(colour):
+    def draw(d, w, h):
+        r = h * 0.3
+        d.rounded_rectangle([0, h * 0.06, w - 1, h - 1], radius=r, fill=rgba(shade(colour, 0.6)))
+        d.rounded_rectangle([0, 0, w - 1, h * 0.9], radius=r, fill=rgba(colour), outline=rgba(shade(colour, 0.5)),
+                            width=int(h * 0.05))
+        over(d, lambda o: o.rounded_rectangle([w * 0.06, h * 0.1, w * 0.94, h * 0.36], radius=h * 0.12,
+                                              fill=(255, 255, 255, 80)))
+    return draw
+
+
+def ui_atlas():
+    a = Atlas("Assets/Contents/Local/Art/Atlas_UI_Common", "atlas_ui_common")
+    for name, colour in (("Green", GREEN), ("Blue", BLUE), ("Yellow", ORANGE), ("Red", VERMILLION),
+                         ("Disabled", GREY)):
+        a.add(f"T_GUI_Button_{name}", 160, 64, button(colour), border=(24, 24, 24, 24))
+    a.add("T_GUI_Panel_Popup", 96, 96, panel((250, 244, 228), (120, 80, 50)), border=(28, 28, 28, 28))
+    a.add("T_GUI_Panel_Dark", 96, 96, panel((30, 30, 40, 220), (20, 20, 25, 240)), border=(28, 28, 28, 28))
+    a.add("T_GUI_Panel_Row", 96, 48, panel((255, 255, 255), (200, 190, 170), 0.3, 0.1), border=(16, 16, 16, 16))
+    a.add("T_GUI_Panel_Title", 160, 48, panel(ORANGE, shade(ORANGE, 0.5), 0.4, 0.1), border=(24, 20, 24, 20))
+    a.add("T_GUI_Bar_Back", 64, 24, panel((60, 50, 50), (30, 25, 25), 0.5, 0.15), border=(10, 10, 10, 10))
+    a.add("T_GUI_Bar_Fill", 64, 24, panel(GREEN, shade(GREEN, 0.6), 0.5, 0.15), border=(10, 10, 10, 10))
+    a.add("T_GUI_White", 8, 8, lambda d, w, h: d.rectangle([0, 0, w, h], fill=rgba(WHITE)))
+    icons = {
+        "T_GUI_Icon_Gold": coin(GOLD, "G"),
+        "T_GUI_Icon_Ruby": gem(RUBY),
+        "T_GUI_Icon_Heart": heart(),
+        "T_GUI_Icon_Star": star(),
+        "T_GUI_Icon_Lock": lock,
+        "T_GUI_Icon_Close": close,
+        "T_GUI_Icon_Back": back,
+        "T_GUI_Icon_Settings": gear,
+        "T_GUI_Icon_Plus": plus,
+        "T_GUI_Icon_Check": check,
+        "T_GUI_Icon_Mail": mail,
+        "T_GUI_Icon_Info": info,
+        "T_GUI_Icon_Time": clock,
+    }
+    for name, draw in icons.items():
+        a.square(name, 64, draw)
+    return a
+
+
+def point_atlas():
+    a = Atlas("Assets/Contents/Remote/Preload/UI/PointIcon/Atlas_PointIcon", "atlas_point_icon")
+    icons = {
+        "T_GUI_Icon_Gold": coin(GOLD, "G"),
+        "T_GUI_Icon_Ruby": gem(RUBY),
+        "T_GUI_Icon_Heart": heart(),
+        "T_GUI_Icon_StoryCoin": coin(VIOLET, "S"),
+        "T_GUI_Icon_AirPlane": card(SKY, None, None, plane(WHITE)),
+        "T_GUI_Icon_MirrorBall": card(VIOLET, None, None, mirror_ball),
+        "T_GUI_Icon_Swap": swap,
+        "T_GUI_Icon_OneHit": card(ORANGE, None, None, hammer),
+        "T_GUI_Icon_SphereHit": sphere_hit,
+        "T_icon_bomb_missile": bomb_missile,
+        "T_GUI_Icon_PuzzleTime": clock,
+        "T_GUI_Icon_ExchangeEvent_Coin": coin(GREEN, "E"),
+        "T_GUI_Icon_RouletteEvent_Point": wheel,
+        "T_GUI_Icon_Halloween": pumpkin,
+        "T_GUI_Reward_Costume": card(SKY, None, None, shirt),
+        "T_GUI_Reward_Furniture": card(GREEN, None, None, chair),
+        "T_GUI_Reward_Emoticon": smiley,
+        "T_Icon_Reward_SkillBox": skill_box,
+    }
+    for n in range(1, 6):
+        icons[f"T_GUI_Icon_Clay_{n}"] = clay(n)
+    for n in range(1, 6):
+        icons[f"T_Global_Shop_Coin_Lv{n:02d}"] = pile(coin(GOLD, "G"), n)
+        icons[f"T_Global_Shop_Ruby_Lv{n:02d}"] = pile(gem(RUBY), n)
+    for name, draw in icons.items():
+        a.square(name, 64, draw)
+    return a
+
+
+# Item atlases by item kind, as the icon lookups choose them.
+ITEM_ATLASES = {
+    "emblem": ("Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_emblem_ItemIcon", "atlas_emblem_item_icon"),
+    "badge": ("Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_Badge_Item Icon", "atlas_badge_item_icon"),
+    "frame": ("Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_Frame_Item Icon", "atlas_frame_item_icon"),
+    "name_effect": ("Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_NameEffect_Item Icon",
+                    "atlas_name_effect_item_icon"),
+    "passive": ("Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_Iconitem", "atlas_passive_item_icon"),
+    "assistant": ("Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_Npc_ItemIcon", "atlas_npc_item_icon"),
+    "furniture": ("Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_Factory_ItemIcon", "atlas_factory_item_icon"),
+    "clothes": ("Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_ItemIcon", "atlas_item_icon"),
+}
+KIND_LOOK = {  # item kind: (atlas, colour, glyph)
+    0: ("clothes", PINK, "H"), 1: ("clothes", SKY, "B"), 2: ("clothes", ORANGE, "A"),
+    3: ("emblem", VIOLET, None), 4: ("emblem", BLUE, None), 5: ("frame", BROWN, "F"), 6: ("badge", GREEN, None),
+    7: ("name_effect", VERMILLION, "N"), 100: ("passive", GOLD, "P"),
+}
+
+
+def item_atlases():
+    table = json.loads(Path("content/tables/preload/item_table.json").read_text())
+    atlases = {key: Atlas(addr, file) for key, (addr, file) in ITEM_ATLASES.items()}
+    for item in sorted(table["Items"], key=lambda i: i["ItemUID"]):
+        uid, kind = item["ItemUID"], item["Kind"]
+        if 10 <= kind <= 14:
+            key, colour, glyph = "assistant", [PINK, ORANGE, BLUE, GREEN, VIOLET][kind - 10], None
+            draw = card(colour, None, f"{uid:02d}", face(kind - 10))
+        elif 50 <= kind <= 80:
+            key, colour = "furniture", BROWN
+            draw = card(colour, None, f"{uid:02d}", chair)
+        else:
+            key, colour, glyph = KIND_LOOK.get(kind, ("clothes", GREY, "?"))
+            if key == "emblem":
+                draw = card((245, 240, 225), None, None, shield(colour))
+            elif key == "badge":
+                draw = card((245, 240, 225), None, None, star(colour))
+            else:
+                draw = card(colour, glyph, f"{uid:02d}")
+        atlases[key].square(f"T_GUI_Icon_{uid:02d}", 64, draw)
+    return [a for a in atlases.values() if a.sprites]
+
+
+def shop_atlas():
+    table = json.loads(Path("content/tables/preload/shop_table.json").read_text())
+    a = Atlas("Assets/Contents/Remote/Preload/UI/ShopIcon/Atlas_ShopIcon", "atlas_shop_icon")
+    looks = {"GoldShopGoodsTbl": coin(GOLD, "G"), "RubyShopGoodsTbl": gem(RUBY),
+             "GameItemShopGoodsTbl": skill_box, "ClothesShopGoodsTbl": shirt, "BoosterShopGoodsTbl": bomb,
+             "WitchShopGoodsTbl": coin(VIOLET, "W"), "SeasonPassShopGoodsTbl": star(),
+             "CashPackageGoodsTbl": gift_glyph}
+    seen = set()
+    for tbl, glyph in looks.items():
+        for row in table.get(tbl, []):
+            uid = row["UID"]
+            if uid in seen:
+                continue
+            seen.add(uid)
+            a.square(f"T_GUI_Shop_Icon_{uid:02d}", 64, card((250, 244, 228), None, f"{uid:02d}", glyph))
+    return a
+
+
+def gift_glyph(d, s):
+    d.rectangle([s * 0.14, s * 0.34, s * 0.86, s * 0.9], fill=rgba(VERMILLION), outline=rgba(DARK), width=int(s * 0.03))
+    d.rectangle([s * 0.44, s * 0.34, s * 0.56, s * 0.9], fill=rgba(YELLOW))
+    d.ellipse([s * 0.28, s * 0.14, s * 0.5, s * 0.36], outline=rgba(YELLOW), width=int(s * 0.06))
+    d.ellipse([s * 0.5, s * 0.14, s * 0.72, s * 0.36], outline=rgba(YELLOW), width=int(s * 0.06))
+
+
+HAIR = [(60, 40, 30), (230, 190, 90), (180, 70, 40), (30, 30, 30), (140, 140, 150), (200, 120, 170), (70, 90, 160)]
+SKIN = [(250, 220, 190), (225, 180, 140), (170, 120, 85), (120, 80, 55)]
+
+
+def face(i, label=None):
+    def draw(d, s):
+        bg = [SKY, ORANGE, GREEN, PINK, YELLOW, BLUE, VIOLET, VERMILLION][i % 8]
+        d.ellipse([s * 0.02, s * 0.02, s * 0.98, s * 0.98], fill=rgba(bg), outline=rgba(shade(bg, 0.5)),
+                  width=int(s * 0.03))
+        hair = HAIR[i % len(HAIR)]
+        d.ellipse([s * 0.2, s * 0.12, s * 0.8, s * 0.72], fill=rgba(hair))
+        skin = SKIN[(i // 2) % len(SKIN)]
+        d.ellipse([s * 0.27, s * 0.24, s * 0.73, s * 0.78], fill=rgba(skin), outline=rgba(shade(skin, 0.6)),
+                  width=int(s * 0.015))
+        if i % 3 == 0:
+            d.pieslice([s * 0.24, s * 0.14, s * 0.76, s * 0.56], 180, 360, fill=rgba(hair))
+        else:
+            d.chord([s * 0.25, s * 0.16, s * 0.75, s * 0.5], 180, 360, fill=rgba(hair))
+        for x in (0.4, 0.6):
+            d.ellipse([s * (x - 0.035), s * 0.48, s * (x + 0.035), s * 0.56], fill=rgba(DARK))
+        d.arc([s * 0.4, s * 0.52, s * 0.6, s * 0.68], 20, 160, fill=rgba(DARK), width=int(s * 0.025))
+        if label:
+            d.rounded_rectangle([s * 0.18, s * 0.78, s * 0.82, s * 0.96], radius=s * 0.06, fill=rgba(DARK))
+            text(d, s, label, WHITE, 0.13, 0.87)
+    return draw
+
+
+NPCS = ["ORVANA", "POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI", "T_Img_Favor_Tavrin", "T_Img_Favor_Welna",
+        "T_Img_Favor_Dorvo", "T_Img_Favor_Cresh", "T_Img_Favor_Fennick", "T_Img_Favor_Ombra", "T_Img_Favor_Trisel",
+        "VANTH", "T_Img_Favor_Corrin", "T_Img_Favor_Plovik", "GRELL", "ZIBBER", "ZELVANE", "T_Img_Favor_Tollan",
+        "T_Img_Favor_Fridda", "T_Img_Favor_Ulmer", "T_Img_Favor_Larkspire", "T_Img_Favor_Brisco",
+        "T_Img_Favor_Hevrin", "T_Img_Favor_Carrow", "T_Img_Favor_Pellam", "T_Img_Favor_Drustan"]
+
+
+def npc_atlas():
+    a = Atlas("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_FavorMission/FavorNPC_Icon/FavorIcon_Atlas",
+              "atlas_favor_npc_icon")
+    for i, name in enumerate(NPCS):
+        a.square(name, 96, face(i, name.replace("T_Img_Favor_", "").upper()[:8]))
+    return a
+
+
+def club_atlas():
+    a = Atlas("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_Club/Club_Badge/Club_Badge_Atlas.spriteatlas",
+              "atlas_club_badge")
+
+    def empty(d, s):
+        d.ellipse([s * 0.08, s * 0.08, s * 0.92, s * 0.92], outline=rgba(GREY), width=int(s * 0.05))
+        text(d, s, "?", GREY, 0.4, 0.5, WHITE)
+    a.square("T_Img_Club_Badge_00", 64, empty)
+    hues = [VERMILLION, ORANGE, YELLOW, GREEN, SKY, BLUE, VIOLET, PINK, BROWN, GREY, GOLD, RUBY]
+    glyphs = ["circle", "square", "triangle", "diamond", "hexagon", "star", "heart"]
+    for n in range(1, 13):
+        def badge(d, s, n=n):
+            shield(hues[n - 1])(d, s)
+            layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+            shape(ImageDraw.Draw(layer), glyphs[(n - 1) % len(glyphs)], s, WHITE, DARK)
+            d._image.alpha_composite(layer.resize((int(s * 0.4), int(s * 0.4)), Image.LANCZOS),
+                                     (int(s * 0.3), int(s * 0.26)))
+        a.square(f"T_Img_Club_Badge_{n:02d}", 64, badge)
+    return a
+
+
+def town_atlas():
+    a = Atlas("Assets/Contents/Local/Art/Atlas_Town", "atlas_town")
+
+    def building(wall, roof, sign):
+        def draw(d, s):
+            d.rectangle([s * 0.14, s * 0.42, s * 0.86, s * 0.94], fill=rgba(wall), outline=rgba(DARK),
+                        width=int(s * 0.02))
+            d.polygon([(s * 0.06, s * 0.44), (s * 0.5, s * 0.08), (s * 0.94, s * 0.44)], fill=rgba(roof))
+            d.line([(s * 0.06, s * 0.44), (s * 0.5, s * 0.08), (s * 0.94, s * 0.44), (s * 0.06, s * 0.44)],
+                   fill=rgba(DARK), width=int(s * 0.02))
+            d.rectangle([s * 0.42, s * 0.66, s * 0.58, s * 0.94], fill=rgba(BROWN))
+            for x in (0.2, 0.66):
+                d.rectangle([s * x, s * 0.54, s * (x + 0.14), s * 0.68], fill=rgba(SKY), outline=rgba(DARK))
+            d.rounded_rectangle([s * 0.24, s * 0.44, s * 0.76, s * 0.54], radius=s * 0.03, fill=rgba(WHITE),
+                                outline=rgba(DARK))
+            text(d, s, sign, DARK, 0.08, 0.49, WHITE)
+        return draw
+    for name, wall, roof in (("Shop", (250, 230, 200), VERMILLION), ("House", (240, 240, 235), BLUE),
+                             ("Workshop", (210, 200, 180), BROWN), ("Club", (230, 220, 250), VIOLET),
+                             ("Cafe", (250, 240, 210), GREEN), ("Hall", (235, 235, 240), ORANGE)):
+        a.square(f"Building_{name}", 128, building(wall, roof, name.upper()))
+
+    def person(body, i):
+        def draw(d, w, h):
+            d.ellipse([w * 0.3, h * 0.04, w * 0.7, h * 0.26], fill=rgba(SKIN[i % len(SKIN)]), outline=rgba(DARK))
+            d.pieslice([w * 0.28, h * 0.02, w * 0.72, h * 0.2], 180, 360, fill=rgba(HAIR[i % len(HAIR)]))
+            d.rounded_rectangle([w * 0.24, h * 0.27, w * 0.76, h * 0.66], radius=w * 0.12, fill=rgba(body),
+                                outline=rgba(DARK))
+            d.rectangle([w * 0.3, h * 0.66, w * 0.46, h * 0.96], fill=rgba(DARK))
+            d.rectangle([w * 0.54, h * 0.66, w * 0.7, h * 0.96], fill=rgba(DARK))
+        return draw
+    for i, (name, body) in enumerate((("Avatar", SKY), ("Npc", ORANGE), ("Assistant", PINK))):
+        a.add(f"Char_{name}", 64, 128, person(body, i))
+
+    def tree(d, s):
+        d.rectangle([s * 0.44, s * 0.6, s * 0.56, s * 0.94], fill=rgba(BROWN))
+        d.ellipse([s * 0.16, s * 0.08, s * 0.84, s * 0.7], fill=rgba(GREEN), outline=rgba(shade(GREEN, 0.5)),
+                  width=int(s * 0.03))
+    a.square("Town_Tree", 64, tree)
+    a.square("Town_Ground", 64, lambda d, s: d.rectangle([0, 0, s, s], fill=rgba((170, 210, 130))))
+    return a
+
+
+def main():
+    atlases = [theme_atlas(), obstacles_atlas(), ui_atlas(), point_atlas(), *item_atlases(), shop_atlas(),
+               npc_atlas(), club_atlas(), town_atlas()]
+    for stale in OUT.glob("*") if OUT.exists() else []:
+        if re.fullmatch(r"atlas_[a-z_]+\.(png|json)", stale.name):
+            stale.unlink()
+    for a in atlases:
+        a.write()
+    register("art", [e for a in atlases for e in a.entries()])
+    print(f"{len(atlases)} atlases, {sum(len(a.sprites) for a in atlases)} sprites in {OUT}")
+
+
+if __name__ == "__main__":
+    main()
