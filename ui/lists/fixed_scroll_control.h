@@ -43,18 +43,6 @@ struct visibleInfo_t {
   visibleInfo_t(std::int32_t index, bool isNew) : m_index(index), m_isNew(isNew) {}
 };
 
-namespace lists_detail {
-template <class T>
-std::string Describe(const T& value) {
-  if constexpr (std::is_arithmetic_v<T>) {
-    return std::to_string(value);
-  } else if constexpr (std::is_convertible_v<T, std::string>) {
-    return std::string(value);
-  } else {
-    return "item";
-  }
-}
-}  // namespace lists_detail
 
 template <class TDATA>
 class FixedScrollControl : public OpalListBehaviour, public IFixedScrollControl, public ISnapScrollControl {

@@ -2,6 +2,8 @@
 // What every list control shares: the light behaviour's lifecycle wiring,
 // piece placement, and flat maps for the handful of pieces on screen.
 #include <algorithm>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,18 @@
 #include "ui/lists/opal_scroll_view.h"
 
 namespace lists_detail {
+
+// An item in a log line.
+template <class T>
+std::string Describe(const T& value) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    return std::to_string(value);
+  } else if constexpr (std::is_convertible_v<T, std::string>) {
+    return std::string(value);
+  } else {
+    return "item";
+  }
+}
 
 // Local placement of a piece under the viewport: x, y from the viewport's
 // top edge (negative below it).
