@@ -61,6 +61,9 @@ class SelectStackScrollControl : public StackScrollControlBase, public ISelectSc
     m_dataTable.SetData(std::move(list));
     setCapacity(m_dataTable.LastIndex() + 1);
     for (int i = 0; i <= m_dataTable.LastIndex(); ++i) pushItem(simulateHeight(m_dataTable[i], i == selectedIndex));
+    // Its closed height is remembered now, so closing it off screen later
+    // gives it that height rather than none.
+    if (selectedIndex >= 0) m_unselectHeight = simulateHeight(m_dataTable[selectedIndex], false);
   }
 
   void Clear() {
