@@ -292,3 +292,44 @@ TEST_F(FixedList, ATransactionWithoutAListIsRefusedWithALogLine) {
   EXPECT_FALSE(list->IsTransacting());
   EXPECT_EQ(list->ShownCount(), 0u);
 }
+
+TEST_F(FixedList, RowsAppearingTogetherSlideInOneAfterAnother) {
+  Make(true, 20);
+  list->ResetContent(0);
+  Frames();
+  Items next = *data;
+  next.insert(next.begin() + 1, "a");
+  next.insert(next.begin() + 2, "b");
+  next.insert(next.begin() + 3, "c");
+  Rebind(next);
+  list->RefreshContent(-1);
+  for (const char* item : {"a", "b", "c"}) EXPECT_EQ(X(item), 400.0f) << item;  // all start at the right edge
+  Frames(3);
+  // Orders 0, 1 and 2 wait 0, 0.01 and 0.02 s; at 60 frames a second the
+  // first two start in the same frame and the third a frame later.
+  EXPECT_EQ(X("a"), X("b"));
+  EXPECT_GT(X("c"), X("b"));
+  EXPECT_LT(X("a"), 400.0f);
+  Frames(50);
+  for (const char* item : {"a", "b", "c"}) EXPECT_EQ(X(item), 0.0f) << item;
+  EXPECT_FALSE(list->IsTransacting());
+}
+
+TEST_F(FixedList, AnExitingRowStaysUntilTheTransactionEnds) {
+  Make(true, 20);
+  list->ResetContent(0);
+  Frames();
+  auto* leaving = list->PieceOf("r4");
+  ASSERT_NE(leaving, nullptr);
+  Items next = *data;
+  next.insert(next.begin() + 1, "new");
+  Rebind(next);
+  list->RefreshContent(-1);
+  Frames(24);  // the exit's 0.4 s are over, the appear's 0.8 s are not
+  EXPECT_TRUE(list->IsTransacting());
+  EXPECT_EQ(lists_detail::LocalOf(leaving->GetGameObject()).y, -550.0f);
+  EXPECT_TRUE(leaving->GetGameObject().ActiveSelf());
+  Frames(30);
+  EXPECT_FALSE(list->IsTransacting());
+  EXPECT_FALSE(leaving->GetGameObject().ActiveSelf());  // back in the pool
+}

@@ -166,3 +166,14 @@ TEST_F(ScrollView, FlingDecaysAndABoundSnapTakesOverInTheSameFrame) {
   Frames(20);
   EXPECT_EQ(view->ContentLocation(), 400.0);
 }
+
+TEST_F(ScrollView, AScrollOutwardsFromAnOverStretchedEdgeOnlyStops) {
+  view->ResetContent(0, 3000);
+  Frames();
+  view->SetContentLocation(-40);  // past the head
+  view->ScrollTo(-200, 0.5f);     // further out: refused
+  EXPECT_EQ(view->AutoScrollType(), MoveType::NONE);
+  EXPECT_EQ(view->ContentLocation(), -40.0);
+  view->ScrollTo(500, 0.5f);  // inwards: goes ahead
+  EXPECT_EQ(view->AutoScrollType(), MoveType::ANY);
+}
