@@ -8,6 +8,7 @@
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
+#include "ui/lists/list_types.h"
 
 void PomeloStartup::initialize() {
   _LOG(".initialize()");
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
   RegisterFrameworkTypes();
   RegisterModalTypes();
   RegisterShellTypes();
+  RegisterListTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }

@@ -40,3 +40,10 @@ class OpalInvalidCastError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A call the object's program does not allow at this point (a list edited
+// while it animates, a control used before it was ever active).
+class OpalInvalidProgramError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};

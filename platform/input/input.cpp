@@ -8,7 +8,16 @@ namespace {
 struct InputState {
   std::vector<Touch> touches;
   std::int64_t backDownFrame = -1;
+  glm::vec2 mousePosition{0.0f};
+  glm::vec2 scrollDelta{0.0f};
+  std::int64_t scrollFrame = -1;
 };
+
+// The frame an input fed now belongs to.
+std::int64_t FedFrame() {
+  const bool sampling = Time::Phase() == FramePhase::Input;
+  return Time::FrameCount() + (sampling ? 0 : 1);
+}
 
 InputState& State() {
   static InputState state;
@@ -33,9 +42,23 @@ bool Input::GetBackKeyDown() { return State().backDownFrame == Time::FrameCount(
 
 // Outside the input phase the current frame's sample is already taken, so
 // the press belongs to the next frame.
-void Input::PressBackKey() {
-  const bool sampling = Time::Phase() == FramePhase::Input;
-  State().backDownFrame = Time::FrameCount() + (sampling ? 0 : 1);
+void Input::PressBackKey() { State().backDownFrame = FedFrame(); }
+
+glm::vec2 Input::MousePosition() { return State().mousePosition; }
+
+void Input::SetMousePosition(glm::vec2 position) { State().mousePosition = position; }
+
+glm::vec2 Input::MouseScrollDelta() {
+  const InputState& s = State();
+  return s.scrollFrame == Time::FrameCount() ? s.scrollDelta : glm::vec2{0.0f};
+}
+
+void Input::AddMouseScroll(glm::vec2 delta) {
+  InputState& s = State();
+  const std::int64_t frame = FedFrame();
+  if (s.scrollFrame != frame) s.scrollDelta = glm::vec2{0.0f};
+  s.scrollFrame = frame;
+  s.scrollDelta += delta;
 }
 
 void Input::Reset() { State() = InputState{}; }

@@ -5,7 +5,9 @@
 // again (a backend replaces it every frame). `PressBackKey` makes the key go
 // down in one frame: the frame being sampled when it is called during the
 // input phase, else the next frame. Reading: `GetBackKeyDown` is true only
-// in that frame.
+// in that frame. The mouse wheel works like the back key: turns fed with
+// `AddMouseScroll` add up into one frame's `MouseScrollDelta`, read at the
+// mouse position, which holds until it is set again.
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +33,14 @@ class Input {
 
   static bool GetBackKeyDown();
   static void PressBackKey();
+
+  // Pixels, origin lower left, like touches.
+  static glm::vec2 MousePosition();
+  static void SetMousePosition(glm::vec2 position);
+  // Wheel notches of this frame: x to the right, y away from the user
+  // (scrolling up); zero in every other frame.
+  static glm::vec2 MouseScrollDelta();
+  static void AddMouseScroll(glm::vec2 delta);
 
   static void Reset();
 };

@@ -5,6 +5,7 @@
 
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -42,10 +43,15 @@ class HitCollector {
   void Walk(const GameObject& object, const UiRect& parentRect, bool isRoot) {
     if (!object.ActiveInHierarchy()) return;
     const RectTransform* rt = nullptr;
+    bool masks = false;
     const std::size_t first = m_scratch.size();
     for (Component* c : object.Components()) {
       if (c->IsDestroyed()) continue;
       if (rt == nullptr) rt = dynamic_cast<const RectTransform*>(c);
+      if (const auto* mask = dynamic_cast<const RectMask*>(c); mask != nullptr) {
+        masks = masks || mask->IsLive();
+        continue;
+      }
       if (const auto* group = dynamic_cast<const CanvasGroup*>(c); group != nullptr) {
         if (group->IsEnabled() && !group->BlocksRaycasts()) {
           m_scratch.resize(first);
@@ -58,6 +64,10 @@ class HitCollector {
     }
     const UiRect rect = rt != nullptr && !isRoot ? rt->RectIn(parentRect) : parentRect;
     const bool inside = rect.Contains(m_point);
+    if (masks && !inside) {
+      m_scratch.resize(first);
+      return;
+    }
     for (std::size_t i = first; i < m_scratch.size() && inside; ++i) m_out.push_back(m_scratch[i]);
     m_scratch.resize(first);
     for (const GameObject* child : object.Children()) Walk(*child, rect, false);
@@ -166,6 +176,8 @@ void UiEvents::PointerDown(std::int32_t pointerId, glm::vec2 position) {
   State().pointers[pointerId] = s;
   State().selected = target;
   const PointerEventData data = EventOf(pointerId, s, position);
+  Execute<IInitializePotentialDragHandler>(
+      s.dragObject, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
   Execute<IPointerDownHandler>(s.downObject, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
@@ -199,6 +211,16 @@ void UiEvents::Click(glm::vec2 position) {
   PointerUp(kClickPointer, position);
 }
 
+void UiEvents::Scroll(glm::vec2 position, glm::vec2 delta) {
+  const Ref<GameObject> target = FindHandler<IScrollHandler>(HitObject(position));
+  PointerEventData data;
+  data.pointerId = -1;
+  data.position = position;
+  data.pressPosition = position;
+  data.scrollDelta = delta;
+  Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(data); });
+}
+
 GameObject* UiEvents::SelectedObject() { return State().selected.Get(); }
 void UiEvents::SetSelectedObject(GameObject* object) { State().selected = object; }
 float UiEvents::DragThreshold() { return State().dragThreshold; }
@@ -219,6 +241,8 @@ void EventSystem::Update() {
       case TouchPhase::Canceled: UiEvents::PointerCancel(t.fingerId, t.position); break;
     }
   }
+  const glm::vec2 wheel = Input::MouseScrollDelta();
+  if (wheel.x != 0.0f || wheel.y != 0.0f) UiEvents::Scroll(Input::MousePosition(), wheel);
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@
 // other object took a drag meanwhile.
 //
 // The selected object is the one the last pointer went down on (none when
-// it hit nothing); code may set it too.
+// it hit nothing); code may set it too. A live rect mask clips hits: what
+// lies under it is hit only inside its rectangle.
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,9 @@ class UiEvents {
   static void PointerCancel(std::int32_t pointerId, glm::vec2 position);
   // Down and up at one place.
   static void Click(glm::vec2 position);
+  // A wheel turn at a place: goes to the scroll handler found from the
+  // graphic hit there.
+  static void Scroll(glm::vec2 position, glm::vec2 delta);
 
   static GameObject* SelectedObject();
   static void SetSelectedObject(GameObject* object);
@@ -49,7 +53,8 @@ class UiEvents {
   static void Reset();
 };
 
-// Feeds the touch list to the pointer routing once a frame.
+// Feeds the touch list and the mouse wheel to the pointer routing once a
+// frame.
 class EventSystem : public Component {
  public:
   void Update() override;

@@ -15,7 +15,23 @@ struct PointerEventData {
   glm::vec2 position{0.0f};
   glm::vec2 pressPosition{0.0f};
   glm::vec2 delta{0.0f};
+  // A wheel event's turn (x to the right, y scrolling up); zero otherwise.
+  glm::vec2 scrollDelta{0.0f};
   bool dragging = false;
+};
+
+// Told when a pointer goes down over it, before any drag may begin.
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(const PointerEventData& data) = 0;
+};
+
+// The mouse wheel turned over it.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& data) = 0;
 };
 
 class IPointerDownHandler {

@@ -4,7 +4,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_mesh.h"
 
@@ -17,6 +19,8 @@ void RegisterUiTypes() {
   ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<RectMask>("RectMask");
+  ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<Image>("Image");
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<TextMeshLabel>("TextMeshLabel");

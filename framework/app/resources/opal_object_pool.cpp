@@ -47,6 +47,9 @@ platform::GameObject* COpalObjectPool::Assign() {
 }
 
 void COpalObjectPool::Release(platform::GameObject* obj) {
-  if (!acceptRelease(obj, "[Opal] " + className() + ".Release(null): Reject, obj is null!", className())) return;
+  if (!acceptRelease(obj, [&] { return "[Opal] " + className() + ".Release(null): Reject, obj is null!"; },
+                     [&] { return className(); })) {
+    return;
+  }
   push(*obj);
 }

@@ -67,14 +67,17 @@ class COpalPoolStack {
   void cleanup() {
     while (TItem* item = pop()) AutoDestroyInstance(opal_pool_detail::ObjectOf(*item));
   }
-  // Rejects null and already-pooled items with the class's own texts.
-  bool acceptRelease(const TItem* item, const std::string& nullLog, const std::string& className) const {
+  // Rejects null and already-pooled items with the class's own texts,
+  // which are made only when a line is written: a warm pool allocates
+  // nothing.
+  template <class NullLog, class ClassName>
+  bool acceptRelease(const TItem* item, NullLog nullLog, ClassName className) const {
     if (item == nullptr || opal_pool_detail::IsGone(item)) {
-      OpalLog::Error(nullLog);
+      OpalLog::Error(nullLog());
       return false;
     }
     if (contains(item)) {
-      OpalLog::Error("[Opal] " + className + ".Release(" +
+      OpalLog::Error("[Opal] " + className() + ".Release(" +
                      opal_pool_detail::ObjectOf(const_cast<TItem&>(*item)).Name() + "): Reject, already exist!");
       return false;
     }
@@ -113,24 +116,29 @@ class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
     m_prefab = prefab;
   }
   virtual TCOMP* Assign() {
-    requirePrefab(name() + ".Assign(): Reject, Prefab is null.");
+    requirePrefab([&] { return name() + ".Assign(): Reject, Prefab is null."; });
     if (TCOMP* item = this->pop()) return item;
     return make();
   }
   virtual TCOMP* AssignByFixScale() {
-    requirePrefab(name() + ".AssignByFixScale(): Reject, Prefab is null.");
+    requirePrefab([&] { return name() + ".AssignByFixScale(): Reject, Prefab is null."; });
     TCOMP* item = this->pop();
     if (item == nullptr) return make();
     item->GetGameObject().GetTransform().localScale = m_prefab->GetGameObject().GetTransform().localScale;
     return item;
   }
   virtual void Release(TCOMP* comp) {
-    if (!this->acceptRelease(comp, "[Opal] " + name() + ".Release(null): Reject, comp is null!", name())) return;
+    if (!this->acceptRelease(
+            comp, [&] { return "[Opal] " + name() + ".Release(null): Reject, comp is null!"; }, [&] { return name(); })) {
+      return;
+    }
     this->push(*comp);
   }
   void Capacity(int size) {
-    requirePrefab(platform::Format("[Opal] {0}<{1}>.Capacity({2}): Reject, Prefab is null!", className(),
-                                   platform::TypeName<TCOMP>(), size));
+    requirePrefab([&] {
+      return platform::Format("[Opal] {0}<{1}>.Capacity({2}): Reject, Prefab is null!", className(),
+                              platform::TypeName<TCOMP>(), size);
+    });
     while (static_cast<int>(this->Count()) < size) {
       TCOMP* item = make();
       if (item == nullptr) return;
@@ -141,8 +149,9 @@ class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
  private:
   std::string className() const { return platform::TypeName(typeid(*this)); }
   std::string name() const { return className() + "<" + platform::TypeName<TCOMP>() + ">"; }
-  void requirePrefab(const std::string& log) const {
-    if (opal_pool_detail::IsGone(m_prefab.Get())) opal_pool_detail::RejectNull(log);
+  template <class Log>
+  void requirePrefab(Log log) const {
+    if (opal_pool_detail::IsGone(m_prefab.Get())) opal_pool_detail::RejectNull(log());
   }
   TCOMP* make() {
     TCOMP* item = COpalAutoCore::Inst().InstantiateT<TCOMP>(m_prefab.Get());
@@ -167,20 +176,24 @@ class CCustomObjectPool : public COpalPoolStack<TCOMP> {
   }
   TCOMP* Prefab() const { return m_prefab.Get(); }
   void Init() {
-    requirePrefab(className() + "<" + platform::TypeName<TCOMP>() + ">.Init(): Reject, Prefab is null.");
+    requirePrefab([&] { return className() + "<" + platform::TypeName<TCOMP>() + ">.Init(): Reject, Prefab is null."; });
     fill(this->m_initCapacity);
   }
   virtual TCOMP* Assign() {
-    requirePrefab("[Opal] " + className() + ".Assign(): Reject, Prefab is null!");
+    requirePrefab([&] { return "[Opal] " + className() + ".Assign(): Reject, Prefab is null!"; });
     if (TCOMP* item = this->pop()) return item;
     return make();
   }
   virtual void Release(TCOMP* comp) {
-    if (!this->acceptRelease(comp, "[Opal] " + className() + ".Release(): Reject, comp is null!", className())) return;
+    if (!this->acceptRelease(
+            comp, [&] { return "[Opal] " + className() + ".Release(): Reject, comp is null!"; },
+            [&] { return className(); })) {
+      return;
+    }
     this->push(*comp);
   }
   void Capacity(int size) {
-    requirePrefab(platform::Format("[Opal] {0}.Capacity({1}): Reject, Prefab is null!", className(), size));
+    requirePrefab([&] { return platform::Format("[Opal] {0}.Capacity({1}): Reject, Prefab is null!", className(), size); });
     fill(size);
   }
 
@@ -190,8 +203,9 @@ class CCustomObjectPool : public COpalPoolStack<TCOMP> {
 
  private:
   std::string className() const { return platform::TypeName(typeid(*this)); }
-  void requirePrefab(const std::string& log) const {
-    if (opal_pool_detail::IsGone(m_prefab.Get())) opal_pool_detail::RejectNull(log);
+  template <class Log>
+  void requirePrefab(Log log) const {
+    if (opal_pool_detail::IsGone(m_prefab.Get())) opal_pool_detail::RejectNull(log());
   }
   void fill(int size) {
     while (static_cast<int>(this->Count()) < size) {
@@ -221,8 +235,11 @@ class CBuildObjectPool : public COpalPoolStack<TCOMP> {
     return make();
   }
   virtual void Release(TCOMP* comp) {
-    const std::string className = platform::TypeName(typeid(*this));
-    if (!this->acceptRelease(comp, "[Opal] " + className + ".Release(): Reject, comp is null!", className)) return;
+    auto className = [&] { return platform::TypeName(typeid(*this)); };
+    if (!this->acceptRelease(comp, [&] { return "[Opal] " + className() + ".Release(): Reject, comp is null!"; },
+                             className)) {
+      return;
+    }
     this->push(*comp);
   }
   void Capacity(int size) {

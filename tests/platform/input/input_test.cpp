@@ -37,6 +37,21 @@ TEST_F(Device, BackKeyIsDownInExactlyOneFrame) {
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false}));
 }
 
+TEST_F(Device, WheelTurnsAddUpIntoOneFrame) {
+  std::vector<glm::vec2> seen;
+  runtime.OnPostStep().Add([&] { seen.push_back(Input::MouseScrollDelta()); });
+  Input::SetMousePosition({40, 60});
+  Input::AddMouseScroll({0, 1});  // between frames: both land in the next one
+  Input::AddMouseScroll({0.5f, 2});
+  runtime.Step(2);
+  const auto id = runtime.OnInput().Add([] { Input::AddMouseScroll({0, -3}); });
+  runtime.Step();
+  runtime.OnInput().Remove(id);
+  runtime.Step();
+  EXPECT_EQ(seen, (std::vector<glm::vec2>{{0.5f, 3}, {0, 0}, {0, -3}, {0, 0}}));
+  EXPECT_EQ(Input::MousePosition(), glm::vec2(40, 60));
+}
+
 TEST_F(Device, TouchListHoldsUntilReplaced) {
   EXPECT_EQ(Input::TouchCount(), 0);
   Input::SetTouches({{3, platform::TouchPhase::Began, {1, 2}}, {4, platform::TouchPhase::Moved, {5, 6}}});
