@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/content/material.h"
+
 namespace platform {
 
 Sprite* SpriteAtlas::GetSprite(std::string_view name) const {
@@ -38,8 +40,10 @@ struct TypeRow {
   const char* name;
   const std::type_info* type;
 };
-const std::array<TypeRow, 6>& Rows() {
-  static const std::array<TypeRow, 6> rows = {{{"Prefab", &typeid(GameObject)},
+const std::array<TypeRow, 8>& Rows() {
+  static const std::array<TypeRow, 8> rows = {{{"Prefab", &typeid(GameObject)},
+                                               {"Material", &typeid(Material)},
+                                               {"Shader", &typeid(Shader)},
                                                {"Sprite", &typeid(Sprite)},
                                                {"SpriteAtlas", &typeid(SpriteAtlas)},
                                                {"Texture", &typeid(Texture2D)},

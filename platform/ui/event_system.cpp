@@ -42,10 +42,12 @@ class HitCollector {
   void Walk(const GameObject& object, const UiRect& parentRect, bool isRoot) {
     if (!object.ActiveInHierarchy()) return;
     const RectTransform* rt = nullptr;
+    bool masks = false;
     const std::size_t first = m_scratch.size();
     for (Component* c : object.Components()) {
       if (c->IsDestroyed()) continue;
       if (rt == nullptr) rt = dynamic_cast<const RectTransform*>(c);
+      if (!masks && c->IsLive() && dynamic_cast<const RectMask2D*>(c) != nullptr) masks = true;
       if (const auto* group = dynamic_cast<const CanvasGroup*>(c); group != nullptr) {
         if (group->IsEnabled() && !group->BlocksRaycasts()) {
           m_scratch.resize(first);
@@ -60,6 +62,8 @@ class HitCollector {
     const bool inside = rect.Contains(m_point);
     for (std::size_t i = first; i < m_scratch.size() && inside; ++i) m_out.push_back(m_scratch[i]);
     m_scratch.resize(first);
+    // What a mask clips away cannot be hit either.
+    if (masks && !inside) return;
     for (const GameObject* child : object.Children()) Walk(*child, rect, false);
   }
 

@@ -17,6 +17,7 @@ void RegisterUiTypes() {
   ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<RectMask2D>("RectMask2D");
   ComponentRegistry::Register<Image>("Image");
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<TextMeshLabel>("TextMeshLabel");
