@@ -22,10 +22,10 @@ namespace {
 
 // A screenshot draws offscreen; else a window when a display is there and
 // headless was not asked for.
-platform::RenderMode ChooseMode(const CommandLine& cl) {
-  if (!cl.screenshot.empty()) return platform::RenderMode::Offscreen;
-  if (cl.headless || !platform::DisplayPresent()) return platform::RenderMode::Headless;
-  return platform::RenderMode::Window;
+platform::BackendKind ChooseMode(const CommandLine& cl) {
+  if (!cl.screenshot.empty()) return platform::BackendKind::Offscreen;
+  if (cl.headless || !platform::DisplayPresent()) return platform::BackendKind::Headless;
+  return platform::BackendKind::Window;
 }
 
 std::filesystem::path BesideBinary(const char* name) {
@@ -62,13 +62,13 @@ int main(int argc, char** argv) {
   RegisterFrameworkStartupHooks();
   // The backend exists before boot, so the first scene already sees the
   // window's screen size.
-  platform::RenderOptions render;
+  platform::BackendOptions render;
   render.mode = ChooseMode(*cl);
   const std::unique_ptr<platform::RenderBackend> backend = platform::CreateRenderBackend(render);
   runtime.OnInput().Add([&backend] { backend->PollEvents(); });
   runtime.OnDraw().Add([&backend] { backend->DrawFrame(); });
   if (!runtime.Boot()) return 1;
-  if (backend->Mode() == platform::RenderMode::Window) {
+  if (backend->Kind() == platform::BackendKind::Window) {
     // The real clock, paced by the display's refresh; a long stall (a
     // dragged window) counts as a quarter of a second at most.
     if (backend->RefreshRate() > 0) runtime.SetTargetFrameRate(backend->RefreshRate());

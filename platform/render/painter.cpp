@@ -1,6 +1,7 @@
 #include "platform/render/painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -13,6 +14,11 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
   }
   return SDL_BLENDMODE_BLEND;
 }
+
+// Positions on a 1/256 pixel grid: float noise from projections (9.9999
+// for 10) would otherwise open one-pixel seams between neighbours, since
+// the software renderer draws axis-aligned quads as copies of whole pixels.
+SDL_FPoint Snap(glm::vec2 p) { return SDL_FPoint{std::round(p.x * 256.0f) / 256.0f, std::round(p.y * 256.0f) / 256.0f}; }
 
 }  // namespace
 
@@ -79,7 +85,7 @@ void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::
   const SDL_Color c = ToColor(color);
   const int base = static_cast<int>(m_vertices.size());
   for (int i = 0; i < 4; ++i) {
-    m_vertices.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
+    m_vertices.push_back(SDL_Vertex{Snap(corners[i]), c, {uvs[i].x, uvs[i].y}});
   }
   for (const int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
 }
@@ -96,7 +102,7 @@ void Painter::Fan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2
   Use(texture);
   const SDL_Color c = ToColor(color);
   const int base = static_cast<int>(m_vertices.size());
-  for (int i = 0; i < count; ++i) m_vertices.push_back(SDL_Vertex{{points[i].x, points[i].y}, c, {uvs[i].x, uvs[i].y}});
+  for (int i = 0; i < count; ++i) m_vertices.push_back(SDL_Vertex{Snap(points[i]), c, {uvs[i].x, uvs[i].y}});
   for (int i = 1; i + 1 < count; ++i) {
     m_indices.push_back(base);
     m_indices.push_back(base + i);

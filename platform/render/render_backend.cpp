@@ -18,9 +18,9 @@ bool DisplayPresent() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-std::unique_ptr<RenderBackend> CreateRenderBackend(const RenderOptions& options) {
-  if (options.mode == RenderMode::Headless) return std::make_unique<HeadlessBackend>();
-  if (options.mode == RenderMode::Window && !DisplayPresent()) {
+std::unique_ptr<RenderBackend> CreateRenderBackend(const BackendOptions& options) {
+  if (options.mode == BackendKind::Headless) return std::make_unique<HeadlessBackend>();
+  if (options.mode == BackendKind::Window && !DisplayPresent()) {
     Log::Info("[Render] no display ($DISPLAY and $WAYLAND_DISPLAY unset): running headless");
     return std::make_unique<HeadlessBackend>();
   }

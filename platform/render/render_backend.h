@@ -12,10 +12,10 @@
 
 namespace platform {
 
-enum class RenderMode { Headless, Window, Offscreen };
+enum class BackendKind { Headless, Window, Offscreen };
 
-struct RenderOptions {
-  RenderMode mode = RenderMode::Headless;
+struct BackendOptions {
+  BackendKind mode = BackendKind::Headless;
   // The window's size before it is fitted to the display, or the offscreen
   // picture's size.
   int width = 720;
@@ -27,7 +27,7 @@ struct RenderOptions {
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
-  virtual RenderMode Mode() const = 0;
+  virtual BackendKind Kind() const = 0;
   // Platform events become touches, the back key, typed text and the
   // screen's size.
   virtual void PollEvents() {}
@@ -50,7 +50,7 @@ class RenderBackend {
 
 class HeadlessBackend final : public RenderBackend {
  public:
-  RenderMode Mode() const override { return RenderMode::Headless; }
+  BackendKind Kind() const override { return BackendKind::Headless; }
 };
 
 // Whether a window can be shown: $DISPLAY or $WAYLAND_DISPLAY is set.
@@ -59,6 +59,6 @@ bool DisplayPresent();
 // The backend for the options. A window or offscreen backend that cannot
 // start (no display, SDL video or its renderer failing) is logged and the
 // headless one answered instead, so the game always runs.
-std::unique_ptr<RenderBackend> CreateRenderBackend(const RenderOptions& options);
+std::unique_ptr<RenderBackend> CreateRenderBackend(const BackendOptions& options);
 
 }  // namespace platform

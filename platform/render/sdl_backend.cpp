@@ -10,8 +10,8 @@
 
 namespace platform {
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const RenderOptions& options, std::string* error) {
-  const bool offscreen = options.mode != RenderMode::Window;
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
+  const bool offscreen = options.mode != BackendKind::Window;
   if (offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -26,7 +26,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const RenderOptions& options, std
     return nullptr;
   }
   std::unique_ptr<SdlBackend> b(new SdlBackend());
-  b->m_mode = offscreen ? RenderMode::Offscreen : RenderMode::Window;
+  b->m_mode = offscreen ? BackendKind::Offscreen : BackendKind::Window;
   int width = std::max(1, options.width);
   int height = std::max(1, options.height);
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -95,7 +95,7 @@ void SdlBackend::UpdateScreen() {
   Screen::ClearSafeArea();
   Screen::SetOrientation(h >= w ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft);
   float dpi = 0.0f;
-  if (m_mode == RenderMode::Window && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
+  if (m_mode == BackendKind::Window && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event) {

@@ -24,12 +24,12 @@ class SdlBackend final : public RenderBackend {
  public:
   // None, with the reason in `error`, when SDL video or a renderer cannot
   // start.
-  static std::unique_ptr<SdlBackend> Create(const RenderOptions& options, std::string* error);
+  static std::unique_ptr<SdlBackend> Create(const BackendOptions& options, std::string* error);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  RenderMode Mode() const override { return m_mode; }
+  BackendKind Kind() const override { return m_mode; }
   void PollEvents() override;
   void DrawFrame() override;
   bool CloseRequested() const override { return m_closeRequested; }
@@ -56,7 +56,7 @@ class SdlBackend final : public RenderBackend {
   // The drawable size becomes the screen's.
   void UpdateScreen();
 
-  RenderMode m_mode = RenderMode::Offscreen;
+  BackendKind m_mode = BackendKind::Offscreen;
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   std::unique_ptr<Painter> m_painter;

@@ -6,10 +6,13 @@
 namespace platform {
 namespace {
 
+// The field the player last pressed (its label may be what was hit), when
+// it has the focus.
 InputField* FocusedField() {
-  GameObject* selected = UiEvents::SelectedObject();
-  InputField* field = selected != nullptr ? selected->GetComponent<InputField>() : nullptr;
-  return field != nullptr && field->IsFocused() ? field : nullptr;
+  for (GameObject* o = UiEvents::SelectedObject(); o != nullptr; o = o->Parent()) {
+    if (InputField* field = o->GetComponent<InputField>()) return field->IsFocused() ? field : nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace
