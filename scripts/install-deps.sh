@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-image-dev
-  xvfb xauth
+  xvfb xauth x11-apps
 )
 
 missing=()
