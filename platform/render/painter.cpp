@@ -38,7 +38,11 @@ void Painter::Begin(glm::vec4 clearColor) {
 
 void Painter::Flush() {
   if (m_indices.empty()) return;
-  const SDL_BlendMode mode = SdlBlend(m_blend);
+  const bool opaqueTexture =
+      m_texture == nullptr ||
+      (m_opaque != nullptr && std::find(m_opaque->begin(), m_opaque->end(), m_texture) != m_opaque->end());
+  const SDL_BlendMode mode =
+      m_blend == BlendMode::Alpha && m_batchOpaque && opaqueTexture ? SDL_BLENDMODE_NONE : SdlBlend(m_blend);
   if (m_texture != nullptr) {
     SDL_SetTextureBlendMode(m_texture, mode);
   } else {
@@ -50,6 +54,7 @@ void Painter::Flush() {
   ++m_drawCalls;
   m_vertices.clear();
   m_indices.clear();
+  m_batchOpaque = true;
 }
 
 void Painter::SetClip(const SDL_Rect* clip) {
@@ -83,6 +88,7 @@ void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::
   if (color.a <= 0.0f) return;
   Use(texture);
   const SDL_Color c = ToColor(color);
+  m_batchOpaque = m_batchOpaque && c.a == 255;
   const int base = static_cast<int>(m_vertices.size());
   for (int i = 0; i < 4; ++i) {
     m_vertices.push_back(SDL_Vertex{Snap(corners[i]), c, {uvs[i].x, uvs[i].y}});
@@ -101,6 +107,7 @@ void Painter::Fan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2
   if (count < 3 || color.a <= 0.0f) return;
   Use(texture);
   const SDL_Color c = ToColor(color);
+  m_batchOpaque = m_batchOpaque && c.a == 255;
   const int base = static_cast<int>(m_vertices.size());
   for (int i = 0; i < count; ++i) m_vertices.push_back(SDL_Vertex{Snap(points[i]), c, {uvs[i].x, uvs[i].y}});
   for (int i = 1; i + 1 < count; ++i) {

@@ -25,6 +25,11 @@ class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer) : m_renderer(renderer) {}
 
+  // Textures with no see-through pixel (kept by the texture cache): a batch
+  // of them, or of untextured colour, that is opaque throughout is copied
+  // without blending, which gives the same pixels faster.
+  void SetOpaqueTextures(const std::vector<SDL_Texture*>* opaque) { m_opaque = opaque; }
+
   // Clears the target; drawing state back to no clip and alpha blending.
   void Begin(glm::vec4 clearColor);
   // Sends what is batched.
@@ -50,6 +55,8 @@ class Painter {
   static SDL_Color ToColor(glm::vec4 color);
 
   SDL_Renderer* m_renderer;
+  const std::vector<SDL_Texture*>* m_opaque = nullptr;
+  bool m_batchOpaque = true;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
   SDL_Texture* m_texture = nullptr;

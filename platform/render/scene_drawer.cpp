@@ -101,7 +101,10 @@ int RadialFill(FillMethod method, int origin, bool clockwise, float amount, glm:
     if (t < 0) t += 2 * kPi;
     if (t > 1e-5f && t < sweep - 1e-5f) ts[corners++] = t;
   }
-  std::sort(ts, ts + corners);
+  // At most four: an insertion sort.
+  for (int i = 1; i < corners; ++i) {
+    for (int j = i; j > 0 && ts[j - 1] > ts[j]; --j) std::swap(ts[j - 1], ts[j]);
+  }
   for (int i = 0; i < corners; ++i) out[n++] = ExitPoint(pivot, start + dir * ts[i]);
   out[n++] = ExitPoint(pivot, start + dir * sweep);
   return n;

@@ -60,6 +60,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
   b->m_painter = std::make_unique<Painter>(b->m_renderer);
   b->m_textures = std::make_unique<TextureCache>(b->m_renderer);
   b->m_glyphs = std::make_unique<GlyphCache>(b->m_renderer);
+  b->m_painter->SetOpaqueTextures(&b->m_textures->OpaqueTextures());
   b->m_drawer = std::make_unique<SceneDrawer>(*b->m_painter, *b->m_textures, *b->m_glyphs);
   b->UpdateScreen();
   if (!offscreen) {

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 
 namespace platform {
@@ -15,12 +17,17 @@ TextureCache::~TextureCache() {
 void TextureCache::DropStale() {
   for (auto it = m_entries.begin(); it != m_entries.end();) {
     if (it->second.asset.IsNull()) {
+      m_opaque.erase(std::remove(m_opaque.begin(), m_opaque.end(), it->second.texture), m_opaque.end());
       if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
       it = m_entries.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+bool TextureCache::IsOpaque(const SDL_Texture* texture) const {
+  return std::find(m_opaque.begin(), m_opaque.end(), texture) != m_opaque.end();
 }
 
 SDL_Texture* TextureCache::Get(const Texture2D& texture) {
@@ -31,12 +38,30 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture) {
   ++m_decodes;
   const std::string& bytes = texture.Bytes();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Texture* made = rw != nullptr ? IMG_LoadTexture_RW(m_renderer, rw, 1) : nullptr;
+  SDL_Surface* loaded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+  if (loaded != nullptr) SDL_FreeSurface(loaded);
+  SDL_Texture* made = surface != nullptr ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
+  bool opaque = false;
   if (made == nullptr) {
     Log::Error("[Render] texture " + texture.Name() + " does not decode: " + IMG_GetError());
   } else {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    // A texture without a single see-through pixel can be copied instead of
+    // blended: the same picture at a fraction of the software cost.
+    opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+      for (int x = 0; x < surface->w; ++x) {
+        if (row[x * 4 + 3] != 255) {
+          opaque = false;
+          break;
+        }
+      }
+    }
+    if (opaque) m_opaque.push_back(made);
   }
+  if (surface != nullptr) SDL_FreeSurface(surface);
   m_entries.emplace(key, Entry{made, Ref<Texture2D>(const_cast<Texture2D*>(&texture))});
   return made;
 }

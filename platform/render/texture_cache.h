@@ -5,6 +5,7 @@
 // as untextured colour.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 
@@ -22,6 +23,9 @@ class TextureCache {
   // None when the bytes do not decode.
   SDL_Texture* Get(const Texture2D& texture);
   std::size_t Count() const { return m_entries.size(); }
+  // Every pixel of the texture is fully opaque.
+  bool IsOpaque(const SDL_Texture* texture) const;
+  const std::vector<SDL_Texture*>& OpaqueTextures() const { return m_opaque; }
   std::uint64_t Decodes() const { return m_decodes; }
 
  private:
@@ -34,6 +38,7 @@ class TextureCache {
 
   SDL_Renderer* m_renderer;
   std::unordered_map<std::uint64_t, Entry> m_entries;
+  std::vector<SDL_Texture*> m_opaque;
   std::uint64_t m_decodes = 0;
 };
 
