@@ -66,6 +66,33 @@ TEST_F(Drawing, SpritesFillsAndGroupAlpha) {
   ExpectMatchesReference("sprites_fills_alpha");
 }
 
+// The whole fixture atlas (four colour cells) with uneven borders, sliced
+// over 40 x 24: the colour boundary moves to where the stretched middle
+// maps the atlas's centre, not the rectangle's middle as a stretched image
+// would have it. The image spans columns 10..49 and rows 20..43.
+TEST_F(Drawing, NineSliceKeepsBordersAndStretchesTheMiddle) {
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  auto& whole = world.CreateAsset<platform::Sprite>();
+  whole.Set(Brick(0).GetTexture(), platform::Rect{0, 0, 16, 16});
+  whole.SetBorder(platform::SpriteBorder{2, 6, 6, 2});
+  platform::Image& sliced = MakeImage("Sliced", canvas.GetGameObject(), {10, 20}, {40, 24}, glm::vec4(1.0f));
+  sliced.SetSprite(&whole);
+  sliced.SetType(platform::ImageType::Sliced);
+  Frame();
+  // Left border 2 and right 6: the middle maps atlas columns 2..10 onto 12..43,
+  // so atlas column 8 lands at 12 + 24 = 36. Top 2 and bottom 6: atlas row 8
+  // lands at 22 + 12 = 34.
+  EXPECT_EQ(At(35, 25), kRed);     // simple stretching would be green here
+  EXPECT_EQ(At(37, 25), kGreen);
+  EXPECT_EQ(At(35, 33), kRed);     // and yellow here
+  EXPECT_EQ(At(35, 35), kBlue);
+  EXPECT_EQ(At(47, 42), kYellow);  // the bottom-right border keeps its cell
+  EXPECT_EQ(At(10, 20), kRed);
+  EXPECT_EQ(At(9, 25), kBlack);
+  EXPECT_EQ(At(50, 25), kBlack);
+  ExpectMatchesReference("nine_slice");
+}
+
 TEST_F(Drawing, MaskedChildDoesNotLeakOutsideItsMask) {
   platform::Canvas& canvas = MakeCanvas("Canvas", 0);
   platform::RectTransform& view = MakeElement("View", canvas.GetGameObject(), {16, 16}, {32, 32});
