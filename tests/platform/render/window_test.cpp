@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL_image.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -171,6 +173,24 @@ TEST(Window, TheGameOpensAWindowThatShowsSomethingAndQuitsCleanly) {
   EXPECT_EQ(exitCode, 0) << "the game did not end by itself after its frames";
   // Its frames done, the game left through the quit path: quit hooks ran.
   EXPECT_NE(gameLog().find("OnApplicationQuit()"), std::string::npos) << gameLog();
+  std::filesystem::remove_all(dir);
+}
+
+// No display needed: the screenshot is drawn offscreen and the game quits.
+TEST(Screenshot, TheGameWritesTheFrameAskedForAsPng) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pomelo-shot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "shot.png").string();
+  const pid_t game = Spawn({POMELO_BINARY, "--screenshot", file, "--frames", "5", "--data-dir", (dir / "data").string()},
+                           {"DISPLAY=", "WAYLAND_DISPLAY="}, (dir / "game.log").string());
+  ASSERT_GT(game, 0);
+  EXPECT_EQ(WaitFor(game, 60.0), 0);
+  SDL_Surface* shot = IMG_Load(file.c_str());
+  ASSERT_NE(shot, nullptr) << file << ": " << IMG_GetError();
+  EXPECT_EQ(shot->w, 720);
+  EXPECT_EQ(shot->h, 1280);
+  SDL_FreeSurface(shot);
   std::filesystem::remove_all(dir);
 }
 
