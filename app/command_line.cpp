@@ -31,7 +31,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.help = true;
       continue;
     }
-    const bool takesValue = a == "--frames" || a == "--seed" || a == "--data-dir" || a == "--content";
+    if (a == "--headless") {
+      if (!once(a)) return std::nullopt;
+      cl.headless = true;
+      continue;
+    }
+    const bool takesValue =
+        a == "--frames" || a == "--seed" || a == "--data-dir" || a == "--content" || a == "--screenshot";
     if (!takesValue) {
       *error = "unknown option " + a;
       return std::nullopt;
@@ -47,6 +53,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         *error = "--frames takes a whole number of frames, not " + v;
         return std::nullopt;
       }
+      cl.framesGiven = true;
     } else if (a == "--seed") {
       std::uint64_t seed = 0;
       if (!ParseNumber(v, &seed)) {
@@ -54,6 +61,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.seed = seed;
+    } else if (a == "--screenshot") {
+      if (v.empty()) {
+        *error = "--screenshot takes a file name";
+        return std::nullopt;
+      }
+      cl.screenshot = v;
     } else if (v.empty()) {
       // An empty folder would quietly mean "the default" (or the current
       // folder): refuse it like any other bad value.
@@ -65,12 +78,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.contentDir = v;
     }
   }
+  if (!cl.screenshot.empty() && cl.headless) {
+    *error = "--screenshot draws offscreen; it cannot go with --headless";
+    return std::nullopt;
+  }
+  if (!cl.screenshot.empty() && cl.frames < 1) {
+    *error = "--screenshot needs at least one frame";
+    return std::nullopt;
+  }
   return cl;
 }
 
 const char* CommandLineHelp() {
   return "usage: pomelo [options]\n"
-         "  --frames N       run N frames headless, then quit (default 600)\n"
+         "  --frames N       run N frames, then quit (headless default 600; a window\n"
+         "                   runs until it is closed)\n"
+         "  --headless       draw nothing, even with a display (the default without\n"
+         "                   $DISPLAY or $WAYLAND_DISPLAY)\n"
+         "  --screenshot F   draw offscreen and write frame N (--frames) to the PNG F\n"
          "  --seed N         seed the random source (default: $POMELO_SEED, else unseeded)\n"
          "  --data-dir DIR   the data folder for saves (default: $POMELO_DATA_DIR,\n"
          "                   else $XDG_DATA_HOME/pomelo, else ~/.local/share/pomelo)\n"

@@ -7,6 +7,9 @@
 
 struct CommandLine {
   int frames = 600;                      // headless frames to run
+  bool framesGiven = false;              // a window runs until closed unless told
+  bool headless = false;                 // no window even with a display
+  std::string screenshot;                // a PNG of the last frame, drawn offscreen
   std::optional<std::uint64_t> seed;
   std::string dataDir;
   std::string contentDir;                // empty: "content" beside the binary

@@ -1,13 +1,17 @@
 #include "app/game_main.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/command_line.h"
 #include "app/startup_component.h"
 #include "framework/app/core/opal_registry.h"
 #include "platform/core/log.h"
+#include "platform/render/render_backend.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/storage.h"
 
@@ -34,6 +38,14 @@ class DataDirOverride {
  private:
   bool m_set;
 };
+
+// A screenshot draws offscreen; else a window when a display is there and
+// headless was not asked for.
+platform::BackendKind ChooseMode(const CommandLine& cl) {
+  if (!cl.screenshot.empty()) return platform::BackendKind::Offscreen;
+  if (cl.headless || !platform::DisplayPresent()) return platform::BackendKind::Headless;
+  return platform::BackendKind::Window;
+}
 
 bool StartSceneFailed() {
   const PomeloStartup* startup = PomeloStartup::FW();
@@ -74,13 +86,47 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   RegisterGameServices();
   RegisterFrameworkStartupHooks();
   if (devices.openSound) devices.openSound();
+  // The backend exists before boot, so the first scene already sees the
+  // window's screen size.
+  platform::BackendOptions render;
+  render.mode = ChooseMode(*cl);
+  const std::unique_ptr<platform::RenderBackend> backend = platform::CreateRenderBackend(render);
+  runtime.OnInput().Add([&backend] { backend->PollEvents(); });
+  runtime.OnDraw().Add([&backend] { backend->DrawFrame(); });
   if (!runtime.Boot()) {
     platform::Log::Error("[Pomelo] the first scene did not load; not starting");
     return kExitFailed;
   }
-  for (int i = 0; i < cl->frames && !StartSceneFailed(); ++i) runtime.Step();
+  if (backend->Kind() == platform::BackendKind::Window) {
+    // The real clock, paced by the display's refresh; a long stall (a
+    // dragged window) counts as a quarter of a second at most.
+    if (backend->RefreshRate() > 0) runtime.SetTargetFrameRate(backend->RefreshRate());
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; !backend->CloseRequested() && !runtime.HasQuit() && !StartSceneFailed(); ++frame) {
+      if (cl->framesGiven && frame >= cl->frames) break;
+      const auto now = std::chrono::steady_clock::now();
+      const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25);
+      last = now;
+      runtime.StepWithDelta(frame == 0 ? runtime.FixedDelta() : delta);
+    }
+  } else {
+    const int frames = cl->screenshot.empty() ? cl->frames : cl->frames - 1;
+    for (int i = 0; i < frames && !StartSceneFailed(); ++i) runtime.Step();
+    if (!cl->screenshot.empty() && !StartSceneFailed()) {
+      backend->RequestScreenshot(cl->screenshot);
+      runtime.Step(1);
+    }
+  }
   const bool failed = StartSceneFailed();
   if (failed) platform::Log::Error(std::string("[Pomelo] the start scene ") + PomeloStartLoader::kStartScene + " did not load; quitting");
   runtime.Quit();
-  return failed ? kExitFailed : kExitOk;
+  if (failed) return kExitFailed;
+  if (!cl->screenshot.empty()) {
+    if (!backend->ScreenshotError().empty()) {
+      platform::Log::Error("[Pomelo] screenshot: " + backend->ScreenshotError());
+      return kExitFailed;
+    }
+    platform::Log::Info("[Pomelo] screenshot of frame " + std::to_string(cl->frames) + " written to " + cl->screenshot);
+  }
+  return kExitOk;
 }

@@ -1,5 +1,6 @@
-// The game: opens the sound device, boots the framework, runs the frames
-// asked for, quits.
+// The game: opens the sound device, then runs in a window on the real clock
+// until it is closed, or headless (or offscreen for a screenshot) for the
+// frames asked for, and quits through the same path.
 #include <string>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "ui/lists/list_types.h"
+#include "platform/world/tilemap.h"
 
 void PomeloStartup::initialize() {
   _LOG(".initialize()");
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
   RegisterModalTypes();
   RegisterShellTypes();
   RegisterListTypes();
+  platform::RegisterWorldTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }

@@ -10,7 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  xvfb xauth x11-apps
 )
 
 missing=()

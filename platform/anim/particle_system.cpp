@@ -2,7 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/object/world.h"
-#include "platform/ui/material.h"
+#include "platform/content/material.h"
 
 namespace platform {
 

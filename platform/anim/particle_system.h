@@ -6,7 +6,7 @@
 // material its particles are drawn with. Every call is counted so tests
 // can assert on them.
 #include "platform/object/object.h"
-#include "platform/ui/material.h"
+#include "platform/content/material.h"
 
 namespace platform {
 

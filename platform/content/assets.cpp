@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/audio/audio.h"
+#include "platform/content/material.h"
 
 namespace platform {
 
@@ -40,9 +41,11 @@ struct TypeRow {
   const char* name;
   const std::type_info* type;
 };
-const std::array<TypeRow, 7>& Rows() {
-  static const std::array<TypeRow, 7> rows = {{{"Prefab", &typeid(GameObject)},
+const std::array<TypeRow, 9>& Rows() {
+  static const std::array<TypeRow, 9> rows = {{{"Prefab", &typeid(GameObject)},
                                                {"AudioClip", &typeid(AudioClip)},
+                                               {"Material", &typeid(Material)},
+                                               {"Shader", &typeid(Shader)},
                                                {"Sprite", &typeid(Sprite)},
                                                {"SpriteAtlas", &typeid(SpriteAtlas)},
                                                {"Texture", &typeid(Texture2D)},

@@ -6,8 +6,10 @@
 // last load that holds them is released.
 //
 // A sprite atlas is a PNG beside a JSON of named rectangles:
-//   {"texture": "ui.png", "sprites": {"icon_gold": [0, 0, 32, 32], ...}}
-// (x, y, width, height in pixels, inside the texture).
+//   {"texture": "ui.png", "sprites": {"icon_gold": [0, 0, 32, 32], ...},
+//    "borders": {"panel": [8, 8, 8, 8]}}
+// (x, y, width, height in pixels, inside the texture, y down from the top;
+// borders, optional, are left, bottom, right and top slice widths).
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -45,9 +47,20 @@ class Texture2D : public Object {
   std::string m_bytes;  // the encoded file; headless runs never decode it
 };
 
+// Nine-slice border in pixels of the sprite: left, bottom, right, top.
+struct SpriteBorder {
+  float left = 0.0f;
+  float bottom = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  bool IsZero() const { return left == 0.0f && bottom == 0.0f && right == 0.0f && top == 0.0f; }
+};
+
 class Sprite : public Object {
  public:
   const Rect& GetRect() const { return m_rect; }
+  const SpriteBorder& Border() const { return m_border; }
+  void SetBorder(SpriteBorder border) { m_border = border; }
   Texture2D* GetTexture() const { return m_texture.Get(); }
   void Set(Ref<Texture2D> texture, Rect rect) {
     m_texture = texture;
@@ -57,6 +70,7 @@ class Sprite : public Object {
  private:
   Ref<Texture2D> m_texture;
   Rect m_rect;
+  SpriteBorder m_border;
 };
 
 class SpriteAtlas : public Object {

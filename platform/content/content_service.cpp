@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
+#include "platform/content/material.h"
 #include "platform/content/object_tree.h"
 #include "platform/content/sha256.h"
 #include "platform/core/log.h"
@@ -406,6 +407,20 @@ void ContentService::StepResource(const ResourcePtr& resource) {
       }
       resource->files.push_back(*texture);
     }
+    // A material names its shader, which is read next.
+    if (resource->files.size() == 1 && resource->entry.type == "Material") {
+      const nlohmann::json doc = nlohmann::json::parse(resource->bytes[0], nullptr, false);
+      const CatalogEntry* shader = doc.is_object() && doc.contains("shader") && doc["shader"].is_string()
+                                       ? m_catalog.Find(doc["shader"].get<std::string>())
+                                       : nullptr;
+      if (shader == nullptr || shader->type != "Shader") {
+        resource->error = resource->entry.file + ": /shader: expected the address of a Shader entry";
+        resource->status = LoadStatus::Failed;
+        CompleteResource(resource);
+        return;
+      }
+      resource->files.push_back(*shader);
+    }
   }
   resource->status = Build(*resource) ? LoadStatus::Succeeded : LoadStatus::Failed;
   CompleteResource(resource);
@@ -452,6 +467,7 @@ bool ContentService::Build(Resource& r) {
     r.main = clip->Id();
     return true;
   }
+  if (own == typeid(Shader) || own == typeid(Material)) return BuildMaterial(r);
   // Textures, sprites and atlases all start from a PNG.
   const std::string& png = own == typeid(SpriteAtlas) ? r.bytes[1] : r.bytes[0];
   const std::optional<PngSize> size = ReadPngSize(png);
@@ -500,6 +516,27 @@ bool ContentService::Build(Resource& r) {
     r.owned.push_back(sprite.Id());
     atlas.AddSprite(name, &sprite);
   }
+  if (doc.contains("borders")) {
+    if (!doc["borders"].is_object()) {
+      r.error = file + ": /borders: expected an object of named slice borders";
+      return false;
+    }
+    for (const auto& [name, b] : doc["borders"].items()) {
+      Sprite* sprite = atlas.GetSprite(name);
+      const bool shaped = b.is_array() && b.size() == 4 &&
+                          std::all_of(b.begin(), b.end(), [](const nlohmann::json& v) { return v.is_number(); });
+      const SpriteBorder border = shaped ? SpriteBorder{b[0].get<float>(), b[1].get<float>(), b[2].get<float>(),
+                                                        b[3].get<float>()}
+                                         : SpriteBorder{};
+      if (sprite == nullptr || !shaped || border.left < 0 || border.bottom < 0 || border.right < 0 || border.top < 0 ||
+          border.left + border.right > sprite->GetRect().width ||
+          border.bottom + border.top > sprite->GetRect().height) {
+        r.error = file + ": /borders/" + name + ": expected [left, bottom, right, top] inside a sprite of the atlas";
+        return false;
+      }
+      sprite->SetBorder(border);
+    }
+  }
   if (r.sub.empty()) {
     r.main = atlas.Id();
     return true;
@@ -510,6 +547,94 @@ bool ContentService::Build(Resource& r) {
     return false;
   }
   r.main = named->Id();
+  return true;
+}
+
+namespace {
+
+bool ReadBlend(const nlohmann::json& doc, BlendMode* out) {
+  if (!doc.contains("blend")) return true;
+  const nlohmann::json& v = doc["blend"];
+  if (!v.is_string()) return false;
+  const std::string name = v.get<std::string>();
+  if (name == "alpha") *out = BlendMode::Alpha;
+  else if (name == "additive") *out = BlendMode::Additive;
+  else if (name == "multiply") *out = BlendMode::Multiply;
+  else return false;
+  return true;
+}
+
+bool ReadColor(const nlohmann::json& doc, const char* key, glm::vec4* out) {
+  if (!doc.contains(key)) return true;
+  const nlohmann::json& v = doc[key];
+  if (!v.is_array() || v.size() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!v[i].is_number()) return false;
+    const float c = v[i].get<float>();
+    if (!(c >= 0.0f && c <= 1.0f)) return false;
+    (*out)[static_cast<glm::length_t>(i)] = c;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Shaders and materials are JSON objects; every field is checked, so a
+// wrong type is one error line and builds nothing.
+bool ContentService::BuildMaterial(Resource& r) {
+  const bool isMaterial = r.entry.type == "Material";
+  // A material's shader was read second.
+  const std::string& shaderBytes = isMaterial ? r.bytes[1] : r.bytes[0];
+  const std::string& shaderFile = isMaterial ? r.files[1].file : r.entry.file;
+  const nlohmann::json shaderDoc = nlohmann::json::parse(shaderBytes, nullptr, false);
+  BlendMode blend = BlendMode::Alpha;
+  if (!shaderDoc.is_object()) {
+    r.error = shaderFile + ": expected a JSON object";
+    return false;
+  }
+  if (!ReadBlend(shaderDoc, &blend)) {
+    r.error = shaderFile + ": /blend: expected \"alpha\", \"additive\" or \"multiply\"";
+    return false;
+  }
+  glm::vec4 color{1.0f};
+  glm::vec4 outline{0.0f, 0.0f, 0.0f, 1.0f};
+  float outlineWidth = 0.0f;
+  if (isMaterial) {
+    const nlohmann::json doc = nlohmann::json::parse(r.bytes[0], nullptr, false);
+    const std::string& file = r.entry.file;
+    if (!ReadColor(doc, "color", &color)) {
+      r.error = file + ": /color: expected [r, g, b, a] of numbers in 0..1";
+      return false;
+    }
+    if (!ReadColor(doc, "outlineColor", &outline)) {
+      r.error = file + ": /outlineColor: expected [r, g, b, a] of numbers in 0..1";
+      return false;
+    }
+    if (doc.contains("outlineWidth")) {
+      const nlohmann::json& w = doc["outlineWidth"];
+      if (!w.is_number() || !(w.get<float>() >= 0.0f && w.get<float>() <= 64.0f)) {
+        r.error = file + ": /outlineWidth: expected a number of pixels in 0..64";
+        return false;
+      }
+      outlineWidth = w.get<float>();
+    }
+  }
+  Shader& shader = m_world.CreateAsset<Shader>();
+  shader.SetName(NameOf(isMaterial ? r.files[1].address : r.entry.address));
+  shader.SetBlend(blend);
+  r.owned.push_back(shader.Id());
+  if (!isMaterial) {
+    r.main = shader.Id();
+    return true;
+  }
+  Material& material = m_world.CreateAsset<Material>();
+  material.SetName(NameOf(r.entry.address));
+  material.SetShader(&shader);
+  material.SetColor(color);
+  material.SetOutlineColor(outline);
+  material.SetOutlineWidth(outlineWidth);
+  r.owned.push_back(material.Id());
+  r.main = material.Id();
   return true;
 }
 

@@ -221,6 +221,7 @@ class ContentService {
   void StepResource(const ResourcePtr& resource);
   bool AcquireFile(Resource& resource, const CatalogEntry& file);
   bool Build(Resource& resource);
+  bool BuildMaterial(Resource& resource);
   void FinishInstantiate(LoadHandle op);
   void PlaceInstance(GameObject& copy, const GameObject& source, const InstantiateParams& params);
   void ReapInstances();

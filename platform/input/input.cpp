@@ -38,6 +38,8 @@ const std::vector<Touch>& Input::Touches() { return State().touches; }
 
 void Input::SetTouches(std::vector<Touch> touches) { State().touches = std::move(touches); }
 
+void Input::SetTouches(const Touch* touches, std::size_t count) { State().touches.assign(touches, touches + count); }
+
 bool Input::GetBackKeyDown() { return State().backDownFrame == Time::FrameCount(); }
 
 // Outside the input phase the current frame's sample is already taken, so

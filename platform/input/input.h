@@ -30,6 +30,9 @@ class Input {
   static Touch GetTouch(int index);
   static const std::vector<Touch>& Touches();
   static void SetTouches(std::vector<Touch> touches);
+  // The same, copied into the list kept, so a backend that feeds it every
+  // frame allocates nothing once the list has grown.
+  static void SetTouches(const Touch* touches, std::size_t count);
 
   static bool GetBackKeyDown();
   static void PressBackKey();

@@ -95,6 +95,15 @@ class World {
   // Root objects in sibling order, those being destroyed left out.
   std::vector<GameObject*> RootObjects(SceneHandle scene) const;
   GameObject* FindRootObject(SceneHandle scene, std::string_view name) const;
+  // Every root of every scene, in scene then sibling order, without a copy
+  // of the lists (drawing walks them every frame). `visit` must not add or
+  // remove roots.
+  template <class F>
+  void ForEachRoot(F&& visit) const {
+    for (const auto& [scene, roots] : m_roots) {
+      for (GameObject* o : roots) visit(*o);
+    }
+  }
   // The first active object in the hierarchy carrying `tag`, roots in scene
   // order then depth first; none when there is none.
   GameObject* FindWithTag(std::string_view tag) const;

@@ -54,19 +54,25 @@ void Canvas::OnDisable() {
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+  std::vector<Canvas*> out;
+  RootCanvasesInDrawOrder(out);
+  return out;
+}
+
+// Enable orders are unique, so the order is total and a plain sort (which
+// needs no buffer, unlike a stable one) gives the same list.
+void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
   auto& list = Registry().enabled;
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Canvas>& c) { return c.IsNull(); }), list.end());
-  std::vector<Canvas*> out;
-  out.reserve(list.size());
+  out.clear();
   for (const Ref<Canvas>& ref : list) {
     Canvas* c = ref.Get();
     if (c->IsLive() && c->IsRootCanvas()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
     return a->EnableOrder() < b->EnableOrder();
   });
-  return out;
 }
 
 // Physical size is not modelled: it scales by the constant factor.

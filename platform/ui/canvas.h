@@ -38,6 +38,9 @@ class Canvas : public Component {
 
   // Live root canvases, bottom layer first.
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
+  // The same into a list the caller keeps, so drawing allocates nothing
+  // once the list has grown.
+  static void RootCanvasesInDrawOrder(std::vector<Canvas*>& out);
 
  private:
   RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
@@ -92,6 +95,9 @@ class GraphicRaycaster : public Component {
 class CanvasRenderer : public Component {
 };
 
+// Clips what its object's children draw to its object's rectangle (nested
+// masks clip to the overlap). Pointer hits outside the mask do not reach the
+// clipped children.
 class CanvasGroup : public Component {
  public:
   float Alpha() const { return m_alpha; }

@@ -128,6 +128,8 @@ FontRegistry& Registry() {
 
 }  // namespace
 
+std::filesystem::path FontLibrary::FilePath(std::string_view name) { return FindFile(name); }
+
 Font* FontLibrary::Find(std::string_view name) {
   FontRegistry& registry = Registry();
   auto& fonts = registry.fonts;

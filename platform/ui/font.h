@@ -3,6 +3,7 @@
 // without a window. A font name is a file name without ".ttf", looked for
 // in $POMELO_FONT_DIR, then in the content folder's "fonts", then in the
 // system's DejaVu folder.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class FontLibrary {
   static const char* DefaultFontName() { return "DejaVuSans"; }
   // Loaded once per name; none (logged once) when no file is found.
   static Font* Find(std::string_view name);
+  // The file a name stands for (the search above); empty when none.
+  static std::filesystem::path FilePath(std::string_view name);
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Drawn elements. A graphic that is live and a raycast target takes
 // pointer hits over its whole rectangle, whatever its colour: a fully
 // transparent image is how a screen blocks touches.
+#include <cstdint>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -9,6 +10,7 @@
 
 #include "platform/content/assets.h"
 #include "platform/object/object.h"
+#include "platform/ui/text_anchor.h"
 
 namespace platform {
 
@@ -24,8 +26,29 @@ class Graphic : public Component {
   bool m_raycastTarget = true;
 };
 
+// How an image covers its rectangle: stretched whole; sliced into nine by
+// its sprite's border (corners keep their size, edges and centre stretch);
+// or filled to its fill amount.
+enum class ImageType : std::int32_t { Simple = 0, Sliced = 1, Filled = 3 };
+
+// A fill grows from its origin: horizontal from the left (origin 0) or the
+// right (1); vertical from the bottom (0) or the top (1); radial fills sweep
+// round a pivot: the bottom-left, top-left, top-right or bottom-right corner
+// for a quarter turn (origins 0..3), the middle of the bottom, left, top or
+// right edge for a half turn, and the centre for a whole one, starting at
+// the bottom, right, top or left. Clockwise unless told otherwise.
+enum class FillMethod : std::int32_t { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+
 class Image : public Graphic {
  public:
+  ImageType Type() const { return m_type; }
+  void SetType(ImageType type) { m_type = type; }
+  FillMethod GetFillMethod() const { return m_fillMethod; }
+  void SetFillMethod(FillMethod method) { m_fillMethod = method; }
+  std::int32_t FillOrigin() const { return m_fillOrigin; }
+  void SetFillOrigin(std::int32_t origin) { m_fillOrigin = origin; }
+  bool FillClockwise() const { return m_fillClockwise; }
+  void SetFillClockwise(bool clockwise) { m_fillClockwise = clockwise; }
   Sprite* GetSprite() const { return m_sprite.Get(); }
   void SetSprite(Sprite* sprite) { m_sprite = sprite; }
   float FillAmount() const { return m_fillAmount; }
@@ -35,13 +58,24 @@ class Image : public Graphic {
  private:
   Ref<Sprite> m_sprite;
   float m_fillAmount = 1.0f;
+  ImageType m_type = ImageType::Simple;
+  FillMethod m_fillMethod = FillMethod::Radial360;
+  std::int32_t m_fillOrigin = 0;
+  bool m_fillClockwise = true;
 
  public:
-  FIELDS(m_color, m_raycastTarget, m_sprite, m_fillAmount)
+  FIELDS(m_color, m_raycastTarget, m_sprite, m_fillAmount, m_type, m_fillMethod, m_fillOrigin, m_fillClockwise)
 };
 
+// Labels take rich-text tags unless told not to: <color=#rrggbb> or
+// <color=#rrggbbaa>, <size=N> (pixels at the label's scale), <b> and <i>,
+// each closed by its </tag>. Anything else between angle brackets is text.
 class Text : public Graphic {
  public:
+  TextAnchor Alignment() const { return m_alignment; }
+  void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
+  bool RichText() const { return m_richText; }
+  void SetRichText(bool rich) { m_richText = rich; }
   const std::string& GetText() const { return m_text; }
   void SetText(std::string text) { m_text = std::move(text); }
   const std::string& FontName() const { return m_font; }
@@ -57,9 +91,11 @@ class Text : public Graphic {
   std::string m_text;
   std::string m_font = "DejaVuSans";
   int m_fontSize = 14;
+  TextAnchor m_alignment = TextAnchor::UpperLeft;
+  bool m_richText = true;
 
  public:
-  FIELDS(m_color, m_raycastTarget, m_text, m_font, m_fontSize)
+  FIELDS(m_color, m_raycastTarget, m_text, m_font, m_fontSize, m_alignment, m_richText)
 };
 
 }  // namespace platform

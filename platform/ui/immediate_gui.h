@@ -8,13 +8,9 @@
 #include <glm/vec4.hpp>
 
 #include "platform/input/screen.h"
+#include "platform/ui/text_anchor.h"
 
 namespace platform {
-
-enum class TextAnchor : std::int32_t {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2, MiddleLeft = 3, MiddleCenter = 4,
-  MiddleRight = 5, LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
-};
 
 struct GuiStyle {
   TextAnchor alignment = TextAnchor::UpperLeft;

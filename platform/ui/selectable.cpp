@@ -69,6 +69,7 @@ void InputField::ActivateInputField() {
 
 int InputField::Type(std::string_view utf8) {
   if (!m_focused || !IsInteractable()) return 0;
+  m_composition.clear();
   int accepted = 0;
   for (std::size_t at = 0; at < utf8.size();) {
     if (AppendChar(DecodeUtf8(utf8, at))) ++accepted;
@@ -92,16 +93,35 @@ bool InputField::AppendChar(char32_t c) {
   return true;
 }
 
+void InputField::SetCompositionText(std::string composing) {
+  if (!m_focused) return;
+  m_composition = std::move(composing);
+  ShowText();
+}
+
+bool InputField::Backspace() {
+  if (!m_focused || !IsInteractable() || m_text.empty()) return false;
+  std::size_t cut = m_text.size() - 1;
+  // Back over UTF-8 continuation bytes to the start of the character.
+  while (cut > 0 && (static_cast<unsigned char>(m_text[cut]) & 0xC0) == 0x80) --cut;
+  m_text.resize(cut);
+  ShowText();
+  m_onValueChanged.Invoke(m_text);
+  return true;
+}
+
 void InputField::DeactivateInputField() {
   if (!m_focused) return;
   m_focused = false;
+  m_composition.clear();
+  ShowText();
   m_onEndEdit.Invoke(m_text);
 }
 
 void InputField::OnPointerClick(const PointerEventData& /*data*/) { ActivateInputField(); }
 
 void InputField::ShowText() {
-  if (Text* label = m_textComponent.Get()) label->SetText(m_text);
+  if (Text* label = m_textComponent.Get()) label->SetText(m_composition.empty() ? m_text : m_text + m_composition);
 }
 
 }  // namespace platform

@@ -92,6 +92,13 @@ class InputField : public Selectable, public IPointerClickHandler {
   int Type(std::string_view utf8);
   // Ends the edit: raises end-edit with the text.
   void DeactivateInputField();
+  // Text being composed by an input method, not yet typed: shown after the
+  // text while the field is focused, never validated or counted. Typing or
+  // ending the edit clears it.
+  const std::string& CompositionText() const { return m_composition; }
+  void SetCompositionText(std::string composing);
+  // Removes the last character while focused; answers whether one went.
+  bool Backspace();
   void OnPointerClick(const PointerEventData& data) override;
 
  private:
@@ -110,6 +117,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   UiEvent<const std::string&> m_onValueChanged;
   UiEvent<const std::string&> m_onEndEdit;
   bool m_focused = false;
+  std::string m_composition;
 
  public:
   FIELDS(m_interactable, m_text, m_characterLimit, m_textComponent)

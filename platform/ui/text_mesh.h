@@ -9,7 +9,7 @@
 
 #include "platform/object/object.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/material.h"
+#include "platform/content/material.h"
 
 namespace platform {
 
@@ -38,8 +38,14 @@ class FontAsset {
   int m_clears = 0;
 };
 
+// Text drawn with its font asset's font and its material's tint and
+// outline; alignment and rich-text tags as for `Text`.
 class TextMeshLabel : public Graphic {
  public:
+  TextAnchor Alignment() const { return m_alignment; }
+  void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
+  bool RichText() const { return m_richText; }
+  void SetRichText(bool rich) { m_richText = rich; }
   const std::string& GetText() const { return m_text; }
   void SetText(std::string text) { m_text = std::move(text); }
   // None when the label names no font asset.
@@ -65,9 +71,11 @@ class TextMeshLabel : public Graphic {
   Ref<Material> m_sharedMaterial;
   int m_meshUpdates = 0;
   int m_fontRefreshes = 0;
+  TextAnchor m_alignment = TextAnchor::UpperLeft;
+  bool m_richText = true;
 
  public:
-  FIELDS(m_color, m_raycastTarget, m_text, m_fontAsset, m_fontSize)
+  FIELDS(m_color, m_raycastTarget, m_text, m_fontAsset, m_fontSize, m_alignment, m_richText)
 };
 
 }  // namespace platform

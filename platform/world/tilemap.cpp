@@ -1,6 +1,7 @@
 #include "platform/world/tilemap.h"
 
 #include "platform/object/component_registry.h"
+#include "platform/world/camera.h"
 
 namespace platform {
 
@@ -28,6 +29,8 @@ glm::vec3 Tilemap::CellToLocal(const TileCell& cell) const {
 void RegisterWorldTypes() {
   ComponentRegistry::Register<Tilemap>("Tilemap");
   ComponentRegistry::Register<TilemapRenderer>("TilemapRenderer");
+  ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<PlaceholderShape>("PlaceholderShape");
 }
 
 }  // namespace platform

@@ -17,7 +17,7 @@
 #include "platform/content/asset_reference.h"
 #include "platform/content/assets.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/material.h"
+#include "platform/content/material.h"
 
 using IOpalResourcePtr = std::shared_ptr<IOpalResource>;
 

@@ -117,3 +117,34 @@ TEST_F(SpriteBinders, ParticleShaderNeedsARenderer) {
   runtime->Step(3);
   EXPECT_EQ(Content().LoadCount(), 0);
 }
+
+// The particle shader: loaded by its path and name into the renderer's own
+// material; a shader file that does not parse leaves the material without
+// one and says which file and field.
+TEST_F(SpriteBinders, ParticleShaderReachesTheRenderersOwnMaterial) {
+  folder.Add("Assets/Shaders/ParticleAdditive", "Shader", "shaders/particle_additive.json", R"({"blend": "additive"})");
+  folder.Add("Assets/Shaders/Broken", "Shader", "shaders/broken.json", R"({"blend": 7})");
+  folder.Save();
+  auto sparks = [&](const char* name, const char* shader) -> platform::ParticleSystemRenderer& {
+    platform::GameObject& o = World().CreateInactiveObject(name);
+    auto& renderer = World().AddComponent<platform::ParticleSystemRenderer>(o);
+    auto& fixed = World().AddComponent<OpalParticleFixedShader>(o);
+    SetAuthored(fixed, "m_shaderPath", std::string("Assets/Shaders"));
+    SetAuthored(fixed, "m_shaderAssetName", std::string(shader));
+    World().SetActive(o, true);
+    return renderer;
+  };
+  // The catalogue is read at boot: boot again over the folder with shaders.
+  runtime.reset();
+  Boot();
+  platform::ParticleSystemRenderer& good = sparks("Sparks", "ParticleAdditive");
+  platform::ParticleSystemRenderer& bad = sparks("Smoke", "Broken");
+  runtime->Step(4);
+  ASSERT_NE(good.SharedMaterial(), nullptr);
+  ASSERT_NE(good.SharedMaterial()->GetShader(), nullptr);
+  EXPECT_EQ(good.SharedMaterial()->GetShader()->Name(), "ParticleAdditive");
+  EXPECT_EQ(good.SharedMaterial()->Blend(), platform::BlendMode::Additive);
+  EXPECT_EQ(bad.SharedMaterial() != nullptr ? bad.SharedMaterial()->GetShader() : nullptr, nullptr);
+  EXPECT_EQ(log.Count("shaders/broken.json: /blend: expected \"alpha\", \"additive\" or \"multiply\""), 1)
+      << ::testing::PrintToString(log.Lines());
+}

@@ -41,6 +41,15 @@ class ContentFolder {
     m_entries.push_back(e);
     return m_entries.back();
   }
+  // New bytes for an entry added before, its size and hash kept in step.
+  void Rewrite(const std::string& address, const std::string& bytes) {
+    for (nlohmann::json& e : m_entries) {
+      if (e["address"] != address) continue;
+      Write(e["file"].get<std::string>(), bytes);
+      e["size"] = bytes.size();
+      e["hash"] = platform::Sha256Hex(bytes);
+    }
+  }
   void Write(const std::string& file, const std::string& bytes) const {
     const auto path = Content() / file;
     std::filesystem::create_directories(path.parent_path());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/rect_mask.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using platform::Button;
@@ -184,4 +185,25 @@ TEST_F(Pointer, EventSystemFeedsTouchesFromTheInputList) {
   platform::Input::SetTouches({});
   runtime.Step();
   EXPECT_EQ(clicks, 1);
+}
+
+// A scroll view's content beyond its mask is not drawn, so it cannot be
+// hit: the point falls through to what lies beneath.
+TEST_F(UiTest, MaskedAwayContentTakesNoHits) {
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  RectTransform& back = MakeElement("Back", canvas.GetGameObject());
+  Add<Image>(back);
+  RectTransform& view = MakeElement("View", canvas.GetGameObject(), {0.25f, 0.25f}, {0.75f, 0.75f});
+  Add<platform::RectMask>(view);
+  RectTransform& content = MakeElement("Content", view.GetGameObject(), {-1.0f, 0.0f}, {2.0f, 1.0f});
+  Add<Image>(content);
+  const float w = static_cast<float>(platform::Screen::Width());
+  const float h = static_cast<float>(platform::Screen::Height());
+  ASSERT_NE(UiEvents::Raycast({w * 0.5f, h * 0.5f}), nullptr);
+  EXPECT_EQ(UiEvents::Raycast({w * 0.5f, h * 0.5f})->GetGameObject().Name(), "Content");
+  // Inside the content's rectangle but outside the mask.
+  EXPECT_EQ(UiEvents::Raycast({w * 0.1f, h * 0.5f})->GetGameObject().Name(), "Back");
+  // Without the mask the content is hit there too.
+  view.GetGameObject().GetComponent<platform::RectMask>()->SetEnabled(false);
+  EXPECT_EQ(UiEvents::Raycast({w * 0.1f, h * 0.5f})->GetGameObject().Name(), "Content");
 }

@@ -104,7 +104,75 @@ TEST_F(LocalizedLabels, TextMeshLabelsRebuildTheirMeshAndClearFonts) {
   comp->SetText("LABEL");
   EXPECT_EQ(mesh.GetText(), "Label EN");
   const int rebuilt = mesh.MeshUpdates();
-  EXPECT_GE(rebuilt, 1);
+  EXPECT_EQ(rebuilt, 1);  // one new text, one rebuild
   Loc().ClearFontAssetData();  // English has no text-mesh font: only the labels hear it
   EXPECT_EQ(mesh.MeshUpdates(), rebuilt + 1);
+}
+
+// Per-language outline materials: the game configuration names one material
+// per language; a text-mesh label that uses the group takes the language's
+// material, with its shader, and a change of language swaps it.
+class LocalizedMaterials : public LocalizedLabels {
+ protected:
+  static constexpr const char* kEnglishMaterial = "00000000000000000000000000000e01";
+  static constexpr const char* kJapaneseMaterial = "00000000000000000000000000000a01";
+
+  void SetUp() override {
+    folder.Add("Assets/Shaders/TextOutline", "Shader", "shaders/text_outline.json", R"({"blend": "alpha"})");
+    folder.Add("Assets/Materials/OutlineEN", "Material", "materials/outline_en.json",
+               R"({"shader": "Assets/Shaders/TextOutline", "outlineColor": [0, 0, 1, 1], "outlineWidth": 2})")
+        ["guid"] = kEnglishMaterial;
+    folder.Add("Assets/Materials/OutlineJA", "Material", "materials/outline_ja.json",
+               R"({"shader": "Assets/Shaders/TextOutline", "color": [1, 1, 0, 1], "outlineWidth": 3.5})")
+        ["guid"] = kJapaneseMaterial;
+    const nlohmann::json group = [] {
+      nlohmann::json g = nlohmann::json::array();
+      g.push_back({{"Language", 10}, {"group", {{{"m_assetGUID", kEnglishMaterial}}}}});
+      g.push_back({{"Language", 22}, {"group", {{{"m_assetGUID", kJapaneseMaterial}}}}});
+      return g;
+    }();
+    const nlohmann::json config = {
+        {"objects",
+         {{{"name", "LocalizationGameConfig"},
+           {"components", {{{"type", "LocalizationGameConfig"}, {"fields", {{"m_materialGroup", group}}}}}}}}}};
+    folder.Rewrite("Assets/Contents/Loc/LocalizationGameConfig", config.dump());
+    LocalizedLabels::SetUp();
+  }
+
+  platform::TextMeshLabel& MakeMeshLabel() {
+    platform::GameObject& o = World().CreateObject("Mesh");
+    auto& mesh = World().AddComponent<platform::TextMeshLabel>(o);
+    mesh.SetFontAsset("DejaVuSans");
+    auto& comp = World().AddComponent<LocalizedText>(o);
+    SetAuthored(comp, "m_useMaterialGroup", true);
+    SetAuthored(comp, "m_materialGroup", std::int32_t{0});
+    comp.DoInitialize();
+    comp.DoSetup();
+    comp.DoPrepare();
+    return mesh;
+  }
+};
+
+TEST_F(LocalizedMaterials, EachLanguageGetsItsOutlineMaterialWithItsShader) {
+  platform::TextMeshLabel& mesh = MakeMeshLabel();
+  runtime->Step(5);
+  const platform::Material* english = mesh.FontSharedMaterial();
+  ASSERT_NE(english, nullptr) << ::testing::PrintToString(log.Lines());
+  EXPECT_EQ(english->Name(), "OutlineEN");
+  EXPECT_EQ(english->OutlineWidth(), 2.0f);
+  EXPECT_EQ(english->OutlineColor(), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_EQ(english->Color(), glm::vec4(1.0f));  // the default tint
+  ASSERT_NE(english->GetShader(), nullptr);
+  EXPECT_EQ(english->GetShader()->Name(), "TextOutline");
+  EXPECT_EQ(english->Blend(), platform::BlendMode::Alpha);
+  EXPECT_EQ(mesh.FontRefreshes(), 1);
+
+  ChangeTo(SystemLanguage::Japanese);
+  const platform::Material* japanese = mesh.FontSharedMaterial();
+  ASSERT_NE(japanese, nullptr);
+  EXPECT_EQ(japanese->Name(), "OutlineJA");
+  EXPECT_EQ(japanese->OutlineWidth(), 3.5f);
+  EXPECT_EQ(japanese->Color(), glm::vec4(1.0f, 1.0f, 0.0f, 1.0f));
+  EXPECT_EQ(mesh.FontRefreshes(), 2);
+  EXPECT_FALSE(log.Contains("Material Not Found"));
 }

@@ -1,0 +1,149 @@
+#include "platform/render/glyph_cache.h"
+
+#include <algorithm>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "platform/core/log.h"
+#include "platform/ui/font.h"
+
+namespace platform {
+
+struct GlyphCache::Face {
+  std::string name;
+  FT_Face face = nullptr;
+  int pixelSize = 0;
+  ~Face() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
+  void UseSize(int size) {
+    if (size == pixelSize) return;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    pixelSize = size;
+  }
+};
+
+namespace {
+
+std::uint64_t KeyOf(int font, int size, char32_t cp) {
+  return (static_cast<std::uint64_t>(font) << 48) | (static_cast<std::uint64_t>(size & 0xffff) << 32) | cp;
+}
+
+}  // namespace
+
+GlyphCache::GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) == 0) m_library = library;
+  m_glyphs.reserve(1024);
+}
+
+GlyphCache::~GlyphCache() {
+  m_faces.clear();
+  if (m_library != nullptr) FT_Done_FreeType(static_cast<FT_Library>(m_library));
+  for (SDL_Texture* page : m_pages) SDL_DestroyTexture(page);
+}
+
+int GlyphCache::FontIndex(std::string_view name) {
+  for (std::size_t i = 0; i < m_faces.size(); ++i) {
+    if (m_faces[i]->name == name) return static_cast<int>(i);
+  }
+  if (std::find(m_missing.begin(), m_missing.end(), name) != m_missing.end()) return -1;
+  const std::filesystem::path file = FontLibrary::FilePath(name);
+  auto face = std::make_unique<Face>();
+  face->name = std::string(name);
+  if (file.empty() || m_library == nullptr ||
+      FT_New_Face(static_cast<FT_Library>(m_library), file.c_str(), 0, &face->face) != 0) {
+    face->face = nullptr;
+    m_missing.emplace_back(name);
+    Log::Error("[Render] no usable font file for " + std::string(name));
+    return -1;
+  }
+  m_faces.push_back(std::move(face));
+  return static_cast<int>(m_faces.size() - 1);
+}
+
+LineMetrics GlyphCache::Metrics(int font, int pixelSize) {
+  if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return {};
+  const std::uint64_t key = KeyOf(font, pixelSize, 0);
+  if (const auto it = m_metrics.find(key); it != m_metrics.end()) return it->second;
+  Face& f = *m_faces[static_cast<std::size_t>(font)];
+  f.UseSize(pixelSize);
+  const LineMetrics m{static_cast<float>(f.face->size->metrics.ascender) / 64.0f,
+                      static_cast<float>(f.face->size->metrics.height) / 64.0f};
+  m_metrics.emplace(key, m);
+  return m;
+}
+
+bool GlyphCache::Place(int width, int height, int* x, int* y, SDL_Texture** page) {
+  constexpr int kPad = 1;
+  if (width + kPad > kPageSize || height + kPad > kPageSize) return false;
+  if (m_pages.empty() || m_shelfX + width + kPad > kPageSize) {
+    m_shelfX = 0;
+    m_shelfY += m_shelfHeight;
+    m_shelfHeight = 0;
+  }
+  if (m_pages.empty() || m_shelfY + height + kPad > kPageSize) {
+    SDL_Texture* made =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    if (made == nullptr) return false;
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    // A new page starts transparent.
+    m_scratch.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0u);
+    SDL_UpdateTexture(made, nullptr, m_scratch.data(), kPageSize * 4);
+    m_pages.push_back(made);
+    m_shelfX = m_shelfY = m_shelfHeight = 0;
+  }
+  *x = m_shelfX;
+  *y = m_shelfY;
+  *page = m_pages.back();
+  m_shelfX += width + kPad;
+  m_shelfHeight = std::max(m_shelfHeight, height + kPad);
+  return true;
+}
+
+const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
+  if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return nullptr;
+  const std::uint64_t key = KeyOf(font, pixelSize, cp);
+  if (const auto it = m_glyphs.find(key); it != m_glyphs.end()) {
+    ++m_hits;
+    return &it->second;
+  }
+  ++m_misses;
+  Face& f = *m_faces[static_cast<std::size_t>(font)];
+  f.UseSize(pixelSize);
+  Glyph glyph;
+  if (FT_Load_Char(f.face, cp, FT_LOAD_RENDER) == 0) {
+    const FT_GlyphSlot slot = f.face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    const int w = static_cast<int>(bitmap.width);
+    const int h = static_cast<int>(bitmap.rows);
+    int x = 0;
+    int y = 0;
+    SDL_Texture* page = nullptr;
+    if (w > 0 && h > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && Place(w, h, &x, &y, &page)) {
+      m_scratch.resize(static_cast<std::size_t>(w) * h);
+      for (int row = 0; row < h; ++row) {
+        const unsigned char* src = bitmap.buffer + row * bitmap.pitch;
+        for (int col = 0; col < w; ++col) {
+          // ABGR8888 is R, G, B, A in memory order: white with coverage.
+          m_scratch[static_cast<std::size_t>(row) * w + col] = 0x00ffffffu | (static_cast<std::uint32_t>(src[col]) << 24);
+        }
+      }
+      const SDL_Rect at{x, y, w, h};
+      SDL_UpdateTexture(page, &at, m_scratch.data(), w * 4);
+      glyph.page = page;
+      glyph.width = w;
+      glyph.height = h;
+      const float size = static_cast<float>(kPageSize);
+      glyph.uv0 = glm::vec2(static_cast<float>(x) / size, static_cast<float>(y) / size);
+      glyph.uv1 = glm::vec2(static_cast<float>(x + w) / size, static_cast<float>(y + h) / size);
+    }
+  }
+  return &m_glyphs.emplace(key, glyph).first->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Batches triangles for SDL's renderer: consecutive geometry with the same
+// texture, blend mode and clip rectangle goes out as one SDL_RenderGeometry
+// call. The vertex and index lists are kept between frames, so a warm frame
+// allocates nothing. Positions are in pixels of the render target, origin
+// at the top left.
+#include <vector>
+
+#include <SDL.h>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/content/material.h"
+
+namespace platform {
+
+struct PixelRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float w = 0.0f;
+  float h = 0.0f;
+};
+
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer) : m_renderer(renderer) {}
+
+  // Textures with no see-through pixel (kept by the texture cache): a batch
+  // of them, or of untextured colour, that is opaque throughout is copied
+  // without blending, which gives the same pixels faster.
+  void SetOpaqueTextures(const std::vector<SDL_Texture*>* opaque) { m_opaque = opaque; }
+
+  // Clears the target; drawing state back to no clip and alpha blending.
+  void Begin(glm::vec4 clearColor);
+  // Sends what is batched.
+  void Flush();
+
+  // None: the whole target.
+  void SetClip(const SDL_Rect* clip);
+  void SetBlend(BlendMode blend);
+
+  // A quad, corners in order top-left, top-right, bottom-right,
+  // bottom-left, with texture coordinates in the same order.
+  void Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4], glm::vec4 color);
+  // An axis-aligned quad with a texture rectangle (u0, v0) to (u1, v1).
+  void Rect(SDL_Texture* texture, const PixelRect& rect, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color);
+  // A fan round the first point: points[0], points[i], points[i + 1].
+  void Fan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2* uvs, int count, glm::vec4 color);
+
+  int DrawCalls() const { return m_drawCalls; }
+  std::size_t VertexCapacity() const { return m_vertices.capacity(); }
+
+ private:
+  void Use(SDL_Texture* texture);
+  static SDL_Color ToColor(glm::vec4 color);
+
+  SDL_Renderer* m_renderer;
+  const std::vector<SDL_Texture*>* m_opaque = nullptr;
+  bool m_batchOpaque = true;
+  std::vector<SDL_Vertex> m_vertices;
+  std::vector<int> m_indices;
+  SDL_Texture* m_texture = nullptr;
+  BlendMode m_blend = BlendMode::Alpha;
+  SDL_Rect m_clip{};
+  bool m_clipped = false;
+  int m_drawCalls = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,623 @@
+#include "platform/render/scene_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/particle_system.h"
+#include "platform/anim/sprite_renderer.h"
+#include "platform/core/clock.h"
+#include "platform/object/world.h"
+#include "platform/text/utf16.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/font.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/immediate_gui.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_mesh.h"
+#include "platform/world/camera.h"
+
+namespace platform {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+glm::mat4 WorldMatrix(const GameObject& o) {
+  const Transform& t = o.GetTransform();
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+                          glm::scale(glm::mat4(1.0f), t.localScale);
+  return o.Parent() != nullptr ? WorldMatrix(*o.Parent()) * local : local;
+}
+
+SDL_Rect ToSdl(const PixelRect& r) {
+  const int x0 = static_cast<int>(std::floor(r.x + 0.5f));
+  const int y0 = static_cast<int>(std::floor(r.y + 0.5f));
+  const int x1 = static_cast<int>(std::floor(r.x + r.w + 0.5f));
+  const int y1 = static_cast<int>(std::floor(r.y + r.h + 0.5f));
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::max(a.x, b.x);
+  const int y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w);
+  const int y1 = std::min(a.y + a.h, b.y + b.h);
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Where a ray from `p` (inside or on the unit square) leaves the square.
+glm::vec2 ExitPoint(glm::vec2 p, float angle) {
+  const glm::vec2 d(std::cos(angle), std::sin(angle));
+  float t = 1e9f;
+  if (d.x > 1e-6f) t = std::min(t, (1.0f - p.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, -p.x / d.x);
+  if (d.y > 1e-6f) t = std::min(t, (1.0f - p.y) / d.y);
+  if (d.y < -1e-6f) t = std::min(t, -p.y / d.y);
+  return glm::clamp(p + d * std::max(0.0f, t), glm::vec2(0.0f), glm::vec2(1.0f));
+}
+
+// The radial fill's polygon in unit-square coordinates (y up): the pivot,
+// then the boundary from the start of the sweep to its end. Answers the
+// number of points (at most 7).
+int RadialFill(FillMethod method, int origin, bool clockwise, float amount, glm::vec2 out[7]) {
+  origin = ((origin % 4) + 4) % 4;
+  glm::vec2 pivot(0.5f);
+  float range = 2.0f * kPi;
+  float start = 0.0f;
+  const float dir = clockwise ? -1.0f : 1.0f;
+  if (method == FillMethod::Radial360) {
+    static constexpr float kStart[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};  // bottom, right, top, left
+    start = kStart[origin];
+  } else {
+    float inside = 0.0f;
+    if (method == FillMethod::Radial90) {
+      static constexpr glm::vec2 kCorner[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      static constexpr float kInside[4] = {kPi / 4, -kPi / 4, -3 * kPi / 4, 3 * kPi / 4};
+      pivot = kCorner[origin];
+      inside = kInside[origin];
+      range = kPi / 2;
+    } else {
+      static constexpr glm::vec2 kEdge[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+      static constexpr float kInside[4] = {kPi / 2, 0.0f, -kPi / 2, kPi};
+      pivot = kEdge[origin];
+      inside = kInside[origin];
+      range = kPi;
+    }
+    start = inside - dir * range / 2;
+  }
+  const float sweep = range * std::clamp(amount, 0.0f, 1.0f);
+  int n = 0;
+  out[n++] = pivot;
+  out[n++] = ExitPoint(pivot, start);
+  // Corners passed by the sweep, in sweep order.
+  float ts[4];
+  int corners = 0;
+  for (const glm::vec2 c : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+    if (c == pivot) continue;
+    float t = (std::atan2(c.y - pivot.y, c.x - pivot.x) - start) * dir;
+    t = std::fmod(t, 2 * kPi);
+    if (t < 0) t += 2 * kPi;
+    if (t > 1e-5f && t < sweep - 1e-5f) ts[corners++] = t;
+  }
+  // At most four: an insertion sort.
+  for (int i = 1; i < corners; ++i) {
+    for (int j = i; j > 0 && ts[j - 1] > ts[j]; --j) std::swap(ts[j - 1], ts[j]);
+  }
+  for (int i = 0; i < corners; ++i) out[n++] = ExitPoint(pivot, start + dir * ts[i]);
+  out[n++] = ExitPoint(pivot, start + dir * sweep);
+  return n;
+}
+
+struct RichState {
+  glm::vec4 colors[8];
+  int colorDepth = 0;
+  int sizes[8];
+  int sizeDepth = 0;
+  int bold = 0;
+  int italic = 0;
+  int Size(int base) const { return sizeDepth > 0 ? sizes[sizeDepth - 1] : base; }
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The length of the rich-text tag at the start of `s` (applied to `st`), or
+// 0 when it is no tag and stands as text.
+std::size_t ReadTag(std::string_view s, RichState& st, float scale) {
+  const std::size_t close = s.find('>');
+  if (close == std::string_view::npos || s.size() < 3 || s[0] != '<') return 0;
+  const std::string_view tag = s.substr(1, close - 1);
+  if (tag == "b") {
+    ++st.bold;
+  } else if (tag == "/b") {
+    st.bold = std::max(0, st.bold - 1);
+  } else if (tag == "i") {
+    ++st.italic;
+  } else if (tag == "/i") {
+    st.italic = std::max(0, st.italic - 1);
+  } else if (tag == "/color") {
+    st.colorDepth = std::max(0, st.colorDepth - 1);
+  } else if (tag == "/size") {
+    st.sizeDepth = std::max(0, st.sizeDepth - 1);
+  } else if (StartsWith(tag, "color=#") && (tag.size() == 13 || tag.size() == 15)) {
+    float v[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i * 2 + 7 < tag.size(); ++i) {
+      const int hi = HexDigit(tag[7 + i * 2]);
+      const int lo = HexDigit(tag[8 + i * 2]);
+      if (hi < 0 || lo < 0) return 0;
+      v[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    if (st.colorDepth < 8) st.colors[st.colorDepth++] = glm::vec4(v[0], v[1], v[2], v[3]);
+  } else if (StartsWith(tag, "size=") && tag.size() > 5) {
+    int n = 0;
+    for (const char c : tag.substr(5)) {
+      if (c < '0' || c > '9' || n > 10000) return 0;
+      n = n * 10 + (c - '0');
+    }
+    if (st.sizeDepth < 8) st.sizes[st.sizeDepth++] = std::max(1, static_cast<int>(std::lround(n * scale)));
+  } else {
+    return 0;
+  }
+  return close + 1;
+}
+
+}  // namespace
+
+void SceneDrawer::Draw(int width, int height) {
+  m_width = width;
+  m_height = height;
+  m_camera = Camera::Main();
+  m_painter.Begin(m_camera != nullptr ? m_camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  DrawWorld();
+  DrawCanvases();
+  // Immediate-mode labels lie over everything.
+  const TextStyle base{m_glyphs.FontIndex(FontLibrary::DefaultFontName()), 14};
+  for (const GuiLabel& label : Gui::Labels()) {
+    TextStyle style = base;
+    style.pixelSize = label.style.fontSize > 0 ? label.style.fontSize : 14;
+    style.color = label.style.textColor;
+    style.alignment = label.style.alignment;
+    const PixelRect rect{label.rect.x, static_cast<float>(m_height) - label.rect.y - label.rect.height,
+                         label.rect.width, label.rect.height};
+    DrawText(label.text, rect, style);
+  }
+  m_painter.Flush();
+}
+
+// --- world ---------------------------------------------------------------------------
+
+bool SceneDrawer::Project(glm::vec3 world, glm::vec2* pixel, float* depth) const {
+  const glm::vec4 clip = m_viewProjection * glm::vec4(world, 1.0f);
+  if (clip.w <= 1e-5f) return false;
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  pixel->x = m_viewport.x + (ndc.x * 0.5f + 0.5f) * m_viewport.w;
+  pixel->y = m_viewport.y + (0.5f - ndc.y * 0.5f) * m_viewport.h;
+  if (depth != nullptr) *depth = glm::dot(world - m_cameraPosition, m_cameraForward);
+  return true;
+}
+
+void SceneDrawer::DrawWorld() {
+  m_items.clear();
+  if (m_camera == nullptr) return;
+  const ViewportRect vp = m_camera->Viewport();
+  const float w = static_cast<float>(m_width);
+  const float h = static_cast<float>(m_height);
+  m_viewport = PixelRect{vp.x * w, h - (vp.y + vp.height) * h, vp.width * w, vp.height * h};
+  m_viewProjection = m_camera->ViewProjection(w, h);
+  const GameObject& eye = m_camera->GetGameObject();
+  const glm::quat rotation = eye.WorldRotation();
+  m_cameraPosition = eye.WorldPosition();
+  m_cameraForward = rotation * glm::vec3(0.0f, 0.0f, -1.0f);
+  m_cameraRight = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+  m_cameraUp = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+  if (World* world = World::Current()) {
+    world->ForEachRoot([this](const GameObject& root) { CollectWorld(root); });
+  }
+  std::sort(m_items.begin(), m_items.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.component->CreationOrder() < b.component->CreationOrder();
+  });
+  const SDL_Rect clip = ToSdl(m_viewport);
+  m_painter.SetClip(&clip);
+  for (const WorldItem& item : m_items) DrawWorldItem(*item.component);
+  m_painter.SetBlend(BlendMode::Alpha);
+  m_painter.SetClip(nullptr);
+}
+
+void SceneDrawer::CollectWorld(const GameObject& object) {
+  if (!object.ActiveInHierarchy()) return;
+  for (Component* c : object.Components()) {
+    if (!c->IsLive()) continue;
+    WorldItem item{0, 0, 0.0f, c};
+    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
+      if (sprite->GetSprite() == nullptr) continue;
+      item.layer = sprite->SortingLayer();
+      item.order = sprite->SortingOrder();
+    } else if (const auto* shape = dynamic_cast<const PlaceholderShape*>(c)) {
+      item.layer = shape->SortingLayer();
+      item.order = shape->SortingOrder();
+    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
+      if (!particles->HasParticles()) continue;
+    } else {
+      continue;
+    }
+    item.depth = glm::dot(object.WorldPosition() - m_cameraPosition, m_cameraForward);
+    m_items.push_back(item);
+  }
+  for (const GameObject* child : object.Children()) CollectWorld(*child);
+}
+
+void SceneDrawer::DrawWorldItem(Component& component) {
+  const GameObject& object = component.GetGameObject();
+  if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) {
+    const Sprite& sprite = *renderer->GetSprite();
+    const Rect& r = sprite.GetRect();
+    const float ppu = renderer->PixelsPerUnit() > 0.0f ? renderer->PixelsPerUnit() : 100.0f;
+    const float hw = r.width / ppu * 0.5f;
+    const float hh = r.height / ppu * 0.5f;
+    const glm::mat4 m = WorldMatrix(object);
+    const glm::vec3 local[4] = {{-hw, hh, 0}, {hw, hh, 0}, {hw, -hh, 0}, {-hw, -hh, 0}};
+    glm::vec2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+      if (!Project(glm::vec3(m * glm::vec4(local[i], 1.0f)), &corners[i], nullptr)) return;
+    }
+    SDL_Texture* texture = sprite.GetTexture() != nullptr ? m_textures.Get(*sprite.GetTexture()) : nullptr;
+    glm::vec2 uv0(0.0f);
+    glm::vec2 uv1(1.0f);
+    if (texture != nullptr) {
+      const float tw = static_cast<float>(sprite.GetTexture()->Width());
+      const float th = static_cast<float>(sprite.GetTexture()->Height());
+      uv0 = glm::vec2(r.x / tw, r.y / th);
+      uv1 = glm::vec2((r.x + r.width) / tw, (r.y + r.height) / th);
+    }
+    const glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+    m_painter.SetBlend(BlendMode::Alpha);
+    m_painter.Quad(texture, corners, uvs, renderer->Color());
+    return;
+  }
+  const glm::vec2 noUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  auto billboard = [&](glm::vec3 centre, float halfW, float halfH, glm::vec4 color) {
+    const glm::vec3 r = m_cameraRight * halfW;
+    const glm::vec3 u = m_cameraUp * halfH;
+    const glm::vec3 world[4] = {centre - r + u, centre + r + u, centre + r - u, centre - r - u};
+    glm::vec2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+      if (!Project(world[i], &corners[i], nullptr)) return;
+    }
+    m_painter.Quad(nullptr, corners, noUv, color);
+  };
+  if (const auto* shape = dynamic_cast<const PlaceholderShape*>(&component)) {
+    m_painter.SetBlend(BlendMode::Alpha);
+    const glm::vec3 size = shape->Size();
+    if (shape->Kind() == PlaceholderKind::Billboard) {
+      billboard(object.WorldPosition(), size.x * 0.5f, size.y * 0.5f, shape->Color());
+      return;
+    }
+    const glm::mat4 m = WorldMatrix(object) * glm::scale(glm::mat4(1.0f), size);
+    glm::vec3 world[8];
+    glm::vec2 pixels[8];
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 local((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+      world[i] = glm::vec3(m * glm::vec4(local, 1.0f));
+      if (!Project(world[i], &pixels[i], nullptr)) return;
+    }
+    struct Face {
+      int corners[4];
+      glm::vec3 normal;
+    };
+    static constexpr Face kFaces[6] = {
+        {{1, 3, 7, 5}, {1, 0, 0}},  {{4, 6, 2, 0}, {-1, 0, 0}}, {{2, 6, 7, 3}, {0, 1, 0}},
+        {{0, 1, 5, 4}, {0, -1, 0}}, {{4, 5, 7, 6}, {0, 0, 1}},  {{0, 2, 3, 1}, {0, 0, -1}},
+    };
+    const glm::vec3 light = glm::normalize(glm::vec3(0.4f, 0.8f, 0.45f));
+    const glm::mat3 turn(m);
+    for (const Face& face : kFaces) {
+      const glm::vec3 n = glm::normalize(turn * face.normal);
+      const glm::vec3 centre = (world[face.corners[0]] + world[face.corners[2]]) * 0.5f;
+      const glm::vec3 view = m_camera->Orthographic() ? m_cameraForward : centre - m_cameraPosition;
+      if (glm::dot(n, view) >= 0.0f) continue;
+      const float shade = 0.45f + 0.55f * std::max(0.0f, glm::dot(n, light));
+      const glm::vec4 c = shape->Color();
+      const glm::vec2 corners[4] = {pixels[face.corners[0]], pixels[face.corners[1]], pixels[face.corners[2]],
+                                    pixels[face.corners[3]]};
+      m_painter.Quad(nullptr, corners, noUv, glm::vec4(glm::vec3(c) * shade, c.a));
+    }
+    return;
+  }
+  if (const auto* particles = dynamic_cast<const ParticleSystem*>(&component)) {
+    const auto* renderer = object.GetComponent<ParticleSystemRenderer>();
+    const Material* material = renderer != nullptr ? renderer->SharedMaterial() : nullptr;
+    const glm::vec4 tint = material != nullptr ? material->Color() : glm::vec4(1.0f, 0.9f, 0.5f, 1.0f);
+    m_painter.SetBlend(material != nullptr ? material->Blend() : BlendMode::Alpha);
+    const float duration = particles->Duration() > 0.0f ? particles->Duration() : 1.0f;
+    const float f = std::fmod(std::max(0.0f, particles->Time()), duration) / duration;
+    const glm::vec3 centre = object.WorldPosition();
+    constexpr int kParticles = 12;
+    for (int i = 0; i < kParticles; ++i) {
+      const float angle = 2.0f * kPi * static_cast<float>(i) / kParticles;
+      const float radius = 0.1f + 0.9f * f;
+      const glm::vec3 at = centre + (m_cameraRight * std::cos(angle) + m_cameraUp * std::sin(angle)) * radius;
+      billboard(at, 0.08f, 0.08f, glm::vec4(glm::vec3(tint), tint.a * (1.0f - 0.7f * f)));
+    }
+  }
+}
+
+// --- canvases ------------------------------------------------------------------------
+
+PixelRect SceneDrawer::ToPixels(const UiRect& r) const {
+  return PixelRect{r.min.x * m_scale, static_cast<float>(m_height) - (r.min.y + r.size.y) * m_scale,
+                   r.size.x * m_scale, r.size.y * m_scale};
+}
+
+void SceneDrawer::DrawCanvases() {
+  Canvas::RootCanvasesInDrawOrder(m_canvases);
+  for (const Canvas* canvas : m_canvases) {
+    m_scale = canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    m_clips.clear();
+    m_painter.SetClip(nullptr);
+    WalkCanvas(canvas->GetGameObject(), UiRect{{0.0f, 0.0f}, canvas->Size()}, 1.0f, true);
+  }
+  m_painter.SetClip(nullptr);
+}
+
+void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect, float alpha, bool isRoot) {
+  if (!object.ActiveInHierarchy()) return;
+  const RectTransform* rt = nullptr;
+  bool masks = false;
+  for (const Component* c : object.Components()) {
+    if (c->IsDestroyed()) continue;
+    if (rt == nullptr) rt = dynamic_cast<const RectTransform*>(c);
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(c); group != nullptr && group->IsEnabled()) {
+      alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
+    }
+    if (!masks && c->IsLive() && dynamic_cast<const RectMask*>(c) != nullptr) masks = true;
+  }
+  if (alpha <= 0.0f) return;
+  const UiRect rect = rt != nullptr && !isRoot ? rt->RectIn(parentRect) : parentRect;
+  const PixelRect pixels = ToPixels(rect);
+  for (const Component* c : object.Components()) {
+    if (!c->IsLive()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(c)) {
+      DrawImage(*image, pixels, alpha);
+    } else if (const auto* text = dynamic_cast<const Text*>(c)) {
+      TextStyle style;
+      style.font = m_glyphs.FontIndex(text->FontName());
+      style.pixelSize = static_cast<int>(std::lround(static_cast<float>(text->FontSize()) * m_scale));
+      style.color = text->Color();
+      style.color.a *= alpha;
+      style.alignment = text->Alignment();
+      style.rich = text->RichText();
+      DrawText(text->GetText(), pixels, style);
+    } else if (const auto* mesh = dynamic_cast<const TextMeshLabel*>(c)) {
+      const FontAsset* asset = mesh->Font();
+      TextStyle style;
+      style.font = m_glyphs.FontIndex(asset != nullptr ? std::string_view(asset->FontName())
+                                                       : std::string_view(FontLibrary::DefaultFontName()));
+      style.pixelSize = static_cast<int>(std::lround(mesh->FontSize() * m_scale));
+      style.color = mesh->Color();
+      style.alignment = mesh->Alignment();
+      style.rich = mesh->RichText();
+      if (const Material* material = mesh->FontSharedMaterial()) {
+        style.color *= material->Color();
+        style.outlineColor = material->OutlineColor();
+        style.outlineColor.a *= alpha;
+        style.outlineWidth = material->OutlineWidth() * m_scale;
+      }
+      style.color.a *= alpha;
+      DrawText(mesh->GetText(), pixels, style);
+    }
+  }
+  if (object.ChildCount() == 0) return;
+  if (masks) {
+    const SDL_Rect own = ToSdl(pixels);
+    m_clips.push_back(m_clips.empty() ? own : Intersect(m_clips.back(), own));
+    m_painter.SetClip(&m_clips.back());
+  }
+  for (const GameObject* child : object.Children()) WalkCanvas(*child, rect, alpha, false);
+  if (masks) {
+    m_clips.pop_back();
+    m_painter.SetClip(m_clips.empty() ? nullptr : &m_clips.back());
+  }
+}
+
+void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha) {
+  glm::vec4 color = image.Color();
+  color.a *= alpha;
+  if (color.a <= 0.0f) return;
+  const Sprite* sprite = image.GetSprite();
+  SDL_Texture* texture = nullptr;
+  glm::vec2 uv0(0.0f);
+  glm::vec2 uv1(1.0f);
+  float tw = 1.0f;
+  float th = 1.0f;
+  if (sprite != nullptr && sprite->GetTexture() != nullptr) {
+    texture = m_textures.Get(*sprite->GetTexture());
+    if (texture != nullptr) {
+      tw = static_cast<float>(sprite->GetTexture()->Width());
+      th = static_cast<float>(sprite->GetTexture()->Height());
+      const Rect& s = sprite->GetRect();
+      uv0 = glm::vec2(s.x / tw, s.y / th);
+      uv1 = glm::vec2((s.x + s.width) / tw, (s.y + s.height) / th);
+    }
+  }
+  m_painter.SetBlend(BlendMode::Alpha);
+  if (image.Type() == ImageType::Sliced && texture != nullptr && !sprite->Border().IsZero()) {
+    const SpriteBorder& b = sprite->Border();
+    float left = b.left * m_scale;
+    float right = b.right * m_scale;
+    float top = b.top * m_scale;
+    float bottom = b.bottom * m_scale;
+    // A rectangle smaller than its borders shrinks them alike.
+    if (left + right > r.w && left + right > 0.0f) {
+      const float k = r.w / (left + right);
+      left *= k;
+      right *= k;
+    }
+    if (top + bottom > r.h && top + bottom > 0.0f) {
+      const float k = r.h / (top + bottom);
+      top *= k;
+      bottom *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.w - right, r.x + r.w};
+    const float ys[4] = {r.y, r.y + top, r.y + r.h - bottom, r.y + r.h};
+    const float us[4] = {uv0.x, uv0.x + b.left / tw, uv1.x - b.right / tw, uv1.x};
+    const float vs[4] = {uv0.y, uv0.y + b.top / th, uv1.y - b.bottom / th, uv1.y};
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        m_painter.Rect(texture, PixelRect{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                       glm::vec2(us[col], vs[row]), glm::vec2(us[col + 1], vs[row + 1]), color);
+      }
+    }
+    return;
+  }
+  if (image.Type() != ImageType::Filled) {
+    m_painter.Rect(texture, r, uv0, uv1, color);
+    return;
+  }
+  const float f = image.FillAmount();
+  if (f <= 0.0f) return;
+  switch (image.GetFillMethod()) {
+    case FillMethod::Horizontal: {
+      const bool fromRight = image.FillOrigin() == 1;
+      const float w = r.w * f;
+      const float du = (uv1.x - uv0.x) * f;
+      if (fromRight) {
+        m_painter.Rect(texture, PixelRect{r.x + r.w - w, r.y, w, r.h}, glm::vec2(uv1.x - du, uv0.y), uv1, color);
+      } else {
+        m_painter.Rect(texture, PixelRect{r.x, r.y, w, r.h}, uv0, glm::vec2(uv0.x + du, uv1.y), color);
+      }
+      return;
+    }
+    case FillMethod::Vertical: {
+      const bool fromTop = image.FillOrigin() == 1;
+      const float h = r.h * f;
+      const float dv = (uv1.y - uv0.y) * f;
+      if (fromTop) {
+        m_painter.Rect(texture, PixelRect{r.x, r.y, r.w, h}, uv0, glm::vec2(uv1.x, uv0.y + dv), color);
+      } else {
+        m_painter.Rect(texture, PixelRect{r.x, r.y + r.h - h, r.w, h}, glm::vec2(uv0.x, uv1.y - dv), uv1, color);
+      }
+      return;
+    }
+    default: break;
+  }
+  glm::vec2 unit[7];
+  const int n = RadialFill(image.GetFillMethod(), image.FillOrigin(), image.FillClockwise(), f, unit);
+  glm::vec2 points[7];
+  glm::vec2 uvs[7];
+  for (int i = 0; i < n; ++i) {
+    points[i] = glm::vec2(r.x + unit[i].x * r.w, r.y + (1.0f - unit[i].y) * r.h);
+    uvs[i] = glm::vec2(uv0.x + unit[i].x * (uv1.x - uv0.x), uv1.y + unit[i].y * (uv0.y - uv1.y));
+  }
+  m_painter.Fan(texture, points, uvs, n, color);
+}
+
+// --- text ----------------------------------------------------------------------------
+
+void SceneDrawer::DrawText(std::string_view text, const PixelRect& rect, const TextStyle& style) {
+  if (text.empty() || style.font < 0 || style.pixelSize <= 0 || style.color.a <= 0.0f) return;
+  m_painter.SetBlend(BlendMode::Alpha);
+  if (style.outlineWidth > 0.0f && style.outlineColor.a > 0.0f) {
+    const float w = style.outlineWidth;
+    const float d = w * 0.7071f;
+    const glm::vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (const glm::vec2 o : offsets) DrawTextPass(text, rect, style, o, &style.outlineColor);
+  }
+  DrawTextPass(text, rect, style, glm::vec2(0.0f), nullptr);
+}
+
+// One pass over the text: line widths first (for alignment), then glyphs.
+// `solid` draws every glyph in one colour (an outline pass).
+void SceneDrawer::DrawTextPass(std::string_view text, const PixelRect& rect, const TextStyle& style, glm::vec2 offset,
+                               const glm::vec4* solid) {
+  const LineMetrics metrics = m_glyphs.Metrics(style.font, style.pixelSize);
+  const float scale = m_scale;
+  m_lineWidths.clear();
+  {
+    RichState st;
+    float width = 0.0f;
+    for (std::size_t at = 0; at < text.size();) {
+      if (style.rich && text[at] == '<') {
+        if (const std::size_t used = ReadTag(text.substr(at), st, scale)) {
+          at += used;
+          continue;
+        }
+      }
+      const char32_t cp = DecodeUtf8(text, at);
+      if (cp == U'\n') {
+        m_lineWidths.push_back(width);
+        width = 0.0f;
+        continue;
+      }
+      if (const Glyph* g = m_glyphs.Get(style.font, st.Size(style.pixelSize), cp)) width += g->advance;
+    }
+    m_lineWidths.push_back(width);
+  }
+  const int column = static_cast<int>(style.alignment) % 3;
+  const int row = static_cast<int>(style.alignment) / 3;
+  const float total = metrics.lineHeight * static_cast<float>(m_lineWidths.size());
+  float top = rect.y;
+  if (row == 1) top = rect.y + (rect.h - total) * 0.5f;
+  if (row == 2) top = rect.y + rect.h - total;
+  auto lineStart = [&](std::size_t line) {
+    const float w = m_lineWidths[line];
+    if (column == 1) return rect.x + (rect.w - w) * 0.5f;
+    if (column == 2) return rect.x + rect.w - w;
+    return rect.x;
+  };
+  RichState st;
+  std::size_t line = 0;
+  float pen = lineStart(0);
+  float baseline = std::round(top + metrics.ascender);
+  for (std::size_t at = 0; at < text.size();) {
+    if (style.rich && text[at] == '<') {
+      if (const std::size_t used = ReadTag(text.substr(at), st, scale)) {
+        at += used;
+        continue;
+      }
+    }
+    const char32_t cp = DecodeUtf8(text, at);
+    if (cp == U'\n') {
+      ++line;
+      pen = lineStart(line);
+      baseline = std::round(top + metrics.ascender + metrics.lineHeight * static_cast<float>(line));
+      continue;
+    }
+    const Glyph* g = m_glyphs.Get(style.font, st.Size(style.pixelSize), cp);
+    if (g == nullptr) continue;
+    if (g->page != nullptr) {
+      const float x = std::round(pen) + static_cast<float>(g->left) + offset.x;
+      const float y = baseline - static_cast<float>(g->top) + offset.y;
+      const float w = static_cast<float>(g->width);
+      const float h = static_cast<float>(g->height);
+      const float skew = st.italic > 0 ? h * 0.2f : 0.0f;
+      glm::vec4 color = style.color;
+      if (solid != nullptr) {
+        color = *solid;
+      } else if (st.colorDepth > 0) {
+        color = st.colors[st.colorDepth - 1];
+        color.a *= style.color.a;
+      }
+      const glm::vec2 uvs[4] = {{g->uv0.x, g->uv0.y}, {g->uv1.x, g->uv0.y}, {g->uv1.x, g->uv1.y}, {g->uv0.x, g->uv1.y}};
+      for (int pass = 0; pass < (st.bold > 0 ? 2 : 1); ++pass) {
+        const float bx = static_cast<float>(pass);
+        const glm::vec2 corners[4] = {{x + bx + skew, y}, {x + bx + w + skew, y}, {x + bx + w, y + h}, {x + bx, y + h}};
+        m_painter.Quad(g->page, corners, uvs, color);
+      }
+    }
+    pen += g->advance;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+// Draws the scene once a frame: the world through the scene's camera, then
+// every root canvas by sorting order, then the immediate-mode labels.
+//
+// World: live sprite renderers, particle systems with particles (coloured
+// quads that spread over the system's duration, tinted and blended by the
+// renderer's material) and placeholder shapes (shaded boxes, billboards),
+// sorted by sorting layer, order in the layer, then farthest first.
+// Canvases: a depth-first walk in child order; images (simple, nine-slice,
+// filled), text and text-mesh labels in component order on each object;
+// canvas groups multiply alpha down the tree; a rect mask clips its
+// children to its rectangle (nested masks to their overlap).
+//
+// Every list the walk needs is a member kept between frames.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/content/material.h"
+#include "platform/render/glyph_cache.h"
+#include "platform/render/painter.h"
+#include "platform/render/texture_cache.h"
+#include "platform/ui/text_anchor.h"
+
+namespace platform {
+
+class Component;
+class GameObject;
+class Image;
+class Camera;
+struct UiRect;
+
+class SceneDrawer {
+ public:
+  SceneDrawer(Painter& painter, TextureCache& textures, GlyphCache& glyphs)
+      : m_painter(painter), m_textures(textures), m_glyphs(glyphs) {}
+
+  // The whole frame into a target of this size in pixels.
+  void Draw(int width, int height);
+
+  // Counts of the last frame, for tests and benchmarks.
+  int WorldItems() const { return static_cast<int>(m_items.size()); }
+
+  // How a label is drawn; public for the text drawing helpers.
+  struct TextStyle {
+    int font = -1;
+    int pixelSize = 0;
+    glm::vec4 color{1.0f};
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool rich = true;
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.0f;
+  };
+
+ private:
+  struct WorldItem {
+    std::int32_t layer = 0;
+    std::int32_t order = 0;
+    float depth = 0.0f;
+    Component* component = nullptr;
+  };
+
+  void DrawWorld();
+  void CollectWorld(const GameObject& object);
+  void DrawWorldItem(Component& component);
+  void DrawCanvases();
+  void WalkCanvas(const GameObject& object, const UiRect& parentRect, float alpha, bool isRoot);
+  void DrawImage(const Image& image, const PixelRect& rect, float alpha);
+  void DrawText(std::string_view text, const PixelRect& rect, const TextStyle& style);
+  void DrawTextPass(std::string_view text, const PixelRect& rect, const TextStyle& style, glm::vec2 offset,
+                    const glm::vec4* solid);
+  PixelRect ToPixels(const UiRect& rect) const;
+  bool Project(glm::vec3 world, glm::vec2* pixel, float* depth) const;
+
+  Painter& m_painter;
+  TextureCache& m_textures;
+  GlyphCache& m_glyphs;
+  int m_width = 0;
+  int m_height = 0;
+  float m_scale = 1.0f;  // the canvas being walked
+  // The camera of this frame.
+  Camera* m_camera = nullptr;
+  glm::mat4 m_viewProjection{1.0f};
+  glm::vec3 m_cameraPosition{0.0f};
+  glm::vec3 m_cameraForward{0.0f, 0.0f, -1.0f};
+  glm::vec3 m_cameraRight{1.0f, 0.0f, 0.0f};
+  glm::vec3 m_cameraUp{0.0f, 1.0f, 0.0f};
+  PixelRect m_viewport;
+  std::vector<WorldItem> m_items;
+  std::vector<class Canvas*> m_canvases;
+  std::vector<SDL_Rect> m_clips;
+  std::vector<float> m_lineWidths;
+};
+
+}  // namespace platform

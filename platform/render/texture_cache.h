@@ -1,0 +1,45 @@
+#pragma once
+// One SDL texture per loaded texture asset (an atlas has one), decoded from
+// its PNG bytes with SDL2_image the first time it is drawn and kept while
+// the asset lives. A texture that does not decode is logged once and drawn
+// as untextured colour.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/content/assets.h"
+
+namespace platform {
+
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // None when the bytes do not decode.
+  SDL_Texture* Get(const Texture2D& texture);
+  std::size_t Count() const { return m_entries.size(); }
+  // Every pixel of the texture is fully opaque.
+  bool IsOpaque(const SDL_Texture* texture) const;
+  const std::vector<SDL_Texture*>& OpaqueTextures() const { return m_opaque; }
+  std::uint64_t Decodes() const { return m_decodes; }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    Ref<Texture2D> asset;
+  };
+  // Textures of assets that are gone.
+  void DropStale();
+
+  SDL_Renderer* m_renderer;
+  std::unordered_map<std::uint64_t, Entry> m_entries;
+  std::vector<SDL_Texture*> m_opaque;
+  std::uint64_t m_decodes = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,234 @@
+// SDL events, pushed onto SDL's queue and polled in the frame's input
+// phase, as the player's touches, back key and typing: a button's click, a
+// drag's deltas, two fingers, the back key and an input field's text.
+#include <cstring>
+
+#include "platform/ui/pointer_events.h"
+#include "tests/platform/render/render_fixture.h"
+
+namespace {
+
+class Dragger : public platform::Component, public platform::IBeginDragHandler, public platform::IDragHandler,
+                public platform::IEndDragHandler {
+ public:
+  void OnBeginDrag(const platform::PointerEventData&) override { ++begins; }
+  void OnDrag(const platform::PointerEventData& d) override { total += d.delta; }
+  void OnEndDrag(const platform::PointerEventData&) override { ++ends; }
+  int begins = 0;
+  int ends = 0;
+  glm::vec2 total{0.0f};
+};
+
+// Sees the back key in the frame it is down.
+class BackListener : public platform::Component {
+ public:
+  void Update() override {
+    if (platform::Input::GetBackKeyDown()) ++presses;
+  }
+  int presses = 0;
+};
+
+class SdlInputTest : public RenderTest {
+ protected:
+  SdlInputTest() {
+    runtime.OnInput().Add([this] { backend->PollEvents(); });
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    platform::GameObject& events = world.CreateObject("EventSystem");
+    world.AddComponent<platform::EventSystem>(events);
+  }
+
+  // Window coordinates: y down from the top.
+  static void Mouse(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = button == SDL_BUTTON_RIGHT ? SDL_BUTTON_RMASK : SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = button;
+      e.button.x = x;
+      e.button.y = y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+  }
+  static void Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+  }
+  static void Text(Uint32 type, const char* text) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTINPUT) {
+      std::strncpy(e.text.text, text, sizeof(e.text.text) - 1);
+    } else {
+      std::strncpy(e.edit.text, text, sizeof(e.edit.text) - 1);
+    }
+    SDL_PushEvent(&e);
+  }
+
+  // A button over the canvas's lower-left 32 x 32 (window rows 32..63).
+  platform::Button& MakeButton(platform::GameObject& parent) {
+    platform::Image& image = MakeImage("Button", parent, {0, 0}, {32, 32}, glm::vec4(1.0f));
+    return world.AddComponent<platform::Button>(image.GetGameObject());
+  }
+};
+
+TEST_F(SdlInputTest, LeftClickClicksTheButtonUnderItAndOnlyThat) {
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  platform::Button& button = MakeButton(canvas.GetGameObject());
+  int clicks = 0;
+  button.OnClick().AddListener([&] { ++clicks; });
+  runtime.Step();
+  // Down and up between two frames: down in one, up in the next.
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 50);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 50);
+  runtime.Step();
+  EXPECT_EQ(platform::Input::TouchCount(), 1);
+  EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Began);
+  EXPECT_EQ(platform::Input::GetTouch(0).position, glm::vec2(10.0f, 14.0f));  // y up from the bottom
+  EXPECT_EQ(clicks, 0);
+  runtime.Step();
+  EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Ended);
+  EXPECT_EQ(clicks, 1);
+  runtime.Step();
+  EXPECT_EQ(platform::Input::TouchCount(), 0);
+  // Above the button (window row 10): nothing hit, no click; the middle
+  // button is no finger.
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10);
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 10, 50);
+  runtime.Step(3);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlInputTest, DragDeltasAddUpToTheMouseMoveInScreenPixels) {
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  platform::Image& pad = MakeImage("Pad", canvas.GetGameObject(), {0, 0}, {64, 64}, glm::vec4(1.0f));
+  Dragger& drag = world.AddComponent<Dragger>(pad.GetGameObject());
+  runtime.Step();
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 40);
+  runtime.Step();
+  Mouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, 25, 40);
+  runtime.Step();
+  Mouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, 40, 30);  // up the window: up the screen
+  runtime.Step();
+  EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Moved);
+  runtime.Step();
+  EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Stationary);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 30);
+  runtime.Step();
+  EXPECT_EQ(drag.begins, 1);
+  EXPECT_EQ(drag.ends, 1);
+  EXPECT_EQ(drag.total, glm::vec2(30.0f, 10.0f));  // the whole move, from where it went down
+}
+
+TEST_F(SdlInputTest, RightDragIsASecondFingerAndTouchesTakeFreeIds) {
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 50, 50);
+  runtime.Step();
+  ASSERT_EQ(platform::Input::TouchCount(), 2);
+  EXPECT_NE(platform::Input::GetTouch(0).fingerId, platform::Input::GetTouch(1).fingerId);
+  Mouse(SDL_MOUSEMOTION, SDL_BUTTON_RIGHT, 60, 40);
+  runtime.Step();
+  EXPECT_EQ(platform::Input::GetTouch(0).phase, platform::TouchPhase::Stationary);
+  EXPECT_EQ(platform::Input::GetTouch(1).phase, platform::TouchPhase::Moved);
+  EXPECT_EQ(platform::Input::GetTouch(1).position, glm::vec2(60.0f, 24.0f));
+
+  // A touch finger (normalised position) while both buttons are held.
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 77;
+  e.tfinger.x = 0.25f;
+  e.tfinger.y = 0.75f;
+  SDL_PushEvent(&e);
+  runtime.Step();
+  ASSERT_EQ(platform::Input::TouchCount(), 3);
+  EXPECT_EQ(platform::Input::GetTouch(2).fingerId, 2);
+  EXPECT_EQ(platform::Input::GetTouch(2).position, glm::vec2(16.0f, 16.0f));
+  // Touches also arrive as mouse events marked as touch; those are no finger.
+  SDL_Event synthetic{};
+  synthetic.type = SDL_MOUSEBUTTONDOWN;
+  synthetic.button.which = SDL_TOUCH_MOUSEID;
+  synthetic.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&synthetic);
+  runtime.Step();
+  EXPECT_EQ(platform::Input::TouchCount(), 3);
+}
+
+TEST_F(SdlInputTest, EscapeAndTheAndroidBackButtonAreTheBackKey) {
+  BackListener& listener = world.AddComponent<BackListener>(world.CreateObject("Listener"));
+  runtime.Step();
+  Key(SDLK_ESCAPE);
+  runtime.Step();
+  EXPECT_EQ(listener.presses, 1);
+  runtime.Step();
+  EXPECT_EQ(listener.presses, 1);  // down in one frame only
+  Key(SDLK_AC_BACK);
+  runtime.Step();
+  EXPECT_EQ(listener.presses, 2);
+  Key(SDLK_a);
+  runtime.Step();
+  EXPECT_EQ(listener.presses, 2);
+}
+
+TEST_F(SdlInputTest, TypedAndComposedTextReachesTheFocusedField) {
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  platform::Image& box = MakeImage("Field", canvas.GetGameObject(), {0, 0}, {64, 32}, glm::vec4(1.0f));
+  auto& field = world.AddComponent<platform::InputField>(box.GetGameObject());
+  auto& shown = world.AddComponent<platform::Text>(
+      MakeElement("Shown", box.GetGameObject(), {0, 0}, {64, 32}).GetGameObject());
+  field.SetTextComponent(&shown);
+  field.SetCharacterLimit(6);
+  std::vector<std::string> changes;
+  field.OnValueChanged().AddListener([&](const std::string& t) { changes.push_back(t); });
+  // Typing before the field has focus goes nowhere.
+  Text(SDL_TEXTINPUT, "x");
+  runtime.Step();
+  EXPECT_EQ(field.GetText(), "");
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 60);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 60);
+  runtime.Step(2);
+  ASSERT_TRUE(field.IsFocused());
+  Text(SDL_TEXTINPUT, "h\xC3\xA9");  // "hé"
+  runtime.Step();
+  EXPECT_EQ(field.GetText(), "h\xC3\xA9");
+  // An input method composes, then commits.
+  Text(SDL_TEXTEDITING, "\xE3\x81\x8B");  // "か" being composed
+  runtime.Step();
+  EXPECT_EQ(field.GetText(), "h\xC3\xA9");
+  EXPECT_EQ(shown.GetText(), "h\xC3\xA9\xE3\x81\x8B");
+  Text(SDL_TEXTINPUT, "\xE3\x81\x8B");
+  runtime.Step();
+  EXPECT_EQ(field.GetText(), "h\xC3\xA9\xE3\x81\x8B");
+  EXPECT_EQ(shown.GetText(), field.GetText());
+  Key(SDLK_BACKSPACE);
+  runtime.Step();
+  EXPECT_EQ(field.GetText(), "h\xC3\xA9");
+  Text(SDL_TEXTINPUT, "12345");  // cut at six characters
+  runtime.Step();
+  EXPECT_EQ(field.GetText(), "h\xC3\xA9" "1234");
+  std::string ended;
+  field.OnEndEdit().AddListener([&](const std::string& t) { ended = t; });
+  Key(SDLK_RETURN);
+  runtime.Step();
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_EQ(ended, "h\xC3\xA9" "1234");
+  EXPECT_EQ(changes.front(), "h");
+}
+
+TEST_F(SdlInputTest, ClosingTheWindowIsAskedForNotForced) {
+  EXPECT_FALSE(backend->CloseRequested());
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  runtime.Step();
+  EXPECT_TRUE(backend->CloseRequested());
+  EXPECT_FALSE(runtime.HasQuit());  // the application quits through its own path
+}
+
+}  // namespace
