@@ -64,3 +64,33 @@ TEST(CommandLine, RefusesBadValuesUnknownOptionsAndRepeats) {
     EXPECT_EQ(error, c.error);
   }
 }
+
+// The drawing options: a window runs until closed unless frames are given;
+// a screenshot is drawn offscreen, so it cannot be headless, and needs a
+// frame to draw.
+TEST(CommandLine, WindowHeadlessAndScreenshotOptions) {
+  std::string error;
+  const auto plain = ParseCommandLine({}, &error);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->headless);
+  EXPECT_FALSE(plain->framesGiven);
+  EXPECT_EQ(plain->frames, 600);
+  EXPECT_TRUE(plain->screenshot.empty());
+  const auto shot = ParseCommandLine({"--screenshot", "/tmp/s.png", "--frames", "30"}, &error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_EQ(shot->screenshot, "/tmp/s.png");
+  EXPECT_EQ(shot->frames, 30);
+  EXPECT_TRUE(shot->framesGiven);
+  EXPECT_TRUE(ParseCommandLine({"--headless"}, &error)->headless);
+  struct Bad {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  for (const Bad& bad : {Bad{{"--screenshot"}, "needs a value"}, Bad{{"--screenshot", ""}, "takes a file name"},
+                         Bad{{"--screenshot", "a.png", "--headless"}, "cannot go with --headless"},
+                         Bad{{"--screenshot", "a.png", "--frames", "0"}, "at least one frame"}}) {
+    error.clear();
+    EXPECT_FALSE(ParseCommandLine(bad.args, &error));
+    EXPECT_NE(error.find(bad.message), std::string::npos) << error;
+  }
+}
