@@ -1,6 +1,7 @@
 #include "platform/core/json_read.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -50,6 +51,10 @@ std::string ParseJson(std::string_view text, nlohmann::json& out) {
   }
   out = std::move(doc);
   return {};
+}
+
+void JsonThrowIf(const std::string& error, std::string_view path) {
+  if (!error.empty()) throw std::invalid_argument(std::string(path) + ": " + error);
 }
 
 std::string JsonExpected(std::string_view what, const nlohmann::json& value) {

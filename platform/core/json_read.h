@@ -55,6 +55,22 @@ std::string JsonInt(const nlohmann::json& value, T& out) {
   return error;
 }
 
+// For `from_json` conversions, which can answer only by throwing: throws
+// std::invalid_argument("<path>: <error>") unless `error` is empty.
+void JsonThrowIf(const std::string& error, std::string_view path);
+
+// The member `key` of `object` as an integer of T's range; throws as above
+// ("/<key>: missing", "/<key>: expected an integer, found string").
+template <std::integral T>
+  requires(!std::same_as<T, bool>)
+T JsonRequireInt(const nlohmann::json& object, const char* key) {
+  const nlohmann::json* value = JsonMember(object, key);
+  JsonThrowIf(value == nullptr ? "missing" : std::string(), std::string("/") + key);
+  T out{};
+  JsonThrowIf(JsonInt(*value, out), std::string("/") + key);
+  return out;
+}
+
 // A finite number a float holds.
 inline std::string JsonFloat(const nlohmann::json& value, float& out) {
   constexpr double max = std::numeric_limits<float>::max();
