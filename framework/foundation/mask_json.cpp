@@ -24,7 +24,8 @@ void to_json(nlohmann::json& j, const CBitMaskBase& mask) {
 }
 
 void from_json(const nlohmann::json& j, CBitMaskBase& mask) {
-  mask.SetStoredState(platform::JsonRequireInt<int>(j, "m_maximumIndex"), ReadTable(j, "m_maskTable"));
+  const int maximumIndex = platform::JsonRequireInt<int>(j, "m_maximumIndex");
+  mask.SetStoredState(maximumIndex, ReadTable(j, "m_maskTable"));
 }
 
 void to_json(nlohmann::json& j, const CIndexContainer& container) {
@@ -32,7 +33,8 @@ void to_json(nlohmann::json& j, const CIndexContainer& container) {
 }
 
 void from_json(const nlohmann::json& j, CIndexContainer& container) {
-  container.SetStoredState(platform::JsonRequireInt<int>(j, "m_maxIndex"), ReadTable(j, "m_maskTable"));
+  const int maxIndex = platform::JsonRequireInt<int>(j, "m_maxIndex");
+  container.SetStoredState(maxIndex, ReadTable(j, "m_maskTable"));
 }
 
 void to_json(nlohmann::json& j, const CSimpleIndexContainer& container) { j = {{"m_indexMask", container.IndexMask()}}; }

@@ -88,8 +88,8 @@ void from_json(const nlohmann::json& j, CBeadSelector& selector) {
     for (std::size_t i = 0; i < data->size(); ++i) {
       const std::string at = "/m_data/" + std::to_string(i);
       try {
-        kinds.emplace_back(platform::JsonRequireInt<int>((*data)[i], "m_beadIndex"),
-                           platform::JsonRequireInt<int>((*data)[i], "m_total"));
+        const int bead = platform::JsonRequireInt<int>((*data)[i], "m_beadIndex");
+        kinds.emplace_back(bead, platform::JsonRequireInt<int>((*data)[i], "m_total"));
       } catch (const std::invalid_argument& error) {
         throw std::invalid_argument(at + error.what());
       }

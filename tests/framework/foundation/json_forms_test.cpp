@@ -47,7 +47,7 @@ TEST(JsonForms, EachBadRecordNamesThePathAndLeavesTheValue) {
     EXPECT_TRUE(mask[3]);
   }
 
-  CIndexContainer container;
+  CIndexContainer container(31);
   EXPECT_EQ(ErrorOf(R"({"m_maxIndex": 1.5, "m_maskTable": []})", container),
             "/m_maxIndex: expected an integer, found number");
   CSimpleIndexContainer simple;

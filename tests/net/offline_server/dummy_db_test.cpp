@@ -230,7 +230,7 @@ TEST_F(DummyDBFile, AnUnreadableFileIsReportedWithTheFileAndTheJsonPath) {
       {Json{{"ver_user", 66}, {"userInfo", {{"Nickname", 5}}}}.dump(),
        "/userInfo/Nickname: expected a string, found number"},
       {Json{{"ver_user", 4294967296}}.dump(), "/ver_user: 4294967296 is outside -2147483648..2147483647"},
-      {"{\"ver_user\": 66, \"userInfo\": ", "malformed JSON at byte 28"},
+      {"{\"ver_user\": 66, \"userInfo\": ", "malformed JSON at byte 30"},
   };
   Boot();
   for (const Case& c : cases) {

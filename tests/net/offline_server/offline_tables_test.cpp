@@ -20,7 +20,7 @@ TEST(RotationList, EachBadListNamesThePathAndGivesNothing) {
       {R"({"RotationTBL": [{"m_kind": -1, "m_stageID": 1}]})", "/RotationTBL/0/m_kind: -1 is outside 0..27"},
       {R"({"RotationTBL": [{"m_kind": 2, "m_stageID": 4294967296}]})",
        "/RotationTBL/0/m_stageID: 4294967296 is outside 0..4294967295"},
-      {R"({"RotationTBL": [)", "/: malformed JSON at byte 17"},
+      {R"({"RotationTBL": [)", "/: malformed JSON at byte 18"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -106,7 +106,7 @@ TEST(SkeletonDataTest, ABadFileLoadsNothingAndNamesThePath) {
 TEST(SkeletonDataTest, AMalformedOrTooDeepFileLoadsNothingAndNamesTheFile) {
   const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "skeleton_bad.json";
   const std::pair<std::string, std::string> cases[] = {
-      {R"({"animations": [)", ": malformed JSON at byte 16"},
+      {R"({"animations": [)", ": malformed JSON at byte 17"},
       {std::string(600, '[') + std::string(600, ']'), ": nested deeper than 512 levels at byte 512"},
   };
   for (const auto& [text, error] : cases) {

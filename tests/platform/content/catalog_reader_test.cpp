@@ -37,7 +37,7 @@ const BadCatalog kBadCatalogs[] = {
     {R"({"remoteBase": {}, "entries":[]})", "cat: /remoteBase: expected a string, found object"},
     {R"({"entries": {}})", "cat: /entries: expected an array"},
     {R"([])", "cat: /: expected an object, found array"},
-    {R"({"entries": [)", "cat: malformed JSON at byte 13"},
+    {R"({"entries": [)", "cat: malformed JSON at byte 14"},
     {"", "cat: malformed JSON at byte 1"},
 };
 

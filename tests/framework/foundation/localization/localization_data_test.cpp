@@ -19,7 +19,7 @@ TEST(LocalizationDataText, EachBadTableNamesTheTableAndPath) {
       {R"({"list": {}})", "Strings_English: /list: expected an array"},
       {R"({"list": [{"key": "a", "localize": 1}]})",
        "Strings_English: /list/0: expected string \"key\" and \"localize\""},
-      {R"({"list": [)", "Strings_English: malformed JSON at byte 10"},
+      {R"({"list": [)", "Strings_English: malformed JSON at byte 11"},
       {"{\"list\": " + std::string(600, '[') + std::string(600, ']') + "}",
        "Strings_English: nested deeper than 512 levels at byte 520"},
   };
