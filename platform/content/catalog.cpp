@@ -96,7 +96,8 @@ bool ContentCatalog::Parse(std::string_view text, const std::string& where, Pars
     return false;
   }
   Parsed parsed;
-  for (const auto& [key, field] : {std::pair{"firstScene", &parsed.firstScene}, std::pair{"remoteBase", &parsed.remoteBase}}) {
+  for (const auto& [key, field] :
+       {std::pair{"firstScene", &parsed.firstScene}, std::pair{"remoteBase", &parsed.remoteBase}}) {
     const nlohmann::json* value = JsonMember(doc, key);
     if (value == nullptr) continue;
     if (std::string bad = JsonString(*value, *field); !bad.empty()) {

@@ -191,6 +191,17 @@ TEST_F(ContentFiles, ATreeOfThreeThousandLevelsIsRefusedBeforeParsing) {
   EXPECT_EQ(world.ObjectCount(), before);
 }
 
+TEST_F(ContentFiles, ACatalogueMemberOfTheWrongTypeIsOneLineNotTheEndOfTheProcess) {
+  const fs::path file = Write("catalog.json", R"({"entries":[{"address":"a","file":"a","size":"1"}]})");
+  log.Clear();
+  platform::RuntimeOptions options;
+  options.contentDir = m_dir;
+  platform::Runtime other(options);
+  EXPECT_TRUE(other.Catalog().Entries().empty());
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"[Platform] Content: " + file.string() +
+                                                  ": /entries/0/size: expected an integer, found string"});
+}
+
 TEST_F(ContentFiles, ABadSceneLoadsNothingLogsOneLineAndTheRunGoesOn) {
   Write("catalog.json", R"({"firstScene": "Assets/Good", "entries": [
       {"address": "Assets/Good", "type": "Scene", "file": "good.json"},
