@@ -4,9 +4,11 @@
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RUN_DIR  := build/release
+FUZZ_DIR := build/fuzz
 RUN_ARGS ?=
+FUZZ_SECONDS ?= 20
 
-.PHONY: test run bench deps clean
+.PHONY: test run bench fuzz deps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,6 +27,14 @@ bench: deps
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS)
 	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer targets (clang, own build folder): each runs FUZZ_SECONDS over
+# its seed corpus; FUZZERS="catalog replies" runs only those.
+fuzz:
+	@./scripts/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOMELO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target pomelo_fuzzers
+	@./fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZERS)
 
 clean:
 	rm -rf build
