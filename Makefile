@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RUN_DIR  := build/release
 RUN_ARGS ?=
+BENCH_ARGS ?=
 
 .PHONY: test run bench deps clean
 
@@ -24,7 +25,13 @@ run: deps
 bench: deps
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS)
-	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@found=0; status=0; \
+	for b in $(RUN_DIR)/bench/*/bench_*; do \
+	  [ -x "$$b" ] || continue; found=1; \
+	  echo "== $$b"; "$$b" $(BENCH_ARGS) || status=1; \
+	done; \
+	if [ $$found = 0 ]; then echo "no benchmark programs under $(RUN_DIR)/bench" >&2; exit 1; fi; \
+	exit $$status
 
 clean:
 	rm -rf build
