@@ -2,7 +2,9 @@
 
 #include "match/logic/match_game.h"
 #include "match_engine/flow/block/block_movement.h"
+#include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_logic.h"
+#include "match/logic/pomelo_unit_res.h"
 #include "match_engine/flow/block/match_brick.h"
 #include "match_engine/flow/block/match_skill.h"
 #include "match_engine/flow/stage/engine_state.h"
@@ -27,13 +29,13 @@ void MatchRegularMode::setup() {
   if (MatchGame::ViewType() != MatchViewType::FAVOR_MISSION) {
     if (CMatchComboControl* combo = PomeloLogic::ComboCTRL()) combo->Setup();
   }
-  setupHint();
 }
 
 void MatchRegularMode::Play() {
   m_isDormant.OFF();
   if (MatchLogicCore* logic = MatchLogicCore::IsExist() ? MatchLogicCore::Inst() : nullptr) logic->PlayLogic();
   startMode();
+  CheckHint();
 }
 
 void MatchRegularMode::OnBrickAction(MatchBrick* brick) {
@@ -147,7 +149,11 @@ void MatchViewStub::setup() {
   if (Role() == MatchViewRole::SUCCESS) platform::StartRoutine(*this, co_success());
 }
 
+// The opening lasts until the board is built: every template has placed its
+// unit and every resource has loaded.
 platform::Routine MatchViewStub::co_start() {
+  co_yield platform::WaitNextFrame{};
+  while (MatchUnitTemplate::PendingCount() > 0 || !PomeloUnitRes::IsReady()) co_yield platform::WaitNextFrame{};
   co_yield platform::WaitNextFrame{};
   PomeloLogic* logic = PomeloLogic::Inst();
   if (logic == nullptr) co_return;

@@ -88,7 +88,8 @@ class MatchRegularMode : public MatchModeBase {
   bool isClearedGame() override;
   void showFailUI() override { ++m_fails; }
   void calculateResult() override;
-  void showShuffleUI() override {}
+  // The shuffle view's part: the board is shuffled at once.
+  void showShuffleUI() override { shuffleForUI(); }
 
  private:
   void consumeTurn();

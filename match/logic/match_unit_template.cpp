@@ -29,6 +29,10 @@ void MatchBrickTemplateInfo::Awake() {
   }
 }
 
+MatchUnitTemplate::MatchUnitTemplate() { ++s_pending; }
+
+MatchUnitTemplate::~MatchUnitTemplate() { --s_pending; }
+
 CMatchBlockExtInfos MatchUnitTemplate::extensions() const {
   const auto* info = GetGameObject().GetComponent<MatchBlockTemplateInfo>();
   return info != nullptr ? ToExtInfos(info->m_extensionInfos) : CMatchBlockExtInfos{};

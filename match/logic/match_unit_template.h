@@ -46,6 +46,12 @@ class MatchUnitTemplate : public MatchUnitTemplateBase {
  public:
   FIELDS(Point, Kind)
 
+  MatchUnitTemplate();
+  ~MatchUnitTemplate() override;
+  // Templates of the running stage that have not placed their unit yet;
+  // the opening waits for them.
+  static int PendingCount() { return s_pending; }
+
  protected:
   platform::Routine co_buildBrick() override;
   platform::Routine co_buildSkill() override;
@@ -58,4 +64,6 @@ class MatchUnitTemplate : public MatchUnitTemplateBase {
   // Places the unit, hands it its description, removes the template.
   void place(MatchGridUnit* unit, const std::shared_ptr<CSpawnUnitInfo>& info);
   CMatchBlockExtInfos extensions() const;
+
+  static inline int s_pending = 0;
 };

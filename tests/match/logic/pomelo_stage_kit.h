@@ -12,6 +12,7 @@
 #include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/resources/opal_res.h"
+#include "match/logic/match_block_maker.h"
 #include "match/logic/match_config.h"
 #include "match/logic/match_game.h"
 #include "match/logic/match_input.h"
@@ -112,6 +113,11 @@ class CPomeloStage {
     if (!scene) return false;
     m_scene = *scene;
     world.SetActiveScene(*scene);
+    // The scene system's loader activates the objects of the scene's
+    // automatic components once they are set up; a direct load does not.
+    for (platform::GameObject* object : world.RootObjects(*scene)) {
+      if (object->GetComponent<MatchBlockMaker>() != nullptr && !object->ActiveSelf()) object->SetActive(true);
+    }
     logic = PomeloLogic::Inst();
     mode = dynamic_cast<MatchRegularMode*>(__LOGIC_::Mode());
     board = logic != nullptr ? logic->Board() : nullptr;
@@ -124,7 +130,7 @@ class CPomeloStage {
   int StepUntilPlaying(int maxFrames = 60) {
     for (int frame = 1; frame <= maxFrames; ++frame) {
       runtime.Step(1);
-      if (__LOGIC_::IsPlaying() && __LOGIC_::BlockGroup().Count() == 81) return frame;
+      if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && __LOGIC_::BlockGroup().Count() == 81) return frame;
     }
     return -1;
   }
@@ -155,9 +161,21 @@ class CPomeloStage {
     return cell != nullptr ? cell->Block<MatchBrick>() : nullptr;
   }
 
-  // The screen point of a cell's centre.
+  // The screen point of the middle of the region the board maps to a cell.
   glm::vec2 ScreenOf(int row, int col) const {
-    return CMatchScreenSpace::WorldToScreen(logic->PointToWorldOfCenter(CPoint(row, col)));
+    const float x = (static_cast<float>(col) + 0.5f) * logic->BlockWidth - logic->m_roundingFactorW;
+    const float z = (static_cast<float>(logic->RowNum - 1 - row) + 0.5f) * logic->BlockHeight - logic->m_roundingFactorH;
+    return CMatchScreenSpace::WorldToScreen({x, 0.0f, z});
+  }
+
+  MatchBlockMaker* MakerOf(int col) const {
+    if (logic == nullptr) return nullptr;
+    if (!m_scene) return nullptr;
+    for (platform::GameObject* object : world.RootObjects(*m_scene)) {
+      auto* maker = object->GetComponent<MatchBlockMaker>();
+      if (maker != nullptr && maker->m_spawnPoint.m_col == col) return maker;
+    }
+    return nullptr;
   }
 
   // A one-finger swipe from a cell's centre by a screen offset, over frames.
