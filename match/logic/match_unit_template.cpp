@@ -31,7 +31,9 @@ void MatchBrickTemplateInfo::Awake() {
 
 MatchUnitTemplate::MatchUnitTemplate() { ++s_pending; }
 
-MatchUnitTemplate::~MatchUnitTemplate() { --s_pending; }
+MatchUnitTemplate::~MatchUnitTemplate() {
+  if (s_pending > 0) --s_pending;
+}
 
 CMatchBlockExtInfos MatchUnitTemplate::extensions() const {
   const auto* info = GetGameObject().GetComponent<MatchBlockTemplateInfo>();

@@ -51,6 +51,9 @@ class MatchUnitTemplate : public MatchUnitTemplateBase {
   // Templates of the running stage that have not placed their unit yet;
   // the opening waits for them.
   static int PendingCount() { return s_pending; }
+  // A new stage starts with none (templates of an abandoned stage go
+  // with its scene).
+  static void __ResetPending() { s_pending = 0; }
 
  protected:
   platform::Routine co_buildBrick() override;

@@ -6,6 +6,7 @@
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_config.h"
 #include "match/logic/match_input.h"
+#include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/flow/block/block_movement.h"
@@ -283,4 +284,5 @@ MatchBlock* PomeloLogic::_spawnDummBlock(const CPoint& /*point*/) {
 void PomeloLogic::onCleanup() {
   MatchLogic::onCleanup();
   PomeloUnitRes::__Cleanup();
+  MatchUnitTemplate::__ResetPending();
 }

@@ -17,7 +17,7 @@ void CPomeloResControlBase::beginPass() {
 
 platform::Routine CPomeloResControlBase::co_pass() {
   if (m_waitFrame) co_yield platform::WaitNextFrame{};
-  while (!m_resDisposer.IsDone()) co_yield platform::WaitNextFrame{};
+  while (!m_resDisposer->IsDone()) co_yield platform::WaitNextFrame{};
   onPassEnded();
   m_passRunning = false;
   m_initCo = {};
@@ -31,7 +31,8 @@ void CPomeloResControlBase::Cleanup() {
     m_passRunning = false;
     if (PomeloUnitRes::m__remainJobCount > 0) --PomeloUnitRes::m__remainJobCount;
   }
-  m_resDisposer.Purge();
+  m_resDisposer->Purge();
+  m_resDisposer = std::make_unique<CAsyncResourceDisposer>();
   forget();
   m_agent = nullptr;
   m_failedLoads = 0;
@@ -71,7 +72,7 @@ void CPomeloTypedResControl<TComp>::Register(int type, bool usePool) {
     reject("Register", type, "no template in the match config");
     return;
   }
-  m_assetTable[idx(type)] = m_resDisposer.GetPrefabT<TComp>(*ref, false);
+  m_assetTable[idx(type)] = m_resDisposer->GetPrefabT<TComp>(*ref, false);
   beginPass();
 }
 
@@ -146,7 +147,7 @@ void CPomeloObjectResControl::Register(int type, bool usePool) {
     reject("Register", type, "no template in the match config");
     return;
   }
-  m_assetTable[static_cast<std::size_t>(type)] = m_resDisposer.GetPrefab(*ref, false);
+  m_assetTable[static_cast<std::size_t>(type)] = m_resDisposer->GetPrefab(*ref, false);
   beginPass();
 }
 

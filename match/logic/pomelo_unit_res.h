@@ -58,7 +58,9 @@ class CPomeloResControlBase {
 
   std::string m_family;
   bool m_waitFrame;
-  CAsyncResourceDisposer m_resDisposer;
+  // Renewed at clean-up: loads dropped there never report back, and the
+  // next stage's passes must not wait on them.
+  std::unique_ptr<CAsyncResourceDisposer> m_resDisposer = std::make_unique<CAsyncResourceDisposer>();
   platform::RoutineHandle m_initCo;
   bool m_passRunning = false;
   int m_failedLoads = 0;

@@ -62,6 +62,7 @@ inline void ResetStageStatics() {
   CCastHelper::Clear();
   CCastHelper::Init();
   PomeloUnitRes::__Cleanup();
+  MatchUnitTemplate::__ResetPending();
   MatchGame::__Reset();
   CMatchScreenSpace::__Reset();
   PomeloUnitBuilder::__ResetPropFootprints();
