@@ -49,7 +49,6 @@ std::unique_ptr<CMatchAnimPlayerCore> MatchBrickAnimController::instanceAnimPlay
 }
 
 const std::string* MatchBrickAnimController::clip(int entry) {
-  m_played.push_back(entry);
   const MatchBrickAnimConfig* config = m_animConfig.Get();
   return config != nullptr ? config->Item(entry) : nullptr;
 }

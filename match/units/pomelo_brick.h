@@ -75,8 +75,6 @@ class MatchBrickAnimController final : public MatchBrickAnimControlBase {
   int DieEntry() const { return m_animDie; }
   int HintEntry() const { return m_hintAnim; }
   int MoveEndEntry() const { return m_animMoveEnd; }
-  // Every entry it was asked to play, in order.
-  const std::vector<int>& Played() const { return m_played; }
 
  protected:
   void initialize() override;
@@ -89,7 +87,6 @@ class MatchBrickAnimController final : public MatchBrickAnimControlBase {
   int m_animMoveEnd = -1;
   int m_animDie = static_cast<int>(MatchBrickAnimType::BREAK);
   int m_hintAnim = -1;
-  std::vector<int> m_played;
 };
 
 class PomeloBrick final : public MatchBrick {
