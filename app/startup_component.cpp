@@ -5,6 +5,8 @@
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/ui/modal/modal_types.h"
 #include "game/shell/pomelo_game.h"
+#include "match/logic/match_logic_types.h"
+#include "match/units/pomelo_brick.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
@@ -49,6 +51,8 @@ void RegisterGameTypes() {
   RegisterShellTypes();
   RegisterListTypes();
   platform::RegisterWorldTypes();
+  RegisterMatchLogicTypes();
+  RegisterMatchUnitTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }
