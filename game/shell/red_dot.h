@@ -170,4 +170,6 @@ class CPomeloRedDot {
   // Every mark and dot off, every listener dropped: the title calls it so a
   // new account starts dark.
   static void ClearAll();
+  // Fresh registries, for test fixtures.
+  static void __Reset();
 };

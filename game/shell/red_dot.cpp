@@ -1,4 +1,4 @@
-#include "ui/common/red_dot.h"
+#include "game/shell/red_dot.h"
 
 #include <array>
 
@@ -238,4 +238,9 @@ void CPomeloRedDot::SetSimple(std::unique_ptr<CRedDotSimple> registry) { SimpleS
 void CPomeloRedDot::ClearAll() {
   __GameItem().Clear();
   __Simple().Clear();
+}
+
+void CPomeloRedDot::__Reset() {
+  GameItemSlot().reset();
+  SimpleSlot().reset();
 }

@@ -1,6 +1,6 @@
 // Red dots: counted item marks per position, their listeners, the chains of
 // each item kind, and the plain switches.
-#include "ui/common/red_dot.h"
+#include "game/shell/red_dot.h"
 
 #include <gmock/gmock.h>
 
