@@ -110,3 +110,31 @@ TEST(RouletteRules, WindowAndTexts) {
 }
 
 }  // namespace
+
+#include "ui/common/coupon_message.h"
+
+namespace {
+
+TEST(CouponMessages, EachResultHasItsText) {
+  struct Case {
+    PomeloREQError error;
+    std::string code;
+    CouponMessage message;
+  };
+  const Case cases[] = {
+      {PomeloREQError::NONE, "", {"#ID_COUPON_REWARD_SUCCESS", std::nullopt, false}},
+      {PomeloREQError::INVALID_COUPON, "", {"#ID_INVALID_COUPON", std::nullopt, true}},
+      {PomeloREQError::EXPIRED_COUPON, "", {"#ID_EXPIRED_COUPON", std::nullopt, true}},
+      {PomeloREQError::ALREADY_USED_COUPON, "", {"#ID_ALREADY_USED_COUPON", std::nullopt, true}},
+      {PomeloREQError::Unknown, "E-1042", {"ID_MSG_SYSTEM_ERR", "E-1042", true}},
+      {PomeloREQError::Unknown, "", {"ID_MSG_SYSTEM_ERR", "", true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CouponResultMessage(c.error, c.code), c.message) << static_cast<int>(c.error);
+  }
+  EXPECT_EQ(static_cast<int>(PomeloREQError::ALREADY_USED_COUPON), 46);
+  EXPECT_EQ(static_cast<int>(PomeloREQError::EXPIRED_COUPON), 47);
+  EXPECT_EQ(static_cast<int>(PomeloREQError::INVALID_COUPON), 48);
+}
+
+}  // namespace
