@@ -19,10 +19,12 @@ class PomeloOffScreen_UICtrl : public platform::Component {
   virtual void FadeOUT(const VoidDelegate<>& onEnd);
 };
 
-// The game's modal configuration: the template of the off-screen cover.
+// The game's modal configuration: the templates of the off-screen cover and
+// of the multi-reward popup (the field's name is the one layouts carry).
 class PomeloModalConfig : public GameModalConfig {
  public:
   platform::Ref<PomeloOffScreen_UICtrl> m_offScreenUI;
+  platform::Ref<platform::GameObject> MutliRewardUI;
 
-  FIELDS(m_offScreenUI)
+  FIELDS(m_offScreenUI, MutliRewardUI)
 };
