@@ -6,17 +6,31 @@
 
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/foundation/delegates.h"
+#include "framework/app/core/opal_component.h"
 #include "game/shell/red_dot.h"
+#include "game/shell/ui_fade.h"
+#include "platform/routine/routine.h"
+#include "platform/ui/graphic.h"
 #include "platform/object/object.h"
 
-// The full-screen cover of scene changes; the game root spawns it and parks
-// it inactive.
-class PomeloOffScreen_UICtrl : public platform::Component {
+// The full-screen cover of scene changes: the town shows or fades it in
+// before an additive scene unloads and fades it out afterwards. One fade at
+// a time: a new one replaces the running one, whose end is never called.
+class PomeloOffScreen_UICtrl : public OpalComponent {
  public:
-  // Fully opaque.
-  virtual void Show();
-  // Fades the cover out, then calls back.
-  virtual void FadeOUT(const VoidDelegate<>& onEnd);
+  platform::Ref<platform::Image> FadingImg;
+  float m_fadingSec = 0.5f;
+  FIELDS(FadingImg, m_fadingSec)
+
+  // Opaque at once.
+  void Show();
+  void Hide();
+  platform::RoutineHandle FadeIN(const VoidDelegate<>& onEnd = {});
+  platform::RoutineHandle FadeOUT(const VoidDelegate<>& onEnd = {});
+
+ private:
+  platform::RoutineHandle startFade(FadeTo to, const VoidDelegate<>& onEnd);
+  platform::RoutineHandle m_fadeCO;
 };
 
 // The game's modal configuration: the templates of the off-screen cover and
