@@ -48,6 +48,21 @@ void InputField::SetTextWithoutNotify(std::string text) {
   ShowText();
 }
 
+void InputField::SetValidator(Validator validator) {
+  m_onValidateInput.clear();
+  if (validator) AddValidator(std::move(validator));
+}
+
+InputField::ValidatorId InputField::AddValidator(Validator validator) {
+  const ValidatorId id = m_nextValidator++;
+  if (validator) m_onValidateInput.push_back({id, std::move(validator)});
+  return id;
+}
+
+void InputField::RemoveValidator(ValidatorId id) {
+  std::erase_if(m_onValidateInput, [id](const ValidatorEntry& e) { return e.id == id; });
+}
+
 void InputField::ActivateInputField() {
   if (IsInteractable()) m_focused = true;
 }
@@ -64,7 +79,12 @@ int InputField::Type(std::string_view utf8) {
 bool InputField::AppendChar(char32_t c) {
   const int count = static_cast<int>(CountCodePoints(m_text));
   if (m_characterLimit > 0 && count >= m_characterLimit) return false;
-  if (m_onValidateInput) c = m_onValidateInput(m_text, count, c);
+  // A copy: a check may add or remove checks.
+  const std::vector<ValidatorEntry> chain = m_onValidateInput;
+  for (const ValidatorEntry& entry : chain) {
+    c = entry.check(m_text, count, c);
+    if (c == U'\0') return false;
+  }
   if (c == U'\0') return false;
   AppendUtf8(m_text, c);
   ShowText();

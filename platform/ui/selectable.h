@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/object/object.h"
 #include "platform/ui/graphic.h"
@@ -58,6 +59,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
 // A single-line text field. Typed characters pass the validation hook
 // (answering '\0' drops the character) and the character limit (0: none);
+// the hook is a chain: each check sees what the checks before it answered,
+// and the first that drops a character ends the chain for it.
 // each accepted change raises value-changed, and ending the edit raises
 // end-edit. The shown label, when set, follows the text.
 class InputField : public Selectable, public IPointerClickHandler {
@@ -70,7 +73,12 @@ class InputField : public Selectable, public IPointerClickHandler {
   void SetTextWithoutNotify(std::string text);
   int CharacterLimit() const { return m_characterLimit; }
   void SetCharacterLimit(int limit) { m_characterLimit = limit; }
-  void SetValidator(Validator validator) { m_onValidateInput = std::move(validator); }
+  using ValidatorId = std::uint32_t;
+  // Replaces the whole chain by one check.
+  void SetValidator(Validator validator);
+  // Appends a check after those already there; the id removes it again.
+  ValidatorId AddValidator(Validator validator);
+  void RemoveValidator(ValidatorId id);
   Text* TextComponent() const { return m_textComponent.Get(); }
   void SetTextComponent(Text* text) { m_textComponent = text; }
 
@@ -93,7 +101,12 @@ class InputField : public Selectable, public IPointerClickHandler {
   std::string m_text;
   int m_characterLimit = 0;
   Ref<Text> m_textComponent;
-  Validator m_onValidateInput;
+  struct ValidatorEntry {
+    ValidatorId id;
+    Validator check;
+  };
+  std::vector<ValidatorEntry> m_onValidateInput;
+  ValidatorId m_nextValidator = 1;
   UiEvent<const std::string&> m_onValueChanged;
   UiEvent<const std::string&> m_onEndEdit;
   bool m_focused = false;

@@ -71,8 +71,26 @@ void UnicodeChecker::Awake() {
 }
 
 void UnicodeChecker::Start() {
+  if (platform::InputField* field = m_InputField.Get(); field != nullptr && !m_boundField) {
+    const platform::Ref<UnicodeChecker> self(this);
+    m_validatorId = field->AddValidator([self](const std::string&, int, char32_t c) -> char32_t {
+      const UnicodeChecker* checker = self.Get();
+      // Beyond the basic plane no range can hold the character (the ranges
+      // are of 16-bit units); cutting it to 16 bits would let a stranger in.
+      if (checker == nullptr || c > 0xFFFF) return U'\0';
+      return checker->CodeValidate(static_cast<char16_t>(c));
+    });
+    m_boundField = field;
+  }
   m_checker.Clear();
   if (CUnicodeFilter::RegisterUnicodesTo(static_cast<std::uint32_t>(m_Filter), m_checker)) m_checker.Setup();
+}
+
+// The field may outlive its checker: it must not keep calling a check whose
+// component is gone.
+void UnicodeChecker::OnDestroy() {
+  if (platform::InputField* field = m_boundField.Get()) field->RemoveValidator(m_validatorId);
+  m_boundField = nullptr;
 }
 
 char16_t UnicodeChecker::CodeValidate(char16_t c) const {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/object/object.h"
+#include "platform/object/ref.h"
 #include "platform/text/enum_traits.h"
+#include "platform/ui/selectable.h"
 
 class CUnicode {
  public:
@@ -141,13 +143,16 @@ class CUnicodeFilter {
 
 };
 
-// Placed beside an input field: decides per typed character whether the
-// field takes it. Until its first frame (and for good when its preset
-// selects overlapping ranges) it refuses everything.
+// Placed beside an input field (`m_InputField`): on its first frame it joins
+// the field's validation hook (after the checks already there) and from then
+// on decides per typed character whether the field takes it. Until then (and
+// for good when its preset selects overlapping ranges) it refuses
+// everything.
 class UnicodeChecker : public platform::Component {
  public:
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // The character itself when accepted, code 0 (which the field drops) when
   // refused.
@@ -155,10 +160,16 @@ class UnicodeChecker : public platform::Component {
 
   UNICODE_FILTER Filter() const { return m_Filter; }
   void SetFilter(UNICODE_FILTER filter) { m_Filter = filter; }
+  platform::InputField* InputField() const { return m_InputField.Get(); }
+  void SetInputField(platform::InputField* field) { m_InputField = field; }
 
  private:
+  platform::Ref<platform::InputField> m_InputField;
   UNICODE_FILTER m_Filter = UNICODE_FILTER::KO_NICK;
   CUnicodeChecker m_checker;
+  // The field the check was added to, and its place in that field's chain.
+  platform::Ref<platform::InputField> m_boundField;
+  platform::InputField::ValidatorId m_validatorId = 0;
 
-  FIELDS(m_Filter)
+  FIELDS(m_InputField, m_Filter)
 };

@@ -6,6 +6,7 @@
 #include "framework/foundation/text/word_filter.h"
 #include "tests/support/log_capture.h"
 #include "platform/object/world.h"
+#include "platform/ui/selectable.h"
 
 namespace {
 
@@ -91,6 +92,49 @@ TEST(UnicodeChecker, RefusesEverythingUntilItsFirstFrame) {
   broken.SetFilter(static_cast<UNICODE_FILTER>((1u << 9) | (1u << 5)));
   broken.Start();
   EXPECT_EQ(broken.CodeValidate(u'a'), 0);
+}
+
+// What a player types into a real field: the checker joins the field's
+// validation hook on its first frame and drops what its preset refuses.
+TEST(UnicodeChecker, FiltersWhatIsTypedIntoItsInputField) {
+  platform::World world;
+  platform::GameObject& object = world.CreateObject("Nick");
+  auto& field = world.AddComponent<platform::InputField>(object);
+  // A check already on the field runs first; the checker sees its answer.
+  field.SetValidator([](const std::string&, int, char32_t c) { return c == U'!' ? U'b' : c; });
+  UnicodeChecker& checker = world.AddComponent<UnicodeChecker>(object);
+  checker.SetInputField(&field);
+  EXPECT_EQ(checker.Filter(), UNICODE_FILTER::KO_NICK);
+  world.RunFirstFrame();
+
+  field.ActivateInputField();
+  EXPECT_EQ(field.Type("a #"), 1);
+  EXPECT_EQ(field.GetText(), "a");
+  EXPECT_EQ(field.Type("\xEA\xB0\x80" "7Z"), 3);  // a Hangul syllable, a digit, a capital
+  EXPECT_EQ(field.Type("_\xE3\x81\x82"), 0);      // "_" and a Hiragana letter
+  // A character beyond the basic plane whose low 16 bits are a Hangul
+  // syllable (U+1AC00) is still refused.
+  EXPECT_EQ(field.Type("\xF0\x9A\xB0\x80"), 0);
+  EXPECT_EQ(field.Type("!"), 1);
+  EXPECT_EQ(field.GetText(), "a\xEA\xB0\x80" "7Zb");
+
+  // Once the checker is gone the field no longer asks it.
+  world.DestroyImmediate(checker);
+  EXPECT_EQ(field.Type("#"), 1);
+  EXPECT_EQ(field.GetText(), "a\xEA\xB0\x80" "7Zb#");
+}
+
+TEST(UnicodeChecker, AFieldGuardedByABrokenPresetTakesNothing) {
+  platform::World world;
+  platform::GameObject& object = world.CreateObject("Chat");
+  auto& field = world.AddComponent<platform::InputField>(object);
+  UnicodeChecker& checker = world.AddComponent<UnicodeChecker>(object);
+  checker.SetInputField(&field);
+  checker.SetFilter(static_cast<UNICODE_FILTER>((1u << 9) | (1u << 5)));
+  world.RunFirstFrame();
+  field.ActivateInputField();
+  EXPECT_EQ(field.Type("abc 1"), 0);
+  EXPECT_EQ(field.GetText(), "");
 }
 
 TEST(CWordFilter, MasksForbiddenWordsLongestFirst) {

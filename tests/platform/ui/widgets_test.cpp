@@ -49,3 +49,38 @@ TEST_F(UiTest, InputFieldValidatesLimitsAndNotifies) {
   field.SetText("99");
   EXPECT_EQ(changes.back(), "99");
 }
+
+TEST_F(UiTest, InputFieldChecksRunInTheOrderAddedEachOnTheAnswerBefore) {
+  platform::GameObject& o = world.CreateObject("Field");
+  auto& field = world.AddComponent<InputField>(o);
+  std::vector<std::string> calls;
+  // Lower case to upper case, then letters only.
+  const InputField::ValidatorId upper = field.AddValidator([&](const std::string&, int, char32_t c) {
+    calls.push_back("upper");
+    return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c;
+  });
+  field.AddValidator([&](const std::string& text, int at, char32_t c) {
+    calls.push_back("letters " + text + std::to_string(at));
+    return (c >= U'A' && c <= U'Z') ? c : U'\0';
+  });
+  field.ActivateInputField();
+  EXPECT_EQ(field.Type("a1b"), 2);
+  EXPECT_EQ(field.GetText(), "AB");
+  EXPECT_EQ(calls, (std::vector<std::string>{"upper", "letters 0", "upper", "letters A1", "upper", "letters A1"}));
+
+  // A dropped character ends the chain: later checks never see it.
+  calls.clear();
+  field.SetTextWithoutNotify("");
+  field.AddValidator([&](const std::string&, int, char32_t c) {
+    calls.push_back("last");
+    return c;
+  });
+  EXPECT_EQ(field.Type("1"), 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"upper", "letters 0"}));
+
+  field.RemoveValidator(upper);
+  EXPECT_EQ(field.Type("c"), 0);  // no longer raised to a capital
+  field.SetValidator(nullptr);    // replaces the whole chain: none is left
+  EXPECT_EQ(field.Type("c1"), 2);
+  EXPECT_EQ(field.GetText(), "c1");
+}
