@@ -123,12 +123,15 @@ Routine PomeloCashbackPiece_UICtrl::co_takeReward() {
   auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
   ShowBusy();
   m_busyShown = true;
-  co_yield AwaitOperation(req->TakeCashbackReward(m_uid,
+  {
+    platform::Routine op = req->TakeCashbackReward(m_uid,
                                                   [answered, error](PomeloREQError e) {
                                                     *answered = true;
                                                     *error = e;
-                                                  }),
-                          answered);
+                                                  });
+    platform::Routine waiting = AwaitOperation(std::move(op), answered);
+    co_yield std::move(waiting);
+  }
   HideBusy();
   m_busyShown = false;
   // Errors are the protocol layer's to show; the step stays as it was.
@@ -219,7 +222,8 @@ Routine PomeloCashback_UICtrl::PreOpenImpl() {
     const std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
     m_pointAtlas = CRewardAtlasLease::Take(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
     chain->SetAsync(m_pointAtlas->Load());
-    co_yield LoadTable<PersistentCashbackTable>(PersistentCashbackTable::_TABLE_ASSET, table);
+    platform::Routine load = LoadTable<PersistentCashbackTable>(PersistentCashbackTable::_TABLE_ASSET, table);
+    co_yield std::move(load);
     if (!*table) {
       closeSelf();
       co_return;

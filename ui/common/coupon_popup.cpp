@@ -77,13 +77,16 @@ platform::Routine PomeloCouponPopup_UICtrl::co_useCoupon() {
   };
   auto answered = std::make_shared<bool>(false);
   auto answer = std::make_shared<Answer>();
-  co_yield AwaitOperation(req->UseCoupon(m_strCoupon,
+  {
+    platform::Routine op = req->UseCoupon(m_strCoupon,
                                          [answered, answer](std::string code, PomeloREQError e) {
                                            *answered = true;
                                            answer->error = e;
                                            answer->serviceCode = std::move(code);
-                                         }),
-                          answered);
+                                         });
+    platform::Routine waiting = AwaitOperation(std::move(op), answered);
+    co_yield std::move(waiting);
+  }
   HideBusy();
   m_busyShown = false;
   if (*answered) {
@@ -110,7 +113,11 @@ platform::Routine PomeloCouponPopup_UICtrl::co_useCoupon() {
     }
     if (!message.failed) {
       auto pulled = std::make_shared<bool>(false);
-      co_yield AwaitOperation(req->PullMail([pulled](PomeloREQError) { *pulled = true; }), pulled);
+      {
+        platform::Routine op = req->PullMail([pulled](PomeloREQError) { *pulled = true; });
+        platform::Routine waiting = AwaitOperation(std::move(op), pulled);
+        co_yield std::move(waiting);
+      }
       m_strCoupon.clear();
       if (platform::InputField* input = m_input.Get()) input->SetTextWithoutNotify("");
     }

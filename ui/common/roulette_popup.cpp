@@ -174,7 +174,8 @@ Routine PomeloRouletteUI_Ctrl::PreOpenImpl() {
     const std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
     m_pointAtlas = CRewardAtlasLease::Take(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
     chain->SetAsync(m_pointAtlas->Load());
-    co_yield LoadTable<PersistentRouletteEventTable>(PersistentRouletteEventTable::_TABLE_ASSET, table);
+    platform::Routine load = LoadTable<PersistentRouletteEventTable>(PersistentRouletteEventTable::_TABLE_ASSET, table);
+    co_yield std::move(load);
     if (!*table) {
       // Nothing to show: the popup closes itself once its opening ends.
       m_vanish = true;
@@ -350,12 +351,15 @@ Routine PomeloRouletteUI_Ctrl::co_procRoulette() {
   auto answer = std::make_shared<Answer>();
   ShowBusy();
   m_busyShown = true;
-  co_yield AwaitOperation(req->TakeRouletteReward([answered, answer](PomeloREQError e, std::uint32_t uid) {
+  {
+    platform::Routine op = req->TakeRouletteReward([answered, answer](PomeloREQError e, std::uint32_t uid) {
     *answered = true;
     answer->error = e;
     answer->rewardUID = uid;
-  }),
-                          answered);
+  });
+    platform::Routine waiting = AwaitOperation(std::move(op), answered);
+    co_yield std::move(waiting);
+  }
   HideBusy();
   m_busyShown = false;
   if (!*answered) co_return;  // the protocol layer has shown why
@@ -432,12 +436,15 @@ Routine PomeloRouletteUI_Ctrl::co_requestAccPoint() {
   auto answer = std::make_shared<Answer>();
   ShowBusy();
   m_busyShown = true;
-  co_yield AwaitOperation(req->TakeRouletteAccPoint([answered, answer](PomeloREQError e, int last) {
+  {
+    platform::Routine op = req->TakeRouletteAccPoint([answered, answer](PomeloREQError e, int last) {
     *answered = true;
     answer->error = e;
     answer->lastIndex = last;
-  }),
-                          answered);
+  });
+    platform::Routine waiting = AwaitOperation(std::move(op), answered);
+    co_yield std::move(waiting);
+  }
   HideBusy();
   m_busyShown = false;
   if (!*answered) co_return;
