@@ -185,12 +185,10 @@ inline const nlohmann::json& ScreenTexts(bool japanese) {
       {{"key", "ID_EXPIRED_COUPON"}, {"localize", "This coupon has expired."}},
       {{"key", "ID_ALREADY_USED_COUPON"}, {"localize", "This coupon was already used."}},
       {{"key", "ID_OPTION_TITLE"}, {"localize", "Settings"}},
-      {{"key", "ID_CONFIRM"}, {"localize", "OK"}},
+      {{"key", "ID_EVENT_ROULETTE_POPUP_AMOUNT"}, {"localize", "+{0}"}},
   };
   static const nlohmann::json ja = {
       {{"key", "ID_OPTION_TITLE"}, {"localize", "設定"}},
-      {{"key", "ID_MSG_SYSTEM_ERR"}, {"localize", "エラー ({0})"}},
-      {{"key", "ID_CONFIRM"}, {"localize", "OK"}},
   };
   return japanese ? ja : en;
 }
@@ -201,6 +199,7 @@ class ScreenContent : public ProtocolContent {
     addTexts("localization/game_english.json", false);
     addTexts("localization/game_japanese.json", true);
     writeModalConfig();
+    writeRouletteTable();
   }
 
  private:
@@ -213,6 +212,29 @@ class ScreenContent : public ProtocolContent {
     nlohmann::json table = read(file);
     for (const auto& text : ScreenTexts(japanese)) table["list"].push_back(text);
     write(file, table);
+  }
+  // Eight prizes (1..3 points, 4 an item, 5 free rubies, ...) and four
+  // steps paying 1, 2, 4 and 8 roulette points, so any run of paid steps
+  // sums to its own total.
+  void writeRouletteTable() const {
+    nlohmann::json rewards = nlohmann::json::array();
+    for (int i = 1; i <= 8; ++i) {
+      nlohmann::json prize = {{"m_UID", i}, {"m_name", "#ID_OPTION_TITLE"}, {"m_weight", i == 8 ? 30 : 10},
+                              {"m_item", {{"UID", 0}, {"Count", 0}}}, {"m_point", {{"Kind", 0}, {"Count", 100 * i}}},
+                              {"m_freeRuby", 0}};
+      if (i == 5) {
+        prize["m_point"] = {{"Kind", 20}, {"Count", 0}};
+        prize["m_freeRuby"] = 50;
+      }
+      rewards.push_back(prize);
+    }
+    nlohmann::json steps = nlohmann::json::array();
+    for (int i = 0; i < 4; ++i) {
+      steps.push_back({{"m_index", i}, {"m_accPoint", 10 * (i + 1)}, {"m_roulettePoint", 1 << i}});
+    }
+    write("tables/remote/roulette_event_table.json",
+          {{"m_startDate", "1/1/2024 12:00:00 AM"}, {"m_endDate", "12/31/2099 11:59:59 PM"}, {"m_totalWeight", 100},
+           {"m_itemAtlases", nlohmann::json::array()}, {"m_rewards", rewards}, {"m_accPoints", steps}});
   }
   void writeModalConfig() const {
     nlohmann::json pieces = nlohmann::json::array();
@@ -233,7 +255,6 @@ class ScreenContent : public ProtocolContent {
     }
     children.push_back(
         {{"name", "MultiReward"},
-         {"active", false},
          {"components",
           {{{"type", "PomeloMultiReward_UICtrl"},
             {"fields",
