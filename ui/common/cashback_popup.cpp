@@ -164,6 +164,8 @@ Routine PomeloCashback_UICtrl::__Co_OpenOnce() {
         if (popup == nullptr) return;
         *popupRef = popup;
         popup->m_isLastClosed = false;
+        // Shown by its preparation, once the table is in.
+        popup->GetGameObject().SetActive(false);
         popup->onVanished += VoidDelegate<>([vanished] { *vanished = true; });
         popup->OpenUI();
         if (PomeloGame* g = gameRef.Get()) {

@@ -132,14 +132,13 @@ Routine PomeloPopupUIManager::co_open(CEventNode node) {
 }
 
 Routine PomeloPopupUIManager::co_close() {
-  const CEventNode closing = m_nodes.back();
+  // Asked before the close: a popup that destroys itself on leaving can no
+  // longer answer afterwards.
+  IPomeloPopupListener* closing = m_nodes.back().Event();
+  const bool raise = closing == nullptr || closing->IsLastClosed();
   co_yield co_closeTop(false);
   if (m_nodes.empty()) {
     finish();
-    const bool raise = [&] {
-      IPomeloPopupListener* evn = closing.Event();
-      return evn == nullptr || evn->IsLastClosed();
-    }();
     if (raise && OnLastClosedEvent) OnLastClosedEvent();
     co_return;
   }

@@ -186,6 +186,8 @@ inline const nlohmann::json& ScreenTexts(bool japanese) {
       {{"key", "ID_ALREADY_USED_COUPON"}, {"localize", "This coupon was already used."}},
       {{"key", "ID_OPTION_TITLE"}, {"localize", "Settings"}},
       {{"key", "ID_EVENT_ROULETTE_POPUP_AMOUNT"}, {"localize", "+{0}"}},
+      {{"key", "ID_CASH_BACK_EVENT_TOTAL_AMOUNT"}, {"localize", "Total {0}"}},
+      {{"key", "ID_CASH_BACK_EVENT_ACCUMULATED_AMOUNT"}, {"localize", "From {0}"}},
   };
   static const nlohmann::json ja = {
       {{"key", "ID_OPTION_TITLE"}, {"localize", "設定"}},
@@ -200,6 +202,7 @@ class ScreenContent : public ProtocolContent {
     addTexts("localization/game_japanese.json", true);
     writeModalConfig();
     writeRouletteTable();
+    writeCashbackPanel();
   }
 
  private:
@@ -235,6 +238,67 @@ class ScreenContent : public ProtocolContent {
     write("tables/remote/roulette_event_table.json",
           {{"m_startDate", "1/1/2024 12:00:00 AM"}, {"m_endDate", "12/31/2099 11:59:59 PM"}, {"m_totalWeight", 100},
            {"m_itemAtlases", nlohmann::json::array()}, {"m_rewards", rewards}, {"m_accPoints", steps}});
+  }
+  // The cashback popup's template: a close button, the total, a content
+  // root and a step template with two reward icons.
+  void writeCashbackPanel() const {
+    const std::string r = "PF_CashbackPanel/";
+    auto ref = [&](const std::string& path, const std::string& comp = "") {
+      nlohmann::json j = {{"ref", r + path}};
+      if (!comp.empty()) j["component"] = comp;
+      return j;
+    };
+    auto icon = [&](const std::string& name) {
+      return nlohmann::json{
+          {"name", name},
+          {"components",
+           {{{"type", "PomeloCashbackReward_UICtrl"},
+             {"fields", {{"m_image", ref("Piece/" + name + "/Image", "Image")},
+                         {"m_text", ref("Piece/" + name + "/Text", "Text")}}}}}},
+          {"children",
+           {{{"name", "Image"}, {"components", {{{"type", "Image"}}}}},
+            {{"name", "Text"}, {"components", {{{"type", "Text"}}}}}}}};
+    };
+    nlohmann::json piece = {
+        {"name", "Piece"},
+        {"active", false},
+        {"components",
+         {{{"type", "PomeloCashbackPiece_UICtrl"},
+           {"fields",
+            {{"m_text", ref("Piece/Text", "Text")},
+             {"m_rewardUI", {ref("Piece/Icon0", "PomeloCashbackReward_UICtrl"),
+                             ref("Piece/Icon1", "PomeloCashbackReward_UICtrl")}},
+             {"m_shopBtn", ref("Piece/Shop", "Button")},
+             {"m_rewardBtn", ref("Piece/Reward", "Button")},
+             {"m_completedObj", ref("Piece/Done")}}}}}},
+        {"children",
+         {{{"name", "Text"}, {"components", {{{"type", "Text"}}}}},
+          {{"name", "Shop"}, {"components", {{{"type", "Button"}}}}},
+          {{"name", "Reward"}, {"components", {{{"type", "Button"}}}}},
+          {{"name", "Done"}},
+          icon("Icon0"),
+          icon("Icon1")}}};
+    nlohmann::json panel = {
+        {"objects",
+         {{{"name", "PF_CashbackPanel"},
+           {"components",
+            {{{"type", "PomeloCashback_UICtrl"},
+              {"fields",
+               {{"m_pfPiece", ref("Piece", "PomeloCashbackPiece_UICtrl")},
+                {"m_contentRect", ref("Content")},
+                {"m_closeBtn", ref("Close", "Button")},
+                {"m_accPointText", ref("Total", "Text")}}}}}},
+           {"children",
+            {{{"name", "Close"}, {"components", {{{"type", "Button"}}}}},
+             {{"name", "Content"}},
+             {{"name", "Total"}, {"components", {{{"type", "Text"}}}}},
+             piece}}}}}};
+    write("ui/cashback_panel.json", panel);
+    nlohmann::json catalog = read("catalog.json");
+    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/UI/Cashback/Addr/PF_CashbackPanel"},
+                                  {"type", "Prefab"},
+                                  {"file", "ui/cashback_panel.json"}});
+    write("catalog.json", catalog);
   }
   void writeModalConfig() const {
     nlohmann::json pieces = nlohmann::json::array();
