@@ -13,7 +13,10 @@ void PlayableDirector::Awake() {
 void PlayableDirector::Update() {
   if (m_state != PlayState::Playing) return;
   m_time += Time::DeltaTime();
-  if (m_time < m_duration) return;
+  // Frame steps add up with round-off (thirty 1/60 s steps make a hair
+  // under 0.5 s): a time that close to the end is the end.
+  constexpr double kEndSlack = 1e-9;
+  if (m_time < m_duration - kEndSlack) return;
   // A timeline that reaches its end holds its last pose and stops.
   m_time = m_duration;
   Evaluate();
