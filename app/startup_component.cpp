@@ -12,6 +12,7 @@
 #include "platform/object/component_registry.h"
 #include "ui/lists/list_types.h"
 #include "platform/world/tilemap.h"
+#include "ui/common/common_ui_types.h"
 
 void PomeloStartup::initialize() {
   _LOG(".initialize()");
@@ -53,6 +54,7 @@ void RegisterGameTypes() {
   platform::RegisterWorldTypes();
   RegisterMatchLogicTypes();
   RegisterMatchUnitTypes();
+  RegisterCommonUiTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }
