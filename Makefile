@@ -6,7 +6,7 @@ TEST_DIR := build/test
 RUN_DIR  := build/release
 RUN_ARGS ?=
 
-.PHONY: test run bench deps clean
+.PHONY: test run bench templates deps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,6 +25,12 @@ bench: deps
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS)
 	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Regenerates every committed generated screen template (tools/template_gen)
+# and its catalogue line.
+templates: deps
+	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target templates
 
 clean:
 	rm -rf build

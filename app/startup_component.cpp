@@ -8,6 +8,7 @@
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
+#include "ui/common/common_ui_types.h"
 
 void PomeloStartup::initialize() {
   _LOG(".initialize()");
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
   RegisterFrameworkTypes();
   RegisterModalTypes();
   RegisterShellTypes();
+  RegisterCommonUiTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }
