@@ -13,7 +13,10 @@ void PlayableDirector::Awake() {
 void PlayableDirector::Update() {
   if (m_state != PlayState::Playing) return;
   m_time += Time::DeltaTime();
-  if (m_time < m_duration) return;
+  // Summed frame steps fall a rounding error short of a duration they
+  // should reach exactly (30 steps of 1/60 s give 0.49999999999999994).
+  constexpr double kEndTolerance = 1e-9;
+  if (m_time < m_duration - kEndTolerance) return;
   // A timeline that reaches its end holds its last pose and stops.
   m_time = m_duration;
   Evaluate();
