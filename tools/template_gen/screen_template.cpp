@@ -33,6 +33,7 @@ constexpr int kFontSize = 36;
 // A row of list elements has to fit the reference width, so an element's
 // widgets are no wider than this.
 constexpr float kRowItemWidth = 240.0f;
+constexpr float kUncapped = 1e9f;
 constexpr float kScreenTop = 40.0f;
 constexpr float kScreenGap = 20.0f;
 constexpr float kNestedPad = 10.0f;
@@ -169,7 +170,7 @@ class Builder {
     backing["m_color"] = Color(0, 0, 0, 0.75);
     components.push_back(ComponentJson("Image", std::move(backing)));
     std::vector<Line> lines;
-    components.push_back(ComponentJson(entry.name, Fields(entry, name, 1e9f, &lines)));
+    components.push_back(ComponentJson(entry.name, Fields(entry, name, kUncapped, &lines)));
     root["components"] = std::move(components);
     LayOut(lines, kScreenTop, kScreenGap);
     AttachChildren(root, lines);
