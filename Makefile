@@ -9,7 +9,7 @@ RUN_ARGS ?=
 FUZZ_SECONDS ?= 20
 BENCH_ARGS ?=
 
-.PHONY: test run bench fuzz deps clean
+.PHONY: test run bench fuzz templates deps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -42,6 +42,12 @@ fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOMELO_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target pomelo_fuzzers
 	@./fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZERS)
+
+# Regenerates every committed generated screen template (tools/template_gen)
+# and its catalogue line.
+templates: deps
+	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target templates
 
 clean:
 	rm -rf build

@@ -15,6 +15,7 @@ void RegisterCommonUiTypes() {
   ComponentRegistry::Register<PomeloPopupUIManager>("PomeloPopupUIManager");
   ComponentRegistry::Register<PomeloMultiReward_UICtrl>("PomeloMultiReward_UICtrl");
   ComponentRegistry::Register<PomeloMultiRewardPiece_UICtrl>("PomeloMultiRewardPiece_UICtrl");
+  ComponentRegistry::Register<PomeloRewardBoxUI_Ctrl>("PomeloRewardBoxUI_Ctrl");
   ComponentRegistry::Register<PomeloFadeLoadingUICtrl>("PomeloFadeLoadingUICtrl");
   ComponentRegistry::Register<PomeloCutSceneLoadingUICtrl>("PomeloCutSceneLoadingUICtrl");
   ComponentRegistry::Register<PomeloLoadingUICtrl>("PomeloLoadingUICtrl");

@@ -1,7 +1,9 @@
 #include "ui/common/multi_reward.h"
 
 #include "framework/app/resources/opal_res.h"
+#include "framework/app/core/opal_app.h"
 #include "framework/app/spawn/opal_auto_core.h"
+#include "framework/app/ui/atlased_sprite_binder.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
@@ -36,6 +38,14 @@ T* Live(const platform::Ref<T>& ref) {
 
 void SetActive(platform::GameObject* object, bool active) {
   if (object != nullptr) object->SetActive(active);
+}
+
+// Plays a timeline to its end; nothing without one.
+Routine co_play(platform::PlayableDirector* director) {
+  if (director == nullptr) co_return;
+  const platform::Ref<platform::PlayableDirector> ref(director);
+  director->Play();
+  while (Live(ref) != nullptr && ref->IsPlaying()) co_yield platform::WaitNextFrame{};
 }
 
 }  // namespace
@@ -256,13 +266,6 @@ void PomeloMultiReward_UICtrl::fillPage() {
   }
 }
 
-Routine PomeloMultiReward_UICtrl::co_play(platform::PlayableDirector* director) {
-  if (director == nullptr) co_return;
-  const platform::Ref<platform::PlayableDirector> ref(director);
-  director->Play();
-  while (Live(ref) != nullptr && ref->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
 Routine PomeloMultiReward_UICtrl::co_exchanges() {
   m_exchangesLeft = static_cast<int>(m_pieces.size());
   const platform::Ref<PomeloMultiReward_UICtrl> self(this);
@@ -341,4 +344,35 @@ PomeloMultiReward_UICtrl* PomeloRewardUI::Spawn() {
   }
   platform::GameObject* spawned = OpalAuto::Spawn(origin);
   return spawned != nullptr ? spawned->GetComponent<PomeloMultiReward_UICtrl>() : nullptr;
+}
+
+// --- reward box --------------------------------------------------------------
+
+void PomeloRewardBoxUI_Ctrl::initialize() { m_modal = GetGameObject().GetComponent<ModalPanel>(); }
+
+void PomeloRewardBoxUI_Ctrl::Show(PomeloMultiReward_UICtrl& rewardUI) {
+  OpalApp::RunCo(co_show(platform::Ref<PomeloRewardBoxUI_Ctrl>(this), platform::Ref<PomeloMultiReward_UICtrl>(&rewardUI)));
+}
+
+Routine PomeloRewardBoxUI_Ctrl::co_show(platform::Ref<PomeloRewardBoxUI_Ctrl> box,
+                                        platform::Ref<PomeloMultiReward_UICtrl> rewardUI) {
+  if (Live(box) == nullptr) co_return;
+  box->GetGameObject().SetActive(false);
+  if (auto* binder = box->GetGameObject().GetComponent<AtlasedSpriteBinderCollector>()) {
+    co_yield binder->WaitReadyAsync();
+  }
+  if (Live(box) == nullptr) co_return;
+  box->GetGameObject().SetActive(true);
+  co_yield co_play(Live(box->m_director));
+  if (PomeloMultiReward_UICtrl* popup = Live(rewardUI)) {
+    popup->GetGameObject().SetActive(true);
+    platform::StartRoutine(*popup, popup->co_open());
+  }
+  if (PomeloRewardBoxUI_Ctrl* self = Live(box)) {
+    if (ModalPanel* modal = Live(self->m_modal)) {
+      modal->Close();
+    } else {
+      platform::World::Current()->Destroy(self->GetGameObject());
+    }
+  }
 }

@@ -107,7 +107,6 @@ class PomeloMultiReward_UICtrl : public OpalAutoComponent {
   platform::Routine co_exchanges();
   platform::Routine co_nextPage();
   platform::Routine co_close();
-  static platform::Routine co_play(platform::PlayableDirector* director);
   MultiRewardTables tables() const;
 
   platform::Ref<ModalPanel> m_modal;
@@ -126,4 +125,23 @@ class PomeloRewardUI {
   // A new popup from the game's modal configuration, spawned into the
   // active scene; none (with a log line) when the configuration has none.
   static PomeloMultiReward_UICtrl* Spawn();
+};
+
+// The mystery-box opening of the stage results: plays the box, then hands
+// over to a prepared multi-reward popup. The routine runs on the
+// application agent, so it outlives the box, which closes itself.
+class PomeloRewardBoxUI_Ctrl : public OpalComponent {
+ public:
+  platform::Ref<platform::PlayableDirector> m_director;
+  FIELDS(m_director)
+
+  void Show(PomeloMultiReward_UICtrl& rewardUI);
+
+ protected:
+  void initialize() override;
+
+ private:
+  static platform::Routine co_show(platform::Ref<PomeloRewardBoxUI_Ctrl> box,
+                                   platform::Ref<PomeloMultiReward_UICtrl> rewardUI);
+  platform::Ref<ModalPanel> m_modal;
 };

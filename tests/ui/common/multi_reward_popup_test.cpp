@@ -134,3 +134,27 @@ TEST_F(MultiRewardPopup, ClosingOnePopupKeepsTheAtlasAnotherStillShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MultiRewardPopup, TheRewardBoxPlaysToItsEndThenHandsOver) {
+  PomeloMultiReward_UICtrl& popup = Make(1);
+  popup.GetGameObject().SetActive(false);
+  popup.AddReward(PointInfo(PointKind::GOLD, 7));
+  platform::GameObject& boxObj = world().CreateObject("Box");
+  auto& box = world().AddComponent<PomeloRewardBoxUI_Ctrl>(boxObj);
+  auto& pd = world().AddComponent<platform::PlayableDirector>(world().CreateObject("Director", &boxObj));
+  pd.m_duration = 1.0;
+  box.m_director = &pd;
+  const platform::Ref<PomeloRewardBoxUI_Ctrl> boxRef(&box);
+  box.Show(popup);
+  Frames(50);
+  EXPECT_FALSE(popup.GetGameObject().ActiveSelf());  // the box still plays
+  EXPECT_NE(boxRef.Get(), nullptr);
+  Frames(40);
+  EXPECT_EQ(boxRef.Get(), nullptr);
+  EXPECT_TRUE(popup.GetGameObject().ActiveSelf());
+  EXPECT_EQ(Counts(), (std::vector<std::string>{"x 7"}));
+}
+
+}  // namespace
