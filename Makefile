@@ -4,9 +4,12 @@
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RUN_DIR  := build/release
+FUZZ_DIR := build/fuzz
 RUN_ARGS ?=
+FUZZ_SECONDS ?= 20
+BENCH_ARGS ?=
 
-.PHONY: test run bench deps clean
+.PHONY: test run bench fuzz templates deps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -24,7 +27,27 @@ run: deps
 bench: deps
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS)
-	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@found=0; status=0; \
+	for b in $(RUN_DIR)/bench/*/bench_*; do \
+	  [ -x "$$b" ] || continue; found=1; \
+	  echo "== $$b"; "$$b" $(BENCH_ARGS) || status=1; \
+	done; \
+	if [ $$found = 0 ]; then echo "no benchmark programs under $(RUN_DIR)/bench" >&2; exit 1; fi; \
+	exit $$status
+
+# libFuzzer targets (clang, own build folder): each runs FUZZ_SECONDS over
+# its seed corpus; FUZZERS="catalog replies" runs only those.
+fuzz:
+	@./scripts/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOMELO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target pomelo_fuzzers
+	@./fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZERS)
+
+# Regenerates every committed generated screen template (tools/template_gen)
+# and its catalogue line.
+templates: deps
+	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target templates
 
 clean:
 	rm -rf build

@@ -5,11 +5,14 @@
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/ui/modal/modal_types.h"
 #include "game/shell/pomelo_game.h"
+#include "match/logic/match_logic_types.h"
+#include "match/units/pomelo_brick.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "ui/lists/list_types.h"
 #include "platform/world/tilemap.h"
+#include "ui/common/common_ui_types.h"
 
 void PomeloStartup::initialize() {
   _LOG(".initialize()");
@@ -49,6 +52,9 @@ void RegisterGameTypes() {
   RegisterShellTypes();
   RegisterListTypes();
   platform::RegisterWorldTypes();
+  RegisterMatchLogicTypes();
+  RegisterMatchUnitTypes();
+  RegisterCommonUiTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }

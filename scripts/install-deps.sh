@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs. A no-op when all are present:
+# Installs the Debian packages the build needs ("fuzz" as the argument adds
+# what `make fuzz` needs). A no-op when all are present:
 # the package index is refreshed only when something is missing, and sudo is
 # used only when we are not already root.
 set -euo pipefail
@@ -13,6 +14,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   xvfb xauth x11-apps
 )
+# `make fuzz` also needs clang and its libFuzzer runtime.
+if [ "${1:-}" = "fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,9 @@
 #pragma once
 // JSON forms of the masks and bit containers, for records and tables read
 // with nlohmann::json: only the stored fields are written, and reading runs
-// the after-load step, so the counts always match the words.
+// the after-load step, so the counts always match the words. A member
+// missing or of the wrong kind throws std::invalid_argument naming its path
+// ("/m_maskTable/1: -1 is outside 0..4294967295").
 //
 //   CBitMaskBase kinds     {"m_maximumIndex": 40, "m_maskTable": [4294967295, 511]}
 //   CIndexContainer        {"m_maxIndex": 63, "m_maskTable": [8, 0]}
@@ -15,6 +17,7 @@
 #include "framework/foundation/bit_mask.h"
 #include "framework/foundation/enum_mask.h"
 #include "framework/foundation/index_container.h"
+#include "platform/core/json_read.h"
 
 void to_json(nlohmann::json& j, const CBitMaskBase& mask);
 void from_json(const nlohmann::json& j, CBitMaskBase& mask);
@@ -30,5 +33,5 @@ void to_json(nlohmann::json& j, const CSimpleEnumMask<TENUM>& mask) {
 
 template <class TENUM>
 void from_json(const nlohmann::json& j, CSimpleEnumMask<TENUM>& mask) {
-  mask.SetStoredMask(j.at("m_enumMask").get<std::uint32_t>());
+  mask.SetStoredMask(platform::JsonRequireInt<std::uint32_t>(j, "m_enumMask"));
 }

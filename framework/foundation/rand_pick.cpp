@@ -1,6 +1,10 @@
 #include "framework/foundation/rand_pick.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/core/json_read.h"
 
 CBeadSelector::CBeadSelector(std::vector<CBeadData> data) {
   for (CBeadData& kind : data) {
@@ -79,11 +83,21 @@ void to_json(nlohmann::json& j, const CBeadSelector& selector) {
 
 void from_json(const nlohmann::json& j, CBeadSelector& selector) {
   std::vector<CBeadSelector::CBeadData> kinds;
-  for (const nlohmann::json& kind : j.value("m_data", nlohmann::json::array())) {
-    kinds.emplace_back(kind.at("m_beadIndex").get<int>(), kind.at("m_total").get<int>());
+  if (const nlohmann::json* data = platform::JsonMember(j, "m_data")) {
+    platform::JsonThrowIf(data->is_array() ? std::string() : platform::JsonExpected("an array", *data), "/m_data");
+    for (std::size_t i = 0; i < data->size(); ++i) {
+      const std::string at = "/m_data/" + std::to_string(i);
+      try {
+        const int bead = platform::JsonRequireInt<int>((*data)[i], "m_beadIndex");
+        kinds.emplace_back(bead, platform::JsonRequireInt<int>((*data)[i], "m_total"));
+      } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument(at + error.what());
+      }
+    }
   }
   CBeadSelector loaded(std::move(kinds));
-  const int stored = j.value("m_total", loaded.m_total);
+  const int stored =
+      platform::JsonMember(j, "m_total") != nullptr ? platform::JsonRequireInt<int>(j, "m_total") : loaded.m_total;
   if (stored != loaded.m_total) {
     OpalLog::Warning(platform::Format("[Opal] CBeadSelector: m_total={0} is not the beads' sum {1}, the sum is used.",
                                       stored, loaded.m_total));

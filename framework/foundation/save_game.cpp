@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "framework/foundation/opal_log.h"
+#include "platform/core/json_read.h"
 #include "platform/core/type_name.h"
 #include "platform/storage/storage.h"
 
@@ -29,15 +30,37 @@ bool IsValidFileName(std::string_view name) {
 
 std::filesystem::path PathOf(std::string_view name) { return platform::Storage::DataDir() / std::string(name); }
 
-ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object) {
+ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object, std::string& why) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::Broken : ReadResult::Missing;
+  if (!std::filesystem::exists(path, ec)) {
+    if (!ec) return ReadResult::Missing;
+    why = path.string() + ": " + ec.message();
+    return ReadResult::Broken;
+  }
   std::optional<std::string> text = platform::Storage::ReadAll(path);
-  if (!text) return ReadResult::Broken;
+  if (!text) {
+    why = path.string() + ": cannot be read";
+    return ReadResult::Broken;
+  }
   std::string_view body = *text;
   if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) body.remove_prefix(kByteOrderMark.size());
-  object = nlohmann::json::parse(body, nullptr, false);
-  return !object.is_discarded() && object.is_object() ? ReadResult::Read : ReadResult::Broken;
+  if (std::string bad = platform::ParseJson(body, object); !bad.empty()) {
+    why = path.string() + ": " + bad;
+    return ReadResult::Broken;
+  }
+  if (object.is_object()) return ReadResult::Read;
+  why = path.string() + ": /: " + platform::JsonExpected("an object", object);
+  return ReadResult::Broken;
+}
+
+std::string RecordError(const std::filesystem::path& path, const std::exception& error) {
+  // nlohmann's own errors start with their id ("[json.exception.type_error.302] ").
+  std::string_view what = error.what();
+  if (what.starts_with("[json.exception.")) {
+    const std::size_t end = what.find("] ");
+    if (end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  return path.string() + ": " + std::string(what);
 }
 
 void KeepBroken(const std::filesystem::path& path) { KeepNumberedCopy(path, ".broken"); }
@@ -56,8 +79,8 @@ void LogRejectedName(const std::type_info& type, std::string_view operation, std
                  shown + "\".");
 }
 
-void LogBroken(const std::type_info& type) {
-  OpalLog::Error("[Opal] " + platform::TypeName(type) + ".Load(): Failed to load data, resetting");
+void LogBroken(const std::type_info& type, const std::string& why) {
+  OpalLog::Error("[Opal] " + platform::TypeName(type) + ".Load(): Failed to load data, resetting: " + why);
 }
 
 }  // namespace save_game_detail

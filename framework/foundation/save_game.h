@@ -7,8 +7,9 @@
 // Callers construct it, add their listeners, call `Load` once and `Save`
 // whenever the record changed. After `Load`, `Data` is always a usable
 // record: a missing file gives a fresh record written at once; a broken one
-// is logged, kept beside it as "<name>.broken" (an earlier such copy moves
-// to "<name>.broken.N") and replaced by a fresh one.
+// is logged (one line naming the file and, for a record of the wrong shape,
+// the JSON path), kept beside it as "<name>.broken" (an earlier such copy
+// moves to "<name>.broken.N") and replaced by a fresh one.
 //
 // Every write replaces the file atomically (temporary file, flush, rename),
 // so a crash never leaves a cut file. The name comes from account ids, so it
@@ -31,15 +32,17 @@ bool IsValidFileName(std::string_view name);
 std::filesystem::path PathOf(std::string_view name);
 
 enum class ReadResult { Missing, Read, Broken };
-// The parsed object, or why there is none. A file that is not one JSON
-// object counts as broken.
-ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object);
+// The parsed object, or why there is none (`why`: "<file>: <what>"). A file
+// that is not one JSON object counts as broken.
+ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object, std::string& why);
+// "<file>: <json path>: <what>" for a record that did not read.
+std::string RecordError(const std::filesystem::path& path, const std::exception& error);
 // Copies the broken file to "<name>.broken" before it is replaced; an
 // earlier "<name>.broken" is numbered first (KeepNumberedCopy).
 void KeepBroken(const std::filesystem::path& path);
 bool Write(const std::filesystem::path& path, const nlohmann::json& object);
 void LogRejectedName(const std::type_info& type, std::string_view operation, std::string_view name);
-void LogBroken(const std::type_info& type);
+void LogBroken(const std::type_info& type, const std::string& why);
 
 }  // namespace save_game_detail
 
@@ -75,10 +78,11 @@ class CSaveGame {
       return;
     }
     nlohmann::json object;
-    const save_game_detail::ReadResult read = save_game_detail::ReadObject(m_saveFilePath, object);
-    if (read != save_game_detail::ReadResult::Read || !tryAdopt(object)) {
+    std::string why;
+    const save_game_detail::ReadResult read = save_game_detail::ReadObject(m_saveFilePath, object, why);
+    if (read != save_game_detail::ReadResult::Read || !tryAdopt(object, why)) {
       if (read != save_game_detail::ReadResult::Missing) {
-        save_game_detail::LogBroken(typeid(*this));
+        save_game_detail::LogBroken(typeid(*this), why);
         save_game_detail::KeepBroken(m_saveFilePath);
       }
       Data = T{};
@@ -110,13 +114,14 @@ class CSaveGame {
     if (event) event();
   }
 
-  bool tryAdopt(const nlohmann::json& object) {
+  bool tryAdopt(const nlohmann::json& object, std::string& why) {
     try {
       T loaded{};
       object.get_to(loaded);
       Data = std::move(loaded);
       return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      why = save_game_detail::RecordError(m_saveFilePath, error);
       return false;  // a record of the wrong shape is a broken file
     }
   }

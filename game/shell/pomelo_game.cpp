@@ -281,7 +281,7 @@ void PomeloGame::ResetEverydayEvent() {
 
 void PomeloGame::SetAccCashback(std::uint32_t amount) {
   m_myUserInfo.AccCashback = amount;
-  if (CPomeloRedDot::Simple().Has(RedDotSimplePos::Cashback)) return;
+  if (CPomeloRedDot::__Simple().Has(RedDotSimplePos::Cashback)) return;
   const platform::Ref<PomeloGame> self(this);
   OpalRes::DisposableAssetT<platform::TextAsset>(
       PersistentCashbackTable::_TABLE_ASSET, VoidDelegate<TextHandle&>([self, amount](TextHandle& handle) {
@@ -294,7 +294,7 @@ void PomeloGame::SetAccCashback(std::uint32_t amount) {
         for (std::size_t i = 0; i < table->m_table.size(); ++i) {
           const int number = static_cast<int>(i) + 1;
           if (std::find(received.begin(), received.end(), number) != received.end()) continue;
-          if (amount >= table->m_table[i].m_accPrice) CPomeloRedDot::Simple().Add(RedDotSimplePos::Cashback);
+          if (amount >= table->m_table[i].m_accPrice) CPomeloRedDot::__Simple().Add(RedDotSimplePos::Cashback);
           return;
         }
       }));

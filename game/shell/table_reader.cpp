@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/object_tree.h"
+#include "platform/core/json_read.h"
 
 namespace table_reader_detail {
 namespace {
@@ -60,8 +61,8 @@ std::string ReadValue(const platform::FieldRef& field, const json& value, const 
 }  // namespace
 
 std::string ReadInto(const platform::FieldRef& root, std::string_view text) {
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return "/: malformed JSON";
+  json doc;
+  if (std::string bad = platform::ParseJson(text, doc); !bad.empty()) return "/: " + bad;
   return ReadStruct(root, doc, "");
 }
 

@@ -1,49 +1,44 @@
 #pragma once
 // What the shell reads of the common game UI: the off-screen cover, the
-// game's modal configuration and the simple red-dot registry. The common
+// game's modal configuration and the red-dot registries (`red_dot.h`). The common
 // UI stands above the shell and builds on these.
 #include <cstdint>
-#include <set>
 
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/foundation/delegates.h"
+#include "framework/app/core/opal_component.h"
+#include "game/shell/red_dot.h"
+#include "game/shell/ui_fade.h"
+#include "platform/routine/routine.h"
+#include "platform/ui/graphic.h"
 #include "platform/object/object.h"
 
-// The full-screen cover of scene changes; the game root spawns it and parks
-// it inactive.
-class PomeloOffScreen_UICtrl : public platform::Component {
+// The full-screen cover of scene changes: the town shows or fades it in
+// before an additive scene unloads and fades it out afterwards. One fade at
+// a time: a new one replaces the running one, whose end is never called.
+class PomeloOffScreen_UICtrl : public OpalComponent {
  public:
-  // Fully opaque.
-  virtual void Show();
-  // Fades the cover out, then calls back.
-  virtual void FadeOUT(const VoidDelegate<>& onEnd);
+  platform::Ref<platform::Image> FadingImg;
+  float m_fadingSec = 0.5f;
+  FIELDS(FadingImg, m_fadingSec)
+
+  // Opaque at once.
+  void Show();
+  void Hide();
+  platform::RoutineHandle FadeIN(const VoidDelegate<>& onEnd = {});
+  platform::RoutineHandle FadeOUT(const VoidDelegate<>& onEnd = {});
+
+ private:
+  platform::RoutineHandle startFade(FadeTo to, const VoidDelegate<>& onEnd);
+  platform::RoutineHandle m_fadeCO;
 };
 
-// The game's modal configuration: the template of the off-screen cover.
+// The game's modal configuration: the templates of the off-screen cover and
+// of the multi-reward popup (the field's name is the one layouts carry).
 class PomeloModalConfig : public GameModalConfig {
  public:
   platform::Ref<PomeloOffScreen_UICtrl> m_offScreenUI;
+  platform::Ref<platform::GameObject> MutliRewardUI;
 
-  FIELDS(m_offScreenUI)
-};
-
-enum class RedDotSimplePos : std::int32_t { Mail = 0, Craft = 1, CashPackage = 2, Cashback = 3 };
-
-class CRedDotSimple {
- public:
-  bool Has(RedDotSimplePos pos) const { return m_on.contains(pos); }
-  void Add(RedDotSimplePos pos) { m_on.insert(pos); }
-  void Remove(RedDotSimplePos pos) { m_on.erase(pos); }
-
- private:
-  std::set<RedDotSimplePos> m_on;
-};
-
-class CPomeloRedDot {
- public:
-  static CRedDotSimple& Simple() { return m__simple; }
-  static void __Reset() { m__simple = CRedDotSimple{}; }
-
- private:
-  static inline CRedDotSimple m__simple;
+  FIELDS(m_offScreenUI, MutliRewardUI)
 };

@@ -1,5 +1,6 @@
 #include "match_engine/board/damage_info.h"
 
+#include "framework/foundation/free_list_allocator.h"
 #include "framework/foundation/opal_errors.h"
 #include "framework/foundation/opal_log.h"
 #include "platform/core/clock.h"
@@ -7,7 +8,16 @@
 #include "platform/text/format.h"
 
 CDamageInfo::CDamageInfo(MatchDamageType type, int id, int barrierId, bool notify)
-    : m_spawnUnits(std::make_shared<SpawnUnits>()), Type(type), ID(id), BarrerID(barrierId), NotiBroken(notify) {}
+    : m_spawnUnits(std::allocate_shared<SpawnUnits>(CFreeListAllocator<SpawnUnits>())),
+      Type(type),
+      ID(id),
+      BarrerID(barrierId),
+      NotiBroken(notify) {}
+
+// Records come from a free list: hits make and drop several a frame.
+CDamageInfoPtr CDamageInfo::Clone() const {
+  return std::allocate_shared<CDamageInfo>(CFreeListAllocator<CDamageInfo>(), *this);
+}
 
 int CDamageInfo::CGenerator::next() {
   ++m_issued;
@@ -17,7 +27,7 @@ int CDamageInfo::CGenerator::next() {
 
 CDamageInfoPtr CDamageInfo::CGenerator::Generate(MatchDamageType type) {
   const int id = next();
-  return std::make_shared<CDamageInfo>(type, id, id, true);
+  return std::allocate_shared<CDamageInfo>(CFreeListAllocator<CDamageInfo>(), type, id, id, true);
 }
 
 CDamageInfoPtr CDamageInfo::CGenerator::Generate(MatchDamageType type, int id) {
@@ -26,7 +36,7 @@ CDamageInfoPtr CDamageInfo::CGenerator::Generate(MatchDamageType type, int id) {
                                     type, id));
     throw OpalArgumentError("Invalid id.");
   }
-  return std::make_shared<CDamageInfo>(type, id, id, true);
+  return std::allocate_shared<CDamageInfo>(CFreeListAllocator<CDamageInfo>(), type, id, id, true);
 }
 
 CDamageInfoPtr CDamageInfo::CGenerator::GenerateValid(MatchDamageType type, int id) {
@@ -35,11 +45,11 @@ CDamageInfoPtr CDamageInfo::CGenerator::GenerateValid(MatchDamageType type, int 
 
 CDamageInfoPtr CDamageInfo::CGenerator::GenerateNoNoti(MatchDamageType type) {
   const int id = next();
-  return std::make_shared<CDamageInfo>(type, id, id, false);
+  return std::allocate_shared<CDamageInfo>(CFreeListAllocator<CDamageInfo>(), type, id, id, false);
 }
 
 CDamageInfoPtr CDamageInfo::CGenerator::GenerateNoNoti(MatchDamageType type, int barrierId) {
-  return std::make_shared<CDamageInfo>(type, next(), barrierId, false);
+  return std::allocate_shared<CDamageInfo>(CFreeListAllocator<CDamageInfo>(), type, next(), barrierId, false);
 }
 
 CDamageInfoPtr CDamageInfo::CGenerator::GenerateBarrier(const CDamageInfo& record) {

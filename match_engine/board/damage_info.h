@@ -25,7 +25,7 @@ class CDamageInfo {
   CDamageInfo(const CDamageInfo& src) = default;
   CDamageInfo& operator=(const CDamageInfo&) = default;
 
-  CDamageInfoPtr Clone() const { return std::make_shared<CDamageInfo>(*this); }
+  CDamageInfoPtr Clone() const;
 
   class CGenerator {
    public:

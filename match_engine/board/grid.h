@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/foundation/delegates.h"
@@ -367,15 +368,27 @@ class CGridControl {
 
 // ---- templates ------------------------------------------------------------------------
 
+// The playground unit as a T: blocks answer for themselves, other kinds go
+// through the run-time type search.
+template <class T>
+T* CastGridUnit(MatchGridUnit* unit) {
+  if (unit == nullptr) return nullptr;
+  if constexpr (std::is_same_v<T, MatchBlock>) {
+    return unit->AsMatchBlock();
+  } else {
+    return dynamic_cast<T*>(unit);
+  }
+}
+
 template <class TBlock>
 TBlock* CGrid::Block() const {
   if (BlockTypeField(m_flags) == 0) return nullptr;
-  return dynamic_cast<TBlock*>(Item(MatchUnitLayer::PLAYGROUND));
+  return CastGridUnit<TBlock>(Item(MatchUnitLayer::PLAYGROUND));
 }
 
 template <class TBlock>
 TBlock* CGrid::_Block() const {
-  auto* block = dynamic_cast<TBlock*>(Item(MatchUnitLayer::PLAYGROUND));
+  auto* block = CastGridUnit<TBlock>(Item(MatchUnitLayer::PLAYGROUND));
   if (block == nullptr) OpalLog::Error(platform::Format("[Opal] --- CGrid._Block({0}): Reject, Not block!", m_point));
   return block;
 }
@@ -383,7 +396,7 @@ TBlock* CGrid::_Block() const {
 template <class T>
 T* CGrid::ToBlock(MatchGridFlag flags) const {
   if (!IsEqualBlock(flags)) return nullptr;
-  auto* block = dynamic_cast<T*>(Item(MatchUnitLayer::PLAYGROUND));
+  auto* block = CastGridUnit<T>(Item(MatchUnitLayer::PLAYGROUND));
   if (block == nullptr) {
     OpalLog::Error("[Opal] --- CGrid.ToBlock<" + platform::TypeName<T>() + ">(" + m_point.ToString() +
                    "): Reject, Invalid Cast!");
@@ -400,7 +413,7 @@ T* CGrid::ToBlockByT(MatchGridFlag flags) const {
     return nullptr;
   }
   if (BlockTypeField(m_flags) != wanted) return nullptr;
-  auto* block = dynamic_cast<T*>(Item(MatchUnitLayer::PLAYGROUND));
+  auto* block = CastGridUnit<T>(Item(MatchUnitLayer::PLAYGROUND));
   if (block == nullptr) {
     OpalLog::Error("[Opal] --- CGrid.ToBlockByT<" + platform::TypeName<T>() + ">(" + m_point.ToString() +
                    "): Reject, Invalid Cast!");

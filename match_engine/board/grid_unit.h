@@ -61,8 +61,15 @@ enum class MatchGoalKind : std::int32_t {
 constexpr int kGoalKindCount = 8;
 constexpr MatchGoalKind kNoGoalKind = static_cast<MatchGoalKind>(9);
 
+class MatchBlock;
+
 class MatchGridUnit : public OpalAutoComponent {
  public:
+  // The unit as a block, answered by the unit itself: cell look-ups run many
+  // times a frame and in every hint search, where a run-time type search
+  // would cost more than the look-up. Null for units that are not blocks.
+  virtual MatchBlock* AsMatchBlock() { return nullptr; }
+
   // ---- identity; each kind answers these -------------------------------
   // The cell flags the unit owns besides its layer bit.
   virtual MatchGridFlag UnitMask() const = 0;

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/object/reflection.h"
+
 class CPoint {
  public:
   static constexpr std::int32_t INF_POS = 99999;
@@ -30,6 +32,8 @@ class CPoint {
   // Stored form: the two fields, in this order.
   std::int32_t m_row = INF_POS;
   std::int32_t m_col = INF_POS;
+
+  FIELDS(m_row, m_col)
 };
 
 inline constexpr CPoint CPoint::Invalid{CPoint::INF_POS, CPoint::INF_POS};

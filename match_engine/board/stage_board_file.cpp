@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "framework/foundation/opal_log.h"
+#include "platform/core/json_read.h"
+#include "platform/storage/storage.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -378,15 +379,15 @@ std::unique_ptr<CStageBoard> CStageBoardFile::Read(const json& doc, const std::s
 }
 
 std::unique_ptr<CStageBoard> CStageBoardFile::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
+  const std::optional<std::string> text = platform::Storage::ReadAll(file);
+  if (!text) {
     m__lastError = file.string() + ": /: cannot be read";
     OpalLog::Error("[Opal] --- CStageBoardFile.Load(): Reject, " + m__lastError);
     return nullptr;
   }
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    m__lastError = file.string() + ": /: malformed JSON";
+  json doc;
+  if (std::string bad = platform::ParseJson(*text, doc); !bad.empty()) {
+    m__lastError = file.string() + ": /: " + bad;
     OpalLog::Error("[Opal] --- CStageBoardFile.Load(): Reject, " + m__lastError);
     return nullptr;
   }

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "net/offline_server/dummy_db.h"
+#include "platform/core/json_read.h"
 
 namespace {
 
@@ -96,7 +97,10 @@ concept Record = requires(Out& out, T& record) {
   Fields(out, record);
 };
 
-[[noreturn]] void Reject(const std::string& what) { throw std::invalid_argument("DummyDB: " + what); }
+// "<json path>: <what>"; the save file's loader puts the file in front.
+[[noreturn]] void Reject(const std::string& path, const std::string& what) {
+  throw std::invalid_argument((path.empty() ? "/" : path) + ": " + what);
+}
 
 template <class T>
 Json Write(const T& value);
@@ -115,20 +119,21 @@ class Out {
 };
 
 template <class T>
-void Read(const Json& json, T& value, const char* name);
+void Read(const Json& json, T& value, const std::string& path);
 
 class In {
  public:
-  explicit In(const Json& json) : m_json(json) {}
+  In(const Json& json, const std::string& path) : m_json(json), m_path(path) {}
   template <class T>
   In& operator()(const char* name, T& value) {
     const auto it = m_json.find(name);
-    if (it != m_json.end() && !it->is_null()) Read(*it, value, name);
+    if (it != m_json.end() && !it->is_null()) Read(*it, value, m_path + "/" + name);
     return *this;
   }
 
  private:
   const Json& m_json;
+  const std::string& m_path;
 };
 
 template <class T>
@@ -153,50 +158,39 @@ Json Write(const T& value) {
 }
 
 template <std::integral T>
-T ReadInteger(const Json& json, const char* name) {
-  if (json.is_number_unsigned()) {
-    const auto v = json.get<std::uint64_t>();
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Reject(std::string(name) + " out of range");
-    return static_cast<T>(v);
-  }
-  if (!json.is_number_integer()) Reject(std::string(name) + " is not an integer");
-  const auto v = json.get<std::int64_t>();
-  if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-      (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
-    Reject(std::string(name) + " out of range");
-  }
-  return static_cast<T>(v);
+T ReadInteger(const Json& json, const std::string& path) {
+  T value{};
+  if (std::string bad = platform::JsonInt(json, value); !bad.empty()) Reject(path, bad);
+  return value;
 }
 
 template <class T>
-void Read(const Json& json, T& value, const char* name) {
+void Read(const Json& json, T& value, const std::string& path) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (!json.is_boolean()) Reject(std::string(name) + " is not a bool");
-    value = json.get<bool>();
+    if (std::string bad = platform::JsonBool(json, value); !bad.empty()) Reject(path, bad);
   } else if constexpr (std::is_enum_v<T>) {
-    value = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(json, name));
+    value = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(json, path));
   } else if constexpr (std::is_integral_v<T>) {
-    value = ReadInteger<T>(json, name);
+    value = ReadInteger<T>(json, path);
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!json.is_string()) Reject(std::string(name) + " is not a text");
-    value = json.get<std::string>();
+    if (std::string bad = platform::JsonString(json, value); !bad.empty()) Reject(path, bad);
   } else if constexpr (IsStdVector<T>::value) {
-    if (!json.is_array()) Reject(std::string(name) + " is not a list");
+    if (!json.is_array()) Reject(path, platform::JsonExpected("an array", json));
     value.assign(json.size(), typename T::value_type{});
-    for (std::size_t i = 0; i < json.size(); ++i) Read(json[i], value[i], name);
+    for (std::size_t i = 0; i < json.size(); ++i) Read(json[i], value[i], path + "/" + std::to_string(i));
   } else if constexpr (IsStdArray<T>::value) {
     // Fixed slots: entries past the record's length are dropped, missing
     // ones keep their defaults.
-    if (!json.is_array()) Reject(std::string(name) + " is not a list");
+    if (!json.is_array()) Reject(path, platform::JsonExpected("an array", json));
     const std::size_t n = std::min(json.size(), value.size());
-    for (std::size_t i = 0; i < n; ++i) Read(json[i], value[i], name);
+    for (std::size_t i = 0; i < n; ++i) Read(json[i], value[i], path + "/" + std::to_string(i));
   } else if constexpr (IsOptionalVector<T>::value) {
     value.emplace();
-    Read(json, *value, name);
+    Read(json, *value, path);
   } else {
     static_assert(Record<T>, "no field list for this record");
-    if (!json.is_object()) Reject(std::string(name) + " is not a record");
-    In in(json);
+    if (!json.is_object()) Reject(path, platform::JsonExpected("an object", json));
+    In in(json, path);
     Fields(in, value);
   }
 }
@@ -363,6 +357,6 @@ void to_json(nlohmann::json& j, const CDummyDB& db) { j = Write(db); }
 
 void from_json(const nlohmann::json& j, CDummyDB& db) {
   CDummyDB read;
-  Read(j, read, "DummyDB");
+  Read(j, read, std::string());
   db = std::move(read);
 }

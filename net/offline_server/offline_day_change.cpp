@@ -201,9 +201,13 @@ platform::Routine CPomeloProtocolWithDummy::__pickFavorMission(VoidDelegate<bool
   }
   std::optional<std::string> text;
   co_yield offline_tables::LoadText(offline_tables::kFavorMissionTable, text);
-  const auto rotation = text ? offline_tables::ReadRotation(*text) : std::nullopt;
+  std::string error;
+  const auto rotation = text ? offline_tables::ReadRotation(*text, &error) : std::nullopt;
   if (!rotation || rotation->empty()) {
-    if (text) offline_tables::ReportUnreadable(offline_tables::kFavorMissionTable, "no rotation to pick from");
+    if (text) {
+      offline_tables::ReportUnreadable(offline_tables::kFavorMissionTable,
+                                       rotation ? "no rotation to pick from" : error);
+    }
     if (cb) cb(false);
     co_return;
   }

@@ -5,6 +5,7 @@
 #include "framework/app/resources/opal_res.h"
 #include "framework/foundation/opal_log.h"
 #include "platform/content/assets.h"
+#include "platform/core/json_read.h"
 
 namespace offline_tables {
 
@@ -24,22 +25,40 @@ void ReportUnreadable(const std::string& address, const std::string& error) {
   OpalLog::Error("[Pomelo] CPomeloProtocolWithDummy: the table \"" + address + "\" could not be read, " + error);
 }
 
-std::optional<std::vector<CPersistentFavorMissionRotation>> ReadRotation(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  const auto list = doc.is_object() ? doc.find("RotationTBL") : doc.end();
-  if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) return std::nullopt;
+std::optional<std::vector<CPersistentFavorMissionRotation>> ReadRotation(const std::string& text, std::string* error) {
+  nlohmann::json doc;
+  if (std::string bad = platform::ParseJson(text, doc); !bad.empty()) {
+    *error = "/: " + bad;
+    return std::nullopt;
+  }
+  const nlohmann::json* list = platform::JsonMember(doc, "RotationTBL");
+  if (list == nullptr || !list->is_array()) {
+    *error = "/RotationTBL: expected an array";
+    return std::nullopt;
+  }
   std::vector<CPersistentFavorMissionRotation> rows;
-  for (const nlohmann::json& row : *list) {
-    const auto kind = row.find("m_kind");
-    const auto stage = row.find("m_stageID");
-    if (!row.is_object() || kind == row.end() || !kind->is_number_integer() || stage == row.end() ||
-        !stage->is_number_unsigned()) {
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string at = "/RotationTBL/" + std::to_string(i);
+    const nlohmann::json& row = (*list)[i];
+    const nlohmann::json* kind = platform::JsonMember(row, "m_kind");
+    const nlohmann::json* stage = platform::JsonMember(row, "m_stageID");
+    if (kind == nullptr || stage == nullptr) {
+      *error = at + ": expected an object with \"m_kind\" and \"m_stageID\"";
       return std::nullopt;
     }
     // The kind indexes the per-character records: only characters pass.
-    const std::int64_t k = kind->get<std::int64_t>();
-    if (k < 0 || k >= static_cast<std::int64_t>(NPCKindLayout::COUNT)) return std::nullopt;
-    rows.push_back({static_cast<NPCKind>(k), stage->get<std::uint32_t>()});
+    std::int64_t k = 0;
+    std::uint32_t stageId = 0;
+    if (std::string bad = platform::JsonInt(*kind, 0, static_cast<std::int64_t>(NPCKindLayout::COUNT) - 1, k);
+        !bad.empty()) {
+      *error = at + "/m_kind: " + bad;
+      return std::nullopt;
+    }
+    if (std::string bad = platform::JsonInt(*stage, stageId); !bad.empty()) {
+      *error = at + "/m_stageID: " + bad;
+      return std::nullopt;
+    }
+    rows.push_back({static_cast<NPCKind>(k), stageId});
   }
   return rows;
 }

@@ -51,6 +51,7 @@ struct CPersistentFavorMissionRotation {
 
 namespace offline_tables {
 // The rotation list of the favour-mission table. The rest of that table
-// belongs to the town, so only this list is read, leniently.
-std::optional<std::vector<CPersistentFavorMissionRotation>> ReadRotation(const std::string& text);
+// belongs to the town, so only this list is read: other members are not
+// looked at. None, with `error` ("<json path>: <what>"), when it does not read.
+std::optional<std::vector<CPersistentFavorMissionRotation>> ReadRotation(const std::string& text, std::string* error);
 }  // namespace offline_tables

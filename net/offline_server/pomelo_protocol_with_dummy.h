@@ -77,7 +77,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
                                 VoidDelegate<bool, const Item_DB*> cb) override;
   platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine WithdrawAccount() override;
-  platform::Routine UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb);
+  platform::Routine UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb);
   platform::Routine EquipItems(std::vector<std::uint32_t> itemUIDs, VoidDelegate<bool> cb);
   platform::Routine EquipPlayerItems(std::vector<CChangedPlayerItemInfo> itemInfos, VoidDelegate<bool> cb);
@@ -104,9 +104,9 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
   platform::Routine EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
   platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
-  platform::Routine TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb);
-  platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb);
-  platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb);
+  platform::Routine TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb) override;
+  platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) override;
 
   // --- operations of the stage families, served in the simplest form -------------
   platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override;
@@ -167,7 +167,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb);
   platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb);
   platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb);
-  platform::Routine PullMail(VoidDelegate<PomeloREQError> cb);
+  platform::Routine PullMail(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeMailReward(std::vector<std::uint32_t> mailIDs, VoidDelegate<PomeloREQError> cb);
   platform::Routine StartCraft(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb);
   platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<const CRewardInfo*, PomeloREQError> cb);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/catalog.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/storage.h"
@@ -69,14 +70,22 @@ ServerDestination ServerDestination::Load(const platform::ContentCatalog* catalo
   const platform::CatalogEntry* entry = catalog != nullptr ? catalog->Find(kAddress) : nullptr;
   if (entry == nullptr) return d;
   const auto text = platform::Storage::ReadAll(catalog->PathOf(*entry));
-  const nlohmann::json j = nlohmann::json::parse(text.value_or(""), nullptr, false);
-  const auto server = j.is_object() ? j.find("server") : j.end();
-  if (!j.is_object() || server == j.end()) {
-    platform::Log::Error(std::string("[Pomelo] ServerDestination.Load(): Invalid asset ") + kAddress + ", offline.");
+  nlohmann::json j;
+  const std::string bad = text ? platform::ParseJson(*text, j) : "cannot be read";
+  const nlohmann::json* server = bad.empty() ? platform::JsonMember(j, "server") : nullptr;
+  if (server == nullptr) {
+    platform::Log::Error(std::string("[Pomelo] ServerDestination.Load(): Invalid asset ") + kAddress + " (" +
+                         entry->file + ": " + (bad.empty() ? "/server: missing" : bad) + "), offline.");
     return d;
   }
   if (server->is_number_integer()) {
-    d.server = static_cast<ServerID>(server->get<std::int32_t>());
+    std::int32_t id = 0;
+    const std::string wrong = platform::JsonInt(*server, id);
+    if (wrong.empty()) {
+      d.server = static_cast<ServerID>(id);
+    } else {
+      platform::Log::Error("[Pomelo] ServerDestination.Load(): " + entry->file + ": /server: " + wrong + ", offline.");
+    }
   } else if (server->is_string()) {
     const auto parsed = platform::EnumTraits<ServerID>::Parse(server->get<std::string>());
     if (parsed) {
@@ -85,6 +94,9 @@ ServerDestination ServerDestination::Load(const platform::ContentCatalog* catalo
       platform::Log::Error("[Pomelo] ServerDestination.Load(): Unknown server '" + server->get<std::string>() +
                            "', offline.");
     }
+  } else {
+    platform::Log::Error("[Pomelo] ServerDestination.Load(): " + entry->file + ": /server: " +
+                         platform::JsonExpected("a number or a name", *server) + ", offline.");
   }
   return d;
 }

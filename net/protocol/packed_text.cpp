@@ -68,6 +68,11 @@ std::string Join(const auto& values, std::string_view sep) {
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
   std::vector<std::string_view> out;
+  if (sep.empty()) {
+    // Every position would match: there is nothing to split on.
+    platform::Log::Error("[Pomelo] packed::Split(): Reject, an empty separator.");
+    return out;
+  }
   if (text.empty()) return out;
   std::size_t begin = 0;
   for (;;) {

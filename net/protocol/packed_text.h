@@ -20,7 +20,8 @@
 
 namespace packed {
 
-// Splits on `sep`; an empty text gives no parts.
+// Splits on `sep`; an empty text gives no parts. An empty separator is
+// refused with a log line and gives no parts.
 std::vector<std::string_view> Split(std::string_view text, std::string_view sep);
 
 std::optional<std::uint32_t> ParseU32(std::string_view text);

@@ -69,12 +69,29 @@ class IPomeloProtocol {
   virtual platform::Routine SyncMagicSpheres(std::string strStamp, std::uint32_t remainVal, std::uint32_t consumeVal,
                                              VoidDelegate<PomeloREQError> cb) = 0;
   virtual platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) = 0;
+
+  // The operations of the options, coupon and event popups. An
+  // implementation that does not serve one yet answers it on the next frame
+  // with its failure value (logged), so no screen waits for ever.
+  virtual platform::Routine UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb);
+  virtual platform::Routine PullMail(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb);
+  virtual platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb);
 };
 
 // The signed-in identity; its account id is the player's id towards the
 // server and the name of the save files.
+struct AuthProviderData {
+  std::string UserID;
+  // "google", "iosgamecenter", "facebook", ...
+  std::string ProviderID;
+};
+
 struct AuthUser {
   std::string AuthID;
+  // The sign-in providers linked to the account, first linked first.
+  std::vector<AuthProviderData> ProviderData;
 };
 
 class IAuthHandle {

@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_read.h"
+
 namespace reply_detail {
 
 template <class T>
@@ -168,9 +170,9 @@ bool ReadReplyJson(const nlohmann::json& j, T& out, std::string* error) {
 
 template <class T>
 bool ReadReply(std::string_view body, T& out, std::string* error) {
-  const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-  if (j.is_discarded()) {
-    if (error != nullptr) *error = "reply: not JSON";
+  nlohmann::json j;
+  if (const std::string bad = platform::ParseJson(body, j); !bad.empty()) {
+    if (error != nullptr) *error = "reply: " + bad;
     return false;
   }
   return ReadReplyJson(j, out, error);

@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
+#include "platform/anim/playable_director.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/sprite_renderer.h"
 #include "platform/object/component_registry.h"
@@ -14,6 +15,7 @@ void RegisterAnimTypes() {
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
   ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::Register<PlayableDirector>("PlayableDirector");
 }
 
 }  // namespace platform

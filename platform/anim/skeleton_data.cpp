@@ -1,11 +1,12 @@
 #include "platform/anim/skeleton_data.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -20,8 +21,7 @@ std::string& lastError() {
 std::string readNumber(const nlohmann::json& obj, const char* key, const std::string& path, float& out, bool required) {
   const auto it = obj.find(key);
   if (it == obj.end()) return required ? path + ": missing \"" + key + "\"" : std::string();
-  if (!it->is_number()) return path + "/" + key + ": not a number";
-  out = it->get<float>();
+  if (std::string bad = JsonFloat(*it, out); !bad.empty()) return path + "/" + key + ": " + bad;
   return {};
 }
 
@@ -38,8 +38,7 @@ std::string readEvent(const nlohmann::json& e, const std::string& path, Skeleton
   if (!e.is_object()) return path + ": not an object";
   if (std::string err = readString(e, "name", path, out.name, true); !err.empty()) return err;
   if (const auto it = e.find("int"); it != e.end()) {
-    if (!it->is_number_integer()) return path + "/int: not an integer";
-    out.intValue = it->get<std::int32_t>();
+    if (std::string bad = JsonInt(*it, out.intValue); !bad.empty()) return path + "/int: " + bad;
   }
   if (std::string err = readNumber(e, "float", path, out.floatValue, false); !err.empty()) return err;
   return readString(e, "string", path, out.stringValue, false);
@@ -118,10 +117,10 @@ SkeletonData::Ptr fail(const std::string& error) {
 }  // namespace
 
 SkeletonData::Ptr SkeletonData::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return fail(file.string() + ": cannot be read");
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return fail(file.string() + ": malformed JSON");
+  const std::optional<std::string> text = Storage::ReadAll(file);
+  if (!text) return fail(file.string() + ": cannot be read");
+  nlohmann::json doc;
+  if (std::string bad = ParseJson(*text, doc); !bad.empty()) return fail(file.string() + ": " + bad);
   return Read(doc, file.string());
 }
 

@@ -4,7 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/core/json_read.h"
 
 namespace platform {
 namespace {
@@ -27,21 +31,41 @@ bool IsContainedPath(const std::string& file) {
   return true;
 }
 
+// Reads an optional member with `read`; answers "<at>/<key>: <what>" on failure.
+template <class T, class F>
+std::string ReadOptional(const nlohmann::json& e, const char* key, const std::string& at, T& out, F read) {
+  const nlohmann::json* value = JsonMember(e, key);
+  if (value == nullptr) return {};
+  std::string bad = read(*value, out);
+  return bad.empty() ? bad : at + "/" + key + ": " + bad;
+}
+
 std::string ReadEntry(const nlohmann::json& e, const std::string& at, CatalogEntry* entry) {
-  if (!e.is_object() || !e.contains("address") || !e["address"].is_string() || !e.contains("file") ||
-      !e["file"].is_string()) {
+  if (!e.is_object() || JsonMember(e, "address") == nullptr || JsonMember(e, "file") == nullptr) {
     return at + ": expected an object with string \"address\" and \"file\"";
   }
-  entry->address = e["address"];
-  entry->file = e["file"];
-  entry->type = e.value("type", std::string{});
-  entry->size = e.value("size", std::int64_t{0});
-  entry->hash = e.value("hash", std::string{});
-  entry->guid = e.value("guid", std::string{});
-  entry->remote = e.value("remote", false);
-  if (e.contains("labels") && e["labels"].is_array()) {
-    for (const auto& l : e["labels"]) {
-      if (l.is_string()) entry->labels.push_back(l);
+  const auto text = [](const nlohmann::json& v, std::string& out) { return JsonString(v, out); };
+  const auto flag = [](const nlohmann::json& v, bool& out) { return JsonBool(v, out); };
+  const auto size = [](const nlohmann::json& v, std::int64_t& out) {
+    return JsonInt(v, 0, std::numeric_limits<std::int64_t>::max(), out);
+  };
+  for (std::string bad : {ReadOptional(e, "address", at, entry->address, text),
+                          ReadOptional(e, "file", at, entry->file, text),
+                          ReadOptional(e, "type", at, entry->type, text),
+                          ReadOptional(e, "size", at, entry->size, size),
+                          ReadOptional(e, "hash", at, entry->hash, text),
+                          ReadOptional(e, "guid", at, entry->guid, text),
+                          ReadOptional(e, "remote", at, entry->remote, flag)}) {
+    if (!bad.empty()) return bad;
+  }
+  if (const nlohmann::json* labels = JsonMember(e, "labels")) {
+    if (!labels->is_array()) return at + "/labels: " + JsonExpected("an array of strings", *labels);
+    for (std::size_t i = 0; i < labels->size(); ++i) {
+      std::string label;
+      if (std::string bad = JsonString((*labels)[i], label); !bad.empty()) {
+        return at + "/labels/" + std::to_string(i) + ": " + bad;
+      }
+      entry->labels.push_back(std::move(label));
     }
   }
   if (!IsContainedPath(entry->file) || entry->file.find("..") != std::string::npos) {
@@ -62,14 +86,25 @@ bool CatalogEntry::HasLabel(std::string_view label) const {
 }
 
 bool ContentCatalog::Parse(std::string_view text, const std::string& where, Parsed* out, std::string* error) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    *error = where + ": not a JSON object";
+  nlohmann::json doc;
+  if (std::string bad = ParseJson(text, doc); !bad.empty()) {
+    *error = where + ": " + bad;
+    return false;
+  }
+  if (!doc.is_object()) {
+    *error = where + ": /: " + JsonExpected("an object", doc);
     return false;
   }
   Parsed parsed;
-  if (doc.contains("firstScene") && doc["firstScene"].is_string()) parsed.firstScene = doc["firstScene"];
-  if (doc.contains("remoteBase") && doc["remoteBase"].is_string()) parsed.remoteBase = doc["remoteBase"];
+  for (const auto& [key, field] :
+       {std::pair{"firstScene", &parsed.firstScene}, std::pair{"remoteBase", &parsed.remoteBase}}) {
+    const nlohmann::json* value = JsonMember(doc, key);
+    if (value == nullptr) continue;
+    if (std::string bad = JsonString(*value, *field); !bad.empty()) {
+      *error = where + ": /" + key + ": " + bad;
+      return false;
+    }
+  }
   if (!doc.contains("entries") || !doc["entries"].is_array()) {
     *error = where + ": /entries: expected an array";
     return false;

@@ -10,6 +10,7 @@
 #include "platform/content/material.h"
 #include "platform/content/object_tree.h"
 #include "platform/content/sha256.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 #include "platform/core/type_name.h"
 #include "platform/object/clone.h"
@@ -394,11 +395,10 @@ void ContentService::StepResource(const ResourcePtr& resource) {
     }
     // An atlas names its texture, which is read next.
     if (resource->files.size() == 1 && resource->entry.type == "SpriteAtlas") {
-      const nlohmann::json doc = nlohmann::json::parse(resource->bytes[0], nullptr, false);
+      nlohmann::json doc;
+      const nlohmann::json* named = ParseJson(resource->bytes[0], doc).empty() ? JsonMember(doc, "texture") : nullptr;
       const CatalogEntry* texture =
-          doc.is_object() && doc.contains("texture") && doc["texture"].is_string()
-              ? m_catalog.Find(doc["texture"].get<std::string>())
-              : nullptr;
+          named != nullptr && named->is_string() ? m_catalog.Find(named->get<std::string>()) : nullptr;
       if (texture == nullptr || texture->type != "Texture") {
         resource->error = resource->entry.file + ": /texture: expected the address of a Texture entry";
         resource->status = LoadStatus::Failed;
@@ -430,9 +430,9 @@ bool ContentService::Build(Resource& r) {
   const std::string& file = r.entry.file;
   const std::type_info& own = *TypeOfCatalogType(r.entry.type);
   if (own == typeid(GameObject)) {
-    const nlohmann::json doc = nlohmann::json::parse(r.bytes[0], nullptr, false);
-    if (doc.is_discarded()) {
-      r.error = file + ": not JSON";
+    nlohmann::json doc;
+    if (std::string bad = ParseJson(r.bytes[0], doc); !bad.empty()) {
+      r.error = file + ": " + bad;
       return false;
     }
     const ObjectTreeResult tree = LoadObjectTree(m_world, doc, file, kContentScene);
@@ -491,8 +491,12 @@ bool ContentService::Build(Resource& r) {
     r.main = sprite.Id();
     return true;
   }
-  const nlohmann::json doc = nlohmann::json::parse(r.bytes[0], nullptr, false);
-  if (!doc.contains("sprites") || !doc["sprites"].is_object()) {
+  nlohmann::json doc;
+  if (std::string bad = ParseJson(r.bytes[0], doc); !bad.empty()) {
+    r.error = file + ": " + bad;
+    return false;
+  }
+  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
     r.error = file + ": /sprites: expected an object of named rectangles";
     return false;
   }
@@ -501,10 +505,11 @@ bool ContentService::Build(Resource& r) {
   atlas.SetTexture(&texture);
   r.owned.push_back(atlas.Id());
   for (const auto& [name, rect] : doc["sprites"].items()) {
-    const bool shaped = rect.is_array() && rect.size() == 4 &&
-                        std::all_of(rect.begin(), rect.end(), [](const nlohmann::json& v) { return v.is_number(); });
-    const Rect box = shaped ? Rect{rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(), rect[3].get<float>()}
-                            : Rect{};
+    float part[4] = {};
+    const bool shaped = rect.is_array() && rect.size() == 4 && JsonFloat(rect[0], part[0]).empty() &&
+                        JsonFloat(rect[1], part[1]).empty() && JsonFloat(rect[2], part[2]).empty() &&
+                        JsonFloat(rect[3], part[3]).empty();
+    const Rect box = shaped ? Rect{part[0], part[1], part[2], part[3]} : Rect{};
     if (!shaped || box.x < 0 || box.y < 0 || box.width <= 0 || box.height <= 0 ||
         box.x + box.width > static_cast<float>(size->width) || box.y + box.height > static_cast<float>(size->height)) {
       r.error = file + ": /sprites/" + name + ": expected [x, y, width, height] inside the texture";

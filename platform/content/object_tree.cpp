@@ -1,9 +1,10 @@
 #include "platform/content/object_tree.h"
 
-#include <fstream>
 #include <limits>
 
+#include "platform/core/json_read.h"
 #include "platform/object/component_registry.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 namespace {
@@ -17,8 +18,7 @@ constexpr SceneHandle kStagingScene = -1;
 bool ReadNumbers(const json& value, float* out, std::size_t n) {
   if (!value.is_array() || value.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!value[i].is_number()) return false;
-    out[i] = value[i].get<float>();
+    if (!JsonFloat(value[i], out[i]).empty()) return false;
   }
   return true;
 }
@@ -58,7 +58,7 @@ class TreeReader {
     m_world.SetSceneActive(kStagingScene, false);
     const json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size() && m_error.empty(); ++i) {
-      ReadObject(objects[i], nullptr, "/objects/" + std::to_string(i));
+      ReadObject(objects[i], nullptr, "/objects/" + std::to_string(i), 1);
     }
     if (m_error.empty()) ResolveRefs();
     if (!m_error.empty()) {
@@ -77,8 +77,11 @@ class TreeReader {
     if (m_error.empty()) m_error = where + ": " + what;
   }
 
-  void ReadObject(const json& node, GameObject* parent, const std::string& at) {
+  void ReadObject(const json& node, GameObject* parent, const std::string& at, int depth) {
     if (!node.is_object()) return Fail(at, ExpectError("an object", node));
+    if (depth > kMaxObjectTreeDepth) {
+      return Fail(at, "nested deeper than " + std::to_string(kMaxObjectTreeDepth) + " objects");
+    }
     std::string name = "GameObject";
     if (node.contains("name")) {
       if (!node["name"].is_string()) return Fail(at + "/name", ExpectError("a string", node["name"]));
@@ -99,8 +102,9 @@ class TreeReader {
       object.SetTag(node["tag"]);
     }
     if (node.contains("layer")) {
-      if (!node["layer"].is_number_integer()) return Fail(at + "/layer", ExpectError("an integer", node["layer"]));
-      object.SetLayer(node["layer"]);
+      int layer = 0;
+      if (std::string bad = JsonInt(node["layer"], layer); !bad.empty()) return Fail(at + "/layer", bad);
+      object.SetLayer(layer);
     }
     if (node.contains("transform")) ReadTransform(node["transform"], object, at + "/transform");
     if (node.contains("components")) {
@@ -114,7 +118,7 @@ class TreeReader {
       const json& kids = node["children"];
       if (!kids.is_array()) return Fail(at + "/children", ExpectError("an array", kids));
       for (std::size_t i = 0; i < kids.size() && m_error.empty(); ++i) {
-        ReadObject(kids[i], &object, at + "/children/" + std::to_string(i));
+        ReadObject(kids[i], &object, at + "/children/" + std::to_string(i), depth + 1);
       }
     }
   }
@@ -313,10 +317,12 @@ std::string ReadField(const FieldRef& f, const json& value) {
       f.SetInt(v);
       return {};
     }
-    case FieldKind::Float:
-      if (!value.is_number()) return ExpectError("a number", value);
-      f.SetFloat(value.get<double>());
+    case FieldKind::Float: {
+      float v = 0.0f;
+      if (std::string bad = JsonFloat(value, v); !bad.empty()) return bad;
+      f.SetFloat(v);
       return {};
+    }
     case FieldKind::String:
       if (!value.is_string()) return ExpectError("a string", value);
       *static_cast<std::string*>(f.ptr) = value.get<std::string>();
@@ -354,18 +360,16 @@ ObjectTreeResult LoadObjectTree(World& world, const json& doc, const std::string
 }
 
 ObjectTreeResult LoadObjectTree(World& world, const std::filesystem::path& file, SceneHandle scene) {
-  std::ifstream in(file);
-  if (!in) {
+  const std::optional<std::string> text = Storage::ReadAll(file);
+  if (!text) {
     ObjectTreeResult r;
     r.error = file.string() + ": cannot be read";
     return r;
   }
   json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& ex) {
+  if (std::string bad = ParseJson(*text, doc); !bad.empty()) {
     ObjectTreeResult r;
-    r.error = file.string() + ": malformed JSON at byte " + std::to_string(ex.byte);
+    r.error = file.string() + ": " + bad;
     return r;
   }
   return LoadObjectTree(world, doc, file.string(), scene);

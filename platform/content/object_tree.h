@@ -11,7 +11,9 @@
 //
 // A reference field is {"ref": "Root/Child"} (an object) or
 // {"ref": "Root/Child", "component": "TypeName"}; the path starts at a root
-// object of the same file. A bad file loads nothing.
+// object of the same file. A bad file loads nothing. A tree nests at most
+// `kMaxObjectTreeDepth` objects (a root is level 1): deeper ones are refused,
+// as the reader takes one call per level.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@
 #include "platform/object/world.h"
 
 namespace platform {
+
+inline constexpr int kMaxObjectTreeDepth = 100;
 
 struct ObjectTreeResult {
   bool ok = false;

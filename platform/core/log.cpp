@@ -19,6 +19,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   bool consoleEnabled = true;
+  LogLevel lowest = LogLevel::Info;
   // Replaced as a whole on add/remove so a listener that changes the list
   // during a write cannot break the walk in progress.
   std::shared_ptr<const std::vector<ListenerEntry>> listeners =
@@ -53,8 +54,17 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+bool Log::IsOn(LogLevel level) {
+  const LogState& s = State();
+  if (level < s.lowest) return false;
+  return s.consoleEnabled || s.file != nullptr || !s.listeners->empty();
+}
+
+void Log::SetLevel(LogLevel lowest) { State().lowest = lowest; }
+
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
+  if (level < s.lowest) return;
   if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
   if (s.file) s.file->log(ToSpd(level), "{}", text);
   const auto listeners = s.listeners;

@@ -20,6 +20,14 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
+  // Whether a line of this level is written anywhere: at or above the
+  // lowest level kept and with a sink (console, file or listener) to take
+  // it. Callers test it before they build a line's text, so lines nobody
+  // reads cost no formatting and no allocation.
+  static bool IsOn(LogLevel level);
+  // Lines below this level are dropped (Info, the default, keeps all).
+  static void SetLevel(LogLevel lowest);
+
   // Also write every line to this file (appending). Empty path: stderr only.
   static bool SetFile(const std::string& path);
   // Silences stderr; listeners and the file still get every line. Tests use

@@ -179,8 +179,22 @@ class FieldCollector : public FieldVisitor {
 
 }  // namespace platform
 
+// One macro serves components (where it overrides Object::VisitFields) and
+// plain rows and records (where nothing is overridden), so it cannot say
+// `override`; clang's warning about the missing word is quietened for it alone.
+#if defined(__clang__)
+#define POMELO_FIELDS_BEGIN_ \
+  _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")
+#define POMELO_FIELDS_END_ _Pragma("clang diagnostic pop")
+#else
+#define POMELO_FIELDS_BEGIN_
+#define POMELO_FIELDS_END_
+#endif
+
 #define FIELDS(...)                                                            \
  public:                                                                      \
+  POMELO_FIELDS_BEGIN_                                                         \
   void VisitFields(::platform::FieldVisitor& fields_visitor_) {               \
     ::platform::detail::VisitFieldList(fields_visitor_, #__VA_ARGS__, __VA_ARGS__); \
-  }
+  }                                                                            \
+  POMELO_FIELDS_END_

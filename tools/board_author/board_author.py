@@ -39,6 +39,7 @@ with each member's flow (entry and exit direction) and its wall bits.
 """
 
 import json
+import math
 import sys
 
 INVALID = 99999
@@ -62,6 +63,37 @@ LOGIC_DEFAULTS = {
 
 class BoardError(Exception):
     pass
+
+
+# What the engine's board reader (match_engine/board/stage_board_file.cpp)
+# accepts: a side of 1..256 cells, a window index within -256..256 and a
+# window size of 1..256, finite numbers of at most 1e6.
+MAX_SIDE = 256
+MAX_NUMBER = 1.0e6
+
+
+def is_int(value):
+    return isinstance(value, int) and not isinstance(value, bool)
+
+
+def is_number(value):
+    return (is_int(value) or isinstance(value, float)) and math.isfinite(value) and abs(value) <= MAX_NUMBER
+
+
+def expect_list(value, what, item=None, item_what=""):
+    """`value` as a list; with `item`, each element must pass it."""
+    if not isinstance(value, list):
+        raise BoardError(f"{what}: expected a list")
+    for i, element in enumerate(value):
+        if item is not None and not item(element):
+            raise BoardError(f"{what}[{i}]: expected {item_what}")
+    return value
+
+
+def expect_object(value, what):
+    if not isinstance(value, dict):
+        raise BoardError(f"{what}: expected an object")
+    return value
 
 
 def leaves(walls, milepost):
@@ -103,9 +135,12 @@ def wall_bits(flow_in, flow_out, walls):
 
 
 def parse_grid(lines, table, what, rows=None, cols=None):
+    expect_list(lines, what, lambda v: isinstance(v, str), "a text")
     grid = []
     for r, line in enumerate(lines):
         tokens = line.split()
+        if not tokens:
+            raise BoardError(f"{what} row {r}: a row holds at least one cell")
         for c, token in enumerate(tokens):
             if token not in table:
                 raise BoardError(f"{what} row {r}, column {c}: unknown token '{token}'")
@@ -121,9 +156,11 @@ def parse_grid(lines, table, what, rows=None, cols=None):
 
 class Board:
     def __init__(self, desc):
+        expect_object(desc, "description")
         lines = desc.get("rows")
         if not lines:
             raise BoardError("'rows' is missing or empty")
+        expect_list(lines, "rows", lambda v: isinstance(v, str), "a text")
         closed_token = "#"
         self.closed = [[t == closed_token for t in line.split()] for line in lines]
         table = dict(GRAVITY)
@@ -131,11 +168,13 @@ class Board:
         self.gravity = parse_grid(lines, table, "rows")
         self.rows = len(self.gravity)
         self.cols = len(self.gravity[0])
+        if self.rows > MAX_SIDE or self.cols > MAX_SIDE:
+            raise BoardError(f"rows: a board has at most {MAX_SIDE} rows and columns")
         if "slides" in desc:
             self.slides = parse_grid(desc["slides"], SLIDES, "slides", self.rows, self.cols)
         else:
             token = desc.get("slide", "f")
-            if token not in SLIDES:
+            if not isinstance(token, str) or token not in SLIDES:
                 raise BoardError(f"slide: unknown token '{token}'")
             self.slides = [[SLIDES[token]] * self.cols for _ in range(self.rows)]
         self.walls = [[0] * self.cols for _ in range(self.rows)]
@@ -150,7 +189,7 @@ class Board:
         return 0 <= r < self.rows and 0 <= c < self.cols and not self.closed[r][c]
 
     def point(self, value, what):
-        if not (isinstance(value, list) and len(value) == 2 and all(isinstance(v, int) for v in value)):
+        if not (isinstance(value, list) and len(value) == 2 and all(is_int(v) for v in value)):
             raise BoardError(f"{what}: expected [row, column]")
         r, c = value
         if not self.open_cell(r, c):
@@ -158,10 +197,14 @@ class Board:
         return r, c
 
     def read_walls(self, walls):
-        for i, wall in enumerate(walls):
+        for i, wall in enumerate(expect_list(walls, "walls")):
+            expect_object(wall, f"walls[{i}]")
             if "between" in wall:
-                a = self.point(wall["between"][0], f"walls[{i}]")
-                b = self.point(wall["between"][1], f"walls[{i}]")
+                between = wall["between"]
+                if not (isinstance(between, list) and len(between) == 2):
+                    raise BoardError(f"walls[{i}].between: expected two cells")
+                a = self.point(between[0], f"walls[{i}]")
+                b = self.point(between[1], f"walls[{i}]")
                 dr, dc = b[0] - a[0], b[1] - a[1]
                 side = {(1, 0): ("S", "N"), (-1, 0): ("N", "S"), (0, 1): ("E", "W"), (0, -1): ("W", "E")}.get((dr, dc))
                 if side is None:
@@ -170,13 +213,17 @@ class Board:
                 self.walls[b[0]][b[1]] |= SIDES[side[1]]
             else:
                 r, c = self.point(wall.get("cell"), f"walls[{i}]")
-                for s in wall.get("sides", ""):
+                sides = wall.get("sides", "")
+                if not isinstance(sides, str):
+                    raise BoardError(f"walls[{i}].sides: expected a text of N, W, S, E")
+                for s in sides:
                     if s not in SIDES:
                         raise BoardError(f"walls[{i}]: unknown side '{s}'")
                     self.walls[r][c] |= SIDES[s]
 
     def read_wormholes(self, holes):
-        for i, hole in enumerate(holes):
+        for i, hole in enumerate(expect_list(holes, "wormholes")):
+            expect_object(hole, f"wormholes[{i}]")
             black = self.point(hole.get("black"), f"wormholes[{i}].black")
             white = self.point(hole.get("white"), f"wormholes[{i}].white")
             if black == white or black in self.white_of or white in self.black_of:
@@ -185,11 +232,11 @@ class Board:
             self.black_of[white] = black
 
     def read_spawners(self, desc):
-        for r in desc.get("spawnerRows", []):
-            if not (isinstance(r, int) and 0 <= r < self.rows):
+        for r in expect_list(desc.get("spawnerRows", []), "spawnerRows"):
+            if not (is_int(r) and 0 <= r < self.rows):
                 raise BoardError(f"spawnerRows: {r} is no row")
             self.spawners.update((r, c) for c in range(self.cols) if self.open_cell(r, c))
-        for i, p in enumerate(desc.get("spawners", [])):
+        for i, p in enumerate(expect_list(desc.get("spawners", []), "spawners")):
             self.spawners.add(self.point(p, f"spawners[{i}]"))
 
     def successor(self, r, c):
@@ -304,13 +351,18 @@ class Board:
                 })
             rows.append({"m_cols": cols})
         window = desc.get("window", [0, 0, self.rows, self.cols])
-        if not (isinstance(window, list) and len(window) == 4 and all(isinstance(v, int) for v in window)):
+        if not (isinstance(window, list) and len(window) == 4 and all(is_int(v) for v in window)):
             raise BoardError("window: expected [row, col, rows, cols]")
+        if not all(-MAX_SIDE <= v <= MAX_SIDE for v in window[:2]):
+            raise BoardError(f"window: row and col must lie within -{MAX_SIDE}..{MAX_SIDE}")
+        if not all(1 <= v <= MAX_SIDE for v in window[2:]):
+            raise BoardError(f"window: rows and cols must lie within 1..{MAX_SIDE}")
         logic = dict(LOGIC_DEFAULTS)
-        for key, value in desc.get("logic", {}).items():
+        for key, value in expect_object(desc.get("logic", {}), "logic").items():
             if key not in LOGIC_DEFAULTS:
                 raise BoardError(f"logic: unknown setting '{key}'")
             logic[key] = value
+        self.check_logic(logic, window)
         out = dict(logic)
         out.update({
             "RowNum": self.rows, "ColNum": self.cols,
@@ -320,6 +372,31 @@ class Board:
                         "m_pipelineCtrl": {"m_pipelines": pipelines}},
         })
         return out
+
+
+    def check_logic(self, logic, window):
+        """The engine's checks of the logic settings, before a file is written."""
+        integers = {"m_boardType": (0, 1), "m_milepostStartRow": (0, MAX_SIDE), "m_milepostBoardCount": (0, MAX_SIDE)}
+        for key, (lo, hi) in integers.items():
+            if not (is_int(logic[key]) and lo <= logic[key] <= hi):
+                raise BoardError(f"logic.{key}: expected an integer within {lo}..{hi}")
+        for key in ("BlockWidth", "BlockHeight", "m_roundingFactorW", "m_roundingFactorH",
+                    "m_halfBlockWidth", "m_halfBlockHeight"):
+            if not is_number(logic[key]):
+                raise BoardError(f"logic.{key}: expected a number within -{MAX_NUMBER:g}..{MAX_NUMBER:g}")
+        for key in ("BlockWidth", "BlockHeight"):
+            if logic[key] <= 0:
+                raise BoardError(f"logic.{key}: must be above 0")
+        if logic["m_boardType"] != 1:
+            return
+        start, count = logic["m_milepostStartRow"], logic["m_milepostBoardCount"]
+        if not 1 <= start < self.rows:
+            raise BoardError("logic.m_milepostStartRow: must name a row below the play rows")
+        top = min(max(window[0], 0), self.rows - 1)
+        bottom = min(max(window[0] + window[2] - 1, 0), self.rows - 1)
+        last = start + (bottom - top + 2) * count - 2
+        if count > 0 and last >= self.rows:
+            raise BoardError(f"logic.m_milepostBoardCount: stacked boards need rows up to {last}")
 
 
 def render(stored):
@@ -361,7 +438,7 @@ def main(argv):
         return 2
     try:
         text = author(args[0])
-    except (BoardError, OSError, json.JSONDecodeError) as error:
+    except (BoardError, OSError, ValueError, RecursionError) as error:
         print(f"{args[0]}: {error}", file=sys.stderr)
         return 1
     if check:

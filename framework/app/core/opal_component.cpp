@@ -3,6 +3,7 @@
 #include "framework/app/core/opal_app.h"
 #include "framework/foundation/opal_log.h"
 #include "platform/core/type_name.h"
+#include "platform/core/log.h"
 
 std::string OpalDebugPrefix(const platform::Component& component) {
   return "[Opal] " + component.GetGameObject().Name() + "." + platform::TypeName(typeid(component));
@@ -54,8 +55,12 @@ void OpalComponentBase::procDestroy() {
 
 void OpalComponentBase::_ERR(const std::string& log) const { OpalLog::Error(m_debugPrefix + log); }
 void OpalComponentBase::_WARN(const std::string& log) const { OpalLog::Warning(m_debugPrefix + log); }
-void OpalComponentBase::_LOG(const std::string& log) const { OpalLog::Log(m_debugPrefix + log); }
-void OpalComponentBase::_LOG_1(const std::string& log) const { OpalLog::Log(m_debugPrefix + log); }
+void OpalComponentBase::_LOG(const std::string& log) const {
+  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(m_debugPrefix + log);
+}
+void OpalComponentBase::_LOG_1(const std::string& log) const {
+  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(m_debugPrefix + log);
+}
 
 // --- OpalComponent -----------------------------------------------------------
 
@@ -118,8 +123,12 @@ void OpalBehaviourBase::_procDestroy(const VoidDelegate<>& beforDestroy) {
 
 void OpalBehaviourBase::_ERR(const std::string& log) const { OpalLog::Error(m_debugPrefix + log); }
 void OpalBehaviourBase::_WARN(const std::string& log) const { OpalLog::Warning(m_debugPrefix + log); }
-void OpalBehaviourBase::_LOG(const std::string& log) const { OpalLog::Log(m_debugPrefix + log); }
-void OpalBehaviourBase::_LOG_1(const std::string& log) const { OpalLog::Log(m_debugPrefix + log); }
+void OpalBehaviourBase::_LOG(const std::string& log) const {
+  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(m_debugPrefix + log);
+}
+void OpalBehaviourBase::_LOG_1(const std::string& log) const {
+  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(m_debugPrefix + log);
+}
 
 // --- OpalEvent ---------------------------------------------------------------
 

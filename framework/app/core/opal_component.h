@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/foundation/delegates.h"
+#include "platform/core/log.h"
 #include "platform/object/object.h"
+#include "platform/text/format.h"
 
 class OpalComponentBase : public platform::Component {
  public:
@@ -40,6 +43,12 @@ class OpalComponentBase : public platform::Component {
   void _WARN(const std::string& log) const;
   void _LOG(const std::string& log) const;
   void _LOG_1(const std::string& log) const;
+  // A log line from a format and its values, formatted only when the log
+  // takes it (lines in frame work must cost nothing while nobody reads them).
+  template <class... Args>
+  void _LOGF(std::string_view format, const Args&... args) const {
+    if (platform::Log::IsOn(platform::LogLevel::Info)) _LOG(platform::Format(format, args...));
+  }
 
   std::uint32_t m_jobFlags = DONE;
   std::string m_dumpTxt;

@@ -1,6 +1,7 @@
 #include "framework/app/core/opal_singleton.h"
 
 #include "framework/app/core/opal_component.h"
+#include "platform/core/log.h"
 
 // --- OpalSingletonCommon -----------------------------------------------------
 
@@ -46,8 +47,12 @@ void OpalSingletonCommon::_procDestroy() {
 
 void OpalSingletonCommon::_ERR(const std::string& log) const { OpalLog::Error(m_debugPrefix + log); }
 void OpalSingletonCommon::_WARN(const std::string& log) const { OpalLog::Warning(m_debugPrefix + log); }
-void OpalSingletonCommon::_LOG(const std::string& log) const { OpalLog::Log(m_debugPrefix + log); }
-void OpalSingletonCommon::_LOG_1(const std::string& log) const { OpalLog::Log(m_debugPrefix + log); }
+void OpalSingletonCommon::_LOG(const std::string& log) const {
+  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(m_debugPrefix + log);
+}
+void OpalSingletonCommon::_LOG_1(const std::string& log) const {
+  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(m_debugPrefix + log);
+}
 
 // --- OpalSingletonBase -------------------------------------------------------
 

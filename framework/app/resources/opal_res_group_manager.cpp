@@ -167,8 +167,9 @@ IOpalResourcePtr COpalResGroupManager::CResLoader::loadPrefab(const std::string&
     self->onCustomGroupCompleted();
     IOpalResource* res = info->Res();
     if (reused && res != nullptr && res->ResourceType() != type) {
+      const auto& manager = *self;
       OpalLog::Error(platform::Format("[Opal] {0}.LoadPrefabAsync<{1}>({2}): Invalid cast={3}.",
-                                      platform::TypeName(typeid(*self)), name, addressKey,
+                                      platform::TypeName(typeid(manager)), name, addressKey,
                                       platform::TypeName(res->ResourceType())));
       throw OpalInvalidCastError("Invalid cast.");
     }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/foundation/opal_log.h"
+#include "platform/core/json_read.h"
 
 LocDictionary LocalizationDataCore::ToDictionary() const {
   LocDictionary out;
@@ -17,9 +18,9 @@ LocDictionary LocalizationDataCore::ToDictionary() const {
 
 std::optional<LocalizationDataCore> LocalizationDataCore::FromText(const platform::TextAsset& asset,
                                                                    std::string* error) {
-  const nlohmann::json doc = nlohmann::json::parse(asset.Text(), nullptr, false);
-  if (doc.is_discarded()) {
-    *error = asset.Name() + ": not JSON";
+  nlohmann::json doc;
+  if (std::string bad = platform::ParseJson(asset.Text(), doc); !bad.empty()) {
+    *error = asset.Name() + ": " + bad;
     return std::nullopt;
   }
   if (!doc.is_object() || !doc.contains("list") || !doc["list"].is_array()) {
@@ -27,7 +28,12 @@ std::optional<LocalizationDataCore> LocalizationDataCore::FromText(const platfor
     return std::nullopt;
   }
   LocalizationDataCore data;
-  if (doc.contains("Language") && doc["Language"].is_string()) data.Language = doc["Language"];
+  if (const nlohmann::json* language = platform::JsonMember(doc, "Language")) {
+    if (std::string bad = platform::JsonString(*language, data.Language); !bad.empty()) {
+      *error = asset.Name() + ": /Language: " + bad;
+      return std::nullopt;
+    }
+  }
   const nlohmann::json& list = doc["list"];
   data.list.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -146,7 +146,8 @@ void LocalizedTextCore::enable() {
   applyFont(*mgr);
   if (m_useMaterialGroup) {
     if (m_logic->Type() == LogicType::DEFAULT) {
-      _ERR(".enable() - Reject, Invalid UseMaterialGroup[" + platform::TypeName(typeid(*m_logic)) + "]");
+      const ILocalizedLogic& logic = *m_logic;
+      _ERR(".enable() - Reject, Invalid UseMaterialGroup[" + platform::TypeName(typeid(logic)) + "]");
     }
     const platform::AssetReference* material = mgr->GetMaterial(m_materialGroup);
     if (material == nullptr || !material->RuntimeKeyIsValid()) {

@@ -152,7 +152,11 @@ void MatchBlock::switchToSkipMove(MatchMovementDepth depth) {
   switchTo(S::SKIP_MOVE);
 }
 
+// A block sent moving from where it stands leaves its groups first, like
+// every other start of a move: it finds its groups again when it lands,
+// and a group it stayed in would be passed twice.
 void MatchBlock::changeToMove(MatchMovementDepth depth) {
+  prepareMove();
   cellFlagON(F::BLOCK_MOVING);
   if (MatchBlockMovementCore* movement = Movement()) movement->StartMove(depth);
   changeState(S::MOVE);

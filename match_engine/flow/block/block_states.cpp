@@ -3,6 +3,7 @@
 // the settle rule.
 #include <algorithm>
 
+#include "framework/foundation/free_list_allocator.h"
 #include "framework/foundation/opal_log.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "match_engine/flow/stage/engine_state.h"
@@ -292,16 +293,15 @@ bool MatchBlock::leaveDismissedGroups(const char* step) {
   const bool leaveRow = m_rowGroup && m_rowGroup->IsDismissed();
   const bool leaveCol = m_colGroup && m_colGroup->IsDismissed();
   if (!leaveRow && !leaveCol) return false;
-  const std::string trace = std::string(step) + "::Leave : block.TestID[{0}]";
   if (leaveRow) {
-    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), trace, m_historyID);
+    MatchHistory::AddGroupHistoryFormat(m_rowGroup.get(), "{0}::Leave : block.TestID[{1}]", step, m_historyID);
     if (m_rowGroup->Leave() == 0) {
       if (MatchDB* db = MatchDB::Ext()) db->ReleaseRowGroup(m_rowGroup);
     }
     m_rowGroup.reset();
   }
   if (leaveCol) {
-    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), trace, m_historyID);
+    MatchHistory::AddGroupHistoryFormat(m_colGroup.get(), "{0}::Leave : block.TestID[{1}]", step, m_historyID);
     if (m_colGroup->Leave() == 0) {
       if (MatchDB* db = MatchDB::Ext()) db->ReleaseColGroup(m_colGroup);
     }
@@ -411,11 +411,10 @@ void MatchBlock::decision_s() {
     }
     if (mine < group) {
       changeState(S::DORMANT);
-      writeHistory("DECISION -> DORMANT 1, myPriority[" + std::to_string(mine) + "], groupPriority[" +
-                   std::to_string(group) + "]");
+      writeHistory("DECISION -> DORMANT 1, myPriority[{0}], groupPriority[{1}]", mine, group);
       return;
     }
-    writeHistory(platform::Format("DECISION : change Decision 1 - myPriority[{0}], groupPriority[{1}]", mine, group));
+    writeHistory("DECISION : change Decision 1 - myPriority[{0}], groupPriority[{1}]", mine, group);
     m_decision = getCurrentGroupMatching();
     if (m_cubeInfo.IsEmpty()) {
       m_decision &= ~MatchingType::CUBE;
@@ -425,16 +424,16 @@ void MatchBlock::decision_s() {
     }
     if (hasValidDecision()) return;
   } else {
-    writeHistory(platform::Format("DECISION : change Decision 2 - currDecisionMatching[{0}]", group));
+    writeHistory("DECISION : change Decision 2 - currDecisionMatching[{0}]", group);
     m_decision = getCurrentGroupMatching();
   }
   if (isCubeGroup()) {
     changeState(S::DORMANT);
-    writeHistory("DECISION -> DORMANT 2, m_decision[" + decisionToString(m_decision) + "]");
+    if constexpr (MatchHistory::IsOn()) writeHistory("DECISION -> DORMANT 2, m_decision[{0}]", decisionToString(m_decision));
     return;
   }
   changeToStop();
-  writeHistory("DECISION -> STOP, m_decision[" + decisionToString(m_decision) + "]");
+  if constexpr (MatchHistory::IsOn()) writeHistory("DECISION -> STOP, m_decision[{0}]", decisionToString(m_decision));
 }
 
 void MatchBlock::prepareAction() {
@@ -451,7 +450,9 @@ void MatchBlock::prepareAction() {
     _ERR(platform::Format(".prepareAction invalid cube - row[{0}], col[{1}]", countText(m_rowGroup),
                           countText(m_colGroup)));
   }
-  m_matchingInfo = std::make_shared<CMatchingInfo>(m_point, MatchDMG::GEN().Generate(MatchDamageType::MATCH));
+  // One record per fired match, from a free list like the damage records.
+  m_matchingInfo = std::allocate_shared<CMatchingInfo>(CFreeListAllocator<CMatchingInfo>(), m_point,
+                                                       MatchDMG::GEN().Generate(MatchDamageType::MATCH));
   updateMatchingInfo(m_matchingInfo);
   if (hasCrossDecision()) {
     procRowGroupDone();
@@ -539,7 +540,7 @@ void MatchBlock::procColGroupDone() {
 void MatchBlock::notifyLineDone(const CMatchGroup& group, int line, bool isRow) {
   const IMatchBoard* current = board();
   if (current == nullptr) return;
-  const std::string call = isRow ? "OnRowGroupDone" : "OnColGroupDone";
+  const char* call = isRow ? "OnRowGroupDone" : "OnColGroupDone";
   const int start = group.m_startIndex;
   const int count = group.m_count;
   for (int i = 0; i < count; ++i) {
@@ -547,8 +548,10 @@ void MatchBlock::notifyLineDone(const CMatchGroup& group, int line, bool isRow) 
     MatchBlock* member = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
     if (member == nullptr || member == this) continue;
     dev_writeHistory_MarkDone(member);
-    MatchHistory::AddDoneHistory(this, member, "called " + call);
-    member->writeHistory(platform::Format("call -> " + call + " : [{0}]", m_historyID));
+    if constexpr (MatchHistory::IsOn()) {
+      MatchHistory::AddDoneHistory(this, member, std::string("called ") + call);
+      member->writeHistory("call -> {0} : [{1}]", call, m_historyID);
+    }
     if (isRow) {
       member->onRowGroupDone();
     } else {
@@ -584,7 +587,7 @@ void MatchBlock::updateMatchingInfo(const CMatchingInfoPtr& info) {
 }
 
 void MatchBlock::groupDismiss() {
-  _LOG(platform::Format(".groupDismiss(): decision[{0}], point={1}!", m_decision, m_point));
+  _LOGF(".groupDismiss(): decision[{0}], point={1}!", m_decision, m_point);
   if (m_rowGroup) m_rowGroup->Dismiss();
   if (m_colGroup) m_colGroup->Dismiss();
   for (auto it = m_crossCubeBlocks.rbegin(); it != m_crossCubeBlocks.rend(); ++it) {

@@ -46,8 +46,8 @@ bool MatchBlock::SwapTo(int swapID, MatchBlock* second, MatchMovementDepth first
   switchToSwapMove(firstDepth);
   second->switchToSwapMove(secondDepth);
   if constexpr (kMatchHistorySwitch) {
-    writeHistory(platform::Format("SwapTo -> SWAP_MOVE : second[{0}], swapID[{1}]", second->m_historyID, swapID));
-    second->writeHistory(platform::Format("SwapTo -> SWAP_MOVE : first[{0}], swapID[{1}]", m_historyID, swapID));
+    writeHistory("SwapTo -> SWAP_MOVE : second[{0}], swapID[{1}]", second->m_historyID, swapID);
+    second->writeHistory("SwapTo -> SWAP_MOVE : first[{0}], swapID[{1}]", m_historyID, swapID);
   }
   return true;
 }
@@ -98,7 +98,7 @@ void MatchBlock::procLateSwapMatchState() {
     if (mode != nullptr) mode->OnSwapOk(m_swappedID);
     changeState(S::ACTION);
     if constexpr (kMatchHistorySwitch) {
-      writeHistory(platform::Format("procLateSwapMatchState -> ACTION : swapID[{0}]", m_swappedID));
+      writeHistory("procLateSwapMatchState -> ACTION : swapID[{0}]", m_swappedID);
     }
     MatchHistory::AddDoneBoard(this);
     m_swappedID = 0;
@@ -107,7 +107,7 @@ void MatchBlock::procLateSwapMatchState() {
   if (before < after && shaped) {
     if (mode != nullptr) mode->OnSwapOk(m_swappedID);
     if constexpr (kMatchHistorySwitch) {
-      writeHistory(platform::Format("procLateSwapMatchState -> PENDING : WAIT_FOR_DECISION, swapID[{0}]", m_swappedID));
+      writeHistory("procLateSwapMatchState -> PENDING : WAIT_FOR_DECISION, swapID[{0}]", m_swappedID);
     }
     m_swappedID = 0;
     pendingChangeTo(S::DECISION, _WAIT_FOR_DECISION_TICK);
@@ -117,14 +117,14 @@ void MatchBlock::procLateSwapMatchState() {
     if (mode != nullptr) mode->OnSwapOk(m_swappedID);
     changeState(S::DORMANT);
     if constexpr (kMatchHistorySwitch) {
-      writeHistory(platform::Format("procLateSwapMatchState -> DORMANT : swapID[{0}]", m_swappedID));
+      writeHistory("procLateSwapMatchState -> DORMANT : swapID[{0}]", m_swappedID);
     }
     m_swappedID = 0;
     return;
   }
   changeState(S::SWAP_STOP);
   if constexpr (kMatchHistorySwitch) {
-    writeHistory(platform::Format("procLateSwapMatchState -> SWAP_STOP : swapID[{0}]", m_swappedID));
+    writeHistory("procLateSwapMatchState -> SWAP_STOP : swapID[{0}]", m_swappedID);
   }
 }
 
@@ -145,15 +145,15 @@ void MatchBlock::swap_stop_s() {
   if (partner != nullptr && InSwapMotion(partner->m_currState)) return;
   if (partner != nullptr && partner->m_currState == S::SWAP_STOP) {
     if constexpr (kMatchHistorySwitch) {
-      writeHistory(platform::Format("SWAP_STOP -> cancel : partner[{0}], swapID[{1}]", partner->m_historyID,
-                                    m_swappedID));
+      writeHistory("SWAP_STOP -> cancel : partner[{0}], swapID[{1}]", partner->m_historyID,
+                                    m_swappedID);
     }
     cancelSwapWith(partner);
     return;
   }
   if constexpr (kMatchHistorySwitch) {
-    writeHistory(platform::Format("SWAP_STOP -> STOP : partner[{0}], swapID[{1}]",
-                                  partner != nullptr ? partner->m_historyID : 0, m_swappedID));
+    writeHistory("SWAP_STOP -> STOP : partner[{0}], swapID[{1}]",
+                                  partner != nullptr ? partner->m_historyID : 0, m_swappedID);
   }
   changeToStop();
   m_swappedID = 0;
@@ -186,8 +186,8 @@ void MatchBlock::MixTo(int swapID, MatchBlock* target, bool exchangePoint) {
   }
   if (isDone()) return;
   if constexpr (kMatchHistorySwitch) {
-    writeHistory(platform::Format("MixTo( [{0}] ) : swapID[{1}], exchangePoint[{2}]", target->m_historyID, swapID,
-                                  exchangePoint));
+    writeHistory("MixTo( [{0}] ) : swapID[{1}], exchangePoint[{2}]", target->m_historyID, swapID,
+                                  exchangePoint);
   }
   prepareMixWithSecond(target);
   target->prepareMixWithFirst(this);

@@ -57,10 +57,10 @@ void MatchBlock::__ResetConfig() {
 void MatchBlock::_assignHistoryID() {
   const int previous = m_historyID;
   m_historyID = MatchHistory::NextBlockID();
-  if constexpr (kMatchHistorySwitch) writeHistory(platform::Format("_assignHistoryID - [{0}]", previous));
+  if constexpr (kMatchHistorySwitch) writeHistory("_assignHistoryID - [{0}]", previous);
 }
 
-void MatchBlock::writeHistory(const std::string& text) const {
+void MatchBlock::writeHistory(std::string_view text) const {
   if constexpr (kMatchHistorySwitch) MatchHistory::AddHistory(this, text, m_point.m_row, m_point.m_col);
 }
 

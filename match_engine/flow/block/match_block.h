@@ -28,6 +28,8 @@ enum class MatchMovementDepth : std::int32_t;
 
 class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, public IMatchHistory {
  public:
+  MatchBlock* AsMatchBlock() final { return this; }
+
   enum class BlockState : std::int32_t {
     INIT = 0,
     READY = 1,
@@ -303,7 +305,13 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   // A new id for the development trace.
   void _assignHistoryID();
   // One line of the block's development trace.
-  void writeHistory(const std::string& text) const;
+  // The development trace of this block; a format and its values are
+  // formatted only while the trace is on.
+  void writeHistory(std::string_view text) const;
+  template <class... Args>
+  void writeHistory(std::string_view format, const Args&... args) const {
+    if constexpr (MatchHistory::IsOn()) writeHistory(std::string_view(platform::Format(format, args...)));
+  }
   // The done board and line of a firing, and a member's mark on it.
   void dev_writeHistory_prepareAction();
   void dev_writeHistory_MarkDone(const MatchBlock* member);

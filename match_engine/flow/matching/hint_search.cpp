@@ -2,6 +2,9 @@
 // groups (every two equal blocks already side by side), so a settled board
 // is read around a few cells per pair; lone bricks are visited only when no
 // pair gives a move, and only for colours that have three bricks at all.
+// Candidates are plain values and the log line is built only when the log
+// is on, so a search allocates nothing; `GetHint` reuses its last answer's
+// object once nobody holds it.
 #include "match_engine/flow/matching/hint_search.h"
 
 #include <array>
@@ -11,6 +14,7 @@
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/match_db.h"
+#include "platform/core/log.h"
 #include "platform/text/enum_traits.h"
 
 namespace {
@@ -18,12 +22,9 @@ namespace {
 using M = MatchMilepost;
 using D = CardinalDirection;
 
-constexpr std::size_t OrderIndex(HintOrder order) { return static_cast<std::size_t>(order); }
+using Hint = std::optional<CHintInfo>;
 
-std::string HintText(const CHintInfo& hint) {
-  return hint.m_point.ToString() + ", " + platform::EnumToString(hint.m_direction) + ", order[" +
-         platform::EnumToString(hint.m_order) + "]";
-}
+constexpr std::size_t OrderIndex(HintOrder order) { return static_cast<std::size_t>(order); }
 
 // The two line kinds of a pair, so one walk serves rows and columns: a
 // pair lies along its line; the cells beside it are on its sides.
@@ -62,11 +63,11 @@ struct PairEnd {
 };
 
 // The per-pair results of one order: the first found wins.
-using PairHints = std::array<CHintInfoPtr, OrderIndex(HintOrder::COUNT)>;
+using PairHints = std::array<Hint, OrderIndex(HintOrder::COUNT)>;
 
 void Keep(PairHints& hints, const CPoint& point, D dir, HintOrder order) {
-  CHintInfoPtr& slot = hints[OrderIndex(order)];
-  if (!slot) slot = std::make_shared<CHintInfo>(point, dir, order);
+  Hint& slot = hints[OrderIndex(order)];
+  if (!slot) slot.emplace(point, dir, order);
 }
 
 }  // namespace
@@ -77,10 +78,10 @@ namespace {
 
 // The three tests at one end of a pair; answers a FIVE at once, else keeps
 // the first hint of each order.
-CHintInfoPtr TestPairEnd(const IMatchBoard& board, const PairAxis& axis, int line, const PairEnd& end,
+Hint TestPairEnd(const IMatchBoard& board, const PairAxis& axis, int line, const PairEnd& end,
                          MatchGridFlag flags, PairHints& hints) {
   const CPoint target = axis.At(line, end.target, 0);
-  if (!board.IsSwapable(target.m_row, target.m_col)) return nullptr;
+  if (!board.IsSwapable(target.m_row, target.m_col)) return std::nullopt;
   const CPoint aCell = axis.At(line, end.target, -1);
   const CPoint bCell = axis.At(line, end.target, 1);
   const CPoint farCell = axis.At(line, end.far, 0);
@@ -90,7 +91,7 @@ CHintInfoPtr TestPairEnd(const IMatchBoard& board, const PairAxis& axis, int lin
   if (a != nullptr && a->IsSwapTo(axis.IntoLineFromBefore())) {
     const D dir = axis.IntoLineFromBeforeDir();
     if (far != nullptr) {
-      if (axis.HasLineGroup(*far)) return std::make_shared<CHintInfo>(aCell, dir, HintOrder::FIVE);
+      if (axis.HasLineGroup(*far)) return CHintInfo(aCell, dir, HintOrder::FIVE);
       Keep(hints, aCell, dir, HintOrder::FOUR);
     }
     Keep(hints, aCell, dir, b != nullptr && axis.HasCrossGroup(*b) ? HintOrder::CROSS : HintOrder::THREE);
@@ -98,7 +99,7 @@ CHintInfoPtr TestPairEnd(const IMatchBoard& board, const PairAxis& axis, int lin
   if (b != nullptr && b->IsSwapTo(axis.IntoLineFromAfter())) {
     const D dir = axis.IntoLineFromAfterDir();
     if (far != nullptr) {
-      if (axis.HasLineGroup(*far)) return std::make_shared<CHintInfo>(bCell, dir, HintOrder::FIVE);
+      if (axis.HasLineGroup(*far)) return CHintInfo(bCell, dir, HintOrder::FIVE);
       Keep(hints, bCell, dir, HintOrder::FOUR);
     }
     Keep(hints, bCell, dir, a != nullptr && axis.HasCrossGroup(*a) ? HintOrder::CROSS : HintOrder::THREE);
@@ -106,37 +107,37 @@ CHintInfoPtr TestPairEnd(const IMatchBoard& board, const PairAxis& axis, int lin
   if (far != nullptr && far->IsSwapTo(end.farMove)) {
     Keep(hints, farCell, end.farDir, a != nullptr && b != nullptr ? HintOrder::CROSS : HintOrder::THREE);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-CHintInfoPtr DetectPairHint(const IMatchBoard& board, const PairAxis& axis, int line, int start, int count) {
+Hint DetectPairHint(const IMatchBoard& board, const PairAxis& axis, int line, int start, int count) {
   const CPoint origin = axis.At(line, start, 0);
   const CGrid* first = board.Area(origin.m_row, origin.m_col);
-  if (first == nullptr) return nullptr;
+  if (first == nullptr) return std::nullopt;
   const MatchGridFlag flags = first->Flags();
   const std::array<PairEnd, 2> ends{PairEnd{start - 1, start - 2, axis.Forward(), axis.ForwardDir()},
                                     PairEnd{start + count, start + count + 1, axis.Backward(), axis.BackwardDir()}};
   PairHints hints;
   for (const PairEnd& end : ends) {
-    if (CHintInfoPtr five = TestPairEnd(board, axis, line, end, flags, hints)) return five;
+    if (Hint five = TestPairEnd(board, axis, line, end, flags, hints)) return five;
   }
   for (const HintOrder order : {HintOrder::CROSS, HintOrder::FOUR, HintOrder::THREE}) {
     if (hints[OrderIndex(order)]) return hints[OrderIndex(order)];
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
 
-CHintInfoPtr MatchDB::detectRowGroupHint(const CMatchRowGroup& group) const {
+std::optional<CHintInfo> MatchDB::detectRowGroupHint(const CMatchRowGroup& group) const {
   const IMatchBoard* board = __LOGIC_::Board();
-  if (board == nullptr) return nullptr;
+  if (board == nullptr) return std::nullopt;
   return DetectPairHint(*board, PairAxis{true}, group.m_row, group.StartIndex(), group.Count());
 }
 
-CHintInfoPtr MatchDB::detectColGroupHint(const CMatchColGroup& group) const {
+std::optional<CHintInfo> MatchDB::detectColGroupHint(const CMatchColGroup& group) const {
   const IMatchBoard* board = __LOGIC_::Board();
-  if (board == nullptr) return nullptr;
+  if (board == nullptr) return std::nullopt;
   return DetectPairHint(*board, PairAxis{false}, group.m_col, group.StartIndex(), group.Count());
 }
 
@@ -152,15 +153,15 @@ struct CubeCandidate {
 
 // The missing corner of a three-quarter square must be open for a swap;
 // the first candidate equal by the flags that can swap into it moves.
-CHintInfoPtr TestCubeCorner(const IMatchBoard& board, const CPoint& corner, MatchGridFlag flags,
+Hint TestCubeCorner(const IMatchBoard& board, const CPoint& corner, MatchGridFlag flags,
                             const std::array<CubeCandidate, 2>& candidates) {
-  if (!board.IsSwapable(corner.m_row, corner.m_col)) return nullptr;
+  if (!board.IsSwapable(corner.m_row, corner.m_col)) return std::nullopt;
   for (const CubeCandidate& c : candidates) {
     if (board.IsEqualBlockAndSwapTo(c.cell.m_row, c.cell.m_col, flags, c.milepost)) {
-      return std::make_shared<CHintInfo>(c.cell, c.dir, HintOrder::CUBE);
+      return CHintInfo(c.cell, c.dir, HintOrder::CUBE);
     }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 MatchBlock* BlockAt(const IMatchBoard& board, int row, int col) {
@@ -170,26 +171,26 @@ MatchBlock* BlockAt(const IMatchBoard& board, int row, int col) {
 
 }  // namespace
 
-CHintInfoPtr MatchDB::detectRowGroupCubeHint(const CMatchRowGroup& group) const {
+std::optional<CHintInfo> MatchDB::detectRowGroupCubeHint(const CMatchRowGroup& group) const {
   const IMatchBoard* board = __LOGIC_::Board();
-  if (board == nullptr) return nullptr;
+  if (board == nullptr) return std::nullopt;
   const int r = group.m_row;
   const int c = group.StartIndex();
   const MatchBlock* left = BlockAt(*board, r, c);
   const MatchBlock* right = BlockAt(*board, r, c + 1);
-  if (left == nullptr || right == nullptr) return nullptr;
+  if (left == nullptr || right == nullptr) return std::nullopt;
   const MatchGridFlag flags = left->Grid()->Flags();
   if (const auto& pair = left->ColGroup(); pair && pair->Count() == 2) {
     const bool down = pair->StartIndex() == r;
     const int s = down ? 1 : -1;
-    const CHintInfoPtr hint =
+    const Hint hint =
         TestCubeCorner(*board, {r + s, c + 1}, flags,
                        {CubeCandidate{{r + s, c + 2}, M::LEFT, D::WEST},
                         CubeCandidate{{r + 2 * s, c + 1}, down ? M::UP : M::DOWN, down ? D::NORTH : D::SOUTH}});
     if (hint) return hint;
   }
   const auto& pair = right->ColGroup();
-  if (!pair || pair->Count() != 2) return nullptr;
+  if (!pair || pair->Count() != 2) return std::nullopt;
   const bool down = pair->StartIndex() == r;
   const int s = down ? 1 : -1;
   return TestCubeCorner(*board, {r + s, c}, flags,
@@ -197,26 +198,26 @@ CHintInfoPtr MatchDB::detectRowGroupCubeHint(const CMatchRowGroup& group) const 
                          CubeCandidate{{r + 2 * s, c}, down ? M::UP : M::DOWN, down ? D::NORTH : D::SOUTH}});
 }
 
-CHintInfoPtr MatchDB::detectColGroupCubeHint(const CMatchColGroup& group) const {
+std::optional<CHintInfo> MatchDB::detectColGroupCubeHint(const CMatchColGroup& group) const {
   const IMatchBoard* board = __LOGIC_::Board();
-  if (board == nullptr) return nullptr;
+  if (board == nullptr) return std::nullopt;
   const int r = group.StartIndex();
   const int c = group.m_col;
   const MatchBlock* top = BlockAt(*board, r, c);
   const MatchBlock* bottom = BlockAt(*board, r + 1, c);
-  if (top == nullptr || bottom == nullptr) return nullptr;
+  if (top == nullptr || bottom == nullptr) return std::nullopt;
   const MatchGridFlag flags = top->Grid()->Flags();
   if (const auto& pair = top->RowGroup(); pair && pair->Count() == 2) {
     const bool right = pair->StartIndex() == c;
     const int s = right ? 1 : -1;
-    const CHintInfoPtr hint =
+    const Hint hint =
         TestCubeCorner(*board, {r + 1, c + s}, flags,
                        {CubeCandidate{{r + 1, c + 2 * s}, right ? M::LEFT : M::RIGHT, right ? D::WEST : D::EAST},
                         CubeCandidate{{r + 2, c + s}, M::UP, D::NORTH}});
     if (hint) return hint;
   }
   const auto& pair = bottom->RowGroup();
-  if (!pair || pair->Count() != 2) return nullptr;
+  if (!pair || pair->Count() != 2) return std::nullopt;
   const bool right = pair->StartIndex() == c;
   const int s = right ? 1 : -1;
   return TestCubeCorner(*board, {r, c + s}, flags,
@@ -226,19 +227,19 @@ CHintInfoPtr MatchDB::detectColGroupCubeHint(const CMatchColGroup& group) const 
 
 // Every three-quarter square holds a row pair and a column pair, so one
 // list is enough: the shorter one.
-CHintInfoPtr MatchDB::findCubeHint() const {
+std::optional<CHintInfo> MatchDB::findCubeHint() const {
   if (m_rowGroups.Count() < m_colGroups.Count()) {
     for (const auto& group : m_rowGroups) {
       if (group->Count() > 2) continue;
-      if (CHintInfoPtr hint = detectRowGroupCubeHint(*group)) return hint;
+      if (Hint hint = detectRowGroupCubeHint(*group)) return hint;
     }
-    return nullptr;
+    return std::nullopt;
   }
   for (const auto& group : m_colGroups) {
     if (group->Count() > 2) continue;
-    if (CHintInfoPtr hint = detectColGroupCubeHint(*group)) return hint;
+    if (Hint hint = detectColGroupCubeHint(*group)) return hint;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // ---- lone bricks ------------------------------------------------------------------------------
@@ -262,10 +263,10 @@ constexpr std::array<IslandTest, 4> kIslandTests{{
 
 }  // namespace
 
-CHintInfoPtr MatchDB::detectIslandHint(const MatchBrick& brick) const {
+std::optional<CHintInfo> MatchDB::detectIslandHint(const MatchBrick& brick) const {
   const IMatchBoard* board = __LOGIC_::Board();
   const CGrid* cell = brick.Grid();
-  if (board == nullptr || cell == nullptr) return nullptr;
+  if (board == nullptr || cell == nullptr) return std::nullopt;
   const MatchGridFlag flags = cell->Flags();
   const int r = brick.Point().m_row;
   const int c = brick.Point().m_col;
@@ -274,86 +275,121 @@ CHintInfoPtr MatchDB::detectIslandHint(const MatchBrick& brick) const {
                        board->IsEqualBlock(r + test.partners[1][0], c + test.partners[1][1], flags);
     if (!equal || !board->IsSwapable(r + test.target[0], c + test.target[1])) continue;
     if (!CBarrierHelper::OUT(cell->BarrierFlags(), test.milepost)) continue;
-    return std::make_shared<CHintInfo>(r, c, test.dir, HintOrder::THREE);
+    return CHintInfo(r, c, test.dir, HintOrder::THREE);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-CHintInfoPtr MatchDB::findIslandHint() {
+// Each colour's bricks in the order of `GetBricks` (the bricks with
+// extensions first, each table from its end), walked in place.
+std::optional<CHintInfo> MatchDB::findIslandHint() const {
   for (int type = 0; type < kBrickTypeCount; ++type) {
     const auto t = static_cast<std::size_t>(type);
     if (m_pureBrickTable[t].Count() + m_extBrickTable[t].Count() < 3) continue;
-    for (const auto itr = GetBricks(type); !itr->IsEnd(); itr->Next()) {
-      const MatchBrick* brick = itr->Data().Get();
-      if (brick == nullptr || !brick->IsSwapable()) continue;
-      if (CHintInfoPtr hint = detectIslandHint(*brick)) return hint;
+    for (const BrickTable* table : {&m_extBrickTable[t], &m_pureBrickTable[t]}) {
+      const auto& bricks = table->ToReadOnly();
+      for (auto it = bricks.rbegin(); it != bricks.rend(); ++it) {
+        const MatchBrick* brick = it->Get();
+        if (brick == nullptr || !brick->IsSwapable()) continue;
+        if (Hint hint = detectIslandHint(*brick)) return hint;
+      }
     }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // ---- the search -------------------------------------------------------------------------------
 
-CHintInfoPtr MatchDB::GetHint() {
+namespace {
+
+// The search's one log line, built only when the log takes it.
+void LogHint(const std::string& prefix, const char* kind, const Hint& hint) {
+  if (!platform::Log::IsOn(platform::LogLevel::Info)) return;
+  std::string line = prefix + ".GetHint(): ------ ";
+  line += kind;
+  if (hint) {
+    line += hint->m_point.ToString();
+    if (hint->m_order != HintOrder::SKILL) {
+      line += ", " + platform::EnumToString(hint->m_direction);
+      line += std::string(kind[0] == 'I' ? ", count[" : ", order[") + platform::EnumToString(hint->m_order) + "]";
+    }
+  }
+  OpalLog::Log(line);
+}
+
+}  // namespace
+
+std::optional<CHintInfo> MatchDB::FindHint() {
   if (__LOGIC_::Board() == nullptr) {
     _ERR(".GetHint(): Reject, board is null!");
-    return nullptr;
+    return std::nullopt;
   }
-  std::array<std::vector<CHintInfoPtr>, OrderIndex(HintOrder::COUNT)> found;
+  // The first hint of each order among the pairs; a FIVE answers at once.
+  std::array<Hint, OrderIndex(HintOrder::COUNT)> found;
   for (const auto& group : m_rowGroups) {
     if (group->Count() > 2) continue;
-    CHintInfoPtr hint = detectRowGroupHint(*group);
+    Hint hint = detectRowGroupHint(*group);
     if (!hint) continue;
     if (hint->m_order == HintOrder::FIVE) {
-      _LOG(".GetHint(): ------ Row Hint: " + HintText(*hint));
+      LogHint(DebugPrefix(), "Row Hint: ", hint);
       return hint;
     }
-    found[OrderIndex(hint->m_order)].push_back(std::move(hint));
+    if (!found[OrderIndex(hint->m_order)]) found[OrderIndex(hint->m_order)] = hint;
   }
   for (const auto& group : m_colGroups) {
     if (group->Count() > 2) continue;
-    CHintInfoPtr hint = detectColGroupHint(*group);
+    Hint hint = detectColGroupHint(*group);
     if (!hint) continue;
     if (hint->m_order == HintOrder::FIVE) {
-      _LOG(".GetHint(): ------ Col Hint: " + HintText(*hint));
+      LogHint(DebugPrefix(), "Col Hint: ", hint);
       return hint;
     }
-    found[OrderIndex(hint->m_order)].push_back(std::move(hint));
+    if (!found[OrderIndex(hint->m_order)]) found[OrderIndex(hint->m_order)] = hint;
   }
   for (const HintOrder order : {HintOrder::CROSS, HintOrder::FOUR}) {
-    if (found[OrderIndex(order)].empty()) continue;
-    const CHintInfoPtr& hint = found[OrderIndex(order)].front();
-    _LOG(".GetHint(): ------ Hint: " + HintText(*hint));
+    if (!found[OrderIndex(order)]) continue;
+    LogHint(DebugPrefix(), "Hint: ", found[OrderIndex(order)]);
+    return found[OrderIndex(order)];
+  }
+  if (Hint hint = findCubeHint()) {
+    LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
   }
-  if (CHintInfoPtr hint = findCubeHint()) {
-    _LOG(".GetHint(): ------ Hint: " + HintText(*hint));
+  if (found[OrderIndex(HintOrder::THREE)]) {
+    LogHint(DebugPrefix(), "Hint: ", found[OrderIndex(HintOrder::THREE)]);
+    return found[OrderIndex(HintOrder::THREE)];
+  }
+  if (Hint hint = findIslandHint()) {
+    LogHint(DebugPrefix(), "Island hint: ", hint);
     return hint;
   }
-  if (!found[OrderIndex(HintOrder::THREE)].empty()) {
-    const CHintInfoPtr& hint = found[OrderIndex(HintOrder::THREE)].front();
-    _LOG(".GetHint(): ------ Hint: " + HintText(*hint));
+  if (Hint hint = findSkillHint()) {
+    LogHint(DebugPrefix(), "Skill hint: ", hint);
     return hint;
   }
-  if (CHintInfoPtr hint = findIslandHint()) {
-    _LOG(".GetHint(): ------ Island hint: " + hint->m_point.ToString() + ", " +
-         platform::EnumToString(hint->m_direction) + ", count[" + platform::EnumToString(hint->m_order) + "]");
-    return hint;
-  }
-  if (CHintInfoPtr hint = findSkillHint()) {
-    _LOG(".GetHint(): ------ Skill hint: " + hint->m_point.ToString());
-    return hint;
-  }
-  _LOG(".GetHint(): ------  hint is empty!");
-  return nullptr;
+  LogHint(DebugPrefix(), " hint is empty!", std::nullopt);
+  return std::nullopt;
 }
 
-CHintInfoPtr MatchDB::findSkillHint() {
-  for (const auto itr = GetAllSkills(); !itr->IsEnd(); itr->Next()) {
-    const MatchSkill* skill = itr->Data().Get();
-    if (skill != nullptr && !skill->IsLockedAction()) {
-      return std::make_shared<CHintInfo>(skill->Point(), D::NORTH, HintOrder::SKILL);
+CHintInfoPtr MatchDB::GetHint() {
+  const Hint hint = FindHint();
+  if (!hint) return nullptr;
+  if (m_lastHint && m_lastHint.use_count() == 1) {
+    *m_lastHint = *hint;
+  } else {
+    m_lastHint = std::make_shared<CHintInfo>(*hint);
+  }
+  return m_lastHint;
+}
+
+// Every skill table in order, each from its end (the order of `GetAllSkills`).
+std::optional<CHintInfo> MatchDB::findSkillHint() const {
+  for (const SkillTable_t& table : m_skillTable) {
+    const auto& skills = table.ToReadOnly();
+    for (auto it = skills.rbegin(); it != skills.rend(); ++it) {
+      const MatchSkill* skill = it->Get();
+      if (skill != nullptr && !skill->IsLockedAction()) return CHintInfo(skill->Point(), D::NORTH, HintOrder::SKILL);
     }
   }
-  return nullptr;
+  return std::nullopt;
 }

@@ -110,7 +110,11 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
 
   // ---- hints and shuffle (hint_search.cpp, shuffle.cpp) -----------------------------
   // One swap that makes a match on the settled board; none when no move exists.
+  // The answer's object is reused by the next search once nobody holds it,
+  // so a search that is not kept allocates nothing.
   virtual CHintInfoPtr GetHint();
+  // The same search as a value; it never allocates.
+  std::optional<CHintInfo> FindHint();
   // Rearranges the movable bricks so that a move exists; false (nothing
   // moved) when no pattern can be made.
   virtual bool Shuffle();
@@ -155,14 +159,14 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   const RunningSum_t* sumAt(const std::array<Sums, kGoalKindCount>& table, MatchGoalKind kind, int type) const;
 
   // ---- hint search (hint_search.cpp) ---------------------------------------------------
-  CHintInfoPtr detectRowGroupHint(const CMatchRowGroup& group) const;
-  CHintInfoPtr detectColGroupHint(const CMatchColGroup& group) const;
-  CHintInfoPtr findCubeHint() const;
-  CHintInfoPtr detectRowGroupCubeHint(const CMatchRowGroup& group) const;
-  CHintInfoPtr detectColGroupCubeHint(const CMatchColGroup& group) const;
-  CHintInfoPtr findIslandHint();
-  CHintInfoPtr detectIslandHint(const MatchBrick& brick) const;
-  CHintInfoPtr findSkillHint();
+  std::optional<CHintInfo> detectRowGroupHint(const CMatchRowGroup& group) const;
+  std::optional<CHintInfo> detectColGroupHint(const CMatchColGroup& group) const;
+  std::optional<CHintInfo> findCubeHint() const;
+  std::optional<CHintInfo> detectRowGroupCubeHint(const CMatchRowGroup& group) const;
+  std::optional<CHintInfo> detectColGroupCubeHint(const CMatchColGroup& group) const;
+  std::optional<CHintInfo> findIslandHint() const;
+  std::optional<CHintInfo> detectIslandHint(const MatchBrick& brick) const;
+  std::optional<CHintInfo> findSkillHint() const;
 
   // ---- shuffle (shuffle.cpp) -----------------------------------------------------------
   void gatherSuffleData();
@@ -178,6 +182,7 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   void plantShufflePoint(const CShufflePointInfo& pattern);
   void clearSwapableData();
 
+  CHintInfoPtr m_lastHint;
   CSimplePool<CMatchRowGroup> m_rowGroupPool;
   CSimplePool<CMatchColGroup> m_colGroupPool;
   CIndexedContainer<CMatchRowGroup> m_rowGroups;

@@ -76,13 +76,13 @@ std::string CDoneBoard::ToDebugString() const {
 
 // ---- the trace ----------------------------------------------------------------------------
 
-std::string MatchHistory::format(const std::string& fmt, const std::vector<std::string>& args) {
+std::string MatchHistory::format(std::string_view fmt, const std::vector<std::string>& args) {
   std::string out;
   for (std::size_t i = 0; i < fmt.size(); ++i) {
     if (fmt[i] == '{') {
       const std::size_t close = fmt.find('}', i);
       if (close != std::string::npos) {
-        const std::string index = fmt.substr(i + 1, close - i - 1);
+        const std::string index(fmt.substr(i + 1, close - i - 1));
         if (!index.empty() && index.find_first_not_of("0123456789") == std::string::npos) {
           const auto n = static_cast<std::size_t>(std::stoi(index));
           if (n < args.size()) {
@@ -98,7 +98,7 @@ std::string MatchHistory::format(const std::string& fmt, const std::vector<std::
   return out;
 }
 
-void MatchHistory::AddHistory(const IMatchHistory* block, const std::string& line, int row, int col) {
+void MatchHistory::AddHistory(const IMatchHistory* block, std::string_view line, int row, int col) {
   if constexpr (!kMatchHistorySwitch) return;
   if (block == nullptr) return;
   m_datas[block->HistoryID()].push_back(platform::Format("[{0}, {1}] - Cnt[{2}], frame[{3}] : {4}\n", row, col,
@@ -106,7 +106,7 @@ void MatchHistory::AddHistory(const IMatchHistory* block, const std::string& lin
                                         "\t" + block->ToDebugString());
 }
 
-void MatchHistory::AddGroupHistory(const IMatchHistory* group, const std::string& line) {
+void MatchHistory::AddGroupHistory(const IMatchHistory* group, std::string_view line) {
   if constexpr (!kMatchHistorySwitch) return;
   if (group == nullptr) return;
   m_groupDatas[group->HistoryID()].push_back(
@@ -115,7 +115,7 @@ void MatchHistory::AddGroupHistory(const IMatchHistory* group, const std::string
 }
 
 void MatchHistory::AddDoneHistory(const IMatchHistory* decider, const IMatchHistory* finished,
-                                  const std::string& line) {
+                                  std::string_view line) {
   if constexpr (!kMatchHistorySwitch) return;
   if (decider == nullptr || finished == nullptr) return;
   m_doneDatas[decider->HistoryID()].push_back(

@@ -3,12 +3,15 @@
 // to each block and each match group during a stage, kept as text lines for
 // a developer to inspect in a debugger; nothing reads it back. Its writing
 // operations do nothing in a build without the development-history switch
-// (release builds). `CMatchDumpHelper` writes a cell's flag set and a
+// (release builds). Callers hand it literal text or a format with its
+// values; text that needs building is built only while `IsOn()`, so a
+// release frame spends nothing on the trace. `CMatchDumpHelper` writes a cell's flag set and a
 // unit's kind and type as readable text.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -83,19 +86,22 @@ class MatchHistory {
   static inline CDoneBoard DoneBoard;
   static inline CLatestVanishData m__latestVanishData;
 
+  // Whether the trace is written: callers test it before they build text.
+  static constexpr bool IsOn() { return kMatchHistorySwitch; }
+
   // The next ids of a block and of a match group.
   static int NextBlockID() { return s_testID++; }
   static int NextGroupID() { return s_groupTestID++; }
 
-  static void AddHistory(const IMatchHistory* block, const std::string& text, int row, int col);
+  static void AddHistory(const IMatchHistory* block, std::string_view text, int row, int col);
   // Arguments that are history owners are written as their history ids.
   template <class... Args>
-  static void AddHistoryFormat(const IMatchHistory* block, int row, int col, const std::string& format,
+  static void AddHistoryFormat(const IMatchHistory* block, int row, int col, std::string_view format,
                                const Args&... args);
-  static void AddGroupHistory(const IMatchHistory* group, const std::string& text);
+  static void AddGroupHistory(const IMatchHistory* group, std::string_view text);
   template <class... Args>
-  static void AddGroupHistoryFormat(const IMatchHistory* group, const std::string& format, const Args&... args);
-  static void AddDoneHistory(const IMatchHistory* decider, const IMatchHistory* finished, const std::string& text);
+  static void AddGroupHistoryFormat(const IMatchHistory* group, std::string_view format, const Args&... args);
+  static void AddDoneHistory(const IMatchHistory* decider, const IMatchHistory* finished, std::string_view text);
   static void AddDoneBoard(const IMatchHistory* block);
 
   // Forgets every trace: each stage starts its own (the ids run on).
@@ -104,7 +110,7 @@ class MatchHistory {
  private:
   template <class T>
   static auto historyArg(const T& value);
-  static std::string format(const std::string& format, const std::vector<std::string>& args);
+  static std::string format(std::string_view format, const std::vector<std::string>& args);
 };
 
 class CMatchDumpHelper {
@@ -128,7 +134,7 @@ auto MatchHistory::historyArg(const T& value) {
 }
 
 template <class... Args>
-void MatchHistory::AddHistoryFormat(const IMatchHistory* block, int row, int col, const std::string& fmt,
+void MatchHistory::AddHistoryFormat(const IMatchHistory* block, int row, int col, std::string_view fmt,
                                     const Args&... args) {
   if constexpr (!kMatchHistorySwitch) return;
   if (block == nullptr) return;
@@ -136,7 +142,7 @@ void MatchHistory::AddHistoryFormat(const IMatchHistory* block, int row, int col
 }
 
 template <class... Args>
-void MatchHistory::AddGroupHistoryFormat(const IMatchHistory* group, const std::string& fmt, const Args&... args) {
+void MatchHistory::AddGroupHistoryFormat(const IMatchHistory* group, std::string_view fmt, const Args&... args) {
   if constexpr (!kMatchHistorySwitch) return;
   if (group == nullptr) return;
   AddGroupHistory(group, format(fmt, {historyArg(args)...}));

@@ -89,7 +89,16 @@ TEST_F(SaveGameTest, AMissingFileIsWrittenWithDefaultsBeforePostLoad) {
 }
 
 TEST_F(SaveGameTest, ABrokenFileIsLoggedKeptAndReplaced) {
-  for (const std::string broken : {"{oops", "", "[1, 2]", "null", "42", R"({"volume": "loud"})"}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{oops", "malformed JSON at byte 2"},
+      {"", "malformed JSON at byte 1"},
+      {"[1, 2]", "/: expected an object, found array"},
+      {"null", "/: expected an object, found null"},
+      {"42", "/: expected an object, found number"},
+      {R"({"volume": "loud"})", "type must be number, but is string"},
+      {std::string(600, '{'), "nested deeper than 512 levels at byte 512"},
+  };
+  for (const auto& [broken, why] : cases) {
     WriteText(File("user_1"), broken);
     CSaveGame<Settings> save("user_1");
     save.Data.volume = 99;
@@ -97,7 +106,9 @@ TEST_F(SaveGameTest, ABrokenFileIsLoggedKeptAndReplaced) {
     save.OnPostLoadEvent += [&] { ++postLoads; };
     LogCapture log;
     save.Load();
-    EXPECT_EQ(log.errors, std::vector<std::string>{"[Opal] CSaveGame`1.Load(): Failed to load data, resetting"}) << broken;
+    EXPECT_EQ(log.errors, std::vector<std::string>{"[Opal] CSaveGame`1.Load(): Failed to load data, resetting: " +
+                                                   File("user_1").string() + ": " + why})
+        << broken;
     EXPECT_EQ(postLoads, 1);
     EXPECT_EQ(save.Data, Settings{});
     EXPECT_EQ(ReadText(File("user_1")), Pretty(Settings{}));

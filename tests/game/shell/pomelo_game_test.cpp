@@ -372,7 +372,7 @@ TEST_F(GameRoot, TheCashbackRedDotLightsWhenTheNextStepIsPaidFor) {
     PomeloGame::MyUserInfo().RecvCashbackIndex = c.received;
     game.SetAccCashback(c.amount);
     m_runtime.Step(3);
-    EXPECT_EQ(CPomeloRedDot::Simple().Has(RedDotSimplePos::Cashback), c.lit) << c.name;
+    EXPECT_EQ(CPomeloRedDot::__Simple().Has(RedDotSimplePos::Cashback), c.lit) << c.name;
     EXPECT_EQ(PomeloGame::MyUserInfo().AccCashback, c.amount);
   }
 }

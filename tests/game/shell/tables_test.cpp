@@ -43,7 +43,8 @@ TEST(TableReader, AFaultyTableIsRefusedWithTheJsonPathOfTheFault) {
            Case{R"({"Items": [{"ItemUID": "7"}]})", "/Items/0/ItemUID: expected an integer, found string"},
            Case{R"({"Items": {"ItemUID": 1}})", "/Items: expected an array"},
            Case{R"([1, 2])", "/: expected an object"},
-           Case{R"({"Items": [)", "/: malformed JSON"},
+           Case{R"({"Items": [)", "/: malformed JSON at byte 12"},
+           Case{R"({"Items": [{"ItemUID": 4294967296}]})", "/Items/0/ItemUID: integer 4294967296 out of range"},
        }) {
     std::string error;
     EXPECT_FALSE(ParseTable<PersistentItemData>(c.text, &error).has_value()) << c.text;

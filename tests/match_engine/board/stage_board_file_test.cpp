@@ -152,9 +152,13 @@ TEST_F(BadBoardTest, UnreadableFilesAreRefused) {
   const std::string path = testing::TempDir() + "/broken_board.json";
   std::ofstream(path) << "{\"m_board\": [";
   EXPECT_EQ(CStageBoardFile::Load(path), nullptr);
-  EXPECT_EQ(log.Count("broken_board.json: /: malformed JSON"), 1);
+  EXPECT_EQ(log.Count("broken_board.json: /: malformed JSON at byte 14"), 1);
   EXPECT_EQ(CStageBoardFile::Load(testing::TempDir() + "/missing_board.json"), nullptr);
   EXPECT_EQ(log.Count("missing_board.json: /: cannot be read"), 1);
+  std::ofstream(path, std::ios::trunc) << "{\"m_board\": " << std::string(800, '[') << std::string(800, ']') << "}";
+  EXPECT_EQ(CStageBoardFile::Load(path), nullptr);
+  EXPECT_EQ(CStageBoardFile::LastError(), path + ": /: nested deeper than 512 levels at byte 523");
+  EXPECT_EQ(log.ErrorCount(), 3);
 }
 
 TEST_F(BoardTest, MoreThanThirtyTwoPipelinesTurnOn) {

@@ -4,7 +4,9 @@
 // decides the stage. Shared by the soak test and the benchmarks, so it knows
 // nothing of the test framework: every check answers a failure text, empty
 // when all is well.
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -160,10 +162,7 @@ class Autoplay {
   bool settle() {
     auto settled = std::make_shared<bool>(false);
     __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [settled] { *settled = true; });
-    for (int frame = 1; frame <= m_options.maxFramesPerTurn && !*settled; ++frame) {
-      stage.runtime.Step(1);
-      ++m_result.frames;
-    }
+    for (int frame = 1; frame <= m_options.maxFramesPerTurn && !*settled; ++frame) stepFrame();
     if (!*settled) return fail("the board did not settle");
     const std::string blocks = CheckBlocks(stage);
     if (!blocks.empty()) return fail(blocks);
@@ -173,11 +172,15 @@ class Autoplay {
   // The turns are spent: the mode's decision runs at the scheduler's last
   // level, once the board has stayed still.
   bool awaitDecision() {
-    for (int frame = 1; frame <= m_options.maxFramesPerTurn && !Decided(); ++frame) {
-      stage.runtime.Step(1);
-      ++m_result.frames;
-    }
+    for (int frame = 1; frame <= m_options.maxFramesPerTurn && !Decided(); ++frame) stepFrame();
     return Decided() || fail("the last turn was spent but the mode never decided");
+  }
+
+  void stepFrame() {
+    if (aroundFrame) aroundFrame(true);
+    stage.runtime.Step(1);
+    if (aroundFrame) aroundFrame(false);
+    ++m_result.frames;
   }
 
   bool fail(const std::string& why) {
@@ -191,6 +194,9 @@ class Autoplay {
 
  public:
   stage_kit::CTestStage stage;
+  // Called right before (true) and right after (false) every frame the
+  // harness runs; benchmarks time and count frames through it.
+  std::function<void(bool)> aroundFrame;
 };
 
 }  // namespace autoplay

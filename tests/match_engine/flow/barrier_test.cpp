@@ -119,7 +119,7 @@ TEST_F(BarrierTest, AnIdReusedAfterTheGeneratorWrappedIsLogged) {
   ASSERT_TRUE(barrier.Init(CPoint(3, 5), BarrierType::HORI));
   const auto first = MatchDMG::GEN().Generate(MatchDamageType::HIT);
   CGridControl::Hit(Cell(3, 5), first);
-  for (int i = 0; i <= CDamageInfo::MAX_ID; ++i) MatchDMG::GEN().GenerateID();
+  for (int i = 0; i <= 127; ++i) MatchDMG::GEN().GenerateID();
   EXPECT_EQ(log.Count("wrapped within the memory"), 0);
   CGridControl::Hit(Cell(4, 5), MatchDMG::GEN().Generate(MatchDamageType::HIT, first->BarrerID));
   EXPECT_EQ(log.Count("damage id wrapped within the memory"), 1);

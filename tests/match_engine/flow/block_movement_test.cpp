@@ -54,7 +54,7 @@ TEST_F(MovementTest, TheWorkedExampleOfAChainedFall) {
   StepUntil(s, [&] { return !brick->IsMoving(); });
   EXPECT_EQ(brick->Point().ToString(), "Row[8],Col[4]");
   EXPECT_EQ(brick->GetGameObject().WorldPosition(), s.logic->PointToWorld(CPoint(8, 4)));
-  EXPECT_LE(brick->Movement()->CurrentSpeed(), MatchBlock::__BlockMaxSpeed);
+  EXPECT_LE(brick->Movement()->CurrentSpeed(), 30.0f);
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
@@ -71,7 +71,7 @@ TEST_F(MovementTest, AHalfSecondFrameAtFullSpeedStillEntersOnlyOneCell) {
   }
   EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_GE(log.Count("over speed["), 4);
-  EXPECT_FLOAT_EQ(brick->Movement()->CurrentSpeed(), MatchBlock::__BlockMaxSpeed) << "the speed stops at its cap";
+  EXPECT_FLOAT_EQ(brick->Movement()->CurrentSpeed(), 30.0f) << "the speed stops at its cap";
 }
 
 TEST_F(MovementTest, ALandingBlockSpendsItsFirstStopStepOnTheStayInNotice) {
@@ -108,7 +108,7 @@ TEST_F(MovementTest, AFallThatTheBoardRefusesEndsOnItsCellAndOpensTheDeceleratio
   EXPECT_EQ(stops, 1);
   EXPECT_TRUE(brick->Movement()->IsDecelerating());
   const float reached = brick->Movement()->CurrentSpeed();
-  EXPECT_GT(reached, MatchBlock::__BlockSpeed);
+  EXPECT_GT(reached, 6.0f) << "faster than the base speed";
   s.board->Item(4, 1)->StunOFF();
   StepUntil(s, [&] { return brick->IsMoving(); });
   EXPECT_GE(brick->Movement()->CurrentSpeed(), reached) << "a fall inside the window keeps its speed";
@@ -116,7 +116,7 @@ TEST_F(MovementTest, AFallThatTheBoardRefusesEndsOnItsCellAndOpensTheDeceleratio
   StepUntil(s, [&] { return !brick->IsMoving() && brick->Point().m_row == 8; });
   s.runtime.Step(10);
   EXPECT_FALSE(brick->Movement()->IsDecelerating());
-  EXPECT_FLOAT_EQ(brick->Movement()->CurrentSpeed(), MatchBlock::__BlockSpeed) << "after the window, the base speed";
+  EXPECT_FLOAT_EQ(brick->Movement()->CurrentSpeed(), 6.0f) << "after the window, the base speed";
 }
 
 TEST_F(MovementTest, FixedTimeMovesAndRefusedStarts) {

@@ -14,7 +14,7 @@ using L = MatchUnitLayer;
 TEST(DamageRecordTest, IdsComeFromAShortCycle) {
   CDamageInfo::CGenerator gen;
   EXPECT_EQ(gen.Generate(MatchDamageType::HIT)->ID, 1) << "the first record of a run";
-  while (gen.Serial() != CDamageInfo::MAX_ID) gen.GenerateID();
+  while (gen.Serial() != 127) gen.GenerateID();  // the last id of the cycle
   const CDamageInfoPtr wrapped = gen.Generate(MatchDamageType::MATCH);
   EXPECT_EQ(wrapped->ID, 0);
   EXPECT_EQ(wrapped->BarrerID, 0);

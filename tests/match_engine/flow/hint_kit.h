@@ -2,7 +2,8 @@
 // Boards for the hint search and the shuffle on the headless stage: a
 // special piece stand-in, boards laid out from rows of characters over a
 // background without any move, the colours a board shows, an exhaustive
-// move finder to check the search against, and a plain stored board of any
+// move finder to check the search against, seeded random boards (with no
+// ready match, and with no move at all), and a plain stored board of any
 // size. Shared by the flow tests and the match engine benchmarks; knows
 // nothing of the test framework.
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -188,6 +190,92 @@ inline std::vector<std::pair<CPoint, CPoint>> AllMoves(const Colours& colours) {
     }
   }
   return moves;
+}
+
+inline std::vector<std::string> RowsOf(const Colours& grid) {
+  std::vector<std::string> out;
+  for (const auto& line : grid) {
+    std::string text;
+    for (const int c : line) text.push_back(static_cast<char>('0' + c));
+    out.push_back(std::move(text));
+  }
+  return out;
+}
+
+// Rows of colour digits ('0' + colour) for a board of `colours` colours on
+// which no line of three and no square of four stands ready: each cell
+// draws again while it would complete one with the cells drawn before it
+// (at most three colours are ever barred, so five always leave a choice).
+inline std::vector<std::string> RandomRows(std::mt19937& random, int rows, int cols, int colours) {
+  Colours grid(static_cast<std::size_t>(rows), std::vector<int>(static_cast<std::size_t>(cols), kEmpty));
+  std::uniform_int_distribution<int> colour(0, colours - 1);
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      int& cell = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      do {
+        cell = colour(random);
+      } while (InMatch(grid, row, col));
+    }
+  }
+  return RowsOf(grid);
+}
+
+inline Colours ColoursOfRows(const std::vector<std::string>& rows) {
+  Colours colours;
+  for (const std::string& row : rows) {
+    std::vector<int> line;
+    for (const char mark : row) line.push_back(mark - '0');
+    colours.push_back(std::move(line));
+  }
+  return colours;
+}
+
+// A random board on which no swap makes a match either. Such boards are
+// too rare to draw (none in thousands on 8 x 8 with five colours), so one
+// is built: first with no two equal cells side by side, corner to corner or
+// two apart in a line (which leaves no move), drawn again until every cell
+// finds a colour; then cells take other colours, kept when the board still
+// has no ready match and no move, which brings pairs back.
+inline std::vector<std::string> RandomRowsWithoutMove(std::mt19937& random, int rows, int cols, int colours) {
+  Colours grid;
+  std::uniform_int_distribution<int> colour(0, colours - 1);
+  const auto at = [&](int row, int col) { return ColourAt(grid, row, col); };
+  for (bool filled = false; !filled;) {
+    grid.assign(static_cast<std::size_t>(rows), std::vector<int>(static_cast<std::size_t>(cols), kEmpty));
+    filled = true;
+    for (int row = 0; row < rows && filled; ++row) {
+      for (int col = 0; col < cols && filled; ++col) {
+        std::vector<int> free;
+        for (int c = 0; c < colours; ++c) {
+          if (c != at(row, col - 1) && c != at(row - 1, col - 1) && c != at(row - 1, col) &&
+              c != at(row - 1, col + 1) && c != at(row, col - 2) && c != at(row - 2, col)) {
+            free.push_back(c);
+          }
+        }
+        if (free.empty()) {
+          filled = false;
+        } else {
+          grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
+              free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random)];
+        }
+      }
+    }
+  }
+  std::uniform_int_distribution<int> rowOf(0, rows - 1);
+  std::uniform_int_distribution<int> colOf(0, cols - 1);
+  for (int attempt = 0; attempt < rows * cols * 4; ++attempt) {
+    const int row = rowOf(random);
+    const int col = colOf(random);
+    int& value = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    const int old = value;
+    value = colour(random);
+    bool ready = false;
+    for (int r = row - 2; r <= row + 2 && !ready; ++r) {
+      for (int c = col - 2; c <= col + 2 && !ready; ++c) ready = InMatch(grid, r, c);
+    }
+    if (ready || !AllMoves(grid).empty()) value = old;
+  }
+  return RowsOf(grid);
 }
 
 // A plain stored board of any size: every column falls straight down.

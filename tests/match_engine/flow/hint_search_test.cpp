@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -207,5 +208,57 @@ TEST_P(SpawnedBoards, TheHintIsAMoveAndOnlyABoardWithoutMovesHasNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SpawnedBoards, ::testing::Range(0, 12));
+
+// Seeded random 8 x 8 boards of five colours with no ready match: the
+// search's answer on each (point, direction, order; "-" for none), pinned
+// as the search answered before it was made allocation-free, and a move
+// that really matches. The last boards have no move at all.
+std::string Answer(const CHintInfoPtr& hint) {
+  if (!hint) return "-";
+  return std::to_string(hint->m_point.m_row) + std::to_string(hint->m_point.m_col) +
+         platform::EnumToString(hint->m_direction).substr(0, 1) + platform::EnumToString(hint->m_order).substr(0, 2);
+}
+
+TEST_F(HintTest, RandomBoardsKeepTheirAnswers) {
+  std::mt19937 random(77001u);
+  StageOptions options;
+  options.boardFile = hint_kit::PlainBoardFile(8, 8);
+  std::string answers;
+  for (int board = 0; board < 160; ++board) {
+    const bool withoutMove = board >= 150;
+    const auto rows = withoutMove ? hint_kit::RandomRowsWithoutMove(random, 8, 8, 5)
+                                  : hint_kit::RandomRows(random, 8, 8, 5);
+    CTestStage& s = MakeStage(options);
+    ASSERT_TRUE(s.Play());
+    hint_kit::BuildLayout(s, rows);
+    ASSERT_GT(s.StepUntilSettled(), 0);
+    ASSERT_EQ(s.mode->brickActions, 0) << "board " << board << " holds no match";
+    const CHintInfoPtr hint = s.db->GetHint();
+    const hint_kit::Colours colours = hint_kit::ColoursOfRows(rows);
+    ASSERT_EQ(hint == nullptr, AllMoves(colours).empty()) << "board " << board;
+    if (hint) {
+      EXPECT_TRUE(SwapMatches(colours, hint->m_point, Neighbour(hint->m_point, hint->m_direction)));
+    }
+    answers += Answer(hint) + (board % 10 == 9 ? "\n" : " ");
+  }
+  EXPECT_EQ(answers,
+            "54ETH 44ECR 45NFO 60NCR 74NTH 63NFI 54SFO 12SFO 22NFI 27WFO\n"
+            "13SCR 20ECR 23ECR 33NFO 35NFI 73NCU 33ECR 45SFO 20EFI 46EFI\n"
+            "30NCU 34WFO 54NFO 05ECU 23ECU 44NFO 26EFI 41EFO 54SFO 34NCR\n"
+            "14WCU 55WFO 40EFI 55NFO 20ECR 16NFO 20ECR 54WFI 57WTH 36NCR\n"
+            "75NFO 72NCU 72NTH 71NCU 54SFO 12WFO 65EFO 14NFO 23WCR 22SCU\n"
+            "66NCU 66SFO 24SCR 25NFI 57WCR 61SFO 11SCR 33SFI 55EFI 32EFI\n"
+            "65NFI 70ETH 20ECR 60STH 32NFO 52EFI 75ECU 52EFI 23SFI 53SFI\n"
+            "37WFO 42ECR 35EFO 43NFO 55NFO 44NFO 44WCR 34SCU 53NCR 44SFO\n"
+            "56EFO 24EFO 46WFI 30EFO 05SFI 43NFO 32EFI 71ECR 32SFI 40EFO\n"
+            "32ECR 73NFO 02ECR 53SFI 14NFO 47WCR 60STH 03SFI 05SFI 56SFO\n"
+            "72WCU 35SFI 33WCU 63ECU 56WCR 44NCU 16EFO 47WFO 04SCR 56WFI\n"
+            "35SCR 03SCR 56EFO 33WFO 21SCU 26WCU 13SFI 43EFO 33SCR 56SFO\n"
+            "53EFO 42EFO 32NFI 26EFO 22NCU 13SFO 31SCU 34WCR 12SFO 13EFO\n"
+            "61WFO 31EFO 51EFI 03SCR 17WCR 73NFI 62SFO 21NFO 52SFO 55EFI\n"
+            "27NCU 31WFI 33SCR 65SFO 14WCR 46EFI 14SFO 24NFO 14NFO 56NCU\n"
+            "- - - - - - - - - -\n");
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
 
 }  // namespace

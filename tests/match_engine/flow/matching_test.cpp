@@ -147,7 +147,7 @@ TEST_F(MatchingTest, ALineCompletedByALandingBrickWaitsFourFramesThenFires) {
       EXPECT_EQ(resting[1]->CurrentState(), S::DORMANT);
     }
   }
-  EXPECT_EQ(pendingFrames, MatchBlock::_WAIT_FOR_DECISION_TICK);
+  EXPECT_EQ(pendingFrames, 4);
   ASSERT_TRUE(StepUntil([&] { return s.mode->brickActions > 0; }, 5));
   EXPECT_EQ(s.mode->brickPoints[0].ToString(), CPoint(8, 4).ToString()) << "the block that raised the shape fires";
   EXPECT_EQ(s.mode->brickDecisions[0], M::THREE | M::ROW_GROUP);
@@ -466,6 +466,36 @@ TEST(MatchShapes, PriorityOrderAndDebugText) {
       {M::ONE | M::ROW_GROUP, "ONE_H"},
   };
   for (const auto& [type, text] : texts) EXPECT_EQ(DecisionToString(type), text);
+}
+
+}  // namespace
+
+namespace {
+
+// A resting pair sent falling again from where it stands (what a board
+// shake or a lift does) leaves its groups on the way and finds them again
+// when it lands: each landing passes its group once, so the group's count
+// of members still to land never goes below zero.
+TEST_F(MatchingTest, APairSentFallingAgainLeavesItsGroupsAndRegroupsOnLanding) {
+  CTestStage& s = PlainStage();
+  const auto bricks = Build({CPoint(8, 3), CPoint(8, 4)});
+  ASSERT_GT(s.StepUntilSettled(), 0);
+  ASSERT_NE(bricks[0]->RowGroup(), nullptr);
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& ref : bricks) {
+      platform::GameObject& object = ref->GetGameObject();
+      object.SetWorldPosition(object.WorldPosition() + glm::vec3(0.0f, 0.0f, s.logic->BlockHeight));
+      ref->changeToMove(MatchMovementDepth::DEPTH_1);
+      EXPECT_EQ(ref->RowGroup(), nullptr) << "a moving block belongs to no group";
+    }
+    ASSERT_GT(s.StepUntilSettled(), 0);
+    ASSERT_NE(bricks[0]->RowGroup(), nullptr);
+    EXPECT_EQ(bricks[0]->RowGroup(), bricks[1]->RowGroup());
+    EXPECT_EQ(bricks[0]->RowGroup()->Count(), 2);
+    EXPECT_EQ(bricks[0]->RowGroup()->PendingCount(), 0);
+  }
+  EXPECT_EQ(log.Count("pending count is"), 0);
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(PropTest, AnAnnouncedIdReusedAfterTheGeneratorWrappedIsLogged) {
   EXPECT_EQ(prop->HP(), 3);
   EXPECT_EQ(log.Count("wrapped within the memory"), 0) << "the same event, no wrap";
 
-  for (int i = 0; i < CDamageInfo::MAX_ID; ++i) MatchDMG::GEN().GenerateID();
+  for (int i = 0; i < 127; ++i) MatchDMG::GEN().GenerateID();
   const auto reused = Skill();
   ASSERT_EQ(reused->ID, announced->ID);
   BreakNeighbour(CPoint(3, 2), MatchBrokenType::HIT, reused);

@@ -70,7 +70,7 @@ TEST_F(SkillTest, ASkillSwappedWithABrickFiresAfterFiveFramesAndSharesTheSwapDam
     s.runtime.Step(1);
     ++pendingFrames;
   }
-  EXPECT_EQ(pendingFrames, MatchSkill::kSwapActionTicks);
+  EXPECT_EQ(pendingFrames, 5);
   s.runtime.Step(1);
   ASSERT_EQ(s.mode->skillActions.size(), 1u);
   EXPECT_EQ(s.mode->skillActions[0].dmgID, shared);
@@ -127,7 +127,7 @@ TEST_P(SkillMix, TwoSkillsMixIntoOneActionNamedBySmallerAndLargerType) {
   ASSERT_TRUE(StepUntil([&] { return !s.mode->skillActions.empty(); }));
   EXPECT_EQ(s.mode->skillActions.size(), 1u) << "the second skill is used up silently";
   EXPECT_EQ(s.mode->skillActions[0].mixHash, 65539u);
-  EXPECT_NEAR(s.mode->skillActions[0].time - mixedAt, MatchBlock::__BlockMixDelay, 2.0 / 60.0);
+  EXPECT_NEAR(s.mode->skillActions[0].time - mixedAt, 0.8f, 2.0 / 60.0);
   ASSERT_GT(s.StepUntilSettled(), 0);
   EXPECT_EQ(first.Get(), nullptr);
   EXPECT_EQ(second.Get(), nullptr);

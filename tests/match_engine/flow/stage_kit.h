@@ -75,7 +75,10 @@ class TestAnim final : public IMatchBlockAnimController {
   }
 
   std::vector<std::string> calls;
-  bool recording = true;
+  // Benchmarks that count a frame's allocations switch the recording off
+  // for the animations made after, so only the engine's own are counted.
+  static inline bool s_recordByDefault = true;
+  bool recording = s_recordByDefault;
 
  private:
   void record(const char* name) {

@@ -147,9 +147,9 @@ TEST_F(StageFlowTest, AHitBreaksABrickAndTheColumnAboveFallsAndRefills) {
     s.runtime.Step(1);
   }
   ASSERT_FALSE(speeds.empty());
-  EXPECT_NEAR(speeds.front(), MatchBlock::__BlockSpeed, 1e-4);
+  EXPECT_NEAR(speeds.front(), 6.0f, 1e-4);
   for (std::size_t i = 1; i < speeds.size(); ++i) {
-    EXPECT_NEAR(speeds[i] - speeds[i - 1], MatchBlock::__BlockAcceleration * 0.05f, 1e-4);
+    EXPECT_NEAR(speeds[i] - speeds[i - 1], 5.0f * 0.05f, 1e-4);
   }
 
   ASSERT_GT(s.StepUntilSettled(), 0);

@@ -64,7 +64,7 @@ TEST_F(SwapTest, ASwapIntoARowOfTwoIsReportedOnceFiresAfterTheWaitAndTheColumnRe
     s.runtime.Step(1);
     ++pendingFrames;
   }
-  EXPECT_EQ(pendingFrames, MatchBlock::_WAIT_FOR_DECISION_TICK);
+  EXPECT_EQ(pendingFrames, 4);
   ASSERT_TRUE(StepUntil([&] { return s.mode->brickActions > 0; }, 5));
   EXPECT_EQ(s.mode->brickPoints[0].ToString(), CPoint(8, 2).ToString());
   EXPECT_EQ(s.mode->brickDecisions[0], M::THREE | M::ROW_GROUP);

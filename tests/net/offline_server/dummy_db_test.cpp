@@ -254,6 +254,33 @@ TEST_F(DummyDBFile, AnUnreadableFileIsKeptAsideAndReportedBeforeANewDatabaseIsMa
   }
 }
 
+TEST_F(DummyDBFile, AnUnreadableFileIsReportedWithTheFileAndTheJsonPath) {
+  struct Case {
+    std::string bytes;
+    const char* why;
+  };
+  const std::vector<Case> cases{
+      {Json{{"ver_user", "66"}}.dump(), "/ver_user: expected an integer, found string"},
+      {Json{{"ver_user", 66}, {"userInfo", {{"Points", {7, -1}}}}}.dump(),
+       "/userInfo/Points/1: -1 is outside 0..4294967295"},
+      {Json{{"ver_user", 66}, {"userInfo", Json::array()}}.dump(), "/userInfo: expected an object, found array"},
+      {Json{{"ver_user", 66}, {"userInfo", {{"Nickname", 5}}}}.dump(),
+       "/userInfo/Nickname: expected a string, found number"},
+      {Json{{"ver_user", 4294967296}}.dump(), "/ver_user: 4294967296 is outside -2147483648..2147483647"},
+      {"{\"ver_user\": 66, \"userInfo\": ", "malformed JSON at byte 30"},
+  };
+  Boot();
+  for (const Case& c : cases) {
+    WriteBytes(DataFile("DummyDB"), c.bytes);
+    log.Clear();
+    server->Configuration();
+    EXPECT_TRUE(log.Contains("[Opal] CSaveGame`1.Load(): Failed to load data, resetting: " +
+                             DataFile("DummyDB").string() + ": " + c.why))
+        << c.bytes;
+    EXPECT_EQ(DB().userInfo.Point(PointKind::GOLD), 3000u) << c.bytes;
+  }
+}
+
 TEST_F(DummyDBFile, ALaterUnreadableFileNeverOverwritesAnEarlierBackup) {
   Boot();
   WriteBytes(DataFile("DummyDB"), "first");

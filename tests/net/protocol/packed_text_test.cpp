@@ -22,6 +22,14 @@ TEST(PackedText, SplitKeepsEmptyPartsAndGivesNothingForAnEmptyText) {
   EXPECT_EQ(Split("x@@y@z", "@@"), (std::vector<std::string_view>{"x", "y@z"}));
 }
 
+TEST(PackedText, SplitRefusesAnEmptySeparatorWithOneLine) {
+  for (const char* text : {"a_b", ""}) {
+    LogRecorder log;
+    EXPECT_TRUE(Split(text, "").empty()) << text;
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Pomelo] packed::Split(): Reject, an empty separator."})) << text;
+  }
+}
+
 TEST(PackedText, NumbersReadStrictly) {
   struct Case {
     const char* text;

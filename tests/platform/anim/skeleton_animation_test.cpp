@@ -85,11 +85,35 @@ TEST(SkeletonDataTest, ABadFileLoadsNothingAndNamesThePath) {
        "bad.json: /animations/0/events/0/time: outside the animation"},
       {R"({"animations": [{"name": "a", "duration": 1}, {"name": "a", "duration": 2}]})",
        "bad.json: /animations/1/name: \"a\" defined twice"},
+      {R"({"animations": [{"name": "a", "duration": "1"}]})",
+       "bad.json: /animations/0/duration: expected a number, found string"},
+      {R"({"animations": [{"name": 7, "duration": 1}]})", "bad.json: /animations/0/name: not a string"},
+      {R"({"defaultMix": 1e39, "animations": []})",
+       "bad.json: /defaultMix: 1e+39 is outside -3.4028234663852886e+38..3.4028234663852886e+38"},
+      {R"({"events": [{"name": "x", "int": 2147483648}], "animations": []})",
+       "bad.json: /events/0/int: 2147483648 is outside -2147483648..2147483647"},
+      {R"({"events": [{"name": "x", "int": 1.5}], "animations": []})",
+       "bad.json: /events/0/int: expected an integer, found number"},
   };
   for (const Case& c : cases) {
     LogRecorder log;
     EXPECT_EQ(SkeletonData::Read(nlohmann::json::parse(c.json), "bad.json"), nullptr) << c.json;
     EXPECT_EQ(SkeletonData::LastError(), c.error);
+    EXPECT_EQ(log.ErrorCount(), 1);
+  }
+}
+
+TEST(SkeletonDataTest, AMalformedOrTooDeepFileLoadsNothingAndNamesTheFile) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "skeleton_bad.json";
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"animations": [)", ": malformed JSON at byte 17"},
+      {std::string(600, '[') + std::string(600, ']'), ": nested deeper than 512 levels at byte 512"},
+  };
+  for (const auto& [text, error] : cases) {
+    std::ofstream(file) << text;
+    LogRecorder log;
+    EXPECT_EQ(SkeletonData::Load(file), nullptr);
+    EXPECT_EQ(SkeletonData::LastError(), file.string() + error);
     EXPECT_EQ(log.ErrorCount(), 1);
   }
 }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/listeners.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/type_name.h"
 
@@ -84,3 +86,28 @@ TEST(Random, RangesAreHalfOpenAndSeedsRepeat) {
   EXPECT_EQ(platform::Random::Range(5, 2), 5);
   EXPECT_EQ(platform::Random::SeedInUse(), 42u);
 }
+
+namespace {
+
+// A line is on only at or above the lowest level kept and with a sink to
+// take it; lines below the level reach no listener.
+TEST(Log, IsOnNeedsTheLevelAndASink) {
+  platform::Log::SetConsoleEnabled(false);
+  EXPECT_FALSE(platform::Log::IsOn(platform::LogLevel::Info)) << "no console, file or listener";
+  std::vector<std::string> lines;
+  const std::uint32_t id =
+      platform::Log::AddListener([&lines](platform::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  EXPECT_TRUE(platform::Log::IsOn(platform::LogLevel::Info));
+  platform::Log::SetLevel(platform::LogLevel::Warning);
+  EXPECT_FALSE(platform::Log::IsOn(platform::LogLevel::Info));
+  EXPECT_TRUE(platform::Log::IsOn(platform::LogLevel::Error));
+  platform::Log::Info("dropped");
+  platform::Log::Warning("kept");
+  platform::Log::SetLevel(platform::LogLevel::Info);
+  platform::Log::Info("kept too");
+  platform::Log::RemoveListener(id);
+  platform::Log::SetConsoleEnabled(true);
+  EXPECT_EQ(lines, (std::vector<std::string>{"kept", "kept too"}));
+}
+
+}  // namespace

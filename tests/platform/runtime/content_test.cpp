@@ -141,8 +141,66 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_field", R"({"objects": [{"name": "A", "components": [
                   {"type": "Authored", "fields": {"m_nope": 1}}]}]})",
                 "no field \"m_nope\" in Authored"},
-        BadCase{"not_objects", R"({"things": []})", "/objects: expected an array"}),
+        BadCase{"not_objects", R"({"things": []})", "/objects: expected an array"},
+        BadCase{"layer_too_big", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+                "/objects/0/layer: 4294967296 is outside -2147483648..2147483647"},
+        BadCase{"float_too_big", R"({"objects": [{"name": "A", "components": [
+                  {"type": "Authored", "fields": {"m_speed": 1e39}}]}]})",
+                "/objects/0/components/0/fields/m_speed: 1e+39 is outside"},
+        BadCase{"position_text", R"({"objects": [{"name": "A", "transform": {"position": [0, "1", 0]}}]})",
+                "/objects/0/transform/position: expected 3 numbers"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// `levels` objects, each the only child of the one before.
+std::string NestedTree(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += std::string(i == 0 ? "" : R"(, "children": [)") + R"({"name": "N")";
+  for (int i = 0; i < levels; ++i) text += i == levels - 1 ? "}]" : "}]";
+  return text + "}";
+}
+
+std::string ChildrenPath(int levels) {
+  std::string path = "/objects/0";
+  for (int i = 1; i < levels; ++i) path += "/children/0";
+  return path;
+}
+
+TEST_F(ContentFiles, ATreeOfAHundredLevelsLoadsADeeperOneIsRefusedWithItsPath) {
+  const fs::path ok = Write("deep_ok.json", NestedTree(100));
+  const auto loaded = platform::LoadObjectTree(world, ok, world.ActiveScene());
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  const std::size_t before = world.ObjectCount();
+  const fs::path bad = Write("deep_bad.json", NestedTree(101));
+  const auto refused = platform::LoadObjectTree(world, bad, world.ActiveScene());
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error, bad.string() + ": " + ChildrenPath(101) + ": nested deeper than 100 objects");
+  EXPECT_EQ(world.ObjectCount(), before);
+}
+
+TEST_F(ContentFiles, ATreeOfThreeThousandLevelsIsRefusedBeforeParsing) {
+  const fs::path bad = Write("deep_3000.json", NestedTree(3000));
+  const std::size_t before = world.ObjectCount();
+  const auto refused = platform::LoadObjectTree(world, bad, world.ActiveScene());
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error, bad.string() + ": nested deeper than 512 levels at byte 6898");
+  EXPECT_EQ(world.ObjectCount(), before);
+  // The same tree handed over already parsed meets the reader's own limit.
+  nlohmann::json doc = nlohmann::json::parse(NestedTree(3000));
+  const auto direct = platform::LoadObjectTree(world, doc, "deep.json", world.ActiveScene());
+  EXPECT_EQ(direct.error, "deep.json: " + ChildrenPath(101) + ": nested deeper than 100 objects");
+  EXPECT_EQ(world.ObjectCount(), before);
+}
+
+TEST_F(ContentFiles, ACatalogueMemberOfTheWrongTypeIsOneLineNotTheEndOfTheProcess) {
+  const fs::path file = Write("catalog.json", R"({"entries":[{"address":"a","file":"a","size":"1"}]})");
+  log.Clear();
+  platform::RuntimeOptions options;
+  options.contentDir = m_dir;
+  platform::Runtime other(options);
+  EXPECT_TRUE(other.Catalog().Entries().empty());
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"[Platform] Content: " + file.string() +
+                                                  ": /entries/0/size: expected an integer, found string"});
+}
 
 TEST_F(ContentFiles, ABadSceneLoadsNothingLogsOneLineAndTheRunGoesOn) {
   Write("catalog.json", R"({"firstScene": "Assets/Good", "entries": [

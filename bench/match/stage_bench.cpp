@@ -1,0 +1,134 @@
+// The game's own stage (Stage_0001 from the shipped content).
+//
+// BM_StageCascadeFrame: one frame while all 81 blocks fall (each lifted one
+// cell and restarted), with allocations per frame and objects made after
+// warm-up by the brick pools and goal-projectile pools.
+// BM_StageAutoplayTurns: whole stages played by autoplay; turns per second.
+// BM_StageSetup: from the scene's first registration to `IsReady`.
+// BM_StageSoak200: the long soak, 200 seeded stages to their decision.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "allocation_counter.h"
+#include "match_engine/flow/block/block_movement.h"
+#include "platform/core/log.h"
+#include "tests/match/logic/pomelo_autoplay.h"
+
+namespace {
+
+struct QuietLog {
+  QuietLog() { platform::Log::SetConsoleEnabled(false); }
+};
+
+bool AllResting() {
+  for (const auto& ref : __LOGIC_::BlockGroup()) {
+    if (!ref || ref->CurrentState() != MatchBlock::BlockState::STOP || ref->IsMoving()) return false;
+  }
+  return true;
+}
+
+void LiftAll(const pomelo_stage::CPomeloStage& stage) {
+  for (const auto& ref : __LOGIC_::BlockGroup()) {
+    MatchBlock* block = ref.Get();
+    if (block == nullptr) continue;
+    platform::GameObject& object = block->GetGameObject();
+    object.SetWorldPosition(object.WorldPosition() + glm::vec3(0.0f, 0.0f, stage.logic->BlockHeight));
+    block->changeToMove(MatchMovementDepth::DEPTH_1);
+  }
+}
+
+int PooledObjects() {
+  int made = 0;
+  for (int type = 0; type < kBrickTypeCount; ++type) {
+    if (CPomeloBrickGoalProjectilePool* pool = PomeloUnitRes::Brick().GoalPool(type)) made += pool->Built();
+  }
+  return made;
+}
+
+void BM_StageCascadeFrame(benchmark::State& state) {
+  QuietLog quiet;
+  pomelo_stage::CPomeloStage stage;
+  if (!stage.Open() || stage.StepUntilPlaying() < 0 || stage.StepUntilSettled() < 0) {
+    state.SkipWithError("the stage did not start");
+    return;
+  }
+  for (int warm = 0; warm < 3; ++warm) {
+    LiftAll(stage);
+    for (int i = 0; i < 240 && !AllResting(); ++i) stage.runtime.Step(1);
+  }
+  const int madeBefore = PooledObjects();
+  const std::uint64_t before = bench::AllocationCount();
+  int frame = 8;
+  for (auto _ : state) {
+    if (frame == 8) {
+      state.PauseTiming();
+      for (int i = 0; i < 240 && !AllResting(); ++i) stage.runtime.Step(1);
+      LiftAll(stage);
+      frame = 0;
+      state.ResumeTiming();
+    }
+    stage.runtime.Step(1);
+    ++frame;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["objects_made_after_warmup"] = PooledObjects() - madeBefore;
+  state.counters["blocks"] = __LOGIC_::BlockGroup().Count();
+}
+BENCHMARK(BM_StageCascadeFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StageAutoplayTurns(benchmark::State& state) {
+  QuietLog quiet;
+  std::uint64_t seed = 1;
+  long turns = 0;
+  for (auto _ : state) {
+    pomelo_autoplay::Autoplay play(seed++);
+    const pomelo_autoplay::Result result = play.Run();
+    if (!result.failure.empty()) {
+      state.SkipWithError(result.failure.c_str());
+      return;
+    }
+    turns += result.turnsPlayed;
+  }
+  state.counters["turns_per_second"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StageAutoplayTurns)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StageSetup(benchmark::State& state) {
+  QuietLog quiet;
+  for (auto _ : state) {
+    pomelo_stage::CPomeloStage stage;
+    if (!stage.LoadConfig()) {
+      state.SkipWithError("no config");
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    stage.LoadScene();
+    int frames = 0;
+    while (!PomeloUnitRes::IsReady() && frames++ < 600) stage.runtime.Step(1);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.counters["frames_to_ready"] = frames;
+  }
+}
+BENCHMARK(BM_StageSetup)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_StageSoak200(benchmark::State& state) {
+  QuietLog quiet;
+  for (auto _ : state) {
+    int decided = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+      pomelo_autoplay::Autoplay play(seed * 7919);
+      const pomelo_autoplay::Result result = play.Run();
+      if (!result.failure.empty()) {
+        state.SkipWithError(("seed " + std::to_string(seed) + ": " + result.failure).c_str());
+        return;
+      }
+      decided += result.decided ? 1 : 0;
+    }
+    state.counters["decided"] = decided;
+  }
+}
+BENCHMARK(BM_StageSoak200)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of BUILD_DIR for SECONDS each over its seed corpus:
+# shipped files from content/ and the small seeds under fuzz/seeds/. Each
+# target grows its own corpus in BUILD_DIR/corpus/<name>; a crash leaves its
+# input in BUILD_DIR/crashes/ and fails the run.
+#   fuzz/run_fuzzers.sh BUILD_DIR SECONDS [NAME...]
+set -uo pipefail
+
+build=$1
+seconds=$2
+shift 2
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# name: seed files and folders, relative to the repo root.
+declare -A seeds=(
+  [catalog]="content/catalog.json fuzz/seeds/catalog"
+  [object_tree]="content/scenes content/ui content/localization/game_config.json"
+  [stage_board]="content/boards"
+  [content_table]="content/tables/preload content/tables/remote"
+  [localization]="content/localization/game_english.json content/localization/game_japanese.json
+                  content/localization/sys_english.json content/localization/sys_japanese.json content/tables/text"
+  [skeleton]="content/match/anim"
+  [shell_saves]="fuzz/seeds/shell_saves"
+  [replies]="fuzz/seeds/replies"
+  [packed_text]="fuzz/seeds/packed_text"
+  [offline_db]="fuzz/seeds/offline_db"
+)
+
+names=("$@")
+[ ${#names[@]} -eq 0 ] && names=(catalog object_tree stage_board content_table localization skeleton shell_saves
+                                 replies packed_text offline_db)
+
+failed=()
+mkdir -p "$build/crashes"
+for name in "${names[@]}"; do
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  for seed in ${seeds[$name]}; do
+    if [ -d "$root/$seed" ]; then
+      find "$root/$seed" -type f -name '*' ! -name 'README.md' -exec cp -n {} "$corpus/" \;
+    else
+      cp -n "$root/$seed" "$corpus/"
+    fi
+  done
+  echo "== fuzz_$name for ${seconds}s ($(ls "$corpus" | wc -l) inputs in the corpus)"
+  if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/crashes/$name-" "$corpus" 2>"$build/fuzz_$name.log"; then
+    failed+=("$name")
+    tail -n 40 "$build/fuzz_$name.log"
+  else
+    grep -E "^stat::number_of_executed_units|^Done" "$build/fuzz_$name.log" | tail -n 2
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzing found faults in: ${failed[*]} (inputs in $build/crashes/)"
+  exit 1
+fi
+echo "fuzzing found nothing"

@@ -1,0 +1,62 @@
+#include "match/logic/goal_projectile.h"
+
+#include "framework/app/media/opal_sound_manager.h"
+#include "match/logic/match_game.h"
+#include "match_engine/flow/features/unit_anim.h"
+#include "platform/object/world.h"
+
+void PomeloGoalProjectile::onFXSound(int soundID) {
+  MatchUnitFXResBase* res = m_res.Get();
+  if (res == nullptr) return;
+  platform::AudioClip* clip = res->GetAudioClip(soundID);
+  if (clip == nullptr || !OpalSoundManagerCore::IsExist()) return;
+  OpalSoundManagerCore::DInst()->PlayAudioBySFX(clip);
+}
+
+void PomeloGoalProjectile::onFX(int fxID) {
+  MatchUnitFXResBase* res = m_res.Get();
+  if (res == nullptr) return;
+  MatchFXControlBase* fx = res->GetParticle(fxID);
+  if (fx == nullptr) return;
+  fx->GetGameObject().SetWorldPosition(GetGameObject().WorldPosition());
+  fx->GetGameObject().SetActive(true);
+  fx->Play();
+}
+
+void PomeloBrickGoalProjectile::vanish() {
+  if (m_pool != nullptr) {
+    m_pool->Release(this);
+    return;
+  }
+  MatchGoalProjectile::vanish();
+}
+
+PomeloBrickGoalProjectile* PomeloBrickGoalProjectile::Make(int brickType, IMatchAnimController* ctrl,
+                                                           CPomeloBrickGoalProjectilePool* pool) {
+  platform::World& world = *platform::World::Current();
+  platform::GameObject* object = nullptr;
+  if (auto* anim = dynamic_cast<MatchAnimControllerCore*>(ctrl)) object = anim->CloneSkelAnim();
+  if (object == nullptr) object = &world.CreateInactiveObject("BrickGoalProjectile" + std::to_string(brickType));
+  auto& projectile = world.AddComponent<PomeloBrickGoalProjectile>(*object);
+  projectile.Init(MatchGoalKind::BRICK, brickType, MatchGame::GoalProjectilePathCurve,
+                  MatchGame::GoalProjectileSpeedCurve);
+  object->GetTransform().localRotation = glm::quat(glm::vec3(1.5707963267948966f, 0.0f, 0.0f));
+  projectile.SetPool(pool);
+  return &projectile;
+}
+
+CPomeloBrickGoalProjectilePool::CPomeloBrickGoalProjectilePool(int goalType, platform::GameObject* owner,
+                                                               IMatchAnimController* ctrl)
+    : m_goalType(goalType), m_ctrl(ctrl) {
+  SetOwner(owner);
+}
+
+void CPomeloBrickGoalProjectilePool::Release(PomeloBrickGoalProjectile* projectile) {
+  if (projectile != nullptr) projectile->Reset();
+  CBuildObjectPool<PomeloBrickGoalProjectile>::Release(projectile);
+}
+
+PomeloBrickGoalProjectile* CPomeloBrickGoalProjectilePool::build() {
+  ++m_built;
+  return PomeloBrickGoalProjectile::Make(m_goalType, m_ctrl, this);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The content asset of a board theme: the template references of every
+// unit the stage builds from, the marks of the swap input and the combo
+// popups. Authored as a template whose root carries this component; the
+// match scene loader hands the loaded component to `MatchGame::SetConfig`.
+// Its static set-up sizes the engine's per-block extension slots and the
+// goal table for the game's unit catalogue.
+#include <vector>
+
+#include "platform/content/asset_reference.h"
+#include "platform/object/object.h"
+#include "platform/object/ref.h"
+#include "platform/object/reflection.h"
+
+enum class PomeloFXResIDs : int { PATH_NOTI = 0, MIRROR_BALL_READY = 1 };
+
+// Member counts of the game's unit catalogue.
+struct CMatchCatalogue {
+  static constexpr int kExtension = 4;
+  static constexpr int kBrick = 7;
+  static constexpr int kSkill = 16;
+  static constexpr int kTile = 8;
+  static constexpr int kProp = 12;
+  static constexpr int kSingle = 6;
+  static constexpr int kTower = 2;
+  static constexpr int kHole = 3;
+  static constexpr int kPoint = 2;
+  static constexpr int kFusion = 11;
+  static constexpr int kFX = 2;
+  static constexpr int kAirplaneProjectile = 8;
+};
+
+class MatchConfig : public platform::Component {
+ public:
+  platform::Ref<platform::GameObject> SelectedMark;
+  platform::Ref<platform::GameObject> AssistSkillInvalidMark;
+  platform::Ref<platform::GameObject> HintMark;
+  std::vector<platform::AssetReference> BrickType;
+  std::vector<platform::AssetReference> SkillType;
+  std::vector<platform::AssetReference> BlockExtension;
+  std::vector<platform::AssetReference> SingleType;
+  std::vector<platform::AssetReference> TileType;
+  std::vector<platform::AssetReference> PropType;
+  std::vector<platform::AssetReference> TowerType;
+  std::vector<platform::AssetReference> HoleType;
+  std::vector<platform::AssetReference> PointType;
+  std::vector<platform::AssetReference> FusionType;
+  std::vector<platform::AssetReference> FXRes;
+  std::vector<platform::AssetReference> Barrier;
+  std::vector<platform::AssetReference> AirplaneProjectiles;
+  platform::Ref<platform::GameObject> MatchingComboEffectUI;
+  std::vector<platform::Ref<platform::GameObject>> BreakComboEffectUI;
+
+  FIELDS(SelectedMark, AssistSkillInvalidMark, HintMark, BrickType, SkillType, BlockExtension, SingleType, TileType,
+         PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI, BreakComboEffectUI)
+
+  // The reference of a slot, or none when the asset holds none there.
+  static platform::AssetReference* At(std::vector<platform::AssetReference>& table, int index);
+
+  // Extension slots and goal table sized for the game's catalogue; run by
+  // the stage controller before the board starts.
+  static void __StaticInit();
+};

@@ -1,0 +1,40 @@
+#include "match/logic/match_game.h"
+
+#include "match/logic/match_config.h"
+#include "platform/object/ref.h"
+
+namespace {
+platform::Ref<MatchConfig>& ConfigRef() {
+  static platform::Ref<MatchConfig> s_config;
+  return s_config;
+}
+}  // namespace
+
+MatchConfig* MatchGame::CFG() { return ConfigRef().Get(); }
+
+void MatchGame::SetConfig(MatchConfig* config) { ConfigRef() = config; }
+
+void MatchGame::__BeginStage() {
+  PlayData = std::make_shared<CMatchPlayData>();
+  IsClear = false;
+}
+
+void MatchGame::__Reset() {
+  PlayData.reset();
+  m_curViewType = MatchViewType::BASIC;
+  m_boosterPassiveBits = 0;
+  m_stageData.reset();
+  m_npcKind = 28;
+  IsClear = false;
+  LeftBGImg.clear();
+  RightBGImg.clear();
+  ConfigRef() = nullptr;
+  GoalProjectileLapTime = 0.5f;
+  GoalProjectileGapSec = 0.1f;
+  MatchingComboResetDelay = 0.5f;
+  BreakComboResetDelay = 0.5f;
+  BreakComboList = {};
+  TouchSensitivity = 6.0f;
+  TouchOffsetAngle = 90.0f;
+  MaxComboGauge = 100;
+}

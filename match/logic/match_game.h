@@ -1,0 +1,157 @@
+#pragma once
+// The record of the stage about to run or running (which stage, which view
+// set, the content asset, the statistics of the play) and the tuning values
+// that modes, views, units and projectiles read. It lives for the whole
+// run as process-wide state: the ready popups and the match scene loader
+// fill it before the stage scene exists. `__Reset` puts everything back to
+// the defaults (a new run, a test's fixture).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/shell/match_stage_contract.h"
+#include "game/shell/user_enums.h"
+#include "platform/routine/routine.h"
+#include "platform/anim/animation_curve.h"
+#include "platform/object/ref.h"
+#include "platform/object/reflection.h"
+
+class MatchConfig;
+class MatchBreakCombo_UICtrl;
+
+enum class MatchBreakComboType : std::int32_t { NICE = 0, GOOD = 1, PERFECT = 2, FANTASTIC = 3 };
+constexpr int kBreakComboCount = 4;
+
+// Statistics of one play, sent with the stage result.
+struct CMatchPlayData {
+  int RemainLimit = 0;
+  int m_score = 0;
+  int ActivatedAssistCount = 0;
+  std::uint32_t m_gainGoldPoint = 0;
+  std::uint32_t m_gainStoryPoint = 0;
+  std::uint32_t AddedAssistGold = 0;
+  std::uint32_t m_consumedMagicSpheres = 0;
+  std::map<int, int> m_consumeBooster;
+  int m_madeSkillAirplane = 0;
+  int m_madeSkillBomb = 0;
+  int m_madeSkillMissile = 0;
+  int m_madeSkillMirrorBall = 0;
+  int m_madeSkillFusion = 0;
+  int m_brokenBrickPink = 0;
+  int m_brokenBrickOrange = 0;
+  int m_brokenBrickBlue = 0;
+  int m_brokenBrickRed = 0;
+  int m_brokenBrickPurple = 0;
+  int m_brokenSkillAirplane = 0;
+  int m_brokenSkillMissile = 0;
+  int m_brokenSkillPomelo = 0;
+  int m_brokenSkillTirsa = 0;
+  int m_brokenSkillBelva = 0;
+  int m_brokenSkillQuiba = 0;
+  int m_brokenSkillKesti = 0;
+  int m_brokenFusionMissile_Missile = 0;
+  int m_brokenFusionBomb_Missile = 0;
+  int m_brokenFusionAirplane_Airplane = 0;
+  int m_brokenFusionMissile_Airplane = 0;
+  int m_brokenFusionBomb_Airplane = 0;
+};
+
+// One of the four break-combo thresholds.
+struct CMatchBreakComboInfo {
+  int Target = 0;
+  int AddFactoryGauge = 0;
+  platform::Ref<MatchBreakCombo_UICtrl> ComboUI;  // the banner, filled at set-up
+
+  FIELDS(Target, AddFactoryGauge)
+};
+
+// The lap per item of a counted presentation: the low lap up to the low
+// count, the high lap from the high count on, the middle lap between.
+inline float LapOfCount(int count, int lowCount, float lowLap, float midLap, int highCount, float highLap) {
+  if (count <= lowCount) return lowLap;
+  if (count >= highCount) return highLap;
+  return midLap;
+}
+
+// A routine handle that names a routine still running.
+inline bool IsRunning(const platform::RoutineHandle& handle) { return !handle.IsNull() && !handle.IsDone(); }
+
+class MatchGame {
+ public:
+  // ---- the running stage's record ------------------------------------------------------
+  static inline std::shared_ptr<CMatchPlayData> PlayData;
+  static inline MatchViewType m_curViewType = MatchViewType::BASIC;
+  static inline std::uint32_t m_boosterPassiveBits = 0;
+  static inline CMatchStageDataPtr m_stageData;
+  static inline int m_npcKind = 28;
+  static inline bool IsClear = false;
+  static inline std::string LeftBGImg;
+  static inline std::string RightBGImg;
+
+  static MatchViewType ViewType() { return m_curViewType; }
+  static const CMatchStageDataPtr& StageData() { return m_stageData; }
+  static MatchConfig* CFG();
+  static bool IsAvaiableAssist() { return m_curViewType != MatchViewType::FAVOR_MISSION; }
+  static void SetViewType(MatchViewType type) { m_curViewType = type; }
+  static void SetConfig(MatchConfig* config);
+  static void SetupStage(CMatchStageDataPtr data) { m_stageData = std::move(data); }
+  static void SetBoosterPassive(std::uint32_t bits) { m_boosterPassiveBits = bits; }
+
+  // ---- tuning values (seconds unless said) --------------------------------------------
+  static inline int RetryAddTurn = 5;
+  static inline float StageRewardReadyDelay = 0.2f;
+  static inline float StageRewardEndDelay = 0.3f;
+  static inline float StageRewardLapTime = 0.2f;
+  static inline int StageRewardLowCount = 5;
+  static inline float StageRewardLowLapTime = 0.3f;
+  static inline int StageRewardHighCount = 15;
+  static inline float StageRewardHighLapTime = 0.1f;
+  static inline float MirrorballLapTime = 0.2f;
+  static inline int MirrorballLowCount = 5;
+  static inline float MirrorballLowLapTime = 0.3f;
+  static inline int MirrorballHighCount = 15;
+  static inline float MirrorballHighLapTime = 0.1f;
+  static inline float AssistLapTime = 0.2f;
+  static inline int AssistLowCount = 5;
+  static inline float AssistLowLapTime = 0.3f;
+  static inline int AssistHighCount = 15;
+  static inline float AssistHighLapTime = 0.1f;
+  static inline float PropRewardReadyDelay = 0.2f;
+  static inline float PropRewardLapTime = 1.0f;
+  static inline float PropRewardEndDelay = 0.3f;
+  static inline float AshProjectileReadyDelay = 0.2f;
+  static inline float AshProjectileLapTime = 1.0f;
+  static inline float GoalProjectileLapTime = 0.5f;
+  static inline float GoalProjectileGapSec = 0.1f;
+  static inline platform::AnimationCurve GoalProjectilePathCurve;
+  static inline platform::AnimationCurve GoalProjectileSpeedCurve;
+  static inline platform::AnimationCurve BrickGoalProjectileSpeedCurve;
+  static inline int MaxComboGauge = 100;
+  static inline float MatchingComboResetDelay = 0.5f;
+  static inline float BreakComboResetDelay = 0.5f;
+  static inline std::array<CMatchBreakComboInfo, kBreakComboCount> BreakComboList{};
+  static inline float TouchSensitivity = 6.0f;
+  static inline float TouchOffsetAngle = 90.0f;
+
+  static float StageRewardLap(int count) {
+    return LapOfCount(count, StageRewardLowCount, StageRewardLowLapTime, StageRewardLapTime, StageRewardHighCount,
+                      StageRewardHighLapTime);
+  }
+  static float MirrorballLap(int count) {
+    return LapOfCount(count, MirrorballLowCount, MirrorballLowLapTime, MirrorballLapTime, MirrorballHighCount,
+                      MirrorballHighLapTime);
+  }
+  static float AssistLap(int count) {
+    return LapOfCount(count, AssistLowCount, AssistLowLapTime, AssistLapTime, AssistHighCount, AssistHighLapTime);
+  }
+
+  // The per-stage fields back to a fresh stage: a new play record, not
+  // cleared.
+  static void __BeginStage();
+  static void __Reset();
+
+ private:
+  static MatchConfig*& config();
+};

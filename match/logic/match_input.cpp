@@ -1,0 +1,314 @@
+#include "match/logic/match_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match/logic/match_game.h"
+#include "match_engine/board/barrier_helpers.h"
+#include "match_engine/board/grid.h"
+#include "match_engine/board/match_directions.h"
+#include "match_engine/flow/block/match_block.h"
+#include "match_engine/flow/block/match_skill.h"
+#include "match_engine/flow/stage/engine_state.h"
+#include "match_engine/flow/stage/logic_core.h"
+#include "match_engine/flow/stage/match_mode.h"
+#include "match_engine/flow/turns/match_camera.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/routine/scheduler.h"
+
+glm::vec3 CMatchScreenSpace::ScreenToWorld(const glm::vec2& screen) {
+  return {screen.x / PixelsPerUnit + Origin.x, 0.0f, screen.y / PixelsPerUnit + Origin.y};
+}
+
+glm::vec2 CMatchScreenSpace::WorldToScreen(const glm::vec3& world) {
+  return {(world.x - Origin.x) * PixelsPerUnit, (world.z - Origin.y) * PixelsPerUnit};
+}
+
+float SwipeAngle(const glm::vec2& delta) {
+  const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+  if (length < 0.00001f) return 0.0f;
+  const float dot = delta.y / length;
+  return std::acos(std::clamp(dot, -1.0f, 1.0f)) * 57.29578f;
+}
+
+MatchMilepost SwipeDirection(float angle, float deltaX, float up, float left, float right, float down) {
+  if (angle <= up) return MatchMilepost::UP;
+  if (angle >= left && angle <= right) return deltaX <= 0.0f ? MatchMilepost::LEFT : MatchMilepost::RIGHT;
+  if (angle >= down) return MatchMilepost::DOWN;
+  return MatchMilepost::END;
+}
+
+namespace {
+bool touchStartsGesture(const platform::Touch& touch) {
+  if (touch.phase != platform::TouchPhase::Began) return false;
+  return !MatchInput::IsOverInterface || !MatchInput::IsOverInterface(touch.position);
+}
+
+bool onBoard(const MatchBlock* block) { return block != nullptr && block->Grid() != nullptr; }
+
+IMatchMode* mode() { return __LOGIC_::Mode(); }
+
+MatchLogicCore* logic() { return MatchLogicCore::IsExist() ? MatchLogicCore::Inst() : nullptr; }
+}  // namespace
+
+// ---- swap logic -------------------------------------------------------------------------------
+
+MatchInputSwapLogic::MatchInputSwapLogic(MatchInput& owner, float sqrDetectLength, float up, float left, float right,
+                                         float down, bool enablePendingSwap)
+    : m_owner(owner), m_sqrDetectLength(sqrDetectLength), m_up(up), m_left(left), m_Right(right), m_down(down),
+      m_enablePendingSwap(enablePendingSwap) {}
+
+CPoint MatchInputSwapLogic::cellOf(const glm::vec2& screen) const {
+  MatchLogicCore* core = logic();
+  return core != nullptr ? core->WorldToPoint(CMatchScreenSpace::ScreenToWorld(screen)) : CPoint::Invalid;
+}
+
+MatchBlock* MatchInputSwapLogic::blockAt(const CPoint& cell) const {
+  IMatchBoard* board = __LOGIC_::Board();
+  CGrid* grid = board != nullptr && cell.IsValid() ? board->Area(cell) : nullptr;
+  return grid != nullptr ? grid->Block<MatchBlock>() : nullptr;
+}
+
+void MatchInputSwapLogic::OnPause() {
+  m_currentdBlock = nullptr;
+  m_isBegin = false;
+}
+
+void MatchInputSwapLogic::OnRun() {
+  if (__LOGIC_::LockUserInput.IsON()) {
+    if (platform::Input::TouchCount() == 1 && touchStartsGesture(platform::Input::GetTouch(0))) {
+      if (MatchCameraCore::IsExist()) MatchCameraCore::Inst()->DoShake(0);
+    }
+    unmark();
+    return;
+  }
+  if (m_enablePendingSwap && m_owner.IsPendingSwap()) return;
+  if (MatchBlock* selected = m_selectedBlock.Get(); selected != nullptr && (!onBoard(selected) || !selected->IsAvailableSwap())) {
+    unmark();
+  }
+  if (platform::Input::TouchCount() != 1) {
+    if (m_isBegin) {
+      m_currentdBlock = nullptr;
+      m_isBegin = false;
+    }
+    return;
+  }
+  const platform::Touch touch = platform::Input::GetTouch(0);
+  if (touchStartsGesture(touch)) {
+    m_owner.OnUserInput();
+    m_isBegin = true;
+    begin(touch.position);
+  } else if ((touch.phase == platform::TouchPhase::Ended || touch.phase == platform::TouchPhase::Canceled) && m_isBegin) {
+    m_isBegin = false;
+    end();
+    return;
+  }
+  if (MatchBlock* current = m_currentdBlock.Get()) {
+    if (onBoard(current) && current->IsAvailableSwap()) {
+      moved(*current, touch.position);
+    } else {
+      m_currentdBlock = nullptr;
+    }
+  }
+}
+
+void MatchInputSwapLogic::begin(const glm::vec2& position) {
+  m_currentdBlock = nullptr;
+  m_beginPos = {position.x, position.y, 0.0f};
+  m_currentdBlock = blockAt(cellOf(position));
+}
+
+void MatchInputSwapLogic::end() {
+  const CPoint cell = cellOf({m_beginPos.x, m_beginPos.y});
+  if (MatchBlock* selected = m_selectedBlock.Get()) {
+    selectSecond(cell, *selected);
+  } else {
+    selectFirst();
+  }
+  m_currentdBlock = nullptr;
+}
+
+void MatchInputSwapLogic::unmark() { m_selectedBlock = nullptr; }
+
+void MatchInputSwapLogic::selectFirst() {
+  MatchBlock* current = m_currentdBlock.Get();
+  if (current != nullptr && current->IsAvailableSwap()) {
+    current->SetFocus();
+    m_selectedBlock = current;
+    return;
+  }
+  unmark();
+}
+
+void MatchInputSwapLogic::selectSecond(const CPoint& cell, MatchBlock& selected) {
+  MatchBlock* b = blockAt(cell);
+  if (!selected.IsAvailableSwap() || (b != nullptr && !b->IsAvailableSwap())) {
+    unmark();
+    return;
+  }
+  if (b == &selected) {
+    if (m_boosterKind == kPointKindCount && selected.UnitKind() == MatchUnitKind::SKILL && selected.IsValidInputDoubleClick()) {
+      if (IMatchMode* m = mode()) m->OnDoubleClickedSkill(&selected);
+    }
+    return;
+  }
+  const CPoint s = selected.Point();
+  const int dr = cell.m_row - s.m_row;
+  const int dc = cell.m_col - s.m_col;
+  const bool neighbour = (dr == 0 || dc == 0) && std::abs(dr) <= 1 && std::abs(dc) <= 1;
+  if (!neighbour) {
+    if (b != nullptr) {
+      b->SetFocus();
+      m_selectedBlock = b;
+    } else {
+      unmark();
+    }
+    return;
+  }
+  const MatchMilepost d = dr == 0 ? (cell.m_col <= s.m_col ? MatchMilepost::LEFT : MatchMilepost::RIGHT)
+                                  : (cell.m_row <= s.m_row ? MatchMilepost::UP : MatchMilepost::DOWN);
+  CGrid* from = selected.Grid();
+  if (from == nullptr || !CBarrierHelper::OUT(from->FullBarrierFlags(), d) || !selected.IsVaildInputForMilepost(d)) {
+    if (IMatchBlockAnimController* anim = selected.BlockAnimCTRL()) anim->PlayRejectMoving();
+    unmark();
+    return;
+  }
+  if (b == nullptr) {
+    IMatchBoard* board = __LOGIC_::Board();
+    CGrid* target = board != nullptr ? board->Area(cell) : nullptr;
+    MatchLogicCore* core = logic();
+    if (target == nullptr || !target->IsSwapable() || core == nullptr) {
+      unmark();
+      return;
+    }
+    b = core->CreateDummyBlock(cell);
+  }
+  if (m_enablePendingSwap) m_owner.StartPendingSwap(selected);
+  request(&selected, b);
+  unmark();
+}
+
+void MatchInputSwapLogic::moved(MatchBlock& k, const glm::vec2& position) {
+  const glm::vec2 delta{position.x - m_beginPos.x, position.y - m_beginPos.y};
+  if (delta.x * delta.x + delta.y * delta.y < m_sqrDetectLength) return;
+  const MatchMilepost d = SwipeDirection(SwipeAngle(delta), delta.x, m_up, m_left, m_Right, m_down);
+  if (d == MatchMilepost::END) return;
+  const CPoint t = MatchPointHelper::Navigate(k.Point(), d);
+  IMatchBoard* board = __LOGIC_::Board();
+  CGrid* target = board != nullptr ? board->Area(t) : nullptr;
+  CGrid* from = k.Grid();
+  auto reject = [&] {
+    if (IMatchBlockAnimController* anim = k.BlockAnimCTRL()) anim->PlayRejectMoving();
+    m_currentdBlock = nullptr;
+    unmark();
+  };
+  if (target == nullptr || !target->IsSwapable() || !k.IsVaildInputForMilepost(d) || from == nullptr ||
+      !CBarrierHelper::OUT(from->FullBarrierFlags(), d)) {
+    reject();
+    return;
+  }
+  MatchBlock* b = target->Block<MatchBlock>();
+  if (b == nullptr) {
+    MatchLogicCore* core = logic();
+    b = core != nullptr ? core->CreateDummyBlock(t) : nullptr;
+  }
+  if (b == nullptr || !b->IsAvailableSwap()) {
+    reject();
+    return;
+  }
+  if (m_enablePendingSwap) m_owner.StartPendingSwap(k);
+  request(&k, b);
+  m_currentdBlock = nullptr;
+  unmark();
+}
+
+void MatchInputSwapLogic::request(MatchBlock* first, MatchBlock* second) {
+  IMatchMode* m = mode();
+  if (m == nullptr) return;
+  if (m_boosterKind == kPointKindCount) {
+    m->SwapTo(first, second);
+    return;
+  }
+  m->OnBoosterAction(CMatchBoosterSwapActionInfo(m_boosterKind, first, second));
+}
+
+// ---- item-action logic ------------------------------------------------------------------------
+
+void MatchInputItemActionLogic::OnRun() {
+  if (__LOGIC_::LockUserInput.IsON() || platform::Input::TouchCount() != 1) return;
+  const platform::Touch touch = platform::Input::GetTouch(0);
+  if (!touchStartsGesture(touch)) return;
+  m_owner.OnUserInput();
+  MatchLogicCore* core = logic();
+  if (core == nullptr) return;
+  const CPoint cell = core->WorldToPoint(CMatchScreenSpace::ScreenToWorld(touch.position));
+  if (IMatchMode* m = mode()) m->OnBoosterAction(CMatchBoosterItemActionInfo(m_boosterKind, cell));
+}
+
+// ---- the component ----------------------------------------------------------------------------
+
+void MatchInput::initialize() {
+  float sqr = 0.0f;
+  const float dpi = platform::Screen::Dpi();
+  if (dpi > 0.0f) {
+    const float length = dpi * MatchGame::TouchSensitivity / 25.4f;
+    sqr = length * length;
+  } else {
+    MatchLogicCore* core = logic();
+    const float width = core != nullptr ? core->BlockWidth : 1.0f;
+    const glm::vec2 a = CMatchScreenSpace::WorldToScreen({0.0f, 0.0f, 0.0f});
+    const glm::vec2 b = CMatchScreenSpace::WorldToScreen({0.8f * width, 0.0f, 0.0f});
+    sqr = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+  }
+  const float h = MatchGame::TouchOffsetAngle / 2.0f;
+  m_logicTable[0] = std::make_unique<MatchInputSwapLogic>(*this, sqr, h, 90.0f - h, 90.0f + h, 180.0f - h,
+                                                          m_EnablePendingSwap);
+  m_logicTable[1] = std::make_unique<MatchInputItemActionLogic>(*this);
+  SetMode(kPointKindCount);
+}
+
+MatchInputSwapLogic* MatchInput::SwapLogic() const { return dynamic_cast<MatchInputSwapLogic*>(m_logicTable[0].get()); }
+
+void MatchInput::SetMode(int boosterKind) {
+  if (m_curLogic != nullptr) m_curLogic->OnCancel();
+  OnUserInput();
+  if (boosterKind == kBoosterOneHit || boosterKind == kBoosterSSphereHit) {
+    m_curLogic = m_logicTable[1].get();
+  } else {
+    m_curLogic = m_logicTable[0].get();
+    if (boosterKind != kBoosterSwap) boosterKind = kPointKindCount;
+  }
+  if (m_curLogic != nullptr) m_curLogic->SetBoosterType(boosterKind);
+}
+
+void MatchInput::Reset() {
+  if (m_curLogic != nullptr) m_curLogic->Reset();
+}
+
+void MatchInput::OnUserInput() {
+  if (IMatchMode* m = mode()) m->OnUserInput();
+  if (m_onUserInput) m_onUserInput();
+}
+
+void MatchInput::Update() {
+  if (m_curLogic != nullptr) m_curLogic->OnRun();
+}
+
+void MatchInput::OnApplicationPause(bool paused) {
+  if (paused && m_curLogic != nullptr) m_curLogic->OnPause();
+}
+
+void MatchInput::StartPendingSwap(MatchBlock& block) {
+  platform::StopRoutine(m_pendingSwap);
+  m_pendingSwap = platform::StartRoutine(*this, co_pendingSwap(platform::Ref<MatchBlock>(&block)));
+}
+
+platform::Routine MatchInput::co_pendingSwap(platform::Ref<MatchBlock> block) {
+  for (;;) {
+    co_yield platform::WaitForEndOfFrame{};
+    MatchBlock* b = block.Get();
+    if (b == nullptr || !onBoard(b) || b->IsAvailableSwap()) break;
+  }
+  m_pendingSwap = {};
+}

@@ -1,0 +1,44 @@
+#include "match/logic/match_logic_types.h"
+
+#include "match/logic/goal_projectile.h"
+#include "match/logic/match_balancers.h"
+#include "match/logic/match_block_maker.h"
+#include "match/logic/match_combo_control.h"
+#include "match/logic/match_config.h"
+#include "match/logic/match_input.h"
+#include "match/logic/match_mode_stubs.h"
+#include "match/logic/match_unit_template.h"
+#include "match/logic/pomelo_db.h"
+#include "match/logic/pomelo_logic.h"
+#include "match/logic/pomelo_unit_builder.h"
+#include "match_engine/flow/block/block_movement.h"
+#include "match_engine/flow/block/match_dummy.h"
+#include "match_engine/flow/stage/damage_manager.h"
+#include "match_engine/flow/stage/job_manager.h"
+#include "platform/object/component_registry.h"
+
+void RegisterMatchLogicTypes() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<PomeloLogic>("PomeloLogic");
+  ComponentRegistry::Register<PomeloDB>("PomeloDB");
+  ComponentRegistry::Register<PomeloUnitBuilder>("PomeloUnitBuilder");
+  ComponentRegistry::Register<PomeloPathFinder>("PomeloPathFinder");
+  ComponentRegistry::Register<MatchInput>("MatchInput");
+  ComponentRegistry::Register<MatchConfig>("MatchConfig");
+  ComponentRegistry::Register<MatchRegularStageRule>("MatchRegularStageRule");
+  ComponentRegistry::Register<MatchUnitTemplate>("MatchUnitTemplate");
+  ComponentRegistry::Register<MatchBrickTemplateInfo>("MatchBrickTemplateInfo");
+  ComponentRegistry::Register<MatchBlockTemplateInfo>("MatchBlockTemplateInfo");
+  ComponentRegistry::Register<MatchBlockMaker>("MatchBlockMaker");
+  ComponentRegistry::Register<MatchHookBrickBalancer>("MatchHookBrickBalancer");
+  ComponentRegistry::Register<MatchHookSkillBalancer>("MatchHookSkillBalancer");
+  ComponentRegistry::Register<MatchHookSingleBalancer>("MatchHookSingleBalancer");
+  ComponentRegistry::Register<MatchHookMultiBalancer>("MatchHookMultiBalancer");
+  ComponentRegistry::Register<MatchMatchingCombo_UICtrl>("MatchMatchingCombo_UICtrl");
+  ComponentRegistry::Register<MatchBreakCombo_UICtrl>("MatchBreakCombo_UICtrl");
+  ComponentRegistry::Register<PomeloBrickGoalProjectile>("PomeloBrickGoalProjectile");
+  ComponentRegistry::Register<MatchJobManager>("MatchJobManager");
+  ComponentRegistry::Register<MatchDamageManager>("MatchDamageManager");
+  ComponentRegistry::Register<MatchBlockMovement>("MatchBlockMovement");
+  ComponentRegistry::Register<MatchDummyBlock>("MatchDummyBlock");
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The stage's own component types and the engine's ones a stage scene
+// authors, registered once under their names for content.
+#include "match_engine/flow/features/path_finder.h"
+
+// The game's path finder: the path notice effect comes with the board
+// fixtures; until then a path is walked without one.
+class PomeloPathFinder final : public MatchPathFinder {
+ protected:
+  void playFX(CGrid* /*prevGrid*/, CGrid* /*grid*/) override {}
+};
+
+void RegisterMatchLogicTypes();

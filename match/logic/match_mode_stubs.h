@@ -1,0 +1,167 @@
+#pragma once
+// The play modes and views in the least form the stage controller needs
+// until the play modes and stage screens land: a turn-limited goal mode
+// (turns and goals from `MatchRegularStageRule` on the logic object), and
+// the four views of each view set, of which the start view plays the
+// opening (`DeployCamera`, then `StartGame`) and the success view runs the
+// quit routine.
+#include <map>
+#include <vector>
+
+#include "framework/app/core/opal_component.h"
+#include "game/shell/match_stage_contract.h"
+#include "match_engine/flow/turns/mode_base.h"
+#include "platform/object/reflection.h"
+
+// One goal of a stage: units of a kind and type to break.
+struct CMatchGoalRule {
+  MatchGoalKind m_kind = MatchGoalKind::BRICK;
+  int m_type = 0;
+  int m_count = 0;
+  FIELDS(m_kind, m_type, m_count)
+};
+
+class MatchRegularStageRule : public platform::Component {
+ public:
+  int m_limit = 20;
+  std::vector<CMatchGoalRule> m_goals;
+  FIELDS(m_limit, m_goals)
+};
+
+class MatchRegularMode : public MatchModeBase {
+ public:
+  int Type() const override { return 0; }
+  glm::vec3 GoalPosition() const override { return m_goalPosition; }
+  int RemainTurn() const override { return m_remainTurn; }
+  void Play() override;
+  void AddOnBoosterAction(const BoosterListener& listener) override { addOnBoosterActionListener(listener); }
+  void RemoveOnBoosterAction(const BoosterListener& listener) override { removeOnBoosterActionListener(listener); }
+  void OnBoosterAction(const CMatchBoosterInfo& info) override { notifyOnBoosterAction(info); }
+  void OnBrickAction(MatchBrick* brick) override;
+  void OnSkillAction(MatchSkill* skill) override;
+  void OnFusionAction(MatchFusion* /*fusion*/) override {}
+  void OnProjectileAction(const ProjectileInfo_t& /*info*/, const CPoint& /*point*/) override {}
+  void OnAssistBrickBroken(MatchBrokenType /*type*/, const CDamageInfoPtr& /*dmg*/) override {}
+  void OnGoal(int goalHash, bool updateView) override;
+  void OnTurnOver(MatchGridUnit* /*unit*/) override { makeADecision(false); }
+  void OnTakeDamageToTile(MatchTile* /*tile*/) override {}
+  void IncGoalTotal(int goalHash) override { ++m_goalTotals[goalHash]; }
+  void DecGoalTotal(int goalHash) override { --m_goalTotals[goalHash]; }
+  void AddChangedGoal(int goalHash, const GoalListener& listener) override { m_goalListeners[goalHash] += listener; }
+  void RemoveChangedGoal(int goalHash, const GoalListener& listener) override { m_goalListeners[goalHash] -= listener; }
+  void SleepIn() override;
+  void SleepOut() override;
+  int GetGoalShortage(int goalHash) const override;
+  int GetGoalCount(int goalHash) const override;
+  void HideHint() override { hideHint(); }
+  void CheckHint() override;
+  void UpdateGoalUI(int goalHash) override;
+  void Abort() override { showFailUI(); }
+  void SelectBooster(int /*kind*/) override {}
+  void InvokeBreakCombo(int comboType) override { m_breakCombos.push_back(comboType); }
+  void OnUserInput() override { ++m_userInputs; }
+  void OnDoubleClickedSkill(MatchBlock* block) override;
+
+  // What the goal display shows for a goal (changes when a projectile arrives).
+  int DisplayedGoal(int goalHash) const;
+  bool IsDecided() const { return m_fails + m_results > 0; }
+  int Fails() const { return m_fails; }
+  int Results() const { return m_results; }
+  int SwapsOk() const { return m_swapsOk; }
+  int SwapsCancelled() const { return m_swapsCancelled; }
+  int SwapsRequested() const { return m_swapsRequested; }
+  int UserInputs() const { return m_userInputs; }
+  const std::vector<int>& BreakCombos() const { return m_breakCombos; }
+  void SetGoalPosition(const glm::vec3& position) { m_goalPosition = position; }
+  void SetRemainTurn(int turns) { m_remainTurn = turns; }
+  // The mode takes a special piece for longer lines (a missile).
+  bool m_makeSkills = false;
+
+  using MatchModeBase::shuffleForUI;
+
+ protected:
+  void initialize() override;
+  void setup() override;
+  void onSwapTo(MatchBlock* first, MatchBlock* second, int swappedID) override;
+  void onSwapOk(int swappedID) override;
+  void onSwapCancel() override { ++m_swapsCancelled; }
+  bool isClearedGame() override;
+  void showFailUI() override { ++m_fails; }
+  void calculateResult() override;
+  // The shuffle view's part: the board is shuffled at once.
+  void showShuffleUI() override { shuffleForUI(); }
+
+ private:
+  void consumeTurn();
+  bool goalsMet() const;
+
+  int m_remainTurn = 20;
+  glm::vec3 m_goalPosition{4.5f, 0.0f, 12.0f};
+  std::map<int, int> m_goalCounts;
+  std::map<int, int> m_goalShown;
+  std::map<int, int> m_goalTotals;
+  std::map<int, GoalListener> m_goalListeners;
+  int m_fails = 0;
+  int m_results = 0;
+  int m_swapsOk = 0;
+  int m_swapsCancelled = 0;
+  int m_swapsRequested = 0;
+  int m_userInputs = 0;
+  std::vector<int> m_breakCombos;
+};
+
+class MatchWeeklyChallengeMode final : public MatchRegularMode {};
+class MatchTimeScoreMode final : public MatchRegularMode {
+ public:
+  int Type() const override { return 1; }
+};
+
+enum class MatchViewRole : int { START = 0, SUCCESS = 1, FAIL = 2, MAIN = 3 };
+
+class MatchViewStub : public OpalComponent {
+ public:
+  virtual MatchViewRole Role() const = 0;
+
+ protected:
+  void setup() override;
+
+ private:
+  platform::Routine co_start();
+  platform::Routine co_success();
+};
+
+class IMatchSceneLightListener {
+ public:
+  virtual ~IMatchSceneLightListener() = default;
+};
+
+template <MatchViewRole R>
+class MatchViewOf : public MatchViewStub {
+ public:
+  MatchViewRole Role() const override { return R; }
+};
+template <MatchViewRole R>
+class MatchLitViewOf : public MatchViewOf<R>, public IMatchSceneLightListener {};
+
+class MatchRegularView_Basic_Start final : public MatchViewOf<MatchViewRole::START> {};
+class MatchRegularView_Basic_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
+class MatchRegularView_Basic_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
+class MatchRegularView_Basic_Main final : public MatchLitViewOf<MatchViewRole::MAIN> {};
+class MatchRegularView_Witch_Start final : public MatchViewOf<MatchViewRole::START> {};
+class MatchRegularView_Witch_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
+class MatchRegularView_Witch_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
+class MatchRegularView_Witch_Main final : public MatchLitViewOf<MatchViewRole::MAIN> {};
+class MatchTimeScoreView_FM_Start final : public MatchViewOf<MatchViewRole::START> {};
+class MatchTimeScoreView_FM_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
+class MatchTimeScoreView_FM_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
+class MatchTimeScoreView_FM_Main final : public MatchViewOf<MatchViewRole::MAIN> {};
+class MatchRegularView_WeeklyChallenge_Start final : public MatchViewOf<MatchViewRole::START> {};
+class MatchRegularView_WeeklyChallenge_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
+class MatchRegularView_WeeklyChallenge_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
+class MatchRegularView_WeeklyChallenge_Main final : public MatchLitViewOf<MatchViewRole::MAIN> {};
+
+class MatchRegularAssist_Basic final : public OpalComponent {
+ public:
+  MatchModeType m_matchMode = MatchModeType::REGULAR;
+};
+class MatchRegularAssist_Witch final : public OpalComponent {};

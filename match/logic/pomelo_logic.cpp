@@ -1,0 +1,288 @@
+#include "match/logic/pomelo_logic.h"
+
+#include <cmath>
+
+#include "framework/foundation/opal_log.h"
+#include "game/shell/pomelo_game.h"
+#include "match/logic/match_config.h"
+#include "match/logic/match_input.h"
+#include "match/logic/match_unit_template.h"
+#include "match/logic/pomelo_unit_res.h"
+#include "match_engine/board/barrier_helpers.h"
+#include "match_engine/flow/block/block_movement.h"
+#include "match_engine/flow/block/match_dummy.h"
+#include "match_engine/flow/features/match_ship.h"
+#include "match_engine/flow/stage/engine_state.h"
+#include "platform/content/content_service.h"
+#include "platform/object/world.h"
+#include "platform/routine/scheduler.h"
+
+namespace {
+constexpr const char* kSceneFolder = "Assets/Contents/Remote/Puzzle/Match/Scenes/";
+
+// From the last slot to the first: a block that leaves the group during a
+// pass moves only an already visited block into its slot, and a block
+// added during the pass sits beyond the count read at its start.
+template <class Pass>
+void ForEachBlock(Pass pass) {
+  CBlockGroup& group = __LOGIC_::BlockGroup();
+  const int count = group.Count();
+  for (int i = count - 1; i >= 0; --i) {
+    if (i >= group.Count()) continue;
+    if (MatchBlock* block = group.ToReadOnly()[static_cast<std::size_t>(i)].Get()) pass(*block);
+  }
+}
+
+const char* ModeName(MatchModeType mode) {
+  switch (mode) {
+    case MatchModeType::REGULAR: return "REGULAR";
+    case MatchModeType::TIME_SCORE: return "TIME_SCORE";
+    case MatchModeType::WEEKLY_CHALLENGE: return "WEEKLY_CHALLENGE";
+  }
+  return "?";
+}
+
+const char* ViewName(MatchViewType view) {
+  switch (view) {
+    case MatchViewType::BASIC: return "BASIC";
+    case MatchViewType::FAVOR_MISSION: return "FAVOR_MISSION";
+    case MatchViewType::WITCH: return "WITCH";
+    case MatchViewType::WEEKLY_CHALLENGE: return "WEEKLY_CHALLENGE";
+  }
+  return "?";
+}
+
+template <class Mode, class Start, class Success, class Fail, class Main>
+platform::Component* AddModeAndViews(platform::World& world, platform::GameObject& object) {
+  world.AddComponent<Mode>(object);
+  world.AddComponent<Start>(object);
+  world.AddComponent<Success>(object);
+  world.AddComponent<Fail>(object);
+  return &world.AddComponent<Main>(object);
+}
+}  // namespace
+
+PomeloLogic::PomeloLogic() : m_comboCtrl(std::make_unique<CMatchComboControl>()) {}
+
+PomeloLogic* PomeloLogic::Inst() {
+  if (!MatchLogicCore::IsExist()) return nullptr;
+  return dynamic_cast<PomeloLogic*>(MatchLogicCore::Inst());
+}
+
+IMatchInput* PomeloLogic::Input() {
+  PomeloLogic* logic = Inst();
+  return logic != nullptr ? dynamic_cast<IMatchInput*>(logic->m_input.Get()) : nullptr;
+}
+
+IMatchSceneLightListener* PomeloLogic::LightListener() {
+  PomeloLogic* logic = Inst();
+  return logic != nullptr ? dynamic_cast<IMatchSceneLightListener*>(logic->m_lightListener.Get()) : nullptr;
+}
+
+CMatchComboControl* PomeloLogic::ComboCTRL() {
+  PomeloLogic* logic = Inst();
+  return logic != nullptr ? logic->m_comboCtrl.get() : nullptr;
+}
+
+std::optional<std::string> PomeloLogic::StageSceneAddress(const std::string& sceneName) {
+  if (sceneName.empty() || sceneName.size() > 64) return std::nullopt;
+  for (const char c : sceneName) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return std::nullopt;
+  }
+  return std::string(kSceneFolder) + sceneName;
+}
+
+int PomeloLogic::SavedTryStageCount() {
+  if (__tryStageCountOverride) return *__tryStageCountOverride;
+  if (!PomeloGame::__IsExist()) return 0;
+  const SaveGameData* save = PomeloGame::FW()->SaveData();
+  return save != nullptr ? save->TryStageCnt : 0;
+}
+
+bool PomeloLogic::loadBoard() {
+  if (Board() != nullptr) return true;
+  const platform::ContentService* content = platform::ContentService::Current();
+  const platform::CatalogEntry* entry = content != nullptr ? content->Catalog().Find(m_stageBoard) : nullptr;
+  if (entry == nullptr) {
+    _ERR(".initialize(): Reject, no stage board \"" + m_stageBoard + "\" in the catalogue!");
+    return false;
+  }
+  std::unique_ptr<CStageBoard> board = CStageBoardFile::Load(content->Catalog().PathOf(*entry));
+  if (!board) {
+    _ERR(".initialize(): Reject, the stage board did not load: " + CStageBoardFile::LastError());
+    return false;
+  }
+  SetStageBoard(std::move(board));
+  return true;
+}
+
+void PomeloLogic::initialize() {
+  MatchConfig::__StaticInit();
+  MatchGame::__BeginStage();
+  if (!loadBoard()) {
+    m_loadFailed = true;
+    return;
+  }
+  MatchLogicCore::initialize();
+  // Background pictures are taken once; the stage scene keeps its own when
+  // it has no side objects.
+  MatchGame::LeftBGImg.clear();
+  MatchGame::RightBGImg.clear();
+  if (!initMode()) {
+    m_loadFailed = true;
+    __LOGIC_::Quit();
+    return;
+  }
+  if (SavedTryStageCount() >= m_tryStageCount) {
+    initBrickControl(m_brickMainTypeProbabilities);
+  } else {
+    initBrickControl(nullptr);
+  }
+  m_input = GetGameObject().GetComponent<MatchInput>();
+  platform::GameObject& comboOwner = platform::World::Current()->CreateObject("_PoolObjectAgent");
+  m_comboCtrl->Init(&comboOwner);
+  const double v = MatchBlock::__BlockSpeed;
+  const double a = MatchBlock::__BlockAcceleration;
+  const double d = std::sqrt(static_cast<double>(BlockWidth) * BlockWidth + static_cast<double>(BlockHeight) * BlockHeight);
+  __LOGIC_::SetDecelerationSecOfBlock(static_cast<float>(1.5 * (std::sqrt(v * v + 2.0 * a * d) - v) / a));
+}
+
+bool PomeloLogic::initMode() {
+  const CMatchStageDataPtr& stage = MatchGame::StageData();
+  const MatchModeType mode = stage ? stage->m_mode : MatchModeType::REGULAR;
+  const MatchViewType view = MatchGame::ViewType();
+  const bool regular = mode == MatchModeType::REGULAR && (view == MatchViewType::BASIC || view == MatchViewType::WITCH);
+  const bool weekly = mode == MatchModeType::WEEKLY_CHALLENGE && view == MatchViewType::WEEKLY_CHALLENGE;
+  const bool timeScore = mode == MatchModeType::TIME_SCORE && view == MatchViewType::FAVOR_MISSION;
+  // Refused before anything is added, so a bad pair leaves no half stage.
+  if (!regular && !weekly && !timeScore) {
+    _ERR(std::string(".initMode(): Reject, not implemented: mode ") + ModeName(mode) + " with view " + ViewName(view) + "!");
+    return false;
+  }
+  PomeloUnitRes::FX().Register(static_cast<int>(PomeloFXResIDs::PATH_NOTI), false);
+  platform::World& world = *platform::World::Current();
+  platform::GameObject& object = GetGameObject();
+  if (timeScore) {
+    PomeloUnitRes::Skill().Register(static_cast<int>(5), true);
+    AddModeAndViews<MatchTimeScoreMode, MatchTimeScoreView_FM_Start, MatchTimeScoreView_FM_Success,
+                    MatchTimeScoreView_FM_Fail, MatchTimeScoreView_FM_Main>(world, object);
+    if (auto* m = object.GetComponent<MatchModeBase>()) m->StartModeCallback([this] { playMatch(); });
+    return true;
+  }
+  PomeloUnitRes::FX().Register(static_cast<int>(PomeloFXResIDs::MIRROR_BALL_READY), false);
+  PomeloUnitRes::RegisterUseStaticSkills();
+  PomeloUnitRes::RegisterUseStaticFusions();
+  platform::Component* main = nullptr;
+  if (weekly) {
+    world.AddComponent<MatchWeeklyChallengeMode>(object);
+  } else {
+    world.AddComponent<MatchRegularMode>(object);
+  }
+  if (auto* m = object.GetComponent<MatchModeBase>()) {
+    m->StartModeCallback([this] {
+      StartTurnActionControl();
+      playMatch();
+      __LOGIC_::LockUserInput.OFF();
+    });
+  }
+  if (weekly) {
+    world.AddComponent<MatchRegularView_WeeklyChallenge_Start>(object);
+    world.AddComponent<MatchRegularView_WeeklyChallenge_Success>(object);
+    world.AddComponent<MatchRegularView_WeeklyChallenge_Fail>(object);
+    main = &world.AddComponent<MatchRegularView_WeeklyChallenge_Main>(object);
+    world.AddComponent<MatchRegularAssist_Basic>(object).m_matchMode = MatchModeType::WEEKLY_CHALLENGE;
+  } else if (view == MatchViewType::WITCH) {
+    world.AddComponent<MatchRegularView_Witch_Start>(object);
+    world.AddComponent<MatchRegularView_Witch_Success>(object);
+    world.AddComponent<MatchRegularView_Witch_Fail>(object);
+    main = &world.AddComponent<MatchRegularView_Witch_Main>(object);
+    world.AddComponent<MatchRegularAssist_Witch>(object);
+  } else {
+    world.AddComponent<MatchRegularView_Basic_Start>(object);
+    world.AddComponent<MatchRegularView_Basic_Success>(object);
+    world.AddComponent<MatchRegularView_Basic_Fail>(object);
+    main = &world.AddComponent<MatchRegularView_Basic_Main>(object);
+    world.AddComponent<MatchRegularAssist_Basic>(object).m_matchMode = MatchModeType::REGULAR;
+  }
+  m_lightListener = main;
+  return true;
+}
+
+void PomeloLogic::setup() {
+  if (m_loadFailed) return;
+  MatchLogicCore::setup();
+  MatchLogicCore::__SetCameraHalfWidth(16.0f / 9.0f);
+  platform::StartRoutine(*this, co_pipeline());
+}
+
+void PomeloLogic::DeployCamera() {}
+
+void PomeloLogic::StartGame() {
+  if (auto* mode = dynamic_cast<IMatchMode*>(__LOGIC_::Mode())) mode->Play();
+}
+
+void PomeloLogic::PlayLogic() { platform::StartRoutine(*this, co_playLogic()); }
+
+platform::Routine PomeloLogic::co_playLogic() {
+  while (!PomeloUnitRes::IsReady()) co_yield platform::WaitNextFrame{};
+  __LOGIC_::Play();
+}
+
+void PomeloLogic::InputReset() {
+  if (IMatchInput* input = Input()) input->Reset();
+}
+
+void PomeloLogic::Update() {
+  if (m_loadFailed) return;
+  ForEachBlock([](MatchBlock& block) { block._PreRun(); });
+  if (CMatchBoard* board = Board()) board->SwitchingMoveBlock();
+  ForEachBlock([](MatchBlock& block) { block._Run(); });
+  m_comboCtrl->Run();
+}
+
+void PomeloLogic::LateUpdate() {
+  if (m_loadFailed) return;
+  ForEachBlock([](MatchBlock& block) { block._PostRun(); });
+}
+
+platform::Routine PomeloLogic::co_pipeline() {
+  for (;;) {
+    co_yield platform::WaitNextFrame{};
+    if (CMatchBoard* board = Board()) {
+      board->PipelineUpdate();
+      ++m_pipelineUpdates;
+    }
+  }
+}
+
+platform::Routine PomeloLogic::Co_QuitLogic() {
+  __LOGIC_::Quit();
+  platform::World& world = *platform::World::Current();
+  for (int guard = 0; guard < 1024; ++guard) {
+    platform::GameObject* squad = world.FindWithTag("Squad");
+    if (squad == nullptr) break;
+    squad->SetActive(false);
+  }
+  if (MatchShipManager::IsExist()) MatchShipManager::Ext()->Cleanup();
+  co_yield platform::WaitForSeconds{0.2f};
+  co_yield platform::WaitForEndOfFrame{};
+  __LOGIC_::AllGridUnitsVanish();
+  if (platform::GameObject* grid = world.FindRootObject(GetGameObject().Scene(), "Grid")) grid->SetActive(false);
+}
+
+MatchBlock* PomeloLogic::_spawnDummBlock(const CPoint& /*point*/) {
+  platform::World& world = *platform::World::Current();
+  platform::GameObject& object = world.CreateInactiveObject("DummyBlock_" + std::to_string(++m_dummySerial));
+  auto& dummy = world.AddComponent<MatchDummyBlock>(object);
+  world.AddComponent<MatchBlockMovement>(object);
+  dummy.DoInitialize();
+  dummy.DoSetup();
+  return &dummy;
+}
+
+void PomeloLogic::onCleanup() {
+  MatchLogic::onCleanup();
+  PomeloUnitRes::__Cleanup();
+  MatchUnitTemplate::__ResetPending();
+}

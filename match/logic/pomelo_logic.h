@@ -1,0 +1,77 @@
+#pragma once
+// The stage controller: the logic component of a stage scene. It reads the
+// running stage's record, chooses the play mode with its four views and the
+// assistant, fixes the brick colour odds and the block deceleration time,
+// drives every live block each frame in the fixed order (pre-step last to
+// first, contested cells, step, combo timers, pipeline routine; post-step
+// after every frame step), plays the camera timeline before play, and tears
+// the board down at the end.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/logic/match_combo_control.h"
+#include "match/logic/match_game.h"
+#include "match/logic/match_mode_stubs.h"
+#include "match_engine/flow/stage/logic_core.h"
+
+class IMatchInput;
+
+enum class PomeloDamageFlags : int { ASSIST = 1, TOUCH_BOMB = 2 };
+
+class PomeloLogic : public MatchLogic {
+ public:
+  PomeloLogic();
+
+  static PomeloLogic* Inst();
+  static IMatchInput* Input();
+  static IMatchSceneLightListener* LightListener();
+  static CMatchComboControl* ComboCTRL();
+
+  // The stage board of this scene, by catalogue address.
+  std::string m_stageBoard;
+  int m_tryStageCount = 5;
+  std::vector<int> m_brickMainTypeProbabilities = std::vector<int>(7, 0);
+  FIELDS(m_stageBoard, m_tryStageCount, m_brickMainTypeProbabilities)
+
+  void DeployCamera();
+  void StartGame();
+  void PlayLogic() override;
+  void InputReset() override;
+  platform::Routine Co_QuitLogic();
+
+  void Update() override;
+  void LateUpdate() override;
+
+  // The initialisation refused the stage (unknown board, unsupported mode
+  // and view pair); nothing of it was built.
+  bool IsLoadFailed() const { return m_loadFailed; }
+  std::int64_t PipelineUpdates() const { return m_pipelineUpdates; }
+
+  // "Assets/Contents/Remote/Puzzle/Match/Scenes/" + a scene name made of
+  // letters, digits, '_' and '-' only; none for any other name.
+  static std::optional<std::string> StageSceneAddress(const std::string& sceneName);
+  // The saved try count the colour odds are judged by (0 without a save).
+  static int SavedTryStageCount();
+  static inline std::optional<int> __tryStageCountOverride;
+
+ protected:
+  void initialize() override;
+  void setup() override;
+  void onCleanup() override;
+  MatchBlock* _spawnDummBlock(const CPoint& point) override;
+
+ private:
+  bool loadBoard();
+  bool initMode();
+  platform::Routine co_playLogic();
+  platform::Routine co_pipeline();
+
+  platform::Ref<platform::Component> m_input;
+  platform::Ref<platform::Component> m_lightListener;
+  std::unique_ptr<CMatchComboControl> m_comboCtrl;
+  bool m_loadFailed = false;
+  std::int64_t m_pipelineUpdates = 0;
+  int m_dummySerial = 0;
+};

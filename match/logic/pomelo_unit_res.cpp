@@ -1,0 +1,282 @@
+#include "match/logic/pomelo_unit_res.h"
+
+#include "framework/app/core/opal_app.h"
+#include "framework/foundation/opal_log.h"
+#include "match/logic/match_game.h"
+#include "match_engine/flow/features/unit_anim.h"
+#include "platform/object/world.h"
+
+// ---- the shared pass ------------------------------------------------------------------------
+
+void CPomeloResControlBase::beginPass() {
+  if (m_passRunning) return;
+  m_passRunning = true;
+  ++PomeloUnitRes::m__remainJobCount;
+  m_initCo = OpalApp::StartCo(co_pass());
+}
+
+platform::Routine CPomeloResControlBase::co_pass() {
+  if (m_waitFrame) co_yield platform::WaitNextFrame{};
+  while (!m_resDisposer->IsDone()) co_yield platform::WaitNextFrame{};
+  onPassEnded();
+  m_passRunning = false;
+  m_initCo = {};
+  if (PomeloUnitRes::m__remainJobCount > 0) --PomeloUnitRes::m__remainJobCount;
+}
+
+void CPomeloResControlBase::Cleanup() {
+  if (m_passRunning) {
+    OpalApp::StopCo(m_initCo);
+    m_initCo = {};
+    m_passRunning = false;
+    if (PomeloUnitRes::m__remainJobCount > 0) --PomeloUnitRes::m__remainJobCount;
+  }
+  m_resDisposer->Purge();
+  m_resDisposer = std::make_unique<CAsyncResourceDisposer>();
+  forget();
+  m_agent = nullptr;
+  m_failedLoads = 0;
+}
+
+std::nullptr_t CPomeloResControlBase::reject(const std::string& operation, int type, const char* why) const {
+  OpalLog::Error("[Match] PomeloUnitRes." + m_family + "." + operation + "(" + std::to_string(type) + "): Reject, " +
+                 why + "!");
+  return nullptr;
+}
+
+platform::GameObject* CPomeloResControlBase::agent() {
+  if (!m_agent) {
+    platform::GameObject& object = platform::World::Current()->CreateObject("_Pool" + m_family + "Agent");
+    m_agent = &object;
+  }
+  return m_agent.Get();
+}
+
+// ---- typed families ------------------------------------------------------------------------
+
+template <class TComp>
+void CPomeloTypedResControl<TComp>::Register(int type, bool usePool) {
+  if (!validType(type)) {
+    reject("Register", type, "invalid type");
+    return;
+  }
+  if (m_assetTable.empty()) {
+    m_assetTable.resize(idx(m_count));
+    m_poolTable.resize(idx(m_count));
+  }
+  if (usePool && m_rule == PomeloPoolRule::ON_REQUEST) m_poolMask |= 1u << type;
+  if (m_assetTable[idx(type)]) return;
+  MatchConfig* config = MatchGame::CFG();
+  platform::AssetReference* ref = config != nullptr ? MatchConfig::At(config->*m_table, type) : nullptr;
+  if (ref == nullptr) {
+    reject("Register", type, "no template in the match config");
+    return;
+  }
+  m_assetTable[idx(type)] = m_resDisposer->GetPrefabT<TComp>(*ref, false);
+  beginPass();
+}
+
+template <class TComp>
+void CPomeloTypedResControl<TComp>::onPassEnded() {
+  for (int type = 0; type < m_count; ++type) {
+    const auto& handle = m_assetTable.empty() ? nullptr : m_assetTable[idx(type)];
+    if (!handle) continue;
+    TComp* prefab = handle->CompT();
+    if (prefab == nullptr) {
+      if (m_poolTable[idx(type)] == nullptr && !(m_failedMask >> type & 1u)) {
+        m_failedMask |= 1u << type;
+        ++m_failedLoads;
+        reject("Load", type, "the template did not load");
+      }
+      continue;
+    }
+    if (!IsPooled(type) || m_poolTable[idx(type)] != nullptr) continue;
+    auto pool = std::make_unique<COpalObjectPoolT<TComp>>();
+    pool->SetOwner(agent());
+    pool->SetPrefab(prefab);
+    if (m_prebuilt > 0) pool->Capacity(m_prebuilt);
+    m_poolTable[idx(type)] = std::move(pool);
+    onPoolMade(type, prefab);
+  }
+}
+
+template <class TComp>
+TComp* CPomeloTypedResControl<TComp>::Assign(int type) {
+  if (!validType(type)) return reject("Assign", type, "invalid type");
+  if (!IsRegistered(type)) return reject("Assign", type, "not registered");
+  if (COpalObjectPoolT<TComp>* pool = Pool(type)) return pool->Assign();
+  TComp* prefab = Template(type);
+  if (prefab == nullptr) return reject("Assign", type, "not loaded");
+  if (IsPooled(type)) return reject("Assign", type, "its pass has not ended");
+  return COpalAutoCore::Inst().InstantiateT<TComp>(prefab);
+}
+
+template <class TComp>
+void CPomeloTypedResControl<TComp>::Release(TComp* unit, int type) {
+  if (unit == nullptr) return;
+  if (COpalObjectPoolT<TComp>* pool = Pool(type)) {
+    if constexpr (requires(TComp& u) { u.Reset(); }) unit->Reset();
+    pool->Release(unit);
+    return;
+  }
+  unit->GetGameObject().SetActive(false);
+  platform::World::Current()->Destroy(unit->GetGameObject());
+}
+
+template <class TComp>
+void CPomeloTypedResControl<TComp>::forget() {
+  m_assetTable.clear();
+  m_poolTable.clear();
+  m_poolMask = 0;
+  m_failedMask = 0;
+}
+
+// ---- plain-object families ------------------------------------------------------------------
+
+void CPomeloObjectResControl::Register(int type, bool usePool) {
+  if (type < 0 || type >= m_count) {
+    reject("Register", type, "invalid type");
+    return;
+  }
+  if (m_assetTable.empty()) m_assetTable.resize(static_cast<std::size_t>(m_count));
+  if (usePool) m_poolMask |= 1u << type;
+  if (m_assetTable[static_cast<std::size_t>(type)]) return;
+  MatchConfig* config = MatchGame::CFG();
+  platform::AssetReference* ref = config != nullptr ? MatchConfig::At(config->*m_table, type) : nullptr;
+  if (ref == nullptr) {
+    reject("Register", type, "no template in the match config");
+    return;
+  }
+  m_assetTable[static_cast<std::size_t>(type)] = m_resDisposer->GetPrefab(*ref, false);
+  beginPass();
+}
+
+bool CPomeloObjectResControl::IsRegistered(int type) const {
+  return type >= 0 && type < static_cast<int>(m_assetTable.size()) && m_assetTable[static_cast<std::size_t>(type)];
+}
+
+platform::GameObject* CPomeloObjectResControl::Template(int type) const {
+  if (!IsRegistered(type)) return nullptr;
+  return dynamic_cast<platform::GameObject*>(m_assetTable[static_cast<std::size_t>(type)]->Resource());
+}
+
+void CPomeloObjectResControl::forget() {
+  m_assetTable.clear();
+  m_poolMask = 0;
+}
+
+// ---- bricks -----------------------------------------------------------------------------------
+
+CPomeloBrickResControl::CPomeloBrickResControl()
+    : CPomeloTypedResControl<MatchBrick>("Brick", CMatchCatalogue::kBrick, &MatchConfig::BrickType,
+                                         PomeloPoolRule::ON_REQUEST, 1, true) {}
+
+namespace {
+IMatchAnimController* AnimOf(const platform::Component* unit) {
+  if (unit == nullptr) return nullptr;
+  return unit->GetGameObject().GetComponent<MatchAnimControllerCore>();
+}
+}  // namespace
+
+void CPomeloBrickResControl::onPoolMade(int type, MatchBrick* prefab) {
+  if (m_goalPoolTable.empty()) m_goalPoolTable.resize(idx(m_count));
+  m_goalPoolTable[idx(type)] = std::make_unique<CPomeloBrickGoalProjectilePool>(type, agent(), AnimOf(prefab));
+}
+
+void CPomeloBrickResControl::forget() {
+  CPomeloTypedResControl<MatchBrick>::forget();
+  m_goalPoolTable.clear();
+}
+
+platform::GameObject* CPomeloBrickResControl::CloneSkelAnim(int brickType) {
+  auto* anim = dynamic_cast<MatchAnimControllerCore*>(AnimOf(Template(brickType)));
+  return anim != nullptr ? anim->CloneSkelAnim() : nullptr;
+}
+
+void CPomeloBrickResControl::ReleaseBrick(MatchBrick* brick) {
+  if (brick == nullptr) return;
+  Release(brick, brick->UnitType());
+}
+
+CPomeloBrickGoalProjectilePool* CPomeloBrickResControl::GoalPool(int brickType) const {
+  if (!validType(brickType) || m_goalPoolTable.empty()) return nullptr;
+  return m_goalPoolTable[idx(brickType)].get();
+}
+
+PomeloBrickGoalProjectile* CPomeloBrickResControl::AssignBrickGoalProjectile(int brickType) {
+  if (!validType(brickType)) return reject("AssignBrickGoalProjectile", brickType, "invalid type");
+  if (CPomeloBrickGoalProjectilePool* pool = GoalPool(brickType)) return pool->Assign();
+  return PomeloBrickGoalProjectile::Make(brickType, AnimOf(Template(brickType)), nullptr);
+}
+
+// ---- the registry ---------------------------------------------------------------------------
+
+namespace {
+struct Controls {
+  CPomeloObjectResControl extension{"Extension", CMatchCatalogue::kExtension, &MatchConfig::BlockExtension, true};
+  CPomeloBrickResControl brick;
+  CPomeloTypedResControl<MatchSkill> skill{"Skill", CMatchCatalogue::kSkill, &MatchConfig::SkillType,
+                                           PomeloPoolRule::ALWAYS, 0, false};
+  CPomeloTypedResControl<MatchSingle> single{"Single", CMatchCatalogue::kSingle, &MatchConfig::SingleType,
+                                             PomeloPoolRule::ON_REQUEST, 1, true};
+  CPomeloTypedResControl<MatchTile> tile{"Tile", CMatchCatalogue::kTile, &MatchConfig::TileType,
+                                         PomeloPoolRule::ALWAYS, 1, true};
+  CPomeloTypedResControl<MatchPropBase> prop{"Prop", CMatchCatalogue::kProp, &MatchConfig::PropType,
+                                             PomeloPoolRule::NEVER, 0, true};
+  CPomeloTypedResControl<MatchTower> tower{"Tower", CMatchCatalogue::kTower, &MatchConfig::TowerType,
+                                           PomeloPoolRule::NEVER, 0, true};
+  CPomeloObjectResControl barrier{"Barrier", 1, &MatchConfig::Barrier, true};
+  CPomeloObjectResControl hole{"Hole", CMatchCatalogue::kHole, &MatchConfig::HoleType, true};
+  CPomeloTypedResControl<MatchFusion> fusion{"Fusion", CMatchCatalogue::kFusion, &MatchConfig::FusionType,
+                                             PomeloPoolRule::ALWAYS, 0, false};
+  CPomeloTypedResControl<MatchPoint> point{"Point", CMatchCatalogue::kPoint, &MatchConfig::PointType,
+                                           PomeloPoolRule::ALWAYS, 0, false};
+  CPomeloObjectResControl fx{"FX", CMatchCatalogue::kFX, &MatchConfig::FXRes, false};
+  CPomeloObjectResControl skillProjectile{"SkillProjectile", CMatchCatalogue::kAirplaneProjectile,
+                                          &MatchConfig::AirplaneProjectiles, false};
+};
+
+Controls& controls() {
+  static Controls s_controls;
+  return s_controls;
+}
+}  // namespace
+
+CPomeloBrickResControl& PomeloUnitRes::Brick() { return controls().brick; }
+CPomeloTypedResControl<MatchSkill>& PomeloUnitRes::Skill() { return controls().skill; }
+CPomeloTypedResControl<MatchSingle>& PomeloUnitRes::Single() { return controls().single; }
+CPomeloTypedResControl<MatchTile>& PomeloUnitRes::Tile() { return controls().tile; }
+CPomeloTypedResControl<MatchPropBase>& PomeloUnitRes::Prop() { return controls().prop; }
+CPomeloTypedResControl<MatchTower>& PomeloUnitRes::Tower() { return controls().tower; }
+CPomeloTypedResControl<MatchFusion>& PomeloUnitRes::Fusion() { return controls().fusion; }
+CPomeloTypedResControl<MatchPoint>& PomeloUnitRes::Point() { return controls().point; }
+CPomeloObjectResControl& PomeloUnitRes::Extension() { return controls().extension; }
+CPomeloObjectResControl& PomeloUnitRes::Barrier() { return controls().barrier; }
+CPomeloObjectResControl& PomeloUnitRes::Hole() { return controls().hole; }
+CPomeloObjectResControl& PomeloUnitRes::FX() { return controls().fx; }
+CPomeloObjectResControl& PomeloUnitRes::SkillProjectile() { return controls().skillProjectile; }
+
+void PomeloUnitRes::RegisterUseStaticSkills() {
+  for (int type = 0; type <= 4; ++type) Skill().Register(type, true);
+}
+
+void PomeloUnitRes::RegisterUseStaticFusions() {
+  for (int type = 0; type < CMatchCatalogue::kFusion; ++type) Fusion().Register(type, true);
+}
+
+void PomeloUnitRes::__Cleanup() {
+  Controls& c = controls();
+  CPomeloResControlBase* order[] = {&c.extension, &c.tile, &c.single, &c.prop,  &c.tower, &c.barrier,        &c.hole,
+                                    &c.brick,     &c.skill, &c.fusion, &c.point, &c.fx,    &c.skillProjectile};
+  for (CPomeloResControlBase* control : order) control->Cleanup();
+  m__remainJobCount = 0;
+}
+
+template class CPomeloTypedResControl<MatchBrick>;
+template class CPomeloTypedResControl<MatchSkill>;
+template class CPomeloTypedResControl<MatchSingle>;
+template class CPomeloTypedResControl<MatchTile>;
+template class CPomeloTypedResControl<MatchPropBase>;
+template class CPomeloTypedResControl<MatchTower>;
+template class CPomeloTypedResControl<MatchFusion>;
+template class CPomeloTypedResControl<MatchPoint>;

@@ -1,0 +1,203 @@
+#pragma once
+// The stage's store of unit templates: one resource control per unit
+// family. Set-up code registers the types a stage needs; each control loads
+// their templates through its own load batch in loading passes (one pass at
+// a time per control); play waits until no pass runs (`IsReady`). During
+// play a control hands out instances (from a pool, or fresh copies) and
+// takes them back. `__Cleanup` returns every control to its fresh state at
+// the stage's end.
+//
+// Every slot is guarded: a type registered twice loads once, and a
+// registration after a pass has ended starts a new pass that adds pools
+// only for the new slots (the existing pools and their agent object are
+// kept). A type outside its family, or a slot that is not registered or not
+// loaded, is logged and answers none.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/resources/opal_async_resource_disposer.h"
+#include "framework/app/resources/opal_object_pool.h"
+#include "match/logic/goal_projectile.h"
+#include "match/logic/match_config.h"
+#include "match_engine/board/match_tile.h"
+#include "match_engine/flow/block/match_brick.h"
+#include "match_engine/flow/block/match_fusion.h"
+#include "match_engine/flow/block/match_single.h"
+#include "match_engine/flow/block/match_skill.h"
+#include "match_engine/flow/features/match_point_unit.h"
+#include "match_engine/flow/features/match_prop.h"
+#include "match_engine/flow/features/match_tower.h"
+#include "platform/routine/routine.h"
+
+// What a loading pass, the readiness and the clean-up share.
+class CPomeloResControlBase {
+ public:
+  explicit CPomeloResControlBase(std::string family, bool waitFrame) : m_family(std::move(family)), m_waitFrame(waitFrame) {}
+  virtual ~CPomeloResControlBase() = default;
+  CPomeloResControlBase(const CPomeloResControlBase&) = delete;
+  CPomeloResControlBase& operator=(const CPomeloResControlBase&) = delete;
+
+  bool IsReady() const { return !m_passRunning; }
+  const std::string& Family() const { return m_family; }
+  // Stops a running pass, disposes every handle and forgets every table.
+  void Cleanup();
+  // Loads of this control that ended without their template.
+  int FailedLoads() const { return m_failedLoads; }
+
+ protected:
+  void beginPass();
+  // After the batch: make the pools of the slots loaded since the last pass.
+  virtual void onPassEnded() = 0;
+  virtual void forget() = 0;
+  // A logged refusal; answers none.
+  std::nullptr_t reject(const std::string& operation, int type, const char* why) const;
+  platform::GameObject* agent();
+
+  std::string m_family;
+  bool m_waitFrame;
+  // Renewed at clean-up: loads dropped there never report back, and the
+  // next stage's passes must not wait on them.
+  std::unique_ptr<CAsyncResourceDisposer> m_resDisposer = std::make_unique<CAsyncResourceDisposer>();
+  platform::RoutineHandle m_initCo;
+  bool m_passRunning = false;
+  int m_failedLoads = 0;
+  platform::Ref<platform::GameObject> m_agent;
+
+ private:
+  platform::Routine co_pass();
+};
+
+enum class PomeloPoolRule : std::uint8_t { ON_REQUEST, ALWAYS, NEVER };
+
+// One family of typed templates: `TComp` is the unit's component on the
+// template; `Count` slots indexed by the family's type.
+template <class TComp>
+class CPomeloTypedResControl : public CPomeloResControlBase {
+ public:
+  using ConfigTable = std::vector<platform::AssetReference> MatchConfig::*;
+
+  CPomeloTypedResControl(std::string family, int count, ConfigTable table, PomeloPoolRule rule, int prebuilt,
+                         bool waitFrame)
+      : CPomeloResControlBase(std::move(family), waitFrame), m_count(count), m_table(table), m_rule(rule),
+        m_prebuilt(prebuilt) {}
+
+  int SlotCount() const { return m_count; }
+  bool IsRegistered(int type) const { return validType(type) && !m_assetTable.empty() && m_assetTable[idx(type)]; }
+  bool IsPooled(int type) const { return validType(type) && (m_rule == PomeloPoolRule::ALWAYS || (m_poolMask >> type & 1u)); }
+  COpalObjectPoolT<TComp>* Pool(int type) const {
+    return validType(type) && !m_poolTable.empty() ? m_poolTable[idx(type)].get() : nullptr;
+  }
+  // The loaded template of a type, or none.
+  TComp* Template(int type) const { return IsRegistered(type) ? m_assetTable[idx(type)]->CompT() : nullptr; }
+
+  void Register(int type, bool usePool);
+  TComp* Assign(int type);
+  // A pooled unit is reset and goes back to the pool of its own type; any
+  // other is destroyed.
+  void Release(TComp* unit, int type);
+
+ protected:
+  void onPassEnded() override;
+  void forget() override;
+  // After the type's pool is made.
+  virtual void onPoolMade(int /*type*/, TComp* /*prefab*/) {}
+
+  bool validType(int type) const { return type >= 0 && type < m_count; }
+  static std::size_t idx(int type) { return static_cast<std::size_t>(type); }
+
+  const int m_count;
+  const ConfigTable m_table;
+  const PomeloPoolRule m_rule;
+  const int m_prebuilt;
+  std::vector<std::shared_ptr<COpalPrefabT<TComp>>> m_assetTable;
+  std::vector<std::unique_ptr<COpalObjectPoolT<TComp>>> m_poolTable;
+  std::uint32_t m_poolMask = 0;
+  std::uint32_t m_failedMask = 0;
+};
+
+// Families whose templates are plain objects (extensions, effects, the
+// barrier, projectiles): registration and loading only, no pools yet.
+class CPomeloObjectResControl : public CPomeloResControlBase {
+ public:
+  using ConfigTable = std::vector<platform::AssetReference> MatchConfig::*;
+  CPomeloObjectResControl(std::string family, int count, ConfigTable table, bool waitFrame)
+      : CPomeloResControlBase(std::move(family), waitFrame), m_count(count), m_table(table) {}
+  void Register(int type, bool usePool);
+  bool IsRegistered(int type) const;
+  platform::GameObject* Template(int type) const;
+
+ protected:
+  void onPassEnded() override {}
+  void forget() override;
+
+ private:
+  const int m_count;
+  const ConfigTable m_table;
+  std::vector<std::shared_ptr<COpalPrefab>> m_assetTable;
+  std::uint32_t m_poolMask = 0;
+};
+
+class IPomeloBrickResControl {
+ public:
+  virtual ~IPomeloBrickResControl() = default;
+  virtual bool IsReady() const = 0;
+  virtual void RegisterUseBrick(int brickType, bool usePool) = 0;
+  virtual platform::GameObject* CloneSkelAnim(int brickType) = 0;
+  virtual MatchBrick* AssignBrick(int brickType) = 0;
+  virtual void ReleaseBrick(MatchBrick* brick) = 0;
+  virtual PomeloBrickGoalProjectile* AssignBrickGoalProjectile(int brickType) = 0;
+};
+
+class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, public IPomeloBrickResControl {
+ public:
+  CPomeloBrickResControl();
+  bool IsReady() const override { return CPomeloResControlBase::IsReady(); }
+  void RegisterUseBrick(int brickType, bool usePool) override { Register(brickType, usePool); }
+  platform::GameObject* CloneSkelAnim(int brickType) override;
+  MatchBrick* AssignBrick(int brickType) override { return Assign(brickType); }
+  void ReleaseBrick(MatchBrick* brick) override;
+  PomeloBrickGoalProjectile* AssignBrickGoalProjectile(int brickType) override;
+  CPomeloBrickGoalProjectilePool* GoalPool(int brickType) const;
+
+ protected:
+  void onPoolMade(int type, MatchBrick* prefab) override;
+  void forget() override;
+
+ private:
+  std::vector<std::unique_ptr<CPomeloBrickGoalProjectilePool>> m_goalPoolTable;
+};
+
+class PomeloUnitRes {
+ public:
+  static bool IsReady() { return m__remainJobCount == 0; }
+  static int RemainJobCount() { return m__remainJobCount; }
+
+  static CPomeloBrickResControl& Brick();
+  static CPomeloTypedResControl<MatchSkill>& Skill();
+  static CPomeloTypedResControl<MatchSingle>& Single();
+  static CPomeloTypedResControl<MatchTile>& Tile();
+  static CPomeloTypedResControl<MatchPropBase>& Prop();
+  static CPomeloTypedResControl<MatchTower>& Tower();
+  static CPomeloTypedResControl<MatchFusion>& Fusion();
+  static CPomeloTypedResControl<MatchPoint>& Point();
+  static CPomeloObjectResControl& Extension();
+  static CPomeloObjectResControl& Barrier();
+  static CPomeloObjectResControl& Hole();
+  static CPomeloObjectResControl& FX();
+  static CPomeloObjectResControl& SkillProjectile();
+
+  // The five skills every turn-limited mode can make (AIRPLANE..MIRROR_BALL).
+  static void RegisterUseStaticSkills();
+  // Fusions 0..10 of the swaps of static skills.
+  static void RegisterUseStaticFusions();
+
+  // Every control back to its fresh state, the count to 0.
+  static void __Cleanup();
+
+ private:
+  friend class CPomeloResControlBase;
+  static inline int m__remainJobCount = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The game-service SDK's push registration and the system clipboard. There
+// is no push backend on this platform: the local registration takes the
+// shared configuration and answers, one frame later on the main thread as
+// an SDK would, with the result tests choose (success by default). The
+// clipboard keeps its text in memory.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The push settings the SDK registers; one record shared by the game.
+struct GameServicePushConfiguration {
+  bool pushEnabled = false;
+  bool adAgreement = false;
+  bool adAgreementNight = false;
+};
+
+// An SDK answer: a code of 0 is success.
+struct GameServiceError {
+  int code = 0;
+  std::string message;
+  bool IsSuccess() const { return code == 0; }
+};
+
+class GameServiceManager {
+ public:
+  static GameServicePushConfiguration& PushConfiguration();
+  // Registers push with `config` (copied now); the answer comes in the
+  // next frame's input phase.
+  static void RegisterPush(const GameServicePushConfiguration& config,
+                           std::function<void(const GameServiceError&)> answer);
+
+  // What the local registration answers, and what it has been asked (tests).
+  static void SetLocalPushResult(GameServiceError result);
+  static int PushRegistrations();
+  static const GameServicePushConfiguration& LastRegistered();
+  static void Reset();
+};
+
+// The application's version text, as the build names it; the app sets it
+// at start.
+class AppInfo {
+ public:
+  static void SetVersion(std::string version);
+  static const std::string& Version();
+};
+
+class Clipboard {
+ public:
+  static void SetText(std::string text);
+  static const std::string& GetText();
+};
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#pragma once
+// The game's own stage, headless: the shipped content (match config, brick
+// templates, the stage scene Stage_0001) loaded into a runtime of its own,
+// with the running stage's record filled as the ready popup and the match
+// scene loader would. Shared by the tests and the benchmarks; knows nothing
+// of the test framework.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/app/core/opal_app.h"
+#include "framework/app/core/opal_registry.h"
+#include "framework/app/resources/opal_res.h"
+#include "match/logic/match_block_maker.h"
+#include "match/logic/match_config.h"
+#include "match/logic/match_game.h"
+#include "match/logic/match_input.h"
+#include "match/logic/match_logic_types.h"
+#include "match/logic/match_mode_stubs.h"
+#include "match/logic/pomelo_db.h"
+#include "match/logic/pomelo_logic.h"
+#include "match/logic/pomelo_unit_builder.h"
+#include "match/logic/pomelo_unit_res.h"
+#include "match/units/pomelo_brick.h"
+#include "match_engine/board/barrier_helpers.h"
+#include "match_engine/board/grid.h"
+#include "match_engine/flow/block/match_block.h"
+#include "match_engine/flow/stage/engine_state.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
+
+namespace pomelo_stage {
+
+inline constexpr const char* kConfigAddress = "Assets/Contents/Remote/Puzzle/Match/Normal/Res/ScriptDatas/MatchNormalCfg";
+
+struct Options {
+  std::string scene = "Stage_0001";
+  MatchModeType mode = MatchModeType::REGULAR;
+  MatchViewType view = MatchViewType::BASIC;
+  std::uint64_t seed = 7;
+  int tryStageCount = 0;
+};
+
+inline std::filesystem::path ContentDir() { return std::filesystem::path(POMELO_SOURCE_DIR) / "content"; }
+
+inline platform::RuntimeOptions RuntimeOf(const Options& options) {
+  platform::RuntimeOptions r;
+  r.contentDir = ContentDir();
+  r.seed = options.seed;
+  r.sceneLoadFrames = 0;
+  return r;
+}
+
+// Process-wide state of a stage back to a fresh run.
+inline void ResetStageStatics() {
+  __LOGIC_::Purge();
+  __LOGIC_::Reset();
+  __MODE_::Reset();
+  MatchBlock::__ResetConfig();
+  CCastHelper::Clear();
+  CCastHelper::Init();
+  PomeloUnitRes::__Cleanup();
+  MatchUnitTemplate::__ResetPending();
+  MatchGame::__Reset();
+  CMatchScreenSpace::__Reset();
+  PomeloUnitBuilder::__ResetPropFootprints();
+  PomeloLogic::__tryStageCountOverride.reset();
+  platform::Input::Reset();
+}
+
+class CPomeloStage {
+ public:
+  explicit CPomeloStage(const Options& options = {}) : m_options(options), runtime(RuntimeOf(options)) {
+    platform::Random::Seed(options.seed);
+    RegisterFrameworkTypes();
+    RegisterMatchLogicTypes();
+    RegisterMatchUnitTypes();
+    OpalApp::__runtimeInitialize();
+    OpalAppHelper::__runtimeInitialize();
+    ResetStageStatics();
+    PomeloLogic::__tryStageCountOverride = options.tryStageCount;
+    MatchGame::SetViewType(options.view);
+    CPersistentMatchStageData row;
+    row.m_mode = options.mode;
+    row.m_sceneName = options.scene;
+    MatchGame::SetupStage(std::make_shared<CMatchRegularStageData>(row));
+  }
+
+  ~CPomeloStage() {
+    Unload();
+    if (m_config) m_config->Dispose();
+    ResetStageStatics();
+  }
+
+  CPomeloStage(const CPomeloStage&) = delete;
+  CPomeloStage& operator=(const CPomeloStage&) = delete;
+
+  // The theme's config, as the match scene loader loads it.
+  bool LoadConfig(int maxFrames = 10) {
+    m_config = OpalRes::GetPrefabT<MatchConfig>(kConfigAddress, false);
+    for (int i = 0; i < maxFrames && !m_config->IsDone(); ++i) runtime.Step(1);
+    if (m_config->CompT() == nullptr) return false;
+    MatchGame::SetConfig(m_config->CompT());
+    return true;
+  }
+
+  // The stage scene, loaded in the frame of the call.
+  bool LoadScene() {
+    const std::optional<std::string> address = PomeloLogic::StageSceneAddress(m_options.scene);
+    if (!address) return false;
+    const std::optional<platform::SceneHandle> scene = runtime.Scenes().LoadNow(*address, platform::LoadSceneMode::Additive);
+    if (!scene) return false;
+    m_scene = *scene;
+    world.SetActiveScene(*scene);
+    // The scene system's loader activates the objects of the scene's
+    // automatic components once they are set up; a direct load does not.
+    for (platform::GameObject* object : world.RootObjects(*scene)) {
+      if (object->GetComponent<MatchBlockMaker>() != nullptr && !object->ActiveSelf()) object->SetActive(true);
+    }
+    logic = PomeloLogic::Inst();
+    mode = dynamic_cast<MatchRegularMode*>(__LOGIC_::Mode());
+    board = logic != nullptr ? logic->Board() : nullptr;
+    return logic != nullptr;
+  }
+
+  bool Open() { return LoadConfig() && LoadScene(); }
+
+  // Frames until the engine plays and every cell holds its block.
+  int StepUntilPlaying(int maxFrames = 60) {
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+      runtime.Step(1);
+      if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && __LOGIC_::BlockGroup().Count() == 81) return frame;
+    }
+    return -1;
+  }
+
+  // Frames until the board has stayed still with no turn work left.
+  int StepUntilSettled(int maxFrames = 2000) {
+    auto settled = std::make_shared<bool>(false);
+    __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [settled] { *settled = true; });
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+      runtime.Step(1);
+      if (*settled) return frame;
+    }
+    return -1;
+  }
+
+  void Unload() {
+    if (!m_scene) return;
+    world.SetActiveScene(runtime.GetWorld().ActiveScene());
+    runtime.Scenes().Unload(*m_scene);
+    m_scene.reset();
+    logic = nullptr;
+    mode = nullptr;
+    board = nullptr;
+  }
+
+  MatchBrick* BrickAt(int row, int col) const {
+    CGrid* cell = board != nullptr ? board->Item(row, col) : nullptr;
+    return cell != nullptr ? cell->Block<MatchBrick>() : nullptr;
+  }
+
+  // The screen point of the middle of the region the board maps to a cell.
+  glm::vec2 ScreenOf(int row, int col) const {
+    const float x = (static_cast<float>(col) + 0.5f) * logic->BlockWidth - logic->m_roundingFactorW;
+    const float z = (static_cast<float>(logic->RowNum - 1 - row) + 0.5f) * logic->BlockHeight - logic->m_roundingFactorH;
+    return CMatchScreenSpace::WorldToScreen({x, 0.0f, z});
+  }
+
+  MatchBlockMaker* MakerOf(int col) const {
+    if (logic == nullptr) return nullptr;
+    if (!m_scene) return nullptr;
+    for (platform::GameObject* object : world.RootObjects(*m_scene)) {
+      auto* maker = object->GetComponent<MatchBlockMaker>();
+      if (maker != nullptr && maker->m_spawnPoint.m_col == col) return maker;
+    }
+    return nullptr;
+  }
+
+  // A one-finger swipe from a cell's centre by a screen offset, over frames.
+  void Swipe(int row, int col, const glm::vec2& offset) {
+    const glm::vec2 start = ScreenOf(row, col);
+    platform::Input::SetTouches({{0, platform::TouchPhase::Began, start}});
+    runtime.Step(1);
+    platform::Input::SetTouches({{0, platform::TouchPhase::Moved, start + offset}});
+    runtime.Step(1);
+    platform::Input::SetTouches({{0, platform::TouchPhase::Ended, start + offset}});
+    runtime.Step(1);
+    platform::Input::SetTouches({});
+  }
+
+  const Options m_options;
+  platform::Runtime runtime;
+  platform::World& world = runtime.GetWorld();
+  PomeloLogic* logic = nullptr;
+  MatchRegularMode* mode = nullptr;
+  CMatchBoard* board = nullptr;
+
+ private:
+  std::shared_ptr<COpalPrefabT<MatchConfig>> m_config;
+  std::optional<platform::SceneHandle> m_scene;
+};
+
+}  // namespace pomelo_stage

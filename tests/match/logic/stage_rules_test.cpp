@@ -1,0 +1,110 @@
+// Rules of the game's stage on the shipped Stage_0001: the block
+// deceleration time, the delayed spawn, the spawner limit and the refusals.
+#include <gtest/gtest.h>
+
+#include "tests/match/logic/pomelo_stage_kit.h"
+#include "tests/support/log_recorder.h"
+
+using pomelo_stage::CPomeloStage;
+
+namespace {
+class StageRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s.Open());
+    ASSERT_GE(s.StepUntilPlaying(), 0);
+    ASSERT_GE(s.StepUntilSettled(), 0);
+  }
+  CPomeloStage s;
+};
+}  // namespace
+
+TEST_F(StageRules, TheDecelerationTimeComesFromTheCellDiagonal) {
+  EXPECT_NEAR(__LOGIC_::DecelerationSecOfBlock(), 0.3243f, 1e-4f);
+}
+
+TEST_F(StageRules, ADelayedSpawnClosesItsCellAndKeepsTheBoardUnsettledUntilItRuns) {
+  PomeloUnitBuilder* builder = PomeloUnitBuilder::Ext();
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(builder->SpareSpawnUnitJobs(), 8);
+  CGrid* cell = s.board->Item(8, 0);
+  MatchBrick* before = s.BrickAt(8, 0);
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(before->UnitType(), 2);
+  const double start = platform::Time::GameTime();
+  builder->SpawnUnit(0.5f, cell, std::make_shared<CBrickSpawnInfo>(3, SpawnUnitFlag::NONE));
+  EXPECT_TRUE(cell->IsFlagON(MatchGridFlag::NO_ENTRY_REF));
+  EXPECT_EQ(builder->SpareSpawnUnitJobs(), 7) << "the job comes from the pool";
+  bool settled = false;
+  __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [&settled] { settled = true; });
+  while (platform::Time::GameTime() - start < 0.45) {
+    s.runtime.Step(1);
+    EXPECT_FALSE(settled) << "the pending spawn keeps the board moving";
+    EXPECT_TRUE(cell->IsFlagON(MatchGridFlag::NO_ENTRY_REF));
+  }
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  EXPECT_TRUE(cell->IsFlagOFF(MatchGridFlag::NO_ENTRY_REF));
+  ASSERT_NE(s.BrickAt(8, 0), nullptr);
+  EXPECT_EQ(s.BrickAt(8, 0)->UnitType(), 3) << "built with force over the old brick";
+  EXPECT_EQ(builder->SpareSpawnUnitJobs(), 8) << "the job went back";
+  EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 81);
+}
+
+TEST_F(StageRules, ALimitedSpawnerFiresOnceWhenSpentAndStartsAgainAfterResetLimit) {
+  MatchBlockMaker* maker = s.MakerOf(8);
+  ASSERT_NE(maker, nullptr);
+  int consumed = 0;
+  maker->m_onAllConsumed = [&consumed] { ++consumed; };
+  maker->m_limitSpawnCount = 3;
+  maker->ResetLimit();
+  EXPECT_EQ(maker->CurrentSpawnCount(), 3);
+  const auto emptyTop = [&] {
+    MatchBrick* top = s.BrickAt(0, 8);
+    if (top != nullptr) top->Vanish();
+    for (int i = 0; i < 60 && s.BrickAt(0, 8) == nullptr; ++i) s.runtime.Step(1);
+  };
+  for (int n = 1; n <= 3; ++n) {
+    emptyTop();
+    EXPECT_NE(s.BrickAt(0, 8), nullptr) << "spawn " << n;
+  }
+  EXPECT_EQ(maker->Spawned(), 3);
+  EXPECT_EQ(consumed, 1);
+  EXPECT_FALSE(maker->IsRunning());
+  emptyTop();
+  EXPECT_EQ(s.BrickAt(0, 8), nullptr) << "a spent spawner makes nothing";
+  maker->ResetLimit();
+  for (int i = 0; i < 60 && s.BrickAt(0, 8) == nullptr; ++i) s.runtime.Step(1);
+  EXPECT_NE(s.BrickAt(0, 8), nullptr) << "running again";
+  EXPECT_EQ(consumed, 1);
+}
+
+TEST_F(StageRules, TypesOutOfRangeAndUnloadedSlotsAreLoggedAndAnswerNone) {
+  LogRecorder log;
+  EXPECT_EQ(PomeloUnitRes::Brick().AssignBrick(7), nullptr);
+  EXPECT_EQ(PomeloUnitRes::Brick().AssignBrick(-1), nullptr);
+  EXPECT_EQ(PomeloUnitRes::Single().Assign(2), nullptr) << "never registered";
+  EXPECT_EQ(PomeloUnitRes::Brick().AssignBrickGoalProjectile(9), nullptr);
+  EXPECT_TRUE(log.Contains("PomeloUnitRes.Brick.Assign(7): Reject, invalid type!"));
+  EXPECT_TRUE(log.Contains("PomeloUnitRes.Single.Assign(2): Reject, not registered!"));
+}
+
+TEST_F(StageRules, ALateRegistrationKeepsTheExistingPoolsAndAddsOnlyNewSlots) {
+  COpalObjectPoolT<MatchBrick>* pool = PomeloUnitRes::Brick().Pool(3);
+  ASSERT_NE(pool, nullptr);
+  PomeloUnitRes::Brick().RegisterUseBrick(3, true);
+  EXPECT_TRUE(PomeloUnitRes::IsReady()) << "a registered slot starts no pass";
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  EXPECT_EQ(PomeloUnitRes::Brick().Pool(3), pool);
+}
+
+TEST_F(StageRules, AForcedPropBuildTestsItsWholeFootprintBeforeVanishingAnything) {
+  PomeloUnitBuilder::__SetPropFootprint(0, 2, 2);
+  MatchBrick* corner = s.BrickAt(8, 8);
+  ASSERT_NE(corner, nullptr);
+  LogRecorder log;
+  MatchGridUnit* built = PomeloUnitBuilder::Ext()->Build(CPoint(8, 8), std::make_shared<CSpawnUnitInfo>(
+      MatchUnitLayer::PLAYGROUND, MatchUnitKind::PROP, 0, SpawnUnitFlag::NONE), true);
+  EXPECT_EQ(built, nullptr) << "two of its cells lie off the board";
+  EXPECT_EQ(s.BrickAt(8, 8), corner) << "nothing was vanished";
+  EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 81);
+}

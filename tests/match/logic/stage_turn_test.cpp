@@ -1,0 +1,107 @@
+// A turn of the game's stage from a touch: the swipe becomes a swap, a row
+// of three of the goal colour breaks, the combos count, the goal display
+// follows the projectiles, the spawners refill, and the stage ends clean.
+#include <gtest/gtest.h>
+
+#include "tests/match/logic/pomelo_stage_kit.h"
+
+using pomelo_stage::CPomeloStage;
+
+namespace {
+constexpr int kGoalHash = 3 * 16 + 1;  // BRICK_4
+
+class StageTurn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MatchGame::BreakComboList[0].Target = 3;
+    ASSERT_TRUE(s.Open());
+    ASSERT_GE(s.StepUntilPlaying(), 0);
+    ASSERT_GE(s.StepUntilSettled(), 0);
+  }
+  CPomeloStage s;
+};
+}  // namespace
+
+TEST_F(StageTurn, ASwipeRightFromFourThreeBreaksARowOfThreeGoalBricks) {
+  CMatchComboControl* combo = PomeloLogic::ComboCTRL();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->IsActive());
+  EXPECT_EQ(s.mode->GetGoalCount(kGoalHash), 10);
+  s.Swipe(4, 3, {100.0f, 0.0f});
+  EXPECT_EQ(s.mode->SwapsRequested(), 1) << "a swipe longer than the swipe length asks for a swap";
+  int frames = 0;
+  while (combo->Matching() == 0 && frames++ < 120) s.runtime.Step(1);
+  EXPECT_EQ(combo->Matching(), 1) << "one match: popup 1";
+  EXPECT_EQ(combo->PopupsMade(), 1);
+  while (combo->Break() < 3 && frames++ < 240) s.runtime.Step(1);
+  EXPECT_EQ(combo->Break(), 3);
+  EXPECT_EQ(s.mode->BreakCombos(), std::vector<int>{0}) << "NICE at 3, told once";
+  s.runtime.Step(1);
+  EXPECT_EQ(s.mode->GetGoalCount(kGoalHash), 7) << "the mode counts at the break";
+  EXPECT_EQ(s.mode->DisplayedGoal(kGoalHash), 10) << "the display waits for the projectiles";
+  CPomeloBrickGoalProjectilePool* goals = PomeloUnitRes::Brick().GoalPool(3);
+  ASSERT_NE(goals, nullptr);
+  EXPECT_EQ(goals->Built(), 3) << "three projectiles, one per broken brick (one was pre-built)";
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  EXPECT_EQ(s.mode->DisplayedGoal(kGoalHash), 7) << "each arrival updated the display";
+  EXPECT_EQ(s.mode->SwapsOk(), 1);
+  EXPECT_EQ(s.mode->RemainTurn(), 19);
+  EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 81) << "the spawners refilled the board";
+  EXPECT_EQ(goals->Count(), 3u) << "every projectile is back in its pool";
+}
+
+TEST_F(StageTurn, TheMatchingCountResetsHalfASecondAfterTheBoardSettles) {
+  CMatchComboControl* combo = PomeloLogic::ComboCTRL();
+  s.Swipe(4, 3, {100.0f, 0.0f});
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  for (int i = 0; i < 10 && combo->MatchingResetTime() == 0.0f; ++i) s.runtime.Step(1);
+  const double settledAt = platform::Time::GameTime();
+  ASSERT_GT(combo->MatchingResetTime(), 0.0f) << "armed when the board settled at Lv4";
+  EXPECT_NEAR(combo->MatchingResetTime() - settledAt, 0.5, 1.0 / 60.0 + 1e-4);
+  // The consumed turn queues one more wait, which may arm the timer again.
+  float resetAt = combo->MatchingResetTime();
+  int frames = 0;
+  while (combo->MatchingResetTime() > 0.0f && frames++ < 120) {
+    resetAt = combo->MatchingResetTime();
+    s.runtime.Step(1);
+  }
+  EXPECT_NEAR(resetAt - settledAt, 0.5, 5.0 / 60.0);
+  EXPECT_EQ(combo->Matching(), 0);
+  EXPECT_GE(platform::Time::GameTime() + 1e-4, resetAt);
+  EXPECT_LT(platform::Time::GameTime(), resetAt + 2.0 / 60.0) << "reset in the frame the time passed";
+}
+
+TEST_F(StageTurn, TheSpawnersShowTheirNextDrawAndRefillWithDeployedBricks) {
+  std::vector<MatchBlockMaker*> makers;
+  for (int c = 0; c < 9; ++c) {
+    MatchBlockMaker* maker = s.MakerOf(c);
+    ASSERT_NE(maker, nullptr);
+    makers.push_back(maker);
+  }
+  for (MatchBlockMaker* maker : makers) {
+    EXPECT_EQ(maker->PreviewSprite(), MatchBlockMaker::SpriteOf(maker->PickData()));
+    EXPECT_EQ(maker->Spawned(), 0);
+  }
+  const CSpawnUnitData next = makers[4]->PickData();
+  s.Swipe(4, 3, {100.0f, 0.0f});
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  int spawned = 0;
+  for (MatchBlockMaker* maker : makers) spawned += maker->Spawned();
+  EXPECT_EQ(spawned, 3) << "one new brick per emptied column";
+  EXPECT_EQ(makers[4]->Spawned(), 1);
+  MatchBrick* top = s.BrickAt(0, 4);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->UnitType(), next.Type) << "the preview showed the brick that came";
+}
+
+TEST_F(StageTurn, QuittingVanishesEveryBlockAndUnloadingLeavesTheResourcesEmpty) {
+  platform::RoutineHandle quit = platform::StartRoutine(*s.logic, s.logic->Co_QuitLogic());
+  for (int i = 0; i < 30 && !quit.IsDone(); ++i) s.runtime.Step(1);
+  EXPECT_TRUE(__LOGIC_::IsQuit());
+  EXPECT_TRUE(__LOGIC_::IsAllGridUnitsVanish());
+  EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 0);
+  s.Unload();
+  EXPECT_TRUE(PomeloUnitRes::IsReady());
+  EXPECT_FALSE(PomeloUnitRes::Brick().IsRegistered(3));
+  EXPECT_EQ(PomeloUnitRes::Brick().GoalPool(3), nullptr);
+}

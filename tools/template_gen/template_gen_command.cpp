@@ -1,0 +1,232 @@
+#include "tools/template_gen/template_gen_command.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "platform/storage/storage.h"
+#include "tools/template_gen/catalog_lines.h"
+#include "tools/template_gen/screen_template.h"
+
+namespace template_gen {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0;
+constexpr int kDiffers = 1;
+constexpr int kBadInput = 2;
+
+constexpr const char* kUsage =
+    "usage: template_gen --type <Component> --address <address> --out <file.json> [--count <n>] "
+    "[--catalog <catalog.json>]\n"
+    "       template_gen --list <templates.txt> --content <content folder> [--check]\n";
+
+struct Options {
+  std::string type, address, out, catalog, list, content;
+  int count = 3;
+  bool check = false;
+};
+
+bool ParseCount(const std::string& text, int* count) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, *count);
+  return ec == std::errc() && ptr == end;
+}
+
+bool Parse(const std::vector<std::string>& args, Options* o, std::string* error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--check") {
+      o->check = true;
+      continue;
+    }
+    std::string* value = a == "--type"      ? &o->type
+                         : a == "--address" ? &o->address
+                         : a == "--out"     ? &o->out
+                         : a == "--catalog" ? &o->catalog
+                         : a == "--list"    ? &o->list
+                         : a == "--content" ? &o->content
+                                            : nullptr;
+    if (value == nullptr && a != "--count") {
+      *error = "unknown option \"" + a + "\"";
+      return false;
+    }
+    if (i + 1 >= args.size()) {
+      *error = a + " needs a value";
+      return false;
+    }
+    const std::string& v = args[++i];
+    if (value != nullptr) {
+      *value = v;
+    } else if (!ParseCount(v, &o->count)) {
+      *error = "--count takes a whole number, not \"" + v + "\"";
+      return false;
+    }
+  }
+  if (!o->list.empty()) {
+    if (o->content.empty()) *error = "--list needs --content";
+  } else if (o->type.empty() || o->address.empty() || o->out.empty()) {
+    *error = "--type, --address and --out are needed (or --list)";
+  }
+  return error->empty();
+}
+
+// A file of the list, below the content folder.
+bool IsContained(const std::string& file) {
+  if (file.empty()) return false;
+  const fs::path p(file);
+  if (p.is_absolute()) return false;
+  for (const fs::path& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+struct Job {
+  TemplateRequest request;
+  fs::path out;
+  std::string catalogFile;  // the entry's file, relative to the catalogue
+};
+
+// Lines "<type> <address> <file under the content folder> [<list count>]";
+// blank lines and lines starting with '#' are skipped.
+bool ReadList(const Options& o, std::vector<Job>* jobs, std::string* error) {
+  const std::optional<std::string> text = platform::Storage::ReadAll(o.list);
+  if (!text) {
+    *error = o.list + ": cannot be read";
+    return false;
+  }
+  std::istringstream in(*text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string w; words >> w;) parts.push_back(w);
+    if (parts.empty() || parts[0].front() == '#') continue;
+    const std::string where = o.list + ":" + std::to_string(number) + ": ";
+    Job job;
+    if (parts.size() < 3 || parts.size() > 4 || (parts.size() == 4 && !ParseCount(parts[3], &job.request.listCount))) {
+      *error = where + "expected <type> <address> <file> [<list count>]";
+      return false;
+    }
+    if (!IsContained(parts[2])) {
+      *error = where + "file \"" + parts[2] + "\" must stay inside the content folder";
+      return false;
+    }
+    job.request.type = parts[0];
+    job.request.address = parts[1];
+    job.out = fs::path(o.content) / parts[2];
+    job.catalogFile = parts[2];
+    jobs->push_back(std::move(job));
+  }
+  return true;
+}
+
+std::string Slashed(const fs::path& p) { return p.generic_string(); }
+
+bool WriteIfChanged(const fs::path& file, const std::string& bytes, std::ostream& out, std::string* error) {
+  if (platform::Storage::ReadAll(file) == bytes) return true;
+  if (!platform::Storage::WriteAtomic(file, bytes)) {
+    *error = Slashed(file) + ": cannot be written";
+    return false;
+  }
+  out << "wrote " << Slashed(file) << "\n";
+  return true;
+}
+
+// Generates every job; writes (or, checking, compares) the templates and
+// their catalogue lines.
+int RunJobs(const std::vector<Job>& jobs, const std::string& catalogPath, bool check, std::ostream& out,
+            std::ostream& err) {
+  std::optional<std::string> catalog;
+  if (!catalogPath.empty()) {
+    catalog = platform::Storage::ReadAll(catalogPath);
+    if (!catalog) {
+      err << catalogPath << ": cannot be read\n";
+      return kBadInput;
+    }
+  }
+  int result = kDone;
+  for (const Job& job : jobs) {
+    const TemplateResult made = GenerateScreenTemplate(job.request);
+    if (!made.ok) {
+      err << Slashed(job.out) << ": " << made.error << "\n";
+      return kBadInput;
+    }
+    const std::string bytes = TemplateText(made.doc);
+    if (check) {
+      if (platform::Storage::ReadAll(job.out) != bytes) {
+        err << Slashed(job.out) << ": differs from what " << job.request.type
+            << " generates; regenerate it (make templates)\n";
+        result = kDiffers;
+      }
+    } else {
+      std::string error;
+      if (!WriteIfChanged(job.out, bytes, out, &error)) {
+        err << error << "\n";
+        return kBadInput;
+      }
+    }
+    if (!catalog) continue;
+    const CatalogEdit edit = PlaceCatalogLine(*catalog, TemplateCatalogLine(job.request.address, job.catalogFile));
+    if (!edit.ok) {
+      err << catalogPath << ": " << edit.error << "\n";
+      return kBadInput;
+    }
+    if (check && edit.changed) {
+      err << catalogPath << ": the line of \"" << job.request.address
+          << "\" is missing or differs; regenerate it (make templates)\n";
+      result = kDiffers;
+    }
+    catalog = edit.text;
+  }
+  if (!check && catalog) {
+    std::string error;
+    if (!WriteIfChanged(catalogPath, *catalog, out, &error)) {
+      err << error << "\n";
+      return kBadInput;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+int RunTemplateGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options o;
+  std::string error;
+  if (!Parse(args, &o, &error)) {
+    err << "template_gen: " << error << "\n" << kUsage;
+    return kBadInput;
+  }
+  std::vector<Job> jobs;
+  std::string catalogPath = o.catalog;
+  if (!o.list.empty()) {
+    if (!ReadList(o, &jobs, &error)) {
+      err << error << "\n";
+      return kBadInput;
+    }
+    catalogPath = Slashed(fs::path(o.content) / "catalog.json");
+  } else {
+    Job job;
+    job.request = TemplateRequest{o.type, o.address, o.count};
+    job.out = o.out;
+    if (!catalogPath.empty()) {
+      const fs::path root = fs::weakly_canonical(fs::absolute(catalogPath).parent_path());
+      const fs::path file = fs::weakly_canonical(fs::absolute(o.out));
+      const fs::path rel = file.lexically_relative(root);
+      if (rel.empty() || !IsContained(Slashed(rel))) {
+        err << "template_gen: " << o.out << " is not inside the catalogue's folder\n";
+        return kBadInput;
+      }
+      job.catalogFile = Slashed(rel);
+    }
+    jobs.push_back(std::move(job));
+  }
+  return RunJobs(jobs, catalogPath, o.check, out, err);
+}
+
+}  // namespace template_gen

@@ -1,0 +1,36 @@
+#include "ui/common/common_ui_types.h"
+
+#include "platform/object/component_registry.h"
+#include "ui/common/cashback_popup.h"
+#include "ui/common/checked_input.h"
+#include "ui/common/coupon_popup.h"
+#include "ui/common/loading_screens.h"
+#include "ui/common/multi_reward.h"
+#include "ui/common/options_screen.h"
+#include "ui/common/popup_stack.h"
+#include "ui/common/roulette_popup.h"
+
+void RegisterCommonUiTypes() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<PomeloPopupUIManager>("PomeloPopupUIManager");
+  ComponentRegistry::Register<PomeloMultiReward_UICtrl>("PomeloMultiReward_UICtrl");
+  ComponentRegistry::Register<PomeloMultiRewardPiece_UICtrl>("PomeloMultiRewardPiece_UICtrl");
+  ComponentRegistry::Register<PomeloRewardBoxUI_Ctrl>("PomeloRewardBoxUI_Ctrl");
+  ComponentRegistry::Register<PomeloFadeLoadingUICtrl>("PomeloFadeLoadingUICtrl");
+  ComponentRegistry::Register<PomeloCutSceneLoadingUICtrl>("PomeloCutSceneLoadingUICtrl");
+  ComponentRegistry::Register<PomeloLoadingUICtrl>("PomeloLoadingUICtrl");
+  ComponentRegistry::Register<PomeloInformation_UICtrl>("PomeloInformation_UICtrl");
+  ComponentRegistry::Register<ProgressUI_Ctrl>("ProgressUI_Ctrl");
+  ComponentRegistry::Register<SkeletonAni_UICtrl>("SkeletonAni_UICtrl");
+  ComponentRegistry::Register<PomeloUnicodeChecker>("PomeloUnicodeChecker");
+  ComponentRegistry::Register<PomeloCouponPopup_UICtrl>("PomeloCouponPopup_UICtrl");
+  ComponentRegistry::Register<PomeloOptionButton_UICtrl>("PomeloOptionButton_UICtrl");
+  ComponentRegistry::Register<PomeloOption_UICtrl>("PomeloOption_UICtrl");
+  ComponentRegistry::Register<PomeloRoulettePieceUI_Ctrl>("PomeloRoulettePieceUI_Ctrl");
+  ComponentRegistry::Register<PomeloRouletteProbabilbityPieceUI_Ctrl>("PomeloRouletteProbabilbityPieceUI_Ctrl");
+  ComponentRegistry::Register<PomeloRouletteProbabilbityUI_Ctrl>("PomeloRouletteProbabilbityUI_Ctrl");
+  ComponentRegistry::Register<PomeloRouletteUI_Ctrl>("PomeloRouletteUI_Ctrl");
+  ComponentRegistry::Register<PomeloCashbackReward_UICtrl>("PomeloCashbackReward_UICtrl");
+  ComponentRegistry::Register<PomeloCashbackPiece_UICtrl>("PomeloCashbackPiece_UICtrl");
+  ComponentRegistry::Register<PomeloCashback_UICtrl>("PomeloCashback_UICtrl");
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What the options, coupon and event screens share around a server or SDK
+// call: the busy indicator, the counted input lock, the system error box,
+// and waiting for an operation that may end without answering.
+#include <functional>
+#include <memory>
+
+#include "net/protocol/pomelo_req_error.h"
+#include "platform/routine/routine.h"
+#include "platform/routine/scheduler.h"
+
+namespace pomelo_screen {
+
+void ShowBusy();
+void HideBusy();
+void LockInput();
+void UnlockInput();
+
+// "#ID_MSG_SYSTEM_ERR" with the error's member name, one button that only
+// closes it.
+void SystemErrorBox(PomeloREQError error);
+
+// Starts `operation` on the application agent and ends when its callback
+// has set `*answered`, or when the operation ended without answering (a
+// failure the protocol layer has already shown): the caller then stops
+// instead of waiting behind the busy indicator for ever.
+platform::Routine AwaitOperation(platform::Routine operation, std::shared_ptr<bool> answered);
+
+}  // namespace pomelo_screen
+
+#include <optional>
+#include <string>
+
+#include "framework/app/resources/opal_res.h"
+#include "framework/foundation/opal_log.h"
+#include "game/shell/pomelo_helper.h"
+#include "game/shell/table_reader.h"
+#include "platform/content/assets.h"
+#include "platform/ui/graphic.h"
+#include "framework/foundation/localization/loc_args.h"
+#include "platform/text/format.h"
+
+namespace pomelo_screen {
+
+// Loads and parses a content table; `*out` stays none (with one error line
+// for a table that does not parse) when it did not arrive.
+template <class T>
+platform::Routine LoadTable(const char* address, std::shared_ptr<std::optional<T>> out) {
+  const auto handle = OpalRes::GetAssetT<platform::TextAsset>(address);
+  if (!handle) co_return;
+  co_yield handle;
+  if (const platform::TextAsset* text = handle->AssetT()) {
+    std::string error;
+    *out = ParseTable<T>(text->Text(), &error);
+    if (!*out) OpalLog::Error(platform::Format("[Pomelo] table \"{0}\" {1}", address, error));
+  }
+  handle->Dispose();
+}
+
+// Whether the item table names the item passive (its icon text is its
+// duration).
+bool IsPassiveItem(std::uint32_t itemUID);
+
+// Sets a label to "#key" (looked up, and again after every language change
+// when the label carries a localized-text component) or to literal text,
+// formatted with `args` when given.
+void SetLabel(platform::Text* label, const std::string& text, LocArgs args = {});
+
+// An event window's stamp as the player's clock shows it.
+inline std::string LocalStampText(platform::UtcStamp utc) {
+  return CPomeloHelper::ToUTCStr(utc + CPomeloHelper::LocalOffsetAt(utc));
+}
+
+}  // namespace pomelo_screen
