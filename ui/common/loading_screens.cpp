@@ -8,24 +8,13 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/ui_fade.h"
 #include "platform/routine/scheduler.h"
+#include "ui/common/screen_ops.h"
 #include "platform/text/enum_traits.h"
 
+using namespace pomelo_screen;
 using platform::Routine;
 
 namespace {
-
-template <class T>
-T* Live(const platform::Ref<T>& ref) {
-  T* p = ref.Get();
-  return p != nullptr && !p->IsDestroyed() ? p : nullptr;
-}
-
-void LockInput() {
-  if (OpalScreenSystemCore* screens = OpalScreenSystemCore::FW()) screens->LockInputArea();
-}
-void UnlockInput() {
-  if (OpalScreenSystemCore* screens = OpalScreenSystemCore::FW()) screens->UnlockInputArea();
-}
 
 Routine CoPlay(platform::Ref<platform::PlayableDirector> director) {
   platform::PlayableDirector* pd = Live(director);

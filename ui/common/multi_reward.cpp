@@ -10,8 +10,10 @@
 #include "game/shell/ui_contract.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
+using namespace pomelo_screen;
 using platform::Routine;
 
 // --- shared atlas loads ------------------------------------------------------
@@ -21,19 +23,6 @@ namespace {
 std::map<std::string, std::weak_ptr<CRewardAtlasLease>>& Leases() {
   static std::map<std::string, std::weak_ptr<CRewardAtlasLease>> leases;
   return leases;
-}
-
-void LockInput() {
-  if (OpalScreenSystemCore* screens = OpalScreenSystemCore::FW()) screens->LockInputArea();
-}
-void UnlockInput() {
-  if (OpalScreenSystemCore* screens = OpalScreenSystemCore::FW()) screens->UnlockInputArea();
-}
-
-template <class T>
-T* Live(const platform::Ref<T>& ref) {
-  T* p = ref.Get();
-  return p != nullptr && !p->IsDestroyed() ? p : nullptr;
 }
 
 void SetActive(platform::GameObject* object, bool active) {

@@ -18,12 +18,6 @@ using platform::Routine;
 
 namespace {
 
-template <class T>
-T* Live(const platform::Ref<T>& ref) {
-  T* p = ref.Get();
-  return p != nullptr && !p->IsDestroyed() ? p : nullptr;
-}
-
 void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
   if (platform::GameObject* o = object.Get()) o->SetActive(active);
 }

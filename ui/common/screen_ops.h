@@ -1,15 +1,23 @@
 #pragma once
-// What the options, coupon and event screens share around a server or SDK
-// call: the busy indicator, the counted input lock, the system error box,
+// What the common screens share: reading a handle's live target, and around
+// a server or SDK call: the busy indicator, the counted input lock, the system error box,
 // and waiting for an operation that may end without answering.
 #include <functional>
 #include <memory>
 
 #include "net/protocol/pomelo_req_error.h"
+#include "platform/object/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/routine/scheduler.h"
 
 namespace pomelo_screen {
+
+// The component behind a handle while its object lives, else none.
+template <class T>
+T* Live(const platform::Ref<T>& ref) {
+  T* p = ref.Get();
+  return p != nullptr && !p->IsDestroyed() ? p : nullptr;
+}
 
 void ShowBusy();
 void HideBusy();
