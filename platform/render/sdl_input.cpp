@@ -66,6 +66,7 @@ void SdlInput::Handle(const SDL_Event& e, glm::vec2 windowToScreen, glm::vec2 sc
       const std::uint8_t source = e.button.button == SDL_BUTTON_LEFT    ? kMouseLeft
                                   : e.button.button == SDL_BUTTON_RIGHT ? kMouseRight
                                                                         : 0;
+      Input::SetMousePosition(mouseAt(e.button.x, e.button.y));
       if (source == 0) break;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         Down(source, 0, mouseAt(e.button.x, e.button.y));
@@ -76,9 +77,19 @@ void SdlInput::Handle(const SDL_Event& e, glm::vec2 windowToScreen, glm::vec2 sc
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      // The wheel scrolls what is under the pointer, pressed or not.
+      Input::SetMousePosition(mouseAt(e.motion.x, e.motion.y));
       if ((e.motion.state & SDL_BUTTON_LMASK) != 0) Move(kMouseLeft, 0, mouseAt(e.motion.x, e.motion.y));
       if ((e.motion.state & SDL_BUTTON_RMASK) != 0) Move(kMouseRight, 0, mouseAt(e.motion.x, e.motion.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      // Positive y is a turn away from the player, whatever the system's
+      // natural-scrolling setting flipped.
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::AddMouseScroll(glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+      break;
+    }
     case SDL_FINGERDOWN: Down(kTouch, e.tfinger.fingerId, fingerAt(e.tfinger.x, e.tfinger.y)); break;
     case SDL_FINGERMOTION: Move(kTouch, e.tfinger.fingerId, fingerAt(e.tfinger.x, e.tfinger.y)); break;
     case SDL_FINGERUP: Up(kTouch, e.tfinger.fingerId, fingerAt(e.tfinger.x, e.tfinger.y), false); break;

@@ -176,6 +176,34 @@ TEST_F(SdlInputTest, EscapeAndTheAndroidBackButtonAreTheBackKey) {
   EXPECT_EQ(listener.presses, 2);
 }
 
+// The wheel scrolls what is under the pointer: its turns add up into the
+// frame's scroll delta, and a plain move places the pointer.
+TEST_F(SdlInputTest, WheelTurnsAndPointerMovesReachTheInput) {
+  runtime.Step();
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 10;
+  move.motion.y = 54;
+  SDL_PushEvent(&move);
+  for (int turn : {2, 1}) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = turn;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+  }
+  SDL_Event flipped{};
+  flipped.type = SDL_MOUSEWHEEL;
+  flipped.wheel.y = 1;
+  flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  SDL_PushEvent(&flipped);
+  runtime.Step();
+  EXPECT_EQ(platform::Input::MouseScrollDelta(), glm::vec2(0.0f, 2.0f));
+  EXPECT_EQ(platform::Input::MousePosition(), glm::vec2(10.0f, 10.0f));  // 64 rows, y up
+  runtime.Step();
+  EXPECT_EQ(platform::Input::MouseScrollDelta(), glm::vec2(0.0f));
+}
+
 TEST_F(SdlInputTest, TypedAndComposedTextReachesTheFocusedField) {
   platform::Canvas& canvas = MakeCanvas("Canvas", 0);
   platform::Image& box = MakeImage("Field", canvas.GetGameObject(), {0, 0}, {64, 32}, glm::vec4(1.0f));
