@@ -133,12 +133,20 @@ TEST(Window, TheGameOpensAWindowThatShowsSomethingAndQuitsCleanly) {
   for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  // The socket comes before the screen is ready; a game that connected
+  // then could size its window for a half-made screen. A root capture
+  // succeeds only once the screen is up.
+  for (int i = 0; i < 200; ++i) {
+    const pid_t probe = Spawn({xwd, "-display", name, "-root", "-silent", "-out", "/dev/null"}, {});
+    if (probe > 0 && WaitFor(probe, 10.0) == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("pomelo-window-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string dump = (dir / "window.xwd").string();
   // The sanitizers' leak check stays out of the X and GL libraries.
-  const pid_t game = Spawn({POMELO_BINARY, "--frames", "400", "--data-dir", (dir / "data").string()},
+  const pid_t game = Spawn({POMELO_BINARY, "--frames", "800", "--data-dir", (dir / "data").string()},
                            {"DISPLAY=" + name, "ASAN_OPTIONS=detect_leaks=0"}, (dir / "game.log").string());
   ASSERT_GT(game, 0);
   // The window is captured by its title until it shows its first drawn
@@ -146,15 +154,22 @@ TEST(Window, TheGameOpensAWindowThatShowsSomethingAndQuitsCleanly) {
   bool captured = false;
   int exitCode = -1;
   Capture capture;
-  for (int attempt = 0; attempt < 80 && capture.colours.size() < 3; ++attempt) {
+  // A loaded machine (the whole suite runs at once) can take many seconds
+  // to boot a sanitized build, so the capture goes on while the game runs.
+  for (int attempt = 0; attempt < 240 && capture.colours.size() < 3; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    int status = 0;
+    if (::waitpid(game, &status, WNOHANG) == game) {
+      exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      break;
+    }
     const pid_t shot = Spawn({xwd, "-display", name, "-name", "Pomelo", "-silent", "-out", dump}, {});
     if (shot <= 0 || WaitFor(shot, 10.0) != 0) continue;
     captured = true;
     capture = Capture{};
     if (!ReadXwd(dump, &capture)) break;
   }
-  exitCode = WaitFor(game, 60.0);
+  if (exitCode < 0) exitCode = WaitFor(game, 90.0);
   if (exitCode < 0) ::kill(game, SIGKILL), WaitFor(game, 5.0);
   ::kill(server, SIGTERM);
   WaitFor(server, 5.0);
