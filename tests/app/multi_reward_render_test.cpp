@@ -97,8 +97,8 @@ TEST_F(MultiRewardDrawn, EachPieceShowsItsIconAndCount) {
   ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
   EXPECT_TRUE(Drawn(0, 0, width, height)) << shot;
   // The second piece (gold) of the generated row: its coin is drawn from the
-  // shipped point atlas, golden at its centre.
-  const std::uint8_t* coin = &pixels[(static_cast<std::size_t>(153) * width + 272) * 4];
+  // shipped point atlas, golden on its face.
+  const std::uint8_t* coin = &pixels[(static_cast<std::size_t>(170) * width + 262) * 4];
   EXPECT_GT(coin[0], 180) << shot;
   EXPECT_GT(coin[1], 140) << shot;
   EXPECT_LT(coin[2], 120) << shot;
