@@ -7,6 +7,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_mesh.h"
 
@@ -27,6 +28,7 @@ void RegisterUiTypes() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Toggle>("Toggle");
   ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<Scrollbar>("Scrollbar");
   ComponentRegistry::Register<EventSystem>("EventSystem");
 }
 

@@ -43,9 +43,112 @@ void OpalVerticalScrollViewCore::measureViewport() {
 void OpalVerticalScrollViewCore::ensureLayout() {
   if (m_hasRebuiltLayout || !IsActive()) return;
   syncSettings();
+  updateCachedData();
+  setLayoutHorizontal();
+  setLayoutVertical();
   updateViewportBound();
+  updateScrollbar(0.0f);
   m_hasRebuiltLayout = true;
   updatePrevData();
+}
+
+void OpalVerticalScrollViewCore::updateCachedData() {
+  platform::Scrollbar* bar = m_scrollbar.Get();
+  m_scrollbarRect = bar != nullptr ? platform::FindRectTransform(bar->GetGameObject()) : nullptr;
+  const platform::RectTransform* viewport = m_viewportRect.Get();
+  const bool directChildren = bar != nullptr && viewport != nullptr &&
+                              viewport->GetGameObject().Parent() == &GetGameObject() &&
+                              bar->GetGameObject().Parent() == &GetGameObject();
+  m_sliderExpand = directChildren && m_scrollbarVisibility == ScrollbarVisibility::AutoHideAndExpandViewport;
+  const platform::RectTransform* barRect = m_scrollbarRect.Get();
+  m_sliderWidth = barRect != nullptr ? barRect->CanvasRect().size.x : 0.0f;
+}
+
+// The viewport fills the view, less the bar's room while the bar shows.
+void OpalVerticalScrollViewCore::setLayoutHorizontal() {
+  platform::RectTransform* viewport = m_viewportRect.Get();
+  if (viewport == nullptr) return;
+  m_laidOutScrollable = IsScrollable();
+  if (!m_sliderExpand && m_scrollbar.Get() != nullptr) return;
+  viewport->SetAnchorMin({0.0f, 0.0f});
+  viewport->SetAnchorMax({1.0f, 1.0f});
+  viewport->SetSizeDelta({0.0f, 0.0f});
+  viewport->SetAnchoredPosition({0.0f, 0.0f});
+  viewport->SetPivot({0.0f, 1.0f});
+  if (m_sliderExpand && IsScrollable()) viewport->SetSizeDelta({-(m_sliderWidth + m_scrollbarSpacing), 0.0f});
+}
+
+// The bar spans the view's full height; its horizontal placement is its own.
+void OpalVerticalScrollViewCore::setLayoutVertical() {
+  platform::RectTransform* rect = m_scrollbarRect.Get();
+  if (rect == nullptr) return;
+  rect->SetAnchorMin({rect->AnchorMin().x, 0.0f});
+  rect->SetAnchorMax({rect->AnchorMax().x, 1.0f});
+  rect->SetAnchoredPosition({rect->AnchoredPosition().x, 0.0f});
+  rect->SetSizeDelta({rect->SizeDelta().x, 0.0f});
+}
+
+// The handle shrinks while the content is over-stretched by `offset`.
+void OpalVerticalScrollViewCore::updateScrollbar(float offset) {
+  platform::Scrollbar* bar = m_scrollbar.Get();
+  if (bar == nullptr) return;
+  const float content = ContentLength();
+  bar->SetSize(content > 0.0f ? std::clamp((ViewportLength() - std::abs(offset)) / content, 0.0f, 1.0f) : 1.0f);
+  const float value = NormalizedLocation();
+  if (bar->Value() == value) return;
+  m_scrollbarSync = true;
+  bar->SetValue(value);
+  m_scrollbarSync = false;
+}
+
+void OpalVerticalScrollViewCore::updateScrollbarVisibility() {
+  platform::Scrollbar* bar = m_scrollbar.Get();
+  if (bar == nullptr) return;
+  platform::GameObject& object = bar->GetGameObject();
+  const bool show = m_scrollbarVisibility == ScrollbarVisibility::Permanent || IsScrollable();
+  if (object.ActiveSelf() != show) object.SetActive(show);
+}
+
+void OpalVerticalScrollViewCore::onScrollbarValue(float value) {
+  if (m_scrollbarSync) return;
+  SetNormalizedLocation(value);
+}
+
+void OpalVerticalScrollViewCore::SetScrollbar(platform::Scrollbar* bar) {
+  m_hasRebuiltLayout = false;
+  if (IsLive() && bar != nullptr && bar == m_listenedBar.Get()) {
+    m_scrollbarInteractable = bar->Interactable();
+    return;
+  }
+  if (IsLive()) stopListening();
+  m_scrollbar = bar;
+  if (IsLive()) listen();
+}
+
+void OpalVerticalScrollViewCore::listen() {
+  platform::Scrollbar* bar = m_scrollbar.Get();
+  if (bar == nullptr) return;
+  m_scrollbarInteractable = bar->Interactable();
+  m_listenedBar = bar;
+  m_scrollbarListener = bar->OnValueChanged().AddListener([this](float value) { onScrollbarValue(value); });
+}
+
+void OpalVerticalScrollViewCore::stopListening() {
+  platform::Scrollbar* bar = m_listenedBar.Get();
+  m_listenedBar = nullptr;
+  if (bar == nullptr) return;
+  bar->SetInteractable(m_scrollbarInteractable);
+  bar->OnValueChanged().RemoveListener(m_scrollbarListener);
+}
+
+void OpalVerticalScrollViewCore::LockInput() {
+  m_inputLocked = true;
+  if (platform::Scrollbar* bar = m_scrollbar.Get()) bar->SetInteractable(false);
+}
+
+void OpalVerticalScrollViewCore::UnlockInput() {
+  m_inputLocked = false;
+  if (platform::Scrollbar* bar = m_scrollbar.Get()) bar->SetInteractable(m_scrollbarInteractable);
 }
 
 void OpalVerticalScrollViewCore::updateViewportBound() {
@@ -201,9 +304,13 @@ void OpalVerticalScrollViewCore::OnScroll(const platform::PointerEventData& data
   m_autoScroll.Stop();
 }
 
-void OpalVerticalScrollViewCore::OnEnable() { m_hasRebuiltLayout = false; }
+void OpalVerticalScrollViewCore::OnEnable() {
+  m_hasRebuiltLayout = false;
+  listen();
+}
 
 void OpalVerticalScrollViewCore::OnDisable() {
+  stopListening();
   m_hasRebuiltLayout = false;
   m_motion.EndDrag();
   m_motion.EndFrame();
@@ -227,8 +334,14 @@ void OpalVerticalScrollViewCore::updatePrevData() {
 void OpalVerticalScrollViewCore::LateUpdate() {
   ensureLayout();
   syncSettings();
+  if (m_hasRebuiltLayout && IsScrollable() != m_laidOutScrollable) {
+    updateCachedData();
+    setLayoutHorizontal();
+    updateViewportBound();
+  }
   const auto dt = static_cast<float>(platform::Time::UnscaledDeltaTime());
   const float offset = m_motion.ContentOffset();
+  float frameOffset = offset;
   switch (m_autoScroll.m_type) {
     case MoveType::ELASTIC:
       if (!NearlyEqual(offset, 0.0) && m_motion.StepSpring(dt)) m_autoScroll.Stop();
@@ -249,9 +362,9 @@ void OpalVerticalScrollViewCore::LateUpdate() {
     }
     case MoveType::NONE:
       if (!m_motion.Dragging() && !m_motion.ScrolledThisFrame()) {
-        if (m_motion.StepCoast(dt, m_snapping).startSpring && m_autoScroll.m_type == MoveType::NONE) {
-          m_autoScroll.m_type = MoveType::ELASTIC;
-        }
+        const platform::ScrollMotion::CoastResult coast = m_motion.StepCoast(dt, m_snapping);
+        frameOffset = coast.offset;
+        if (coast.startSpring && m_autoScroll.m_type == MoveType::NONE) m_autoScroll.m_type = MoveType::ELASTIC;
       }
       break;
   }
@@ -262,5 +375,7 @@ void OpalVerticalScrollViewCore::LateUpdate() {
     m_onScrollValueChanged.Invoke(NormalizedLocation());
     updatePrevData();
   }
+  updateScrollbar(frameOffset);
+  updateScrollbarVisibility();
   m_motion.EndFrame();
 }

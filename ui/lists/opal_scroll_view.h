@@ -14,6 +14,7 @@
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/ui_event.h"
 
 using platform::MovementType;
@@ -30,6 +31,10 @@ struct Bound_t {
   double Location() const { return MaxLocation; }
   bool operator==(const Bound_t& o) const { return MaxLocation == o.MaxLocation && Length == o.Length; }
 };
+
+// When the scroll bar shows: always, or only while the content is longer
+// than the viewport; the last mode also narrows the viewport to make room.
+enum class ScrollbarVisibility : std::int32_t { Permanent = 0, AutoHide = 1, AutoHideAndExpandViewport = 2 };
 
 enum class MoveType : std::int32_t { NONE = 0, ELASTIC = 1, TAIL = 2, HEAD = 3, ANY = 4 };
 
@@ -116,8 +121,8 @@ class OpalVerticalScrollViewCore : public platform::Component,
   void ResetContent(double location, float length) override;
   void ChangeContentLength(float length) override { ResetContent(ContentLocation(), length); }
   void ClampContentLength(float length) override;
-  void LockInput() override { m_inputLocked = true; }
-  void UnlockInput() override { m_inputLocked = false; }
+  void LockInput() override;
+  void UnlockInput() override;
   void MoveTo(double location) override;
   void ClampMoveTo(double location) override;
   void ScrollToHead(float duration) override { ScrollTo(HeadViewLocation(), duration); }
@@ -142,6 +147,12 @@ class OpalVerticalScrollViewCore : public platform::Component,
   void SetMovementType(MovementType type) { m_movementType = type; }
   void SetInertia(bool on) { m_inertia = on; }
   void SetScrollSensitivity(float s) { m_scrollSensitivity = s; }
+  platform::Scrollbar* GetScrollbar() const { return m_scrollbar.Get(); }
+  // Listens to the bar's value and remembers its interactable setting.
+  void SetScrollbar(platform::Scrollbar* bar);
+  void SetScrollbarVisibility(ScrollbarVisibility v) { m_scrollbarVisibility = v; }
+  void SetScrollbarSpacing(float spacing) { m_scrollbarSpacing = spacing; }
+  bool SliderExpand() const { return m_sliderExpand; }
 
   void OnInitializePotentialDrag(const platform::PointerEventData& data) override;
   void OnBeginDrag(const platform::PointerEventData& data) override;
@@ -160,6 +171,14 @@ class OpalVerticalScrollViewCore : public platform::Component,
   void updateViewportBound();
   void reachedOnEdge();
   void updatePrevData();
+  void updateScrollbar(float offset);
+  void updateScrollbarVisibility();
+  void updateCachedData();
+  void setLayoutHorizontal();
+  void setLayoutVertical();
+  void onScrollbarValue(float value);
+  void listen();
+  void stopListening();
   void collapsePrevContent() { m_prevContentBound = Bound_t(m_prevContentBound.MaxLocation, 0.0f); }
   float pointerOf(const platform::PointerEventData& data) const;
   MoveType typeFor(double destLocation) const;
@@ -173,6 +192,9 @@ class OpalVerticalScrollViewCore : public platform::Component,
   float m_scrollSensitivity = 1.0f;
   platform::Ref<platform::RectTransform> m_viewportRect;
   platform::UiEvent<float> m_onScrollValueChanged;
+  platform::Ref<platform::Scrollbar> m_scrollbar;
+  ScrollbarVisibility m_scrollbarVisibility = ScrollbarVisibility::AutoHideAndExpandViewport;
+  float m_scrollbarSpacing = -3.0f;
 
   // Location, lengths, velocity and the drag state.
   platform::ScrollMotion m_motion;
@@ -185,9 +207,21 @@ class OpalVerticalScrollViewCore : public platform::Component,
   std::function<bool(float)> m_snapping;
   bool m_onHead = true;
   bool m_onTail = true;
+  bool m_scrollbarInteractable = true;
+  bool m_sliderExpand = false;
+  float m_sliderWidth = 0.0f;
+  platform::Ref<platform::RectTransform> m_scrollbarRect;
+  bool m_scrollbarSync = false;
+  // The bar listened to, and whether the viewport was last laid out for
+  // content longer than itself (the bar's room is given or taken back when
+  // that changes).
+  platform::Ref<platform::Scrollbar> m_listenedBar;
+  platform::UiEvent<float>::Id m_scrollbarListener{};
+  bool m_laidOutScrollable = false;
 
  public:
-  FIELDS(m_movementType, m_elasticity, m_inertia, m_decelerationRate, m_scrollSensitivity, m_viewportRect)
+  FIELDS(m_movementType, m_elasticity, m_inertia, m_decelerationRate, m_scrollSensitivity, m_viewportRect,
+         m_scrollbar, m_scrollbarVisibility, m_scrollbarSpacing)
 };
 
 // The component screens carry.

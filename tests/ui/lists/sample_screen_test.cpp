@@ -80,7 +80,8 @@ TEST_F(SampleScreen, AThousandRowsScrollWithTheWheelAndDrag) {
 
 TEST_F(SampleScreen, RowsAreClippedByTheViewportMask) {
   const platform::UiRect viewport = view->ViewportRect()->WorldRect();
-  EXPECT_EQ(viewport, (platform::UiRect{{660, 140}, {600, 800}}));
+  // 600 wide less the 12-wide bar and its -3 spacing.
+  EXPECT_EQ(viewport, (platform::UiRect{{660, 140}, {591, 800}}));
   int rows = 0;
   for (auto* p : view->ViewportRect()->GetGameObject().GetComponentsInChildren<SampleRowPiece>(false)) {
     EXPECT_EQ(platform::ClipRectOf(p->GetGameObject()), viewport);
