@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "game/shell/match_play_data.h"
 #include "game/shell/match_stage_contract.h"
 #include "game/shell/user_enums.h"
 #include "platform/routine/routine.h"
@@ -23,40 +24,6 @@ class MatchBreakCombo_UICtrl;
 
 enum class MatchBreakComboType : std::int32_t { NICE = 0, GOOD = 1, PERFECT = 2, FANTASTIC = 3 };
 constexpr int kBreakComboCount = 4;
-
-// Statistics of one play, sent with the stage result.
-struct CMatchPlayData {
-  int RemainLimit = 0;
-  int m_score = 0;
-  int ActivatedAssistCount = 0;
-  std::uint32_t m_gainGoldPoint = 0;
-  std::uint32_t m_gainStoryPoint = 0;
-  std::uint32_t AddedAssistGold = 0;
-  std::uint32_t m_consumedMagicSpheres = 0;
-  std::map<int, int> m_consumeBooster;
-  int m_madeSkillAirplane = 0;
-  int m_madeSkillBomb = 0;
-  int m_madeSkillMissile = 0;
-  int m_madeSkillMirrorBall = 0;
-  int m_madeSkillFusion = 0;
-  int m_brokenBrickPink = 0;
-  int m_brokenBrickOrange = 0;
-  int m_brokenBrickBlue = 0;
-  int m_brokenBrickRed = 0;
-  int m_brokenBrickPurple = 0;
-  int m_brokenSkillAirplane = 0;
-  int m_brokenSkillMissile = 0;
-  int m_brokenSkillPomelo = 0;
-  int m_brokenSkillTirsa = 0;
-  int m_brokenSkillBelva = 0;
-  int m_brokenSkillQuiba = 0;
-  int m_brokenSkillKesti = 0;
-  int m_brokenFusionMissile_Missile = 0;
-  int m_brokenFusionBomb_Missile = 0;
-  int m_brokenFusionAirplane_Airplane = 0;
-  int m_brokenFusionMissile_Airplane = 0;
-  int m_brokenFusionBomb_Airplane = 0;
-};
 
 // One of the four break-combo thresholds.
 struct CMatchBreakComboInfo {

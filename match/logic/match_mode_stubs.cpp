@@ -1,5 +1,8 @@
 #include "match/logic/match_mode_stubs.h"
 
+#include <string>
+
+#include "framework/foundation/opal_log.h"
 #include "match/logic/match_game.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "match/logic/match_unit_template.h"
@@ -15,6 +18,22 @@ void MatchRegularMode::initialize() {
   MatchGame::PlayData = std::make_shared<CMatchPlayData>();
 }
 
+bool MatchRegularMode::MarkGoal(const CMatchGoalRule& goal) {
+  const int kind = static_cast<int>(goal.m_kind);
+  if (kind < 0 || kind >= kGoalKindCount) {
+    OpalLog::Error("MatchRegularMode.MarkGoal(): Reject, goal kind " + std::to_string(kind) + " is out of the goal table!");
+    return false;
+  }
+  auto& row = __GOAL_::Table()[static_cast<std::size_t>(kind)];
+  if (goal.m_type < 0 || goal.m_type >= static_cast<int>(row.size())) {
+    OpalLog::Error("MatchRegularMode.MarkGoal(): Reject, goal type " + std::to_string(goal.m_type) + " of kind " +
+                   std::to_string(kind) + " is out of the goal table!");
+    return false;
+  }
+  row[static_cast<std::size_t>(goal.m_type)] = true;
+  return true;
+}
+
 void MatchRegularMode::setup() {
   if (const auto* rule = GetGameObject().GetComponent<MatchRegularStageRule>()) {
     m_remainTurn = rule->m_limit;
@@ -22,8 +41,7 @@ void MatchRegularMode::setup() {
       const int hash = CGoalHashHelper::ToGoalHash(goal.m_kind, goal.m_type);
       m_goalCounts[hash] = goal.m_count;
       m_goalShown[hash] = goal.m_count;
-      auto& row = __GOAL_::Table()[static_cast<std::size_t>(goal.m_kind)];
-      if (goal.m_type >= 0 && goal.m_type < static_cast<int>(row.size())) row[static_cast<std::size_t>(goal.m_type)] = true;
+      MarkGoal(goal);
     }
   }
   if (MatchGame::ViewType() != MatchViewType::FAVOR_MISSION) {

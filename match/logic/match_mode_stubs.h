@@ -30,6 +30,10 @@ class MatchRegularStageRule : public platform::Component {
 
 class MatchRegularMode : public MatchModeBase {
  public:
+  // Marks a goal rule's kind and type in the goal table; a kind or type
+  // outside the table is logged and marks nothing (false).
+  static bool MarkGoal(const CMatchGoalRule& goal);
+
   int Type() const override { return 0; }
   glm::vec3 GoalPosition() const override { return m_goalPosition; }
   int RemainTurn() const override { return m_remainTurn; }

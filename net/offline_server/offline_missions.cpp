@@ -112,6 +112,21 @@ void CPomeloProtocolWithDummy::__update_ValueByCondID(int id, int amount) {
   save();
 }
 
+void CPomeloProtocolWithDummy::__UPDATE_PM_MatchClearPlayData(const CMatchPlayData& playData) {
+  // Specials made, then bricks broken by colour; each counter is its own
+  // condition and saves on its own, as every counting entry point does.
+  __update_ValueByCondID(4, playData.m_madeSkillAirplane);
+  __update_ValueByCondID(5, playData.m_madeSkillBomb);
+  __update_ValueByCondID(6, playData.m_madeSkillMissile);
+  __update_ValueByCondID(7, playData.m_madeSkillMirrorBall);
+  __update_ValueByCondID(8, playData.m_madeSkillFusion);
+  __update_ValueByCondID(15, playData.m_brokenBrickPink);
+  __update_ValueByCondID(16, playData.m_brokenBrickOrange);
+  __update_ValueByCondID(17, playData.m_brokenBrickBlue);
+  __update_ValueByCondID(18, playData.m_brokenBrickRed);
+  __update_ValueByCondID(19, playData.m_brokenBrickPurple);
+}
+
 void CPomeloProtocolWithDummy::__BIND_PM_PointValueTrigger() {
   // One set of listeners, however often login runs in a process.
   unbindPointListeners();

@@ -26,6 +26,7 @@
 
 #include "framework/foundation/delegates.h"
 #include "framework/foundation/save_game.h"
+#include "game/shell/match_play_data.h"
 #include "net/offline_server/dummy_db.h"
 #include "net/offline_server/offline_client.h"
 #include "net/offline_server/offline_environment.h"
@@ -245,6 +246,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   void __update_ValueByCondID(int id, int amount);
   void __UPDATE_PM_MatchPlayBasic() { __update_ValueByCondID(1, 1); }
   void __UPDATE_PM_TakeDaily() { __update_ValueByCondID(3, 1); }
+  void __UPDATE_PM_MatchClearPlayData(const CMatchPlayData& playData);
   void __UPDATE_PM_DecMagicSphere(int amount) { __update_ValueByCondID(14, amount); }
   void __UPDATE_PM_SendClubHeart() { __update_ValueByCondID(22, 1); }
   void __UPDATE_PM_GetClubHeart() { __update_ValueByCondID(23, 1); }

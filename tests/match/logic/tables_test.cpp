@@ -1,10 +1,15 @@
 // The small rules of the game's stage, each pinned by a table of cases.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "match/logic/match_game.h"
 #include "match/logic/match_input.h"
+#include "match/logic/match_mode_stubs.h"
 #include "match/logic/pomelo_db.h"
 #include "match/logic/pomelo_logic.h"
+#include "match_engine/flow/stage/engine_state.h"
+#include "tests/support/log_recorder.h"
 
 TEST(SwipeDirection, SectorsFollowTheOffsetAngle) {
   struct Case {
@@ -109,4 +114,35 @@ TEST(StageSceneAddress, OnlyPlainNamesBecomeAddresses) {
   for (const char* bad : {"", "../Stage_0001", "/etc/passwd", "Stage 1", "Stage/1", "..", "Stage\\1"}) {
     EXPECT_FALSE(PomeloLogic::StageSceneAddress(bad).has_value()) << bad;
   }
+}
+
+TEST(GoalRule, AKindOrTypeOutsideTheGoalTableIsLoggedAndMarksNothing) {
+  // Brick rows of 5 colours, skill rows of 11 types, the other kinds empty.
+  std::vector<__GOAL_::Row> rows(8);
+  rows[1] = __GOAL_::Row(5, false);
+  rows[2] = __GOAL_::Row(11, false);
+  __GOAL_::__Config(rows);
+  struct Case {
+    int kind;
+    int type;
+    bool marked;
+  };
+  const Case cases[] = {
+      {1, 0, true},   {1, 3, true},   {1, 4, true},  {2, 10, true}, {1, 5, false},
+      {1, -1, false}, {0, 0, false},  {8, 0, false}, {9, 1, false}, {-1, 0, false},
+  };
+  for (const Case& c : cases) {
+    LogRecorder log;
+    CMatchGoalRule rule;
+    rule.m_kind = static_cast<MatchGoalKind>(c.kind);
+    rule.m_type = c.type;
+    rule.m_count = 10;
+    EXPECT_EQ(MatchRegularMode::MarkGoal(rule), c.marked) << c.kind << "/" << c.type;
+    EXPECT_EQ(log.ErrorCount(), c.marked ? 0 : 1) << c.kind << "/" << c.type;
+  }
+  EXPECT_EQ(__GOAL_::Table()[1], (__GOAL_::Row{true, false, false, true, true}));
+  EXPECT_EQ(__GOAL_::Table()[2][10], true);
+  EXPECT_TRUE(__GOAL_::IsGoal(MatchGoalKind::BRICK, 3));
+  EXPECT_FALSE(__GOAL_::IsGoal(MatchGoalKind::BRICK, 1));
+  __GOAL_::__Config({});
 }

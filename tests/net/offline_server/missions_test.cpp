@@ -134,3 +134,65 @@ TEST_F(Missions, ANonPositiveAmountCountsNothingAndDoesNotSave) {
   EXPECT_EQ(FileJson(), before);
   EXPECT_EQ(Daily(0), 0);
 }
+
+TEST_F(Missions, AClearedStageCountsItsMadeSpecialsAndBrokenBricks) {
+  struct Case {
+    const char* name;
+    CMatchPlayData playData;
+    std::map<int, int> expected;  // condition -> progress after the clear
+  };
+  auto play = [](auto fill) {
+    CMatchPlayData data;
+    fill(data);
+    return data;
+  };
+  const std::vector<Case> cases{
+      {"every counter, each to its own condition",
+       play([](CMatchPlayData& d) {
+         d.m_madeSkillAirplane = 1;
+         d.m_madeSkillBomb = 2;
+         d.m_madeSkillMissile = 3;
+         d.m_madeSkillMirrorBall = 4;
+         d.m_madeSkillFusion = 5;
+         d.m_brokenBrickPink = 11;
+         d.m_brokenBrickOrange = 12;
+         d.m_brokenBrickBlue = 13;
+         d.m_brokenBrickRed = 14;
+         d.m_brokenBrickPurple = 15;
+       }),
+       {{4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {15, 11}, {16, 12}, {17, 13}, {18, 14}, {19, 15}}},
+      {"what the clear does not feed counts nothing",
+       play([](CMatchPlayData& d) {
+         d.m_brokenBrickBlue = 7;
+         d.m_brokenSkillAirplane = 9;    // broken specials feed no condition
+         d.m_brokenFusionBomb_Missile = 9;
+         d.m_score = 5000;
+         d.m_madeSkillBomb = -3;          // a negative counter counts nothing
+       }),
+       {{4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {15, 0}, {16, 0}, {17, 7}, {18, 0}, {19, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record() = server->__dummuInitUserMission_DB();
+    server->__UPDATE_PM_MatchClearPlayData(c.playData);
+    for (const auto& [cond, value] : c.expected) EXPECT_EQ(Record().AchieveValue(cond), value) << "condition " << cond;
+    EXPECT_EQ(Record().AchieveValue(9), 0);
+    EXPECT_EQ(Record().AchieveValue(21), 0);
+  }
+}
+
+TEST_F(Missions, TwoClearsAddUpAndReachTheDailyMissionsOfTheirCondition) {
+  (*Record().m_dailys)[0].m_cond = 17;  // a daily "blue bricks broken" mission
+  CMatchPlayData first;
+  first.m_brokenBrickBlue = 20;
+  first.m_madeSkillFusion = 1;
+  CMatchPlayData second;
+  second.m_brokenBrickBlue = 6;
+  server->__UPDATE_PM_MatchClearPlayData(first);
+  server->__UPDATE_PM_MatchClearPlayData(second);
+  EXPECT_EQ(Daily(0), 26);
+  EXPECT_EQ(Daily(1), 0);  // condition 2: untouched
+  EXPECT_EQ(Record().AchieveValue(17), 26);
+  EXPECT_EQ(Record().AchieveValue(8), 1);
+  EXPECT_EQ(FileJson()["userPomeloMissionInfo"]["m_dailys"][0]["m_value"], 26);
+}
