@@ -14,7 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
-#include "ui/lists/fixed_size_piece.h"
+#include "ui/lists/fixed_rows.h"
 #include "ui/lists/pomelo_stack_scroll_control.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/ui/graphic.h"
-#include "ui/lists/fixed_size_piece.h"
+#include "ui/lists/fixed_rows.h"
 
 struct SampleRow {
   int number = 0;

@@ -4,7 +4,7 @@
 
 #include "tests/ui/lists/list_fixture.h"
 #include "platform/object/component_registry.h"
-#include "ui/lists/fixed_size_piece.h"
+#include "ui/lists/fixed_rows.h"
 
 namespace {
 
