@@ -199,46 +199,5 @@ template <class TDATA>
 class VerticalDoubleStackScrollControl : public VerticalScrollLayer<DoubleStackScrollControl<TDATA>> {};
 
 template <class TDATA>
-class SimpleVerticalDoubleStackScrollControl : public VerticalDoubleStackScrollControl<TDATA> {
- public:
-  using Piece = ExtensionPieceCtrl<TDATA>;
-
-  void SetPiecePrefab(Piece* prefab, int initCapacity = 5) {
-    m_piecePrefab = prefab;
-    m_pieceInitCapacity = initCapacity;
-  }
-  Piece* PieceAt(int index) { return m_pieces.At(index); }
-  std::size_t ShownCount() const { return m_pieces.Shown(); }
-  void customizePiece(Piece* piece) { setupPiece(piece); }
-
- protected:
-  virtual void setupPiece(Piece* /*piece*/) {}
-
-  void initialize() override {
-    IOpalScrollView* sv = this->scrollView();
-    platform::RectTransform* rect = sv != nullptr ? sv->ViewportRect() : nullptr;
-    m_pieces.Init(*this, m_piecePrefab.Get(), m_pieceInitCapacity, rect != nullptr ? &rect->GetGameObject() : nullptr,
-                  this->viewportLength());
-  }
-  void showPiece(int index, float position) override {
-    if (Piece* p = m_pieces.Show(index, position)) p->_SetData(index, this->item(index));
-  }
-  void hidePiece(int index) override { m_pieces.Hide(index); }
-  void transferPiece(int index, float position) override { m_pieces.Move(index, position); }
-  float updatePiece(int index, const TDATA& data) override {
-    Piece* p = m_pieces.At(index);
-    if (p == nullptr) return simulateHeight(data);
-    p->_SetData(index, data);
-    return p->Height();
-  }
-  float simulateHeight(const TDATA& data) override {
-    Piece* sim = m_pieces.Simulate();
-    return sim != nullptr ? sim->SimulateHeight(data) : 0.0f;
-  }
-
-  platform::Ref<Piece> m_piecePrefab;
-  std::int32_t m_pieceInitCapacity = 5;
-
- private:
-  lists_detail::PieceSet<Piece, SimpleVerticalDoubleStackScrollControl> m_pieces;
-};
+class SimpleVerticalDoubleStackScrollControl
+    : public lists_detail::PooledStackPieces<TDATA, VerticalDoubleStackScrollControl<TDATA>> {};

@@ -105,8 +105,12 @@ class PieceSet {
 
 }  // namespace lists_detail
 
-template <class TDATA>
-class SimpleVerticalStackScrollControl : public VerticalStackScrollControl<TDATA> {
+namespace lists_detail {
+
+// The pooled row pieces of a simple list, whichever stack it rides on: the
+// single stack list and the double-ended one place their rows the same way.
+template <class TDATA, class TBase>
+class PooledStackPieces : public TBase {
  public:
   using Piece = ExtensionPieceCtrl<TDATA>;
 
@@ -151,5 +155,11 @@ class SimpleVerticalStackScrollControl : public VerticalStackScrollControl<TDATA
   std::int32_t m_pieceInitCapacity = 5;
 
  private:
-  lists_detail::PieceSet<Piece, SimpleVerticalStackScrollControl> m_pieces;
+  PieceSet<Piece, PooledStackPieces> m_pieces;
 };
+
+}  // namespace lists_detail
+
+template <class TDATA>
+class SimpleVerticalStackScrollControl
+    : public lists_detail::PooledStackPieces<TDATA, VerticalStackScrollControl<TDATA>> {};
