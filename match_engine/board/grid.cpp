@@ -244,10 +244,7 @@ void CGrid::_LeaveBlankUnder() {
 
 // ---- swap and match tests -------------------------------------------------------------
 
-bool CGrid::IsSwapable() const {
-  if (HasAny(m_flags, F::SWAPABLE_MASK)) return false;
-  return !HasAny(m_flags, F::LAYER_PLAYGROUND) || BlockTypeField(m_flags) != 0;
-}
+bool CGrid::IsSwapable() const { return IsSwapableFlags(m_flags); }
 
 bool CGrid::IsSwapTo(MatchMilepost milepost) const {
   return !HasAny(m_flags, F::SWAPABLE_MASK) && CBarrierHelper::OUT(m_barrierFlags, milepost);
@@ -255,9 +252,7 @@ bool CGrid::IsSwapTo(MatchMilepost milepost) const {
 
 bool CGrid::IsBrickSwapTo(MatchMilepost milepost) const { return HasBrick() && IsSwapTo(milepost); }
 
-bool CGrid::IsEqualBlock(MatchGridFlag flags) const {
-  return ((m_flags & F::EQUAL_BLOCK_MASK) | (flags & F::EQUAL_BLOCK_FILTER)) == (flags & F::BLOCK_TYPE_MASK);
-}
+bool CGrid::IsEqualBlock(MatchGridFlag flags) const { return IsEqualBlockFlags(m_flags, flags); }
 
 bool CGrid::IsEqualBlockAndSwapTo(MatchGridFlag flags, MatchMilepost milepost) const {
   if (((m_flags & kSwapMaskWithNotSwap) | (flags & F::EQUAL_BLOCK_FILTER)) != (flags & F::BLOCK_TYPE_MASK)) {

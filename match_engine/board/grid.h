@@ -162,6 +162,28 @@ class CGrid final : public IIndexedValue<CGrid> {
 
   // ---- swap and match tests ------------------------------------------------
   bool IsSwapable() const;
+  // The two tests on a cell's flags alone, for searches that copy the flags
+  // of many cells once and test them many times.
+  static bool IsSwapableFlags(MatchGridFlag cellFlags) {
+    if (HasAny(cellFlags, MatchGridFlag::SWAPABLE_MASK)) return false;
+    return !HasAny(cellFlags, MatchGridFlag::LAYER_PLAYGROUND) || BlockTypeField(cellFlags) != 0;
+  }
+  static bool IsEqualBlockFlags(MatchGridFlag cellFlags, MatchGridFlag flags) {
+    return ((cellFlags & MatchGridFlag::EQUAL_BLOCK_MASK) | (flags & MatchGridFlag::EQUAL_BLOCK_FILTER)) ==
+           (flags & MatchGridFlag::BLOCK_TYPE_MASK);
+  }
+  // The equal-block test as a key: the filter and type bits make up the
+  // whole equality mask, so two cells are equal blocks exactly when neither
+  // carries a filter bit and their type bits agree. A cell with a filter bit
+  // gets `kNoEqualKey`, which equals nothing, itself included.
+  static constexpr std::uint32_t kNoEqualKey = 0xFFFFFFFFu;
+  static constexpr std::uint32_t EqualBlockKey(MatchGridFlag cellFlags) {
+    static_assert((ToBits(MatchGridFlag::EQUAL_BLOCK_FILTER) | ToBits(MatchGridFlag::BLOCK_TYPE_MASK)) ==
+                      ToBits(MatchGridFlag::EQUAL_BLOCK_MASK) &&
+                  (ToBits(MatchGridFlag::EQUAL_BLOCK_FILTER) & ToBits(MatchGridFlag::BLOCK_TYPE_MASK)) == 0);
+    if (HasAny(cellFlags, MatchGridFlag::EQUAL_BLOCK_FILTER)) return kNoEqualKey;
+    return ToBits(cellFlags & MatchGridFlag::BLOCK_TYPE_MASK);
+  }
   bool IsSwapTo(MatchMilepost milepost) const;
   bool IsBrickSwapTo(MatchMilepost milepost) const;
   bool IsEqualBlock(MatchGridFlag flags) const;

@@ -246,46 +246,127 @@ std::optional<CHintInfo> MatchDB::findCubeHint() const {
 
 namespace {
 
-// Two equal bricks flanking the target of a move, the target, the way out.
+// A lone brick's moves in the order they are tried: the cell it moves
+// into and the way out. Each needs the two equal corners flanking that
+// cell (north: north-east and north-west, east: north-east and south-east,
+// south: south-east and south-west, west: north-west and south-west).
 struct IslandTest {
-  std::array<std::array<int, 2>, 2> partners;
   std::array<int, 2> target;
   M milepost;
   D dir;
 };
 
 constexpr std::array<IslandTest, 4> kIslandTests{{
-    {{{{-1, 1}, {-1, -1}}}, {-1, 0}, M::UP, D::NORTH},
-    {{{{-1, 1}, {1, 1}}}, {0, 1}, M::RIGHT, D::EAST},
-    {{{{1, 1}, {1, -1}}}, {1, 0}, M::DOWN, D::SOUTH},
-    {{{{-1, -1}, {1, -1}}}, {0, -1}, M::LEFT, D::WEST},
+    {{-1, 0}, M::UP, D::NORTH},
+    {{0, 1}, M::RIGHT, D::EAST},
+    {{1, 0}, M::DOWN, D::SOUTH},
+    {{0, -1}, M::LEFT, D::WEST},
 }};
 
 }  // namespace
 
-std::optional<CHintInfo> MatchDB::detectIslandHint(const MatchBrick& brick) const {
+const CHintCell* CHintCells::At(int row, int col) const {
+  const int r = row - firstRow;
+  const int c = col - firstCol;
+  if (r < 0 || r >= rows || c < 0 || c >= stride) return nullptr;
+  return &cells[static_cast<std::size_t>(r * stride + c)];
+}
+
+namespace {
+
+// The lone move from `centre` that the board's tests allow, by the copied
+// keys of its neighbours (a closed or outside cell is never equal and never
+// swapable); the centre's own key and barriers are given.
+const IslandTest* IslandMove(const CHintCell* centre, int stride, std::uint32_t key, CardinalDirectionBit barrier) {
+  if (key == CGrid::kNoEqualKey) return nullptr;
+  // Each move needs two of the four corners: test each corner once.
+  const bool northWest = centre[-stride - 1].key == key;
+  const bool northEast = centre[-stride + 1].key == key;
+  const bool southEast = centre[stride + 1].key == key;
+  const bool southWest = centre[stride - 1].key == key;
+  const std::array<bool, 4> corners{northEast && northWest, northEast && southEast, southEast && southWest,
+                                    northWest && southWest};
+  for (std::size_t i = 0; i < kIslandTests.size(); ++i) {
+    if (!corners[i]) continue;
+    const IslandTest& test = kIslandTests[i];
+    if (!centre[test.target[0] * stride + test.target[1]].swapable) continue;
+    if (!CBarrierHelper::OUT(barrier, test.milepost)) continue;
+    return &test;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void MatchDB::copyHintCells() const {
+  CHintCells& view = m_hintCells;
+  view.cells.clear();
+  view.rows = 0;
+  view.stride = 0;
+  view.candidates = 0;
   const IMatchBoard* board = __LOGIC_::Board();
+  if (board == nullptr) return;
+  const CPoint low = board->MinTurnON();
+  const CPoint high = board->MaxTurnON();
+  if (high.m_row < low.m_row || high.m_col < low.m_col) return;
+  // A brick on the first ring outside the window may still move into it;
+  // the second ring only answers the first ring's neighbour reads.
+  constexpr int kRing = 2;
+  view.firstRow = low.m_row - kRing;
+  view.firstCol = low.m_col - kRing;
+  view.rows = high.m_row - low.m_row + 1 + 2 * kRing;
+  view.stride = high.m_col - low.m_col + 1 + 2 * kRing;
+  view.cells.resize(static_cast<std::size_t>(view.rows * view.stride));
+  for (int row = low.m_row - 1; row <= high.m_row + 1; ++row) {
+    CHintCell* line = &view.cells[static_cast<std::size_t>((row - view.firstRow) * view.stride)];
+    for (int col = low.m_col - 1; col <= high.m_col + 1; ++col) {
+      const CGrid* grid = board->Item(row, col);
+      if (grid == nullptr) continue;
+      CHintCell& cell = line[col - view.firstCol];
+      cell.grid = grid;
+      cell.barrier = grid->BarrierFlags();
+      // Outside the window the board's tests see no cell: a brick there is
+      // tested, but never a neighbour.
+      if (row < low.m_row || row > high.m_row || col < low.m_col || col > high.m_col) continue;
+      cell.key = CGrid::EqualBlockKey(grid->Flags());
+      cell.swapable = CGrid::IsSwapableFlags(grid->Flags());
+    }
+  }
+  for (CHintCell& cell : view.cells) {
+    if (cell.grid == nullptr) continue;
+    cell.candidate = IslandMove(&cell, view.stride, CGrid::EqualBlockKey(cell.grid->Flags()), cell.barrier) != nullptr;
+    if (cell.candidate) ++view.candidates;
+  }
+}
+
+std::optional<CHintInfo> MatchDB::detectIslandHint(const MatchBrick& brick) const {
   const CGrid* cell = brick.Grid();
-  if (board == nullptr || cell == nullptr) return std::nullopt;
-  const MatchGridFlag flags = cell->Flags();
+  if (cell == nullptr) return std::nullopt;
   const int r = brick.Point().m_row;
   const int c = brick.Point().m_col;
-  for (const IslandTest& test : kIslandTests) {
-    const bool equal = board->IsEqualBlock(r + test.partners[0][0], c + test.partners[0][1], flags) &&
-                       board->IsEqualBlock(r + test.partners[1][0], c + test.partners[1][1], flags);
-    if (!equal || !board->IsSwapable(r + test.target[0], c + test.target[1])) continue;
-    if (!CBarrierHelper::OUT(cell->BarrierFlags(), test.milepost)) continue;
-    return CHintInfo(r, c, test.dir, HintOrder::THREE);
-  }
-  return std::nullopt;
+  const CHintCell* centre = m_hintCells.At(r, c);
+  // Every neighbour of a brick beyond the first ring lies outside the window,
+  // and a cell with no move in the table has none on the board either.
+  if (centre == nullptr || centre->grid == nullptr) return std::nullopt;
+  if (centre->grid == cell && !centre->candidate) return std::nullopt;
+  const IslandTest* move =
+      IslandMove(centre, m_hintCells.stride, CGrid::EqualBlockKey(cell->Flags()), cell->BarrierFlags());
+  if (move == nullptr) return std::nullopt;
+  return CHintInfo(r, c, move->dir, HintOrder::THREE);
 }
 
 // Each colour's bricks in the order of `GetBricks` (the bricks with
 // extensions first, each table from its end), walked in place.
 std::optional<CHintInfo> MatchDB::findIslandHint() const {
+  bool copied = false;
   for (int type = 0; type < kBrickTypeCount; ++type) {
     const auto t = static_cast<std::size_t>(type);
     if (m_pureBrickTable[t].Count() + m_extBrickTable[t].Count() < 3) continue;
+    if (!copied) {
+      copyHintCells();
+      copied = true;
+      if (m_hintCells.candidates == 0) return std::nullopt;
+    }
     for (const BrickTable* table : {&m_extBrickTable[t], &m_pureBrickTable[t]}) {
       const auto& bricks = table->ToReadOnly();
       for (auto it = bricks.rbegin(); it != bricks.rend(); ++it) {

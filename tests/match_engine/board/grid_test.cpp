@@ -2,6 +2,7 @@
 // walls and barriers with their pipelines.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +166,32 @@ TEST_F(BoardTest, BlockAndSwapTests) {
 }
 
 // ---- arbitration ---------------------------------------------------------------------
+
+// The hint search compares cells by key instead of by the flag test: the
+// two must agree on every pair of cells, filtered ones included.
+TEST_F(BoardTest, EqualBlockKeysAgreeWithTheEqualBlockTest) {
+  std::mt19937 random(20261227u);
+  const std::uint32_t type = ToBits(F::BLOCK_TYPE_MASK);
+  const std::uint32_t filter = ToBits(F::EQUAL_BLOCK_FILTER);
+  std::vector<F> samples{F::NONE, F::BRICK_1, F::BRICK_2, F::BRICK_7, F::SKILL, F::SINGLE,
+                         F::BRICK_2 | F::BLOCK_MOVING, F::BRICK_2 | F::LAYER_PLAYGROUND};
+  for (int i = 0; i < 200; ++i) {
+    // Mostly type bits with the other bits at random; now and then one filter bit.
+    std::uint32_t bits = (random() & ~filter) | (random() & type);
+    if (i % 4 == 0) bits |= 1u << (random() % 32) & filter;
+    samples.push_back(static_cast<F>(bits));
+  }
+  int equalPairs = 0;
+  for (const F cell : samples) {
+    for (const F query : samples) {
+      const bool byKey = CGrid::EqualBlockKey(query) != CGrid::kNoEqualKey &&
+                         CGrid::EqualBlockKey(cell) == CGrid::EqualBlockKey(query);
+      ASSERT_EQ(CGrid::IsEqualBlockFlags(cell, query), byKey) << ToBits(cell) << " / " << ToBits(query);
+      if (byKey) ++equalPairs;
+    }
+  }
+  EXPECT_GT(equalPairs, static_cast<int>(samples.size())) << "the samples must hold equal pairs besides themselves";
+}
 
 TEST_F(BoardTest, TheLastWinnerYieldsToAnotherDirection) {
   CGrid cell;
