@@ -1,6 +1,7 @@
 // One headless frame's dispatch: per-frame hooks of many components,
 // routines waiting for the next frame, and both at once, plus the heap
-// allocations a warm frame makes. Each case builds its world, steps a few
+// allocations a warm frame makes, also when routines start and end in it
+// (BM_ShortRoutines: their frames come back from the routine frame pool). Each case builds its world, steps a few
 // frames so the first-frame work (Start hooks, first routine steps) is done,
 // and then times whole `Step(1)` calls.
 #include <benchmark/benchmark.h>
@@ -154,5 +155,37 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
   TimeFrames(state, scene);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Iterations(kAllocationFrames)->Unit(benchmark::kMicrosecond);
+
+// Each frame starts 100 routines that wait one frame and end: a settle
+// watch, a delayed call, a hint blink. Warm, they allocate nothing.
+std::uint64_t shortRoutineEnds = 0;
+
+platform::Routine WaitOneFrame() {
+  co_yield platform::WaitNextFrame{};
+  ++shortRoutineEnds;
+}
+
+void BM_ShortRoutines(benchmark::State& state) {
+  platform::Log::SetConsoleEnabled(false);
+  constexpr int kPerFrame = 100;
+  platform::Runtime runtime(BenchOptions());
+  platform::World& world = runtime.GetWorld();
+  RoutineHost& host = world.AddComponent<RoutineHost>(world.CreateObject("RoutineHost"));
+  const auto frame = [&] {
+    for (int i = 0; i < kPerFrame; ++i) runtime.Routines().Start(host, WaitOneFrame());
+    runtime.Step(1);
+  };
+  for (int i = 0; i < kWarmFrames; ++i) frame();
+  const std::uint64_t endsBefore = shortRoutineEnds;
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) frame();
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
+  // Each frame ends the routines the frame before started.
+  if (shortRoutineEnds - endsBefore != static_cast<std::uint64_t>(state.iterations()) * kPerFrame) {
+    state.SkipWithError("routines did not end after one frame");
+  }
+}
+BENCHMARK(BM_ShortRoutines)->Iterations(kAllocationFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

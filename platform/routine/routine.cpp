@@ -1,12 +1,77 @@
 #include "platform/routine/routine.h"
 
+#include <array>
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define POMELO_POISON(addr, size) ASAN_POISON_MEMORY_REGION(addr, size)
+#define POMELO_UNPOISON(addr, size) ASAN_UNPOISON_MEMORY_REGION(addr, size)
+#else
+#define POMELO_POISON(addr, size) ((void)(addr), (void)(size))
+#define POMELO_UNPOISON(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include "platform/core/log.h"
 #include "platform/routine/scheduler.h"
 
 namespace platform {
+
+// ---- frame pool ---------------------------------------------------------------
+// Routines start all the time in frame work (a settle watch, a delayed call,
+// a hint blink), and each needs a coroutine frame. Ended frames wait on a
+// free list per 64-byte size class and are handed out again, so a warm frame
+// allocates none; frames above 2 KiB, which only long set-up routines have,
+// come from the heap. One main thread: no lock. Under AddressSanitizer a
+// waiting frame is poisoned, so a use after the routine ended is still caught.
+namespace {
+
+constexpr std::size_t kFrameQuantum = 64;
+constexpr std::size_t kPooledFrameMax = 2048;
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+std::array<FreeFrame*, kPooledFrameMax / kFrameQuantum>& FreeFrames() {
+  static std::array<FreeFrame*, kPooledFrameMax / kFrameQuantum> lists{};
+  return lists;
+}
+
+std::size_t SizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kFrameQuantum; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (size > kPooledFrameMax) return ::operator new(size);
+  const std::size_t sizeClass = SizeClass(size);
+  const std::size_t blockSize = (sizeClass + 1) * kFrameQuantum;
+  FreeFrame*& head = FreeFrames()[sizeClass];
+  if (head != nullptr) {
+    FreeFrame* frame = head;
+    POMELO_UNPOISON(frame, blockSize);
+    head = frame->next;
+    return frame;
+  }
+  return ::operator new(blockSize);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (frame == nullptr) return;
+  if (size > kPooledFrameMax) {
+    ::operator delete(frame);
+    return;
+  }
+  const std::size_t sizeClass = SizeClass(size);
+  FreeFrame*& head = FreeFrames()[sizeClass];
+  auto* waiting = static_cast<FreeFrame*>(frame);
+  waiting->next = head;
+  head = waiting;
+  POMELO_POISON(reinterpret_cast<char*>(frame) + sizeof(FreeFrame), (sizeClass + 1) * kFrameQuantum - sizeof(FreeFrame));
+}
 
 Routine::Routine(Routine&& other) noexcept
     : m_handle(std::exchange(other.m_handle, {})), m_begun(std::exchange(other.m_begun, false)) {}

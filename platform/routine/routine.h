@@ -102,6 +102,11 @@ struct Routine::promise_type {
     void await_resume() const noexcept {}
   };
 
+  // Frames come from a pool of size classes (routine.cpp): a routine
+  // started in a warm frame reuses the frame of one that has ended.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
+
   Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }
   std::suspend_always final_suspend() noexcept { return {}; }
