@@ -1,15 +1,17 @@
 #include "match_engine/flow/stage/stabilizer.h"
 
+#include <utility>
+
 #include "framework/app/core/opal_app.h"
 #include "framework/foundation/opal_log.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "platform/core/type_name.h"
 #include "platform/text/format.h"
 
-void CMatchStabilizer::Evaluate(MatchStable level, const Task& task) {
+void CMatchStabilizer::Evaluate(MatchStable level, Task task) {
   const auto value = static_cast<std::int32_t>(level);
   if (value >= static_cast<std::int32_t>(MatchStable::Lv1) && value <= static_cast<std::int32_t>(MatchStable::Lv4)) {
-    m_queues[static_cast<std::size_t>(value)].push_back(task);
+    m_queues[static_cast<std::size_t>(value)].push_back(std::move(task));
   } else if (level == MatchStable::LOW_1 || level == MatchStable::LOW_2) {
     Task& slot = level == MatchStable::LOW_1 ? m_lowEvent1 : m_lowEvent2;
     if (slot) {
@@ -18,7 +20,7 @@ void CMatchStabilizer::Evaluate(MatchStable level, const Task& task) {
                                                   : "::Evaluate - Already Exist Low_2 Event.."));
       return;
     }
-    slot = task;
+    slot = std::move(task);
   } else {
     OpalLog::Error(platform::Format("MatchStabilizier::Evaluate - Not Implement Type[{0}]", value));
   }
@@ -30,22 +32,28 @@ bool CMatchStabilizer::IsRunning() const { return !m_unitStableCO.IsNull() && !m
 
 std::size_t CMatchStabilizer::QueuedCount(MatchStable level) const {
   const auto value = static_cast<std::size_t>(level);
-  return value < m_queues.size() ? m_queues[value].size() : 0;
+  return value < m_queues.size() ? m_queues[value].size() - m_heads[value] : 0;
 }
 
 void CMatchStabilizer::Cleanup() {
   if (IsRunning()) OpalApp::StopCo(m_unitStableCO);
   m_unitStableCO = {};
   for (auto& queue : m_queues) queue.clear();
+  m_heads = {};
   m_lowEvent1 = nullptr;
   m_lowEvent2 = nullptr;
 }
 
 bool CMatchStabilizer::takeTask(Task& task) {
-  for (auto& queue : m_queues) {
-    if (queue.empty()) continue;
-    task = queue.front();
-    queue.pop_front();
+  for (std::size_t level = 0; level < m_queues.size(); ++level) {
+    std::vector<Task>& queue = m_queues[level];
+    std::size_t& head = m_heads[level];
+    if (head == queue.size()) continue;
+    task = std::move(queue[head]);
+    if (++head == queue.size()) {
+      queue.clear();
+      head = 0;
+    }
     return true;
   }
   if (m_lowEvent1) {

@@ -4,16 +4,19 @@
 // whole frame exactly one task runs, always the most urgent.
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <vector>
 
-#include "framework/foundation/delegates.h"
 #include "platform/routine/routine.h"
 
 enum class MatchStable : std::int32_t { Lv1 = 0, Lv2 = 1, Lv3 = 2, Lv4 = 3, LOW_1 = 4, LOW_2 = 5 };
 
 class CMatchStabilizer {
  public:
-  using Task = VoidDelegate<>;
+  // A plain function, not a multicast delegate: the callers' small captures
+  // (a component, a handle) are held in place, so queueing one allocates
+  // nothing in a warm frame.
+  using Task = std::function<void()>;
 
   CMatchStabilizer() = default;
   CMatchStabilizer(const CMatchStabilizer&) = delete;
@@ -22,7 +25,7 @@ class CMatchStabilizer {
   // Lv1..Lv4 queue in order; LOW_1 and LOW_2 hold one task each (a second
   // one is dropped with a log line). Starts the watch routine on the
   // application's routine host when none runs.
-  void Evaluate(MatchStable level, const Task& task);
+  void Evaluate(MatchStable level, Task task);
   void ClearLow1() { m_lowEvent1 = nullptr; }
   // Stops the routine and empties every queue and slot.
   void Cleanup();
@@ -35,7 +38,10 @@ class CMatchStabilizer {
   platform::Routine co_unitStable();
   bool takeTask(Task& task);
 
-  std::array<std::deque<Task>, 4> m_queues;  // Lv1 .. Lv4
+  // Lv1 .. Lv4, each taken from `m_heads` on; a queue is emptied (keeping
+  // its storage) when its last task is taken.
+  std::array<std::vector<Task>, 4> m_queues;
+  std::array<std::size_t, 4> m_heads{};
   Task m_lowEvent1;
   Task m_lowEvent2;
   platform::RoutineHandle m_unitStableCO;
