@@ -11,7 +11,15 @@ std::string OpalDebugPrefix(const platform::Component& component) {
 
 // --- OpalComponentBase -------------------------------------------------------
 
-void OpalComponentBase::_debugLogInit() { m_debugPrefix = OpalDebugPrefix(*this); }
+void OpalComponentBase::_debugLogInit() { m_debugPrefixStale = true; }
+
+const std::string& OpalComponentBase::DebugPrefix() const {
+  if (m_debugPrefixStale) {
+    m_debugPrefix = OpalDebugPrefix(*this);
+    m_debugPrefixStale = false;
+  }
+  return m_debugPrefix;
+}
 
 void OpalComponentBase::_procInitialize() {
   _debugLogInit();
@@ -53,13 +61,13 @@ void OpalComponentBase::procDestroy() {
   }
 }
 
-void OpalComponentBase::_ERR(const std::string& log) const { OpalLog::Error(m_debugPrefix + log); }
-void OpalComponentBase::_WARN(const std::string& log) const { OpalLog::Warning(m_debugPrefix + log); }
+void OpalComponentBase::_ERR(const std::string& log) const { OpalLog::Error(DebugPrefix() + log); }
+void OpalComponentBase::_WARN(const std::string& log) const { OpalLog::Warning(DebugPrefix() + log); }
 void OpalComponentBase::_LOG(const std::string& log) const {
-  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(m_debugPrefix + log);
+  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(DebugPrefix() + log);
 }
 void OpalComponentBase::_LOG_1(const std::string& log) const {
-  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(m_debugPrefix + log);
+  if (platform::Log::IsOn(platform::LogLevel::Info)) OpalLog::Log(DebugPrefix() + log);
 }
 
 // --- OpalComponent -----------------------------------------------------------

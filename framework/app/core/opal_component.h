@@ -19,7 +19,10 @@ class OpalComponentBase : public platform::Component {
   enum JobBit : std::uint32_t { DONE = 0, INIT = 1, SETUP = 2, PREPARE = 4, ENABLE = 8 };
 
   bool IsDestroyed() const { return platform::Component::IsDestroyed(); }
-  const std::string& DebugPrefix() const { return m_debugPrefix; }
+  // "[Opal] <object>.<type>", built the first time a line needs it after
+  // initialisation: components made in frame work pay nothing for it while
+  // nobody logs.
+  const std::string& DebugPrefix() const;
   std::uint32_t JobFlags() const { return m_jobFlags; }
 
   virtual void procDestroy();
@@ -52,7 +55,10 @@ class OpalComponentBase : public platform::Component {
 
   std::uint32_t m_jobFlags = DONE;
   std::string m_dumpTxt;
-  std::string m_debugPrefix;
+
+ private:
+  mutable std::string m_debugPrefix;
+  mutable bool m_debugPrefixStale = true;
 };
 
 class OpalComponent : public OpalComponentBase {

@@ -72,7 +72,7 @@ void OpalAutoComponent::Awake() { _debugLogInit(); }
 
 void OpalAutoComponent::Start() {
   if (OpalApp::__EditorMode || !(m_jobFlags & INIT)) return;
-  OpalLog::Error(m_debugPrefix + ".Start(): Use OpalAuto.Spawn instead!");
+  OpalLog::Error(DebugPrefix() + ".Start(): Use OpalAuto.Spawn instead!");
 }
 
 // The engine's enable hook does not wait for a held-back enable: only the
