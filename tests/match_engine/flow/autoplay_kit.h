@@ -76,6 +76,9 @@ inline stage_kit::StageOptions StageOf(const Options& options) {
   stage.spawnerRows = {0};
   stage.templates = true;
   stage.seed = options.seed;
+  // Refills reuse vanished bricks, as the game's pools do: the soak then also
+  // checks that a reused brick never stays on two cells or goes missing.
+  stage.poolBricks = true;
   return stage;
 }
 

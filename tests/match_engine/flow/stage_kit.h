@@ -8,6 +8,7 @@
 // and block makers.
 // Shared by the flow tests and the match engine benchmarks; knows nothing
 // of the test framework.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -94,7 +95,9 @@ class TestBrick final : public MatchBrick {
     OnAfterDeserialize();
     ++s_live;
   }
-  ~TestBrick() override { --s_live; }
+  ~TestBrick() override {
+    if (!m_pooled) --s_live;
+  }
 
   IMatchBlockAnimController* BlockAnimCTRL() const override { return &m_anim; }
   void OnHintOn(CardinalDirection /*dir*/) override {}
@@ -106,10 +109,28 @@ class TestBrick final : public MatchBrick {
   double DieTime() const { return m_dieTime; }
   double DeathTime() const { return m_deathTime; }
 
-  // Live bricks of the run (made and not yet freed).
+  // Live bricks of the run (made and not yet freed, or handed out again).
   static inline int s_live = 0;
 
+  // Back to the state of a brick just made, for a builder that pools them.
+  // A pooled brick is not live: the count drops when it waits and rises
+  // when it is handed out again.
+  void ResetForPool() {
+    Reset();
+    m_anim.calls.clear();
+    m_dieTime = -1.0;
+    m_deathTime = -1.0;
+    m_pooled = true;
+    --s_live;
+  }
+  void TakeFromPool() {
+    m_pooled = false;
+    ++s_live;
+  }
+
  protected:
+  // A pooling builder takes a vanished brick back instead of destroying it.
+  void destroySceneObject() override;
   void playMergeAnim(MatchDirection /*dir*/) override { m_anim.calls.emplace_back("Merge"); }
   void die_in() override { m_dieTime = platform::Time::GameTime(); }
   void death_in() override { m_deathTime = platform::Time::GameTime(); }
@@ -118,6 +139,7 @@ class TestBrick final : public MatchBrick {
   mutable TestAnim m_anim;
   double m_dieTime = -1.0;
   double m_deathTime = -1.0;
+  bool m_pooled = false;
 };
 
 // The game's skill in the least form: a type, whether its action is locked
@@ -441,6 +463,16 @@ class TestBuilder final : public MatchUnitBuilderCore {
       _ERR(".AssignBrick(" + std::to_string(type) + "): Reject, Invalid type!");
       return nullptr;
     }
+    if (m_pooling) {
+      auto& free = m_freeBricks[static_cast<std::size_t>(type)];
+      while (!free.empty()) {
+        TestBrick* pooled = free.back().Get();
+        free.pop_back();
+        if (pooled == nullptr) continue;
+        pooled->TakeFromPool();
+        return pooled;
+      }
+    }
     platform::World& world = *platform::World::Current();
     platform::GameObject& object =
         world.CreateInactiveObject("Brick" + std::to_string(type) + "_" + std::to_string(++m_serial));
@@ -483,6 +515,16 @@ class TestBuilder final : public MatchUnitBuilderCore {
     MatchJobManagerCore* jobs = MatchJobManagerCore::Ext();
     if (board == nullptr || jobs == nullptr) return;
     if (auto job = prepareSpawnUnitJob(delay, board->_At(point), info)) jobs->AddUnstableJob(job);
+  }
+
+  // Vanished bricks come back to the builder and are handed out again, as
+  // the game's unit pools do, so a warm frame makes no object.
+  void SetPooling(bool on) { m_pooling = on; }
+  bool Pooling() const { return m_pooling; }
+  void Recycle(TestBrick& brick) {
+    brick.ResetForPool();
+    brick.GetGameObject().SetActive(false);
+    m_freeBricks[static_cast<std::size_t>(brick.UnitType())].emplace_back(&brick);
   }
 
   std::vector<std::string> others;
@@ -559,6 +601,8 @@ class TestBuilder final : public MatchUnitBuilderCore {
   }
 
   int m_serial = 0;
+  bool m_pooling = false;
+  std::array<std::vector<platform::Ref<TestBrick>>, kBrickTypeCount> m_freeBricks;
 };
 
 // The stage's logic component: the mode beside it, the initial colours with
@@ -583,6 +627,15 @@ class TestLogic final : public MatchLogic {
 };
 
 // A stored brick: a fixed colour, or a colour chosen among the allowed ones.
+inline void TestBrick::destroySceneObject() {
+  auto* builder = dynamic_cast<TestBuilder*>(MatchUnitBuilderCore::Ext());
+  if (builder != nullptr && builder->Pooling() && !GetGameObject().IsDestroyed() && IsBrickType(UnitType())) {
+    builder->Recycle(*this);
+    return;
+  }
+  MatchBrick::destroySceneObject();
+}
+
 class TestBrickTemplate final : public MatchUnitTemplateBase {
  public:
   std::uint32_t m_brickFlags = CBrickControl::kAllBricks;
@@ -663,12 +716,21 @@ class TestBlockMaker final : public MatchBlockMakerBase, public IMatchBlockMaker
       if (brick == nullptr) co_return;
       brick->GetGameObject().SetWorldPosition(GetGameObject().WorldPosition());
       __LOGIC_::Board()->Marking(m_spawnPoint, brick);
-      brick->OnDynamicSpawned(std::make_shared<CBrickSpawnInfo>(type, SpawnUnitFlag::DEPLOY));
+      brick->OnDynamicSpawned(spawnInfo(type));
       ++m_spawned;
     }
   }
 
+  // One description per colour, made at its first spawn and shared by every
+  // brick of that colour (as the game's spawner keeps its descriptions).
+  const std::shared_ptr<CBrickSpawnInfo>& spawnInfo(int type) {
+    auto& info = m_spawnInfos[static_cast<std::size_t>(type)];
+    if (!info) info = std::make_shared<CBrickSpawnInfo>(type, SpawnUnitFlag::DEPLOY);
+    return info;
+  }
+
   CGrid* m_grid = nullptr;  // the spawn cell; the board outlives the spawner
+  std::array<std::shared_ptr<CBrickSpawnInfo>, kBrickTypeCount> m_spawnInfos;
   platform::RoutineHandle m_makeCO;
   int m_spawned = 0;
 };
@@ -683,6 +745,8 @@ struct StageOptions {
   int makerColours = kBrickTypeCount;
   double fixedDelta = 1.0 / 60.0;
   std::uint64_t seed = 7;
+  // Vanished bricks are pooled by the builder (see `TestBuilder::SetPooling`).
+  bool poolBricks = false;
 };
 
 inline std::filesystem::path ContentFile(const std::string& relative) {
@@ -802,6 +866,7 @@ class CTestStage {
     jobs = &world.AddComponent<MatchJobManager>(object);
     damage = &world.AddComponent<MatchDamageManager>(object);
     builder = &world.AddComponent<TestBuilder>(object);
+    builder->SetPooling(m_options.poolBricks);
     pathFinder = &world.AddComponent<TestPathFinder>(object);
     mode = &world.AddComponent<TestMode>(object);
     world.SetActive(object, true);
