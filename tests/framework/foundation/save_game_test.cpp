@@ -47,15 +47,18 @@ class SaveGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    m_dir = std::filesystem::temp_directory_path() /
-            ("pomelo_save_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(m_dir);
+    // The data folder sits inside a folder of the test's own, so a name that
+    // escapes it ("../x") lands where nothing else on the machine writes.
+    m_root = std::filesystem::temp_directory_path() /
+             ("pomelo_save_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    m_dir = m_root / "data";
+    std::filesystem::remove_all(m_root);
     std::filesystem::create_directories(m_dir);
     platform::Storage::SetDataDir(m_dir);
   }
   void TearDown() override {
     platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
+    std::filesystem::remove_all(m_root);
   }
 
   std::filesystem::path File(const std::string& name) const { return m_dir / name; }
@@ -66,6 +69,7 @@ class SaveGameTest : public ::testing::Test {
     return names;
   }
 
+  std::filesystem::path m_root;
   std::filesystem::path m_dir;
 };
 
