@@ -12,7 +12,9 @@
 #include "match_engine/flow/stage/match_mode.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "platform/object/component_registry.h"
 #include "platform/object/world.h"
+#include "match/logic/damage_fx.h"
 
 namespace {
 
@@ -474,3 +476,13 @@ CMissileSpawnInfo::CMissileSpawnInfo(SpawnUnitFlag flags, CMatchBlockExtInfos ex
     : CSkillSpawnInfo(1, flags, std::move(extInfos), std::move(paintTile), skipDmgID, spawnOrigin) {}
 
 int CMissileSpawnInfo::RandMissile() { return platform::Random::Value() < 0.5f ? 1 : 2; }
+
+void RegisterSkillProjectileTypes() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<MatchAirplaneProjectile>("MatchAirplaneProjectile");
+  ComponentRegistry::Register<MatchMirrorBallProjectile>("MatchMirrorBallProjectile");
+  ComponentRegistry::Register<MatchMissileProjectile>("MatchMissileProjectile");
+  ComponentRegistry::Register<MatchTowerProjectile>("MatchTowerProjectile");
+  ComponentRegistry::Register<MatchAssistProjectile>("MatchAssistProjectile");
+  ComponentRegistry::Register<MatchAssistRangerProjectile>("MatchAssistRangerProjectile");
+}

@@ -288,3 +288,6 @@ class CMissileSpawnInfo final : public CSkillSpawnInfo {
 
 // Where a projectile flies over a cell: its centre at `height`.
 glm::vec3 CellCenter(const CPoint& point, float height);
+
+// The projectile components content can name.
+void RegisterSkillProjectileTypes();

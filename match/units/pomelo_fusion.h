@@ -8,23 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "match/logic/pomelo_db.h"
 #include "match_engine/flow/block/match_fusion.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
-
-enum class MatchFusionType : std::int32_t {
-  AIRPLANE_AIRPLANE = 0,
-  H_MISSILE_AIRPLANE = 1,
-  H_MISSILE_H_MISSILE = 2,
-  V_MISSILE_AIRPLANE = 3,
-  V_MISSILE_H_MISSILE = 4,
-  V_MISSILE_V_MISSILE = 5,
-  BOMB_AIRPLANE = 6,
-  BOMB_H_MISSILE = 7,
-  BOMB_V_MISSILE = 8,
-  BOMB_BOMB = 9,
-  MIRROR_BALL_MIRROR_BALL = 10,
-};
 
 enum class MatchFusionAnimType : std::int32_t { SPAWN = 0, IDLE = 1, READY = 2, BREAK = 3 };
 

@@ -11,27 +11,9 @@
 // used skill goes back to its pool.
 #include <cstdint>
 
+#include "match/logic/pomelo_db.h"
 #include "match_engine/flow/block/match_skill.h"
 #include "match_engine/flow/features/unit_anim.h"
-
-enum class MatchSkillType : std::int32_t {
-  AIRPLANE = 0,
-  H_MISSILE = 1,
-  V_MISSILE = 2,
-  BOMB = 3,
-  MIRROR_BALL = 4,
-  TOUCH_BOMB = 5,
-  POMELO = 6,
-  TIRSA = 7,
-  BELVA = 8,
-  QUIBA = 9,
-  KESTI = 10,
-  POMELO_RANGER = 11,
-  TIRSA_RANGER = 12,
-  BELVA_RANGER = 13,
-  QUIBA_RANGER = 14,
-  KESTI_RANGER = 15,
-};
 
 class PomeloSkill : public MatchSkill {
  public:
