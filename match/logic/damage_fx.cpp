@@ -1,5 +1,7 @@
 #include "match/logic/damage_fx.h"
 
+#include "match/logic/skill_projectiles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,10 +39,6 @@ void SetActive(platform::GameObject* object, bool active) {
   if (object != nullptr && object->ActiveSelf() != active) platform::World::Current()->SetActive(*object, active);
 }
 
-glm::vec3 CenterOf(const CPoint& point, float height) {
-  MatchLogicCore* logic = MatchLogicCore::IsExist() ? MatchLogicCore::Inst() : nullptr;
-  return logic != nullptr ? logic->PointToWorldOfCenter(point, height) : glm::vec3(0.0f, height, 0.0f);
-}
 
 }  // namespace
 
@@ -119,7 +117,7 @@ void MatchAssistProjectile::Launch(const glm::vec3& startPos, const CPoint& targ
   SetActive(m_projectile.Get(), false);
   m_startPos = startPos;
   m_elapsedTime = 0.0f;
-  m_tartgetPos = CenterOf(targetPoint, 50.0f);
+  m_tartgetPos = CellCenter(targetPoint, 50.0f);
   m_lapTime = lapTime;
   m_endDelay = endDelay;
   object.SetWorldPosition(startPos);
