@@ -9,6 +9,7 @@
 #include "match/logic/pomelo_unit_res.h"
 #include "match/logic/skill_projectile_res.h"
 #include "match_engine/board/grid.h"
+#include "match_engine/flow/block/match_brick.h"
 #include "match_engine/flow/block/match_fusion.h"
 #include "match_engine/flow/block/match_skill.h"
 #include "match_engine/flow/stage/damage_manager.h"
@@ -54,6 +55,11 @@ void HitSquare(const CPoint& center, int radius, float delay, const CDamageInfoP
 
 // The colour of the bricks a mirror ball turns: its swap partner's, else
 // the colour most present on the board.
+int BrickTypeAt(const CGrid* cell) {
+  const MatchBrick* brick = cell != nullptr ? cell->Block<MatchBrick>() : nullptr;
+  return brick != nullptr ? brick->UnitType() : -1;
+}
+
 int MirrorColour(const MatchSkill* skill) {
   if (skill->SwappedKind() == MatchUnitKind::BRICK) return skill->SwappedType();
   IMatchBoard* board = Board();
@@ -63,7 +69,7 @@ int MirrorColour(const MatchSkill* skill) {
     for (int c = 0;; ++c) {
       CGrid* cell = board->Area(r, c);
       if (cell == nullptr) break;
-      const int type = cell->_BrickType();
+      const int type = BrickTypeAt(cell);
       if (type >= 0 && type < 7) ++counts[type];
     }
   }
@@ -83,7 +89,7 @@ void FireMirrorBall(MatchSkill* skill) {
     for (int c = 0;; ++c) {
       CGrid* cell = board->Area(r, c);
       if (cell == nullptr) break;
-      if (cell->_BrickType() == colour) targets.push_back(cell);
+      if (BrickTypeAt(cell) == colour) targets.push_back(cell);
     }
   }
   const float lap = MatchGame::MirrorballLap(static_cast<int>(targets.size()));
@@ -122,13 +128,9 @@ void FireAirplane(MatchSkill* skill) {
 
 bool MakeFusion(MatchSkill* skill) {
   const int type = CMatchSkillFiring::FusionOfMix(skill->MixHash());
-  IMatchBoard* board = Board();
-  PomeloUnitBuilder* builder = PomeloUnitBuilder::Ext();
-  CGrid* cell = board != nullptr ? board->Item(skill->Point().m_row, skill->Point().m_col) : nullptr;
-  if (type < 0 || builder == nullptr || cell == nullptr) return false;
-  // Built once the skill has left the cell; the cell stays closed to
-  // falling blocks meanwhile.
-  builder->SpawnUnit(0.0f, cell, std::make_shared<CFusionSpawnInfo>(type, SpawnUnitFlag::NONE, DamageOf(skill)->m_paintTile));
+  if (type < 0) return false;
+  // Built on the cell once the skill has left it, as a dying block's spawn.
+  skill->SetSpawnUnit(std::make_shared<CFusionSpawnInfo>(type, SpawnUnitFlag::NONE, DamageOf(skill)->m_paintTile));
   skill->SetDeathDelay(0.0f);
   skill->SwitchToDie(0.0f);
   return true;
@@ -170,7 +172,7 @@ CPoint CMatchSkillFiring::AirplaneTarget(const CPoint& origin) {
       CGrid* cell = board->Area(r, c);
       if (cell == nullptr) break;
       if ((cell->Point().m_row == origin.m_row && cell->Point().m_col == origin.m_col) || cell->IsFlagON(MatchGridFlag::LOCK_ON_REF)) continue;
-      if (cell->_BrickType() >= 0) return cell->Point();
+      if (BrickTypeAt(cell) >= 0) return cell->Point();
     }
   }
   return CPoint::Invalid;

@@ -26,8 +26,15 @@ class CSkillStage {
 
   // The stage playing with its opening board; extensions are the test
   // layer that absorbs as many hits as its lives.
-  bool Open() {
-    if (!stage.Open()) return false;
+  // `endless`: turns and goal raised so that no cascade ends the stage.
+  bool Open(bool endless = false) {
+    if (!stage.LoadConfig() || !stage.LoadScene()) return false;
+    if (endless) {
+      if (auto* rule = stage.logic->GetGameObject().GetComponent<MatchRegularStageRule>()) {
+        rule->m_limit = 10000;
+        for (CMatchGoalRule& goal : rule->m_goals) goal.m_count = 100000;
+      }
+    }
     if (stage.StepUntilPlaying() < 0) return false;
     MatchBlock::__Config(4, TestExtension::Builders());
     return true;
