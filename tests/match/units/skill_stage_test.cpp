@@ -87,7 +87,15 @@ TEST(Airplane, LiftsInTheLaunchFrameAndLandsTwoSecondsAfterFiring) {
   platform::GameObject* mark = plane->TargetMark();
   ASSERT_NE(mark, nullptr);
   EXPECT_TRUE(mark->ActiveSelf());
-  const std::optional<double> landed = s.StepUntil([&] { return plane->TargetMark() == nullptr; }, 200);
+  std::optional<double> landing;
+  const std::optional<double> landed = s.StepUntil(
+      [&] {
+        if (!landing && plane->CurrentState() == MatchAirplaneProjectile::State::Landing) landing = Now();
+        return plane->TargetMark() == nullptr;
+      },
+      200);
+  ASSERT_TRUE(landing.has_value());
+  EXPECT_LE(*landing - fired, 0.2 + 0.8 * 1.8 + kFrame + 1e-6) << "the landing starts by 80% of the turn";
   ASSERT_TRUE(landed.has_value());
   EXPECT_GE(*landed - fired, 2.0 - 1e-6);
   EXPECT_LE(*landed - fired, 2.0 + kFrame + 1e-6);
@@ -159,7 +167,7 @@ TEST(Fusion, TwoAirplanesMixIntoFusionZeroWhichActsAndReturnsToItsPool) {
 
 // The skill block's damage rule: what each (state, damage, flags) does.
 TEST(SkillDamage, EachStateDamageAndFlagGivesItsResult) {
-  enum class Setup { PLAIN, ICED, INVULNERABLE };
+  enum class Setup { PLAIN, ICED, INVULNERABLE, POSSESSED_BY_OTHER, DONE };
   enum class Then { STAYS, FIRES, BREAKS };
   struct Case {
     const char* name;
@@ -180,6 +188,9 @@ TEST(SkillDamage, EachStateDamageAndFlagGivesItsResult) {
       {"a match does nothing", MatchSkillType::AIRPLANE, Setup::PLAIN, MatchDamageType::MATCH, 0, 0, Then::STAYS},
       {"ice takes the hit", MatchSkillType::H_MISSILE, Setup::ICED, MatchDamageType::HIT, 0, 0, Then::STAYS},
       {"invulnerable", MatchSkillType::AIRPLANE, Setup::INVULNERABLE, MatchDamageType::HIT, 0, 0, Then::STAYS},
+      {"held by another damage", MatchSkillType::BOMB, Setup::POSSESSED_BY_OTHER, MatchDamageType::HIT, 0, 0,
+       Then::STAYS},
+      {"already done: passes on", MatchSkillType::BOMB, Setup::DONE, MatchDamageType::HIT, 0, 1, Then::FIRES},
   };
   for (const Case& c : cases) {
     CSkillStage s;
@@ -190,6 +201,8 @@ TEST(SkillDamage, EachStateDamageAndFlagGivesItsResult) {
     ASSERT_NE(skill, nullptr) << c.name;
     s.stage.runtime.Step(30);
     if (c.setup == Setup::INVULNERABLE) skill->SetInvulnerable(true);
+    if (c.setup == Setup::POSSESSED_BY_OTHER) skill->Possess(MatchDMG::GEN().GenerateID());
+    if (c.setup == Setup::DONE) skill->DoAction();
     CDamageInfoPtr dmg = MatchDMG::GEN().Generate(c.dmgType);
     dmg->Flags = c.flags;
     EXPECT_EQ(skill->TakeDamage(dmg), c.result) << c.name;
@@ -246,6 +259,20 @@ TEST(SkillLock, OnlyChainIceAndArmourLockASkill) {
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->IsLockedAction(), c.locked) << "extension " << c.ext;
   }
+}
+
+TEST(SkillMix, AMirrorBallMixedWithABrickHoldsTheBrickForItsOwnDamage) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  PomeloSkill* ball = s.Place(MatchSkillType::MIRROR_BALL, 4, 4);
+  ASSERT_NE(ball, nullptr);
+  s.stage.runtime.Step(30);
+  MatchBlock* brick = s.stage.BrickAt(4, 5);
+  ASSERT_NE(brick, nullptr);
+  ball->MixTo(1, brick, false);
+  ASSERT_NE(ball->BrokenDmgInfo(), nullptr);
+  EXPECT_TRUE(brick->IsPossessed());
+  EXPECT_EQ(brick->PossessedDmgID(), ball->BrokenDmgInfo()->ID);
 }
 
 TEST(SkillTables, OnlySkillsOtherThanTheTouchBombAreListedAndCharacterSkillsHoldStill) {
