@@ -279,3 +279,47 @@ TEST(SkillTables, OnlySkillsOtherThanTheTouchBombAreListedAndCharacterSkillsHold
   for (int type = 0; type < 16; ++type) EXPECT_EQ(PomeloSkill::InDBMask(type), type != 5) << type;
   for (int type = 0; type < 16; ++type) EXPECT_EQ(PomeloSkill::InAssistMask(type), type >= 6) << type;
 }
+
+TEST(SkillProjectilePools, MirrorBallShotsAreFreshCopiesWhileEightDirectionShotsAndMissilesComeBack) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  CPomeloSkillProjectileResControl& res = PomeloUnitRes::SkillProjectile();
+  struct Case {
+    const char* name;
+    std::function<platform::Component*()> assign;
+    std::function<void(platform::Component*)> launch;
+    bool reused;
+  };
+  const auto shoot = [](platform::Component* c) {
+    static_cast<MatchMirrorBallProjectile*>(c)->Launch({0, 50, 0}, {1, 0, 0}, 0.1f, 0.0f, 0.1f);
+  };
+  const Case cases[] = {
+      {"mirror ball", [&] { return res.AssignMirrorBallProjectile(); }, shoot, false},
+      {"eight directions", [&] { return res.AssignDirection8Projectile(); }, shoot, true},
+      {"missile",
+       [&] { return res.AssignHMissileProjectile(); },
+       [](platform::Component* c) {
+         static_cast<MatchMissileProjectile*>(c)->Launch({0, 50, 0}, {10, 0, 0}, 0.1f, 0.0f, 0.1f, false);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    platform::Component* first = c.assign();
+    ASSERT_NE(first, nullptr) << c.name;
+    const platform::Ref<platform::GameObject> object(&first->GetGameObject());
+    c.launch(first);
+    s.stage.runtime.Step(30);
+    if (c.reused) {
+      ASSERT_NE(object.Get(), nullptr) << c.name;
+      EXPECT_FALSE(object->ActiveSelf()) << c.name;
+      EXPECT_EQ(object->Parent()->Name(), "_PoolSkillProjectileAgent") << c.name;
+      EXPECT_EQ(c.assign(), first) << c.name << ": the pool hands it out again";
+    } else {
+      EXPECT_EQ(object.Get(), nullptr) << c.name << ": destroyed after its flight";
+      EXPECT_NE(c.assign(), nullptr) << c.name;
+    }
+  }
+  LogRecorder log;
+  EXPECT_EQ(res.AssignAirplaneProjectile(AirplaneProjectileType::TIRSA_HALLOWEEN), nullptr) << "never registered";
+  EXPECT_EQ(log.Count("AssignAirplaneProjectile(4): Reject, not loaded!"), 1);
+}
