@@ -48,11 +48,17 @@ class MatchConfig : public platform::Component {
   std::vector<platform::AssetReference> FXRes;
   std::vector<platform::AssetReference> Barrier;
   std::vector<platform::AssetReference> AirplaneProjectiles;
+  platform::AssetReference AirplaneTargetMark;
+  platform::AssetReference MirrorBallProjectile;
+  platform::AssetReference HMissileProjectile;
+  platform::AssetReference VMissileProjectile;
+  platform::AssetReference Direction8Projectile;
   platform::Ref<platform::GameObject> MatchingComboEffectUI;
   std::vector<platform::Ref<platform::GameObject>> BreakComboEffectUI;
 
   FIELDS(SelectedMark, AssistSkillInvalidMark, HintMark, BrickType, SkillType, BlockExtension, SingleType, TileType,
-         PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI, BreakComboEffectUI)
+         PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI, BreakComboEffectUI,
+         AirplaneTargetMark, MirrorBallProjectile, HMissileProjectile, VMissileProjectile, Direction8Projectile)
 
   // The reference of a slot, or none when the asset holds none there.
   static platform::AssetReference* At(std::vector<platform::AssetReference>& table, int index);

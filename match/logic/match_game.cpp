@@ -36,5 +36,16 @@ void MatchGame::__Reset() {
   BreakComboList = {};
   TouchSensitivity = 6.0f;
   TouchOffsetAngle = 90.0f;
+  MissileReadyDelay = 0.5f;
+  MissileVelocity = 10.0f;
+  MissileEndDelay = 0.3f;
+  AirplaneReadyDelay = 0.5f;
+  AirplaneLapTime = 2.0f;
+  AirplaneVelocity = 3.0f;
+  AirplaneEndDelay = 0.3f;
+  BombReadyDelay = 0.5f;
+  MirrorballReadyStart = 0.4f;
+  MirrorballReadyDelay = 2.0f;
+  MirrorballEndDelay = 3.0f;
   MaxComboGauge = 100;
 }

@@ -1,3 +1,4 @@
+#include "match/logic/skill_projectiles.h"
 #include "match/logic/match_logic_types.h"
 
 #include "match/logic/goal_projectile.h"
@@ -26,6 +27,7 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchInput>("MatchInput");
   ComponentRegistry::Register<MatchConfig>("MatchConfig");
   ComponentRegistry::Register<MatchRegularStageRule>("MatchRegularStageRule");
+  RegisterSkillProjectileTypes();
   ComponentRegistry::Register<MatchUnitTemplate>("MatchUnitTemplate");
   ComponentRegistry::Register<MatchBrickTemplateInfo>("MatchBrickTemplateInfo");
   ComponentRegistry::Register<MatchBlockTemplateInfo>("MatchBlockTemplateInfo");

@@ -4,6 +4,7 @@
 
 #include "framework/foundation/opal_log.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_skill_firing.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_logic.h"
@@ -64,7 +65,13 @@ void MatchRegularMode::OnBrickAction(MatchBrick* brick) {
   }
 }
 
-void MatchRegularMode::OnSkillAction(MatchSkill* skill) { skill->SwitchToDie(0.1f); }
+void MatchRegularMode::OnSkillAction(MatchSkill* skill) { CMatchSkillFiring::Fire(skill); }
+
+void MatchRegularMode::OnFusionAction(MatchFusion* fusion) { CMatchSkillFiring::OnFusionAction(fusion); }
+
+void MatchRegularMode::OnProjectileAction(const ProjectileInfo_t& info, const CPoint& point) {
+  CMatchSkillFiring::OnProjectileAction(info, point);
+}
 
 void MatchRegularMode::OnGoal(int goalHash, bool updateView) {
   const auto it = m_goalCounts.find(goalHash);

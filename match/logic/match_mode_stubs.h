@@ -43,8 +43,10 @@ class MatchRegularMode : public MatchModeBase {
   void OnBoosterAction(const CMatchBoosterInfo& info) override { notifyOnBoosterAction(info); }
   void OnBrickAction(MatchBrick* brick) override;
   void OnSkillAction(MatchSkill* skill) override;
-  void OnFusionAction(MatchFusion* /*fusion*/) override {}
-  void OnProjectileAction(const ProjectileInfo_t& /*info*/, const CPoint& /*point*/) override {}
+  // Skill effects, fusions and landing projectiles: the least form
+  // (`CMatchSkillFiring`) until the play modes land.
+  void OnFusionAction(MatchFusion* fusion) override;
+  void OnProjectileAction(const ProjectileInfo_t& info, const CPoint& point) override;
   void OnAssistBrickBroken(MatchBrokenType /*type*/, const CDamageInfoPtr& /*dmg*/) override {}
   void OnGoal(int goalHash, bool updateView) override;
   void OnTurnOver(MatchGridUnit* /*unit*/) override { makeADecision(false); }

@@ -7,15 +7,19 @@
 enum class MatchExtensionType : int { CHAIN = 0, ICE = 1, TURN = 2, ARMOR = 3 };
 enum class MatchSkillType : int {
   AIRPLANE = 0, H_MISSILE = 1, V_MISSILE = 2, BOMB = 3, MIRROR_BALL = 4, TOUCH_BOMB = 5, POMELO = 6, TIRSA = 7,
-  BELVA = 8, QUIBA = 9, KESTI = 10, RANGER_POMELO = 11, RANGER_TIRSA = 12, RANGER_BELVA = 13, RANGER_QUIBA = 14,
-  RANGER_KESTI = 15
+  BELVA = 8, QUIBA = 9, KESTI = 10, POMELO_RANGER = 11, TIRSA_RANGER = 12, BELVA_RANGER = 13, QUIBA_RANGER = 14,
+  KESTI_RANGER = 15
 };
 enum class MatchTileType : int { GRASS = 0 };
 enum class MatchPropType : int { STEAK = 0 };
 enum class MatchSingleType : int { COOKIE = 0, NOTE = 1, BAT = 2, ASH = 3, MINI_ASH = 4, PAPRIKA = 5 };
 enum class MatchTowerType : int { EXTENSION = 0, GRILL = 1 };
 enum class MatchPointType : int { GOLD = 0, LUCKY_GOLD = 1 };
-enum class MatchFusionType : int { AIRPLANE_AIRPLANE = 0 };
+enum class MatchFusionType : int {
+  AIRPLANE_AIRPLANE = 0, H_MISSILE_AIRPLANE = 1, H_MISSILE_H_MISSILE = 2, V_MISSILE_AIRPLANE = 3,
+  V_MISSILE_H_MISSILE = 4, V_MISSILE_V_MISSILE = 5, BOMB_AIRPLANE = 6, BOMB_H_MISSILE = 7, BOMB_V_MISSILE = 8,
+  BOMB_BOMB = 9, MIRROR_BALL_MIRROR_BALL = 10
+};
 
 // A unit type's goal hash: type x 16 + the goal kind's code; points carry
 // the no-goal code 9.

@@ -8,6 +8,7 @@
 #include "match/logic/match_input.h"
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_unit_res.h"
+#include "match/logic/skill_projectile_res.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "match_engine/flow/block/match_dummy.h"
@@ -173,6 +174,7 @@ bool PomeloLogic::initMode() {
   PomeloUnitRes::FX().Register(static_cast<int>(PomeloFXResIDs::MIRROR_BALL_READY), false);
   PomeloUnitRes::RegisterUseStaticSkills();
   PomeloUnitRes::RegisterUseStaticFusions();
+  PomeloUnitRes::SkillProjectile().RegisterUseStaticProjectiles();
   platform::Component* main = nullptr;
   if (weekly) {
     world.AddComponent<MatchWeeklyChallengeMode>(object);

@@ -19,12 +19,15 @@ MatchGridUnit* assignOf(MatchUnitKind kind, const std::shared_ptr<CSpawnUnitInfo
   switch (kind) {
     case MatchUnitKind::BRICK:
       return PomeloUnitRes::Brick().AssignBrick(type);
-    case MatchUnitKind::SKILL:
-      if (dynamic_cast<const CSkillSpawnInfo*>(info.get()) == nullptr) {
+    case MatchUnitKind::SKILL: {
+      const auto* skill = dynamic_cast<const CSkillSpawnInfo*>(info.get());
+      if (skill == nullptr) {
         OpalLog::Error("[Match] PomeloUnitBuilder.build_SKILL(): Reject, not a skill record!");
         return nullptr;
       }
-      return PomeloUnitRes::Skill().Assign(type);
+      // Read once: a random-direction missile draws its type on each read.
+      return PomeloUnitRes::Skill().Assign(skill->SkillType());
+    }
     case MatchUnitKind::SINGLE:
       return PomeloUnitRes::Single().Assign(type);
     case MatchUnitKind::POINT:

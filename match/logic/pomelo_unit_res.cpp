@@ -3,6 +3,7 @@
 #include "framework/app/core/opal_app.h"
 #include "framework/foundation/opal_log.h"
 #include "match/logic/match_game.h"
+#include "match/logic/skill_projectile_res.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "platform/object/world.h"
 
@@ -232,8 +233,7 @@ struct Controls {
   CPomeloTypedResControl<MatchPoint> point{"Point", CMatchCatalogue::kPoint, &MatchConfig::PointType,
                                            PomeloPoolRule::ALWAYS, 0, false};
   CPomeloObjectResControl fx{"FX", CMatchCatalogue::kFX, &MatchConfig::FXRes, false};
-  CPomeloObjectResControl skillProjectile{"SkillProjectile", CMatchCatalogue::kAirplaneProjectile,
-                                          &MatchConfig::AirplaneProjectiles, false};
+  CPomeloSkillProjectileResControl skillProjectile;
 };
 
 Controls& controls() {
@@ -254,7 +254,7 @@ CPomeloObjectResControl& PomeloUnitRes::Extension() { return controls().extensio
 CPomeloObjectResControl& PomeloUnitRes::Barrier() { return controls().barrier; }
 CPomeloObjectResControl& PomeloUnitRes::Hole() { return controls().hole; }
 CPomeloObjectResControl& PomeloUnitRes::FX() { return controls().fx; }
-CPomeloObjectResControl& PomeloUnitRes::SkillProjectile() { return controls().skillProjectile; }
+CPomeloSkillProjectileResControl& PomeloUnitRes::SkillProjectile() { return controls().skillProjectile; }
 
 void PomeloUnitRes::RegisterUseStaticSkills() {
   for (int type = 0; type <= 4; ++type) Skill().Register(type, true);

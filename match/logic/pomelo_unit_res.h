@@ -170,6 +170,8 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
   std::vector<std::unique_ptr<CPomeloBrickGoalProjectilePool>> m_goalPoolTable;
 };
 
+class CPomeloSkillProjectileResControl;
+
 class PomeloUnitRes {
  public:
   static bool IsReady() { return m__remainJobCount == 0; }
@@ -187,7 +189,7 @@ class PomeloUnitRes {
   static CPomeloObjectResControl& Barrier();
   static CPomeloObjectResControl& Hole();
   static CPomeloObjectResControl& FX();
-  static CPomeloObjectResControl& SkillProjectile();
+  static CPomeloSkillProjectileResControl& SkillProjectile();
 
   // The five skills every turn-limited mode can make (AIRPLANE..MIRROR_BALL).
   static void RegisterUseStaticSkills();

@@ -5,6 +5,10 @@ templates, the NORMAL theme's match config and the stage scene Stage_0001
 Run from the repository root; the catalogue entries are added when missing."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import skill_content  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -30,8 +34,9 @@ def brick_template(n):
 
 
 def config():
-    return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": {
-        "BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)]}}]}]}
+    fields = {"BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)]}
+    fields.update(skill_content.config_fields())
+    return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}]}]}
 
 
 def colour(r, c):
@@ -96,6 +101,9 @@ def main():
         write(rel, brick_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Brick_{}".format(n + 1),
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": guid(n)})
+    for rel, address, g, doc in skill_content.files():
+        write(rel, doc)
+        entries.append({"address": address, "type": "Prefab", "file": rel, "labels": ["match"], "guid": g})
     write("match/prefabs/match_normal_cfg.json", config())
     entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/ScriptDatas/MatchNormalCfg",
                     "type": "Prefab", "file": "match/prefabs/match_normal_cfg.json", "labels": ["match"]})

@@ -22,7 +22,8 @@ class CSkillSpawnInfo : public CBlockSpawnInfo {
         m_paintTile(std::move(paintTile)),
         m_spawnOrigin(spawnOrigin) {}
 
-  int SkillType() const { return m_unitType; }
+  // Virtual: a description may draw its type anew on every read.
+  virtual int SkillType() const { return m_unitType; }
 
   int m_skipDmgID = -1;
   std::shared_ptr<CTileSpawnInfo> m_paintTile;

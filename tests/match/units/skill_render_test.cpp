@@ -1,0 +1,100 @@
+// The skill projectiles on screen: a row sweep drawn offscreen mid-flight,
+// each missile's picture where its flight has brought it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/sprite_renderer.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/world/camera.h"
+#include "tests/match/units/skill_stage_kit.h"
+
+namespace {
+
+constexpr int kSize = 90;  // ten pixels a cell
+
+struct Blob {
+  int count = 0;
+  double x = 0.0;
+};
+
+}  // namespace
+
+TEST(SkillOnScreen, AMissileMidSweepIsDrawnWhereItsFlightHasBroughtIt) {
+  platform::Screen::Reset();
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kSize, kSize, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  {
+    skill_stage::CSkillStage s;
+    ASSERT_TRUE(s.Open());
+    platform::World& world = s.stage.world;
+    // Straight down on the board, x to the right, the board's 9 x 9 in view.
+    platform::GameObject& eye = world.CreateObject("Camera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().localPosition = glm::vec3(4.5f, 100.0f, 4.5f);
+    eye.GetTransform().localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+    auto& camera = world.AddComponent<platform::Camera>(eye);
+    camera.SetOrthographicSize(4.5f);
+    camera.SetFarClipPlane(1000.0f);
+    camera.SetBackgroundColor(glm::vec4(0, 0, 0, 1));
+
+    std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/tests/platform/render/fixtures/bricks.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto& texture = world.CreateAsset<platform::Texture2D>();
+    texture.Set(16, 16, bytes.str());
+    auto& red = world.CreateAsset<platform::Sprite>();
+    red.Set(&texture, platform::Rect{0, 0, 8, 8});
+
+    PomeloSkill* missile = s.Place(MatchSkillType::H_MISSILE, 4, 4);
+    ASSERT_NE(missile, nullptr);
+    s.stage.runtime.Step(30);
+    missile->DoAction();
+    s.stage.runtime.Step(2);
+    std::vector<MatchMissileProjectile*> flying;
+    world.ForEachRoot([&](platform::GameObject& root) {
+      for (MatchMissileProjectile* m : root.GetComponentsInChildren<MatchMissileProjectile>()) {
+        if (m->GetGameObject().ActiveSelf()) flying.push_back(m);
+      }
+    });
+    ASSERT_EQ(flying.size(), 2u) << "one missile each way";
+    for (MatchMissileProjectile* m : flying) {
+      auto& sprite = world.AddComponent<platform::SpriteRenderer>(*m->m_skeletonObj);
+      sprite.SetSprite(&red);
+      sprite.SetPixelsPerUnit(8.0f);  // one cell wide
+    }
+    // 0.5 s of ready delay, then 0.2 s of flight: two cells out.
+    s.stage.runtime.Step(42);
+    backend->DrawScene();
+    std::vector<std::uint8_t> px;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(backend->ReadPixels(&px, &w, &h));
+    Blob left;
+    Blob right;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        if (!(p[0] > 150 && p[1] < 100 && p[2] < 100)) continue;
+        Blob& blob = x < kSize / 2 ? left : right;
+        ++blob.count;
+        blob.x += x + 0.5;
+      }
+    }
+    ASSERT_GT(left.count, 50) << "the left missile is drawn";
+    ASSERT_GT(right.count, 50) << "the right missile is drawn";
+    for (MatchMissileProjectile* m : flying) {
+      const float worldX = m->GetGameObject().WorldPosition().x;
+      const Blob& blob = worldX < 4.5f ? left : right;
+      EXPECT_NEAR(blob.x / blob.count, worldX * 10.0, 1.5) << "picture at the missile's place";
+      EXPECT_NEAR(std::abs(worldX - 4.5f), 2.0f, 0.2f) << "two cells out after 0.2 s at 10 cells a second";
+    }
+  }
+  backend.reset();
+  platform::Screen::Reset();
+}

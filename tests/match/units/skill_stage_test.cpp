@@ -1,0 +1,325 @@
+// Skills, fusions and skill projectiles on the game's stage: the missile's
+// timed sweep and its wall, the airplane's flight and landing, the fusion
+// of two airplanes, and the skill block's damage rule.
+#include <gtest/gtest.h>
+
+#include "tests/match/units/skill_stage_kit.h"
+#include "tests/support/log_recorder.h"
+
+using skill_stage::CSkillStage;
+using skill_stage::Now;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+}
+
+TEST(MissileSweep, HitsEachCellOnTimeAndStopsAtAWall) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  PomeloSkill* missile = s.Place(MatchSkillType::H_MISSILE, 4, 4);
+  ASSERT_NE(missile, nullptr);
+  s.stage.runtime.Step(30);
+  // A bare cookie: a cell that stops the sweep after taking its hit.
+  s.Cell(4, 7)->WallON();
+  for (int col = 0; col < 9; ++col) s.WatchHits(4, col);
+  const double fired = Now();
+  missile->DoAction();
+  ASSERT_TRUE(s.StepUntil([&] { return s.HitAt(4, 7).has_value() && s.HitAt(4, 0).has_value(); }, 120));
+  s.stage.runtime.Step(30);
+  // Due at the start delay 0.5 + (n + 0.5) x 1 / 10 after the skill acts
+  // (the frame after the call); a hit lands in the first frame at or past it.
+  const double dues[] = {0.55, 0.65, 0.75};
+  for (int n = 0; n < 3; ++n) {
+    const double at = *s.HitAt(4, 5 + n) - fired;
+    EXPECT_GE(at, dues[n]) << "cell (4," << 5 + n << ")";
+    EXPECT_LE(at, dues[n] + 2 * kFrame + 1e-6) << "cell (4," << 5 + n << ")";
+  }
+  EXPECT_NEAR(*s.HitAt(4, 6) - *s.HitAt(4, 5), 0.1, kFrame + 1e-6);
+  EXPECT_NEAR(*s.HitAt(4, 3) - *s.HitAt(4, 5), 0.0, 1e-9) << "both halves leave together";
+  EXPECT_FALSE(s.HitAt(4, 8).has_value()) << "behind the wall";
+  EXPECT_TRUE(s.Cell(4, 8)->IsFlagOFF(MatchGridFlag::STUN_REF)) << "its reservation is released";
+  EXPECT_TRUE(s.HitAt(4, 0).has_value()) << "the left half flies to the edge";
+}
+
+TEST(MissileHitControl, AWallOnTheFirstCellEndsTheSweepThereAndANewListStartsFromItsFirstEntry) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  s.Cell(2, 1)->WallON();
+  for (int col = 1; col <= 3; ++col) s.WatchHits(2, col);
+  CMissileHitControl hits;
+  const CDamageInfoPtr dmg = MatchDMG::GEN().Generate(MatchDamageType::HIT);
+  hits.AddTarget(s.Cell(2, 1), dmg, 0.0f, true, false);
+  hits.AddTarget(s.Cell(2, 2), dmg, 0.0f, true, false);
+  hits.AddTarget(s.Cell(2, 3), dmg, 0.0f, false, false);
+  EXPECT_TRUE(s.Cell(2, 2)->IsFlagON(MatchGridFlag::STUN_REF)) << "a queued hit reserves its cell";
+  EXPECT_TRUE(hits.Run()) << "the wall ends the sweep";
+  EXPECT_TRUE(s.HitAt(2, 1).has_value());
+  EXPECT_FALSE(s.HitAt(2, 2).has_value());
+  EXPECT_TRUE(s.Cell(2, 2)->IsFlagOFF(MatchGridFlag::STUN_REF));
+  EXPECT_TRUE(hits.IsEmpty());
+  // The same control serves a second sweep: its first entry runs.
+  s.Cell(2, 1)->WallOFF();
+  hits.AddTarget(s.Cell(2, 3), dmg, 0.0f, true, false);
+  EXPECT_FALSE(hits.Run());
+  EXPECT_TRUE(s.HitAt(2, 3).has_value()) << "the cursor was rewound for the new sweep";
+  // Later entries wait for an earlier one that is not due.
+  hits.AddTarget(s.Cell(2, 2), dmg, 1.0f, true, false);
+  hits.AddTarget(s.Cell(2, 1), dmg, 0.0f, true, false);
+  hits.Run();
+  EXPECT_FALSE(s.HitAt(2, 2).has_value());
+  s.hits.erase(201);
+  hits.Run();
+  EXPECT_FALSE(s.HitAt(2, 1).has_value());
+}
+
+TEST(Airplane, LiftsInTheLaunchFrameAndLandsTwoSecondsAfterFiring) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  CPomeloSkillProjectileResControl& res = PomeloUnitRes::SkillProjectile();
+  MatchAirplaneProjectile* plane = res.AssignAirplaneProjectile(AirplaneProjectileType::AIRPLANE);
+  ASSERT_NE(plane, nullptr);
+  CGrid* target = s.Cell(1, 7);
+  target->LockON();
+  s.WatchHits(1, 7);
+  const double fired = Now();
+  plane->Launch(0, {7, 1}, {1, 7}, 0.0f, 2.0f, 3.0f, 0.3f, nullptr, 0);
+  EXPECT_EQ(plane->CurrentState(), MatchAirplaneProjectile::State::Lift) << "fire delay 0: no wait";
+  platform::GameObject* mark = plane->TargetMark();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->ActiveSelf());
+  std::optional<double> landing;
+  const std::optional<double> landed = s.StepUntil(
+      [&] {
+        if (!landing && plane->CurrentState() == MatchAirplaneProjectile::State::Landing) landing = Now();
+        return plane->TargetMark() == nullptr;
+      },
+      200);
+  ASSERT_TRUE(landing.has_value());
+  EXPECT_LE(*landing - fired, 0.2 + 0.8 * 1.8 + kFrame + 1e-6) << "the landing starts by 80% of the turn";
+  ASSERT_TRUE(landed.has_value());
+  EXPECT_GE(*landed - fired, 2.0 - 1e-6);
+  EXPECT_LE(*landed - fired, 2.0 + kFrame + 1e-6);
+  EXPECT_TRUE(target->IsFlagOFF(MatchGridFlag::LOCK_ON_REF)) << "the target's lock goes with the landing";
+  EXPECT_FALSE(mark->ActiveSelf()) << "the mark waits in its pool";
+  EXPECT_EQ(mark->Parent()->Name(), "_PoolSkillProjectileAgent");
+  ASSERT_TRUE(s.StepUntil([&] { return s.HitAt(1, 7).has_value(); }, 5)) << "the mode applied it";
+  const glm::vec3 end = plane->GetGameObject().WorldPosition();
+  const glm::vec3 centre = s.stage.logic->PointToWorldOfCenter({1, 7}, 50.0f);
+  EXPECT_NEAR(end.x, centre.x, 1e-4f);
+  EXPECT_NEAR(end.z, centre.z, 1e-4f);
+  s.stage.runtime.Step(30);
+  EXPECT_FALSE(plane->GetGameObject().ActiveSelf()) << "back in its pool after the vanish delay";
+}
+
+TEST(Airplane, TurnsAwayFromATargetAheadAndDrawsItsSenseForOneBehind) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  CPomeloSkillProjectileResControl& res = PomeloUnitRes::SkillProjectile();
+  struct Case {
+    CPoint start;
+    CPoint target;
+    float sense;  // 0: drawn at random
+  };
+  const Case cases[] = {{{7, 1}, {1, 7}, -1.0f}, {{7, 7}, {1, 1}, 1.0f}, {{1, 1}, {7, 1}, 0.0f}};
+  for (const Case& c : cases) {
+    MatchAirplaneProjectile* plane = res.AssignAirplaneProjectile(AirplaneProjectileType::AIRPLANE);
+    ASSERT_NE(plane, nullptr);
+    plane->Launch(0, c.start, c.target, 0.5f, 2.0f, 3.0f, 0.3f, nullptr, 0);
+    EXPECT_EQ(plane->CurrentState(), MatchAirplaneProjectile::State::Wait);
+    if (c.sense != 0.0f) {
+      EXPECT_EQ(plane->AngularNearWeight(), c.sense) << c.target.m_col;
+    }
+    EXPECT_TRUE(plane->AngularNearWeight() == 1.0f || plane->AngularNearWeight() == -1.0f);
+  }
+  s.stage.runtime.Step(40);
+}
+
+TEST(Fusion, TwoAirplanesMixIntoFusionZeroWhichActsAndReturnsToItsPool) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  PomeloSkill* first = s.Place(MatchSkillType::AIRPLANE, 4, 4);
+  PomeloSkill* second = s.Place(MatchSkillType::AIRPLANE, 4, 5);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  s.stage.runtime.Step(30);
+  s.stage.mode->SwapTo(first, second);
+  PomeloFusion* fusion = nullptr;
+  const std::optional<double> placed = s.StepUntil([&] {
+    fusion = dynamic_cast<PomeloFusion*>(s.Cell(4, 4)->Item(MatchUnitLayer::PLAYGROUND));
+    return fusion != nullptr;
+  });
+  ASSERT_TRUE(placed.has_value());
+  EXPECT_EQ(fusion->UnitType(), 0);
+  PomeloDB* db = PomeloDB::Ext();
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(db->GetRunningSum(MatchGoalKind::FUSION, 0), 0);
+  const std::optional<double> acted = s.StepUntil([&] { return fusion->BrokenDmgInfo() != nullptr; });
+  ASSERT_TRUE(acted.has_value());
+  EXPECT_NEAR(*acted - *placed, 0.2, kFrame + 1e-6);
+  const std::optional<double> counted = s.StepUntil([&] { return db->GetRunningSum(MatchGoalKind::FUSION, 0) == 1; });
+  ASSERT_TRUE(counted.has_value());
+  EXPECT_NEAR(*counted - *acted, 2.0, kFrame + 1e-6);
+  EXPECT_FALSE(fusion->GetGameObject().ActiveSelf());
+  EXPECT_EQ(fusion->GetGameObject().Parent()->Name(), "_PoolFusionAgent");
+  EXPECT_FLOAT_EQ(fusion->ActionDelay(), 0.2f) << "a reused fusion starts from the default delays";
+  EXPECT_FLOAT_EQ(fusion->DeathDelay(), 2.0f);
+}
+
+// The skill block's damage rule: what each (state, damage, flags) does.
+TEST(SkillDamage, EachStateDamageAndFlagGivesItsResult) {
+  enum class Setup { PLAIN, ICED, INVULNERABLE, POSSESSED_BY_OTHER, DONE };
+  enum class Then { STAYS, FIRES, BREAKS };
+  struct Case {
+    const char* name;
+    MatchSkillType type;
+    Setup setup;
+    MatchDamageType dmgType;
+    int flags;
+    int result;
+    Then then;
+  };
+  const Case cases[] = {
+      {"a hit fires it", MatchSkillType::BOMB, Setup::PLAIN, MatchDamageType::HIT, 0, -1, Then::FIRES},
+      {"all-hit breaks without firing", MatchSkillType::H_MISSILE, Setup::PLAIN, MatchDamageType::ALL_HIT, 0, -1,
+       Then::BREAKS},
+      {"an assist hit only paints", MatchSkillType::BOMB, Setup::PLAIN, MatchDamageType::HIT, 1, 0, Then::STAYS},
+      {"an assist all-hit only paints", MatchSkillType::BOMB, Setup::PLAIN, MatchDamageType::ALL_HIT, 1, 0,
+       Then::STAYS},
+      {"a match does nothing", MatchSkillType::AIRPLANE, Setup::PLAIN, MatchDamageType::MATCH, 0, 0, Then::STAYS},
+      {"ice takes the hit", MatchSkillType::H_MISSILE, Setup::ICED, MatchDamageType::HIT, 0, 0, Then::STAYS},
+      {"invulnerable", MatchSkillType::AIRPLANE, Setup::INVULNERABLE, MatchDamageType::HIT, 0, 0, Then::STAYS},
+      {"held by another damage", MatchSkillType::BOMB, Setup::POSSESSED_BY_OTHER, MatchDamageType::HIT, 0, 0,
+       Then::STAYS},
+      {"already done: passes on", MatchSkillType::BOMB, Setup::DONE, MatchDamageType::HIT, 0, 1, Then::FIRES},
+  };
+  for (const Case& c : cases) {
+    CSkillStage s;
+    ASSERT_TRUE(s.Open()) << c.name;
+    CMatchBlockExtInfos exts;
+    if (c.setup == Setup::ICED) exts.push_back({1, 1});
+    PomeloSkill* skill = s.Place(c.type, 4, 4, exts);
+    ASSERT_NE(skill, nullptr) << c.name;
+    s.stage.runtime.Step(30);
+    if (c.setup == Setup::INVULNERABLE) skill->SetInvulnerable(true);
+    if (c.setup == Setup::POSSESSED_BY_OTHER) skill->Possess(MatchDMG::GEN().GenerateID());
+    if (c.setup == Setup::DONE) skill->DoAction();
+    CDamageInfoPtr dmg = MatchDMG::GEN().Generate(c.dmgType);
+    dmg->Flags = c.flags;
+    EXPECT_EQ(skill->TakeDamage(dmg), c.result) << c.name;
+    const auto state = skill->CurrentState();
+    auto* anim = dynamic_cast<MatchSkillAnimControllerCore*>(skill->AnimCtrl());
+    switch (c.then) {
+      case Then::STAYS:
+        EXPECT_NE(state, MatchBlock::BlockState::ACTION) << c.name;
+        EXPECT_NE(state, MatchBlock::BlockState::DIE) << c.name;
+        break;
+      case Then::FIRES:
+        EXPECT_EQ(state, MatchBlock::BlockState::ACTION) << c.name;
+        break;
+      case Then::BREAKS:
+        EXPECT_EQ(state, MatchBlock::BlockState::DIE) << c.name;
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->DieEntry(), 25) << "BREAK_BY_ALL_HIT";
+        break;
+    }
+  }
+}
+
+TEST(SkillLock, AnIcedMissileIgnoresDoubleClicksAndSwapsUntilItsIceIsGone) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  PomeloSkill* missile = s.Place(MatchSkillType::H_MISSILE, 4, 4, {{1, 1}});
+  ASSERT_NE(missile, nullptr);
+  s.stage.runtime.Step(30);
+  EXPECT_TRUE(missile->IsLockedAction());
+  EXPECT_FALSE(missile->DoUserAction()) << "a double click does nothing";
+  MatchBlock* brick = s.stage.BrickAt(5, 4);
+  ASSERT_NE(brick, nullptr);
+  s.stage.mode->SwapTo(missile, brick);
+  s.stage.runtime.Step(30);
+  EXPECT_EQ(s.stage.mode->SwapsRequested(), 1);
+  EXPECT_NE(missile->CurrentState(), MatchBlock::BlockState::ACTION);
+  EXPECT_FALSE(missile->isDebugDone()) << "but it does not fire";
+  CDamageInfoPtr hit = MatchDMG::GEN().Generate(MatchDamageType::HIT);
+  EXPECT_EQ(missile->TakeDamage(hit), 0) << "the ice takes the first hit";
+  EXPECT_FALSE(missile->IsLockedAction());
+  EXPECT_EQ(missile->TakeDamage(MatchDMG::GEN().Generate(MatchDamageType::HIT)), -1) << "the next one fires it";
+}
+
+TEST(SkillLock, OnlyChainIceAndArmourLockASkill) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  const struct {
+    int ext;
+    bool locked;
+  } cases[] = {{0, true}, {1, true}, {2, false}, {3, true}};
+  int col = 0;
+  for (const auto& c : cases) {
+    PomeloSkill* skill = s.Place(MatchSkillType::BOMB, 2, col++, {{c.ext, 2}});
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(skill->IsLockedAction(), c.locked) << "extension " << c.ext;
+  }
+}
+
+TEST(SkillMix, AMirrorBallMixedWithABrickHoldsTheBrickForItsOwnDamage) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  PomeloSkill* ball = s.Place(MatchSkillType::MIRROR_BALL, 4, 4);
+  ASSERT_NE(ball, nullptr);
+  s.stage.runtime.Step(30);
+  MatchBlock* brick = s.stage.BrickAt(4, 5);
+  ASSERT_NE(brick, nullptr);
+  ball->MixTo(1, brick, false);
+  ASSERT_NE(ball->BrokenDmgInfo(), nullptr);
+  EXPECT_TRUE(brick->IsPossessed());
+  EXPECT_EQ(brick->PossessedDmgID(), ball->BrokenDmgInfo()->ID);
+}
+
+TEST(SkillTables, OnlySkillsOtherThanTheTouchBombAreListedAndCharacterSkillsHoldStill) {
+  for (int type = 0; type < 16; ++type) EXPECT_EQ(PomeloSkill::InDBMask(type), type != 5) << type;
+  for (int type = 0; type < 16; ++type) EXPECT_EQ(PomeloSkill::InAssistMask(type), type >= 6) << type;
+}
+
+TEST(SkillProjectilePools, MirrorBallShotsAreFreshCopiesWhileEightDirectionShotsAndMissilesComeBack) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  CPomeloSkillProjectileResControl& res = PomeloUnitRes::SkillProjectile();
+  struct Case {
+    const char* name;
+    std::function<platform::Component*()> assign;
+    std::function<void(platform::Component*)> launch;
+    bool reused;
+  };
+  const auto shoot = [](platform::Component* c) {
+    static_cast<MatchMirrorBallProjectile*>(c)->Launch({0, 50, 0}, {1, 0, 0}, 0.1f, 0.0f, 0.1f);
+  };
+  const Case cases[] = {
+      {"mirror ball", [&] { return res.AssignMirrorBallProjectile(); }, shoot, false},
+      {"eight directions", [&] { return res.AssignDirection8Projectile(); }, shoot, true},
+      {"missile",
+       [&] { return res.AssignHMissileProjectile(); },
+       [](platform::Component* c) {
+         static_cast<MatchMissileProjectile*>(c)->Launch({0, 50, 0}, {10, 0, 0}, 0.1f, 0.0f, 0.1f, false);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    platform::Component* first = c.assign();
+    ASSERT_NE(first, nullptr) << c.name;
+    const platform::Ref<platform::GameObject> object(&first->GetGameObject());
+    c.launch(first);
+    s.stage.runtime.Step(30);
+    if (c.reused) {
+      ASSERT_NE(object.Get(), nullptr) << c.name;
+      EXPECT_FALSE(object->ActiveSelf()) << c.name;
+      EXPECT_EQ(object->Parent()->Name(), "_PoolSkillProjectileAgent") << c.name;
+      EXPECT_EQ(c.assign(), first) << c.name << ": the pool hands it out again";
+    } else {
+      EXPECT_EQ(object.Get(), nullptr) << c.name << ": destroyed after its flight";
+      EXPECT_NE(c.assign(), nullptr) << c.name;
+    }
+  }
+  LogRecorder log;
+  EXPECT_EQ(res.AssignAirplaneProjectile(AirplaneProjectileType::TIRSA_HALLOWEEN), nullptr) << "never registered";
+  EXPECT_EQ(log.Count("AssignAirplaneProjectile(4): Reject, not loaded!"), 1);
+}

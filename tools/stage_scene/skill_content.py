@@ -1,0 +1,103 @@
+"""The skill, fusion and skill-projectile templates of the NORMAL theme and
+their fields of the match config; `make_stage_scenes.py` writes them."""
+
+PREFABS = "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/"
+
+# Skill type -> (template name, controller, clip table, clip count).
+SKILLS = [
+    ("Skill_Airplane", "MatchSkillBasicAnimController", "MatchSkillBasicAnimConfig", 40),
+    ("Skill_HMissile", "MatchSkillBasicAnimController", "MatchSkillBasicAnimConfig", 40),
+    ("Skill_VMissile", "MatchSkillBasicAnimController", "MatchSkillBasicAnimConfig", 40),
+    ("Skill_Bomb", "MatchSkillBombAnimController", "MatchSkillBombAnimConfig", 41),
+    ("Skill_MirrorBall", "MatchSkillMirrorBallAnimController", "MatchSkillMirrorBallAnimConfig", 62),
+    ("Skill_TouchBomb", "MatchSkillTouchBombAnimController", "MatchSkillTouchBombAnimConfig", 35),
+]
+FUSIONS = ["Fusion_{:02d}".format(n) for n in range(11)]
+FUSION_FX = ["MatchFusionAirplaneAirplaneFXRes", "MatchFusionMissileAirplaneFXRes", "MatchFusionMissileMissileFXRes",
+             "MatchFusionMissileAirplaneFXRes", "MatchFusionMissileMissileFXRes", "MatchFusionMissileMissileFXRes",
+             "MatchFusionBombAirplaneFXRes", "MatchFusionBombMissileFXRes", "MatchFusionBombMissileFXRes",
+             "MatchFusionBombBombFXRes", "MatchFusionMirrorBallMirrorBallFXRes"]
+AIRPLANES = ["AirplaneProjectile_Airplane", "AirplaneProjectile_Missile", "AirplaneProjectile_Bomb"]
+
+
+def guid(kind, n):
+    return ("736b696c6c" + "{:02x}{:02x}".format(kind, n)).ljust(32, "0")
+
+
+def ref(kind, n):
+    return {"m_assetGUID": guid(kind, n), "m_subObjectName": ""}
+
+
+def skill(n):
+    name, ctrl, cfg, count = SKILLS[n]
+    fields = {"m_animConfig": {"ref": name, "component": cfg}}
+    if ctrl != "MatchSkillTouchBombAnimController":
+        fields["m_mixFirstRoot"] = {"ref": name + "/MixFirst"}
+        fields["m_mixSecondRoot"] = {"ref": name + "/MixSecond"}
+    return {"objects": [{
+        "name": name, "active": False,
+        "components": [
+            {"type": "PomeloSkill", "fields": {"m_skillType": n, "m_animCtrl": {"ref": name, "component": ctrl}}},
+            {"type": "MatchBlockMovement"},
+            {"type": ctrl, "fields": fields},
+            {"type": cfg, "fields": {"m_assets": [""] * count}},
+        ],
+        "children": [{"name": "MixFirst"}, {"name": "MixSecond"}]}]}
+
+
+def fusion(n):
+    name = FUSIONS[n]
+    return {"objects": [{
+        "name": name, "active": False,
+        "components": [
+            {"type": "PomeloFusion", "fields": {"m_fusionType": n}},
+            {"type": "MatchFusionAnimController", "fields": {
+                "m_animConfig": {"ref": name, "component": "MatchFusionAnimConfig"}}},
+            {"type": "MatchFusionAnimConfig", "fields": {"m_assets": ["", "", "", ""]}},
+            {"type": FUSION_FX[n]},
+        ]}]}
+
+
+def projectile(name, kind, visual, fields=None):
+    f = {visual: {"ref": name + "/Visual"}}
+    f.update(fields or {})
+    return {"objects": [{"name": name, "active": False, "components": [{"type": kind, "fields": f}],
+                         "children": [{"name": "Visual", "active": False}]}]}
+
+
+def files():
+    """(file, address, guid, document) of every template."""
+    out = []
+    for n in range(len(SKILLS)):
+        out.append(("match/prefabs/skill_{}.json".format(n), PREFABS + SKILLS[n][0], guid(1, n), skill(n)))
+    for n in range(len(FUSIONS)):
+        out.append(("match/prefabs/fusion_{:02d}.json".format(n), PREFABS + FUSIONS[n], guid(2, n), fusion(n)))
+    for n, name in enumerate(AIRPLANES):
+        doc = projectile(name, "MatchAirplaneProjectile", "m_skeletonObj", {"m_type": n})
+        out.append(("match/prefabs/airplane_projectile_{}.json".format(n), PREFABS + name, guid(3, n), doc))
+    singles = [
+        ("AirplaneTargetMark", {"objects": [{"name": "AirplaneTargetMark", "active": False}]}),
+        ("MirrorBallProjectile", projectile("MirrorBallProjectile", "MatchMirrorBallProjectile", "m_projectile")),
+        ("HMissileProjectile", projectile("HMissileProjectile", "MatchMissileProjectile", "m_skeletonObj")),
+        ("VMissileProjectile", projectile("VMissileProjectile", "MatchMissileProjectile", "m_skeletonObj")),
+        ("Direction8Projectile", projectile("Direction8Projectile", "MatchMirrorBallProjectile", "m_projectile")),
+    ]
+    for n, (name, doc) in enumerate(singles):
+        out.append(("match/prefabs/{}.json".format(snake(name)), PREFABS + name, guid(4, n), doc))
+    return out
+
+
+def snake(name):
+    return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(name))
+
+
+def config_fields():
+    fields = {
+        "SkillType": [ref(1, n) for n in range(len(SKILLS))],
+        "FusionType": [ref(2, n) for n in range(len(FUSIONS))],
+        "AirplaneProjectiles": [ref(3, n) for n in range(len(AIRPLANES))],
+    }
+    for n, name in enumerate(["AirplaneTargetMark", "MirrorBallProjectile", "HMissileProjectile", "VMissileProjectile",
+                              "Direction8Projectile"]):
+        fields[name] = ref(4, n)
+    return fields
