@@ -1,3 +1,4 @@
+#include "game/shell/timeline_loading_ui.h"
 #include "game/shell/pomelo_game.h"
 
 #include <algorithm>
@@ -725,4 +726,5 @@ void RegisterShellTypes() {
   platform::ComponentRegistry::Register<PomeloOffScreen_UICtrl>("PomeloOffScreen_UICtrl");
   platform::ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
   platform::ComponentRegistry::Register<TempCopyAtlasedSprite>("TempCopyAtlasedSprite");
+  platform::ComponentRegistry::Register<PomeloTimelineLoadingUICtrl>("PomeloTimelineLoadingUICtrl");
 }
