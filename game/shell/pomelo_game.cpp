@@ -1,3 +1,6 @@
+#include "game/shell/heart_mgr.h"
+#include "game/shell/magic_sphere_manager.h"
+#include "game/shell/passive_item_manager.h"
 #include "game/shell/timeline_loading_ui.h"
 #include "game/shell/pomelo_game.h"
 
@@ -727,4 +730,7 @@ void RegisterShellTypes() {
   platform::ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
   platform::ComponentRegistry::Register<TempCopyAtlasedSprite>("TempCopyAtlasedSprite");
   platform::ComponentRegistry::Register<PomeloTimelineLoadingUICtrl>("PomeloTimelineLoadingUICtrl");
+  platform::ComponentRegistry::Register<PassiveItemManager>("PassiveItemManager");
+  platform::ComponentRegistry::Register<HeartMgr>("HeartMgr");
+  platform::ComponentRegistry::Register<MagicSphereManager>("MagicSphereManager");
 }
