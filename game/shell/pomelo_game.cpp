@@ -1,3 +1,4 @@
+#include "game/shell/full_set_manager.h"
 #include "game/shell/heart_mgr.h"
 #include "game/shell/magic_sphere_manager.h"
 #include "game/shell/passive_item_manager.h"
@@ -733,4 +734,5 @@ void RegisterShellTypes() {
   platform::ComponentRegistry::Register<PassiveItemManager>("PassiveItemManager");
   platform::ComponentRegistry::Register<HeartMgr>("HeartMgr");
   platform::ComponentRegistry::Register<MagicSphereManager>("MagicSphereManager");
+  platform::ComponentRegistry::Register<FullSetManager>("FullSetManager");
 }
