@@ -1,3 +1,4 @@
+#include "game/shell/episode_manager.h"
 #include "game/shell/full_set_manager.h"
 #include "game/shell/heart_mgr.h"
 #include "game/shell/magic_sphere_manager.h"
@@ -735,4 +736,5 @@ void RegisterShellTypes() {
   platform::ComponentRegistry::Register<HeartMgr>("HeartMgr");
   platform::ComponentRegistry::Register<MagicSphereManager>("MagicSphereManager");
   platform::ComponentRegistry::Register<FullSetManager>("FullSetManager");
+  platform::ComponentRegistry::Register<EpisodeManager>("EpisodeManager");
 }
