@@ -4,6 +4,7 @@
 // so it stands in the shell, below both.
 #include <cstdint>
 #include <map>
+#include <memory>
 
 // Statistics of one play, sent with the stage result.
 struct CMatchPlayData {
@@ -37,4 +38,11 @@ struct CMatchPlayData {
   int m_brokenFusionAirplane_Airplane = 0;
   int m_brokenFusionMissile_Airplane = 0;
   int m_brokenFusionBomb_Airplane = 0;
+};
+
+// The running stage's record. The match's own record (`MatchGame.PlayData`)
+// names this same slot, so the protocol's stage results, which stand below
+// the match, read the play the modes are filling.
+struct CRunningMatchPlay {
+  static inline std::shared_ptr<CMatchPlayData> Record;
 };

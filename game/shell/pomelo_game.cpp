@@ -1,3 +1,9 @@
+#include "game/shell/episode_manager.h"
+#include "game/shell/full_set_manager.h"
+#include "game/shell/heart_mgr.h"
+#include "game/shell/magic_sphere_manager.h"
+#include "game/shell/passive_item_manager.h"
+#include "game/shell/timeline_loading_ui.h"
 #include "game/shell/pomelo_game.h"
 
 #include <algorithm>
@@ -725,4 +731,10 @@ void RegisterShellTypes() {
   platform::ComponentRegistry::Register<PomeloOffScreen_UICtrl>("PomeloOffScreen_UICtrl");
   platform::ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
   platform::ComponentRegistry::Register<TempCopyAtlasedSprite>("TempCopyAtlasedSprite");
+  platform::ComponentRegistry::Register<PomeloTimelineLoadingUICtrl>("PomeloTimelineLoadingUICtrl");
+  platform::ComponentRegistry::Register<PassiveItemManager>("PassiveItemManager");
+  platform::ComponentRegistry::Register<HeartMgr>("HeartMgr");
+  platform::ComponentRegistry::Register<MagicSphereManager>("MagicSphereManager");
+  platform::ComponentRegistry::Register<FullSetManager>("FullSetManager");
+  platform::ComponentRegistry::Register<EpisodeManager>("EpisodeManager");
 }

@@ -48,7 +48,7 @@ inline bool IsRunning(const platform::RoutineHandle& handle) { return !handle.Is
 class MatchGame {
  public:
   // ---- the running stage's record ------------------------------------------------------
-  static inline std::shared_ptr<CMatchPlayData> PlayData;
+  static inline std::shared_ptr<CMatchPlayData>& PlayData = CRunningMatchPlay::Record;
   static inline MatchViewType m_curViewType = MatchViewType::BASIC;
   static inline std::uint32_t m_boosterPassiveBits = 0;
   static inline CMatchStageDataPtr m_stageData;

@@ -85,7 +85,7 @@ platform::Routine CPomeloProtocolWithDummy::RetryMatchRegularAD(VoidDelegate<Pom
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, int, int, CRewardInfo,
+platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, MatchStageDifficulty, int, CRewardInfo,
                                                                     VoidDelegate<PomeloREQError> cb) {
   return unserved("StageClearExtraRewardAD", [cb] {
     if (cb) cb(PomeloREQError::Unknown);
@@ -93,9 +93,9 @@ platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, int, in
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetWeeklyChallengeInfo(
-    VoidDelegate<PomeloREQError, CMyWeeklyChallengeInfo> cb) {
+    VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) {
   return unserved("GetWeeklyChallengeInfo", [cb] {
-    if (cb) cb(PomeloREQError::Unknown, CMyWeeklyChallengeInfo{});
+    if (cb) cb(PomeloREQError::Unknown, nullptr);
   });
 }
 

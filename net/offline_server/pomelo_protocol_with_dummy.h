@@ -118,27 +118,27 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   // waits for ever.
   // Stages, favour missions, weekly challenge and ad extras.
   platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
-                               VoidDelegate<bool, std::uint32_t> cb);
-  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb);
+                               VoidDelegate<bool, std::uint32_t> cb) override;
+  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> useBoosters,
                                      VoidDelegate<bool, std::uint32_t> cb);
-  platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb);
-  platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb);
+  platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
   platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
   platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
-                              std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb);
-  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb);
+                              std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb) override;
+  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override;
   platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb);
-  platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb);
-  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb);
-  platform::Routine StageClearExtraRewardAD(int levelID, int difficulty, int remainLimit, CRewardInfo reward,
-                                            VoidDelegate<PomeloREQError> cb);
-  platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, CMyWeeklyChallengeInfo> cb);
+  platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit, CRewardInfo reward,
+                                            VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) override;
   platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> useBoosters,
-                                              VoidDelegate<bool, ECODE, std::uint32_t> cb);
+                                              VoidDelegate<bool, ECODE, std::uint32_t> cb) override;
   platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
-                                              VoidDelegate<PomeloREQError> cb);
+                                              VoidDelegate<PomeloREQError> cb) override;
   // Purchases and passes.
   platform::Routine PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                  VoidDelegate<std::string, PomeloREQError> cb);

@@ -6,6 +6,7 @@
 // reply handler marked the request complete, apply, call back once. A
 // reply whose code maps to FORCE_QUIT_GAME never completes, so its
 // operation never calls back.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,49 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
   platform::Routine SyncMagicSpheres(std::string strStamp, std::uint32_t remainVal, std::uint32_t consumeVal,
                                      VoidDelegate<PomeloREQError> cb) override;
   platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override;
+
+  // ---- stage operations (stage_ops.cpp) ----
+  platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
+                               VoidDelegate<bool, std::uint32_t> cb) override;
+  platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string magicSpheresStamp,
+                                      std::uint32_t remainMagicSpheres, CMatchPlayData playData,
+                                      VoidDelegate<PomeloREQError, int, int> cb) override;
+  platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
+                              std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb) override;
+  platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit,
+                                            CRewardInfo reward, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData playData, std::uint32_t stageUID,
+                                           VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb) override;
+  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override;
+  platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RequestFavorMissionRank(
+      VoidDelegate<bool, const CFavorMissionRankingData*, std::vector<CFavorMissionRankingData>> cb) override;
+  platform::Routine CheckFMRankingReward(VoidDelegate<bool, FMRankType> cb) override;
+  platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) override;
+  platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> useBoosters,
+                                              VoidDelegate<bool, ECODE, std::uint32_t> cb) override;
+  platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
+                                              VoidDelegate<PomeloREQError> cb) override;
+
+  // The play statistics of the running stage on the wire: 27 numbers
+  // joined by "_", the ready-booster counters first.
+  std::string __ConvertPlayData() const;
+  void __ResetReadyBst();
+  void __UseReadyBst(PointKind bstKind);
+  // Airplane (and any other kind) 0, bomb-and-missile 1, mirror ball 2.
+  static int ReadyBstSlot(PointKind kind);
+  const std::array<std::int32_t, 3>& ReadyBst() const { return m_readyBst; }
+  std::int32_t RetryMatchCount() const { return m_retryMatchCnt; }
+  // Whether a regular clear reports the stage as a replay (`jump_stage`).
+  static bool RegularClearIsJump();
+  static void __FavorMissionUpdateLevel(NPCKind npcKind, int missionIdx);
+  // `str_all_rank`: "score_name_badge_effect" entries joined by "@", ranked
+  // by their place; an entry that does not read is skipped with a log line.
+  static std::vector<CFavorMissionRankingData> ParseFavorMissionRanking(const std::string& text);
 
   // The page of the stage list that holds stage number `matchStage` + 1:
   // pages of 100 stages, numbered from 1.
@@ -100,5 +144,19 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
   static platform::Routine __SetRouletteEventData(std::optional<ServerRouletteEvtData> record);
 
  private:
+  platform::Routine ResultMatch(bool isClear, bool isAbort, int levelID, bool isJump, int difficulty,
+                                std::uint32_t consumeMagicSpheres, std::optional<CMatchPlayData> playData,
+                                VoidDelegate<PomeloREQError, int, int> cb);
+  platform::Routine ResultMatchTimeScore_FM(bool isClear, bool isAbort, NPCKind npcKind, int matchScore,
+                                            int remainTime, std::uint32_t stageUID,
+                                            VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb);
+  // Resets and recounts the ready-booster counters from a start reply's
+  // `used_boosters`; the granted bit set.
+  std::uint32_t countUsedBoosters(const std::string& usedBoosters);
+
   bool m_valid = false;
+  std::int32_t m_retryMatchCnt = 0;
+  std::array<std::int32_t, 3> m_readyBst{0, 0, 0};
+  // The time-score retry's artificial wait; never set here.
+  float m_latency = 0.0f;
 };

@@ -66,7 +66,7 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
       {"GetWeeklyChallengeInfo",
        [](S& s, int& n) {
          return s.GetWeeklyChallengeInfo(
-             [&n](PomeloREQError e, CMyWeeklyChallengeInfo) { n += e == PomeloREQError::Unknown; });
+             [&n](PomeloREQError e, const CMyWeeklyChallengeInfo* info) { n += e == PomeloREQError::Unknown && info == nullptr; });
        }},
       {"ClearMatchWeeklyChallenge",
        [](S& s, int& n) {
@@ -95,6 +95,45 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
     EXPECT_EQ(Run(start(*server, answers)), 1) << name;
     EXPECT_EQ(answers, 1) << name;
     EXPECT_TRUE(log.Contains(std::string(name) + "() - not served offline yet")) << name;
+  }
+  EXPECT_EQ(FileJson(), before);
+}
+
+TEST_F(ProtocolMembers, StageOperationsTheOfflineServerInheritsAnswerTheirNeutralValueOnTheNextFrame) {
+  BootAndConfigure();
+  using P = IPomeloProtocol;
+  using Rows = std::vector<CFavorMissionRankingData>;
+  const std::vector<std::pair<const char*, std::function<platform::Routine(P&, int&)>>> operations{
+      {"ClearMatchRegular",
+       [](P& p, int& n) {
+         return p.ClearMatchRegular(1, 0, "", 0, CMatchPlayData{}, [&n](PomeloREQError e, int box, int star) {
+           n += e == PomeloREQError::Unknown && box == 0 && star == 0;
+         });
+       }},
+      {"ClearMatchTimeScore_FM",
+       [](P& p, int& n) {
+         return p.ClearMatchTimeScore_FM(NPCKind::TIRSA, CMatchPlayData{}, 3,
+                                         [&n](PomeloREQError e, std::vector<PointInfo> r, bool top) {
+                                           n += e == PomeloREQError::Unknown && r.empty() && !top;
+                                         });
+       }},
+      {"RequestFavorMissionRank",
+       [](P& p, int& n) {
+         return p.RequestFavorMissionRank([&n](bool ok, const CFavorMissionRankingData* mine, Rows rows) {
+           n += !ok && mine == nullptr && rows.empty();
+         });
+       }},
+      {"CheckFMRankingReward",
+       [](P& p, int& n) {
+         return p.CheckFMRankingReward([&n](bool taken, FMRankType t) { n += !taken && t == FMRankType::ETC; });
+       }},
+  };
+  const Json before = FileJson();
+  for (const auto& [name, start] : operations) {
+    int answers = 0;
+    EXPECT_EQ(Run(start(*server, answers)), 1) << name;
+    EXPECT_EQ(answers, 1) << name;
+    EXPECT_TRUE(log.Contains(std::string("IPomeloProtocol.") + name + "() - not served by this protocol")) << name;
   }
   EXPECT_EQ(FileJson(), before);
 }

@@ -1,0 +1,86 @@
+// One match-loader job through the scene system over the shipped content,
+// and the heart manager's charge steps.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/startup_component.h"
+#include "framework/app/core/opal_app.h"
+#include "framework/app/core/opal_registry.h"
+#include "framework/app/resources/opal_res.h"
+#include "framework/app/scene/opal_scene_sys.h"
+#include "game/shell/heart_mgr.h"
+#include "game/shell/match_loader/match_scene_loader.h"
+#include "game/shell/pomelo_game.h"
+#include "match/logic/match_game.h"
+#include "platform/core/log.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+platform::RuntimeOptions Shipped() {
+  platform::RuntimeOptions options;
+  options.contentDir = std::string(POMELO_SOURCE_DIR) + "/content";
+  return options;
+}
+
+CMatchStageDataPtr Stage() {
+  CPersistentMatchStageData row;
+  row.m_sceneName = "Stage_0001";
+  return std::make_shared<CMatchStageData>(row);
+}
+
+void BM_MatchLoaderJob(benchmark::State& state) {
+  platform::Log::SetLevel(platform::LogLevel::Error);
+  platform::Runtime runtime(Shipped());
+  RegisterGameTypes();
+  RegisterFrameworkStartupHooks();
+  if (!runtime.Boot()) {
+    state.SkipWithError("no boot");
+    return;
+  }
+  for (int i = 0; i < 120 && (!PomeloStartup::FW() || !PomeloStartup::FW()->HasGone() || OpalSceneSYS::IsLoading());
+       ++i) {
+    runtime.Step();
+  }
+  IOpalResGroupManager& groups = OpalRes::GMgr();
+  if (groups.GetState() == IOpalResGroupManager::State::REGISTER) {
+    groups.RegisterPrefabGroupT<OpalComponent>("TownNPC");
+    groups.FinishRegistration();
+  }
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    CMatchSceneLoader::__LoadForDefault(Stage(), MatchAssistant::POMELO, true);
+    for (int i = 0; i < 2000 && OpalSceneSYS::IsLoading(); ++i, ++frames) runtime.Step();
+    if (OpalSceneSYS::IsLoading()) state.SkipWithError("the job did not end");
+  }
+  state.counters["frames/job"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  CMatchSceneLoader::__Reset();
+  MatchGame::__Reset();
+}
+BENCHMARK(BM_MatchLoaderJob)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A minute of charging: 60 one-second steps over 3600 frames.
+void BM_HeartChargeMinute(benchmark::State& state) {
+  platform::Log::SetLevel(platform::LogLevel::Error);
+  platform::Runtime runtime(Shipped());
+  RegisterGameTypes();
+  OpalApp::__runtimeInitialize();
+  OpalAppHelper::__runtimeInitialize();
+  platform::GameObject& o = runtime.GetWorld().CreateInactiveObject("Framework");
+  runtime.GetWorld().AddComponent<OpalFramework>(o);
+  runtime.GetWorld().AddComponent<PomeloGame>(o);
+  HeartMgr& hearts = runtime.GetWorld().AddComponent<HeartMgr>(o);
+  o.SetActive(true);
+  runtime.Step(2);
+  const auto now = std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow());
+  hearts.Init(now, 5, 2500, 1800);
+  for (auto _ : state) {
+    PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 1);
+    hearts.SetHeartStamp(std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow()) + std::chrono::hours(2));
+    runtime.Step(3600);
+  }
+}
+BENCHMARK(BM_HeartChargeMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

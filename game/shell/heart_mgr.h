@@ -1,0 +1,89 @@
+#pragma once
+// Hearts, the lives a stage costs. The server keeps the count and the
+// moment they are full again; this manager keeps the client's copy moving
+// between answers: once per real-time second it lowers the charge time,
+// adds a heart each time a charge period completes, fills them when the
+// time is up, keeps the "hearts full" notification for that moment, and
+// tells the screens the time left. While unlimited hearts are active
+// (a passive item) charging stops and the screens show the item's time.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/app/core/opal_framework.h"
+#include "framework/foundation/delegates.h"
+#include "game/shell/passive_item_manager.h"
+#include "game/shell/user_point_container.h"
+#include "platform/routine/routine.h"
+#include "platform/text/stamp.h"
+
+class IHeartEventListener {
+ public:
+  virtual ~IHeartEventListener() = default;
+  virtual void OnChangedMode(bool applyPassive) = 0;
+  virtual void OnChangedRemainChargeTime(const std::string& text) = 0;
+  virtual void OnChangedPassiveTime(const std::string& text) = 0;
+};
+
+class HeartMgr : public OpalStaticFWComponent<HeartMgr>, public IPassiveItemListener {
+ public:
+  static bool IsPassive();
+  static std::uint32_t MaxHeart();
+  static std::uint32_t PurchasePrice();
+
+  void Init(platform::UtcStamp serverTime, std::uint32_t maxHeart, std::uint32_t purchasePrice, int chargeRateSec);
+  void SetHeartStamp(platform::UtcStamp stamp);
+  void ClearHeartStamp();
+  // Listeners remove themselves before they go.
+  void AddListener(IHeartEventListener* listener);
+  void RemoveListener(IHeartEventListener* listener);
+  // Back to the title: invalid, nothing charging, no listeners; the
+  // "hearts full" notification is cancelled, since the account it was for
+  // has signed out.
+  void Clear();
+  void ReSetup();
+
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnApplicationPause(bool paused) override;
+
+  bool IsInitialized() const { return m_valid; }
+  bool IsCharging() const { return !m_simulateCO.IsNull() && !m_simulateCO.IsDone(); }
+  timed::Span ChargeTime() const { return m_chargeTime; }
+  std::int32_t PendingNotification() const { return m_chargeNoti; }
+  // "MAX", or the time to the next heart as "mm:ss".
+  std::string chargeTimeForUI() const;
+
+ protected:
+  FWComponentType FWType() const override { return static_cast<FWComponentType>(107); }
+  bool setup() override;
+  void cleanup() override;
+
+ private:
+  std::uint32_t hearts() const;
+  void setHearts(std::uint32_t count);
+  void tellRemain();
+  void tellMode(bool passive);
+  void cancelNotification();
+  void runSimulate();
+  void stopSimulate();
+  void procSimulate();
+  void fill();
+  platform::Routine co_simulate();
+
+  bool m_valid = false;
+  timed::Span m_gapServer{0};
+  timed::Span m_chargeTime{0};
+  std::string m_strPassiveTime;
+  std::vector<IHeartEventListener*> m_listeners;
+  std::uint32_t m_maxHeart = 5;
+  std::uint32_t m_purchasePrice = 2500;
+  int m_chargeRate = 10;  // milliseconds per heart
+  platform::RoutineHandle m_simulateCO;
+  std::int32_t m_chargeNoti = 0;
+  timed::TimePoint m_latestStamp = timed::MinDate();
+  bool m_simulatingOnPause = false;
+  bool m_followsPassiveText = false;
+  VoidDelegate<std::string> m_onPassiveText;
+};

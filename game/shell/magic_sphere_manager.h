@@ -1,0 +1,63 @@
+#pragma once
+// Magic spheres, the charges the assistants' skills use in a stage. They
+// refill over time on the server's clock like hearts, and are consumed
+// locally during a stage; the new refill stamp travels to the server with
+// the stage's result.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/app/core/opal_framework.h"
+#include "game/shell/passive_item_manager.h"
+#include "platform/routine/routine.h"
+#include "platform/text/stamp.h"
+
+class IMagicSphereListener {
+ public:
+  virtual ~IMagicSphereListener() = default;
+  virtual void OnChangedRemainChargeTime(const std::string& text) = 0;
+};
+
+class MagicSphereManager : public OpalStaticFWComponent<MagicSphereManager> {
+ public:
+  void Init(platform::UtcStamp serverTime, std::uint32_t maxNum, int chargeRateSec);
+  timed::TimePoint Stamp() const { return m_stamp; }
+  void SetStamp(platform::UtcStamp stamp);
+  void ClearStamp();
+  // One sphere used by a skill; false when there is none (or before Init).
+  bool Consume();
+  void AddListener(IMagicSphereListener* listener);
+  void RemoveListener(IMagicSphereListener* listener);
+  void Clear();
+
+  void OnApplicationPause(bool paused) override;
+
+  bool IsInitialized() const { return m_valid; }
+  bool IsCharging() const { return !m_simulateCO.IsNull() && !m_simulateCO.IsDone(); }
+  timed::Span ChargeTime() const { return m_chargeTime; }
+  std::string chargeTimeForUI() const;
+
+ protected:
+  FWComponentType FWType() const override { return static_cast<FWComponentType>(110); }
+
+ private:
+  std::uint32_t count() const;
+  void setCount(std::uint32_t n);
+  void tellRemain();
+  void runSimulate();
+  void stopSimulate();
+  void procSimulate();
+  void fill();
+  platform::Routine co_simulate();
+
+  bool m_valid = false;
+  timed::Span m_gapServer{0};
+  timed::TimePoint m_stamp = timed::MinDate();
+  timed::Span m_chargeTime{0};
+  std::uint32_t m_maxNum = 10;
+  int m_chargeRate = 10;  // milliseconds per sphere
+  platform::RoutineHandle m_simulateCO;
+  timed::TimePoint m_latestStamp = timed::MinDate();
+  bool m_simulatingOnPause = false;
+  std::vector<IMagicSphereListener*> m_listeners;
+};

@@ -1,0 +1,21 @@
+#include "game/shell/match_assist_info.h"
+
+#include "game/shell/table_reader.h"
+
+const PersistentMatchAssist* MatchAssistInfoData::GetInfo(std::uint32_t itemUID) const {
+  for (const PersistentMatchAssist& row : list) {
+    if (row.ItemUID == itemUID) return &row;
+  }
+  return nullptr;
+}
+
+const PersistentMatchAssist* MatchAssistInfoData::GetInfo(MatchAssistant assistant) const {
+  for (const PersistentMatchAssist& row : list) {
+    if (row.Assistant == assistant) return &row;
+  }
+  return nullptr;
+}
+
+std::optional<MatchAssistInfoData> MatchAssistInfoData::Parse(std::string_view text, std::string* error) {
+  return ParseTable<MatchAssistInfoData>(text, error);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The assistants' match data ("Assets/Contents/Remote/ScriptDatas/MatchAssistInfo",
+// loaded with a stage): which item is which assistant character.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/shell/match_stage_contract.h"
+#include "platform/object/reflection.h"
+
+struct PersistentMatchAssist {
+  std::uint32_t ItemUID = 0;
+  MatchAssistant Assistant = MatchAssistant::POMELO;
+  FIELDS(ItemUID, Assistant)
+};
+
+struct MatchAssistInfoData {
+  std::vector<PersistentMatchAssist> list;
+  FIELDS(list)
+
+  // The first row with that item or that character; none without one.
+  const PersistentMatchAssist* GetInfo(std::uint32_t itemUID) const;
+  const PersistentMatchAssist* GetInfo(MatchAssistant assistant) const;
+  // The asset's text; none (and `error` set) when it does not read.
+  static std::optional<MatchAssistInfoData> Parse(std::string_view text, std::string* error);
+};
