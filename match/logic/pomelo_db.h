@@ -15,7 +15,13 @@ enum class MatchPropType : int { STEAK = 0 };
 enum class MatchSingleType : int { COOKIE = 0, NOTE = 1, BAT = 2, ASH = 3, MINI_ASH = 4, PAPRIKA = 5 };
 enum class MatchTowerType : int { EXTENSION = 0, GRILL = 1 };
 enum class MatchPointType : int { GOLD = 0, LUCKY_GOLD = 1 };
-enum class MatchFusionType : int { AIRPLANE_AIRPLANE = 0 };
+enum class MatchFusionType : int {
+  AIRPLANE_AIRPLANE = 0, H_MISSILE_AIRPLANE = 1, H_MISSILE_H_MISSILE = 2, V_MISSILE_AIRPLANE = 3,
+  V_MISSILE_H_MISSILE = 4, V_MISSILE_V_MISSILE = 5, BOMB_AIRPLANE = 6, BOMB_H_MISSILE = 7, BOMB_V_MISSILE = 8,
+  BOMB_BOMB = 9, MIRROR_BALL_MIRROR_BALL = 10
+};
+constexpr int kFusionTypeCount = 11;
+constexpr int kSkillTypeCount = 16;
 
 // A unit type's goal hash: type x 16 + the goal kind's code; points carry
 // the no-goal code 9.
