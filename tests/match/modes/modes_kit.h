@@ -5,6 +5,7 @@
 // them. Shared by the tests and the benchmarks; knows nothing of the test
 // framework.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,9 @@ inline MatchViewType ViewOf(MatchModeType mode) {
 
 class CModeStage {
  public:
-  CModeStage(CMatchStageDataPtr data, std::uint64_t seed = 7, bool withViews = true)
-      : stage(optionsOf(data->m_mode, seed)), m_withViews(withViews) {
+  CModeStage(CMatchStageDataPtr data, std::uint64_t seed = 7, bool withViews = true,
+             std::optional<MatchViewType> view = std::nullopt)
+      : stage(optionsOf(data->m_mode, seed, view)), m_withViews(withViews) {
     RegisterMatchModes();
     MatchGame::SetupStage(std::move(data));
   }
@@ -181,14 +183,39 @@ class CModeStage {
     return total + 2;
   }
 
+  // Whether the stage has reached its end: the turn modes' clear or fail,
+  // the weekly final score, the time score's result.
+  bool Decided() const {
+    if (MatchWeeklyChallengeMode* weekly = Weekly()) return weekly->IsFinished();
+    return views != nullptr && views->successes + views->fails > 0;
+  }
+
+  // Plays the hint search's move every turn until the stage decides;
+  // false (with the reason) when it never does.
+  bool Autoplay(std::string* why, int maxActions = 600) {
+    for (int action = 0; action < maxActions && !Decided(); ++action) {
+      if (__MODE_::IsPendingResultDecision() || !SwapHint()) {
+        stage.runtime.Step(10);
+        continue;
+      }
+      if (Settle() < 0) {
+        *why = "the board did not settle";
+        return false;
+      }
+    }
+    for (int frame = 0; frame < 4000 && !Decided(); ++frame) stage.runtime.Step(1);
+    if (!Decided()) *why = "no decision";
+    return Decided();
+  }
+
   pomelo_stage::CPomeloStage stage;
   CRecordingViews* views = nullptr;
 
  private:
-  static pomelo_stage::Options optionsOf(MatchModeType mode, std::uint64_t seed) {
+  static pomelo_stage::Options optionsOf(MatchModeType mode, std::uint64_t seed, std::optional<MatchViewType> view) {
     pomelo_stage::Options options;
     options.mode = mode;
-    options.view = ViewOf(mode);
+    options.view = view.value_or(ViewOf(mode));
     options.seed = seed;
     return options;
   }
