@@ -13,6 +13,7 @@
 #include "match_engine/flow/stage/damage_manager.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/logic_core.h"
+#include "match_engine/flow/stage/stabilizer.h"
 #include "match_engine/flow/turns/match_camera.h"
 #include "platform/core/clock.h"
 
@@ -111,7 +112,13 @@ void MatchTimeScoreMode::Play() {
 
 void MatchTimeScoreMode::onFinishedStartView() {
   if (!__MODE_::IsPendingResultDecision()) __LOGIC_::LockUserInput.OFF();
-  if (setupHint()) m_pause = false;
+  // The first hint is looked for on a still board: an opening that ends
+  // while blocks still fall would otherwise find no move and shuffle.
+  const platform::Ref<MatchTimeScoreMode> self(this);
+  __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [self] {
+    MatchTimeScoreMode* mode = self.Get();
+    if (mode != nullptr && mode->setupHint()) mode->m_pause = false;
+  });
   startMode();
 }
 
