@@ -62,7 +62,8 @@ MatchModeBase* AddMode(platform::World& world, platform::GameObject& object, Mat
   const auto adder = ModeAdders().find(mode);
   if (adder != ModeAdders().end() && adder->second) return adder->second(world, object);
   auto& stub = world.AddComponent<MatchStubTurnMode>(object);
-  stub.m_modeType = static_cast<int>(mode);
+  // The weekly stage reports REGULAR like the regular one.
+  stub.m_modeType = mode == MatchModeType::TIME_SCORE ? 1 : 0;
   return &stub;
 }
 

@@ -606,7 +606,10 @@ void MatchTurnModeBase::OnFusionAction(MatchFusion* fusion) {
 void MatchTurnModeBase::procAssistSkill(MatchSkill& skill) {
   IMatchRegularViewMain* view = mainView();
   IMatchBoard* board = __LOGIC_::Board();
-  if (view == nullptr || board == nullptr || skill.Grid() == nullptr || !view->ConsumeMagicSpheres()) {
+  // A stage already won, or whose decision is pending, takes no sphere: the
+  // skill misses.
+  const bool decided = __MODE_::IsCleared() || __MODE_::IsPendingResultDecision();
+  if (view == nullptr || board == nullptr || skill.Grid() == nullptr || decided || !view->ConsumeMagicSpheres()) {
     skill.SwitchToDie(kMissReadySec);
     skill.SetBrokenDamageInfo(MatchBrokenType::SUICIDE, MatchDMG::GEN().GenerateNoNoti(MatchDamageType::HIT));
     return;

@@ -194,7 +194,8 @@ class CModeStage {
   // false (with the reason) when it never does.
   bool Autoplay(std::string* why, int maxActions = 600) {
     for (int action = 0; action < maxActions && !Decided(); ++action) {
-      if (__MODE_::IsPendingResultDecision() || !SwapHint()) {
+      // A player cannot swap while input is locked (a decision, a shuffle).
+      if (__MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON() || !SwapHint()) {
         stage.runtime.Step(10);
         continue;
       }
