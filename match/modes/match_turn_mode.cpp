@@ -156,11 +156,8 @@ void MatchTurnModeBase::setup() {
   MatchGame::PlayData = std::make_shared<CMatchPlayData>();
   const PomeloSharedData* shared = PomeloGame::__IsExist() ? PomeloGame::SharedData() : nullptr;
   m_retryCount = shared != nullptr ? static_cast<int>(shared->RetryPrice.size()) : 0;
-  if (CMatchComboControl* combo = PomeloLogic::ComboCTRL()) {
-    if (MatchGame::ViewType() == MatchViewType::BASIC || MatchGame::ViewType() == MatchViewType::WEEKLY_CHALLENGE) {
-      combo->Setup();
-    }
-  }
+  // The control itself counts combos in basic-view stages only.
+  if (CMatchComboControl* combo = PomeloLogic::ComboCTRL()) combo->Setup();
 }
 
 void MatchTurnModeBase::Play() {
