@@ -5,6 +5,7 @@
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_game.h"
+#include "match/modes/hint_mark.h"
 #include "match/logic/match_input.h"
 #include "match/logic/pomelo_db.h"
 #include "match/logic/pomelo_logic.h"
@@ -153,6 +154,7 @@ void MatchTurnModeBase::setup() {
       if (MatchTurnModeBase* mode = self.Get()) mode->onFinishedStartView();
     }));
   }
+  if (platform::GameObject* mark = SpawnHintMark(GetGameObject())) m_hintMarkObj = mark;
   MatchGame::PlayData = std::make_shared<CMatchPlayData>();
   const PomeloSharedData* shared = PomeloGame::__IsExist() ? PomeloGame::SharedData() : nullptr;
   m_retryCount = shared != nullptr ? static_cast<int>(shared->RetryPrice.size()) : 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "match/logic/match_game.h"
+#include "match/modes/hint_mark.h"
 #include "match/logic/pomelo_db.h"
 #include "match/modes/regular_stage_data.h"
 #include "match_engine/board/barrier_helpers.h"
@@ -96,6 +97,7 @@ void MatchTimeScoreMode::setup() {
       if (MatchTimeScoreMode* mode = self.Get()) mode->onFinishedStartView();
     }));
   }
+  if (platform::GameObject* mark = SpawnHintMark(GetGameObject())) m_hintMarkObj = mark;
   MatchGame::PlayData = std::make_shared<CMatchPlayData>();
 }
 
