@@ -231,3 +231,33 @@ TEST(WeeklyMode, AUnitCounterRunningOutWithGoalsOpenEarnsNoBonus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The weekly mode with its fail step in reach: the engine calls it only for
+// a board that no shuffle can mend.
+class CWeeklyProbe final : public MatchWeeklyChallengeMode {
+ public:
+  using MatchWeeklyChallengeMode::showFailUI;
+};
+
+TEST(WeeklyMode, ABoardNoShuffleCanMendEndsTheStageWithTheScoreEarned) {
+  CModeStage play(modes_kit::WeeklyStage(5, {GoalOf(400, kBrickKind, {kBrick1})}));
+  PomeloLogic::__SetModeAdder(MatchModeType::WEEKLY_CHALLENGE,
+                              [](platform::World& world, platform::GameObject& object) -> MatchModeBase* {
+                                return &world.AddComponent<CWeeklyProbe>(object);
+                              });
+  ASSERT_TRUE(play.Open());
+  auto* mode = dynamic_cast<CWeeklyProbe*>(__LOGIC_::Mode());
+  ASSERT_NE(mode, nullptr);
+  mode->showFailUI();
+  EXPECT_TRUE(mode->IsFinished());
+  EXPECT_EQ(play.views->successes, 1);
+  EXPECT_EQ(play.views->fails, 0);
+  EXPECT_EQ(play.views->finalScore, mode->CalculateScore(0)) << "no bonus with the goals open";
+  mode->showFailUI();
+  EXPECT_EQ(play.views->successes, 1) << "the stage ends once";
+  RegisterMatchModes();
+}
+
+}  // namespace
