@@ -440,7 +440,8 @@ void MatchTurnModeBase::procSpecialSkill(MatchSkill& skill) {
     case S::V_MISSILE: {
       if (view != nullptr) view->ShowSkillCut_Missile();
       const bool horizontal = skill.UnitType() == static_cast<int>(S::H_MISSILE);
-      skill.SwitchToDie(skill_schedule::Missile(*board, point, horizontal, skill.IsNative(), tuning, m_schedule));
+      skill.SwitchToDie(skill_schedule::Missile(*board, point, horizontal, skill.IsNative(), tuning, m_schedule,
+                                                damage->m_paintTile != nullptr));
       break;
     }
     case S::BOMB:
@@ -551,11 +552,15 @@ void MatchTurnModeBase::OnProjectileAction(const ProjectileInfo_t& info, const C
     case S::AIRPLANE: manager->Hit(0.0f, cell, damage); return;
     case S::H_MISSILE:
       manager->FXHit(0.0f, cell, damage, DamageFXOf(HitFX::H_MISSILE));
-      skill_schedule::HMissile(*board, point, {0.0f, 0, 0, 0, HitFX::H_MISSILE, 0}, tuning, m_schedule);
+      skill_schedule::HMissile(*board, point, {0.0f, 0, info.m_paintTile ? std::uint8_t{0} : std::uint8_t{1}, 0,
+                                               HitFX::H_MISSILE, 0},
+                               tuning, m_schedule);
       break;
     case S::V_MISSILE:
       manager->FXHit(0.0f, cell, damage, DamageFXOf(HitFX::V_MISSILE));
-      skill_schedule::VMissile(*board, point, {0.0f, 0, 0, 0, HitFX::V_MISSILE, 0}, tuning, m_schedule);
+      skill_schedule::VMissile(*board, point, {0.0f, 0, info.m_paintTile ? std::uint8_t{0} : std::uint8_t{1}, 0,
+                                               HitFX::V_MISSILE, 0},
+                               tuning, m_schedule);
       break;
     case S::BOMB:
       manager->ShakeHit(_BOMB_SHAKE_DELAY, cell, damage, 1);

@@ -148,7 +148,7 @@ float Airplane(const IMatchBoard& board, const CPoint& point, bool native, const
 }
 
 float Missile(const IMatchBoard& board, const CPoint& point, bool horizontal, bool native,
-              const CSkillTuning& tuning, CSkillSchedule& out) {
+              const CSkillTuning& tuning, CSkillSchedule& out, bool paintTile) {
   const float delay = tuning.missileReadyDelay;
   const HitFX fx = !native ? HitFX::NONE : (horizontal ? HitFX::H_MISSILE : HitFX::V_MISSILE);
   OwnHit(point, delay, fx != HitFX::NONE ? ScheduledHitKind::FX_HIT : ScheduledHitKind::HIT, fx, out);
@@ -156,7 +156,7 @@ float Missile(const IMatchBoard& board, const CPoint& point, bool horizontal, bo
   line.delay = delay;
   line.fx = fx;
   line.damageForward = 0;
-  line.damageBackward = 0;
+  line.damageBackward = paintTile ? 0 : 1;
   if (horizontal) {
     HMissile(board, point, line, tuning, out);
   } else {

@@ -144,8 +144,10 @@ void Bomb(const IMatchBoard& board, const CPoint& centre, float radius, float de
 // caller, which owns the targeting.
 float Airplane(const IMatchBoard& board, const CPoint& point, bool native, const CSkillTuning& tuning,
                CBombLapTable& laps, CSkillSchedule& out);
+// With a paint tile both directions carry the one damage; without, the
+// backward line carries a copy (slot 1).
 float Missile(const IMatchBoard& board, const CPoint& point, bool horizontal, bool native,
-              const CSkillTuning& tuning, CSkillSchedule& out);
+              const CSkillTuning& tuning, CSkillSchedule& out, bool paintTile = false);
 float BombSkill(const IMatchBoard& board, const CPoint& point, const CSkillTuning& tuning, CBombLapTable& laps,
                 CSkillSchedule& out);
 

@@ -103,7 +103,13 @@ TEST_F(Schedules, ANativeHorizontalMissileHitsItsCellThenEachCellOutwardsAtTheCe
     EXPECT_EQ(hits[static_cast<std::size_t>(col)].first, col);
     EXPECT_NEAR(hits[static_cast<std::size_t>(col)].second, expected[col], 1e-5f) << "column " << col;
   }
-  for (const CScheduledHit& h : schedule.Hits()) EXPECT_EQ(h.fx, HitFX::H_MISSILE);
+  for (const CScheduledHit& h : schedule.Hits()) {
+    EXPECT_EQ(h.fx, HitFX::H_MISSILE);
+    EXPECT_EQ(h.damage, h.point.m_col < 4 ? 1 : 0) << "the left line carries a copy of the damage";
+  }
+  schedule.Clear();
+  skill_schedule::Missile(*board, CPoint(4, 4), true, true, tuning, schedule, true);
+  for (const CScheduledHit& h : schedule.Hits()) EXPECT_EQ(h.damage, 0) << "a paint tile keeps one damage";
 }
 
 TEST_F(Schedules, AMissileAtTheWindowEdgeOrFromOutsideItWalksOnlyWhatLiesInside) {
