@@ -5,6 +5,7 @@
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/ui/modal/modal_types.h"
 #include "game/shell/pomelo_game.h"
+#include "match/modes/match_modes.h"
 #include "match/logic/match_logic_types.h"
 #include "match/units/pomelo_brick.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes() {
   platform::RegisterWorldTypes();
   RegisterMatchLogicTypes();
   RegisterMatchUnitTypes();
+  RegisterMatchModes();
   RegisterCommonUiTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");

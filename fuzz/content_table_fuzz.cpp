@@ -3,6 +3,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/shell/event_tables.h"
 #include "game/shell/favor_mission_contract.h"
+#include "game/shell/match_mode_tables.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/story_tables.h"
 #include "game/shell/table_reader.h"
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          PersistentCraftData, PersistentMissionData, PersistentCollectionBookData, PersistentBasicMatchTable,
          MatchStageTable, PersistentFavorMissionTable, PersistentAttendanceTable, PersistentCashbackTable,
          PersistentRouletteEventTable, PersistentSeasonPassTable, PersistentEverydayEventData,
-         PersistentExchangeEventData, PersistentClubData, PersistentEpisodeData, PersistentFullSetTable>(
+         PersistentExchangeEventData, PersistentClubData, PersistentEpisodeData, PersistentFullSetTable,
+         MatchRegularDataTable, MatchTimeScoreDataTable>(
       fuzz::Text(data, size));
   return 0;
 }

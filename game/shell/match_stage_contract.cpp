@@ -1,5 +1,6 @@
 #include "game/shell/match_stage_contract.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,6 +23,27 @@ void MakeWith(const StageDataMaker& maker, const CPersistentMatchStageData& row,
 }
 
 }  // namespace
+
+CMatchRegularGoal::CMatchRegularGoal(const CPersistentMatchRegularGoal& goal)
+    : m_goalCount(goal.m_goalCount), m_iconName(goal.m_iconName) {
+  const int kinds = std::min(static_cast<int>(goal.m_typeTable.size()), kGoalTypeTableSize);
+  for (int kind = 0; kind < kinds; ++kind) {
+    const std::vector<std::int32_t>& types = goal.m_typeTable[static_cast<std::size_t>(kind)].Types();
+    if (!types.empty()) m_kindTable.push_back(CRegularGoalKindInfo{kind, types});
+  }
+}
+
+CMatchRegularStageData::CMatchRegularStageData(const CPersistentMatchStageData& row,
+                                               const CPersistentMatchRegularData& data)
+    : CMatchStageData(row), m_turnCount(data.m_turnCount), Star2(data.m_Star2), Star3(data.m_Star3) {
+  m_goals.reserve(data.m_goals.size());
+  for (const CPersistentMatchRegularGoal& goal : data.m_goals) m_goals.emplace_back(goal);
+}
+
+CMatchTimeScoreStageData::CMatchTimeScoreStageData(const CPersistentMatchStageData& row,
+                                                   const CPersistentMatchTimeScoreData& data)
+    : CMatchStageData(row), m_goalSec(data.m_goalSec), m_scoreTable(data.m_scoreTable),
+      m_dataIndex(row.m_modeDataIndex) {}
 
 void CMatchRegularStageData::Make(const CPersistentMatchStageData& row,
                                   const VoidDelegate<CMatchStageDataPtr>& onMade) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/foundation/delegates.h"
+#include "game/shell/match_mode_tables.h"
 #include "game/shell/reward_records.h"
 #include "platform/object/reflection.h"
 
@@ -94,6 +95,14 @@ using StageDataMaker = std::function<void(const CPersistentMatchStageData&, Void
 class CMatchRegularStageData : public CMatchStageData {
  public:
   using CMatchStageData::CMatchStageData;
+  // The stage row's base fields, then the turns, goals and stars of the
+  // mode's own row (copied: the table is released once the record is made).
+  CMatchRegularStageData(const CPersistentMatchStageData& row, const CPersistentMatchRegularData& data);
+
+  std::int32_t m_turnCount = 0;
+  std::vector<CMatchRegularGoal> m_goals;
+  std::int32_t Star2 = 0;
+  std::int32_t Star3 = 0;
 
   // Answers once through `onMade`, at once or frames later.
   static void Make(const CPersistentMatchStageData& row, const VoidDelegate<CMatchStageDataPtr>& onMade);
@@ -104,6 +113,11 @@ class CMatchRegularStageData : public CMatchStageData {
 class CMatchTimeScoreStageData : public CMatchStageData {
  public:
   using CMatchStageData::CMatchStageData;
+  CMatchTimeScoreStageData(const CPersistentMatchStageData& row, const CPersistentMatchTimeScoreData& data);
+
+  std::int32_t m_goalSec = 0;
+  std::vector<CPersistentMatchTimeScore> m_scoreTable;
+  std::int32_t m_dataIndex = 0;
 
   static void Make(const CPersistentMatchStageData& row, const VoidDelegate<CMatchStageDataPtr>& onMade);
   static void __SetMaker(StageDataMaker maker);

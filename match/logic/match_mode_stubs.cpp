@@ -14,20 +14,20 @@
 #include "match_engine/flow/stage/engine_state.h"
 #include "platform/routine/scheduler.h"
 
-void MatchRegularMode::initialize() {
+void MatchStubTurnMode::initialize() {
   MatchModeBase::initialize();
   MatchGame::PlayData = std::make_shared<CMatchPlayData>();
 }
 
-bool MatchRegularMode::MarkGoal(const CMatchGoalRule& goal) {
+bool MatchStubTurnMode::MarkGoal(const CMatchGoalRule& goal) {
   const int kind = static_cast<int>(goal.m_kind);
   if (kind < 0 || kind >= kGoalKindCount) {
-    OpalLog::Error("MatchRegularMode.MarkGoal(): Reject, goal kind " + std::to_string(kind) + " is out of the goal table!");
+    OpalLog::Error("MatchStubTurnMode.MarkGoal(): Reject, goal kind " + std::to_string(kind) + " is out of the goal table!");
     return false;
   }
   auto& row = __GOAL_::Table()[static_cast<std::size_t>(kind)];
   if (goal.m_type < 0 || goal.m_type >= static_cast<int>(row.size())) {
-    OpalLog::Error("MatchRegularMode.MarkGoal(): Reject, goal type " + std::to_string(goal.m_type) + " of kind " +
+    OpalLog::Error("MatchStubTurnMode.MarkGoal(): Reject, goal type " + std::to_string(goal.m_type) + " of kind " +
                    std::to_string(kind) + " is out of the goal table!");
     return false;
   }
@@ -35,7 +35,7 @@ bool MatchRegularMode::MarkGoal(const CMatchGoalRule& goal) {
   return true;
 }
 
-void MatchRegularMode::setup() {
+void MatchStubTurnMode::setup() {
   if (const auto* rule = GetGameObject().GetComponent<MatchRegularStageRule>()) {
     m_remainTurn = rule->m_limit;
     for (const CMatchGoalRule& goal : rule->m_goals) {
@@ -50,14 +50,14 @@ void MatchRegularMode::setup() {
   }
 }
 
-void MatchRegularMode::Play() {
+void MatchStubTurnMode::Play() {
   m_isDormant.OFF();
   if (MatchLogicCore* logic = MatchLogicCore::IsExist() ? MatchLogicCore::Inst() : nullptr) logic->PlayLogic();
   startMode();
   CheckHint();
 }
 
-void MatchRegularMode::OnBrickAction(MatchBrick* brick) {
+void MatchStubTurnMode::OnBrickAction(MatchBrick* brick) {
   if (CMatchComboControl* combo = PomeloLogic::ComboCTRL()) combo->AddMatchingCombo(brick->GetGameObject().WorldPosition());
   if (!m_makeSkills) return;
   if (HasAny(brick->Decision(), MatchingType::FOUR | MatchingType::FIVE | MatchingType::CROSS)) {
@@ -65,15 +65,15 @@ void MatchRegularMode::OnBrickAction(MatchBrick* brick) {
   }
 }
 
-void MatchRegularMode::OnSkillAction(MatchSkill* skill) { CMatchSkillFiring::Fire(skill); }
+void MatchStubTurnMode::OnSkillAction(MatchSkill* skill) { CMatchSkillFiring::Fire(skill); }
 
-void MatchRegularMode::OnFusionAction(MatchFusion* fusion) { CMatchSkillFiring::OnFusionAction(fusion); }
+void MatchStubTurnMode::OnFusionAction(MatchFusion* fusion) { CMatchSkillFiring::OnFusionAction(fusion); }
 
-void MatchRegularMode::OnProjectileAction(const ProjectileInfo_t& info, const CPoint& point) {
+void MatchStubTurnMode::OnProjectileAction(const ProjectileInfo_t& info, const CPoint& point) {
   CMatchSkillFiring::OnProjectileAction(info, point);
 }
 
-void MatchRegularMode::OnGoal(int goalHash, bool updateView) {
+void MatchStubTurnMode::OnGoal(int goalHash, bool updateView) {
   const auto it = m_goalCounts.find(goalHash);
   if (it == m_goalCounts.end()) return;
   if (it->second > 0) --it->second;
@@ -82,22 +82,22 @@ void MatchRegularMode::OnGoal(int goalHash, bool updateView) {
   if (listener != m_goalListeners.end() && listener->second) listener->second(it->second);
 }
 
-void MatchRegularMode::UpdateGoalUI(int goalHash) {
+void MatchStubTurnMode::UpdateGoalUI(int goalHash) {
   const auto it = m_goalShown.find(goalHash);
   if (it != m_goalShown.end() && it->second > 0) --it->second;
 }
 
-int MatchRegularMode::DisplayedGoal(int goalHash) const {
+int MatchStubTurnMode::DisplayedGoal(int goalHash) const {
   const auto it = m_goalShown.find(goalHash);
   return it != m_goalShown.end() ? it->second : -1;
 }
 
-int MatchRegularMode::GetGoalCount(int goalHash) const {
+int MatchStubTurnMode::GetGoalCount(int goalHash) const {
   const auto it = m_goalCounts.find(goalHash);
   return it != m_goalCounts.end() ? it->second : -1;
 }
 
-int MatchRegularMode::GetGoalShortage(int goalHash) const {
+int MatchStubTurnMode::GetGoalShortage(int goalHash) const {
   const auto it = m_goalCounts.find(goalHash);
   if (it == m_goalCounts.end()) return -1;
   const auto total = m_goalTotals.find(goalHash);
@@ -105,26 +105,26 @@ int MatchRegularMode::GetGoalShortage(int goalHash) const {
   return std::max(0, it->second - onBoard);
 }
 
-void MatchRegularMode::SleepIn() {
+void MatchStubTurnMode::SleepIn() {
   if (m_isDormant.ON()) stopHint();
 }
 
-void MatchRegularMode::SleepOut() {
+void MatchStubTurnMode::SleepOut() {
   if (m_isDormant.OFF()) checkHint();
 }
 
-void MatchRegularMode::CheckHint() {
+void MatchStubTurnMode::CheckHint() {
   m_hideHint = false;
   checkHint();
 }
 
-void MatchRegularMode::OnDoubleClickedSkill(MatchBlock* block) {
+void MatchStubTurnMode::OnDoubleClickedSkill(MatchBlock* block) {
   auto* skill = dynamic_cast<MatchSkill*>(block);
   if (skill == nullptr || !skill->DoUserAction()) return;
   consumeTurn();
 }
 
-void MatchRegularMode::onSwapTo(MatchBlock* first, MatchBlock* second, int swappedID) {
+void MatchStubTurnMode::onSwapTo(MatchBlock* first, MatchBlock* second, int swappedID) {
   ++m_swapsRequested;
   if (first == nullptr || second == nullptr) return;
   if (first->UnitKind() == MatchUnitKind::SKILL && second->UnitKind() == MatchUnitKind::SKILL) {
@@ -134,12 +134,12 @@ void MatchRegularMode::onSwapTo(MatchBlock* first, MatchBlock* second, int swapp
   first->SwapTo(swappedID, second, MatchMovementDepth::DEPTH_1, MatchMovementDepth::DEPTH_2);
 }
 
-void MatchRegularMode::onSwapOk(int /*swappedID*/) {
+void MatchStubTurnMode::onSwapOk(int /*swappedID*/) {
   ++m_swapsOk;
   consumeTurn();
 }
 
-void MatchRegularMode::consumeTurn() {
+void MatchStubTurnMode::consumeTurn() {
   --m_remainTurn;
   notifyTurn();
   stopHint();
@@ -150,7 +150,7 @@ void MatchRegularMode::consumeTurn() {
   }
 }
 
-bool MatchRegularMode::goalsMet() const {
+bool MatchStubTurnMode::goalsMet() const {
   if (m_goalCounts.empty()) return false;
   for (const auto& [hash, count] : m_goalCounts) {
     if (count > 0) return false;
@@ -158,9 +158,9 @@ bool MatchRegularMode::goalsMet() const {
   return true;
 }
 
-bool MatchRegularMode::isClearedGame() { return goalsMet(); }
+bool MatchStubTurnMode::isClearedGame() { return goalsMet(); }
 
-void MatchRegularMode::calculateResult() {
+void MatchStubTurnMode::calculateResult() {
   ++m_results;
   if (CMatchComboControl* combo = PomeloLogic::ComboCTRL()) combo->Stop();
   if (MatchGame::PlayData) MatchGame::PlayData->RemainLimit = m_remainTurn;

@@ -1,10 +1,10 @@
 #pragma once
-// The play modes and views in the least form the stage controller needs
-// until the play modes and stage screens land: a turn-limited goal mode
-// (turns and goals from `MatchRegularStageRule` on the logic object), and
-// the four views of each view set, of which the start view plays the
-// opening (`DeployCamera`, then `StartGame`) and the success view runs the
-// quit routine.
+// The least the stage controller needs when no play mode is registered for
+// a stage's mode (the logic's own tests): a turn-limited goal test mode
+// (turns and goals from `MatchRegularStageRule` on the logic object); and
+// the four views of each view set until the stage screens land, of which
+// the start view plays the opening (`DeployCamera`, then `StartGame`) and
+// the success view runs the quit routine.
 #include <map>
 #include <vector>
 
@@ -28,13 +28,13 @@ class MatchRegularStageRule : public platform::Component {
   FIELDS(m_limit, m_goals)
 };
 
-class MatchRegularMode : public MatchModeBase {
+class MatchStubTurnMode : public MatchModeBase {
  public:
   // Marks a goal rule's kind and type in the goal table; a kind or type
   // outside the table is logged and marks nothing (false).
   static bool MarkGoal(const CMatchGoalRule& goal);
 
-  int Type() const override { return 0; }
+  int Type() const override { return m_modeType; }
   glm::vec3 GoalPosition() const override { return m_goalPosition; }
   int RemainTurn() const override { return m_remainTurn; }
   void Play() override;
@@ -82,6 +82,8 @@ class MatchRegularMode : public MatchModeBase {
   void SetRemainTurn(int turns) { m_remainTurn = turns; }
   // The mode takes a special piece for longer lines (a missile).
   bool m_makeSkills = false;
+  // What `Type` answers (the stage's mode type).
+  int m_modeType = 0;
 
   using MatchModeBase::shuffleForUI;
 
@@ -116,11 +118,6 @@ class MatchRegularMode : public MatchModeBase {
   std::vector<int> m_breakCombos;
 };
 
-class MatchWeeklyChallengeMode final : public MatchRegularMode {};
-class MatchTimeScoreMode final : public MatchRegularMode {
- public:
-  int Type() const override { return 1; }
-};
 
 enum class MatchViewRole : int { START = 0, SUCCESS = 1, FAIL = 2, MAIN = 3 };
 

@@ -20,6 +20,8 @@ enum class MatchFusionType : int {
   V_MISSILE_H_MISSILE = 4, V_MISSILE_V_MISSILE = 5, BOMB_AIRPLANE = 6, BOMB_H_MISSILE = 7, BOMB_V_MISSILE = 8,
   BOMB_BOMB = 9, MIRROR_BALL_MIRROR_BALL = 10
 };
+constexpr int kFusionTypeCount = 11;
+constexpr int kSkillTypeCount = 16;
 
 // A unit type's goal hash: type x 16 + the goal kind's code; points carry
 // the no-goal code 9.

@@ -1,6 +1,7 @@
 #include "match/logic/pomelo_logic.h"
 
 #include <cmath>
+#include <map>
 
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
@@ -53,15 +54,31 @@ const char* ViewName(MatchViewType view) {
   return "?";
 }
 
-template <class Mode, class Start, class Success, class Fail, class Main>
-platform::Component* AddModeAndViews(platform::World& world, platform::GameObject& object) {
-  world.AddComponent<Mode>(object);
+std::map<MatchModeType, PomeloLogic::ModeAdder>& ModeAdders() {
+  static std::map<MatchModeType, PomeloLogic::ModeAdder> adders;
+  return adders;
+}
+
+MatchModeBase* AddMode(platform::World& world, platform::GameObject& object, MatchModeType mode) {
+  const auto adder = ModeAdders().find(mode);
+  if (adder != ModeAdders().end() && adder->second) return adder->second(world, object);
+  auto& stub = world.AddComponent<MatchStubTurnMode>(object);
+  // The weekly stage reports REGULAR like the regular one.
+  stub.m_modeType = mode == MatchModeType::TIME_SCORE ? 1 : 0;
+  return &stub;
+}
+
+template <class Start, class Success, class Fail, class Main>
+platform::Component* AddModeAndViews(platform::World& world, platform::GameObject& object, MatchModeType mode) {
+  AddMode(world, object, mode);
   world.AddComponent<Start>(object);
   world.AddComponent<Success>(object);
   world.AddComponent<Fail>(object);
   return &world.AddComponent<Main>(object);
 }
 }  // namespace
+
+void PomeloLogic::__SetModeAdder(MatchModeType mode, ModeAdder adder) { ModeAdders()[mode] = std::move(adder); }
 
 PomeloLogic::PomeloLogic() : m_comboCtrl(std::make_unique<CMatchComboControl>()) {}
 
@@ -166,8 +183,8 @@ bool PomeloLogic::initMode() {
   platform::GameObject& object = GetGameObject();
   if (timeScore) {
     PomeloUnitRes::Skill().Register(static_cast<int>(5), true);
-    AddModeAndViews<MatchTimeScoreMode, MatchTimeScoreView_FM_Start, MatchTimeScoreView_FM_Success,
-                    MatchTimeScoreView_FM_Fail, MatchTimeScoreView_FM_Main>(world, object);
+    AddModeAndViews<MatchTimeScoreView_FM_Start, MatchTimeScoreView_FM_Success, MatchTimeScoreView_FM_Fail,
+                    MatchTimeScoreView_FM_Main>(world, object, mode);
     if (auto* m = object.GetComponent<MatchModeBase>()) m->StartModeCallback([this] { playMatch(); });
     return true;
   }
@@ -176,11 +193,7 @@ bool PomeloLogic::initMode() {
   PomeloUnitRes::RegisterUseStaticFusions();
   PomeloUnitRes::SkillProjectile().RegisterUseStaticProjectiles();
   platform::Component* main = nullptr;
-  if (weekly) {
-    world.AddComponent<MatchWeeklyChallengeMode>(object);
-  } else {
-    world.AddComponent<MatchRegularMode>(object);
-  }
+  AddMode(world, object, mode);
   if (auto* m = object.GetComponent<MatchModeBase>()) {
     m->StartModeCallback([this] {
       StartTurnActionControl();

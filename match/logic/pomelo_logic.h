@@ -6,6 +6,7 @@
 // first, contested cells, step, combo timers, pipeline routine; post-step
 // after every frame step), plays the camera timeline before play, and tears
 // the board down at the end.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,11 @@ class PomeloLogic : public MatchLogic {
   // The saved try count the colour odds are judged by (0 without a save).
   static int SavedTryStageCount();
   static inline std::optional<int> __tryStageCountOverride;
+
+  // The play mode of a stage mode, added to the logic object by the play
+  // modes' registration; a mode with none gets the stub turn mode.
+  using ModeAdder = std::function<MatchModeBase*(platform::World&, platform::GameObject&)>;
+  static void __SetModeAdder(MatchModeType mode, ModeAdder adder);
 
  protected:
   void initialize() override;

@@ -2,6 +2,7 @@
 // the next frame with its failure value, logged once, so a caller that
 // waits for the answer is never left waiting.
 #include "framework/foundation/opal_log.h"
+#include "game/shell/weekly_report.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 
 platform::Routine CPomeloProtocolWithDummy::unserved(const char* operation, std::function<void()> answer) const {
@@ -106,11 +107,21 @@ platform::Routine CPomeloProtocolWithDummy::StartWeeklyChallengeMatch(std::strin
   });
 }
 
-platform::Routine CPomeloProtocolWithDummy::ClearMatchWeeklyChallenge(int, int, std::vector<int>,
+// The weekly challenge is not kept offline, but its clear report is
+// checked as the server checks it: the total must be what the counters are
+// worth, every counter within one stage's reach and the check value theirs.
+platform::Routine CPomeloProtocolWithDummy::ClearMatchWeeklyChallenge(int idWeek, int totalScore,
+                                                                      std::vector<int> scores,
                                                                       VoidDelegate<PomeloREQError> cb) {
-  return unserved("ClearMatchWeeklyChallenge", [cb] {
+  co_yield platform::WaitNextFrame{};
+  const std::string fault = CheckWeeklyReport(totalScore, scores);
+  if (!fault.empty()) {
+    OpalLog::Error(std::string("[Pomelo] ") + kClassName + ".ClearMatchWeeklyChallenge(" + std::to_string(idWeek) +
+                   "): Reject, " + fault + ".");
     if (cb) cb(PomeloREQError::Unknown);
-  });
+    co_return;
+  }
+  if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t, ServerPurchasableReceipt,

@@ -120,7 +120,7 @@ class CPomeloStage {
       if (object->GetComponent<MatchBlockMaker>() != nullptr && !object->ActiveSelf()) object->SetActive(true);
     }
     logic = PomeloLogic::Inst();
-    mode = dynamic_cast<MatchRegularMode*>(__LOGIC_::Mode());
+    mode = dynamic_cast<MatchStubTurnMode*>(__LOGIC_::Mode());
     board = logic != nullptr ? logic->Board() : nullptr;
     return logic != nullptr;
   }
@@ -195,7 +195,7 @@ class CPomeloStage {
   platform::Runtime runtime;
   platform::World& world = runtime.GetWorld();
   PomeloLogic* logic = nullptr;
-  MatchRegularMode* mode = nullptr;
+  MatchStubTurnMode* mode = nullptr;
   CMatchBoard* board = nullptr;
 
  private:

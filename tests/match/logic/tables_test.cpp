@@ -137,7 +137,7 @@ TEST(GoalRule, AKindOrTypeOutsideTheGoalTableIsLoggedAndMarksNothing) {
     rule.m_kind = static_cast<MatchGoalKind>(c.kind);
     rule.m_type = c.type;
     rule.m_count = 10;
-    EXPECT_EQ(MatchRegularMode::MarkGoal(rule), c.marked) << c.kind << "/" << c.type;
+    EXPECT_EQ(MatchStubTurnMode::MarkGoal(rule), c.marked) << c.kind << "/" << c.type;
     EXPECT_EQ(log.ErrorCount(), c.marked ? 0 : 1) << c.kind << "/" << c.type;
   }
   EXPECT_EQ(__GOAL_::Table()[1], (__GOAL_::Row{true, false, false, true, true}));

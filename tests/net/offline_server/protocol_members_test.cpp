@@ -1,5 +1,6 @@
 // Every operation of the protocol contract ends and answers once, so no
 // routine of the client waits for ever on the offline server.
+#include "game/shell/weekly_report.h"
 #include "tests/net/offline_server/offline_fixture.h"
 
 namespace {
@@ -68,10 +69,6 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
          return s.GetWeeklyChallengeInfo(
              [&n](PomeloREQError e, const CMyWeeklyChallengeInfo* info) { n += e == PomeloREQError::Unknown && info == nullptr; });
        }},
-      {"ClearMatchWeeklyChallenge",
-       [](S& s, int& n) {
-         return s.ClearMatchWeeklyChallenge(1, 2, {3}, [&n](PomeloREQError e) { n += e == PomeloREQError::Unknown; });
-       }},
       {"RecommendClubList",
        [](S& s, int& n) {
          return s.RecommendClubList([&n](std::vector<CClubSimpleInfo> l, PomeloREQError e) {
@@ -134,6 +131,43 @@ TEST_F(ProtocolMembers, StageOperationsTheOfflineServerInheritsAnswerTheirNeutra
     EXPECT_EQ(Run(start(*server, answers)), 1) << name;
     EXPECT_EQ(answers, 1) << name;
     EXPECT_TRUE(log.Contains(std::string("IPomeloProtocol.") + name + "() - not served by this protocol")) << name;
+  }
+  EXPECT_EQ(FileJson(), before);
+}
+
+TEST_F(ProtocolMembers, AWeeklyClearReportIsTakenOnlyWhenItsTotalIsWhatItsCountersAreWorth) {
+  BootAndConfigure();
+  const Json before = FileJson();
+  WeeklyCounters counters{};
+  counters[0] = 10;  // BRICK_1 broken
+  counters[5] = 1;   // an airplane made
+  counters[6] = 1;   // an airplane broken
+  std::vector<int> scores(counters.begin(), counters.end());
+  scores.push_back(WeeklyCheckValue(counters, 5200));
+  struct Case {
+    int total;
+    std::vector<int> scores;
+    PomeloREQError answer;
+  } cases[] = {
+      {5200, scores, PomeloREQError::NONE},
+      {200, std::vector<int>(scores.begin(), scores.end() - 1), PomeloREQError::Unknown},
+      {99999, scores, PomeloREQError::Unknown},
+      {2, {3}, PomeloREQError::Unknown},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    int answers = 0;
+    PomeloREQError answer = PomeloREQError::FORCE_QUIT_GAME;
+    EXPECT_EQ(Run(server->ClearMatchWeeklyChallenge(7, c.total, c.scores,
+                                                    [&](PomeloREQError e) {
+                                                      ++answers;
+                                                      answer = e;
+                                                    })),
+              1)
+        << c.total;
+    EXPECT_EQ(answers, 1) << c.total;
+    EXPECT_EQ(answer, c.answer) << c.total;
+    EXPECT_EQ(log.Contains("ClearMatchWeeklyChallenge(7): Reject"), c.answer != PomeloREQError::NONE) << c.total;
   }
   EXPECT_EQ(FileJson(), before);
 }
