@@ -3,6 +3,7 @@
 #include "framework/app/core/opal_app.h"
 #include "framework/foundation/opal_log.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_sprites.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "platform/object/world.h"
 
@@ -11,6 +12,8 @@
 void CPomeloResControlBase::beginPass() {
   if (m_passRunning) return;
   m_passRunning = true;
+  // The board's sprites load with the first pass, so play waits for them too.
+  CMatchSpriteAtlas::Request(*m_resDisposer);
   ++PomeloUnitRes::m__remainJobCount;
   m_initCo = OpalApp::StartCo(co_pass());
 }
@@ -269,6 +272,7 @@ void PomeloUnitRes::__Cleanup() {
   CPomeloResControlBase* order[] = {&c.extension, &c.tile, &c.single, &c.prop,  &c.tower, &c.barrier,        &c.hole,
                                     &c.brick,     &c.skill, &c.fusion, &c.point, &c.fx,    &c.skillProjectile};
   for (CPomeloResControlBase* control : order) control->Cleanup();
+  CMatchSpriteAtlas::__Cleanup();
   m__remainJobCount = 0;
 }
 
