@@ -78,7 +78,8 @@ class MatchRegularMode : public MatchModeBase {
   const std::vector<int>& BreakCombos() const { return m_breakCombos; }
   void SetGoalPosition(const glm::vec3& position) { m_goalPosition = position; }
   void SetRemainTurn(int turns) { m_remainTurn = turns; }
-  // The mode takes a special piece for longer lines (a missile).
+  // The mode takes a special piece for longer lines (a missile), its
+  // bricks merging into it.
   bool m_makeSkills = false;
 
   using MatchModeBase::shuffleForUI;
