@@ -1,8 +1,9 @@
 // The game's own stage (Stage_0001 from the shipped content).
 //
-// BM_StageCascadeFrame: one frame while all 81 blocks fall (each lifted one
-// cell and restarted), with allocations per frame and objects made after
-// warm-up by the brick pools and goal-projectile pools.
+// BM_StageCascadeFrame/N: one frame while all N blocks fall (each lifted one
+// cell and restarted) on Stage_0001 (81), Stage_Bench150 or Stage_Bench300,
+// with allocations per frame and objects made after warm-up by the brick
+// pools and goal-projectile pools.
 // BM_StageAutoplayTurns: whole stages played by autoplay; turns per second.
 // BM_StageSetup: from the scene's first registration to `IsReady`.
 // BM_StageSoak200: the long soak, 200 seeded stages to their decision.
@@ -46,9 +47,16 @@ int PooledObjects() {
   return made;
 }
 
+// The cascade's stage by its block count.
+pomelo_stage::Options CascadeStage(std::int64_t blocks) {
+  pomelo_stage::Options options;
+  options.scene = blocks == 150 ? "Stage_Bench150" : blocks == 300 ? "Stage_Bench300" : "Stage_0001";
+  return options;
+}
+
 void BM_StageCascadeFrame(benchmark::State& state) {
   QuietLog quiet;
-  pomelo_stage::CPomeloStage stage;
+  pomelo_stage::CPomeloStage stage(CascadeStage(state.range(0)));
   if (!stage.Open() || stage.StepUntilPlaying() < 0 || stage.StepUntilSettled() < 0) {
     state.SkipWithError("the stage did not start");
     return;
@@ -76,7 +84,7 @@ void BM_StageCascadeFrame(benchmark::State& state) {
   state.counters["objects_made_after_warmup"] = PooledObjects() - madeBefore;
   state.counters["blocks"] = __LOGIC_::BlockGroup().Count();
 }
-BENCHMARK(BM_StageCascadeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageCascadeFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_StageAutoplayTurns(benchmark::State& state) {
   QuietLog quiet;

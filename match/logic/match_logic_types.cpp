@@ -46,4 +46,5 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchBlockMovement>("MatchBlockMovement");
   ComponentRegistry::Register<MatchDummyBlock>("MatchDummyBlock");
   ComponentRegistry::Register<MatchSprite>("MatchSprite");
+  ComponentRegistry::Register<MatchBoardBackground>("MatchBoardBackground");
 }

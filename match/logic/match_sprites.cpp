@@ -1,7 +1,11 @@
 #include "match/logic/match_sprites.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "framework/app/resources/opal_async_resource_disposer.h"
+#include "match_engine/flow/stage/logic_core.h"
 #include "platform/content/assets.h"
+#include "platform/object/world.h"
 
 namespace {
 struct AtlasState {
@@ -38,6 +42,28 @@ void MatchSprite::bind() {
     return;
   }
   renderer->SetSprite(CMatchSpriteAtlas::Find(m_sprite));
+}
+
+void MatchBoardBackground::Start() {
+  if (m_cells > 0 || !MatchLogicCore::IsExist()) return;
+  const MatchLogicCore& logic = *MatchLogicCore::Inst();
+  platform::World& world = *platform::World::Current();
+  // A sprite renderer draws in its object's xy plane; the board lies in xz.
+  const glm::quat toBoardPlane(glm::vec3(1.5707963267948966f, 0.0f, 0.0f));
+  for (int row = 0; row < logic.RowNum; ++row) {
+    for (int col = 0; col < logic.ColNum; ++col) {
+      platform::GameObject& cell = world.CreateObject("Cell", &GetGameObject());
+      cell.SetWorldPosition(logic._pointToWorld(row, col));
+      cell.GetTransform().localRotation = toBoardPlane;
+      auto& renderer = world.AddComponent<platform::SpriteRenderer>(cell);
+      renderer.SetPixelsPerUnit(m_pixelsPerUnit);
+      renderer.SetSortingOrder(m_sortingOrder);
+      auto& sprite = world.AddComponent<MatchSprite>(cell);
+      sprite.m_renderer = &renderer;
+      sprite.SetSprite((row + col) % 2 == 0 ? m_lightSprite : m_darkSprite);
+      ++m_cells;
+    }
+  }
 }
 
 void CMatchSpriteAtlas::Request(CAsyncResourceDisposer& batch) {

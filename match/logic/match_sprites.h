@@ -8,6 +8,7 @@
 // when the object is enabled (a pooled unit: each time it comes out of its
 // pool); one enabled before the atlas has loaded gets its sprite when the
 // load ends.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,24 @@ class MatchSprite : public platform::Component {
  private:
   friend class CMatchSpriteAtlas;
   void bind();
+};
+
+// The board's background: one cell tile of the atlas per cell of the stage's
+// board, in a checker of two, made on its first frame (the board is there
+// by then) as children of its object.
+class MatchBoardBackground : public platform::Component {
+ public:
+  std::string m_lightSprite = "match/board_cell_light";
+  std::string m_darkSprite = "match/board_cell_dark";
+  float m_pixelsPerUnit = 64.0f;
+  std::int32_t m_sortingOrder = 0;
+  FIELDS(m_lightSprite, m_darkSprite, m_pixelsPerUnit, m_sortingOrder)
+
+  void Start() override;
+  int CellCount() const { return m_cells; }
+
+ private:
+  int m_cells = 0;
 };
 
 class CMatchSpriteAtlas {

@@ -107,7 +107,14 @@ template <class TComp>
 TComp* CPomeloTypedResControl<TComp>::Assign(int type) {
   if (!validType(type)) return reject("Assign", type, "invalid type");
   if (!IsRegistered(type)) return reject("Assign", type, "not registered");
-  if (COpalObjectPoolT<TComp>* pool = Pool(type)) return pool->Assign();
+  if (COpalObjectPoolT<TComp>* pool = Pool(type)) {
+    TComp* unit = pool->Assign();
+    // In play a unit stands at the root, where its world position is its
+    // local one: movement reads and writes it many times a frame. Its pool
+    // takes it back under the agent.
+    if (unit != nullptr) platform::World::Current()->SetParent(unit->GetGameObject(), nullptr, true);
+    return unit;
+  }
   TComp* prefab = Template(type);
   if (prefab == nullptr) return reject("Assign", type, "not loaded");
   if (IsPooled(type)) return reject("Assign", type, "its pass has not ended");

@@ -64,15 +64,11 @@ def camera(rows, cols):
                 "m_backgroundColor": [0.36, 0.55, 0.42, 1]}}]}
 
 
-def board_background(rows, cols):
-    cells = []
-    for r in range(rows):
-        for c in range(cols):
-            name = "Cell_{}_{}".format(r, c)
-            sprite = "match/board_cell_light" if (r + c) % 2 == 0 else "match/board_cell_dark"
-            cells.append({"name": name, "transform": {"position": [float(c), 0.0, float(rows - 1 - r)]},
-                          "children": [sprite_child("BoardBackground/{}/Sprite".format(name), sprite, BOARD_ORDER)]})
-    return {"name": "BoardBackground", "children": cells}
+def board_background():
+    # Its cells are made from the board on the first frame.
+    return {"name": "BoardBackground", "components": [
+        {"type": "MatchBoardBackground", "fields": {"m_pixelsPerUnit": SPRITE_PIXELS_PER_UNIT,
+                                                    "m_sortingOrder": BOARD_ORDER}}]}
 
 
 def config():
@@ -137,7 +133,7 @@ def stage(board, cell_info=None, odds=None):
         {"type": "MatchRegularStageRule", "fields": {"m_limit": 20,
                                                      "m_goals": [{"m_kind": 1, "m_type": 3, "m_count": 10}]}},
         {"type": "MatchInput", "fields": {"m_EnablePendingSwap": False}},
-    ]}, camera(rows, cols), board_background(rows, cols)]
+    ]}, camera(rows, cols), board_background()]
     for r in range(rows):
         for c in range(cols):
             objects.append({

@@ -127,11 +127,14 @@ class CPomeloStage {
 
   bool Open() { return LoadConfig() && LoadScene(); }
 
+  // The board's cells (every one open on the game's stages).
+  int CellCount() const { return logic != nullptr ? logic->RowNum * logic->ColNum : 0; }
+
   // Frames until the engine plays and every cell holds its block.
   int StepUntilPlaying(int maxFrames = 60) {
     for (int frame = 1; frame <= maxFrames; ++frame) {
       runtime.Step(1);
-      if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && __LOGIC_::BlockGroup().Count() == 81) return frame;
+      if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && __LOGIC_::BlockGroup().Count() == CellCount()) return frame;
     }
     return -1;
   }
