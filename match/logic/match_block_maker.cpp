@@ -160,7 +160,11 @@ bool MatchBlockMaker::disposeReady() const {
 
 platform::Routine MatchBlockMaker::co_deploy() {
   for (;;) {
-    while (!deployReady()) co_yield platform::WaitNextFrame{};
+    // The scheduler tests the cell each frame without resuming the routine.
+    if (!deployReady()) {
+      platform::WaitUntil ready{[this] { return deployReady(); }};
+      co_yield std::move(ready);
+    }
     co_yield platform::WaitNextFrame{};
     if (!__LOGIC_::IsPlaying() || m_grid->IsMarked(MatchGridFlag::LAYER_PLAYGROUND)) continue;
     if (!__MODE_::IsCleared()) {
@@ -186,7 +190,10 @@ platform::Routine MatchBlockMaker::co_deploy() {
 
 platform::Routine MatchBlockMaker::co_dispose() {
   for (;;) {
-    while (!disposeReady()) co_yield platform::WaitNextFrame{};
+    if (!disposeReady()) {
+      platform::WaitUntil ready{[this] { return disposeReady(); }};
+      co_yield std::move(ready);
+    }
     co_yield platform::WaitNextFrame{};
     if (!__LOGIC_::IsPlaying() || !disposeReady()) continue;
     if (__MODE_::IsCleared() && m_pickData.Kind == MatchUnitKind::SKILL) {
