@@ -23,7 +23,7 @@ def guid(n):
 # a child turned a quarter turn about x into the board's plane.
 TO_BOARD_PLANE = [0.7071068, 0.0, 0.0, 0.7071068]
 SPRITE_PIXELS_PER_UNIT = 64.0
-BOARD_ORDER, UNIT_ORDER = 0, 10
+BOARD_ORDER, UNIT_ORDER, POPUP_ORDER = 0, 10, 20
 
 
 def sprite_child(path, sprite, order):
@@ -72,8 +72,15 @@ def board_background():
 
 
 def config():
+    # The popup of a match's count is a template inside the config.
+    popup = {"name": "MatchingCombo", "active": False, "components": [
+        {"type": "MatchMatchingCombo_UICtrl", "fields": {
+            "m_countSprite": {"ref": "MatchNormalCfg/MatchingCombo/Sprite", "component": "MatchSprite"}}}],
+        "children": [sprite_child("MatchNormalCfg/MatchingCombo/Sprite", "match/combo_1", POPUP_ORDER)]}
     return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": {
-        "BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)]}}]}]}
+        "BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)],
+        "MatchingComboEffectUI": {"ref": "MatchNormalCfg/MatchingCombo"}}}],
+        "children": [popup]}]}
 
 
 # Stage_0001's opening board: BRICK_4 at (4,3), (4,5) and (4,6) and BRICK_7

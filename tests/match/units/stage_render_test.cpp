@@ -26,6 +26,7 @@ struct Rgb {
 constexpr Rgb kBrick[7] = {{204, 121, 167}, {230, 159, 0},  {0, 114, 178},  {213, 94, 0},
                            {120, 80, 190},  {0, 158, 115}, {240, 228, 66}};
 constexpr Rgb kCellLight{236, 226, 206};
+constexpr Rgb kComboGold{236, 186, 40};
 constexpr Rgb kCellDark{214, 200, 176};
 
 // Stage_0001's opening colours: (col + 2 row) mod 7, with BRICK_4 at (4,3),
@@ -158,4 +159,29 @@ TEST_F(StageDrawn, AMouseSwipeSwapsAndBothBricksAreDrawnOnTheirWay) {
   EXPECT_TRUE(Near(drawnB, kBrick[5])) << Text(drawnB);
   // Neither cell's centre is where its brick stood.
   EXPECT_FALSE(Near(At(PixelX(3.0f) - 20, y), kBrick[3]) && Near(At(PixelX(4.0f) + 20, y), kBrick[5]));
+}
+
+TEST_F(StageDrawn, AMatchShowsItsCountOverTheBoardWhereItHappened) {
+  ASSERT_GE(s->StepUntilSettled(), 0);
+  CMatchComboControl* combo = PomeloLogic::ComboCTRL();
+  ASSERT_NE(combo, nullptr);
+  const int x = PixelX(3.0f);
+  const int y = PixelY(4.0f);
+  Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+  Mouse(SDL_MOUSEMOTION, x + 100, y);
+  Mouse(SDL_MOUSEBUTTONUP, x + 100, y);
+  for (int frame = 0; frame < 120 && combo->Matching() == 0; ++frame) s->runtime.Step(1);
+  ASSERT_EQ(combo->Matching(), 1);
+  // The popup stands over the match: find it and draw.
+  const MatchMatchingCombo_UICtrl* popup = nullptr;
+  s->world.ForEachRoot([&popup](const platform::GameObject& root) {
+    for (MatchMatchingCombo_UICtrl* p : root.GetComponentsInChildren<MatchMatchingCombo_UICtrl>(false)) popup = p;
+  });
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->SpriteName(), "match/combo_1");
+  Draw();
+  const glm::vec3 at = popup->GetGameObject().WorldPosition();
+  // The burst's gold beside the count's figure, over whatever brick is there.
+  const Rgb shown = At(PixelX(at.x) - 17, PixelY(at.z));
+  EXPECT_TRUE(Near(shown, kComboGold)) << Text(shown);
 }
