@@ -184,4 +184,30 @@ TEST_F(StageDrawn, AMatchShowsItsCountOverTheBoardWhereItHappened) {
   // The burst's gold beside the count's figure, over whatever brick is there.
   const Rgb shown = At(PixelX(at.x) - 17, PixelY(at.z));
   EXPECT_TRUE(Near(shown, kComboGold)) << Text(shown);
+  // The three goal bricks fly to the goal display as bricks of their colour;
+  // one is caught clear of the popup and of the others.
+  const PomeloBrickGoalProjectile* flying = nullptr;
+  for (int frame = 0; frame < 120 && flying == nullptr; ++frame) {
+    s->runtime.Step(1);
+    std::vector<const PomeloBrickGoalProjectile*> all;
+    s->world.ForEachRoot([&all](const platform::GameObject& root) {
+      for (PomeloBrickGoalProjectile* p : root.GetComponentsInChildren<PomeloBrickGoalProjectile>(false)) {
+        if (p->IsMoving()) all.push_back(p);
+      }
+    });
+    auto apart = [](const glm::vec3& a, const glm::vec3& b) {
+      return std::abs(a.x - b.x) > 0.6f || std::abs(a.z - b.z) > 0.6f;
+    };
+    for (const PomeloBrickGoalProjectile* p : all) {
+      const glm::vec3 here = p->GetGameObject().WorldPosition();
+      bool clear = apart(here, at) || !popup->GetGameObject().ActiveInHierarchy();
+      for (const PomeloBrickGoalProjectile* q : all) clear = clear && (q == p || apart(here, q->GetGameObject().WorldPosition()));
+      if (clear) flying = p;
+    }
+  }
+  ASSERT_NE(flying, nullptr);
+  Draw();
+  const glm::vec3 where = flying->GetGameObject().WorldPosition();
+  const Rgb drawn = At(PixelX(where.x), PixelY(where.z) + 8);
+  EXPECT_TRUE(Near(drawn, kBrick[3])) << Text(drawn);
 }
