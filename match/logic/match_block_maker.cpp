@@ -81,7 +81,9 @@ void MatchBlockMaker::pick() {
   } else {
     m_pickData = m_pocket[static_cast<std::size_t>(index)].m_data;
   }
-  if (m_preview) m_previewSprite = SpriteOf(m_pickData);
+  if (!m_preview) return;
+  m_previewSprite = SpriteOf(m_pickData);
+  if (MatchSprite* view = m_previewView.Get()) view->SetSprite(m_previewSprite);
 }
 
 void MatchBlockMaker::enable() {

@@ -24,12 +24,14 @@ def guid(n):
 TO_BOARD_PLANE = [0.7071068, 0.0, 0.0, 0.7071068]
 SPRITE_PIXELS_PER_UNIT = 64.0
 BOARD_ORDER, UNIT_ORDER, POPUP_ORDER = 0, 10, 20
+PREVIEW_SCALE = 0.6
 
 
-def sprite_child(path, sprite, order):
+def sprite_child(path, sprite, order, scale=1.0):
     """A child named "Sprite" drawing the match atlas's sprite of that name;
     `path` is the child's path from its file's root."""
-    return {"name": "Sprite", "transform": {"rotation": TO_BOARD_PLANE}, "components": [
+    return {"name": "Sprite", "transform": {"rotation": TO_BOARD_PLANE, "scale": [scale, scale, scale]},
+            "components": [
         {"type": "SpriteRenderer", "fields": {"m_pixelsPerUnit": SPRITE_PIXELS_PER_UNIT, "m_sortingOrder": order}},
         {"type": "MatchSprite", "fields": {"m_renderer": {"ref": path, "component": "SpriteRenderer"},
                                            "m_sprite": sprite}},
@@ -155,13 +157,16 @@ def stage(board, cell_info=None, odds=None):
         name = "Maker_{}".format(c)
         makers.append({"ref": name, "component": "MatchBlockMaker"})
         objects.append({
-            "name": name, "active": False,
+            "name": name,
             "transform": {"position": [float(c), 0.0, float(rows)]},
             "components": [{"type": "MatchBlockMaker", "fields": {
                 "m_spawnPoint": {"m_row": 0, "m_col": c},
                 "m_pocket": [{"m_data": {"Kind": 0, "Type": t, "HP": 1, "Extension": []}, "m_beads": 2}
                              for t in range(7)],
-                "m_preview": True, "m_limitSpawnCount": 0, "m_allConsumed": False}}]})
+                "m_preview": True, "m_limitSpawnCount": 0, "m_allConsumed": False,
+                "m_previewView": {"ref": name + "/Sprite", "component": "MatchSprite"}}}],
+            # The next draw, small, above the spawner's column.
+            "children": [sprite_child(name + "/Sprite", "match/brick_1", UNIT_ORDER, PREVIEW_SCALE)]})
     objects.append({"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": makers}}]})
     return {"objects": objects}
 

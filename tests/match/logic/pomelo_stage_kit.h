@@ -114,8 +114,8 @@ class CPomeloStage {
     if (!scene) return false;
     m_scene = *scene;
     world.SetActiveScene(*scene);
-    // The scene system's loader activates the objects of the scene's
-    // automatic components once they are set up; a direct load does not.
+    // A spawner authored inactive would never start: the scene's automatic
+    // components are set up, but their objects are not activated for them.
     for (platform::GameObject* object : world.RootObjects(*scene)) {
       if (object->GetComponent<MatchBlockMaker>() != nullptr && !object->ActiveSelf()) object->SetActive(true);
     }

@@ -1,6 +1,7 @@
-// The game's stage drawn offscreen from the match atlas: the board's cells
-// and every brick at its cell in its colour, then a swap played from a mouse
-// swipe caught while the two bricks are on their way.
+// The game's stage drawn offscreen from the match atlas: the board's cells,
+// every brick at its cell in its colour and the spawners' previews; a swap
+// played from a mouse swipe caught while the two bricks are on their way;
+// a match's count and the goal bricks' flights.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,6 +118,16 @@ TEST_F(StageDrawn, EveryBrickIsDrawnAtItsCellInItsColourOverTheBoardsCells) {
       EXPECT_TRUE(Near(corner, (row + col) % 2 == 0 ? kCellLight : kCellDark))
           << "cell " << row << "," << col << " corner shows " << Text(corner);
     }
+  }
+  // Above each column, small, its spawner's next draw.
+  for (int col = 0; col < 9; ++col) {
+    const MatchBlockMaker* maker = s->MakerOf(col);
+    ASSERT_NE(maker, nullptr);
+    ASSERT_EQ(maker->PickData().Kind, MatchUnitKind::BRICK);
+    const Rgb preview = At(PixelX(static_cast<float>(col)), PixelY(9.0f) + 5);
+    EXPECT_TRUE(Near(preview, kBrick[maker->PickData().Type])) << "preview " << col << " shows " << Text(preview);
+    // A preview is smaller than a cell: the camera's background beside it.
+    EXPECT_FALSE(Near(At(PixelX(static_cast<float>(col)) - 30, PixelY(9.0f) + 5), kBrick[maker->PickData().Type]));
   }
   // Outside the board only the camera's background.
   EXPECT_FALSE(Near(At(PixelX(-1.0f), PixelY(4.0f)), kCellLight));
