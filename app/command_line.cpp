@@ -3,6 +3,8 @@
 #include <charconv>
 #include <set>
 
+#include "match/logic/pomelo_logic.h"
+
 namespace {
 
 template <class T>
@@ -37,7 +39,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       continue;
     }
     const bool takesValue =
-        a == "--frames" || a == "--seed" || a == "--data-dir" || a == "--content" || a == "--screenshot";
+        a == "--frames" || a == "--seed" || a == "--data-dir" || a == "--content" || a == "--screenshot" ||
+        a == "--stage";
     if (!takesValue) {
       *error = "unknown option " + a;
       return std::nullopt;
@@ -67,6 +70,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.screenshot = v;
+    } else if (a == "--stage") {
+      if (!PomeloLogic::StageSceneAddress(v)) {
+        *error = "--stage takes a stage scene name of letters, digits, '_' and '-', not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.stage = v;
     } else if (v.empty()) {
       // An empty folder would quietly mean "the default" (or the current
       // folder): refuse it like any other bad value.
@@ -100,6 +109,8 @@ const char* CommandLineHelp() {
          "  --data-dir DIR   the data folder for saves (default: $POMELO_DATA_DIR,\n"
          "                   else $XDG_DATA_HOME/pomelo, else ~/.local/share/pomelo)\n"
          "  --content DIR    the content folder (default: content/ beside the binary)\n"
+         "  --stage NAME     play the stage scene NAME (Stage_0001) instead of the\n"
+         "                   start scene\n"
          "  --help           this text\n"
          "Each option may be given once. Exit status: 0 after the frames ran, 1 when the\n"
          "game could not start (no content, a start scene that failed to load, a data\n"

@@ -13,6 +13,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string dataDir;
   std::string contentDir;                // empty: "content" beside the binary
+  std::string stage;                     // a stage scene played instead of the start scene
   bool help = false;
 };
 

@@ -84,6 +84,7 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   }
   RegisterGameTypes();
   RegisterGameServices();
+  PomeloStartup::StageName = cl->stage;
   RegisterFrameworkStartupHooks();
   if (devices.openSound) devices.openSound();
   // The backend exists before boot, so the first scene already sees the
@@ -118,7 +119,10 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
     }
   }
   const bool failed = StartSceneFailed();
-  if (failed) platform::Log::Error(std::string("[Pomelo] the start scene ") + PomeloStartLoader::kStartScene + " did not load; quitting");
+  if (failed) {
+    const std::string scene = cl->stage.empty() ? PomeloStartLoader::kStartScene : "of the stage " + cl->stage;
+    platform::Log::Error("[Pomelo] the start scene " + scene + " did not load; quitting");
+  }
   runtime.Quit();
   if (failed) return kExitFailed;
   if (!cl->screenshot.empty()) {

@@ -6,7 +6,11 @@
 #include "framework/app/ui/modal/modal_types.h"
 #include "game/shell/pomelo_game.h"
 #include "match/modes/match_modes.h"
+#include "match/logic/match_game.h"
 #include "match/logic/match_logic_types.h"
+#include "match/logic/pomelo_logic.h"
+#include "framework/app/resources/opal_res.h"
+#include "platform/core/log.h"
 #include "match/units/pomelo_brick.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -28,11 +32,17 @@ bool PomeloStartup::setup() {
 void PomeloStartup::onGo() {
   m_gone = true;
   _LOG(".onGo(): framework set up");
+  if (!StageName.empty()) {
+    m_stageLoader = std::make_shared<PomeloStageLoader>();
+    m_stageLoader->Load(StageName);
+    return;
+  }
   m_startLoader = std::make_shared<PomeloStartLoader>();
   m_startLoader->Load();
 }
 
 bool PomeloStartup::StartSceneFailed() const {
+  if (m_stageLoader != nullptr) return m_stageLoader->IsDone() && !m_stageLoader->Succeeded();
   return m_startLoader != nullptr && m_startLoader->IsDone() && !m_startLoader->Succeeded();
 }
 
@@ -43,6 +53,53 @@ void PomeloStartLoader::Load() {
 }
 
 void PomeloStartLoader::onDone(bool succeed) {
+  m_done = true;
+  m_succeeded = succeed;
+}
+
+namespace {
+// The match config of the NORMAL theme, the only theme so far.
+constexpr const char* kMatchConfigAddress = "Assets/Contents/Remote/Puzzle/Match/Normal/Res/ScriptDatas/MatchNormalCfg";
+}  // namespace
+
+PomeloStageLoader::~PomeloStageLoader() {
+  if (m_config) m_config->Dispose();
+}
+
+void PomeloStageLoader::Load(const std::string& stageName) {
+  const std::optional<std::string> address = PomeloLogic::StageSceneAddress(stageName);
+  if (!address) {
+    platform::Log::Error("[Pomelo] no stage scene named \"" + stageName + "\"");
+    onDone(false);
+    return;
+  }
+  m_address = *address;
+  CPersistentMatchStageData row;
+  row.m_mode = MatchModeType::REGULAR;
+  row.m_sceneName = stageName;
+  MatchGame::SetViewType(MatchViewType::BASIC);
+  MatchGame::SetupStage(std::make_shared<CMatchRegularStageData>(row));
+  m_config = OpalRes::GetPrefabT<MatchConfig>(kMatchConfigAddress, false);
+  const std::weak_ptr<PomeloStageLoader> self = std::static_pointer_cast<PomeloStageLoader>(shared_from_this());
+  m_config->SetCompleted(VoidDelegate<>([self] {
+    if (const auto loader = self.lock()) loader->onConfig();
+  }));
+}
+
+void PomeloStageLoader::onConfig() {
+  MatchConfig* config = m_config->CompT();
+  if (config == nullptr) {
+    platform::Log::Error(std::string("[Pomelo] the match config ") + kMatchConfigAddress + " did not load");
+    onDone(false);
+    return;
+  }
+  MatchGame::SetConfig(config);
+  IOpalSceneJobBuilderPtr job = newJobBuilder();
+  job->Single(m_address);
+  startLoad(std::move(job));
+}
+
+void PomeloStageLoader::onDone(bool succeed) {
   m_done = true;
   m_succeeded = succeed;
 }

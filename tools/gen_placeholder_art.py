@@ -978,9 +978,58 @@ def town_atlas():
     return a
 
 
+# --- the match atlas: what the stage draws on the board ---------------------------
+# Every sprite is named "match/<kind>_<n>", as the board units and the stage
+# ask for them. Each unit kind adds its sprites in a function of its own,
+# taking the atlas, and lists that function once in MATCH_KINDS.
+
+def brick_sprite(kind, colour):
+    def draw(d, s):
+        shape(d, kind, s, colour)
+        x, y = {"triangle": (0.44, 0.5), "diamond": (0.42, 0.36), "star": (0.44, 0.42),
+                "heart": (0.3, 0.34)}.get(kind, (0.33, 0.3))
+        shine(d, s, x, y, 0.07)
+    return draw
+
+
+def match_bricks(a):
+    for n, (_, kind, colour) in enumerate(BRICKS):
+        a.square(f"match/brick_{n + 1}", 64, brick_sprite(kind, colour))
+
+
+def match_combos(a):
+    # The numbered popup of a match: a burst with its count, 1 to 9.
+    for n in range(1, 10):
+        def draw(d, s, n=n):
+            d.polygon(star_points(s / 2, s / 2, s * 0.48, 8, 0.72), fill=rgba(GOLD),
+                      outline=rgba(shade(GOLD, 0.5)))
+            text(d, s, str(n), WHITE, 0.5, 0.52)
+        a.square(f"match/combo_{n}", 64, draw)
+
+
+def match_board(a):
+    # The board's background, one tile per cell in a checker of two.
+    for name, colour in (("match/board_cell_light", (236, 226, 206)), ("match/board_cell_dark", (214, 200, 176))):
+        a.square(name, 64, lambda d, s, colour=colour: d.rectangle([0, 0, s, s], fill=rgba(colour)))
+
+
+MATCH_KINDS = [
+    match_board,
+    match_bricks,
+    match_combos,
+]
+
+
+def match_atlas():
+    a = Atlas("Assets/Contents/Local/Art/Atlas_Match", "atlas_match")
+    for add in MATCH_KINDS:
+        add(a)
+    return a
+
+
 def main():
     atlases = [theme_atlas(), obstacles_atlas(), ui_atlas(), point_atlas(), *item_atlases(), shop_atlas(),
-               npc_atlas(), club_atlas(), town_atlas()]
+               npc_atlas(), club_atlas(), town_atlas(), match_atlas()]
     for stale in OUT.glob("*") if OUT.exists() else []:
         if re.fullmatch(r"atlas_[a-z_]+\.(png|json)", stale.name):
             stale.unlink()

@@ -1,14 +1,21 @@
 // The game's own stage (Stage_0001 from the shipped content).
 //
-// BM_StageCascadeFrame: one frame while all 81 blocks fall (each lifted one
-// cell and restarted), with allocations per frame and objects made after
-// warm-up by the brick pools and goal-projectile pools.
-// BM_StageAutoplayTurns: whole stages played by autoplay; turns per second.
+// BM_StageCascadeFrame/N: one frame while all N blocks fall (each lifted one
+// cell and restarted) on Stage_0001 (81), Stage_Bench150 or Stage_Bench300,
+// with allocations per frame and objects made after warm-up by the brick
+// pools and goal-projectile pools.
+// BM_StageAutoplayTurns: one autoplayed turn (the hinted swap, or a
+// shuffle, and every frame until the board settles); a stage out of turns
+// is replaced by a new one outside the timing. Its turns_per_second is the
+// rate, as the engine's own autoplay benchmark counts it.
+// BM_StageAutoplayStages: whole stages (set-up, 20 turns, the wait for the
+// decision); turns per second of all that.
 // BM_StageSetup: from the scene's first registration to `IsReady`.
 // BM_StageSoak200: the long soak, 200 seeded stages to their decision.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #include "allocation_counter.h"
 #include "match_engine/flow/block/block_movement.h"
@@ -46,9 +53,16 @@ int PooledObjects() {
   return made;
 }
 
+// The cascade's stage by its block count.
+pomelo_stage::Options CascadeStage(std::int64_t blocks) {
+  pomelo_stage::Options options;
+  options.scene = blocks == 150 ? "Stage_Bench150" : blocks == 300 ? "Stage_Bench300" : "Stage_0001";
+  return options;
+}
+
 void BM_StageCascadeFrame(benchmark::State& state) {
   QuietLog quiet;
-  pomelo_stage::CPomeloStage stage;
+  pomelo_stage::CPomeloStage stage(CascadeStage(state.range(0)));
   if (!stage.Open() || stage.StepUntilPlaying() < 0 || stage.StepUntilSettled() < 0) {
     state.SkipWithError("the stage did not start");
     return;
@@ -76,9 +90,36 @@ void BM_StageCascadeFrame(benchmark::State& state) {
   state.counters["objects_made_after_warmup"] = PooledObjects() - madeBefore;
   state.counters["blocks"] = __LOGIC_::BlockGroup().Count();
 }
-BENCHMARK(BM_StageCascadeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageCascadeFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_StageAutoplayTurns(benchmark::State& state) {
+  QuietLog quiet;
+  std::uint64_t seed = 1;
+  auto open = [&seed] {
+    auto play = std::make_unique<pomelo_autoplay::Autoplay>(seed++);
+    return play->Open() ? std::move(play) : nullptr;
+  };
+  std::unique_ptr<pomelo_autoplay::Autoplay> play = open();
+  long turns = 0;
+  for (auto _ : state) {
+    if (play == nullptr || !play->Step()) {
+      state.PauseTiming();
+      play.reset();
+      play = open();
+      state.ResumeTiming();
+      if (play == nullptr) {
+        state.SkipWithError("the stage did not open");
+        return;
+      }
+      continue;
+    }
+    ++turns;
+  }
+  state.counters["turns_per_second"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StageAutoplayTurns);
+
+void BM_StageAutoplayStages(benchmark::State& state) {
   QuietLog quiet;
   std::uint64_t seed = 1;
   long turns = 0;
@@ -93,7 +134,7 @@ void BM_StageAutoplayTurns(benchmark::State& state) {
   }
   state.counters["turns_per_second"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_StageAutoplayTurns)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StageAutoplayStages)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StageSetup(benchmark::State& state) {
   QuietLog quiet;

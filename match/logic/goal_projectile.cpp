@@ -2,8 +2,15 @@
 
 #include "framework/app/media/opal_sound_manager.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_sprites.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "platform/object/world.h"
+
+namespace {
+// As a brick's own sprite, over the board and its bricks.
+constexpr float kGoalSpritePixelsPerUnit = 64.0f;
+constexpr std::int32_t kGoalSpriteSortingOrder = 20;
+}  // namespace
 
 void PomeloGoalProjectile::onFXSound(int soundID) {
   MatchUnitFXResBase* res = m_res.Get();
@@ -36,7 +43,17 @@ PomeloBrickGoalProjectile* PomeloBrickGoalProjectile::Make(int brickType, IMatch
   platform::World& world = *platform::World::Current();
   platform::GameObject* object = nullptr;
   if (auto* anim = dynamic_cast<MatchAnimControllerCore*>(ctrl)) object = anim->CloneSkelAnim();
-  if (object == nullptr) object = &world.CreateInactiveObject("BrickGoalProjectile" + std::to_string(brickType));
+  if (object == nullptr) {
+    // Without a skeleton of its own it shows its brick's sprite; the object
+    // is turned into the board's plane below.
+    object = &world.CreateInactiveObject("BrickGoalProjectile" + std::to_string(brickType));
+    auto& renderer = world.AddComponent<platform::SpriteRenderer>(*object);
+    renderer.SetPixelsPerUnit(kGoalSpritePixelsPerUnit);
+    renderer.SetSortingOrder(kGoalSpriteSortingOrder);
+    auto& sprite = world.AddComponent<MatchSprite>(*object);
+    sprite.m_renderer = &renderer;
+    sprite.SetSprite("match/brick_" + std::to_string(brickType + 1));
+  }
   auto& projectile = world.AddComponent<PomeloBrickGoalProjectile>(*object);
   projectile.Init(MatchGoalKind::BRICK, brickType, MatchGame::GoalProjectilePathCurve,
                   MatchGame::GoalProjectileSpeedCurve);

@@ -81,7 +81,9 @@ void MatchBlockMaker::pick() {
   } else {
     m_pickData = m_pocket[static_cast<std::size_t>(index)].m_data;
   }
-  if (m_preview) m_previewSprite = SpriteOf(m_pickData);
+  if (!m_preview) return;
+  m_previewSprite = SpriteOf(m_pickData);
+  if (MatchSprite* view = m_previewView.Get()) view->SetSprite(m_previewSprite);
 }
 
 void MatchBlockMaker::enable() {
@@ -160,7 +162,11 @@ bool MatchBlockMaker::disposeReady() const {
 
 platform::Routine MatchBlockMaker::co_deploy() {
   for (;;) {
-    while (!deployReady()) co_yield platform::WaitNextFrame{};
+    // The scheduler tests the cell each frame without resuming the routine.
+    if (!deployReady()) {
+      platform::WaitUntil ready{[this] { return deployReady(); }};
+      co_yield std::move(ready);
+    }
     co_yield platform::WaitNextFrame{};
     if (!__LOGIC_::IsPlaying() || m_grid->IsMarked(MatchGridFlag::LAYER_PLAYGROUND)) continue;
     if (!__MODE_::IsCleared()) {
@@ -186,7 +192,10 @@ platform::Routine MatchBlockMaker::co_deploy() {
 
 platform::Routine MatchBlockMaker::co_dispose() {
   for (;;) {
-    while (!disposeReady()) co_yield platform::WaitNextFrame{};
+    if (!disposeReady()) {
+      platform::WaitUntil ready{[this] { return disposeReady(); }};
+      co_yield std::move(ready);
+    }
     co_yield platform::WaitNextFrame{};
     if (!__LOGIC_::IsPlaying() || !disposeReady()) continue;
     if (__MODE_::IsCleared() && m_pickData.Kind == MatchUnitKind::SKILL) {

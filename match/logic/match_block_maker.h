@@ -11,6 +11,7 @@
 
 #include "framework/foundation/rand_pick.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_sprites.h"
 #include "match/logic/match_unit_template.h"
 #include "match_engine/board/grid_unit.h"
 #include "match_engine/flow/block/match_brick.h"
@@ -52,8 +53,10 @@ class MatchBlockMaker : public MatchBlockMakerBase, public IMatchBlockMaker {
   int m_limitSpawnCount = 0;
   bool m_allConsumed = false;
   VoidDelegate<> m_onAllConsumed;
+  // Where the preview is drawn, when the spawner's object has one.
+  platform::Ref<MatchSprite> m_previewView;
 
-  FIELDS(m_spawnPoint, m_pocket, m_preview, m_blockHooker, m_limitSpawnCount, m_allConsumed)
+  FIELDS(m_spawnPoint, m_pocket, m_preview, m_blockHooker, m_limitSpawnCount, m_allConsumed, m_previewView)
 
   void ResetLimit() override;
   const CSpawnUnitData& PickData() const { return m_pickData; }

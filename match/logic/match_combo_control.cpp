@@ -19,6 +19,7 @@ void MatchMatchingCombo_UICtrl::SetData(int count, const glm::vec3& position,
   m_release = std::move(release);
   GetGameObject().SetWorldPosition(position);
   GetGameObject().SetActive(true);
+  if (MatchSprite* sprite = m_countSprite.Get()) sprite->SetSprite(m_spriteName);
   platform::StopRoutine(m_playCO);
   m_playCO = platform::StartRoutine(*this, co_play());
 }

@@ -11,6 +11,7 @@
 
 #include "framework/app/core/opal_component.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_sprites.h"
 #include "platform/object/ref.h"
 
 class CMatchComboControl;
@@ -20,7 +21,9 @@ class CMatchComboControl;
 class MatchMatchingCombo_UICtrl : public OpalComponent {
  public:
   float m_length = 0.6f;
-  FIELDS(m_length)
+  // Shows the count's sprite, when the popup's template has one.
+  platform::Ref<MatchSprite> m_countSprite;
+  FIELDS(m_length, m_countSprite)
 
   void SetData(int count, const glm::vec3& position, VoidDelegate<MatchMatchingCombo_UICtrl*> release);
   int Count() const { return m_count; }

@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/routine/scheduler.h"
+#include "platform/world/camera.h"
 
 glm::vec3 CMatchScreenSpace::ScreenToWorld(const glm::vec2& screen) {
   return {screen.x / PixelsPerUnit + Origin.x, 0.0f, screen.y / PixelsPerUnit + Origin.y};
@@ -23,6 +24,24 @@ glm::vec3 CMatchScreenSpace::ScreenToWorld(const glm::vec2& screen) {
 
 glm::vec2 CMatchScreenSpace::WorldToScreen(const glm::vec3& world) {
   return {(world.x - Origin.x) * PixelsPerUnit, (world.z - Origin.y) * PixelsPerUnit};
+}
+
+void CMatchScreenSpace::FollowMainCamera() {
+  const platform::Camera* camera = platform::Camera::Main();
+  const float width = static_cast<float>(platform::Screen::Width());
+  const float height = static_cast<float>(platform::Screen::Height());
+  if (camera == nullptr || !camera->Orthographic() || camera->OrthographicSize() <= 0.0f || width <= 0.0f ||
+      height <= 0.0f) {
+    return;
+  }
+  const platform::ViewportRect vp = camera->Viewport();
+  const float viewHeight = vp.height * height;
+  if (viewHeight <= 0.0f) return;
+  PixelsPerUnit = viewHeight / (2.0f * camera->OrthographicSize());
+  // The view's centre is the camera's point on the board.
+  const glm::vec3 eye = camera->GetGameObject().WorldPosition();
+  const glm::vec2 centre((vp.x + vp.width * 0.5f) * width, (vp.y + vp.height * 0.5f) * height);
+  Origin = {eye.x - centre.x / PixelsPerUnit, eye.z - centre.y / PixelsPerUnit};
 }
 
 float SwipeAngle(const glm::vec2& delta) {
@@ -292,6 +311,8 @@ void MatchInput::OnUserInput() {
 }
 
 void MatchInput::Update() {
+  // The window may have changed size since the last touch.
+  if (platform::Input::TouchCount() > 0) CMatchScreenSpace::FollowMainCamera();
   if (m_curLogic != nullptr) m_curLogic->OnRun();
 }
 

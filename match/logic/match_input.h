@@ -21,14 +21,16 @@ class MatchBlock;
 class MatchInput;
 
 // Screen pixels to the board's world plane and back: an orthographic view
-// straight down on the board, `PixelsPerUnit` pixels per world unit, the
-// world point `Origin` at the screen's (0, 0). The window backend sets them
-// from its camera.
+// square on the board (+x to the right, +z up), `PixelsPerUnit` pixels per
+// world unit, the world point `Origin` at the screen's (0, 0).
 struct CMatchScreenSpace {
   static inline float PixelsPerUnit = 100.0f;
   static inline glm::vec2 Origin{0.0f, 0.0f};
   static glm::vec3 ScreenToWorld(const glm::vec2& screen);
   static glm::vec2 WorldToScreen(const glm::vec3& world);
+  // Takes the scale and origin from the scene's camera when it is
+  // orthographic and the screen has a size; leaves them otherwise.
+  static void FollowMainCamera();
   static void __Reset() {
     PixelsPerUnit = 100.0f;
     Origin = {0.0f, 0.0f};

@@ -8,6 +8,7 @@
 #include "match/logic/match_config.h"
 #include "match/logic/match_input.h"
 #include "match/logic/match_mode_stubs.h"
+#include "match/logic/match_sprites.h"
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_db.h"
 #include "match/logic/pomelo_logic.h"
@@ -17,9 +18,12 @@
 #include "match_engine/flow/stage/damage_manager.h"
 #include "match_engine/flow/stage/job_manager.h"
 #include "platform/object/component_registry.h"
+#include "platform/world/tilemap.h"
 
 void RegisterMatchLogicTypes() {
   using platform::ComponentRegistry;
+  // A stage scene carries its camera.
+  platform::RegisterWorldTypes();
   ComponentRegistry::Register<PomeloLogic>("PomeloLogic");
   ComponentRegistry::Register<PomeloDB>("PomeloDB");
   ComponentRegistry::Register<PomeloUnitBuilder>("PomeloUnitBuilder");
@@ -43,4 +47,6 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchDamageManager>("MatchDamageManager");
   ComponentRegistry::Register<MatchBlockMovement>("MatchBlockMovement");
   ComponentRegistry::Register<MatchDummyBlock>("MatchDummyBlock");
+  ComponentRegistry::Register<MatchSprite>("MatchSprite");
+  ComponentRegistry::Register<MatchBoardBackground>("MatchBoardBackground");
 }

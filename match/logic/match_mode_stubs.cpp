@@ -62,6 +62,8 @@ void MatchStubTurnMode::OnBrickAction(MatchBrick* brick) {
   if (!m_makeSkills) return;
   if (HasAny(brick->Decision(), MatchingType::FOUR | MatchingType::FIVE | MatchingType::CROSS)) {
     brick->SetSpawnUnit(std::make_shared<CSkillSpawnInfo>(1, SpawnUnitFlag::NONE));
+    // The line's bricks move into the cell where the piece is made.
+    brick->SetMergeMove(false);
   }
 }
 

@@ -80,7 +80,8 @@ class MatchStubTurnMode : public MatchModeBase {
   const std::vector<int>& BreakCombos() const { return m_breakCombos; }
   void SetGoalPosition(const glm::vec3& position) { m_goalPosition = position; }
   void SetRemainTurn(int turns) { m_remainTurn = turns; }
-  // The mode takes a special piece for longer lines (a missile).
+  // The mode takes a special piece for longer lines (a missile), its
+  // bricks merging into it.
   bool m_makeSkills = false;
   // What `Type` answers (the stage's mode type).
   int m_modeType = 0;

@@ -231,7 +231,7 @@ void PomeloLogic::setup() {
   platform::StartRoutine(*this, co_pipeline());
 }
 
-void PomeloLogic::DeployCamera() {}
+void PomeloLogic::DeployCamera() { CMatchScreenSpace::FollowMainCamera(); }
 
 void PomeloLogic::StartGame() {
   if (auto* mode = dynamic_cast<IMatchMode*>(__LOGIC_::Mode())) mode->Play();

@@ -4,6 +4,7 @@
 #include "framework/foundation/opal_log.h"
 #include "match/logic/match_game.h"
 #include "match/logic/skill_projectile_res.h"
+#include "match/logic/match_sprites.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "platform/object/world.h"
 
@@ -12,6 +13,8 @@
 void CPomeloResControlBase::beginPass() {
   if (m_passRunning) return;
   m_passRunning = true;
+  // The board's sprites load with the first pass, so play waits for them too.
+  CMatchSpriteAtlas::Request(*m_resDisposer);
   ++PomeloUnitRes::m__remainJobCount;
   m_initCo = OpalApp::StartCo(co_pass());
 }
@@ -105,7 +108,14 @@ template <class TComp>
 TComp* CPomeloTypedResControl<TComp>::Assign(int type) {
   if (!validType(type)) return reject("Assign", type, "invalid type");
   if (!IsRegistered(type)) return reject("Assign", type, "not registered");
-  if (COpalObjectPoolT<TComp>* pool = Pool(type)) return pool->Assign();
+  if (COpalObjectPoolT<TComp>* pool = Pool(type)) {
+    TComp* unit = pool->Assign();
+    // In play a unit stands at the root, where its world position is its
+    // local one: movement reads and writes it many times a frame. Its pool
+    // takes it back under the agent.
+    if (unit != nullptr) platform::World::Current()->SetParent(unit->GetGameObject(), nullptr, true);
+    return unit;
+  }
   TComp* prefab = Template(type);
   if (prefab == nullptr) return reject("Assign", type, "not loaded");
   if (IsPooled(type)) return reject("Assign", type, "its pass has not ended");
@@ -269,6 +279,7 @@ void PomeloUnitRes::__Cleanup() {
   CPomeloResControlBase* order[] = {&c.extension, &c.tile, &c.single, &c.prop,  &c.tower, &c.barrier,        &c.hole,
                                     &c.brick,     &c.skill, &c.fusion, &c.point, &c.fx,    &c.skillProjectile};
   for (CPomeloResControlBase* control : order) control->Cleanup();
+  CMatchSpriteAtlas::__Cleanup();
   m__remainJobCount = 0;
 }
 

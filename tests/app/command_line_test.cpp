@@ -32,7 +32,12 @@ TEST(CommandLine, ParsesItsOptions) {
     EXPECT_EQ(cl->dataDir, c.dataDir);
     EXPECT_EQ(cl->contentDir, c.contentDir);
     EXPECT_EQ(cl->help, c.help);
+    EXPECT_EQ(cl->stage, "");
   }
+  std::string error;
+  const auto stage = ParseCommandLine({"--stage", "Stage_0001"}, &error);
+  ASSERT_TRUE(stage) << error;
+  EXPECT_EQ(stage->stage, "Stage_0001");
 }
 
 TEST(CommandLine, RefusesBadValuesUnknownOptionsAndRepeats) {
@@ -57,6 +62,9 @@ TEST(CommandLine, RefusesBadValuesUnknownOptionsAndRepeats) {
       {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given more than once"},
       {{"--content", "a", "--content", "a"}, "--content is given more than once"},
       {{"--help", "-h"}, "--help is given more than once"},
+      {{"--stage", "../Start"}, "--stage takes a stage scene name of letters, digits, '_' and '-', not \"../Start\""},
+      {{"--stage", ""}, "--stage takes a stage scene name of letters, digits, '_' and '-', not \"\""},
+      {{"--stage", "A", "--stage", "B"}, "--stage is given more than once"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the match content the stage controller loads: the seven brick
-templates, the NORMAL theme's match config and the stage scene Stage_0001
-(a 9x9 board of fixed colours, nine spawners above row 0, goal BRICK_4 x 10).
+templates, the NORMAL theme's match config, the stage boards (with their
+descriptions in tools/board_author/samples) and the stage scenes: Stage_0001
+(a 9x9 board of fixed colours, nine spawners above row 0, goal BRICK_4 x 10)
+and the larger boards of the frame benchmarks.
 Run from the repository root; the catalogue entries are added when missing."""
 import json
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -12,11 +15,30 @@ import skill_content  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
-ROWS, COLS = 9, 9
 
 
 def guid(n):
     return ("627269636b" + "{:02x}".format(n)).ljust(32, "0")
+
+
+# The board lies in the world's xz plane, row 0 at the top (largest z). A
+# sprite renderer draws in its object's xy plane, so a unit's sprite sits on
+# a child turned a quarter turn about x into the board's plane.
+TO_BOARD_PLANE = [0.7071068, 0.0, 0.0, 0.7071068]
+SPRITE_PIXELS_PER_UNIT = 64.0
+BOARD_ORDER, UNIT_ORDER, POPUP_ORDER = 0, 10, 20
+PREVIEW_SCALE = 0.6
+
+
+def sprite_child(path, sprite, order, scale=1.0):
+    """A child named "Sprite" drawing the match atlas's sprite of that name;
+    `path` is the child's path from its file's root."""
+    return {"name": "Sprite", "transform": {"rotation": TO_BOARD_PLANE, "scale": [scale, scale, scale]},
+            "components": [
+        {"type": "SpriteRenderer", "fields": {"m_pixelsPerUnit": SPRITE_PIXELS_PER_UNIT, "m_sortingOrder": order}},
+        {"type": "MatchSprite", "fields": {"m_renderer": {"ref": path, "component": "SpriteRenderer"},
+                                           "m_sprite": sprite}},
+    ]}
 
 
 def brick_template(n):
@@ -30,27 +52,92 @@ def brick_template(n):
             {"type": "MatchBlockMovement"},
             {"type": "MatchBrickAnimController", "fields": {}},
             {"type": "MatchBrickFXRes"},
-        ]}]}
+        ],
+        "children": [sprite_child(name + "/Sprite", "match/brick_{}".format(n + 1), UNIT_ORDER)]}]}
+
+
+def camera(rows, cols):
+    """The stage's camera: orthographic, square on the board with +x to the
+    right and +z up. In a right-handed world that view looks along +y, so the
+    camera stands under the board; the view is the same as from above."""
+    return {"name": "Main Camera", "tag": "MainCamera",
+            "transform": {"position": [(cols - 1) / 2.0, -10.0, (rows - 1) / 2.0], "rotation": TO_BOARD_PLANE},
+            "components": [{"type": "Camera", "fields": {
+                "m_orthographic": True,
+                # The board's width and a cell to spare on a 9:16 screen.
+                "m_orthographicSize": (cols + 1) * 16.0 / 18.0,
+                "m_backgroundColor": [0.36, 0.55, 0.42, 1]}}]}
+
+
+def board_background():
+    # Its cells are made from the board on the first frame.
+    return {"name": "BoardBackground", "components": [
+        {"type": "MatchBoardBackground", "fields": {"m_pixelsPerUnit": SPRITE_PIXELS_PER_UNIT,
+                                                    "m_sortingOrder": BOARD_ORDER}}]}
 
 
 def config():
-    fields = {"BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)]}
+    # The popup of a match's count is a template inside the config.
+    popup = {"name": "MatchingCombo", "active": False, "components": [
+        {"type": "MatchMatchingCombo_UICtrl", "fields": {
+            "m_countSprite": {"ref": "MatchNormalCfg/MatchingCombo/Sprite", "component": "MatchSprite"}}}],
+        "children": [sprite_child("MatchNormalCfg/MatchingCombo/Sprite", "match/combo_1", POPUP_ORDER)]}
+    fields = {"BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)],
+              "MatchingComboEffectUI": {"ref": "MatchNormalCfg/MatchingCombo"}}
     fields.update(skill_content.config_fields())
-    return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}]}]}
+    return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}],
+                         "children": [popup]}]}
 
 
-def colour(r, c):
+# Stage_0001's opening board: BRICK_4 at (4,3), (4,5) and (4,6) and BRICK_7
+# at (3,4), so a swipe right from (4,3) breaks a row of three.
+STAGE_0001_FIXED = {(4, 3): 3, (4, 5): 3, (4, 6): 3, (3, 4): 6}
+
+
+def colour(r, c, fixed):
     # Neighbours along a row differ by 1 and along a column by 2, so the
     # opening board holds no line of three.
-    fixed = {(4, 3): 3, (4, 5): 3, (4, 6): 3, (3, 4): 6}
     return fixed.get((r, c), (c + 2 * r) % 7)
 
 
-def stage():
+# Boards of the stages: every column falls straight down from a spawner on
+# the top row. A block's object stands at its cell's centre, so a point maps
+# to the cell whose centre is nearest (rounding by half a cell).
+BOARDS = {  # name: (rows, cols)
+    "Stage9x9": (9, 9),
+    "Stage10x15": (10, 15),
+    "Stage15x20": (15, 20),
+}
+
+
+def board_file(name):
+    rows, cols = BOARDS[name]
+    return "stage_{}x{}".format(rows, cols)
+
+
+def board_description(name):
+    rows, cols = BOARDS[name]
+    return {"comment": "A plain {} by {} drop for the game's stages, rounding to the nearest cell centre.".format(
+                rows, cols),
+            "rows": [" ".join(["v"] * cols)] * rows,
+            "spawnerRows": [0],
+            "logic": {"m_roundingFactorW": 0.5, "m_roundingFactorH": 0.5}}
+
+
+def fixed_colours(fixed):
+    """Each cell's template: its fixed colour."""
+    def info(r, c):
+        return {"m_type": colour(r, c, fixed), "m_brickFlags": 0, "m_useRandom": False, "m_useMainType": False}
+    return info
+
+
+def stage(board, cell_info=None, odds=None):
+    rows, cols = BOARDS[board]
+    cell_info = cell_info or fixed_colours({})
     objects = [{"name": "Logic", "components": [
-        {"type": "PomeloLogic", "fields": {"m_stageBoard": "Assets/Contents/Local/Boards/Plain9x9",
+        {"type": "PomeloLogic", "fields": {"m_stageBoard": "Assets/Contents/Local/Boards/" + board,
                                            "m_tryStageCount": 5,
-                                           "m_brickMainTypeProbabilities": [0, 0, 0, 0, 0, 0, 0]}},
+                                           "m_brickMainTypeProbabilities": odds or [0, 0, 0, 0, 0, 0, 0]}},
         {"type": "PomeloDB"},
         {"type": "MatchJobManager"},
         {"type": "MatchDamageManager"},
@@ -59,31 +146,58 @@ def stage():
         {"type": "MatchRegularStageRule", "fields": {"m_limit": 20,
                                                      "m_goals": [{"m_kind": 1, "m_type": 3, "m_count": 10}]}},
         {"type": "MatchInput", "fields": {"m_EnablePendingSwap": False}},
-    ]}]
-    for r in range(ROWS):
-        for c in range(COLS):
+    ]}, camera(rows, cols), board_background()]
+    for r in range(rows):
+        for c in range(cols):
             objects.append({
                 "name": "Brick_{}_{}".format(r, c),
-                "transform": {"position": [float(c), 0.0, float(ROWS - 1 - r)]},
+                "transform": {"position": [float(c), 0.0, float(rows - 1 - r)]},
                 "components": [
                     {"type": "MatchUnitTemplate", "fields": {"Point": {"m_row": r, "m_col": c}, "Kind": 0}},
-                    {"type": "MatchBrickTemplateInfo", "fields": {"m_type": colour(r, c), "m_brickFlags": 0,
-                                                                  "m_useRandom": False, "m_useMainType": False}},
+                    {"type": "MatchBrickTemplateInfo", "fields": cell_info(r, c)},
                 ]})
     makers = []
-    for c in range(COLS):
+    for c in range(cols):
         name = "Maker_{}".format(c)
         makers.append({"ref": name, "component": "MatchBlockMaker"})
         objects.append({
-            "name": name, "active": False,
-            "transform": {"position": [float(c), 0.0, float(ROWS)]},
+            "name": name,
+            "transform": {"position": [float(c), 0.0, float(rows)]},
             "components": [{"type": "MatchBlockMaker", "fields": {
                 "m_spawnPoint": {"m_row": 0, "m_col": c},
                 "m_pocket": [{"m_data": {"Kind": 0, "Type": t, "HP": 1, "Extension": []}, "m_beads": 2}
                              for t in range(7)],
-                "m_preview": True, "m_limitSpawnCount": 0, "m_allConsumed": False}}]})
+                "m_preview": True, "m_limitSpawnCount": 0, "m_allConsumed": False,
+                "m_previewView": {"ref": name + "/Sprite", "component": "MatchSprite"}}}],
+            # The next draw, small, above the spawner's column.
+            "children": [sprite_child(name + "/Sprite", "match/brick_1", UNIT_ORDER, PREVIEW_SCALE)]})
     objects.append({"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": makers}}]})
     return {"objects": objects}
+
+
+# A swipe down from (3,4) makes a row of four BRICK_4, (4,3) to (4,6).
+MERGE4_FIXED = {(4, 2): 0, (4, 3): 3, (4, 5): 3, (4, 6): 3, (3, 4): 3}
+# Cells that take BRICK_1 when it is a main type and any colour their
+# neighbours leave otherwise; each has a BRICK_1 to its right, so a random
+# pick avoids BRICK_1 there.
+MAIN_TYPE_CELLS = [(1, 4), (4, 5), (7, 6)]
+
+
+def main_type_cells(r, c):
+    if (r, c) not in MAIN_TYPE_CELLS:
+        return fixed_colours({})(r, c)
+    return {"m_type": 0, "m_brickFlags": 0x7F, "m_useRandom": True, "m_useMainType": True}
+
+
+STAGES = {  # scene name: its stage
+    "Stage_0001": lambda: stage("Stage9x9", fixed_colours(STAGE_0001_FIXED)),
+    "Stage_Merge4": lambda: stage("Stage9x9", fixed_colours(MERGE4_FIXED)),
+    # BRICK_1 is a main type at every try once the odds count (one in 1).
+    "Stage_MainType": lambda: stage("Stage9x9", main_type_cells, [1, 0, 0, 0, 0, 0, 0]),
+    # Larger boards for the frame benchmarks: 150 and 300 blocks.
+    "Stage_Bench150": lambda: stage("Stage10x15"),
+    "Stage_Bench300": lambda: stage("Stage15x20"),
+}
 
 
 def write(rel, doc):
@@ -107,9 +221,21 @@ def main():
     write("match/prefabs/match_normal_cfg.json", config())
     entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/ScriptDatas/MatchNormalCfg",
                     "type": "Prefab", "file": "match/prefabs/match_normal_cfg.json", "labels": ["match"]})
-    write("match/scenes/stage_0001.json", stage())
-    entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Scenes/Stage_0001", "type": "Scene",
-                    "file": "match/scenes/stage_0001.json", "labels": ["match"]})
+    for name in BOARDS:
+        sample = os.path.join(ROOT, "tools", "board_author", "samples", board_file(name) + ".json")
+        with open(sample, "w") as f:
+            json.dump(board_description(name), f, indent=2)
+            f.write("\n")
+        rel = "boards/{}.json".format(board_file(name))
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "board_author", "board_author.py"), sample,
+                        os.path.join(CONTENT, rel)], check=True)
+        entries.append({"address": "Assets/Contents/Local/Boards/" + name, "type": "StageBoard", "file": rel,
+                        "labels": ["boards"]})
+    for name, make in STAGES.items():
+        rel = "match/scenes/{}.json".format(name.lower())
+        write(rel, make())
+        entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Scenes/" + name, "type": "Scene",
+                        "file": rel, "labels": ["match"]})
     catalog_path = os.path.join(CONTENT, "catalog.json")
     with open(catalog_path) as f:
         text = f.read()

@@ -114,8 +114,8 @@ class CPomeloStage {
     if (!scene) return false;
     m_scene = *scene;
     world.SetActiveScene(*scene);
-    // The scene system's loader activates the objects of the scene's
-    // automatic components once they are set up; a direct load does not.
+    // A spawner authored inactive would never start: the scene's automatic
+    // components are set up, but their objects are not activated for them.
     for (platform::GameObject* object : world.RootObjects(*scene)) {
       if (object->GetComponent<MatchBlockMaker>() != nullptr && !object->ActiveSelf()) object->SetActive(true);
     }
@@ -127,11 +127,14 @@ class CPomeloStage {
 
   bool Open() { return LoadConfig() && LoadScene(); }
 
+  // The board's cells (every one open on the game's stages).
+  int CellCount() const { return logic != nullptr ? logic->RowNum * logic->ColNum : 0; }
+
   // Frames until the engine plays and every cell holds its block.
   int StepUntilPlaying(int maxFrames = 60) {
     for (int frame = 1; frame <= maxFrames; ++frame) {
       runtime.Step(1);
-      if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && __LOGIC_::BlockGroup().Count() == 81) return frame;
+      if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && __LOGIC_::BlockGroup().Count() == CellCount()) return frame;
     }
     return -1;
   }

@@ -1,0 +1,108 @@
+#include "match/logic/match_sprites.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "framework/app/resources/opal_async_resource_disposer.h"
+#include "match_engine/flow/stage/logic_core.h"
+#include "platform/content/assets.h"
+#include "platform/object/world.h"
+
+namespace {
+struct AtlasState {
+  std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> handle;
+  std::vector<platform::Ref<MatchSprite>> waiting;
+  // Advances at clean-up, so a load of an earlier stage that ends late
+  // binds nothing.
+  int generation = 0;
+};
+
+AtlasState& state() {
+  static AtlasState s_state;
+  return s_state;
+}
+
+platform::SpriteAtlas* atlas() {
+  const AtlasState& s = state();
+  return s.handle && s.handle->IsDone() ? s.handle->AssetT() : nullptr;
+}
+}  // namespace
+
+void MatchSprite::SetSprite(std::string_view name) {
+  m_sprite = name;
+  bind();
+}
+
+void MatchSprite::OnEnable() { bind(); }
+
+void MatchSprite::bind() {
+  platform::SpriteRenderer* renderer = m_renderer.Get();
+  if (renderer == nullptr) return;
+  if (!CMatchSpriteAtlas::IsLoaded()) {
+    CMatchSpriteAtlas::wait(*this);
+    return;
+  }
+  renderer->SetSprite(CMatchSpriteAtlas::Find(m_sprite));
+}
+
+void MatchBoardBackground::Start() {
+  if (m_cells > 0 || !MatchLogicCore::IsExist()) return;
+  const MatchLogicCore& logic = *MatchLogicCore::Inst();
+  platform::World& world = *platform::World::Current();
+  // A sprite renderer draws in its object's xy plane; the board lies in xz.
+  const glm::quat toBoardPlane(glm::vec3(1.5707963267948966f, 0.0f, 0.0f));
+  for (int row = 0; row < logic.RowNum; ++row) {
+    for (int col = 0; col < logic.ColNum; ++col) {
+      platform::GameObject& cell = world.CreateObject("Cell", &GetGameObject());
+      cell.SetWorldPosition(logic._pointToWorld(row, col));
+      cell.GetTransform().localRotation = toBoardPlane;
+      auto& renderer = world.AddComponent<platform::SpriteRenderer>(cell);
+      renderer.SetPixelsPerUnit(m_pixelsPerUnit);
+      renderer.SetSortingOrder(m_sortingOrder);
+      auto& sprite = world.AddComponent<MatchSprite>(cell);
+      sprite.m_renderer = &renderer;
+      sprite.SetSprite((row + col) % 2 == 0 ? m_lightSprite : m_darkSprite);
+      ++m_cells;
+    }
+  }
+}
+
+void CMatchSpriteAtlas::Request(CAsyncResourceDisposer& batch) {
+  AtlasState& s = state();
+  if (s.handle) return;
+  s.handle = batch.GetAssetT<platform::SpriteAtlas>(std::string(kAddress), false);
+  const int generation = s.generation;
+  s.handle->SetCompleted(VoidDelegate<>([generation] { onLoaded(generation); }));
+}
+
+bool CMatchSpriteAtlas::IsLoaded() { return atlas() != nullptr; }
+
+platform::Sprite* CMatchSpriteAtlas::Find(std::string_view name) {
+  platform::SpriteAtlas* a = atlas();
+  return a != nullptr ? a->GetSprite(name) : nullptr;
+}
+
+void CMatchSpriteAtlas::wait(MatchSprite& sprite) {
+  std::vector<platform::Ref<MatchSprite>>& waiting = state().waiting;
+  for (const platform::Ref<MatchSprite>& w : waiting) {
+    if (w.Get() == &sprite) return;
+  }
+  waiting.emplace_back(&sprite);
+}
+
+void CMatchSpriteAtlas::onLoaded(int generation) {
+  AtlasState& s = state();
+  if (generation != s.generation) return;
+  std::vector<platform::Ref<MatchSprite>> waiting = std::move(s.waiting);
+  s.waiting.clear();
+  if (!IsLoaded()) return;
+  for (const platform::Ref<MatchSprite>& w : waiting) {
+    if (MatchSprite* sprite = w.Get(); sprite != nullptr && sprite->IsLive()) sprite->bind();
+  }
+}
+
+void CMatchSpriteAtlas::__Cleanup() {
+  AtlasState& s = state();
+  s.handle.reset();
+  s.waiting.clear();
+  ++s.generation;
+}
