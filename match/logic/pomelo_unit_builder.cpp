@@ -3,6 +3,7 @@
 #include <map>
 
 #include "framework/foundation/opal_log.h"
+#include "match/logic/match_prop_helper.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/flow/stage/engine_state.h"
@@ -39,7 +40,9 @@ MatchGridUnit* assignOf(MatchUnitKind kind, const std::shared_ptr<CSpawnUnitInfo
 
 std::pair<int, int> PomeloUnitBuilder::PropFootprint(int propType) {
   const auto it = footprints().find(propType);
-  return it != footprints().end() ? it->second : std::pair<int, int>{1, 1};
+  if (it != footprints().end()) return it->second;
+  const CPoint size = CMatchPropHelper::SizeOf(propType);
+  return {size.m_row, size.m_col};
 }
 
 void PomeloUnitBuilder::__SetPropFootprint(int propType, int rows, int cols) { footprints()[propType] = {rows, cols}; }
@@ -108,9 +111,9 @@ MatchGridUnit* PomeloUnitBuilder::buildProp(const CPoint& point, const std::shar
   if (board == nullptr) return nullptr;
   const auto [rows, cols] = PropFootprint(info->m_unitType);
   std::vector<CGrid*> cells;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = rows - 1; r >= 0; --r) {
     for (int c = 0; c < cols; ++c) {
-      CGrid* cell = board->Area(point.m_row + r, point.m_col + c);
+      CGrid* cell = board->Area(point.m_row - r, point.m_col + c);
       if (cell == nullptr) return nullptr;
       if (!force && cell->HasUnit(MatchGridFlag::LAYER_PLAYGROUND)) return nullptr;
       cells.push_back(cell);

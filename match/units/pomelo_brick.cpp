@@ -1,4 +1,5 @@
 #include "match/units/pomelo_brick.h"
+#include "match/units/pomelo_props.h"
 
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_logic.h"
@@ -231,4 +232,5 @@ void RegisterMatchUnitTypes() {
   ComponentRegistry::Register<MatchBrickAnimController>("MatchBrickAnimController");
   ComponentRegistry::Register<MatchBrickAnimConfig>("MatchBrickAnimConfig");
   ComponentRegistry::Register<MatchBrickFXRes>("MatchBrickFXRes");
+  RegisterPropTypes();
 }
