@@ -67,7 +67,7 @@ void PomeloUnitBuilder::initFunctors() {
   m_functors[static_cast<std::size_t>(MatchUnitKind::PROP)] =
       [this](const CPoint& p, const std::shared_ptr<CSpawnUnitInfo>& r, bool f) { return buildProp(p, r, f); };
   m_functors[static_cast<std::size_t>(MatchUnitKind::TOWER)] =
-      [](const CPoint&, const std::shared_ptr<CSpawnUnitInfo>&, bool) -> MatchGridUnit* { return nullptr; };
+      [this](const CPoint& p, const std::shared_ptr<CSpawnUnitInfo>& r, bool f) { return buildTower(p, r, f); };
   m_spawnUnitJobPool.Capacity(kSpawnUnitJobCapacity);
 }
 
@@ -128,6 +128,22 @@ MatchGridUnit* PomeloUnitBuilder::buildProp(const CPoint& point, const std::shar
   prop->ResetDeployPos();
   prop->OnDynamicSpawned(info);
   return prop;
+}
+
+MatchGridUnit* PomeloUnitBuilder::buildTower(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info,
+                                             bool force) {
+  IMatchBoard* board = __LOGIC_::Board();
+  if (board == nullptr || dynamic_cast<const CTowerSpawnInfo*>(info.get()) == nullptr) return nullptr;
+  CGrid* cell = board->Area(point.m_row, point.m_col);
+  if (cell == nullptr) return nullptr;
+  if (!force && cell->HasUnit(MatchGridFlag::LAYER_PLAYGROUND)) return nullptr;
+  MatchTower* tower = PomeloUnitRes::Tower().Assign(info->m_unitType);
+  if (tower == nullptr) return nullptr;
+  if (MatchGridUnit* occupant = cell->Item(MatchUnitLayer::PLAYGROUND)) occupant->Vanish();
+  board->DisposeUnit(point, tower);
+  tower->ResetDeployPos();
+  tower->OnDynamicSpawned(info);
+  return tower;
 }
 
 void PomeloUnitBuilder::SpawnUnit(float delay, CGrid* target, const std::shared_ptr<CSpawnUnitInfo>& info) {

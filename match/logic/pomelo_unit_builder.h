@@ -28,5 +28,6 @@ class PomeloUnitBuilder : public MatchUnitBuilderCore {
   MatchGridUnit* buildBlock(MatchUnitKind kind, const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info,
                             bool force);
   MatchGridUnit* buildTile(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force);
+  MatchGridUnit* buildTower(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force);
   MatchGridUnit* buildProp(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force);
 };

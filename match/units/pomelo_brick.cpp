@@ -1,5 +1,6 @@
 #include "match/units/pomelo_brick.h"
 #include "match/units/pomelo_props.h"
+#include "match/units/pomelo_towers.h"
 
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_logic.h"
@@ -233,4 +234,5 @@ void RegisterMatchUnitTypes() {
   ComponentRegistry::Register<MatchBrickAnimConfig>("MatchBrickAnimConfig");
   ComponentRegistry::Register<MatchBrickFXRes>("MatchBrickFXRes");
   RegisterPropTypes();
+  RegisterTowerTypes();
 }

@@ -29,9 +29,73 @@ def brick_template(n):
         ]}]}
 
 
+# The prop kinds by type: class and presentation family (clip table, life
+# skins). Towers follow.
+PROPS = [("Steak", "MatchPropSteak", "Steak", 5), ("DeliveryBox", "MatchPropDeliveryBox", "Life5", 5),
+         ("Stone", "MatchPropStone", "Life5", 5), ("GiftBox", "MatchPropGiftBox", "Life3", 3),
+         ("MiddleStoneV", "MatchPropMiddleStoneV", "Life3", 3), ("MiddleStoneH", "MatchPropMiddleStoneH", "Life3", 3),
+         ("BigThread", "MatchPropBigThread", "Life8", 8), ("BigThreadBasket", "MatchPropBigThreadBasket", "Life3", 3),
+         ("BrickGlassBox", "MatchPropBrickGlassBox", "Life5", 5), ("GoldNote", "MatchPropGoldNote", "Life5", 5),
+         ("SkillGlassBox", "MatchPropSkillGlassBox", "Life5", 5), ("BigStone", "MatchPropBigStone", "Life3", 3)]
+TOWERS = [("TowerExtension", "MatchTowerExtension", "MatchTowerAnimController"),
+          ("TowerGrill", "MatchTowerGrill", "MatchTowerGrillAnimController")]
+
+
+def prop_guid(n):
+    return ("70726f70" + "{:02x}".format(n)).ljust(32, "0")
+
+
+def tower_guid(n):
+    return ("746f776572" + "{:02x}".format(n)).ljust(32, "0")
+
+
+def clip_names(family, lives):
+    names = ["spawn", "gesture", "enable", "disable", "break"] + ["damage_{}".format(n) for n in range(2, lives + 1)]
+    if family == "Steak":
+        names += ["inc_3", "inc_4", "recovery"]
+    return names
+
+
+def prop_template(n):
+    name, cls, family, lives = PROPS[n]
+    controller = "MatchPropSteakAnimController" if family == "Steak" else "MatchProp{}AnimController".format(family)
+    table = "MatchPropSteakAnimConfig" if family == "Steak" else "MatchProp{}AnimConfig".format(family)
+    skins = "MatchPropLife5SkinData" if family == "Steak" else "MatchProp{}SkinData".format(family)
+    return {"objects": [{
+        "name": "Prop_" + name, "active": False,
+        "components": [
+            {"type": cls},
+            {"type": table, "fields": {"m_assets": clip_names(family, lives)}},
+            {"type": skins, "fields": {"m_skinNames": ["life_{}".format(i + 1) for i in range(lives)]}},
+            {"type": controller},
+            {"type": "MatchPropFXRes"},
+        ]}]}
+
+
+def tower_template(n):
+    name, cls, controller = TOWERS[n]
+    return {"objects": [{"name": name, "active": False,
+                         "components": [{"type": cls}, {"type": controller}]}]}
+
+
+def reward_tables():
+    # Box 1: a red brick; box 2: an ice layer on a block; box 3: a grass
+    # tile; box 4: three bricks of two colours weighted 3 to 1.
+    def reward(kind, unit, weight, v1=0, v2=0, v3=0, v4=0):
+        return {"RewardKind": kind, "UnitType": unit, "Weight": weight, "IntValue1": v1, "IntValue2": v2,
+                "IntValue3": v3, "IntValue4": v4, "IntValue5": 0}
+    tables = [[reward(0, 0, 1)], [reward(3, 0, 1, 2, 0, 1, 0)], [reward(4, 0, 1, 1, 1)],
+              [reward(0, 1, 3), reward(0, 2, 1)]]
+    return {"objects": [{"name": "MatchPropBoxRewardCfg", "components": [{"type": "MatchPropBoxRewardConfig", "fields": {
+        "m_infos": [{"ID": i + 1, "TotalWeight": sum(r["Weight"] for r in t), "Rewards": t}
+                    for i, t in enumerate(tables)]}}]}]}
+
+
 def config():
     return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": {
-        "BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)]}}]}]}
+        "BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)],
+        "PropType": [{"m_assetGUID": prop_guid(n), "m_subObjectName": ""} for n in range(len(PROPS))],
+        "TowerType": [{"m_assetGUID": tower_guid(n), "m_subObjectName": ""} for n in range(len(TOWERS))]}}]}]}
 
 
 def colour(r, c):
@@ -96,6 +160,19 @@ def main():
         write(rel, brick_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Brick_{}".format(n + 1),
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": guid(n)})
+    for n, (name, _, _, _) in enumerate(PROPS):
+        rel = "match/prefabs/prop_{}.json".format(n)
+        write(rel, prop_template(n))
+        entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Prop_" + name,
+                        "type": "Prefab", "file": rel, "labels": ["match"], "guid": prop_guid(n)})
+    for n, (name, _, _) in enumerate(TOWERS):
+        rel = "match/prefabs/tower_{}.json".format(n)
+        write(rel, tower_template(n))
+        entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/" + name,
+                        "type": "Prefab", "file": rel, "labels": ["match"], "guid": tower_guid(n)})
+    write("match/prefabs/prop_box_reward_cfg.json", reward_tables())
+    entries.append({"address": "Assets/Contents/Remote/ScriptDatas/MatchPropBoxRewardCfg", "type": "Prefab",
+                    "file": "match/prefabs/prop_box_reward_cfg.json", "labels": ["match"]})
     write("match/prefabs/match_normal_cfg.json", config())
     entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/ScriptDatas/MatchNormalCfg",
                     "type": "Prefab", "file": "match/prefabs/match_normal_cfg.json", "labels": ["match"]})
