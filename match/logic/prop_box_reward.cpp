@@ -199,11 +199,9 @@ MatchPropRewardManager::MatchPropRewardManager()
                 CPoint(1, 0), CPoint(1, 1)} {}
 
 MatchPropRewardManager* MatchPropRewardManager::Ensure() {
-  if (IsExist()) return Ext();
-  platform::World* world = platform::World::Current();
-  if (world == nullptr) return nullptr;
-  platform::GameObject& object = world->CreateObject(kObjectName);
-  return &world->AddComponent<MatchPropRewardManager>(object);
+  if (IsExist()) return Inst();
+  if (platform::World::Current() == nullptr) return nullptr;
+  return __SelfSpawn(kObjectName);
 }
 
 void MatchPropRewardManager::initialize() {

@@ -100,8 +100,11 @@ class MatchPropRewardProjectile : public MatchProjectile {
   void arrive();
 };
 
-class MatchPropRewardManager : public OpalSingletonBehaviour<MatchPropRewardManager> {
+// A scene singleton of its own agent object, made by the first box that
+// needs it.
+class MatchPropRewardManager : public OpalSingleton<MatchPropRewardManager> {
  public:
+  static MatchPropRewardManager* Ext() { return IsExist() ? Inst() : nullptr; }
   static constexpr const char* kObjectName = "MatchPropRewardAgent";
   static constexpr const char* kConfigAddress = "Assets/Contents/Remote/ScriptDatas/MatchPropBoxRewardCfg";
 
