@@ -9,6 +9,7 @@
 #include "match/logic/match_mode_stubs.h"
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_db.h"
+#include "match/logic/pomelo_stage_script.h"
 #include "match/logic/prop_box_reward.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_builder.h"
@@ -22,6 +23,7 @@ void RegisterMatchLogicTypes() {
   using platform::ComponentRegistry;
   ComponentRegistry::Register<PomeloLogic>("PomeloLogic");
   ComponentRegistry::Register<PomeloDB>("PomeloDB");
+  RegisterStageScriptTypes();
   ComponentRegistry::Register<RewardBoxComponent>("RewardBoxComponent");
   ComponentRegistry::Register<MatchPropRewardManager>("MatchPropRewardManager");
   ComponentRegistry::Register<MatchPropBoxRewardConfig>("MatchPropBoxRewardConfig");

@@ -34,20 +34,6 @@ constexpr F kCheckAffectUndergroundTileBit = F::CLOSED | F::TURNOFF | F::STUN_RE
                                              F::BLOCK_POSSESSED | F::BLOCK_EXTENSION;
 constexpr int kPossessID = -2;
 
-// The layer of each floor tile kind (grass and honey lie under the
-// blocks, bubbles take the block's place, covers lie over it).
-MatchUnitLayer tileLayerOf(int tileType) {
-  switch (tileType) {
-    case 0:
-    case 1:
-      return MatchUnitLayer::UNDERGROUND;
-    case 4:
-    case 5:
-      return MatchUnitLayer::SKY;
-    default:
-      return MatchUnitLayer::PLAYGROUND;
-  }
-}
 
 bool samePoint(const CPoint& a, const CPoint& b) { return a.m_row == b.m_row && a.m_col == b.m_col; }
 
@@ -103,6 +89,19 @@ class CRewardBlockExtJob final : public ITimeStampJob {
 };
 
 }  // namespace
+
+MatchUnitLayer TileLayerOf(int tileType) {
+  switch (tileType) {
+    case 0:
+    case 1:
+      return MatchUnitLayer::UNDERGROUND;
+    case 4:
+    case 5:
+      return MatchUnitLayer::SKY;
+    default:
+      return MatchUnitLayer::PLAYGROUND;
+  }
+}
 
 CMatchBlockExtInfos RewardExtensions(const CPropBoxRewardInfo& reward) {
   CMatchBlockExtInfos ext;
@@ -351,7 +350,7 @@ bool MatchPropRewardManager::canAffect(const CPropBoxRewardInfo& reward, const C
   if (cell == nullptr) return false;
   const bool own = samePoint(point, box.point) || contains(box.fakePoints, point);
   int layer = static_cast<int>(MatchUnitLayer::PLAYGROUND);
-  if (reward.RewardKind == MatchBoxRewardKind::TILE) layer = static_cast<int>(tileLayerOf(reward.UnitType));
+  if (reward.RewardKind == MatchBoxRewardKind::TILE) layer = static_cast<int>(TileLayerOf(reward.UnitType));
   std::vector<CPoint>& used = m_usedCells[static_cast<std::size_t>(layer)];
   if (contains(used, point)) return false;
   bool ok = false;
@@ -427,7 +426,7 @@ void MatchPropRewardManager::deliver(const CPropBoxRewardInfo& reward, const CPo
       break;
     case MatchBoxRewardKind::TILE: {
       cell->NoEntryON();
-      auto info = std::make_shared<CTileSpawnInfo>(tileLayerOf(reward.UnitType), reward.UnitType, SpawnUnitFlag::NONE,
+      auto info = std::make_shared<CTileSpawnInfo>(TileLayerOf(reward.UnitType), reward.UnitType, SpawnUnitFlag::NONE,
                                                    reward.IntValue2, reward.IntValue1, TileSpawnOriginType::EXPAND);
       jobs->AddUnstableJob(std::make_shared<CRewardBlockJob>(stamp, target, std::move(info)));
       break;

@@ -162,3 +162,7 @@ class MatchPropRewardManager : public OpalSingleton<MatchPropRewardManager> {
 
 // The extensions a reward gives: chain (bit 1), ice (bit 2), turn (bit 4).
 CMatchBlockExtInfos RewardExtensions(const CPropBoxRewardInfo& reward);
+
+// The layer of a floor tile kind: grass and honey lie under the blocks,
+// bubbles take a block's place, covers lie over it.
+MatchUnitLayer TileLayerOf(int tileType);
