@@ -10,6 +10,7 @@
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_db.h"
 #include "match/logic/pomelo_stage_script.h"
+#include "match/logic/prop_templates.h"
 #include "match/logic/prop_box_reward.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_builder.h"
@@ -24,6 +25,7 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<PomeloLogic>("PomeloLogic");
   ComponentRegistry::Register<PomeloDB>("PomeloDB");
   RegisterStageScriptTypes();
+  RegisterPropTemplateTypes();
   ComponentRegistry::Register<RewardBoxComponent>("RewardBoxComponent");
   ComponentRegistry::Register<MatchPropRewardManager>("MatchPropRewardManager");
   ComponentRegistry::Register<MatchPropBoxRewardConfig>("MatchPropBoxRewardConfig");

@@ -13,28 +13,13 @@
 #include "framework/foundation/delegates.h"
 #include "framework/foundation/time_stamp_jobs.h"
 #include "match/logic/pomelo_db.h"
+#include "match/logic/prop_templates.h"
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/flow/block/block_records.h"
 #include "match_engine/flow/features/match_tower.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "match_engine/flow/turns/turn_controls.h"
-
-class CTowerExtSpawnInfo : public CTowerSpawnInfo {
- public:
-  CTowerExtSpawnInfo(SpawnUnitFlag flags, int turn, MatchExtensionType ext, int extLife)
-      : CTowerSpawnInfo(static_cast<int>(MatchTowerType::EXTENSION), flags), Turn(turn), Ext(ext), ExtLife(extLife) {}
-  int Turn = 1;
-  MatchExtensionType Ext = MatchExtensionType::CHAIN;
-  int ExtLife = 1;
-};
-
-class CTowerGrillSpawnInfo : public CTowerSpawnInfo {
- public:
-  CTowerGrillSpawnInfo(SpawnUnitFlag flags, int level)
-      : CTowerSpawnInfo(static_cast<int>(MatchTowerType::GRILL), flags), Level(level) {}
-  int Level = 5;
-};
 
 enum class MatchTowerAnimType : int { CREATE = 0, IDLE = 1, EXTENSION = 2, ENABLE = 3, DISABLE = 4 };
 enum class MatchTowerGrillAnimType : int {
