@@ -105,9 +105,41 @@ def colour(r, c):
     return fixed.get((r, c), (c + 2 * r) % 7)
 
 
-def stage():
+# Stage_Props01: the same board with props standing on it. Each entry:
+# (prop type, anchor row, anchor column, rows, columns, life, extra info).
+PROP_STAGE = [(1, 2, 2, 1, 1, 2, None), (2, 2, 6, 1, 1, 2, None), (6, 6, 4, 2, 2, 3, None),
+              (8, 4, 1, 1, 1, 1, {"type": "MatchPropBrickGlassBoxTmpInfo", "fields": {"m_brickFlags": 8}}),
+              (3, 4, 7, 1, 1, 1, None), (11, 8, 1, 2, 2, 3, None)]
+
+
+def prop_cells():
+    cells = set()
+    for _, r, c, rows, cols, _, _ in PROP_STAGE:
+        for rr in range(r - rows + 1, r + 1):
+            for cc in range(c, c + cols):
+                cells.add((rr, cc))
+    return cells
+
+
+def prop_templates():
+    objects = []
+    for kind, r, c, _, _, life, extra in PROP_STAGE:
+        info = {"m_type": kind, "Life": life}
+        if kind == 3:
+            info.update({"AffectType": 1, "AffectCount": 1, "RewardBoxID": 1})
+        components = [{"type": "MatchUnitTemplate", "fields": {"Point": {"m_row": r, "m_col": c}, "Kind": 4}},
+                      {"type": "MatchPropTemplateInfo", "fields": info}]
+        if extra:
+            components.append(extra)
+        objects.append({"name": "Prop_{}_{}".format(r, c),
+                        "transform": {"position": [float(c), 0.0, float(ROWS - 1 - r)]},
+                        "components": components})
+    return objects
+
+
+def stage(skip=frozenset(), extra=(), board="Plain9x9"):
     objects = [{"name": "Logic", "components": [
-        {"type": "PomeloLogic", "fields": {"m_stageBoard": "Assets/Contents/Local/Boards/Plain9x9",
+        {"type": "PomeloLogic", "fields": {"m_stageBoard": "Assets/Contents/Local/Boards/" + board,
                                            "m_tryStageCount": 5,
                                            "m_brickMainTypeProbabilities": [0, 0, 0, 0, 0, 0, 0]}},
         {"type": "PomeloDB"},
@@ -121,6 +153,8 @@ def stage():
     ]}]
     for r in range(ROWS):
         for c in range(COLS):
+            if (r, c) in skip:
+                continue
             objects.append({
                 "name": "Brick_{}_{}".format(r, c),
                 "transform": {"position": [float(c), 0.0, float(ROWS - 1 - r)]},
@@ -141,6 +175,7 @@ def stage():
                 "m_pocket": [{"m_data": {"Kind": 0, "Type": t, "HP": 1, "Extension": []}, "m_beads": 2}
                              for t in range(7)],
                 "m_preview": True, "m_limitSpawnCount": 0, "m_allConsumed": False}}]})
+    objects.extend(extra)
     objects.append({"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": makers}}]})
     return {"objects": objects}
 
@@ -179,6 +214,9 @@ def main():
     write("match/scenes/stage_0001.json", stage())
     entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Scenes/Stage_0001", "type": "Scene",
                     "file": "match/scenes/stage_0001.json", "labels": ["match"]})
+    write("match/scenes/stage_props01.json", stage(prop_cells(), prop_templates(), "Props9x9"))
+    entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Scenes/Stage_Props01", "type": "Scene",
+                    "file": "match/scenes/stage_props01.json", "labels": ["match"]})
     catalog_path = os.path.join(CONTENT, "catalog.json")
     with open(catalog_path) as f:
         text = f.read()
