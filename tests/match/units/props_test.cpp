@@ -23,6 +23,20 @@ std::vector<std::pair<int, int>> Footprint(T type, const CPoint& point, int stop
 
 using Cells = std::vector<std::pair<int, int>>;
 
+// A skill block as a broken neighbour: only its kind matters to a prop.
+class SkillDouble final : public MatchSkill {
+ public:
+  int UnitType() const override { return 0; }
+  IMatchBlockAnimController* BlockAnimCTRL() const override { return nullptr; }
+  void OnHintOn(CardinalDirection /*dir*/) override {}
+  void OnHintOff() override {}
+  bool IsLockedAction() const override { return false; }
+
+ protected:
+  bool isSkipSwapAction() const override { return false; }
+  bool isUsedDB() const override { return false; }
+};
+
 TEST(PropFootprint, CellsRunFromTheTopRowLeftToRightAndStopAtTheFirstRefusal) {
   EXPECT_EQ(Footprint(T::MIDDLE_STONE_V, CPoint(5, 3)), (Cells{{4, 3}, {5, 3}}));
   EXPECT_EQ(Footprint(T::MIDDLE_STONE_H, CPoint(5, 3)), (Cells{{5, 3}, {5, 4}}));
@@ -35,8 +49,8 @@ TEST(PropFootprint, CellsRunFromTheTopRowLeftToRightAndStopAtTheFirstRefusal) {
 
 class Props : public PropStageTest {};
 
-// One neighbour rule per kind: what a brick broken next to it takes, by
-// how it was broken and whether a barrier stands between them.
+// One neighbour rule per kind: what a brick or a skill broken next to it
+// takes, by how it was broken and whether a barrier stands between them.
 TEST_F(Props, NeighbourBreaksFollowEachKindsRuleAndStopAtABarrier) {
   struct Case {
     T kind;
@@ -51,19 +65,29 @@ TEST_F(Props, NeighbourBreaksFollowEachKindsRuleAndStopAtABarrier) {
       {T::DELIVERY_BOX, B::SUICIDE, false, 2}, {T::DELIVERY_BOX, B::SIDE_EFFECT_OF_MATCH, false, 2},
       {T::GOLD_NOTE, B::MATCH, false, 2},      {T::GOLD_NOTE, B::HIT, false, 2},
       {T::GOLD_NOTE, B::SUICIDE, false, 2},    {T::GOLD_NOTE, B::SIDE_EFFECT_OF_MATCH, false, 2},
-      {T::GOLD_NOTE, B::MATCH, true, 3},       {T::DELIVERY_BOX, B::SUICIDE, true, 3},
+      {T::GOLD_NOTE, B::MATCH, true, 3},       {T::GOLD_NOTE, B::HIT, true, 3},
+      {T::DELIVERY_BOX, B::SUICIDE, true, 3},  {T::DELIVERY_BOX, B::SIDE_EFFECT_OF_MATCH, true, 3},
       {T::STEAK, B::HIT, false, 2},            {T::STEAK, B::MATCH, true, 3},
   };
-  for (const Case& c : cases) {
-    MatchPropBase* prop = BuildProp(CPoint(4, 4), c.kind, 3);
-    ASSERT_NE(prop, nullptr);
-    if (c.barrier) s.board->Item(5, 4)->BarrierON(CardinalDirectionBit::NORTH);
-    BreakNeighbour(CPoint(5, 4), c.broken, Damage(c.broken == B::MATCH ? MatchDamageType::MATCH : MatchDamageType::HIT));
-    EXPECT_EQ(prop->HP(), c.livesLeft) << platform::EnumToString(c.kind) << " " << platform::EnumToString(c.broken)
-                                       << (c.barrier ? " behind a barrier" : "");
-    if (c.barrier) s.board->Item(5, 4)->BarrierOFF(CardinalDirectionBit::NORTH);
-    prop->Vanish();
-    s.runtime.Step(1);
+  platform::GameObject& skillObject = s.world.CreateInactiveObject("SkillDouble");
+  SkillDouble& skill = s.world.AddComponent<SkillDouble>(skillObject);
+  for (const bool bySkill : {false, true}) {
+    for (const Case& c : cases) {
+      MatchPropBase* prop = BuildProp(CPoint(4, 4), c.kind, 3);
+      ASSERT_NE(prop, nullptr);
+      if (c.barrier) s.board->Item(5, 4)->BarrierON(CardinalDirectionBit::NORTH);
+      const auto dmg = Damage(c.broken == B::MATCH ? MatchDamageType::MATCH : MatchDamageType::HIT);
+      if (bySkill) {
+        s.board->Item(5, 4)->NotifyEvent(static_cast<int>(MatchUnitLayer::PLAYGROUND), CGridBrokenMsg(&skill, c.broken, dmg));
+      } else {
+        BreakNeighbour(CPoint(5, 4), c.broken, dmg);
+      }
+      EXPECT_EQ(prop->HP(), c.livesLeft) << platform::EnumToString(c.kind) << " " << platform::EnumToString(c.broken)
+                                         << (bySkill ? " skill" : " brick") << (c.barrier ? " behind a barrier" : "");
+      if (c.barrier) s.board->Item(5, 4)->BarrierOFF(CardinalDirectionBit::NORTH);
+      prop->Vanish();
+      s.runtime.Step(1);
+    }
   }
 }
 
