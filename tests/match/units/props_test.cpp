@@ -183,6 +183,21 @@ TEST_F(Props, ABrokenPropCountsItsKindOnceInTheRunningSum) {
   EXPECT_EQ(PomeloDB::Ext()->GetRunningSum(MatchGoalKind::PROP, static_cast<int>(T::DELIVERY_BOX)), 0);
 }
 
+TEST_F(Props, ABrokenThreadFliesItsGoalItemOnlyWhenItsKindIsAGoal) {
+  const auto item = [this] { return s.world.FindRootObject(s.world.ActiveScene(), "GoalProjectile_6"); };
+  for (const bool goal : {false, true}) {
+    __GOAL_::Props().assign(12, false);
+    __GOAL_::Props()[6] = goal;
+    auto* thread = BuildProp(CPoint(4, 4), T::BIG_THREAD, 1);
+    ASSERT_NE(thread, nullptr);
+    BreakNeighbour(CPoint(4, 3), B::MATCH, Damage(MatchDamageType::MATCH));
+    Wait(0.26);
+    EXPECT_EQ(item() != nullptr, goal) << (goal ? "a goal" : "not a goal");
+    ASSERT_GE(s.StepUntilSettled(), 0) << "the flight keeps the board busy, then ends";
+    EXPECT_EQ(item(), nullptr);
+  }
+}
+
 // ---- the big stone -------------------------------------------------------------------------------
 
 class BigStone : public PropStageTest {
