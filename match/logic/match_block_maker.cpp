@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "platform/text/format.h"
 
 // ---- stored descriptions --------------------------------------------------------------------
 
@@ -54,7 +55,24 @@ std::string MatchBlockMaker::SpriteOf(const CSpawnUnitData& data) {
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
+// A bag entry that can never make a block (a kind that is no block, no
+// beads) is dropped when the stage loads, and a bag left empty refuses the
+// spawner, each with one line: never a failed build in the middle of play.
 void MatchBlockMaker::initialize() {
+  const std::size_t authored = m_pocket.size();
+  std::erase_if(m_pocket, [](const CSpawnBead& bead) {
+    const MatchUnitKind kind = bead.m_data.Kind;
+    return bead.m_beads < 1 || (kind != MatchUnitKind::BRICK && kind != MatchUnitKind::SKILL && kind != MatchUnitKind::SINGLE);
+  });
+  if (m_pocket.size() != authored) {
+    _ERR(platform::Format(".initialize(): {0}, dropped {1} bag entries that make no block!", m_spawnPoint,
+                          authored - m_pocket.size()));
+  }
+  m_refused = m_pocket.empty();
+  if (m_refused) {
+    _ERR(platform::Format(".initialize(): {0}, Reject, the bag is empty!", m_spawnPoint));
+    return;
+  }
   for (auto it = m_pocket.rbegin(); it != m_pocket.rend(); ++it) {
     const CSpawnUnitData& data = it->m_data;
     if (data.Kind == MatchUnitKind::SINGLE) PomeloUnitRes::Single().Register(data.Type, true);
@@ -64,6 +82,7 @@ void MatchBlockMaker::initialize() {
 }
 
 void MatchBlockMaker::setup() {
+  if (m_refused) return;
   std::vector<CBeadSelector::CBeadData> beads;
   for (std::size_t i = 0; i < m_pocket.size(); ++i) beads.emplace_back(static_cast<int>(i), m_pocket[i].m_beads);
   m_selector = CBeadSelector(std::move(beads));
@@ -87,7 +106,7 @@ void MatchBlockMaker::pick() {
 }
 
 void MatchBlockMaker::enable() {
-  if (::IsRunning(m_makeCO)) return;
+  if (m_refused || ::IsRunning(m_makeCO)) return;
   if (m_limitSpawnCount > 0 && m_currentSpawnCount < 1) return;
   IMatchBoard* board = __LOGIC_::Board();
   m_grid = board != nullptr ? board->_At(m_spawnPoint) : nullptr;

@@ -63,6 +63,8 @@ class MatchBlockMaker : public MatchBlockMakerBase, public IMatchBlockMaker {
   int CurrentSpawnCount() const { return m_currentSpawnCount; }
   int Spawned() const { return m_spawned; }
   bool IsRunning() const { return ::IsRunning(m_makeCO); }
+  // The bag held nothing that makes a block: the spawner never runs.
+  bool IsRefused() const { return m_refused; }
   // The preview's sprite name for the next unit ("" without a preview).
   const std::string& PreviewSprite() const { return m_previewSprite; }
   static std::string SpriteOf(const CSpawnUnitData& data);
@@ -85,6 +87,7 @@ class MatchBlockMaker : public MatchBlockMakerBase, public IMatchBlockMaker {
   bool deployReady() const;
   bool disposeReady() const;
 
+  bool m_refused = false;
   CGrid* m_grid = nullptr;  // the spawn cell while enabled; the board outlives the spawner
   platform::RoutineHandle m_makeCO;
   CSpawnUnitData m_pickData;

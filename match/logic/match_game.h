@@ -109,6 +109,10 @@ class MatchGame {
   static inline float PropRewardEndDelay = 0.3f;
   static inline float AshProjectileReadyDelay = 0.2f;
   static inline float AshProjectileLapTime = 1.0f;
+  static inline float AshProjectileEndDelay = 0.3f;
+  static inline float TowerReadyDelay = 0.2f;
+  static inline float TowerLapTime = 1.0f;
+  static inline float TowerEndDelay = 0.3f;
   static inline float GoalProjectileLapTime = 0.5f;
   static inline float GoalProjectileGapSec = 0.1f;
   static inline platform::AnimationCurve GoalProjectilePathCurve;

@@ -11,6 +11,9 @@
 #include "match/logic/match_sprites.h"
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_db.h"
+#include "match/logic/pomelo_stage_script.h"
+#include "match/logic/prop_templates.h"
+#include "match/logic/prop_box_reward.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_builder.h"
 #include "match_engine/flow/block/block_movement.h"
@@ -26,6 +29,12 @@ void RegisterMatchLogicTypes() {
   platform::RegisterWorldTypes();
   ComponentRegistry::Register<PomeloLogic>("PomeloLogic");
   ComponentRegistry::Register<PomeloDB>("PomeloDB");
+  RegisterStageScriptTypes();
+  RegisterPropTemplateTypes();
+  ComponentRegistry::Register<RewardBoxComponent>("RewardBoxComponent");
+  ComponentRegistry::Register<MatchPropRewardManager>("MatchPropRewardManager");
+  ComponentRegistry::Register<MatchPropBoxRewardConfig>("MatchPropBoxRewardConfig");
+  ComponentRegistry::Register<MatchPropRewardProjectile>("MatchPropRewardProjectile");
   ComponentRegistry::Register<PomeloUnitBuilder>("PomeloUnitBuilder");
   ComponentRegistry::Register<PomeloPathFinder>("PomeloPathFinder");
   ComponentRegistry::Register<MatchInput>("MatchInput");

@@ -59,9 +59,9 @@ class MatchUnitTemplate : public MatchUnitTemplateBase {
   platform::Routine co_buildBrick() override;
   platform::Routine co_buildSkill() override;
   platform::Routine co_buildTile() override { co_return; }
-  platform::Routine co_buildProp() override { co_return; }
+  platform::Routine co_buildProp() override;
   platform::Routine co_buildSingle() override;
-  platform::Routine co_buildTower() override { co_return; }
+  platform::Routine co_buildTower() override;
 
  private:
   // Places the unit, hands it its description, removes the template.

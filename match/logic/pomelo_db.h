@@ -1,6 +1,8 @@
 #pragma once
 // The game's board database: the engine's tables sized for the game's unit
 // catalogue, typed live counts, and the goal hash of every unit type.
+#include <vector>
+
 #include "match/logic/match_config.h"
 #include "match_engine/flow/stage/match_db.h"
 
@@ -11,7 +13,10 @@ enum class MatchSkillType : int {
   KESTI_RANGER = 15
 };
 enum class MatchTileType : int { GRASS = 0 };
-enum class MatchPropType : int { STEAK = 0 };
+enum class MatchPropType : int {
+  STEAK = 0, DELIVERY_BOX = 1, STONE = 2, GIFT_BOX = 3, MIDDLE_STONE_V = 4, MIDDLE_STONE_H = 5, BIG_THREAD = 6,
+  BIG_THREAD_BASKET = 7, BRICK_GLASS_BOX = 8, GOLD_NOTE = 9, SKILL_GLASS_BOX = 10, BIG_STONE = 11
+};
 enum class MatchSingleType : int { COOKIE = 0, NOTE = 1, BAT = 2, ASH = 3, MINI_ASH = 4, PAPRIKA = 5 };
 enum class MatchTowerType : int { EXTENSION = 0, GRILL = 1 };
 enum class MatchPointType : int { GOLD = 0, LUCKY_GOLD = 1 };
@@ -38,6 +43,22 @@ class CHashType {
   static constexpr int Of(MatchPointType t) { return static_cast<int>(t) * 16 + 9; }
 };
 
+class CGrid;
+
+// How a two-cell middle stone stands: lying over two columns or standing
+// over two rows.
+enum class StandDirection : int { HORIZONTAL = 0, VERTICAL = 1 };
+
+// The place of one middle stone: its anchor cell (the lower cell of a
+// standing stone, the left one of a lying stone) and its other cell.
+struct CMiddleStonePoint {
+  CMiddleStonePoint(CGrid* origin, CGrid* side, StandDirection direction)
+      : m_originGrid(origin), m_sideGrid(side), m_direction(direction) {}
+  CGrid* m_originGrid;
+  CGrid* m_sideGrid;
+  StandDirection m_direction;
+};
+
 class PomeloDB : public MatchDB {
  public:
   // None when the stage has no database; a database of another class is a
@@ -49,6 +70,12 @@ class PomeloDB : public MatchDB {
   int operator[](MatchTileType t) const { return Item(MatchGoalKind::TILE, static_cast<int>(t)); }
   int operator[](MatchPropType t) const { return Item(MatchGoalKind::PROP, static_cast<int>(t)); }
   int operator[](MatchSingleType t) const { return Item(MatchGoalKind::SINGLE, static_cast<int>(t)); }
+
+  // Appends up to `count` free places for a middle stone, each on a plain
+  // brick whose neighbour (above or to the right) is free or holds a block
+  // the goals do not need; no two places share a cell. True when any was
+  // found.
+  bool FindMiddleStonePoint(int count, std::vector<CMiddleStonePoint>& points);
 
  protected:
   void initialize() override;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "framework/foundation/opal_log.h"
+#include "match/logic/match_prop_helper.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/flow/stage/engine_state.h"
@@ -42,7 +43,9 @@ MatchGridUnit* assignOf(MatchUnitKind kind, const std::shared_ptr<CSpawnUnitInfo
 
 std::pair<int, int> PomeloUnitBuilder::PropFootprint(int propType) {
   const auto it = footprints().find(propType);
-  return it != footprints().end() ? it->second : std::pair<int, int>{1, 1};
+  if (it != footprints().end()) return it->second;
+  const CPoint size = CMatchPropHelper::SizeOf(propType);
+  return {size.m_row, size.m_col};
 }
 
 void PomeloUnitBuilder::__SetPropFootprint(int propType, int rows, int cols) { footprints()[propType] = {rows, cols}; }
@@ -67,7 +70,7 @@ void PomeloUnitBuilder::initFunctors() {
   m_functors[static_cast<std::size_t>(MatchUnitKind::PROP)] =
       [this](const CPoint& p, const std::shared_ptr<CSpawnUnitInfo>& r, bool f) { return buildProp(p, r, f); };
   m_functors[static_cast<std::size_t>(MatchUnitKind::TOWER)] =
-      [](const CPoint&, const std::shared_ptr<CSpawnUnitInfo>&, bool) -> MatchGridUnit* { return nullptr; };
+      [this](const CPoint& p, const std::shared_ptr<CSpawnUnitInfo>& r, bool f) { return buildTower(p, r, f); };
   m_spawnUnitJobPool.Capacity(kSpawnUnitJobCapacity);
 }
 
@@ -111,9 +114,9 @@ MatchGridUnit* PomeloUnitBuilder::buildProp(const CPoint& point, const std::shar
   if (board == nullptr) return nullptr;
   const auto [rows, cols] = PropFootprint(info->m_unitType);
   std::vector<CGrid*> cells;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = rows - 1; r >= 0; --r) {
     for (int c = 0; c < cols; ++c) {
-      CGrid* cell = board->Area(point.m_row + r, point.m_col + c);
+      CGrid* cell = board->Area(point.m_row - r, point.m_col + c);
       if (cell == nullptr) return nullptr;
       if (!force && cell->HasUnit(MatchGridFlag::LAYER_PLAYGROUND)) return nullptr;
       cells.push_back(cell);
@@ -128,6 +131,22 @@ MatchGridUnit* PomeloUnitBuilder::buildProp(const CPoint& point, const std::shar
   prop->ResetDeployPos();
   prop->OnDynamicSpawned(info);
   return prop;
+}
+
+MatchGridUnit* PomeloUnitBuilder::buildTower(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info,
+                                             bool force) {
+  IMatchBoard* board = __LOGIC_::Board();
+  if (board == nullptr || dynamic_cast<const CTowerSpawnInfo*>(info.get()) == nullptr) return nullptr;
+  CGrid* cell = board->Area(point.m_row, point.m_col);
+  if (cell == nullptr) return nullptr;
+  if (!force && cell->HasUnit(MatchGridFlag::LAYER_PLAYGROUND)) return nullptr;
+  MatchTower* tower = PomeloUnitRes::Tower().Assign(info->m_unitType);
+  if (tower == nullptr) return nullptr;
+  if (MatchGridUnit* occupant = cell->Item(MatchUnitLayer::PLAYGROUND)) occupant->Vanish();
+  board->DisposeUnit(point, tower);
+  tower->ResetDeployPos();
+  tower->OnDynamicSpawned(info);
+  return tower;
 }
 
 void PomeloUnitBuilder::SpawnUnit(float delay, CGrid* target, const std::shared_ptr<CSpawnUnitInfo>& info) {

@@ -15,8 +15,8 @@ class PomeloUnitBuilder : public MatchUnitBuilderCore {
   static PomeloUnitBuilder* Ext();
   void SpawnUnit(float delay, CGrid* target, const std::shared_ptr<CSpawnUnitInfo>& info);
 
- // Rows and columns a prop of that type covers from its point, down and
-  // right; 1 x 1 until the prop kinds give their sizes.
+ // Rows and columns a prop of that type covers: the rows above its point
+  // and the columns to its right (a test may set another size).
   static std::pair<int, int> PropFootprint(int propType);
   static void __SetPropFootprint(int propType, int rows, int cols);
   static void __ResetPropFootprints();
@@ -28,5 +28,6 @@ class PomeloUnitBuilder : public MatchUnitBuilderCore {
   MatchGridUnit* buildBlock(MatchUnitKind kind, const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info,
                             bool force);
   MatchGridUnit* buildTile(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force);
+  MatchGridUnit* buildTower(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force);
   MatchGridUnit* buildProp(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force);
 };

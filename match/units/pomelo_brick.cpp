@@ -1,4 +1,6 @@
 #include "match/units/pomelo_brick.h"
+#include "match/units/pomelo_props.h"
+#include "match/units/pomelo_towers.h"
 
 #include "match/units/pomelo_fusion.h"
 #include "match/units/pomelo_skill.h"
@@ -236,4 +238,6 @@ void RegisterMatchUnitTypes() {
   ComponentRegistry::Register<MatchBrickFXRes>("MatchBrickFXRes");
   RegisterSkillTypes();
   RegisterFusionTypes();
+  RegisterPropTypes();
+  RegisterTowerTypes();
 }

@@ -76,6 +76,68 @@ def board_background():
                                                     "m_sortingOrder": BOARD_ORDER}}]}
 
 
+# The prop kinds by type: class and presentation family (clip table, life
+# skins). Towers follow.
+PROPS = [("Steak", "MatchPropSteak", "Steak", 5), ("DeliveryBox", "MatchPropDeliveryBox", "Life5", 5),
+         ("Stone", "MatchPropStone", "Life5", 5), ("GiftBox", "MatchPropGiftBox", "Life3", 3),
+         ("MiddleStoneV", "MatchPropMiddleStoneV", "Life3", 3), ("MiddleStoneH", "MatchPropMiddleStoneH", "Life3", 3),
+         ("BigThread", "MatchPropBigThread", "Life8", 8), ("BigThreadBasket", "MatchPropBigThreadBasket", "Life3", 3),
+         ("BrickGlassBox", "MatchPropBrickGlassBox", "Life5", 5), ("GoldNote", "MatchPropGoldNote", "Life5", 5),
+         ("SkillGlassBox", "MatchPropSkillGlassBox", "Life5", 5), ("BigStone", "MatchPropBigStone", "Life3", 3)]
+TOWERS = [("TowerExtension", "MatchTowerExtension", "MatchTowerAnimController"),
+          ("TowerGrill", "MatchTowerGrill", "MatchTowerGrillAnimController")]
+
+
+def prop_guid(n):
+    return ("70726f70" + "{:02x}".format(n)).ljust(32, "0")
+
+
+def tower_guid(n):
+    return ("746f776572" + "{:02x}".format(n)).ljust(32, "0")
+
+
+def clip_names(family, lives):
+    names = ["spawn", "gesture", "enable", "disable", "break"] + ["damage_{}".format(n) for n in range(2, lives + 1)]
+    if family == "Steak":
+        names += ["inc_3", "inc_4", "recovery"]
+    return names
+
+
+def prop_template(n):
+    name, cls, family, lives = PROPS[n]
+    controller = "MatchPropSteakAnimController" if family == "Steak" else "MatchProp{}AnimController".format(family)
+    table = "MatchPropSteakAnimConfig" if family == "Steak" else "MatchProp{}AnimConfig".format(family)
+    skins = "MatchPropLife5SkinData" if family == "Steak" else "MatchProp{}SkinData".format(family)
+    return {"objects": [{
+        "name": "Prop_" + name, "active": False,
+        "components": [
+            {"type": cls},
+            {"type": table, "fields": {"m_assets": clip_names(family, lives)}},
+            {"type": skins, "fields": {"m_skinNames": ["life_{}".format(i + 1) for i in range(lives)]}},
+            {"type": controller},
+            {"type": "MatchPropFXRes"},
+        ]}]}
+
+
+def tower_template(n):
+    name, cls, controller = TOWERS[n]
+    return {"objects": [{"name": name, "active": False,
+                         "components": [{"type": cls}, {"type": controller}]}]}
+
+
+def reward_tables():
+    # Box 1: a red brick; box 2: an ice layer on a block; box 3: a grass
+    # tile; box 4: three bricks of two colours weighted 3 to 1.
+    def reward(kind, unit, weight, v1=0, v2=0, v3=0, v4=0):
+        return {"RewardKind": kind, "UnitType": unit, "Weight": weight, "IntValue1": v1, "IntValue2": v2,
+                "IntValue3": v3, "IntValue4": v4, "IntValue5": 0}
+    tables = [[reward(0, 0, 1)], [reward(3, 0, 1, 2, 0, 1, 0)], [reward(4, 0, 1, 1, 1)],
+              [reward(0, 1, 3), reward(0, 2, 1)]]
+    return {"objects": [{"name": "MatchPropBoxRewardCfg", "components": [{"type": "MatchPropBoxRewardConfig", "fields": {
+        "m_infos": [{"ID": i + 1, "TotalWeight": sum(r["Weight"] for r in t), "Rewards": t}
+                    for i, t in enumerate(tables)]}}]}]}
+
+
 def config():
     # The popup of a match's count is a template inside the config.
     popup = {"name": "MatchingCombo", "active": False, "components": [
@@ -84,6 +146,8 @@ def config():
         "children": [sprite_child("MatchNormalCfg/MatchingCombo/Sprite", "match/combo_1", POPUP_ORDER)]}
     fields = {"BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)],
               "MatchingComboEffectUI": {"ref": "MatchNormalCfg/MatchingCombo"}}
+    fields["PropType"] = [{"m_assetGUID": prop_guid(n), "m_subObjectName": ""} for n in range(len(PROPS))]
+    fields["TowerType"] = [{"m_assetGUID": tower_guid(n), "m_subObjectName": ""} for n in range(len(TOWERS))]
     fields.update(skill_content.config_fields())
     return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}],
                          "children": [popup]}]}
@@ -108,6 +172,10 @@ BOARDS = {  # name: (rows, cols)
     "Stage10x15": (10, 15),
     "Stage15x20": (15, 20),
 }
+# Every board a stage scene may stand on: the plain ones above and the props
+# stage's own (content/boards/props_9x9.json, authored by hand through
+# tools/board_author: every cell slides both ways).
+BOARD_SIZES = dict(BOARDS, Props9x9=(9, 9))
 
 
 def board_file(name):
@@ -124,6 +192,38 @@ def board_description(name):
             "logic": {"m_roundingFactorW": 0.5, "m_roundingFactorH": 0.5}}
 
 
+# Stage_Props01: the same board with props standing on it. Each entry:
+# (prop type, anchor row, anchor column, rows, columns, life, extra info).
+PROP_STAGE = [(1, 2, 2, 1, 1, 2, None), (2, 2, 6, 1, 1, 2, None), (6, 6, 4, 2, 2, 3, None),
+              (8, 4, 1, 1, 1, 1, {"type": "MatchPropBrickGlassBoxTmpInfo", "fields": {"m_brickFlags": 8}}),
+              (3, 4, 7, 1, 1, 1, None), (11, 8, 1, 2, 2, 3, None)]
+
+
+def prop_cells():
+    cells = set()
+    for _, r, c, rows, cols, _, _ in PROP_STAGE:
+        for rr in range(r - rows + 1, r + 1):
+            for cc in range(c, c + cols):
+                cells.add((rr, cc))
+    return cells
+
+
+def prop_templates():
+    objects = []
+    for kind, r, c, _, _, life, extra in PROP_STAGE:
+        info = {"m_type": kind, "Life": life}
+        if kind == 3:
+            info.update({"AffectType": 1, "AffectCount": 1, "RewardBoxID": 1})
+        components = [{"type": "MatchUnitTemplate", "fields": {"Point": {"m_row": r, "m_col": c}, "Kind": 4}},
+                      {"type": "MatchPropTemplateInfo", "fields": info}]
+        if extra:
+            components.append(extra)
+        objects.append({"name": "Prop_{}_{}".format(r, c),
+                        "transform": {"position": [float(c), 0.0, float(BOARD_SIZES["Props9x9"][0] - 1 - r)]},
+                        "components": components})
+    return objects
+
+
 def fixed_colours(fixed):
     """Each cell's template: its fixed colour."""
     def info(r, c):
@@ -131,8 +231,8 @@ def fixed_colours(fixed):
     return info
 
 
-def stage(board, cell_info=None, odds=None):
-    rows, cols = BOARDS[board]
+def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=()):
+    rows, cols = BOARD_SIZES[board]
     cell_info = cell_info or fixed_colours({})
     objects = [{"name": "Logic", "components": [
         {"type": "PomeloLogic", "fields": {"m_stageBoard": "Assets/Contents/Local/Boards/" + board,
@@ -149,6 +249,8 @@ def stage(board, cell_info=None, odds=None):
     ]}, camera(rows, cols), board_background()]
     for r in range(rows):
         for c in range(cols):
+            if (r, c) in skip:
+                continue
             objects.append({
                 "name": "Brick_{}_{}".format(r, c),
                 "transform": {"position": [float(c), 0.0, float(rows - 1 - r)]},
@@ -171,6 +273,7 @@ def stage(board, cell_info=None, odds=None):
                 "m_previewView": {"ref": name + "/Sprite", "component": "MatchSprite"}}}],
             # The next draw, small, above the spawner's column.
             "children": [sprite_child(name + "/Sprite", "match/brick_1", UNIT_ORDER, PREVIEW_SCALE)]})
+    objects.extend(extra)
     objects.append({"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": makers}}]})
     return {"objects": objects}
 
@@ -197,6 +300,8 @@ STAGES = {  # scene name: its stage
     # Larger boards for the frame benchmarks: 150 and 300 blocks.
     "Stage_Bench150": lambda: stage("Stage10x15"),
     "Stage_Bench300": lambda: stage("Stage15x20"),
+    # Props standing on their own board, for the props soak.
+    "Stage_Props01": lambda: stage("Props9x9", skip=prop_cells(), extra=prop_templates()),
 }
 
 
@@ -218,6 +323,19 @@ def main():
     for rel, address, g, doc in skill_content.files():
         write(rel, doc)
         entries.append({"address": address, "type": "Prefab", "file": rel, "labels": ["match"], "guid": g})
+    for n, (name, _, _, _) in enumerate(PROPS):
+        rel = "match/prefabs/prop_{}.json".format(n)
+        write(rel, prop_template(n))
+        entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Prop_" + name,
+                        "type": "Prefab", "file": rel, "labels": ["match"], "guid": prop_guid(n)})
+    for n, (name, _, _) in enumerate(TOWERS):
+        rel = "match/prefabs/tower_{}.json".format(n)
+        write(rel, tower_template(n))
+        entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/" + name,
+                        "type": "Prefab", "file": rel, "labels": ["match"], "guid": tower_guid(n)})
+    write("match/prefabs/prop_box_reward_cfg.json", reward_tables())
+    entries.append({"address": "Assets/Contents/Remote/ScriptDatas/MatchPropBoxRewardCfg", "type": "Prefab",
+                    "file": "match/prefabs/prop_box_reward_cfg.json", "labels": ["match"]})
     write("match/prefabs/match_normal_cfg.json", config())
     entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/ScriptDatas/MatchNormalCfg",
                     "type": "Prefab", "file": "match/prefabs/match_normal_cfg.json", "labels": ["match"]})

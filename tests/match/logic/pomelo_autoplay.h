@@ -39,18 +39,21 @@ inline std::string CheckBlocks(const pomelo_stage::CPomeloStage& stage) {
     if (!cells.insert({block->Point().m_row, block->Point().m_col}).second) return "two blocks on " + block->Point().ToString();
     if (block->UnitKind() == MatchUnitKind::BRICK) ++bricks[block->UnitType()];
   }
-  if (group.Count() != 81) return std::to_string(group.Count()) + " blocks on a board of 81 cells";
+  if (group.Count() + stage.CellsOfOtherUnits() != 81) {
+    return std::to_string(group.Count()) + " blocks and " + std::to_string(stage.CellsOfOtherUnits()) +
+           " other cells on a board of 81";
+  }
   for (int type = 0; type < kBrickTypeCount; ++type) {
     const int live = bricks.count(type) != 0 ? bricks.at(type) : 0;
     if (PomeloDB::Ext()->Item(type) != live) return "colour " + std::to_string(type) + " miscounted";
   }
-  (void)stage;
   return {};
 }
 
 class Autoplay {
  public:
-  explicit Autoplay(std::uint64_t seed, int turns = 20) : m_turns(turns), stage(optionsOf(seed)) {}
+  explicit Autoplay(std::uint64_t seed, int turns = 20, const std::string& scene = "Stage_0001")
+      : m_turns(turns), stage(optionsOf(seed, scene)) {}
 
   bool Open() {
     if (!stage.Open()) return fail("the stage did not load");
@@ -99,9 +102,10 @@ class Autoplay {
   bool Decided() const { return stage.mode->IsDecided(); }
 
  private:
-  static pomelo_stage::Options optionsOf(std::uint64_t seed) {
+  static pomelo_stage::Options optionsOf(std::uint64_t seed, const std::string& scene) {
     pomelo_stage::Options options;
     options.seed = seed;
+    options.scene = scene;
     return options;
   }
 

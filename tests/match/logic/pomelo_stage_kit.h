@@ -130,14 +130,31 @@ class CPomeloStage {
   // The board's cells (every one open on the game's stages).
   int CellCount() const { return logic != nullptr ? logic->RowNum * logic->ColNum : 0; }
 
-  // Frames until the engine plays and every cell holds its block.
+  // Frames until the engine plays and every cell holds its block (or a
+  // prop or tower standing there).
   int StepUntilPlaying(int maxFrames = 60) {
     for (int frame = 1; frame <= maxFrames; ++frame) {
       runtime.Step(1);
-      if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && __LOGIC_::BlockGroup().Count() == CellCount()) return frame;
+      if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && BoardFull()) return frame;
     }
     return -1;
   }
+
+  // Cells of the board whose playground holds a unit that is no block.
+  int CellsOfOtherUnits() const {
+    int cells = 0;
+    const int rows = logic != nullptr ? logic->RowNum : 0;
+    const int cols = logic != nullptr ? logic->ColNum : 0;
+    for (int row = 0; row < rows; ++row) {
+      for (int col = 0; col < cols; ++col) {
+        CGrid* cell = board != nullptr ? board->Item(row, col) : nullptr;
+        if (cell != nullptr && cell->HasUnit(MatchGridFlag::LAYER_PLAYGROUND) && cell->Block() == nullptr) ++cells;
+      }
+    }
+    return cells;
+  }
+
+  bool BoardFull() const { return __LOGIC_::BlockGroup().Count() + CellsOfOtherUnits() == CellCount(); }
 
   // Frames until the board has stayed still with no turn work left.
   int StepUntilSettled(int maxFrames = 2000) {

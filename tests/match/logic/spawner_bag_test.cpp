@@ -1,0 +1,68 @@
+// Content faults of spawners and balancers are settled when the stage
+// loads: a bag entry that makes no block is dropped with one line, an
+// empty bag refuses its spawner with one line, and a balancer whose
+// probability is 0 or less never acts.
+#include <gtest/gtest.h>
+
+#include "match/logic/match_balancers.h"
+#include "tests/match/logic/pomelo_stage_kit.h"
+#include "tests/support/log_recorder.h"
+
+using pomelo_stage::CPomeloStage;
+
+namespace {
+
+class SpawnerBag : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s.Open());
+    ASSERT_GE(s.StepUntilPlaying(), 0);
+  }
+  MatchBlockMaker& Maker(std::vector<CSpawnBead> pocket) {
+    platform::GameObject& object = s.world.CreateInactiveObject("Maker");
+    auto& maker = s.world.AddComponent<MatchBlockMaker>(object);
+    maker.m_spawnPoint = CPoint(0, 4);
+    maker.m_pocket = std::move(pocket);
+    maker.DoInitialize();
+    return maker;
+  }
+  static CSpawnBead Bead(MatchUnitKind kind, int type, int beads = 1) { return {{kind, type, 1, {}}, beads}; }
+  CPomeloStage s;
+};
+
+TEST_F(SpawnerBag, EntriesThatMakeNoBlockAreDroppedAndAnEmptyBagRefusesTheSpawnerEachWithOneLine) {
+  struct Case {
+    const char* name;
+    std::vector<CSpawnBead> pocket;
+    bool refused;
+    std::size_t kept;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"an empty bag", {}, true, 0, 1},
+      {"only kind NONE", {Bead(MatchUnitKind::NONE, 0)}, true, 0, 2},
+      {"a prop and a brick without beads", {Bead(MatchUnitKind::PROP, 1), Bead(MatchUnitKind::BRICK, 1, 0)}, true, 0, 2},
+      {"NONE beside a brick", {Bead(MatchUnitKind::NONE, 0), Bead(MatchUnitKind::BRICK, 2)}, false, 1, 1},
+      {"a sound bag", {Bead(MatchUnitKind::BRICK, 2), Bead(MatchUnitKind::BRICK, 3, 2)}, false, 2, 0},
+  };
+  for (const Case& c : cases) {
+    LogRecorder log;
+    MatchBlockMaker& maker = Maker(c.pocket);
+    EXPECT_EQ(maker.IsRefused(), c.refused) << c.name;
+    EXPECT_EQ(maker.m_pocket.size(), c.kept) << c.name;
+    EXPECT_EQ(log.Matching("MatchBlockMaker").size(), c.lines) << c.name;
+  }
+}
+
+TEST_F(SpawnerBag, ABalancerWithAProbabilityOfZeroOrLessNeverActs) {
+  for (const int probability : {0, -5}) {
+    platform::GameObject& object = s.world.CreateObject("Balancer");
+    auto& balancer = s.world.AddComponent<MatchHookBrickBalancer>(object);
+    balancer.m_probability = probability;
+    balancer.m_relationGoal = false;
+    balancer.m_liveCount = 1000;
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(balancer.Hook(CPoint(0, 4)), nullptr) << probability;
+  }
+}
+
+}  // namespace
