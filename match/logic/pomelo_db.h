@@ -10,7 +10,9 @@ enum class MatchSkillType : int {
   BELVA = 8, QUIBA = 9, KESTI = 10, RANGER_POMELO = 11, RANGER_TIRSA = 12, RANGER_BELVA = 13, RANGER_QUIBA = 14,
   RANGER_KESTI = 15
 };
-enum class MatchTileType : int { GRASS = 0 };
+enum class MatchTileType : int {
+  GRASS = 0, HONEY = 1, BUBBLE = 2, SUPER_BUBBLE = 3, COVER = 4, SUPER_COVER = 5, BUBBLE_TWO = 6, SUPER_BUBBLE_TWO = 7
+};
 enum class MatchPropType : int { STEAK = 0 };
 enum class MatchSingleType : int { COOKIE = 0, NOTE = 1, BAT = 2, ASH = 3, MINI_ASH = 4, PAPRIKA = 5 };
 enum class MatchTowerType : int { EXTENSION = 0, GRILL = 1 };

@@ -1,5 +1,7 @@
 #include "match/units/pomelo_brick.h"
 
+#include "match/units/unit_registration.h"
+
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_res.h"
@@ -231,4 +233,6 @@ void RegisterMatchUnitTypes() {
   ComponentRegistry::Register<MatchBrickAnimController>("MatchBrickAnimController");
   ComponentRegistry::Register<MatchBrickAnimConfig>("MatchBrickAnimConfig");
   ComponentRegistry::Register<MatchBrickFXRes>("MatchBrickFXRes");
+  RegisterMatchTileTypes();
+  RegisterMatchSingleTypes();
 }
