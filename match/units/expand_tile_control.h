@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "match/units/tile_helper.h"
+#include "match/logic/tile_helper.h"
 
 class IExpandTileJob {
  public:

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "match/units/pomelo_tile_manager.h"
-#include "match/units/tile_helper.h"
+#include "match/logic/tile_helper.h"
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/board/match_tile.h"

@@ -10,7 +10,7 @@
 #include "framework/foundation/index_container.h"
 #include "match_engine/board/match_tile.h"
 #include "match_engine/flow/stage/logic_core.h"
-#include "match/units/tile_helper.h"
+#include "match/logic/tile_helper.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/world/tilemap.h"

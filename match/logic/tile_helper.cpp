@@ -1,4 +1,4 @@
-#include "match/units/tile_helper.h"
+#include "match/logic/tile_helper.h"
 
 #include <array>
 #include <string>
