@@ -90,6 +90,20 @@ TEST_F(SpreadingTest, ABubbleSpreadsNorthOrEastPastABarrier) {
   }
 }
 
+TEST_F(SpreadingTest, HoneySkipsCoveredAndPaintedCellsAndACoverPinsTheSkillItSpreadsOnto) {
+  stage->Tile(CPoint(1, 2), T::COVER);
+  stage->Tile(CPoint(2, 3), T::GRASS);
+  stage->Tile(CPoint(2, 2), T::HONEY);
+  stage->Skill(CPoint(0, 2));
+  Turn();
+  EXPECT_FALSE(HasTile(CPoint(1, 2), L::UNDERGROUND, T::HONEY)) << "covered";
+  EXPECT_TRUE(HasTile(CPoint(2, 3), L::UNDERGROUND, T::GRASS)) << "painted";
+  EXPECT_TRUE(HasTile(CPoint(3, 2), L::UNDERGROUND, T::HONEY)) << "the next open side, south";
+  EXPECT_TRUE(HasTile(CPoint(0, 2), L::SKY, T::COVER)) << "the cover's first open side holds a skill block";
+  EXPECT_TRUE(stage->Cell(CPoint(0, 2))->IsFlagON(MatchGridFlag::NOT_SWAP_REF | MatchGridFlag::FREEZE_REF));
+  EXPECT_FALSE(stage->Cell(CPoint(0, 2))->IsSwapable());
+}
+
 TEST_F(SpreadingTest, ASideDamagedKindDoesNotSpreadThatTurnButOthersDo) {
   stage->Tile(CPoint(0, 0), T::BUBBLE);
   stage->Tile(CPoint(4, 0), T::BUBBLE);
