@@ -83,7 +83,11 @@ TEST_F(SpreadingTest, ABubbleSpreadsNorthOrEastPastABarrier) {
     stage->Tile(CPoint(2, 2), T::BUBBLE);
     const auto* brick = stage->At(c.expected);
     ASSERT_NE(brick, nullptr);
+    const int brickType = brick->UnitType();
+    const int broken = stage->db->GetRunningSum(MatchGoalKind::BRICK, brickType);
     Turn();
+    EXPECT_EQ(stage->db->GetRunningSum(MatchGoalKind::BRICK, brickType), broken)
+        << c.name << ": the brick under the new bubble vanished, it did not break";
     EXPECT_TRUE(HasTile(c.expected, L::PLAYGROUND, T::BUBBLE)) << c.name;
     EXPECT_FALSE(HasTile(c.untouched, L::PLAYGROUND, T::BUBBLE)) << c.name;
     EXPECT_EQ(stage->LiveTiles(T::BUBBLE), 2) << c.name;
