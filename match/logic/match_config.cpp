@@ -1,5 +1,7 @@
 #include "match/logic/match_config.h"
 
+#include <iterator>
+
 #include "match_engine/flow/block/match_block.h"
 #include "match_engine/flow/stage/engine_state.h"
 
@@ -7,6 +9,14 @@ platform::AssetReference* MatchConfig::At(std::vector<platform::AssetReference>&
   if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
   platform::AssetReference& ref = table[static_cast<std::size_t>(index)];
   return ref.RuntimeKeyIsValid() ? &ref : nullptr;
+}
+
+const std::vector<platform::AssetReference>* MatchRuleTilesConfig::Of(int tileType) const {
+  const std::vector<platform::AssetReference>* const table[] = {
+      &GrassMatchRuleTile, &HoneyMatchRuleTile,       &BubbleMatchRuleTile,    &SuperBubbleMatchRuleTile,
+      &CoverMatchRuleTile, &SuperCoverMatchRuleTile, &BubbleTwoMatchRuleTile, &SuperBubbleTwoMatchRuleTile};
+  if (tileType < 0 || tileType >= static_cast<int>(std::size(table))) return nullptr;
+  return table[tileType];
 }
 
 void MatchConfig::__StaticInit() {

@@ -30,6 +30,24 @@ struct CMatchCatalogue {
   static constexpr int kAirplaneProjectile = 8;
 };
 
+// Per floor-tile kind, the rule tiles that draw it, by lives left (entry k
+// for k + 1 lives), in `MatchTileType` order.
+struct MatchRuleTilesConfig {
+  std::vector<platform::AssetReference> GrassMatchRuleTile;
+  std::vector<platform::AssetReference> HoneyMatchRuleTile;
+  std::vector<platform::AssetReference> BubbleMatchRuleTile;
+  std::vector<platform::AssetReference> SuperBubbleMatchRuleTile;
+  std::vector<platform::AssetReference> CoverMatchRuleTile;
+  std::vector<platform::AssetReference> SuperCoverMatchRuleTile;
+  std::vector<platform::AssetReference> BubbleTwoMatchRuleTile;
+  std::vector<platform::AssetReference> SuperBubbleTwoMatchRuleTile;
+  FIELDS(GrassMatchRuleTile, HoneyMatchRuleTile, BubbleMatchRuleTile, SuperBubbleMatchRuleTile, CoverMatchRuleTile,
+         SuperCoverMatchRuleTile, BubbleTwoMatchRuleTile, SuperBubbleTwoMatchRuleTile)
+
+  // The array of a tile type; none outside the eight kinds.
+  const std::vector<platform::AssetReference>* Of(int tileType) const;
+};
+
 class MatchConfig : public platform::Component {
  public:
   platform::Ref<platform::GameObject> SelectedMark;
@@ -55,10 +73,12 @@ class MatchConfig : public platform::Component {
   platform::AssetReference Direction8Projectile;
   platform::Ref<platform::GameObject> MatchingComboEffectUI;
   std::vector<platform::Ref<platform::GameObject>> BreakComboEffectUI;
+  MatchRuleTilesConfig RuleTilesCfg;
 
   FIELDS(SelectedMark, AssistSkillInvalidMark, HintMark, BrickType, SkillType, BlockExtension, SingleType, TileType,
-         PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI, BreakComboEffectUI,
-         AirplaneTargetMark, MirrorBallProjectile, HMissileProjectile, VMissileProjectile, Direction8Projectile)
+         PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI,
+         BreakComboEffectUI, AirplaneTargetMark, MirrorBallProjectile, HMissileProjectile, VMissileProjectile,
+         Direction8Projectile, RuleTilesCfg)
 
   // The reference of a slot, or none when the asset holds none there.
   static platform::AssetReference* At(std::vector<platform::AssetReference>& table, int index);

@@ -44,6 +44,8 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchUnitTemplate>("MatchUnitTemplate");
   ComponentRegistry::Register<MatchBrickTemplateInfo>("MatchBrickTemplateInfo");
   ComponentRegistry::Register<MatchBlockTemplateInfo>("MatchBlockTemplateInfo");
+  ComponentRegistry::Register<MatchSingleTemplateInfo>("MatchSingleTemplateInfo");
+  ComponentRegistry::Register<MatchTileTemplateInfo>("MatchTileTemplateInfo");
   ComponentRegistry::Register<MatchBlockMaker>("MatchBlockMaker");
   ComponentRegistry::Register<MatchHookBrickBalancer>("MatchHookBrickBalancer");
   ComponentRegistry::Register<MatchHookSkillBalancer>("MatchHookSkillBalancer");

@@ -2,6 +2,7 @@
 
 #include "framework/foundation/opal_log.h"
 #include "match/logic/pomelo_unit_res.h"
+#include "match/logic/tile_helper.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/logic_core.h"
 #include "platform/object/world.h"
@@ -28,6 +29,19 @@ void MatchBrickTemplateInfo::Awake() {
     if (m_brickFlags >> bit & 1u) PomeloUnitRes::Brick().RegisterUseBrick(bit, false);
   }
 }
+
+std::string MatchSingleTemplateInfo::UnitTypeName() const { return platform::EnumToString(m_type); }
+
+void MatchSingleTemplateInfo::Awake() {
+  PomeloUnitRes::Single().Register(UnitType(), false);
+  if (m_type == MatchSingleType::ASH) PomeloUnitRes::Single().Register(static_cast<int>(MatchSingleType::MINI_ASH), false);
+}
+
+MatchUnitLayer MatchTileTemplateInfo::UnitLayer() const { return CTileHelper::ToLayer(m_type); }
+
+std::string MatchTileTemplateInfo::UnitTypeName() const { return platform::EnumToString(m_type); }
+
+void MatchTileTemplateInfo::Awake() { PomeloUnitRes::Tile().RegisterUseTile(UnitType()); }
 
 MatchUnitTemplate::MatchUnitTemplate() { ++s_pending; }
 
@@ -83,6 +97,36 @@ platform::Routine MatchUnitTemplate::co_buildSkill() {
 }
 
 platform::Routine MatchUnitTemplate::co_buildSingle() {
-  _ERR(".co_buildSingle(" + Point.ToString() + "): Reject, single templates come with the single obstacles!");
-  co_return;
+  const auto* info = GetGameObject().GetComponent<MatchSingleTemplateInfo>();
+  if (info == nullptr) {
+    _ERR(".co_buildSingle(" + Point.ToString() + "): Reject, no single info!");
+    co_return;
+  }
+  while (!PomeloUnitRes::Extension().IsReady()) co_yield platform::WaitNextFrame{};
+  while (!PomeloUnitRes::Single().IsReady()) co_yield platform::WaitNextFrame{};
+  const int type = info->UnitType();
+  place(PomeloUnitRes::Single().Assign(type),
+        std::make_shared<CSingleSpawnInfo>(type, SpawnUnitFlag::NONE, info->Life, extensions()));
+}
+
+// The tile stays where the resources put it (under the tile map's root).
+platform::Routine MatchUnitTemplate::co_buildTile() {
+  const auto* info = GetGameObject().GetComponent<MatchTileTemplateInfo>();
+  if (info == nullptr) {
+    _ERR(".co_buildTile(" + Point.ToString() + "): Reject, no tile info!");
+    co_return;
+  }
+  while (!PomeloUnitRes::Tile().IsReady()) co_yield platform::WaitNextFrame{};
+  co_yield platform::WaitNextFrame{};
+  IMatchBoard* board = __LOGIC_::Board();
+  MatchTile* tile = PomeloUnitRes::Tile().AssignTile(info->UnitType());
+  if (tile == nullptr || board == nullptr) {
+    _ERR(".co_buildTile(" + Point.ToString() + "): Reject, no tile to place!");
+    platform::World::Current()->Destroy(GetGameObject());
+    co_return;
+  }
+  board->DisposeUnit(Point, tile);
+  tile->OnDynamicSpawned(std::make_shared<CTileSpawnInfo>(info->UnitLayer(), info->UnitType(), SpawnUnitFlag::NONE,
+                                                          info->MaxHP, info->Life, TileSpawnOriginType::NATIVE));
+  platform::World::Current()->Destroy(GetGameObject());
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "match/logic/pomelo_db.h"
 #include "match_engine/board/unit_templates.h"
 #include "match_engine/flow/block/block_records.h"
 #include "platform/object/reflection.h"
@@ -42,6 +43,33 @@ class MatchBrickTemplateInfo : public platform::Component, public IMatchUnitTemp
   FIELDS(m_type, m_brickFlags, m_useRandom, m_useMainType)
 };
 
+// A stored single obstacle. An ash also registers the mini ash it throws
+// when it burns, so an ash placed without a steak or grill still has one.
+class MatchSingleTemplateInfo : public platform::Component, public IMatchUnitTemplateInfo {
+ public:
+  MatchSingleType m_type = MatchSingleType::COOKIE;
+  int Life = 1;
+
+  int UnitType() const override { return static_cast<int>(m_type); }
+  MatchUnitLayer UnitLayer() const override { return MatchUnitLayer::PLAYGROUND; }
+  std::string UnitTypeName() const override;
+  void Awake() override;
+  FIELDS(m_type, Life)
+};
+
+// A stored floor tile, on the layer of its kind.
+class MatchTileTemplateInfo : public MatchTileTemplateInfoBase {
+ public:
+  MatchTileType m_type = MatchTileType::GRASS;
+
+  int UnitType() const override { return static_cast<int>(m_type); }
+  MatchUnitLayer UnitLayer() const override;
+  std::string UnitTypeName() const override;
+  MatchTileType TileType() const { return m_type; }
+  void Awake() override;
+  FIELDS(Life, MaxHP, m_type)
+};
+
 class MatchUnitTemplate : public MatchUnitTemplateBase {
  public:
   FIELDS(Point, Kind)
@@ -58,7 +86,7 @@ class MatchUnitTemplate : public MatchUnitTemplateBase {
  protected:
   platform::Routine co_buildBrick() override;
   platform::Routine co_buildSkill() override;
-  platform::Routine co_buildTile() override { co_return; }
+  platform::Routine co_buildTile() override;
   platform::Routine co_buildProp() override;
   platform::Routine co_buildSingle() override;
   platform::Routine co_buildTower() override;

@@ -12,7 +12,9 @@ enum class MatchSkillType : int {
   BELVA = 8, QUIBA = 9, KESTI = 10, POMELO_RANGER = 11, TIRSA_RANGER = 12, BELVA_RANGER = 13, QUIBA_RANGER = 14,
   KESTI_RANGER = 15
 };
-enum class MatchTileType : int { GRASS = 0 };
+enum class MatchTileType : int {
+  GRASS = 0, HONEY = 1, BUBBLE = 2, SUPER_BUBBLE = 3, COVER = 4, SUPER_COVER = 5, BUBBLE_TWO = 6, SUPER_BUBBLE_TWO = 7
+};
 enum class MatchPropType : int {
   STEAK = 0, DELIVERY_BOX = 1, STONE = 2, GIFT_BOX = 3, MIDDLE_STONE_V = 4, MIDDLE_STONE_H = 5, BIG_THREAD = 6,
   BIG_THREAD_BASKET = 7, BRICK_GLASS_BOX = 8, GOLD_NOTE = 9, SKILL_GLASS_BOX = 10, BIG_STONE = 11

@@ -97,7 +97,7 @@ MatchGridUnit* PomeloUnitBuilder::buildTile(const CPoint& point, const std::shar
   CGrid* cell = board->Area(point.m_row, point.m_col);
   if (cell == nullptr) return nullptr;
   if (!force && cell->Item(info->m_unitLayer) != nullptr) return nullptr;
-  MatchTile* tile = PomeloUnitRes::Tile().Assign(info->m_unitType);
+  MatchTile* tile = PomeloUnitRes::Tile().AssignTile(info->m_unitType);
   if (tile == nullptr) return nullptr;
   if (MatchGridUnit* occupant = cell->Item(info->m_unitLayer)) occupant->Vanish();
   board->DisposeUnit(point, tile);

@@ -94,6 +94,12 @@ void CPomeloTypedResControl<TComp>::onPassEnded() {
       }
       continue;
     }
+    if (m_poolTable[idx(type)] == nullptr && !(m_failedMask >> type & 1u) && !acceptTemplate(type, prefab)) {
+      m_failedMask |= 1u << type;
+      ++m_failedLoads;
+      m_assetTable[idx(type)].reset();
+      continue;
+    }
     if (!IsPooled(type) || m_poolTable[idx(type)] != nullptr) continue;
     auto pool = std::make_unique<COpalObjectPoolT<TComp>>();
     pool->SetOwner(agent());
@@ -220,6 +226,79 @@ PomeloBrickGoalProjectile* CPomeloBrickResControl::AssignBrickGoalProjectile(int
   return PomeloBrickGoalProjectile::Make(brickType, AnimOf(Template(brickType)), nullptr);
 }
 
+// ---- tiles ------------------------------------------------------------------------------------
+
+CPomeloTileResControl::CPomeloTileResControl()
+    : CPomeloTypedResControl<MatchTile>("Tile", CMatchCatalogue::kTile, &MatchConfig::TileType,
+                                        PomeloPoolRule::ALWAYS, 1, true) {}
+
+void CPomeloTileResControl::RegisterUseTile(int tileType) {
+  if (!validType(tileType)) {
+    reject("RegisterUseTile", tileType, "invalid type");
+    return;
+  }
+  if (m_ruleTileTable.empty()) {
+    m_ruleTileTable.resize(idx(m_count));
+    m_ruleTileHandles.resize(idx(m_count));
+  }
+  if (IsRegistered(tileType)) return;
+  Register(tileType, true);
+  if (!IsRegistered(tileType) || m_ruleTileTable[idx(tileType)]) return;
+  MatchConfig* config = MatchGame::CFG();
+  const std::vector<platform::AssetReference>* refs = config != nullptr ? config->RuleTilesCfg.Of(tileType) : nullptr;
+  const std::size_t count = refs != nullptr ? refs->size() : 0;
+  m_ruleTileTable[idx(tileType)] = std::make_unique<RuleTiles>(count);
+  auto& handles = m_ruleTileHandles[idx(tileType)];
+  handles.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    platform::AssetReference ref = (*refs)[i];
+    handles.push_back(ref.RuntimeKeyIsValid() ? m_resDisposer->GetPrefabT<platform::RuleTile>(ref, false) : nullptr);
+  }
+}
+
+const CPomeloTileResControl::RuleTiles* CPomeloTileResControl::GetRuleTile(int tileType) const {
+  if (!validType(tileType) || m_ruleTileTable.empty()) return nullptr;
+  return m_ruleTileTable[idx(tileType)].get();
+}
+
+bool CPomeloTileResControl::acceptTemplate(int type, MatchTile* prefab) {
+  if (prefab->UnitType() != type) {
+    reject("Load", type, ("the template is a tile of type " + std::to_string(prefab->UnitType())).c_str());
+    return false;
+  }
+  RuleTiles* tiles = m_ruleTileTable.empty() ? nullptr : m_ruleTileTable[idx(type)].get();
+  const auto& handles = m_ruleTileHandles.empty() ? decltype(m_ruleTileHandles)::value_type{} : m_ruleTileHandles[idx(type)];
+  bool complete = tiles != nullptr && !tiles->empty();
+  for (std::size_t i = 0; complete && i < tiles->size(); ++i) {
+    platform::RuleTile* tile = i < handles.size() && handles[i] ? handles[i]->CompT() : nullptr;
+    (*tiles)[i] = tile;
+    complete = tile != nullptr;
+  }
+  if (!complete) reject("Load", type, "the tile kind has no rule tiles to draw it");
+  return complete;
+}
+
+MatchTile* CPomeloTileResControl::AssignTile(int tileType) {
+  MatchTile* tile = Assign(tileType);
+  if (tile == nullptr) return nullptr;
+  MatchTileMap* map = MatchTileMap::IsExist() ? MatchTileMap::Ext() : nullptr;
+  if (platform::GameObject* grid = map != nullptr ? map->MatchGrid() : nullptr) {
+    platform::World::Current()->SetParent(tile->GetGameObject(), grid, true);
+  }
+  return tile;
+}
+
+void CPomeloTileResControl::ReleaseTile(MatchTile* tile) {
+  if (tile == nullptr) return;
+  Release(tile, tile->UnitType());
+}
+
+void CPomeloTileResControl::forget() {
+  CPomeloTypedResControl<MatchTile>::forget();
+  m_ruleTileTable.clear();
+  m_ruleTileHandles.clear();
+}
+
 // ---- the registry ---------------------------------------------------------------------------
 
 namespace {
@@ -230,8 +309,7 @@ struct Controls {
                                            PomeloPoolRule::ALWAYS, 0, false};
   CPomeloTypedResControl<MatchSingle> single{"Single", CMatchCatalogue::kSingle, &MatchConfig::SingleType,
                                              PomeloPoolRule::ON_REQUEST, 1, true};
-  CPomeloTypedResControl<MatchTile> tile{"Tile", CMatchCatalogue::kTile, &MatchConfig::TileType,
-                                         PomeloPoolRule::ALWAYS, 1, true};
+  CPomeloTileResControl tile;
   CPomeloTypedResControl<MatchPropBase> prop{"Prop", CMatchCatalogue::kProp, &MatchConfig::PropType,
                                              PomeloPoolRule::NEVER, 0, true};
   CPomeloTypedResControl<MatchTower> tower{"Tower", CMatchCatalogue::kTower, &MatchConfig::TowerType,
@@ -255,7 +333,7 @@ Controls& controls() {
 CPomeloBrickResControl& PomeloUnitRes::Brick() { return controls().brick; }
 CPomeloTypedResControl<MatchSkill>& PomeloUnitRes::Skill() { return controls().skill; }
 CPomeloTypedResControl<MatchSingle>& PomeloUnitRes::Single() { return controls().single; }
-CPomeloTypedResControl<MatchTile>& PomeloUnitRes::Tile() { return controls().tile; }
+CPomeloTileResControl& PomeloUnitRes::Tile() { return controls().tile; }
 CPomeloTypedResControl<MatchPropBase>& PomeloUnitRes::Prop() { return controls().prop; }
 CPomeloTypedResControl<MatchTower>& PomeloUnitRes::Tower() { return controls().tower; }
 CPomeloTypedResControl<MatchFusion>& PomeloUnitRes::Fusion() { return controls().fusion; }

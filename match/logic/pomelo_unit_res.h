@@ -31,6 +31,7 @@
 #include "match_engine/flow/features/match_prop.h"
 #include "match_engine/flow/features/match_tower.h"
 #include "platform/routine/routine.h"
+#include "platform/world/tilemap.h"
 
 // What a loading pass, the readiness and the clean-up share.
 class CPomeloResControlBase {
@@ -104,6 +105,9 @@ class CPomeloTypedResControl : public CPomeloResControlBase {
   void forget() override;
   // After the type's pool is made.
   virtual void onPoolMade(int /*type*/, TComp* /*prefab*/) {}
+  // A loaded template the family cannot use is refused here (logged by the
+  // family): it is forgotten, so nothing is ever built from it.
+  virtual bool acceptTemplate(int /*type*/, TComp* /*prefab*/) { return true; }
 
   bool validType(int type) const { return type >= 0 && type < m_count; }
   static std::size_t idx(int type) { return static_cast<std::size_t>(type); }
@@ -171,6 +175,35 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
 };
 
 class CPomeloSkillProjectileResControl;
+// Floor tiles come with the rule tiles that draw them: registering a tile
+// type also loads its rule tiles (one per number of lives) from the match
+// config, and the pass refuses a type whose rule tiles are missing or did
+// not load, or whose template is of another type, so a stage never meets
+// such a tile in the middle of play.
+class CPomeloTileResControl final : public CPomeloTypedResControl<MatchTile> {
+ public:
+  using RuleTiles = std::vector<platform::Ref<platform::RuleTile>>;
+
+  CPomeloTileResControl();
+  // A tile type was registered since the last clean-up.
+  bool IsUsed() const { return !m_assetTable.empty(); }
+  void RegisterUseTile(int tileType);
+  // The type's rule tiles, filled when its pass ends; none before the first
+  // registration and for a type not registered. The array stays where it
+  // is until the clean-up, so a holder sees tiles that finish loading.
+  const RuleTiles* GetRuleTile(int tileType) const;
+  // A pooled tile, under the tile map's board root.
+  MatchTile* AssignTile(int tileType);
+  void ReleaseTile(MatchTile* tile);
+
+ protected:
+  bool acceptTemplate(int type, MatchTile* prefab) override;
+  void forget() override;
+
+ private:
+  std::vector<std::unique_ptr<RuleTiles>> m_ruleTileTable;
+  std::vector<std::vector<std::shared_ptr<COpalPrefabT<platform::RuleTile>>>> m_ruleTileHandles;
+};
 
 class PomeloUnitRes {
  public:
@@ -180,7 +213,7 @@ class PomeloUnitRes {
   static CPomeloBrickResControl& Brick();
   static CPomeloTypedResControl<MatchSkill>& Skill();
   static CPomeloTypedResControl<MatchSingle>& Single();
-  static CPomeloTypedResControl<MatchTile>& Tile();
+  static CPomeloTileResControl& Tile();
   static CPomeloTypedResControl<MatchPropBase>& Prop();
   static CPomeloTypedResControl<MatchTower>& Tower();
   static CPomeloTypedResControl<MatchFusion>& Fusion();

@@ -5,6 +5,8 @@
 #include "match/units/pomelo_fusion.h"
 #include "match/units/pomelo_skill.h"
 
+#include "match/units/unit_registration.h"
+
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_res.h"
@@ -240,4 +242,6 @@ void RegisterMatchUnitTypes() {
   RegisterFusionTypes();
   RegisterPropTypes();
   RegisterTowerTypes();
+  RegisterMatchTileTypes();
+  RegisterMatchSingleTypes();
 }

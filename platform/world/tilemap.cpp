@@ -1,11 +1,60 @@
 #include "platform/world/tilemap.h"
 
+#include <array>
+#include <cmath>
+
 #include "platform/object/component_registry.h"
 #include "platform/world/camera.h"
 
 namespace platform {
 
+bool RuleTile::RuleMatch(int neighbor, const RuleTile* other) const {
+  switch (neighbor) {
+    case This:
+      return other == this;
+    case NotThis:
+      return other != this;
+    default:
+      return true;
+  }
+}
+
+const std::string& RuleTile::SpriteAt(const Tilemap& map, const TileCell& cell) const {
+  static constexpr std::array<std::array<int, 2>, kNeighborCount> kOffsets{
+      {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+  for (const TilingRule& rule : m_TilingRules) {
+    bool matched = true;
+    for (std::size_t i = 0; i < kOffsets.size() && i < rule.m_Neighbors.size() && matched; ++i) {
+      const TileCell at{cell.x + kOffsets[i][0], cell.y + kOffsets[i][1], cell.z};
+      matched = RuleMatch(rule.m_Neighbors[i], map.GetRuleTile(at));
+    }
+    if (matched) return rule.m_Sprite;
+  }
+  return m_DefaultSprite;
+}
+
+void Tilemap::SetTile(const TileCell& cell, RuleTile* tile) {
+  if (tile == nullptr) {
+    EraseTile(cell);
+    return;
+  }
+  m_tiles[cell] = tile->GetGameObject().Name();
+  m_ruleTiles[cell] = tile;
+}
+
+RuleTile* Tilemap::GetRuleTile(const TileCell& cell) const {
+  const auto it = m_ruleTiles.find(cell);
+  return it != m_ruleTiles.end() ? it->second.Get() : nullptr;
+}
+
+TileCell Tilemap::WorldToCell(const glm::vec3& world) const {
+  const glm::vec3 local = world - GetGameObject().WorldPosition();
+  const float planeY = m_orientation == TilemapOrientation::XZ ? local.z : local.y;
+  return {static_cast<int>(std::floor(local.x / m_cellSize.x)), static_cast<int>(std::floor(planeY / m_cellSize.y)), 0};
+}
+
 void Tilemap::SetTile(const TileCell& cell, std::string_view tile) {
+  m_ruleTiles.erase(cell);
   if (tile.empty()) {
     m_tiles.erase(cell);
     return;
@@ -29,6 +78,7 @@ glm::vec3 Tilemap::CellToLocal(const TileCell& cell) const {
 void RegisterWorldTypes() {
   ComponentRegistry::Register<Tilemap>("Tilemap");
   ComponentRegistry::Register<TilemapRenderer>("TilemapRenderer");
+  ComponentRegistry::Register<RuleTile>("RuleTile");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<PlaceholderShape>("PlaceholderShape");
 }

@@ -149,8 +149,110 @@ def config():
     fields["PropType"] = [{"m_assetGUID": prop_guid(n), "m_subObjectName": ""} for n in range(len(PROPS))]
     fields["TowerType"] = [{"m_assetGUID": tower_guid(n), "m_subObjectName": ""} for n in range(len(TOWERS))]
     fields.update(skill_content.config_fields())
+    fields.update(tile_and_single_config())
     return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}],
                          "children": [popup]}]}
+
+
+# ---- floor tiles and single obstacles ----------------------------------------------------
+
+# (name, class, controller, animation table, rule tiles, sibling kind) by MatchTileType.
+TILES = [
+    ("Grass", "MatchTileGrass", "MatchTilePaintAnimController", "MatchTilePaintAnimConfig", 1, 0),
+    ("Honey", "MatchTileHoney", "MatchTileBasicAnimController", "MatchTileBasicAnimConfig", 1, 0),
+    ("Bubble", "MatchTileBubble", "MatchTileBasicAnimController", "MatchTileBasicAnimConfig", 1, 1),
+    ("SuperBubble", "MatchTileSuperBubble", "MatchTileSuperAnimController", "MatchTileSuperAnimConfig", 3, 1),
+    ("Cover", "MatchTileCover", "MatchTileBasicAnimController", "MatchTileBasicAnimConfig", 1, 3),
+    ("SuperCover", "MatchTileSuperCover", "MatchTileSuperAnimController", "MatchTileSuperAnimConfig", 3, 3),
+    ("BubbleTwo", "MatchTileBubble", "MatchTileBasicAnimController", "MatchTileBasicAnimConfig", 1, 2),
+    ("SuperBubbleTwo", "MatchTileSuperBubble", "MatchTileSuperAnimController", "MatchTileSuperAnimConfig", 3, 2),
+]
+RULE_TILE_FIELDS = ["GrassMatchRuleTile", "HoneyMatchRuleTile", "BubbleMatchRuleTile", "SuperBubbleMatchRuleTile",
+                    "CoverMatchRuleTile", "SuperCoverMatchRuleTile", "BubbleTwoMatchRuleTile",
+                    "SuperBubbleTwoMatchRuleTile"]
+# (name, class, controller, skin data, skins) by MatchSingleType.
+SINGLES = [
+    ("Cookie", "MatchSingleCookie", "MatchSingleCookieAnimController", "MatchSingleCookieSkinData", 5),
+    ("Note", "MatchSingleNote", "MatchSingleNoteAnimController", None, 0),
+    ("Bat", "MatchSingleBat", "MatchSingleNoteAnimController", None, 0),
+    ("Ash", "MatchSingleAsh", "MatchSingleAshAnimController", None, 0),
+    ("MiniAsh", "MatchSingleMiniAsh", "MatchSingleAshAnimController", None, 0),
+    ("Paprika", "MatchSinglePaprika", "MatchSinglePaprikaAnimController", "MatchSinglePaprikaSkinData", 3),
+]
+PREFABS = "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/"
+
+
+def typed_guid(prefix, n):
+    return (prefix + "{:02x}".format(n)).ljust(32, "0")
+
+
+def tile_guid(t):
+    return typed_guid("74696c65", t)
+
+
+def rule_tile_guid(t, life):
+    return typed_guid("72756c65", t * 16 + life)
+
+
+def single_guid(t):
+    return typed_guid("73696e67", t)
+
+
+def ref(g):
+    return {"m_assetGUID": g, "m_subObjectName": ""}
+
+
+def tile_template(t):
+    name, cls, ctrl, table, _, _ = TILES[t]
+    fields = {"m_tileType": t} if cls in ("MatchTileBubble", "MatchTileSuperBubble") else None
+    unit = {"type": cls, "fields": fields} if fields else {"type": cls}
+    return {"objects": [{"name": "Tile_" + name, "active": False, "components": [
+        {"type": table, "fields": {"m_assets": ["spawn", "break", "dec_hp", "inc_hp"][:4 if "Super" in table else 2]}},
+        {"type": ctrl, "fields": {"m_animConfig": {"ref": "Tile_" + name, "component": table}}},
+        unit]}]}
+
+
+def rule_tile(t, life):
+    name, _, _, _, _, sibling = TILES[t]
+    sprite = "{}_{}".format(name.lower(), life)
+    return {"objects": [{"name": "RuleTile_{}_{}".format(name, life), "components": [
+        {"type": "MatchRuleTile", "fields": {"m_DefaultSprite": sprite, "m_SiblingKind": sibling}}]}]}
+
+
+def single_template(t):
+    name, cls, ctrl, skins, count = SINGLES[t]
+    components = [{"type": cls}, {"type": "MatchBlockMovement"}, {"type": ctrl, "fields": {}}]
+    if skins:
+        components.append({"type": skins, "fields": {"m_skinNames": ["life_{}".format(n + 1) for n in range(count)]}})
+    return {"objects": [{"name": "Single_" + name, "active": False, "components": components}]}
+
+
+def tile_and_single_config():
+    rules = {RULE_TILE_FIELDS[t]: [ref(rule_tile_guid(t, life)) for life in range(1, TILES[t][4] + 1)]
+             for t in range(len(TILES))}
+    return {"TileType": [ref(tile_guid(t)) for t in range(len(TILES))],
+            "SingleType": [ref(single_guid(t)) for t in range(len(SINGLES))],
+            "RuleTilesCfg": rules}
+
+
+def tile_and_single_entries():
+    entries = []
+    for t, (name, *_rest) in enumerate(TILES):
+        rel = "match/prefabs/tile_{}.json".format(t)
+        write(rel, tile_template(t))
+        entries.append({"address": PREFABS + "Tile_" + name, "type": "Prefab", "file": rel, "labels": ["match"],
+                        "guid": tile_guid(t)})
+        for life in range(1, TILES[t][4] + 1):
+            rel = "match/prefabs/rule_tile_{}_{}.json".format(t, life)
+            write(rel, rule_tile(t, life))
+            entries.append({"address": PREFABS + "RuleTile_{}_{}".format(name, life), "type": "Prefab", "file": rel,
+                            "labels": ["match"], "guid": rule_tile_guid(t, life)})
+    for t, (name, *_rest) in enumerate(SINGLES):
+        rel = "match/prefabs/single_{}.json".format(t)
+        write(rel, single_template(t))
+        entries.append({"address": PREFABS + "Single_" + name, "type": "Prefab", "file": rel, "labels": ["match"],
+                        "guid": single_guid(t)})
+    return entries
 
 
 # Stage_0001's opening board: BRICK_4 at (4,3), (4,5) and (4,6) and BRICK_7
@@ -336,6 +438,7 @@ def main():
     write("match/prefabs/prop_box_reward_cfg.json", reward_tables())
     entries.append({"address": "Assets/Contents/Remote/ScriptDatas/MatchPropBoxRewardCfg", "type": "Prefab",
                     "file": "match/prefabs/prop_box_reward_cfg.json", "labels": ["match"]})
+    entries.extend(tile_and_single_entries())
     write("match/prefabs/match_normal_cfg.json", config())
     entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/ScriptDatas/MatchNormalCfg",
                     "type": "Prefab", "file": "match/prefabs/match_normal_cfg.json", "labels": ["match"]})

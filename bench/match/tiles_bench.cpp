@@ -1,0 +1,63 @@
+// Floor tiles on a 9 x 9 board.
+//
+// BM_SpreadingTurn: one spreading pass on a board fully tiled with honey
+// (drawn with one rule tile each) but for one cell: the kind's slot-0
+// member spreads into it, the copy is drawn, its neighbours close their
+// sides, and every drawn cell's rule tile picks its sprite from its eight
+// neighbours. The copy is taken off again outside the timing.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/log.h"
+#include "tests/match/units/units_kit.h"
+
+namespace {
+
+struct QuietLog {
+  QuietLog() { platform::Log::SetConsoleEnabled(false); }
+};
+
+void BM_SpreadingTurn(benchmark::State& state) {
+  QuietLog quiet;
+  units_kit::Options options;
+  options.boardFile = "boards/plain_9x9.json";
+  units_kit::CUnitsStage stage(options);
+  if (!stage.Play()) {
+    state.SkipWithError("the stage did not start");
+    return;
+  }
+  for (int row = 0; row < 9; ++row) {
+    for (int col = 0; col < 9; ++col) stage.Brick(CPoint(row, col), (col + 2 * row) % 5);
+  }
+  const CPoint open(4, 4);
+  for (int row = 0; row < 9; ++row) {
+    for (int col = 0; col < 9; ++col) {
+      if (row != open.m_row || col != open.m_col) stage.Tile(CPoint(row, col), MatchTileType::HONEY);
+    }
+  }
+  if (stage.StepUntilSettled() < 0) {
+    state.SkipWithError("the board did not settle");
+    return;
+  }
+  platform::Tilemap& map = *stage.tiles->Tilemap(MatchUnitLayer::UNDERGROUND);
+  std::size_t sprites = 0;
+  for (auto _ : state) {
+    if (!stage.tiles->DoHoneyExpand()) {
+      state.SkipWithError("nothing spread");
+      return;
+    }
+    for (const auto& [cell, name] : map.Tiles()) {
+      if (const platform::RuleTile* tile = map.GetRuleTile(cell)) sprites += tile->SpriteAt(map, cell).size();
+    }
+    state.PauseTiming();
+    if (MatchGridUnit* copy = stage.TileAt(open, MatchUnitLayer::UNDERGROUND)) copy->Vanish();
+    // The emptied cell tells its watchers, which open their sides again.
+    stage.Cell(open)->SetFlagOFF(MatchGridFlag::NONE);
+    stage.runtime.Step(1);
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(sprites);
+  state.counters["tiles"] = static_cast<double>(map.TileCount());
+}
+BENCHMARK(BM_SpreadingTurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
