@@ -122,17 +122,6 @@ class MatchGame {
   static inline float MatchingComboResetDelay = 0.5f;
   static inline float BreakComboResetDelay = 0.5f;
   static inline std::array<CMatchBreakComboInfo, kBreakComboCount> BreakComboList{};
-  static inline float MissileReadyDelay = 0.5f;
-  static inline float MissileVelocity = 10.0f;
-  static inline float MissileEndDelay = 0.3f;
-  static inline float AirplaneReadyDelay = 0.5f;
-  static inline float AirplaneLapTime = 2.0f;
-  static inline float AirplaneVelocity = 3.0f;
-  static inline float AirplaneEndDelay = 0.3f;
-  static inline float BombReadyDelay = 0.5f;
-  static inline float MirrorballReadyStart = 0.4f;
-  static inline float MirrorballReadyDelay = 2.0f;
-  static inline float MirrorballEndDelay = 3.0f;
   static inline float TouchSensitivity = 6.0f;
   static inline float TouchOffsetAngle = 90.0f;
 

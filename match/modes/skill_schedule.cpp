@@ -323,7 +323,7 @@ constexpr int kWholeLine = 1 << 20;
 void AssistPattern(int skillType, const IMatchBoard& board, const CPoint& centre, float delay, float fxLead,
                    CSkillSchedule& out) {
   using S = MatchSkillType;
-  const bool ranger = skillType >= static_cast<int>(S::RANGER_POMELO);
+  const bool ranger = skillType >= static_cast<int>(S::POMELO_RANGER);
   const CPatternCursor cur{board, ranger, ranger ? fxLead : 0.0f, out};
   const float step = CPatternCursor::kAssistStep;
   const float t0 = delay + step;
@@ -367,21 +367,21 @@ void AssistPattern(int skillType, const IMatchBoard& board, const CPoint& centre
       ring(kOrtho, 4, t0);
       ring(kDiag, 4, t0 + step);
       break;
-    case S::RANGER_QUIBA:
+    case S::QUIBA_RANGER:
       ring(kDiag, 4, t0);
       ring(kTwoAxis, 4, t0 + step);
       ring(kTwoDiag, 4, t0 + 2 * step);
       break;
-    case S::RANGER_KESTI:
+    case S::KESTI_RANGER:
       ring(kOrtho, 4, t0);
       ring(kDiag, 4, t0 + step);
       ring(kTwoAxis, 4, t0 + 2 * step);
       break;
-    case S::RANGER_POMELO:
-    case S::RANGER_TIRSA:
+    case S::POMELO_RANGER:
+    case S::TIRSA_RANGER:
       for (const auto& d : kOrtho) cur.Arm(r, c, d[0], d[1], kWholeLine, t0);
       break;
-    case S::RANGER_BELVA:
+    case S::BELVA_RANGER:
       for (const auto& d : kDiag) cur.Arm(r, c, d[0], d[1], kWholeLine, t0);
       break;
     default: break;

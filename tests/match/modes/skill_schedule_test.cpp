@@ -244,8 +244,8 @@ TEST_F(Schedules, AssistantPatternsKeepToTheWindowAndTheirTiming) {
   } cases[] = {
       {S::POMELO, CPoint(4, 8), 4},       {S::POMELO, CPoint(4, 4), 6},     {S::TIRSA, CPoint(4, 4), 6},
       {S::BELVA, CPoint(4, 4), 8},        {S::QUIBA, CPoint(4, 4), 8},      {S::KESTI, CPoint(4, 4), 8},
-      {S::RANGER_QUIBA, CPoint(4, 4), 12}, {S::RANGER_KESTI, CPoint(4, 4), 12},
-      {S::RANGER_POMELO, CPoint(4, 4), 16}, {S::RANGER_BELVA, CPoint(0, 0), 8},
+      {S::QUIBA_RANGER, CPoint(4, 4), 12}, {S::KESTI_RANGER, CPoint(4, 4), 12},
+      {S::POMELO_RANGER, CPoint(4, 4), 16}, {S::BELVA_RANGER, CPoint(0, 0), 8},
   };
   for (const Case& c : cases) {
     schedule.Clear();
@@ -272,7 +272,7 @@ TEST_F(Schedules, TirsaMovesItsTimeOnOnlyAfterACellThatExistsAndPomeloAlways) {
   EXPECT_NEAR(delayAt(CPoint(4, 6)), 0.36f, 1e-6f);
   for (const CScheduledHit& h : schedule.Hits()) EXPECT_EQ(h.kind, ScheduledHitKind::FX_HIT);
   schedule.Clear();
-  skill_schedule::AssistPattern(static_cast<int>(S::RANGER_KESTI), *board, CPoint(4, 4), 0.2f, 0.0f, schedule);
+  skill_schedule::AssistPattern(static_cast<int>(S::KESTI_RANGER), *board, CPoint(4, 4), 0.2f, 0.0f, schedule);
   for (const CScheduledHit& h : schedule.Hits()) {
     EXPECT_EQ(h.kind, ScheduledHitKind::PRE_FX_HIT) << "the damage manager refuses a lead of 0, so nothing is hit";
   }
