@@ -78,6 +78,9 @@ class IPomeloProtocol {
   virtual platform::Routine TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb);
   virtual platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb);
   virtual platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb);
+  // Wears the item: its loadout slot (and, for an emblem, the user's
+  // emblem) holds it when the answer is true.
+  virtual platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb);
 };
 
 // The signed-in identity; its account id is the player's id towards the

@@ -43,3 +43,9 @@ platform::Routine IPomeloProtocol::TakeRouletteAccPoint(VoidDelegate<PomeloREQEr
     if (cb) cb(PomeloREQError::Unknown, 0);
   });
 }
+
+platform::Routine IPomeloProtocol::EquipItem(std::uint32_t, VoidDelegate<bool> cb) {
+  return Unserved("EquipItem", [cb] {
+    if (cb) cb(false);
+  });
+}

@@ -1,6 +1,7 @@
 #include "ui/common/common_ui_types.h"
 
 #include "platform/object/component_registry.h"
+#include "ui/common/account_panels.h"
 #include "ui/common/cashback_popup.h"
 #include "ui/common/checked_input.h"
 #include "ui/common/coupon_popup.h"
@@ -26,6 +27,10 @@ void RegisterCommonUiTypes() {
   ComponentRegistry::Register<PomeloCouponPopup_UICtrl>("PomeloCouponPopup_UICtrl");
   ComponentRegistry::Register<PomeloOptionButton_UICtrl>("PomeloOptionButton_UICtrl");
   ComponentRegistry::Register<PomeloOption_UICtrl>("PomeloOption_UICtrl");
+  ComponentRegistry::Register<PomeloOptionProfilePiece_UICtrl>("PomeloOptionProfilePiece_UICtrl");
+  ComponentRegistry::Register<NameEffect_UICtrl>("NameEffect_UICtrl");
+  ComponentRegistry::Register<PomeloAuth_UICtrl>("PomeloAuth_UICtrl");
+  ComponentRegistry::Register<TownStaffRoll_UICtrl>("TownStaffRoll_UICtrl");
   ComponentRegistry::Register<PomeloRoulettePieceUI_Ctrl>("PomeloRoulettePieceUI_Ctrl");
   ComponentRegistry::Register<PomeloRouletteProbabilbityPieceUI_Ctrl>("PomeloRouletteProbabilbityPieceUI_Ctrl");
   ComponentRegistry::Register<PomeloRouletteProbabilbityUI_Ctrl>("PomeloRouletteProbabilbityUI_Ctrl");
