@@ -193,10 +193,34 @@ class Builder {
     std::unique_ptr<platform::Component> probe = entry.create();
     platform::FieldCollector collector;
     probe->VisitFields(collector);
+    // A part with one button (a toggle, a list piece) names its button
+    // after itself, so a row of them tells its buttons apart.
+    const std::string outer = m_buttonLabel;
+    m_buttonLabel = !m_path.empty() && ButtonCount(collector) == 1 ? ownerPath.substr(ownerPath.rfind('/') + 1) : "";
     m_path.push_back(entry.type);
     Json fields = FieldsOf(collector, ownerPath, widthCap, lines);
     m_path.pop_back();
+    m_buttonLabel = outer;
     return fields;
+  }
+
+  static int ButtonCount(const platform::FieldCollector& collector) {
+    int count = 0;
+    for (const platform::NamedField& named : collector.fields) {
+      const platform::FieldRef& field = named.field;
+      Target target;
+      if (field.kind == platform::FieldKind::Ref && ResolveTarget(field, &target)) {
+        count += target.widget == Widget::Button || target.widget == Widget::Toggle ? 1 : 0;
+      } else if (field.kind == platform::FieldKind::List) {
+        field.list->resize(field.ptr, 1);
+        const platform::FieldRef element = field.list->element(field.ptr, 0);
+        if (element.kind == platform::FieldKind::Ref && ResolveTarget(element, &target) &&
+            (target.widget == Widget::Button || target.widget == Widget::Toggle)) {
+          count += 2;
+        }
+      }
+    }
+    return count;
   }
 
   Json FieldsOf(const platform::FieldCollector& collector, const std::string& ownerPath, float widthCap,
@@ -316,7 +340,7 @@ class Builder {
         components.push_back(ComponentJson("CanvasRenderer"));
         components.push_back(ComponentJson("Image", Json{{"m_color", Color(0.85, 0.85, 0.85, 1)}}));
         components.push_back(ComponentJson(target.entry->name));
-        lines.push_back({ButtonLabel(name)});
+        lines.push_back({ButtonLabel(m_buttonLabel.empty() ? name : m_buttonLabel)});
         break;
       case Widget::Input: {
         p.placement = Placement::Slot;
@@ -375,7 +399,7 @@ class Builder {
   }
 
   // Places the slotted pieces top to bottom from `top`: a list's pieces
-  // side by side in a row of their own, and single pieces one after
+  // side by side in rows of their own, and single pieces one after
   // another in a shared row while it stays within `maxWidth`, so a screen
   // of many small widgets keeps to the screen. Rows are centred; answers
   // the widest row and the bottom of the last (zero when nothing is
@@ -404,9 +428,14 @@ class Builder {
         row.pieces.push_back(slotted.front());
         continue;
       }
+      // A list too wide for one row goes on in the next.
       Row row;
       row.shared = single;
       for (Piece* p : slotted) {
+        if (!row.pieces.empty() && row.width + gap + p->size.x > maxWidth) {
+          rows.push_back(std::move(row));
+          row = Row{};
+        }
         row.width += p->size.x + (row.pieces.empty() ? 0.0f : gap);
         row.height = std::max(row.height, p->size.y);
         row.pieces.push_back(p);
@@ -444,6 +473,7 @@ class Builder {
   }
 
   int m_listCount;
+  std::string m_buttonLabel;  // the label of the current part's sole button
   std::vector<std::type_index> m_path;  // component types being expanded, outermost first
 };
 

@@ -200,20 +200,38 @@ nlohmann::ordered_json* FindObject(nlohmann::ordered_json& doc, const std::strin
   return nullptr;
 }
 
-// Writes (or, checking, compares) one embedded template.
-int RunEmbed(const Embed& embed, const nlohmann::ordered_json& made, bool check, std::ostream& out,
-             std::ostream& err) {
-  const std::optional<std::string> text = platform::Storage::ReadAll(embed.file);
-  nlohmann::ordered_json doc = text ? nlohmann::ordered_json::parse(*text, nullptr, false) : nlohmann::ordered_json();
-  if (!text || doc.is_discarded()) {
+// The host file of an embed, read; false (with one line) when it is not
+// JSON, lacks the object or names a template the list does not make.
+bool ReadHost(const Embed& embed, const std::vector<Job>& jobs, std::string* text, nlohmann::ordered_json* doc,
+              std::ostream& err) {
+  const bool listed = std::any_of(jobs.begin(), jobs.end(),
+                                  [&embed](const Job& job) { return job.request.address == embed.address; });
+  if (!listed) {
+    err << embed.where << "\"" << embed.address << "\" is not a template of the list\n";
+    return false;
+  }
+  const std::optional<std::string> read = platform::Storage::ReadAll(embed.file);
+  *doc = read ? nlohmann::ordered_json::parse(*read, nullptr, false) : nlohmann::ordered_json();
+  if (!read || doc->is_discarded()) {
     err << embed.where << Slashed(embed.file) << ": cannot be read as JSON\n";
-    return kBadInput;
+    return false;
   }
-  nlohmann::ordered_json* target = FindObject(doc, embed.objectPath);
-  if (target == nullptr) {
+  if (FindObject(*doc, embed.objectPath) == nullptr) {
     err << embed.where << Slashed(embed.file) << ": has no object \"" << embed.objectPath << "\"\n";
-    return kBadInput;
+    return false;
   }
+  *text = *read;
+  return true;
+}
+
+// Writes (or, checking, compares) one embedded template.
+int RunEmbed(const Embed& embed, const std::vector<Job>& jobs, const nlohmann::ordered_json& made, bool check,
+             std::ostream& out, std::ostream& err) {
+  std::string hostText;
+  nlohmann::ordered_json doc;
+  if (!ReadHost(embed, jobs, &hostText, &doc, err)) return kBadInput;
+  const std::optional<std::string> text = hostText;
+  nlohmann::ordered_json* target = FindObject(doc, embed.objectPath);
   nlohmann::ordered_json root = made["objects"][0];
   const std::string rootName = root["name"].get<std::string>();
   Rebase(root, rootName, embed.objectPath);
@@ -239,6 +257,12 @@ int RunEmbed(const Embed& embed, const nlohmann::ordered_json& made, bool check,
 int RunJobs(const std::vector<Job>& jobs, const std::vector<Embed>& embeds, const std::string& catalogPath, bool check,
             std::ostream& out, std::ostream& err) {
   std::map<std::string, nlohmann::ordered_json> made;
+  // Bad embeds are refused before anything is written.
+  for (const Embed& embed : embeds) {
+    std::string text;
+    nlohmann::ordered_json doc;
+    if (!ReadHost(embed, jobs, &text, &doc, err)) return kBadInput;
+  }
   std::optional<std::string> catalog;
   if (!catalogPath.empty()) {
     catalog = platform::Storage::ReadAll(catalogPath);
@@ -290,12 +314,7 @@ int RunJobs(const std::vector<Job>& jobs, const std::vector<Embed>& embeds, cons
     }
   }
   for (const Embed& embed : embeds) {
-    const auto found = made.find(embed.address);
-    if (found == made.end()) {
-      err << embed.where << "\"" << embed.address << "\" is not a template of the list\n";
-      return kBadInput;
-    }
-    const int done = RunEmbed(embed, found->second, check, out, err);
+    const int done = RunEmbed(embed, jobs, made.at(embed.address), check, out, err);
     if (done == kBadInput) return kBadInput;
     if (done != kDone) result = done;
   }

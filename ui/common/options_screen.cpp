@@ -337,30 +337,12 @@ void PomeloOption_UICtrl::onClickedCoupon() { SetActiveOf(m_couponUI, true); }
 
 // --- linking and credits ------------------------------------------------------------
 
-namespace {
-
-// Spawns a panel behind the input lock, which goes when the spawn ends,
-// made or not; `ready` gets the panel's component, if it came.
-template <class T>
-Routine co_spawnPanel(const char* address, VoidDelegate<T*> ready) {
-  LockInput();
-  auto made = std::make_shared<platform::Ref<T>>();
-  IOpalAsyncPtr spawn = OpalAutoAsync::SpawnAsyncT<T>(address, VoidDelegate<T*>([made](T* panel) { *made = panel; }));
-  if (spawn != nullptr) co_yield spawn;
-  UnlockInput();
-  if (T* panel = Live(*made)) {
-    if (ready) ready(panel);
-  }
-}
-
-}  // namespace
-
 void PomeloOption_UICtrl::onClickedLogin() { openAuthPanel(false); }
 void PomeloOption_UICtrl::onClickedAddMapping() { openAuthPanel(true); }
 
 void PomeloOption_UICtrl::openAuthPanel(bool addMapping) {
   const platform::Ref<PomeloOption_UICtrl> self(this);
-  OpalApp::RunCo(co_spawnPanel<PomeloAuth_UICtrl>(
+  OpalApp::RunCo(SpawnBehindLock<PomeloAuth_UICtrl>(
       kAuthPanel, VoidDelegate<PomeloAuth_UICtrl*>([self, addMapping](PomeloAuth_UICtrl* panel) {
         panel->OnSignIn += VoidDelegate<bool, std::string>([self](bool ok, std::string error) {
           if (PomeloOption_UICtrl* p = Live(self)) p->onSignIn(ok, error);
@@ -384,7 +366,7 @@ void PomeloOption_UICtrl::onSignIn(bool succeeded, const std::string& error) {
 
 void PomeloOption_UICtrl::onClickedStaffRoll() {
   if (s_townNewsLock) s_townNewsLock();
-  OpalApp::RunCo(co_spawnPanel<TownStaffRoll_UICtrl>(kStaffRoll, VoidDelegate<TownStaffRoll_UICtrl*>([](TownStaffRoll_UICtrl* roll) {
+  OpalApp::RunCo(SpawnBehindLock<TownStaffRoll_UICtrl>(kStaffRoll, VoidDelegate<TownStaffRoll_UICtrl*>([](TownStaffRoll_UICtrl* roll) {
     roll->m_onClose += VoidDelegate<>([] {
       if (s_townNewsUnlock) s_townNewsUnlock();
     });

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "framework/app/core/opal_app.h"
 #include "framework/app/spawn/opal_auto_core.h"
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/foundation/localization/localized_text.h"
@@ -153,13 +154,26 @@ bool PomeloRouletteUI_Ctrl::__IsOpenUI() {
   return CRouletteRules::IsOpen(CPomeloHelper::UtcNow(), info.m_startStamp, info.m_endStamp);
 }
 
+void PomeloRouletteUI_Ctrl::__OpenUI() {
+  OpalApp::RunCo(SpawnBehindLock<PomeloRouletteUI_Ctrl>(
+      kTemplate, VoidDelegate<PomeloRouletteUI_Ctrl*>([](PomeloRouletteUI_Ctrl* popup) {
+        popup->GetGameObject().SetActive(false);
+        popup->OpenUI();
+      })));
+}
+
 void PomeloRouletteUI_Ctrl::initialize() {
   Bind(m_closeBtn, *this, &PomeloRouletteUI_Ctrl::onClickedClose);
   Bind(m_probabilityBtn, *this, &PomeloRouletteUI_Ctrl::onClickedProbability);
   Bind(m_missionBtn, *this, &PomeloRouletteUI_Ctrl::onClickedMission);
   Bind(m_accPointBtn, *this, &PomeloRouletteUI_Ctrl::onClickedAccPoint);
   Bind(m_tabBtn, *this, &PomeloRouletteUI_Ctrl::onTab);
-  if (platform::GameObject* effect = m_effectObj.Get()) platform::World::Current()->SetParent(*effect, &GetGameObject());
+  if (platform::GameObject* effect = m_effectObj.Get()) {
+    platform::World::Current()->SetParent(*effect, &GetGameObject());
+    effect->SetActive(false);
+  }
+  // Shown by its own opening only.
+  if (PomeloRouletteProbabilbityUI_Ctrl* list = Live(m_probabilityUI)) list->GetGameObject().SetActive(false);
 }
 
 Routine PomeloRouletteUI_Ctrl::PreOpenImpl() {

@@ -114,6 +114,9 @@ class PomeloRouletteUI_Ctrl : public PomeloPopupUIOpalComponent {
 
   // The event window includes its start and excludes its end.
   static bool __IsOpenUI();
+  // Spawns the popup and opens it on the popup stack; its preparation
+  // shows it once the table is in.
+  static void __OpenUI();
 
   platform::Routine PreOpenImpl() override;
   platform::Routine OpenImpl() override;
