@@ -206,6 +206,7 @@ inline const nlohmann::json& ScreenTexts(bool japanese) {
       {{"key", "ID_ALREADY_USED_COUPON"}, {"localize", "This coupon was already used."}},
       {{"key", "ID_OPTION_TITLE"}, {"localize", "Settings"}},
       {{"key", "ID_OPTION_MSG"}, {"localize", "Leave without wearing it?"}},
+      {{"key", "ID_ERROR_LOGIN_RETRY"}, {"localize", "Please sign in again."}},
       {{"key", "ID_EVENT_ROULETTE_POPUP_AMOUNT"}, {"localize", "+{0}"}},
       {{"key", "ID_CASH_BACK_EVENT_TOTAL_AMOUNT"}, {"localize", "Total {0}"}},
       {{"key", "ID_CASH_BACK_EVENT_ACCUMULATED_AMOUNT"}, {"localize", "From {0}"}},
@@ -337,7 +338,22 @@ class ScreenContent : public ProtocolContent {
     catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Profile/NameEffect/Name_1701/Name_1701"},
                                   {"type", "Prefab"},
                                   {"file", "ui/test_name_effect.json"}});
+    catalog["entries"].push_back(
+        {{"address", "Assets/Contents/Remote/UI/Auth/Addr/PF_AuthPanel"}, {"type", "Prefab"}, {"file", "ui/test_auth.json"}});
+    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_StaffRoll/Prefab/PF_StaffRoll"},
+                                  {"type", "Prefab"},
+                                  {"file", "ui/test_staff_roll.json"}});
     write("catalog.json", catalog);
+    // The sign-in panel and the credits the options open.
+    write("ui/test_auth.json", nlohmann::json::parse(R"({"objects": [{"name": "Auth", "components": [
+      {"type": "PomeloAuth_UICtrl", "fields": {"m_closeBtn": {"ref": "Auth/Close", "component": "Button"},
+                                               "m_guestBtn": {"ref": "Auth/Guest"},
+                                               "m_errorText": {"ref": "Auth/Error", "component": "Text"}}}],
+      "children": [{"name": "Close", "active": false, "components": [{"type": "Button"}]}, {"name": "Guest"},
+                   {"name": "Error", "components": [{"type": "Text"}]}]}]})"));
+    write("ui/test_staff_roll.json", nlohmann::json::parse(R"({"objects": [{"name": "StaffRoll", "components": [
+      {"type": "TownStaffRoll_UICtrl", "fields": {"m_closeBtn": {"ref": "StaffRoll/Close", "component": "Button"}}}],
+      "children": [{"name": "Close", "components": [{"type": "Button"}]}]}]})"));
   }
   void writeModalConfig() const {
     nlohmann::json pieces = nlohmann::json::array();
