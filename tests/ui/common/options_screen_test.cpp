@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/app/spawn/opal_auto_core.h"
+#include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/localization/localized_text.h"
 #include "game/shell/town_events.h"
-#include "framework/app/ui/opal_screen_system.h"
-#include "ui/common/account_panels.h"
 #include "tests/ui/common/screen_fixture.h"
+#include "ui/common/account_panels.h"
 
 namespace {
 
