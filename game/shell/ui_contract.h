@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/app/ui/modal/modal_system.h"
+#include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/delegates.h"
 #include "framework/app/core/opal_component.h"
 #include "game/shell/red_dot.h"
@@ -33,12 +34,18 @@ class PomeloOffScreen_UICtrl : public OpalComponent {
   platform::RoutineHandle m_fadeCO;
 };
 
-// The game's modal configuration: the templates of the off-screen cover and
-// of the multi-reward popup (the field's name is the one layouts carry).
+// The game's modal configuration: the titled message box and the content
+// blocks of the game's message-box helpers, and the templates of the
+// off-screen cover and of the multi-reward popup (the field's name is the
+// one layouts carry).
 class PomeloModalConfig : public GameModalConfig {
  public:
+  platform::Ref<MsgBox> TitleMsgBox;
+  platform::Ref<platform::GameObject> GoldPoint;
+  platform::Ref<platform::GameObject> BuyItem;
+  platform::Ref<platform::GameObject> Purchased;
   platform::Ref<PomeloOffScreen_UICtrl> m_offScreenUI;
   platform::Ref<platform::GameObject> MutliRewardUI;
 
-  FIELDS(m_offScreenUI, MutliRewardUI)
+  FIELDS(TitleMsgBox, GoldPoint, BuyItem, Purchased, m_offScreenUI, MutliRewardUI)
 };

@@ -79,7 +79,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine WithdrawAccount() override;
   platform::Routine UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb) override;
-  platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb);
+  platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb) override;
   platform::Routine EquipItems(std::vector<std::uint32_t> itemUIDs, VoidDelegate<bool> cb);
   platform::Routine EquipPlayerItems(std::vector<CChangedPlayerItemInfo> itemInfos, VoidDelegate<bool> cb);
   platform::Routine SyncPoints(VoidDelegate<bool> cb) override;

@@ -119,6 +119,10 @@ class IPomeloProtocol {
                                                       VoidDelegate<bool, ECODE, std::uint32_t> cb);
   virtual platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
                                                       VoidDelegate<PomeloREQError> cb);
+
+  // Wears the item: its loadout slot (and, for an emblem, the user's
+  // emblem) holds it when the answer is true.
+  virtual platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb);
 };
 
 // The signed-in identity; its account id is the player's id towards the

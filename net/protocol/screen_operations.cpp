@@ -144,3 +144,9 @@ platform::Routine IPomeloProtocol::ClearMatchWeeklyChallenge(int, int, std::vect
     if (cb) cb(PomeloREQError::Unknown);
   });
 }
+
+platform::Routine IPomeloProtocol::EquipItem(std::uint32_t, VoidDelegate<bool> cb) {
+  return Unserved("EquipItem", [cb] {
+    if (cb) cb(false);
+  });
+}

@@ -171,8 +171,16 @@ class Builder {
     components.push_back(ComponentJson("Image", std::move(backing)));
     std::vector<Line> lines;
     components.push_back(ComponentJson(entry.name, Fields(entry, name, kUncapped, &lines)));
+    const glm::vec2 extent = LayOut(lines, kScreenTop, kScreenGap, kReferenceResolution.x - 2 * kScreenGap);
+    // A stack taller than the screen: a larger reference of the same shape
+    // makes the canvas scale the whole screen down until it fits.
+    const float needed = extent.y + kScreenTop;
+    if (needed > kReferenceResolution.y) {
+      const float k = needed / kReferenceResolution.y;
+      components[2]["fields"]["m_referenceResolution"] =
+          Vec(std::ceil(kReferenceResolution.x * k), std::ceil(kReferenceResolution.y * k));
+    }
     root["components"] = std::move(components);
-    LayOut(lines, kScreenTop, kScreenGap);
     AttachChildren(root, lines);
     return root;
   }
@@ -182,11 +190,42 @@ class Builder {
   // object at `ownerPath`; the children go to `lines`.
   Json Fields(const platform::ComponentRegistry::Entry& entry, const std::string& ownerPath, float widthCap,
               std::vector<Line>* lines) {
-    Json fields = Json::object();
     std::unique_ptr<platform::Component> probe = entry.create();
     platform::FieldCollector collector;
     probe->VisitFields(collector);
+    // A part with one button (a toggle, a list piece) names its button
+    // after itself, so a row of them tells its buttons apart.
+    const std::string outer = m_buttonLabel;
+    m_buttonLabel = !m_path.empty() && ButtonCount(collector) == 1 ? ownerPath.substr(ownerPath.rfind('/') + 1) : "";
     m_path.push_back(entry.type);
+    Json fields = FieldsOf(collector, ownerPath, widthCap, lines);
+    m_path.pop_back();
+    m_buttonLabel = outer;
+    return fields;
+  }
+
+  static int ButtonCount(const platform::FieldCollector& collector) {
+    int count = 0;
+    for (const platform::NamedField& named : collector.fields) {
+      const platform::FieldRef& field = named.field;
+      Target target;
+      if (field.kind == platform::FieldKind::Ref && ResolveTarget(field, &target)) {
+        count += target.widget == Widget::Button || target.widget == Widget::Toggle ? 1 : 0;
+      } else if (field.kind == platform::FieldKind::List) {
+        field.list->resize(field.ptr, 1);
+        const platform::FieldRef element = field.list->element(field.ptr, 0);
+        if (element.kind == platform::FieldKind::Ref && ResolveTarget(element, &target) &&
+            (target.widget == Widget::Button || target.widget == Widget::Toggle)) {
+          count += 2;
+        }
+      }
+    }
+    return count;
+  }
+
+  Json FieldsOf(const platform::FieldCollector& collector, const std::string& ownerPath, float widthCap,
+                std::vector<Line>* lines) {
+    Json fields = Json::object();
     for (const platform::NamedField& named : collector.fields) {
       const std::string name(named.name);
       const platform::FieldRef& field = named.field;
@@ -199,22 +238,54 @@ class Builder {
       } else if (field.kind == platform::FieldKind::List) {
         field.list->resize(field.ptr, 1);
         const platform::FieldRef element = field.list->element(field.ptr, 0);
-        Target target;
-        if (element.kind != platform::FieldKind::Ref || !ResolveTarget(element, &target)) continue;
-        Json refs = Json::array();
+        const float cap = std::min(widthCap, kRowItemWidth);
+        Json values = Json::array();
         Line line;
         for (int i = 0; i < m_listCount; ++i) {
           const std::string childName = name + "_" + std::to_string(i);
-          Json ref;
-          line.push_back(Make(target, childName, ownerPath + "/" + childName, std::min(widthCap, kRowItemWidth), &ref));
-          refs.push_back(std::move(ref));
+          const std::string childPath = ownerPath + "/" + childName;
+          Target target;
+          if (element.kind == platform::FieldKind::Ref && ResolveTarget(element, &target)) {
+            Json ref;
+            line.push_back(Make(target, childName, childPath, cap, &ref));
+            values.push_back(std::move(ref));
+          } else if (element.kind == platform::FieldKind::Struct) {
+            // A record of references: its widgets stand in a child of
+            // their own, as a nested part's do.
+            platform::FieldCollector record;
+            element.visitStruct(element.ptr, record);
+            Piece p;
+            p.object = Json{{"name", childName}};
+            std::vector<Line> inner;
+            Json refs = FieldsOf(record, childPath, std::max(0.0f, cap - 2 * kNestedPad), &inner);
+            if (refs.empty()) break;
+            Nest(&p, inner, cap);
+            AttachChildren(p.object, inner);
+            line.push_back(std::move(p));
+            values.push_back(std::move(refs));
+          } else {
+            break;
+          }
         }
+        if (line.empty()) continue;
         lines->push_back(std::move(line));
-        fields[name] = std::move(refs);
+        fields[name] = std::move(values);
       }
     }
-    m_path.pop_back();
     return fields;
+  }
+
+  // A part's own stack laid out inside its rectangle: slotted to fit it, or
+  // stretched over its parent when nothing in it is slotted.
+  static void Nest(Piece* p, std::vector<Line>& lines, float widthCap) {
+    const float rowWidth = std::min(widthCap, kReferenceResolution.x - 2 * kScreenGap) - 2 * kNestedPad;
+    const glm::vec2 extent = LayOut(lines, kNestedPad, kNestedGap, rowWidth);
+    if (extent.y > 0) {
+      p->placement = Placement::Slot;
+      p->size = {extent.x + 2 * kNestedPad, extent.y + kNestedPad};
+    } else {
+      p->placement = Placement::Stretch;
+    }
   }
 
   // The child carrying `target`, and the reference that names it.
@@ -269,7 +340,7 @@ class Builder {
         components.push_back(ComponentJson("CanvasRenderer"));
         components.push_back(ComponentJson("Image", Json{{"m_color", Color(0.85, 0.85, 0.85, 1)}}));
         components.push_back(ComponentJson(target.entry->name));
-        lines.push_back({ButtonLabel(name)});
+        lines.push_back({ButtonLabel(m_buttonLabel.empty() ? name : m_buttonLabel)});
         break;
       case Widget::Input: {
         p.placement = Placement::Slot;
@@ -293,7 +364,7 @@ class Builder {
     if (!components.empty()) p.object["components"] = std::move(components);
     // A nested part laid its stack out already; a widget's own children
     // (a label, an input's text) stretch over it.
-    if (target.widget != Widget::Other) LayOut(lines, 0.0f, 0.0f);
+    if (target.widget != Widget::Other) LayOut(lines, 0.0f, 0.0f, 0.0f);
     AttachChildren(p.object, lines);
     *ref = RefTo(path, RefComponentName(target));
     return p;
@@ -324,53 +395,73 @@ class Builder {
     Json fields = nested ? Json::object() : Fields(entry, path, std::max(0.0f, widthCap - 2 * kNestedPad), lines);
     components->push_back(ComponentJson(entry.name, std::move(fields)));
     if (lines->empty()) return;
-    const glm::vec2 extent = LayOut(*lines, kNestedPad, kNestedGap);
-    if (extent.y > 0) {
-      p->placement = Placement::Slot;
-      p->size = {extent.x + 2 * kNestedPad, extent.y + kNestedPad};
-    } else {
-      p->placement = Placement::Stretch;
-    }
+    Nest(p, *lines, widthCap);
   }
 
-  // Places the slotted pieces of each line top to bottom from `top`, a
-  // line's pieces side by side and centred; answers the widest line and
-  // the bottom of the last (zero when nothing is slotted).
-  static glm::vec2 LayOut(std::vector<Line>& lines, float top, float gap) {
+  // Places the slotted pieces top to bottom from `top`: a list's pieces
+  // side by side in rows of their own, and single pieces one after
+  // another in a shared row while it stays within `maxWidth`, so a screen
+  // of many small widgets keeps to the screen. Rows are centred; answers
+  // the widest row and the bottom of the last (zero when nothing is
+  // slotted).
+  static glm::vec2 LayOut(std::vector<Line>& lines, float top, float gap, float maxWidth) {
+    struct Row {
+      std::vector<Piece*> pieces;
+      float width = 0.0f;
+      float height = 0.0f;
+      bool shared = false;  // made of single pieces; more may join
+    };
+    std::vector<Row> rows;
+    for (Line& line : lines) {
+      std::vector<Piece*> slotted;
+      for (Piece& p : line) {
+        if (p.placement == Placement::Stretch) Prepend(p, StretchRect());
+        if (p.placement == Placement::Slot) slotted.push_back(&p);
+      }
+      if (slotted.empty()) continue;
+      const bool single = line.size() == 1;
+      if (single && !rows.empty() && rows.back().shared &&
+          rows.back().width + gap + slotted.front()->size.x <= maxWidth) {
+        Row& row = rows.back();
+        row.width += gap + slotted.front()->size.x;
+        row.height = std::max(row.height, slotted.front()->size.y);
+        row.pieces.push_back(slotted.front());
+        continue;
+      }
+      // A list too wide for one row goes on in the next.
+      Row row;
+      row.shared = single;
+      for (Piece* p : slotted) {
+        if (!row.pieces.empty() && row.width + gap + p->size.x > maxWidth) {
+          rows.push_back(std::move(row));
+          row = Row{};
+        }
+        row.width += p->size.x + (row.pieces.empty() ? 0.0f : gap);
+        row.height = std::max(row.height, p->size.y);
+        row.pieces.push_back(p);
+      }
+      rows.push_back(std::move(row));
+    }
     float y = top;
     float width = 0.0f;
     float bottom = 0.0f;
-    for (Line& line : lines) {
-      float lineWidth = 0.0f;
-      float lineHeight = 0.0f;
-      int slotted = 0;
-      for (const Piece& p : line) {
-        if (p.placement != Placement::Slot) continue;
-        lineWidth += p.size.x + (slotted > 0 ? gap : 0.0f);
-        lineHeight = std::max(lineHeight, p.size.y);
-        ++slotted;
+    for (const Row& row : rows) {
+      float x = -row.width / 2;
+      for (Piece* p : row.pieces) {
+        Prepend(*p, SlotRect(p->size, x + p->size.x / 2, y));
+        x += p->size.x + gap;
       }
-      float x = -lineWidth / 2;
-      for (Piece& p : line) {
-        Json rect;
-        if (p.placement == Placement::Slot) {
-          rect = SlotRect(p.size, x + p.size.x / 2, y);
-          x += p.size.x + gap;
-        } else if (p.placement == Placement::Stretch) {
-          rect = StretchRect();
-        } else {
-          continue;
-        }
-        Json& components = p.object["components"];
-        if (components.is_null()) components = Json::array();
-        components.insert(components.begin(), std::move(rect));
-      }
-      if (slotted == 0) continue;
-      width = std::max(width, lineWidth);
-      bottom = y + lineHeight;
+      width = std::max(width, row.width);
+      bottom = y + row.height;
       y = bottom + gap;
     }
     return {width, bottom};
+  }
+
+  static void Prepend(Piece& p, Json rect) {
+    Json& components = p.object["components"];
+    if (components.is_null()) components = Json::array();
+    components.insert(components.begin(), std::move(rect));
   }
 
   static void AttachChildren(Json& object, std::vector<Line>& lines) {
@@ -382,6 +473,7 @@ class Builder {
   }
 
   int m_listCount;
+  std::string m_buttonLabel;  // the label of the current part's sole button
   std::vector<std::type_index> m_path;  // component types being expanded, outermost first
 };
 

@@ -1,7 +1,9 @@
 #include "tools/template_gen/template_gen_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -91,9 +93,19 @@ struct Job {
   std::string catalogFile;  // the entry's file, relative to the catalogue
 };
 
-// Lines "<type> <address> <file under the content folder> [<list count>]";
+// A listed template written, in place of one object, into a hand-authored
+// file: a data asset that carries a screen's template as its child.
+struct Embed {
+  fs::path file;
+  std::string objectPath;  // "<root>/<child>/...", the object replaced
+  std::string address;     // a template of the list
+  std::string where;       // the list line, for errors
+};
+
+// Lines "<type> <address> <file under the content folder> [<list count>]"
+// or "embed <file under the content folder> <object path> <listed address>";
 // blank lines and lines starting with '#' are skipped.
-bool ReadList(const Options& o, std::vector<Job>* jobs, std::string* error) {
+bool ReadList(const Options& o, std::vector<Job>* jobs, std::vector<Embed>* embeds, std::string* error) {
   const std::optional<std::string> text = platform::Storage::ReadAll(o.list);
   if (!text) {
     *error = o.list + ": cannot be read";
@@ -107,6 +119,18 @@ bool ReadList(const Options& o, std::vector<Job>* jobs, std::string* error) {
     for (std::string w; words >> w;) parts.push_back(w);
     if (parts.empty() || parts[0].front() == '#') continue;
     const std::string where = o.list + ":" + std::to_string(number) + ": ";
+    if (parts[0] == "embed") {
+      if (parts.size() != 4 || parts[2].find('/') == std::string::npos) {
+        *error = where + "expected embed <file> <root>/<child path> <address>";
+        return false;
+      }
+      if (!IsContained(parts[1])) {
+        *error = where + "file \"" + parts[1] + "\" must stay inside the content folder";
+        return false;
+      }
+      embeds->push_back(Embed{fs::path(o.content) / parts[1], parts[2], parts[3], where});
+      continue;
+    }
     Job job;
     if (parts.size() < 3 || parts.size() > 4 || (parts.size() == 4 && !ParseCount(parts[3], &job.request.listCount))) {
       *error = where + "expected <type> <address> <file> [<list count>]";
@@ -137,10 +161,108 @@ bool WriteIfChanged(const fs::path& file, const std::string& bytes, std::ostream
   return true;
 }
 
+// Every reference naming `from` or an object below it names the same
+// object below `to` instead.
+void Rebase(nlohmann::ordered_json& j, const std::string& from, const std::string& to) {
+  if (j.is_object()) {
+    for (auto& [key, value] : j.items()) {
+      if (key == "ref" && value.is_string()) {
+        const std::string path = value.get<std::string>();
+        if (path == from || path.rfind(from + "/", 0) == 0) value = to + path.substr(from.size());
+        continue;
+      }
+      Rebase(value, from, to);
+    }
+  } else if (j.is_array()) {
+    for (auto& value : j) Rebase(value, from, to);
+  }
+}
+
+// The object at "<root>/<child>/..." of an object-tree document, or none.
+nlohmann::ordered_json* FindObject(nlohmann::ordered_json& doc, const std::string& path) {
+  nlohmann::ordered_json* list = doc.is_object() && doc.contains("objects") ? &doc["objects"] : nullptr;
+  nlohmann::ordered_json* found = nullptr;
+  std::size_t begin = 0;
+  while (list != nullptr && list->is_array() && begin <= path.size()) {
+    const std::size_t end = std::min(path.find('/', begin), path.size());
+    const std::string name = path.substr(begin, end - begin);
+    found = nullptr;
+    for (auto& object : *list) {
+      if (object.is_object() && object.value("name", std::string()) == name) {
+        found = &object;
+        break;
+      }
+    }
+    if (found == nullptr || end == path.size()) return found;
+    list = found->contains("children") ? &(*found)["children"] : nullptr;
+    begin = end + 1;
+  }
+  return nullptr;
+}
+
+// The host file of an embed, read; false (with one line) when it is not
+// JSON, lacks the object or names a template the list does not make.
+bool ReadHost(const Embed& embed, const std::vector<Job>& jobs, std::string* text, nlohmann::ordered_json* doc,
+              std::ostream& err) {
+  const bool listed = std::any_of(jobs.begin(), jobs.end(),
+                                  [&embed](const Job& job) { return job.request.address == embed.address; });
+  if (!listed) {
+    err << embed.where << "\"" << embed.address << "\" is not a template of the list\n";
+    return false;
+  }
+  const std::optional<std::string> read = platform::Storage::ReadAll(embed.file);
+  *doc = read ? nlohmann::ordered_json::parse(*read, nullptr, false) : nlohmann::ordered_json();
+  if (!read || doc->is_discarded()) {
+    err << embed.where << Slashed(embed.file) << ": cannot be read as JSON\n";
+    return false;
+  }
+  if (FindObject(*doc, embed.objectPath) == nullptr) {
+    err << embed.where << Slashed(embed.file) << ": has no object \"" << embed.objectPath << "\"\n";
+    return false;
+  }
+  *text = *read;
+  return true;
+}
+
+// Writes (or, checking, compares) one embedded template.
+int RunEmbed(const Embed& embed, const std::vector<Job>& jobs, const nlohmann::ordered_json& made, bool check,
+             std::ostream& out, std::ostream& err) {
+  std::string hostText;
+  nlohmann::ordered_json doc;
+  if (!ReadHost(embed, jobs, &hostText, &doc, err)) return kBadInput;
+  const std::optional<std::string> text = hostText;
+  nlohmann::ordered_json* target = FindObject(doc, embed.objectPath);
+  nlohmann::ordered_json root = made["objects"][0];
+  const std::string rootName = root["name"].get<std::string>();
+  Rebase(root, rootName, embed.objectPath);
+  root["name"] = embed.objectPath.substr(embed.objectPath.rfind('/') + 1);
+  *target = std::move(root);
+  const std::string bytes = TemplateText(doc);
+  if (check) {
+    if (*text == bytes) return kDone;
+    err << Slashed(embed.file) << ": \"" << embed.objectPath << "\" differs from the template of \"" << embed.address
+        << "\"; regenerate it (make templates)\n";
+    return kDiffers;
+  }
+  std::string error;
+  if (!WriteIfChanged(embed.file, bytes, out, &error)) {
+    err << error << "\n";
+    return kBadInput;
+  }
+  return kDone;
+}
+
 // Generates every job; writes (or, checking, compares) the templates and
-// their catalogue lines.
-int RunJobs(const std::vector<Job>& jobs, const std::string& catalogPath, bool check, std::ostream& out,
-            std::ostream& err) {
+// their catalogue lines, then the embedded copies.
+int RunJobs(const std::vector<Job>& jobs, const std::vector<Embed>& embeds, const std::string& catalogPath, bool check,
+            std::ostream& out, std::ostream& err) {
+  std::map<std::string, nlohmann::ordered_json> made;
+  // Bad embeds are refused before anything is written.
+  for (const Embed& embed : embeds) {
+    std::string text;
+    nlohmann::ordered_json doc;
+    if (!ReadHost(embed, jobs, &text, &doc, err)) return kBadInput;
+  }
   std::optional<std::string> catalog;
   if (!catalogPath.empty()) {
     catalog = platform::Storage::ReadAll(catalogPath);
@@ -151,12 +273,13 @@ int RunJobs(const std::vector<Job>& jobs, const std::string& catalogPath, bool c
   }
   int result = kDone;
   for (const Job& job : jobs) {
-    const TemplateResult made = GenerateScreenTemplate(job.request);
-    if (!made.ok) {
-      err << Slashed(job.out) << ": " << made.error << "\n";
+    const TemplateResult generated = GenerateScreenTemplate(job.request);
+    if (!generated.ok) {
+      err << Slashed(job.out) << ": " << generated.error << "\n";
       return kBadInput;
     }
-    const std::string bytes = TemplateText(made.doc);
+    made[job.request.address] = generated.doc;
+    const std::string bytes = TemplateText(generated.doc);
     if (check) {
       if (platform::Storage::ReadAll(job.out) != bytes) {
         err << Slashed(job.out) << ": differs from what " << job.request.type
@@ -190,6 +313,11 @@ int RunJobs(const std::vector<Job>& jobs, const std::string& catalogPath, bool c
       return kBadInput;
     }
   }
+  for (const Embed& embed : embeds) {
+    const int done = RunEmbed(embed, jobs, made.at(embed.address), check, out, err);
+    if (done == kBadInput) return kBadInput;
+    if (done != kDone) result = done;
+  }
   return result;
 }
 
@@ -203,9 +331,10 @@ int RunTemplateGen(const std::vector<std::string>& args, std::ostream& out, std:
     return kBadInput;
   }
   std::vector<Job> jobs;
+  std::vector<Embed> embeds;
   std::string catalogPath = o.catalog;
   if (!o.list.empty()) {
-    if (!ReadList(o, &jobs, &error)) {
+    if (!ReadList(o, &jobs, &embeds, &error)) {
       err << error << "\n";
       return kBadInput;
     }
@@ -226,7 +355,7 @@ int RunTemplateGen(const std::vector<std::string>& args, std::ostream& out, std:
     }
     jobs.push_back(std::move(job));
   }
-  return RunJobs(jobs, catalogPath, o.check, out, err);
+  return RunJobs(jobs, embeds, catalogPath, o.check, out, err);
 }
 
 }  // namespace template_gen

@@ -1,10 +1,12 @@
 #include "ui/common/common_ui_types.h"
 
 #include "platform/object/component_registry.h"
+#include "ui/common/account_panels.h"
 #include "ui/common/cashback_popup.h"
 #include "ui/common/checked_input.h"
 #include "ui/common/coupon_popup.h"
 #include "ui/common/loading_screens.h"
+#include "ui/common/msg_box_extensions.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/options_screen.h"
 #include "ui/common/popup_stack.h"
@@ -26,6 +28,14 @@ void RegisterCommonUiTypes() {
   ComponentRegistry::Register<PomeloCouponPopup_UICtrl>("PomeloCouponPopup_UICtrl");
   ComponentRegistry::Register<PomeloOptionButton_UICtrl>("PomeloOptionButton_UICtrl");
   ComponentRegistry::Register<PomeloOption_UICtrl>("PomeloOption_UICtrl");
+  ComponentRegistry::Register<PomeloOptionProfilePiece_UICtrl>("PomeloOptionProfilePiece_UICtrl");
+  ComponentRegistry::Register<NameEffect_UICtrl>("NameEffect_UICtrl");
+  ComponentRegistry::Register<PomeloAuth_UICtrl>("PomeloAuth_UICtrl");
+  ComponentRegistry::Register<TownStaffRoll_UICtrl>("TownStaffRoll_UICtrl");
+  ComponentRegistry::Register<PomeloMsgBoxContent_BuyItem>("PomeloMsgBoxContent_BuyItem");
+  ComponentRegistry::Register<PomeloMsgBoxContent_GoldPoint>("PomeloMsgBoxContent_GoldPoint");
+  ComponentRegistry::Register<PomeloMsgBoxContent_Purchased>("PomeloMsgBoxContent_Purchased");
+  ComponentRegistry::Register<PomeloMsgBoxButton>("PomeloMsgBoxButton");
   ComponentRegistry::Register<PomeloRoulettePieceUI_Ctrl>("PomeloRoulettePieceUI_Ctrl");
   ComponentRegistry::Register<PomeloRouletteProbabilbityPieceUI_Ctrl>("PomeloRouletteProbabilbityPieceUI_Ctrl");
   ComponentRegistry::Register<PomeloRouletteProbabilbityUI_Ctrl>("PomeloRouletteProbabilbityUI_Ctrl");

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/app/core/opal_app.h"
+#include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/localization/localization_system.h"
 #include "game/shell/pomelo_game.h"
@@ -11,6 +12,7 @@
 #include "game/shell/town_events.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/services/game_service.h"
+#include "ui/common/account_panels.h"
 #include "ui/common/screen_ops.h"
 
 using namespace pomelo_screen;
@@ -105,10 +107,15 @@ void PomeloOption_UICtrl::initialize() {
   Bind(m_withdrawBtn, *this, &PomeloOption_UICtrl::onClickedWithdraw);
   Bind(m_copyAuthIDBtn, *this, &PomeloOption_UICtrl::onClickedCopyAuthID);
   Bind(m_couponBtn, *this, &PomeloOption_UICtrl::onClickedCoupon);
+  Bind(m_loginBtn, *this, &PomeloOption_UICtrl::onClickedLogin);
+  Bind(m_addMappingBtn, *this, &PomeloOption_UICtrl::onClickedAddMapping);
+  Bind(StaffRollBtn, *this, &PomeloOption_UICtrl::onClickedStaffRoll);
+  initProfile();
   SetActive(switchLanguage, true);
 }
 
 void PomeloOption_UICtrl::setup() {
+  setupProfile();
   Bind(CloseBtn, *this, &PomeloOption_UICtrl::onClickedClose);
   const platform::Ref<PomeloOption_UICtrl> self(this);
   auto bindToggle = [&](const platform::Ref<PomeloOptionButton_UICtrl>& toggle, void (PomeloOption_UICtrl::*handler)()) {
@@ -144,16 +151,10 @@ void PomeloOption_UICtrl::setup() {
 }
 
 void PomeloOption_UICtrl::fillAccount() {
-  SetActive(m_providerGoogle, false);
-  SetActive(m_providerGameCenter, false);
-  SetActive(m_providerFacebook, false);
   const IAuthHandle* auth = PomeloRPC::HAuth();
   const AuthUser* user = auth != nullptr ? auth->CurrentUser() : nullptr;
   if (platform::Text* uid = UIDNameText.Get()) uid->SetText(user != nullptr ? user->AuthID : std::string());
-  if (platform::Text* provider = m_providerText.Get()) {
-    provider->SetText(user != nullptr && !user->ProviderData.empty() ? user->ProviderData.front().ProviderID
-                                                                      : std::string());
-  }
+  fillProviders();
   if (auth == nullptr || auth->IsAnonymous()) {
     SetActiveOf(m_logoutBtn, false);
     SetActiveOf(m_withdrawBtn, false);
@@ -161,6 +162,21 @@ void PomeloOption_UICtrl::fillAccount() {
     return;
   }
   SetActiveOf(m_loginBtn, false);
+}
+
+// The provider text and marks, and the add-mapping button while fewer than
+// two providers are linked.
+void PomeloOption_UICtrl::fillProviders() {
+  SetActive(m_providerGoogle, false);
+  SetActive(m_providerGameCenter, false);
+  SetActive(m_providerFacebook, false);
+  const IAuthHandle* auth = PomeloRPC::HAuth();
+  const AuthUser* user = auth != nullptr ? auth->CurrentUser() : nullptr;
+  if (platform::Text* provider = m_providerText.Get()) {
+    provider->SetText(user != nullptr && !user->ProviderData.empty() ? user->ProviderData.front().ProviderID
+                                                                      : std::string());
+  }
+  if (auth == nullptr || auth->IsAnonymous()) return;
   const std::size_t linked = user != nullptr ? user->ProviderData.size() : 0;
   if (user != nullptr) {
     for (const AuthProviderData& p : user->ProviderData) {
@@ -182,6 +198,7 @@ void PomeloOption_UICtrl::enable() {
   if (platform::Text* club = ClubNameText.Get(); club != nullptr && PomeloGame::__IsExist()) {
     club->SetText(PomeloGame::MyClubInfo().Name);
   }
+  bindProfileRedDots(true);
   if (platform::PlayableDirector* pd = Live(m_openPD)) {
     pd->SetTime(0.0);
     pd->Evaluate();
@@ -189,13 +206,16 @@ void PomeloOption_UICtrl::enable() {
 }
 
 void PomeloOption_UICtrl::disable() {
+  clearProfile();
   if (m_dateListener != 0) CTownEvents::OnPreChangeDate().Remove(m_dateListener);
   m_dateListener = 0;
+  bindProfileRedDots(false);
+  for (; m_inputLocks > 0; --m_inputLocks) UnlockInput();
 }
 
 Routine PomeloOption_UICtrl::PreOpenImpl() {
+  co_yield co_prepareProfile();
   GetGameObject().SetActive(true);
-  co_return;
 }
 
 Routine PomeloOption_UICtrl::co_play(platform::PlayableDirector* director) {
@@ -212,7 +232,24 @@ Routine PomeloOption_UICtrl::CloseImpl() { return co_play(Live(m_closePD)); }
 
 // --- handlers --------------------------------------------------------------------
 
-void PomeloOption_UICtrl::onClickedClose() { CloseUI(); }
+void PomeloOption_UICtrl::onClickedClose() {
+  if (!hasPendingSelection()) {
+    CloseUI();
+    return;
+  }
+  const platform::Ref<PomeloOption_UICtrl> self(this);
+  MsgBox::Builder()
+      .SetMessage("#ID_OPTION_MSG")
+      .SetActions({[self] {
+                     PomeloOption_UICtrl* p = Live(self);
+                     if (p == nullptr) return;
+                     // The pending selection is dropped: the applied one stands.
+                     if (p->m_curProfileInfo != nullptr) p->m_curProfileInfo->selectIdx = p->m_curProfileInfo->applyIdx;
+                     p->CloseUI();
+                   },
+                   VoidDelegate<>{}})
+      .Build();
+}
 void PomeloOption_UICtrl::onChangedDate() { CloseUI(); }
 
 void PomeloOption_UICtrl::onClickedSFX() {
@@ -297,3 +334,41 @@ void PomeloOption_UICtrl::onClickedCopyAuthID() {
 }
 
 void PomeloOption_UICtrl::onClickedCoupon() { SetActiveOf(m_couponUI, true); }
+
+// --- linking and credits ------------------------------------------------------------
+
+void PomeloOption_UICtrl::onClickedLogin() { openAuthPanel(false); }
+void PomeloOption_UICtrl::onClickedAddMapping() { openAuthPanel(true); }
+
+void PomeloOption_UICtrl::openAuthPanel(bool addMapping) {
+  const platform::Ref<PomeloOption_UICtrl> self(this);
+  OpalApp::RunCo(SpawnBehindLock<PomeloAuth_UICtrl>(
+      kAuthPanel, VoidDelegate<PomeloAuth_UICtrl*>([self, addMapping](PomeloAuth_UICtrl* panel) {
+        panel->OnSignIn += VoidDelegate<bool, std::string>([self](bool ok, std::string error) {
+          if (PomeloOption_UICtrl* p = Live(self)) p->onSignIn(ok, error);
+        });
+        if (addMapping) panel->SetAddMapping();
+        panel->Show();
+        panel->SetActiveCloseBtn(true);
+      })));
+}
+
+void PomeloOption_UICtrl::onSignIn(bool succeeded, const std::string& error) {
+  if (succeeded) {
+    SetActiveOf(m_loginBtn, false);
+    SetActiveOf(m_logoutBtn, true);
+    SetActiveOf(m_withdrawBtn, true);
+    fillProviders();
+    return;
+  }
+  if (error == PomeloAuth_UICtrl::kAlreadyMapped) CTitleSceneLoader::__Load();
+}
+
+void PomeloOption_UICtrl::onClickedStaffRoll() {
+  if (s_townNewsLock) s_townNewsLock();
+  OpalApp::RunCo(SpawnBehindLock<TownStaffRoll_UICtrl>(kStaffRoll, VoidDelegate<TownStaffRoll_UICtrl*>([](TownStaffRoll_UICtrl* roll) {
+    roll->m_onClose += VoidDelegate<>([] {
+      if (s_townNewsUnlock) s_townNewsUnlock();
+    });
+  })));
+}

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "framework/app/core/opal_app.h"
 #include "framework/app/spawn/opal_auto_core.h"
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/foundation/localization/localized_text.h"
@@ -153,12 +154,26 @@ bool PomeloRouletteUI_Ctrl::__IsOpenUI() {
   return CRouletteRules::IsOpen(CPomeloHelper::UtcNow(), info.m_startStamp, info.m_endStamp);
 }
 
+void PomeloRouletteUI_Ctrl::__OpenUI() {
+  OpalApp::RunCo(SpawnBehindLock<PomeloRouletteUI_Ctrl>(
+      kTemplate, VoidDelegate<PomeloRouletteUI_Ctrl*>([](PomeloRouletteUI_Ctrl* popup) {
+        popup->GetGameObject().SetActive(false);
+        popup->OpenUI();
+      })));
+}
+
 void PomeloRouletteUI_Ctrl::initialize() {
   Bind(m_closeBtn, *this, &PomeloRouletteUI_Ctrl::onClickedClose);
   Bind(m_probabilityBtn, *this, &PomeloRouletteUI_Ctrl::onClickedProbability);
+  Bind(m_missionBtn, *this, &PomeloRouletteUI_Ctrl::onClickedMission);
   Bind(m_accPointBtn, *this, &PomeloRouletteUI_Ctrl::onClickedAccPoint);
   Bind(m_tabBtn, *this, &PomeloRouletteUI_Ctrl::onTab);
-  if (platform::GameObject* effect = m_effectObj.Get()) platform::World::Current()->SetParent(*effect, &GetGameObject());
+  if (platform::GameObject* effect = m_effectObj.Get()) {
+    platform::World::Current()->SetParent(*effect, &GetGameObject());
+    effect->SetActive(false);
+  }
+  // Shown by its own opening only.
+  if (PomeloRouletteProbabilbityUI_Ctrl* list = Live(m_probabilityUI)) list->GetGameObject().SetActive(false);
 }
 
 Routine PomeloRouletteUI_Ctrl::PreOpenImpl() {
@@ -239,6 +254,7 @@ void PomeloRouletteUI_Ctrl::enable() {
     SetLabel(m_accPointText, "#ID_EVENT_ROULETTE_TOTAL_AMOUNT", LocArgs{PomeloGame::RouletteEventInfo().m_accPoint});
   }
   updateAccPointUI();
+  updateMissionRedDot();
   if (platform::PlayableDirector* pd = Live(m_openPD)) {
     pd->SetTime(0.0);
     pd->Evaluate();
@@ -298,6 +314,21 @@ void PomeloRouletteUI_Ctrl::onClickedClose() {
 
 void PomeloRouletteUI_Ctrl::onClickedProbability() {
   if (PomeloRouletteProbabilbityUI_Ctrl* list = Live(m_probabilityUI)) list->OpenUI(Table());
+}
+
+void PomeloRouletteUI_Ctrl::onClickedMission() {
+  if (!s_missionHooks.openList) {
+    _WARN(".onClickedMission(): Not found the event's mission list.");
+    return;
+  }
+  const platform::Ref<PomeloRouletteUI_Ctrl> self(this);
+  s_missionHooks.openList([self] {
+    if (PomeloRouletteUI_Ctrl* p = Live(self)) p->updateMissionRedDot();
+  });
+}
+
+void PomeloRouletteUI_Ctrl::updateMissionRedDot() {
+  SetActive(m_missionRedDot, s_missionHooks.hasClaimable && s_missionHooks.hasClaimable());
 }
 
 float PomeloRouletteUI_Ctrl::WheelAngle() const {

@@ -4,6 +4,7 @@
 // slice and the prize is shown in the multi-reward popup. Beside the
 // wheel a step track pays roulette points for the accumulated score, and
 // a probability list shows every prize's chance.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,12 +74,23 @@ struct CAccPointUIInfo {
   FIELDS(m_accPointText, m_addPointText, m_gaugeObj, m_receivedObj)
 };
 
+// The event's daily mission list, which the missions' owner serves: it
+// opens the list (running `onClose` when the list closes) and answers
+// whether a completed mission waits to be claimed.
+struct CRouletteMissionHooks {
+  std::function<void(VoidDelegate<> onClose)> openList;
+  std::function<bool()> hasClaimable;
+};
+
 class PomeloRouletteUI_Ctrl : public PomeloPopupUIOpalComponent {
  public:
+  static void SetMissionHooks(CRouletteMissionHooks hooks) { s_missionHooks = std::move(hooks); }
+
   static constexpr const char* kTemplate = "Assets/Contents/Remote/UI/Roulette/Addr/PF_RoulettePanel";
 
   platform::Ref<platform::Button> m_closeBtn;
   platform::Ref<platform::Button> m_probabilityBtn;
+  platform::Ref<platform::Button> m_missionBtn;
   platform::Ref<platform::Button> m_accPointBtn;
   platform::Ref<platform::Button> m_tabBtn;
   std::vector<CAccPointUIInfo> m_accPointUI;
@@ -91,15 +103,20 @@ class PomeloRouletteUI_Ctrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::GameObject> m_effectObj;
   platform::Ref<platform::Text> m_pointText;
   platform::Ref<platform::Text> m_scheduleText;
+  platform::Ref<platform::GameObject> m_missionRedDot;
   platform::Ref<PomeloRouletteProbabilbityUI_Ctrl> m_probabilityUI;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_probabilityBtn, m_accPointBtn, m_tabBtn, m_accPointUI,
+  FIELDS(Unlink, KeptInScene, m_closeBtn, m_probabilityBtn, m_missionBtn, m_accPointBtn, m_tabBtn, m_accPointUI,
          m_accPointActiveObj, m_accPointCompletedObj, m_accPointText, m_rouletteImg, m_roulettePieces,
-         m_rouletteCurve, m_effectObj, m_pointText, m_scheduleText, m_probabilityUI, m_openPD, m_closePD)
+         m_rouletteCurve, m_effectObj, m_pointText, m_scheduleText, m_missionRedDot, m_probabilityUI, m_openPD,
+         m_closePD)
 
   // The event window includes its start and excludes its end.
   static bool __IsOpenUI();
+  // Spawns the popup and opens it on the popup stack; its preparation
+  // shows it once the table is in.
+  static void __OpenUI();
 
   platform::Routine PreOpenImpl() override;
   platform::Routine OpenImpl() override;
@@ -110,6 +127,7 @@ class PomeloRouletteUI_Ctrl : public PomeloPopupUIOpalComponent {
   void onTab();
   void onClickedAccPoint();
   void onClickedProbability();
+  void onClickedMission();
 
   // The wheel's angle about the screen axis, 0 to 360.
   float WheelAngle() const;
@@ -133,6 +151,7 @@ class PomeloRouletteUI_Ctrl : public PomeloPopupUIOpalComponent {
   void updateAccPointUI();
   void onPointChanged(std::uint32_t points);
   void releaseLocks();
+  void updateMissionRedDot();
   const platform::SpriteAtlas* itemAtlasFor(std::uint32_t itemUID) const;
 
   bool m_init = false;
@@ -149,4 +168,5 @@ class PomeloRouletteUI_Ctrl : public PomeloPopupUIOpalComponent {
   VoidDelegate<std::uint32_t, std::uint32_t> m_pointListener;
   int m_inputLocks = 0;
   bool m_busyShown = false;
+  static inline CRouletteMissionHooks s_missionHooks;
 };

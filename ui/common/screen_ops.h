@@ -40,6 +40,7 @@ platform::Routine AwaitOperation(platform::Routine operation, std::shared_ptr<bo
 #include <string>
 
 #include "framework/app/resources/opal_res.h"
+#include "framework/app/spawn/opal_auto_async.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_helper.h"
 #include "game/shell/table_reader.h"
@@ -49,6 +50,21 @@ platform::Routine AwaitOperation(platform::Routine operation, std::shared_ptr<bo
 #include "platform/text/format.h"
 
 namespace pomelo_screen {
+
+// Spawns a template by address behind the input lock, which goes when the
+// spawn ends, made or not; `ready` gets the component of the copy, if it
+// came.
+template <class T>
+platform::Routine SpawnBehindLock(const char* address, VoidDelegate<T*> ready) {
+  LockInput();
+  auto made = std::make_shared<platform::Ref<T>>();
+  IOpalAsyncPtr spawn = OpalAutoAsync::SpawnAsyncT<T>(address, VoidDelegate<T*>([made](T* copy) { *made = copy; }));
+  if (spawn != nullptr) co_yield spawn;
+  UnlockInput();
+  if (T* copy = Live(*made)) {
+    if (ready) ready(copy);
+  }
+}
 
 // Loads and parses a content table; `*out` stays none (with one error line
 // for a table that does not parse) when it did not arrive.

@@ -5,9 +5,14 @@
 // renamed sprite is changed in one place.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "framework/app/resources/opal_resource.h"
+#include "framework/foundation/delegates.h"
+#include "framework/foundation/opal_async.h"
 #include "game/shell/item_tables.h"
 #include "game/shell/match_stage_contract.h"
 #include "game/shell/reward_records.h"
@@ -80,6 +85,19 @@ class CPomeloUIHelper {
   static IconData __GetIconData(const platform::SpriteAtlas& atlas, const PointInfo& point);
   static IconData __GetIconData(const platform::SpriteAtlas& atlas, std::uint32_t freeRuby);
   static IconData __GetIconData(const platform::SpriteAtlas& atlas, const PersistentItem& item);
+
+  using AtlasHandle = std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>;
+  using AtlasHandles = std::map<std::string, AtlasHandle>;
+
+  // The icon and count of an item reward once its atlas is in: the atlas is
+  // loaded into `atlases` (the caller's, who disposes them) unless it is
+  // there; clothes and furniture take the point atlas, `pointAtlas` when
+  // given, else one loaded into `atlases` too. `onComplete` runs when the
+  // atlas has loaded, at once when it already had; the answer chains the
+  // loads started, to wait on.
+  static std::shared_ptr<IAsyncChain> __GetItemIconData(const RewardItemInfo& item, AtlasHandles& atlases,
+                                                        AtlasHandle pointAtlas,
+                                                        VoidDelegate<platform::Sprite*, std::string> onComplete);
 
   // The count texts alone: "x 1234" for items, "x 1,234" for points,
   // "45m"/"1h"/"1h30m" for passive items, "x5" in a purchase notice.

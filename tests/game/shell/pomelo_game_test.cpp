@@ -74,7 +74,9 @@ const char* const kPomeloModalConfig = R"({"objects": [{
 
 constexpr const char* kPomeloModalConfigGuid = "706f6d656c6f6d6f64616c636f6e6667";
 constexpr const char* kShippedModalConfigGuid = "6d6f64616c636f6e6669676f70616c30";
-constexpr const char* kShippedGameModalConfigGuid = "6d6f64616c636f6e66696767616d6530";
+// A game modal configuration of the framework's own kind, not the game's.
+constexpr const char* kOtherKindModalConfigGuid = "6f746865726b696e646d6f64616c6366";
+const char* const kOtherKindModalConfig = R"({"objects": [{"name": "Other", "components": [{"type": "GameModalConfig"}]}]})";
 
 template <class T>
 void SetAuthored(platform::Component& c, std::string_view name, T value) {
@@ -97,6 +99,12 @@ class WithModalSystem : public ShellTest {
                          {"file", "ui/pomelo_modal_config.json"},
                          {"labels", {"ui"}},
                          {"guid", kPomeloModalConfigGuid}});
+    WriteText(s_content->Path() / "ui/other_kind_modal_config.json", kOtherKindModalConfig);
+    s_content->AddEntry({{"address", "Assets/Contents/UI/OtherKindModalConfig"},
+                         {"type", "Prefab"},
+                         {"file", "ui/other_kind_modal_config.json"},
+                         {"labels", {"ui"}},
+                         {"guid", kOtherKindModalConfigGuid}});
   }
   static void TearDownTestSuite() {
     delete s_content;
@@ -434,7 +442,7 @@ TEST_F(WithModalSystem, TheOffScreenCoverIsSpawnedUnderTheModalRootAndParked) {
 }
 
 TEST_F(WithModalSystem, AConfigurationOfAnotherKindIsRefusedAndThePassStillEnds) {
-  BootWithModal(kShippedGameModalConfigGuid);
+  BootWithModal(kOtherKindModalConfigGuid);
   ASSERT_TRUE(Configure());
   EXPECT_EQ(PomeloGame::OffScreen(), nullptr);
   EXPECT_TRUE(log.Contains("Reject, the modal system's game configuration is not PomeloModalConfig."));

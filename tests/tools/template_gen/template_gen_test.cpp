@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/object/component_registry.h"
+#include "platform/content/object_tree.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -52,6 +53,24 @@ class TestScreen : public platform::Component {
   Ref<platform::Sprite> m_sprite;   // an asset: no child, left unset
   int m_limit = 7;                  // not a reference: left at its default
   FIELDS(m_closeBtn, m_titleText, m_bannerImg, m_noticeObj, m_openPD, m_cells, m_glow, m_sprite, m_limit)
+};
+
+// A record of references: a list of them gets one child per element.
+struct TestStep {
+  Ref<platform::Text> m_need;
+  Ref<platform::GameObject> m_done;
+  FIELDS(m_need, m_done)
+};
+
+// More widgets than one column of the screen holds.
+class TestTallScreen : public platform::Component {
+ public:
+  Ref<platform::Button> b00, b01, b02, b03, b04, b05, b06, b07, b08, b09, b10, b11, b12, b13, b14, b15, b16, b17,
+      b18, b19, b20, b21, b22, b23;
+  std::vector<TestStep> m_steps;
+  std::vector<Ref<TestRewardCell>> m_cells;
+  FIELDS(b00, b01, b02, b03, b04, b05, b06, b07, b08, b09, b10, b11, b12, b13, b14, b15, b16, b17, b18, b19, b20, b21,
+         b22, b23, m_steps, m_cells)
 };
 
 constexpr const char* kAddress = "Assets/Tests/UI/PF_TestScreen";
@@ -105,6 +124,7 @@ class TemplateGen : public ::testing::Test {
     platform::RegisterAnimTypes();
     platform::ComponentRegistry::Register<TestRewardCell>("TestRewardCell");
     platform::ComponentRegistry::Register<TestScreen>("TestScreen");
+    platform::ComponentRegistry::Register<TestTallScreen>("TestTallScreen");
     platform::Screen::Reset();
     platform::Input::Reset();
     platform::UiEvents::Reset();
@@ -278,6 +298,10 @@ TEST_F(TemplateGen, TheLoadedTemplatePointsEveryFieldAtItsChildInTheCopy) {
 TEST_F(TemplateGen, BadCommandLinesAndListsAreRefusedWithOneLine) {
   Write(root / "list_bad.txt", "TestScreen Assets/X\n");
   Write(root / "list_escape.txt", "TestScreen Assets/X ../x.json\n");
+  const std::string listed = std::string("TestScreen ") + kAddress + " ui/generated/test_screen.json\n";
+  Write(root / "embed_short.txt", listed + "embed ui/host.json Host\n");
+  Write(root / "embed_lost.txt", listed + "embed ui/other.json Host/Missing " + kAddress + "\n");
+  Write(root / "embed_unlisted.txt", listed + "embed ui/other.json Other/X Assets/Nope\n");
   struct Bad {
     std::vector<std::string> args;
     const char* message;
@@ -297,6 +321,11 @@ TEST_F(TemplateGen, BadCommandLinesAndListsAreRefusedWithOneLine) {
                "must stay inside the content folder"},
            Bad{{"--list", (root / "none.txt").string(), "--content", Content().string()}, "cannot be read"},
            Bad{{"--fly"}, "unknown option"},
+           Bad{{"--list", (root / "embed_short.txt").string(), "--content", Content().string()}, "expected embed"},
+           Bad{{"--list", (root / "embed_lost.txt").string(), "--content", Content().string()},
+               "has no object \"Host/Missing\""},
+           Bad{{"--list", (root / "embed_unlisted.txt").string(), "--content", Content().string()},
+               "\"Assets/Nope\" is not a template of the list"},
        }) {
     EXPECT_EQ(Run(bad.args), 2) << bad.message;
     EXPECT_NE(err.str().find(bad.message), std::string::npos) << err.str();
@@ -323,4 +352,96 @@ TEST_F(TemplateGen, TheCheckFailsWhenACommittedTemplateOrLineDiffers) {
   EXPECT_EQ(Run(check), 1);
   EXPECT_NE(err.str().find("the line of \"Assets/Tests/UI/PF_TestScreen\" is missing or differs"), std::string::npos)
       << err.str();
+}
+
+TEST_F(TemplateGen, AScreenTallerThanTheReferenceSharesRowsAndScalesDownToFit) {
+  ASSERT_EQ(Run({"--type", "TestTallScreen", "--address", "Assets/Tests/UI/PF_Tall", "--out", Out().string(), "--count",
+                 "6", "--catalog", Catalog().string()}),
+            0)
+      << err.str();
+  const nlohmann::json doc = nlohmann::json::parse(Read(Out()));
+  const nlohmann::json& screen = doc["objects"][0];
+  // Twelve rows of two buttons, the steps and the cells in wrapped rows
+  // come to more than 1920 units: the reference grows with its shape.
+  const nlohmann::json resolution = (*Component(screen, "CanvasScaler"))["fields"]["m_referenceResolution"];
+  EXPECT_GT(resolution[1].get<double>(), 1920.0);
+  EXPECT_NEAR(resolution[0].get<double>() / resolution[1].get<double>(), 1080.0 / 1920.0, 0.002);
+  // The records' widgets are wired to their own children.
+  const nlohmann::json& fields = (*Component(screen, "TestTallScreen"))["fields"];
+  ASSERT_EQ(fields["m_steps"].size(), 6u);
+  EXPECT_EQ(fields["m_steps"][2], nlohmann::json::parse(R"({"m_need": {"ref": "PF_Tall/m_steps_2/m_need", "component": "Text"},
+                                                             "m_done": {"ref": "PF_Tall/m_steps_2/m_done"}})"));
+
+  LogRecorder log;
+  platform::Runtime runtime(platform::RuntimeOptions{.contentDir = Content()});
+  platform::Screen::SetSize(1080, 1920);
+  const platform::LoadHandle handle = runtime.Content().Instantiate("Assets/Tests/UI/PF_Tall", {});
+  runtime.Step(1);
+  platform::GameObject* copy = runtime.Content().Instance(handle);
+  ASSERT_NE(copy, nullptr) << runtime.Content().Error(handle);
+  auto* tall = copy->GetComponent<TestTallScreen>();
+  ASSERT_NE(tall, nullptr);
+  ASSERT_EQ(tall->m_steps.size(), 6u);
+  EXPECT_EQ(&tall->m_steps[5].m_need->GetGameObject(), copy->FindChild("m_steps_5")->FindChild("m_need"));
+
+  std::vector<platform::UiRect> rects;
+  for (const auto& child : copy->Children()) {
+    if (const auto* rect = child->GetComponent<platform::RectTransform>(); rect != nullptr && rect->SizeDelta().x > 0) {
+      rects.push_back(rect->WorldRect());
+    }
+  }
+  ASSERT_EQ(rects.size(), 24u + 6u + 6u);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_GE(rects[i].min.x, 0) << i;
+    EXPECT_GE(rects[i].min.y, 0) << i;
+    EXPECT_LE(rects[i].Max().x, 1080) << i;
+    EXPECT_LE(rects[i].Max().y, 1920) << i;
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      const bool apart = rects[i].Max().x <= rects[j].min.x || rects[j].Max().x <= rects[i].min.x ||
+                         rects[i].Max().y <= rects[j].min.y || rects[j].Max().y <= rects[i].min.y;
+      EXPECT_TRUE(apart) << i << " overlaps " << j;
+    }
+  }
+  // Two buttons a row: the first two share their top edge.
+  EXPECT_EQ(rects[0].Max().y, rects[1].Max().y);
+  EXPECT_LT(rects[2].Max().y, rects[0].min.y);
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(TemplateGen, AnEmbeddedTemplateReplacesItsObjectInTheHostFileWithItsReferencesRebased) {
+  Write(Content() / "ui/host.json",
+        R"({"objects": [{"name": "Host", "children": [{"name": "Before"}, {"name": "Screen"}]}]})");
+  Write(root / "list.txt", std::string("TestScreen ") + kAddress + " ui/generated/test_screen.json 2\n" +
+                               "embed ui/host.json Host/Screen " + kAddress + "\n");
+  const std::vector<std::string> list{"--list", (root / "list.txt").string(), "--content", Content().string()};
+  std::vector<std::string> check = list;
+  check.push_back("--check");
+  EXPECT_EQ(Run(check), 1);
+  ASSERT_EQ(Run(list), 0) << err.str();
+  EXPECT_EQ(Run(check), 0) << err.str();
+
+  const nlohmann::json host = nlohmann::json::parse(Read(Content() / "ui/host.json"));
+  EXPECT_EQ(Names(host["objects"][0]["children"], "name"), (std::vector<std::string>{"Before", "Screen"}));
+  const nlohmann::json& screen = Child(host["objects"][0], "Screen");
+  EXPECT_EQ((*Component(screen, "TestScreen"))["fields"]["m_closeBtn"],
+            nlohmann::json::parse(R"({"ref": "Host/Screen/m_closeBtn", "component": "Button"})"));
+
+  LogRecorder log;
+  platform::Runtime runtime(platform::RuntimeOptions{.contentDir = Content()});
+  runtime.GetWorld().SetSceneActive(7, false);
+  const auto loaded = platform::LoadObjectTree(runtime.GetWorld(), Content() / "ui/host.json", 7);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  platform::GameObject* embedded = loaded.roots.front()->FindChild("Screen");
+  ASSERT_NE(embedded, nullptr);
+  auto* component = embedded->GetComponent<TestScreen>();
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(&component->m_closeBtn->GetGameObject(), embedded->FindChild("m_closeBtn"));
+  ASSERT_EQ(component->m_cells.size(), 2u);
+  EXPECT_EQ(&component->m_cells[1]->m_count->GetGameObject(),
+            embedded->FindChild("m_cells_1")->FindChild("m_count"));
+
+  // A hand edit inside the embedded copy is caught.
+  Write(Content() / "ui/host.json", Read(Content() / "ui/host.json") + "\n");
+  EXPECT_EQ(Run(check), 1);
+  EXPECT_NE(err.str().find("\"Host/Screen\" differs from the template of"), std::string::npos) << err.str();
 }

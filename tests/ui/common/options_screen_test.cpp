@@ -7,9 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/app/spawn/opal_auto_core.h"
+#include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/localization/localized_text.h"
 #include "game/shell/town_events.h"
 #include "tests/ui/common/screen_fixture.h"
+#include "ui/common/account_panels.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ class OptionsScreen : public ScreenTest {
     popup.m_providerText = &world().AddComponent<platform::Text>(world().CreateObject("Provider", &root));
     popup.m_providerGoogle = &world().CreateObject("Google", &root);
     popup.m_providerFacebook = &world().CreateObject("Facebook", &root);
+    popup.StaffRollBtn = &Button(root, "Credits");
     popup.SettingPanel = &world().CreateObject("Settings", &root);
     popup.SFXUIBtn = &Toggle(root, "SFX");
     popup.MusicUIBtn = &Toggle(root, "Music");
@@ -66,6 +69,14 @@ class OptionsScreen : public ScreenTest {
   static void Tap(const platform::Ref<PomeloOptionButton_UICtrl>& toggle) { toggle->SelectBtn->OnClick().Invoke(); }
   static void Tap(const platform::Ref<platform::Button>& button) { button->OnClick().Invoke(); }
   static bool Shown(const platform::Ref<platform::Button>& button) { return button->GetGameObject().ActiveSelf(); }
+
+  template <class T>
+  T* Spawned() {
+    for (platform::GameObject* root : world().RootObjects(world().ActiveScene())) {
+      if (auto* c = root->GetComponent<T>(); c != nullptr && !c->IsDestroyed()) return c;
+    }
+    return nullptr;
+  }
 
   json Save() {
     std::ifstream in(DataDir() / "save");
@@ -272,6 +283,84 @@ TEST_F(OptionsScreen, TheDayChangeClosesThePopupAtOnce) {
   popup.OpenUI();
   Frames(5);
   EXPECT_TRUE(popup.GetGameObject().ActiveSelf());
+}
+
+TEST_F(OptionsScreen, AGuestLinksAProviderThroughTheSignInPanel) {
+  Boot();
+  PomeloOption_UICtrl& popup = Open();
+  Tap(popup.m_loginBtn);
+  EXPECT_TRUE(OpalScreenSystemCore::FW()->IsInputLocked()) << "locked while the panel comes";
+  Frames(3);
+  EXPECT_FALSE(OpalScreenSystemCore::FW()->IsInputLocked());
+  PomeloAuth_UICtrl* panel = Spawned<PomeloAuth_UICtrl>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->IsAddMapping());
+  EXPECT_TRUE(panel->m_guestBtn->ActiveSelf());
+  EXPECT_TRUE(panel->m_closeBtn->GetGameObject().ActiveSelf());
+
+  // Another error keeps the panel up and asks again.
+  panel->Finish(false, "AUTH_NETWORK");
+  Frames(2);
+  ASSERT_EQ(Spawned<PomeloAuth_UICtrl>(), panel);
+  EXPECT_EQ(panel->m_errorText->GetText(), "Please sign in again.");
+  EXPECT_TRUE(Shown(popup.m_loginBtn));
+
+  panel->Finish(true, "");
+  Frames(2);
+  EXPECT_EQ(Spawned<PomeloAuth_UICtrl>(), nullptr);
+  EXPECT_FALSE(Shown(popup.m_loginBtn));
+  EXPECT_TRUE(Shown(popup.m_logoutBtn));
+  EXPECT_TRUE(Shown(popup.m_withdrawBtn));
+}
+
+TEST_F(OptionsScreen, AProviderMappedToAnotherMemberLeavesForTheTitleAndClosingChangesNothing) {
+  PendingLocalAuth::SetLinkedProviders(std::vector<AuthProviderData>{{"g-1", "google"}});
+  Boot();
+  int titleLoads = 0;
+  CTitleSceneLoader::SetSceneLoad([&titleLoads] { ++titleLoads; });
+  PomeloOption_UICtrl& popup = Open();
+  ASSERT_TRUE(Shown(popup.m_addMappingBtn));
+
+  Tap(popup.m_addMappingBtn);
+  Frames(3);
+  PomeloAuth_UICtrl* panel = Spawned<PomeloAuth_UICtrl>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsAddMapping());
+  EXPECT_FALSE(panel->m_guestBtn->ActiveSelf()) << "no guest choice when adding a provider";
+  Tap(panel->m_closeBtn);
+  Frames(2);
+  EXPECT_EQ(Spawned<PomeloAuth_UICtrl>(), nullptr);
+  EXPECT_EQ(titleLoads, 0);
+  EXPECT_TRUE(Shown(popup.m_addMappingBtn));
+
+  Tap(popup.m_addMappingBtn);
+  Frames(3);
+  panel = Spawned<PomeloAuth_UICtrl>();
+  ASSERT_NE(panel, nullptr);
+  panel->Finish(false, "AUTH_ADD_MAPPING_ALREADY_MAPPED_TO_OTHER_MEMBER");
+  Frames(2);
+  EXPECT_EQ(Spawned<PomeloAuth_UICtrl>(), nullptr);
+  EXPECT_EQ(titleLoads, 1);
+}
+
+TEST_F(OptionsScreen, TheCreditsHoldTheTownNewsUntilTheyClose) {
+  Boot();
+  int locks = 0;
+  int unlocks = 0;
+  PomeloOption_UICtrl::SetTownNewsLock([&locks] { ++locks; }, [&unlocks] { ++unlocks; });
+  PomeloOption_UICtrl& popup = Open();
+  Tap(popup.StaffRollBtn);
+  EXPECT_EQ(locks, 1);
+  Frames(3);
+  TownStaffRoll_UICtrl* roll = Spawned<TownStaffRoll_UICtrl>();
+  ASSERT_NE(roll, nullptr);
+  EXPECT_FALSE(OpalScreenSystemCore::FW()->IsInputLocked());
+  EXPECT_EQ(unlocks, 0);
+  Tap(roll->m_closeBtn);
+  Frames(2);
+  EXPECT_EQ(unlocks, 1);
+  EXPECT_EQ(Spawned<TownStaffRoll_UICtrl>(), nullptr);
+  PomeloOption_UICtrl::SetTownNewsLock(nullptr, nullptr);
 }
 
 }  // namespace

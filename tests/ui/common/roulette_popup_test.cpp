@@ -42,6 +42,8 @@ class RoulettePopup : public ScreenTest {
     popup.m_accPointBtn = &world().AddComponent<platform::Button>(Child(root, "Pay"));
     popup.m_closeBtn = &world().AddComponent<platform::Button>(Child(root, "Close"));
     popup.m_probabilityBtn = &world().AddComponent<platform::Button>(Child(root, "Chances"));
+    popup.m_missionBtn = &world().AddComponent<platform::Button>(Child(root, "Missions"));
+    popup.m_missionRedDot = &Child(root, "MissionDot");
     platform::GameObject& wheel = Child(root, "WheelImg");
     popup.m_rouletteImg = &wheel;
     for (int i = 0; i < 8; ++i) {
@@ -83,6 +85,11 @@ class RoulettePopup : public ScreenTest {
     Frames(20);
     EXPECT_TRUE(root.ActiveSelf());
     return popup;
+  }
+
+  void TearDown() override {
+    PomeloRouletteUI_Ctrl::SetMissionHooks({});
+    ScreenTest::TearDown();
   }
 
   static void Tap(const platform::Ref<platform::Button>& b) { b->OnClick().Invoke(); }
@@ -262,6 +269,33 @@ TEST_F(RoulettePopup, TheWindowExcludesItsEndAndTheCloseButtonDestroysThePopup) 
   Frames(5);
   EXPECT_EQ(ref.Get(), nullptr);
   EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 0u);
+}
+
+TEST_F(RoulettePopup, TheMissionButtonOpensTheEventsMissionsAndTheirDotFollowsWhenTheyClose) {
+  // Without the missions' list the button opens nothing.
+  PomeloRouletteUI_Ctrl& bare = Open();
+  Tap(bare.m_missionBtn);
+  EXPECT_EQ(log.Matching("Not found the event's mission list").size(), 1u);
+  EXPECT_FALSE(bare.m_missionRedDot->ActiveSelf());
+  Tap(bare.m_closeBtn);
+  Frames(20);
+
+  bool claimable = true;
+  int opened = 0;
+  VoidDelegate<> onListClosed;
+  PomeloRouletteUI_Ctrl::SetMissionHooks({[&](VoidDelegate<> onClose) {
+                                            ++opened;
+                                            onListClosed = onClose;
+                                          },
+                                          [&claimable] { return claimable; }});
+  PomeloRouletteUI_Ctrl& popup = Open();
+  EXPECT_TRUE(popup.m_missionRedDot->ActiveSelf()) << "a completed mission waits";
+  Tap(popup.m_missionBtn);
+  EXPECT_EQ(opened, 1);
+  claimable = false;
+  ASSERT_TRUE(onListClosed);
+  onListClosed();
+  EXPECT_FALSE(popup.m_missionRedDot->ActiveSelf());
 }
 
 }  // namespace

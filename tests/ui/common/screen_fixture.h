@@ -54,6 +54,8 @@ class RecordingServer final : public IPomeloProtocol {
   static inline std::deque<std::optional<AccPoint>> accPoint;
   static inline std::deque<std::optional<Coupon>> coupon;
   static inline std::deque<std::optional<PomeloREQError>> cashback;
+  // Answers of EquipItem; a true one wears the item as the protocol would.
+  static inline std::deque<std::optional<bool>> equip;
   static inline int answerFrames = 1;
 
   static void Reset() {
@@ -62,6 +64,7 @@ class RecordingServer final : public IPomeloProtocol {
     accPoint.clear();
     coupon.clear();
     cashback.clear();
+    equip.clear();
     answerFrames = 1;
   }
   static int Count(const std::string& op) {
@@ -148,6 +151,23 @@ class RecordingServer final : public IPomeloProtocol {
     }
     if (cb) cb(a->error, a->uid);
   }
+  platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb) override {
+    calls.push_back({"EquipItem", std::to_string(itemUID)});
+    std::optional<bool> a = pop(equip);
+    co_yield wait();
+    if (!a) co_return;
+    if (*a && PomeloGame::ItemTBL()) {
+      const auto row = PomeloGame::ItemTBL()->find(itemUID);
+      const int slot = row == PomeloGame::ItemTBL()->end()  ? -1
+                       : row->second.Kind == ItemKind::EMBLEM ? 4
+                       : row->second.Kind == ItemKind::FRAME  ? 6
+                       : row->second.Kind == ItemKind::BADGE  ? 7
+                       : row->second.Kind == ItemKind::NAME_EFFECT ? 8
+                                                                   : -1;
+      if (slot >= 0) PomeloGame::MyUserInfo().Loadout.Player[static_cast<std::size_t>(slot)] = itemUID;
+    }
+    if (cb) cb(*a);
+  }
   platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) override {
     calls.push_back({"TakeRouletteAccPoint", ""});
     std::optional<AccPoint> a = pop(accPoint);
@@ -185,6 +205,12 @@ inline const nlohmann::json& ScreenTexts(bool japanese) {
       {{"key", "ID_EXPIRED_COUPON"}, {"localize", "This coupon has expired."}},
       {{"key", "ID_ALREADY_USED_COUPON"}, {"localize", "This coupon was already used."}},
       {{"key", "ID_OPTION_TITLE"}, {"localize", "Settings"}},
+      {{"key", "ID_OPTION_MSG"}, {"localize", "Leave without wearing it?"}},
+      {{"key", "ID_ERROR_LOGIN_RETRY"}, {"localize", "Please sign in again."}},
+      {{"key", "ID_MESSAGE_QUIT_APP"}, {"localize", "Quit the game?"}},
+      {{"key", "ID_MESSAGE_QUIT_MATCH"}, {"localize", "Give up the stage?"}},
+      {{"key", "ID_MSG_FREEGOLD"}, {"localize", "Free gold"}},
+      {{"key", "ID_HELP_CLUB"}, {"localize", "Clubs share a chat."}},
       {{"key", "ID_EVENT_ROULETTE_POPUP_AMOUNT"}, {"localize", "+{0}"}},
       {{"key", "ID_CASH_BACK_EVENT_TOTAL_AMOUNT"}, {"localize", "Total {0}"}},
       {{"key", "ID_CASH_BACK_EVENT_ACCUMULATED_AMOUNT"}, {"localize", "From {0}"}},
@@ -203,6 +229,7 @@ class ScreenContent : public ProtocolContent {
     writeModalConfig();
     writeRouletteTable();
     writeCashbackPanel();
+    writeProfileTemplates();
   }
 
  private:
@@ -299,6 +326,38 @@ class ScreenContent : public ProtocolContent {
                                   {"type", "Prefab"},
                                   {"file", "ui/cashback_panel.json"}});
     write("catalog.json", catalog);
+  }
+  // The frame of item 1501 and the name effect of item 1701, which the
+  // options' profile header spawns by their items' addresses.
+  void writeProfileTemplates() const {
+    write("ui/test_frame.json", {{"objects", {{{"name", "Frame1501"}}}}});
+    write("ui/test_name_effect.json",
+          nlohmann::json::parse(R"({"objects": [{"name": "Name1701", "components": [{"type": "Text"},
+            {"type": "LocalizedText"},
+            {"type": "NameEffect_UICtrl", "fields": {"m_text": {"ref": "Name1701", "component": "LocalizedText"}}}]}]})"));
+    nlohmann::json catalog = read("catalog.json");
+    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Profile/Frame/Frame_1501/PF_ProfileFrame_1501"},
+                                  {"type", "Prefab"},
+                                  {"file", "ui/test_frame.json"}});
+    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Profile/NameEffect/Name_1701/Name_1701"},
+                                  {"type", "Prefab"},
+                                  {"file", "ui/test_name_effect.json"}});
+    catalog["entries"].push_back(
+        {{"address", "Assets/Contents/Remote/UI/Auth/Addr/PF_AuthPanel"}, {"type", "Prefab"}, {"file", "ui/test_auth.json"}});
+    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_StaffRoll/Prefab/PF_StaffRoll"},
+                                  {"type", "Prefab"},
+                                  {"file", "ui/test_staff_roll.json"}});
+    write("catalog.json", catalog);
+    // The sign-in panel and the credits the options open.
+    write("ui/test_auth.json", nlohmann::json::parse(R"({"objects": [{"name": "Auth", "components": [
+      {"type": "PomeloAuth_UICtrl", "fields": {"m_closeBtn": {"ref": "Auth/Close", "component": "Button"},
+                                               "m_guestBtn": {"ref": "Auth/Guest"},
+                                               "m_errorText": {"ref": "Auth/Error", "component": "Text"}}}],
+      "children": [{"name": "Close", "active": false, "components": [{"type": "Button"}]}, {"name": "Guest"},
+                   {"name": "Error", "components": [{"type": "Text"}]}]}]})"));
+    write("ui/test_staff_roll.json", nlohmann::json::parse(R"({"objects": [{"name": "StaffRoll", "components": [
+      {"type": "TownStaffRoll_UICtrl", "fields": {"m_closeBtn": {"ref": "StaffRoll/Close", "component": "Button"}}}],
+      "children": [{"name": "Close", "components": [{"type": "Button"}]}]}]})"));
   }
   void writeModalConfig() const {
     nlohmann::json pieces = nlohmann::json::array();

@@ -4,7 +4,11 @@
 // content, set up and configured.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -35,6 +39,32 @@ inline std::string ShippedContent() {
   return std::string(POMELO_SOURCE_DIR) + "/content";
 }
 
+// A copy of the shipped content whose game modal configuration is of the
+// framework's own kind: the game's own carries game components this layer
+// does not register.
+class FrameworkContent {
+ public:
+  FrameworkContent() {
+    static int s_count = 0;
+    m_root = std::filesystem::temp_directory_path() /
+             ("pomelo_modal_" + std::to_string(::getpid()) + "_" + std::to_string(++s_count));
+    std::filesystem::remove_all(m_root);
+    std::filesystem::copy(ShippedContent(), m_root, std::filesystem::copy_options::recursive);
+    std::ofstream(m_root / "ui/game_modal_config.json")
+        << R"({"objects": [{"name": "GameModalConfig", "components": [{"type": "GameModalConfig"}]}]})";
+  }
+  ~FrameworkContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+  }
+  FrameworkContent(const FrameworkContent&) = delete;
+  FrameworkContent& operator=(const FrameworkContent&) = delete;
+  std::string Path() const { return m_root.string(); }
+
+ private:
+  std::filesystem::path m_root;
+};
+
 class ModalTest : public ::testing::Test {
  protected:
   static constexpr const char* kModalConfigGuid = "6d6f64616c636f6e6669676f70616c30";
@@ -48,7 +78,7 @@ class ModalTest : public ::testing::Test {
     platform::Device::SetSystemLanguage(platform::SystemLanguage::English);
     RegisterFrameworkTypes();
     RegisterModalTypes();
-    runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{.contentDir = ShippedContent()});
+    runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{.contentDir = content.Path()});
     runtime->Content().SetOptions({.loadFrames = 2});
     OpalApp::__runtimeInitialize();
     OpalAppHelper::__runtimeInitialize();
@@ -92,6 +122,7 @@ class ModalTest : public ::testing::Test {
   }
 
   LogRecorder log;
+  FrameworkContent content;
   std::unique_ptr<platform::Runtime> runtime;
   bool went = false;
   bool configured = false;

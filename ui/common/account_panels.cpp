@@ -1,0 +1,59 @@
+#include "ui/common/account_panels.h"
+
+#include "ui/common/screen_ops.h"
+
+using pomelo_screen::Live;
+
+void PomeloAuth_UICtrl::initialize() {
+  platform::Button* close = m_closeBtn.Get();
+  if (close == nullptr) return;
+  const platform::Ref<PomeloAuth_UICtrl> self(this);
+  close->OnClick().AddListener([self] {
+    if (PomeloAuth_UICtrl* p = Live(self)) p->close(false, std::string());
+  });
+}
+
+void PomeloAuth_UICtrl::SetAddMapping() {
+  m_addMapping = true;
+  if (platform::GameObject* guest = m_guestBtn.Get()) guest->SetActive(false);
+}
+
+void PomeloAuth_UICtrl::Show() { GetGameObject().SetActive(true); }
+
+void PomeloAuth_UICtrl::SetActiveCloseBtn(bool active) {
+  if (platform::Button* close = m_closeBtn.Get()) close->GetGameObject().SetActive(active);
+}
+
+void PomeloAuth_UICtrl::Finish(bool succeeded, const std::string& error) {
+  if (succeeded || error == kAlreadyMapped) {
+    close(succeeded, error);
+    return;
+  }
+  pomelo_screen::SetLabel(m_errorText.Get(), "#ID_ERROR_LOGIN_RETRY");
+}
+
+void PomeloAuth_UICtrl::close(bool succeeded, const std::string& error) {
+  if (m_closed) return;
+  m_closed = true;
+  // Heard after the panel has gone, so a listener that leaves the scene
+  // finds nothing of it.
+  const VoidDelegate<bool, std::string> report = OnSignIn;
+  platform::World::Current()->Destroy(GetGameObject());
+  if (report) report(succeeded, error);
+}
+
+void TownStaffRoll_UICtrl::initialize() {
+  platform::Button* close = m_closeBtn.Get();
+  if (close == nullptr) return;
+  const platform::Ref<TownStaffRoll_UICtrl> self(this);
+  close->OnClick().AddListener([self] {
+    if (TownStaffRoll_UICtrl* p = Live(self)) p->Close();
+  });
+}
+
+void TownStaffRoll_UICtrl::Close() {
+  if (IsDestroyed()) return;
+  const VoidDelegate<> onClose = m_onClose;
+  platform::World::Current()->Destroy(GetGameObject());
+  if (onClose) onClose();
+}

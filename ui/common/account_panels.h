@@ -1,0 +1,57 @@
+#pragma once
+// The two panels the options popup spawns over itself: the sign-in
+// provider panel (linking a provider to a guest account, or one more to a
+// signed-in account) and the credits. Their looks are authored templates;
+// these components are what the popup talks to.
+#include <string>
+
+#include "framework/app/core/opal_component.h"
+#include "framework/foundation/delegates.h"
+#include "platform/object/reflection.h"
+#include "platform/ui/selectable.h"
+
+class PomeloAuth_UICtrl : public OpalComponent {
+ public:
+  static constexpr const char* kAlreadyMapped = "AUTH_ADD_MAPPING_ALREADY_MAPPED_TO_OTHER_MEMBER";
+
+  platform::Ref<platform::Button> m_closeBtn;
+  platform::Ref<platform::GameObject> m_guestBtn;
+  platform::Ref<platform::Text> m_errorText;
+  FIELDS(m_closeBtn, m_guestBtn, m_errorText)
+
+  // (succeeded, error text): raised when the panel closes.
+  VoidDelegate<bool, std::string> OnSignIn;
+
+  // Links a further provider to the signed-in account; no guest choice.
+  void SetAddMapping();
+  bool IsAddMapping() const { return m_addMapping; }
+  void Show();
+  void SetActiveCloseBtn(bool active);
+  // The provider flow's end: a success or an account already mapped to
+  // another member closes the panel and reports; any other error asks the
+  // player to try again and keeps the panel open.
+  void Finish(bool succeeded, const std::string& error);
+
+ protected:
+  void initialize() override;
+
+ private:
+  void close(bool succeeded, const std::string& error);
+
+  bool m_addMapping = false;
+  bool m_closed = false;
+};
+
+class TownStaffRoll_UICtrl : public OpalComponent {
+ public:
+  platform::Ref<platform::Button> m_closeBtn;
+  FIELDS(m_closeBtn)
+
+  // Run once the panel has gone.
+  VoidDelegate<> m_onClose;
+
+  void Close();
+
+ protected:
+  void initialize() override;
+};
