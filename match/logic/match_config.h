@@ -7,6 +7,7 @@
 // goal table for the game's unit catalogue.
 #include <vector>
 
+#include "match_engine/flow/block/block_records.h"
 #include "platform/content/asset_reference.h"
 #include "platform/object/object.h"
 #include "platform/object/ref.h"
@@ -60,4 +61,7 @@ class MatchConfig : public platform::Component {
   // Extension slots and goal table sized for the game's catalogue; run by
   // the stage controller before the board starts.
   static void __StaticInit();
+  // The extension builders by type; the unit kinds install them when they
+  // register (the logic knows no unit kind).
+  static inline std::vector<MatchExtensionBuilder> __ExtensionBuilders;
 };
