@@ -37,4 +37,10 @@ void MatchGame::__Reset() {
   TouchSensitivity = 6.0f;
   TouchOffsetAngle = 90.0f;
   MaxComboGauge = 100;
+  AssistReadyDelay = 0.2f;
+  AssistEndDelay = 0.3f;
+  AssistIdleToThinkTime = 5.0f;
+  AssistTurtleTurn = 3;
+  PointSpawnDelay = 0.2f;
+  PointDeathDelay = 0.2f;
 }

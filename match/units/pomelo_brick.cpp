@@ -3,6 +3,7 @@
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_res.h"
+#include "match/units/match_points.h"
 #include "match/units/pomelo_extensions.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/match_mode.h"
@@ -233,4 +234,5 @@ void RegisterMatchUnitTypes() {
   ComponentRegistry::Register<MatchBrickAnimConfig>("MatchBrickAnimConfig");
   ComponentRegistry::Register<MatchBrickFXRes>("MatchBrickFXRes");
   RegisterExtensionTypes();
+  RegisterPointTypes();
 }
