@@ -49,11 +49,14 @@ class MatchConfig : public platform::Component {
   std::vector<platform::AssetReference> FXRes;
   std::vector<platform::AssetReference> Barrier;
   std::vector<platform::AssetReference> AirplaneProjectiles;
+  platform::AssetReference AssistProjectile;
+  platform::AssetReference Ship;
   platform::Ref<platform::GameObject> MatchingComboEffectUI;
   std::vector<platform::Ref<platform::GameObject>> BreakComboEffectUI;
 
   FIELDS(SelectedMark, AssistSkillInvalidMark, HintMark, BrickType, SkillType, BlockExtension, SingleType, TileType,
-         PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI, BreakComboEffectUI)
+         PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI, BreakComboEffectUI,
+         AssistProjectile, Ship)
 
   // The reference of a slot, or none when the asset holds none there.
   static platform::AssetReference* At(std::vector<platform::AssetReference>& table, int index);

@@ -5,6 +5,7 @@
 #include "match/logic/match_block_maker.h"
 #include "match/logic/match_combo_control.h"
 #include "match/logic/match_config.h"
+#include "match/logic/match_hole_templates.h"
 #include "match/logic/match_input.h"
 #include "match/logic/match_mode_stubs.h"
 #include "match/logic/match_unit_template.h"
@@ -41,4 +42,5 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchDamageManager>("MatchDamageManager");
   ComponentRegistry::Register<MatchBlockMovement>("MatchBlockMovement");
   ComponentRegistry::Register<MatchDummyBlock>("MatchDummyBlock");
+  RegisterHoleTemplateTypes();
 }

@@ -4,6 +4,7 @@
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match/units/match_points.h"
+#include "match/units/pomelo_fixtures.h"
 #include "match/units/pomelo_extensions.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/match_mode.h"
@@ -235,4 +236,5 @@ void RegisterMatchUnitTypes() {
   ComponentRegistry::Register<MatchBrickFXRes>("MatchBrickFXRes");
   RegisterExtensionTypes();
   RegisterPointTypes();
+  RegisterFixtureTypes();
 }
