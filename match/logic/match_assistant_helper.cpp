@@ -92,7 +92,7 @@ std::string CMatchAssistantHelper::ToInventoryUISkinAtlas(MatchAssistant assista
 
 MatchSkillType CMatchAssistantHelper::ToSkillType(MatchAssistant assistant, MatchAssistantSkin skin) {
   if (!IsAssistant(assistant) || !IsSkin(skin)) return kNoSkillType;
-  const int base = skin == MatchAssistantSkin::RANGER ? static_cast<int>(MatchSkillType::RANGER_POMELO)
+  const int base = skin == MatchAssistantSkin::RANGER ? static_cast<int>(MatchSkillType::POMELO) + 5
                                                       : static_cast<int>(MatchSkillType::POMELO);
   return static_cast<MatchSkillType>(base + static_cast<int>(assistant));
 }

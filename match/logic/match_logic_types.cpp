@@ -5,6 +5,7 @@
 #include "match/logic/match_block_maker.h"
 #include "match/logic/match_combo_control.h"
 #include "match/logic/match_config.h"
+#include "match/logic/match_assist.h"
 #include "match/logic/match_hole_templates.h"
 #include "match/logic/match_input.h"
 #include "match/logic/match_mode_stubs.h"
@@ -43,4 +44,5 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchBlockMovement>("MatchBlockMovement");
   ComponentRegistry::Register<MatchDummyBlock>("MatchDummyBlock");
   RegisterHoleTemplateTypes();
+  RegisterAssistTypes();
 }
