@@ -372,10 +372,7 @@ platform::Routine MatchRegularAssistBase::co_procAssistBrickToSkill(std::vector<
     CGrid* cell = brick != nullptr ? brick->Grid() : nullptr;
     if (cell == nullptr) continue;
     brick->Possess(entry.m_dmg->ID);
-    const platform::Ref<MatchBrick> target(brick);
-    platform::RoutineScheduler::Current()->Invoke(*this, ready + lap, [target] {
-      if (MatchBrick* b = target.Get(); b != nullptr && __PlayBreakByMirrorBall) __PlayBreakByMirrorBall(b);
-    });
+    if (__PlayBreakByMirrorBall) __PlayBreakByMirrorBall(brick, ready + lap);
     if (MatchDamageManager* damage = MatchDamageManager::Ext()) damage->Hit(ready + total, cell, entry.m_dmg);
     if (__LaunchAssistShot) __LaunchAssistShot(start, cell->m_point, lap, ready, total);
   }
@@ -529,14 +526,11 @@ platform::Routine MatchRegularAssist_Basic::co_tutorial(MatchBrick* brickIn, Voi
   const float ready = MatchGame::AssistReadyDelay;
   const float end = MatchGame::AssistEndDelay;
   const float lap = MatchGame::AssistLapTime;
-  const platform::Ref<MatchBrick> target(brickIn);
   CGrid* cell = brickIn != nullptr ? brickIn->Grid() : nullptr;
   if (cell != nullptr) {
     const CDamageInfoPtr dmg = conversionDamage(true);
     brickIn->Possess(dmg->ID);
-    platform::RoutineScheduler::Current()->Invoke(*this, ready + lap, [target] {
-      if (MatchBrick* b = target.Get(); b != nullptr && __PlayBreakByMirrorBall) __PlayBreakByMirrorBall(b);
-    });
+    if (__PlayBreakByMirrorBall) __PlayBreakByMirrorBall(brickIn, ready + lap);
     if (MatchDamageManager* damage = MatchDamageManager::Ext()) damage->Hit(ready + lap, cell, dmg);
     if (__LaunchAssistShot) __LaunchAssistShot(shotStart(), cell->m_point, lap, ready, ready + end + lap);
     if (callback) callback(cell->m_point);

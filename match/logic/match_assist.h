@@ -123,7 +123,7 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   using ShotLauncher = std::function<void(const glm::vec3& start, const CPoint& target, float lapTime,
                                           float fireDelay, float endDelay)>;
   static inline ShotLauncher __LaunchAssistShot;
-  static inline std::function<void(MatchBrick*)> __PlayBreakByMirrorBall;
+  static inline std::function<void(MatchBrick*, float delay)> __PlayBreakByMirrorBall;
   // Stands in for the game root in tests.
   static inline std::optional<CMatchAssistPlayerView> __playerViewOverride;
 

@@ -60,7 +60,9 @@ class Assistant : public ::testing::Test {
                                                         float fire, float end) {
       shots.push_back({platform::Time::GameTime(), start, target, lap, fire, end});
     };
-    MatchRegularAssistBase::__PlayBreakByMirrorBall = [this](MatchBrick*) { breaks.push_back(platform::Time::GameTime()); };
+    MatchRegularAssistBase::__PlayBreakByMirrorBall = [this](MatchBrick*, float delay) {
+      breaks.push_back(platform::Time::GameTime() + delay);
+    };
   }
   void TearDown() override {
     MatchRegularAssistBase::__playerViewOverride.reset();
@@ -113,8 +115,8 @@ TEST_F(Assistant, ThePlainCostumeChargesOnFiftyMatchBreaksAndConvertsTheTappedBr
   MatchBrick* brick = s.BrickAt(4, 4);
   ASSERT_NE(brick, nullptr);
   const platform::Ref<MatchBrick> target(brick);
+  s.Swipe(4, 4, {0.0f, 0.0f});  // a tap: the touch input hands the brick to the assistant
   const double tappedAt = platform::Time::GameTime();
-  assist->SetActiveAssistSkillBrick(brick);
   EXPECT_FALSE(assist->isActivating);
   EXPECT_FALSE(panel.ui->assistIconEffect.Get()->ActiveSelf());
   EXPECT_TRUE(brick->IsPossessed()) << "no other effect takes the brick";
@@ -134,7 +136,7 @@ TEST_F(Assistant, ThePlainCostumeChargesOnFiftyMatchBreaksAndConvertsTheTappedBr
     if (hitAt < 0.0 && target.Get() != nullptr && target.Get()->IsDied()) hitAt = platform::Time::GameTime();
   }
   ASSERT_EQ(breaks.size(), 1u);
-  EXPECT_NEAR(breaks[0] - tappedAt, 0.5, 1.5 / 60.0) << "the break starts as the shot arrives";
+  EXPECT_NEAR(breaks[0] - tappedAt, 0.5, 1e-4) << "the break starts as the shot arrives";
   EXPECT_NEAR(endedAt - tappedAt, 0.8, 1.5 / 60.0);
   EXPECT_NEAR(hitAt - tappedAt, 1.0, 1.5 / 60.0) << "the hit lands at 1.0 s";
   EXPECT_EQ(panel.text(), "50") << "the goal starts again";
@@ -142,7 +144,7 @@ TEST_F(Assistant, ThePlainCostumeChargesOnFiftyMatchBreaksAndConvertsTheTappedBr
   EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1);
 }
 
-TEST_F(Assistant, ATapOnNothingEndsTheActivationAndTheButtonWorksAgain) {
+TEST_F(Assistant, ActivationWithoutABrickEndsWithoutConvertingAndTheButtonWorksAgain) {
   MatchRegularAssist_Basic* assist = open();
   ASSERT_NE(assist, nullptr);
   Panel panel(s.world);
@@ -150,10 +152,16 @@ TEST_F(Assistant, ATapOnNothingEndsTheActivationAndTheButtonWorksAgain) {
   const CDamageInfoPtr dmg = MatchDMG::GEN().Generate(MatchDamageType::MATCH);
   for (int i = 0; i < 50; ++i) assist->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
   panel.ui->activeAssistSkill.Get()->OnClick().Invoke();
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  s.Swipe(4, 4, {0.0f, 0.0f});
+  EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1) << "a tapped brick is converted";
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  for (int i = 0; i < 50; ++i) assist->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
+  panel.ui->activeAssistSkill.Get()->OnClick().Invoke();
   assist->SetActiveAssistSkillBrick(nullptr);
   EXPECT_FALSE(assist->isActivating);
   EXPECT_TRUE(assist->IsReadyUIShown()) << "the ready UI stays";
-  EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 0);
+  EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1) << "no brick, no conversion";
   panel.ui->activeAssistSkill.Get()->OnClick().Invoke();
   EXPECT_TRUE(assist->isActivating);
 }
