@@ -75,7 +75,16 @@ void MatchNPC::watch(std::string state, std::function<void()> done) {
 }
 
 platform::Routine MatchNPC::co_checkEndTrigger(std::string state, std::function<void()> done) {
-  while (first() != nullptr && !AnimatorExtensions::IsEndAnimation(*first(), state)) co_yield platform::WaitNextFrame{};
+  // A reaction has also ended once the animator has left its state: a
+  // controller that moves on at the very end never shows the last tenth.
+  bool entered = false;
+  while (platform::Animator* lead = first()) {
+    if (AnimatorExtensions::IsEndAnimation(*lead, state)) break;
+    const bool inState = lead->GetCurrentAnimatorStateInfo(0).IsName(state);
+    if (entered && !inState) break;
+    entered = entered || inState;
+    co_yield platform::WaitNextFrame{};
+  }
   m_checkEndTriggerCO = {};
   if (done) done();
 }
