@@ -13,6 +13,7 @@
 #include "match/logic/pomelo_db.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_builder.h"
+#include "match/logic/stage_reward_projectiles.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "match_engine/flow/block/match_dummy.h"
 #include "match_engine/flow/stage/damage_manager.h"
@@ -45,4 +46,5 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchDummyBlock>("MatchDummyBlock");
   RegisterHoleTemplateTypes();
   RegisterAssistTypes();
+  RegisterStageRewardProjectileTypes();
 }
