@@ -52,29 +52,7 @@ bool IsPlaying(const platform::Ref<platform::PlayableDirector>& pd) {
   return d != nullptr && d->IsPlaying();
 }
 
-// The handle of the assistant table the stage holds while it runs.
-std::shared_ptr<COpalPrefabT<MatchAssistInfoData>>& InfoHandle() {
-  static std::shared_ptr<COpalPrefabT<MatchAssistInfoData>> s_handle;
-  return s_handle;
-}
-
 }  // namespace
-
-// ---- the assistant table -------------------------------------------------------------------------
-
-const PersistentMatchAssist* MatchAssistInfoData::GetInfo(std::uint32_t itemUID) const {
-  for (const PersistentMatchAssist& row : list) {
-    if (row.ItemUID == itemUID) return &row;
-  }
-  return nullptr;
-}
-
-const PersistentMatchAssist* MatchAssistInfoData::GetInfo(MatchAssistant assistant) const {
-  for (const PersistentMatchAssist& row : list) {
-    if (row.Assistant == assistant) return &row;
-  }
-  return nullptr;
-}
 
 // ---- the HUD panel --------------------------------------------------------------------------------
 
@@ -114,6 +92,8 @@ std::optional<CMatchAssistPlayerView> MatchRegularAssistBase::playerView() {
   if (__playerViewOverride) return __playerViewOverride;
   if (PomeloGame::FW() == nullptr) return std::nullopt;
   CMatchAssistPlayerView view;
+  // The assistant table is read by the game root's stage loading; until it
+  // hands its rows here the game's own stages run without an assistant.
   // The weekly stage's record carries no assistant yet: a weekly stage
   // finds no row and runs without one.
   const bool weekly = MatchGame::StageData() != nullptr && MatchGame::StageData()->m_mode == MatchModeType::WEEKLY_CHALLENGE;
@@ -138,45 +118,35 @@ void MatchRegularAssistBase::disableAssist(const std::string& why) {
 }
 
 void MatchRegularAssistBase::setup() {
-  const platform::Ref<MatchRegularAssistBase> self(this);
-  auto& handle = InfoHandle();
-  if (!handle) handle = OpalRes::GetPrefabT<MatchAssistInfoData>(kMatchAssistInfoAddress, false);
-  handle->SetCompleted([self](COpalPrefabT<MatchAssistInfoData>& loaded) {
-    MatchRegularAssistBase* assist = self.Get();
-    if (assist == nullptr) return;
-    const MatchAssistInfoData* data = loaded.CompT();
-    const std::optional<CMatchAssistPlayerView> view = playerView();
-    const PersistentMatchAssist* row = data != nullptr && view ? assist->findRow(*data, *view) : nullptr;
-    if (row == nullptr || !CMatchAssistantHelper::IsAssistant(row->Assistant)) {
-      assist->disableAssist(data == nullptr ? "no assistant table" : "no row for the stage's assistant");
-      return;
+  const std::optional<CMatchAssistPlayerView> view = playerView();
+  const CMatchAssistRow* row = view ? findRow(*view) : nullptr;
+  if (row == nullptr || !CMatchAssistantHelper::IsAssistant(row->Assistant)) {
+    disableAssist(view ? "no row for the stage's assistant" : "no player information");
+    return;
+  }
+  m_skin = MatchAssistantSkin::DEFAULT;
+  const std::uint32_t skinItem = view->equippedSkin[static_cast<std::size_t>(row->Assistant)];
+  if (skinItem != 0) {
+    // A costume the table does not know, or of a kind outside the four,
+    // is worn as the plain one: the assistant still works.
+    const auto it = view->skinTable.find(skinItem);
+    if (it != view->skinTable.end() && CMatchAssistantHelper::IsSkin(it->second)) {
+      m_skin = it->second;
+    } else {
+      _ERR(platform::Format(".setup(): unknown costume {0}, the plain one is worn!", skinItem));
     }
-    assist->m_skin = MatchAssistantSkin::DEFAULT;
-    const std::uint32_t skinItem = view->equippedSkin[static_cast<std::size_t>(row->Assistant)];
-    if (skinItem != 0) {
-      // A costume the table does not know, or of a kind outside the four,
-      // is worn as the plain one: the assistant still works.
-      const auto it = view->skinTable.find(skinItem);
-      if (it != view->skinTable.end() && CMatchAssistantHelper::IsSkin(it->second)) {
-        assist->m_skin = it->second;
-      } else {
-        assist->_ERR(platform::Format(".setup(): unknown costume {0}, the plain one is worn!", skinItem));
-      }
-    }
-    assist->m_enabled = true;
-    assist->m_shapeShifting = assist->m_skin != MatchAssistantSkin::DEFAULT;
-    assist->m_availableSkill = assist->m_skin != MatchAssistantSkin::TURTLE;
-    assist->m_remainGoal = GoalOfSkin(assist->m_skin);
-    if (assist->m_availableSkill) {
-      __MODE_::SetAssistBrickFlags(static_cast<MatchBrickBit>(127));
-      assist->m_skillType = CMatchAssistantHelper::ToSkillType(row->Assistant, assist->m_skin);
-      PomeloUnitRes::Skill().Register(static_cast<int>(assist->m_skillType), true);
-    }
-    assist->writeGoalText();
-    if (assist->GetGameObject().ActiveInHierarchy()) {
-      platform::StartRoutine(*assist, assist->co_model(row->Assistant, assist->m_skin));
-    }
-  });
+  }
+  m_enabled = true;
+  m_shapeShifting = m_skin != MatchAssistantSkin::DEFAULT;
+  m_availableSkill = m_skin != MatchAssistantSkin::TURTLE;
+  m_remainGoal = GoalOfSkin(m_skin);
+  if (m_availableSkill) {
+    __MODE_::SetAssistBrickFlags(static_cast<MatchBrickBit>(127));
+    m_skillType = CMatchAssistantHelper::ToSkillType(row->Assistant, m_skin);
+    PomeloUnitRes::Skill().Register(static_cast<int>(m_skillType), true);
+  }
+  writeGoalText();
+  if (GetGameObject().ActiveInHierarchy()) platform::StartRoutine(*this, co_model(row->Assistant, m_skin));
 }
 
 platform::Routine MatchRegularAssistBase::co_model(MatchAssistant assistant, MatchAssistantSkin skin) {
@@ -242,13 +212,7 @@ void MatchRegularAssistBase::unbind() {
   m_onOrientation = nullptr;
 }
 
-void MatchRegularAssistBase::onCleanup() {
-  unbind();
-  if (auto& handle = InfoHandle()) {
-    handle->Dispose();
-    handle.reset();
-  }
-}
+void MatchRegularAssistBase::onCleanup() { unbind(); }
 
 void MatchRegularAssistBase::writeGoalText() {
   MatchAssistUI* ui = m_assistUIData.Get();
@@ -423,9 +387,12 @@ MatchRegularAssist_Basic* MatchRegularAssist_Basic::Ext() { return s_basic.Get()
 
 void MatchRegularAssist_Basic::initialize() { s_basic = this; }
 
-const PersistentMatchAssist* MatchRegularAssist_Basic::findRow(const MatchAssistInfoData& data,
-                                                               const CMatchAssistPlayerView& view) const {
-  return view.stageAssistant ? data.GetInfo(*view.stageAssistant) : nullptr;
+const CMatchAssistRow* MatchRegularAssist_Basic::findRow(const CMatchAssistPlayerView& view) const {
+  if (!view.stageAssistant) return nullptr;
+  for (const CMatchAssistRow& row : view.rows) {
+    if (row.Assistant == *view.stageAssistant) return &row;
+  }
+  return nullptr;
 }
 
 std::string MatchRegularAssist_Basic::goalText() const {
@@ -554,9 +521,11 @@ MatchRegularAssist_Witch* MatchRegularAssist_Witch::Ext() { return s_witch.Get()
 
 void MatchRegularAssist_Witch::initialize() { s_witch = this; }
 
-const PersistentMatchAssist* MatchRegularAssist_Witch::findRow(const MatchAssistInfoData& data,
-                                                               const CMatchAssistPlayerView& view) const {
-  return data.GetInfo(view.assistItem);
+const CMatchAssistRow* MatchRegularAssist_Witch::findRow(const CMatchAssistPlayerView& view) const {
+  for (const CMatchAssistRow& row : view.rows) {
+    if (row.ItemUID == view.assistItem) return &row;
+  }
+  return nullptr;
 }
 
 std::string MatchRegularAssist_Witch::goalText() const { return platform::Format("{0}", m_remainGoal); }
@@ -565,7 +534,6 @@ void MatchRegularAssist_Witch::onDestroy() { unbind(); }
 
 void RegisterAssistTypes() {
   using platform::ComponentRegistry;
-  ComponentRegistry::Register<MatchAssistInfoData>("MatchAssistInfoData");
   ComponentRegistry::Register<MatchAssistUI>("MatchAssistUI");
   ComponentRegistry::Register<MatchRegularAssist_Basic>("MatchRegularAssist_Basic");
   ComponentRegistry::Register<MatchRegularAssist_Witch>("MatchRegularAssist_Witch");

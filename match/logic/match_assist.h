@@ -40,16 +40,11 @@
 
 class MatchBrick;
 
-inline constexpr const char* kMatchAssistInfoAddress = "Assets/Contents/Remote/ScriptDatas/MatchAssistInfo";
-
-// The assistant table: which inventory item is which assistant.
-class MatchAssistInfoData : public platform::Component {
- public:
-  std::vector<PersistentMatchAssist> list;
-  FIELDS(list)
-
-  const PersistentMatchAssist* GetInfo(std::uint32_t itemUID) const;
-  const PersistentMatchAssist* GetInfo(MatchAssistant assistant) const;
+// One row of the assistant table ("Assets/Contents/Remote/ScriptDatas/
+// MatchAssistInfo", held by the game root): which item is which assistant.
+struct CMatchAssistRow {
+  std::uint32_t ItemUID = 0;
+  MatchAssistant Assistant = MatchAssistant::POMELO;
 };
 
 // The HUD's assist panel as the assistant drives it.
@@ -105,6 +100,7 @@ struct MatchAssistSpawnData {
 // What the assistant reads of the player and the stage, taken from the
 // game root unless a test stands in for it.
 struct CMatchAssistPlayerView {
+  std::vector<CMatchAssistRow> rows;              // the assistant table
   std::optional<MatchAssistant> stageAssistant;  // Basic: the stage row's assistant
   std::uint32_t assistItem = 0;                   // Witch: the item in the loadout's assist slot
   std::array<std::uint32_t, 5> equippedSkin{};    // the costume item on each assistant, 0 for none
@@ -154,7 +150,7 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   void unbind();
 
   // The assistant's row, or none (logged by the caller).
-  virtual const PersistentMatchAssist* findRow(const MatchAssistInfoData& data, const CMatchAssistPlayerView& view) const = 0;
+  virtual const CMatchAssistRow* findRow(const CMatchAssistPlayerView& view) const = 0;
   virtual std::string goalText() const = 0;
   // The goal was reached.
   virtual void onCharged() = 0;
@@ -209,7 +205,7 @@ class MatchRegularAssist_Basic final : public MatchRegularAssistBase {
  protected:
   void initialize() override;
   void disable() override;
-  const PersistentMatchAssist* findRow(const MatchAssistInfoData& data, const CMatchAssistPlayerView& view) const override;
+  const CMatchAssistRow* findRow(const CMatchAssistPlayerView& view) const override;
   std::string goalText() const override;
   void onCharged() override { SetActiveAssistSkillUI(true); }
   void onSequenceEnd() override { SetActiveAssistSkillUI(false); }
@@ -229,7 +225,7 @@ class MatchRegularAssist_Witch final : public MatchRegularAssistBase {
  protected:
   void initialize() override;
   void onDestroy() override;
-  const PersistentMatchAssist* findRow(const MatchAssistInfoData& data, const CMatchAssistPlayerView& view) const override;
+  const CMatchAssistRow* findRow(const CMatchAssistPlayerView& view) const override;
   std::string goalText() const override;
   void onCharged() override { beginSequence(nullptr); }
 };

@@ -12,17 +12,9 @@
 #include "game/shell/match_stage_contract.h"
 #include "game/shell/user_enums.h"
 #include "match/logic/pomelo_db.h"
-#include "platform/object/reflection.h"
 
 // The skill type of "no skill".
 inline constexpr MatchSkillType kNoSkillType = static_cast<MatchSkillType>(16);
-
-// One row of the assistant table: the inventory item of an assistant.
-struct PersistentMatchAssist {
-  std::uint32_t ItemUID = 0;
-  MatchAssistant Assistant = MatchAssistant::POMELO;
-  FIELDS(ItemUID, Assistant)
-};
 
 class CMatchAssistantHelper {
  public:

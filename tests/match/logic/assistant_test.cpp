@@ -14,6 +14,13 @@ using pomelo_stage::CPomeloStage;
 
 namespace {
 
+// The assistant table: items 201..205 are the five assistants.
+std::vector<CMatchAssistRow> Rows() {
+  std::vector<CMatchAssistRow> rows;
+  for (int i = 0; i < 5; ++i) rows.push_back({static_cast<std::uint32_t>(201 + i), static_cast<MatchAssistant>(i)});
+  return rows;
+}
+
 struct Shot {
   double at;
   glm::vec3 start;
@@ -54,6 +61,7 @@ class Assistant : public ::testing::Test {
  protected:
   void SetUp() override {
     CMatchAssistPlayerView view;
+    view.rows = Rows();
     view.stageAssistant = MatchAssistant::POMELO;
     MatchRegularAssistBase::__playerViewOverride = view;
     MatchRegularAssistBase::__LaunchAssistShot = [this](const glm::vec3& start, const CPoint& target, float lap,
@@ -167,7 +175,10 @@ TEST_F(Assistant, ActivationWithoutABrickEndsWithoutConvertingAndTheButtonWorksA
 }
 
 TEST_F(Assistant, WithoutARowForTheStagesAssistantItIsOffAndItsPanelHidden) {
-  CMatchAssistPlayerView view;  // the stage names no assistant
+  CMatchAssistPlayerView view;
+  view.rows = Rows();
+  view.rows.erase(view.rows.begin());  // no row for POMELO, the stage's assistant
+  view.stageAssistant = MatchAssistant::POMELO;
   MatchRegularAssistBase::__playerViewOverride = view;
   LogRecorder log;
   MatchRegularAssist_Basic* assist = open();
@@ -186,6 +197,7 @@ TEST_F(Assistant, WithoutARowForTheStagesAssistantItIsOffAndItsPanelHidden) {
 
 TEST_F(Assistant, AnUnknownCostumeIsWornAsThePlainOne) {
   CMatchAssistPlayerView view;
+  view.rows = Rows();
   view.stageAssistant = MatchAssistant::TIRSA;
   view.equippedSkin[1] = 9999;  // not in the costume table
   view.skinTable[5000] = MatchAssistantSkin::RANGER;
@@ -207,3 +219,42 @@ TEST(AssistantGoals, EachCostumeHasItsGoal) {
 }
 
 }  // namespace
+
+TEST(WitchAssistant, ReachingTheGoalFiresAtOnceAtAFreeBrickAndCountsOneActivation) {
+  pomelo_stage::Options options;
+  options.view = MatchViewType::WITCH;
+  CPomeloStage s(options);
+  CMatchAssistPlayerView view;
+  view.rows = Rows();
+  view.assistItem = 203;  // BELVA
+  MatchRegularAssistBase::__playerViewOverride = view;
+  std::vector<Shot> shots;
+  MatchRegularAssistBase::__LaunchAssistShot = [&shots](const glm::vec3& start, const CPoint& target, float lap,
+                                                        float fire, float end) {
+    shots.push_back({platform::Time::GameTime(), start, target, lap, fire, end});
+  };
+  ASSERT_TRUE(s.Open());
+  ASSERT_GE(s.StepUntilPlaying(), 0);
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  MatchRegularAssist_Witch* witch = MatchRegularAssist_Witch::Ext();
+  ASSERT_NE(witch, nullptr);
+  ASSERT_TRUE(witch->IsAvailable());
+  EXPECT_EQ(static_cast<int>(witch->SkillType()), 8);
+  Panel panel(s.world);
+  s.runtime.Step(1);
+  const CDamageInfoPtr dmg = MatchDMG::GEN().Generate(MatchDamageType::MATCH);
+  for (int i = 0; i < 50; ++i) witch->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
+  EXPECT_TRUE(witch->IsMaking()) << "no button: the skill fires at once";
+  EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1);
+  ASSERT_EQ(shots.size(), 1u);
+  MatchBrick* target = s.BrickAt(shots[0].target.m_row, shots[0].target.m_col);
+  ASSERT_NE(target, nullptr) << "aimed at a brick";
+  EXPECT_TRUE(target->IsPossessed());
+  witch->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
+  EXPECT_EQ(panel.text(), "0") << "no counting while the sequence runs";
+  for (int i = 0; i < 60 && witch->IsMaking(); ++i) s.runtime.Step(1);
+  EXPECT_FALSE(witch->IsMaking());
+  EXPECT_EQ(panel.text(), "50");
+  MatchRegularAssistBase::__playerViewOverride.reset();
+  MatchRegularAssistBase::__LaunchAssistShot = nullptr;
+}
