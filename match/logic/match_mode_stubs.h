@@ -138,6 +138,8 @@ class MatchViewStub : public OpalComponent {
 class IMatchSceneLightListener {
  public:
   virtual ~IMatchSceneLightListener() = default;
+  // The stage scene's light panel; the main views dim the board with it.
+  virtual void SetSceneLight(platform::GameObject* /*lightPanel*/) {}
 };
 
 template <MatchViewRole R>

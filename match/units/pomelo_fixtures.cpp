@@ -4,6 +4,8 @@
 
 #include "match/logic/match_config.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_mode_stubs.h"
+#include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match_engine/board/match_point.h"
 #include "match_engine/flow/block/match_block.h"
@@ -206,7 +208,12 @@ std::string PomeloFairway::getShipAssetReference() const {
   return config != nullptr && config->Ship.RuntimeKeyIsValid() ? config->Ship.RuntimeKey() : std::string{};
 }
 
+void MatchSceneLightController::setup() {
+  if (IMatchSceneLightListener* listener = PomeloLogic::LightListener()) listener->SetSceneLight(LightPanel.Get());
+}
+
 void RegisterFixtureTypes() {
+  platform::ComponentRegistry::Register<MatchSceneLightController>("MatchSceneLightController");
   using platform::ComponentRegistry;
   ComponentRegistry::Register<PomeloBarrier>("PomeloBarrier");
   ComponentRegistry::Register<MatchBarrierFXRes>("MatchBarrierFXRes");

@@ -110,4 +110,15 @@ class PomeloFairway final : public MatchFairway {
   std::string getShipAssetReference() const override;
 };
 
+// Hands the stage scene's light panel to the main view, when the stage has
+// a view that listens (timed-score stages have none).
+class MatchSceneLightController final : public OpalAutoComponent {
+ public:
+  platform::Ref<platform::GameObject> LightPanel;
+  FIELDS(LightPanel)
+
+ protected:
+  void setup() override;
+};
+
 void RegisterFixtureTypes();
