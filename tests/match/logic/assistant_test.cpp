@@ -210,6 +210,26 @@ TEST_F(Assistant, AnUnknownCostumeIsWornAsThePlainOne) {
   EXPECT_EQ(static_cast<int>(assist->SkillType()), 7);
 }
 
+TEST_F(Assistant, TheTutorialsConversionTakesTheNearestBrickWhenItsCellHoldsNone) {
+  MatchRegularAssist_Basic* assist = open();
+  ASSERT_NE(assist, nullptr);
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  MatchBrick* atTutorialCell = s.BrickAt(3, 3);
+  ASSERT_NE(atTutorialCell, nullptr);
+  atTutorialCell->Vanish();  // the cell the tutorial names is empty now
+  ASSERT_EQ(s.BrickAt(3, 3), nullptr);
+  std::vector<CPoint> converted;
+  assist->DoAssist(0, VoidDelegate<CPoint>([&converted](CPoint p) { converted.push_back(p); }));
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(std::abs(converted[0].m_row - 3) + std::abs(converted[0].m_col - 3), 1) << "a neighbour of (3, 3)";
+  EXPECT_NE(s.BrickAt(converted[0].m_row, converted[0].m_col), nullptr);
+  EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_FLOAT_EQ(shots[0].endDelay, 0.7f) << "ready, end and one lap";
+  for (int i = 0; i < 60 && assist->IsMaking(); ++i) s.runtime.Step(1);
+  EXPECT_FALSE(assist->IsMaking());
+}
+
 TEST(AssistantGoals, EachCostumeHasItsGoal) {
   EXPECT_EQ(MatchRegularAssistBase::GoalOfSkin(MatchAssistantSkin::DEFAULT), 50);
   EXPECT_EQ(MatchRegularAssistBase::GoalOfSkin(MatchAssistantSkin::RANGER), 75);
