@@ -278,3 +278,57 @@ TEST(WitchAssistant, ReachingTheGoalFiresAtOnceAtAFreeBrickAndCountsOneActivatio
   MatchRegularAssistBase::__playerViewOverride.reset();
   MatchRegularAssistBase::__LaunchAssistShot = nullptr;
 }
+
+TEST(WitchAssistant, WithNoFreeBrickTheSequenceStillRunsCountsOnceAndResetsTheGoal) {
+  pomelo_stage::Options options;
+  options.view = MatchViewType::WITCH;
+  CPomeloStage s(options);
+  CMatchAssistPlayerView view;
+  view.rows = Rows();
+  view.assistItem = 201;
+  MatchRegularAssistBase::__playerViewOverride = view;
+  int shots = 0;
+  MatchRegularAssistBase::__LaunchAssistShot = [&shots](const glm::vec3&, const CPoint&, float, float, float) { ++shots; };
+  ASSERT_TRUE(s.Open());
+  ASSERT_GE(s.StepUntilPlaying(), 0);
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  MatchRegularAssist_Witch* witch = MatchRegularAssist_Witch::Ext();
+  ASSERT_NE(witch, nullptr);
+  const int holder = MatchDMG::GEN().GenerateID();
+  for (const auto& ref : __LOGIC_::BlockGroup()) {
+    if (MatchBlock* block = ref.Get()) block->Possess(holder);  // every brick taken by another effect
+  }
+  const CDamageInfoPtr dmg = MatchDMG::GEN().Generate(MatchDamageType::MATCH);
+  for (int i = 0; i < 50; ++i) witch->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
+  const double startedAt = platform::Time::GameTime();
+  EXPECT_TRUE(witch->IsMaking());
+  EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1);
+  for (int i = 0; i < 90 && witch->IsMaking(); ++i) s.runtime.Step(1);
+  EXPECT_FALSE(witch->IsMaking());
+  EXPECT_NEAR(platform::Time::GameTime() - startedAt, 0.7, 2.5 / 60.0) << "ready, one lap and the end";
+  EXPECT_EQ(shots, 0);
+  EXPECT_EQ(witch->RemainGoal(), 50);
+  MatchRegularAssistBase::__playerViewOverride.reset();
+  MatchRegularAssistBase::__LaunchAssistShot = nullptr;
+}
+
+TEST_F(Assistant, TheTurtleCostumeNeverChargesAndFlagsNoBrickColour) {
+  CMatchAssistPlayerView view;
+  view.rows = Rows();
+  view.stageAssistant = MatchAssistant::QUIBA;
+  view.equippedSkin[3] = 4003;
+  view.skinTable[4003] = MatchAssistantSkin::TURTLE;
+  MatchRegularAssistBase::__playerViewOverride = view;
+  MatchRegularAssist_Basic* assist = open();
+  ASSERT_NE(assist, nullptr);
+  EXPECT_EQ(assist->Skin(), MatchAssistantSkin::TURTLE);
+  Panel panel(s.world);
+  s.runtime.Step(1);
+  EXPECT_EQ(panel.text(), "-");
+  EXPECT_EQ(static_cast<int>(assist->SkillType()), 16) << "no skill";
+  EXPECT_FALSE(__MODE_::IsAssistBrick(MatchBrickBit::BRICK_1));
+  const CDamageInfoPtr dmg = MatchDMG::GEN().Generate(MatchDamageType::MATCH);
+  for (int i = 0; i < 100; ++i) assist->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
+  EXPECT_FALSE(assist->IsReadyUIShown());
+  EXPECT_EQ(panel.text(), "-");
+}
