@@ -1013,10 +1013,66 @@ def match_board(a):
         a.square(name, 64, lambda d, s, colour=colour: d.rectangle([0, 0, s, s], fill=rgba(colour)))
 
 
+# --- board extensions, fixtures and points (for the match atlas) ------------------
+# Each function adds its kind's sprites to the match atlas ("match/<kind>_<n>");
+# they join the match atlas's list of kinds.
+
+def chain_overlay(lives):
+    def draw(d, s):
+        w = int(s * (0.05 + 0.03 * lives))
+        for i in range(3):
+            y = s * (0.25 + 0.25 * i)
+            d.ellipse([s * 0.08, y - s * 0.1, s * 0.92, y + s * 0.1], outline=rgba(GREY), width=w)
+    return draw
+
+
+def ice_overlay(lives):
+    def draw(d, s):
+        d.rounded_rectangle([s * 0.05, s * 0.05, s * 0.95, s * 0.95], radius=s * 0.12,
+                            fill=rgba(SKY, 70 + 50 * lives), outline=rgba(WHITE), width=int(s * 0.04))
+        shine(d, s, 0.3, 0.25, 0.08)
+    return draw
+
+
+def armour_overlay(lives):
+    def draw(d, s):
+        d.rounded_rectangle([s * 0.04, s * 0.04, s * 0.96, s * 0.96], radius=s * 0.1,
+                            outline=rgba(shade(BROWN, 0.6 + 0.2 * lives)), width=int(s * (0.06 + 0.04 * lives)))
+    return draw
+
+
+def match_extensions(a):
+    for lives in (1, 2):
+        a.square(f"match/ext_chain_{lives}", 64, chain_overlay(lives))
+        a.square(f"match/ext_ice_{lives}", 64, ice_overlay(lives))
+        a.square(f"match/ext_armor_{lives}", 64, armour_overlay(lives))
+    # The counter's badge; its number is a label over it.
+    a.square("match/ext_turn_1", 32, lambda d, s: shape(d, "circle", s, VERMILLION, margin=0.05))
+
+
+def match_fixtures(a):
+    a.add("match/barrier_1", 64, 12, lambda d, w, h: d.rectangle([0, 0, w, h], fill=rgba(BROWN)))
+    a.add("match/barrier_2", 12, 64, lambda d, w, h: d.rectangle([0, 0, w, h], fill=rgba(BROWN)))
+    for n, colour in ((1, VIOLET), (2, WHITE), (3, DARK)):  # wormhole, white hole, black hole
+        def draw(d, s, colour=colour):
+            for i, r in enumerate((0.46, 0.32, 0.18)):
+                d.ellipse([s * (0.5 - r), s * (0.5 - r), s * (0.5 + r), s * (0.5 + r)],
+                          fill=rgba(shade(colour, 1.0 - 0.2 * i)))
+        a.square(f"match/hole_{n}", 64, draw)
+
+
+def match_points(a):
+    a.square("match/point_1", 48, coin(GOLD, "G"))
+    a.square("match/point_2", 48, coin(GREEN, "L"))
+
+
 MATCH_KINDS = [
     match_board,
     match_bricks,
     match_combos,
+    match_extensions,
+    match_fixtures,
+    match_points,
 ]
 
 

@@ -20,9 +20,7 @@ const std::vector<platform::AssetReference>* MatchRuleTilesConfig::Of(int tileTy
 }
 
 void MatchConfig::__StaticInit() {
-  // The extension builders come with the block extensions; until then a
-  // block carries no extension objects.
-  MatchBlock::__Config(CMatchCatalogue::kExtension, {});
+  MatchBlock::__Config(CMatchCatalogue::kExtension, __ExtensionBuilders);
   using Row = __GOAL_::Row;
   __GOAL_::__Config({Row(CMatchCatalogue::kExtension, false), Row(CMatchCatalogue::kBrick, false),
                      Row(CMatchCatalogue::kSkill, false), Row(CMatchCatalogue::kTile, false),

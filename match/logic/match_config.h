@@ -7,6 +7,7 @@
 // goal table for the game's unit catalogue.
 #include <vector>
 
+#include "match_engine/flow/block/block_records.h"
 #include "platform/content/asset_reference.h"
 #include "platform/object/object.h"
 #include "platform/object/ref.h"
@@ -71,6 +72,8 @@ class MatchConfig : public platform::Component {
   platform::AssetReference HMissileProjectile;
   platform::AssetReference VMissileProjectile;
   platform::AssetReference Direction8Projectile;
+  platform::AssetReference AssistProjectile;
+  platform::AssetReference Ship;
   platform::Ref<platform::GameObject> MatchingComboEffectUI;
   std::vector<platform::Ref<platform::GameObject>> BreakComboEffectUI;
   MatchRuleTilesConfig RuleTilesCfg;
@@ -78,7 +81,7 @@ class MatchConfig : public platform::Component {
   FIELDS(SelectedMark, AssistSkillInvalidMark, HintMark, BrickType, SkillType, BlockExtension, SingleType, TileType,
          PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI,
          BreakComboEffectUI, AirplaneTargetMark, MirrorBallProjectile, HMissileProjectile, VMissileProjectile,
-         Direction8Projectile, RuleTilesCfg)
+         Direction8Projectile, RuleTilesCfg, AssistProjectile, Ship)
 
   // The reference of a slot, or none when the asset holds none there.
   static platform::AssetReference* At(std::vector<platform::AssetReference>& table, int index);
@@ -86,4 +89,7 @@ class MatchConfig : public platform::Component {
   // Extension slots and goal table sized for the game's catalogue; run by
   // the stage controller before the board starts.
   static void __StaticInit();
+  // The extension builders by type; the unit kinds install them when they
+  // register (the logic knows no unit kind).
+  static inline std::vector<MatchExtensionBuilder> __ExtensionBuilders;
 };

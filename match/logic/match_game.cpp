@@ -48,4 +48,10 @@ void MatchGame::__Reset() {
   MirrorballReadyDelay = 2.0f;
   MirrorballEndDelay = 3.0f;
   MaxComboGauge = 100;
+  AssistReadyDelay = 0.2f;
+  AssistEndDelay = 0.3f;
+  AssistIdleToThinkTime = 5.0f;
+  AssistTurtleTurn = 3;
+  PointSpawnDelay = 0.2f;
+  PointDeathDelay = 0.2f;
 }

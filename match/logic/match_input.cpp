@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/logic/match_assist.h"
 #include "match/logic/match_game.h"
+#include "match_engine/flow/block/match_brick.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/board/match_directions.h"
@@ -138,7 +140,27 @@ void MatchInputSwapLogic::begin(const glm::vec2& position) {
   m_currentdBlock = blockAt(cellOf(position));
 }
 
+namespace {
+// The Basic assistant waiting for the brick its skill converts, in the
+// regular rules; none otherwise.
+MatchRegularAssist_Basic* PickingAssist() {
+  const IMatchMode* mode = __LOGIC_::Mode();
+  if (mode == nullptr || mode->Type() != 0) return nullptr;
+  MatchRegularAssist_Basic* assist = MatchRegularAssist_Basic::Ext();
+  return assist != nullptr && assist->isActivating ? assist : nullptr;
+}
+}  // namespace
+
 void MatchInputSwapLogic::end() {
+  if (MatchRegularAssist_Basic* assist = PickingAssist()) {
+    // The tap picks the assistant's target; it never starts a swap.
+    unmark();
+    auto* brick = dynamic_cast<MatchBrick*>(m_currentdBlock.Get());
+    if (brick != nullptr) brick->SetFocus();
+    m_currentdBlock = nullptr;
+    assist->SetActiveAssistSkillBrick(brick);
+    return;
+  }
   const CPoint cell = cellOf({m_beginPos.x, m_beginPos.y});
   if (MatchBlock* selected = m_selectedBlock.Get()) {
     selectSecond(cell, *selected);
@@ -209,6 +231,7 @@ void MatchInputSwapLogic::selectSecond(const CPoint& cell, MatchBlock& selected)
 }
 
 void MatchInputSwapLogic::moved(MatchBlock& k, const glm::vec2& position) {
+  if (PickingAssist() != nullptr) return;  // no swap while a target is being picked
   const glm::vec2 delta{position.x - m_beginPos.x, position.y - m_beginPos.y};
   if (delta.x * delta.x + delta.y * delta.y < m_sqrDetectLength) return;
   const MatchMilepost d = SwipeDirection(SwipeAngle(delta), delta.x, m_up, m_left, m_Right, m_down);

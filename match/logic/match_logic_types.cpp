@@ -6,6 +6,8 @@
 #include "match/logic/match_block_maker.h"
 #include "match/logic/match_combo_control.h"
 #include "match/logic/match_config.h"
+#include "match/logic/match_assist.h"
+#include "match/logic/match_hole_templates.h"
 #include "match/logic/match_input.h"
 #include "match/logic/match_mode_stubs.h"
 #include "match/logic/match_sprites.h"
@@ -16,6 +18,7 @@
 #include "match/logic/prop_box_reward.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_builder.h"
+#include "match/logic/stage_reward_projectiles.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "match_engine/flow/block/match_dummy.h"
 #include "match_engine/flow/stage/damage_manager.h"
@@ -60,4 +63,7 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchDummyBlock>("MatchDummyBlock");
   ComponentRegistry::Register<MatchSprite>("MatchSprite");
   ComponentRegistry::Register<MatchBoardBackground>("MatchBoardBackground");
+  RegisterHoleTemplateTypes();
+  RegisterAssistTypes();
+  RegisterStageRewardProjectileTypes();
 }

@@ -3,11 +3,11 @@
 // authors, registered once under their names for content.
 #include "match_engine/flow/features/path_finder.h"
 
-// The game's path finder: the path notice effect comes with the board
-// fixtures; until then a path is walked without one.
+// The game's path finder: each notified cell's block surfs and shows the
+// path notice (path_notice.h).
 class PomeloPathFinder final : public MatchPathFinder {
  protected:
-  void playFX(CGrid* /*prevGrid*/, CGrid* /*grid*/) override {}
+  void playFX(CGrid* prevGrid, CGrid* grid) override;
 };
 
 void RegisterMatchLogicTypes();

@@ -10,6 +10,7 @@
 
 #include "framework/app/core/opal_component.h"
 #include "game/shell/match_stage_contract.h"
+#include "match/logic/match_assist.h"
 #include "match_engine/flow/turns/mode_base.h"
 #include "platform/object/reflection.h"
 
@@ -137,6 +138,8 @@ class MatchViewStub : public OpalComponent {
 class IMatchSceneLightListener {
  public:
   virtual ~IMatchSceneLightListener() = default;
+  // The stage scene's light panel; the main views dim the board with it.
+  virtual void SetSceneLight(platform::GameObject* /*lightPanel*/) {}
 };
 
 template <MatchViewRole R>
@@ -163,9 +166,3 @@ class MatchRegularView_WeeklyChallenge_Start final : public MatchViewOf<MatchVie
 class MatchRegularView_WeeklyChallenge_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
 class MatchRegularView_WeeklyChallenge_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
 class MatchRegularView_WeeklyChallenge_Main final : public MatchLitViewOf<MatchViewRole::MAIN> {};
-
-class MatchRegularAssist_Basic final : public OpalComponent {
- public:
-  MatchModeType m_matchMode = MatchModeType::REGULAR;
-};
-class MatchRegularAssist_Witch final : public OpalComponent {};

@@ -177,6 +177,20 @@ platform::GameObject* CPomeloObjectResControl::Template(int type) const {
   return dynamic_cast<platform::GameObject*>(m_assetTable[static_cast<std::size_t>(type)]->Resource());
 }
 
+platform::GameObject* CPomeloObjectResControl::Instantiate(int type) {
+  if (type < 0 || type >= m_count) return reject("Instantiate", type, "invalid type");
+  if (!IsRegistered(type)) return reject("Instantiate", type, "not registered");
+  platform::GameObject* prefab = Template(type);
+  if (prefab == nullptr) return reject("Instantiate", type, "not loaded");
+  return COpalAutoCore::Inst().Instantiate(prefab);
+}
+
+void CPomeloObjectResControl::discard(platform::GameObject& copy, int type) {
+  reject("Instantiate", type, "the template lacks the component asked for");
+  copy.SetActive(false);
+  platform::World::Current()->Destroy(copy);
+}
+
 void CPomeloObjectResControl::forget() {
   m_assetTable.clear();
   m_poolMask = 0;

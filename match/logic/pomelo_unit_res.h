@@ -132,9 +132,20 @@ class CPomeloObjectResControl : public CPomeloResControlBase {
   void Register(int type, bool usePool);
   bool IsRegistered(int type) const;
   platform::GameObject* Template(int type) const;
+  // A fresh, inactive copy of a type's loaded template, or none (logged).
+  platform::GameObject* Instantiate(int type);
+  template <class T>
+  T* InstantiateT(int type) {
+    platform::GameObject* copy = Instantiate(type);
+    if (copy == nullptr) return nullptr;
+    if (T* comp = copy->GetComponent<T>()) return comp;
+    discard(*copy, type);
+    return nullptr;
+  }
 
  protected:
   void onPassEnded() override {}
+  void discard(platform::GameObject& copy, int type);
   void forget() override;
 
  private:

@@ -7,12 +7,17 @@
 
 #include "match/units/unit_registration.h"
 
+#include "match/logic/match_assist.h"
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_res.h"
+#include "match/units/match_points.h"
+#include "match/units/pomelo_fixtures.h"
+#include "match/units/pomelo_extensions.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/match_mode.h"
 #include "platform/object/component_registry.h"
+#include "platform/routine/scheduler.h"
 
 const std::string* MatchBrickAnimConfig::Item(int entry) const {
   if (entry < 0 || entry >= static_cast<int>(m_assets.size())) return nullptr;
@@ -167,6 +172,20 @@ void MatchBrickAnimController::PlayHint() {
 
 void MatchBrickAnimController::SetMergeDie(MatchDirection dir) { m_animDie = CBrickAnimEntries::Merge(dir); }
 
+void MatchBrickAnimController::PlayBreakByMirrorBall(float delay) {
+  if (!GetGameObject().ActiveInHierarchy()) return;
+  platform::StartRoutine(*this, co_breakByMirrorBall(delay));
+}
+
+platform::Routine MatchBrickAnimController::co_breakByMirrorBall(float delay) {
+  co_yield platform::WaitForSeconds{delay};
+  const std::string* name = clip(static_cast<int>(MatchBrickAnimType::BREAK_BY_MIRROR_BALL));
+  CMatchAnimPlayerCore* player = AnimPlayer();
+  if (player == nullptr) co_return;
+  player->ClearTrack(LAYER_LIFE);
+  if (name != nullptr) player->SetAnimation(LAYER_LIFE, *name, true);
+}
+
 // ---- brick -----------------------------------------------------------------------------------
 
 void PomeloBrick::initialize() {
@@ -244,4 +263,12 @@ void RegisterMatchUnitTypes() {
   RegisterTowerTypes();
   RegisterMatchTileTypes();
   RegisterMatchSingleTypes();
+  RegisterExtensionTypes();
+  RegisterPointTypes();
+  RegisterFixtureTypes();
+  MatchRegularAssistBase::__PlayBreakByMirrorBall = [](MatchBrick* brick, float delay) {
+    auto* pomelo = dynamic_cast<PomeloBrick*>(brick);
+    MatchBrickAnimController* anim = pomelo != nullptr ? pomelo->m_animCtrl.Get() : nullptr;
+    if (anim != nullptr) anim->PlayBreakByMirrorBall(delay);
+  };
 }

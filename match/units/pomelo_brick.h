@@ -69,6 +69,9 @@ class MatchBrickAnimController final : public MatchBrickAnimControlBase {
   void SetHint(CardinalDirection dir) override;
   void PlayHint() override;
   void SetMergeDie(MatchDirection dir) override;
+  // After `delay` seconds the life layer loops the mirror-ball break; the
+  // brick's real break comes later through the engine.
+  void PlayBreakByMirrorBall(float delay);
 
   // Entry numbers the controller chose last (for the brick's own
   // decisions and for tests): the next break, the hint, the landing.
@@ -81,6 +84,7 @@ class MatchBrickAnimController final : public MatchBrickAnimControlBase {
   std::unique_ptr<CMatchAnimPlayerCore> instanceAnimPlayer() override;
 
  private:
+  platform::Routine co_breakByMirrorBall(float delay);
   const std::string* clip(int entry);
   void play(int layer, int entry, void (CMatchAnimPlayerCore::*form)(int, const std::string&));
 

@@ -150,8 +150,25 @@ def config():
     fields["TowerType"] = [{"m_assetGUID": tower_guid(n), "m_subObjectName": ""} for n in range(len(TOWERS))]
     fields.update(skill_content.config_fields())
     fields.update(tile_and_single_config())
+    fields.update(fixture_config())
     return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}],
                          "children": [popup]}]}
+
+
+# The block extensions, points, barrier and holes: their templates are
+# authored by hand under content/match/prefabs (ext_*, point_*, barrier,
+# hole_*); the config names them by their catalogue guids.
+FIXTURE_GUIDS = {
+    "BlockExtension": ["65787400000000000000000000000000", "65787401000000000000000000000000", "65787402000000000000000000000000", "65787403000000000000000000000000"],
+    "PointType": ["706f696e740000000000000000000000", "706f696e740100000000000000000000"],
+    "Barrier": ["62617272696572000000000000000000"],
+    "HoleType": ["686f6c65000000000000000000000000", "686f6c65010000000000000000000000", "686f6c65020000000000000000000000"],
+}
+
+
+def fixture_config():
+    return {field: [{"m_assetGUID": g, "m_subObjectName": ""} for g in guids]
+            for field, guids in FIXTURE_GUIDS.items()}
 
 
 # ---- floor tiles and single obstacles ----------------------------------------------------

@@ -1,0 +1,75 @@
+#include "match/logic/path_notice.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "match/logic/match_config.h"
+#include "match/logic/match_logic_types.h"
+#include "match/logic/pomelo_unit_res.h"
+#include "match_engine/board/grid.h"
+#include "match_engine/flow/features/match_effects.h"
+#include "match_engine/flow/stage/logic_core.h"
+#include "platform/anim/particle_system.h"
+
+namespace {
+constexpr int kSurfing = 0;
+constexpr float kNoticeHeight = 50.0f;
+
+CPathNoticeTurn Turned(float degrees) { return {true, true, degrees}; }
+}  // namespace
+
+CPathNoticeTurn PathNoticeTurn(MatchMilepost milepost, bool hasPrevious, MatchDirection enteredFrom) {
+  switch (milepost) {
+    case MatchMilepost::UP:
+      return Turned(180.0f);
+    case MatchMilepost::LEFT:
+      return Turned(90.0f);
+    case MatchMilepost::DOWN:
+      return Turned(0.0f);
+    case MatchMilepost::RIGHT:
+      return Turned(-90.0f);
+    case MatchMilepost::END:
+      break;
+    default:
+      return {};  // a diagonal flow shows nothing
+  }
+  if (!hasPrevious) return {};
+  switch (enteredFrom) {
+    case MatchDirection::UP:
+      return Turned(180.0f);
+    case MatchDirection::DOWN:
+      return Turned(0.0f);
+    case MatchDirection::LEFT:
+      return Turned(90.0f);
+    case MatchDirection::RIGHT:
+      return Turned(-90.0f);
+    default:
+      return {true, false, 0.0f};
+  }
+}
+
+void PomeloPathFinder::playFX(CGrid* prevGrid, CGrid* grid) {
+  if (grid == nullptr) return;
+  if (MatchGridUnit* unit = grid->Item(MatchUnitLayer::PLAYGROUND)) unit->DoGesture(kSurfing);
+  const MatchDirection entered =
+      prevGrid != nullptr ? MatchPointHelper::ToDirection(prevGrid->m_point, grid->m_point) : MatchDirection::NONE;
+  const CPathNoticeTurn turn = PathNoticeTurn(grid->Milepost(), prevGrid != nullptr, entered);
+  // A theme without the notice effect walks its paths without one.
+  constexpr int kNotice = static_cast<int>(PomeloFXResIDs::PATH_NOTI);
+  if (!turn.show || PomeloUnitRes::FX().Template(kNotice) == nullptr) return;
+  platform::GameObject* fx = PomeloUnitRes::FX().Instantiate(kNotice);
+  if (fx == nullptr) return;
+  if (MatchLogicCore* logic = MatchLogicCore::IsExist() ? MatchLogicCore::Inst() : nullptr) {
+    fx->SetWorldPosition(logic->PointToWorldOfCenter(grid->m_point, kNoticeHeight));
+  }
+  const auto systems = fx->GetComponentsInChildren<platform::ParticleSystem>();
+  if (turn.rotate && !systems.empty()) {
+    systems.front()->GetGameObject().GetTransform().localRotation =
+        glm::angleAxis(glm::radians(turn.degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+  }
+  fx->SetActive(true);
+  if (auto* ctrl = fx->GetComponent<MatchFXControlBase>()) {
+    ctrl->Play();
+  } else if (!systems.empty()) {
+    systems.front()->Play(true);
+  }
+}
