@@ -104,8 +104,6 @@ class MatchGame {
   static inline float AssistLowLapTime = 0.3f;
   static inline int AssistHighCount = 15;
   static inline float AssistHighLapTime = 0.1f;
-  static inline float AssistReadyDelay = 0.2f;
-  static inline float AssistEndDelay = 0.3f;
   static inline float AssistIdleToThinkTime = 5.0f;
   static inline int AssistTurtleTurn = 3;
   static inline float PointSpawnDelay = 0.2f;

@@ -8,6 +8,7 @@
 
 #include "framework/foundation/delegates.h"
 #include "match_engine/board/damage_info.h"
+#include "match/logic/match_assist.h"
 #include "match_engine/board/grid_unit.h"
 
 class CMatchRegularGoalData;
@@ -73,15 +74,3 @@ class IMatchTimeScoreViewMain {
   virtual void UpdateComboUI(int combo, int level, const glm::vec3& worldPosition) = 0;
 };
 
-class IMatchAssist {
- public:
-  virtual ~IMatchAssist() = default;
-  virtual void CalculateAssistGoal(MatchBrokenType brokenType, const CDamageInfoPtr& damage) = 0;
-  virtual void PlayUseSkill() = 0;
-  virtual void PlayFail() = 0;
-  virtual void PlayRetry() = 0;
-  virtual void PlayThink() = 0;
-  virtual void PlayIdle() = 0;
-  virtual void PlayBreakCombo(int comboType) = 0;
-  virtual void PlaySuccess() = 0;
-};

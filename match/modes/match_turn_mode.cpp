@@ -348,7 +348,7 @@ void MatchTurnModeBase::SelectBooster(int kind) {
 }
 
 void MatchTurnModeBase::InvokeBreakCombo(int comboType) {
-  if (IMatchAssist* a = assist()) a->PlayBreakCombo(comboType);
+  if (IMatchAssist* a = assist()) a->PlayBreakCombo(static_cast<MatchBreakComboType>(comboType));
 }
 
 void MatchTurnModeBase::OnUserInput() {

@@ -115,7 +115,13 @@ TEST_F(BlockExtensions, ATurnCounterCountsDownOnceATurnAndRunsOutOnce) {
   std::vector<std::string> shown;
   for (int turn = 0; turn < 3; ++turn) {
     EXPECT_FALSE(__MODE_::IsPendingResultDecision()) << "no decision before the counter ran out, turn " << turn;
-    const CHintInfoPtr hint = PomeloDB::Ext()->GetHint();
+    CHintInfoPtr hint = PomeloDB::Ext()->GetHint();
+    if (!hint) {
+      // The refill left no move: re-deal the board, as the mode would.
+      PomeloDB::Ext()->Shuffle();
+      ASSERT_GE(s.StepUntilSettled(), 0);
+      hint = PomeloDB::Ext()->GetHint();
+    }
     ASSERT_TRUE(hint);
     MatchBlock* first = s.board->Item(hint->m_point)->Block<MatchBlock>();
     MatchBlock* second = s.board->Item(MatchPointHelper::Navigate(hint->m_point, hint->m_direction))->Block<MatchBlock>();

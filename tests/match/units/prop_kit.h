@@ -20,6 +20,8 @@ class PropStageTest : public ::testing::Test {
     for (int type = 0; type < 12; ++type) PomeloUnitRes::Prop().Register(type, false);
     PomeloUnitRes::Tower().Register(0, false);
     PomeloUnitRes::Tower().Register(1, false);
+    // Gift boxes may hand out block extensions (chain, ice, turn, armour).
+    for (int type = 0; type < 4; ++type) PomeloUnitRes::Extension().Register(type, false);
     for (int i = 0; i < 30 && !PomeloUnitRes::IsReady(); ++i) s.runtime.Step(1);
     ASSERT_TRUE(PomeloUnitRes::IsReady());
     ASSERT_NE(PomeloUnitRes::Prop().Template(11), nullptr);

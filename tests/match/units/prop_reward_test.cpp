@@ -104,8 +104,10 @@ TEST_F(PropRewards, AroundAtTheEdgeAndBoardPastTheQualifyingCellsDeliverToEachQu
   const Case cases[] = {
       {"around the corner: three neighbours", AFFECT_TYPE::AROUND, 8, 1, 3},
       {"the whole window: every cell, its own included", AFFECT_TYPE::BOARD, 200, 1, 81},
-      {"an extension never lands on the box's own cell", AFFECT_TYPE::BOARD, 200, 2, 80},
       {"a count of three", AFFECT_TYPE::BOARD, 3, 1, 3},
+      // Last: the extensions stay on their blocks, and a block that carries
+      // one takes no further reward.
+      {"an extension never lands on the box's own cell", AFFECT_TYPE::BOARD, 200, 2, 80},
   };
   for (const Case& c : cases) {
     manager->Reward(c.id, CPoint(0, 0), {}, c.type, c.count);

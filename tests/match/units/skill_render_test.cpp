@@ -1,5 +1,6 @@
 // The skill projectiles on screen: a row sweep drawn offscreen mid-flight,
 // each missile's picture where its flight has brought it.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,6 +34,13 @@ TEST(SkillOnScreen, AMissileMidSweepIsDrawnWhereItsFlightHasBroughtIt) {
     skill_stage::CSkillStage s;
     ASSERT_TRUE(s.Open());
     platform::World& world = s.stage.world;
+    // The stage's own camera frames the board for the window; this test's
+    // camera maps one cell to ten pixels, so it is the only one.
+    world.ForEachRoot([&](platform::GameObject& root) {
+      for (platform::Camera* other : root.GetComponentsInChildren<platform::Camera>()) {
+        other->GetGameObject().SetActive(false);
+      }
+    });
     // Straight down on the board, x to the right, the board's 9 x 9 in view.
     platform::GameObject& eye = world.CreateObject("Camera");
     eye.SetTag("MainCamera");
@@ -67,9 +75,19 @@ TEST(SkillOnScreen, AMissileMidSweepIsDrawnWhereItsFlightHasBroughtIt) {
       auto& sprite = world.AddComponent<platform::SpriteRenderer>(*m->m_skeletonObj);
       sprite.SetSprite(&red);
       sprite.SetPixelsPerUnit(8.0f);  // one cell wide
+      sprite.SetSortingOrder(20);     // a flight passes over the drawn bricks
     }
     // 0.5 s of ready delay, then 0.2 s of flight: two cells out.
     s.stage.runtime.Step(42);
+    // Only the missiles are drawn: the bricks and the board's cells may share
+    // the sprite's colour.
+    std::vector<platform::SpriteRenderer*> missileSprites;
+    for (MatchMissileProjectile* m : flying) missileSprites.push_back(m->m_skeletonObj->GetComponent<platform::SpriteRenderer>());
+    world.ForEachRoot([&](platform::GameObject& root) {
+      for (platform::SpriteRenderer* r : root.GetComponentsInChildren<platform::SpriteRenderer>()) {
+        if (std::find(missileSprites.begin(), missileSprites.end(), r) == missileSprites.end()) r->SetEnabled(false);
+      }
+    });
     backend->DrawScene();
     std::vector<std::uint8_t> px;
     int w = 0;
