@@ -135,6 +135,8 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   ASSERT_EQ(platform::Attribution::Sent().size(), 1u);
   EXPECT_EQ(platform::Attribution::Sent()[0].name, "af_login");
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+  // Only the game root's preload groups complain (no preloaded art shipped).
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
 }
 
 TEST_F(BootFlow, ALaunchStatusThatDoesNotGoOnStopsOnThePatchScreen) {
