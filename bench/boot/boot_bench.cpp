@@ -44,8 +44,10 @@ bool RunToTown(bool mayCreate) {
   RegisterFrameworkStartupHooks();
   if (!runtime->Boot()) return false;
   if (!StepUntil(*runtime, [&] {
+        const platform::SceneInfo* scene = runtime->Scenes().FindByName("Title");
         TitleLogic* title = Find<TitleLogic>(*runtime);
-        return title != nullptr && title->m_touchBtn->IsInteractable();
+        return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading() && title != nullptr &&
+               title->m_touchBtn->IsInteractable();
       })) {
     return false;
   }
@@ -53,7 +55,9 @@ bool RunToTown(bool mayCreate) {
   bool created = false;
   const bool ok = StepUntil(*runtime, [&] {
     if (mayCreate && !created) {
-      if (CreateUserLogic* create = Find<CreateUserLogic>(*runtime); create != nullptr && !OpalSceneSYS::IsLoading()) {
+      // Typing waits for the screen's start, which binds the create button.
+      CreateUserLogic* create = Find<CreateUserLogic>(*runtime);
+      if (create != nullptr && !OpalSceneSYS::IsLoading() && create->m_input->CharacterLimit() == CreateUserLogic::NicknameLen) {
         create->m_input->SetText("Mina");
         create->m_createBtn->OnClick().Invoke();
         created = true;
@@ -68,11 +72,12 @@ bool RunToTown(bool mayCreate) {
 }
 
 void BM_BootToTownWithAnAccount(benchmark::State& state) {
-  platform::Log::SetConsoleEnabled(false);
   const auto dir = std::filesystem::temp_directory_path() / ("pomelo_bench_boot_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   platform::Storage::SetDataDir(dir);
-  if (!RunToTown(true)) state.SkipWithError("the first start did not reach the town");
+  const bool first = RunToTown(true);
+  platform::Log::SetConsoleEnabled(false);
+  if (!first) state.SkipWithError("the first start did not reach the town");
   for (auto _ : state) {
     if (!RunToTown(false)) {
       state.SkipWithError("a start did not reach the town");
