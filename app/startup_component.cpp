@@ -18,6 +18,7 @@
 #include "ui/lists/list_types.h"
 #include "platform/world/tilemap.h"
 #include "ui/common/common_ui_types.h"
+#include "game/boot/boot_types.h"
 
 void PomeloStartup::initialize() {
   _LOG(".initialize()");
@@ -114,6 +115,7 @@ void RegisterGameTypes() {
   RegisterMatchUnitTypes();
   RegisterMatchModes();
   RegisterCommonUiTypes();
+  RegisterBootTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }

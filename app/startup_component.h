@@ -36,7 +36,8 @@ class PomeloStartup : public OpalStaticFWComponent<PomeloStartup> {
 // Loads the start scene in single mode; every answer is given at once.
 class PomeloStartLoader final : public COpalSceneLoader {
  public:
-  static constexpr const char* kStartScene = "Assets/Contents/Local/Scenes/Start";
+  // The logo scene: the way to the town starts there.
+  static constexpr const char* kStartScene = "Assets/Contents/Local/Scenes/CI";
 
   std::int32_t ID() const override { return 1; }
   void Load();

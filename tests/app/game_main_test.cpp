@@ -71,8 +71,8 @@ TEST_F(GameMain, ContentThatDoesNotLoadExitsOne) {
     const char* bytes;
     const char* line;
   };
-  for (const Case& c : {Case{"scenes/start.json", R"({"objects": [)",
-                             "[Pomelo] the start scene Assets/Contents/Local/Scenes/Start did not load; quitting"},
+  for (const Case& c : {Case{"scenes/ci.json", R"({"objects": [)",
+                             "[Pomelo] the start scene Assets/Contents/Local/Scenes/CI did not load; quitting"},
                         Case{"scenes/boot.json", "{", "[Pomelo] the first scene did not load; not starting"},
                         Case{"catalog.json", R"({"entries": []})", "[Pomelo] no content in "}}) {
     SCOPED_TRACE(c.file);
@@ -83,7 +83,7 @@ TEST_F(GameMain, ContentThatDoesNotLoadExitsOne) {
   }
   // A start scene of the wrong shape fails the same way.
   fs::remove_all(m_root / "content");
-  EXPECT_EQ(Run(ContentWith("scenes/start.json", "[]")), 1);
+  EXPECT_EQ(Run(ContentWith("scenes/ci.json", "[]")), 1);
 }
 
 TEST_F(GameMain, ASecondInstanceOnTheSameDataFolderIsRefused) {

@@ -25,8 +25,8 @@ TEST(StartScene, TheGoStepLoadsTheStartSceneThroughAJobAndTheAgentsSurvive) {
       "[Opal] Framework.PomeloStartup.onGo(): framework set up",
       "[Opal] PomeloStartLoader: ===== Begin =====",
       "[Opal] COpalSceneSYSCore: ######## Job Begin: count=1 ########",
-      "[Opal] COpalSceneSYSCore: ######## [0]Begin: Single:Assets/Contents/Local/Scenes/Start ########",
-      "[Opal] COpalSceneSYSCore: ######## [0]End: Single:Assets/Contents/Local/Scenes/Start ########",
+      "[Opal] COpalSceneSYSCore: ######## [0]Begin: Single:Assets/Contents/Local/Scenes/CI ########",
+      "[Opal] COpalSceneSYSCore: ######## [0]End: Single:Assets/Contents/Local/Scenes/CI ########",
       "[Opal] COpalSceneSYSCore: ######## Job End: count=1 ########",
       "[Opal] PomeloStartLoader: ===== End =====",
       "[Opal] PomeloStartLoader: ===== Done =====",
@@ -37,7 +37,7 @@ TEST(StartScene, TheGoStepLoadsTheStartSceneThroughAJobAndTheAgentsSurvive) {
   }
   EXPECT_EQ(seen, expected);
 
-  const platform::SceneInfo* start = runtime.Scenes().FindByName("Start");
+  const platform::SceneInfo* start = runtime.Scenes().FindByName("CI");
   ASSERT_NE(start, nullptr);
   EXPECT_TRUE(start->isLoaded);
   EXPECT_EQ(runtime.Scenes().FindByName("Boot"), nullptr) << "the single load replaced the first scene";

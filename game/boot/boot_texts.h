@@ -1,0 +1,22 @@
+#pragma once
+// The decisions of the boot screens that need no scene: which launching
+// statuses let the game go on, the download prompt's size text and the
+// local checks of a new nickname.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class CWordFilter;
+
+// In service, in test, in review or in beta: everything else stops.
+bool LaunchStatusGoesOn(int status);
+
+// The prompt's size in megabytes with two decimals ("1.50MB"), at least
+// "0.01MB"; none below one byte, when there is nothing to download.
+std::optional<std::string> DownloadSizeText(std::uint64_t bytes);
+
+enum class NicknameCheck { Ok, TooShort, Forbidden };
+
+// Fewer than two UTF-16 units is too short; a forbidden word found by the
+// filter masks `nickname` in place. No filter: no word is forbidden.
+NicknameCheck CheckNickname(std::string& nickname, const CWordFilter* filter);

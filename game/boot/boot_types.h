@@ -1,0 +1,3 @@
+#pragma once
+// Registers the boot screens' component types by name, for content files.
+void RegisterBootTypes();

@@ -1,0 +1,34 @@
+#pragma once
+// The account-creation scene's behaviour: the nickname is checked here for
+// its length and forbidden words, then the server creates the account; the
+// player's local save files start afresh and the town loads.
+#include <string>
+
+#include "platform/object/object.h"
+#include "platform/object/ref.h"
+#include "platform/routine/routine.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+
+class CreateUserLogic : public platform::Component {
+ public:
+  static constexpr int NicknameLen = 8;
+
+  platform::Ref<platform::InputField> m_input;
+  platform::Ref<platform::Button> m_createBtn;
+  platform::Ref<platform::Text> m_msgText;
+  FIELDS(m_input, m_createBtn, m_msgText)
+
+  void Start() override;
+  void onValueChanged(const std::string& text);
+  void onCreate();
+  const std::string& Nickname() const { return m_nickname; }
+  // The message line's text while it is on, else "".
+  std::string Message() const;
+
+ private:
+  void showMessage(const std::string& key);
+  platform::Routine co_create();
+  std::string m_nickname;
+  bool m_creating = false;
+};

@@ -1,0 +1,81 @@
+#include "game/boot/patch_logic.h"
+
+#include <memory>
+#include <utility>
+#include <optional>
+
+#include "framework/app/core/opal_framework.h"
+#include "game/boot/boot_scene_loaders.h"
+#include "game/boot/boot_texts.h"
+#include "game/boot/quit_box.h"
+#include "game/shell/shared_data.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "framework/foundation/opal_log.h"
+#include "platform/routine/scheduler.h"
+#include "platform/services/game_service_launch.h"
+
+void PatchLogic::enable() {
+  if (m_started) return;
+  m_started = true;
+  platform::StartRoutine(*this, co_patch());
+}
+
+void PatchLogic::setStatus(const std::string& text) {
+  if (platform::Text* status = m_statusText.Get()) status->SetText(text);
+}
+
+void PatchLogic::stop(std::string why) {
+  OpalLog::Log("[Pomelo] PatchLogic: " + why);
+  m_stopped = std::move(why);
+}
+
+platform::Routine PatchLogic::co_patch() {
+  if (platform::GameObject* panel = m_checkPanel.Get()) panel->SetActive(true);
+  setStatus("#ID_PATCH_CHECK_APP_VERSION");
+
+  auto launch = std::make_shared<std::optional<platform::GameServiceLaunchingInfo>>();
+  platform::GameServiceLaunch::Initialize([launch](const platform::GameServiceLaunchingInfo& info) { *launch = info; });
+  platform::WaitUntil wait1{[launch] { return launch->has_value(); }};
+  co_yield std::move(wait1);
+  if (!LaunchStatusGoesOn((*launch)->status)) {
+    stop("launch status " + std::to_string((*launch)->status) + " stops");
+    co_return;
+  }
+
+  PomeloRPC* rpc = PomeloRPC::FW();
+  if (rpc == nullptr) {
+    stop("no protocol facade");
+    co_return;
+  }
+  auto started = std::make_shared<std::optional<bool>>();
+  platform::Routine wait2 = rpc->Co_Startup([started](bool ok) { *started = ok; });
+  co_yield std::move(wait2);
+  if (!started->value_or(false)) {
+    stop("the protocol did not start");
+    co_return;
+  }
+
+  auto version = std::make_shared<std::optional<std::pair<std::string, PomeloREQError>>>();
+  platform::Routine wait3 = PomeloRPC::REQ()->GetPatchVersion(
+      [version](std::string v, PomeloREQError e) { version->emplace(std::move(v), e); });
+  co_yield std::move(wait3);
+  if (!version->has_value() || (*version)->second != PomeloREQError::NONE) {
+    const std::string name = version->has_value() ? ToString((*version)->second) : "Unknown";
+    stop("GetPatchVersion failed");
+    ShowQuitBox("Fail GetPatchVersion - Error[" + name + "]");
+    co_return;
+  }
+  setStatus("#ID_PATCH_CHECK_PATCH");
+  CPomeloAddressableWrapper::SetCatalogVer((*version)->first);
+
+  IOpalAsyncPtr wait4 = OpalFrameworkCore::Instance()->ApplyConfigurationAsync();
+  co_yield std::move(wait4);
+
+  if (platform::GameObject* events = m_eventSystemObj.Get()) events->SetActive(false);
+  std::vector<platform::Ref<platform::GameObject>> off = m_offObjects;
+  CTitleForPatchLoader::__LoadForPatch([off] {
+    for (const auto& ref : off) {
+      if (platform::GameObject* obj = ref.Get()) obj->SetActive(false);
+    }
+  });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The patch scene's behaviour: the launch check, the protocol's start, the
+// content version, the configuration pass, then the title over this scene.
+// A launch status that does not go on, or a protocol that cannot start,
+// ends the flow with the screen as it stands; the service's own popups tell
+// the player why.
+#include <string>
+#include <vector>
+
+#include "framework/app/core/opal_component.h"
+#include "platform/object/ref.h"
+#include "platform/routine/routine.h"
+#include "platform/ui/graphic.h"
+
+class PatchLogic : public OpalComponent {
+ public:
+  platform::Ref<platform::GameObject> m_checkPanel;
+  platform::Ref<platform::Text> m_statusText;
+  platform::Ref<platform::GameObject> m_eventSystemObj;
+  std::vector<platform::Ref<platform::GameObject>> m_offObjects;
+  FIELDS(m_checkPanel, m_statusText, m_eventSystemObj, m_offObjects)
+
+  // Where the flow stopped ("" while it runs or after it handed over).
+  const std::string& Stopped() const { return m_stopped; }
+
+ protected:
+  void enable() override;
+
+ private:
+  platform::Routine co_patch();
+  void setStatus(const std::string& text);
+  void stop(std::string why);
+  bool m_started = false;
+  std::string m_stopped;
+};

@@ -1,0 +1,101 @@
+#include "game/boot/title_logic.h"
+
+#include <memory>
+#include <utility>
+#include <optional>
+
+#include "framework/app/core/opal_app.h"
+#include "framework/app/ui/opal_screen_system.h"
+#include "game/boot/boot_scene_loaders.h"
+#include "game/boot/quit_box.h"
+#include "game/shell/pomelo_game.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "framework/foundation/opal_log.h"
+#include "platform/routine/scheduler.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+
+void TitleLogic::setTouchable(bool on) {
+  if (platform::Button* btn = m_touchBtn.Get()) btn->SetInteractable(on);
+}
+
+void TitleLogic::enable() {
+  if (!m_bound) {
+    m_bound = true;
+    if (platform::Button* btn = m_touchBtn.Get()) btn->OnClick().AddListener([this] { onTouch(); });
+  }
+  if (m_started) return;
+  m_started = true;
+  platform::StartRoutine(*this, co_opening());
+}
+
+platform::Routine TitleLogic::co_opening() {
+  setTouchable(false);
+  if (platform::PlayableDirector* pd = m_titlePD.Get()) {
+    pd->Play();
+    platform::WaitUntil ended{[this] {
+      const platform::PlayableDirector* p = m_titlePD.Get();
+      return p == nullptr || !p->IsPlaying();
+    }};
+    co_yield std::move(ended);
+  }
+  setTouchable(true);
+}
+
+void TitleLogic::onTouch() {
+  setTouchable(false);
+  platform::StartRoutine(*this, co_signIn());
+}
+
+platform::Routine TitleLogic::co_signIn() {
+  const IAuthHandle* auth = PomeloRPC::HAuth();
+  const AuthUser* user = auth != nullptr ? auth->CurrentUser() : nullptr;
+  if (user == nullptr) {
+    OpalLog::Log("[Pomelo] TitleLogic: not signed in");
+    setTouchable(true);
+    co_return;
+  }
+
+  // No terms view and no token on this platform: push is registered with
+  // every agreement off, as a device that never answered would be.
+  platform::GameServicePushConfiguration push;
+  auto registered = std::make_shared<bool>(false);
+  platform::GameServiceManager::RegisterPush(push, [registered](const platform::GameServiceError&) { *registered = true; });
+  platform::WaitUntil wait2{[registered] { return *registered; }};
+  co_yield std::move(wait2);
+  platform::GameServiceManager::PushConfiguration() = push;
+
+  PomeloGame::FW()->SetupSaveGame(user->AuthID);
+
+  auto answer = std::make_shared<std::optional<PomeloREQError>>();
+  platform::Routine wait3 = PomeloRPC::REQ()->HasAccount([answer](PomeloREQError e) { *answer = e; });
+  co_yield std::move(wait3);
+  const PomeloREQError result = answer->value_or(PomeloREQError::Unknown);
+  if (result == PomeloREQError::USER_DATA_EMPTY) {
+    CCreateUserSceneLoader::Load();
+    co_return;
+  }
+  if (result != PomeloREQError::NONE) {
+    ShowQuitBox("Failed Login 2 - ErrorCode[" + ToString(result) + "]");
+    co_return;
+  }
+  auto loggedIn = std::make_shared<std::optional<bool>>();
+  platform::Routine wait4 = PomeloRPC::REQ()->Login([loggedIn](bool ok) { *loggedIn = ok; });
+  co_yield std::move(wait4);
+  if (!loggedIn->value_or(false)) {
+    ShowQuitBox("Failed Login 10");
+    co_return;
+  }
+  platform::Attribution::SendEvent(platform::Attribution::kLogin);
+  platform::Routine wait5 = co_login();
+  co_yield std::move(wait5);
+}
+
+platform::Routine TitleLogic::co_login() {
+  const bool screen = OpalScreenSystemCore::__IsExist();
+  if (screen) OpalScreenSystemCore::FW()->LockInputArea();
+  platform::Routine wait6 = PomeloGame::FW()->Co_SetupDataAfterLogin();
+  co_yield std::move(wait6);
+  if (screen) OpalScreenSystemCore::FW()->UnlockInputArea();
+  CTownSceneLoader::__Load();
+}

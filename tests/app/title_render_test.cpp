@@ -1,0 +1,120 @@
+// The title screen drawn offscreen over the shipped content: its backdrop
+// and logo are on screen, and a mouse press anywhere on it signs the player
+// in and leaves for account creation on a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup_component.h"
+#include "framework/app/core/opal_registry.h"
+#include "framework/app/scene/opal_scene_sys.h"
+#include "game/boot/title_logic.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/runtime/runtime.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "platform/ui/event_system.h"
+#include "tests/support/log_recorder.h"
+
+namespace {
+
+class TitleDrawn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Screen::Reset();
+    platform::Input::Reset();
+    platform::UiEvents::Reset();
+    platform::GameServiceLaunch::Reset();
+    dir = std::filesystem::temp_directory_path() / "pomelo_title_render";
+    std::filesystem::remove_all(dir);
+    platform::Storage::SetDataDir(dir);
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    runtime = std::make_unique<platform::Runtime>(
+        platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"});
+    RegisterGameTypes();
+    RegisterGameServices();
+    RegisterFrameworkStartupHooks();
+    ASSERT_TRUE(runtime->Boot());
+  }
+  void TearDown() override {
+    runtime.reset();
+    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+    backend.reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(dir);
+    platform::Screen::Reset();
+    platform::Input::Reset();
+    platform::UiEvents::Reset();
+  }
+  bool Loaded(const char* name) const {
+    const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
+    return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
+  }
+  TitleLogic* Title() const {
+    TitleLogic* found = nullptr;
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (TitleLogic* t : root.GetComponentsInChildren<TitleLogic>(false)) found = t;
+    });
+    return found;
+  }
+  const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+
+  LogRecorder log;
+  std::filesystem::path dir;
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::unique_ptr<platform::Runtime> runtime;
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+};
+
+TEST_F(TitleDrawn, TheLogoStandsOnTheBackdropAndAPressLeavesForAccountCreation) {
+  for (int i = 0; i < 2000 && !(Loaded("Title") && Title() != nullptr && Title()->m_touchBtn->IsInteractable()); ++i) {
+    runtime->Step();
+  }
+  ASSERT_NE(Title(), nullptr);
+  ASSERT_TRUE(Title()->m_touchBtn->IsInteractable());
+  backend->DrawScene();
+  ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  std::string error;
+  const std::string shot = ::testing::TempDir() + "title.png";
+  ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
+  ASSERT_EQ(width, 720);
+  // The backdrop is the warm yellow of the title camera, the logo panel
+  // above the middle is orange.
+  const std::uint8_t* backdrop = Pixel(40, 1200);
+  EXPECT_NEAR(backdrop[0], 250, 3) << shot;
+  EXPECT_NEAR(backdrop[1], 204, 3) << shot;
+  EXPECT_NEAR(backdrop[2], 107, 3) << shot;
+  const std::uint8_t* logo = Pixel(100, 380);
+  EXPECT_NEAR(logo[0], 237, 3) << shot;
+  EXPECT_NEAR(logo[1], 115, 3) << shot;
+  EXPECT_NEAR(logo[2], 51, 3) << shot;
+
+  const glm::vec2 at{360.0f, 1000.0f};
+  platform::Input::SetTouches({{0, platform::TouchPhase::Began, at}});
+  runtime->Step();
+  platform::Input::SetTouches({{0, platform::TouchPhase::Ended, at}});
+  runtime->Step();
+  platform::Input::SetTouches({});
+  bool created = false;
+  for (int i = 0; i < 2000 && !created; ++i) {
+    runtime->Step();
+    created = Loaded("CreateUser");
+  }
+  EXPECT_TRUE(created);
+  // The shipped content labels no preloaded art yet, which the game root's
+  // two preload groups log; any other error fails.
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+}
+
+}  // namespace
