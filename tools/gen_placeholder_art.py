@@ -1066,10 +1066,61 @@ def match_points(a):
     a.square("match/point_2", 48, coin(GREEN, "L"))
 
 
+def match_skills(a):
+    # The special pieces, "match/skill_<type + 1>": a dark tile carrying the
+    # piece's mark, so a special stands out from every brick.
+    def base(d, s):
+        d.rounded_rectangle([s * 0.08, s * 0.08, s * 0.92, s * 0.92], radius=s * 0.18, fill=rgba(DARK),
+                            outline=rgba(GOLD), width=max(2, int(s * 0.06)))
+
+    def airplane(d, s):
+        base(d, s)
+        d.polygon([(s * 0.5, s * 0.18), (s * 0.58, s * 0.45), (s * 0.84, s * 0.58), (s * 0.58, s * 0.6),
+                   (s * 0.56, s * 0.78), (s * 0.66, s * 0.84), (s * 0.34, s * 0.84), (s * 0.44, s * 0.78),
+                   (s * 0.42, s * 0.6), (s * 0.16, s * 0.58), (s * 0.42, s * 0.45)], fill=rgba(WHITE))
+
+    def missile(horizontal):
+        def draw(d, s):
+            base(d, s)
+            for k in (-1, 1):
+                if horizontal:
+                    tip = s * (0.5 + 0.36 * k)
+                    d.polygon([(tip, s * 0.5), (s * 0.5 + 0.12 * s * k, s * 0.36),
+                               (s * 0.5 + 0.12 * s * k, s * 0.64)], fill=rgba(SKY))
+                else:
+                    tip = s * (0.5 + 0.36 * k)
+                    d.polygon([(s * 0.5, tip), (s * 0.36, s * 0.5 + 0.12 * s * k),
+                               (s * 0.64, s * 0.5 + 0.12 * s * k)], fill=rgba(SKY))
+            if horizontal:
+                d.rectangle([s * 0.3, s * 0.45, s * 0.7, s * 0.55], fill=rgba(SKY))
+            else:
+                d.rectangle([s * 0.45, s * 0.3, s * 0.55, s * 0.7], fill=rgba(SKY))
+        return draw
+
+    def bomb(d, s):
+        base(d, s)
+        d.ellipse([s * 0.24, s * 0.3, s * 0.76, s * 0.82], fill=rgba(GREY), outline=rgba(WHITE), width=2)
+        d.line([(s * 0.5, s * 0.3), (s * 0.62, s * 0.16)], fill=rgba(ORANGE), width=max(2, int(s * 0.05)))
+
+    def mirror_ball(d, s):
+        base(d, s)
+        for i, colour in enumerate((VERMILLION, YELLOW, GREEN, SKY, VIOLET, PINK)):
+            d.pieslice([s * 0.2, s * 0.2, s * 0.8, s * 0.8], 60 * i, 60 * (i + 1), fill=rgba(colour))
+        shine(d, s, 0.4, 0.36, 0.08)
+
+    def touch_bomb(d, s):
+        bomb(d, s)
+        text(d, s, "T", WHITE, 0.32, 0.58)
+
+    for n, draw in enumerate((airplane, missile(True), missile(False), bomb, mirror_ball, touch_bomb)):
+        a.square(f"match/skill_{n + 1}", 64, draw)
+
+
 MATCH_KINDS = [
     match_board,
     match_bricks,
     match_combos,
+    match_skills,
     match_extensions,
     match_fixtures,
     match_points,

@@ -439,7 +439,7 @@ def main():
         write(rel, brick_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Brick_{}".format(n + 1),
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": guid(n)})
-    for rel, address, g, doc in skill_content.files():
+    for rel, address, g, doc in skill_content.files(lambda path, sprite: sprite_child(path, sprite, UNIT_ORDER)):
         write(rel, doc)
         entries.append({"address": address, "type": "Prefab", "file": rel, "labels": ["match"], "guid": g})
     for n, (name, _, _, _) in enumerate(PROPS):

@@ -28,7 +28,7 @@ def ref(kind, n):
     return {"m_assetGUID": guid(kind, n), "m_subObjectName": ""}
 
 
-def skill(n):
+def skill(n, sprite_child):
     name, ctrl, cfg, count = SKILLS[n]
     fields = {"m_animConfig": {"ref": name, "component": cfg}}
     if ctrl != "MatchSkillTouchBombAnimController":
@@ -42,7 +42,8 @@ def skill(n):
             {"type": ctrl, "fields": fields},
             {"type": cfg, "fields": {"m_assets": [""] * count}},
         ],
-        "children": [{"name": "MixFirst"}, {"name": "MixSecond"}]}]}
+        "children": [{"name": "MixFirst"}, {"name": "MixSecond"},
+                     sprite_child(name + "/Sprite", "match/skill_{}".format(n + 1))]}]}
 
 
 def fusion(n):
@@ -65,11 +66,13 @@ def projectile(name, kind, visual, fields=None):
                          "children": [{"name": "Visual", "active": False}]}]}
 
 
-def files():
-    """(file, address, guid, document) of every template."""
+def files(sprite_child):
+    """(file, address, guid, document) of every template; `sprite_child(path,
+    sprite)` makes the child that draws a unit's sprite of the match atlas."""
     out = []
     for n in range(len(SKILLS)):
-        out.append(("match/prefabs/skill_{}.json".format(n), PREFABS + SKILLS[n][0], guid(1, n), skill(n)))
+        out.append(("match/prefabs/skill_{}.json".format(n), PREFABS + SKILLS[n][0], guid(1, n),
+                    skill(n, sprite_child)))
     for n in range(len(FUSIONS)):
         out.append(("match/prefabs/fusion_{:02d}.json".format(n), PREFABS + FUSIONS[n], guid(2, n), fusion(n)))
     for n, name in enumerate(AIRPLANES):

@@ -1,8 +1,10 @@
-// The skill projectiles on screen: a row sweep drawn offscreen mid-flight,
-// each missile's picture where its flight has brought it.
-#include <algorithm>
+// The skills on screen: a special piece drawn on its cell from the match
+// atlas, and a row sweep drawn offscreen mid-flight, each missile's picture
+// where its flight has brought it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +26,39 @@ struct Blob {
 };
 
 }  // namespace
+
+// Under the stage's own camera (72 pixels a cell, cell (4,4) in the middle of
+// 720 x 1280) a special piece shows the dark tile every special carries, so
+// it stands out from the bricks around it.
+TEST(SkillOnScreen, ASpecialPieceIsDrawnOnItsCellFromTheMatchAtlas) {
+  platform::Screen::Reset();
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  {
+    skill_stage::CSkillStage s;
+    ASSERT_TRUE(s.Open());
+    ASSERT_NE(s.Place(MatchSkillType::H_MISSILE, 4, 2), nullptr);
+    s.stage.runtime.Step(30);
+    backend->DrawScene();
+    std::vector<std::uint8_t> px;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(backend->ReadPixels(&px, &w, &h));
+    const auto dark = [&](int col) {
+      // A quarter cell up and left of the cell's centre: inside the tile,
+      // clear of its mark and of its rim.
+      const int x = 360 + (col - 4) * 72 - 18;
+      const int y = 640 - 18;
+      const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      return std::abs(p[0] - 40) <= 8 && std::abs(p[1] - 40) <= 8 && std::abs(p[2] - 48) <= 8;
+    };
+    EXPECT_TRUE(dark(2)) << "the missile's cell";
+    EXPECT_FALSE(dark(1)) << "a brick's cell beside it";
+  }
+  backend.reset();
+  platform::Screen::Reset();
+}
 
 TEST(SkillOnScreen, AMissileMidSweepIsDrawnWhereItsFlightHasBroughtIt) {
   platform::Screen::Reset();
