@@ -619,7 +619,7 @@ class ExtensionPieceCtrl : public platform::Component {
   virtual float onSimulateHeight(const TDATA& data) = 0;
   virtual void onRelease() = 0;
   platform::RectTransform* rectTransform() {
-    if (m_rect.Get() == nullptr) m_rect = GetGameObject().GetComponent<platform::RectTransform>();
+    if (m_rect.Get() == nullptr) m_rect = GetGameObject().template GetComponent<platform::RectTransform>();
     return m_rect.Get();
   }
 

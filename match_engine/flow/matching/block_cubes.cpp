@@ -50,7 +50,8 @@ constexpr std::array<CubeShape, 4> kShapes = {{
 const CubeShape& ShapeOf(CubeType type) { return kShapes[static_cast<std::size_t>(type)]; }
 
 // "<type>_<step> - leaveCubeGroup( <bit> ) : [<detector>]" and the like.
-std::string CubeLine(const char* typeName, const char* step, const char* call, CubeBits bit, int detectorID) {
+// Only written while the match trace is compiled in.
+[[maybe_unused]] std::string CubeLine(const char* typeName, const char* step, const char* call, CubeBits bit, int detectorID) {
   return platform::Format(std::string(typeName) + step + " - " + call + "( {0} ) : [{1}]", bit, detectorID);
 }
 

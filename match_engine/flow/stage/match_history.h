@@ -55,7 +55,9 @@ class CDoneBoard {
   // The cell at (row, col) after the offsets; null outside the board.
   CDoneGridInfo* At(int row, int col);
 
-  std::array<std::array<CDoneGridInfo, kSize>, kSize> board{};
+  // Each cell starts from its own defaults; a value-initialised `board{}`
+  // crashes clang 14 wherever a `CDoneBoard` is defined.
+  std::array<std::array<CDoneGridInfo, kSize>, kSize> board;
   int RowIdx = 0;
   int ColIdx = 0;
 };
