@@ -13,6 +13,7 @@
 #include "match/modes/skill_tables.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/grid.h"
+#include "match_engine/board/match_tile.h"
 #include "match_engine/board/unit_builder.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "match_engine/flow/block/match_brick.h"
@@ -39,6 +40,10 @@ void HitWithFX(MatchDamageManagerCore& manager, float delay, CGrid* cell, const 
 
 MatchDamageManagerCore* Damage() {
   return MatchDamageManagerCore::IsExist() ? MatchDamageManagerCore::Ext() : nullptr;
+}
+
+bool TutorialPlaying(int tutorialID) {
+  return MatchTurnModeBase::__IsTutorialPlaying && MatchTurnModeBase::__IsTutorialPlaying(tutorialID);
 }
 
 PomeloDB* DB() { return MatchDB::IsExist() ? PomeloDB::Ext() : nullptr; }
@@ -96,7 +101,22 @@ void MatchTurnModeBase::initialize() {
     CCastHelper::GetCirclePattern(radius);
   }
   m_bombLapTable.Shuffle();
+  // The control is a member, so it never outlives the mode it calls.
+  m_expandTileCtrl.SetExpandedListener([this](MatchTileType type) { onExpandedTile(type); });
   initGoalData();
+}
+
+void MatchTurnModeBase::onExpandedTile(MatchTileType type) {
+  const int t = static_cast<int>(type);
+  if (!__GOAL_::IsGoal(MatchGoalKind::TILE, t)) return;
+  CMatchRegularGoalData* goal = goalOf(static_cast<int>(MatchGoalKind::TILE) | (t << 4));
+  if (goal == nullptr) return;
+  goal->IncGoal();
+  if (IMatchRegularViewMain* view = mainView()) view->UpdateGoalPiece(*goal);
+}
+
+void MatchTurnModeBase::OnTakeDamageToTile(MatchTile* tile) {
+  if (tile != nullptr) m_expandTileCtrl.TakeDamage(static_cast<MatchTileType>(tile->UnitType()));
 }
 
 void MatchTurnModeBase::initGoalData() {
@@ -155,6 +175,7 @@ void MatchTurnModeBase::setup() {
   MatchGame::PlayData = std::make_shared<CMatchPlayData>();
   const PomeloSharedData* shared = PomeloGame::__IsExist() ? PomeloGame::SharedData() : nullptr;
   m_retryCount = shared != nullptr ? static_cast<int>(shared->RetryPrice.size()) : 0;
+  m_expandTileCtrl.StartExpand();
   // The control itself counts combos in basic-view stages only.
   if (CMatchComboControl* combo = PomeloLogic::ComboCTRL()) combo->Setup();
 }
@@ -227,8 +248,10 @@ void MatchTurnModeBase::procConsumeTurn() {
   stopHint();
   if (m_remainTurn < 1) {
     requestDecision();
+    m_expandTileCtrl.StopExpand();
   } else {
     checkHint();
+    m_expandTileCtrl.Expand();
   }
 }
 
@@ -359,6 +382,7 @@ void MatchTurnModeBase::stopComboControl() {
 void MatchTurnModeBase::Retry(bool decreaseCount) {
   if (decreaseCount && m_retryCount > 0) --m_retryCount;
   m_remainTurn = MatchGame::RetryAddTurn;
+  m_expandTileCtrl.StartExpand();
   if (MatchPathFinder* finder = MatchLogicCore::PathFINDER()) finder->Restart();
   if (IMatchAssist* a = assist()) a->PlayRetry();
   if (IMatchRegularViewMain* view = mainView()) view->UpdateRemainTurn(m_remainTurn);
@@ -697,14 +721,14 @@ void MatchTurnModeBase::OnBoosterAction(const CMatchBoosterInfo& info) {
       if (onlyUnderground && cell->IsFlagON(MatchGridFlag::PAINT_TILE)) return;
       if (IsSkillOf(cell->Block<MatchBlock>(), AssistTest)) return;
       manager->Hit(0.0f, cell, MatchDMG::GEN().Generate(MatchDamageType::HIT));
-      consumeBooster(info.Kind);
+      if (!TutorialPlaying(kTutorialBoosterOneHit)) consumeBooster(info.Kind);
       break;
     }
     case PointKind::BOOSTER_SWAP: {
       const auto* swap = dynamic_cast<const CMatchBoosterSwapActionInfo*>(&info);
       if (swap == nullptr || swap->FristBlock == nullptr || swap->SecondBlock == nullptr) return;
       swap->FristBlock->SwapTo(0, swap->SecondBlock, MatchMovementDepth::DEPTH_1, MatchMovementDepth::DEPTH_2);
-      consumeBooster(info.Kind);
+      if (!TutorialPlaying(kTutorialBoosterSwap)) consumeBooster(info.Kind);
       break;
     }
     default: break;
