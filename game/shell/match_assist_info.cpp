@@ -19,3 +19,14 @@ const PersistentMatchAssist* MatchAssistInfoData::GetInfo(MatchAssistant assista
 std::optional<MatchAssistInfoData> MatchAssistInfoData::Parse(std::string_view text, std::string* error) {
   return ParseTable<MatchAssistInfoData>(text, error);
 }
+
+namespace {
+std::optional<MatchAssistInfoData>& LoadedData() {
+  static std::optional<MatchAssistInfoData> data;
+  return data;
+}
+}  // namespace
+
+const std::optional<MatchAssistInfoData>& MatchAssistInfoData::Loaded() { return LoadedData(); }
+
+void MatchAssistInfoData::__SetLoaded(std::optional<MatchAssistInfoData> data) { LoadedData() = std::move(data); }

@@ -25,4 +25,9 @@ struct MatchAssistInfoData {
   const PersistentMatchAssist* GetInfo(MatchAssistant assistant) const;
   // The asset's text; none (and `error` set) when it does not read.
   static std::optional<MatchAssistInfoData> Parse(std::string_view text, std::string* error);
+
+  // The rows the match loader read for the running stage; none until it
+  // has, or when the asset did not read.
+  static const std::optional<MatchAssistInfoData>& Loaded();
+  static void __SetLoaded(std::optional<MatchAssistInfoData> data);
 };

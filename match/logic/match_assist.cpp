@@ -7,6 +7,7 @@
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/opal_log.h"
+#include "game/shell/match_assist_info.h"
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_unit_res.h"
@@ -92,12 +93,19 @@ std::optional<CMatchAssistPlayerView> MatchRegularAssistBase::playerView() {
   if (__playerViewOverride) return __playerViewOverride;
   if (PomeloGame::FW() == nullptr) return std::nullopt;
   CMatchAssistPlayerView view;
-  // The assistant table is read by the game root's stage loading; until it
-  // hands its rows here the game's own stages run without an assistant.
-  // The weekly stage's record carries no assistant yet: a weekly stage
-  // finds no row and runs without one.
+  // The assistant table the match loader read for this stage.
+  if (const auto& table = MatchAssistInfoData::Loaded()) {
+    for (const PersistentMatchAssist& row : table->list) view.rows.push_back({row.ItemUID, row.Assistant});
+  }
+  // A weekly stage's assistant comes with its record through the loader
+  // (the character it shows, the assistant's value + 1); the others take
+  // the stage row's.
   const bool weekly = MatchGame::StageData() != nullptr && MatchGame::StageData()->m_mode == MatchModeType::WEEKLY_CHALLENGE;
-  if (const auto& basic = PomeloGame::UserBasicMatchInfo(); basic && !weekly) {
+  if (weekly) {
+    if (MatchGame::m_npcKind >= 1 && MatchGame::m_npcKind <= 5) {
+      view.stageAssistant = static_cast<MatchAssistant>(MatchGame::m_npcKind - 1);
+    }
+  } else if (const auto& basic = PomeloGame::UserBasicMatchInfo()) {
     view.stageAssistant = basic->BasicData.m_assistant;
   }
   const UserLoadoutInfo& loadout = PomeloGame::MyUserInfo().Loadout;

@@ -4,6 +4,7 @@
 
 #include "match/logic/pomelo_db.h"
 #include "match/modes/skill_tables.h"
+#include "match/units/match_singles.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/grid.h"
@@ -301,7 +302,11 @@ class CSingleToMoveCond final : public CListCondition<MatchDB::SingleTable_t> {
  private:
   void walk(MatchSingle& single, int count, std::vector<CPoint>& points, int& added) {
     m_remainDepth = kTestDepth;
-    MatchGridUnit* current = detectTargetUnit(&single);
+    // A note or bat an airplane already heads for is walked on from the cell
+    // it was last locked on, so the next airplane takes the unit behind it.
+    auto* lockOn = dynamic_cast<IAirplaneLockON*>(&single);
+    CGrid* last = lockOn != nullptr ? lockOn->LastLockON() : nullptr;
+    MatchGridUnit* current = last != nullptr ? nextTargetUnit(last) : detectTargetUnit(&single);
     if (current == nullptr || current->Grid() == nullptr) return;
     points.push_back(current->Grid()->Point());
     ++added;
@@ -313,6 +318,7 @@ class CSingleToMoveCond final : public CListCondition<MatchDB::SingleTable_t> {
       current = next;
     }
     current->Grid()->LockON();
+    if (lockOn != nullptr) lockOn->SetLastLockON(current->Grid());
   }
 
   static bool isNoteOrBat(const MatchGridUnit& unit) {

@@ -9,9 +9,11 @@
 #include "match/logic/match_input.h"
 #include "match/logic/pomelo_db.h"
 #include "match/logic/pomelo_logic.h"
+#include "match/modes/skill_flights.h"
 #include "match/modes/skill_tables.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/grid.h"
+#include "match_engine/board/match_tile.h"
 #include "match_engine/board/unit_builder.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "match_engine/flow/block/match_brick.h"
@@ -28,20 +30,20 @@ namespace {
 
 using S = MatchSkillType;
 
-// The hits' effects stand for the logic's shared effect objects until the
-// skill presentation plays them; the board effect is the hit itself.
-class CSilentDamageFX final : public IDamageFX {
- public:
-  void DoFX(CGrid* /*grid*/) override {}
-};
-
-IDamageFX* DamageFXOf(HitFX fx) {
-  static CSilentDamageFX effects[9];
-  return &effects[static_cast<std::size_t>(fx)];
+void HitWithFX(MatchDamageManagerCore& manager, float delay, CGrid* cell, const CDamageInfoPtr& damage, HitFX fx) {
+  if (IDamageFX* effect = skill_flights::DamageFXOf(fx)) {
+    manager.FXHit(delay, cell, damage, effect);
+    return;
+  }
+  manager.Hit(delay, cell, damage);
 }
 
 MatchDamageManagerCore* Damage() {
   return MatchDamageManagerCore::IsExist() ? MatchDamageManagerCore::Ext() : nullptr;
+}
+
+bool TutorialPlaying(int tutorialID) {
+  return MatchTurnModeBase::__IsTutorialPlaying && MatchTurnModeBase::__IsTutorialPlaying(tutorialID);
 }
 
 PomeloDB* DB() { return MatchDB::IsExist() ? PomeloDB::Ext() : nullptr; }
@@ -99,7 +101,22 @@ void MatchTurnModeBase::initialize() {
     CCastHelper::GetCirclePattern(radius);
   }
   m_bombLapTable.Shuffle();
+  // The control is a member, so it never outlives the mode it calls.
+  m_expandTileCtrl.SetExpandedListener([this](MatchTileType type) { onExpandedTile(type); });
   initGoalData();
+}
+
+void MatchTurnModeBase::onExpandedTile(MatchTileType type) {
+  const int t = static_cast<int>(type);
+  if (!__GOAL_::IsGoal(MatchGoalKind::TILE, t)) return;
+  CMatchRegularGoalData* goal = goalOf(static_cast<int>(MatchGoalKind::TILE) | (t << 4));
+  if (goal == nullptr) return;
+  goal->IncGoal();
+  if (IMatchRegularViewMain* view = mainView()) view->UpdateGoalPiece(*goal);
+}
+
+void MatchTurnModeBase::OnTakeDamageToTile(MatchTile* tile) {
+  if (tile != nullptr) m_expandTileCtrl.TakeDamage(static_cast<MatchTileType>(tile->UnitType()));
 }
 
 void MatchTurnModeBase::initGoalData() {
@@ -158,6 +175,7 @@ void MatchTurnModeBase::setup() {
   MatchGame::PlayData = std::make_shared<CMatchPlayData>();
   const PomeloSharedData* shared = PomeloGame::__IsExist() ? PomeloGame::SharedData() : nullptr;
   m_retryCount = shared != nullptr ? static_cast<int>(shared->RetryPrice.size()) : 0;
+  m_expandTileCtrl.StartExpand();
   // The control itself counts combos in basic-view stages only.
   if (CMatchComboControl* combo = PomeloLogic::ComboCTRL()) combo->Setup();
 }
@@ -230,8 +248,10 @@ void MatchTurnModeBase::procConsumeTurn() {
   stopHint();
   if (m_remainTurn < 1) {
     requestDecision();
+    m_expandTileCtrl.StopExpand();
   } else {
     checkHint();
+    m_expandTileCtrl.Expand();
   }
 }
 
@@ -362,6 +382,7 @@ void MatchTurnModeBase::stopComboControl() {
 void MatchTurnModeBase::Retry(bool decreaseCount) {
   if (decreaseCount && m_retryCount > 0) --m_retryCount;
   m_remainTurn = MatchGame::RetryAddTurn;
+  m_expandTileCtrl.StartExpand();
   if (MatchPathFinder* finder = MatchLogicCore::PathFINDER()) finder->Restart();
   if (IMatchAssist* a = assist()) a->PlayRetry();
   if (IMatchRegularViewMain* view = mainView()) view->UpdateRemainTurn(m_remainTurn);
@@ -406,16 +427,26 @@ void MatchTurnModeBase::applySchedule(const CSkillSchedule& schedule, const CDam
     m_damages.push_back(slot == 1 ? m_damages.back()->Clone() : MatchDMG::GEN().GenerateBarrier(*m_damages.back()));
   }
   for (const CScheduledHit& hit : schedule.Hits()) {
-    if (!hit.hit) continue;
+    // A line's hits fly with its missile.
+    if (!hit.hit || hit.line >= 0) continue;
     CGrid* cell = board->Area(hit.point);
     const CDamageInfoPtr& dmg = m_damages[std::min<std::size_t>(hit.damage, m_damages.size() - 1)];
     switch (hit.kind) {
       case ScheduledHitKind::HIT: manager->Hit(hit.delay, cell, dmg); break;
-      case ScheduledHitKind::FX_HIT: manager->FXHit(hit.delay, cell, dmg, DamageFXOf(hit.fx)); break;
-      case ScheduledHitKind::PRE_FX_HIT: manager->PreFXHit(hit.delay, cell, dmg, DamageFXOf(hit.fx), hit.fxLead); break;
+      case ScheduledHitKind::FX_HIT: HitWithFX(*manager, hit.delay, cell, dmg, hit.fx); break;
+      case ScheduledHitKind::PRE_FX_HIT: {
+        IDamageFX* effect = skill_flights::DamageFXOf(hit.fx);
+        if (effect != nullptr) {
+          manager->PreFXHit(hit.delay, cell, dmg, effect, hit.fxLead);
+        } else {
+          manager->Hit(hit.delay, cell, dmg);
+        }
+        break;
+      }
       case ScheduledHitKind::SHAKE_HIT: manager->ShakeHit(hit.delay, cell, dmg, hit.shake); break;
     }
   }
+  skill_flights::LaunchMissiles(schedule, m_damages, *manager);
 }
 
 void MatchTurnModeBase::procSpecialSkill(MatchSkill& skill) {
@@ -429,6 +460,7 @@ void MatchTurnModeBase::procSpecialSkill(MatchSkill& skill) {
   switch (static_cast<S>(skill.UnitType())) {
     case S::AIRPLANE: {
       if (view != nullptr) view->ShowSkillCut_Airplane();
+      skill_flights::WaitForDie(skill);
       const float delay = skill_schedule::Airplane(*board, point, skill.IsNative(), tuning, m_bombLapTable, m_schedule);
       skill.SwitchToDie(delay);
       applySchedule(m_schedule, damage);
@@ -439,6 +471,7 @@ void MatchTurnModeBase::procSpecialSkill(MatchSkill& skill) {
     case S::H_MISSILE:
     case S::V_MISSILE: {
       if (view != nullptr) view->ShowSkillCut_Missile();
+      skill_flights::WaitForDie(skill);
       const bool horizontal = skill.UnitType() == static_cast<int>(S::H_MISSILE);
       skill.SwitchToDie(skill_schedule::Missile(*board, point, horizontal, skill.IsNative(), tuning, m_schedule,
                                                 damage->m_paintTile != nullptr));
@@ -446,6 +479,7 @@ void MatchTurnModeBase::procSpecialSkill(MatchSkill& skill) {
     }
     case S::BOMB:
       if (view != nullptr) view->ShowSkillCut_Bomb();
+      skill_flights::WaitForDieBomb(skill, skill.SpawnOrigin());
       skill.SwitchToDie(skill_schedule::BombSkill(*board, point, tuning, m_bombLapTable, m_schedule));
       break;
     case S::MIRROR_BALL: {
@@ -455,6 +489,7 @@ void MatchTurnModeBase::procSpecialSkill(MatchSkill& skill) {
                                                                       : (db != nullptr ? db->GetMostBrickType() : 0);
       CDamageInfoPtr copy = damage->Clone();
       copy->BarrerID = -1;
+      skill_flights::WaitForDieMirrorBall(skill, colour);
       procMirrorBall(skill, colour, copy);
       return;
     }
@@ -481,6 +516,17 @@ void MatchTurnModeBase::procMirrorBall(MatchSkill& ball, int colour, const CDama
       skill_schedule::MirrorBall(m_brickPoints, CSkillTuning::FromStage(), m_schedule);
   ball.SwitchToDie(timing.total);
   applySchedule(m_schedule, damage);
+  IMatchBoard* board = __LOGIC_::Board();
+  if (board == nullptr || ball.Grid() == nullptr) return;
+  const CPoint from = ball.Grid()->Point();
+  float start = timing.firstStart;
+  for (const CPoint& point : m_brickPoints) {
+    CGrid* cell = board->Area(point);
+    if (MatchBrick* brick = cell != nullptr ? cell->Block<MatchBrick>() : nullptr) {
+      skill_flights::ShootMirrorBall(from, *brick, start, timing.lap, timing.total);
+    }
+    start += timing.lap;
+  }
 }
 
 void MatchTurnModeBase::procMixSkill(MatchSkill& skill) {
@@ -507,6 +553,7 @@ void MatchTurnModeBase::procMixSkill(MatchSkill& skill) {
 void MatchTurnModeBase::procMixMirrorBall(MatchSkill& ball, const std::shared_ptr<CSpawnUnitInfo>& spawnInfo) {
   PomeloDB* db = DB();
   const int colour = db != nullptr ? db->GetMostBrickType() : 0;
+  skill_flights::WaitForDieMixedMirrorBall(ball);
   ball.SetSpawnUnit(spawnInfo);
   const CDamageInfoPtr& broken = ball.BrokenDmgInfo();
   CDamageInfoPtr damage = broken ? MatchDMG::GEN().GenerateValid(MatchDamageType::HIT, broken->ID)
@@ -524,9 +571,11 @@ void MatchTurnModeBase::procAirplaneProjectiles(int kind, int count, MatchGridUn
   m_schedule.Clear();
   skill_schedule::AirplaneLaunches(unit->Grid()->Point(), m_targets, count, kind, carriedType, delay, m_schedule);
   // Each airplane lands after its flight, reports to the mode and frees its
-  // cell's lock-on.
+  // cell's lock-on; without an airplane template a delayed call lands in its
+  // place at the same time.
   const platform::Ref<MatchTurnModeBase> self(this);
   for (const CScheduledLaunch& launch : m_schedule.Launches()) {
+    if (skill_flights::LaunchAirplane(launch, paintTile, spawnOrigin)) continue;
     const ProjectileInfo_t info(MatchUnitKind::SKILL, launch.carriedType, paintTile, spawnOrigin);
     const CPoint target = launch.to;
     delayInvoke(launch.delay + MatchGame::AirplaneLapTime, [self, info, target] {
@@ -551,13 +600,13 @@ void MatchTurnModeBase::OnProjectileAction(const ProjectileInfo_t& info, const C
   switch (static_cast<S>(info.m_unitType)) {
     case S::AIRPLANE: manager->Hit(0.0f, cell, damage); return;
     case S::H_MISSILE:
-      manager->FXHit(0.0f, cell, damage, DamageFXOf(HitFX::H_MISSILE));
+      HitWithFX(*manager, 0.0f, cell, damage, HitFX::H_MISSILE);
       skill_schedule::HMissile(*board, point, {0.0f, 0, info.m_paintTile ? std::uint8_t{0} : std::uint8_t{1}, 0,
                                                HitFX::H_MISSILE, 0},
                                tuning, m_schedule);
       break;
     case S::V_MISSILE:
-      manager->FXHit(0.0f, cell, damage, DamageFXOf(HitFX::V_MISSILE));
+      HitWithFX(*manager, 0.0f, cell, damage, HitFX::V_MISSILE);
       skill_schedule::VMissile(*board, point, {0.0f, 0, info.m_paintTile ? std::uint8_t{0} : std::uint8_t{1}, 0,
                                                HitFX::V_MISSILE, 0},
                                tuning, m_schedule);
@@ -578,6 +627,7 @@ void MatchTurnModeBase::OnFusionAction(MatchFusion* fusion) {
   if (fusion == nullptr || board == nullptr || fusion->Grid() == nullptr) return;
   const int type = fusion->UnitType();
   if (__GOAL_::IsGoal(MatchGoalKind::FUSION, type)) IncGoalTotal(fusion->GoalHash());
+  skill_flights::WaitForDie(*fusion);
   m_schedule.Clear();
   skill_schedule::CAirplaneOrder order;
   const float d = skill_schedule::Fusion(type, *board, fusion->Grid()->Point(), CSkillTuning::FromStage(),
@@ -671,14 +721,14 @@ void MatchTurnModeBase::OnBoosterAction(const CMatchBoosterInfo& info) {
       if (onlyUnderground && cell->IsFlagON(MatchGridFlag::PAINT_TILE)) return;
       if (IsSkillOf(cell->Block<MatchBlock>(), AssistTest)) return;
       manager->Hit(0.0f, cell, MatchDMG::GEN().Generate(MatchDamageType::HIT));
-      consumeBooster(info.Kind);
+      if (!TutorialPlaying(kTutorialBoosterOneHit)) consumeBooster(info.Kind);
       break;
     }
     case PointKind::BOOSTER_SWAP: {
       const auto* swap = dynamic_cast<const CMatchBoosterSwapActionInfo*>(&info);
       if (swap == nullptr || swap->FristBlock == nullptr || swap->SecondBlock == nullptr) return;
       swap->FristBlock->SwapTo(0, swap->SecondBlock, MatchMovementDepth::DEPTH_1, MatchMovementDepth::DEPTH_2);
-      consumeBooster(info.Kind);
+      if (!TutorialPlaying(kTutorialBoosterSwap)) consumeBooster(info.Kind);
       break;
     }
     default: break;

@@ -7,6 +7,7 @@
 // What differs between the stages is a policy the derived mode gives:
 // whether its decisions are challenges (the weekly stage never fails), what
 // its result step does, and where its turns and goals come from.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "match/modes/match_mode_views.h"
 #include "match/modes/regular_stage_data.h"
 #include "match/modes/skill_schedule.h"
+#include "match/units/expand_tile_control.h"
 #include "match_engine/flow/turns/mode_base.h"
 
 class MatchSkill;
@@ -39,6 +41,13 @@ class MatchTurnModeBase : public MatchModeBase {
   static constexpr float kMissReadySec = 0.2f;
   static constexpr float kOffsetFXSec = 0.1f;
 
+  // The first-use tutorial steps of the one-hit and swap boosters: while one
+  // plays, its booster is applied but not consumed. The tutorial installs
+  // the query; with none, no step is playing.
+  static constexpr int kTutorialBoosterOneHit = 15;
+  static constexpr int kTutorialBoosterSwap = 20;
+  static inline std::function<bool(int tutorialID)> __IsTutorialPlaying;
+
   MatchTurnModeBase();
 
   // ---- IMatchMode ------------------------------------------------------------------------
@@ -56,7 +65,7 @@ class MatchTurnModeBase : public MatchModeBase {
   void OnAssistBrickBroken(MatchBrokenType brokenType, const CDamageInfoPtr& dmg) override;
   void OnGoal(int goalHash, bool updateView) override;
   void OnTurnOver(MatchGridUnit* unit) override;
-  void OnTakeDamageToTile(MatchTile* /*tile*/) override {}
+  void OnTakeDamageToTile(MatchTile* tile) override;
   void IncGoalTotal(int goalHash) override;
   void DecGoalTotal(int goalHash) override;
   void AddChangedGoal(int goalHash, const GoalListener& listener) override;
@@ -92,6 +101,7 @@ class MatchTurnModeBase : public MatchModeBase {
   bool IsAborted() const { return m_aborted; }
   bool PassiveBoosterAirplane() const { return m_passiveBoosterAirplane; }
   CAirplaneGoalControl& AirplaneGoalCtrl() { return m_airplaneGoalCtrl; }
+  const CExpandTileControl& ExpandTileCtrl() const { return m_expandTileCtrl; }
 
   // Sends the airplanes of one launch (one target more with the airplane
   // booster on); each lands after its flight with `OnProjectileAction`.
@@ -130,12 +140,14 @@ class MatchTurnModeBase : public MatchModeBase {
   std::vector<std::unique_ptr<CMatchRegularGoalData>> m_goalTable;
   std::map<int, CMatchRegularGoalData*> m_goalIndices;
   CAirplaneGoalControl m_airplaneGoalCtrl;
+  CExpandTileControl m_expandTileCtrl;
   bool m_passiveBoosterAirplane = false;
   std::set<int> m_skipTurnSwappedIDs;
   CBombLapTable m_bombLapTable;
 
  private:
   void initGoalData();
+  void onExpandedTile(MatchTileType type);
   void onFinishedStartView();
   void procMixSkill(MatchSkill& skill);
   void procMixMirrorBall(MatchSkill& ball, const std::shared_ptr<CSpawnUnitInfo>& spawnInfo);

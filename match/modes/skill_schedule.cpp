@@ -45,11 +45,13 @@ CSkillSchedule::CSkillSchedule() {
   // Room for a whole 9 x 9 window and more, so a stage never grows it.
   m_hits.reserve(160);
   m_launches.reserve(16);
+  m_missiles.reserve(16);
 }
 
 void CSkillSchedule::Clear() {
   m_hits.clear();
   m_launches.clear();
+  m_missiles.clear();
   m_damageSlots = 1;
 }
 
@@ -63,7 +65,7 @@ bool InWindow(const IMatchBoard& board, const CPoint& p) {
 }
 
 void LineTarget(const IMatchBoard& board, int row, int col, int k, float cellTime, const CLine& line,
-                std::uint8_t damage, CSkillSchedule& out) {
+                std::uint8_t damage, std::int8_t missile, CSkillSchedule& out) {
   if (board.Area(row, col) == nullptr) return;
   CScheduledHit hit;
   hit.point = CPoint(row, col);
@@ -72,6 +74,7 @@ void LineTarget(const IMatchBoard& board, int row, int col, int k, float cellTim
   hit.fx = k >= line.firstFx ? line.fx : HitFX::NONE;
   hit.kind = hit.fx != HitFX::NONE ? ScheduledHitKind::FX_HIT : ScheduledHitKind::HIT;
   hit.damage = damage;
+  hit.line = missile;
   if (!hit.hit && hit.fx == HitFX::NONE) return;
   out.UseDamage(damage);
   out.Add(hit);
@@ -94,33 +97,47 @@ struct CCircleVisit {
   CSkillSchedule* out;
 };
 
+std::int8_t MissileOf(const CPoint& origin, bool horizontal, int direction, const CLine& line, CSkillSchedule& out) {
+  CScheduledMissile missile;
+  missile.origin = origin;
+  missile.horizontal = horizontal;
+  missile.direction = static_cast<std::int8_t>(direction);
+  missile.delay = line.delay;
+  missile.fx = line.fx;
+  return out.Missile(missile);
+}
+
 }  // namespace
 
 void HMissile(const IMatchBoard& board, const CPoint& origin, const CLine& line, const CSkillTuning& tuning,
               CSkillSchedule& out) {
+  const std::int8_t right = MissileOf(origin, true, 1, line, out);
+  const std::int8_t left = MissileOf(origin, true, -1, line, out);
   if (!InWindow(board, origin)) return;
   const float cellTime = tuning.blockWidth / tuning.missileVelocity;
   const CPoint hi = board.MaxTurnON();
   const CPoint lo = board.MinTurnON();
   for (int col = origin.m_col + 1; col <= hi.m_col; ++col) {
-    LineTarget(board, origin.m_row, col, col - origin.m_col - 1, cellTime, line, line.damageForward, out);
+    LineTarget(board, origin.m_row, col, col - origin.m_col - 1, cellTime, line, line.damageForward, right, out);
   }
   for (int col = origin.m_col - 1; col >= lo.m_col; --col) {
-    LineTarget(board, origin.m_row, col, origin.m_col - 1 - col, cellTime, line, line.damageBackward, out);
+    LineTarget(board, origin.m_row, col, origin.m_col - 1 - col, cellTime, line, line.damageBackward, left, out);
   }
 }
 
 void VMissile(const IMatchBoard& board, const CPoint& origin, const CLine& line, const CSkillTuning& tuning,
               CSkillSchedule& out) {
+  const std::int8_t down = MissileOf(origin, false, 1, line, out);
+  const std::int8_t up = MissileOf(origin, false, -1, line, out);
   if (!InWindow(board, origin)) return;
   const float cellTime = tuning.blockHeight / tuning.missileVelocity;
   const CPoint hi = board.MaxTurnON();
   const CPoint lo = board.MinTurnON();
   for (int row = origin.m_row + 1; row <= hi.m_row; ++row) {
-    LineTarget(board, row, origin.m_col, row - origin.m_row - 1, cellTime, line, line.damageForward, out);
+    LineTarget(board, row, origin.m_col, row - origin.m_row - 1, cellTime, line, line.damageForward, down, out);
   }
   for (int row = origin.m_row - 1; row >= lo.m_row; --row) {
-    LineTarget(board, row, origin.m_col, origin.m_row - 1 - row, cellTime, line, line.damageBackward, out);
+    LineTarget(board, row, origin.m_col, origin.m_row - 1 - row, cellTime, line, line.damageBackward, up, out);
   }
 }
 

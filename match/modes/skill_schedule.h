@@ -41,6 +41,20 @@ struct CScheduledHit {
   bool hit = true;
   // Seconds the effect of a pre-effect hit starts before the hit.
   float fxLead = 0.0f;
+  // The missile line that delivers the hit (an index into the schedule's
+  // lines); -1 for a hit the damage manager delivers.
+  std::int8_t line = -1;
+};
+
+// One missile of a line: it flies from its origin cell in one direction and
+// carries the hits of its half of the line.
+struct CScheduledMissile {
+  CPoint origin;
+  bool horizontal = true;
+  // +1: right (or down the board, rows growing); -1: left (or up).
+  std::int8_t direction = 1;
+  float delay = 0.0f;
+  HitFX fx = HitFX::NONE;
 };
 
 // One projectile an effect sends off.
@@ -99,6 +113,11 @@ class CSkillSchedule {
   void Clear();
   void Add(const CScheduledHit& hit) { m_hits.push_back(hit); }
   void Launch(const CScheduledLaunch& launch) { m_launches.push_back(launch); }
+  // The index of the new line.
+  std::int8_t Missile(const CScheduledMissile& missile) {
+    m_missiles.push_back(missile);
+    return static_cast<std::int8_t>(m_missiles.size() - 1);
+  }
   // The highest damage slot used, so the applier knows how many copies to make.
   void UseDamage(std::uint8_t slot) {
     if (slot >= m_damageSlots) m_damageSlots = static_cast<std::uint8_t>(slot + 1);
@@ -106,11 +125,13 @@ class CSkillSchedule {
 
   const std::vector<CScheduledHit>& Hits() const { return m_hits; }
   const std::vector<CScheduledLaunch>& Launches() const { return m_launches; }
+  const std::vector<CScheduledMissile>& Missiles() const { return m_missiles; }
   std::uint8_t DamageSlots() const { return m_damageSlots; }
 
  private:
   std::vector<CScheduledHit> m_hits;
   std::vector<CScheduledLaunch> m_launches;
+  std::vector<CScheduledMissile> m_missiles;
   std::uint8_t m_damageSlots = 1;
 };
 
@@ -128,7 +149,9 @@ struct CLine {
 };
 
 // Right then left of the origin; k-th cell (missing cells count) due at
-// delay + (k + 0.5) x cell time.
+// delay + (k + 0.5) x cell time. Each direction is a missile of its own
+// that carries its cells' hits; a line whose origin lies outside the window
+// walks nothing, but its missiles still fly.
 void HMissile(const IMatchBoard& board, const CPoint& origin, const CLine& line, const CSkillTuning& tuning,
               CSkillSchedule& out);
 // Down then up.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/shell/full_set_manager.h"
 #include "match/logic/match_game.h"
 #include "match/modes/hint_mark.h"
 #include "match/logic/pomelo_db.h"
@@ -17,6 +18,7 @@
 #include "match_engine/flow/stage/stabilizer.h"
 #include "match_engine/flow/turns/match_camera.h"
 #include "platform/core/clock.h"
+#include "platform/core/random.h"
 
 namespace {
 
@@ -35,6 +37,17 @@ platform::Ref<platform::Component> FindView(const platform::GameObject& object) 
     if (dynamic_cast<T*>(component) != nullptr) return platform::Ref<platform::Component>(component);
   }
   return {};
+}
+
+// Whether a costume ability of the player's full sets comes through this
+// time: a draw from [0, 100] at most its value (a percentage). No set with
+// the ability, no chance.
+bool AbilityDraw(PomeloAbility ability) {
+  if (!FullSetManager::__IsExist()) return false;
+  const FullSetManager* sets = FullSetManager::FW();
+  const auto it = sets->TotalAbilities().find(ability);
+  if (it == sets->TotalAbilities().end()) return false;
+  return platform::Random::Range(0.0f, 100.0f) <= it->second;
 }
 
 }  // namespace
@@ -183,6 +196,7 @@ void MatchTimeScoreMode::addScore(int score) {
 void MatchTimeScoreMode::_doFever() {
   m_fever = true;
   m_remainFeverSec = static_cast<float>(m_config.FEVER_SEC);
+  if (AbilityDraw(PomeloAbility::FM_AddSecFever)) m_remainFeverSec += kAbilityFeverSec;
 }
 
 void MatchTimeScoreMode::OnBrickAction(MatchBrick* brick) {
@@ -265,7 +279,7 @@ void MatchTimeScoreMode::OnAssistBrickBroken(MatchBrokenType /*brokenType*/, con
     return;
   }
   m_brokenBrickCount = 0;
-  spawnTouchBombs(1, false);
+  spawnTouchBombs(AbilityDraw(PomeloAbility::FM_AddBomb) ? 2 : 1, false);
   if (view != nullptr) view->OnActivatedAssist();
 }
 

@@ -63,6 +63,8 @@ class MatchTimeScoreMode : public MatchModeBase {
   static constexpr int kTouchBombFlag = 2;
   static constexpr float kHintDelaySec = 5.0f;
   static constexpr int kTouchBombActionScore = 3000;
+  // Seconds a fever lasts longer when the full sets' fever ability comes through.
+  static constexpr float kAbilityFeverSec = 2.0f;
 
   int Type() const override { return 1; }
   glm::vec3 GoalPosition() const override { return {}; }
@@ -105,6 +107,7 @@ class MatchTimeScoreMode : public MatchModeBase {
   void AddRemainTime(float seconds) { m_remainSec += seconds; }
   bool IsPaused() const { return m_pause; }
   bool IsFever() const { return m_fever; }
+  float RemainFeverSec() const { return m_remainFeverSec; }
   int ComboCount() const { return m_comboCount; }
   int ComboLevel() const { return m_comboLevel; }
   int FeverComboCount() const { return m_currFeverComboCount; }

@@ -4,9 +4,11 @@
 
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_db.h"
+#include "match/modes/weekly_report_outbox.h"
 #include "match_engine/flow/features/path_finder.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/logic_core.h"
+#include "net/protocol/pomelo_rpc.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -117,6 +119,15 @@ void CalculateCode(std::vector<int>& scores, int totalScore) {
 
 std::string MatchWeeklyChallengeMode::CalculateScore(int goalClear) const {
   return std::to_string(WeeklyScoreOf(ReadWeeklyCounters(), goalClear));
+}
+
+void MatchWeeklyChallengeMode::setup() {
+  MatchTurnModeBase::setup();
+  IPomeloProtocol* protocol = PomeloRPC::REQ();
+  if (protocol == nullptr) return;
+  if (auto resend = CWeeklyReportOutbox::ResendPending(CWeeklyReportOutbox::SenderOf(*protocol), nullptr)) {
+    CPomeloRPCHelper::Call(std::move(*resend));
+  }
 }
 
 bool MatchWeeklyChallengeMode::readStageData(int& turns, const std::vector<CMatchRegularGoal>*& goals) const {

@@ -73,6 +73,9 @@ class MatchWeeklyChallengeMode : public MatchTurnModeBase {
 
  protected:
   bool isChallenge() const override { return true; }
+  // Also sends again a clear report of an earlier weekly stage that never
+  // reached the server.
+  void setup() override;
   bool readStageData(int& turns, const std::vector<CMatchRegularGoal>*& goals) const override;
   void showFailUI() override;
   void calculateResult() override;

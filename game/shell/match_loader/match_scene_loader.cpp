@@ -2,6 +2,8 @@
 
 #include "framework/app/resources/opal_res.h"
 #include "framework/foundation/localization/localization_system.h"
+#include "framework/foundation/opal_log.h"
+#include "game/shell/match_assist_info.h"
 #include "game/shell/timeline_loading_ui.h"
 #include "match/logic/match_config.h"
 #include "match/logic/match_game.h"
@@ -165,7 +167,16 @@ bool CMatchSceneLoader::CLoaderBase::setupModeConfig(MatchModeType mode) {
 }
 
 void CMatchSceneLoader::CLoaderBase::setupAssistantConfig() {
-  OpalRes::GMgr().SingleAssetAsyncT<platform::TextAsset>(kAssistInfo);
+  // The stage's assistant reads its rows from here when it sets up; rows
+  // that do not read leave none, and the stage plays without an assistant.
+  MatchAssistInfoData::__SetLoaded(std::nullopt);
+  OpalRes::GMgr().SingleAssetAsyncT<platform::TextAsset>(kAssistInfo, [](platform::TextAsset* text) {
+    std::string error = text == nullptr ? "the table did not load" : "";
+    std::optional<MatchAssistInfoData> data;
+    if (text != nullptr) data = MatchAssistInfoData::Parse(text->Text(), &error);
+    if (!data) OpalLog::Error(std::string("[Pomelo] CMatchSceneLoader: ") + kAssistInfo + ": " + error);
+    MatchAssistInfoData::__SetLoaded(std::move(data));
+  });
 }
 
 void CMatchSceneLoader::CLoaderBase::setupBG(const char* atlasAddress) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "game/shell/table_reader.h"
+#include "match/logic/skill_projectiles.h"
 #include "tests/match/modes/modes_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -94,6 +95,26 @@ TEST_P(StageSoak, EveryModePlaysASampleStageToItsEnd) {
     EXPECT_TRUE(play.Autoplay(&why)) << c.name << " seed " << seed << ": " << why;
     if (MatchTurnModeBase* turn = play.Turn()) {
       EXPECT_TRUE(turn->RemainTurn() == 0 || turn->RemainGoal() == 0) << c.name;
+    }
+    // The special pieces fired on the way flew with the stage's own
+    // projectiles, and none is left in the air or holding a cell.
+    ASSERT_GT(play.stage.StepUntilSettled(), 0) << c.name;
+    int flying = 0;
+    play.stage.world.ForEachRoot([&flying](platform::GameObject& root) {
+      for (auto* m : root.GetComponentsInChildren<MatchMissileProjectile>(true)) {
+        flying += m->GetGameObject().Parent() != nullptr && m->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+      }
+      for (auto* a : root.GetComponentsInChildren<MatchAirplaneProjectile>(true)) {
+        flying += a->GetGameObject().Parent() != nullptr && a->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+      }
+    });
+    EXPECT_EQ(flying, 0) << c.name << " seed " << seed;
+    for (int row = 0; row < 9; ++row) {
+      for (int col = 0; col < 9; ++col) {
+        const CGrid* cell = play.stage.board->Item(row, col);
+        if (cell == nullptr) continue;
+        EXPECT_TRUE(cell->IsFlagOFF(MatchGridFlag::LOCK_ON_REF)) << c.name << " " << row << "," << col;
+      }
     }
   }
 }

@@ -2,6 +2,8 @@
 // combos and fever, touch-bomb counting and the clear threshold.
 #include <gtest/gtest.h>
 
+#include "framework/app/core/opal_framework.h"
+#include "game/shell/full_set_manager.h"
 #include "platform/core/clock.h"
 #include "tests/match/modes/modes_kit.h"
 
@@ -98,6 +100,44 @@ TEST_F(TimeScore, TimeUpClearsExactlyWhenTheScoreReachesTheFirstThreshold) {
     EXPECT_TRUE(mode->IsPaused());
     EXPECT_EQ(play.views->successes, threshold <= 1750 ? 1 : 0) << threshold;
     EXPECT_EQ(play.views->fails, threshold <= 1750 ? 0 : 1) << threshold;
+  }
+}
+
+// The full sets' abilities at 100 %: every fever lasts 2 s longer and the
+// fortieth brick makes two touch bombs; without the sets, neither.
+TEST_F(TimeScore, FullSetAbilitiesLengthenFeverAndDoubleTheTouchBomb) {
+  for (const bool owned : {false, true}) {
+    CModeStage play(modes_kit::TimeScoreStage(60, 1000));
+    platform::GameObject& fw = play.stage.world.CreateInactiveObject("Framework");
+    play.stage.world.AddComponent<OpalFramework>(fw);
+    FullSetManager& sets = play.stage.world.AddComponent<FullSetManager>(fw);
+    play.stage.world.SetActive(fw, true);
+    ASSERT_TRUE(play.Open());
+    PersistentFullSetTable table;
+    table.m_datas = {{3, {77}, {{PomeloAbility::FM_AddSecFever, 100.0f}, {PomeloAbility::FM_AddBomb, 100.0f}}}};
+    sets.Build(table);
+    if (owned) sets.AddItem(77);
+    MatchTimeScoreMode* mode = play.TimeScore();
+    FiveSteps(play);
+    ASSERT_TRUE(mode->IsFever());
+    EXPECT_FLOAT_EQ(mode->RemainFeverSec(), owned ? 7.0f : 5.0f);
+    const auto touchBombs = [&play] {
+      int n = 0;
+      for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+          const MatchSkill* skill = play.stage.board->Item(row, col)->Block<MatchSkill>();
+          n += skill != nullptr && skill->UnitType() == static_cast<int>(MatchSkillType::TOUCH_BOMB) ? 1 : 0;
+        }
+      }
+      return n;
+    };
+    const int before = touchBombs();
+    const CDamageInfoPtr plain = MatchDMG::GEN().Generate(MatchDamageType::HIT);
+    while (mode->BrokenBrickCount() < 39) mode->OnAssistBrickBroken(MatchBrokenType::HIT, plain);
+    mode->OnAssistBrickBroken(MatchBrokenType::HIT, plain);
+    for (int frame = 0; frame < 120 && touchBombs() - before < (owned ? 2 : 1); ++frame) play.stage.runtime.Step(1);
+    play.stage.runtime.Step(30);
+    EXPECT_EQ(touchBombs() - before, owned ? 2 : 1) << (owned ? "with the sets" : "without");
   }
 }
 

@@ -45,6 +45,23 @@ TEST(RegularMode, EachGoodSwapSpendsATurnAndTheLastFailsOnceAfterTheBoardSettles
   EXPECT_EQ(mode->RemainTurn(), 5) << "a retry sets the turns, it does not add";
 }
 
+TEST(RegularMode, TileSpreadingRunsWhileTurnsRemainStopsWithTheLastAndResumesOnARetry) {
+  CModeStage play(modes_kit::RegularStage(2, {GoalOf(1000, kBrickKind, {kBrick1})}));
+  ASSERT_TRUE(play.Open());
+  MatchTurnModeBase* mode = play.Turn();
+  EXPECT_TRUE(mode->ExpandTileCtrl().IsEnabled()) << "on from the set-up";
+  ASSERT_TRUE(play.SwapHint());
+  ASSERT_GT(play.Settle(), 0);
+  EXPECT_TRUE(mode->ExpandTileCtrl().IsEnabled());
+  ASSERT_TRUE(play.SwapHint());
+  ASSERT_GT(play.Settle(), 0);
+  ASSERT_EQ(play.views->fails, 1);
+  EXPECT_FALSE(mode->ExpandTileCtrl().IsEnabled()) << "nothing spreads after the final move";
+  __LOGIC_::LockUserInput.Clear();
+  mode->Retry(false);
+  EXPECT_TRUE(mode->ExpandTileCtrl().IsEnabled());
+}
+
 TEST(RegularMode, ACascadeOfTheLastTurnThatMeetsTheGoalClearsInsteadOfFailing) {
   CModeStage play(modes_kit::RegularStage(1, {GoalOf(400, kBrickKind, {kBrick1})}));
   ASSERT_TRUE(play.Open());
@@ -109,6 +126,38 @@ TEST(RegularMode, ABoosterSwapIsConsumedAtOnceAndCostsNoTurnAndBadTapsConsumeNot
       << "the hits are announced at once";
   ASSERT_GT(play.Settle(), 0);
   EXPECT_EQ(mode->RemainTurn(), 5);
+}
+
+TEST(RegularMode, ABoosterOfTheTutorialStepPlayingIsAppliedButNotConsumed) {
+  const int sphere = static_cast<int>(PointKind::BOOSTER_S_SPHERE_HIT);
+  const int oneHit = static_cast<int>(PointKind::BOOSTER_ONE_HIT);
+  const int swap = static_cast<int>(PointKind::BOOSTER_SWAP);
+  struct Case {
+    int playing;  // the tutorial step playing
+    int booster;
+    int consumed;
+  } cases[] = {{15, oneHit, 0}, {15, sphere, 1}, {20, oneHit, 1}, {20, swap, 0}, {15, swap, 1}};
+  for (const Case& c : cases) {
+    CModeStage play(modes_kit::RegularStage(5, {GoalOf(1000, kBrickKind, {kBrick1})}));
+    ASSERT_TRUE(play.Open());
+    MatchTurnModeBase::__IsTutorialPlaying = [&c](int id) { return id == c.playing; };
+    MatchTurnModeBase* mode = play.Turn();
+    if (c.booster == swap) {
+      const CHintInfoPtr hint = PomeloDB::Ext()->GetHint();
+      ASSERT_TRUE(hint);
+      MatchBlock* first = play.stage.board->Item(hint->m_point)->Block<MatchBlock>();
+      MatchBlock* second =
+          play.stage.board->Item(MatchPointHelper::Navigate(hint->m_point, hint->m_direction))->Block<MatchBlock>();
+      mode->OnBoosterAction(CMatchBoosterSwapActionInfo(swap, first, second));
+    } else {
+      mode->OnBoosterAction(CMatchBoosterItemActionInfo(c.booster, CPoint(4, 4)));
+    }
+    EXPECT_EQ(play.views->boosterActions, 1) << "applied: step " << c.playing << ", booster " << c.booster;
+    EXPECT_EQ(MatchGame::PlayData->m_consumeBooster[c.booster], c.consumed)
+        << "step " << c.playing << ", booster " << c.booster;
+    ASSERT_GT(play.Settle(), 0);
+    MatchTurnModeBase::__IsTutorialPlaying = nullptr;
+  }
 }
 
 TEST(RegularMode, StartBoostersOfTheStageRecordAreAppliedOnceWhenPlayBegins) {

@@ -1,0 +1,245 @@
+// The turn modes' special pieces fired on the shipped stage with the real
+// skill units and projectiles: hits land at the scheduled times, target
+// locks and stun reservations are released, and every projectile is back in
+// its pool (or gone) once the board has settled.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "match/logic/pomelo_unit_builder.h"
+#include "match/logic/skill_projectiles.h"
+#include "match/units/pomelo_fusion.h"
+#include "match/units/pomelo_skill.h"
+#include "platform/core/clock.h"
+#include "tests/match/modes/modes_kit.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBrickKind = 1;
+
+double Now() { return platform::Time::GameTime(); }
+
+// Every copy made from a template (the loaded templates stand at the root).
+template <class T>
+std::vector<T*> AllOf() {
+  std::vector<T*> out;
+  platform::World::Current()->ForEachRoot([&out](platform::GameObject& root) {
+    for (T* c : root.GetComponentsInChildren<T>(true)) {
+      if (c->GetGameObject().Parent() != nullptr) out.push_back(c);
+    }
+  });
+  return out;
+}
+
+template <class T>
+int Flying() {
+  int n = 0;
+  for (T* c : AllOf<T>()) n += c->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+  return n;
+}
+
+std::string ParentName(const platform::Component& c) { return c.GetGameObject().Parent()->Name(); }
+
+class Firing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Turns and a goal no cascade reaches: the stage never ends here.
+    play.emplace(modes_kit::RegularStage(500, {modes_kit::GoalOf(100000, kBrickKind, {0})}));
+    ASSERT_TRUE(play->Open());
+  }
+
+  CGrid* Cell(int row, int col) const { return play->stage.board->Item(row, col); }
+
+  MatchSkill* Place(MatchSkillType type, int row, int col) {
+    auto info = std::make_shared<CSkillSpawnInfo>(static_cast<int>(type), SpawnUnitFlag::NONE, CMatchBlockExtInfos{});
+    auto* skill = dynamic_cast<MatchSkill*>(PomeloUnitBuilder::Ext()->Build({row, col}, info, true));
+    play->stage.runtime.Step(30);
+    return skill;
+  }
+
+  void WatchAll() {
+    for (int row = 0; row < 9; ++row) {
+      for (int col = 0; col < 9; ++col) {
+        CGrid* cell = Cell(row, col);
+        if (cell == nullptr) continue;
+        const int key = row * 100 + col;
+        cell->AddHitListener([this, key](const CDamageInfoPtr&) {
+          if (!hits.contains(key)) hits[key] = Now();
+        });
+      }
+    }
+  }
+  std::optional<double> HitAt(int row, int col) const {
+    const auto it = hits.find(row * 100 + col);
+    return it != hits.end() ? std::optional<double>(it->second) : std::nullopt;
+  }
+
+  std::vector<CPoint> CellsWith(MatchGridFlag flag) const {
+    std::vector<CPoint> out;
+    for (int row = 0; row < 9; ++row) {
+      for (int col = 0; col < 9; ++col) {
+        if (CGrid* cell = Cell(row, col); cell != nullptr && cell->IsFlagON(flag)) out.emplace_back(row, col);
+      }
+    }
+    return out;
+  }
+
+  // The board settled and nothing of the effect left behind.
+  void ExpectAllReturned() {
+    ASSERT_GT(play->Settle(), 0);
+    EXPECT_TRUE(CellsWith(MatchGridFlag::LOCK_ON_REF).empty()) << "every target's lock-on is released";
+    EXPECT_TRUE(CellsWith(MatchGridFlag::STUN_REF).empty()) << "every reserved hit landed or was released";
+    EXPECT_TRUE(CellsWith(MatchGridFlag::BLOCK_POSSESSED).empty());
+    EXPECT_EQ(Flying<MatchMissileProjectile>(), 0);
+    EXPECT_EQ(Flying<MatchAirplaneProjectile>(), 0);
+    EXPECT_EQ(Flying<MatchMirrorBallProjectile>(), 0);
+    for (MatchMissileProjectile* m : AllOf<MatchMissileProjectile>()) {
+      EXPECT_EQ(ParentName(*m), "_PoolSkillProjectileAgent");
+    }
+    for (MatchAirplaneProjectile* a : AllOf<MatchAirplaneProjectile>()) {
+      EXPECT_EQ(ParentName(*a), "_PoolSkillProjectileAgent");
+      EXPECT_EQ(a->TargetMark(), nullptr);
+    }
+  }
+
+  std::optional<modes_kit::CModeStage> play;
+  std::map<int, double> hits;
+};
+
+TEST_F(Firing, ANativeMissileSweepsItsRowWithTwoMissilesAtTheCellTimes) {
+  MatchSkill* missile = Place(MatchSkillType::H_MISSILE, 4, 4);
+  ASSERT_NE(missile, nullptr);
+  WatchAll();
+  const double fired = Now();
+  missile->DoAction();
+  play->stage.runtime.Step(1);
+  EXPECT_EQ(Flying<MatchMissileProjectile>(), 2) << "one missile each way, waiting out the ready delay";
+  for (int frame = 0; frame < 90 && !(HitAt(4, 0) && HitAt(4, 8)); ++frame) play->stage.runtime.Step(1);
+  // Own cell at 0.5 s, then (4,5..8) and (4,3..0) at 0.55, 0.65, 0.75, 0.85:
+  // each lands in the first frame at or past its time (the skill acts the
+  // frame after the call).
+  const std::pair<int, double> dues[] = {{4, 0.5}, {5, 0.55}, {6, 0.65}, {7, 0.75}, {8, 0.85},
+                                         {3, 0.55}, {2, 0.65}, {1, 0.75}, {0, 0.85}};
+  for (const auto& [col, due] : dues) {
+    ASSERT_TRUE(HitAt(4, col).has_value()) << "column " << col;
+    const double at = *HitAt(4, col) - fired;
+    EXPECT_GE(at, due - 1e-4) << "column " << col;
+    EXPECT_LE(at, due + 2 * kFrame + 1e-4) << "column " << col;
+  }
+  EXPECT_NEAR(*HitAt(4, 8) - *HitAt(4, 5), 0.3, kFrame + 1e-4);
+  EXPECT_NEAR(*HitAt(4, 0) - *HitAt(4, 8), 0.0, 1e-9) << "both halves leave together";
+  ExpectAllReturned();
+}
+
+TEST_F(Firing, AnAirplaneLocksOneTargetAndLandsOnItAfterItsFlight) {
+  MatchSkill* plane = Place(MatchSkillType::AIRPLANE, 4, 4);
+  ASSERT_NE(plane, nullptr);
+  ASSERT_TRUE(CellsWith(MatchGridFlag::LOCK_ON_REF).empty());
+  WatchAll();
+  const double fired = Now();
+  plane->DoAction();
+  play->stage.runtime.Step(1);
+  const std::vector<CPoint> targets = CellsWith(MatchGridFlag::LOCK_ON_REF);
+  ASSERT_EQ(targets.size(), 1u);
+  const CPoint target = targets[0];
+  EXPECT_FALSE(target.m_row == 4 && target.m_col == 4) << "never its own cell";
+  EXPECT_EQ(Flying<MatchAirplaneProjectile>(), 1);
+  std::optional<double> released;
+  for (int frame = 0; frame < 240 && !released; ++frame) {
+    play->stage.runtime.Step(1);
+    if (Cell(target.m_row, target.m_col)->IsFlagOFF(MatchGridFlag::LOCK_ON_REF)) released = Now();
+  }
+  ASSERT_TRUE(released.has_value());
+  // The ready delay, the skill's death delay, then the 2 s flight.
+  EXPECT_GE(*released - fired, 0.5 + 2.0 - 1e-4);
+  play->stage.runtime.Step(3);
+  ASSERT_TRUE(HitAt(target.m_row, target.m_col).has_value());
+  EXPECT_NEAR(*HitAt(target.m_row, target.m_col), *released, kFrame + 1e-4) << "the landing is the hit";
+  for (const CPoint& n : {CPoint(3, 4), CPoint(5, 4), CPoint(4, 3), CPoint(4, 5)}) {
+    ASSERT_TRUE(HitAt(n.m_row, n.m_col).has_value());
+    EXPECT_NEAR(*HitAt(n.m_row, n.m_col) - fired, 0.5, 0.16 + 2 * kFrame) << "its four neighbours at the ready delay";
+  }
+  ExpectAllReturned();
+}
+
+TEST_F(Firing, ATappedMirrorBallShootsEveryBrickOfTheCommonestColourOneLapApart) {
+  MatchSkill* ball = Place(MatchSkillType::MIRROR_BALL, 4, 4);
+  ASSERT_NE(ball, nullptr);
+  const int colour = PomeloDB::Ext()->GetMostBrickType();
+  std::vector<CPoint> bricks;
+  for (int row = 0; row < 9; ++row) {
+    for (int col = 0; col < 9; ++col) {
+      const MatchBrick* brick = Cell(row, col)->Block<MatchBrick>();
+      if (brick != nullptr && brick->UnitType() == colour) bricks.emplace_back(row, col);
+    }
+  }
+  ASSERT_GE(bricks.size(), 6u);
+  WatchAll();
+  const double fired = Now();
+  ball->DoAction();
+  play->stage.runtime.Step(1);
+  EXPECT_EQ(CellsWith(MatchGridFlag::BLOCK_POSSESSED).size(), bricks.size()) << "the ball holds its bricks";
+  EXPECT_EQ(Flying<MatchMirrorBallProjectile>(), static_cast<int>(bricks.size())) << "one shot per brick";
+  for (int frame = 0; frame < 900 && CellsWith(MatchGridFlag::BLOCK_POSSESSED).size() > 0; ++frame) {
+    play->stage.runtime.Step(1);
+  }
+  const float lap = MatchGame::MirrorballLap(static_cast<int>(bricks.size()));
+  const double total = 0.4 + lap * static_cast<double>(bricks.size()) + 2.0 + 3.0;
+  std::vector<double> times;
+  for (const CPoint& p : bricks) {
+    ASSERT_TRUE(HitAt(p.m_row, p.m_col).has_value());
+    times.push_back(*HitAt(p.m_row, p.m_col) - fired);
+  }
+  std::sort(times.begin(), times.end());
+  EXPECT_NEAR(times.front(), 2.4 + total, 2 * kFrame + 1e-4) << "the first shot's brick";
+  EXPECT_NEAR(times.back() - times.front(), lap * static_cast<double>(bricks.size() - 1), 2 * kFrame + 1e-4);
+  ExpectAllReturned();
+}
+
+TEST_F(Firing, TwoAirplanesFuseAndSendThreePlanesAFifthOfASecondApartOrFourWithTheBooster) {
+  for (const bool booster : {false, true}) {
+    if (booster) play->Turn()->PassiveBoosterAirplaneOn();
+    MatchSkill* first = Place(MatchSkillType::AIRPLANE, 4, 4);
+    MatchSkill* second = Place(MatchSkillType::AIRPLANE, 4, 5);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    play->Base()->SwapTo(first, second);
+    PomeloFusion* fusion = nullptr;
+    for (int frame = 0; frame < 120 && fusion == nullptr; ++frame) {
+      play->stage.runtime.Step(1);
+      for (const CPoint& p : {CPoint(4, 4), CPoint(4, 5)}) {
+        if (auto* f = dynamic_cast<PomeloFusion*>(Cell(p.m_row, p.m_col)->Item(MatchUnitLayer::PLAYGROUND))) fusion = f;
+      }
+    }
+    ASSERT_NE(fusion, nullptr);
+    std::vector<CPoint> targets;
+    for (int frame = 0; frame < 120 && targets.empty(); ++frame) {
+      play->stage.runtime.Step(1);
+      targets = CellsWith(MatchGridFlag::LOCK_ON_REF);
+    }
+    ASSERT_EQ(targets.size(), booster ? 4u : 3u);
+    std::vector<double> landings;
+    std::vector<bool> done(targets.size(), false);
+    for (int frame = 0; frame < 400 && landings.size() < targets.size(); ++frame) {
+      play->stage.runtime.Step(1);
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!done[i] && Cell(targets[i].m_row, targets[i].m_col)->IsFlagOFF(MatchGridFlag::LOCK_ON_REF)) {
+          done[i] = true;
+          landings.push_back(Now());
+        }
+      }
+    }
+    ASSERT_EQ(landings.size(), targets.size());
+    for (std::size_t i = 1; i < landings.size(); ++i) {
+      EXPECT_NEAR(landings[i] - landings[i - 1], 0.2, kFrame + 1e-4) << "plane " << i << (booster ? " (booster)" : "");
+    }
+    ExpectAllReturned();
+    EXPECT_FALSE(fusion->GetGameObject().ActiveSelf()) << "the fusion is back in its pool";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The weekly clear report kept in the data folder until the server has
+// taken it: a failed request leaves it for the next try, a taken or refused
+// one is forgotten, a garbled file is dropped with one line.
+#include "match/modes/weekly_report_outbox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+
+#include "platform/storage/storage.h"
+#include "tests/support/log_recorder.h"
+
+namespace {
+
+platform::Routine Answered() { co_return; }
+
+class WeeklyOutbox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("weekly_outbox_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    platform::Storage::SetDataDir(dir);
+    report.idWeek = 33;
+    report.totalScore = 900;
+    report.scores.resize(26);
+    std::iota(report.scores.begin(), report.scores.end(), 1);
+  }
+  void TearDown() override {
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(dir);
+  }
+  // A server that answers `answer` at once and records what it was sent.
+  CWeeklyReportOutbox::Sender ServerAnswering(PomeloREQError answer) {
+    return [this, answer](const CWeeklyClearReport& sent, VoidDelegate<PomeloREQError> done) {
+      received.push_back(sent);
+      if (done) done(answer);
+      return Answered();
+    };
+  }
+
+  std::filesystem::path dir;
+  CWeeklyClearReport report;
+  std::vector<CWeeklyClearReport> received;
+};
+
+TEST_F(WeeklyOutbox, AReportTheServerDidNotTakeIsKeptAndSentAgainUntilItIsTaken) {
+  std::vector<PomeloREQError> answers;
+  const auto record = [&answers](PomeloREQError e) { answers.push_back(e); };
+  CWeeklyReportOutbox::Send(ServerAnswering(PomeloREQError::Unknown), report, record);
+  const std::optional<CWeeklyClearReport> kept = CWeeklyReportOutbox::Pending();
+  ASSERT_TRUE(kept.has_value()) << "the failed report stays in the data folder";
+  EXPECT_EQ(kept->idWeek, 33);
+  EXPECT_EQ(kept->totalScore, 900);
+  EXPECT_EQ(kept->scores, report.scores);
+
+  ASSERT_TRUE(CWeeklyReportOutbox::ResendPending(ServerAnswering(PomeloREQError::REQ_DELAY_WAITING), record));
+  EXPECT_TRUE(CWeeklyReportOutbox::Pending().has_value()) << "still not taken";
+  ASSERT_TRUE(CWeeklyReportOutbox::ResendPending(ServerAnswering(PomeloREQError::NONE), record));
+  EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value()) << "taken: forgotten";
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[2].scores, report.scores) << "the kept report is the one sent again";
+  EXPECT_EQ(answers, (std::vector<PomeloREQError>{PomeloREQError::Unknown, PomeloREQError::REQ_DELAY_WAITING,
+                                                  PomeloREQError::NONE}));
+  EXPECT_FALSE(CWeeklyReportOutbox::ResendPending(ServerAnswering(PomeloREQError::NONE), record)) << "nothing kept";
+  EXPECT_EQ(received.size(), 3u);
+}
+
+TEST_F(WeeklyOutbox, AReportRefusedForItsContentIsNotSentAgain) {
+  CWeeklyReportOutbox::Send(ServerAnswering(PomeloREQError::INVALID_DATA), report, nullptr);
+  EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value());
+}
+
+TEST_F(WeeklyOutbox, AKeptFileThatIsNoReportIsDroppedWithOneLine) {
+  const char* bad[] = {"not json", R"({"id_week":1,"total_score":2,"scores":[1,2]})",
+                       R"({"id_week":"x","total_score":2,"scores":[]})"};
+  for (const char* text : bad) {
+    ASSERT_TRUE(platform::Storage::WriteAtomic(CWeeklyReportOutbox::File(), text));
+    LogRecorder log;
+    EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value()) << text;
+    EXPECT_EQ(log.Count("weekly_report.json is not a weekly report, dropped."), 1) << text;
+    EXPECT_FALSE(std::filesystem::exists(CWeeklyReportOutbox::File())) << text;
+  }
+}
+
+}  // namespace
