@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/timeline.h"
 #include "platform/core/clock.h"
 
 namespace platform {
@@ -12,20 +13,29 @@ void PlayableDirector::Awake() {
 
 void PlayableDirector::Update() {
   if (m_state != PlayState::Playing) return;
-  m_time += Time::DeltaTime();
+  m_time += Time::DeltaTime() * m_rootSpeed;
   // Frame steps add up with round-off (thirty 1/60 s steps make a hair
   // under 0.5 s): a time that close to the end is the end.
   constexpr double kEndSlack = 1e-9;
-  if (m_time < m_duration - kEndSlack) return;
+  if (m_time < m_duration - kEndSlack) {
+    if (m_graph) Evaluate();
+    return;
+  }
   // A timeline that reaches its end holds its last pose and stops.
   m_time = m_duration;
   Evaluate();
   m_state = PlayState::Paused;
+  const bool hadGraph = m_graph;
+  destroyGraph();
+  if (hadGraph) m_stopped.Raise(*this);
 }
+
+void PlayableDirector::OnDestroy() { destroyGraph(); }
 
 void PlayableDirector::Play() {
   ++m_plays;
   if (m_time >= m_duration) m_time = 0.0;
+  if (!m_graph) buildGraph();
   Evaluate();
   // A timeline without length is over as soon as it starts.
   m_state = m_duration > 0.0 ? PlayState::Playing : PlayState::Paused;
@@ -36,8 +46,82 @@ void PlayableDirector::Pause() { m_state = PlayState::Paused; }
 void PlayableDirector::Stop() {
   m_state = PlayState::Paused;
   m_time = 0.0;
+  const bool hadGraph = m_graph;
+  destroyGraph();
+  if (hadGraph) m_stopped.Raise(*this);
 }
 
 void PlayableDirector::SetTime(double time) { m_time = std::clamp(time, 0.0, std::max(m_duration, 0.0)); }
+
+void PlayableDirector::Evaluate() {
+  ++m_evaluations;
+  if (!m_graph) buildGraph();
+  // A track may stop the director from inside its frame (a skip): the
+  // list is walked as it was, and the walk ends once the graph is gone.
+  const std::vector<Ref<TimelineTrack>> tracks = m_trackRefs;
+  for (const Ref<TimelineTrack>& ref : tracks) {
+    if (!m_graph) return;
+    TimelineTrack* track = ref.Get();
+    if (track == nullptr || track->m_muted || !track->IsMixerTrack()) continue;
+    const std::size_t count = track->ClipCount();
+    m_weights.resize(count);
+    for (std::size_t i = 0; i < count; ++i) m_weights[i] = ClipWeight(track->ClipTiming(i), m_time);
+    track->ProcessFrame(*this, m_time, std::span<const float>(m_weights.data(), count));
+  }
+}
+
+void PlayableDirector::collectTracks() {
+  m_tracks.clear();
+  m_trackRefs.clear();
+  m_rootFlags.clear();
+  for (GameObject* child : GetGameObject().Children()) {
+    for (TimelineTrack* track : child->GetComponents<TimelineTrack>()) {
+      m_tracks.push_back(track);
+      m_rootFlags.push_back(true);
+    }
+    if (child->GetComponent<TimelineGroupTrack>() == nullptr) continue;
+    for (GameObject* inner : child->Children()) {
+      for (TimelineTrack* track : inner->GetComponents<TimelineTrack>()) {
+        m_tracks.push_back(track);
+        m_rootFlags.push_back(false);
+      }
+    }
+  }
+  for (TimelineTrack* track : m_tracks) m_trackRefs.emplace_back(track);
+}
+
+const std::vector<TimelineTrack*>& PlayableDirector::Tracks() {
+  collectTracks();
+  return m_tracks;
+}
+
+std::vector<TimelineTrack*> PlayableDirector::RootTracks() {
+  collectTracks();
+  std::vector<TimelineTrack*> roots;
+  for (std::size_t i = 0; i < m_tracks.size(); ++i) {
+    if (m_rootFlags[i]) roots.push_back(m_tracks[i]);
+  }
+  return roots;
+}
+
+void PlayableDirector::buildGraph() {
+  collectTracks();
+  m_graph = true;
+  m_rootSpeed = 1.0;
+  const std::vector<Ref<TimelineTrack>> tracks = m_trackRefs;
+  for (const Ref<TimelineTrack>& ref : tracks) {
+    if (TimelineTrack* track = ref.Get()) track->OnGraphStart(*this);
+  }
+}
+
+void PlayableDirector::destroyGraph() {
+  if (!m_graph) return;
+  m_graph = false;
+  const std::vector<Ref<TimelineTrack>> tracks = m_trackRefs;
+  for (const Ref<TimelineTrack>& ref : tracks) {
+    if (TimelineTrack* track = ref.Get()) track->OnGraphStop(*this);
+  }
+  m_rootSpeed = 1.0;
+}
 
 }  // namespace platform
