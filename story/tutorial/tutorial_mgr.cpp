@@ -16,6 +16,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/attribution.h"
 #include "platform/text/enum_traits.h"
+#include "story/cutscene/cut_scene_mgr.h"
+#include "story/cutscene/cut_scene_text.h"
 
 namespace {
 
@@ -519,4 +521,8 @@ void Mgr::initialize() {
   });
 }
 
-void RegisterStoryTypes() { platform::ComponentRegistry::Register<TutorialMgr>("TutorialMgr"); }
+void RegisterStoryTypes() {
+  platform::ComponentRegistry::Register<TutorialMgr>("TutorialMgr");
+  RegisterCutSceneTypes();
+  RegisterCutSceneTextTypes();
+}
