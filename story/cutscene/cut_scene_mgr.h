@@ -17,6 +17,7 @@
 
 #include "framework/app/core/opal_component.h"
 #include "framework/app/core/opal_singleton.h"
+#include "game/shell/cut_scene_contract.h"
 #include "platform/anim/playable_director.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -168,13 +169,13 @@ class CutSceneMgr : public OpalSingleton<CutSceneMgr> {
   std::uint32_t m_stoppedId = 0;
 };
 
-class CutSceneCtrl : public OpalComponent {
+class CutSceneCtrl : public OpalComponent, public ICutSceneTrigger {
  public:
   bool m_playOnAwake = false;
   bool m_closeCutScene = true;
   FIELDS(m_playOnAwake, m_closeCutScene)
 
-  void PlayCutScene();
+  void PlayCutScene() override;
   void NotifyPlay() { OnPlayEvent.Invoke(); }
   void NotifyStop();
   platform::PlayableDirector* Director() const { return m_director.Get(); }

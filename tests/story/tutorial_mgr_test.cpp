@@ -27,7 +27,7 @@ class StepScenes {
   StepScenes() : m_folder("content") {
     std::filesystem::copy(ShippedContent(), m_folder.Path(), std::filesystem::copy_options::recursive);
     nlohmann::json catalog = nlohmann::json::parse(ReadText(m_folder.Path() / "catalog.json"));
-    for (const char* name : {"Tutorial_1-1", "Tutorial_2-1", "Tutorial_7-1", "Tutorial_1-2"}) {
+    for (const char* name : {"Tutorial_2-1", "Tutorial_7-1", "Tutorial_1-2"}) {
       const std::string file = std::string("scenes/tutorial_test/") + name + ".json";
       WriteText(m_folder.Path() / file,
                 std::string(R"({"objects": [{"name": "Step_)") + name + R"(", "components": []}]})");
