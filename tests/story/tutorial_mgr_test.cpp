@@ -39,6 +39,9 @@ class StepScenes {
       catalog["entries"].push_back(entry);
     }
     WriteText(m_folder.Path() / "catalog.json", catalog.dump(2));
+    // The shipped first step, emptied: these tests are about the manager,
+    // not the step's cut scene.
+    WriteText(m_folder.Path() / "scenes/tutorial/tutorial_1_1.json", R"({"objects": [{"name": "Step", "components": []}]})");
   }
   const std::filesystem::path& Path() const { return m_folder.Path(); }
 
