@@ -10,7 +10,7 @@
 //
 // Custom tracks derive `TimelineTrackT<Clip>`, where `Clip` is a struct
 // with `start` and `duration` (seconds) and optionally `easeIn`, `easeOut`,
-// `clipIn` and `timeScale`, plus its data fields.
+// `clipIn` and `clipSpeed`, plus its data fields.
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -77,7 +77,7 @@ class TimelineTrackT : public TimelineTrack {
     if constexpr (requires { c.easeIn; }) t.easeIn = c.easeIn;
     if constexpr (requires { c.easeOut; }) t.easeOut = c.easeOut;
     if constexpr (requires { c.clipIn; }) t.clipIn = c.clipIn;
-    if constexpr (requires { c.timeScale; }) t.timeScale = c.timeScale;
+    if constexpr (requires { c.clipSpeed; }) t.timeScale = c.clipSpeed;
     return t;
   }
   void SetClipDuration(std::size_t index, double duration) override {

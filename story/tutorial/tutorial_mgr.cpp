@@ -18,6 +18,7 @@
 #include "platform/text/enum_traits.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
+#include "story/cutscene/cut_scene_tracks.h"
 
 namespace {
 
@@ -525,4 +526,5 @@ void RegisterStoryTypes() {
   platform::ComponentRegistry::Register<TutorialMgr>("TutorialMgr");
   RegisterCutSceneTypes();
   RegisterCutSceneTextTypes();
+  RegisterCutSceneTrackTypes();
 }
