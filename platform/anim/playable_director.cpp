@@ -56,60 +56,74 @@ void PlayableDirector::SetTime(double time) { m_time = std::clamp(time, 0.0, std
 void PlayableDirector::Evaluate() {
   ++m_evaluations;
   if (!m_graph) buildGraph();
-  // A track may stop the director from inside its frame (a skip): the
-  // list is walked as it was, and the walk ends once the graph is gone.
-  const std::vector<Ref<TimelineTrack>> tracks = m_trackRefs;
-  for (const Ref<TimelineTrack>& ref : tracks) {
+  // A track may stop the director from inside its frame (a skip), or
+  // evaluate it again (a pause jump): the walk ends once the graph is gone,
+  // and the list it walks only changes when a new graph is built.
+  for (std::size_t t = 0; t < m_trackRefs.size(); ++t) {
     if (!m_graph) return;
-    TimelineTrack* track = ref.Get();
+    TimelineTrack* track = m_trackRefs[t].Get();
     if (track == nullptr || track->m_muted || !track->IsMixerTrack()) continue;
     const std::size_t count = track->ClipCount();
-    m_weights.resize(count);
-    for (std::size_t i = 0; i < count; ++i) m_weights[i] = ClipWeight(track->ClipTiming(i), m_time);
-    track->ProcessFrame(*this, m_time, std::span<const float>(m_weights.data(), count));
+    // Sized for the largest track when the graph was built, so a nested
+    // evaluation never moves the list under an outer track's weights.
+    if (m_weights.size() < count) m_weights.resize(count);
+    float* weights = m_weights.data();
+    for (std::size_t i = 0; i < count; ++i) weights[i] = ClipWeight(track->ClipTiming(i), m_time);
+    track->ProcessFrame(*this, m_time, std::span<const float>(weights, count));
   }
 }
 
-void PlayableDirector::collectTracks() {
-  m_tracks.clear();
-  m_trackRefs.clear();
-  m_rootFlags.clear();
+void PlayableDirector::collectTracks(std::vector<TimelineTrack*>& tracks, std::vector<bool>& roots) const {
+  tracks.clear();
+  roots.clear();
   for (GameObject* child : GetGameObject().Children()) {
     for (TimelineTrack* track : child->GetComponents<TimelineTrack>()) {
-      m_tracks.push_back(track);
-      m_rootFlags.push_back(true);
+      tracks.push_back(track);
+      roots.push_back(true);
     }
     if (child->GetComponent<TimelineGroupTrack>() == nullptr) continue;
     for (GameObject* inner : child->Children()) {
       for (TimelineTrack* track : inner->GetComponents<TimelineTrack>()) {
-        m_tracks.push_back(track);
-        m_rootFlags.push_back(false);
+        tracks.push_back(track);
+        roots.push_back(false);
       }
     }
   }
-  for (TimelineTrack* track : m_tracks) m_trackRefs.emplace_back(track);
 }
 
-const std::vector<TimelineTrack*>& PlayableDirector::Tracks() {
-  collectTracks();
-  return m_tracks;
+std::vector<TimelineTrack*> PlayableDirector::Tracks() const {
+  std::vector<TimelineTrack*> tracks;
+  std::vector<bool> roots;
+  collectTracks(tracks, roots);
+  return tracks;
 }
 
-std::vector<TimelineTrack*> PlayableDirector::RootTracks() {
-  collectTracks();
-  std::vector<TimelineTrack*> roots;
-  for (std::size_t i = 0; i < m_tracks.size(); ++i) {
-    if (m_rootFlags[i]) roots.push_back(m_tracks[i]);
+std::vector<TimelineTrack*> PlayableDirector::RootTracks() const {
+  std::vector<TimelineTrack*> tracks;
+  std::vector<bool> roots;
+  collectTracks(tracks, roots);
+  std::vector<TimelineTrack*> out;
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    if (roots[i]) out.push_back(tracks[i]);
   }
-  return roots;
+  return out;
 }
 
 void PlayableDirector::buildGraph() {
-  collectTracks();
+  std::vector<TimelineTrack*> tracks;
+  std::vector<bool> roots;
+  collectTracks(tracks, roots);
+  m_trackRefs.clear();
+  std::size_t most = 0;
+  for (TimelineTrack* track : tracks) {
+    m_trackRefs.emplace_back(track);
+    most = std::max(most, track->ClipCount());
+  }
+  m_weights.assign(most, 0.0f);
   m_graph = true;
   m_rootSpeed = 1.0;
-  const std::vector<Ref<TimelineTrack>> tracks = m_trackRefs;
-  for (const Ref<TimelineTrack>& ref : tracks) {
+  const std::vector<Ref<TimelineTrack>> started = m_trackRefs;
+  for (const Ref<TimelineTrack>& ref : started) {
     if (TimelineTrack* track = ref.Get()) track->OnGraphStart(*this);
   }
 }

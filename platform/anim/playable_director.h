@@ -49,8 +49,8 @@ class PlayableDirector : public Component {
   void SetRootSpeed(double speed) { m_rootSpeed = speed; }
   // Tracks on the director's children, in child order (groups' tracks
   // after their group's place); the root tracks are those not in a group.
-  const std::vector<TimelineTrack*>& Tracks();
-  std::vector<TimelineTrack*> RootTracks();
+  std::vector<TimelineTrack*> Tracks() const;
+  std::vector<TimelineTrack*> RootTracks() const;
   // Raised when the director stops: at its end, or by `Stop`.
   ListenerList<PlayableDirector&>& Stopped() { return m_stopped; }
 
@@ -60,7 +60,7 @@ class PlayableDirector : public Component {
  private:
   void buildGraph();
   void destroyGraph();
-  void collectTracks();
+  void collectTracks(std::vector<TimelineTrack*>& tracks, std::vector<bool>& roots) const;
 
   PlayState m_state = PlayState::Paused;
   double m_time = 0.0;
@@ -69,8 +69,6 @@ class PlayableDirector : public Component {
   int m_plays = 0;
   int m_evaluations = 0;
   std::vector<Ref<TimelineTrack>> m_trackRefs;
-  std::vector<TimelineTrack*> m_tracks;
-  std::vector<bool> m_rootFlags;
   std::vector<float> m_weights;
   ListenerList<PlayableDirector&> m_stopped;
 };

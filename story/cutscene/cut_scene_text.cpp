@@ -216,7 +216,9 @@ void LocalizedTextTrack::ProcessFrame(platform::PlayableDirector&, double time, 
   }
   if (chosen < 0) {
     m_curInput = -1;
-    show(*label, m_defaultKey);
+    // Before the first clip the label shows its own key again (unchanged
+    // frames are left alone, so a waiting timeline writes nothing).
+    if (label->Key() != m_defaultKey) show(*label, m_defaultKey);
     return;
   }
   if (chosen != m_curInput) {
