@@ -19,6 +19,7 @@
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
 #include "story/cutscene/cut_scene_tracks.h"
+#include "story/tutorial/tutorial_msg_box.h"
 
 namespace {
 
@@ -527,4 +528,5 @@ void RegisterStoryTypes() {
   RegisterCutSceneTypes();
   RegisterCutSceneTextTypes();
   RegisterCutSceneTrackTypes();
+  platform::ComponentRegistry::Register<TutorialMsgBox>("TutorialMsgBox");
 }

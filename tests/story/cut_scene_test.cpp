@@ -292,3 +292,75 @@ TEST_F(CutScene, TheTutorialLogicClosesTheTutorialStep) {
 }
 
 }  // namespace
+
+// The tutorial message box: the framework's box from its own layout, built
+// once that layout has loaded.
+#include "framework/app/ui/modal/modal_system.h"
+#include "framework/app/ui/modal/modal_types.h"
+#include "framework/app/ui/opal_screen_system.h"
+#include "story/tutorial/tutorial_msg_box.h"
+
+namespace {
+
+class TutorialBox : public ShellTest {
+ protected:
+  void SetUp() override {
+    RegisterModalTypes();
+    RegisterStoryTypes();
+    platform::GameObject& o = world().CreateInactiveObject("Framework");
+    world().AddComponent<OpalFramework>(o);
+    world().AddComponent<OpalScreenSystem>(o);
+    o.SetActive(true);
+    m_runtime.Step(2);
+    parent = &world().CreateObject("Parent");
+    world().AddComponent<platform::RectTransform>(*parent);
+  }
+  TutorialMsgBox* Box() {
+    for (int i = 0; i < 60; ++i) {
+      for (TutorialMsgBox* box : parent->GetComponentsInChildren<TutorialMsgBox>()) return box;
+      m_runtime.Step(1);
+    }
+    return nullptr;
+  }
+  static std::vector<std::size_t> ActiveGroups(const TutorialMsgBox& box) {
+    std::vector<std::size_t> sizes;
+    for (const MsgBox::ButtonInfo& group : box.ButtonGroups()) {
+      if (group.Root && group.Root->ActiveSelf()) sizes.push_back(group.Buttons.size());
+    }
+    return sizes;
+  }
+  platform::GameObject* parent = nullptr;
+};
+
+TEST_F(TutorialBox, TheGroupMatchingTheActionsIsShownAndBoundInOrder) {
+  std::vector<std::string> pressed;
+  TutorialMsgBox::Builder(parent)
+      .SetTitle("Title")
+      .SetActions({[&] { pressed.push_back("first"); }, [&] { pressed.push_back("second"); }})
+      .Build();
+  TutorialMsgBox* box = Box();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ActiveGroups(*box), std::vector<std::size_t>{2});
+  EXPECT_EQ(box->Wrapper()->Parent(), parent) << "the box stands over its own blocker under the parent";
+  const platform::Ref<platform::GameObject> blocker(box->Wrapper());
+  box->ButtonGroups()[1].Buttons[1]->OnClick().Invoke();
+  EXPECT_TRUE(pressed.empty()) << "the action waits for the close animation";
+  m_runtime.Step(30);
+  EXPECT_EQ(pressed, std::vector<std::string>{"second"});
+  EXPECT_EQ(blocker.Get(), nullptr) << "the blocker goes with the box";
+}
+
+TEST_F(TutorialBox, OneActionIsAConfirmButtonAndThreeUseTheThreeButtonGroup) {
+  TutorialMsgBox::Builder(parent).SetActions({[] {}}).Build();
+  TutorialMsgBox* one = Box();
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(ActiveGroups(*one), std::vector<std::size_t>{1});
+  world().Destroy(*one->Wrapper());
+  m_runtime.Step(1);
+  TutorialMsgBox::Builder(parent).SetActions({[] {}, [] {}, [] {}}).Build();
+  TutorialMsgBox* three = Box();
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(ActiveGroups(*three), std::vector<std::size_t>{3});
+}
+
+}  // namespace

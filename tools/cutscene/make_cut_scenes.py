@@ -165,6 +165,38 @@ TUTORIAL_STEPS = {
 }
 
 
+def tutorial_msg_box():
+    """The tutorial's message box layout: the framework's default box with a
+    group of three buttons added, under the tutorial's own component."""
+    modal = json.loads(Path("content/ui/modal_config.json").read_text())
+    box = json.loads(json.dumps(modal["objects"][0]["children"][0]))
+    text = json.dumps(box).replace('"ModalConfig/DefaultMsgBox', '"TutorialMsgBoxFixed')
+    box = json.loads(text)
+    box["name"] = "TutorialMsgBoxFixed"
+    for c in box["components"]:
+        if c["type"] == "MsgBox":
+            c["type"] = "TutorialMsgBox"
+    two = next(c for c in box["children"] if c["name"] == "TwoButtons")
+    three = json.loads(json.dumps(two).replace('"TwoButtons', '"ThreeButtons'))
+    three["name"] = "ThreeButtons"
+    lefts = [(0.05, 0.33), (0.36, 0.64), (0.67, 0.95)]
+    names = ["First", "Second", "Third"]
+    template = three["children"][0]
+    three["children"] = []
+    for (lo, hi), name in zip(lefts, names):
+        button = json.loads(json.dumps(template))
+        button["name"] = name
+        button["components"][0]["fields"]["m_anchorMin"][0] = lo
+        button["components"][0]["fields"]["m_anchorMax"][0] = hi
+        three["children"].append(button)
+    box["children"].append(three)
+    component = next(c for c in box["components"] if c["type"] == "TutorialMsgBox")
+    component["fields"]["Buttons"].append({
+        "Root": {"ref": "TutorialMsgBoxFixed/ThreeButtons"},
+        "Buttons": [ref(f"TutorialMsgBoxFixed/ThreeButtons/{n}", "Button") for n in names]})
+    return {"objects": [box]}
+
+
 def main():
     create_user = Path("content/scenes/create_user.json")
     scene = json.loads(create_user.read_text())
@@ -184,6 +216,9 @@ def main():
         write_json(Path("content") / file, {"objects": objects})
         entries.append({"address": f"Assets/Contents/Remote/Tutorial/Scenes/{name}", "type": "Scene", "file": file,
                         "labels": ["tutorial"]})
+    write_json(Path("content/ui/tutorial/tutorial_msg_box_fixed.json"), tutorial_msg_box())
+    entries.append({"address": "Assets/Contents/Remote/Tutorial/Prefabs/TutorialMsgBoxFixed", "type": "Prefab",
+                    "file": "ui/tutorial/tutorial_msg_box_fixed.json", "labels": ["tutorial"]})
     register("tutorial", entries)
 
 
