@@ -192,7 +192,10 @@ void CutSceneTextTrack::OnGraphStop(platform::PlayableDirector&) {
 
 void LocalizedTextTrack::show(LocalizedTextCore& label, const std::string& key) {
   if (key == kPlayerNameKey && PomeloGame::__IsExist()) {
-    label.SetText(PomeloGame::MyUserInfo().Nickname);
+    // The nickname is the player's own text, shown as it stands: never
+    // looked up as a key.
+    const std::string nickname = PomeloGame::MyUserInfo().Nickname;
+    label.SetTextBuilder([nickname] { return nickname; });
   } else {
     label.SetText(key);
   }
@@ -201,6 +204,7 @@ void LocalizedTextTrack::show(LocalizedTextCore& label, const std::string& key) 
 void LocalizedTextTrack::OnGraphStart(platform::PlayableDirector&) {
   m_firstFrameHappend = false;
   m_curInput = -1;
+  m_showingDefault = false;
 }
 
 void LocalizedTextTrack::ProcessFrame(platform::PlayableDirector&, double time, std::span<const float>) {
@@ -215,15 +219,17 @@ void LocalizedTextTrack::ProcessFrame(platform::PlayableDirector&, double time, 
     if (m_clips[i].start <= time) chosen = static_cast<int>(i);
   }
   if (chosen < 0) {
+    // Before the first clip the label shows its own key again (once: a
+    // waiting timeline writes nothing more).
+    if (m_curInput != -1 || !m_showingDefault) show(*label, m_defaultKey);
     m_curInput = -1;
-    // Before the first clip the label shows its own key again (unchanged
-    // frames are left alone, so a waiting timeline writes nothing).
-    if (label->Key() != m_defaultKey) show(*label, m_defaultKey);
+    m_showingDefault = true;
     return;
   }
   if (chosen != m_curInput) {
     show(*label, m_clips[static_cast<std::size_t>(chosen)].Key);
     m_curInput = chosen;
+    m_showingDefault = false;
   }
 }
 

@@ -109,6 +109,7 @@ class LocalizedTextTrack : public platform::TimelineTrackT<LocalizedTextClip> {
   std::string m_defaultKey;
   bool m_firstFrameHappend = false;
   int m_curInput = -1;
+  bool m_showingDefault = false;
 };
 
 void RegisterCutSceneTextTypes();

@@ -364,3 +364,35 @@ TEST_F(TutorialBox, OneActionIsAConfirmButtonAndThreeUseTheThreeButtonGroup) {
 }
 
 }  // namespace
+
+#include "framework/app/spawn/opal_auto_core.h"
+#include "framework/foundation/localization/localized_text.h"
+
+namespace {
+
+TEST_F(CutScene, TheNamePlateFollowsItsClipsAndShowsTheNicknameAsItStands) {
+  Boot();
+  PomeloGame::MyUserInfo().Nickname = "#ID_CONFIRM";
+  Build(6.0, {});
+  platform::GameObject& plate = world().CreateObject("Plate");
+  auto& text = world().AddComponent<platform::Text>(plate);
+  auto* name = OpalAutoExtension::AutoAddComponent<LocalizedText>(&plate);
+  ASSERT_NE(name, nullptr);
+  auto& track = world().AddComponent<LocalizedTextTrack>(world().CreateObject("Names", &director->GetGameObject()));
+  track.m_clips = {{1.0, 1.0, "Pomelo"}, {3.0, 1.0, "ID_Player_Name"}};
+  track.m_binding = name;
+  Play();
+  EXPECT_EQ(text.GetText(), "") << "before the first clip: the plate's own key";
+  StepUntil(1.5);
+  EXPECT_EQ(text.GetText(), "Pomelo");
+  StepUntil(2.5);
+  EXPECT_EQ(text.GetText(), "Pomelo") << "kept past the clip's end";
+  StepUntil(3.5);
+  EXPECT_EQ(text.GetText(), "#ID_CONFIRM") << "a nickname is never read as a key";
+  director->SetTime(0.5);
+  director->Evaluate();
+  EXPECT_EQ(text.GetText(), "") << "back before the first clip";
+  PomeloGame::MyUserInfo().Nickname.clear();
+}
+
+}  // namespace
