@@ -19,6 +19,7 @@
 #include "platform/world/tilemap.h"
 #include "ui/common/common_ui_types.h"
 #include "game/boot/boot_types.h"
+#include "story/tutorial/tutorial_mgr.h"
 
 void PomeloStartup::initialize() {
   _LOG(".initialize()");
@@ -116,6 +117,7 @@ void RegisterGameTypes() {
   RegisterMatchModes();
   RegisterCommonUiTypes();
   RegisterBootTypes();
+  RegisterStoryTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }

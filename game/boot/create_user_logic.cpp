@@ -8,6 +8,7 @@
 #include "framework/app/ui/modal/msg_box.h"
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_texts.h"
+#include "game/shell/cut_scene_contract.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/routine/scheduler.h"
@@ -77,9 +78,12 @@ platform::Routine CreateUserLogic::co_create() {
     PomeloGame::FW()->ResetSaveGame();
     platform::Routine wait2 = PomeloGame::FW()->Co_SetupDataAfterLogin();
     co_yield std::move(wait2);
-    // The opening cut scene is not part of the game yet: the town follows
-    // at once, as the cut scene would load it when it closes.
-    CTownSceneLoader::__Load();
+    // The opening's logic loads the town when the cut scene closes.
+    if (auto* opening = dynamic_cast<ICutSceneTrigger*>(m_postCutSceneCtrl.Get())) {
+      opening->PlayCutScene();
+    } else {
+      CTownSceneLoader::__Load();
+    }
     co_return;
   }
   m_creating = false;

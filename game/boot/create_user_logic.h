@@ -1,7 +1,8 @@
 #pragma once
 // The account-creation scene's behaviour: the nickname is checked here for
 // its length and forbidden words, then the server creates the account; the
-// player's local save files start afresh and the town loads.
+// player's local save files start afresh and the opening cut scene plays,
+// at whose end the town loads (at once when the scene has no opening).
 #include <string>
 
 #include "platform/object/object.h"
@@ -17,7 +18,9 @@ class CreateUserLogic : public platform::Component {
   platform::Ref<platform::InputField> m_input;
   platform::Ref<platform::Button> m_createBtn;
   platform::Ref<platform::Text> m_msgText;
-  FIELDS(m_input, m_createBtn, m_msgText)
+  // The opening cut scene's trigger (an `ICutSceneTrigger`).
+  platform::Ref<platform::Component> m_postCutSceneCtrl;
+  FIELDS(m_input, m_createBtn, m_msgText, m_postCutSceneCtrl)
 
   void Start() override;
   void onValueChanged(const std::string& text);

@@ -3,6 +3,7 @@
 #include "framework/app/media/opal_sound_manager.h"
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/spawn/opal_auto_async.h"
+#include "framework/app/ui/atlased_sprite_binder.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/opal_log.h"
@@ -93,6 +94,14 @@ platform::Routine CPomeloScreenSceneLoader::co_spawnScreen() {
     }
     platform::WaitUntil ready{[ref] { return ref.Get() == nullptr || ref->IsReady(); }};
     co_yield std::move(ready);
+    if (ref.Get() == nullptr) co_return;
+  }
+  if (waitsForScreenSprites()) {
+    const platform::Ref<OpalLoadingUICtrl> ref = m_loadingUI;
+    if (auto* sprites = screen->GetGameObject().GetComponent<AtlasedSpriteBinderCollector>()) {
+      IOpalAsyncPtr ready = sprites->WaitReadyAsync();
+      if (ready) co_yield ready;
+    }
     if (ref.Get() == nullptr) co_return;
   }
   m_loadingUI->Show();

@@ -76,6 +76,8 @@ class CPomeloScreenSceneLoader : public COpalSceneLoader, public IOpalLoadingUIL
   virtual bool stopsMusic() const { return false; }
   // The timeline screen is shown only once it reports ready.
   virtual bool waitsForScreenReady() const { return false; }
+  // The tutorial screen is shown only once its atlased sprites have loaded.
+  virtual bool waitsForScreenSprites() const { return false; }
   // Once the screen is shown: true answers begin at once; false, the loader
   // answers it later (`notifyBegin`).
   virtual bool shownSteps() { return true; }

@@ -6,6 +6,7 @@
 
 void CTitleSceneLoader::__Load() {
   CPomeloRedDot::ClearAll();
+  if (m__accountClear) m__accountClear();
   if (PomeloGame* game = PomeloGame::__IsExist() ? PomeloGame::FW() : nullptr) game->Clear();
   if (!m__sceneLoad) {
     OpalLog::Warning("[Pomelo] CTitleSceneLoader.__Load() - no title scene load installed");

@@ -12,7 +12,12 @@ class CTitleSceneLoader {
   using SceneLoad = std::function<void()>;
   static void SetSceneLoad(SceneLoad load) { m__sceneLoad = std::move(load); }
   static void __Load();
+  // Managers above the shell that keep per-account state (the tutorial's
+  // pending stacks) clear it here too, before the title loads.
+  using AccountClear = std::function<void()>;
+  static void SetAccountClear(AccountClear clear) { m__accountClear = std::move(clear); }
 
  private:
   static inline SceneLoad m__sceneLoad;
+  static inline AccountClear m__accountClear;
 };

@@ -5,6 +5,7 @@
 #include "platform/anim/playable_director.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/sprite_renderer.h"
+#include "platform/anim/timeline.h"
 #include "platform/object/component_registry.h"
 
 namespace platform {
@@ -16,6 +17,9 @@ void RegisterAnimTypes() {
   ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<PlayableDirector>("PlayableDirector");
+  ComponentRegistry::Register<TimelineGroupTrack>("TimelineGroupTrack");
+  ComponentRegistry::Register<SignalReceiver>("SignalReceiver");
+  ComponentRegistry::Register<SignalTrack>("SignalTrack");
 }
 
 }  // namespace platform

@@ -220,7 +220,7 @@ void AnimationState::updateTrack(Track& t, float delta) {
   }
   TrackEntryPtr current = t.current;
   const float from = current->m_lastTime;
-  current->m_trackTime += delta;
+  current->m_trackTime += delta * current->m_timeScale;
   advance(current, from, current->m_trackTime);
   if (t.queue.empty() || current->m_trackTime < t.queue.front()->m_delay) return;
   TrackEntryPtr next = t.queue.front();

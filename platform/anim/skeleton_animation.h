@@ -65,6 +65,19 @@ class TrackEntry {
   float MixDuration() const { return m_mixDuration; }
   void SetMixDuration(float mix) { m_mixDuration = mix < 0.0f ? 0.0f : mix; }
   float TrackTime() const { return m_trackTime; }
+  void SetTrackTime(float time) { m_trackTime = time; }
+  // Per-entry playback rate and the mix thresholds of attachments, events
+  // and draw order (kept for whoever poses the skeleton).
+  float TimeScale() const { return m_timeScale; }
+  void SetTimeScale(float scale) { m_timeScale = scale; }
+  float AttachmentThreshold() const { return m_attachmentThreshold; }
+  void SetAttachmentThreshold(float t) { m_attachmentThreshold = t; }
+  float EventThreshold() const { return m_eventThreshold; }
+  void SetEventThreshold(float t) { m_eventThreshold = t; }
+  float DrawOrderThreshold() const { return m_drawOrderThreshold; }
+  void SetDrawOrderThreshold(float t) { m_drawOrderThreshold = t; }
+  float AnimationEnd() const { return m_animationEnd; }
+  void SetAnimationEnd(float end) { m_animationEnd = end; }
   // Seconds until completion: the duration, or the mix of an empty entry.
   float CompleteTime() const;
   bool IsStarted() const { return m_started; }
@@ -80,6 +93,11 @@ class TrackEntry {
   float m_delay = 0.0f;
   float m_mixDuration = 0.0f;
   float m_trackTime = 0.0f;
+  float m_timeScale = 1.0f;
+  float m_attachmentThreshold = 0.0f;
+  float m_eventThreshold = 0.0f;
+  float m_drawOrderThreshold = 0.0f;
+  float m_animationEnd = -1.0f;
   float m_lastTime = -1.0f;  // nothing applied yet: keys at 0 still fire
   bool m_started = false;
   bool m_completed = false;

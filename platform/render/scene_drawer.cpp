@@ -415,6 +415,7 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
         style.outlineWidth = material->OutlineWidth() * m_scale;
       }
       style.color.a *= alpha;
+      style.maxVisible = mesh->MaxVisibleCharacters();
       DrawText(mesh->GetText(), pixels, style);
     }
   }
@@ -580,6 +581,7 @@ void SceneDrawer::DrawTextPass(std::string_view text, const PixelRect& rect, con
   std::size_t line = 0;
   float pen = lineStart(0);
   float baseline = std::round(top + metrics.ascender);
+  int shown = 0;
   for (std::size_t at = 0; at < text.size();) {
     if (style.rich && text[at] == '<') {
       if (const std::size_t used = ReadTag(text.substr(at), st, scale)) {
@@ -587,6 +589,8 @@ void SceneDrawer::DrawTextPass(std::string_view text, const PixelRect& rect, con
         continue;
       }
     }
+    if (shown >= style.maxVisible) break;
+    ++shown;
     const char32_t cp = DecodeUtf8(text, at);
     if (cp == U'\n') {
       ++line;

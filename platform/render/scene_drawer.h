@@ -54,6 +54,9 @@ class SceneDrawer {
     bool rich = true;
     glm::vec4 outlineColor{0.0f};
     float outlineWidth = 0.0f;
+    // Characters drawn, tags aside (a text being typed shows its head
+    // while its lines keep the layout of the whole text).
+    int maxVisible = 2147483647;
   };
 
  private:

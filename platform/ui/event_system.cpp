@@ -35,7 +35,8 @@ RoutingState& State() {
 // Collects, in draw order, the graphics of one canvas under the point.
 class HitCollector {
  public:
-  HitCollector(glm::vec2 point, std::vector<Graphic*>& out) : m_point(point), m_out(out) {}
+  HitCollector(glm::vec2 point, glm::vec2 screenPoint, std::vector<Graphic*>& out)
+      : m_point(point), m_screenPoint(screenPoint), m_out(out) {}
 
   // One pass over the object's components finds its rectangle, whether a
   // group blocks it and its graphics; the subtree below a blocking group is
@@ -68,15 +69,26 @@ class HitCollector {
       m_scratch.resize(first);
       return;
     }
+    if (inside && m_scratch.size() > first && !Accepts(object)) m_scratch.resize(first);
     for (std::size_t i = first; i < m_scratch.size() && inside; ++i) m_out.push_back(m_scratch[i]);
     m_scratch.resize(first);
     for (const GameObject* child : object.Children()) Walk(*child, rect, false);
+  }
+
+  // Every live touch filter on the object lets the point through.
+  bool Accepts(const GameObject& object) const {
+    for (Component* c : object.Components()) {
+      const auto* filter = dynamic_cast<const IRaycastFilter*>(c);
+      if (filter != nullptr && c->IsLive() && !filter->IsRaycastLocationValid(m_screenPoint)) return false;
+    }
+    return true;
   }
 
  private:
   std::vector<Graphic*> m_scratch;
 
   glm::vec2 m_point;
+  glm::vec2 m_screenPoint;
   std::vector<Graphic*>& m_out;
 };
 
@@ -153,7 +165,7 @@ std::vector<Graphic*> UiEvents::RaycastAll(glm::vec2 screenPosition) {
     const float scale = canvas.ScaleFactor();
     const glm::vec2 point = scale > 0.0f ? screenPosition / scale : screenPosition;
     std::vector<Graphic*> inCanvas;
-    HitCollector(point, inCanvas).Walk(canvas.GetGameObject(), UiRect{{0.0f, 0.0f}, canvas.Size()}, true);
+    HitCollector(point, screenPosition, inCanvas).Walk(canvas.GetGameObject(), UiRect{{0.0f, 0.0f}, canvas.Size()}, true);
     hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
   }
   return hits;

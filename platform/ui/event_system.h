@@ -12,7 +12,9 @@
 //
 // The selected object is the one the last pointer went down on (none when
 // it hit nothing); code may set it too. A live rect mask clips hits: what
-// lies under it is hit only inside its rectangle.
+// lies under it is hit only inside its rectangle. A live touch filter
+// (`IRaycastFilter`) on a graphic's object decides, point by point, whether
+// that object's graphics take the hit or let it through.
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +25,13 @@
 #include "platform/ui/pointer_events.h"
 
 namespace platform {
+
+class IRaycastFilter {
+ public:
+  virtual ~IRaycastFilter() = default;
+  // `screenPoint` in screen pixels; false lets the touch pass beneath.
+  virtual bool IsRaycastLocationValid(glm::vec2 screenPoint) const = 0;
+};
 
 class UiEvents {
  public:

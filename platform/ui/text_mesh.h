@@ -63,6 +63,10 @@ class TextMeshLabel : public Graphic {
   int FontRefreshes() const { return m_fontRefreshes; }
 
   glm::vec2 PreferredSize() const;
+  // How many characters show, tags aside (a text typed out one character
+  // at a time); every one by default.
+  int MaxVisibleCharacters() const { return m_maxVisibleCharacters; }
+  void SetMaxVisibleCharacters(int count) { m_maxVisibleCharacters = count; }
 
  private:
   std::string m_text;
@@ -73,6 +77,7 @@ class TextMeshLabel : public Graphic {
   int m_fontRefreshes = 0;
   TextAnchor m_alignment = TextAnchor::UpperLeft;
   bool m_richText = true;
+  int m_maxVisibleCharacters = 2147483647;
 
  public:
   FIELDS(m_color, m_raycastTarget, m_text, m_fontAsset, m_fontSize, m_alignment, m_richText)

@@ -22,6 +22,7 @@
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
+#include "story/cutscene/cut_scene_mgr.h"
 #include "tests/support/log_recorder.h"
 
 namespace {
@@ -114,6 +115,15 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   create->m_input->SetText("Mina");
   EXPECT_EQ(create->Message(), "") << "typing takes the message line away";
   create->m_createBtn->OnClick().Invoke();
+
+  // The opening cut scene plays over the creation scene; skipping it ends
+  // it, and its end loads the town.
+  ASSERT_TRUE(StepUntil([&] {
+    return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
+           CutSceneMgr::Inst()->Director()->IsPlaying();
+  }));
+  EXPECT_FALSE(Loaded("Town")) << "the town waits for the opening to end";
+  CutSceneMgr::Inst()->m_skipBtn->OnClick().Invoke();
 
   ASSERT_TRUE(StepUntil([&] { return TownFinished(); }));
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Town", "Town_UI", "SorvelFrontYard"}));

@@ -82,6 +82,8 @@ class LocalizedTextCore : public OpalAutoComponent, public ILocalizedTextListene
   void onClearFont() override;
 
   platform::SystemLanguage LastLanguage() const { return m_lastLang; }
+  // The key (or literal text) the label shows.
+  const std::string& Key() const { return m_key; }
   bool HasLogic() const { return m_logic != nullptr; }
 
   ~LocalizedTextCore() override;

@@ -1,0 +1,199 @@
+// Cut scenes drawn offscreen over the shipped content: a new account sees
+// the opening with its speech box typing over the creation scene, taps it
+// through to the town, and then the first tutorial step's cut scene over
+// the town, whose last tap ends the step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup_component.h"
+#include "framework/app/core/opal_registry.h"
+#include "framework/app/scene/opal_scene_sys.h"
+#include "framework/app/ui/opal_screen_system.h"
+#include "game/boot/create_user_logic.h"
+#include "game/boot/title_logic.h"
+#include "game/boot/town_logic.h"
+#include "game/shell/pomelo_game.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/runtime/runtime.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "platform/ui/event_system.h"
+#include "story/cutscene/cut_scene_mgr.h"
+#include "story/cutscene/cut_scene_text.h"
+#include "story/tutorial/tutorial_mgr.h"
+#include "tests/support/log_recorder.h"
+
+namespace {
+
+class CutSceneDrawn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Screen::Reset();
+    platform::Input::Reset();
+    platform::UiEvents::Reset();
+    platform::GameServiceLaunch::Reset();
+    dir = std::filesystem::temp_directory_path() / ("pomelo_cut_scene_render_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    platform::Storage::SetDataDir(dir);
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    runtime = std::make_unique<platform::Runtime>(
+        platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"});
+    RegisterGameTypes();
+    RegisterGameServices();
+    RegisterFrameworkStartupHooks();
+    ASSERT_TRUE(runtime->Boot());
+  }
+  void TearDown() override {
+    runtime.reset();
+    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+    backend.reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(dir);
+    platform::Screen::Reset();
+    platform::Input::Reset();
+    platform::UiEvents::Reset();
+  }
+
+  template <class T>
+  T* Find() {
+    T* found = nullptr;
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (T* c : root.GetComponentsInChildren<T>(false)) found = c;
+    });
+    return found;
+  }
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) runtime->Step();
+    return done();
+  }
+  bool Loaded(const char* name) {
+    const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
+    return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
+  }
+  static bool Held() {
+    return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Pauser() != nullptr && CutSceneMgr::Inst()->Pauser()->IsPaused();
+  }
+  // A mouse press and release at a point of the screen.
+  void Press(glm::vec2 at) {
+    platform::Input::SetTouches({{0, platform::TouchPhase::Began, at}});
+    runtime->Step();
+    platform::Input::SetTouches({{0, platform::TouchPhase::Ended, at}});
+    runtime->Step();
+    platform::Input::SetTouches({});
+  }
+  void Shoot(const std::string& name) {
+    backend->DrawScene();
+    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+    shot = ::testing::TempDir() + name;
+    std::string error;
+    ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
+  }
+  const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+  // Pixels of the speech's ink (dark brown) inside the speech box.
+  int InkPixels() const {
+    int ink = 0;
+    for (int y = 960; y < 1190; ++y) {
+      for (int x = 60; x < 660; ++x) {
+        const std::uint8_t* p = Pixel(x, y);
+        ink += p[0] < 140 && p[1] < 110 && p[2] < 80 ? 1 : 0;
+      }
+    }
+    return ink;
+  }
+  void ExpectSpeechBox() {
+    // The cream panel of the speech box along the bottom of the screen.
+    const std::uint8_t* panel = Pixel(60, 1220);
+    EXPECT_NEAR(panel[0], 252, 4) << shot;
+    EXPECT_NEAR(panel[1], 245, 4) << shot;
+    EXPECT_NEAR(panel[2], 224, 4) << shot;
+  }
+
+  LogRecorder log;
+  std::filesystem::path dir;
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::unique_ptr<platform::Runtime> runtime;
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  std::string shot;
+};
+
+// Screen points count from the bottom left: the speech box along the bottom.
+const glm::vec2 kSpeechBox{360.0f, 130.0f};
+
+TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) {
+  ASSERT_TRUE(StepUntil([&] {
+    TitleLogic* title = Find<TitleLogic>();
+    return Loaded("Title") && title != nullptr && title->m_touchBtn->IsInteractable();
+  }));
+  Find<TitleLogic>()->m_touchBtn->OnClick().Invoke();
+  ASSERT_TRUE(StepUntil([&] { return Loaded("CreateUser") && Find<CreateUserLogic>() != nullptr; }));
+  CreateUserLogic* create = Find<CreateUserLogic>();
+  create->m_input->SetText("Mina");
+  create->m_createBtn->OnClick().Invoke();
+
+  // The opening: its first line typed out part way, then whole at the hold.
+  ASSERT_TRUE(StepUntil([&] { return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr; }));
+  runtime->Step(20);
+  Shoot("opening_typing.png");
+  ExpectSpeechBox();
+  const int typing = InkPixels();
+  EXPECT_GT(typing, 0) << shot;
+  ASSERT_TRUE(StepUntil(Held));
+  Shoot("opening_held.png");
+  EXPECT_GT(InkPixels(), typing) << "the line has typed on: " << shot;
+  auto* speech = Find<CutSceneText_UICtrl>();
+  ASSERT_NE(speech, nullptr);
+  EXPECT_EQ(speech->CurrentText(), "Welcome to the town, Mina!");
+
+  {
+    platform::Graphic* g = platform::UiEvents::Raycast(kSpeechBox);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetGameObject().Name(), "SpeechBox");
+  }
+  // Three taps on the speech box: two lines on, then the end, then the town.
+  for (int line = 0; line < 3; ++line) {
+    Press(kSpeechBox);
+    if (line < 2) {
+      ASSERT_TRUE(StepUntil(Held)) << line;
+    }
+  }
+  ASSERT_TRUE(StepUntil([&] {
+    TownLogic* town = Find<TownLogic>();
+    return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
+  }));
+
+  // The first tutorial step of the front yard over the town.
+  TutorialMgr* tutorial = TutorialMgr::FW();
+  ASSERT_NE(tutorial, nullptr);
+  tutorial->InitAvailableList();
+  if (tutorial->CurrentID() == TutorialID::INVALID) {
+    ASSERT_TRUE(tutorial->Play(TownDistrictID::SorvelFrontYard));
+  }
+  ASSERT_TRUE(StepUntil([&] { return Loaded("Tutorial_1-1") && Held(); }));
+  EXPECT_TRUE(Loaded("SorvelFrontYard")) << "the step plays over the town";
+  Shoot("tutorial_1_1.png");
+  ExpectSpeechBox();
+  EXPECT_GT(InkPixels(), 0) << shot;
+  EXPECT_EQ(Find<CutSceneText_UICtrl>()->CurrentText(), "Hello, Mina!\nLet's play your first stage.");
+
+  Press(kSpeechBox);
+  ASSERT_TRUE(StepUntil(Held));
+  Press(kSpeechBox);
+  ASSERT_TRUE(StepUntil([&] { return !Loaded("Tutorial_1-1") && tutorial->CurrentID() == TutorialID::INVALID; }));
+  EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[0]) << "the step is done";
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.")) << log.Lines().back();
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+"""Writes the game's cut scenes from short descriptions: the opening after
+account creation (into the account-creation scene) and the tutorial step
+scenes. Run from the repository root: python3 tools/cutscene/make_cut_scenes.py
+
+A cut scene is a manager with its pauser, a canvas with the dimming overlay
+(and its cut-out), the speech box with its name plate, the skip button, and
+a timeline: each line is a text clip followed by a one-second pause clip, so
+the timeline holds after every line until the player taps the speech box;
+the last pause sits at the timeline's end, so the last tap ends the scene."""
+import json
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from catalog_lines import register  # noqa: E402
+
+# Logic rows of the cut-scene manager.
+EPISODE, NPC_SPEECH, CREATE_USER, TUTORIAL = 0, 1, 2, 3
+
+LINE_SECONDS = 2.0  # typing time of one line before its pause
+PAUSE_SECONDS = 1.0
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), position=(0, 0)):
+    return {"type": "RectTransform", "fields": {"m_anchorMin": list(anchor_min), "m_anchorMax": list(anchor_max),
+                                                "m_anchoredPosition": list(position), "m_sizeDelta": list(size)}}
+
+
+def image(color, raycast=True):
+    return {"type": "Image", "fields": {"m_color": list(color), "m_raycastTarget": raycast}}
+
+
+def text(value, size, color=(1, 1, 1, 1), alignment=4):
+    return {"type": "Text", "fields": {"m_text": value, "m_fontSize": size, "m_alignment": alignment,
+                                       "m_color": list(color), "m_raycastTarget": False}}
+
+
+def ref(path, component):
+    return {"ref": path, "component": component}
+
+
+def cut_scene(prefix, logic, lines, play_on_awake, sorting_order):
+    """lines: (speaker key or "", text key, typing delay) per line."""
+    mgr = prefix + "CutSceneMgr"
+    canvas = prefix + "CutSceneCanvas"
+    timeline = prefix + "CutSceneTimeline"
+    box = f"{canvas}/SpeechBox"
+    text_clips, name_clips, pause_clips = [], [], []
+    t = 0.0
+    for speaker, key, delay in lines:
+        text_clips.append({"start": t, "duration": LINE_SECONDS, "SpeechText": key, "TypingDelay": delay,
+                           "Append": False})
+        name_clips.append({"start": t, "duration": LINE_SECONDS, "Key": speaker})
+        pause_clips.append({"start": t + LINE_SECONDS, "duration": PAUSE_SECONDS, "kind": 0})
+        t += LINE_SECONDS + PAUSE_SECONDS
+    duration = t  # the last pause ends with the timeline
+    speakers = any(speaker for speaker, _, _ in lines)
+    objects = [
+        {"name": mgr, "components": [
+            {"type": "TimelinePauser"},
+            {"type": "CutSceneMgr", "fields": {"m_selectionLogic": logic,
+                                               "m_nextBtn": ref(box, "Button"),
+                                               "m_skipBtn": ref(f"{canvas}/SkipButton", "Button")}}]},
+        {"name": canvas, "components": [
+            {"type": "RectTransform"},
+            {"type": "Canvas", "fields": {"m_sortingOrder": sorting_order}},
+            {"type": "CanvasScaler", "fields": {"m_uiScaleMode": 1, "m_referenceResolution": [720, 1280],
+                                                "m_matchWidthOrHeight": 0.5}},
+            {"type": "GraphicRaycaster"}],
+         "children": [
+             {"name": "Dim", "components": [
+                 rect((0, 0), (1, 1)), image((0.05, 0.03, 0.1, 0.45)),
+                 {"type": "CutSceneRaycastFilter", "fields": {"m_pauser": ref(mgr, "TimelinePauser"),
+                                                              "m_unmask": ref(f"{canvas}/Dim/CutOut", "RectTransform")}}],
+              "children": [{"name": "CutOut", "components": [rect((0.5, 0.5), (0.5, 0.5))]}]},
+             {"name": "SpeechBox", "components": [
+                 rect((0.04, 0.04), (0.96, 0.27)), image((0.99, 0.96, 0.88, 1)), {"type": "Button"}],
+              "children": [
+                  {"name": "NamePlate", "components": [
+                      rect((0.0, 1.0), (0.0, 1.0), (260, 64), (150, 10)), image((0.93, 0.45, 0.2, 1), False)],
+                   "children": [{"name": "Name", "components": [
+                       rect((0, 0), (1, 1)), text("", 30), {"type": "LocalizedText", "fields": {"m_key": ""}}]}]},
+                  {"name": "Speech", "components": [
+                      rect((0.05, 0.08), (0.95, 0.78)),
+                      {"type": "TextMeshLabel", "fields": {"m_text": "", "m_fontSize": 34, "m_alignment": 0,
+                                                           "m_color": [0.25, 0.16, 0.08, 1],
+                                                           "m_raycastTarget": False}},
+                      {"type": "CutSceneText_UICtrl", "fields": {"NpcSpeech": ref(f"{box}/Speech", "TextMeshLabel"),
+                                                                 "UseLocalization": True}}]},
+                  {"name": "NextMark", "components": [
+                      rect((1, 0), (1, 0), (28, 28), (-34, 30)), image((0.93, 0.45, 0.2, 1), False)]}]},
+             {"name": "SkipButton", "components": [
+                 # Above the speech box's right end, clear of the screen's own HUD.
+                 rect((1, 0.27), (1, 0.27), (150, 56), (-103, 40)), image((0.2, 0.14, 0.3, 0.85)), {"type": "Button"}],
+              "children": [{"name": "Label", "components": [
+                  rect((0, 0), (1, 1)), text("", 28), {"type": "LocalizedText", "fields": {"m_key": "ID_CUTSCENE_SKIP"}}]}]}]},
+        {"name": timeline, "components": [
+            {"type": "PlayableDirector", "fields": {"m_duration": duration}},
+            {"type": "CutSceneCtrl", "fields": {"m_playOnAwake": play_on_awake}}],
+         "children": [
+             {"name": "Pause Track", "components": [
+                 {"type": "PauseTrack", "fields": {"m_trackName": "Pause Track", "m_clips": pause_clips,
+                                                   "m_binding": ref(mgr, "TimelinePauser")}}]},
+             {"name": "Speech Track", "components": [
+                 {"type": "CutSceneTextTrack", "fields": {"m_trackName": "Speech Track", "m_clips": text_clips,
+                                                          "m_binding": ref(f"{box}/Speech", "CutSceneText_UICtrl")}}]},
+             {"name": "Name Track", "components": [
+                 {"type": "LocalizedTextTrack", "fields": {"m_trackName": "Name Track", "m_clips": name_clips,
+                                                           "m_binding": ref(f"{box}/NamePlate/Name", "LocalizedText")}}]}]},
+    ]
+    if not speakers:
+        # A narrated scene shows no name plate and needs no name track.
+        canvas_object = objects[1]
+        speech_box = next(c for c in canvas_object["children"] if c["name"] == "SpeechBox")
+        speech_box["children"] = [c for c in speech_box["children"] if c["name"] != "NamePlate"]
+        timeline_object = objects[2]
+        timeline_object["children"] = [c for c in timeline_object["children"] if c["name"] != "Name Track"]
+    return objects
+
+
+def auto_components(prefix, lines):
+    """The scene's automatic components of a cut scene (its localized labels),
+    which the scene's auto agent sets up as the scene comes in."""
+    canvas = prefix + "CutSceneCanvas"
+    autos = [ref(f"{canvas}/SkipButton/Label", "LocalizedText")]
+    if any(speaker for speaker, _, _ in lines):
+        autos.insert(0, ref(f"{canvas}/SpeechBox/NamePlate/Name", "LocalizedText"))
+    return autos
+
+
+def with_autos(objects, autos, prefix):
+    """Lists `autos` in the scene's auto agent (in place of the cut scene's
+    earlier ones), making the agent when the scene has none."""
+    agent = next((o for o in objects if o["name"] == "_OpalAutoAgent"), None)
+    if agent is None:
+        agent = {"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": []}}]}
+        objects.insert(0, agent)
+    control = next(c for c in agent["components"] if c["type"] == "OpalAutoControl")
+    fields = control.setdefault("fields", {})
+    listed = [a for a in fields.get("m_autos", []) if not a["ref"].startswith(prefix + "CutScene")]
+    fields["m_autos"] = listed
+    for a in autos:
+        if a not in listed:
+            listed.append(a)
+    return objects
+
+
+def write_json(path, document):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(document, indent=1) + "\n")
+
+
+OPENING = [
+    ("", "ID_CUTSCENE_OPENING_1", 0.05),
+    ("", "ID_CUTSCENE_OPENING_2", 0.05),
+    ("", "ID_CUTSCENE_OPENING_3", 0.05),
+]
+
+# Step scenes by name: (lines). Their cut scenes play as the scene loads.
+TUTORIAL_STEPS = {
+    "Tutorial_1-1": [
+        ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_1_1", 0.05),
+        ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_1_2", 0.05),
+    ],
+}
+
+
+def tutorial_msg_box():
+    """The tutorial's message box layout: the framework's default box with a
+    group of three buttons added, under the tutorial's own component."""
+    modal = json.loads(Path("content/ui/modal_config.json").read_text())
+    box = json.loads(json.dumps(modal["objects"][0]["children"][0]))
+    text = json.dumps(box).replace('"ModalConfig/DefaultMsgBox', '"TutorialMsgBoxFixed')
+    box = json.loads(text)
+    box["name"] = "TutorialMsgBoxFixed"
+    for c in box["components"]:
+        if c["type"] == "MsgBox":
+            c["type"] = "TutorialMsgBox"
+    two = next(c for c in box["children"] if c["name"] == "TwoButtons")
+    three = json.loads(json.dumps(two).replace('"TwoButtons', '"ThreeButtons'))
+    three["name"] = "ThreeButtons"
+    lefts = [(0.05, 0.33), (0.36, 0.64), (0.67, 0.95)]
+    names = ["First", "Second", "Third"]
+    template = three["children"][0]
+    three["children"] = []
+    for (lo, hi), name in zip(lefts, names):
+        button = json.loads(json.dumps(template))
+        button["name"] = name
+        button["components"][0]["fields"]["m_anchorMin"][0] = lo
+        button["components"][0]["fields"]["m_anchorMax"][0] = hi
+        three["children"].append(button)
+    box["children"].append(three)
+    component = next(c for c in box["components"] if c["type"] == "TutorialMsgBox")
+    component["fields"]["Buttons"].append({
+        "Root": {"ref": "TutorialMsgBoxFixed/ThreeButtons"},
+        "Buttons": [ref(f"TutorialMsgBoxFixed/ThreeButtons/{n}", "Button") for n in names]})
+    return {"objects": [box]}
+
+
+def main():
+    create_user = Path("content/scenes/create_user.json")
+    scene = json.loads(create_user.read_text())
+    scene["objects"] = [o for o in scene["objects"] if not o["name"].startswith("Opening")]
+    scene["objects"] += cut_scene("Opening", CREATE_USER, OPENING, False, 50)
+    with_autos(scene["objects"], auto_components("Opening", OPENING), "Opening")
+    for o in scene["objects"]:
+        for c in o.get("components", []):
+            if c["type"] == "CreateUserLogic":
+                c.setdefault("fields", {})["m_postCutSceneCtrl"] = ref("OpeningCutSceneTimeline", "CutSceneCtrl")
+    write_json(create_user, scene)
+
+    entries = []
+    for name, lines in TUTORIAL_STEPS.items():
+        file = f"scenes/tutorial/{name.lower().replace('-', '_')}.json"
+        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, 60), auto_components("Tutorial", lines), "Tutorial")
+        write_json(Path("content") / file, {"objects": objects})
+        entries.append({"address": f"Assets/Contents/Remote/Tutorial/Scenes/{name}", "type": "Scene", "file": file,
+                        "labels": ["tutorial"]})
+    write_json(Path("content/ui/tutorial/tutorial_msg_box_fixed.json"), tutorial_msg_box())
+    entries.append({"address": "Assets/Contents/Remote/Tutorial/Prefabs/TutorialMsgBoxFixed", "type": "Prefab",
+                    "file": "ui/tutorial/tutorial_msg_box_fixed.json", "labels": ["tutorial"]})
+    register("tutorial", entries)
+
+
+if __name__ == "__main__":
+    main()
