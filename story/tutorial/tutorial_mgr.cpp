@@ -11,6 +11,7 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/title_scene_loader.h"
 #include "game/shell/tutorial_scene_loader.h"
+#include "match/modes/match_turn_mode.h"
 #include "platform/object/component_registry.h"
 #include "platform/routine/scheduler.h"
 #include "platform/scene/scene_manager.h"
@@ -512,6 +513,7 @@ void Mgr::InvokeEvent() {
 
 void Mgr::cleanup() {
   CTitleSceneLoader::SetAccountClear(nullptr);
+  MatchTurnModeBase::__IsTutorialPlaying = nullptr;
   m_listeners.clear();
   m_event.clear();
   m_availableIDs.reset();
@@ -521,6 +523,10 @@ void Mgr::initialize() {
   CTitleSceneLoader::SetAccountClear([] {
     if (TutorialMgr::__IsExist()) TutorialMgr::FW()->Clear();
   });
+  // The stage's boosters ask whether their first-use step is playing.
+  MatchTurnModeBase::__IsTutorialPlaying = [](int id) {
+    return id >= 0 && id < kSteps && TutorialMgr::IsPlaying(static_cast<TutorialID>(id));
+  };
 }
 
 void RegisterStoryTypes() {
