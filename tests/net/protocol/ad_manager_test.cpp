@@ -20,7 +20,7 @@ using platform::ConsentStatus;
 using platform::LocalAdBehaviour;
 using platform::MobileAds;
 
-const char* kNotReady = "The ad is not ready.";
+const char* kNotReady = "No ad is ready right now. Try again later.";
 
 void ResetServices() {
   MobileAds::Reset();

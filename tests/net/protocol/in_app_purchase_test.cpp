@@ -162,7 +162,7 @@ TEST_F(InAppPurchase, StoreRefusalsShowTheFailureBoxAndEndWhenItCloses) {
     StartPurchase(c.product, out);
     ASSERT_TRUE(StepUntil([&] { return OpenCount() == 1; }));
     EXPECT_TRUE(out.ends.empty());
-    EXPECT_EQ(OpenBoxes(BoxKind::Message, "Buying failed.\n" + std::string(c.wantLine)), 1);
+    EXPECT_EQ(OpenBoxes(BoxKind::Message, "The purchase did not go through.\n" + std::string(c.wantLine)), 1);
     ASSERT_TRUE(Press(BoxKind::Message));
     EXPECT_EQ(out.inactives, c.wantInactive);
     EXPECT_EQ(out.ends, std::vector<bool>{false});
@@ -180,7 +180,7 @@ TEST_F(InAppPurchase, ARejectedReceiptStopsTheCheckAndTheNextWaitsForTheNextOne)
   IAP().CheckNotConsumed([&](bool ok) { first = ok; });
   // The payment box of code 17 comes with the failure box.
   ASSERT_TRUE(StepUntil([&] { return OpenCount() == 2; }));
-  EXPECT_EQ(OpenBoxes(BoxKind::Message, "Buying failed.\n[INVALID_PURCHASE]\n[RECEIPT_USED]"), 1);
+  EXPECT_EQ(OpenBoxes(BoxKind::Message, "The purchase did not go through.\n[INVALID_PURCHASE]\n[RECEIPT_USED]"), 1);
   ASSERT_TRUE(Press(BoxKind::Message));
   EXPECT_EQ(first, false);
   ASSERT_EQ(server.RequestsTo(kShop).size(), 1u);

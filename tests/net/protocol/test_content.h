@@ -24,8 +24,6 @@ inline const nlohmann::json& ProtocolTexts() {
       {{"key", "ID_MESSAGE_UPDATE_CLIENT_VERSION"}, {"localize", "A new version is out. Please update."}},
       {{"key", "ID_ERROR_RECONNECT"}, {"localize", "Please start the game again."}},
       {{"key", "ID_MSG_SYSTEM_ERR"}, {"localize", "Something went wrong ({0})."}},
-      {{"key", "ID_MSG_BUY_FAILD"}, {"localize", "Buying failed."}},
-      {{"key", "ID_AD_NOT_READY_FAILD"}, {"localize", "The ad is not ready."}},
   };
   return texts;
 }
