@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "match/units/pomelo_brick.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "net/protocol/ad_manager.h"
+#include "net/protocol/in_app_purchase.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "ui/lists/list_types.h"
@@ -119,6 +121,8 @@ void RegisterGameTypes() {
   RegisterBootTypes();
   RegisterStoryTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
+  platform::ComponentRegistry::Register<PomeloADManager>("PomeloADManager");
+  platform::ComponentRegistry::Register<PomeloIAP>("PomeloIAP");
   platform::ComponentRegistry::Register<PomeloStartup>("PomeloStartup");
 }
 

@@ -277,9 +277,9 @@ platform::Routine CPomeloProtocolWithDummy::StartCraft(std::uint32_t, VoidDelega
 }
 
 platform::Routine CPomeloProtocolWithDummy::CraftReward(std::uint32_t,
-                                                        VoidDelegate<const CRewardInfo*, PomeloREQError> cb) {
+                                                        VoidDelegate<CRewardInfo, PomeloREQError> cb) {
   return unserved("CraftReward", [cb] {
-    if (cb) cb(nullptr, PomeloREQError::Unknown);
+    if (cb) cb(CRewardInfo{}, PomeloREQError::Unknown);
   });
 }
 

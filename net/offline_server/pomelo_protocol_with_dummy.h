@@ -80,8 +80,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine WithdrawAccount() override;
   platform::Routine UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb) override;
-  platform::Routine EquipItems(std::vector<std::uint32_t> itemUIDs, VoidDelegate<bool> cb);
-  platform::Routine EquipPlayerItems(std::vector<CChangedPlayerItemInfo> itemInfos, VoidDelegate<bool> cb);
+  platform::Routine EquipItems(std::vector<std::uint32_t> itemUIDs, VoidDelegate<bool> cb) override;
+  platform::Routine EquipPlayerItems(std::vector<CChangedPlayerItemInfo> itemInfos, VoidDelegate<bool> cb) override;
   platform::Routine SyncPoints(VoidDelegate<bool> cb) override;
   platform::Routine SyncMagicSpheres(std::string strStamp, std::uint32_t remainVal, std::uint32_t consumeVal,
                                      VoidDelegate<PomeloREQError> cb) override;
@@ -99,12 +99,12 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
       std::vector<std::uint32_t> uids, VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb);
 
   // --- store -----------------------------------------------------------------------
-  platform::Routine SyncStoreInfo(VoidDelegate<PomeloREQError> cb);
+  platform::Routine SyncStoreInfo(VoidDelegate<PomeloREQError> cb) override;
 
   // --- events ----------------------------------------------------------------------
-  platform::Routine ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
-  platform::Routine EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
-  platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb) override;
   platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) override;
@@ -141,28 +141,28 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
                                               VoidDelegate<PomeloREQError> cb) override;
   // Purchases and passes.
   platform::Routine PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
-                                 VoidDelegate<std::string, PomeloREQError> cb);
+                                 VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
-                                    VoidDelegate<std::string, PomeloREQError> cb);
+                                    VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine PurchaseCashPackage(std::uint32_t shopID, ServerPurchasableReceipt receipt,
-                                        VoidDelegate<std::string, PomeloREQError> cb);
-  platform::Routine PurchaseGold(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine PurchaseGameItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb);
-  platform::Routine PurchaseBooster(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine PurchaseFurniture(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+                                        VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine PurchaseGold(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseGameItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseBooster(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseFurniture(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine PurchaseAssistantSkinRuby(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine PurchaseCollectionBookItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseAssistantSkinRuby(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseCollectionBookItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseSeasonPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
-                                       VoidDelegate<std::string, PomeloREQError> cb);
+                                       VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine PurchaseClothesPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
-                                        VoidDelegate<std::string, PomeloREQError> cb);
-  platform::Routine PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb);
-  platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb);
+                                        VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> arrBasicScore,
-                                         std::optional<std::vector<int>> arrPaidScore, VoidDelegate<PomeloREQError> cb);
-  platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb);
+                                         std::optional<std::vector<int>> arrPaidScore, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb) override;
   // Witch world, mail, craft and town ads.
   platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb);
   platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb);
@@ -170,9 +170,9 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb);
   platform::Routine PullMail(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeMailReward(std::vector<std::uint32_t> mailIDs, VoidDelegate<PomeloREQError> cb);
-  platform::Routine StartCraft(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<const CRewardInfo*, PomeloREQError> cb);
-  platform::Routine CraftImmediate(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine StartCraft(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<CRewardInfo, PomeloREQError> cb) override;
+  platform::Routine CraftImmediate(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb);
   // Clubs, club hearts and club events.
   platform::Routine CreateClub(std::uint32_t clubIcon, std::string clubName, std::string clubDesc,

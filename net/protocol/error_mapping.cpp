@@ -4,6 +4,8 @@
 
 #include "net/protocol/protocol_dialogs.h"
 #include "net/protocol/protocol_with_server.h"
+#include "net/protocol/store_pages.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -56,7 +58,8 @@ const std::map<std::int32_t, PomeloREQError>& CodeTable() {
   return table;
 }
 
-constexpr const char* kPaymentError = "결제오류!\n재시작하면 결제가 완료됩니다.";
+// The payment notice is a localised text like every other dialog's.
+constexpr const char* kPaymentError = "#ID_ERROR_PAYMENT_RESTART";
 
 }  // namespace
 
@@ -89,7 +92,12 @@ void CPomeloProtocolWithServer::__ShowErrorModal(const BaseOutput& reply, std::o
       return;
     case 1001:
       ProtocolDialogs::SystemErrorMsg("#ID_MESSAGE_UPDATE_CLIENT_VERSION", [url = reply.market_url] {
-        if (!url.empty()) ProtocolDialogs::OpenURL(url);
+        if (url.empty()) return;
+        if (!StorePages::IsAllowed(url)) {
+          platform::Log::Warning("[Pomelo] __ShowErrorModal(): Refuse to open a store page not on the allow-list.");
+          return;
+        }
+        ProtocolDialogs::OpenURL(url);
       });
       return;
     case 1002:

@@ -9,6 +9,7 @@
 // account, patch-version, day-change and stage-list share.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/shell/match_play_data.h"
 #include "game/shell/match_stage_contract.h"
 #include "game/shell/reward_records.h"
+#include "game/shell/user_info.h"
 #include "game/shell/user_state_records.h"
 #include "net/protocol/pomelo_req_error.h"
 #include "platform/routine/routine.h"
@@ -123,6 +125,54 @@ class IPomeloProtocol {
   // Wears the item: its loadout slot (and, for an emblem, the user's
   // emblem) holds it when the answer is true.
   virtual platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb);
+
+  // ---- shop purchases, passes, equipment and craft, event rewards ----
+  // An implementation that does not serve one yet answers it on the next
+  // frame with its failure value (logged): Unknown, false, an empty text,
+  // an empty reward.
+  // Goods paid with in-game currency; the booster and game-item shops also
+  // send the amounts changed locally and not yet sent.
+  virtual platform::Routine PurchaseGold(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine PurchaseCollectionBookItem(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine PurchaseGameItem(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine PurchaseBooster(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine PurchaseAssistantSkinRuby(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb);
+  // Nothing waits on it: the game server's implementation sends nothing and
+  // never calls back.
+  virtual platform::Routine PurchaseFurniture(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine SyncStoreInfo(VoidDelegate<PomeloREQError> cb);
+  // Store purchases confirmed with their receipt: `cb(store error text, result)`.
+  virtual platform::Routine PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                         VoidDelegate<std::string, PomeloREQError> cb);
+  virtual platform::Routine PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                            VoidDelegate<std::string, PomeloREQError> cb);
+  virtual platform::Routine PurchaseCashPackage(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                                VoidDelegate<std::string, PomeloREQError> cb);
+  virtual platform::Routine PurchaseSeasonPass(std::uint32_t shopPackID, ServerPurchasableReceipt receipt,
+                                               VoidDelegate<std::string, PomeloREQError> cb);
+  virtual platform::Routine PurchaseClothesPass(std::uint32_t shopPackID, ServerPurchasableReceipt receipt,
+                                                VoidDelegate<std::string, PomeloREQError> cb);
+  // Pass score bought with rubies, and pass rewards by their scores (a
+  // missing list is sent as empty text).
+  virtual platform::Routine PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> arrBasicScore,
+                                                 std::optional<std::vector<int>> arrPaidScore,
+                                                 VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb);
+  // Equipment: true when the loadout now holds the items.
+  virtual platform::Routine EquipItems(std::vector<std::uint32_t> itemUIDs, VoidDelegate<bool> cb);
+  virtual platform::Routine EquipPlayerItems(std::vector<CChangedPlayerItemInfo> itemInfos, VoidDelegate<bool> cb);
+  // The one craft slot; `CraftReward` hands what was gained (empty on an error).
+  virtual platform::Routine StartCraft(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine CraftImmediate(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<CRewardInfo, PomeloREQError> cb);
+  // Exchange and everyday events (the roulette, cashback and coupon are
+  // with the popups' operations above).
+  virtual platform::Routine ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
 };
 
 // The signed-in identity; its account id is the player's id towards the

@@ -65,6 +65,54 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
   platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
                                               VoidDelegate<PomeloREQError> cb) override;
 
+  // ---- shop purchases (shop_ops.cpp), passes (pass_ops.cpp), equipment and
+  // craft (equip_craft_ops.cpp), event rewards (event_ops.cpp) ----
+  platform::Routine PurchaseGold(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseCollectionBookItem(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseGameItem(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseBooster(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseAssistantSkinRuby(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseFurniture(std::uint32_t shopPackID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine SyncStoreInfo(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                 VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                    VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine PurchaseCashPackage(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                        VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine PurchaseSeasonPass(std::uint32_t shopPackID, ServerPurchasableReceipt receipt,
+                                       VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine PurchaseClothesPass(std::uint32_t shopPackID, ServerPurchasableReceipt receipt,
+                                        VoidDelegate<std::string, PomeloREQError> cb) override;
+  platform::Routine PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> arrBasicScore,
+                                         std::optional<std::vector<int>> arrPaidScore,
+                                         VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb) override;
+  platform::Routine EquipItems(std::vector<std::uint32_t> itemUIDs, VoidDelegate<bool> cb) override;
+  platform::Routine EquipPlayerItems(std::vector<CChangedPlayerItemInfo> itemInfos, VoidDelegate<bool> cb) override;
+  platform::Routine StartCraft(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CraftImmediate(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<CRewardInfo, PomeloREQError> cb) override;
+  platform::Routine ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb) override;
+  platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) override;
+  platform::Routine TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine UseCoupon(std::string couponCode, VoidDelegate<std::string, PomeloREQError> cb) override;
+  // The shop purchase every in-game-currency purchase runs (and the witch
+  // world's shop): `dirtyPoints` travel as `sb_point`.
+  platform::Routine PurchaseShop(std::uint32_t shopPackID, std::optional<std::vector<PointInfo>> dirtyPoints,
+                                 VoidDelegate<PomeloREQError> cb);
+  // A successful store purchase's reply applied, the roulette's points last.
+  static platform::Routine CorCashShopOutputProc(DoPurchaseShopOutput reply);
+  // One buy-limit entry "uid_count" set or added; an empty text changes nothing.
+  static void __UpdateBuyLimit(const std::string& entry);
+
   // The play statistics of the running stage on the wire: 27 numbers
   // joined by "_", the ready-booster counters first.
   std::string __ConvertPlayData() const;

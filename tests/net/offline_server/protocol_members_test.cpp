@@ -62,7 +62,9 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
       {"CraftReward",
        [](S& s, int& n) {
          return s.CraftReward(
-             1, [&n](const CRewardInfo* r, PomeloREQError e) { n += r == nullptr && e == PomeloREQError::Unknown; });
+             1, [&n](CRewardInfo r, PomeloREQError e) {
+               n += r.m_items.empty() && r.m_points.empty() && r.m_freeRuby == 0 && e == PomeloREQError::Unknown;
+             });
        }},
       {"GetWeeklyChallengeInfo",
        [](S& s, int& n) {

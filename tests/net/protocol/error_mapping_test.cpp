@@ -50,7 +50,7 @@ struct SessionDialog {
 };
 
 const SessionDialog kSessionDialogs[] = {
-    {17, BoxKind::System, "결제오류!\n재시작하면 결제가 완료됩니다."},
+    {17, BoxKind::System, "#ID_ERROR_PAYMENT_RESTART"},
     {100, BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"},
     {101, BoxKind::Message, "#ID_ERROR_SYNC"},
     {102, BoxKind::System, "#ID_ERROR_BAN"},
@@ -111,10 +111,20 @@ TEST_P(ClientUpdateDialog, TheClientUpdateBoxOpensTheStorePageThenQuitsEvenWitho
 }
 
 INSTANTIATE_TEST_SUITE_P(ErrorDialogs, ClientUpdateDialog,
-                         ::testing::Values(StorePage{"https://store.example/pomelo", {"https://store.example/pomelo"}},
-                                           StorePage{"", {}}),
+                         ::testing::Values(StorePage{"https://play.google.com/store/apps/details?id=pomelo",
+                                                     {"https://play.google.com/store/apps/details?id=pomelo"}},
+                                           StorePage{"market://details?id=pomelo", {"market://details?id=pomelo"}},
+                                           StorePage{"", {}},
+                                           // Addresses off the allow-list are never opened.
+                                           StorePage{"https://store.example/pomelo", {}},
+                                           StorePage{"https://play.google.com.evil.example/store/apps/details?id=x", {}},
+                                           StorePage{"javascript:alert(1)", {}},
+                                           StorePage{"file:///etc/passwd", {}}),
                          [](const ::testing::TestParamInfo<StorePage>& info) {
-                           return std::string(*info.param.marketUrl != 0 ? "WithAStorePage" : "WithoutOne");
+                           const std::string url = info.param.marketUrl;
+                           if (url.empty()) return std::string("WithoutOne");
+                           return (info.param.opened.empty() ? std::string("Refused") : std::string("Opened")) +
+                                  std::to_string(info.index);
                          });
 
 class ErrorThroughOperations : public ProtocolTest {
