@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +20,10 @@
 #include "game/boot/patch_logic.h"
 #include "game/boot/pomelo_patch_system.h"
 #include "platform/content/sha256.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/ui/event_system.h"
 #include "tests/app/boot_fixture.h"
 #include "tests/platform/content/http_server.h"
 #include "ui/common/loading_screens.h"
@@ -165,6 +171,68 @@ TEST_F(PatchDownload, NothingToDownloadAsksNothingAndFillsTheBar) {
   EXPECT_EQ(patch->LastAttempts(), 0);
   EXPECT_FLOAT_EQ(Bar(), 1.0f);
   EXPECT_EQ(server.TotalHits(), 0);
+}
+
+TEST_F(PatchDownload, ThePromptIsDrawnItsFirstButtonTakesAClickAndTheBarFills) {
+  platform::Screen::Reset();
+  platform::Input::Reset();
+  platform::UiEvents::Reset();
+  std::string error;
+  std::unique_ptr<platform::SdlBackend> backend =
+      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  const std::string bytes(1572864, 'p');
+  Serve(bytes, bytes);
+  Start();
+  ASSERT_TRUE(StepRealUntil([&] { return OpenBox() != nullptr; }));
+  runtime->Step(30);  // the box's opening animation
+  MsgBox* box = OpenBox();
+  ASSERT_NE(box, nullptr);
+  platform::Button* first = nullptr;
+  for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
+    if (group.Root && group.Root->ActiveSelf() && group.Buttons.size() == 2) first = group.Buttons[0].Get();
+  }
+  ASSERT_NE(first, nullptr);
+  // Where on screen a ray meets the first button.
+  std::optional<glm::vec2> at;
+  for (int y = 0; y < 1280 && !at; y += 8) {
+    for (int x = 0; x < 720 && !at; x += 8) {
+      const platform::Graphic* hit = platform::UiEvents::Raycast({x, y});
+      for (const platform::GameObject* o = hit != nullptr ? &hit->GetGameObject() : nullptr; o != nullptr;
+           o = o->Parent()) {
+        if (o == &first->GetGameObject()) at = glm::vec2(x, y);
+      }
+    }
+  }
+  ASSERT_TRUE(at.has_value()) << "the prompt's first button is nowhere on screen";
+  backend->DrawScene();
+  const std::string shot = ::testing::TempDir() + "patch_prompt.png";
+  ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
+
+  platform::UiEvents::Click(*at);
+  ASSERT_TRUE(StepRealUntil([&] {
+    const PomeloPatchSystem* patch = Find<PomeloPatchSystem>();
+    return patch != nullptr && patch->LastAttempts() == 1;
+  }));
+  EXPECT_EQ(OpenBox(), nullptr);
+  backend->DrawScene();
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  ASSERT_TRUE(backend->SavePng(::testing::TempDir() + "patch_done.png", &error)) << error;
+  // The bar's fill runs along the bottom of the status panel, warm orange.
+  for (const int x : {80, 360, 640}) {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(1144) * width + x) * 4];
+    EXPECT_NEAR(p[0], 250, 3) << x << " " << shot;
+    EXPECT_NEAR(p[1], 184, 3) << x;
+    EXPECT_NEAR(p[2], 77, 3) << x;
+  }
+  runtime.reset();
+  backend.reset();
+  platform::Screen::Reset();
+  platform::Input::Reset();
+  platform::UiEvents::Reset();
 }
 
 }  // namespace
