@@ -8,6 +8,8 @@
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/quit_box.h"
+#include "ui/common/account_panels.h"
+#include "ui/common/screen_ops.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "framework/foundation/opal_log.h"
@@ -44,6 +46,43 @@ platform::Routine TitleLogic::co_opening() {
 
 void TitleLogic::onTouch() {
   setTouchable(false);
+  platform::StartRoutine(*this, co_touch());
+}
+
+platform::Routine TitleLogic::co_touch() {
+  IAuthProtocol* auth = PomeloRPC::AUTH();
+  if (auth == nullptr) {
+    OpalLog::Log("[Pomelo] TitleLogic: no sign-in");
+    setTouchable(true);
+    co_return;
+  }
+  pomelo_screen::ShowBusy();
+  auto answered = std::make_shared<bool>(false);
+  auth->SignInForLastLoggedInProvider([answered](bool) { *answered = true; });
+  platform::WaitUntil wait1{[answered] { return *answered; }};
+  co_yield std::move(wait1);
+  pomelo_screen::HideBusy();
+  const IAuthHandle* handle = PomeloRPC::HAuth();
+  if (handle != nullptr && handle->IsSignedIn()) {
+    platform::StartRoutine(*this, co_signIn());
+    co_return;
+  }
+  const platform::Ref<TitleLogic> self(this);
+  platform::Routine spawn = pomelo_screen::SpawnBehindLock<PomeloAuth_UICtrl>(
+      kAuthPanel, VoidDelegate<PomeloAuth_UICtrl*>([self](PomeloAuth_UICtrl* panel) {
+        panel->OnSignIn += VoidDelegate<bool, std::string>([self](bool ok, std::string) {
+          if (TitleLogic* title = self.Get()) title->onSignIn(ok);
+        });
+        panel->Show();
+      }));
+  co_yield std::move(spawn);
+}
+
+void TitleLogic::onSignIn(bool succeeded) {
+  if (!succeeded) {
+    setTouchable(true);
+    return;
+  }
   platform::StartRoutine(*this, co_signIn());
 }
 
@@ -51,7 +90,7 @@ platform::Routine TitleLogic::co_signIn() {
   const IAuthHandle* auth = PomeloRPC::HAuth();
   const AuthUser* user = auth != nullptr ? auth->CurrentUser() : nullptr;
   if (user == nullptr) {
-    OpalLog::Log("[Pomelo] TitleLogic: not signed in");
+    OpalLog::Log("[Pomelo] TitleLogic: signed in without a user");
     setTouchable(true);
     co_return;
   }

@@ -14,6 +14,7 @@
 #include "framework/app/scene/opal_scene_sys.h"
 #include "game/boot/title_logic.h"
 #include "game/boot/town_logic.h"
+#include "ui/common/account_panels.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/attribution.h"
@@ -76,6 +77,17 @@ class BootFlow : public ::testing::Test {
       return Loaded("Title") && title != nullptr && title->m_touchBtn->IsInteractable();
     }));
     Find<TitleLogic>()->m_touchBtn->OnClick().Invoke();
+  }
+  // The sign-in panel the touch opens, once it shows.
+  PomeloAuth_UICtrl* AuthPanel() {
+    PomeloAuth_UICtrl* panel = Find<PomeloAuth_UICtrl>();
+    return panel != nullptr && panel->GetGameObject().ActiveInHierarchy() ? panel : nullptr;
+  }
+  // Touches the title and plays as a guest in the panel that opens.
+  void TouchTitleAsGuest() {
+    TouchTitle();
+    ASSERT_TRUE(StepUntil([&] { return AuthPanel() != nullptr; })) << "the sign-in panel did not open";
+    AuthPanel()->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
   }
   std::vector<std::string> SceneNames() {
     std::vector<std::string> names;

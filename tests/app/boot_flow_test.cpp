@@ -8,6 +8,7 @@
 
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/boot/create_user_logic.h"
+#include "net/protocol/pomelo_rpc.h"
 #include "tests/app/boot_fixture.h"
 
 namespace {
@@ -16,7 +17,15 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   Start();
   ASSERT_TRUE(StepUntil([&] { return Loaded("CI"); }));
   TouchTitle();
-  EXPECT_EQ(platform::GameServiceManager::PushRegistrations(), 1);
+  ASSERT_TRUE(StepUntil([&] { return AuthPanel() != nullptr; })) << "no provider was remembered: the panel opens";
+  EXPECT_FALSE(PomeloRPC::HAuth()->IsSignedIn());
+  EXPECT_EQ(PomeloRPC::HAuth()->CurrentUser()->AuthID, "DummyUserID") << "the account id is there before the sign-in";
+  EXPECT_FALSE(AuthPanel()->m_gameCenterBtn->GetGameObject().ActiveSelf());
+  AuthPanel()->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
+  ASSERT_TRUE(StepUntil([&] { return platform::GameServiceManager::PushRegistrations() == 1; }));
+  EXPECT_TRUE(PomeloRPC::HAuth()->IsSignedIn());
+  EXPECT_TRUE(PomeloRPC::HAuth()->IsAnonymous());
+  EXPECT_EQ(Find<PomeloAuth_UICtrl>(), nullptr) << "the panel closed";
   EXPECT_FALSE(platform::GameServiceManager::LastRegistered().pushEnabled);
 
   ASSERT_TRUE(StepUntil([&] { return Loaded("CreateUser") && Find<CreateUserLogic>() != nullptr; }));
@@ -40,7 +49,7 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   platform::Attribution::Reset();
   Start();
   bool sawCreation = false;
-  TouchTitle();
+  TouchTitleAsGuest();
   ASSERT_TRUE(StepUntil([&] {
     sawCreation = sawCreation || Loaded("CreateUser");
     return TownFinished();
