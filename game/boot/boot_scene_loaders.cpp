@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/sound_manager.h"
 
 namespace {
 
@@ -60,5 +61,6 @@ void CTownSceneLoader::__Load() {
   Run(SceneLoaderIDs::TOWN,
       {{true, kEmptyScene}, {true, kTownScene}, {false, kTownUIScene}, {false, kDistrictScene}}, [] {
         if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
+        if (SoundManager* sound = SoundManager::DInst()) sound->PlayBGMAsync(SoundManager::kTownBGM);
       });
 }

@@ -11,6 +11,7 @@
 #include "ui/common/account_panels.h"
 #include "ui/common/screen_ops.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/pomelo_notification.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "framework/foundation/opal_log.h"
 #include "platform/routine/scheduler.h"
@@ -103,6 +104,7 @@ platform::Routine TitleLogic::co_signIn() {
   platform::WaitUntil wait2{[registered] { return *registered; }};
   co_yield std::move(wait2);
   platform::GameServiceManager::PushConfiguration() = push;
+  if (PomeloNotification::IsExist()) PomeloNotification::DInst()->SetEnablePush(push.pushEnabled);
 
   PomeloGame::FW()->SetupSaveGame(user->AuthID);
 
