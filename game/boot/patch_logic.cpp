@@ -14,6 +14,7 @@
 #include "game/shell/shared_data.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "framework/foundation/opal_log.h"
+#include "platform/core/clock.h"
 #include "platform/routine/scheduler.h"
 #include "platform/services/game_service_launch.h"
 
@@ -40,6 +41,16 @@ void PatchLogic::setProgress(float amount) {
   if (ProgressUI_Ctrl* bar = m_progress.Get()) bar->SetProgress(amount, "");
 }
 
+void PatchLogic::offerRetry() {
+  const platform::Ref<PatchLogic> self(this);
+  ShowRetryOrQuitBox("#ID_BOOT_NOT_READY", [self] {
+    PatchLogic* logic = self.Get();
+    if (logic == nullptr) return;
+    logic->m_stopped.clear();
+    platform::StartRoutine(*logic, logic->co_patch());
+  });
+}
+
 void PatchLogic::stop(std::string why) {
   OpalLog::Log("[Pomelo] PatchLogic: " + why);
   m_stopped = std::move(why);
@@ -52,10 +63,19 @@ platform::Routine PatchLogic::co_patch() {
 
   auto launch = std::make_shared<std::optional<platform::GameServiceLaunchingInfo>>();
   platform::GameServiceLaunch::Initialize([launch](const platform::GameServiceLaunchingInfo& info) { *launch = info; });
-  platform::WaitUntil wait1{[launch] { return launch->has_value(); }};
+  const double asked = platform::Time::RealtimeSinceStartup();
+  platform::WaitUntil wait1{[launch, asked] {
+    return launch->has_value() || platform::Time::RealtimeSinceStartup() - asked > kServiceAnswerSeconds;
+  }};
   co_yield std::move(wait1);
+  if (!launch->has_value()) {
+    stop("the launch check did not answer");
+    offerRetry();
+    co_return;
+  }
   if (!LaunchStatusGoesOn((*launch)->status)) {
     stop("launch status " + std::to_string((*launch)->status) + " stops");
+    offerRetry();
     co_return;
   }
 
@@ -69,6 +89,7 @@ platform::Routine PatchLogic::co_patch() {
   co_yield std::move(wait2);
   if (!started->value_or(false)) {
     stop("the protocol did not start");
+    offerRetry();
     co_return;
   }
 

@@ -2,9 +2,9 @@
 // The patch scene's behaviour: the launch check, the protocol's start, the
 // content version, the remote content's download through the patch
 // component, the configuration pass, then the title over this scene.
-// A launch status that does not go on, or a protocol that cannot start,
-// ends the flow with the screen as it stands; the service's own popups tell
-// the player why.
+// A launch status that does not go on, a launch check that never answers,
+// or a protocol that cannot start, ends the flow with a box that offers to
+// try again or to quit.
 #include <string>
 #include <vector>
 
@@ -34,6 +34,8 @@ class PatchLogic : public OpalComponent {
   void setStatus(const std::string& text);
   void setProgress(float amount);
   void stop(std::string why);
+  // A step that cannot go on offers to run the flow again or to quit.
+  void offerRetry();
   bool m_started = false;
   std::string m_stopped;
 };

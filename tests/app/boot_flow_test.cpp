@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/boot/create_user_logic.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -70,6 +71,25 @@ TEST_F(BootFlow, ALaunchStatusThatDoesNotGoOnStopsOnThePatchScreen) {
     runtime->Step(120);
     EXPECT_EQ(SceneNames(), std::vector<std::string>{"Patch"}) << status;
   }
+}
+
+TEST_F(BootFlow, AStoppedLaunchCheckOffersToTryAgainAndATryThatGoesOnReachesTheTitle) {
+  platform::GameServiceLaunch::SetLocalStatus(300);
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return Find<MsgBox>() != nullptr && Loaded("Patch"); }));
+  runtime->Step(30);
+  EXPECT_EQ(SceneNames(), std::vector<std::string>{"Patch"});
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0) << "no hold is left while the box asks";
+  MsgBox* box = Find<MsgBox>();
+  platform::Button* retry = nullptr;
+  for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
+    if (group.Root && group.Root->ActiveSelf() && group.Buttons.size() == 2) retry = group.Buttons[0].Get();
+  }
+  ASSERT_NE(retry, nullptr) << "a retry-or-quit box";
+  platform::GameServiceLaunch::SetLocalStatus(200);
+  retry->OnClick().Invoke();
+  ASSERT_TRUE(StepUntil([&] { return Loaded("Title"); }));
+  EXPECT_FALSE(runtime->HasQuit());
 }
 
 }  // namespace
