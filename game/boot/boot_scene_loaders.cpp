@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/pomelo_game.h"
 #include "game/shell/sound_manager.h"
 
 namespace {
@@ -61,6 +62,9 @@ void CTownSceneLoader::__Load() {
   Run(SceneLoaderIDs::TOWN,
       {{true, kEmptyScene}, {true, kTownScene}, {false, kTownUIScene}, {false, kDistrictScene}}, [] {
         if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
-        if (SoundManager* sound = SoundManager::DInst()) sound->PlayBGMAsync(SoundManager::kTownBGM);
+        // The saved choice of town music; the town's own track when none is saved.
+        if (SoundManager* sound = SoundManager::DInst()) {
+          sound->PlayBGMAsync(PomeloGame::__IsExist() ? PomeloGame::FW()->TownBgmName() : SoundManager::kTownBGM);
+        }
       });
 }

@@ -2,6 +2,7 @@
 
 #include "game/boot/ci_logic.h"
 #include "game/boot/create_user_logic.h"
+#include "game/boot/game_service_manager.h"
 #include "game/boot/patch_logic.h"
 #include "game/boot/pomelo_patch_system.h"
 #include "game/boot/title_logic.h"
@@ -11,6 +12,7 @@
 void RegisterBootTypes() {
   platform::ComponentRegistry::Register<CILogic>("CILogic");
   platform::ComponentRegistry::Register<PatchLogic>("PatchLogic");
+  platform::ComponentRegistry::Register<GameServiceManager>("GameServiceManager");
   platform::ComponentRegistry::Register<PomeloPatchSystem>("PomeloPatchSystem");
   platform::ComponentRegistry::Register<TitleLogic>("TitleLogic");
   platform::ComponentRegistry::Register<CreateUserLogic>("CreateUserLogic");

@@ -10,6 +10,7 @@
 #include "ui/common/loading_screens.h"
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_texts.h"
+#include "game/boot/game_service_manager.h"
 #include "game/boot/quit_box.h"
 #include "game/shell/shared_data.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -73,6 +74,7 @@ platform::Routine PatchLogic::co_patch() {
     offerRetry();
     co_return;
   }
+  GameServiceManager::__ResetDisplayLanguage();
   if (!LaunchStatusGoesOn((*launch)->status)) {
     stop("launch status " + std::to_string((*launch)->status) + " stops");
     offerRetry();

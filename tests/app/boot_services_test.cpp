@@ -7,10 +7,17 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <filesystem>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "framework/app/ui/opal_screen_system.h"
 #include "game/boot/create_user_logic.h"
+#include "game/boot/game_service_manager.h"
+#include "game/boot/town_logic.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_notification.h"
 #include "game/shell/sound_manager.h"
@@ -34,6 +41,7 @@ class BootServices : public BootFlow {
   }
   void TearDown() override {
     Stop();
+    CEnterTownSequence::ClearHooks();
     platform::Audio::Reset();
     platform::LocalNotifications::Reset();
     if (m_hadTz) {
@@ -140,6 +148,108 @@ TEST_F(BootServices, WithoutNightPushNothingIsScheduledFromNineInTheEveningToEig
   const std::int32_t id = platform::LocalNotifications::Pending().front().id;
   noti.CancelPendingNotificationItem(id);
   EXPECT_EQ(platform::LocalNotifications::Pending().size(), 2u);
+}
+
+TEST_F(BootServices, TheGameServiceSpeaksTheGamesLanguageAndItsEventsAreAnswered) {
+  struct LanguageCase {
+    platform::SystemLanguage language;
+    std::optional<std::string> code;
+  };
+  for (const LanguageCase& c : {LanguageCase{platform::SystemLanguage::English, "en"},
+                                LanguageCase{platform::SystemLanguage::Japanese, "ja"},
+                                LanguageCase{platform::SystemLanguage::Korean, "ko"},
+                                LanguageCase{platform::SystemLanguage::ChineseTraditional, "zh-TW"},
+                                LanguageCase{platform::SystemLanguage::French, std::nullopt}}) {
+    EXPECT_EQ(GameServiceManager::LanguageCodeOf(c.language), c.code) << static_cast<int>(c.language);
+  }
+  platform::GameServiceManager::SetDisplayLanguageCode("xx");
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return Loaded("Title"); }));
+  EXPECT_EQ(platform::GameServiceManager::DisplayLanguageCode(), "en") << "set from the game's language";
+
+  platform::Attribution::Reset();
+  platform::GameServiceManager::RaiseEvent({"serverPushTransferKickout"});
+  platform::GameServiceManager::RaiseEvent({"pushReceivedMessage"});
+  EXPECT_TRUE(platform::Attribution::Sent().empty());
+  platform::GameServiceManager::RaiseEvent({"pushClickAction"});
+  ASSERT_EQ(platform::Attribution::Sent().size(), 1u);
+  EXPECT_EQ(platform::Attribution::Sent()[0].name, "af_opened_from_push_notification");
+  EXPECT_TRUE(platform::Attribution::Sent()[0].parameters.empty());
+
+  platform::GameServiceManager::RaiseEvent({"idPRevoked", 600, "google"});
+  std::size_t deleted = 0;
+  std::size_t withdrawn = 0;
+  for (std::size_t i = 0; i < log.Lines().size(); ++i) {
+    if (log.Lines()[i].find("deleted on the platform (600)") != std::string::npos) deleted = i + 1;
+    if (log.Lines()[i].find("RequestWithdrawal()") != std::string::npos) withdrawn = i + 1;
+  }
+  ASSERT_NE(deleted, 0u) << "the deletion is logged";
+  EXPECT_GT(withdrawn, deleted) << "logged before the account's data goes";
+
+  EXPECT_FALSE(runtime->HasQuit());
+  platform::GameServiceManager::RaiseEvent({"serverPushAppKickout"});
+  EXPECT_TRUE(runtime->HasQuit());
+}
+
+TEST_F(BootServices, TheEnterTownSequenceRunsItsStepsInOrderUnderTheStageAndClubRulesAndHandsTheTownOver) {
+  using Step = CEnterTownSequence::Step;
+  struct Case {
+    int stage;
+    std::uint32_t club;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {3, 0, {"Episode", "FavorReward", "CheckChangeDate", "PullMail", "Tutorial"}},
+      {12, 5, {"Episode", "FavorReward", "CheckChangeDate", "AttendanceBasic", "ClubEventTip", "PullMail", "Tutorial"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    Stop();
+    std::filesystem::remove_all(m_dir);
+    int episodes = 0;
+    std::vector<int> locksWhileOpen;
+    std::function<void()> pendingClose;
+    // Each step's popup closes a few frames after it opened.
+    auto opener = [&](std::function<void()> closed) {
+      locksWhileOpen.push_back(OpalScreenSystemCore::FW()->InputLockCount());
+      EXPECT_TRUE(CEnterTownSequence::IsMainActionLocked());
+      pendingClose = std::move(closed);
+    };
+    CEnterTownSequence::SetHook(Step::Episode, {[&] {
+                                                  // The player the server sent, as this case wants them.
+                                                  PomeloGame::MyUserInfo().MatchStage = c.stage;
+                                                  PomeloGame::MyClubInfo().ClubID = c.club;
+                                                  PomeloGame::MyUserInfo().ChangeDateStamp = platform::kMinStamp;
+                                                  return episodes == 0;
+                                                },
+                                                [&](std::function<void()> closed) {
+                                                  ++episodes;
+                                                  opener(std::move(closed));
+                                                }});
+    for (const Step step : {Step::FavorReward, Step::AttendanceBasic, Step::ClubEventTip, Step::Tutorial}) {
+      CEnterTownSequence::SetHook(step, {nullptr, opener});
+    }
+    CEnterTownSequence::SetHook(Step::ExchangeEvent, {[] { return false; }, opener});
+    Start();
+    TouchTitleAsGuest();
+    ASSERT_TRUE(StepUntil([&] {
+      CreateUserLogic* create = Find<CreateUserLogic>();
+      return Loaded("CreateUser") && create != nullptr && create->m_input->CharacterLimit() == CreateUserLogic::NicknameLen;
+    }));
+    Find<CreateUserLogic>()->m_input->SetText("Mina");
+    Find<CreateUserLogic>()->m_createBtn->OnClick().Invoke();
+    int frames = 0;
+    ASSERT_TRUE(StepUntil([&] {
+      if (pendingClose && ++frames % 3 == 0) std::exchange(pendingClose, nullptr)();
+      return TownFinished();
+    }));
+    EXPECT_EQ(Find<TownLogic>()->Steps(), c.steps);
+    EXPECT_EQ(episodes, 1);
+    for (const int locks : locksWhileOpen) EXPECT_EQ(locks, 0) << "a popup step gives the input to the player";
+    EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+    EXPECT_FALSE(CEnterTownSequence::IsMainActionLocked());
+    CEnterTownSequence::ClearHooks();
+  }
 }
 
 }  // namespace
