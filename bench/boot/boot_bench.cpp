@@ -13,6 +13,7 @@
 #include "game/boot/create_user_logic.h"
 #include "game/boot/title_logic.h"
 #include "game/boot/town_logic.h"
+#include "ui/common/account_panels.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
@@ -53,7 +54,16 @@ bool RunToTown(bool mayCreate) {
   }
   Find<TitleLogic>(*runtime)->m_touchBtn->OnClick().Invoke();
   bool created = false;
+  bool guest = false;
   const bool ok = StepUntil(*runtime, [&] {
+    if (!guest) {
+      // No provider is remembered locally: the panel asks, the player is a guest.
+      PomeloAuth_UICtrl* panel = Find<PomeloAuth_UICtrl>(*runtime);
+      if (panel != nullptr && panel->GetGameObject().ActiveInHierarchy()) {
+        panel->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
+        guest = true;
+      }
+    }
     if (mayCreate && !created) {
       // Typing waits for the screen's start, which binds the create button.
       CreateUserLogic* create = Find<CreateUserLogic>(*runtime);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/pomelo_game.h"
+#include "game/shell/sound_manager.h"
 
 namespace {
 
@@ -60,5 +62,9 @@ void CTownSceneLoader::__Load() {
   Run(SceneLoaderIDs::TOWN,
       {{true, kEmptyScene}, {true, kTownScene}, {false, kTownUIScene}, {false, kDistrictScene}}, [] {
         if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
+        // The saved choice of town music; the town's own track when none is saved.
+        if (SoundManager* sound = SoundManager::DInst()) {
+          sound->PlayBGMAsync(PomeloGame::__IsExist() ? PomeloGame::FW()->TownBgmName() : SoundManager::kTownBGM);
+        }
       });
 }

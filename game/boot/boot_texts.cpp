@@ -33,3 +33,13 @@ NicknameCheck CheckNickname(std::string& nickname, const CWordFilter* filter) {
   if (filter != nullptr && filter->Filtering(nickname)) return NicknameCheck::Forbidden;
   return NicknameCheck::Ok;
 }
+
+platform::GameServicePushConfiguration PushRegistrationOf(
+    const std::optional<platform::GameServicePushConfiguration>& consent) {
+  platform::GameServicePushConfiguration push;
+  if (!consent) return push;
+  push.pushEnabled = consent->pushEnabled;
+  push.adAgreement = consent->adAgreement;
+  push.adAgreementNight = consent->adAgreementNight;
+  return push;
+}

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/game_service.h"
+
 class CWordFilter;
 
 // In service, in test, in review or in beta: everything else stops.
@@ -20,3 +22,8 @@ enum class NicknameCheck { Ok, TooShort, Forbidden };
 // Fewer than two UTF-16 units is too short; a forbidden word found by the
 // filter masks `nickname` in place. No filter: no word is forbidden.
 NicknameCheck CheckNickname(std::string& nickname, const CWordFilter* filter);
+
+// The push registration from the player's consent: each agreement from its
+// own answer (push, ads, ads at night); no consent registers every one off.
+platform::GameServicePushConfiguration PushRegistrationOf(
+    const std::optional<platform::GameServicePushConfiguration>& consent);

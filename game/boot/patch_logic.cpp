@@ -5,12 +5,17 @@
 #include <optional>
 
 #include "framework/app/core/opal_framework.h"
+#include "framework/foundation/localization/localization_system.h"
+#include "game/boot/pomelo_patch_system.h"
+#include "ui/common/loading_screens.h"
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_texts.h"
+#include "game/boot/game_service_manager.h"
 #include "game/boot/quit_box.h"
 #include "game/shell/shared_data.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "framework/foundation/opal_log.h"
+#include "platform/core/clock.h"
 #include "platform/routine/scheduler.h"
 #include "platform/services/game_service_launch.h"
 
@@ -21,7 +26,30 @@ void PatchLogic::enable() {
 }
 
 void PatchLogic::setStatus(const std::string& text) {
-  if (platform::Text* status = m_statusText.Get()) status->SetText(text);
+  platform::Text* status = m_statusText.Get();
+  if (status == nullptr) return;
+  // The system texts are in from the framework's set-up on, so a key is
+  // looked up once; the line is rewritten at every step anyway.
+  if (!text.empty() && text.front() == '#' && LocalizationSystemCore::__IsExist()) {
+    status->SetText(LocalizationSystemCore::FW()->GetLocalizedText(text.substr(1)));
+    return;
+  }
+  status->SetText(text);
+}
+
+void PatchLogic::setProgress(float amount) {
+  // The bar's own label stays hidden: the status line tells the marks.
+  if (ProgressUI_Ctrl* bar = m_progress.Get()) bar->SetProgress(amount, "");
+}
+
+void PatchLogic::offerRetry() {
+  const platform::Ref<PatchLogic> self(this);
+  ShowRetryOrQuitBox("#ID_BOOT_NOT_READY", [self] {
+    PatchLogic* logic = self.Get();
+    if (logic == nullptr) return;
+    logic->m_stopped.clear();
+    platform::StartRoutine(*logic, logic->co_patch());
+  });
 }
 
 void PatchLogic::stop(std::string why) {
@@ -31,14 +59,25 @@ void PatchLogic::stop(std::string why) {
 
 platform::Routine PatchLogic::co_patch() {
   if (platform::GameObject* panel = m_checkPanel.Get()) panel->SetActive(true);
+  setProgress(0.0f);
   setStatus("#ID_PATCH_CHECK_APP_VERSION");
 
   auto launch = std::make_shared<std::optional<platform::GameServiceLaunchingInfo>>();
   platform::GameServiceLaunch::Initialize([launch](const platform::GameServiceLaunchingInfo& info) { *launch = info; });
-  platform::WaitUntil wait1{[launch] { return launch->has_value(); }};
+  const double asked = platform::Time::RealtimeSinceStartup();
+  platform::WaitUntil wait1{[launch, asked] {
+    return launch->has_value() || platform::Time::RealtimeSinceStartup() - asked > kServiceAnswerSeconds;
+  }};
   co_yield std::move(wait1);
+  if (!launch->has_value()) {
+    stop("the launch check did not answer");
+    offerRetry();
+    co_return;
+  }
+  GameServiceManager::__ResetDisplayLanguage();
   if (!LaunchStatusGoesOn((*launch)->status)) {
     stop("launch status " + std::to_string((*launch)->status) + " stops");
+    offerRetry();
     co_return;
   }
 
@@ -52,6 +91,7 @@ platform::Routine PatchLogic::co_patch() {
   co_yield std::move(wait2);
   if (!started->value_or(false)) {
     stop("the protocol did not start");
+    offerRetry();
     co_return;
   }
 
@@ -65,8 +105,27 @@ platform::Routine PatchLogic::co_patch() {
     ShowQuitBox("Fail GetPatchVersion - Error[" + name + "]");
     co_return;
   }
-  setStatus("#ID_PATCH_CHECK_PATCH");
+  ILocalizationSystem* loc = LocalizationSystemCore::__IsExist() ? LocalizationSystemCore::FW() : nullptr;
+  const std::string strCheckPatch = loc != nullptr ? loc->GetLocalizedText("ID_PATCH_CHECK_PATCH") : "ID_PATCH_CHECK_PATCH";
+  setStatus(strCheckPatch);
+
   CPomeloAddressableWrapper::SetCatalogVer((*version)->first);
+  if (OpalPatchSystemCore::__IsExist()) {
+    OpalPatchSystemCore* patch = OpalPatchSystemCore::FW();
+    const platform::Ref<PatchLogic> self(this);
+    PomeloPatchSystem::OnProgress += [self, strCheckPatch](const std::string& marks, int, PomeloDownloadStatus status) {
+      if (PatchLogic* logic = self.Get()) {
+        logic->setStatus(strCheckPatch + marks);
+        logic->setProgress(status.Percent);
+      }
+    };
+    PomeloPatchSystem::OnCompleted += [self](PomeloPatchResult result) {
+      PatchLogic* logic = self.Get();
+      if (logic != nullptr && result != PomeloPatchResult::FAILED) logic->setProgress(1.0f);
+    };
+    IOpalAsyncPtr patching = patch->PatchAsync();
+    co_yield std::move(patching);
+  }
 
   IOpalAsyncPtr wait4 = OpalFrameworkCore::Instance()->ApplyConfigurationAsync();
   co_yield std::move(wait4);

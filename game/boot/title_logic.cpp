@@ -7,8 +7,13 @@
 #include "framework/app/core/opal_app.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/boot/boot_scene_loaders.h"
+#include "game/boot/boot_texts.h"
 #include "game/boot/quit_box.h"
+#include "platform/core/clock.h"
+#include "ui/common/account_panels.h"
+#include "ui/common/screen_ops.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/pomelo_notification.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "framework/foundation/opal_log.h"
 #include "platform/routine/scheduler.h"
@@ -44,6 +49,54 @@ platform::Routine TitleLogic::co_opening() {
 
 void TitleLogic::onTouch() {
   setTouchable(false);
+  platform::StartRoutine(*this, co_touch());
+}
+
+platform::Routine TitleLogic::co_touch() {
+  IAuthProtocol* auth = PomeloRPC::AUTH();
+  if (auth == nullptr) {
+    OpalLog::Log("[Pomelo] TitleLogic: no sign-in");
+    setTouchable(true);
+    co_return;
+  }
+  pomelo_screen::ShowBusy();
+  auto answered = std::make_shared<bool>(false);
+  auth->SignInForLastLoggedInProvider([answered](bool) { *answered = true; });
+  const double asked = platform::Time::RealtimeSinceStartup();
+  platform::WaitUntil wait1{[answered, asked] {
+    return *answered || platform::Time::RealtimeSinceStartup() - asked > kServiceAnswerSeconds;
+  }};
+  co_yield std::move(wait1);
+  pomelo_screen::HideBusy();
+  if (!*answered) {
+    // The busy indicator is down; the player may touch again.
+    const platform::Ref<TitleLogic> self(this);
+    ShowRetryOrQuitBox("#ID_BOOT_NOT_READY", [self] {
+      if (TitleLogic* title = self.Get()) title->onTouch();
+    });
+    co_return;
+  }
+  const IAuthHandle* handle = PomeloRPC::HAuth();
+  if (handle != nullptr && handle->IsSignedIn()) {
+    platform::StartRoutine(*this, co_signIn());
+    co_return;
+  }
+  const platform::Ref<TitleLogic> self(this);
+  platform::Routine spawn = pomelo_screen::SpawnBehindLock<PomeloAuth_UICtrl>(
+      kAuthPanel, VoidDelegate<PomeloAuth_UICtrl*>([self](PomeloAuth_UICtrl* panel) {
+        panel->OnSignIn += VoidDelegate<bool, std::string>([self](bool ok, std::string) {
+          if (TitleLogic* title = self.Get()) title->onSignIn(ok);
+        });
+        panel->Show();
+      }));
+  co_yield std::move(spawn);
+}
+
+void TitleLogic::onSignIn(bool succeeded) {
+  if (!succeeded) {
+    setTouchable(true);
+    return;
+  }
   platform::StartRoutine(*this, co_signIn());
 }
 
@@ -51,19 +104,24 @@ platform::Routine TitleLogic::co_signIn() {
   const IAuthHandle* auth = PomeloRPC::HAuth();
   const AuthUser* user = auth != nullptr ? auth->CurrentUser() : nullptr;
   if (user == nullptr) {
-    OpalLog::Log("[Pomelo] TitleLogic: not signed in");
+    OpalLog::Log("[Pomelo] TitleLogic: signed in without a user");
     setTouchable(true);
     co_return;
   }
 
-  // No terms view and no token on this platform: push is registered with
-  // every agreement off, as a device that never answered would be.
-  platform::GameServicePushConfiguration push;
+  // No terms view and no token on this platform: there is no consent, so
+  // push is registered with every agreement off. A registration that never
+  // answers is given up after a while; its success is not looked at anyway.
+  const platform::GameServicePushConfiguration push = PushRegistrationOf(std::nullopt);
   auto registered = std::make_shared<bool>(false);
   platform::GameServiceManager::RegisterPush(push, [registered](const platform::GameServiceError&) { *registered = true; });
-  platform::WaitUntil wait2{[registered] { return *registered; }};
+  const double asked = platform::Time::RealtimeSinceStartup();
+  platform::WaitUntil wait2{[registered, asked] {
+    return *registered || platform::Time::RealtimeSinceStartup() - asked > kServiceAnswerSeconds;
+  }};
   co_yield std::move(wait2);
   platform::GameServiceManager::PushConfiguration() = push;
+  if (PomeloNotification::IsExist()) PomeloNotification::DInst()->SetEnablePush(push.pushEnabled);
 
   PomeloGame::FW()->SetupSaveGame(user->AuthID);
 

@@ -1,5 +1,7 @@
 #include "game/shell/heart_mgr.h"
 
+#include "game/shell/pomelo_notification.h"
+
 #include <algorithm>
 
 #include "framework/foundation/localization/localization_system.h"
@@ -148,9 +150,14 @@ void HeartMgr::procSimulate() {
 platform::Routine HeartMgr::co_simulate() {
   tellMode(false);
   const auto fireAt = timed::Now() + m_chargeTime;
-  m_chargeNoti = platform::LocalNotifications::Schedule(Localized("ID_APP_NAME"), Localized("ID_HEART_FULL_CHARGED"),
-                                                        platform::LocalNotifications::kDefaultChannel,
-                                                        std::chrono::time_point_cast<std::chrono::system_clock::duration>(fireAt));
+  const auto at = std::chrono::time_point_cast<std::chrono::system_clock::duration>(fireAt);
+  // The game's notifications honour the player's push settings; without
+  // them (a bare shell) the notice is scheduled as it stands.
+  m_chargeNoti = PomeloNotification::IsExist()
+                     ? PomeloNotification::DInst()->SendNotification(Localized("ID_APP_NAME"),
+                                                                      Localized("ID_HEART_FULL_CHARGED"), at)
+                     : platform::LocalNotifications::Schedule(Localized("ID_APP_NAME"), Localized("ID_HEART_FULL_CHARGED"),
+                                                              platform::LocalNotifications::kDefaultChannel, at);
   for (;;) {
     tellRemain();
     if (m_chargeTime <= timed::Span::zero()) break;

@@ -6,6 +6,11 @@
 #include "game/shell/timeline_loading_ui.h"
 #include "game/shell/pomelo_game.h"
 
+#include "framework/app/media/opal_sound_manager.h"
+#include "game/shell/pomelo_notification.h"
+#include "game/shell/sound_manager.h"
+#include "platform/services/game_service.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -524,22 +529,31 @@ void PomeloGame::saveProgress(const char* operation) {
 
 void PomeloGame::SetSFXVolume(float volume) {
   m_saveConfig->Data.sfxVolume = CheckedVolume(volume, m_saveConfig->Data.sfxVolume, "PomeloGame.SetSFXVolume()");
+  if (OpalSoundManagerCore::IsExist()) {
+    OpalSoundManagerCore::DInst()->SetSFXVolume(m_saveConfig->Data.sfxVolume);
+    OpalSoundManagerCore::DInst()->SetUIVolume(m_saveConfig->Data.sfxVolume);
+  }
   m_saveConfig->Save();
 }
 
 void PomeloGame::SetMusicVolume(float volume) {
   m_saveConfig->Data.musicVolume =
       CheckedVolume(volume, m_saveConfig->Data.musicVolume, "PomeloGame.SetMusicVolume()");
+  if (OpalSoundManagerCore::IsExist()) OpalSoundManagerCore::DInst()->SetMusicVolume(m_saveConfig->Data.musicVolume);
   m_saveConfig->Save();
 }
 
 void PomeloGame::SetEnablePush(bool enable) {
   m_saveConfig->Data.EnablePush = enable;
+  if (PomeloNotification::IsExist()) PomeloNotification::DInst()->EnablePush = enable;
+  platform::GameServiceManager::PushConfiguration().pushEnabled = enable;
   m_saveConfig->Save();
 }
 
 void PomeloGame::SetEnableNightPush(bool enable) {
   m_saveConfig->Data.EnableNightPush = enable;
+  if (PomeloNotification::IsExist()) PomeloNotification::DInst()->EnableNight = enable;
+  platform::GameServiceManager::PushConfiguration().adAgreementNight = enable;
   m_saveConfig->Save();
 }
 
@@ -727,6 +741,8 @@ void PomeloGame::UpdateInformationFlag(int type) {
 
 void RegisterShellTypes() {
   platform::ComponentRegistry::Register<PomeloGame>("PomeloGame");
+  platform::ComponentRegistry::Register<SoundManager>("SoundManager");
+  platform::ComponentRegistry::Register<PomeloNotification>("PomeloNotification");
   platform::ComponentRegistry::Register<PomeloModalConfig>("PomeloModalConfig");
   platform::ComponentRegistry::Register<PomeloOffScreen_UICtrl>("PomeloOffScreen_UICtrl");
   platform::ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/foundation/delegates.h"
+#include "net/protocol/auth_types.h"
 #include "game/shell/favor_mission_ranking.h"
 #include "game/shell/match_play_data.h"
 #include "game/shell/match_stage_contract.h"
@@ -175,20 +176,6 @@ class IPomeloProtocol {
   virtual platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
 };
 
-// The signed-in identity; its account id is the player's id towards the
-// server and the name of the save files.
-struct AuthProviderData {
-  std::string UserID;
-  // "google", "iosgamecenter", "facebook", ...
-  std::string ProviderID;
-};
-
-struct AuthUser {
-  std::string AuthID;
-  // The sign-in providers linked to the account, first linked first.
-  std::vector<AuthProviderData> ProviderData;
-};
-
 class IAuthHandle {
  public:
   virtual ~IAuthHandle() = default;
@@ -206,8 +193,16 @@ class IAuthProtocol {
  public:
   virtual ~IAuthProtocol() = default;
   virtual bool IsValid() const = 0;
+  // Keeps the settings for the start-up.
+  virtual void Setup(CAuthProtocolCfg cfg) = 0;
   virtual void Startup(VoidDelegate<bool> cb) = 0;
   virtual void Cleanup() = 0;
+  // Answers the parameter's callback (succeeded, error text).
+  virtual void SignIn(SignInParam param) = 0;
+  // Signs in again with the provider last used on this device, if any.
+  virtual void SignInForLastLoggedInProvider(VoidDelegate<bool> cb) = 0;
+  // Links the provider's account to the signed-in one.
+  virtual void AddMapping(AuthProviderType type, VoidDelegate<bool, std::string> cb) = 0;
   virtual void SignOut(VoidDelegate<bool> cb) = 0;
   virtual void RequestWithdrawal(VoidDelegate<bool> cb) = 0;
 };

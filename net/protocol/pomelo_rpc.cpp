@@ -2,7 +2,7 @@
 
 #include "framework/app/core/opal_app.h"
 #include "net/protocol/api_config.h"
-#include "net/protocol/pending_auth.h"
+#include "net/protocol/auth_protocol_with_dummy.h"
 #include "net/protocol/pending_offline.h"
 #include "net/protocol/protocol_with_server.h"
 
@@ -32,11 +32,12 @@ IStorageProtocol* PomeloRPC::STORAGE() {
 
 void PomeloRPC::initialize() {
   APIConfig::Init();
-  // Every sign-in kind is the local stand-in until sign-in lands; the
-  // choice of account id follows the entry as it will.
+  // The local sign-in serves every entry on this platform, which has no
+  // game-service sign-in: the offline entry's fixed account id, the
+  // device's own for the others.
   const bool isLocal = APIConfig::GetAuth() != static_cast<int>(Auth::Server) &&
                        APIConfig::GetAuth() != static_cast<int>(Auth::GameService);
-  auto auth = std::make_shared<PendingLocalAuth>(isLocal);
+  auto auth = std::make_shared<CAuthProtocolWithDummy>(isLocal);
   m_auth = auth;
   m_hAuth = auth;
   if (APIConfig::GetApi() == static_cast<int>(Api::Server)) {

@@ -13,6 +13,8 @@ struct GameServiceState {
   GameServiceError localResult;
   int registrations = 0;
   std::string clipboard;
+  std::string displayLanguage = "en";
+  GameServiceManager::EventHandler events;
 };
 
 GameServiceState& State() {
@@ -36,6 +38,15 @@ void GameServiceManager::RegisterPush(const GameServicePushConfiguration& config
     runtime->OnInput().Remove(*id);
     answer(result);
   });
+}
+
+void GameServiceManager::SetDisplayLanguageCode(std::string code) { State().displayLanguage = std::move(code); }
+const std::string& GameServiceManager::DisplayLanguageCode() { return State().displayLanguage; }
+void GameServiceManager::SetEventHandler(EventHandler handler) { State().events = std::move(handler); }
+void GameServiceManager::RaiseEvent(const GameServiceEvent& event) {
+  // A copy: the handler may replace itself.
+  const EventHandler handler = State().events;
+  if (handler) handler(event);
 }
 
 void GameServiceManager::SetLocalPushResult(GameServiceError result) { State().localResult = std::move(result); }

@@ -23,6 +23,14 @@ struct GameServiceError {
   bool IsSuccess() const { return code == 0; }
 };
 
+// One SDK event: its category text, and for a revoked identity provider
+// the revocation code and the provider's name.
+struct GameServiceEvent {
+  std::string category;
+  int code = 0;
+  std::string provider;
+};
+
 class GameServiceManager {
  public:
   static GameServicePushConfiguration& PushConfiguration();
@@ -33,6 +41,16 @@ class GameServiceManager {
 
   // What the local registration answers, and what it has been asked (tests).
   static void SetLocalPushResult(GameServiceError result);
+
+  // The language the SDK's own screens speak ("en", "ja", ...).
+  static void SetDisplayLanguageCode(std::string code);
+  static const std::string& DisplayLanguageCode();
+
+  // The SDK's events: the game registers one handler; the platform (here:
+  // tests and the local stand-in) raises them on the main thread.
+  using EventHandler = std::function<void(const GameServiceEvent&)>;
+  static void SetEventHandler(EventHandler handler);
+  static void RaiseEvent(const GameServiceEvent& event);
   static int PushRegistrations();
   static const GameServicePushConfiguration& LastRegistered();
   static void Reset();

@@ -3,107 +3,31 @@
 // second start of the same folder logs in straight to the town.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/startup_component.h"
-#include "framework/app/core/opal_registry.h"
-#include "framework/app/scene/opal_scene_sys.h"
+#include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/boot/create_user_logic.h"
-#include "game/boot/title_logic.h"
-#include "game/boot/town_logic.h"
-#include "net/offline_server/pomelo_protocol_with_dummy.h"
-#include "platform/runtime/runtime.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "tests/app/boot_fixture.h"
 #include "story/cutscene/cut_scene_mgr.h"
-#include "tests/support/log_recorder.h"
 
 namespace {
-
-class BootFlow : public ::testing::Test {
- protected:
-  BootFlow() {
-    m_dir = std::filesystem::temp_directory_path() /
-            ("pomelo_boot_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
-  ~BootFlow() override {
-    Stop();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
-
-  void Start() {
-    Stop();
-    runtime.emplace(platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"});
-    RegisterGameTypes();
-    RegisterGameServices();
-    RegisterFrameworkStartupHooks();
-    ASSERT_TRUE(runtime->Boot());
-  }
-  void Stop() {
-    runtime.reset();
-    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
-  }
-
-  template <class T>
-  T* Find() {
-    T* found = nullptr;
-    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (T* c : root.GetComponentsInChildren<T>(false)) found = c;
-    });
-    return found;
-  }
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) runtime->Step();
-    return done();
-  }
-  bool Loaded(const char* name) {
-    const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
-    return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
-  }
-  // Waits for the title to take touches, then touches it.
-  void TouchTitle() {
-    ASSERT_TRUE(StepUntil([&] {
-      TitleLogic* title = Find<TitleLogic>();
-      return Loaded("Title") && title != nullptr && title->m_touchBtn->IsInteractable();
-    }));
-    Find<TitleLogic>()->m_touchBtn->OnClick().Invoke();
-  }
-  std::vector<std::string> SceneNames() {
-    std::vector<std::string> names;
-    for (const char* name : {"CI", "Patch", "Title", "CreateUser", "Town", "Town_UI", "SorvelFrontYard"}) {
-      if (Loaded(name)) names.emplace_back(name);
-    }
-    return names;
-  }
-  bool TownFinished() {
-    TownLogic* town = Find<TownLogic>();
-    return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
-  }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  std::optional<platform::Runtime> runtime;
-};
 
 TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToTheTown) {
   Start();
   ASSERT_TRUE(StepUntil([&] { return Loaded("CI"); }));
   TouchTitle();
-  EXPECT_EQ(platform::GameServiceManager::PushRegistrations(), 1);
+  ASSERT_TRUE(StepUntil([&] { return AuthPanel() != nullptr; })) << "no provider was remembered: the panel opens";
+  EXPECT_FALSE(PomeloRPC::HAuth()->IsSignedIn());
+  EXPECT_EQ(PomeloRPC::HAuth()->CurrentUser()->AuthID, "DummyUserID") << "the account id is there before the sign-in";
+  EXPECT_FALSE(AuthPanel()->m_gameCenterBtn->GetGameObject().ActiveSelf());
+  AuthPanel()->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
+  ASSERT_TRUE(StepUntil([&] { return platform::GameServiceManager::PushRegistrations() == 1; }));
+  EXPECT_TRUE(PomeloRPC::HAuth()->IsSignedIn());
+  EXPECT_TRUE(PomeloRPC::HAuth()->IsAnonymous());
+  EXPECT_EQ(Find<PomeloAuth_UICtrl>(), nullptr) << "the panel closed";
   EXPECT_FALSE(platform::GameServiceManager::LastRegistered().pushEnabled);
 
   ASSERT_TRUE(StepUntil([&] { return Loaded("CreateUser") && Find<CreateUserLogic>() != nullptr; }));
@@ -136,7 +60,7 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   platform::Attribution::Reset();
   Start();
   bool sawCreation = false;
-  TouchTitle();
+  TouchTitleAsGuest();
   ASSERT_TRUE(StepUntil([&] {
     sawCreation = sawCreation || Loaded("CreateUser");
     return TownFinished();
@@ -157,6 +81,25 @@ TEST_F(BootFlow, ALaunchStatusThatDoesNotGoOnStopsOnThePatchScreen) {
     runtime->Step(120);
     EXPECT_EQ(SceneNames(), std::vector<std::string>{"Patch"}) << status;
   }
+}
+
+TEST_F(BootFlow, AStoppedLaunchCheckOffersToTryAgainAndATryThatGoesOnReachesTheTitle) {
+  platform::GameServiceLaunch::SetLocalStatus(300);
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return Find<MsgBox>() != nullptr && Loaded("Patch"); }));
+  runtime->Step(30);
+  EXPECT_EQ(SceneNames(), std::vector<std::string>{"Patch"});
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0) << "no hold is left while the box asks";
+  MsgBox* box = Find<MsgBox>();
+  platform::Button* retry = nullptr;
+  for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
+    if (group.Root && group.Root->ActiveSelf() && group.Buttons.size() == 2) retry = group.Buttons[0].Get();
+  }
+  ASSERT_NE(retry, nullptr) << "a retry-or-quit box";
+  platform::GameServiceLaunch::SetLocalStatus(200);
+  retry->OnClick().Invoke();
+  ASSERT_TRUE(StepUntil([&] { return Loaded("Title"); }));
+  EXPECT_FALSE(runtime->HasQuit());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "story/cutscene/cut_scene_text.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "tests/support/log_recorder.h"
+#include "ui/common/account_panels.h"
 
 namespace {
 
@@ -137,6 +138,8 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
     return Loaded("Title") && title != nullptr && title->m_touchBtn->IsInteractable();
   }));
   Find<TitleLogic>()->m_touchBtn->OnClick().Invoke();
+  ASSERT_TRUE(StepUntil([&] { return Find<PomeloAuth_UICtrl>() != nullptr; })) << "the sign-in panel did not open";
+  Find<PomeloAuth_UICtrl>()->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
   ASSERT_TRUE(StepUntil([&] { return Loaded("CreateUser") && Find<CreateUserLogic>() != nullptr; }));
   CreateUserLogic* create = Find<CreateUserLogic>();
   create->m_input->SetText("Mina");

@@ -1,11 +1,13 @@
 // The title screen drawn offscreen over the shipped content: its backdrop
 // and logo are on screen, and a mouse press anywhere on it signs the player
-// in and leaves for account creation on a fresh data folder.
+// in: the sign-in panel is drawn over it, and a touch on its guest button
+// leaves for account creation on a fresh data folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/scene/opal_scene_sys.h"
 #include "game/boot/title_logic.h"
+#include "ui/common/account_panels.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
@@ -104,6 +107,46 @@ TEST_F(TitleDrawn, TheLogoStandsOnTheBackdropAndAPressLeavesForAccountCreation) 
   platform::Input::SetTouches({{0, platform::TouchPhase::Began, at}});
   runtime->Step();
   platform::Input::SetTouches({{0, platform::TouchPhase::Ended, at}});
+  runtime->Step();
+  platform::Input::SetTouches({});
+
+  // No provider is remembered: the sign-in panel opens over the title, and
+  // a touch on its guest button goes on.
+  PomeloAuth_UICtrl* panel = nullptr;
+  for (int i = 0; i < 600 && panel == nullptr; ++i) {
+    runtime->Step();
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (PomeloAuth_UICtrl* p : root.GetComponentsInChildren<PomeloAuth_UICtrl>(false)) panel = p;
+    });
+  }
+  ASSERT_NE(panel, nullptr);
+  runtime->Step(30);
+  backend->DrawScene();
+  ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  const std::string panelShot = ::testing::TempDir() + "title_auth_panel.png";
+  ASSERT_TRUE(backend->SavePng(panelShot, &error)) << error;
+  const platform::GameObject* guest = panel->m_guestBtn.Get();
+  ASSERT_NE(guest, nullptr);
+  std::optional<glm::vec2> onGuest;
+  for (int y = 0; y < 1280 && !onGuest; y += 8) {
+    for (int x = 0; x < 720 && !onGuest; x += 8) {
+      const platform::Graphic* hit = platform::UiEvents::Raycast({x, y});
+      if (hit != nullptr && (&hit->GetGameObject() == guest || hit->GetGameObject().Parent() == guest)) {
+        onGuest = glm::vec2(x, y);
+      }
+    }
+  }
+  ASSERT_TRUE(onGuest.has_value()) << "the guest button is nowhere on screen: " << panelShot;
+  EXPECT_FALSE(panel->m_closeBtn->GetGameObject().ActiveSelf()) << "the title's panel has no close button";
+  // The guest button is drawn in its warm orange (pointer positions count
+  // from the bottom of the screen, pixel rows from the top).
+  const std::uint8_t* face = Pixel(static_cast<int>(onGuest->x) + 24, height - 1 - (static_cast<int>(onGuest->y) + 24));
+  EXPECT_NEAR(face[0], 250, 3) << panelShot;
+  EXPECT_NEAR(face[1], 184, 3) << panelShot;
+  EXPECT_NEAR(face[2], 77, 3) << panelShot;
+  platform::Input::SetTouches({{0, platform::TouchPhase::Began, *onGuest}});
+  runtime->Step();
+  platform::Input::SetTouches({{0, platform::TouchPhase::Ended, *onGuest}});
   runtime->Step();
   platform::Input::SetTouches({});
   bool created = false;

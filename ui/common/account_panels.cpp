@@ -1,16 +1,52 @@
 #include "ui/common/account_panels.h"
 
+#include "net/protocol/pomelo_rpc.h"
 #include "ui/common/screen_ops.h"
 
 using pomelo_screen::Live;
 
 void PomeloAuth_UICtrl::initialize() {
+  const platform::Ref<PomeloAuth_UICtrl> self(this);
+  auto bind = [self](platform::Button* button, AuthProviderType type) {
+    if (button == nullptr) return;
+    button->OnClick().AddListener([self, type] {
+      if (PomeloAuth_UICtrl* p = Live(self)) p->OnClickedProvider(type);
+    });
+  };
+  bind(m_gpgsBtn.Get(), AuthProviderType::APT_GPGS);
+  bind(m_facebookBtn.Get(), AuthProviderType::APT_FACEBOOK);
+  if (platform::Button* center = m_gameCenterBtn.Get()) center->GetGameObject().SetActive(false);
+  const IAuthHandle* auth = PomeloRPC::HAuth();
+  if (platform::GameObject* guest = m_guestBtn.Get()) {
+    if (auth != nullptr && auth->IsSignedIn() && auth->IsAnonymous()) {
+      guest->SetActive(false);
+    } else {
+      bind(guest->GetComponent<platform::Button>(), AuthProviderType::APT_ANONYMOUS);
+    }
+  }
   platform::Button* close = m_closeBtn.Get();
   if (close == nullptr) return;
-  const platform::Ref<PomeloAuth_UICtrl> self(this);
+  // Only a caller that lets the player back out shows it.
+  close->GetGameObject().SetActive(false);
   close->OnClick().AddListener([self] {
     if (PomeloAuth_UICtrl* p = Live(self)) p->close(false, std::string());
   });
+}
+
+void PomeloAuth_UICtrl::OnClickedProvider(AuthProviderType type) {
+  IAuthProtocol* auth = PomeloRPC::AUTH();
+  if (auth == nullptr || m_closed) return;
+  const platform::Ref<PomeloAuth_UICtrl> self(this);
+  VoidDelegate<bool, std::string> answer([self](bool ok, std::string error) {
+    pomelo_screen::HideBusy();
+    if (PomeloAuth_UICtrl* p = Live(self)) p->Finish(ok, error);
+  });
+  pomelo_screen::ShowBusy();
+  if (m_addMapping) {
+    auth->AddMapping(type, std::move(answer));
+  } else {
+    auth->SignIn(SignInParam::Builder().setProvider(type).setCallback(std::move(answer)).Build());
+  }
 }
 
 void PomeloAuth_UICtrl::SetAddMapping() {

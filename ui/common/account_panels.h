@@ -7,6 +7,7 @@
 
 #include "framework/app/core/opal_component.h"
 #include "framework/foundation/delegates.h"
+#include "net/protocol/auth_types.h"
 #include "platform/object/reflection.h"
 #include "platform/ui/selectable.h"
 
@@ -17,7 +18,10 @@ class PomeloAuth_UICtrl : public OpalComponent {
   platform::Ref<platform::Button> m_closeBtn;
   platform::Ref<platform::GameObject> m_guestBtn;
   platform::Ref<platform::Text> m_errorText;
-  FIELDS(m_closeBtn, m_guestBtn, m_errorText)
+  platform::Ref<platform::Button> m_gpgsBtn;
+  platform::Ref<platform::Button> m_gameCenterBtn;
+  platform::Ref<platform::Button> m_facebookBtn;
+  FIELDS(m_closeBtn, m_guestBtn, m_errorText, m_gpgsBtn, m_gameCenterBtn, m_facebookBtn)
 
   // (succeeded, error text): raised when the panel closes.
   VoidDelegate<bool, std::string> OnSignIn;
@@ -31,6 +35,9 @@ class PomeloAuth_UICtrl : public OpalComponent {
   // another member closes the panel and reports; any other error asks the
   // player to try again and keeps the panel open.
   void Finish(bool succeeded, const std::string& error);
+  // A provider button: links it in link mode, signs in with it otherwise;
+  // the sign-in layer's answer goes to `Finish`.
+  void OnClickedProvider(AuthProviderType type);
 
  protected:
   void initialize() override;

@@ -53,3 +53,23 @@ TEST(BootTexts, ANicknameNeedsTwoUtf16UnitsAndNoForbiddenWord) {
   std::string unfiltered = "badboy";
   EXPECT_EQ(CheckNickname(unfiltered, nullptr), NicknameCheck::Ok) << "no word list loaded forbids nothing";
 }
+
+TEST(BootTexts, EachPushAgreementIsRegisteredFromItsOwnAnswer) {
+  using Push = platform::GameServicePushConfiguration;
+  const struct {
+    std::optional<Push> consent;
+    bool push, ads, night;
+  } cases[] = {
+      {std::nullopt, false, false, false},
+      {Push{true, false, false}, true, false, false},
+      {Push{false, true, false}, false, true, false},
+      {Push{false, false, true}, false, false, true},
+      {Push{true, true, false}, true, true, false},
+  };
+  for (const auto& c : cases) {
+    const Push got = PushRegistrationOf(c.consent);
+    EXPECT_EQ(got.pushEnabled, c.push);
+    EXPECT_EQ(got.adAgreement, c.ads);
+    EXPECT_EQ(got.adAgreementNight, c.night);
+  }
+}

@@ -160,7 +160,19 @@ TEST_F(LoginRoad, ALoginReplyWithOnlyItsCodeIsFatalAndLogsNobodyIn) {
 TEST_F(LoginRoad, WithoutASignedInUserTheAccountCallsSendNothing) {
   ScriptedServer server;
   BootAgainst(server);
-  PomeloRPC::AUTH()->SignOut({});
+  // A provider account (a guest cannot sign out) signs in, then out.
+  std::optional<bool> signedIn;
+  PomeloRPC::AUTH()->SignIn(SignInParam::Builder()
+                                .setProvider(AuthProviderType::APT_GPGS)
+                                .setCallback([&](bool ok, std::string) { signedIn = ok; })
+                                .Build());
+  rt->Step(2);
+  ASSERT_EQ(signedIn, std::optional<bool>(true));
+  std::optional<bool> signedOut;
+  PomeloRPC::AUTH()->SignOut([&](bool ok) { signedOut = ok; });
+  rt->Step(2);
+  ASSERT_EQ(signedOut, std::optional<bool>(true));
+  ASSERT_EQ(PomeloRPC::HAuth()->CurrentUser(), nullptr);
   std::vector<PomeloREQError> errors;
   std::optional<bool> login;
   IPomeloProtocol& req = *PomeloRPC::REQ();

@@ -1,0 +1,76 @@
+#include "game/boot/game_service_manager.h"
+
+#include "framework/foundation/opal_log.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "platform/runtime/runtime.h"
+#include "platform/services/attribution.h"
+
+std::optional<std::string> GameServiceManager::LanguageCodeOf(platform::SystemLanguage language) {
+  switch (language) {
+    case platform::SystemLanguage::English:
+      return "en";
+    case platform::SystemLanguage::Japanese:
+      return "ja";
+    case platform::SystemLanguage::Korean:
+      return "ko";
+    case platform::SystemLanguage::ChineseTraditional:
+      return "zh-TW";
+    default:
+      return std::nullopt;
+  }
+}
+
+namespace {
+
+void ApplyLanguage(platform::SystemLanguage language) {
+  if (const auto code = GameServiceManager::LanguageCodeOf(language)) {
+    platform::GameServiceManager::SetDisplayLanguageCode(*code);
+  }
+}
+
+}  // namespace
+
+void GameServiceManager::__ResetDisplayLanguage() { ApplyLanguage(LocalizationSystemCore::Language()); }
+
+void GameServiceManager::initialize() {
+  platform::GameServiceManager::SetEventHandler(&GameServiceManager::OnGameServiceEvent);
+  if (LocalizationSystemCore::__IsExist()) LocalizationSystemCore::FW()->RegisterListener(this);
+}
+
+bool GameServiceManager::setup() {
+  __ResetDisplayLanguage();
+  return true;
+}
+
+void GameServiceManager::cleanup() {
+  platform::GameServiceManager::SetEventHandler(nullptr);
+  if (LocalizationSystemCore::__IsExist()) LocalizationSystemCore::FW()->UnregisterListener(this);
+}
+
+void GameServiceManager::onChangedLanguage(platform::SystemLanguage language) { ApplyLanguage(language); }
+
+void GameServiceManager::OnGameServiceEvent(const platform::GameServiceEvent& event) {
+  if (event.category == "serverPushAppKickout") {
+    if (platform::Runtime* runtime = platform::Runtime::Current()) runtime->Quit();
+    return;
+  }
+  if (event.category == "pushClickMessage" || event.category == "pushClickAction") {
+    platform::Attribution::SendEvent(platform::Attribution::kOpenedFromPushNotification);
+    return;
+  }
+  if (event.category != "idPRevoked") return;
+  switch (event.code) {
+    case 600:
+      // The account was deleted on the platform: said before its data goes.
+      OpalLog::Warning("[Pomelo] GameServiceManager: the account was deleted on the platform (600); its data goes");
+      if (IAuthProtocol* auth = PomeloRPC::AUTH()) auth->RequestWithdrawal({});
+      return;
+    case 601:
+    case 602:
+      // The local sign-in keeps no mappings of its own to remove.
+      OpalLog::Log("[Pomelo] GameServiceManager: the provider " + event.provider + " was revoked");
+      return;
+    default:
+      return;
+  }
+}

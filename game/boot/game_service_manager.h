@@ -1,0 +1,30 @@
+#pragma once
+// The framework component that keeps the game service in step with the
+// game: the SDK's display language follows the game's language, and the
+// SDK's events are answered (a kick-out quits, a push the player opened is
+// an attribution event, a revoked identity provider is cleaned up).
+#include <optional>
+#include <string>
+
+#include "framework/app/core/opal_framework.h"
+#include "framework/foundation/localization/localization_system.h"
+#include "platform/input/system_language.h"
+#include "platform/services/game_service.h"
+
+class GameServiceManager : public OpalFWComponent, public IChangedLanguageEventListener {
+ public:
+  // The SDK's code of a language it speaks ("en", "ja", "ko", "zh-TW").
+  static std::optional<std::string> LanguageCodeOf(platform::SystemLanguage language);
+  // The current language's code; a language the SDK does not speak leaves
+  // its code as it is.
+  static void __ResetDisplayLanguage();
+  static void OnGameServiceEvent(const platform::GameServiceEvent& event);
+
+  void onChangedLanguage(platform::SystemLanguage language) override;
+
+ protected:
+  FWComponentType FWType() const override { return FWComponentType::SYSTEM; }
+  void initialize() override;
+  bool setup() override;
+  void cleanup() override;
+};

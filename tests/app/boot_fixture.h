@@ -1,0 +1,109 @@
+#pragma once
+// A start of the game over a content folder, headless, on a data folder of
+// the test's own: stepping, finding components and the boot scenes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/startup_component.h"
+#include "framework/app/core/opal_registry.h"
+#include "framework/app/scene/opal_scene_sys.h"
+#include "game/boot/title_logic.h"
+#include "game/boot/town_logic.h"
+#include "ui/common/account_panels.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/runtime/runtime.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "tests/support/log_recorder.h"
+
+class BootFlow : public ::testing::Test {
+ protected:
+  BootFlow() {
+    m_dir = std::filesystem::temp_directory_path() /
+            ("pomelo_boot_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+  }
+  ~BootFlow() override {
+    Stop();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  void Start() {
+    Stop();
+    runtime.emplace(platform::RuntimeOptions{.contentDir = m_contentDir.string()});
+    RegisterGameTypes();
+    RegisterGameServices();
+    RegisterFrameworkStartupHooks();
+    ASSERT_TRUE(runtime->Boot());
+  }
+  void Stop() {
+    runtime.reset();
+    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+  }
+
+  template <class T>
+  T* Find() {
+    T* found = nullptr;
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (T* c : root.GetComponentsInChildren<T>(false)) found = c;
+    });
+    return found;
+  }
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) runtime->Step();
+    return done();
+  }
+  bool Loaded(const char* name) {
+    const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
+    return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
+  }
+  // Waits for the title to take touches, then touches it.
+  void TouchTitle() {
+    ASSERT_TRUE(StepUntil([&] {
+      TitleLogic* title = Find<TitleLogic>();
+      return Loaded("Title") && title != nullptr && title->m_touchBtn->IsInteractable();
+    }));
+    Find<TitleLogic>()->m_touchBtn->OnClick().Invoke();
+  }
+  // The sign-in panel the touch opens, once it shows.
+  PomeloAuth_UICtrl* AuthPanel() {
+    PomeloAuth_UICtrl* panel = Find<PomeloAuth_UICtrl>();
+    return panel != nullptr && panel->GetGameObject().ActiveInHierarchy() ? panel : nullptr;
+  }
+  // Touches the title and plays as a guest in the panel that opens.
+  void TouchTitleAsGuest() {
+    TouchTitle();
+    ASSERT_TRUE(StepUntil([&] { return AuthPanel() != nullptr; })) << "the sign-in panel did not open";
+    AuthPanel()->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
+  }
+  std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const char* name : {"CI", "Patch", "Title", "CreateUser", "Town", "Town_UI", "SorvelFrontYard"}) {
+      if (Loaded(name)) names.emplace_back(name);
+    }
+    return names;
+  }
+  bool TownFinished() {
+    TownLogic* town = Find<TownLogic>();
+    return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
+  }
+
+  LogRecorder log;
+  std::filesystem::path m_contentDir = std::filesystem::path(POMELO_SOURCE_DIR) / "content";
+  std::filesystem::path m_dir;
+  std::optional<platform::Runtime> runtime;
+};
+
