@@ -21,6 +21,7 @@
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
+#include "story/cutscene/cut_scene_mgr.h"
 #include "tests/support/log_recorder.h"
 
 class BootFlow : public ::testing::Test {
@@ -88,6 +89,15 @@ class BootFlow : public ::testing::Test {
     TouchTitle();
     ASSERT_TRUE(StepUntil([&] { return AuthPanel() != nullptr; })) << "the sign-in panel did not open";
     AuthPanel()->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
+  }
+  // A new account's opening cut scene plays over the creation scene; the
+  // skip button ends it, and its end loads the town.
+  void SkipOpening() {
+    ASSERT_TRUE(StepUntil([&] {
+      return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
+             CutSceneMgr::Inst()->Director()->IsPlaying();
+    })) << "the opening did not play";
+    CutSceneMgr::Inst()->m_skipBtn->OnClick().Invoke();
   }
   std::vector<std::string> SceneNames() {
     std::vector<std::string> names;

@@ -11,7 +11,6 @@
 #include "game/boot/create_user_logic.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "tests/app/boot_fixture.h"
-#include "story/cutscene/cut_scene_mgr.h"
 
 namespace {
 
@@ -40,14 +39,9 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   EXPECT_EQ(create->Message(), "") << "typing takes the message line away";
   create->m_createBtn->OnClick().Invoke();
 
-  // The opening cut scene plays over the creation scene; skipping it ends
-  // it, and its end loads the town.
-  ASSERT_TRUE(StepUntil([&] {
-    return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
-           CutSceneMgr::Inst()->Director()->IsPlaying();
-  }));
+  ASSERT_TRUE(StepUntil([&] { return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr; }));
   EXPECT_FALSE(Loaded("Town")) << "the town waits for the opening to end";
-  CutSceneMgr::Inst()->m_skipBtn->OnClick().Invoke();
+  SkipOpening();
 
   ASSERT_TRUE(StepUntil([&] { return TownFinished(); }));
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Town", "Town_UI", "SorvelFrontYard"}));

@@ -61,6 +61,7 @@ class BootServices : public BootFlow {
     CreateUserLogic* create = Find<CreateUserLogic>();
     create->m_input->SetText("Mina");
     create->m_createBtn->OnClick().Invoke();
+    SkipOpening();
     ASSERT_TRUE(StepUntil([&] { return TownFinished(); }));
   }
   static std::vector<platform::AudioEvent> Events(platform::AudioEvent::Kind kind) {
@@ -238,6 +239,7 @@ TEST_F(BootServices, TheEnterTownSequenceRunsItsStepsInOrderUnderTheStageAndClub
     }));
     Find<CreateUserLogic>()->m_input->SetText("Mina");
     Find<CreateUserLogic>()->m_createBtn->OnClick().Invoke();
+    SkipOpening();
     int frames = 0;
     ASSERT_TRUE(StepUntil([&] {
       if (pendingClose && ++frames % 3 == 0) std::exchange(pendingClose, nullptr)();
