@@ -8,6 +8,7 @@
 #include "framework/app/scene/opal_scene_sys.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/localization/localization_system.h"
+#include "game/boot/town_logic.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/title_scene_loader.h"
 #include "game/shell/tutorial_scene_loader.h"
@@ -341,6 +342,23 @@ bool Mgr::Play(TownDistrictID district) {
   return Play(kind);
 }
 
+bool Mgr::CanPlay(TutorialKind kind) const {
+  const int at = static_cast<int>(kind);
+  if (m_curID != TutorialID::INVALID || m_starting) return false;
+  if (!m_availableIDs || at < 0 || at > static_cast<int>(kTutorialKindLast)) return false;
+  const auto& slot = (*m_availableIDs)[static_cast<std::size_t>(at)];
+  if (!slot) return false;
+  for (const TutorialID id : slot->Data()) {
+    const Data& data = TableData(id);
+    if (data.Type == TutorialType::NOT_USE) continue;
+    bool canPlay = false;
+    bool isSkip = false;
+    data.Check(canPlay, isSkip);
+    if (canPlay) return true;
+  }
+  return false;
+}
+
 bool Mgr::_play(TutorialKind kind) {
   // One step at a time: a second play would overwrite the current step's
   // scene and leave the first one loaded for ever.
@@ -513,13 +531,62 @@ void Mgr::InvokeEvent() {
 
 void Mgr::cleanup() {
   CTitleSceneLoader::SetAccountClear(nullptr);
+  if (m_enterTownWaiter) RemoveListener(m_enterTownWaiter.get());
   MatchTurnModeBase::__IsTutorialPlaying = nullptr;
   m_listeners.clear();
   m_event.clear();
   m_availableIDs.reset();
 }
 
+// Hears the close of the step the enter-town sequence started, once.
+class Mgr::CCloseWaiter final : public ITutorialEventListener {
+ public:
+  CCloseWaiter(TutorialMgr& mgr, std::function<void()> closed) : m_mgr(&mgr), m_closed(std::move(closed)) {}
+  void OnPrePlay(TutorialID) override {}
+  void OnPlay(TutorialID) override {}
+  void OnClose(TutorialID) override {
+    std::function<void()> closed = std::move(m_closed);
+    m_closed = nullptr;
+    if (TutorialMgr* mgr = m_mgr.Get()) mgr->RemoveListener(this);
+    if (closed) closed();
+  }
+
+ private:
+  platform::Ref<TutorialMgr> m_mgr;
+  std::function<void()> m_closed;
+};
+
+Mgr::TutorialMgr() = default;
+Mgr::~TutorialMgr() = default;
+
+// The last step of the enter-town sequence: the pending stacks are built
+// (once per login), then the district's step plays and the sequence waits
+// for its close. The town opens in the front yard.
+void Mgr::installEnterTownStep() {
+  CEnterTownSequence::Hook hook;
+  hook.when = [] {
+    if (!TutorialMgr::__IsExist()) return false;
+    TutorialMgr* mgr = TutorialMgr::FW();
+    mgr->InitAvailableList();
+    return mgr->CanPlay(TutorialKind::SorvelFrontYard);
+  };
+  hook.open = [](std::function<void()> closed) {
+    TutorialMgr* mgr = TutorialMgr::__IsExist() ? TutorialMgr::FW() : nullptr;
+    if (mgr == nullptr) return closed();
+    if (mgr->m_enterTownWaiter) mgr->RemoveListener(mgr->m_enterTownWaiter.get());
+    mgr->m_enterTownWaiter = std::make_unique<CCloseWaiter>(*mgr, closed);
+    mgr->AddListener(mgr->m_enterTownWaiter.get());
+    if (!mgr->Play(TownDistrictID::SorvelFrontYard)) {
+      mgr->RemoveListener(mgr->m_enterTownWaiter.get());
+      closed();
+    }
+  };
+  CEnterTownSequence::SetHook(CEnterTownSequence::Step::Tutorial, std::move(hook));
+}
+
 void Mgr::initialize() {
+  // A hook already installed (a test's own) is kept.
+  if (CEnterTownSequence::HookOf(CEnterTownSequence::Step::Tutorial) == nullptr) installEnterTownStep();
   CTitleSceneLoader::SetAccountClear([] {
     if (TutorialMgr::__IsExist()) TutorialMgr::FW()->Clear();
   });

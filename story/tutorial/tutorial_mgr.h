@@ -211,6 +211,8 @@ class TutorialMgr : public OpalStaticFWComponent<TutorialMgr> {
   void Clear();
   bool Play(TutorialKind kind);
   bool Play(TownDistrictID district);
+  // Whether `Play` (kind) would start a step now; changes nothing.
+  bool CanPlay(TutorialKind kind) const;
   void Close();
   void Abort();
   void ConinuePlay(TutorialKind kind) { m_reserveKind = kind; }
@@ -220,6 +222,9 @@ class TutorialMgr : public OpalStaticFWComponent<TutorialMgr> {
   void AddOnEvent(std::function<void()> callback);
   void PushReserveEvent(TutorialKind kind);
   void InvokeEvent();
+
+  TutorialMgr();
+  ~TutorialMgr() override;
 
   TutorialID CurrentID() const { return m_curID; }
   TutorialKind CurrentKind() const { return m_curKind; }
@@ -247,6 +252,10 @@ class TutorialMgr : public OpalStaticFWComponent<TutorialMgr> {
   bool stepSceneLoaded() const;
   void failLoad();
 
+  class CCloseWaiter;
+  void installEnterTownStep();
+
+  std::unique_ptr<CCloseWaiter> m_enterTownWaiter;
   std::string m_curSceneName;
   TutorialID m_curID = TutorialID::INVALID;
   TutorialKind m_curKind = TutorialKind::COUNT;

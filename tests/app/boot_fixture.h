@@ -22,6 +22,7 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "story/cutscene/cut_scene_mgr.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "tests/support/log_recorder.h"
 
 class BootFlow : public ::testing::Test {
@@ -106,10 +107,19 @@ class BootFlow : public ::testing::Test {
     }
     return names;
   }
+  // The entry's last step plays the district's tutorial step (a new player
+  // has one at every login until the first stage is cleared); these tests
+  // skip its cut scene as soon as it plays.
   bool TownFinished() {
+    if (TutorialMgr::__IsExist() && TutorialMgr::FW()->CurrentID() != TutorialID::INVALID && CutSceneMgr::IsExist() &&
+        CutSceneMgr::Inst()->Director() != nullptr && CutSceneMgr::Inst()->Director()->IsPlaying()) {
+      ++tutorialSteps;
+      CutSceneMgr::Inst()->Skip();
+    }
     TownLogic* town = Find<TownLogic>();
     return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
   }
+  int tutorialSteps = 0;
 
   LogRecorder log;
   std::filesystem::path m_contentDir = std::filesystem::path(POMELO_SOURCE_DIR) / "content";

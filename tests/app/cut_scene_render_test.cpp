@@ -171,20 +171,13 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
       ASSERT_TRUE(StepUntil(Held)) << line;
     }
   }
-  ASSERT_TRUE(StepUntil([&] {
-    TownLogic* town = Find<TownLogic>();
-    return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
-  }));
-
-  // The first tutorial step of the front yard over the town.
+  // The entry into the town ends with the front yard's first tutorial step.
   TutorialMgr* tutorial = TutorialMgr::FW();
   ASSERT_NE(tutorial, nullptr);
-  tutorial->InitAvailableList();
-  if (tutorial->CurrentID() == TutorialID::INVALID) {
-    ASSERT_TRUE(tutorial->Play(TownDistrictID::SorvelFrontYard));
-  }
   ASSERT_TRUE(StepUntil([&] { return Loaded("Tutorial_1-1") && Held(); }));
+  EXPECT_EQ(tutorial->CurrentID(), TutorialID::OPEN_TOWN_MATCH_READY);
   EXPECT_TRUE(Loaded("SorvelFrontYard")) << "the step plays over the town";
+  EXPECT_FALSE(Find<TownLogic>()->Finished()) << "the entry waits for the step";
   Shoot("tutorial_1_1.png");
   ExpectSpeechBox();
   EXPECT_GT(InkPixels(), 0) << shot;
@@ -194,6 +187,7 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
   ASSERT_TRUE(StepUntil(Held));
   Press(kSpeechBox);
   ASSERT_TRUE(StepUntil([&] { return !Loaded("Tutorial_1-1") && tutorial->CurrentID() == TutorialID::INVALID; }));
+  ASSERT_TRUE(StepUntil([&] { return Find<TownLogic>()->Finished() && !OpalSceneSYS::IsLoading(); }));
   EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[0]) << "the step is done";
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
   EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.")) << log.Lines().back();
