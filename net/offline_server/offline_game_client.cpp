@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/shell/episode_manager.h"
 #include "game/shell/pomelo_game.h"
 #include "net/offline_server/pending_offline_client.h"
 
@@ -129,4 +130,16 @@ const OfflineTableDic<std::uint32_t, PersistentMissionReward>& COfflineGameClien
 }
 LoadoutPosPlayer COfflineGameClient::ToLoadoutPosPlayer(const PersistentItem& item) {
   return PersistentItemHelper::ToLoadoutPosPlayer(item);
+}
+
+int COfflineGameClient::MaxStageIndex() { return PomeloGame::__IsExist() ? PomeloGame::MaxStageIndex() : 0; }
+const CRewardInfo* COfflineGameClient::CurrentStageReward() {
+  if (!PomeloGame::__IsExist()) return nullptr;
+  const std::optional<CUserBasicMatchInfo>& info = PomeloGame::UserBasicMatchInfo();
+  return info ? &info->BasicData.m_reward : nullptr;
+}
+const CMatchPlayData* COfflineGameClient::RunningPlay() { return CRunningMatchPlay::Record.get(); }
+const std::vector<PersistentChapter>* COfflineGameClient::ChapterTable() {
+  EpisodeManager* episodes = EpisodeManager::FW();
+  return episodes == nullptr ? nullptr : &episodes->GetChapterTable();
 }
