@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/heart_mgr.h"
 #include "platform/services/attribution.h"
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
@@ -77,6 +78,10 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, "Mina");
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 3u);
+  // The boot scene's heart manager took the login's hearts and stamp.
+  ASSERT_TRUE(HeartMgr::__IsExist());
+  EXPECT_TRUE(HeartMgr::FW()->IsInitialized());
+  EXPECT_EQ(HeartMgr::FW()->IsCharging(), fails > 0);
 
   std::ifstream in(m_dir / "DummyDB");
   const nlohmann::json db = nlohmann::json::parse(in);
