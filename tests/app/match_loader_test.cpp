@@ -13,10 +13,13 @@
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/scene/opal_scene_sys.h"
+#include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/episode_manager.h"
 #include "game/shell/match_loader/match_scene_loader.h"
+#include "ui/common/loading_screens.h"
 #include "game/shell/timeline_loading_ui.h"
 #include "match/logic/match_game.h"
 #include "platform/content/assets.h"
@@ -265,6 +268,38 @@ TEST_F(MatchLoader, TheLoadingScreenShowsOneTipAndIsDrawn) {
   const std::uint8_t* band = &pixels[(static_cast<std::size_t>(height / 2 + height / 16) * width + width / 2) * 4];
   EXPECT_LT(band[0], corner[0]) << shot;
   ASSERT_TRUE(StepUntilIdle());
+}
+
+TEST_F(MatchLoader, TheCutSceneLoadingScreenFadesInItsColourAndIsDrawn) {
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 360, 640, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  platform::Ref<OpalLoadingUICtrl> screen;
+  IOpalAsyncPtr spawn = OpalAutoAsync::SpawnAsyncT<OpalLoadingUICtrl>(
+      CEpisodeSceneLoader::kLoadingUI, VoidDelegate<OpalLoadingUICtrl*>([&screen](OpalLoadingUICtrl* spawned) {
+        if (spawned == nullptr) return;
+        screen = platform::Ref<OpalLoadingUICtrl>(spawned);
+        spawned->AttachTo(OpalScreenSystemCore::FW()->RootCanvas()->GetGameObject());
+      }));
+  for (int i = 0; i < 30 && !spawn->IsDone(); ++i) runtime.Step();
+  ASSERT_TRUE(screen) << "the cut-scene loading screen did not spawn";
+  ASSERT_NE(dynamic_cast<PomeloCutSceneLoadingUICtrl*>(screen.Get()), nullptr);
+  screen->Show();
+  runtime.Step(45);  // past its half-second fade
+  backend->DrawScene();
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  const std::string shot = ::testing::TempDir() + "cutscene_loading.png";
+  ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
+  // The fade covers the whole screen in its dark blue.
+  for (const auto& [x, y] : {std::pair{4, 4}, std::pair{width / 2, height / 2}, std::pair{width - 5, height - 5}}) {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    EXPECT_NEAR(p[0], 15, 6) << shot << " at " << x << "," << y;
+    EXPECT_NEAR(p[1], 13, 6) << shot;
+    EXPECT_NEAR(p[2], 26, 6) << shot;
+  }
+  screen->Vanish();
 }
 
 }  // namespace
