@@ -18,6 +18,7 @@
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/episode_manager.h"
+#include "game/shell/match_assist_info.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "ui/common/loading_screens.h"
 #include "game/shell/timeline_loading_ui.h"
@@ -157,6 +158,11 @@ TEST_F(MatchLoader, AFirstLoadClearsWithTheEmptySceneThenLoadsTheStageWithItsAss
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_TRUE(Held<platform::TextAsset>(CMatchSceneLoader::kRegularConfig));
   EXPECT_TRUE(Held<platform::TextAsset>(CMatchSceneLoader::kAssistInfo));
+  // The assistant table the stage's assistant reads: the shipped five rows.
+  ASSERT_NE(CMatchAssistTable::Current(), nullptr);
+  EXPECT_EQ(CMatchAssistTable::Current()->list.size(), 5u);
+  ASSERT_NE(CMatchAssistTable::Current()->GetInfo(MatchAssistant::TIRSA), nullptr);
+  EXPECT_EQ(CMatchAssistTable::Current()->GetInfo(MatchAssistant::TIRSA)->ItemUID, 7002u);
   EXPECT_TRUE(Held<platform::SpriteAtlas>(CMatchSceneLoader::kDefaultBackground));
   // The stage itself is the play modes'; of the load nothing failed.
   for (const auto& l : log.Lines()) {
@@ -197,6 +203,7 @@ TEST_F(MatchLoader, TheViewTypeAndTheEntryChooseTheInterfaceSceneAndTheOpening) 
   EXPECT_EQ(MatchGame::m_npcKind, static_cast<int>(NPCKind::TIRSA));
   // A favour stage never loads the assistants' data; the set it replaced is released.
   EXPECT_FALSE(Held<platform::TextAsset>(CMatchSceneLoader::kAssistInfo));
+  EXPECT_EQ(CMatchAssistTable::Current(), nullptr);
 }
 
 TEST_F(MatchLoader, AnEntryWhileAJobRunsShowsNothingAndLeavesTheLockAlone) {

@@ -1,6 +1,9 @@
 #include "game/shell/match_loader/match_scene_loader.h"
 
+#include "game/shell/match_assist_info.h"
+
 #include "framework/app/resources/opal_res.h"
+#include "framework/foundation/opal_log.h"
 #include "framework/foundation/localization/localization_system.h"
 #include "game/shell/timeline_loading_ui.h"
 #include "match/logic/match_config.h"
@@ -83,6 +86,7 @@ void CMatchSceneLoader::__RestartForWitchWorld() {
 void CMatchSceneLoader::__Reset() {
   CurrentConfigLoader().reset();
   PreviousConfigLoader().reset();
+  CMatchAssistTable::__Reset();
 }
 
 // ---- addresses -----------------------------------------------------------------
@@ -165,7 +169,13 @@ bool CMatchSceneLoader::CLoaderBase::setupModeConfig(MatchModeType mode) {
 }
 
 void CMatchSceneLoader::CLoaderBase::setupAssistantConfig() {
-  OpalRes::GMgr().SingleAssetAsyncT<platform::TextAsset>(kAssistInfo);
+  OpalRes::GMgr().SingleAssetAsyncT<platform::TextAsset>(kAssistInfo, [](platform::TextAsset* text) {
+    std::string error = text == nullptr ? "the table did not load" : "";
+    std::optional<MatchAssistInfoData> table;
+    if (text != nullptr) table = MatchAssistInfoData::Parse(text->Text(), &error);
+    if (!table) OpalLog::Error(std::string("[Pomelo] CMatchSceneLoader: ") + kAssistInfo + ": " + error);
+    CMatchAssistTable::Set(std::move(table));
+  });
 }
 
 void CMatchSceneLoader::CLoaderBase::setupBG(const char* atlasAddress) {
@@ -178,6 +188,8 @@ void CMatchSceneLoader::CLoaderBase::setupBG(const char* atlasAddress) {
 
 platform::Routine CMatchSceneLoader::CLoaderBase::co_resourceStep() {
   const std::shared_ptr<CPomeloScreenSceneLoader> keep = self();
+  // A stage without the assistants' data plays with no table.
+  CMatchAssistTable::__Reset();
   const CMatchStageDataPtr stage = MatchGame::StageData();
   const MatchThemeType theme = stage ? stage->m_theme : static_cast<MatchThemeType>(-1);
   const MatchModeType mode = stage ? stage->m_mode : static_cast<MatchModeType>(-1);
