@@ -246,6 +246,27 @@ TEST_F(MatchLoader, AStageWithoutConfigurationAsksToRetryOrGoBackAndNeverHoldsTh
   EXPECT_EQ(Screen(), nullptr);
 }
 
+TEST_F(MatchLoader, AGivenUpStageLoadGoesBackByTheMatchLoadersWayAndTheStageLeavesByIt) {
+  int generic = 0;
+  int toTown = 0;
+  CPomeloScreenSceneLoader::SetGoBack([&] { ++generic; });
+  CMatchSceneLoader::__SetWayBack([&] { ++toTown; });
+  CMatchSceneLoader::__LoadForDefault(StageOf("Stage_0001", static_cast<MatchModeType>(7)), MatchAssistant::POMELO,
+                                      false);
+  for (int i = 0; i < 300 && OpenBox() == nullptr; ++i) runtime.Step();
+  ASSERT_TRUE(PressBox(1));  // go back
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(toTown, 1);
+  EXPECT_EQ(generic, 0);
+  CMatchSceneLoader::__BackToTown();
+  EXPECT_EQ(toTown, 2);
+
+  CMatchSceneLoader::__Reset();
+  CMatchSceneLoader::__BackToTown();
+  EXPECT_TRUE(log.Contains("__BackToTown(): no way back to the town is installed"));
+  CPomeloScreenSceneLoader::__Reset();
+}
+
 TEST_F(MatchLoader, TheLoadingScreenShowsOneTipAndIsDrawn) {
   std::string error;
   auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 360, 640, false}, &error);

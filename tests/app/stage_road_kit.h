@@ -173,7 +173,8 @@ class CStageRoad {
     return views->successes > 0;
   }
 
-  // What the stage's result screen sends, then the way back to the town.
+  // What the stage's result screen sends, then the match loader's way back
+  // to the town.
   // False when the server refused it or the town did not come back.
   bool Report(int index, bool cleared) {
     static const PersistentBasicMatchTable basic = ReadShipped<PersistentBasicMatchTable>("basic_match_table.json");
@@ -194,7 +195,7 @@ class CStageRoad {
     } else if (!Call(PomeloRPC::REQ()->FailMatch(false, stamp, spheres, 0, [&](bool ok) { answered = ok; }))) {
       return false;
     }
-    CTownSceneLoader::__Load();
+    CMatchSceneLoader::__BackToTown();
     return StepUntil([&] { return TownFinished(); }) && answered;
   }
 

@@ -87,6 +87,16 @@ void CMatchSceneLoader::__Reset() {
   CurrentConfigLoader().reset();
   PreviousConfigLoader().reset();
   CMatchAssistTable::__Reset();
+  m__wayBack = nullptr;
+}
+
+void CMatchSceneLoader::__BackToTown() {
+  if (!m__wayBack) {
+    OpalLog::Error("[Pomelo] CMatchSceneLoader.__BackToTown(): no way back to the town is installed");
+    return;
+  }
+  const CPomeloScreenSceneLoader::GoBack wayBack = m__wayBack;
+  wayBack();
 }
 
 // ---- addresses -----------------------------------------------------------------
