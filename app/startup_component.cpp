@@ -20,8 +20,10 @@
 #include "ui/lists/list_types.h"
 #include "platform/world/tilemap.h"
 #include "ui/common/common_ui_types.h"
+#include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_types.h"
 #include "story/tutorial/tutorial_mgr.h"
+#include "game/shell/match_loader/match_scene_loader.h"
 
 void PomeloStartup::initialize() {
   _LOG(".initialize()");
@@ -128,4 +130,5 @@ void RegisterGameTypes() {
 
 void RegisterGameServices() {
   PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithDummy>(); });
+  CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
 }

@@ -1,5 +1,6 @@
-// The offline server on a full database: a login, a day change and one save
-// of the whole file (every operation saves at least once).
+// The offline server on a full database: a login, a day change, a stage's
+// start and clear, a favour mission's, and one save of the whole file
+// (every operation saves at least once).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -42,7 +43,13 @@ Json Tables(const std::filesystem::path& content) {
       {offline_tables::kAttendanceTable, attendance},
       {offline_tables::kSeasonPassTable, Json::object()},
       {offline_tables::kFavorMissionTable,
-       Json{{"RotationTBL", Json::array({Json{{"m_kind", 2}, {"m_stageID", 501}}})}}},
+       Json{{"RotationTBL", Json::array({Json{{"m_kind", 2}, {"m_stageID", 501}}})},
+            {"RewardTBL", Json::array({Json{{"m_kind", 2}, {"m_clays", {1, 1, 1}}, {"m_total", 3}}})},
+            {"StageRewardTBL", Json::array({Json{{"m_stageUID", 501},
+                                                 {"m_reward", Json::array({Json{{"m_score", 0}, {"m_min", 2}, {"m_max", 4}}})}}})}}},
+      {offline_tables::kBasicMatchTable, Json{{"m_table", Json::array({Json::object(), Json::object()})}}},
+      {offline_tables::kRegularDataTable,
+       Json{{"m_data", Json::array({Json{{"m_Star2", 3}, {"m_Star3", 6}}, Json{{"m_Star2", 3}, {"m_Star3", 6}}})}}},
       {offline_tables::kExchangeEventTable, Json::object()},
       {offline_tables::kEverydayEventTable, Json::object()},
       {offline_tables::kCashbackTable, window},
@@ -131,6 +138,36 @@ void BM_DayChange(benchmark::State& state) {
   for (auto _ : state) bench.Run(bench.server->_procChangedDate({}));
 }
 BENCHMARK(BM_DayChange)->Unit(benchmark::kMillisecond);
+
+// A regular stage's start and clear: hearts, boosters, the stage economy
+// and two table loads, each saving the whole database.
+void BM_StartAndClearStage(benchmark::State& state) {
+  OfflineBench bench;
+  bench.Run(bench.server->_procChangedDate({}));
+  CMatchPlayData play;
+  play.RemainLimit = 5;
+  for (auto _ : state) {
+    bench.Run(bench.server->StartMatch({PointKind::BOOSTER_AIRPLANE}, 0, false, {}));
+    bench.Run(bench.server->ClearMatchRegular(0, 0, "5/1/2024 10:00:00 AM", 10, play, {}));
+  }
+}
+BENCHMARK(BM_StartAndClearStage)->Unit(benchmark::kMillisecond);
+
+// A favour mission's start and a top-score clear, which ranks the score
+// against the 105 made-up rankers.
+void BM_FavorMissionStartAndClear(benchmark::State& state) {
+  OfflineBench bench;
+  bench.Run(bench.server->_procChangedDate({}));
+  CMatchPlayData play;
+  int score = 1000;
+  for (auto _ : state) {
+    bench.server->DB().userInfo.Point(PointKind::FAVOR_MISSION) = 3;
+    bench.Run(bench.server->StartMatch_FM(NPCKind::TIRSA, {}));
+    play.m_score = score += 10;
+    bench.Run(bench.server->ClearMatchTimeScore_FM(NPCKind::TIRSA, play, 0, {}));
+  }
+}
+BENCHMARK(BM_FavorMissionStartAndClear)->Unit(benchmark::kMillisecond);
 
 void BM_SaveDatabase(benchmark::State& state) {
   OfflineBench bench;

@@ -2,6 +2,7 @@
 // and the heart manager's charge steps.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/startup_component.h"
@@ -15,6 +16,8 @@
 #include "match/logic/match_game.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/storage.h"
+#include "tests/app/stage_road_kit.h"
 
 namespace {
 
@@ -82,5 +85,46 @@ void BM_HeartChargeMinute(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeartChargeMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// One regular stage from the town and back: the start on the offline
+// server, the match loader's job, play to the decision by the hint search,
+// the report and the town loader's job, on an account made once. A stage
+// the hint search fails is reported as failed and counted.
+void BM_StageRoadFromTownAndBack(benchmark::State& state) {
+  platform::Log::SetLevel(platform::LogLevel::Error);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pomelo_bench_stage_road";
+  std::filesystem::remove_all(dir);
+  platform::Storage::SetDataDir(dir);
+  stage_road::CStageRoad road;
+  if (!road.Start() || !road.ToTown("Mina").empty()) {
+    state.SkipWithError("no town");
+    return;
+  }
+  std::int64_t frames = 0;
+  std::int64_t fails = 0;
+  road.turns = 0;
+  for (auto _ : state) {
+    // Hearts for every run: the benchmark measures the road, not the refill.
+    CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.Point(PointKind::HEART) = 5;
+    CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.HeartStamp = kDummyMinTime;
+    const std::int64_t before = road.runtime->Clock().FrameCount();
+    std::string why;
+    const bool cleared = road.PlayStage(0, &why);
+    if (!why.empty() || !road.Report(0, cleared)) {
+      state.SkipWithError(why.empty() ? "the report failed" : why.c_str());
+      break;
+    }
+    fails += cleared ? 0 : 1;
+    frames += road.runtime->Clock().FrameCount() - before;
+  }
+  state.counters["frames/stage"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  state.counters["turns/stage"] = benchmark::Counter(static_cast<double>(road.turns), benchmark::Counter::kAvgIterations);
+  state.counters["fails"] = static_cast<double>(fails);
+  road.Stop();
+  platform::Storage::ClearDataDirOverride();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StageRoadFromTownAndBack)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/scene/opal_scene_sys.h"
+#include "framework/app/ui/modal/modal_system.h"
+#include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/localization/localization_system.h"
 #include "game/shell/table_reader.h"
 #include "platform/content/assets.h"
@@ -119,6 +121,54 @@ platform::Routine EpisodeManager::co_play(int index) {
     EpisodeManager* mgr = self.Get();
     if (mgr != nullptr && mgr->m_listener != nullptr) mgr->m_listener->OnSceneJobDone();
   });
+}
+
+void EpisodeManager::Close() {
+  if (m_listener != nullptr) m_listener->OnPreUnloadScene();
+  platform::StartRoutine(*this, co_unload());
+}
+
+platform::Routine EpisodeManager::co_unload() {
+  const std::string scene = m_curChapter ? m_curChapter->SceneName : std::string();
+  if (!scene.empty()) {
+    IOpalAsyncPtr unload = OpalSceneSYS::UnloadSceneAsync(scene);
+    co_yield unload;
+    OpalRes::GMgr().UnloadAdditive(scene);
+  }
+  co_yield platform::WaitNextFrame{};
+  if (LocalizationSystemCore::__IsExist()) LocalizationSystemCore::FW()->ClearFontAssetData();
+  if (m_listener != nullptr) m_listener->OnUnloadedScene();
+}
+
+void EpisodeManager::RequestClearChapter(VoidDelegate<bool> callback) {
+  platform::StartRoutine(*this, co_clearChapter(std::move(callback)));
+}
+
+platform::Routine EpisodeManager::co_clearChapter(VoidDelegate<bool> callback) {
+  if (!m__clearChapter) {
+    _ERR(".RequestClearChapter(): no server operation is installed");
+    if (callback) callback(false);
+    co_return;
+  }
+  if (ModalSystem::__IsExist()) ModalSystem::FW()->showING();
+  auto answer = std::make_shared<std::optional<ClearChapterAnswer>>();
+  platform::Routine operation = m__clearChapter(VoidDelegate<ClearChapterAnswer>([answer](ClearChapterAnswer a) {
+    *answer = a;
+  }));
+  if (operation.IsValid()) co_yield std::move(operation);
+  if (ModalSystem::__IsExist()) ModalSystem::FW()->hideING();
+  // An operation that ended without answering has shown its own failure.
+  const ClearChapterAnswer result = answer->value_or(ClearChapterAnswer::FAILED);
+  if (result == ClearChapterAnswer::OK) {
+    if (callback) callback(true);
+    co_return;
+  }
+  MsgBox::Builder()
+      .SetMessage(result == ClearChapterAnswer::INVALID_CHAPTER ? kSaveFailedInvalidChapter : kSaveFailed)
+      .SetActions({[callback] {
+        if (callback) callback(false);
+      }})
+      .Build();
 }
 
 void EpisodeManager::Clear() {

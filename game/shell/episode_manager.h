@@ -4,6 +4,7 @@
 // and a chapter's play: its texts are loaded, then its cut scene through
 // the episode scene loader, with the listener told each step.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,8 +46,17 @@ class CEpisodeSceneLoader {
   };
 };
 
+// The server's answer to recording a chapter as seen.
+enum class ClearChapterAnswer { OK, INVALID_CHAPTER, FAILED };
+// The server operation that records it; the protocol installs it, since it
+// stands above the shell.
+using ClearChapterOperation = std::function<platform::Routine(VoidDelegate<ClearChapterAnswer>)>;
+
 class EpisodeManager : public OpalStaticFWComponent<EpisodeManager> {
  public:
+  static constexpr const char* kSaveFailed = "#ID_EPISODE_DB_SAVE_FAILD";
+  static constexpr const char* kSaveFailedInvalidChapter = "#ID_EPISODE_DB_SAVE_FAILD_INVALID_CHAPTER";
+
   static constexpr const char* kTable = "Assets/Contents/Remote/ScriptDatas/EpisodeTBL";
   static constexpr const char* kTextFolder = "Assets/Contents/Remote/Town/CutScene/Localization/Episode";
 
@@ -59,6 +69,16 @@ class EpisodeManager : public OpalStaticFWComponent<EpisodeManager> {
   // An index outside the chapter list does nothing. The listener is kept
   // until `Clear`; it must outlive the play.
   void Play(int index, IEpisodeListener* listener);
+  // The played chapter's scene goes: the listener hears `OnPreUnloadScene`
+  // now and `OnUnloadedScene` once the scene and its resources are gone.
+  void Close();
+  // Records the chapter as seen on the server behind the busy indicator:
+  // true on success; on an error a message box, whose button answers false.
+  // Without the operation installed it answers false at once, logged.
+  void RequestClearChapter(VoidDelegate<bool> callback);
+  static void __SetClearChapterOperation(ClearChapterOperation operation) {
+    m__clearChapter = std::move(operation);
+  }
   const std::map<std::string, std::string>* Texts() const { return m_localizedDatas ? &*m_localizedDatas : nullptr; }
   const PersistentChapter* CurrentChapter() const { return m_curChapter ? &*m_curChapter : nullptr; }
   void Clear();
@@ -70,6 +90,10 @@ class EpisodeManager : public OpalStaticFWComponent<EpisodeManager> {
 
  private:
   platform::Routine co_play(int index);
+  platform::Routine co_unload();
+  platform::Routine co_clearChapter(VoidDelegate<bool> callback);
+
+  static inline ClearChapterOperation m__clearChapter;
 
   PersistentEpisodeData m_table;
   std::map<std::uint32_t, std::uint32_t> m_indexByEpisode;

@@ -16,6 +16,16 @@ const PersistentMatchAssist* MatchAssistInfoData::GetInfo(MatchAssistant assista
   return nullptr;
 }
 
+namespace {
+std::optional<MatchAssistInfoData>& CurrentTable() {
+  static std::optional<MatchAssistInfoData> table;
+  return table;
+}
+}  // namespace
+
+const MatchAssistInfoData* CMatchAssistTable::Current() { return CurrentTable() ? &*CurrentTable() : nullptr; }
+void CMatchAssistTable::Set(std::optional<MatchAssistInfoData> table) { CurrentTable() = std::move(table); }
+
 std::optional<MatchAssistInfoData> MatchAssistInfoData::Parse(std::string_view text, std::string* error) {
   return ParseTable<MatchAssistInfoData>(text, error);
 }

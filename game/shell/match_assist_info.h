@@ -31,3 +31,14 @@ struct MatchAssistInfoData {
   static const std::optional<MatchAssistInfoData>& Loaded();
   static void __SetLoaded(std::optional<MatchAssistInfoData> data);
 };
+
+// The assistant table of the stage being loaded or played: the match loader
+// reads it with the stage's assets, the stage's assistant takes its rows
+// from here. None before a load read it, and after a load whose table did
+// not read (logged).
+class CMatchAssistTable {
+ public:
+  static const MatchAssistInfoData* Current();
+  static void Set(std::optional<MatchAssistInfoData> table);
+  static void __Reset() { Set(std::nullopt); }
+};

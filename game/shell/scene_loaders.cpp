@@ -158,10 +158,8 @@ void CPomeloScreenSceneLoader::onDone(bool) {
   if (m_locked) UnlockInput();
   m_locked = false;
   doneSteps();
-  if (HasGivenUp() && m__goBack) {
-    const GoBack goBack = m__goBack;
-    goBack();
-  }
+  if (!HasGivenUp()) return;
+  if (const GoBack goBack = wayBack()) goBack();
 }
 
 void CPomeloScreenSceneLoader::failStep(const std::string& what, std::function<void()> retry) {

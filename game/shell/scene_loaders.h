@@ -86,6 +86,9 @@ class CPomeloScreenSceneLoader : public COpalSceneLoader, public IOpalLoadingUIL
   // After the wait on the resource manager, before the screen hides.
   virtual platform::Routine closingSteps();
   virtual void doneSteps() {}
+  // The way back of this loader after a give-up; the installed one unless
+  // the loader has its own.
+  virtual GoBack wayBack() const { return m__goBack; }
 
   bool onBegin() override;
   bool onEnd() override;

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "framework/foundation/delegates.h"
+#include "game/shell/match_play_data.h"
+#include "game/shell/reward_records.h"
 #include "game/shell/favor_mission_contract.h"
 #include "game/shell/item_tables.h"
 #include "game/shell/mission_table.h"
 #include "game/shell/shared_data.h"
 #include "game/shell/shop_table.h"
+#include "game/shell/story_tables.h"
 #include "game/shell/user_info.h"
 #include "game/shell/user_point_container.h"
 #include "game/shell/user_state_records.h"
@@ -98,6 +101,16 @@ class IOfflineClient {
   virtual const OfflineTableDic<std::uint32_t, PersistentMissionReward>& MissionRewardTBL() = 0;
   // Only the item-table lookup of a player item's slot needs the player rows.
   virtual LoadoutPosPlayer ToLoadoutPosPlayer(const PersistentItem& item) = 0;
+
+  // --- the stage road ------------------------------------------------------
+  // The number of regular stages (0 before the stage table loaded).
+  virtual int MaxStageIndex() = 0;
+  // The reward of the stage row the player is on; none before it is known.
+  virtual const CRewardInfo* CurrentStageReward() = 0;
+  // The running stage's play record; none outside a stage.
+  virtual const CMatchPlayData* RunningPlay() = 0;
+  // The story's chapters in play order; none before the episode table loaded.
+  virtual const std::vector<PersistentChapter>* ChapterTable() = 0;
 
   // --- derived ---------------------------------------------------------------
   std::uint32_t MyTotalRuby();

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/shell/episode_manager.h"
+#include "game/shell/full_set_manager.h"
+#include "game/shell/heart_mgr.h"
+#include "game/shell/magic_sphere_manager.h"
+#include "game/shell/passive_item_manager.h"
+#include "game/shell/red_dot.h"
 #include "game/shell/pomelo_game.h"
 #include "net/offline_server/pending_offline_client.h"
 
@@ -67,24 +73,34 @@ void COfflineGameClient::SetRouletteEventLastIndex(int lastIndex) {
 }
 
 void COfflineGameClient::HeartInit(platform::UtcStamp now, std::uint32_t max, std::uint32_t price, int chargeSeconds) {
-  Managers().heartInits.push_back({now, max, price, chargeSeconds});
+  if (HeartMgr::__IsExist()) HeartMgr::FW()->Init(now, max, price, chargeSeconds);
 }
-void COfflineGameClient::HeartSetStamp(platform::UtcStamp stamp) { Managers().heartStamps.push_back(stamp); }
-void COfflineGameClient::HeartClearStamp() { ++Managers().heartClears; }
+void COfflineGameClient::HeartSetStamp(platform::UtcStamp stamp) {
+  if (HeartMgr::__IsExist()) HeartMgr::FW()->SetHeartStamp(stamp);
+}
+void COfflineGameClient::HeartClearStamp() {
+  if (HeartMgr::__IsExist()) HeartMgr::FW()->ClearHeartStamp();
+}
 void COfflineGameClient::MagicSphereInit(platform::UtcStamp now, std::uint32_t max, int chargeSeconds) {
-  Managers().magicSphereInits.push_back({now, max, 0, chargeSeconds});
+  if (MagicSphereManager::__IsExist()) MagicSphereManager::FW()->Init(now, max, chargeSeconds);
 }
 void COfflineGameClient::MagicSphereSetStamp(platform::UtcStamp stamp) {
-  Managers().magicSphereStamps.push_back(stamp);
+  if (MagicSphereManager::__IsExist()) MagicSphereManager::FW()->SetStamp(stamp);
 }
-void COfflineGameClient::PassiveInit(platform::UtcStamp now) { Managers().passiveInits.push_back(now); }
+void COfflineGameClient::PassiveInit(platform::UtcStamp now) {
+  if (PassiveItemManager::__IsExist()) PassiveItemManager::FW()->Init(now);
+}
 void COfflineGameClient::PassiveSetTime(PassiveItemType type, platform::UtcStamp end) {
-  Managers().passiveEnds.insert_or_assign(type, end);
+  if (PassiveItemManager::__IsExist()) PassiveItemManager::FW()->SetPassiveTime(type, end);
 }
-void COfflineGameClient::FullSetInitItems() { ++Managers().fullSetInits; }
-void COfflineGameClient::FullSetAddItem(std::uint32_t uid) { Managers().fullSetAdded.push_back(uid); }
+void COfflineGameClient::FullSetInitItems() {
+  if (FullSetManager::__IsExist()) FullSetManager::FW()->InitItems();
+}
+void COfflineGameClient::FullSetAddItem(std::uint32_t uid) {
+  if (FullSetManager::__IsExist()) FullSetManager::FW()->AddItem(uid);
+}
 void COfflineGameClient::RedDotAddNewItem(std::uint32_t uid, ItemKind kind) {
-  Managers().newItemRedDots.emplace_back(uid, kind);
+  CPomeloRedDot::__GameItem().AddNewItem(uid, kind);
 }
 void COfflineGameClient::MissionMakeDaily(std::vector<CPomeloMissionInfo> list) { Managers().daily = std::move(list); }
 void COfflineGameClient::MissionMakeWeek(std::vector<CPomeloMissionInfo> list) { Managers().week = std::move(list); }
@@ -129,4 +145,16 @@ const OfflineTableDic<std::uint32_t, PersistentMissionReward>& COfflineGameClien
 }
 LoadoutPosPlayer COfflineGameClient::ToLoadoutPosPlayer(const PersistentItem& item) {
   return PersistentItemHelper::ToLoadoutPosPlayer(item);
+}
+
+int COfflineGameClient::MaxStageIndex() { return PomeloGame::__IsExist() ? PomeloGame::MaxStageIndex() : 0; }
+const CRewardInfo* COfflineGameClient::CurrentStageReward() {
+  if (!PomeloGame::__IsExist()) return nullptr;
+  const std::optional<CUserBasicMatchInfo>& info = PomeloGame::UserBasicMatchInfo();
+  return info ? &info->BasicData.m_reward : nullptr;
+}
+const CMatchPlayData* COfflineGameClient::RunningPlay() { return CRunningMatchPlay::Record.get(); }
+const std::vector<PersistentChapter>* COfflineGameClient::ChapterTable() {
+  EpisodeManager* episodes = EpisodeManager::FW();
+  return episodes == nullptr ? nullptr : &episodes->GetChapterTable();
 }

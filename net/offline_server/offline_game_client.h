@@ -63,4 +63,9 @@ class COfflineGameClient final : public IOfflineClient {
   const std::optional<MissionDic<PersistentMissionAchievement>>& MissionAchievementTBL() override;
   const OfflineTableDic<std::uint32_t, PersistentMissionReward>& MissionRewardTBL() override;
   LoadoutPosPlayer ToLoadoutPosPlayer(const PersistentItem& item) override;
+
+  int MaxStageIndex() override;
+  const CRewardInfo* CurrentStageReward() override;
+  const CMatchPlayData* RunningPlay() override;
+  const std::vector<PersistentChapter>* ChapterTable() override;
 };

@@ -21,6 +21,8 @@ inline constexpr const char* kEverydayEventTable = "Assets/Contents/Remote/Scrip
 inline constexpr const char* kCashbackTable = PersistentCashbackTable::_TABLE_ASSET;
 inline constexpr const char* kRouletteEventTable = PersistentRouletteEventTable::_TABLE_ASSET;
 inline constexpr const char* kFavorMissionTable = "Assets/Contents/Remote/ScriptDatas/FavorMissionTBL";
+inline constexpr const char* kBasicMatchTable = "Assets/Contents/Remote/ScriptDatas/PersistentBasicMatchTable";
+inline constexpr const char* kRegularDataTable = "Assets/Contents/Remote/ScriptDatas/PersistentRegularDataTable";
 
 // The text of the table at `address`, or none (the load failed; logged).
 platform::Routine LoadText(std::string address, std::optional<std::string>& text);

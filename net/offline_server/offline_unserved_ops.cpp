@@ -2,126 +2,12 @@
 // the next frame with its failure value, logged once, so a caller that
 // waits for the answer is never left waiting.
 #include "framework/foundation/opal_log.h"
-#include "game/shell/weekly_report.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 
 platform::Routine CPomeloProtocolWithDummy::unserved(const char* operation, std::function<void()> answer) const {
   co_yield platform::WaitNextFrame{};
   OpalLog::Warning(std::string("[Pomelo] ") + kClassName + "." + operation + "() - not served offline yet");
   answer();
-}
-
-platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind>, int, bool,
-                                                       VoidDelegate<bool, std::uint32_t> cb) {
-  return unserved("StartMatch", [cb] {
-    if (cb) cb(false, 0);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::StartMatch_FM(NPCKind, VoidDelegate<PomeloREQError> cb) {
-  return unserved("StartMatch_FM", [cb] {
-    if (cb) cb(PomeloREQError::Unknown);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::StartMatch_Witch(std::uint32_t, std::vector<PointKind>,
-                                                             VoidDelegate<bool, std::uint32_t> cb) {
-  return unserved("StartMatch_Witch", [cb] {
-    if (cb) cb(false, 0);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::RetryMatchRegular(VoidDelegate<PomeloREQError> cb) {
-  return unserved("RetryMatchRegular", [cb] {
-    if (cb) cb(PomeloREQError::Unknown);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) {
-  return unserved("RetryMatchTimeScore", [cb] {
-    if (cb) cb(PomeloREQError::Unknown);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::RetryMatchWitch(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
-  return unserved("RetryMatchWitch", [cb] {
-    if (cb) cb(PomeloREQError::Unknown);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular_Witch(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
-  return unserved("ClearMatchRegular_Witch", [cb] {
-    if (cb) cb(PomeloREQError::Unknown);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::FailMatch(bool, std::string, std::uint32_t, std::uint32_t,
-                                                      VoidDelegate<bool> cb) {
-  return unserved("FailMatch", [cb] {
-    if (cb) cb(false);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::FailMatch_FM(bool, NPCKind, VoidDelegate<bool> cb) {
-  return unserved("FailMatch_FM", [cb] {
-    if (cb) cb(false);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::FailMatch_Witch(bool, VoidDelegate<bool> cb) {
-  return unserved("FailMatch_Witch", [cb] {
-    if (cb) cb(false);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::ClearChapter(VoidDelegate<PomeloREQError> cb) {
-  return unserved("ClearChapter", [cb] {
-    if (cb) cb(PomeloREQError::Unknown);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) {
-  return unserved("RetryMatchRegularAD", [cb] {
-    if (cb) cb(PomeloREQError::Unknown);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, MatchStageDifficulty, int, CRewardInfo,
-                                                                    VoidDelegate<PomeloREQError> cb) {
-  return unserved("StageClearExtraRewardAD", [cb] {
-    if (cb) cb(PomeloREQError::Unknown);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::GetWeeklyChallengeInfo(
-    VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) {
-  return unserved("GetWeeklyChallengeInfo", [cb] {
-    if (cb) cb(PomeloREQError::Unknown, nullptr);
-  });
-}
-
-platform::Routine CPomeloProtocolWithDummy::StartWeeklyChallengeMatch(std::string, std::vector<PointKind>,
-                                                                      VoidDelegate<bool, ECODE, std::uint32_t> cb) {
-  return unserved("StartWeeklyChallengeMatch", [cb] {
-    if (cb) cb(false, ECODE::FAIL, 0);
-  });
-}
-
-// The weekly challenge is not kept offline, but its clear report is
-// checked as the server checks it: the total must be what the counters are
-// worth, every counter within one stage's reach and the check value theirs.
-platform::Routine CPomeloProtocolWithDummy::ClearMatchWeeklyChallenge(int idWeek, int totalScore,
-                                                                      std::vector<int> scores,
-                                                                      VoidDelegate<PomeloREQError> cb) {
-  co_yield platform::WaitNextFrame{};
-  const std::string fault = CheckWeeklyReport(totalScore, scores);
-  if (!fault.empty()) {
-    OpalLog::Error(std::string("[Pomelo] ") + kClassName + ".ClearMatchWeeklyChallenge(" + std::to_string(idWeek) +
-                   "): Reject, " + fault + ".");
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t, ServerPurchasableReceipt,

@@ -35,6 +35,9 @@
 #include "net/protocol/pomelo_protocol.h"
 #include "net/protocol/reply_records.h"
 
+// The band of a favour-mission rank among `rankedCount` ranked players.
+FMRankType FMRankBand(int rank, std::size_t rankedCount);
+
 class CPomeloProtocolWithDummy final : public IPomeloProtocol {
  public:
   static constexpr const char* kClassName = "CPomeloProtocolWithDummy";
@@ -109,36 +112,51 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb) override;
   platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) override;
 
-  // --- operations of the stage families, served in the simplest form -------------
+  // --- regular and witch-world stages (offline_match_ops.cpp) --------------------
   platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override;
-
-  // --- operations not served offline yet (offline_unserved_ops.cpp) ---------------
-  // Each yields one frame, logs and answers its failure value once
-  // (`Unknown`, false, an empty text or list, no record), so no caller
-  // waits for ever.
-  // Stages, favour missions, weekly challenge and ad extras.
   platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
                                VoidDelegate<bool, std::uint32_t> cb) override;
-  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> useBoosters,
                                      VoidDelegate<bool, std::uint32_t> cb);
   platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string magicSpheresStamp,
+                                      std::uint32_t remainMagicSpheres, CMatchPlayData playData,
+                                      VoidDelegate<PomeloREQError, int, int> cb) override;
   platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
   platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
                               std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb) override;
-  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override;
   platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb);
   platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit, CRewardInfo reward,
-                                            VoidDelegate<PomeloREQError> cb) override;
+
+  // --- favour missions (offline_favor_mission_ops.cpp) -------------------------------
+  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData playData, std::uint32_t stageUID,
+                                           VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb) override;
+  // Not a mode of the favour mission: logs and answers `Unknown`.
+  platform::Routine ClearMatchRegular_FM(NPCKind kind, CMatchPlayData playData, VoidDelegate<PomeloREQError> cb);
+  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override;
+  platform::Routine RequestFavorMissionRank(
+      VoidDelegate<bool, const CFavorMissionRankingData*, std::vector<CFavorMissionRankingData>> cb) override;
+  platform::Routine CheckFMRankingReward(VoidDelegate<bool, FMRankType> cb) override;
+
+  // --- weekly challenge and ad-paid extras (offline_weekly_ad_ops.cpp) ---------------
+  // No weekly challenge is kept offline: the information request ends after
+  // one frame without an answer, so the caller keeps its default record.
   platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) override;
   platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> useBoosters,
                                               VoidDelegate<bool, ECODE, std::uint32_t> cb) override;
   platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
                                               VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit, CRewardInfo reward,
+                                            VoidDelegate<PomeloREQError> cb) override;
+
+  // --- operations not served offline yet (offline_unserved_ops.cpp) ---------------
+  // Each yields one frame, logs and answers its failure value once
+  // (`Unknown`, false, an empty text or list, no record), so no caller
+  // waits for ever.
   // Purchases and passes.
   platform::Routine PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                  VoidDelegate<std::string, PomeloREQError> cb) override;
@@ -270,6 +288,10 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   bool checkOpenWitch(float& remainTime) const;
 
   IOfflineClient& Client() { return *m_client; }
+  bool MatchPassiveHeart() const { return m_matchPassiveHeart; }
+  bool MatchOverHeart() const { return m_matchOverHeart; }
+  int RetryMatchCount() const { return m_retryMatchCnt; }
+  NPCKind CurrentFMKind() const { return m_curFMKind; }
   const IOfflineClock& Clock() const { return *m_clock; }
 
  private:
@@ -313,6 +335,21 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   void appendLevelOnes(const std::optional<MissionDic<TRow>>& table, std::vector<TData>& list);
   void grantMissionReward(std::uint32_t rewardUID);
   void unbindPointListeners();
+
+  // Stages and favour missions.
+  platform::Routine syncPoints(bool& synced);
+  bool takeHeartAtStart();
+  std::uint32_t takeBoostersAtStart(const std::vector<PointKind>& useBoosters);
+  platform::Routine payRetry(const char* operation, const std::vector<std::uint32_t>& prices,
+                             VoidDelegate<PomeloREQError> cb);
+  void returnHeartAtClear();
+  bool reportMagicSpheres(const char* operation, const std::string& stampText, std::uint32_t remain,
+                          std::uint32_t consumed);
+  // A stage row's reward: free rubies, items in the item table, points.
+  void grantReward(const char* operation, const CRewardInfo& reward);
+  void grantMysteryBox(int index, std::uint32_t stageGold);
+  std::vector<PointInfo> drawClays(const PersistentFavorMissionTable& table, NPCKind kind, int score);
+  void rankTopScore(int score);
 
   // Events.
   void grantExchangeRow(const PersistentExchangeEvent& row);

@@ -1,5 +1,7 @@
 #include "net/protocol/pomelo_rpc.h"
 
+#include "game/shell/episode_manager.h"
+
 #include "framework/app/core/opal_app.h"
 #include "net/protocol/api_config.h"
 #include "net/protocol/auth_protocol_with_dummy.h"
@@ -49,6 +51,16 @@ void PomeloRPC::initialize() {
   auto storage = std::make_unique<CStorageProtocolWithDummy>();
   storage->m_latency = 1.0f;
   m_storage = std::move(storage);
+  EpisodeManager::__SetClearChapterOperation([](VoidDelegate<ClearChapterAnswer> answer) -> platform::Routine {
+    IPomeloProtocol* protocol = REQ();
+    if (protocol == nullptr) return {};
+    return protocol->ClearChapter([answer](PomeloREQError error) {
+      if (!answer) return;
+      answer(error == PomeloREQError::NONE                 ? ClearChapterAnswer::OK
+             : error == PomeloREQError::INVALID_CHAPTER_ID ? ClearChapterAnswer::INVALID_CHAPTER
+                                                           : ClearChapterAnswer::FAILED);
+    });
+  });
 }
 
 bool PomeloRPC::setup() {

@@ -1,10 +1,11 @@
 #pragma once
 // The one way the protocol reaches the game root and the managers it
-// drives. The timed managers and the mission component are still the
-// recorders of pending_shell.h; when they land only this file changes.
+// drives. The mission component is still the recorder of pending_shell.h;
+// when it lands only this file changes.
 #include "framework/foundation/opal_errors.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pending_shell.h"
+#include "net/protocol/protocol_managers.h"
 
 using ProtocolGameRoot = PomeloGame;
 
@@ -16,4 +17,15 @@ inline ProtocolGameRoot& GameRoot() {
   return *root;
 }
 
-inline PendingManagers& Managers() { return PendingManagers::Inst(); }
+// The game's managers (each reached only when it is there) and the
+// mission component's stand-in.
+struct ProtocolManagerSet {
+  ProtocolHeartMgr HeartMgr;
+  ProtocolMagicSphereManager MagicSphereManager;
+  ProtocolPassiveItemManager PassiveItemManager;
+  ProtocolFullSetManager FullSetManager;
+  ProtocolRedDotGameItem RedDotGameItem;
+  PendingPomeloMission& PomeloMission = PendingManagers::Inst().PomeloMission;
+};
+
+inline ProtocolManagerSet Managers() { return ProtocolManagerSet{}; }

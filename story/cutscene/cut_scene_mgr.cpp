@@ -74,6 +74,11 @@ std::string CutSceneLogic_Owned::ToLocalize(const std::string& key) {
   return FromTable(CutSceneOwners::TextsOf(m_kind), key);
 }
 
+void CutSceneLogic_Episode::Close() {
+  if (CutSceneOwners::CloseOf(CutSceneLogicKind::Episode)) return CutSceneLogic_Owned::Close();
+  if (EpisodeManager::__IsExist()) EpisodeManager::FW()->Close();
+}
+
 std::string CutSceneLogic_Episode::ToLocalize(const std::string& key) {
   if (const CutSceneTexts* texts = CutSceneOwners::TextsOf(CutSceneLogicKind::Episode)) return FromTable(texts, key);
   return FromTable(EpisodeManager::__IsExist() ? EpisodeManager::FW()->Texts() : nullptr, key);

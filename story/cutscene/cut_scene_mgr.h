@@ -81,6 +81,7 @@ class CutSceneLogic_Owned : public CutSceneLogicBase {
 class CutSceneLogic_Episode final : public CutSceneLogic_Owned {
  public:
   CutSceneLogic_Episode() : CutSceneLogic_Owned(CutSceneLogicKind::Episode) {}
+  void Close() override;
   std::string ToLocalize(const std::string& key) override;
 };
 class CutSceneLogic_NPCSpeech final : public CutSceneLogic_Owned {

@@ -13,10 +13,14 @@
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/scene/opal_scene_sys.h"
+#include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/episode_manager.h"
+#include "game/shell/match_assist_info.h"
 #include "game/shell/match_loader/match_scene_loader.h"
+#include "ui/common/loading_screens.h"
 #include "game/shell/timeline_loading_ui.h"
 #include "match/logic/match_game.h"
 #include "platform/content/assets.h"
@@ -154,6 +158,11 @@ TEST_F(MatchLoader, AFirstLoadClearsWithTheEmptySceneThenLoadsTheStageWithItsAss
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_TRUE(Held<platform::TextAsset>(CMatchSceneLoader::kRegularConfig));
   EXPECT_TRUE(Held<platform::TextAsset>(CMatchSceneLoader::kAssistInfo));
+  // The assistant table the stage's assistant reads: the shipped five rows.
+  ASSERT_NE(CMatchAssistTable::Current(), nullptr);
+  EXPECT_EQ(CMatchAssistTable::Current()->list.size(), 5u);
+  ASSERT_NE(CMatchAssistTable::Current()->GetInfo(MatchAssistant::TIRSA), nullptr);
+  EXPECT_EQ(CMatchAssistTable::Current()->GetInfo(MatchAssistant::TIRSA)->ItemUID, 7002u);
   EXPECT_TRUE(Held<platform::SpriteAtlas>(CMatchSceneLoader::kDefaultBackground));
   // The stage itself is the play modes'; of the load nothing failed.
   for (const auto& l : log.Lines()) {
@@ -194,6 +203,7 @@ TEST_F(MatchLoader, TheViewTypeAndTheEntryChooseTheInterfaceSceneAndTheOpening) 
   EXPECT_EQ(MatchGame::m_npcKind, static_cast<int>(NPCKind::TIRSA));
   // A favour stage never loads the assistants' data; the set it replaced is released.
   EXPECT_FALSE(Held<platform::TextAsset>(CMatchSceneLoader::kAssistInfo));
+  EXPECT_EQ(CMatchAssistTable::Current(), nullptr);
 }
 
 TEST_F(MatchLoader, AnEntryWhileAJobRunsShowsNothingAndLeavesTheLockAlone) {
@@ -236,6 +246,27 @@ TEST_F(MatchLoader, AStageWithoutConfigurationAsksToRetryOrGoBackAndNeverHoldsTh
   EXPECT_EQ(Screen(), nullptr);
 }
 
+TEST_F(MatchLoader, AGivenUpStageLoadGoesBackByTheMatchLoadersWayAndTheStageLeavesByIt) {
+  int generic = 0;
+  int toTown = 0;
+  CPomeloScreenSceneLoader::SetGoBack([&] { ++generic; });
+  CMatchSceneLoader::__SetWayBack([&] { ++toTown; });
+  CMatchSceneLoader::__LoadForDefault(StageOf("Stage_0001", static_cast<MatchModeType>(7)), MatchAssistant::POMELO,
+                                      false);
+  for (int i = 0; i < 300 && OpenBox() == nullptr; ++i) runtime.Step();
+  ASSERT_TRUE(PressBox(1));  // go back
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(toTown, 1);
+  EXPECT_EQ(generic, 0);
+  CMatchSceneLoader::__BackToTown();
+  EXPECT_EQ(toTown, 2);
+
+  CMatchSceneLoader::__Reset();
+  CMatchSceneLoader::__BackToTown();
+  EXPECT_TRUE(log.Contains("__BackToTown(): no way back to the town is installed"));
+  CPomeloScreenSceneLoader::__Reset();
+}
+
 TEST_F(MatchLoader, TheLoadingScreenShowsOneTipAndIsDrawn) {
   std::string error;
   auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 360, 640, false}, &error);
@@ -265,6 +296,38 @@ TEST_F(MatchLoader, TheLoadingScreenShowsOneTipAndIsDrawn) {
   const std::uint8_t* band = &pixels[(static_cast<std::size_t>(height / 2 + height / 16) * width + width / 2) * 4];
   EXPECT_LT(band[0], corner[0]) << shot;
   ASSERT_TRUE(StepUntilIdle());
+}
+
+TEST_F(MatchLoader, TheCutSceneLoadingScreenFadesInItsColourAndIsDrawn) {
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 360, 640, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  platform::Ref<OpalLoadingUICtrl> screen;
+  IOpalAsyncPtr spawn = OpalAutoAsync::SpawnAsyncT<OpalLoadingUICtrl>(
+      CEpisodeSceneLoader::kLoadingUI, VoidDelegate<OpalLoadingUICtrl*>([&screen](OpalLoadingUICtrl* spawned) {
+        if (spawned == nullptr) return;
+        screen = platform::Ref<OpalLoadingUICtrl>(spawned);
+        spawned->AttachTo(OpalScreenSystemCore::FW()->RootCanvas()->GetGameObject());
+      }));
+  for (int i = 0; i < 30 && !spawn->IsDone(); ++i) runtime.Step();
+  ASSERT_TRUE(screen) << "the cut-scene loading screen did not spawn";
+  ASSERT_NE(dynamic_cast<PomeloCutSceneLoadingUICtrl*>(screen.Get()), nullptr);
+  screen->Show();
+  runtime.Step(45);  // past its half-second fade
+  backend->DrawScene();
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  const std::string shot = ::testing::TempDir() + "cutscene_loading.png";
+  ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
+  // The fade covers the whole screen in its dark blue.
+  for (const auto& [x, y] : {std::pair{4, 4}, std::pair{width / 2, height / 2}, std::pair{width - 5, height - 5}}) {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    EXPECT_NEAR(p[0], 15, 6) << shot << " at " << x << "," << y;
+    EXPECT_NEAR(p[1], 13, 6) << shot;
+    EXPECT_NEAR(p[2], 26, 6) << shot;
+  }
+  screen->Vanish();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "game/shell/match_loader/match_scene_loader.h"
 
+#include "game/shell/match_assist_info.h"
+
 #include "framework/app/resources/opal_res.h"
+#include "framework/foundation/opal_log.h"
 #include "framework/foundation/localization/localization_system.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/match_assist_info.h"
@@ -85,6 +88,17 @@ void CMatchSceneLoader::__RestartForWitchWorld() {
 void CMatchSceneLoader::__Reset() {
   CurrentConfigLoader().reset();
   PreviousConfigLoader().reset();
+  CMatchAssistTable::__Reset();
+  m__wayBack = nullptr;
+}
+
+void CMatchSceneLoader::__BackToTown() {
+  if (!m__wayBack) {
+    OpalLog::Error("[Pomelo] CMatchSceneLoader.__BackToTown(): no way back to the town is installed");
+    return;
+  }
+  const CPomeloScreenSceneLoader::GoBack wayBack = m__wayBack;
+  wayBack();
 }
 
 // ---- addresses -----------------------------------------------------------------
@@ -175,6 +189,7 @@ void CMatchSceneLoader::CLoaderBase::setupAssistantConfig() {
     std::optional<MatchAssistInfoData> data;
     if (text != nullptr) data = MatchAssistInfoData::Parse(text->Text(), &error);
     if (!data) OpalLog::Error(std::string("[Pomelo] CMatchSceneLoader: ") + kAssistInfo + ": " + error);
+    CMatchAssistTable::Set(data);
     MatchAssistInfoData::__SetLoaded(std::move(data));
   });
 }
@@ -189,6 +204,8 @@ void CMatchSceneLoader::CLoaderBase::setupBG(const char* atlasAddress) {
 
 platform::Routine CMatchSceneLoader::CLoaderBase::co_resourceStep() {
   const std::shared_ptr<CPomeloScreenSceneLoader> keep = self();
+  // A stage without the assistants' data plays with no table.
+  CMatchAssistTable::__Reset();
   const CMatchStageDataPtr stage = MatchGame::StageData();
   const MatchThemeType theme = stage ? stage->m_theme : static_cast<MatchThemeType>(-1);
   const MatchModeType mode = stage ? stage->m_mode : static_cast<MatchModeType>(-1);

@@ -34,6 +34,13 @@ class CMatchSceneLoader {
   static void __LoadForWitchWorld(CMatchStageDataPtr stageData, MatchAssistant assistant);
   static void __RestartForWitchWorld();
 
+  // Out of the stage, to the town: the stage's result, fail and abort
+  // views leave by it, and a stage load that was given up goes back by it.
+  // The town loader installs it (it stands above the shell); without it a
+  // departure logs and stays.
+  static void __SetWayBack(CPomeloScreenSceneLoader::GoBack wayBack) { m__wayBack = std::move(wayBack); }
+  static void __BackToTown();
+
   static std::string getSinglePath(const CMatchStageData& stage);
   // Empty for a theme other than NORMAL or a view type above 3.
   static std::string getUIScenePath(MatchThemeType theme, MatchViewType view);
@@ -58,6 +65,7 @@ class CMatchSceneLoader {
     bool waitsForScreenReady() const override { return true; }
     bool shownSteps() override;
     bool onProgressEnd(int jobIndex) override;
+    GoBack wayBack() const override { return m__wayBack ? m__wayBack : CPomeloScreenSceneLoader::wayBack(); }
 
    private:
     void runResourceStep();
@@ -84,6 +92,10 @@ class CMatchSceneLoader {
     CLoaderForWitchWorld() : CLoaderBase(Variant::WITCH_WORLD) {}
   };
 
-  // Drops the stage's held configuration (a new run, a test's fixture).
+  // Drops the stage's held configuration and the way back (a new run, a
+  // test's fixture).
   static void __Reset();
+
+ private:
+  static inline CPomeloScreenSceneLoader::GoBack m__wayBack;
 };

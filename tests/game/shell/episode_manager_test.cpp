@@ -65,4 +65,16 @@ TEST_F(Episodes, TheShippedTableLoadsAndAChapterWithoutTextsLoadsNoScene) {
   episodes->Clear();
 }
 
+TEST_F(Episodes, ClosingTellsTheListenerBeforeAndAfterTheChapterGoes) {
+  ASSERT_TRUE(Configure());
+  Steps steps;
+  episodes->Play(0, &steps);
+  m_runtime.Step(5);
+  episodes->Close();
+  EXPECT_EQ(steps.calls.back(), "pre-unload");
+  m_runtime.Step(5);
+  EXPECT_EQ(steps.calls, (std::vector<std::string>{"pre", "no texts", "pre-unload", "unloaded"}));
+  episodes->Clear();
+}
+
 }  // namespace

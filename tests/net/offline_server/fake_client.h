@@ -87,6 +87,11 @@ class FakeOfflineClient final : public IOfflineClient {
     return LoadoutPosPlayer::COUNT;
   }
 
+  int MaxStageIndex() override { return maxStageIndex; }
+  const CRewardInfo* CurrentStageReward() override { return stageReward ? &*stageReward : nullptr; }
+  const CMatchPlayData* RunningPlay() override { return runningPlay ? &*runningPlay : nullptr; }
+  const std::vector<PersistentChapter>* ChapterTable() override { return chapters ? &*chapters : nullptr; }
+
   // Adds an item row (and a passive row for a passive item).
   void AddItem(std::uint32_t uid, ItemKind kind) {
     if (!items) items.emplace();
@@ -137,6 +142,10 @@ class FakeOfflineClient final : public IOfflineClient {
   std::optional<MissionDic<PersistentMissionAchievement>> missionAchievement;
   OfflineTableDic<std::uint32_t, PersistentMissionReward> missionRewards;
   std::map<std::uint32_t, LoadoutPosPlayer> playerSlots;
+  int maxStageIndex = 10;
+  std::optional<CRewardInfo> stageReward;
+  std::optional<CMatchPlayData> runningPlay;
+  std::optional<std::vector<PersistentChapter>> chapters;
 };
 
 class FixedClock final : public IOfflineClock {

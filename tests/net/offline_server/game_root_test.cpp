@@ -10,6 +10,9 @@
 #include "framework/app/core/opal_framework.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/foundation/localization/localization_system.h"
+#include "game/shell/heart_mgr.h"
+#include "game/shell/magic_sphere_manager.h"
+#include "game/shell/passive_item_manager.h"
 #include "game/shell/pending_framework.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/user_activity_trigger.h"
@@ -50,6 +53,9 @@ class OfflineGameRoot : public ::testing::Test {
     platform::GameObject& framework = world.CreateInactiveObject("Framework");
     world.AddComponent<OpalFramework>(framework);
     game = &world.AddComponent<PomeloGame>(framework);
+    world.AddComponent<HeartMgr>(framework);
+    world.AddComponent<MagicSphereManager>(framework);
+    world.AddComponent<PassiveItemManager>(framework);
     framework.SetActive(true);
     runtime->Step(2);
     const IOpalAsyncPtr pass = OpalFrameworkCore::FW()->ApplyConfigurationAsync();
@@ -129,8 +135,13 @@ TEST_F(OfflineGameRoot, AnAccountMadeInOneLaunchLogsInAfterARestartAndTheGameRoo
   const CMyUserInfo& me = PomeloGame::MyUserInfo();
   EXPECT_EQ(me.Nickname, "Mina");
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), 3000u);
-  // Hearts are full on a new account: the shipped maximum of 5.
+  // Hearts are full on a new account: the shipped maximum of 5. The game's
+  // timed managers run on the offline server's clock.
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), 5u);
+  EXPECT_TRUE(HeartMgr::FW()->IsInitialized());
+  EXPECT_EQ(HeartMgr::FW()->chargeTimeForUI(), "MAX");
+  EXPECT_TRUE(MagicSphereManager::FW()->IsInitialized());
+  EXPECT_TRUE(PassiveItemManager::FW()->IsInitialized());
   EXPECT_EQ(me.MatchStage, 0);
   // The account's items reach the game root as the database holds them,
   // the shipped assistants among them.

@@ -65,7 +65,8 @@ class OfflineServerTest : public ::testing::Test {
         {"attendance", offline_tables::kAttendanceTable},  {"season", offline_tables::kSeasonPassTable},
         {"favor", offline_tables::kFavorMissionTable},     {"exchange", offline_tables::kExchangeEventTable},
         {"everyday", offline_tables::kEverydayEventTable}, {"cashback", offline_tables::kCashbackTable},
-        {"roulette", offline_tables::kRouletteEventTable}};
+        {"roulette", offline_tables::kRouletteEventTable}, {"basic", offline_tables::kBasicMatchTable},
+        {"regular", offline_tables::kRegularDataTable}};
     for (const auto& [name, address] : addresses) {
       if (tables.contains(name)) folder.Add(address, "Table", "tables/" + name + ".json", tables[name].dump());
     }

@@ -50,10 +50,8 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
   BootAndConfigure();
   using S = CPomeloProtocolWithDummy;
   const std::vector<std::pair<const char*, std::function<platform::Routine(S&, int&)>>> operations{
-      {"StartMatch",
-       [](S& s, int& n) {
-         return s.StartMatch({}, 0, false, [&n](bool ok, std::uint32_t bits) { n += !ok && bits == 0; });
-       }},
+      {"PurchaseGold",
+       [](S& s, int& n) { return s.PurchaseGold(1, [&n](PomeloREQError e) { n += e == PomeloREQError::Unknown; }); }},
       {"PurchaseRuby",
        [](S& s, int& n) {
          return s.PurchaseRuby(
@@ -66,10 +64,10 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
                n += r.m_items.empty() && r.m_points.empty() && r.m_freeRuby == 0 && e == PomeloREQError::Unknown;
              });
        }},
-      {"GetWeeklyChallengeInfo",
+      {"ShowClubRank",
        [](S& s, int& n) {
-         return s.GetWeeklyChallengeInfo(
-             [&n](PomeloREQError e, const CMyWeeklyChallengeInfo* info) { n += e == PomeloREQError::Unknown && info == nullptr; });
+         return s.ShowClubRank(
+             [&n](std::vector<CClubSimpleInfo> l, PomeloREQError e) { n += l.empty() && e == PomeloREQError::Unknown; });
        }},
       {"RecommendClubList",
        [](S& s, int& n) {
@@ -98,43 +96,66 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
   EXPECT_EQ(FileJson(), before);
 }
 
-TEST_F(ProtocolMembers, StageOperationsTheOfflineServerInheritsAnswerTheirNeutralValueOnTheNextFrame) {
+TEST_F(ProtocolMembers, EveryStageOperationEndsWithOneAnswerButTheWeeklyInformation) {
   BootAndConfigure();
-  using P = IPomeloProtocol;
+  CreateAccount();
+  using S = CPomeloProtocolWithDummy;
   using Rows = std::vector<CFavorMissionRankingData>;
-  const std::vector<std::pair<const char*, std::function<platform::Routine(P&, int&)>>> operations{
+  const std::vector<std::pair<const char*, std::function<platform::Routine(S&, int&)>>> operations{
+      {"StartMatch", [](S& s, int& n) { return s.StartMatch({}, 0, false, [&n](bool, std::uint32_t) { ++n; }); }},
+      {"RetryMatchRegular", [](S& s, int& n) { return s.RetryMatchRegular([&n](PomeloREQError) { ++n; }); }},
       {"ClearMatchRegular",
-       [](P& p, int& n) {
-         return p.ClearMatchRegular(1, 0, "", 0, CMatchPlayData{}, [&n](PomeloREQError e, int box, int star) {
-           n += e == PomeloREQError::Unknown && box == 0 && star == 0;
-         });
+       [](S& s, int& n) {
+         return s.ClearMatchRegular(0, 0, "5/1/2024 1:00:00 PM", 3, CMatchPlayData{},
+                                    [&n](PomeloREQError, int, int) { ++n; });
        }},
+      {"FailMatch", [](S& s, int& n) { return s.FailMatch(false, "5/1/2024 1:00:00 PM", 3, 1, [&n](bool) { ++n; }); }},
+      {"StartMatch_Witch", [](S& s, int& n) { return s.StartMatch_Witch(1, {}, [&n](bool, std::uint32_t) { ++n; }); }},
+      {"RetryMatchWitch", [](S& s, int& n) { return s.RetryMatchWitch(1, [&n](PomeloREQError) { ++n; }); }},
+      {"ClearMatchRegular_Witch",
+       [](S& s, int& n) { return s.ClearMatchRegular_Witch(1, [&n](PomeloREQError) { ++n; }); }},
+      {"FailMatch_Witch", [](S& s, int& n) { return s.FailMatch_Witch(false, [&n](bool) { ++n; }); }},
+      {"ClearChapter", [](S& s, int& n) { return s.ClearChapter([&n](PomeloREQError) { ++n; }); }},
+      {"StartMatch_FM", [](S& s, int& n) { return s.StartMatch_FM(NPCKind::TIRSA, [&n](PomeloREQError) { ++n; }); }},
+      {"RetryMatchTimeScore", [](S& s, int& n) { return s.RetryMatchTimeScore([&n](PomeloREQError) { ++n; }); }},
       {"ClearMatchTimeScore_FM",
-       [](P& p, int& n) {
-         return p.ClearMatchTimeScore_FM(NPCKind::TIRSA, CMatchPlayData{}, 3,
-                                         [&n](PomeloREQError e, std::vector<PointInfo> r, bool top) {
-                                           n += e == PomeloREQError::Unknown && r.empty() && !top;
-                                         });
+       [](S& s, int& n) {
+         return s.ClearMatchTimeScore_FM(NPCKind::TIRSA, CMatchPlayData{}, 3,
+                                         [&n](PomeloREQError, std::vector<PointInfo>, bool) { ++n; });
        }},
+      {"ClearMatchRegular_FM",
+       [](S& s, int& n) {
+         return s.ClearMatchRegular_FM(NPCKind::TIRSA, CMatchPlayData{}, [&n](PomeloREQError) { ++n; });
+       }},
+      {"FailMatch_FM", [](S& s, int& n) { return s.FailMatch_FM(false, NPCKind::TIRSA, [&n](bool) { ++n; }); }},
       {"RequestFavorMissionRank",
-       [](P& p, int& n) {
-         return p.RequestFavorMissionRank([&n](bool ok, const CFavorMissionRankingData* mine, Rows rows) {
-           n += !ok && mine == nullptr && rows.empty();
-         });
+       [](S& s, int& n) {
+         return s.RequestFavorMissionRank([&n](bool, const CFavorMissionRankingData*, Rows) { ++n; });
        }},
-      {"CheckFMRankingReward",
-       [](P& p, int& n) {
-         return p.CheckFMRankingReward([&n](bool taken, FMRankType t) { n += !taken && t == FMRankType::ETC; });
+      {"CheckFMRankingReward", [](S& s, int& n) { return s.CheckFMRankingReward([&n](bool, FMRankType) { ++n; }); }},
+      {"StartWeeklyChallengeMatch",
+       [](S& s, int& n) {
+         return s.StartWeeklyChallengeMatch("gold", {}, [&n](bool, ECODE, std::uint32_t) { ++n; });
+       }},
+      {"RetryMatchRegularAD", [](S& s, int& n) { return s.RetryMatchRegularAD([&n](PomeloREQError) { ++n; }); }},
+      {"StageClearExtraRewardAD",
+       [](S& s, int& n) {
+         return s.StageClearExtraRewardAD(0, MatchStageDifficulty::NORMAL, 0, CRewardInfo{},
+                                          [&n](PomeloREQError) { ++n; });
        }},
   };
-  const Json before = FileJson();
   for (const auto& [name, start] : operations) {
     int answers = 0;
-    EXPECT_EQ(Run(start(*server, answers)), 1) << name;
+    EXPECT_GE(Run(start(*server, answers)), 0) << name << " never ended";
+    runtime->Step(2);
     EXPECT_EQ(answers, 1) << name;
-    EXPECT_TRUE(log.Contains(std::string("IPomeloProtocol.") + name + "() - not served by this protocol")) << name;
   }
-  EXPECT_EQ(FileJson(), before);
+  // Silent on purpose: no weekly challenge is kept offline, and its caller
+  // goes on with the default record it put in place.
+  int answers = 0;
+  EXPECT_EQ(Run(server->GetWeeklyChallengeInfo([&](PomeloREQError, const CMyWeeklyChallengeInfo*) { ++answers; })), 1);
+  EXPECT_EQ(answers, 0);
+  EXPECT_FALSE(log.Contains("not served"));
 }
 
 TEST_F(ProtocolMembers, AWeeklyClearReportIsTakenOnlyWhenItsTotalIsWhatItsCountersAreWorth) {

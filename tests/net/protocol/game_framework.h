@@ -18,7 +18,12 @@
 #include "framework/app/ui/modal/modal_types.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/localization/localization_system.h"
+#include "game/shell/full_set_manager.h"
+#include "game/shell/heart_mgr.h"
+#include "game/shell/magic_sphere_manager.h"
+#include "game/shell/passive_item_manager.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/red_dot.h"
 #include "game/shell/ui_contract.h"
 #include "net/protocol/pending_browser.h"
 #include "net/protocol/pending_shell.h"
@@ -113,6 +118,10 @@ inline bool Boot(platform::Runtime& runtime, const ExtraComponents& extra = {}) 
   SetAuthored(modal, "m_opalConfigRef", ModalSystem::ModalConfigReference(kModalConfigGuid));
   SetAuthored(modal, "m_gameConfigRef", ModalSystem::GameModalConfigReference(kGameModalConfigGuid));
   w.AddComponent<PomeloGame>(o);
+  w.AddComponent<HeartMgr>(o);
+  w.AddComponent<MagicSphereManager>(o);
+  w.AddComponent<PassiveItemManager>(o);
+  w.AddComponent<FullSetManager>(o);
   const platform::Ref<FrameworkProbe> probe(&w.AddComponent<FrameworkProbe>(o));
   if (extra) extra(w, o);
   w.SetActive(o, true);

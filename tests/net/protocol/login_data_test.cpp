@@ -49,6 +49,13 @@ class LoginData : public ProtocolTest {
     runtime.Clock().SetUtcNow(At(2024, 5, 1, 12, 0, 0));
   }
   PendingManagers& M() { return PendingManagers::Inst(); }
+  static CRedDotGameItem& Dots() { return CPomeloRedDot::__GameItem(); }
+  // One full set of the given pieces, so marking an owned piece shows.
+  static void SetOfPieces(std::vector<std::uint32_t> pieces) {
+    PersistentFullSetTable table;
+    table.m_datas.push_back(CPersistentFullSetData{1, std::move(pieces), {}});
+    FullSetManager::FW()->Build(table);
+  }
 };
 
 TEST_F(LoginData, AFullLoginReplyFillsTheWholeUserStateInOnePass) {
@@ -59,12 +66,14 @@ TEST_F(LoginData, AFullLoginReplyFillsTheWholeUserStateInOnePass) {
     co_yield P::__loginUserDataSetting(std::move(reply));
     *done = true;
   };
+  SetOfPieces({1101, 4242});
   CPomeloRPCHelper::Call(run(RecordedLogin(), &ended));
   // The roulette store takes a frame; the full sets are marked after it.
   EXPECT_FALSE(ended);
-  EXPECT_EQ(M().FullSetManager.initItemsCalls, 0);
+  EXPECT_FALSE(FullSetManager::FW()->HasItem(1101));
   ASSERT_TRUE(StepUntil([&] { return ended; }, 10));
-  EXPECT_EQ(M().FullSetManager.initItemsCalls, 1);
+  EXPECT_TRUE(FullSetManager::FW()->HasItem(1101));
+  EXPECT_FALSE(FullSetManager::FW()->HasItem(4242));
 
   const CMyUserInfo& me = Root::MyUserInfo();
   EXPECT_EQ(me.AuthID, std::optional<std::string>("90210"));
@@ -96,22 +105,29 @@ TEST_F(LoginData, AFullLoginReplyFillsTheWholeUserStateInOnePass) {
   EXPECT_EQ(pts[PointKind::MAGIC_SPHERE], 10u + 2u);  // already full, plus two extra
   EXPECT_EQ(pts.DirtyBits(), 0u);
 
-  ASSERT_EQ(M().HeartMgr.inits.size(), 1u);
-  EXPECT_EQ(M().HeartMgr.inits[0].serverNow, At(2024, 5, 1, 12));
-  EXPECT_EQ(M().HeartMgr.inits[0].max, 5u);
-  EXPECT_EQ(M().HeartMgr.inits[0].price, 2500u);
-  EXPECT_EQ(M().HeartMgr.inits[0].chargeSeconds, 1800);
-  EXPECT_EQ(M().HeartMgr.stamps, (std::vector<UtcStamp>{At(2024, 5, 1, 12, 45)}));
-  ASSERT_EQ(M().MagicSphereManager.inits.size(), 1u);
-  EXPECT_EQ(M().MagicSphereManager.inits[0].chargeSeconds, 3600);
-  EXPECT_EQ(M().MagicSphereManager.stamps, (std::vector<UtcStamp>{At(2024, 5, 1, 11)}));
+  // The heart manager runs on the server's clock: 45 minutes to full, the
+  // next heart in 15 at 1800 s a heart.
+  const HeartMgr& hearts = *HeartMgr::FW();
+  ASSERT_TRUE(hearts.IsInitialized());
+  EXPECT_EQ(HeartMgr::MaxHeart(), 5u);
+  EXPECT_EQ(HeartMgr::PurchasePrice(), 2500u);
+  EXPECT_EQ(hearts.ChargeTime(), std::chrono::minutes(45));
+  EXPECT_EQ(hearts.chargeTimeForUI(), "15:00");
+  EXPECT_TRUE(hearts.IsCharging());
+  // Spheres above their maximum: nothing to charge, whatever the stamp.
+  ASSERT_TRUE(MagicSphereManager::FW()->IsInitialized());
+  EXPECT_FALSE(MagicSphereManager::FW()->IsCharging());
 
   EXPECT_EQ(me.Items.size(), 7u);
   EXPECT_TRUE(me.Items.contains(10501));
-  EXPECT_TRUE(M().RedDotGameItem.newItems.empty());  // replacing the owned items marks nothing new
-  EXPECT_EQ(M().PassiveItemManager.inits, (std::vector<UtcStamp>{At(2024, 5, 1, 12)}));
-  EXPECT_EQ(M().PassiveItemManager.ends.at(1), At(2024, 5, 1, 18));
-  EXPECT_EQ(M().PassiveItemManager.ends.at(0), At(2024, 4, 30));
+  // Replacing the owned items marks nothing new.
+  EXPECT_EQ(Dots().Count(CRedDotGameItem::PlayerToPos(ItemKind::HAIR)), 0);
+  EXPECT_EQ(Dots().Count(RedDotPos::Menu_Frame), 0);
+  const PassiveItemManager& passives = *PassiveItemManager::FW();
+  ASSERT_TRUE(passives.IsInitialized());
+  EXPECT_TRUE(passives.IsActivated(PassiveItemType::BOOSTER_AIRPLANE));
+  EXPECT_EQ(passives.RemainTime(PassiveItemType::BOOSTER_AIRPLANE), std::chrono::hours(6));
+  EXPECT_FALSE(passives.IsActivated(PassiveItemType::HEART));  // ended on 4/30
 
   const CUserFavorMissionInfo& fm = Root::MyFavorMissionInfo();
   EXPECT_EQ(fm.m_kind, NPCKind::BELVA);
@@ -204,14 +220,17 @@ TEST_F(LoginData, ChargedCountFollowsTheFullChargeStamp) {
 }
 
 TEST_F(LoginData, HeartStampsAddTheExtraCountOnTop) {
+  HeartMgr::FW()->Init(At(2024, 5, 1, 12), 5, 2500, 1800);
   P::__UpdateHeartStamp("2024-05-01 11:00:00", 2);  // in the past: full
   EXPECT_EQ(Root::MyPoints()[PointKind::HEART], 7u);
+  EXPECT_FALSE(HeartMgr::FW()->IsCharging());
   P::__UpdateHeartStamp("2024-05-01 12:45:00", 0);
   EXPECT_EQ(Root::MyPoints()[PointKind::HEART], 3u);
+  EXPECT_EQ(HeartMgr::FW()->ChargeTime(), std::chrono::minutes(45));
   P::__UpdateHeartStamp("", 9);  // nothing named: nothing changes
   P::__UpdateHeartStamp("soon", 9);
   EXPECT_EQ(Root::MyPoints()[PointKind::HEART], 3u);
-  EXPECT_EQ(M().HeartMgr.stamps.size(), 2u);
+  EXPECT_EQ(HeartMgr::FW()->ChargeTime(), std::chrono::minutes(45));
 }
 
 TEST_F(LoginData, ChangeApplicationTouchesOnlyWhatItNames) {
@@ -225,6 +244,7 @@ TEST_F(LoginData, ChangeApplicationTouchesOnlyWhatItNames) {
     EXPECT_EQ(o, n);
   };
   Root::MyUserInfo().RubyPoint = 5;
+  SetOfPieces({501, 502});
   P::__UpdateChangeRes(std::nullopt);
   EXPECT_EQ(rubyEvents, 0);
 
@@ -238,13 +258,14 @@ TEST_F(LoginData, ChangeApplicationTouchesOnlyWhatItNames) {
   EXPECT_EQ(Root::MyPoints()[PointKind::GOLD], 10u);
   EXPECT_EQ(Root::MyUserInfo().Items.size(), 2u);  // 999 is not in the item table
   EXPECT_TRUE(log.Contains("item 999 is not in the item table"));
-  ASSERT_EQ(M().RedDotGameItem.newItems.size(), 1u);
-  EXPECT_EQ(M().RedDotGameItem.newItems[0].first, 501u);
-  EXPECT_EQ(M().RedDotGameItem.newItems[0].second, ItemKind::FRAME);
+  const RedDotPos frames = RedDotPos::Menu_Frame;
+  EXPECT_TRUE(Dots().Has(501, frames));
+  EXPECT_EQ(Dots().Count(frames), 1);
   EXPECT_EQ(Root::UserNewItems(), (std::set<std::uint32_t>{501}));
-  EXPECT_EQ(M().FullSetManager.added, (std::vector<std::uint32_t>{501}));
+  EXPECT_TRUE(FullSetManager::FW()->HasItem(501));
+  EXPECT_FALSE(FullSetManager::FW()->HasItem(502));
   P::__UpdateChangeRes(changes);  // owned items are never marked new again
-  EXPECT_EQ(M().RedDotGameItem.newItems.size(), 1u);
+  EXPECT_EQ(Dots().Count(frames), 1);
 }
 
 TEST_F(LoginData, KindsAndSlotsFromTheReplyAreCheckedBeforeTheyIndex) {
@@ -255,8 +276,13 @@ TEST_F(LoginData, KindsAndSlotsFromTheReplyAreCheckedBeforeTheyIndex) {
   EXPECT_TRUE(log.Contains("__EquipPlayerItems(): Reject, slot 9."));
   P::__UpdateLoadout("81_1@9_2@-4_3@14_4");  // beyond the furniture, not a placed kind, negative, the last assistant
   EXPECT_EQ(Root::MyUserInfo().Loadout.Assistant[4][0], 4u);
+  PassiveItemManager::FW()->Init(At(2024, 5, 1, 12));
   P::__UpdatePassive("7_2024-05-01 18:00:00@2_2024-05-01 18:00:00");
-  EXPECT_EQ(M().PassiveItemManager.ends.size(), 1u);
+  EXPECT_TRUE(PassiveItemManager::FW()->IsActivated(PassiveItemType::BOOSTER_BOMB_MISSILE));
+  for (const PassiveItemType other :
+       {PassiveItemType::HEART, PassiveItemType::BOOSTER_AIRPLANE, PassiveItemType::BOOSTER_MIRROR_BALL}) {
+    EXPECT_FALSE(PassiveItemManager::FW()->IsActivated(other));
+  }
   ServerQueensBuff buff;
   buff.buff_type = 0;  // one below the first kind
   P::__UpdateQueensBuff(buff);

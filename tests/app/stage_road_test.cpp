@@ -1,0 +1,93 @@
+// The stage road end to end, headless, over the shipped content and a fresh
+// data folder: an account is made through the title, then the first three
+// regular stages are started on the offline server, loaded through the
+// match loader, played by taking the hint search's move each turn, reported
+// and left for the town; after a restart the progress is in the database
+// and on the client.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/heart_mgr.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+
+namespace {
+
+class StageRoad : public ::testing::Test {
+ protected:
+  StageRoad() {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_stage_road_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+  }
+  ~StageRoad() override {
+    road.Stop();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  LogRecorder log;
+  std::filesystem::path m_dir;
+  stage_road::CStageRoad road;
+};
+
+}  // namespace
+
+TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
+  const std::uint32_t goldBefore = PomeloGame::MyPoints().Get(PointKind::GOLD);
+
+  int clears = 0;
+  int fails = 0;
+  for (int index = 0; index < 3; ++index) {
+    bool cleared = false;
+    for (int attempt = 0; attempt < 4 && !cleared; ++attempt) {
+      std::string why;
+      cleared = road.PlayStage(index, &why);
+      ASSERT_TRUE(why.empty()) << "stage " << index << ": " << why;
+      ASSERT_TRUE(road.Report(index, cleared)) << "stage " << index;
+      fails += cleared ? 0 : 1;
+    }
+    ASSERT_TRUE(cleared) << "stage " << index << " was never cleared";
+    ++clears;
+  }
+  ASSERT_EQ(clears, 3);
+  // Three stages of three: the last one stays the stage reached.
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 2);
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 3u);
+  const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
+  EXPECT_GT(gold, goldBefore + 3u * 10u);
+  // A cleared stage costs no heart; a failed one keeps the heart it took.
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), 5u - static_cast<std::uint32_t>(fails)) << fails << " fails";
+
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown(nullptr), "");
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 2);
+  EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, "Mina");
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold);
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 3u);
+  // The boot scene's heart manager took the login's hearts and stamp.
+  ASSERT_TRUE(HeartMgr::__IsExist());
+  EXPECT_TRUE(HeartMgr::FW()->IsInitialized());
+  EXPECT_EQ(HeartMgr::FW()->IsCharging(), fails > 0);
+
+  std::ifstream in(m_dir / "DummyDB");
+  const nlohmann::json db = nlohmann::json::parse(in);
+  EXPECT_EQ(db["userInfo"]["MatchStage"], 2);
+  EXPECT_EQ(db["userInfo"]["RecvRewardMatchStage"], 2);
+  EXPECT_EQ(db["userInfo"]["Points"][0], gold);
+  EXPECT_EQ(db["userInfo"]["Points"][2], 3);
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+}
