@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/startup_component.h"
+#include "story/cutscene/cut_scene_mgr.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/scene/opal_scene_sys.h"
 #include "game/boot/create_user_logic.h"
@@ -72,6 +73,12 @@ bool RunToTown(bool mayCreate) {
         create->m_createBtn->OnClick().Invoke();
         created = true;
       }
+    }
+    // The district's first tutorial step plays at the end of the entry
+    // until the first stage is cleared: skipped at once.
+    if (CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
+        CutSceneMgr::Inst()->Director()->IsPlaying()) {
+      CutSceneMgr::Inst()->Skip();
     }
     TownLogic* town = Find<TownLogic>(*runtime);
     return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();

@@ -28,7 +28,9 @@
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/runtime/runtime.h"
+#include "story/cutscene/cut_scene_mgr.h"
 #include "tests/match/modes/modes_kit.h"
+#include "ui/common/account_panels.h"
 
 namespace stage_road {
 
@@ -76,7 +78,16 @@ class CStageRoad {
     const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
     return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
   }
+  // A new account's opening and the town's first tutorial step are cut
+  // scenes; the road skips each as soon as it plays.
+  static void SkipCutScene() {
+    if (CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
+        CutSceneMgr::Inst()->Director()->IsPlaying()) {
+      CutSceneMgr::Inst()->Skip();
+    }
+  }
   bool TownFinished() {
+    SkipCutScene();
     TownLogic* town = Find<TownLogic>();
     return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
   }
@@ -90,6 +101,18 @@ class CStageRoad {
       return "the title never took a touch";
     }
     Find<TitleLogic>()->m_touchBtn->OnClick().Invoke();
+    // No provider is remembered locally: the sign-in panel asks, and the
+    // player goes on as a guest.
+    if (!StepUntil([&] {
+          PomeloAuth_UICtrl* panel = Find<PomeloAuth_UICtrl>();
+          return (panel != nullptr && panel->GetGameObject().ActiveInHierarchy()) || TownFinished() ||
+                 Loaded("CreateUser");
+        })) {
+      return "the sign-in panel never showed";
+    }
+    if (PomeloAuth_UICtrl* panel = Find<PomeloAuth_UICtrl>(); panel != nullptr && panel->GetGameObject().ActiveInHierarchy()) {
+      panel->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
+    }
     if (nickname != nullptr) {
       if (!StepUntil([&] { return Loaded("CreateUser") && Find<CreateUserLogic>() != nullptr; })) {
         return "the account creation never showed";
