@@ -1,6 +1,7 @@
-// The generated options and roulette screens drawn offscreen over the
-// booted framework, and the options clicked through with the mouse: SDL
-// events pushed onto the offscreen driver's queue reach the buttons.
+// The shipped common screens drawn offscreen over the booted framework and
+// judged as a player sees them (screen_audit.h), each page by itself, and
+// the options clicked through with the mouse: SDL events pushed onto the
+// offscreen driver's queue reach the buttons.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,7 +12,11 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/ui/common/screen_audit.h"
 #include "tests/ui/common/screen_fixture.h"
+#include "ui/common/cashback_popup.h"
+#include "ui/common/coupon_popup.h"
+#include "game/shell/pomelo_helper.h"
 #include "ui/common/options_screen.h"
 #include "ui/common/roulette_popup.h"
 
@@ -73,6 +78,54 @@ class ScreensDrawn : public ScreenTest {
     std::string error;
     ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
   }
+  // Draws and judges the screen under `root`.
+  void Audit(const platform::GameObject& root, const std::string& name) {
+    Draw(name);
+    screen_audit::ExpectFitForAPlayer(root, glm::vec2(kWidth, kHeight), shot);
+  }
+  // How many pixels of the picture change when the objects are taken away.
+  std::size_t PixelsOf(const std::vector<platform::GameObject*>& objects) {
+    backend->DrawScene();
+    std::vector<std::uint8_t> with;
+    EXPECT_TRUE(backend->ReadPixels(&with, &width, &height));
+    std::vector<bool> was;
+    for (platform::GameObject* o : objects) {
+      was.push_back(o->ActiveSelf());
+      o->SetActive(false);
+    }
+    backend->DrawScene();
+    std::vector<std::uint8_t> without;
+    EXPECT_TRUE(backend->ReadPixels(&without, &width, &height));
+    for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->SetActive(was[i]);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) differ += with[i] != without[i] ? 1 : 0;
+    return differ;
+  }
+  // What a hidden page holds draws nothing.
+  void ExpectDrawNothing(const std::vector<platform::GameObject*>& objects, const std::string& what) {
+    EXPECT_EQ(PixelsOf(objects), 0u) << what << " is drawn while its page is hidden " << shot;
+  }
+  template <class T>
+  static std::vector<platform::GameObject*> ObjectsOf(const std::vector<platform::Ref<T>>& refs) {
+    std::vector<platform::GameObject*> out;
+    for (const auto& r : refs) out.push_back(&r->GetGameObject());
+    return out;
+  }
+  template <class T>
+  T* OpenOnTop() {
+    for (platform::GameObject* root : world().RootObjects(world().ActiveScene())) {
+      if (auto* p = root->GetComponent<T>(); p != nullptr && root->ActiveSelf()) return p;
+    }
+    return nullptr;
+  }
+  // A player with a name, two emblems (the first worn) and a frame.
+  static void GiveProfile() {
+    CMyUserInfo& me = PomeloGame::MyUserInfo();
+    me.Nickname = "Mira";
+    for (std::uint32_t uid : {1301u, 1302u, 1501u}) me.Items[uid] = ItemInfo(uid);
+    me.Loadout.Player[4] = 1301;
+  }
+
   const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
 
   // Screen pixels, origin lower left, of a widget.
@@ -119,22 +172,19 @@ TEST_F(ScreensDrawn, EveryButtonOfTheOptionsStandsOnScreenAndIsDrawn) {
   PomeloOption_UICtrl* popup = OpenOptions();
   ASSERT_NE(popup, nullptr);
   Draw("options");
-  int buttons = 0;
-  for (const platform::Button* button : popup->GetGameObject().GetComponentsInChildren<platform::Button>()) {
-    if (!button->GetGameObject().ActiveInHierarchy()) continue;
-    ++buttons;
+  std::vector<platform::Button*> shown;
+  for (platform::Button* button : popup->GetGameObject().GetComponentsInChildren<platform::Button>()) {
+    if (button->GetGameObject().ActiveInHierarchy()) shown.push_back(button);
+  }
+  for (platform::Button* button : shown) {
     const platform::UiRect r = ScreenRect(*button);
     EXPECT_TRUE(OnScreen(r)) << button->GetGameObject().Name() << " at " << r.min.x << "," << r.min.y << " "
                              << r.size.x << "x" << r.size.y << " " << shot;
-    // The button's face, light grey over the dimmed backing.
-    const std::uint8_t* face = Pixel(static_cast<int>(r.min.x + 4), kHeight - 1 - static_cast<int>(r.min.y + 4));
-    EXPECT_GT(face[0], 150) << button->GetGameObject().Name() << " " << shot;
+    EXPECT_GT(PixelsOf({&button->GetGameObject()}), 0u) << button->GetGameObject().Name() << " " << shot;
   }
-  // Close, coupon, copy, login, credits, profile, complete, close page, the
-  // three toggles and the four languages, at least.
-  EXPECT_GE(buttons, 15) << shot;
-  // The fixture's texts repeat shipped keys; nothing the screen asks for
-  // is missing.
+  // Close, profile, coupon, copy, link (a guest), credits, the three toggles
+  // and the four languages; the profile page's buttons are not shown.
+  EXPECT_EQ(shown.size(), 13u) << shot;
   EXPECT_EQ(log.Matching("no such address").size(), 0u) << ::testing::PrintToString(log.Matching("no such"));
 }
 
@@ -188,6 +238,110 @@ TEST_F(ScreensDrawn, TheRouletteShowsEveryPrizeOnItsSlices) {
   EXPECT_GT(coin[1], 140) << shot;
   EXPECT_LT(coin[2], 120) << shot;
   EXPECT_EQ(log.Matching("no such address").size(), 0u) << ::testing::PrintToString(log.Matching("no such"));
+}
+
+TEST_F(ScreensDrawn, TheSettingsPageReadsAsAGameScreenAndHoldsNothingOfTheProfile) {
+  BootWithEvents();
+  GiveProfile();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  Audit(popup->GetGameObject(), "options_settings");
+  EXPECT_EQ(popup->NickNameText->GetText(), "Mira");
+  EXPECT_NE(popup->EmblemImg->GetSprite(), nullptr) << shot;
+  std::vector<platform::GameObject*> profile = ObjectsOf(popup->m_profileItemTabs);
+  for (platform::GameObject* list : ObjectsOf(popup->m_profileScroll)) profile.push_back(list);
+  profile.push_back(&popup->EmblemCompleteBtn->GetGameObject());
+  profile.push_back(&popup->EmblemCloseBtn->GetGameObject());
+  ExpectDrawNothing(profile, "the profile page");
+  ExpectDrawNothing({&popup->m_couponUI->GetGameObject()}, "the coupon panel");
+}
+
+TEST_F(ScreensDrawn, TheProfilePageOpensWithTheMouseAndHidesTheSettings) {
+  BootWithEvents();
+  GiveProfile();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  Click(*popup->ProfileSettingBtn);
+  Frames(20);
+  ASSERT_TRUE(popup->EmblemPanel->ActiveInHierarchy());
+  EXPECT_FALSE(popup->SettingPanel->ActiveInHierarchy());
+  ASSERT_EQ(popup->ProfilePieces().size(), 2u);
+  for (const auto& piece : popup->ProfilePieces()) EXPECT_NE(piece->IconImg->GetSprite(), nullptr);
+  Audit(popup->GetGameObject(), "options_profile");
+  std::vector<platform::GameObject*> settings = ObjectsOf(popup->LanguageBtns);
+  for (const platform::Ref<PomeloOptionButton_UICtrl>& t : {popup->SFXUIBtn, popup->MusicUIBtn, popup->PushUIBtn}) {
+    settings.push_back(&t->GetGameObject());
+  }
+  for (const platform::Ref<platform::Button>& b : {popup->m_couponBtn, popup->StaffRollBtn, popup->m_loginBtn,
+                                                    popup->m_copyAuthIDBtn}) {
+    settings.push_back(&b->GetGameObject());
+  }
+  settings.push_back(&popup->UIDNameText->GetGameObject());
+  settings.push_back(&popup->VersionText->GetGameObject());
+  ExpectDrawNothing(settings, "the settings page");
+
+  // Back to the settings with the mouse.
+  Click(*popup->EmblemCloseBtn);
+  Frames(20);
+  EXPECT_TRUE(popup->SettingPanel->ActiveInHierarchy());
+  EXPECT_FALSE(popup->EmblemPanel->ActiveInHierarchy());
+}
+
+TEST_F(ScreensDrawn, TheCouponPanelOpensOverTheSettingsAndReadsAsAGameScreen) {
+  BootWithEvents();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  Click(*popup->m_couponBtn);
+  ASSERT_TRUE(popup->m_couponUI->GetGameObject().ActiveInHierarchy());
+  Audit(popup->m_couponUI->GetGameObject(), "coupon");
+  // Its cover takes the clicks meant for the settings beneath.
+  const platform::UiRect r = ScreenRect(*popup->StaffRollBtn);
+  const platform::Graphic* hit = platform::UiEvents::Raycast(r.min + r.size * 0.5f);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_NE(&hit->GetGameObject(), &popup->StaffRollBtn->GetGameObject());
+  Click(*popup->m_couponUI->m_closeBtn);
+  EXPECT_FALSE(popup->m_couponUI->GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(ScreensDrawn, TheRouletteAndItsChancesReadAsGameScreens) {
+  BootWithEvents();
+  PomeloRouletteUI_Ctrl::__OpenUI();
+  Frames(20);
+  PomeloRouletteUI_Ctrl* popup = OpenOnTop<PomeloRouletteUI_Ctrl>();
+  ASSERT_NE(popup, nullptr);
+  Audit(popup->GetGameObject(), "roulette_wheel");
+  ExpectDrawNothing({&popup->m_probabilityUI->GetGameObject(), popup->m_effectObj.Get()},
+                    "the prize chances and the win effect");
+  Click(*popup->m_probabilityBtn);
+  Frames(10);
+  const platform::GameObject& chances = popup->m_probabilityUI->GetGameObject();
+  ASSERT_TRUE(chances.ActiveInHierarchy());
+  EXPECT_EQ(popup->m_probabilityUI->m_pieceRoot->ChildCount(), 8u);
+  Audit(chances, "roulette_chances");
+}
+
+TEST_F(ScreensDrawn, TheCashbackStepsReadAsAGameScreen) {
+  m_content.UseShippedCashbackPanel();
+  BootWithEvents();
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  PomeloGame::CashbackScheduleInfo() = {now - std::chrono::hours(24), now + std::chrono::hours(24)};
+  PomeloGame::MyUserInfo().AccCashback = 3000;
+  PomeloGame::MyUserInfo().RecvCashbackIndex = {1};
+  auto* popup = SpawnShipped<PomeloCashback_UICtrl>(PomeloCashback_UICtrl::kTemplate);
+  ASSERT_NE(popup, nullptr);
+  popup->OpenUI();
+  Frames(20);
+  ASSERT_TRUE(popup->GetGameObject().ActiveInHierarchy());
+  // The shipped steps: 1000 taken, 3000 reached, 5000 still to reach.
+  ASSERT_EQ(popup->Pieces().size(), 3u);
+  EXPECT_TRUE(popup->Pieces()[0]->m_completedObj->ActiveSelf());
+  EXPECT_TRUE(popup->Pieces()[1]->m_rewardBtn->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(popup->Pieces()[2]->m_shopBtn->GetGameObject().ActiveSelf());
+  for (const auto& piece : popup->Pieces()) {
+    EXPECT_NE(piece->m_rewardUI[0]->m_image->GetSprite(), nullptr);
+  }
+  Audit(popup->GetGameObject(), "cashback");
+  ExpectDrawNothing({&popup->m_pfPiece->GetGameObject()}, "the step template");
 }
 
 }  // namespace

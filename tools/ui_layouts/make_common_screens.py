@@ -1,0 +1,301 @@
+"""Writes the hand-laid common screens (options with its settings and
+profile pages and the coupon panel, the roulette with its prize chances,
+the cashback steps) under content/ui/common/. Run from the repository
+root: python3 tools/ui_layouts/make_common_screens.py"""
+import math
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
+                        panel, rect, red_dot, screen_root, top, write)
+
+
+def title_bar(parent, key):
+    bar = panel(parent, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
+    label(bar, "Label", fill(10), key, 54, CREAM)
+    return bar
+
+
+def close_button(parent, name="CloseBtn"):
+    return button(parent, name, top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
+
+
+def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=False):
+    """A PomeloOptionButton_UICtrl: one face shown while on, another while
+    off, the caption over both."""
+    node = parent.child(name, r)
+    image(node, CLEAR, raycast=True)
+    node.add("Button")
+    on = panel(node, "OnFace", fill(), "T_GUI_Button_Green", raycast=False)
+    off = panel(node, "OffFace", fill(), "T_GUI_Button_Disabled", raycast=False)
+    if on_key:
+        label(on, "Label", fill(6), on_key, 36, CREAM)
+    if off_key:
+        label(off, "Label", fill(6), off_key, 36, INK)
+    if caption_key:
+        label(node, "Label", fill(6), caption_key, 34, INK)
+    fields = {"SelectBtn": node.ref("Button"), "ActiveUIs": [on.ref()], "DisableUIs": [off.ref()]}
+    if dot:
+        fields["RedDotImg"] = red_dot(node).ref()
+    node.add("PomeloOptionButton_UICtrl", **fields)
+    return node
+
+
+# --- options ------------------------------------------------------------------------
+
+
+def options(root):
+    f = {}
+    body = panel(root, "Panel", at(0, 0, 1000, 1800))
+    title_bar(body, "ID_OPTION_TITLE")
+    f["CloseBtn"] = close_button(body).ref("Button")
+
+    # The profile header stays over both pages: the profile page previews
+    # its choices here.
+    head = panel(body, "Header", top(150, 920, 220), "T_GUI_Panel_Row", raycast=False)
+    f["m_frameRoot"] = head.child("FrameRoot", at(-340, 0, 190, 190)).ref()
+    f["EmblemImg"] = icon(head, "EmblemIcon", at(-340, 0, 150, 150)).ref("Image")
+    f["m_badgeImg"] = icon(head, "BadgeIcon", at(-250, -62, 72, 72)).ref("Image")
+    f["NickNameText"] = label(head, "NickName", at(0, 34, 400, 70), size=46, align=3).ref("Text")
+    f["m_nameEffectRoot"] = head.child("NameEffectRoot", at(0, 34, 400, 70)).ref()
+    f["ClubNameText"] = label(head, "ClubName", at(0, -44, 400, 56), size=32, align=3).ref("Text")
+    profile = button(head, "ProfileSettingBtn", at(320, 0, 240, 110), "ID_OPTION_PROFILE", "yellow")
+    f["ProfileSettingBtn"] = profile.ref("Button")
+    f["RedDotImg"] = red_dot(profile).ref()
+
+    page = body.child("SettingPanel", top(390, 920, 1390))
+    f["SettingPanel"] = page.ref()
+    for i, (field, key) in enumerate((("SFXUIBtn", "ID_OPTION_SFX"), ("MusicUIBtn", "ID_OPTION_MUSIC"),
+                                      ("PushUIBtn", "ID_OPTION_PUSH"))):
+        row = panel(page, field.replace("UIBtn", "Row"), top(i * 108, 920, 96), "T_GUI_Panel_Row", raycast=False)
+        label(row, "Caption", at(-170, 0, 520, 80), key, 38, align=3)
+        f[field] = toggle(row, field, at(320, 0, 220, 76), "ID_OPTION_ON", "ID_OPTION_OFF").ref(
+            "PomeloOptionButton_UICtrl")
+
+    languages = page.child("switchLanguage", top(334, 920, 236))
+    f["switchLanguage"] = languages.ref()
+    label(languages, "Caption", top(0, 900, 56), "ID_LANGUAGE", 36, align=3)
+    keys = ("ID_OPTION_LANGUAGE_KOREAN", "ID_OPTION_LANGUAGE_JAPANESE", "ID_OPTION_LANGUAGE_ENGLISH",
+            "ID_OPTION_LANGUAGE_CHINESE_TRADITIONAL")
+    f["LanguageBtns"] = [
+        toggle(languages, f"Language_{i}", top(64 + (i // 2) * 88, 448, 78, x=-226 + (i % 2) * 452),
+               caption_key=key).ref("PomeloOptionButton_UICtrl")
+        for i, key in enumerate(keys)]
+
+    account = panel(page, "Account", top(586, 920, 436), "T_GUI_Panel_Row", raycast=False)
+    label(account, "Caption", top(18, 860, 48), "ID_OPTION_ACCOUNT_ID", 32, align=3)
+    f["UIDNameText"] = label(account, "AuthID", top(70, 600, 60, x=-120), size=34, align=3).ref("Text")
+    f["m_copyAuthIDBtn"] = button(account, "CopyBtn", top(62, 200, 78, x=340), "ID_OPTION_COPY", "blue",
+                                  34).ref("Button")
+    label(account, "ProviderCaption", top(150, 300, 56, x=-280), "ID_OPTION_LINKED", 32, align=3)
+    f["m_providerText"] = label(account, "Provider", top(150, 300, 56, x=20), size=32, align=3).ref("Text")
+    for i, (field, colour) in enumerate((("m_providerGoogle", [0.86, 0.27, 0.22, 1]),
+                                         ("m_providerGameCenter", [0.3, 0.7, 0.35, 1]),
+                                         ("m_providerFacebook", [0.23, 0.35, 0.6, 1]))):
+        f[field] = icon(account, field.replace("m_provider", "Mark"), top(150, 56, 56, x=230 + i * 70),
+                        color=colour).ref()
+    f["m_loginBtn"] = button(account, "LinkBtn", top(226, 430, 92, x=-222), "ID_OPTION_LINK_ACCOUNT",
+                             "green").ref("Button")
+    f["m_addMappingBtn"] = button(account, "AddLinkBtn", top(226, 430, 92, x=222), "ID_OPTION_ADD_LINK",
+                                  "blue").ref("Button")
+    f["m_logoutBtn"] = button(account, "LogoutBtn", top(332, 430, 86, x=-222), "ID_OPTION_LOGOUT",
+                              "yellow").ref("Button")
+    f["m_withdrawBtn"] = button(account, "DeleteBtn", top(332, 430, 86, x=222), "ID_OPTION_DELETE_ACCOUNT",
+                                "red").ref("Button")
+
+    f["m_couponBtn"] = button(page, "CouponBtn", top(1046, 440, 104, x=-226), "ID_OPTION_COUPON",
+                              "yellow").ref("Button")
+    f["StaffRollBtn"] = button(page, "StaffRollBtn", top(1046, 440, 104, x=226), "ID_OPTION_CREDITS",
+                               "blue").ref("Button")
+    label(page, "VersionCaption", top(1176, 440, 50, x=-226), "ID_OPTION_VERSION", 30, align=5)
+    f["VersionText"] = label(page, "VersionValue", top(1176, 440, 50, x=226), size=30, align=3).ref("Text")
+
+    # The profile page: tabs, one list per tab, equip and back.
+    prof = body.child("EmblemPanel", top(390, 920, 1390), active=False)
+    f["EmblemPanel"] = prof.ref()
+    tab_keys = ("ID_OPTION_TAB_EMBLEM", "ID_OPTION_TAB_BADGE", "ID_OPTION_TAB_FRAME", "ID_OPTION_TAB_NAME_EFFECT")
+    f["m_profileItemTabs"] = [
+        toggle(prof, f"Tab_{i}", top(0, 222, 92, x=-345 + i * 230), caption_key=key, dot=True).ref(
+            "PomeloOptionButton_UICtrl")
+        for i, key in enumerate(tab_keys)]
+    back = panel(prof, "ListBack", top(112, 920, 1000), "T_GUI_Panel_Dark", raycast=False)
+    f["m_profileScroll"] = []
+    f["m_pfProfilePieces"] = []
+    for i in range(4):
+        scroll = back.child(f"List_{i}", fill(20))
+        view = scroll.child("Viewport", fill())
+        image(view, CLEAR, raycast=True)
+        view.add("RectMask")
+        content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 600), (0.5, 1)))
+        scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+                   m_horizontal=False)
+        f["m_profileScroll"].append(scroll.ref("ScrollRect"))
+        f["m_pfProfilePieces"].append(profile_piece(content).ref("PomeloOptionProfilePiece_UICtrl"))
+    f["EmblemCloseBtn"] = button(prof, "BackBtn", top(1140, 440, 110, x=-226), "ID_OPTION_BACK",
+                                 "blue").ref("Button")
+    f["EmblemCompleteBtn"] = button(prof, "EquipBtn", top(1140, 440, 110, x=226), "ID_OPTION_EQUIP",
+                                    "green").ref("Button")
+
+    f["m_couponUI"] = coupon(root).ref("PomeloCouponPopup_UICtrl")
+    return f
+
+
+def profile_piece(content):
+    piece = panel(content, "PieceTemplate", rect((0, 1), (0, 1), (16, -16), (190, 190), (0, 1)), "T_GUI_Panel_Row",
+                  active=False)
+    piece.add("Button")
+    select = panel(piece, "Selected", fill(-6), "T_GUI_Button_Yellow", [1, 1, 1, 0.55], active=False,
+                   raycast=False)
+    art = icon(piece, "Icon", at(0, 0, 150, 150))
+    applied = icon(piece, "Applied", rect((1, 0), (1, 0), (-30, 30), (56, 56)), "T_GUI_Icon_Check", active=False)
+    new = piece.child("New", rect((1, 1), (1, 1), (-20, -20), (30, 30)), active=False)
+    image(new, [0.9, 0.15, 0.15, 1])
+    piece.add("PomeloOptionProfilePiece_UICtrl", SelectBtn=piece.ref("Button"), IconImg=art.ref("Image"),
+              NewMarkImg=new.ref(), SelectPanel=select.ref(), ApplyPanel=applied.ref())
+    return piece
+
+
+def coupon(root):
+    cover = root.child("CouponPanel", fill(), active=False)
+    image(cover, SHADE, raycast=True)
+    box = panel(cover, "Panel", at(0, 120, 900, 600))
+    title_bar(box, "ID_OPTION_COUPON_TITLE")
+    close = button(box, "CloseBtn", top(30, 96, 96, x=384), style="red", icon="T_GUI_Icon_Close")
+    label(box, "Hint", top(170, 780, 56), "ID_OPTION_COUPON_HINT", 34)
+    field = panel(box, "Input", top(240, 780, 110), "T_GUI_Panel_Row")
+    text = label(field, "Text", fill(20), size=44, align=4)
+    field.add("InputField", m_textComponent=text.ref("Text"))
+    use = button(box, "UseBtn", top(410, 440, 120), "ID_OPTION_COUPON_USE", "green")
+    cover.add("PomeloCouponPopup_UICtrl", m_input=field.ref("InputField"), m_useBtn=use.ref("Button"),
+              m_closeBtn=close.ref("Button"))
+    return cover
+
+
+# --- roulette ------------------------------------------------------------------------
+
+
+def roulette(root):
+    f = {}
+    body = panel(root, "Panel", at(0, 0, 1000, 1800))
+    title_bar(body, "ID_EVENT_ROULETTE_TITLE")
+    f["m_closeBtn"] = close_button(body).ref("Button")
+    f["m_scheduleText"] = label(body, "Schedule", top(146, 920, 50), size=30).ref("Text")
+    points = panel(body, "Points", top(206, 560, 90), "T_GUI_Panel_Row", raycast=False)
+    label(points, "Caption", at(-90, 0, 340, 70), "ID_EVENT_ROULETTE_POINTS", 36, align=3)
+    f["m_pointText"] = label(points, "Count", at(180, 0, 160, 70), size=50, color=[0.75, 0.45, 0.05, 1],
+                             align=5).ref("Text")
+
+    wheel_area = body.child("WheelArea", top(316, 780, 780))
+    marker = icon(wheel_area, "Pointer", top(-16, 60, 60), "T_GUI_Icon_Star")
+    wheel = panel(wheel_area, "Wheel", fill(30), "T_GUI_Panel_Dark", raycast=False)
+    f["m_rouletteImg"] = wheel.ref()
+    pieces = []
+    for i in range(8):
+        a = math.radians(45 * i)
+        piece = wheel.child(f"Slice_{i}", at(round(260 * math.sin(a)), round(260 * math.cos(a)), 150, 170))
+        image(piece, [1, 1, 1, 0.12])
+        art = icon(piece, "Icon", top(6, 110, 110))
+        count = label(piece, "Count", top(118, 150, 46), size=32, color=CREAM)
+        piece.add("PomeloRoulettePieceUI_Ctrl", m_text=count.ref("Text"), m_iconImg=art.ref("Image"))
+        pieces.append(piece.ref("PomeloRoulettePieceUI_Ctrl"))
+    f["m_roulettePieces"] = pieces
+    # Quick at first, slowing to rest on the prize over three seconds.
+    f["m_rouletteCurve"] = {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0.67},
+                                     {"time": 3, "value": 1, "inTangent": 0, "outTangent": 0}]}
+    f["m_tabBtn"] = button(wheel, "SpinBtn", at(0, 0, 250, 250), "ID_EVENT_ROULETTE_SPIN", "green", 48).ref("Button")
+    effect = wheel_area.child("WinEffect", fill(10), active=False)
+    image(effect, [1, 0.85, 0.3, 0.35])
+    f["m_effectObj"] = effect.ref()
+    del marker
+
+    track = panel(body, "Track", top(1110, 920, 330), "T_GUI_Panel_Row", raycast=False)
+    f["m_accPointText"] = label(track, "Total", top(14, 880, 50), size=34).ref("Text")
+    steps = []
+    for i in range(4):
+        step = panel(track, f"Step_{i}", top(80, 200, 230, x=-330 + i * 220), "T_GUI_Bar_Back", raycast=False)
+        gauge = panel(step, "Reached", fill(6), "T_GUI_Bar_Fill", active=False, raycast=False)
+        done = icon(step, "Received", rect((1, 1), (1, 1), (-26, -26), (48, 48)), "T_GUI_Icon_Check", active=False)
+        need = label(step, "Need", top(30, 190, 56), size=38, color=CREAM)
+        pay = label(step, "Pays", top(120, 190, 56), size=38, color=GOLD)
+        steps.append({"m_accPointText": need.ref("Text"), "m_addPointText": pay.ref("Text"),
+                      "m_gaugeObj": gauge.ref(), "m_receivedObj": done.ref()})
+        del gauge, done
+    f["m_accPointUI"] = steps
+    claim = button(body, "ClaimBtn", top(1462, 450, 110, x=-232), "ID_EVENT_ROULETTE_CLAIM", "green")
+    f["m_accPointBtn"] = claim.ref("Button")
+    f["m_accPointActiveObj"] = red_dot(claim).ref()
+    done = panel(body, "AllClaimed", top(1462, 450, 110, x=-232), "T_GUI_Button_Disabled", active=False,
+                 raycast=False)
+    label(done, "Label", fill(8), "ID_EVENT_ROULETTE_ALL_CLAIMED", 36)
+    f["m_accPointCompletedObj"] = done.ref()
+    mission = button(body, "MissionBtn", top(1462, 420, 110, x=246), "ID_EVENT_ROULETTE_MISSIONS", "blue")
+    f["m_missionBtn"] = mission.ref("Button")
+    f["m_missionRedDot"] = red_dot(mission).ref()
+    f["m_probabilityBtn"] = button(body, "ChancesBtn", top(1600, 560, 100), "ID_EVENT_ROULETTE_CHANCES",
+                                   "yellow").ref("Button")
+    f["m_probabilityUI"] = chances(root).ref("PomeloRouletteProbabilbityUI_Ctrl")
+    return f
+
+
+def chances(root):
+    cover = root.child("Chances", fill(), active=False)
+    image(cover, SHADE, raycast=True)
+    box = panel(cover, "Panel", at(0, 0, 900, 1300))
+    title_bar(box, "ID_EVENT_ROULETTE_CHANCES")
+    close = button(box, "CloseBtn", top(30, 96, 96, x=384), style="red", icon="T_GUI_Icon_Close")
+    lines = box.child("Lines", top(170, 820, 1080))
+    line = panel(box, "LineTemplate", top(0, 820, 96), "T_GUI_Panel_Row", active=False, raycast=False)
+    name = label(line, "Name", at(-110, 0, 560, 80), size=36, align=3)
+    weight = label(line, "Chance", at(300, 0, 180, 80), size=36, align=5)
+    line.add("PomeloRouletteProbabilbityPieceUI_Ctrl", m_nameText=name.ref("Text"), m_weightText=weight.ref("Text"))
+    cover.add("PomeloRouletteProbabilbityUI_Ctrl", m_closeBtn=close.ref("Button"), m_pieceRoot=lines.ref(),
+              m_piecePrefab=line.ref("PomeloRouletteProbabilbityPieceUI_Ctrl"))
+    return cover
+
+
+# --- cashback ------------------------------------------------------------------------
+
+
+def cashback(root):
+    f = {}
+    body = panel(root, "Panel", at(0, 0, 1000, 1720))
+    title_bar(body, "ID_CASH_BACK_EVENT_TITLE")
+    f["m_closeBtn"] = close_button(body).ref("Button")
+    f["m_scheduleText"] = label(body, "Schedule", top(146, 920, 50), size=30).ref("Text")
+    total = panel(body, "Total", top(206, 760, 90), "T_GUI_Panel_Row", raycast=False)
+    f["m_accPointText"] = label(total, "Label", fill(10), size=40, color=[0.75, 0.45, 0.05, 1]).ref("Text")
+    content = body.child("Steps", top(320, 920, 1360))
+    f["m_contentRect"] = content.ref()
+    step = panel(body, "StepTemplate", top(0, 920, 230), "T_GUI_Panel_Row", active=False, raycast=False)
+    text = label(step, "Need", top(14, 600, 52, x=-150), size=36, align=3)
+    rewards = []
+    for i in range(3):
+        slot = step.child(f"Reward_{i}", at(-350 + i * 150, -30, 140, 156))
+        image(slot, [1, 1, 1, 0.0])
+        art = icon(slot, "Icon", top(0, 100, 100))
+        count = label(slot, "Count", rect((0, 0), (1, 0), (0, 0), (0, 40), (0.5, 0)), size=28, color=INK)
+        slot.add("PomeloCashbackReward_UICtrl", m_image=art.ref("Image"), m_text=count.ref("Text"))
+        rewards.append(slot.ref("PomeloCashbackReward_UICtrl"))
+    shop = button(step, "ShopBtn", at(320, -20, 230, 100), "ID_CASH_BACK_EVENT_SHOP", "yellow")
+    take = button(step, "TakeBtn", at(320, -20, 230, 100), "ID_CASH_BACK_EVENT_TAKE", "green")
+    done = step.child("Taken", at(320, -20, 230, 100), active=False)
+    icon(done, "Check", at(-70, 0, 64, 64), "T_GUI_Icon_Check")
+    label(done, "Label", at(30, 0, 160, 80), "ID_CASH_BACK_EVENT_TAKEN", 34, align=3)
+    step.add("PomeloCashbackPiece_UICtrl", m_text=text.ref("Text"), m_rewardUI=rewards, m_shopBtn=shop.ref("Button"),
+             m_rewardBtn=take.ref("Button"), m_completedObj=done.ref())
+    f["m_pfPiece"] = step.ref("PomeloCashbackPiece_UICtrl")
+    return f
+
+
+def main():
+    write("ui/common/pf_option_panel.json",
+          [screen_root("PF_OptionPanel", "PomeloOption_UICtrl", lambda f: f, options)])
+    write("ui/common/pf_roulette_panel.json",
+          [screen_root("PF_RoulettePanel", "PomeloRouletteUI_Ctrl", lambda f: f, roulette)])
+    write("ui/common/pf_cashback_panel.json",
+          [screen_root("PF_CashbackPanel", "PomeloCashback_UICtrl", lambda f: f, cashback)])
+
+
+if __name__ == "__main__":
+    main()
