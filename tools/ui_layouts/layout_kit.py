@@ -145,11 +145,11 @@ def red_dot(parent, active=False):
     return node
 
 
-def screen_root(name, component_type, fields_fn, build, backing=SHADE):
+def screen_root(name, component_type, fields_fn, build, backing=SHADE, path=None):
     """The root every copy spawned at the top of a scene needs: full-screen
     rectangle, its own canvas, scaler and raycaster, the dimmed backing (which
     also takes the touches meant for what lies beneath) and the component."""
-    root = Node(name, rect((0, 0), (1, 1)))
+    root = Node(path or name, rect((0, 0), (1, 1)))
     root.add("Canvas")
     root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=REFERENCE)
     root.add("GraphicRaycaster")

@@ -2,6 +2,7 @@
 profile pages and the coupon panel, the roulette with its prize chances,
 the cashback steps) under content/ui/common/. Run from the repository
 root: python3 tools/ui_layouts/make_common_screens.py"""
+import json
 import math
 import sys
 from pathlib import Path
@@ -288,6 +289,48 @@ def cashback(root):
     return f
 
 
+# --- multi-reward ---------------------------------------------------------------------
+
+
+def multi_reward(root):
+    """The rewards page by page, four at a time. Child names follow the
+    popup's fields, as the generated form had them, so code and tests that
+    look pieces up by name find them."""
+    f = {}
+    touch = root.child("m_touchBtn", fill())
+    image(touch, CLEAR, raycast=True)
+    touch.add("Button")
+    label(touch, "Label", rect((0.5, 0), (0.5, 0), (0, 170), (900, 70)), "ID_MULTI_REWARD_TOUCH", 40, CREAM)
+    f["m_touchBtn"] = touch.ref("Button")
+    board = panel(root, "Board", at(0, 40, 960, 1220), raycast=False)
+    title_bar(board, "ID_MULTI_REWARD_TITLE")
+    notice = root.child("m_exChangeMentObj", at(0, -520, 900, 80), active=False)
+    label(notice, "Label", fill(), "ID_MULTI_REWARD_EXCHANGE_NOTICE", 32, INK)
+    f["m_exChangeMentObj"] = notice.ref()
+    pieces = []
+    for i in range(4):
+        piece = root.child(f"m_pieces_{i}", at(-215 + (i % 2) * 430, 300 - (i // 2) * 450, 400, 420))
+        image(piece, WHITE, "T_GUI_Panel_Row", sliced=True)
+        art = icon(piece, "m_iconImg", top(24, 200, 200))
+        count = label(piece, "m_countText", top(236, 380, 64), size=50, color=INK)
+        ex_icon = icon(piece, "m_exIconImg", top(320, 72, 72, x=-90), active=False)
+        ex_count = label(piece, "m_exCountText", top(324, 220, 64, x=60), size=40, color=[0.75, 0.45, 0.05, 1],
+                         align=3)
+        ex_count.active = False
+        pd = piece.child("m_exchangePD", None)
+        pd.add("PlayableDirector")
+        piece.add("PomeloMultiRewardPiece_UICtrl", m_iconImg=art.ref("Image"), m_countText=count.ref("Text"),
+                  m_exIconImg=ex_icon.ref("Image"), m_exCountText=ex_count.ref("Text"),
+                  m_exchangePD=pd.ref("PlayableDirector"))
+        pieces.append(piece.ref("PomeloMultiRewardPiece_UICtrl"))
+    f["m_pieces"] = pieces
+    for name in ("m_openPD", "m_closePD", "m_reloadPD"):
+        pd = root.child(name, None)
+        pd.add("PlayableDirector")
+        f[name] = pd.ref("PlayableDirector")
+    return f
+
+
 def main():
     write("ui/common/pf_option_panel.json",
           [screen_root("PF_OptionPanel", "PomeloOption_UICtrl", lambda f: f, options)])
@@ -295,6 +338,15 @@ def main():
           [screen_root("PF_RoulettePanel", "PomeloRouletteUI_Ctrl", lambda f: f, roulette)])
     write("ui/common/pf_cashback_panel.json",
           [screen_root("PF_CashbackPanel", "PomeloCashback_UICtrl", lambda f: f, cashback)])
+    write("ui/common/pf_multi_reward_ui.json",
+          [screen_root("PF_MultiRewardUI", "PomeloMultiReward_UICtrl", lambda f: f, multi_reward)])
+    # The game's modal configuration carries its own copy of the popup.
+    config = json.loads(Path("content/ui/game_modal_config.json").read_text())
+    host = config["objects"][0]
+    copy = screen_root("MutliRewardUI", "PomeloMultiReward_UICtrl", lambda f: f, multi_reward,
+                       path=host["name"] + "/MutliRewardUI").dump()
+    host["children"] = [copy if c["name"] == "MutliRewardUI" else c for c in host["children"]]
+    Path("content/ui/game_modal_config.json").write_text(json.dumps(config, indent=1) + "\n")
 
 
 if __name__ == "__main__":

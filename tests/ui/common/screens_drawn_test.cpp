@@ -47,7 +47,7 @@ class ScreensDrawn : public ScreenTest {
 
   // A copy of a shipped template at the top of the scene.
   template <class T>
-  T* SpawnShipped(const std::string& address) {
+  T* SpawnShipped(const std::string& address, bool active = false) {
     const platform::CatalogEntry* entry = m_runtime.Catalog().Find(address);
     EXPECT_NE(entry, nullptr) << address;
     if (entry == nullptr) return nullptr;
@@ -56,7 +56,7 @@ class ScreensDrawn : public ScreenTest {
     const auto loaded = platform::LoadObjectTree(world(), m_runtime.Catalog().PathOf(*entry), kProbe);
     EXPECT_TRUE(loaded.ok) << loaded.error;
     if (!loaded.ok) return nullptr;
-    loaded.roots.front()->SetActive(false);
+    loaded.roots.front()->SetActive(active);
     platform::GameObject* copy = OpalAuto::Spawn(loaded.roots.front());
     return copy != nullptr ? copy->GetComponent<T>() : nullptr;
   }
@@ -342,6 +342,48 @@ TEST_F(ScreensDrawn, TheCashbackStepsReadAsAGameScreen) {
   }
   Audit(popup->GetGameObject(), "cashback");
   ExpectDrawNothing({&popup->m_pfPiece->GetGameObject()}, "the step template");
+}
+
+// The shipped multi-reward popup with the shipped point icons: each
+// reward's piece shows its icon and count, a piece with nothing to show
+// draws nothing, and the popup is closed with the mouse.
+TEST_F(ScreensDrawn, TheMultiRewardPopupShowsEachRewardsIconAndCount) {
+  BootWithEvents();
+  log.Clear();  // what the popup itself reports, from here on
+  auto* popup = SpawnShipped<PomeloMultiReward_UICtrl>("Assets/Contents/Remote/UI/Common/PF_MultiRewardUI", true);
+  ASSERT_NE(popup, nullptr);
+  popup->AddReward(PointInfo(PointKind::GOLD, 1234));
+  popup->AddReward(PointInfo(PointKind::HEART, 3));
+  popup->AddReward(500u);
+  popup->OpenUI();
+  Frames(90);
+  ASSERT_EQ(popup->Datas().size(), 3u);
+  std::vector<std::string> counts;
+  for (const auto& piece : popup->m_pieces) {
+    if (!piece->GetGameObject().ActiveSelf()) continue;
+    counts.push_back(piece->m_countText->GetText());
+    EXPECT_NE(piece->m_iconImg->GetSprite(), nullptr);
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"x 500", "x 1,234", "x 3"}));
+  Audit(popup->GetGameObject(), "multi_reward");
+  // The second piece (gold): its coin is drawn from the shipped point
+  // atlas, golden on its face a quarter in from its left edge.
+  const platform::UiRect icon = ScreenRect(*popup->m_pieces[1]->m_iconImg);
+  ASSERT_TRUE(OnScreen(icon)) << shot;
+  const std::uint8_t* coin =
+      Pixel(static_cast<int>(icon.min.x + icon.size.x / 4), kHeight - 1 - static_cast<int>(icon.min.y + icon.size.y / 2));
+  EXPECT_GT(coin[0], 180) << shot;
+  EXPECT_GT(coin[1], 140) << shot;
+  EXPECT_LT(coin[2], 120) << shot;
+  ExpectDrawNothing({&popup->m_pieces[3]->GetGameObject(), popup->m_exChangeMentObj.Get()},
+                    "the empty piece and the exchange notice");
+  for (const auto& piece : popup->m_pieces) {
+    EXPECT_FALSE(piece->m_exIconImg->GetGameObject().ActiveInHierarchy()) << "no exchange to show";
+  }
+  EXPECT_EQ(log.ErrorCount(), 0) << ::testing::PrintToString(log.Lines());
+  Click(*popup->m_touchBtn);
+  Frames(30);
+  EXPECT_TRUE(RewardPopups().empty() || !popup->GetGameObject().ActiveInHierarchy()) << "the tap closes it";
 }
 
 }  // namespace
