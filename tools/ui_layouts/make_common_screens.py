@@ -8,7 +8,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
+from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label, ref,  # noqa: E402
                         panel, rect, red_dot, screen_root, top, write)
 
 
@@ -331,6 +331,82 @@ def multi_reward(root):
     return f
 
 
+# --- message boxes ---------------------------------------------------------------------
+
+
+def restyle_message_box():
+    """The framework's default message box keeps its objects and wiring and
+    takes the game's faces: the popup panel, dark text, green to go on and
+    blue to step back. Of two buttons the first goes on and the last is the
+    back key's, so the group lists Yes before No."""
+    path = Path("content/ui/modal_config.json")
+    config = json.loads(path.read_text())
+    root = config["objects"][0]
+    nodes = {}
+
+    def index(node, at_path):
+        nodes[at_path] = node
+        for child in node.get("children", []):
+            index(child, at_path + "/" + child["name"])
+
+    index(root, root["name"])
+    box_path = root["name"] + "/DefaultMsgBox"
+
+    def comp(node, type_name):
+        for c in node["components"]:
+            if c["type"] == type_name:
+                c.setdefault("fields", {})
+                return c
+        c = {"type": type_name, "fields": {}}
+        node["components"].append(c)
+        return c
+
+    def face(at_path, sprite, color=WHITE):
+        node = nodes[at_path]
+        comp(node, "Image")["fields"].update({"m_color": color, "m_type": 1})
+        node["components"] = [c for c in node["components"] if c["type"] != "AtlasedSpriteBinder"]
+        probe = Node(at_path, None)
+        image(probe, color, sprite, sliced=True, raycast=True)
+        node["components"].append(probe.components[-1])
+
+    def text(at_path, color, size):
+        comp(nodes[at_path], "Text")["fields"].update({"m_color": color, "m_fontSize": size, "m_alignment": 4,
+                                                        "m_raycastTarget": False})
+
+    face(box_path, "T_GUI_Panel_Popup")
+    text(box_path + "/Title", [0.75, 0.45, 0.05, 1], 50)
+    face(box_path + "/OneButton/Confirm", "T_GUI_Button_Green")
+    text(box_path + "/OneButton/Confirm/Label", CREAM, 40)
+    face(box_path + "/TwoButtons/Yes", "T_GUI_Button_Green")
+    text(box_path + "/TwoButtons/Yes/Label", CREAM, 40)
+    face(box_path + "/TwoButtons/No", "T_GUI_Button_Blue")
+    text(box_path + "/TwoButtons/No/Label", CREAM, 40)
+    comp(nodes[box_path + "/TwoButtons/Yes"], "RectTransform")["fields"].update(
+        {"m_anchorMin": [0.55, 0.12], "m_anchorMax": [0.95, 0.88]})
+    comp(nodes[box_path + "/TwoButtons/No"], "RectTransform")["fields"].update(
+        {"m_anchorMin": [0.05, 0.12], "m_anchorMax": [0.45, 0.88]})
+    # Named apart from their captions, which a label must never read as.
+    for name in ("Yes", "No"):
+        node = nodes[box_path + "/TwoButtons/" + name]
+        node["name"] = name + "Button"
+        for c in node["components"]:
+            if c["type"] == "AtlasedSpriteBinder":
+                c["fields"]["m_targetImage"] = ref(box_path + "/TwoButtons/" + name + "Button", "Image")
+    msg_box = comp(nodes[box_path], "MsgBox")["fields"]
+    for group in msg_box["Buttons"]:
+        if len(group["Buttons"]) == 2:
+            group["Buttons"] = [ref(box_path + "/TwoButtons/YesButton", "Button"),
+                                ref(box_path + "/TwoButtons/NoButton", "Button")]
+    text(root["name"] + "/Content_Text", INK, 40)
+    busy = nodes[root["name"] + "/ING"]
+    busy["components"] = [c for c in busy["components"] if c["type"] != "AtlasedSpriteBinder"]
+    probe = Node(root["name"] + "/ING", None)
+    image(probe, WHITE, "T_GUI_Icon_Time", raycast=True)
+    comp(busy, "Image")["fields"].update({"m_color": WHITE})
+    busy["components"].append(probe.components[-1])
+    path.write_text(json.dumps(config, indent=1) + "\n")
+
+
 def main():
     write("ui/common/pf_option_panel.json",
           [screen_root("PF_OptionPanel", "PomeloOption_UICtrl", lambda f: f, options)])
@@ -347,6 +423,7 @@ def main():
                        path=host["name"] + "/MutliRewardUI").dump()
     host["children"] = [copy if c["name"] == "MutliRewardUI" else c for c in host["children"]]
     Path("content/ui/game_modal_config.json").write_text(json.dumps(config, indent=1) + "\n")
+    restyle_message_box()
 
 
 if __name__ == "__main__":

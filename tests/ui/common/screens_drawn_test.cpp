@@ -16,6 +16,7 @@
 #include "tests/ui/common/screen_fixture.h"
 #include "ui/common/cashback_popup.h"
 #include "ui/common/coupon_popup.h"
+#include "framework/app/ui/modal/msg_box.h"
 #include "game/shell/pomelo_helper.h"
 #include "ui/common/options_screen.h"
 #include "ui/common/roulette_popup.h"
@@ -384,6 +385,42 @@ TEST_F(ScreensDrawn, TheMultiRewardPopupShowsEachRewardsIconAndCount) {
   Click(*popup->m_touchBtn);
   Frames(30);
   EXPECT_TRUE(RewardPopups().empty() || !popup->GetGameObject().ActiveInHierarchy()) << "the tap closes it";
+}
+
+// The message boxes the common screens raise: the sign-out question with
+// its two buttons and the coupon's one-button answer.
+TEST_F(ScreensDrawn, TheScreensMessageBoxesReadAsGameScreens) {
+  BootWithEvents();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  popup->onClickedLogout();
+  Frames(10);
+  ASSERT_EQ(game_framework::OpenBoxList().size(), 1u);
+  MsgBox* box = game_framework::OpenBoxList().front().box.Get();
+  ASSERT_NE(box, nullptr);
+  Audit(box->GetGameObject(), "box_two_buttons");
+  std::vector<std::string> labels;
+  for (const auto& l : screen_audit::ShownLabels(box->GetGameObject())) labels.push_back(l.text->GetText());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Log out?"), labels.end()) << ::testing::PrintToString(labels);
+  // The second button only closes the box, clicked with the mouse.
+  const MsgBox::ButtonInfo* two = nullptr;
+  for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
+    if (group.Root && group.Root->ActiveSelf() && group.Buttons.size() == 2) two = &group;
+  }
+  ASSERT_NE(two, nullptr);
+  Click(*two->Buttons[1]);
+  Frames(30);
+  EXPECT_TRUE(game_framework::OpenBoxList().empty());
+  EXPECT_TRUE(popup->GetGameObject().ActiveInHierarchy());
+
+  popup->onClickedCoupon();
+  Frames(2);
+  RecordingServer::coupon.push_back(RecordingServer::Coupon{"", PomeloREQError::ALREADY_USED_COUPON});
+  popup->m_couponUI->m_input->SetText("SPRING");
+  Click(*popup->m_couponUI->m_useBtn);
+  Frames(10);
+  ASSERT_EQ(game_framework::OpenBoxList().size(), 1u);
+  Audit(game_framework::OpenBoxList().front().box->GetGameObject(), "box_one_button");
 }
 
 }  // namespace
