@@ -351,6 +351,14 @@ def restyle_message_box():
 
     index(root, root["name"])
     box_path = root["name"] + "/DefaultMsgBox"
+    # Runs again over its own output: the buttons go back to their first names.
+    for name in ("Yes", "No"):
+        renamed = nodes.pop(box_path + "/TwoButtons/" + name + "Button", None)
+        if renamed is not None:
+            renamed["name"] = name
+            nodes[box_path + "/TwoButtons/" + name] = renamed
+            for child in renamed.get("children", []):
+                nodes[box_path + "/TwoButtons/" + name + "/" + child["name"]] = child
 
     def comp(node, type_name):
         for c in node["components"]:
@@ -407,6 +415,49 @@ def restyle_message_box():
     path.write_text(json.dumps(config, indent=1) + "\n")
 
 
+# --- loading screens and first-visit guides ---------------------------------------------
+
+GUIDES = ("InventoryAssistant", "Mission", "InventoryAvatar", "EpisodeAlbum", "Craft", "CollectionBook",
+          "FurnitureSelect")
+GUIDE_KEYS = ("INVENTORY_ASSISTANT", "MISSION", "INVENTORY_AVATAR", "EPISODE_ALBUM", "CRAFT", "COLLECTION_BOOK",
+              "FURNITURE_SELECT")
+
+
+def loading_cover(name, component_type, color, seconds):
+    """A cover over the whole screen above every other canvas; its one image
+    is what the loading screen fades."""
+    root = Node(name, rect((0, 0), (1, 1)), active=False)
+    root.add("Canvas", m_sortingOrder=900)
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
+    root.add("GraphicRaycaster")
+    image(root, color, raycast=True)
+    root.add(component_type, FadeImg=root.ref("Image"), FadingSec=seconds)
+    return root
+
+
+def guide(index, type_name, key):
+    root = Node(f"PF_Info_{type_name}", rect((0, 0), (1, 1)))
+    root.add("Canvas")
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
+    root.add("GraphicRaycaster")
+    image(root, SHADE, raycast=True)
+    root.add("CanvasGroup")
+    root.add("ModalPanel")
+    root.add("AtlasedSpriteBinderCollector")
+    box = panel(root, "Panel", at(0, 0, 940, 900))
+    title_bar(box, f"ID_INFO_{key}_TITLE")
+    icon(box, "Mark", top(170, 140, 140), "T_GUI_Icon_Info")
+    label(box, "Text", top(340, 860, 320), f"ID_INFO_{key}_TEXT", 40, INK)
+    close = button(box, "CloseBtn", top(730, 440, 120), "ID_INFO_CLOSE", "green")
+    open_pd = root.child("OpenTimeline", None)
+    open_pd.add("PlayableDirector", m_duration=0.25)
+    close_pd = root.child("CloseTimeline", None)
+    close_pd.add("PlayableDirector", m_duration=0.2)
+    root.add("PomeloInformation_UICtrl", m_type=index, m_closeBtn=close.ref("Button"),
+             m_openPD=open_pd.ref("PlayableDirector"), m_closePD=close_pd.ref("PlayableDirector"))
+    return root
+
+
 def main():
     write("ui/common/pf_option_panel.json",
           [screen_root("PF_OptionPanel", "PomeloOption_UICtrl", lambda f: f, options)])
@@ -424,6 +475,12 @@ def main():
     host["children"] = [copy if c["name"] == "MutliRewardUI" else c for c in host["children"]]
     Path("content/ui/game_modal_config.json").write_text(json.dumps(config, indent=1) + "\n")
     restyle_message_box()
+    write("ui/common/pomelo_fade_loading_ui.json",
+          [loading_cover("PomeloFadeLoadingUI", "PomeloFadeLoadingUICtrl", [0.16, 0.12, 0.3, 1], 0.5)])
+    write("ui/common/cut_scene_loading_ui.json",
+          [loading_cover("CutSceneLoadingUI", "PomeloCutSceneLoadingUICtrl", [0, 0, 0, 1], 1.0)])
+    for i, (name, key) in enumerate(zip(GUIDES, GUIDE_KEYS)):
+        write(f"ui/common/pf_info_{key.lower()}.json", [guide(i, name, key)])
 
 
 if __name__ == "__main__":

@@ -16,6 +16,9 @@
 #include "tests/ui/common/screen_fixture.h"
 #include "ui/common/cashback_popup.h"
 #include "ui/common/coupon_popup.h"
+#include "ui/common/loading_screens.h"
+#include "framework/app/scene/opal_loading_ui.h"
+#include "platform/text/enum_traits.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "game/shell/pomelo_helper.h"
 #include "ui/common/options_screen.h"
@@ -421,6 +424,63 @@ TEST_F(ScreensDrawn, TheScreensMessageBoxesReadAsGameScreens) {
   Frames(10);
   ASSERT_EQ(game_framework::OpenBoxList().size(), 1u);
   Audit(game_framework::OpenBoxList().front().box->GetGameObject(), "box_one_button");
+}
+
+// Every first-visit guide: opened as its caller opens it, read as a game
+// screen, closed with the mouse and remembered.
+TEST_F(ScreensDrawn, EveryGuideReadsAsAGameScreenAndClosesWithTheMouse) {
+  BootWithEvents();
+  Game().SetupSaveGame("guide-reader");
+  const auto find = [this]() -> PomeloInformation_UICtrl* {
+    for (platform::SceneHandle scene : {world().ActiveScene(), platform::kPersistentScene}) {
+      for (platform::GameObject* root : world().RootObjects(scene)) {
+        for (auto* guide : root->GetComponentsInChildren<PomeloInformation_UICtrl>(false)) return guide;
+      }
+    }
+    return nullptr;
+  };
+  for (int t = 0; t < 7; ++t) {
+    const auto type = static_cast<PomeloInformationType>(t);
+    const std::string name = platform::EnumToString(type);
+    ASSERT_TRUE(PomeloInformationUI::IsOnce(type)) << name;
+    PomeloInformationUI::Open(type);
+    Frames(40);
+    PomeloInformation_UICtrl* guide = find();
+    ASSERT_NE(guide, nullptr) << name;
+    EXPECT_EQ(static_cast<int>(guide->m_type), t);
+    Audit(guide->GetGameObject(), "guide_" + name);
+    Click(*guide->m_closeBtn);
+    Frames(30);
+    EXPECT_EQ(find(), nullptr) << name << " stays after its close";
+    EXPECT_FALSE(PomeloInformationUI::IsOnce(type)) << name;
+  }
+}
+
+// The loading covers: each covers the whole screen once shown, in its own
+// colour, above the screen beneath it, with nothing a player must read.
+TEST_F(ScreensDrawn, TheLoadingScreensCoverTheWholeScreen) {
+  BootWithEvents();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  for (const char* address : {"Assets/Contents/Remote/UI/LoadingUI/PomeloFadeLoadingUI",
+                              "Assets/Contents/Remote/UI/LoadingUI/CutSceneLoadingUI"}) {
+    auto* cover = SpawnShipped<OpalLoadingUICtrl>(address);
+    ASSERT_NE(cover, nullptr) << address;
+    cover->Show();
+    Frames(80);
+    ASSERT_TRUE(cover->IsReady() || cover->GetGameObject().ActiveSelf()) << address;
+    Audit(cover->GetGameObject(), cover->GetGameObject().Name());
+    const glm::vec4 colour = cover->GetGameObject().GetComponent<platform::Image>()->Color();
+    EXPECT_GE(colour.a, 1.0f) << address;
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth - 5, kHeight - 5}}) {
+      const std::uint8_t* p = Pixel(x, y);
+      EXPECT_NEAR(p[0], colour.r * 255, 2) << address << " at " << x << "," << y << " " << shot;
+      EXPECT_NEAR(p[2], colour.b * 255, 2) << address << " at " << x << "," << y << " " << shot;
+    }
+    cover->Hide();
+    Frames(80);
+    EXPECT_FALSE(cover->GetGameObject().ActiveSelf()) << address;
+  }
 }
 
 }  // namespace
