@@ -10,6 +10,7 @@ from a colour-blind-safe palette), so the board reads without colour.
 
 Needs Debian's python3-pil. Run from the repository root; the output is
 committed, nothing runs this at build time."""
+import hashlib
 import json
 import math
 import re
@@ -129,9 +130,11 @@ def text(d, s, label, colour=WHITE, size=0.4, y=0.5, outline=DARK):
 
 
 class Atlas:
-    def __init__(self, address, file):
+    def __init__(self, address, file, bound=False):
         self.address = address
         self.file = file
+        # Layouts bind sprites of a bound atlas by guid (AtlasedSpriteBinder).
+        self.bound = bound
         self.sprites = []  # (name, image, border)
 
     def add(self, name, w, h, draw, border=None):
@@ -179,7 +182,8 @@ class Atlas:
     def entries(self):
         return [
             {"address": self.texture_address(), "type": "Texture", "file": f"art/{self.file}.png", "labels": ["art"]},
-            {"address": self.address, "type": "SpriteAtlas", "file": f"art/{self.file}.json", "labels": ["art"]},
+            {"address": self.address, "type": "SpriteAtlas", "file": f"art/{self.file}.json", "labels": ["art"],
+             **({"guid": hashlib.sha256(self.address.encode()).hexdigest()[:32]} if self.bound else {})},
         ]
 
 
@@ -742,7 +746,7 @@ def button(colour):
 
 
 def ui_atlas():
-    a = Atlas("Assets/Contents/Local/Art/Atlas_UI_Common", "atlas_ui_common")
+    a = Atlas("Assets/Contents/Local/Art/Atlas_UI_Common", "atlas_ui_common", bound=True)
     for name, colour in (("Green", GREEN), ("Blue", BLUE), ("Yellow", ORANGE), ("Red", VERMILLION),
                          ("Disabled", GREY)):
         a.add(f"T_GUI_Button_{name}", 160, 64, button(colour), border=(24, 24, 24, 24))

@@ -470,8 +470,10 @@ void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha)
       top *= k;
       bottom *= k;
     }
-    const float xs[4] = {r.x, r.x + left, r.x + r.w - right, r.x + r.w};
-    const float ys[4] = {r.y, r.y + top, r.y + r.h - bottom, r.y + r.h};
+    // Whole-pixel edges: the software rasteriser leaves a one-pixel gap
+    // between neighbouring slices that meet at a fraction of a pixel.
+    const float xs[4] = {std::round(r.x), std::round(r.x + left), std::round(r.x + r.w - right), std::round(r.x + r.w)};
+    const float ys[4] = {std::round(r.y), std::round(r.y + top), std::round(r.y + r.h - bottom), std::round(r.y + r.h)};
     const float us[4] = {uv0.x, uv0.x + b.left / tw, uv1.x - b.right / tw, uv1.x};
     const float vs[4] = {uv0.y, uv0.y + b.top / th, uv1.y - b.bottom / th, uv1.y};
     for (int row = 0; row < 3; ++row) {

@@ -243,6 +243,7 @@ Routine PomeloCashback_UICtrl::PreOpenImpl() {
       PomeloCashbackPiece_UICtrl* piece = OpalAuto::SpawnT(prefab, *content);
       if (piece == nullptr) continue;
       piece->GetGameObject().SetActive(true);
+      StackBelow(*piece, i);
       const int uid = static_cast<int>(i) + 1;
       piece->SetData(uid, m_table[i], Taken(uid), *this);
       m_pieces.emplace_back(piece);

@@ -87,7 +87,18 @@ void PomeloMultiRewardPiece_UICtrl::setCount(const std::string& text) {
   if (platform::Text* label = Live(m_countText)) label->SetText(text);
 }
 
+void PomeloMultiRewardPiece_UICtrl::Clear() {
+  m_hasExchange = false;
+  showExchange(false);
+}
+
+void PomeloMultiRewardPiece_UICtrl::showExchange(bool shown) {
+  if (platform::Image* image = Live(m_exIconImg)) image->GetGameObject().SetActive(shown);
+  if (platform::Text* label = Live(m_exCountText)) label->GetGameObject().SetActive(shown);
+}
+
 void PomeloMultiRewardPiece_UICtrl::setExchange(platform::Sprite* icon, const std::string& text) {
+  showExchange(true);
   if (platform::Image* image = Live(m_exIconImg)) image->SetSprite(icon);
   if (platform::Text* label = Live(m_exCountText)) label->SetText(text);
 }

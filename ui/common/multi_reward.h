@@ -57,7 +57,8 @@ class PomeloMultiRewardPiece_UICtrl : public OpalAutoComponent {
 
   void ON();
   void OFF();
-  void Clear() { m_hasExchange = false; }
+  // Forgets the shown reward; the exchange shows only on a piece that has one.
+  void Clear();
   void SetData(const IMulitRewardData& data);
   // Plays the exchange when this piece shows one, then tells `onEnd`
   // whether it did.
@@ -67,6 +68,7 @@ class PomeloMultiRewardPiece_UICtrl : public OpalAutoComponent {
   platform::Routine co_exchange(VoidDelegate<bool> onEnd);
   void setCount(const std::string& text);
   void setExchange(platform::Sprite* icon, const std::string& text);
+  void showExchange(bool shown);
 };
 
 class PomeloMultiReward_UICtrl : public OpalAutoComponent {

@@ -119,6 +119,7 @@ Routine PomeloRouletteProbabilbityUI_Ctrl::co_open(PersistentRouletteEventTable 
     PomeloRouletteProbabilbityPieceUI_Ctrl* line = OpalAuto::SpawnT(prefab, *root);
     if (line == nullptr) continue;
     line->GetGameObject().SetActive(true);
+    StackBelow(*line, m_pieces.size());
     line->SetUI(prize.m_name, prize.m_weight, table.m_totalWeight);
     m_pieces.emplace_back(line);
   }
@@ -201,11 +202,14 @@ Routine PomeloRouletteUI_Ctrl::PreOpenImpl() {
     // A wheel without prizes has no slices to turn to.
     m_degOfSlice = CRouletteRules::DegOfSlice(m_table->m_rewards.size()).value_or(360.0f);
     const platform::SpriteAtlas* pointAtlas = m_pointAtlas->Atlas();
-    for (std::size_t i = 0; i < m_table->m_rewards.size() && i < m_roulettePieces.size(); ++i) {
+    for (std::size_t i = 0; i < m_roulettePieces.size(); ++i) {
+      PomeloRoulettePieceUI_Ctrl* slice = Live(m_roulettePieces[i]);
+      if (slice == nullptr) continue;
+      // A layout has room for more prizes than a table may hold.
+      slice->GetGameObject().SetActive(i < m_table->m_rewards.size());
+      if (i >= m_table->m_rewards.size()) continue;
       const CPersistentRouletteEventRewardData& prize = m_table->m_rewards[i];
-      if (PomeloRoulettePieceUI_Ctrl* slice = Live(m_roulettePieces[i])) {
-        slice->SetData(prize, pointAtlas, itemAtlasFor(prize.m_item.UID));
-      }
+      slice->SetData(prize, pointAtlas, itemAtlasFor(prize.m_item.UID));
     }
     if (PomeloGame::__IsExist()) {
       const CRouletteEventInfo& info = PomeloGame::RouletteEventInfo();

@@ -7,6 +7,7 @@
 #include "framework/foundation/localization/localized_text.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "platform/ui/rect_transform.h"
 
 namespace pomelo_screen {
 
@@ -59,6 +60,14 @@ bool IsPassiveItem(std::uint32_t itemUID) {
 platform::Routine AwaitOperation(platform::Routine operation, std::shared_ptr<bool> answered) {
   const platform::RoutineHandle running = CPomeloRPCHelper::CallFor(std::move(operation));
   while (!*answered && !running.IsDone()) co_yield platform::WaitNextFrame{};
+}
+
+void StackBelow(platform::Component& row, std::size_t index) {
+  constexpr float kGap = 16.0f;
+  platform::RectTransform* rect = platform::FindRectTransform(row.GetGameObject());
+  if (rect == nullptr) return;
+  const float step = rect->SizeDelta().y + kGap;
+  rect->SetAnchoredPosition(rect->AnchoredPosition() - glm::vec2(0.0f, step * static_cast<float>(index)));
 }
 
 }  // namespace pomelo_screen

@@ -90,6 +90,11 @@ bool IsPassiveItem(std::uint32_t itemUID);
 // formatted with `args` when given.
 void SetLabel(platform::Text* label, const std::string& text, LocArgs args = {});
 
+// Moves a copy spawned from a row template `index` rows below the
+// template's place (its height and a small gap each), so the rows of a
+// list stand one under another.
+void StackBelow(platform::Component& row, std::size_t index);
+
 // An event window's stamp as the player's clock shows it.
 inline std::string LocalStampText(platform::UtcStamp utc) {
   return CPomeloHelper::ToUTCStr(utc + CPomeloHelper::LocalOffsetAt(utc));

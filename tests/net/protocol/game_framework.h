@@ -107,7 +107,8 @@ inline bool Boot(platform::Runtime& runtime, const ExtraComponents& extra = {}) 
   platform::World& w = runtime.GetWorld();
   platform::GameObject& o = w.CreateInactiveObject("Framework");
   w.AddComponent<OpalFramework>(o);
-  w.AddComponent<OpalScreenSystem>(o);
+  // Portrait, as the game's boot scene has it.
+  SetAuthored(w.AddComponent<OpalScreenSystem>(o), "m_portrait", true);
   w.AddComponent<OpalESCSystem>(o);
   auto& config = w.AddComponent<LocalizationSysConfig>(o);
   config.SupportLanguage = {platform::SystemLanguage::English, platform::SystemLanguage::Japanese};

@@ -28,6 +28,18 @@ inline const nlohmann::json& ProtocolTexts() {
   return texts;
 }
 
+// Sets a text of a table: the shipped entry of the same key takes the
+// test's wording (a table never holds a key twice), else it is added.
+inline void PutText(nlohmann::json& table, const nlohmann::json& text) {
+  for (auto& entry : table["list"]) {
+    if (entry["key"] == text["key"]) {
+      entry = text;
+      return;
+    }
+  }
+  table["list"].push_back(text);
+}
+
 class ProtocolContent {
  public:
   static constexpr std::uint32_t kFrameItemUID = 501;  // in the item table as a frame
@@ -66,7 +78,7 @@ class ProtocolContent {
 
   void addTexts() const {
     nlohmann::json table = read("localization/game_english.json");
-    for (const auto& text : ProtocolTexts()) table["list"].push_back(text);
+    for (const auto& text : ProtocolTexts()) PutText(table, text);
     write("localization/game_english.json", table);
   }
   void addFrameItem() const {

@@ -223,6 +223,15 @@ inline const nlohmann::json& ScreenTexts(bool japanese) {
 
 class ScreenContent : public ProtocolContent {
  public:
+  static constexpr const char* kCashbackPanel = "Assets/Contents/Remote/UI/Cashback/Addr/PF_CashbackPanel";
+
+  // The shipped cashback popup in place of the small one the rules' tests
+  // read.
+  void UseShippedCashbackPanel() const {
+    std::filesystem::copy_file(Content() / "ui/common/pf_cashback_panel.json", Content() / "ui/cashback_panel.json",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
   ScreenContent() {
     addTexts("localization/game_english.json", false);
     addTexts("localization/game_japanese.json", true);
@@ -240,7 +249,7 @@ class ScreenContent : public ProtocolContent {
   void write(const std::string& file, const nlohmann::json& j) const { std::ofstream(Content() / file) << j.dump(1); }
   void addTexts(const std::string& file, bool japanese) const {
     nlohmann::json table = read(file);
-    for (const auto& text : ScreenTexts(japanese)) table["list"].push_back(text);
+    for (const auto& text : ScreenTexts(japanese)) PutText(table, text);
     write(file, table);
   }
   // Eight prizes (1..3 points, 4 an item, 5 free rubies, ...) and four
@@ -321,10 +330,14 @@ class ScreenContent : public ProtocolContent {
              {{"name", "Total"}, {"components", {{{"type", "Text"}}}}},
              piece}}}}}};
     write("ui/cashback_panel.json", panel);
+    pointEntry(kCashbackPanel, "ui/cashback_panel.json");
+  }
+  // Points the catalogue's entry of `address` at `file`.
+  void pointEntry(const std::string& address, const std::string& file) const {
     nlohmann::json catalog = read("catalog.json");
-    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/UI/Cashback/Addr/PF_CashbackPanel"},
-                                  {"type", "Prefab"},
-                                  {"file", "ui/cashback_panel.json"}});
+    for (auto& entry : catalog["entries"]) {
+      if (entry["address"] == address) entry["file"] = file;
+    }
     write("catalog.json", catalog);
   }
   // The frame of item 1501 and the name effect of item 1701, which the

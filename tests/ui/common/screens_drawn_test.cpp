@@ -1,6 +1,7 @@
-// The generated options and roulette screens drawn offscreen over the
-// booted framework, and the options clicked through with the mouse: SDL
-// events pushed onto the offscreen driver's queue reach the buttons.
+// The shipped common screens drawn offscreen over the booted framework and
+// judged as a player sees them (screen_audit.h), each page by itself, and
+// the options clicked through with the mouse: SDL events pushed onto the
+// offscreen driver's queue reach the buttons.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,7 +12,15 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/ui/common/screen_audit.h"
 #include "tests/ui/common/screen_fixture.h"
+#include "ui/common/cashback_popup.h"
+#include "ui/common/coupon_popup.h"
+#include "ui/common/loading_screens.h"
+#include "framework/app/scene/opal_loading_ui.h"
+#include "platform/text/enum_traits.h"
+#include "framework/app/ui/modal/msg_box.h"
+#include "game/shell/pomelo_helper.h"
 #include "ui/common/options_screen.h"
 #include "ui/common/roulette_popup.h"
 
@@ -42,7 +51,7 @@ class ScreensDrawn : public ScreenTest {
 
   // A copy of a shipped template at the top of the scene.
   template <class T>
-  T* SpawnShipped(const std::string& address) {
+  T* SpawnShipped(const std::string& address, bool active = false) {
     const platform::CatalogEntry* entry = m_runtime.Catalog().Find(address);
     EXPECT_NE(entry, nullptr) << address;
     if (entry == nullptr) return nullptr;
@@ -51,7 +60,7 @@ class ScreensDrawn : public ScreenTest {
     const auto loaded = platform::LoadObjectTree(world(), m_runtime.Catalog().PathOf(*entry), kProbe);
     EXPECT_TRUE(loaded.ok) << loaded.error;
     if (!loaded.ok) return nullptr;
-    loaded.roots.front()->SetActive(false);
+    loaded.roots.front()->SetActive(active);
     platform::GameObject* copy = OpalAuto::Spawn(loaded.roots.front());
     return copy != nullptr ? copy->GetComponent<T>() : nullptr;
   }
@@ -73,6 +82,54 @@ class ScreensDrawn : public ScreenTest {
     std::string error;
     ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
   }
+  // Draws and judges the screen under `root`.
+  void Audit(const platform::GameObject& root, const std::string& name) {
+    Draw(name);
+    screen_audit::ExpectFitForAPlayer(root, glm::vec2(kWidth, kHeight), shot);
+  }
+  // How many pixels of the picture change when the objects are taken away.
+  std::size_t PixelsOf(const std::vector<platform::GameObject*>& objects) {
+    backend->DrawScene();
+    std::vector<std::uint8_t> with;
+    EXPECT_TRUE(backend->ReadPixels(&with, &width, &height));
+    std::vector<bool> was;
+    for (platform::GameObject* o : objects) {
+      was.push_back(o->ActiveSelf());
+      o->SetActive(false);
+    }
+    backend->DrawScene();
+    std::vector<std::uint8_t> without;
+    EXPECT_TRUE(backend->ReadPixels(&without, &width, &height));
+    for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->SetActive(was[i]);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) differ += with[i] != without[i] ? 1 : 0;
+    return differ;
+  }
+  // What a hidden page holds draws nothing.
+  void ExpectDrawNothing(const std::vector<platform::GameObject*>& objects, const std::string& what) {
+    EXPECT_EQ(PixelsOf(objects), 0u) << what << " is drawn while its page is hidden " << shot;
+  }
+  template <class T>
+  static std::vector<platform::GameObject*> ObjectsOf(const std::vector<platform::Ref<T>>& refs) {
+    std::vector<platform::GameObject*> out;
+    for (const auto& r : refs) out.push_back(&r->GetGameObject());
+    return out;
+  }
+  template <class T>
+  T* OpenOnTop() {
+    for (platform::GameObject* root : world().RootObjects(world().ActiveScene())) {
+      if (auto* p = root->GetComponent<T>(); p != nullptr && root->ActiveSelf()) return p;
+    }
+    return nullptr;
+  }
+  // A player with a name, two emblems (the first worn) and a frame.
+  static void GiveProfile() {
+    CMyUserInfo& me = PomeloGame::MyUserInfo();
+    me.Nickname = "Mira";
+    for (std::uint32_t uid : {1301u, 1302u, 1501u}) me.Items[uid] = ItemInfo(uid);
+    me.Loadout.Player[4] = 1301;
+  }
+
   const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
 
   // Screen pixels, origin lower left, of a widget.
@@ -119,22 +176,19 @@ TEST_F(ScreensDrawn, EveryButtonOfTheOptionsStandsOnScreenAndIsDrawn) {
   PomeloOption_UICtrl* popup = OpenOptions();
   ASSERT_NE(popup, nullptr);
   Draw("options");
-  int buttons = 0;
-  for (const platform::Button* button : popup->GetGameObject().GetComponentsInChildren<platform::Button>()) {
-    if (!button->GetGameObject().ActiveInHierarchy()) continue;
-    ++buttons;
+  std::vector<platform::Button*> shown;
+  for (platform::Button* button : popup->GetGameObject().GetComponentsInChildren<platform::Button>()) {
+    if (button->GetGameObject().ActiveInHierarchy()) shown.push_back(button);
+  }
+  for (platform::Button* button : shown) {
     const platform::UiRect r = ScreenRect(*button);
     EXPECT_TRUE(OnScreen(r)) << button->GetGameObject().Name() << " at " << r.min.x << "," << r.min.y << " "
                              << r.size.x << "x" << r.size.y << " " << shot;
-    // The button's face, light grey over the dimmed backing.
-    const std::uint8_t* face = Pixel(static_cast<int>(r.min.x + 4), kHeight - 1 - static_cast<int>(r.min.y + 4));
-    EXPECT_GT(face[0], 150) << button->GetGameObject().Name() << " " << shot;
+    EXPECT_GT(PixelsOf({&button->GetGameObject()}), 0u) << button->GetGameObject().Name() << " " << shot;
   }
-  // Close, coupon, copy, login, credits, profile, complete, close page, the
-  // three toggles and the four languages, at least.
-  EXPECT_GE(buttons, 15) << shot;
-  // The fixture's texts repeat shipped keys; nothing the screen asks for
-  // is missing.
+  // Close, profile, coupon, copy, link (a guest), credits, the three toggles
+  // and the four languages; the profile page's buttons are not shown.
+  EXPECT_EQ(shown.size(), 13u) << shot;
   EXPECT_EQ(log.Matching("no such address").size(), 0u) << ::testing::PrintToString(log.Matching("no such"));
 }
 
@@ -188,6 +242,245 @@ TEST_F(ScreensDrawn, TheRouletteShowsEveryPrizeOnItsSlices) {
   EXPECT_GT(coin[1], 140) << shot;
   EXPECT_LT(coin[2], 120) << shot;
   EXPECT_EQ(log.Matching("no such address").size(), 0u) << ::testing::PrintToString(log.Matching("no such"));
+}
+
+TEST_F(ScreensDrawn, TheSettingsPageReadsAsAGameScreenAndHoldsNothingOfTheProfile) {
+  BootWithEvents();
+  GiveProfile();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  Audit(popup->GetGameObject(), "options_settings");
+  EXPECT_EQ(popup->NickNameText->GetText(), "Mira");
+  EXPECT_NE(popup->EmblemImg->GetSprite(), nullptr) << shot;
+  std::vector<platform::GameObject*> profile = ObjectsOf(popup->m_profileItemTabs);
+  for (platform::GameObject* list : ObjectsOf(popup->m_profileScroll)) profile.push_back(list);
+  profile.push_back(&popup->EmblemCompleteBtn->GetGameObject());
+  profile.push_back(&popup->EmblemCloseBtn->GetGameObject());
+  ExpectDrawNothing(profile, "the profile page");
+  ExpectDrawNothing({&popup->m_couponUI->GetGameObject()}, "the coupon panel");
+}
+
+TEST_F(ScreensDrawn, TheProfilePageOpensWithTheMouseAndHidesTheSettings) {
+  BootWithEvents();
+  GiveProfile();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  Click(*popup->ProfileSettingBtn);
+  Frames(20);
+  ASSERT_TRUE(popup->EmblemPanel->ActiveInHierarchy());
+  EXPECT_FALSE(popup->SettingPanel->ActiveInHierarchy());
+  ASSERT_EQ(popup->ProfilePieces().size(), 2u);
+  for (const auto& piece : popup->ProfilePieces()) EXPECT_NE(piece->IconImg->GetSprite(), nullptr);
+  Audit(popup->GetGameObject(), "options_profile");
+  std::vector<platform::GameObject*> settings = ObjectsOf(popup->LanguageBtns);
+  for (const platform::Ref<PomeloOptionButton_UICtrl>& t : {popup->SFXUIBtn, popup->MusicUIBtn, popup->PushUIBtn}) {
+    settings.push_back(&t->GetGameObject());
+  }
+  for (const platform::Ref<platform::Button>& b : {popup->m_couponBtn, popup->StaffRollBtn, popup->m_loginBtn,
+                                                    popup->m_copyAuthIDBtn}) {
+    settings.push_back(&b->GetGameObject());
+  }
+  settings.push_back(&popup->UIDNameText->GetGameObject());
+  settings.push_back(&popup->VersionText->GetGameObject());
+  ExpectDrawNothing(settings, "the settings page");
+
+  // Back to the settings with the mouse.
+  Click(*popup->EmblemCloseBtn);
+  Frames(20);
+  EXPECT_TRUE(popup->SettingPanel->ActiveInHierarchy());
+  EXPECT_FALSE(popup->EmblemPanel->ActiveInHierarchy());
+}
+
+TEST_F(ScreensDrawn, TheCouponPanelOpensOverTheSettingsAndReadsAsAGameScreen) {
+  BootWithEvents();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  Click(*popup->m_couponBtn);
+  ASSERT_TRUE(popup->m_couponUI->GetGameObject().ActiveInHierarchy());
+  Audit(popup->m_couponUI->GetGameObject(), "coupon");
+  // Its cover takes the clicks meant for the settings beneath.
+  const platform::UiRect r = ScreenRect(*popup->StaffRollBtn);
+  const platform::Graphic* hit = platform::UiEvents::Raycast(r.min + r.size * 0.5f);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_NE(&hit->GetGameObject(), &popup->StaffRollBtn->GetGameObject());
+  Click(*popup->m_couponUI->m_closeBtn);
+  EXPECT_FALSE(popup->m_couponUI->GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(ScreensDrawn, TheRouletteAndItsChancesReadAsGameScreens) {
+  BootWithEvents();
+  PomeloRouletteUI_Ctrl::__OpenUI();
+  Frames(20);
+  PomeloRouletteUI_Ctrl* popup = OpenOnTop<PomeloRouletteUI_Ctrl>();
+  ASSERT_NE(popup, nullptr);
+  Audit(popup->GetGameObject(), "roulette_wheel");
+  ExpectDrawNothing({&popup->m_probabilityUI->GetGameObject(), popup->m_effectObj.Get()},
+                    "the prize chances and the win effect");
+  Click(*popup->m_probabilityBtn);
+  Frames(10);
+  const platform::GameObject& chances = popup->m_probabilityUI->GetGameObject();
+  ASSERT_TRUE(chances.ActiveInHierarchy());
+  EXPECT_EQ(popup->m_probabilityUI->m_pieceRoot->ChildCount(), 8u);
+  Audit(chances, "roulette_chances");
+}
+
+TEST_F(ScreensDrawn, TheCashbackStepsReadAsAGameScreen) {
+  m_content.UseShippedCashbackPanel();
+  BootWithEvents();
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  PomeloGame::CashbackScheduleInfo() = {now - std::chrono::hours(24), now + std::chrono::hours(24)};
+  PomeloGame::MyUserInfo().AccCashback = 3000;
+  PomeloGame::MyUserInfo().RecvCashbackIndex = {1};
+  auto* popup = SpawnShipped<PomeloCashback_UICtrl>(PomeloCashback_UICtrl::kTemplate);
+  ASSERT_NE(popup, nullptr);
+  popup->OpenUI();
+  Frames(20);
+  ASSERT_TRUE(popup->GetGameObject().ActiveInHierarchy());
+  // The shipped steps: 1000 taken, 3000 reached, 5000 still to reach.
+  ASSERT_EQ(popup->Pieces().size(), 3u);
+  EXPECT_TRUE(popup->Pieces()[0]->m_completedObj->ActiveSelf());
+  EXPECT_TRUE(popup->Pieces()[1]->m_rewardBtn->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(popup->Pieces()[2]->m_shopBtn->GetGameObject().ActiveSelf());
+  for (const auto& piece : popup->Pieces()) {
+    EXPECT_NE(piece->m_rewardUI[0]->m_image->GetSprite(), nullptr);
+  }
+  Audit(popup->GetGameObject(), "cashback");
+  ExpectDrawNothing({&popup->m_pfPiece->GetGameObject()}, "the step template");
+}
+
+// The shipped multi-reward popup with the shipped point icons: each
+// reward's piece shows its icon and count, a piece with nothing to show
+// draws nothing, and the popup is closed with the mouse.
+TEST_F(ScreensDrawn, TheMultiRewardPopupShowsEachRewardsIconAndCount) {
+  BootWithEvents();
+  log.Clear();  // what the popup itself reports, from here on
+  auto* popup = SpawnShipped<PomeloMultiReward_UICtrl>("Assets/Contents/Remote/UI/Common/PF_MultiRewardUI", true);
+  ASSERT_NE(popup, nullptr);
+  popup->AddReward(PointInfo(PointKind::GOLD, 1234));
+  popup->AddReward(PointInfo(PointKind::HEART, 3));
+  popup->AddReward(500u);
+  popup->OpenUI();
+  Frames(90);
+  ASSERT_EQ(popup->Datas().size(), 3u);
+  std::vector<std::string> counts;
+  for (const auto& piece : popup->m_pieces) {
+    if (!piece->GetGameObject().ActiveSelf()) continue;
+    counts.push_back(piece->m_countText->GetText());
+    EXPECT_NE(piece->m_iconImg->GetSprite(), nullptr);
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"x 500", "x 1,234", "x 3"}));
+  Audit(popup->GetGameObject(), "multi_reward");
+  // The second piece (gold): its coin is drawn from the shipped point
+  // atlas, golden on its face a quarter in from its left edge.
+  const platform::UiRect icon = ScreenRect(*popup->m_pieces[1]->m_iconImg);
+  ASSERT_TRUE(OnScreen(icon)) << shot;
+  const std::uint8_t* coin =
+      Pixel(static_cast<int>(icon.min.x + icon.size.x / 4), kHeight - 1 - static_cast<int>(icon.min.y + icon.size.y / 2));
+  EXPECT_GT(coin[0], 180) << shot;
+  EXPECT_GT(coin[1], 140) << shot;
+  EXPECT_LT(coin[2], 120) << shot;
+  ExpectDrawNothing({&popup->m_pieces[3]->GetGameObject(), popup->m_exChangeMentObj.Get()},
+                    "the empty piece and the exchange notice");
+  for (const auto& piece : popup->m_pieces) {
+    EXPECT_FALSE(piece->m_exIconImg->GetGameObject().ActiveInHierarchy()) << "no exchange to show";
+  }
+  EXPECT_EQ(log.ErrorCount(), 0) << ::testing::PrintToString(log.Lines());
+  Click(*popup->m_touchBtn);
+  Frames(30);
+  EXPECT_TRUE(RewardPopups().empty() || !popup->GetGameObject().ActiveInHierarchy()) << "the tap closes it";
+}
+
+// The message boxes the common screens raise: the sign-out question with
+// its two buttons and the coupon's one-button answer.
+TEST_F(ScreensDrawn, TheScreensMessageBoxesReadAsGameScreens) {
+  BootWithEvents();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  popup->onClickedLogout();
+  Frames(10);
+  ASSERT_EQ(game_framework::OpenBoxList().size(), 1u);
+  MsgBox* box = game_framework::OpenBoxList().front().box.Get();
+  ASSERT_NE(box, nullptr);
+  Audit(box->GetGameObject(), "box_two_buttons");
+  std::vector<std::string> labels;
+  for (const auto& l : screen_audit::ShownLabels(box->GetGameObject())) labels.push_back(l.text->GetText());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Log out?"), labels.end()) << ::testing::PrintToString(labels);
+  // The second button only closes the box, clicked with the mouse.
+  const MsgBox::ButtonInfo* two = nullptr;
+  for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
+    if (group.Root && group.Root->ActiveSelf() && group.Buttons.size() == 2) two = &group;
+  }
+  ASSERT_NE(two, nullptr);
+  Click(*two->Buttons[1]);
+  Frames(30);
+  EXPECT_TRUE(game_framework::OpenBoxList().empty());
+  EXPECT_TRUE(popup->GetGameObject().ActiveInHierarchy());
+
+  popup->onClickedCoupon();
+  Frames(2);
+  RecordingServer::coupon.push_back(RecordingServer::Coupon{"", PomeloREQError::ALREADY_USED_COUPON});
+  popup->m_couponUI->m_input->SetText("SPRING");
+  Click(*popup->m_couponUI->m_useBtn);
+  Frames(10);
+  ASSERT_EQ(game_framework::OpenBoxList().size(), 1u);
+  Audit(game_framework::OpenBoxList().front().box->GetGameObject(), "box_one_button");
+}
+
+// Every first-visit guide: opened as its caller opens it, read as a game
+// screen, closed with the mouse and remembered.
+TEST_F(ScreensDrawn, EveryGuideReadsAsAGameScreenAndClosesWithTheMouse) {
+  BootWithEvents();
+  Game().SetupSaveGame("guide-reader");
+  const auto find = [this]() -> PomeloInformation_UICtrl* {
+    for (platform::SceneHandle scene : {world().ActiveScene(), platform::kPersistentScene}) {
+      for (platform::GameObject* root : world().RootObjects(scene)) {
+        for (auto* guide : root->GetComponentsInChildren<PomeloInformation_UICtrl>(false)) return guide;
+      }
+    }
+    return nullptr;
+  };
+  for (int t = 0; t < 7; ++t) {
+    const auto type = static_cast<PomeloInformationType>(t);
+    const std::string name = platform::EnumToString(type);
+    ASSERT_TRUE(PomeloInformationUI::IsOnce(type)) << name;
+    PomeloInformationUI::Open(type);
+    Frames(40);
+    PomeloInformation_UICtrl* guide = find();
+    ASSERT_NE(guide, nullptr) << name;
+    EXPECT_EQ(static_cast<int>(guide->m_type), t);
+    Audit(guide->GetGameObject(), "guide_" + name);
+    Click(*guide->m_closeBtn);
+    Frames(30);
+    EXPECT_EQ(find(), nullptr) << name << " stays after its close";
+    EXPECT_FALSE(PomeloInformationUI::IsOnce(type)) << name;
+  }
+}
+
+// The loading covers: each covers the whole screen once shown, in its own
+// colour, above the screen beneath it, with nothing a player must read.
+TEST_F(ScreensDrawn, TheLoadingScreensCoverTheWholeScreen) {
+  BootWithEvents();
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  for (const char* address : {"Assets/Contents/Remote/UI/LoadingUI/PomeloFadeLoadingUI",
+                              "Assets/Contents/Remote/UI/LoadingUI/CutSceneLoadingUI"}) {
+    auto* cover = SpawnShipped<OpalLoadingUICtrl>(address);
+    ASSERT_NE(cover, nullptr) << address;
+    cover->Show();
+    Frames(80);
+    ASSERT_TRUE(cover->IsReady() || cover->GetGameObject().ActiveSelf()) << address;
+    Audit(cover->GetGameObject(), cover->GetGameObject().Name());
+    const glm::vec4 colour = cover->GetGameObject().GetComponent<platform::Image>()->Color();
+    EXPECT_GE(colour.a, 1.0f) << address;
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth - 5, kHeight - 5}}) {
+      const std::uint8_t* p = Pixel(x, y);
+      EXPECT_NEAR(p[0], colour.r * 255, 2) << address << " at " << x << "," << y << " " << shot;
+      EXPECT_NEAR(p[2], colour.b * 255, 2) << address << " at " << x << "," << y << " " << shot;
+    }
+    cover->Hide();
+    Frames(80);
+    EXPECT_FALSE(cover->GetGameObject().ActiveSelf()) << address;
+  }
 }
 
 }  // namespace

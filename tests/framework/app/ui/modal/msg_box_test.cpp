@@ -83,8 +83,10 @@ TEST_F(ModalTest, TwoActionsShowTheTwoButtonGroupAndTheBackKeyClicksTheLast) {
     return box->ButtonGroups()[1].Buttons[static_cast<std::size_t>(i)]->GetGameObject().FindChild("Label")
         ->GetComponent<platform::Text>()->GetText();
   };
-  EXPECT_EQ(caption(0), "No");  // the buttons keep their own captions
-  EXPECT_EQ(caption(1), "Yes");
+  // The buttons keep their own captions: the first goes on, the last (the
+  // back key's) steps back.
+  EXPECT_EQ(caption(0), "Yes");
+  EXPECT_EQ(caption(1), "No");
   EXPECT_EQ(box->ContentRoot()->GetGameObject().Child(0)->GetComponent<platform::Text>()->GetText(), "plain words");
   PressBack();
   runtime->Step(20);

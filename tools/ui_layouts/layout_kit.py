@@ -1,0 +1,166 @@
+"""Widgets of the hand-laid screens: each call gives one object of an
+object-tree file (see platform/content/object_tree.h), placed by a
+rectangle in canvas units of the 1080 x 1920 reference screen.
+
+Buttons, panels and marks take their faces from the shared interface
+atlas through an AtlasedSpriteBinder; every label a player reads is a
+LocalizedText key, so no layout carries a text of its own."""
+import hashlib
+import json
+from pathlib import Path
+
+UI_ATLAS = "Assets/Contents/Local/Art/Atlas_UI_Common"
+REFERENCE = [1080, 1920]
+
+WHITE = [1, 1, 1, 1]
+INK = [0.22, 0.16, 0.12, 1]        # text on light faces
+CREAM = [1, 0.96, 0.86, 1]         # text on dark faces
+GOLD = [1, 0.86, 0.42, 1]
+SHADE = [0, 0, 0, 0.72]            # the dimmed backing behind a popup
+CLEAR = [1, 1, 1, 0]
+
+
+def guid(address):
+    return hashlib.sha256(address.encode()).hexdigest()[:32]
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform",
+            "fields": {"m_anchorMin": list(anchor_min), "m_anchorMax": list(anchor_max),
+                       "m_anchoredPosition": list(pos), "m_sizeDelta": list(size), "m_pivot": list(pivot)}}
+
+
+def at(x, y, w, h):
+    """A rectangle of w x h whose centre is (x, y) from the parent's centre."""
+    return rect((0.5, 0.5), (0.5, 0.5), (x, y), (w, h))
+
+
+def top(y, w, h, x=0):
+    """A rectangle hanging y units below the parent's top edge."""
+    return rect((0.5, 1), (0.5, 1), (x, -y), (w, h), (0.5, 1))
+
+
+def fill(inset=0):
+    return rect((0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset))
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+class Node:
+    """An object under construction; `path` is its path from the file's root."""
+
+    def __init__(self, path, rect_component, active=True):
+        self.path = path
+        self.name = path.rsplit("/", 1)[-1]
+        self.components = [rect_component, {"type": "CanvasRenderer"}] if rect_component else []
+        self.children = []
+        self.active = active
+
+    def child(self, name, rect_component, active=True):
+        c = Node(self.path + "/" + name, rect_component, active)
+        self.children.append(c)
+        return c
+
+    def add(self, type_name, **fields):
+        comp = {"type": type_name}
+        if fields:
+            comp["fields"] = fields
+        self.components.append(comp)
+        return self
+
+    def ref(self, component=None):
+        return ref(self.path, component)
+
+    def dump(self):
+        node = {"name": self.name}
+        if not self.active:
+            node["active"] = False
+        node["components"] = self.components
+        if self.children:
+            node["children"] = [c.dump() for c in self.children]
+        return node
+
+
+# --- widgets ---------------------------------------------------------------------
+
+
+def image(node, color=WHITE, sprite=None, sliced=False, raycast=False):
+    fields = {"m_color": color, "m_raycastTarget": raycast}
+    if sliced:
+        fields["m_type"] = 1
+    node.add("Image", **fields)
+    if sprite:
+        node.add("AtlasedSpriteBinder",
+                 m_atlasedSprite={"m_assetGUID": guid(UI_ATLAS), "m_subObjectName": sprite},
+                 m_targetImage=node.ref("Image"))
+    return node
+
+
+def label(parent, name, r, key=None, size=40, color=INK, align=4, text=""):
+    node = parent.child(name, r)
+    node.add("Text", m_color=color, m_raycastTarget=False, m_text=text, m_fontSize=size, m_alignment=align)
+    if key:
+        node.add("LocalizedText", m_key=key)
+    return node
+
+
+def panel(parent, name, r, sprite="T_GUI_Panel_Popup", color=WHITE, active=True, raycast=True):
+    node = parent.child(name, r, active)
+    image(node, color, sprite, sliced=True, raycast=raycast)
+    return node
+
+
+BUTTON_SPRITES = {"green": "T_GUI_Button_Green", "blue": "T_GUI_Button_Blue", "yellow": "T_GUI_Button_Yellow",
+                  "red": "T_GUI_Button_Red", "grey": "T_GUI_Button_Disabled"}
+
+
+def button(parent, name, r, key=None, style="blue", size=38, icon=None, active=True):
+    node = parent.child(name, r, active)
+    image(node, WHITE, BUTTON_SPRITES[style], sliced=True, raycast=True)
+    node.add("Button")
+    if key:
+        label(node, "Label", fill(8), key, size, CREAM if style in ("blue", "red", "green") else INK)
+    if icon:
+        icon_node = node.child("Icon", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (56, 56)))
+        image(icon_node, WHITE, icon)
+    return node
+
+
+def icon(parent, name, r, sprite=None, color=WHITE, active=True):
+    """An image: a sprite of the interface atlas, or one the screen's code
+    sets (drawn in white so the sprite shows as it is)."""
+    node = parent.child(name, r, active)
+    image(node, color, sprite)
+    return node
+
+
+def red_dot(parent, active=False):
+    node = parent.child("RedDot", rect((1, 1), (1, 1), (-6, -6), (34, 34)), active)
+    image(node, [0.9, 0.15, 0.15, 1])
+    return node
+
+
+def screen_root(name, component_type, fields_fn, build, backing=SHADE, path=None):
+    """The root every copy spawned at the top of a scene needs: full-screen
+    rectangle, its own canvas, scaler and raycaster, the dimmed backing (which
+    also takes the touches meant for what lies beneath) and the component."""
+    root = Node(path or name, rect((0, 0), (1, 1)))
+    root.add("Canvas")
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=REFERENCE)
+    root.add("GraphicRaycaster")
+    image(root, backing, raycast=True)
+    named = build(root)
+    root.add(component_type, **fields_fn(named))
+    return root
+
+
+def write(file, roots):
+    doc = {"objects": [r.dump() for r in roots]}
+    path = Path("content") / file
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
