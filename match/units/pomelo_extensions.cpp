@@ -1,8 +1,10 @@
 #include "match/units/pomelo_extensions.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/foundation/opal_log.h"
+#include "match/logic/match_sprites.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/flow/block/match_block.h"
@@ -42,7 +44,9 @@ void DestroyOverlay(platform::Component& ctrl) {
 }
 
 // A fresh overlay of the type, parented under the block's first child
-// (the block itself when it has none) at the kind's depth, active.
+// (the block itself when it has none) at the kind's depth, active. It lies
+// unturned in the world whatever its parent's turn, so its picture lies
+// flat on the board over the block's.
 template <class TCtrl>
 TCtrl* AssignOverlay(MatchExtensionType type, MatchBlock* owner) {
   TCtrl* ctrl = PomeloUnitRes::Extension().InstantiateT<TCtrl>(static_cast<int>(type));
@@ -53,7 +57,9 @@ TCtrl* AssignOverlay(MatchExtensionType type, MatchBlock* owner) {
     platform::GameObject* parent = block.ChildCount() > 0 ? block.Child(0) : &block;
     platform::World::Current()->SetParent(object, parent, false);
   }
-  object.GetTransform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const platform::GameObject* parent = object.Parent();
+  object.GetTransform().localRotation =
+      parent != nullptr ? glm::inverse(parent->WorldRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   object.GetTransform().localPosition = {0.0f, 0.0f, static_cast<float>(static_cast<int>(type) - 4)};
   object.SetActive(true);
   return ctrl;
@@ -70,6 +76,20 @@ std::unique_ptr<CMatchAnimPlayerCore> MatchExtLifeAnimControllerCore::instanceAn
 void MatchExtLifeAnimControllerCore::setSkin(int index) {
   m_skinIndex = index;
   applySkin(index);
+  showLives(index + 1);
+}
+
+// The overlay's picture follows its lives: "match/ext_chain_2" shows two,
+// "match/ext_chain_1" one.
+void MatchExtLifeAnimControllerCore::showLives(int lives) {
+  if (lives < 1) return;
+  for (platform::GameObject* child : GetGameObject().Children()) {
+    MatchSprite* view = child->GetComponent<MatchSprite>();
+    if (view == nullptr) continue;
+    const std::size_t cut = view->m_sprite.rfind('_');
+    if (cut == std::string::npos) continue;
+    view->SetSprite(view->m_sprite.substr(0, cut + 1) + std::to_string(lives));
+  }
 }
 
 void MatchExtLifeAnimControllerCore::InitSkin(int skinIndex) {

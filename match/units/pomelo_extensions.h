@@ -93,6 +93,7 @@ class MatchExtLifeAnimControllerCore : public MatchAnimController<MatchAnimLayer
 
  private:
   void setSkin(int index);
+  void showLives(int lives);
 
   int m_skinIndex = -1;
   int m_lastClip = -1;

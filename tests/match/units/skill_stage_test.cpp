@@ -104,7 +104,8 @@ TEST(Airplane, LiftsInTheLaunchFrameAndLandsTwoSecondsAfterFiring) {
   EXPECT_EQ(mark->Parent()->Name(), "_PoolSkillProjectileAgent");
   ASSERT_TRUE(s.StepUntil([&] { return s.HitAt(1, 7).has_value(); }, 5)) << "the mode applied it";
   const glm::vec3 end = plane->GetGameObject().WorldPosition();
-  const glm::vec3 centre = s.stage.logic->PointToWorldOfCenter({1, 7}, 50.0f);
+  // Over the target block, where it stands.
+  const glm::vec3 centre = s.stage.logic->PointToWorld({1, 7}, 50.0f);
   EXPECT_NEAR(end.x, centre.x, 1e-4f);
   EXPECT_NEAR(end.z, centre.z, 1e-4f);
   s.stage.runtime.Step(30);
