@@ -281,6 +281,43 @@ TEST(SkillTables, OnlySkillsOtherThanTheTouchBombAreListedAndCharacterSkillsHold
   for (int type = 0; type < 16; ++type) EXPECT_EQ(PomeloSkill::InAssistMask(type), type >= 6) << type;
 }
 
+// The character skills' templates (types 6..15) are shipped: each stands as
+// the character skill class with its timings, is not fired by a swap onto
+// it, and the damage of its action carries the ASSIST flag.
+TEST(CharacterSkill, EachTypeStandsAsACharacterSkillThatASwapDoesNotFireAndWhoseHitsOnlyPaint) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  for (int type = 6; type <= 15; ++type) PomeloUnitRes::Skill().Register(type, false);
+  ASSERT_TRUE(s.StepUntil([] { return PomeloUnitRes::IsReady(); }, 30).has_value());
+  for (int type = 6; type <= 15; ++type) {
+    // Types 6..10 on row 2, 11..15 on row 6.
+    const int row = type <= 10 ? 2 : 6;
+    auto* skill = dynamic_cast<PomeloAssistSkill*>(s.Place(static_cast<MatchSkillType>(type), row, (type - 6) % 5));
+    ASSERT_NE(skill, nullptr) << "type " << type;
+    EXPECT_EQ(skill->UnitType(), type);
+    EXPECT_FLOAT_EQ(skill->MagicReadySec(), 0.2f);
+    EXPECT_FLOAT_EQ(skill->MagicBreakSec(), 0.25f);
+    EXPECT_FLOAT_EQ(skill->MissReadySec(), 0.2f);
+    EXPECT_FLOAT_EQ(skill->OffsetFXSec(), 0.1f);
+  }
+  s.stage.runtime.Step(30);
+  auto* pomelo = dynamic_cast<PomeloAssistSkill*>(s.Cell(2, 0)->Item(MatchUnitLayer::PLAYGROUND));
+  ASSERT_NE(pomelo, nullptr);
+  MatchBlock* brick = s.stage.BrickAt(1, 0);
+  ASSERT_NE(brick, nullptr);
+  s.stage.mode->SwapTo(brick, pomelo);
+  s.stage.runtime.Step(1);
+  EXPECT_TRUE(pomelo->SkipAction()) << "the brick moved onto it does not fire it";
+
+  auto* tirsa = dynamic_cast<PomeloAssistSkill*>(s.Cell(2, 1)->Item(MatchUnitLayer::PLAYGROUND));
+  ASSERT_NE(tirsa, nullptr);
+  EXPECT_EQ(tirsa->TakeDamage(MatchDMG::GEN().Generate(MatchDamageType::HIT)), -1) << "a hit fires it";
+  ASSERT_NE(tirsa->BrokenDmgInfo(), nullptr);
+  EXPECT_EQ(tirsa->BrokenDmgInfo()->Flags & static_cast<int>(PomeloDamageFlags::ASSIST),
+            static_cast<int>(PomeloDamageFlags::ASSIST))
+      << "what it deals only paints other skills";
+}
+
 TEST(SkillProjectilePools, MirrorBallShotsAreFreshCopiesWhileEightDirectionShotsAndMissilesComeBack) {
   CSkillStage s;
   ASSERT_TRUE(s.Open());
