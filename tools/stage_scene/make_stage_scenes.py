@@ -344,11 +344,13 @@ def board_description(name):
 # (prop type, anchor row, anchor column, rows, columns, life, extra info).
 PROP_STAGE = [(1, 2, 2, 1, 1, 2, None), (2, 2, 6, 1, 1, 2, None), (6, 6, 4, 2, 2, 3, None),
               (8, 4, 1, 1, 1, 1, {"type": "MatchPropBrickGlassBoxTmpInfo", "fields": {"m_brickFlags": 8}}),
-              (3, 4, 7, 1, 1, 1, None), (11, 8, 1, 2, 2, 3, None)]
+              (3, 4, 7, 1, 1, 1, None), (11, 8, 1, 2, 2, 3, None), (0, 3, 4, 1, 1, 2, None)]
+# Towers standing on the same board: (tower type, row, column, IntValue1..3).
+PROP_STAGE_TOWERS = [(1, 6, 7, 1, 0, 0)]
 
 
 def prop_cells():
-    cells = set()
+    cells = {(r, c) for _, r, c, *_ in PROP_STAGE_TOWERS}
     for _, r, c, rows, cols, _, _ in PROP_STAGE:
         for rr in range(r - rows + 1, r + 1):
             for cc in range(c, c + cols):
@@ -369,6 +371,13 @@ def prop_templates():
         objects.append({"name": "Prop_{}_{}".format(r, c),
                         "transform": {"position": [float(c), 0.0, float(BOARD_SIZES["Props9x9"][0] - 1 - r)]},
                         "components": components})
+    for kind, r, c, v1, v2, v3 in PROP_STAGE_TOWERS:
+        objects.append({"name": "Tower_{}_{}".format(r, c),
+                        "transform": {"position": [float(c), 0.0, float(BOARD_SIZES["Props9x9"][0] - 1 - r)]},
+                        "components": [
+                            {"type": "MatchUnitTemplate", "fields": {"Point": {"m_row": r, "m_col": c}, "Kind": 5}},
+                            {"type": "MatchTowerTemplateInfo", "fields": {"m_type": kind, "IntValue1": v1,
+                                                                          "IntValue2": v2, "IntValue3": v3}}]})
     return objects
 
 
