@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/app/resources/opal_object_pool.h"
+#include "framework/app/spawn/opal_auto_core.h"
 #include "framework/foundation/opal_log.h"
 #include "match/logic/match_sprites.h"
 #include "match/logic/pomelo_unit_res.h"
@@ -12,6 +14,7 @@
 #include "match_engine/flow/stage/match_db.h"
 #include "match_engine/flow/stage/match_mode.h"
 #include "platform/core/clock.h"
+#include "platform/core/type_name.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
@@ -37,10 +40,52 @@ class CExtAnimPlayer final : public CMatchAnimPlayerCore {
   platform::Ref<MatchUnitFXResBase> m_res;
 };
 
-void DestroyOverlay(platform::Component& ctrl) {
+// Back to its type's pool, or gone when the type has none.
+void DestroyOverlay(platform::Component& ctrl, int type) {
+  if (type >= 0) {
+    PomeloUnitRes::Extension().Release(&ctrl, type);
+    return;
+  }
   platform::GameObject& object = ctrl.GetGameObject();
   object.SetActive(false);
   platform::World::Current()->Destroy(object);
+}
+
+// One extension kind's overlays, built from the kind's template.
+template <class TCtrl>
+class CPomeloExtensionPoolT final : public CBuildObjectPool<TCtrl>, public IPomeloExtensionPool {
+ public:
+  platform::Component* AssignOne() override { return CBuildObjectPool<TCtrl>::Assign(); }
+  void ReleaseOne(platform::Component* overlay) override {
+    auto* ctrl = dynamic_cast<TCtrl*>(overlay);
+    if (ctrl != nullptr) ctrl->Clear();
+    CBuildObjectPool<TCtrl>::Release(ctrl);
+  }
+  void SetPrefab(platform::GameObject* prefab) override { m_prefab = prefab; }
+  void SetOwner(platform::GameObject* owner) override { CBuildObjectPool<TCtrl>::SetOwner(owner); }
+  void Capacity(int size) override { CBuildObjectPool<TCtrl>::Capacity(size); }
+  int WaitingCount() const override { return static_cast<int>(this->Count()); }
+
+ protected:
+  TCtrl* build() override {
+    platform::GameObject* prefab = m_prefab.Get();
+    platform::GameObject* copy = prefab != nullptr ? COpalAutoCore::Inst().Instantiate(prefab) : nullptr;
+    if (copy == nullptr) return nullptr;
+    if (TCtrl* ctrl = copy->GetComponent<TCtrl>()) return ctrl;
+    OpalLog::Error("[Match] " + platform::TypeName(typeid(*this)) + ".build(): Reject, the template " +
+                   prefab->Name() + " lacks its controller!");
+    copy->SetActive(false);
+    platform::World::Current()->Destroy(*copy);
+    return nullptr;
+  }
+
+ private:
+  platform::Ref<platform::GameObject> m_prefab;
+};
+
+template <class TCtrl>
+std::unique_ptr<IPomeloExtensionPool> MakePool() {
+  return std::make_unique<CPomeloExtensionPoolT<TCtrl>>();
 }
 
 // A fresh overlay of the type, parented under the block's first child
@@ -49,8 +94,10 @@ void DestroyOverlay(platform::Component& ctrl) {
 // flat on the board over the block's.
 template <class TCtrl>
 TCtrl* AssignOverlay(MatchExtensionType type, MatchBlock* owner) {
-  TCtrl* ctrl = PomeloUnitRes::Extension().InstantiateT<TCtrl>(static_cast<int>(type));
+  const int index = static_cast<int>(type);
+  TCtrl* ctrl = PomeloUnitRes::Extension().AssignT<TCtrl>(index);
   if (ctrl == nullptr) return nullptr;
+  ctrl->SetPoolType(PomeloUnitRes::Extension().Pool(index) != nullptr ? index : -1);
   platform::GameObject& object = ctrl->GetGameObject();
   if (owner != nullptr) {
     platform::GameObject& block = owner->GetGameObject();
@@ -135,7 +182,7 @@ void MatchExtLifeAnimControllerCore::DoGesture(int gesture) {
   }
 }
 
-void MatchExtLifeAnimControllerCore::Vanish() { DestroyOverlay(*this); }
+void MatchExtLifeAnimControllerCore::Vanish() { DestroyOverlay(*this, m_poolType); }
 
 void MatchExtLifeAnimControllerCore::Clear() {
   if (CMatchAnimPlayerCore* player = AnimPlayer()) player->Clear();
@@ -161,7 +208,7 @@ void MatchExtTurnAnimController::DoGesture(int gesture) {
   }
 }
 
-void MatchExtTurnAnimController::Vanish() { DestroyOverlay(*this); }
+void MatchExtTurnAnimController::Vanish() { DestroyOverlay(*this, m_poolType); }
 
 void MatchExtTurnAnimController::Clear() {
   if (CMatchAnimPlayerCore* player = AnimPlayer()) player->Clear();
@@ -430,4 +477,6 @@ void RegisterExtensionTypes() {
   ComponentRegistry::Register<MatchExtArmorFXRes>("MatchExtArmorFXRes");
   ComponentRegistry::Register<MatchExtTurnFXRes>("MatchExtTurnFXRes");
   MatchConfig::__ExtensionBuilders = CPomeloExtensionBuilder::__Functors();
+  CExtensionFactory::Install({&MakePool<MatchExtChainAnimController>, &MakePool<MatchExtIceAnimController>,
+                              &MakePool<MatchExtTurnAnimController>, &MakePool<MatchExtArmorAnimController>});
 }
