@@ -411,7 +411,8 @@ void MatchPropRewardManager::deliver(const CPropBoxRewardInfo& reward, const CPo
   MatchJobManagerCore* jobs = MatchJobManagerCore::Ext();
   CGrid* cell = board != nullptr ? board->_At(target) : nullptr;
   if (cell == nullptr || jobs == nullptr) return;
-  if (MatchPropRewardProjectile* projectile = MatchPropRewardProjectile::Make("PropRewardProjectile", "match/tower_shot_1")) {
+  if (MatchPropRewardProjectile* projectile =
+          MatchPropRewardProjectile::Make("PropRewardProjectile", "match/tower_shot_1")) {
     projectile->Launch(from, target, MatchGame::PropRewardLapTime, MatchGame::PropRewardReadyDelay,
                        MatchGame::PropRewardEndDelay);
   }
