@@ -145,6 +145,15 @@ class Atlas:
             raise SystemExit(f"{self.file}: sprite {name} twice")
         self.sprites.append((name, image, border))
 
+    def copy(self, name, image):
+        """Takes a sprite drawn for another atlas as it stands."""
+        if any(n == name for n, _, _ in self.sprites):
+            raise SystemExit(f"{self.file}: sprite {name} twice")
+        self.sprites.append((name, image, None))
+
+    def image(self, name):
+        return next(img for n, img, _ in self.sprites if n == name)
+
     def square(self, name, size, draw, border=None):
         self.add(name, size, size, lambda d, w, h: draw(d, w), border)
 
@@ -1119,6 +1128,158 @@ def match_skills(a):
     for n, draw in enumerate((airplane, missile(True), missile(False), bomb, mirror_ball, touch_bomb)):
         a.square(f"match/skill_{n + 1}", 64, draw)
 
+    # The character skills (types 6..15): the character's initial in its
+    # colour, a star behind it for the rangers.
+    def character(letter, colour, ranger):
+        def draw(d, s):
+            base(d, s)
+            if ranger:
+                d.polygon(star_points(s / 2, s / 2, s * 0.36), fill=rgba(shade(colour, 0.6)))
+            shape(d, "circle", s, colour, margin=0.3)
+            text(d, s, letter, WHITE, 0.3)
+        return draw
+    people = (("P", PINK), ("T", SKY), ("B", GREEN), ("Q", ORANGE), ("K", VIOLET))
+    for n, (letter, colour, ranger) in enumerate([(l, c, False) for l, c in people] + [(l, c, True) for l, c in people]):
+        a.square(f"match/skill_{n + 7}", 64, character(letter, colour, ranger))
+
+
+# --- floor tiles, props, towers, singles, fusions and flights (match atlas) --------
+# Props, towers and tiles take the obstacle atlas's pictures; a prop's
+# picture covers its footprint at 64 pixels a cell.
+
+PROP_PICTURES = ["Prop_Steak", "Prop_DeliveryBox", "Prop_Stone", "Prop_GiftBox", "Prop_MiddleStoneV",
+                 "Prop_MiddleStoneH", "Prop_BigThread", "Prop_BigThreadBasket", "Prop_BrickGlassBox",
+                 "Prop_GoldNote", "Prop_SkillGlassBox", "Prop_BigStone"]
+# (sprite kind, obstacle picture, lives) by tile type.
+TILE_PICTURES = [("grass", "Tile_Grass", 1), ("honey", "Tile_Honey", 1), ("bubble", "Tile_Bubble", 1),
+                 ("super_bubble", "Tile_SuperBubble", 3), ("cover", "Tile_Cover", 1),
+                 ("super_cover", "Tile_SuperCover", 3), ("bubble_two", "Tile_BubbleTwo", 1),
+                 ("super_bubble_two", "Tile_SuperBubbleTwo", 3)]
+
+
+def with_pips(image, lives):
+    """A multi-life tile: its picture with one white pip per life left in
+    the lower right corner."""
+    out = image.copy()
+    d = ImageDraw.Draw(out)
+    s = out.width
+    for i in range(lives):
+        x = s * (0.86 - 0.16 * i)
+        d.ellipse([x - s * 0.06, s * 0.8, x + s * 0.06, s * 0.92], fill=rgba(WHITE), outline=rgba(DARK))
+    return out
+
+
+def match_tiles(a):
+    obstacles = obstacles_atlas()
+    for kind, picture, lives in TILE_PICTURES:
+        image = obstacles.image(picture)
+        for life in range(1, lives + 1):
+            a.copy(f"match/tile_{kind}_{life}", with_pips(image, life) if lives > 1 else image)
+
+
+def match_props(a):
+    obstacles = obstacles_atlas()
+    for n, picture in enumerate(PROP_PICTURES):
+        a.copy(f"match/prop_{n + 1}", obstacles.image(picture))
+
+    def tower(colour, mark):
+        def draw(d, s):
+            d.rectangle([s * 0.2, s * 0.3, s * 0.8, s * 0.94], fill=rgba(colour), outline=rgba(DARK),
+                        width=int(s * 0.04))
+            for i in range(3):
+                x = s * (0.2 + 0.24 * i)
+                d.rectangle([x, s * 0.14, x + s * 0.12, s * 0.3], fill=rgba(colour), outline=rgba(DARK),
+                            width=int(s * 0.03))
+            mark(d, s)
+        return draw
+
+    def snowflake(d, s):
+        for k in range(3):
+            a_ = math.radians(60 * k)
+            d.line([(s * 0.5 - s * 0.2 * math.cos(a_), s * 0.62 - s * 0.2 * math.sin(a_)),
+                    (s * 0.5 + s * 0.2 * math.cos(a_), s * 0.62 + s * 0.2 * math.sin(a_))], fill=rgba(SKY),
+                   width=int(s * 0.05))
+
+    def grill(d, s):
+        for i in range(4):
+            y = s * (0.46 + 0.12 * i)
+            d.line([(s * 0.26, y), (s * 0.74, y)], fill=rgba(DARK), width=int(s * 0.04))
+        d.ellipse([s * 0.4, s * 0.7, s * 0.6, s * 0.86], fill=rgba(VERMILLION))
+    a.square("match/tower_1", 64, tower(GREY, snowflake))
+    a.square("match/tower_2", 64, tower(BROWN, grill))
+
+
+def match_singles(a):
+    def cookie(d, s):
+        shape(d, "circle", s, (205, 150, 90), margin=0.08)
+        for (x, y) in ((0.36, 0.36), (0.62, 0.42), (0.44, 0.64), (0.66, 0.66)):
+            d.ellipse([s * (x - 0.05), s * (y - 0.05), s * (x + 0.05), s * (y + 0.05)], fill=rgba((80, 45, 25)))
+
+    def note(colour):
+        def draw(d, s):
+            d.ellipse([s * 0.22, s * 0.58, s * 0.5, s * 0.82], fill=rgba(colour), outline=rgba(DARK), width=2)
+            d.line([(s * 0.48, s * 0.7), (s * 0.48, s * 0.18)], fill=rgba(DARK), width=int(s * 0.06))
+            d.line([(s * 0.48, s * 0.18), (s * 0.76, s * 0.3)], fill=rgba(DARK), width=int(s * 0.06))
+        return draw
+
+    def bat(d, s):
+        wing = [(s * 0.5, s * 0.42), (s * 0.08, s * 0.3), (s * 0.18, s * 0.5), (s * 0.08, s * 0.62),
+                (s * 0.5, s * 0.6), (s * 0.92, s * 0.62), (s * 0.82, s * 0.5), (s * 0.92, s * 0.3)]
+        d.polygon(wing, fill=rgba(VIOLET), outline=rgba(DARK))
+        d.ellipse([s * 0.38, s * 0.34, s * 0.62, s * 0.66], fill=rgba(DARK))
+
+    def ash(size):
+        def draw(d, s):
+            r = 0.42 * size
+            d.ellipse([s * (0.5 - r), s * (0.5 - r * 0.8), s * (0.5 + r), s * (0.5 + r * 0.8)], fill=rgba(GREY),
+                      outline=rgba(DARK), width=2)
+            d.ellipse([s * 0.4, s * 0.42, s * 0.5, s * 0.5], fill=rgba(shade(GREY, 0.6)))
+        return draw
+
+    def paprika(d, s):
+        d.ellipse([s * 0.18, s * 0.24, s * 0.82, s * 0.9], fill=rgba(RUBY), outline=rgba(shade(RUBY, 0.5)), width=2)
+        d.rectangle([s * 0.45, s * 0.1, s * 0.55, s * 0.28], fill=rgba(GREEN))
+    # By single type: cookie, note, bat, ash, mini ash, paprika.
+    for n, draw in enumerate((cookie, note(YELLOW), bat, ash(1.0), ash(0.6), paprika)):
+        a.square(f"match/single_{n + 1}", 64, draw)
+
+
+def match_fusions(a):
+    # A fusion: the two specials' marks side by side on a gold tile.
+    marks = ["A+A", "M+A", "M+M", "M+A", "M+M", "M+M", "B+A", "B+M", "B+M", "B+B", "MB"]
+    for n, mark in enumerate(marks):
+        def draw(d, s, mark=mark):
+            d.rounded_rectangle([s * 0.06, s * 0.06, s * 0.94, s * 0.94], radius=s * 0.2, fill=rgba(GOLD),
+                                outline=rgba(DARK), width=max(2, int(s * 0.06)))
+            text(d, s, mark, WHITE, 0.3)
+        a.square(f"match/fusion_{n + 1}", 64, draw)
+
+
+def match_flights(a):
+    # What flies over the board: the airplane, the two missiles, the mirror
+    # ball's shot and the extension tower's shot. Vermillion bodies, so a
+    # flight is told from the bricks it passes.
+    def plane(d, s):
+        d.polygon([(s * 0.5, s * 0.08), (s * 0.6, s * 0.42), (s * 0.94, s * 0.58), (s * 0.6, s * 0.62),
+                   (s * 0.58, s * 0.82), (s * 0.7, s * 0.92), (s * 0.3, s * 0.92), (s * 0.42, s * 0.82),
+                   (s * 0.4, s * 0.62), (s * 0.06, s * 0.58), (s * 0.4, s * 0.42)], fill=rgba(VERMILLION),
+                  outline=rgba(DARK))
+    a.square("match/airplane_shot_1", 64, plane)
+
+    def missile(horizontal):
+        def draw(d, w, h):
+            if horizontal:
+                d.rounded_rectangle([w * 0.1, h * 0.3, w * 0.9, h * 0.7], radius=h * 0.2, fill=rgba(VERMILLION),
+                                    outline=rgba(DARK))
+            else:
+                d.rounded_rectangle([w * 0.3, h * 0.1, w * 0.7, h * 0.9], radius=w * 0.2, fill=rgba(VERMILLION),
+                                    outline=rgba(DARK))
+        return draw
+    a.add("match/missile_shot_1", 64, 32, missile(True))
+    a.add("match/missile_shot_2", 32, 64, missile(False))
+    a.square("match/mirror_ball_shot_1", 32, lambda d, s: shape(d, "star", s, VERMILLION, margin=0.04))
+    a.square("match/tower_shot_1", 32, lambda d, s: shape(d, "diamond", s, VERMILLION, margin=0.04))
+
 
 MATCH_KINDS = [
     match_board,
@@ -1128,6 +1289,11 @@ MATCH_KINDS = [
     match_extensions,
     match_fixtures,
     match_points,
+    match_tiles,
+    match_props,
+    match_singles,
+    match_fusions,
+    match_flights,
 ]
 
 

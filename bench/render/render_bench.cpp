@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "allocation_counter.h"
 #include "platform/anim/sprite_renderer.h"
 #include "platform/core/log.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/world/camera.h"
+#include "platform/world/tilemap.h"
 
 namespace {
 
@@ -163,5 +166,71 @@ void BM_StageScreenDrawOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StageScreenDrawOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A 9 x 9 tilemap in the ground plane, every cell a rule tile that chooses
+// one of four sprites from its neighbours (edges and the inside differ), as
+// a fully tiled board's floor.
+void BM_TiledBoardFrame(benchmark::State& state) {
+  platform::Log::SetConsoleEnabled(false);
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  if (backend == nullptr) {
+    state.SkipWithError("no offscreen SDL renderer");
+    return;
+  }
+  {
+    platform::Runtime runtime;
+    platform::World& w = runtime.GetWorld();
+    std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/tests/platform/render/fixtures/bricks.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto& texture = w.CreateAsset<platform::Texture2D>();
+    texture.Set(16, 16, bytes.str());
+    auto& atlas = w.CreateAsset<platform::SpriteAtlas>();
+    const char* names[4] = {"inside", "left", "right", "top"};
+    for (int i = 0; i < 4; ++i) {
+      auto& sprite = w.CreateAsset<platform::Sprite>();
+      sprite.Set(&texture, platform::Rect{static_cast<float>(i % 2) * 8.0f, static_cast<float>(i / 2) * 8.0f, 8, 8});
+      atlas.AddSprite(names[i], &sprite);
+    }
+    platform::GameObject& eye = w.CreateObject("Camera");
+    eye.GetTransform().localPosition = glm::vec3(4.5f, -10.0f, 4.5f);
+    eye.GetTransform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    w.AddComponent<platform::Camera>(eye).SetOrthographicSize(8.0f);
+    platform::GameObject& tileObject = w.CreateObject("Tile");
+    auto& tile = w.AddComponent<platform::RuleTile>(tileObject);
+    tile.m_DefaultSprite = "inside";
+    constexpr int T = platform::RuleTile::This;
+    constexpr int N = platform::RuleTile::NotThis;
+    tile.m_TilingRules.push_back({{0, 0, 0, N, T, 0, 0, 0}, "left"});
+    tile.m_TilingRules.push_back({{0, 0, 0, T, N, 0, 0, 0}, "right"});
+    tile.m_TilingRules.push_back({{0, N, 0, 0, 0, 0, T, 0}, "top"});
+    platform::GameObject& mapObject = w.CreateObject("Floor");
+    auto& map = w.AddComponent<platform::Tilemap>(mapObject);
+    map.SetOrientation(platform::TilemapOrientation::XZ);
+    w.AddComponent<platform::TilemapRenderer>(mapObject).SetAtlas(&atlas);
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 9; ++x) map.SetTile({x, y, 0}, &tile);
+    }
+    runtime.Step();
+    for (int i = 0; i < 3; ++i) backend->DrawFrame();
+    const std::uint64_t before = bench::AllocationCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+      backend->DrawFrame();
+      ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                         static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["tiles"] = static_cast<double>(map.TileCount());
+  }
+  backend.reset();
+  platform::Screen::Reset();
+}
+BENCHMARK(BM_TiledBoardFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

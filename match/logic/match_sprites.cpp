@@ -11,6 +11,7 @@ namespace {
 struct AtlasState {
   std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> handle;
   std::vector<platform::Ref<MatchSprite>> waiting;
+  std::vector<std::function<void(platform::SpriteAtlas&)>> users;
   // Advances at clean-up, so a load of an earlier stage that ends late
   // binds nothing.
   int generation = 0;
@@ -76,6 +77,16 @@ void CMatchSpriteAtlas::Request(CAsyncResourceDisposer& batch) {
 
 bool CMatchSpriteAtlas::IsLoaded() { return atlas() != nullptr; }
 
+platform::SpriteAtlas* CMatchSpriteAtlas::Atlas() { return atlas(); }
+
+void CMatchSpriteAtlas::WhenLoaded(std::function<void(platform::SpriteAtlas&)> use) {
+  if (platform::SpriteAtlas* a = atlas()) {
+    use(*a);
+    return;
+  }
+  state().users.push_back(std::move(use));
+}
+
 platform::Sprite* CMatchSpriteAtlas::Find(std::string_view name) {
   platform::SpriteAtlas* a = atlas();
   return a != nullptr ? a->GetSprite(name) : nullptr;
@@ -94,15 +105,20 @@ void CMatchSpriteAtlas::onLoaded(int generation) {
   if (generation != s.generation) return;
   std::vector<platform::Ref<MatchSprite>> waiting = std::move(s.waiting);
   s.waiting.clear();
-  if (!IsLoaded()) return;
+  std::vector<std::function<void(platform::SpriteAtlas&)>> users = std::move(s.users);
+  s.users.clear();
+  platform::SpriteAtlas* a = atlas();
+  if (a == nullptr) return;
   for (const platform::Ref<MatchSprite>& w : waiting) {
     if (MatchSprite* sprite = w.Get(); sprite != nullptr && sprite->IsLive()) sprite->bind();
   }
+  for (const auto& use : users) use(*a);
 }
 
 void CMatchSpriteAtlas::__Cleanup() {
   AtlasState& s = state();
   s.handle.reset();
   s.waiting.clear();
+  s.users.clear();
   ++s.generation;
 }

@@ -9,6 +9,7 @@
 // pool); one enabled before the atlas has loaded gets its sprite when the
 // load ends.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,11 @@ class CMatchSpriteAtlas {
   static bool IsLoaded();
   // The sprite of that name, or none (not loaded, or no such sprite).
   static platform::Sprite* Find(std::string_view name);
+  // The atlas, or none before it has loaded.
+  static platform::SpriteAtlas* Atlas();
+  // Calls `use` with the atlas now when it is in, else once its load ends
+  // (never when a clean-up comes first).
+  static void WhenLoaded(std::function<void(platform::SpriteAtlas&)> use);
   // Forgets the load (its batch disposes it) and every waiting sprite.
   static void __Cleanup();
 

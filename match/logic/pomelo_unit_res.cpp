@@ -196,6 +196,47 @@ void CPomeloObjectResControl::forget() {
   m_poolMask = 0;
 }
 
+// ---- extensions -------------------------------------------------------------------------------
+
+CPomeloExtensionResControl::CPomeloExtensionResControl()
+    : CPomeloObjectResControl("Extension", CMatchCatalogue::kExtension, &MatchConfig::BlockExtension, true) {}
+
+IPomeloExtensionPool* CPomeloExtensionResControl::Pool(int type) const {
+  if (type < 0 || type >= CMatchCatalogue::kExtension) return nullptr;
+  return m_pools[static_cast<std::size_t>(type)].get();
+}
+
+void CPomeloExtensionResControl::onPassEnded() {
+  for (int type = 0; type < count(); ++type) {
+    std::unique_ptr<IPomeloExtensionPool>& slot = m_pools[static_cast<std::size_t>(type)];
+    if (slot || !usesPool(type)) continue;
+    platform::GameObject* prefab = Template(type);
+    if (prefab == nullptr) continue;
+    std::unique_ptr<IPomeloExtensionPool> pool = CExtensionFactory::Make(type);
+    if (!pool) continue;
+    pool->SetOwner(agent());
+    pool->SetPrefab(prefab);
+    pool->Capacity(1);
+    slot = std::move(pool);
+  }
+}
+
+void CPomeloExtensionResControl::Release(platform::Component* overlay, int type) {
+  if (IPomeloExtensionPool* pool = Pool(type)) {
+    pool->ReleaseOne(overlay);
+    return;
+  }
+  if (overlay == nullptr) return;
+  platform::GameObject& object = overlay->GetGameObject();
+  object.SetActive(false);
+  platform::World::Current()->Destroy(object);
+}
+
+void CPomeloExtensionResControl::forget() {
+  CPomeloObjectResControl::forget();
+  for (auto& pool : m_pools) pool.reset();
+}
+
 // ---- bricks -----------------------------------------------------------------------------------
 
 CPomeloBrickResControl::CPomeloBrickResControl()
@@ -317,7 +358,7 @@ void CPomeloTileResControl::forget() {
 
 namespace {
 struct Controls {
-  CPomeloObjectResControl extension{"Extension", CMatchCatalogue::kExtension, &MatchConfig::BlockExtension, true};
+  CPomeloExtensionResControl extension;
   CPomeloBrickResControl brick;
   CPomeloTypedResControl<MatchSkill> skill{"Skill", CMatchCatalogue::kSkill, &MatchConfig::SkillType,
                                            PomeloPoolRule::ALWAYS, 0, false};
@@ -352,7 +393,7 @@ CPomeloTypedResControl<MatchPropBase>& PomeloUnitRes::Prop() { return controls()
 CPomeloTypedResControl<MatchTower>& PomeloUnitRes::Tower() { return controls().tower; }
 CPomeloTypedResControl<MatchFusion>& PomeloUnitRes::Fusion() { return controls().fusion; }
 CPomeloTypedResControl<MatchPoint>& PomeloUnitRes::Point() { return controls().point; }
-CPomeloObjectResControl& PomeloUnitRes::Extension() { return controls().extension; }
+CPomeloExtensionResControl& PomeloUnitRes::Extension() { return controls().extension; }
 CPomeloObjectResControl& PomeloUnitRes::Barrier() { return controls().barrier; }
 CPomeloObjectResControl& PomeloUnitRes::Hole() { return controls().hole; }
 CPomeloObjectResControl& PomeloUnitRes::FX() { return controls().fx; }

@@ -14,6 +14,7 @@
 // loaded, is logged and answers none.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,12 +148,82 @@ class CPomeloObjectResControl : public CPomeloResControlBase {
   void onPassEnded() override {}
   void discard(platform::GameObject& copy, int type);
   void forget() override;
+  bool usesPool(int type) const { return type >= 0 && type < m_count && (m_poolMask >> type & 1u) != 0; }
+  int count() const { return m_count; }
 
  private:
   const int m_count;
   const ConfigTable m_table;
   std::vector<std::shared_ptr<COpalPrefab>> m_assetTable;
   std::uint32_t m_poolMask = 0;
+};
+
+// A pool of one extension kind's overlays (their animation controllers).
+// The kinds make the pools (`CExtensionFactory`), since the logic may not
+// name a unit kind.
+class IPomeloExtensionPool {
+ public:
+  virtual ~IPomeloExtensionPool() = default;
+  // A waiting overlay, or a new one when none waits; inactive, under the owner.
+  virtual platform::Component* AssignOne() = 0;
+  template <class T>
+  T* AssignT() {
+    return dynamic_cast<T*>(AssignOne());
+  }
+  // Takes an overlay back: its animation state cleared, inactive, under the
+  // owner. A null or waiting overlay is logged and ignored.
+  virtual void ReleaseOne(platform::Component* overlay) = 0;
+  virtual void SetPrefab(platform::GameObject* prefab) = 0;
+  virtual void SetOwner(platform::GameObject* owner) = 0;
+  virtual void Capacity(int size) = 0;
+  virtual int WaitingCount() const = 0;
+};
+
+// Makes the pool of an extension type; the unit kinds install the table of
+// make functions when they register.
+class CExtensionFactory {
+ public:
+  using MakeFunc = std::function<std::unique_ptr<IPomeloExtensionPool>()>;
+  static void Install(std::array<MakeFunc, CMatchCatalogue::kExtension> table) { table_() = std::move(table); }
+  // A new, empty pool of the type; none for a type outside the catalogue or
+  // before the kinds installed their table.
+  static std::unique_ptr<IPomeloExtensionPool> Make(int type) {
+    if (type < 0 || type >= CMatchCatalogue::kExtension) return nullptr;
+    const MakeFunc& make = table_()[static_cast<std::size_t>(type)];
+    return make ? make() : nullptr;
+  }
+
+ private:
+  static std::array<MakeFunc, CMatchCatalogue::kExtension>& table_() {
+    static std::array<MakeFunc, CMatchCatalogue::kExtension> s_table;
+    return s_table;
+  }
+};
+
+// The extensions' overlays: a type registered with its pool asked for gets
+// a pool (one overlay built ahead) when its pass ends; the others are fresh
+// copies each time.
+class CPomeloExtensionResControl final : public CPomeloObjectResControl {
+ public:
+  CPomeloExtensionResControl();
+  // The type's pool, or none (not pooled, or its pass has not ended).
+  IPomeloExtensionPool* Pool(int type) const;
+  // An overlay of the type carrying `T`: from its pool when it has one,
+  // else a fresh copy; none (logged) when the template lacks `T`.
+  template <class T>
+  T* AssignT(int type) {
+    if (IPomeloExtensionPool* pool = Pool(type)) return pool->AssignT<T>();
+    return InstantiateT<T>(type);
+  }
+  // Back to the type's pool; destroyed when the type has none.
+  void Release(platform::Component* overlay, int type);
+
+ protected:
+  void onPassEnded() override;
+  void forget() override;
+
+ private:
+  std::array<std::unique_ptr<IPomeloExtensionPool>, CMatchCatalogue::kExtension> m_pools;
 };
 
 class IPomeloBrickResControl {
@@ -229,7 +300,7 @@ class PomeloUnitRes {
   static CPomeloTypedResControl<MatchTower>& Tower();
   static CPomeloTypedResControl<MatchFusion>& Fusion();
   static CPomeloTypedResControl<MatchPoint>& Point();
-  static CPomeloObjectResControl& Extension();
+  static CPomeloExtensionResControl& Extension();
   static CPomeloObjectResControl& Barrier();
   static CPomeloObjectResControl& Hole();
   static CPomeloObjectResControl& FX();

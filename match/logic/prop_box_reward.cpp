@@ -7,6 +7,7 @@
 #include "framework/app/resources/opal_res.h"
 #include "framework/foundation/opal_log.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_sprites.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/board/match_board.h"
@@ -18,6 +19,7 @@
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/job_manager.h"
 #include "match_engine/flow/stage/logic_core.h"
+#include "platform/anim/sprite_renderer.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/object/world.h"
@@ -129,12 +131,23 @@ void RewardBoxComponent::Reward(const CPoint& point, const std::vector<CPoint>& 
 
 // ---- the projectile ----------------------------------------------------------------------------------
 
-MatchPropRewardProjectile* MatchPropRewardProjectile::Make(const std::string& name) {
+MatchPropRewardProjectile* MatchPropRewardProjectile::Make(const std::string& name, std::string_view sprite) {
   platform::World& world = *platform::World::Current();
   platform::GameObject& object = world.CreateInactiveObject(name);
   platform::GameObject& picture = world.CreateInactiveObject("Projectile", &object);
   auto& projectile = world.AddComponent<MatchPropRewardProjectile>(object);
   projectile.m_projectile = &picture;
+  if (!sprite.empty()) {
+    // Flat on the board whichever way the flight turns its object.
+    platform::GameObject& face = world.CreateObject("Sprite", &picture);
+    face.GetTransform().localRotation = glm::quat(glm::vec3(1.5707963267948966f, 0.0f, 0.0f));
+    auto& renderer = world.AddComponent<platform::SpriteRenderer>(face);
+    renderer.SetPixelsPerUnit(kFlightPixelsPerUnit);
+    renderer.SetSortingOrder(kFlightSortingOrder);
+    auto& view = world.AddComponent<MatchSprite>(face);
+    view.m_renderer = &renderer;
+    view.SetSprite(sprite);
+  }
   return &projectile;
 }
 
@@ -143,8 +156,10 @@ void MatchPropRewardProjectile::Launch(const CPoint& start, const CPoint& target
   m_elapsedTime = 0.0f;
   MatchLogicCore* logic = MatchLogicCore::Inst();
   if (logic != nullptr) {
-    m_startPos = logic->PointToWorldOfCenter(start, 50.0f);
-    m_targetPos = logic->PointToWorldOfCenter(target, 50.0f);
+    // Where the blocks of the two cells stand, so the flight is drawn from
+    // one to the other.
+    m_startPos = logic->PointToWorld(start, 50.0f);
+    m_targetPos = logic->PointToWorld(target, 50.0f);
   }
   m_lapTime = lapTime;
   m_vanishDelay = vanishDelay;
@@ -396,7 +411,8 @@ void MatchPropRewardManager::deliver(const CPropBoxRewardInfo& reward, const CPo
   MatchJobManagerCore* jobs = MatchJobManagerCore::Ext();
   CGrid* cell = board != nullptr ? board->_At(target) : nullptr;
   if (cell == nullptr || jobs == nullptr) return;
-  if (MatchPropRewardProjectile* projectile = MatchPropRewardProjectile::Make("PropRewardProjectile")) {
+  if (MatchPropRewardProjectile* projectile =
+          MatchPropRewardProjectile::Make("PropRewardProjectile", "match/tower_shot_1")) {
     projectile->Launch(from, target, MatchGame::PropRewardLapTime, MatchGame::PropRewardReadyDelay,
                        MatchGame::PropRewardEndDelay);
   }

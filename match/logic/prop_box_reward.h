@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/app/core/opal_singleton.h"
@@ -89,8 +90,12 @@ class MatchPropRewardProjectile : public MatchProjectile {
   glm::vec3 m_targetPos{0.0f};
 
   void Launch(const CPoint& start, const CPoint& target, float lapTime, float fireDelay, float vanishDelay);
-  // A bare projectile object with its visible child, inactive.
-  static MatchPropRewardProjectile* Make(const std::string& name);
+  // Flights are drawn over the units, at the board's 64 pixels a cell.
+  static constexpr std::int32_t kFlightSortingOrder = 15;
+  static constexpr float kFlightPixelsPerUnit = 64.0f;
+  // A projectile object with its visible child, inactive; the child shows
+  // that sprite of the match atlas (none: nothing drawn).
+  static MatchPropRewardProjectile* Make(const std::string& name, std::string_view sprite = {});
 
  protected:
   void onUpate() override;

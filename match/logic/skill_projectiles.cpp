@@ -52,10 +52,12 @@ void ShowObject(platform::GameObject* object, bool show) {
   if (object != nullptr) SetActive(*object, show);
 }
 
+// Where a block of the cell stands: a flight drawn there passes over the
+// blocks it hits, not half a cell beside them.
 glm::vec3 CellCenter(const CPoint& point, float height) {
   MatchLogicCore* logic = MatchLogicCore::IsExist() ? MatchLogicCore::Inst() : nullptr;
-  if (logic == nullptr) return {static_cast<float>(point.m_col) + 0.5f, height, 0.5f - static_cast<float>(point.m_row)};
-  return logic->PointToWorldOfCenter(point, height);
+  if (logic == nullptr) return {static_cast<float>(point.m_col), height, -static_cast<float>(point.m_row)};
+  return logic->PointToWorld(point, height);
 }
 
 // ---- airplane --------------------------------------------------------------------------------

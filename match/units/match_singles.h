@@ -118,6 +118,10 @@ class MatchSingleAshBase : public MatchListeningSingle {
 
 class MatchSingleAsh final : public MatchSingleAshBase {
  public:
+  // Each throw's flight, drawn as a mini ash.
+  static constexpr const char* kThrowName = "MiniAshProjectile";
+  static constexpr const char* kThrowSprite = "match/single_5";
+
   int UnitType() const override { return static_cast<int>(MatchSingleType::ASH); }
 
  protected:

@@ -1,8 +1,12 @@
 #include "match/units/pomelo_extensions.h"
 
 #include <algorithm>
+#include <string>
 
+#include "framework/app/resources/opal_object_pool.h"
+#include "framework/app/spawn/opal_auto_core.h"
 #include "framework/foundation/opal_log.h"
+#include "match/logic/match_sprites.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/flow/block/match_block.h"
@@ -10,6 +14,7 @@
 #include "match_engine/flow/stage/match_db.h"
 #include "match_engine/flow/stage/match_mode.h"
 #include "platform/core/clock.h"
+#include "platform/core/type_name.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
@@ -35,25 +40,73 @@ class CExtAnimPlayer final : public CMatchAnimPlayerCore {
   platform::Ref<MatchUnitFXResBase> m_res;
 };
 
-void DestroyOverlay(platform::Component& ctrl) {
+// Back to its type's pool, or gone when the type has none.
+void DestroyOverlay(platform::Component& ctrl, int type) {
+  if (type >= 0) {
+    PomeloUnitRes::Extension().Release(&ctrl, type);
+    return;
+  }
   platform::GameObject& object = ctrl.GetGameObject();
   object.SetActive(false);
   platform::World::Current()->Destroy(object);
 }
 
+// One extension kind's overlays, built from the kind's template.
+template <class TCtrl>
+class CPomeloExtensionPoolT final : public CBuildObjectPool<TCtrl>, public IPomeloExtensionPool {
+ public:
+  platform::Component* AssignOne() override { return CBuildObjectPool<TCtrl>::Assign(); }
+  void ReleaseOne(platform::Component* overlay) override {
+    auto* ctrl = dynamic_cast<TCtrl*>(overlay);
+    if (ctrl != nullptr) ctrl->Clear();
+    CBuildObjectPool<TCtrl>::Release(ctrl);
+  }
+  void SetPrefab(platform::GameObject* prefab) override { m_prefab = prefab; }
+  void SetOwner(platform::GameObject* owner) override { CBuildObjectPool<TCtrl>::SetOwner(owner); }
+  void Capacity(int size) override { CBuildObjectPool<TCtrl>::Capacity(size); }
+  int WaitingCount() const override { return static_cast<int>(this->Count()); }
+
+ protected:
+  TCtrl* build() override {
+    platform::GameObject* prefab = m_prefab.Get();
+    platform::GameObject* copy = prefab != nullptr ? COpalAutoCore::Inst().Instantiate(prefab) : nullptr;
+    if (copy == nullptr) return nullptr;
+    if (TCtrl* ctrl = copy->GetComponent<TCtrl>()) return ctrl;
+    OpalLog::Error("[Match] " + platform::TypeName(typeid(*this)) + ".build(): Reject, the template " +
+                   prefab->Name() + " lacks its controller!");
+    copy->SetActive(false);
+    platform::World::Current()->Destroy(*copy);
+    return nullptr;
+  }
+
+ private:
+  platform::Ref<platform::GameObject> m_prefab;
+};
+
+template <class TCtrl>
+std::unique_ptr<IPomeloExtensionPool> MakePool() {
+  return std::make_unique<CPomeloExtensionPoolT<TCtrl>>();
+}
+
 // A fresh overlay of the type, parented under the block's first child
-// (the block itself when it has none) at the kind's depth, active.
+// (the block itself when it has none) at the kind's depth, active. It lies
+// unturned in the world whatever its parent's turn, so its picture lies
+// flat on the board over the block's.
 template <class TCtrl>
 TCtrl* AssignOverlay(MatchExtensionType type, MatchBlock* owner) {
-  TCtrl* ctrl = PomeloUnitRes::Extension().InstantiateT<TCtrl>(static_cast<int>(type));
+  const int index = static_cast<int>(type);
+  TCtrl* ctrl = PomeloUnitRes::Extension().AssignT<TCtrl>(index);
   if (ctrl == nullptr) return nullptr;
+  ctrl->SetPoolType(PomeloUnitRes::Extension().Pool(index) != nullptr ? index : -1);
   platform::GameObject& object = ctrl->GetGameObject();
   if (owner != nullptr) {
     platform::GameObject& block = owner->GetGameObject();
     platform::GameObject* parent = block.ChildCount() > 0 ? block.Child(0) : &block;
     platform::World::Current()->SetParent(object, parent, false);
   }
-  object.GetTransform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const platform::GameObject* parent = object.Parent();
+  object.GetTransform().localRotation =
+      parent != nullptr ? glm::inverse(parent->WorldRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   object.GetTransform().localPosition = {0.0f, 0.0f, static_cast<float>(static_cast<int>(type) - 4)};
   object.SetActive(true);
   return ctrl;
@@ -70,6 +123,20 @@ std::unique_ptr<CMatchAnimPlayerCore> MatchExtLifeAnimControllerCore::instanceAn
 void MatchExtLifeAnimControllerCore::setSkin(int index) {
   m_skinIndex = index;
   applySkin(index);
+  showLives(index + 1);
+}
+
+// The overlay's picture follows its lives: "match/ext_chain_2" shows two,
+// "match/ext_chain_1" one.
+void MatchExtLifeAnimControllerCore::showLives(int lives) {
+  if (lives < 1) return;
+  for (platform::GameObject* child : GetGameObject().Children()) {
+    MatchSprite* view = child->GetComponent<MatchSprite>();
+    if (view == nullptr) continue;
+    const std::size_t cut = view->m_sprite.rfind('_');
+    if (cut == std::string::npos) continue;
+    view->SetSprite(view->m_sprite.substr(0, cut + 1) + std::to_string(lives));
+  }
 }
 
 void MatchExtLifeAnimControllerCore::InitSkin(int skinIndex) {
@@ -115,7 +182,7 @@ void MatchExtLifeAnimControllerCore::DoGesture(int gesture) {
   }
 }
 
-void MatchExtLifeAnimControllerCore::Vanish() { DestroyOverlay(*this); }
+void MatchExtLifeAnimControllerCore::Vanish() { DestroyOverlay(*this, m_poolType); }
 
 void MatchExtLifeAnimControllerCore::Clear() {
   if (CMatchAnimPlayerCore* player = AnimPlayer()) player->Clear();
@@ -141,7 +208,7 @@ void MatchExtTurnAnimController::DoGesture(int gesture) {
   }
 }
 
-void MatchExtTurnAnimController::Vanish() { DestroyOverlay(*this); }
+void MatchExtTurnAnimController::Vanish() { DestroyOverlay(*this, m_poolType); }
 
 void MatchExtTurnAnimController::Clear() {
   if (CMatchAnimPlayerCore* player = AnimPlayer()) player->Clear();
@@ -410,4 +477,6 @@ void RegisterExtensionTypes() {
   ComponentRegistry::Register<MatchExtArmorFXRes>("MatchExtArmorFXRes");
   ComponentRegistry::Register<MatchExtTurnFXRes>("MatchExtTurnFXRes");
   MatchConfig::__ExtensionBuilders = CPomeloExtensionBuilder::__Functors();
+  CExtensionFactory::Install({&MakePool<MatchExtChainAnimController>, &MakePool<MatchExtIceAnimController>,
+                              &MakePool<MatchExtTurnAnimController>, &MakePool<MatchExtArmorAnimController>});
 }

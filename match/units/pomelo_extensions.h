@@ -81,6 +81,8 @@ class MatchExtLifeAnimControllerCore : public MatchAnimController<MatchAnimLayer
   void DoGesture(int gesture);
   void Vanish();
   void Clear();
+  // The extension type whose pool takes the overlay back when it vanishes.
+  void SetPoolType(int type) { m_poolType = type; }
 
   // The skin index worn now (-1 before any) and the clip last started.
   int SkinIndex() const { return m_skinIndex; }
@@ -93,9 +95,11 @@ class MatchExtLifeAnimControllerCore : public MatchAnimController<MatchAnimLayer
 
  private:
   void setSkin(int index);
+  void showLives(int lives);
 
   int m_skinIndex = -1;
   int m_lastClip = -1;
+  int m_poolType = -1;
 };
 
 template <class TCFG, class TSKINDATA, class TSKIN>
@@ -139,12 +143,14 @@ class MatchExtTurnAnimController final : public MatchAnimController<MatchExtChai
   void DoGesture(int gesture);
   void Vanish();
   void Clear();
+  void SetPoolType(int type) { m_poolType = type; }
 
  protected:
   std::unique_ptr<CMatchAnimPlayerCore> instanceAnimPlayer() override;
 
  private:
   std::string m_text;
+  int m_poolType = -1;
 };
 
 // ---- the extensions -------------------------------------------------------------------------

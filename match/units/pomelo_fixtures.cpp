@@ -7,6 +7,7 @@
 #include "match/logic/match_mode_stubs.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_res.h"
+#include "match_engine/board/board_space.h"
 #include "match_engine/board/match_point.h"
 #include "match_engine/flow/block/match_block.h"
 #include "platform/object/component_registry.h"
@@ -94,7 +95,22 @@ void PomeloBarrier::initialize() {
 
 void PomeloBarrier::setup() {
   MatchBarrier::setup();
+  placePicture();
   playAnim("Barrier/idle");
+}
+
+// The body stands on its cell's block and is turned along the side; its
+// picture ("Sprite") moves half a cell onto the side itself: south of the
+// cell for a horizontal barrier, west for a vertical one.
+void PomeloBarrier::placePicture() {
+  platform::GameObject* body = GetGameObject().ChildCount() > 0 ? GetGameObject().Child(0) : nullptr;
+  if (body == nullptr) return;
+  const CBoardSpace& space = CBoardSpace::Current();
+  const glm::vec3 side = Type() == BarrierType::HORI ? glm::vec3(0.0f, 0.0f, -space.HalfBlockHeight)
+                                                      : glm::vec3(-space.HalfBlockWidth, 0.0f, 0.0f);
+  for (platform::GameObject* child : body->Children()) {
+    if (child->Name() == "Sprite") child->SetWorldPosition(GetGameObject().WorldPosition() + side);
+  }
 }
 
 float PomeloBarrier::playAnim(const std::string& name) {

@@ -43,6 +43,7 @@ class PomeloBarrier final : public MatchBarrier {
 
  private:
   platform::Routine co_release(float delay);
+  void placePicture();
   std::unique_ptr<CMatchAnimPlayerCore> m_animPlayer;
 };
 

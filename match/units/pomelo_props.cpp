@@ -253,7 +253,8 @@ void MatchPropBigStone::fireProjectile(const CPoint& start, CGrid* target) {
   if (target == nullptr) return;
   target->NoEntryON();
   if (MatchBrick* brick = CGridHelper::ToBrick(target)) brick->Possess(kPossessID);
-  if (MatchPropRewardProjectile* projectile = MatchPropRewardProjectile::Make("MiddleStoneProjectile")) {
+  if (MatchPropRewardProjectile* projectile =
+          MatchPropRewardProjectile::Make("MiddleStoneProjectile", "match/prop_5")) {
     projectile->Launch(start, target->Point(), MatchGame::PropRewardLapTime, MatchGame::PropRewardReadyDelay,
                        MatchGame::PropRewardEndDelay);
   }
@@ -352,7 +353,8 @@ void MatchPropSteak::spawnAsh() {
     MatchBrick* brick = it->Get();
     if (brick == nullptr || brick->Grid() == nullptr) continue;
     brick->Possess(kPossessID);
-    if (MatchPropRewardProjectile* projectile = MatchPropRewardProjectile::Make("AshProjectile")) {
+    if (MatchPropRewardProjectile* projectile =
+            MatchPropRewardProjectile::Make("AshProjectile", "match/single_4")) {
       projectile->Launch(Point(), brick->Point(), lap, ready, end);
     }
     m_ashTargets.push_back(brick->Point());

@@ -99,7 +99,20 @@ bool PomeloSkill::mixing(MatchBlock* target, bool exchangePoint) {
   return true;
 }
 
+void PomeloAssistSkill::prepareSwapWithFirst(MatchBlock* first) {
+  PomeloSkill::prepareSwapWithFirst(first);
+  if (InAssistMask(UnitType()) || (m_swappedKind == MatchUnitKind::SKILL && InAssistMask(m_swappedType))) {
+    m_skipAction = true;
+  }
+}
+
+void PomeloAssistSkill::prepareAction() {
+  PomeloSkill::prepareAction();
+  if (m_brokenDmgInfo) m_brokenDmgInfo->Flags |= static_cast<int>(PomeloDamageFlags::ASSIST);
+}
+
 void RegisterSkillTypes() {
   platform::ComponentRegistry::Register<PomeloSkill>("PomeloSkill");
+  platform::ComponentRegistry::Register<PomeloAssistSkill>("PomeloAssistSkill");
   RegisterSkillAnimTypes();
 }

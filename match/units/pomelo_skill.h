@@ -50,4 +50,29 @@ class PomeloSkill : public MatchSkill {
   bool m_skipAction = false;
 };
 
+// The character skills (types 6..15) the assistant puts on the board. Their
+// effect belongs to the play mode, which reads the timings: with a magic
+// sphere the block dies after `MagicReadySec` with a death delay of
+// `MagicBreakSec` (a ranger's pattern `OffsetFXSec` later); without one it
+// dies after `MissReadySec` with no effect. A swap with a character skill
+// never fires it, and the damage it deals carries the ASSIST flag, so the
+// skills it reaches are only painted.
+class PomeloAssistSkill final : public PomeloSkill {
+ public:
+  float m_magicReadySec = 0.2f;
+  float m_magicBreakSec = 0.25f;
+  float m_missReadySec = 0.2f;
+  float m_offsetFXSec = 0.1f;
+  FIELDS(m_skillType, m_animCtrl, m_magicReadySec, m_magicBreakSec, m_missReadySec, m_offsetFXSec)
+
+  float MagicReadySec() const { return m_magicReadySec; }
+  float MagicBreakSec() const { return m_magicBreakSec; }
+  float MissReadySec() const { return m_missReadySec; }
+  float OffsetFXSec() const { return m_offsetFXSec; }
+
+ protected:
+  void prepareSwapWithFirst(MatchBlock* first) override;
+  void prepareAction() override;
+};
+
 void RegisterSkillTypes();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/foundation/opal_log.h"
+#include "match/logic/match_sprites.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "platform/routine/scheduler.h"
 
@@ -110,8 +111,32 @@ void PomeloTileManager::initControl() {
   if (logic == nullptr) _ERR(".initControl(): Reject, no stage logic beside the tile map!");
   CMatchTilemapControl::Tilemaps maps;
   for (std::size_t layer = 0; layer < maps.size(); ++layer) maps[layer] = m_tilemaps[layer];
+  drawTilemaps(maps);
   const CMatchTilemapControl::RuleTileSource& source = ruleTileSource();
   m_tilemapCtrl.Init(logic, maps, source ? source : CMatchTilemapControl::RuleTileSource(&resourceRuleTiles));
+}
+
+// A tile's cell is the one under its block's centre point, but a block's
+// object stands at the cell's corner point, which the board draws as the
+// cell's middle: the tiles are centred on that corner too. The floor under
+// the units, the bubbles among them, the covers over them.
+void PomeloTileManager::drawTilemaps(const CMatchTilemapControl::Tilemaps& maps) {
+  static constexpr std::array<int, kUnitLayerCount> kOrders{kSkyTileOrder, kPlaygroundTileOrder, kUndergroundTileOrder};
+  std::array<platform::Ref<platform::TilemapRenderer>, kUnitLayerCount> renderers;
+  for (std::size_t layer = 0; layer < maps.size(); ++layer) {
+    platform::Tilemap* map = maps[layer].Get();
+    if (map == nullptr) continue;
+    map->SetTileAnchor(glm::vec3(0.0f));
+    if (auto* renderer = map->GetGameObject().GetComponent<platform::TilemapRenderer>()) {
+      renderer->SetSortingOrder(kOrders[layer]);
+      renderers[layer] = renderer;
+    }
+  }
+  CMatchSpriteAtlas::WhenLoaded([renderers](platform::SpriteAtlas& atlas) {
+    for (const auto& r : renderers) {
+      if (platform::TilemapRenderer* renderer = r.Get()) renderer->SetAtlas(&atlas);
+    }
+  });
 }
 
 void PomeloTileManager::onDestroy() {

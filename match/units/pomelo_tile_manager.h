@@ -134,6 +134,12 @@ class PomeloTileManager : public MatchTileMap {
   // at once when the control is already valid.
   static void __SetRuleTileSource(CMatchTilemapControl::RuleTileSource source);
 
+  // Sorting orders of the layers' tiles among the board's sprites (cells
+  // 0, units 10, flights 15).
+  static constexpr int kUndergroundTileOrder = 5;
+  static constexpr int kPlaygroundTileOrder = 10;
+  static constexpr int kSkyTileOrder = 12;
+
  protected:
   void initialize() override;
   void onDestroy() override;
@@ -141,6 +147,7 @@ class PomeloTileManager : public MatchTileMap {
  private:
   platform::Routine co_init();
   void initControl();
+  void drawTilemaps(const CMatchTilemapControl::Tilemaps& maps);
 
   CTileContainer<IHoneyOutline> m_honeyOutlines;
   std::array<CTileContainer<IBubbleOutline>, 2> m_bubbleOutLineTable;

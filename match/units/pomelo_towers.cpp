@@ -211,7 +211,8 @@ bool MatchTowerExtension::applyBlock(CGrid* cell) {
   }
   if ((block->ExtensionFlags() & m_extTypeBit) != 0) return false;
   block->Possess(kPossessID);
-  if (MatchPropRewardProjectile* projectile = MatchPropRewardProjectile::Make("TowerProjectile")) {
+  if (MatchPropRewardProjectile* projectile =
+          MatchPropRewardProjectile::Make("TowerProjectile", "match/tower_shot_1")) {
     projectile->Launch(Point(), cell->Point(), MatchGame::TowerLapTime, MatchGame::TowerReadyDelay,
                        MatchGame::TowerEndDelay);
   }
@@ -431,7 +432,8 @@ void MatchTowerGrill::spawnAsh() {
     MatchBrick* brick = it->Get();
     if (brick == nullptr || brick->Grid() == nullptr) continue;
     brick->Possess(kPossessID);
-    if (MatchPropRewardProjectile* projectile = MatchPropRewardProjectile::Make("AshProjectile")) {
+    if (MatchPropRewardProjectile* projectile =
+            MatchPropRewardProjectile::Make("AshProjectile", "match/single_4")) {
       projectile->Launch(Point(), brick->Point(), MatchGame::AshProjectileLapTime, MatchGame::AshProjectileReadyDelay,
                          MatchGame::AshProjectileEndDelay);
     }

@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/world/camera.h"
+#include "platform/world/tilemap.h"
 
 namespace platform {
 namespace {
@@ -249,6 +250,11 @@ void SceneDrawer::CollectWorld(const GameObject& object) {
       item.order = shape->SortingOrder();
     } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
       if (!particles->HasParticles()) continue;
+    } else if (const auto* tiles = dynamic_cast<const TilemapRenderer*>(c)) {
+      const auto* map = object.GetComponent<Tilemap>();
+      if (map == nullptr || map->TileCount() == 0 || tiles->Atlas() == nullptr) continue;
+      item.layer = tiles->SortingLayer();
+      item.order = tiles->SortingOrder();
     } else {
       continue;
     }
@@ -284,6 +290,10 @@ void SceneDrawer::DrawWorldItem(Component& component) {
     const glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
     m_painter.SetBlend(BlendMode::Alpha);
     m_painter.Quad(texture, corners, uvs, renderer->Color());
+    return;
+  }
+  if (const auto* tiles = dynamic_cast<const TilemapRenderer*>(&component)) {
+    DrawTilemap(*tiles);
     return;
   }
   const glm::vec2 noUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -350,6 +360,41 @@ void SceneDrawer::DrawWorldItem(Component& component) {
       const glm::vec3 at = centre + (m_cameraRight * std::cos(angle) + m_cameraUp * std::sin(angle)) * radius;
       billboard(at, 0.08f, 0.08f, glm::vec4(glm::vec3(tint), tint.a * (1.0f - 0.7f * f)));
     }
+  }
+}
+
+// Each cell's sprite over its cell, centred on the map's tile anchor; the
+// sprite's top edge towards the cells' +y.
+void SceneDrawer::DrawTilemap(const TilemapRenderer& renderer) {
+  const GameObject& object = renderer.GetGameObject();
+  const auto* map = object.GetComponent<Tilemap>();
+  if (map == nullptr) return;
+  const glm::mat4 m = WorldMatrix(object);
+  const glm::vec3 size = map->CellSize();
+  const glm::vec3 local[4] = {map->PlaneToLocal(-0.5f * size.x, 0.5f * size.y),
+                              map->PlaneToLocal(0.5f * size.x, 0.5f * size.y),
+                              map->PlaneToLocal(0.5f * size.x, -0.5f * size.y),
+                              map->PlaneToLocal(-0.5f * size.x, -0.5f * size.y)};
+  m_painter.SetBlend(BlendMode::Alpha);
+  for (const auto& [cell, tile] : map->Tiles()) {
+    const Sprite* sprite = renderer.SpriteOf(*map, cell, tile);
+    if (sprite == nullptr || sprite->GetTexture() == nullptr) continue;
+    SDL_Texture* texture = m_textures.Get(*sprite->GetTexture());
+    if (texture == nullptr) continue;
+    const glm::vec3 centre = map->CellCenterToLocal(cell);
+    glm::vec2 corners[4];
+    bool seen = true;
+    for (int i = 0; i < 4 && seen; ++i) {
+      seen = Project(glm::vec3(m * glm::vec4(centre + local[i], 1.0f)), &corners[i], nullptr);
+    }
+    if (!seen) continue;
+    const Rect& r = sprite->GetRect();
+    const float tw = static_cast<float>(sprite->GetTexture()->Width());
+    const float th = static_cast<float>(sprite->GetTexture()->Height());
+    const glm::vec2 uv0(r.x / tw, r.y / th);
+    const glm::vec2 uv1((r.x + r.width) / tw, (r.y + r.height) / th);
+    const glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+    m_painter.Quad(texture, corners, uvs, renderer.Color());
   }
 }
 

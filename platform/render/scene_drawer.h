@@ -5,7 +5,8 @@
 // World: live sprite renderers, particle systems with particles (coloured
 // quads that spread over the system's duration, tinted and blended by the
 // renderer's material) and placeholder shapes (shaded boxes, billboards),
-// sorted by sorting layer, order in the layer, then farthest first.
+// and tilemaps (each cell's sprite from the renderer's atlas), sorted by
+// sorting layer, order in the layer, then farthest first.
 // Canvases: a depth-first walk in child order; images (simple, nine-slice,
 // filled), text and text-mesh labels in component order on each object;
 // canvas groups multiply alpha down the tree; a rect mask clips its
@@ -32,6 +33,7 @@ class Component;
 class GameObject;
 class Image;
 class Camera;
+class TilemapRenderer;
 struct UiRect;
 
 class SceneDrawer {
@@ -70,6 +72,7 @@ class SceneDrawer {
   void DrawWorld();
   void CollectWorld(const GameObject& object);
   void DrawWorldItem(Component& component);
+  void DrawTilemap(const TilemapRenderer& renderer);
   void DrawCanvases();
   void WalkCanvas(const GameObject& object, const UiRect& parentRect, float alpha, bool isRoot);
   void DrawImage(const Image& image, const PixelRect& rect, float alpha);

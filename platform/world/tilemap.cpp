@@ -75,6 +75,21 @@ glm::vec3 Tilemap::CellToLocal(const TileCell& cell) const {
   return m_orientation == TilemapOrientation::XZ ? glm::vec3(x, z, y) : glm::vec3(x, y, z);
 }
 
+glm::vec3 Tilemap::PlaneToLocal(float x, float y) const {
+  return m_orientation == TilemapOrientation::XZ ? glm::vec3(x, 0.0f, y) : glm::vec3(x, y, 0.0f);
+}
+
+glm::vec3 Tilemap::CellCenterToLocal(const TileCell& cell) const {
+  return CellToLocal(cell) + PlaneToLocal(m_tileAnchor.x * m_cellSize.x, m_tileAnchor.y * m_cellSize.y);
+}
+
+Sprite* TilemapRenderer::SpriteOf(const Tilemap& map, const TileCell& cell, const std::string& tile) const {
+  const SpriteAtlas* atlas = m_atlas.Get();
+  if (atlas == nullptr) return nullptr;
+  const RuleTile* rule = map.GetRuleTile(cell);
+  return atlas->GetSprite(rule != nullptr ? rule->SpriteAt(map, cell) : tile);
+}
+
 void RegisterWorldTypes() {
   ComponentRegistry::Register<Tilemap>("Tilemap");
   ComponentRegistry::Register<TilemapRenderer>("TilemapRenderer");

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "platform/content/assets.h"
 #include "platform/object/object.h"
 #include "platform/object/ref.h"
 #include "platform/object/reflection.h"
@@ -66,6 +68,11 @@ class Tilemap : public Component {
   // The size of one cell in the map's plane.
   glm::vec3 CellSize() const { return m_cellSize; }
   void SetCellSize(glm::vec3 size) { m_cellSize = size; }
+  // Where in its cell a tile's centre lies, in cells from the cell's corner
+  // ((0.5, 0.5) the middle of the cell; (0, 0) centres the tile on the
+  // corner's point).
+  glm::vec3 TileAnchor() const { return m_tileAnchor; }
+  void SetTileAnchor(glm::vec3 anchor) { m_tileAnchor = anchor; }
 
   // An empty name erases the cell.
   void SetTile(const TileCell& cell, std::string_view tile);
@@ -87,6 +94,11 @@ class Tilemap : public Component {
   const std::map<TileCell, std::string>& Tiles() const { return m_tiles; }
   // The local position of a cell's corner in the map's plane.
   glm::vec3 CellToLocal(const TileCell& cell) const;
+  // The local position of the centre of a tile drawn in that cell.
+  glm::vec3 CellCenterToLocal(const TileCell& cell) const;
+  // A local position from a position in the map's plane (x along the
+  // cells' x, y along their y).
+  glm::vec3 PlaneToLocal(float x, float y) const;
   // The cell under a world position (the map's object stands unrotated
   // and unscaled).
   TileCell WorldToCell(const glm::vec3& world) const;
@@ -94,23 +106,40 @@ class Tilemap : public Component {
  private:
   TilemapOrientation m_orientation = TilemapOrientation::XY;
   glm::vec3 m_cellSize{1.0f};
+  glm::vec3 m_tileAnchor{0.5f, 0.5f, 0.0f};
   std::map<TileCell, std::string> m_tiles;
   std::map<TileCell, Ref<RuleTile>> m_ruleTiles;
 
  public:
-  FIELDS(m_orientation, m_cellSize)
+  FIELDS(m_orientation, m_cellSize, m_tileAnchor)
 };
 
+// Draws the tilemap on its object: each cell's sprite, named by the cell's
+// tile (a rule tile's choice from its neighbours, else the tile's name),
+// taken from the renderer's atlas and stretched over one cell. A cell whose
+// sprite the atlas lacks is left empty.
 class TilemapRenderer : public Component {
  public:
+  int SortingLayer() const { return m_sortingLayer; }
+  void SetSortingLayer(int layer) { m_sortingLayer = layer; }
   int SortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
+  SpriteAtlas* Atlas() const { return m_atlas.Get(); }
+  void SetAtlas(SpriteAtlas* atlas) { m_atlas = atlas; }
+  glm::vec4 Color() const { return m_color; }
+  void SetColor(glm::vec4 color) { m_color = color; }
+
+  // The sprite drawn in a cell of `map`, or none.
+  Sprite* SpriteOf(const Tilemap& map, const TileCell& cell, const std::string& tile) const;
 
  private:
+  int m_sortingLayer = 0;
   int m_sortingOrder = 0;
+  Ref<SpriteAtlas> m_atlas;
+  glm::vec4 m_color{1.0f};
 
  public:
-  FIELDS(m_sortingOrder)
+  FIELDS(m_sortingLayer, m_sortingOrder, m_atlas, m_color)
 };
 
 void RegisterWorldTypes();

@@ -26,14 +26,21 @@ def guid(n):
 # a child turned a quarter turn about x into the board's plane.
 TO_BOARD_PLANE = [0.7071068, 0.0, 0.0, 0.7071068]
 SPRITE_PIXELS_PER_UNIT = 64.0
-BOARD_ORDER, UNIT_ORDER, POPUP_ORDER = 0, 10, 20
+# Sorting orders on the board: its cells, the floor under the units, the
+# units, what lies over them (floor tiles of the sky layer, extensions),
+# what flies, and popups.
+BOARD_ORDER, UNDER_ORDER, UNIT_ORDER, OVER_ORDER, FLIGHT_ORDER, POPUP_ORDER = 0, 5, 10, 12, 15, 20
 PREVIEW_SCALE = 0.6
 
 
-def sprite_child(path, sprite, order, scale=1.0):
+def sprite_child(path, sprite, order, scale=1.0, offset=(0.0, 0.0, 0.0), turned=True):
     """A child named "Sprite" drawing the match atlas's sprite of that name;
-    `path` is the child's path from its file's root."""
-    return {"name": "Sprite", "transform": {"rotation": TO_BOARD_PLANE, "scale": [scale, scale, scale]},
+    `path` is the child's path from its file's root, `offset` its place on
+    its parent; `turned` False for a parent already turned into the board's
+    plane."""
+    rotation = TO_BOARD_PLANE if turned else [0.0, 0.0, 0.0, 1.0]
+    return {"name": "Sprite", "transform": {"position": list(offset), "rotation": rotation,
+                                            "scale": [scale, scale, scale]},
             "components": [
         {"type": "SpriteRenderer", "fields": {"m_pixelsPerUnit": SPRITE_PIXELS_PER_UNIT, "m_sortingOrder": order}},
         {"type": "MatchSprite", "fields": {"m_renderer": {"ref": path, "component": "SpriteRenderer"},
@@ -103,6 +110,18 @@ def clip_names(family, lives):
     return names
 
 
+# Rows and columns each prop kind covers, upwards and to the right of its
+# point (the bottom-left cell).
+PROP_FOOTPRINTS = [(1, 1), (1, 1), (1, 1), (1, 1), (2, 1), (1, 2), (2, 2), (2, 2), (1, 1), (1, 1), (1, 1), (2, 2)]
+
+
+def footprint_centre(n):
+    """Where the middle of a prop's footprint lies from its point: half a
+    cell right per extra column, half a cell up (+z) per extra row."""
+    rows, cols = PROP_FOOTPRINTS[n]
+    return ((cols - 1) / 2.0, 0.0, (rows - 1) / 2.0)
+
+
 def prop_template(n):
     name, cls, family, lives = PROPS[n]
     controller = "MatchPropSteakAnimController" if family == "Steak" else "MatchProp{}AnimController".format(family)
@@ -116,13 +135,16 @@ def prop_template(n):
             {"type": skins, "fields": {"m_skinNames": ["life_{}".format(i + 1) for i in range(lives)]}},
             {"type": controller},
             {"type": "MatchPropFXRes"},
-        ]}]}
+        ],
+        "children": [sprite_child("Prop_{}/Sprite".format(name), "match/prop_{}".format(n + 1), UNIT_ORDER,
+                                  offset=footprint_centre(n))]}]}
 
 
 def tower_template(n):
     name, cls, controller = TOWERS[n]
     return {"objects": [{"name": name, "active": False,
-                         "components": [{"type": cls}, {"type": controller}]}]}
+                         "components": [{"type": cls}, {"type": controller}],
+                         "children": [sprite_child(name + "/Sprite", "match/tower_{}".format(n + 1), UNIT_ORDER)]}]}
 
 
 def reward_tables():
@@ -173,7 +195,8 @@ def fixture_config():
 
 # ---- floor tiles and single obstacles ----------------------------------------------------
 
-# (name, class, controller, animation table, rule tiles, sibling kind) by MatchTileType.
+# (name, class, controller, animation table, rule tiles, sibling kind) by
+# MatchTileType; the sprites of the match atlas are "match/tile_<kind>_<life>".
 TILES = [
     ("Grass", "MatchTileGrass", "MatchTilePaintAnimController", "MatchTilePaintAnimConfig", 1, 0),
     ("Honey", "MatchTileHoney", "MatchTileBasicAnimController", "MatchTileBasicAnimConfig", 1, 0),
@@ -231,9 +254,13 @@ def tile_template(t):
 
 def rule_tile(t, life):
     name, _, _, _, _, sibling = TILES[t]
-    sprite = "{}_{}".format(name.lower(), life)
+    sprite = "match/tile_{}_{}".format(snake(name), life)
     return {"objects": [{"name": "RuleTile_{}_{}".format(name, life), "components": [
         {"type": "MatchRuleTile", "fields": {"m_DefaultSprite": sprite, "m_SiblingKind": sibling}}]}]}
+
+
+def snake(name):
+    return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(name))
 
 
 def single_template(t):
@@ -241,7 +268,9 @@ def single_template(t):
     components = [{"type": cls}, {"type": "MatchBlockMovement"}, {"type": ctrl, "fields": {}}]
     if skins:
         components.append({"type": skins, "fields": {"m_skinNames": ["life_{}".format(n + 1) for n in range(count)]}})
-    return {"objects": [{"name": "Single_" + name, "active": False, "components": components}]}
+    return {"objects": [{"name": "Single_" + name, "active": False, "components": components,
+                         "children": [sprite_child("Single_{}/Sprite".format(name), "match/single_{}".format(t + 1),
+                                                   UNIT_ORDER)]}]}
 
 
 def tile_and_single_config():
@@ -315,11 +344,13 @@ def board_description(name):
 # (prop type, anchor row, anchor column, rows, columns, life, extra info).
 PROP_STAGE = [(1, 2, 2, 1, 1, 2, None), (2, 2, 6, 1, 1, 2, None), (6, 6, 4, 2, 2, 3, None),
               (8, 4, 1, 1, 1, 1, {"type": "MatchPropBrickGlassBoxTmpInfo", "fields": {"m_brickFlags": 8}}),
-              (3, 4, 7, 1, 1, 1, None), (11, 8, 1, 2, 2, 3, None)]
+              (3, 4, 7, 1, 1, 1, None), (11, 8, 1, 2, 2, 3, None), (0, 3, 4, 1, 1, 2, None)]
+# Towers standing on the same board: (tower type, row, column, IntValue1..3).
+PROP_STAGE_TOWERS = [(1, 6, 7, 1, 0, 0)]
 
 
 def prop_cells():
-    cells = set()
+    cells = {(r, c) for _, r, c, *_ in PROP_STAGE_TOWERS}
     for _, r, c, rows, cols, _, _ in PROP_STAGE:
         for rr in range(r - rows + 1, r + 1):
             for cc in range(c, c + cols):
@@ -340,6 +371,13 @@ def prop_templates():
         objects.append({"name": "Prop_{}_{}".format(r, c),
                         "transform": {"position": [float(c), 0.0, float(BOARD_SIZES["Props9x9"][0] - 1 - r)]},
                         "components": components})
+    for kind, r, c, v1, v2, v3 in PROP_STAGE_TOWERS:
+        objects.append({"name": "Tower_{}_{}".format(r, c),
+                        "transform": {"position": [float(c), 0.0, float(BOARD_SIZES["Props9x9"][0] - 1 - r)]},
+                        "components": [
+                            {"type": "MatchUnitTemplate", "fields": {"Point": {"m_row": r, "m_col": c}, "Kind": 5}},
+                            {"type": "MatchTowerTemplateInfo", "fields": {"m_type": kind, "IntValue1": v1,
+                                                                          "IntValue2": v2, "IntValue3": v3}}]})
     return objects
 
 
@@ -350,10 +388,13 @@ def fixed_colours(fixed):
     return info
 
 
-def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=()):
+def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=False, brick_extra=None):
+    """`tiles`: the stage has floor tiles (the tile map and its grid);
+    `brick_extra(r, c)`: more components of a cell's brick template."""
     rows, cols = BOARD_SIZES[board]
     cell_info = cell_info or fixed_colours({})
-    objects = [{"name": "Logic", "components": [
+    tile_map = [{"type": "PomeloTileManager"}] if tiles else []
+    objects = [{"name": "Logic", "components": tile_map + [
         {"type": "PomeloLogic", "fields": {"m_stageBoard": "Assets/Contents/Local/Boards/" + board,
                                            "m_tryStageCount": 5,
                                            "m_brickMainTypeProbabilities": odds or [0, 0, 0, 0, 0, 0, 0]}},
@@ -366,6 +407,10 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=()):
                                                      "m_goals": [{"m_kind": 1, "m_type": 3, "m_count": 10}]}},
         {"type": "MatchInput", "fields": {"m_EnablePendingSwap": False}},
     ]}, camera(rows, cols), board_background()]
+    if tiles:
+        # The tile map's layers stand under the grid, at the world's origin;
+        # the tile map looks for it as it wakes, so it comes first.
+        objects.insert(0, {"name": "MatchGrid", "tag": "MatchGrid"})
     for r in range(rows):
         for c in range(cols):
             if (r, c) in skip:
@@ -376,7 +421,7 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=()):
                 "components": [
                     {"type": "MatchUnitTemplate", "fields": {"Point": {"m_row": r, "m_col": c}, "Kind": 0}},
                     {"type": "MatchBrickTemplateInfo", "fields": cell_info(r, c)},
-                ]})
+                ] + (brick_extra(r, c) if brick_extra else [])})
     makers = []
     for c in range(cols):
         name = "Maker_{}".format(c)
@@ -411,6 +456,64 @@ def main_type_cells(r, c):
     return {"m_type": 0, "m_brickFlags": 0x7F, "m_useRandom": True, "m_useMainType": True}
 
 
+# Stage_Obstacles01: the obstacles side by side on the props board, for
+# looking at them. Props: (type, row, column, life); singles: (type, row,
+# column, life); tiles: (type, row, column, life, max life); extensions on
+# bricks: (row, column, extension type, lives).
+SHOWCASE_PROPS = [(1, 2, 1, 3), (2, 2, 3, 3), (3, 2, 5, 1), (4, 3, 7, 2), (5, 5, 0, 2), (6, 8, 7, 5), (11, 8, 0, 3),
+                  (8, 2, 8, 1), (0, 5, 3, 3)]
+SHOWCASE_SINGLES = [(0, 6, 2, 3), (5, 6, 3, 2), (3, 6, 4, 1), (1, 6, 5, 1), (2, 6, 6, 1)]
+SHOWCASE_TILES = [(0, 1, 1, 1, 1), (0, 1, 2, 1, 1), (0, 1, 3, 1, 1), (1, 1, 5, 1, 1), (1, 1, 6, 1, 1),
+                  (2, 3, 1, 1, 1), (3, 3, 2, 2, 3), (4, 3, 4, 1, 1), (5, 3, 5, 3, 3), (5, 4, 7, 1, 3)]
+SHOWCASE_EXTENSIONS = [(4, 1, 0, 2), (4, 2, 1, 1), (4, 3, 3, 2), (4, 5, 2, 3)]
+BUBBLE_TILES = (2, 3, 6, 7)  # they stand in place of a block
+
+
+def showcase_skip():
+    cells = set()
+    for t, r, c, _ in SHOWCASE_PROPS:
+        rows, cols = PROP_FOOTPRINTS[t]
+        cells.update((rr, cc) for rr in range(r - rows + 1, r + 1) for cc in range(c, c + cols))
+    cells.update((r, c) for _, r, c, _ in SHOWCASE_SINGLES)
+    cells.update({(5, 6), (7, 3)})  # the towers
+    cells.update((r, c) for t, r, c, _, _ in SHOWCASE_TILES if t in BUBBLE_TILES)
+    return cells
+
+
+def showcase_extensions(r, c):
+    exts = [{"Type": t, "HP": hp} for rr, cc, t, hp in SHOWCASE_EXTENSIONS if (rr, cc) == (r, c)]
+    return [{"type": "MatchBlockTemplateInfo", "fields": {"m_extensionInfos": exts}}] if exts else []
+
+
+def showcase_units():
+    rows = BOARD_SIZES["Props9x9"][0]
+
+    def unit(name, r, c, kind, info):
+        return {"name": "{}_{}_{}".format(name, r, c), "transform": {"position": [float(c), 0.0, float(rows - 1 - r)]},
+                "components": [{"type": "MatchUnitTemplate", "fields": {"Point": {"m_row": r, "m_col": c},
+                                                                        "Kind": kind}}, info]}
+    def prop_info(t, life):
+        info = {"m_type": t, "Life": life}
+        if t == 3:  # a gift box hands out its box's reward
+            info.update({"AffectType": 1, "AffectCount": 1, "RewardBoxID": 1})
+        return {"type": "MatchPropTemplateInfo", "fields": info}
+    objects = [unit("Prop", r, c, 4, prop_info(t, life)) for t, r, c, life in SHOWCASE_PROPS]
+    objects += [unit("Single", r, c, 2, {"type": "MatchSingleTemplateInfo", "fields": {"m_type": t, "Life": life}})
+                for t, r, c, life in SHOWCASE_SINGLES]
+    objects += [unit("Tile", r, c, 3, {"type": "MatchTileTemplateInfo",
+                                       "fields": {"m_type": t, "Life": life, "MaxHP": hp}})
+                for t, r, c, life, hp in SHOWCASE_TILES]
+    # An extension tower (every 3 turns, one ICE life) and a grill.
+    for t, r, c, values in ((0, 5, 6, (3, 1, 1)), (1, 7, 3, (1, 0, 0))):
+        objects.append(unit("Tower", r, c, 5, {"type": "MatchTowerTemplateInfo", "fields": {
+            "m_type": t, "IntValue1": values[0], "IntValue2": values[1], "IntValue3": values[2]}}))
+    objects.append({"name": "Barrier_7_4", "components": [
+        {"type": "MatchBarrierTemplate", "fields": {"m_point": {"m_row": 7, "m_col": 4}, "m_type": 0}}]})
+    objects.append({"name": "Barrier_7_5", "components": [
+        {"type": "MatchBarrierTemplate", "fields": {"m_point": {"m_row": 7, "m_col": 5}, "m_type": 1}}]})
+    return objects
+
+
 STAGES = {  # scene name: its stage
     "Stage_0001": lambda: stage("Stage9x9", fixed_colours(STAGE_0001_FIXED)),
     "Stage_Merge4": lambda: stage("Stage9x9", fixed_colours(MERGE4_FIXED)),
@@ -421,6 +524,8 @@ STAGES = {  # scene name: its stage
     "Stage_Bench300": lambda: stage("Stage15x20"),
     # Props standing on their own board, for the props soak.
     "Stage_Props01": lambda: stage("Props9x9", skip=prop_cells(), extra=prop_templates()),
+    "Stage_Obstacles01": lambda: stage("Props9x9", skip=showcase_skip(), extra=showcase_units(), tiles=True,
+                                       brick_extra=showcase_extensions),
 }
 
 
@@ -439,7 +544,9 @@ def main():
         write(rel, brick_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Brick_{}".format(n + 1),
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": guid(n)})
-    for rel, address, g, doc in skill_content.files(lambda path, sprite: sprite_child(path, sprite, UNIT_ORDER)):
+    def unit_sprite(path, sprite, order=UNIT_ORDER, turned=True):
+        return sprite_child(path, sprite, order, turned=turned)
+    for rel, address, g, doc in skill_content.files(unit_sprite, FLIGHT_ORDER):
         write(rel, doc)
         entries.append({"address": address, "type": "Prefab", "file": rel, "labels": ["match"], "guid": g})
     for n, (name, _, _, _) in enumerate(PROPS):

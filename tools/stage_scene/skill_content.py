@@ -11,7 +11,11 @@ SKILLS = [
     ("Skill_Bomb", "MatchSkillBombAnimController", "MatchSkillBombAnimConfig", 41),
     ("Skill_MirrorBall", "MatchSkillMirrorBallAnimController", "MatchSkillMirrorBallAnimConfig", 62),
     ("Skill_TouchBomb", "MatchSkillTouchBombAnimController", "MatchSkillTouchBombAnimConfig", 35),
-]
+] + [("Skill_" + name, "MatchSkillAssistAnimController", "MatchSkillAssistAnimConfig", 36)
+     for name in ("Pomelo", "Tirsa", "Belva", "Quiba", "Kesti", "PomeloRanger", "TirsaRanger", "BelvaRanger",
+                  "QuibaRanger", "KestiRanger")]
+# The character skills (types 6..15) carry their own class.
+ASSIST_FIRST = 6
 FUSIONS = ["Fusion_{:02d}".format(n) for n in range(11)]
 FUSION_FX = ["MatchFusionAirplaneAirplaneFXRes", "MatchFusionMissileAirplaneFXRes", "MatchFusionMissileMissileFXRes",
              "MatchFusionMissileAirplaneFXRes", "MatchFusionMissileMissileFXRes", "MatchFusionMissileMissileFXRes",
@@ -31,13 +35,14 @@ def ref(kind, n):
 def skill(n, sprite_child):
     name, ctrl, cfg, count = SKILLS[n]
     fields = {"m_animConfig": {"ref": name, "component": cfg}}
-    if ctrl != "MatchSkillTouchBombAnimController":
+    unit = "PomeloAssistSkill" if n >= ASSIST_FIRST else "PomeloSkill"
+    if ctrl not in ("MatchSkillTouchBombAnimController", "MatchSkillAssistAnimController"):
         fields["m_mixFirstRoot"] = {"ref": name + "/MixFirst"}
         fields["m_mixSecondRoot"] = {"ref": name + "/MixSecond"}
     return {"objects": [{
         "name": name, "active": False,
         "components": [
-            {"type": "PomeloSkill", "fields": {"m_skillType": n, "m_animCtrl": {"ref": name, "component": ctrl}}},
+            {"type": unit, "fields": {"m_skillType": n, "m_animCtrl": {"ref": name, "component": ctrl}}},
             {"type": "MatchBlockMovement"},
             {"type": ctrl, "fields": fields},
             {"type": cfg, "fields": {"m_assets": [""] * count}},
@@ -46,7 +51,7 @@ def skill(n, sprite_child):
                      sprite_child(name + "/Sprite", "match/skill_{}".format(n + 1))]}]}
 
 
-def fusion(n):
+def fusion(n, sprite_child):
     name = FUSIONS[n]
     return {"objects": [{
         "name": name, "active": False,
@@ -56,34 +61,49 @@ def fusion(n):
                 "m_animConfig": {"ref": name, "component": "MatchFusionAnimConfig"}}},
             {"type": "MatchFusionAnimConfig", "fields": {"m_assets": ["", "", "", ""]}},
             {"type": FUSION_FX[n]},
-        ]}]}
+        ],
+        "children": [sprite_child(name + "/Sprite", "match/fusion_{}".format(n + 1))]}]}
 
 
-def projectile(name, kind, visual, fields=None):
+def projectile(name, kind, visual, picture, sprite_child, fields=None):
+    """A flight whose "Visual" child (shown while it flies) carries its
+    picture; `picture(path)` makes the child that draws it."""
     f = {visual: {"ref": name + "/Visual"}}
     f.update(fields or {})
     return {"objects": [{"name": name, "active": False, "components": [{"type": kind, "fields": f}],
-                         "children": [{"name": "Visual", "active": False}]}]}
+                         "children": [{"name": "Visual", "active": False,
+                                       "children": [picture(name + "/Visual/Sprite")]}]}]}
 
 
-def files(sprite_child):
+def files(sprite_child, flight_order):
     """(file, address, guid, document) of every template; `sprite_child(path,
-    sprite)` makes the child that draws a unit's sprite of the match atlas."""
+    sprite, order)` makes the child that draws a unit's sprite of the match
+    atlas; flights draw at `flight_order`, over the units."""
     out = []
+
+    def flight(sprite, turned=True):
+        # A missile turns its picture's parent into the board's plane itself.
+        return lambda path: sprite_child(path, sprite, flight_order, turned)
     for n in range(len(SKILLS)):
         out.append(("match/prefabs/skill_{}.json".format(n), PREFABS + SKILLS[n][0], guid(1, n),
                     skill(n, sprite_child)))
     for n in range(len(FUSIONS)):
-        out.append(("match/prefabs/fusion_{:02d}.json".format(n), PREFABS + FUSIONS[n], guid(2, n), fusion(n)))
+        out.append(("match/prefabs/fusion_{:02d}.json".format(n), PREFABS + FUSIONS[n], guid(2, n),
+                    fusion(n, sprite_child)))
     for n, name in enumerate(AIRPLANES):
-        doc = projectile(name, "MatchAirplaneProjectile", "m_skeletonObj", {"m_type": n})
+        doc = projectile(name, "MatchAirplaneProjectile", "m_skeletonObj", flight("match/airplane_shot_1"), sprite_child,
+                         {"m_type": n})
         out.append(("match/prefabs/airplane_projectile_{}.json".format(n), PREFABS + name, guid(3, n), doc))
     singles = [
         ("AirplaneTargetMark", {"objects": [{"name": "AirplaneTargetMark", "active": False}]}),
-        ("MirrorBallProjectile", projectile("MirrorBallProjectile", "MatchMirrorBallProjectile", "m_projectile")),
-        ("HMissileProjectile", projectile("HMissileProjectile", "MatchMissileProjectile", "m_skeletonObj")),
-        ("VMissileProjectile", projectile("VMissileProjectile", "MatchMissileProjectile", "m_skeletonObj")),
-        ("Direction8Projectile", projectile("Direction8Projectile", "MatchMirrorBallProjectile", "m_projectile")),
+        ("MirrorBallProjectile", projectile("MirrorBallProjectile", "MatchMirrorBallProjectile", "m_projectile",
+                                            flight("match/mirror_ball_shot_1"), sprite_child)),
+        ("HMissileProjectile", projectile("HMissileProjectile", "MatchMissileProjectile", "m_skeletonObj",
+                                          flight("match/missile_shot_1", False), sprite_child)),
+        ("VMissileProjectile", projectile("VMissileProjectile", "MatchMissileProjectile", "m_skeletonObj",
+                                          flight("match/missile_shot_2", False), sprite_child)),
+        ("Direction8Projectile", projectile("Direction8Projectile", "MatchMirrorBallProjectile", "m_projectile",
+                                            flight("match/mirror_ball_shot_1"), sprite_child)),
     ]
     for n, (name, doc) in enumerate(singles):
         out.append(("match/prefabs/{}.json".format(snake(name)), PREFABS + name, guid(4, n), doc))

@@ -4,6 +4,8 @@
 // without the assistant's information runs with it switched off.
 #include <gtest/gtest.h>
 
+#include "match/units/pomelo_skill.h"
+
 #include "match/logic/match_assist.h"
 #include "match_engine/flow/stage/match_db.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -150,6 +152,16 @@ TEST_F(Assistant, ThePlainCostumeChargesOnFiftyMatchBreaksAndConvertsTheTappedBr
   EXPECT_EQ(panel.text(), "50") << "the goal starts again";
   EXPECT_FALSE(assist->IsReadyUIShown());
   EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1);
+  // The converted cell holds the character's skill, of the character skill
+  // class, standing there.
+  const MatchSkill* made = nullptr;
+  for (int i = 0; i < 60 && made == nullptr; ++i) {
+    s.runtime.Step(1);
+    made = dynamic_cast<const MatchSkill*>(s.board->Item(4, 4)->Item(MatchUnitLayer::PLAYGROUND));
+  }
+  ASSERT_NE(made, nullptr) << "a skill stands in the converted cell";
+  EXPECT_EQ(made->UnitType(), 6);
+  EXPECT_NE(dynamic_cast<const PomeloAssistSkill*>(made), nullptr);
 }
 
 TEST_F(Assistant, ActivationWithoutABrickEndsWithoutConvertingAndTheButtonWorksAgain) {

@@ -9,6 +9,7 @@
 #include "match_engine/flow/stage/match_db.h"
 #include "platform/anim/skeleton_data.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
+#include "tests/support/log_recorder.h"
 
 using pomelo_stage::CPomeloStage;
 
@@ -200,3 +201,55 @@ TEST_F(BlockExtensions, HitsWearTheChainDownBeforeTheArmourAndACounterGoesWithIt
 }
 
 }  // namespace
+
+// A stage whose chains come from their pool: one overlay is built ahead
+// under "_PoolExtensionAgent"; overlays handed out and taken back are the
+// same objects again, and a broken chain's overlay returns there.
+TEST(ExtensionPools, OverlaysOfAPooledKindComeFromAndGoBackToTheirPool) {
+  CPomeloStage s;
+  ASSERT_TRUE(s.Open());
+  PomeloUnitRes::Extension().Register(0, true);
+  PomeloUnitRes::Extension().Register(1, false);
+  ASSERT_GE(s.StepUntilPlaying(), 0);
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  IPomeloExtensionPool* pool = PomeloUnitRes::Extension().Pool(0);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(PomeloUnitRes::Extension().Pool(1), nullptr) << "ice was not asked to pool";
+  EXPECT_EQ(pool->WaitingCount(), 1) << "one built ahead";
+
+  auto* first = pool->AssignT<MatchExtChainAnimController>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->GetGameObject().ActiveSelf());
+  EXPECT_EQ(first->GetGameObject().Parent()->Name(), "_PoolExtensionAgent");
+  EXPECT_EQ(pool->WaitingCount(), 0);
+  auto* second = pool->AssignT<MatchExtChainAnimController>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first) << "an empty pool builds a new one";
+  pool->ReleaseOne(first);
+  pool->ReleaseOne(second);
+  EXPECT_EQ(pool->WaitingCount(), 2);
+  {
+    LogRecorder log;
+    pool->ReleaseOne(second);
+    EXPECT_EQ(log.ErrorCount(), 1) << "a second release is refused";
+  }
+  EXPECT_EQ(pool->WaitingCount(), 2);
+
+  MatchBrick* brick = s.BrickAt(8, 8);
+  ASSERT_NE(brick, nullptr);
+  brick->ApplyExntension({CMatchBlockExtInfo(0, 1)});
+  auto* chain = dynamic_cast<CPomeloChainExtension*>(brick->ExtensionMgr().Extensions()[0].get());
+  ASSERT_NE(chain, nullptr);
+  const platform::Ref<MatchExtLifeAnimControllerCore> overlay(chain->AnimCtrl());
+  ASSERT_NE(overlay.Get(), nullptr);
+  EXPECT_TRUE(overlay.Get() == second || overlay.Get() == first) << "a waiting overlay is handed out";
+  EXPECT_TRUE(overlay.Get()->GetGameObject().ActiveInHierarchy());
+  const int waiting = pool->WaitingCount();
+  MatchDamageManager::Ext()->Hit(0.0f, s.board->Item(8, 8), MatchDMG::GEN().Generate(MatchDamageType::HIT));
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  for (int i = 0; i < 60; ++i) s.runtime.Step(1);
+  ASSERT_NE(overlay.Get(), nullptr) << "the broken chain's overlay is kept";
+  EXPECT_FALSE(overlay.Get()->GetGameObject().ActiveSelf());
+  EXPECT_EQ(overlay.Get()->GetGameObject().Parent()->Name(), "_PoolExtensionAgent");
+  EXPECT_EQ(pool->WaitingCount(), waiting + 1);
+}

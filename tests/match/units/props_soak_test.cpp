@@ -1,6 +1,6 @@
 // Whole stages of Stage_Props01 (the shipped board with a delivery box, a
-// stone, a big thread, a brick glass box, a gift box and a big stone on
-// it) played by autoplay: each reaches its decision with every block and
+// stone, a big thread, a brick glass box, a gift box, a big stone, a steak
+// and a grill on it, the last two throwing ash) played by autoplay: each reaches its decision with every block and
 // every prop cell accounted for after each settled turn.
 #include <gtest/gtest.h>
 

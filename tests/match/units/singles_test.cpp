@@ -5,10 +5,12 @@
 // two plain bricks, which are held until the mini ash lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "match/logic/prop_box_reward.h"
 #include "units_kit.h"
 
 namespace {
@@ -152,6 +154,36 @@ TEST_F(SinglesTest, ABurningAshThrowsMiniAshOntoTwoPlainBricksThatWaitForIt) {
     }
   }
   ASSERT_EQ(held.size(), 2u);
+  // A throw is on its way to each held brick, and moves on towards it.
+  const auto throws = [&] {
+    std::vector<const MatchPropRewardProjectile*> out;
+    stage->world.ForEachRoot([&](platform::GameObject& root) {
+      for (const MatchPropRewardProjectile* p : root.GetComponentsInChildren<MatchPropRewardProjectile>(false)) {
+        if (root.Name() == MatchSingleAsh::kThrowName) out.push_back(p);
+      }
+    });
+    return out;
+  };
+  const glm::vec3 from = stage->logic->PointToWorld(CPoint(2, 2), 50.0f);
+  const auto progress = [&](const MatchPropRewardProjectile& p) {
+    return glm::length(p.GetGameObject().WorldPosition() - from) / glm::length(p.m_targetPos - from);
+  };
+  ASSERT_EQ(throws().size(), 2u) << "one throw a brick";
+  std::vector<float> before;
+  for (const MatchPropRewardProjectile* p : throws()) {
+    const bool toHeld = std::any_of(held.begin(), held.end(), [&](const CPoint& h) {
+      return glm::length(stage->logic->PointToWorld(h, 50.0f) - p->m_targetPos) < 1e-4f;
+    });
+    EXPECT_TRUE(toHeld) << "it flies to a held brick";
+    before.push_back(progress(*p));
+  }
+  stage->runtime.Step(20);
+  const auto later = throws();
+  ASSERT_EQ(later.size(), 2u);
+  for (std::size_t i = 0; i < later.size(); ++i) {
+    EXPECT_GT(progress(*later[i]), before[i] + 0.2f) << "a third of a second on, a third of its way further";
+    EXPECT_LE(progress(*later[i]), 1.0f + 1e-4f);
+  }
   const MatchGridUnit* brick = stage->At(held[0]);
   stage->Hit(held[0]);
   EXPECT_EQ(stage->At(held[0]), brick) << "a held brick ignores another damage";
@@ -159,6 +191,7 @@ TEST_F(SinglesTest, ABurningAshThrowsMiniAshOntoTwoPlainBricksThatWaitForIt) {
   const int frames = stage->StepUntilSettled();
   EXPECT_GT(frames, 30) << "the board waits for the throws (1.2 s from the burning)";
   EXPECT_EQ(Count(S::MINI_ASH), 2);
+  EXPECT_TRUE(throws().empty()) << "the throws are gone once the mini ash stands";
   CPoint mini = CPoint::Invalid;
   for (int row = 0; row < 5 && !mini.IsValid(); ++row) {
     for (int col = 0; col < 5; ++col) {

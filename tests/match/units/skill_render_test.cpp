@@ -1,6 +1,6 @@
 // The skills on screen: a special piece drawn on its cell from the match
 // atlas, and a row sweep drawn offscreen mid-flight, each missile's picture
-// where its flight has brought it.
+// from the atlas where its flight has brought it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr int kSize = 90;  // ten pixels a cell
+// Under the stage's own camera on 720 x 1280: 72 pixels a cell, the middle
+// of cell (4,4) at pixel (360, 640).
+float PixelX(float worldX) { return 360.0f + (worldX - 4.0f) * 72.0f; }
 
 struct Blob {
   int count = 0;
@@ -63,37 +65,12 @@ TEST(SkillOnScreen, ASpecialPieceIsDrawnOnItsCellFromTheMatchAtlas) {
 TEST(SkillOnScreen, AMissileMidSweepIsDrawnWhereItsFlightHasBroughtIt) {
   platform::Screen::Reset();
   std::string error;
-  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kSize, kSize, false}, &error);
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
   ASSERT_NE(backend, nullptr) << error;
   {
     skill_stage::CSkillStage s;
     ASSERT_TRUE(s.Open());
     platform::World& world = s.stage.world;
-    // The stage's own camera frames the board for the window; this test's
-    // camera maps one cell to ten pixels, so it is the only one.
-    world.ForEachRoot([&](platform::GameObject& root) {
-      for (platform::Camera* other : root.GetComponentsInChildren<platform::Camera>()) {
-        other->GetGameObject().SetActive(false);
-      }
-    });
-    // Straight down on the board, x to the right, the board's 9 x 9 in view.
-    platform::GameObject& eye = world.CreateObject("Camera");
-    eye.SetTag("MainCamera");
-    eye.GetTransform().localPosition = glm::vec3(4.5f, 100.0f, 4.5f);
-    eye.GetTransform().localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
-    auto& camera = world.AddComponent<platform::Camera>(eye);
-    camera.SetOrthographicSize(4.5f);
-    camera.SetFarClipPlane(1000.0f);
-    camera.SetBackgroundColor(glm::vec4(0, 0, 0, 1));
-
-    std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/tests/platform/render/fixtures/bricks.png", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    auto& texture = world.CreateAsset<platform::Texture2D>();
-    texture.Set(16, 16, bytes.str());
-    auto& red = world.CreateAsset<platform::Sprite>();
-    red.Set(&texture, platform::Rect{0, 0, 8, 8});
-
     PomeloSkill* missile = s.Place(MatchSkillType::H_MISSILE, 4, 4);
     ASSERT_NE(missile, nullptr);
     s.stage.runtime.Step(30);
@@ -106,18 +83,19 @@ TEST(SkillOnScreen, AMissileMidSweepIsDrawnWhereItsFlightHasBroughtIt) {
       }
     });
     ASSERT_EQ(flying.size(), 2u) << "one missile each way";
-    for (MatchMissileProjectile* m : flying) {
-      auto& sprite = world.AddComponent<platform::SpriteRenderer>(*m->m_skeletonObj);
-      sprite.SetSprite(&red);
-      sprite.SetPixelsPerUnit(8.0f);  // one cell wide
-      sprite.SetSortingOrder(20);     // a flight passes over the drawn bricks
-    }
     // 0.5 s of ready delay, then 0.2 s of flight: two cells out.
     s.stage.runtime.Step(42);
-    // Only the missiles are drawn: the bricks and the board's cells may share
-    // the sprite's colour.
+    // Only the missiles' pictures (their flight's "Visual" child) are drawn:
+    // the bricks may share the missile's vermillion.
     std::vector<platform::SpriteRenderer*> missileSprites;
-    for (MatchMissileProjectile* m : flying) missileSprites.push_back(m->m_skeletonObj->GetComponent<platform::SpriteRenderer>());
+    for (MatchMissileProjectile* m : flying) {
+      ASSERT_TRUE(m->m_skeletonObj->ActiveInHierarchy()) << "the picture shows while it flies";
+      for (platform::SpriteRenderer* r : m->m_skeletonObj->GetComponentsInChildren<platform::SpriteRenderer>()) {
+        ASSERT_NE(r->GetSprite(), nullptr) << "the atlas's missile";
+        missileSprites.push_back(r);
+      }
+    }
+    ASSERT_EQ(missileSprites.size(), 2u);
     world.ForEachRoot([&](platform::GameObject& root) {
       for (platform::SpriteRenderer* r : root.GetComponentsInChildren<platform::SpriteRenderer>()) {
         if (std::find(missileSprites.begin(), missileSprites.end(), r) == missileSprites.end()) r->SetEnabled(false);
@@ -134,19 +112,59 @@ TEST(SkillOnScreen, AMissileMidSweepIsDrawnWhereItsFlightHasBroughtIt) {
       for (int x = 0; x < w; ++x) {
         const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
         if (!(p[0] > 150 && p[1] < 100 && p[2] < 100)) continue;
-        Blob& blob = x < kSize / 2 ? left : right;
+        Blob& blob = x < 360 ? left : right;
         ++blob.count;
         blob.x += x + 0.5;
       }
     }
-    ASSERT_GT(left.count, 50) << "the left missile is drawn";
-    ASSERT_GT(right.count, 50) << "the right missile is drawn";
+    ASSERT_GT(left.count, 500) << "the left missile is drawn";
+    ASSERT_GT(right.count, 500) << "the right missile is drawn";
     for (MatchMissileProjectile* m : flying) {
       const float worldX = m->GetGameObject().WorldPosition().x;
-      const Blob& blob = worldX < 4.5f ? left : right;
-      EXPECT_NEAR(blob.x / blob.count, worldX * 10.0, 1.5) << "picture at the missile's place";
-      EXPECT_NEAR(std::abs(worldX - 4.5f), 2.0f, 0.2f) << "two cells out after 0.2 s at 10 cells a second";
+      const Blob& blob = worldX < 4.0f ? left : right;
+      EXPECT_NEAR(blob.x / blob.count, PixelX(worldX), 3.0) << "picture at the missile's place";
+      EXPECT_NEAR(std::abs(worldX - 4.0f), 2.0f, 0.2f)
+          << "two cells out from the missile's own cell after 0.2 s at 10 cells a second";
     }
+  }
+  backend.reset();
+  platform::Screen::Reset();
+}
+
+// Two airplanes swapped together leave their fusion on the mix cell, drawn
+// as the atlas's gold fusion tile there.
+TEST(SkillOnScreen, AFusionIsDrawnOnItsMixCell) {
+  platform::Screen::Reset();
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  {
+    skill_stage::CSkillStage s;
+    ASSERT_TRUE(s.Open());
+    PomeloSkill* first = s.Place(MatchSkillType::AIRPLANE, 4, 4);
+    PomeloSkill* second = s.Place(MatchSkillType::AIRPLANE, 4, 5);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    s.stage.runtime.Step(30);
+    s.stage.mode->SwapTo(first, second);
+    ASSERT_TRUE(s.StepUntil([&] {
+      return dynamic_cast<PomeloFusion*>(s.Cell(4, 4)->Item(MatchUnitLayer::PLAYGROUND)) != nullptr;
+    }).has_value());
+    backend->DrawScene();
+    std::vector<std::uint8_t> px;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(backend->ReadPixels(&px, &w, &h));
+    const auto gold = [&](int col) {
+      // A quarter cell up and left of the cell's middle: inside the tile,
+      // clear of its mark.
+      const int x = 360 + (col - 4) * 72 - 20;
+      const int y = 640 - 20;
+      const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      return std::abs(p[0] - 236) <= 8 && std::abs(p[1] - 186) <= 8 && std::abs(p[2] - 40) <= 8;
+    };
+    EXPECT_TRUE(gold(4)) << "the fusion on the mix cell";
+    EXPECT_FALSE(gold(3)) << "a brick's cell beside it";
   }
   backend.reset();
   platform::Screen::Reset();

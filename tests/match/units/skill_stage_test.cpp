@@ -104,7 +104,8 @@ TEST(Airplane, LiftsInTheLaunchFrameAndLandsTwoSecondsAfterFiring) {
   EXPECT_EQ(mark->Parent()->Name(), "_PoolSkillProjectileAgent");
   ASSERT_TRUE(s.StepUntil([&] { return s.HitAt(1, 7).has_value(); }, 5)) << "the mode applied it";
   const glm::vec3 end = plane->GetGameObject().WorldPosition();
-  const glm::vec3 centre = s.stage.logic->PointToWorldOfCenter({1, 7}, 50.0f);
+  // Over the target block, where it stands.
+  const glm::vec3 centre = s.stage.logic->PointToWorld({1, 7}, 50.0f);
   EXPECT_NEAR(end.x, centre.x, 1e-4f);
   EXPECT_NEAR(end.z, centre.z, 1e-4f);
   s.stage.runtime.Step(30);
@@ -278,6 +279,43 @@ TEST(SkillMix, AMirrorBallMixedWithABrickHoldsTheBrickForItsOwnDamage) {
 TEST(SkillTables, OnlySkillsOtherThanTheTouchBombAreListedAndCharacterSkillsHoldStill) {
   for (int type = 0; type < 16; ++type) EXPECT_EQ(PomeloSkill::InDBMask(type), type != 5) << type;
   for (int type = 0; type < 16; ++type) EXPECT_EQ(PomeloSkill::InAssistMask(type), type >= 6) << type;
+}
+
+// The character skills' templates (types 6..15) are shipped: each stands as
+// the character skill class with its timings, is not fired by a swap onto
+// it, and the damage of its action carries the ASSIST flag.
+TEST(CharacterSkill, EachTypeStandsAsACharacterSkillThatASwapDoesNotFireAndWhoseHitsOnlyPaint) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  for (int type = 6; type <= 15; ++type) PomeloUnitRes::Skill().Register(type, false);
+  ASSERT_TRUE(s.StepUntil([] { return PomeloUnitRes::IsReady(); }, 30).has_value());
+  for (int type = 6; type <= 15; ++type) {
+    // Types 6..10 on row 2, 11..15 on row 6.
+    const int row = type <= 10 ? 2 : 6;
+    auto* skill = dynamic_cast<PomeloAssistSkill*>(s.Place(static_cast<MatchSkillType>(type), row, (type - 6) % 5));
+    ASSERT_NE(skill, nullptr) << "type " << type;
+    EXPECT_EQ(skill->UnitType(), type);
+    EXPECT_FLOAT_EQ(skill->MagicReadySec(), 0.2f);
+    EXPECT_FLOAT_EQ(skill->MagicBreakSec(), 0.25f);
+    EXPECT_FLOAT_EQ(skill->MissReadySec(), 0.2f);
+    EXPECT_FLOAT_EQ(skill->OffsetFXSec(), 0.1f);
+  }
+  s.stage.runtime.Step(30);
+  auto* pomelo = dynamic_cast<PomeloAssistSkill*>(s.Cell(2, 0)->Item(MatchUnitLayer::PLAYGROUND));
+  ASSERT_NE(pomelo, nullptr);
+  MatchBlock* brick = s.stage.BrickAt(1, 0);
+  ASSERT_NE(brick, nullptr);
+  s.stage.mode->SwapTo(brick, pomelo);
+  s.stage.runtime.Step(1);
+  EXPECT_TRUE(pomelo->SkipAction()) << "the brick moved onto it does not fire it";
+
+  auto* tirsa = dynamic_cast<PomeloAssistSkill*>(s.Cell(2, 1)->Item(MatchUnitLayer::PLAYGROUND));
+  ASSERT_NE(tirsa, nullptr);
+  EXPECT_EQ(tirsa->TakeDamage(MatchDMG::GEN().Generate(MatchDamageType::HIT)), -1) << "a hit fires it";
+  ASSERT_NE(tirsa->BrokenDmgInfo(), nullptr);
+  EXPECT_EQ(tirsa->BrokenDmgInfo()->Flags & static_cast<int>(PomeloDamageFlags::ASSIST),
+            static_cast<int>(PomeloDamageFlags::ASSIST))
+      << "what it deals only paints other skills";
 }
 
 TEST(SkillProjectilePools, MirrorBallShotsAreFreshCopiesWhileEightDirectionShotsAndMissilesComeBack) {
