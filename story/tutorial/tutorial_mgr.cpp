@@ -529,14 +529,6 @@ void Mgr::InvokeEvent() {
   for (auto& callback : callbacks) callback();
 }
 
-void Mgr::cleanup() {
-  CTitleSceneLoader::SetAccountClear(nullptr);
-  if (m_enterTownWaiter) RemoveListener(m_enterTownWaiter.get());
-  MatchTurnModeBase::__IsTutorialPlaying = nullptr;
-  m_listeners.clear();
-  m_event.clear();
-  m_availableIDs.reset();
-}
 
 // Hears the close of the step the enter-town sequence started, once.
 class Mgr::CCloseWaiter final : public ITutorialEventListener {
@@ -594,6 +586,15 @@ void Mgr::initialize() {
   MatchTurnModeBase::__IsTutorialPlaying = [](int id) {
     return id >= 0 && id < kSteps && TutorialMgr::IsPlaying(static_cast<TutorialID>(id));
   };
+}
+
+void Mgr::cleanup() {
+  CTitleSceneLoader::SetAccountClear(nullptr);
+  if (m_enterTownWaiter) RemoveListener(m_enterTownWaiter.get());
+  MatchTurnModeBase::__IsTutorialPlaying = nullptr;
+  m_listeners.clear();
+  m_event.clear();
+  m_availableIDs.reset();
 }
 
 void RegisterStoryTypes() {
