@@ -70,6 +70,17 @@ struct PendingPomeloMission {
   void ResetAllEventDaily() { ++resetAllEventDaily; }
 };
 
+// The town's mail holder: an empty box is ignored, any other replaces the
+// held mails.
+struct PendingTownMailManager {
+  std::map<std::uint32_t, CMailInfo> mails;
+  int setCalls = 0;
+  void SetMail(std::map<std::uint32_t, CMailInfo> box) {
+    ++setCalls;
+    if (!box.empty()) mails = std::move(box);
+  }
+};
+
 // The managers and components the protocol calls that are not in the tree
 // yet: timed heart and magic-sphere managers, passive items, full sets, the
 // item red dots and the mission component.
@@ -83,4 +94,5 @@ struct PendingManagers {
   PendingFullSetManager FullSetManager;
   PendingRedDotGameItem RedDotGameItem;
   PendingPomeloMission PomeloMission;
+  PendingTownMailManager TownMailManager;
 };
