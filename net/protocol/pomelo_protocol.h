@@ -86,48 +86,6 @@ class IPomeloProtocol {
   virtual platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb);
   virtual platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb);
 
-  // The stage operations: a regular stage, a favour mission and the weekly
-  // challenge. An implementation that does not serve one yet answers it on
-  // the next frame with its failure value, logged, like the popups' ones.
-  // Regular stage: `cb(ok, granted booster bits)`.
-  virtual platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
-                                       VoidDelegate<bool, std::uint32_t> cb);
-  // `cb(error, mystery-box index, stars)`; the stamp and remaining count are
-  // not sent (the spheres travel with the result's used count).
-  virtual platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string magicSpheresStamp,
-                                              std::uint32_t remainMagicSpheres, CMatchPlayData playData,
-                                              VoidDelegate<PomeloREQError, int, int> cb);
-  virtual platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
-                                      std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb);
-  virtual platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb);
-  virtual platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb);
-  virtual platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit,
-                                                    CRewardInfo reward, VoidDelegate<PomeloREQError> cb);
-  virtual platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb);
-  // Favour mission.
-  virtual platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb);
-  // `cb(error, clays granted, top score)`.
-  virtual platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData playData, std::uint32_t stageUID,
-                                                   VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb);
-  virtual platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb);
-  virtual platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb);
-  // `cb(ok, own row, rows by rank)`; no row when the request failed.
-  virtual platform::Routine RequestFavorMissionRank(
-      VoidDelegate<bool, const CFavorMissionRankingData*, std::vector<CFavorMissionRankingData>> cb);
-  // `cb(taken, band)`; false and ETC when the request failed.
-  virtual platform::Routine CheckFMRankingReward(VoidDelegate<bool, FMRankType> cb);
-  // Weekly challenge: the week's info (none on failure), the start with the
-  // server's raw code, the final score.
-  virtual platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb);
-  virtual platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> useBoosters,
-                                                      VoidDelegate<bool, ECODE, std::uint32_t> cb);
-  virtual platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
-                                                      VoidDelegate<PomeloREQError> cb);
-
-  // Wears the item: its loadout slot (and, for an emblem, the user's
-  // emblem) holds it when the answer is true.
-  virtual platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb);
-
   // ---- clubs, club chat and events, friends, missions, mail, town ads and
   // the witch world (social_ops.cpp answers them for an implementation
   // that does not serve them). `PullMail` is among the popups' operations.
@@ -193,6 +151,48 @@ class IPomeloProtocol {
   virtual platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
   virtual platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
   virtual platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb);
+
+  // The stage operations: a regular stage, a favour mission and the weekly
+  // challenge. An implementation that does not serve one yet answers it on
+  // the next frame with its failure value, logged, like the popups' ones.
+  // Regular stage: `cb(ok, granted booster bits)`.
+  virtual platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
+                                       VoidDelegate<bool, std::uint32_t> cb);
+  // `cb(error, mystery-box index, stars)`; the stamp and remaining count are
+  // not sent (the spheres travel with the result's used count).
+  virtual platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string magicSpheresStamp,
+                                              std::uint32_t remainMagicSpheres, CMatchPlayData playData,
+                                              VoidDelegate<PomeloREQError, int, int> cb);
+  virtual platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
+                                      std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb);
+  virtual platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit,
+                                                    CRewardInfo reward, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb);
+  // Favour mission.
+  virtual platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb);
+  // `cb(error, clays granted, top score)`.
+  virtual platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData playData, std::uint32_t stageUID,
+                                                   VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb);
+  virtual platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb);
+  virtual platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb);
+  // `cb(ok, own row, rows by rank)`; no row when the request failed.
+  virtual platform::Routine RequestFavorMissionRank(
+      VoidDelegate<bool, const CFavorMissionRankingData*, std::vector<CFavorMissionRankingData>> cb);
+  // `cb(taken, band)`; false and ETC when the request failed.
+  virtual platform::Routine CheckFMRankingReward(VoidDelegate<bool, FMRankType> cb);
+  // Weekly challenge: the week's info (none on failure), the start with the
+  // server's raw code, the final score.
+  virtual platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb);
+  virtual platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> useBoosters,
+                                                      VoidDelegate<bool, ECODE, std::uint32_t> cb);
+  virtual platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
+                                                      VoidDelegate<PomeloREQError> cb);
+
+  // Wears the item: its loadout slot (and, for an emblem, the user's
+  // emblem) holds it when the answer is true.
+  virtual platform::Routine EquipItem(std::uint32_t itemUID, VoidDelegate<bool> cb);
 };
 
 // The signed-in identity; its account id is the player's id towards the

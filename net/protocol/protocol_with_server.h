@@ -38,33 +38,6 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
                                      VoidDelegate<PomeloREQError> cb) override;
   platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override;
 
-  // ---- stage operations (stage_ops.cpp) ----
-  platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
-                               VoidDelegate<bool, std::uint32_t> cb) override;
-  platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string magicSpheresStamp,
-                                      std::uint32_t remainMagicSpheres, CMatchPlayData playData,
-                                      VoidDelegate<PomeloREQError, int, int> cb) override;
-  platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
-                              std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb) override;
-  platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit,
-                                            CRewardInfo reward, VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData playData, std::uint32_t stageUID,
-                                           VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb) override;
-  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override;
-  platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine RequestFavorMissionRank(
-      VoidDelegate<bool, const CFavorMissionRankingData*, std::vector<CFavorMissionRankingData>> cb) override;
-  platform::Routine CheckFMRankingReward(VoidDelegate<bool, FMRankType> cb) override;
-  platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) override;
-  platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> useBoosters,
-                                              VoidDelegate<bool, ECODE, std::uint32_t> cb) override;
-  platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
-                                              VoidDelegate<PomeloREQError> cb) override;
-
   // ---- clubs, chat, friends, missions, mail, town ads, witch world ----
   // (club_ops.cpp, club_chat_ops.cpp, friend_ops.cpp, mission_mail_ops.cpp,
   // witch_world_ops.cpp). Names, descriptions, messages and nicknames that
@@ -129,6 +102,33 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
   // The user no longer has a club: an empty club, no event state or schedule.
   static void __ResetLostClub();
   static void __UpdateWitchExamShopGoods(const std::string& text, int refreshNum);
+
+  // ---- stage operations (stage_ops.cpp) ----
+  platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
+                               VoidDelegate<bool, std::uint32_t> cb) override;
+  platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string magicSpheresStamp,
+                                      std::uint32_t remainMagicSpheres, CMatchPlayData playData,
+                                      VoidDelegate<PomeloREQError, int, int> cb) override;
+  platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
+                              std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb) override;
+  platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit,
+                                            CRewardInfo reward, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData playData, std::uint32_t stageUID,
+                                           VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb) override;
+  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override;
+  platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RequestFavorMissionRank(
+      VoidDelegate<bool, const CFavorMissionRankingData*, std::vector<CFavorMissionRankingData>> cb) override;
+  platform::Routine CheckFMRankingReward(VoidDelegate<bool, FMRankType> cb) override;
+  platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) override;
+  platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> useBoosters,
+                                              VoidDelegate<bool, ECODE, std::uint32_t> cb) override;
+  platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
+                                              VoidDelegate<PomeloREQError> cb) override;
 
   // The play statistics of the running stage on the wire: 27 numbers
   // joined by "_", the ready-booster counters first.
