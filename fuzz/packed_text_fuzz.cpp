@@ -2,6 +2,7 @@
 // decoder over the same input.
 #include "fuzz/fuzz_support.h"
 #include "net/protocol/packed_text.h"
+#include "net/protocol/social_texts.h"
 
 POMELO_FUZZ_QUIET_LOG
 
@@ -26,5 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)packed::DecodeEventMissions(text);
   (void)packed::DecodeEverydayEvents(text);
   (void)packed::DecodeShopWindows(text);
+  (void)packed::DecodeClubSimpleList(text);
+  (void)packed::DecodeClubRankList(text);
+  (void)packed::DecodeClubHearts(text);
+  (void)packed::DecodeChat(text);
+  (void)packed::DecodeMailRewards(text);
+  (void)packed::DecodeNextAchievements(text);
+  (void)packed::DecodeWitchOffers(text);
   return 0;
 }

@@ -55,6 +55,14 @@ bool CPomeloScreenSceneLoader::onBegin() {
   return false;
 }
 
+bool CPomeloScreenSceneLoader::beginBehind(platform::Ref<OpalLoadingUICtrl> screen) {
+  LockInput();
+  m_locked = true;
+  m_loadingUI = screen;
+  if (OpalLoadingUICtrl* ui = m_loadingUI.Get()) ui->SetListener(std::weak_ptr<IOpalLoadingUIListener>(self()));
+  return true;
+}
+
 void CPomeloScreenSceneLoader::spawnScreen() {
   m_loadingUI = {};
   runCo(co_spawnScreen());

@@ -94,6 +94,10 @@ class CPomeloScreenSceneLoader : public COpalSceneLoader, public IOpalLoadingUIL
   bool onEnd() override;
   void onDone(bool succeed) override;
 
+  // Begins behind a screen another loader left up: input locked, the
+  // screen listened to, begin answered at once (true).
+  bool beginBehind(platform::Ref<OpalLoadingUICtrl> screen);
+
   // Shows the error box of a step that cannot go on: retry runs `retry`;
   // going back answers what the loader owes so the job ends.
   void failStep(const std::string& what, std::function<void()> retry);

@@ -236,7 +236,8 @@ platform::Routine CPomeloProtocolWithDummy::RecommendClubList(
 platform::Routine CPomeloProtocolWithDummy::ShowClubDetail(std::uint32_t,
                                                            VoidDelegate<const CClubInfo*, PomeloREQError> cb) {
   return unserved("ShowClubDetail", [cb] {
-    if (cb) cb(nullptr, PomeloREQError::Unknown);
+    const CClubInfo none;
+    if (cb) cb(&none, PomeloREQError::Unknown);
   });
 }
 
@@ -280,7 +281,7 @@ platform::Routine CPomeloProtocolWithDummy::GetClubEventRankList(VoidDelegate<Po
 
 platform::Routine CPomeloProtocolWithDummy::GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb) {
   return unserved("GetClubEventRankReward", [cb] {
-    if (cb) cb(ClubEventRankType::UNDER_16P, PomeloREQError::Unknown);
+    if (cb) cb(ClubEventRankType::COUNT, PomeloREQError::Unknown);
   });
 }
 

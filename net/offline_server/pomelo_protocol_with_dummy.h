@@ -95,11 +95,11 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine CheckAttendanceEvent(int uid, VoidDelegate<PomeloREQError> cb) override;
 
   // --- missions --------------------------------------------------------------------
-  platform::Routine TakeDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
-  platform::Routine TakeWeekReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
-  platform::Routine TakeEventDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeWeekReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeEventDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeAchievementReward(
-      std::vector<std::uint32_t> uids, VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb);
+      std::vector<std::uint32_t> uids, VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb) override;
 
   // --- store -----------------------------------------------------------------------
   platform::Routine SyncStoreInfo(VoidDelegate<PomeloREQError> cb) override;
@@ -117,17 +117,18 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
                                VoidDelegate<bool, std::uint32_t> cb) override;
   platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> useBoosters,
-                                     VoidDelegate<bool, std::uint32_t> cb);
+                                     VoidDelegate<bool, std::uint32_t> cb) override;
   platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string magicSpheresStamp,
                                       std::uint32_t remainMagicSpheres, CMatchPlayData playData,
                                       VoidDelegate<PomeloREQError, int, int> cb) override;
-  platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
                               std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb) override;
-  platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb);
+  platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb) override;
+  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override;
   platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb) override;
 
   // --- favour missions (offline_favor_mission_ops.cpp) -------------------------------
@@ -169,7 +170,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseBooster(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseFurniture(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseAssistantSkinRuby(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseCollectionBookItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseSeasonPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
@@ -182,47 +183,47 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
                                          std::optional<std::vector<int>> arrPaidScore, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb) override;
   // Witch world, mail, craft and town ads.
-  platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb);
-  platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb);
-  platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb);
-  platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb);
+  platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override;
+  platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PullMail(VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine TakeMailReward(std::vector<std::uint32_t> mailIDs, VoidDelegate<PomeloREQError> cb);
+  platform::Routine TakeMailReward(std::vector<std::uint32_t> mailIDs, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine StartCraft(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<CRewardInfo, PomeloREQError> cb) override;
   platform::Routine CraftImmediate(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) override;
-  platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb);
+  platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb) override;
   // Clubs, club hearts and club events.
   platform::Routine CreateClub(std::uint32_t clubIcon, std::string clubName, std::string clubDesc,
-                               VoidDelegate<PomeloREQError> cb);
-  platform::Routine CheckClubName(std::string clubName, VoidDelegate<PomeloREQError> cb);
+                               VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CheckClubName(std::string clubName, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine EditClub(std::uint32_t clubUID, std::uint32_t clubIcon, std::string clubDesc,
-                             VoidDelegate<PomeloREQError> cb);
-  platform::Routine FindClub(std::string clubName, VoidDelegate<const CClubSimpleInfo*, PomeloREQError> cb);
-  platform::Routine JoinClub(std::uint32_t clubUID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine WithdrawClub(VoidDelegate<PomeloREQError> cb);
-  platform::Routine KickClubUser(std::string kickUserUID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb);
-  platform::Routine ShowClubDetail(std::uint32_t clubUID, VoidDelegate<const CClubInfo*, PomeloREQError> cb);
-  platform::Routine ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb);
-  platform::Routine ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb);
-  platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, PomeloREQError> cb);
-  platform::Routine SendClubHeart(std::string requestUserUID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, PomeloREQError> cb);
-  platform::Routine GetClubEventRankList(VoidDelegate<PomeloREQError> cb);
-  platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb);
+                             VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine FindClub(std::string clubName, VoidDelegate<const CClubSimpleInfo*, PomeloREQError> cb) override;
+  platform::Routine JoinClub(std::uint32_t clubUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine WithdrawClub(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine KickClubUser(std::string kickUserUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) override;
+  platform::Routine ShowClubDetail(std::uint32_t clubUID, VoidDelegate<const CClubInfo*, PomeloREQError> cb) override;
+  platform::Routine ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) override;
+  platform::Routine ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb) override;
+  platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, PomeloREQError> cb) override;
+  platform::Routine SendClubHeart(std::string requestUserUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, PomeloREQError> cb) override;
+  platform::Routine GetClubEventRankList(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb) override;
   // Friends.
-  platform::Routine GetMainFriendsList(VoidDelegate<PomeloREQError> cb);
-  platform::Routine GetFriendDetailInfo(int userID, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb);
-  platform::Routine SendFriendHeart(int userID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine TakeFriendHeart(int userID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine DeleteFriend(int userID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine GetFriendRequestInfo(VoidDelegate<PomeloREQError> cb);
-  platform::Routine ReplyFriendRequest(int userID, int replay, VoidDelegate<PomeloREQError> cb);
-  platform::Routine GetRecommendFriendsList(VoidDelegate<PomeloREQError> cb);
-  platform::Routine CreateFriendRequest(int userID, VoidDelegate<PomeloREQError> cb);
-  platform::Routine SearchUser(std::string nickName, VoidDelegate<PomeloREQError> cb);
-  platform::Routine CancelFriendRequest(int friendRequestID, VoidDelegate<PomeloREQError> cb);
+  platform::Routine GetMainFriendsList(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetFriendDetailInfo(int userID, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb) override;
+  platform::Routine SendFriendHeart(int userID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeFriendHeart(int userID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine DeleteFriend(int userID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetFriendRequestInfo(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine ReplyFriendRequest(int userID, int replay, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetRecommendFriendsList(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CreateFriendRequest(int userID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine SearchUser(std::string nickName, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CancelFriendRequest(int friendRequestID, VoidDelegate<PomeloREQError> cb) override;
 
   // --- new account (preset) ----------------------------------------------------------
   void init();

@@ -220,6 +220,11 @@ std::vector<KindUid> DecodeKindUidList(std::string_view text) {
 std::optional<ClubData> DecodeClubData(std::string_view text) {
   std::vector<std::string_view> f;
   if (!Fields("DecodeClubData", text, 5, &f)) return std::nullopt;
+  // A name or description holding a separator shifts every field after it.
+  if (f.size() != 5) {
+    Skip("DecodeClubData", text, "too many fields");
+    return std::nullopt;
+  }
   const auto id = ParseU32(f[0]);
   const auto icon = ParseU32(f[2]);
   if (!id || !icon) {
@@ -232,6 +237,7 @@ std::optional<ClubData> DecodeClubData(std::string_view text) {
 std::vector<ClubMemberEntry> DecodeClubMembers(std::string_view text) {
   return DecodeEntries<ClubMemberEntry>(
       "DecodeClubMembers", text, 9, [](const auto& f) -> std::optional<ClubMemberEntry> {
+        if (f.size() != 9) return std::nullopt;  // a nickname holding "_"
         const auto score = ParseU32(f[1]);
         const auto stamp = ParseDate(f[2]);
         const auto give = ParseU32(f[3]);
@@ -252,6 +258,10 @@ std::vector<ClubEventRankEntry> DecodeClubEventRank(std::string_view text) {
   for (const std::string_view entry : Split(text, "@")) {
     ++position;
     if (!Fields("DecodeClubEventRank", entry, 4, &f)) continue;
+    if (f.size() != 4) {
+      Skip("DecodeClubEventRank", entry, "too many fields");
+      continue;
+    }
     const auto score = ParseU32(f[0]);
     const auto club = ParseU32(f[1]);
     const auto icon = ParseU32(f[3]);

@@ -35,10 +35,22 @@ struct PendingPomeloMission {
   void ResetAllEventDaily() { ++resetAllEventDaily; }
 };
 
+// The town's mail holder: an empty box is ignored, any other replaces the
+// held mails.
+struct PendingTownMailManager {
+  std::map<std::uint32_t, CMailInfo> mails;
+  int setCalls = 0;
+  void SetMail(std::map<std::uint32_t, CMailInfo> box) {
+    ++setCalls;
+    if (!box.empty()) mails = std::move(box);
+  }
+};
+
 // The component the protocol calls that is not in the tree yet.
 struct PendingManagers {
   static PendingManagers& Inst();
   static void __Reset();
 
   PendingPomeloMission PomeloMission;
+  PendingTownMailManager TownMailManager;
 };

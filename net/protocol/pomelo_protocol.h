@@ -15,6 +15,7 @@
 
 #include "framework/foundation/delegates.h"
 #include "net/protocol/auth_types.h"
+#include "game/shell/club_chat_records.h"
 #include "game/shell/favor_mission_ranking.h"
 #include "game/shell/match_play_data.h"
 #include "game/shell/match_stage_contract.h"
@@ -49,6 +50,8 @@ class CDBProtocolConfig {
 struct UserPB_DB;
 struct UserPP_DB;
 struct Item_DB;
+// The friend detail as the server sends it (reply_records.h).
+struct DoFriendDetailInfo;
 
 class IPomeloProtocol {
  public:
@@ -84,6 +87,72 @@ class IPomeloProtocol {
   virtual platform::Routine TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb);
   virtual platform::Routine TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb);
   virtual platform::Routine TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb);
+
+  // ---- clubs, club chat and events, friends, missions, mail, town ads and
+  // the witch world (social_ops.cpp answers them for an implementation
+  // that does not serve them). `PullMail` is among the popups' operations.
+  // Clubs: a detail is never none (an empty record on failure); a search
+  // or a heart request without a result answers none.
+  virtual platform::Routine CreateClub(std::uint32_t clubIcon, std::string clubName, std::string clubDesc,
+                                       VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine CheckClubName(std::string clubName, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine EditClub(std::uint32_t clubUID, std::uint32_t clubIcon, std::string clubDesc,
+                                     VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine FindClub(std::string clubName, VoidDelegate<const CClubSimpleInfo*, PomeloREQError> cb);
+  virtual platform::Routine JoinClub(std::uint32_t clubUID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine WithdrawClub(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine KickClubUser(std::string kickUserUID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb);
+  virtual platform::Routine ShowClubDetail(std::uint32_t clubUID, VoidDelegate<const CClubInfo*, PomeloREQError> cb);
+  virtual platform::Routine ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb);
+  virtual platform::Routine ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb);
+  virtual platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, PomeloREQError> cb);
+  virtual platform::Routine SendClubHeart(std::string requestUserUID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, PomeloREQError> cb);
+  virtual platform::Routine GetClubEventRankList(VoidDelegate<PomeloREQError> cb);
+  // COUNT: no reward was taken.
+  virtual platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb);
+  // Club chat: the error first, then the rows in the reply's order.
+  virtual platform::Routine GetClubChatList(int lastChatID, VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb);
+  virtual platform::Routine GetClubChatHistoryList(int lastChatID,
+                                                   VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb);
+  virtual platform::Routine PushClubChat(int lastChatID, int msgType, std::string msg,
+                                         VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb);
+  // Friends: the lists land in `CFriendReplyStore` (friend_store.h) for the friends screen.
+  virtual platform::Routine GetMainFriendsList(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine GetFriendDetailInfo(int userID, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb);
+  virtual platform::Routine SendFriendHeart(int userID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine TakeFriendHeart(int userID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine DeleteFriend(int userID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine GetFriendRequestInfo(VoidDelegate<PomeloREQError> cb);
+  // `userID` carries a friend-request id (-1: every pending one); `replay`
+  // 1 accepts, 2 refuses.
+  virtual platform::Routine ReplyFriendRequest(int userID, int replay, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine GetRecommendFriendsList(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine CreateFriendRequest(int userID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine SearchUser(std::string nickName, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine CancelFriendRequest(int friendRequestID, VoidDelegate<PomeloREQError> cb);
+  // Missions, mail and the town ad.
+  virtual platform::Routine TakeDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine TakeWeekReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine TakeEventDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb);
+  // The next levels of the claimed achievements.
+  virtual platform::Routine TakeAchievementReward(
+      std::vector<std::uint32_t> uids, VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb);
+  virtual platform::Routine TakeMailReward(std::vector<std::uint32_t> mailIDs, VoidDelegate<PomeloREQError> cb);
+  // The free rubies won.
+  virtual platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb);
+  // The witch world.
+  virtual platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb);
+  virtual platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> useBoosters,
+                                             VoidDelegate<bool, std::uint32_t> cb);
+  virtual platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb);
+  virtual platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb);
 
   // The stage operations: a regular stage, a favour mission and the weekly
   // challenge. An implementation that does not serve one yet answers it on

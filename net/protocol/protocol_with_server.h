@@ -38,6 +38,71 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
                                      VoidDelegate<PomeloREQError> cb) override;
   platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override;
 
+  // ---- clubs, chat, friends, missions, mail, town ads, witch world ----
+  // (club_ops.cpp, club_chat_ops.cpp, friend_ops.cpp, mission_mail_ops.cpp,
+  // witch_world_ops.cpp). Names, descriptions, messages and nicknames that
+  // hold "_" or "@" are refused before anything is sent.
+  platform::Routine CreateClub(std::uint32_t clubIcon, std::string clubName, std::string clubDesc,
+                               VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CheckClubName(std::string clubName, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine EditClub(std::uint32_t clubUID, std::uint32_t clubIcon, std::string clubDesc,
+                             VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine FindClub(std::string clubName, VoidDelegate<const CClubSimpleInfo*, PomeloREQError> cb) override;
+  platform::Routine JoinClub(std::uint32_t clubUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine WithdrawClub(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine KickClubUser(std::string kickUserUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) override;
+  platform::Routine ShowClubDetail(std::uint32_t clubUID, VoidDelegate<const CClubInfo*, PomeloREQError> cb) override;
+  platform::Routine ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) override;
+  platform::Routine ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb) override;
+  platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, PomeloREQError> cb) override;
+  platform::Routine SendClubHeart(std::string requestUserUID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, PomeloREQError> cb) override;
+  platform::Routine GetClubEventRankList(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb) override;
+  platform::Routine GetClubChatList(int lastChatID,
+                                    VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb) override;
+  platform::Routine GetClubChatHistoryList(int lastChatID,
+                                           VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb) override;
+  platform::Routine PushClubChat(int lastChatID, int msgType, std::string msg,
+                                 VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb) override;
+  platform::Routine GetMainFriendsList(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetFriendDetailInfo(int userID, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb) override;
+  platform::Routine SendFriendHeart(int userID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeFriendHeart(int userID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine DeleteFriend(int userID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetFriendRequestInfo(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine ReplyFriendRequest(int userID, int replay, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine GetRecommendFriendsList(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CreateFriendRequest(int userID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine SearchUser(std::string nickName, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine CancelFriendRequest(int friendRequestID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeWeekReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeEventDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeAchievementReward(
+      std::vector<std::uint32_t> uids,
+      VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb) override;
+  platform::Routine PullMail(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeMailReward(std::vector<std::uint32_t> mailIDs, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb) override;
+  platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override;
+  platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> useBoosters,
+                                     VoidDelegate<bool, std::uint32_t> cb) override;
+  platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb) override;
+
+  // Chat rows of `arr_chat_data_s`, in the reply's order.
+  static std::vector<CClubChatInfo> __ParseClubChat(const std::string& text);
+  // The user no longer has a club: an empty club, no event state or schedule.
+  static void __ResetLostClub();
+  static void __UpdateWitchExamShopGoods(const std::string& text, int refreshNum);
+
   // ---- stage operations (stage_ops.cpp) ----
   platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
                                VoidDelegate<bool, std::uint32_t> cb) override;
@@ -198,6 +263,8 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
   platform::Routine ResultMatchTimeScore_FM(bool isClear, bool isAbort, NPCKind npcKind, int matchScore,
                                             int remainTime, std::uint32_t stageUID,
                                             VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb);
+  platform::Routine ResultMatchRegular_Witch(bool isClear, bool isAbort, std::uint32_t uid,
+                                            VoidDelegate<PomeloREQError> cb);
   // Resets and recounts the ready-booster counters from a start reply's
   // `used_boosters`; the granted bit set.
   std::uint32_t countUsedBoosters(const std::string& usedBoosters);

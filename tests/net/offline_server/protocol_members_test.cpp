@@ -78,7 +78,7 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
       {"GetClubEventRankReward",
        [](S& s, int& n) {
          return s.GetClubEventRankReward(
-             [&n](ClubEventRankType t, PomeloREQError) { n += t == ClubEventRankType::UNDER_16P; });
+             [&n](ClubEventRankType t, PomeloREQError) { n += t == ClubEventRankType::COUNT; });
        }},
       {"GetFriendDetailInfo",
        [](S& s, int& n) {

@@ -1,0 +1,173 @@
+// The protocol contract as the screens reach it: every member of
+// `IPomeloProtocol`, called through the contract on the offline server,
+// ends and calls back exactly once (served, or answered with its neutral
+// value), so no screen waits for ever behind its busy indicator.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/net/offline_server/offline_fixture.h"
+
+namespace {
+
+using P = IPomeloProtocol;
+using E = PomeloREQError;
+using Operation = std::pair<const char*, std::function<platform::Routine(P&, int&)>>;
+
+class FacadeConformance : public OfflineServerTest {
+ protected:
+  void ExpectEachAnswersOnce(const std::vector<Operation>& operations) {
+    for (const auto& [name, start] : operations) {
+      int answers = 0;
+      EXPECT_GE(Run(start(*server, answers)), 0) << name << " never ended";
+      runtime->Step(3);
+      EXPECT_EQ(answers, 1) << name;
+    }
+  }
+};
+
+// The account, sync, day-change, popup, stage and equipment members.
+TEST_F(FacadeConformance, TheAccountStageAndPopupMembersAnswerOnce) {
+  BootAndConfigure();
+  using Rows = std::vector<CFavorMissionRankingData>;
+  ExpectEachAnswersOnce({
+      {"HasAccount", [](P& p, int& n) { return p.HasAccount([&n](E) { ++n; }); }},
+      {"CreateUser", [](P& p, int& n) { return p.CreateUser("Mina", [&n](E) { ++n; }); }},
+      {"Login", [](P& p, int& n) { return p.Login([&n](bool) { ++n; }); }},
+      {"GetUserPublic", [](P& p, int& n) { return p.GetUserPublic("", [&n](bool, const UserPB_DB*) { ++n; }); }},
+      {"GetUserPrivate", [](P& p, int& n) { return p.GetUserPrivate("", [&n](bool, const UserPP_DB*) { ++n; }); }},
+      {"GetUserItems", [](P& p, int& n) { return p.GetUserItems("", [&n](bool, std::vector<ItemInfo>) { ++n; }); }},
+      {"GetUserItem", [](P& p, int& n) { return p.GetUserItem("", 1, [&n](bool, const Item_DB*) { ++n; }); }},
+      {"SyncPoints", [](P& p, int& n) { return p.SyncPoints([&n](bool) { ++n; }); }},
+      {"CheckAttendanceBasic", [](P& p, int& n) { return p.CheckAttendanceBasic([&n](E) { ++n; }); }},
+      {"CheckAttendanceEvent", [](P& p, int& n) { return p.CheckAttendanceEvent(3, [&n](E) { ++n; }); }},
+      {"CheckChangeDate", [](P& p, int& n) { return p.CheckChangeDate([&n](E) { ++n; }); }},
+      {"GetPatchVersion", [](P& p, int& n) { return p.GetPatchVersion([&n](std::string, E) { ++n; }); }},
+      {"SyncMagicSpheres",
+       [](P& p, int& n) { return p.SyncMagicSpheres("5/1/2024 1:00:00 PM", 3, 1, [&n](E) { ++n; }); }},
+      {"GetMatchList", [](P& p, int& n) { return p.GetMatchList(1, [&n](E, CMatchListData) { ++n; }); }},
+      {"UseCoupon", [](P& p, int& n) { return p.UseCoupon("CODE", [&n](std::string, E) { ++n; }); }},
+      {"PullMail", [](P& p, int& n) { return p.PullMail([&n](E) { ++n; }); }},
+      {"TakeCashbackReward", [](P& p, int& n) { return p.TakeCashbackReward(1, [&n](E) { ++n; }); }},
+      {"TakeRouletteReward", [](P& p, int& n) { return p.TakeRouletteReward([&n](E, std::uint32_t) { ++n; }); }},
+      {"TakeRouletteAccPoint", [](P& p, int& n) { return p.TakeRouletteAccPoint([&n](E, int) { ++n; }); }},
+      {"StartMatch", [](P& p, int& n) { return p.StartMatch({}, 1, false, [&n](bool, std::uint32_t) { ++n; }); }},
+      {"ClearMatchRegular",
+       [](P& p, int& n) { return p.ClearMatchRegular(1, 0, "", 0, CMatchPlayData{}, [&n](E, int, int) { ++n; }); }},
+      {"FailMatch", [](P& p, int& n) { return p.FailMatch(false, "", 0, 0, [&n](bool) { ++n; }); }},
+      {"RetryMatchRegular", [](P& p, int& n) { return p.RetryMatchRegular([&n](E) { ++n; }); }},
+      {"RetryMatchRegularAD", [](P& p, int& n) { return p.RetryMatchRegularAD([&n](E) { ++n; }); }},
+      {"StageClearExtraRewardAD",
+       [](P& p, int& n) {
+         return p.StageClearExtraRewardAD(1, MatchStageDifficulty::NORMAL, 3, CRewardInfo{}, [&n](E) { ++n; });
+       }},
+      {"ClearChapter", [](P& p, int& n) { return p.ClearChapter([&n](E) { ++n; }); }},
+      {"StartMatch_FM", [](P& p, int& n) { return p.StartMatch_FM(NPCKind::TIRSA, [&n](E) { ++n; }); }},
+      {"ClearMatchTimeScore_FM",
+       [](P& p, int& n) {
+         return p.ClearMatchTimeScore_FM(NPCKind::TIRSA, CMatchPlayData{}, 3,
+                                         [&n](E, std::vector<PointInfo>, bool) { ++n; });
+       }},
+      {"FailMatch_FM", [](P& p, int& n) { return p.FailMatch_FM(false, NPCKind::TIRSA, [&n](bool) { ++n; }); }},
+      {"RetryMatchTimeScore", [](P& p, int& n) { return p.RetryMatchTimeScore([&n](E) { ++n; }); }},
+      {"RequestFavorMissionRank",
+       [](P& p, int& n) {
+         return p.RequestFavorMissionRank([&n](bool, const CFavorMissionRankingData*, Rows) { ++n; });
+       }},
+      {"CheckFMRankingReward", [](P& p, int& n) { return p.CheckFMRankingReward([&n](bool, FMRankType) { ++n; }); }},
+      {"GetWeeklyChallengeInfo",
+       [](P& p, int& n) { return p.GetWeeklyChallengeInfo([&n](E, const CMyWeeklyChallengeInfo*) { ++n; }); }},
+      {"StartWeeklyChallengeMatch",
+       [](P& p, int& n) { return p.StartWeeklyChallengeMatch("0", {}, [&n](bool, ECODE, std::uint32_t) { ++n; }); }},
+      {"ClearMatchWeeklyChallenge",
+       [](P& p, int& n) { return p.ClearMatchWeeklyChallenge(1, 0, {}, [&n](E) { ++n; }); }},
+      {"EquipItem", [](P& p, int& n) { return p.EquipItem(1, [&n](bool) { ++n; }); }},
+  });
+
+  int started = 0;
+  server->Startup([&](bool) { ++started; });
+  runtime->Step(3);
+  EXPECT_EQ(started, 1);
+  // WithdrawAccount has no callback: it ends.
+  EXPECT_GE(Run(server->WithdrawAccount()), 0);
+}
+
+// The club, chat, club-event, friend, mission, mail, town-ad and
+// witch-world members, with the neutral value each answers until the
+// offline server serves them.
+TEST_F(FacadeConformance, TheSocialMembersAnswerOnceWithTheirNeutralValue) {
+  BootAndConfigure();
+  using Simple = std::vector<CClubSimpleInfo>;
+  using Chat = std::vector<CClubChatInfo>;
+  using Uids = std::vector<std::uint32_t>;
+  using Levels = std::optional<std::vector<CPomeloMissionInfo>>;
+  const auto failed = [](int& n) { return [&n](E e) { n += e != E::NONE; }; };
+  ExpectEachAnswersOnce({
+      {"CreateClub", [&](P& p, int& n) { return p.CreateClub(1, "Lilac", "Hi", failed(n)); }},
+      {"CheckClubName", [&](P& p, int& n) { return p.CheckClubName("Lilac", failed(n)); }},
+      {"EditClub", [&](P& p, int& n) { return p.EditClub(1, 2, "Hi", failed(n)); }},
+      {"FindClub",
+       [](P& p, int& n) { return p.FindClub("Lilac", [&n](const CClubSimpleInfo* c, E) { n += c == nullptr; }); }},
+      {"JoinClub", [&](P& p, int& n) { return p.JoinClub(7, failed(n)); }},
+      {"WithdrawClub", [&](P& p, int& n) { return p.WithdrawClub(failed(n)); }},
+      {"KickClubUser", [&](P& p, int& n) { return p.KickClubUser("15", failed(n)); }},
+      {"RecommendClubList", [](P& p, int& n) { return p.RecommendClubList([&n](Simple l, E) { n += l.empty(); }); }},
+      {"ShowClubDetail",
+       [](P& p, int& n) {
+         return p.ShowClubDetail(7, [&n](const CClubInfo* c, E) { n += c != nullptr && c->ClubID == 0; });
+       }},
+      {"ShowClubRank", [](P& p, int& n) { return p.ShowClubRank([&n](Simple l, E) { n += l.empty(); }); }},
+      {"ShowClubHeartList",
+       [](P& p, int& n) { return p.ShowClubHeartList([&n](std::vector<CClubHeart> l, E) { n += l.empty(); }); }},
+      {"RequestClubHeart",
+       [](P& p, int& n) { return p.RequestClubHeart([&n](const CClubHeart* h, E) { n += h == nullptr; }); }},
+      {"SendClubHeart", [&](P& p, int& n) { return p.SendClubHeart("15", failed(n)); }},
+      {"GetClubHeart", [](P& p, int& n) { return p.GetClubHeart([&n](std::uint32_t t, E) { n += t == 0; }); }},
+      {"GetClubEventRankList", [&](P& p, int& n) { return p.GetClubEventRankList(failed(n)); }},
+      {"GetClubEventRankReward",
+       [](P& p, int& n) {
+         return p.GetClubEventRankReward([&n](ClubEventRankType t, E) { n += t == ClubEventRankType::COUNT; });
+       }},
+      {"GetClubChatList", [](P& p, int& n) { return p.GetClubChatList(0, [&n](E, Chat l) { n += l.empty(); }); }},
+      {"GetClubChatHistoryList",
+       [](P& p, int& n) { return p.GetClubChatHistoryList(5, [&n](E, Chat l) { n += l.empty(); }); }},
+      {"PushClubChat", [](P& p, int& n) { return p.PushClubChat(0, 1, "hi", [&n](E, Chat l) { n += l.empty(); }); }},
+      {"GetMainFriendsList", [&](P& p, int& n) { return p.GetMainFriendsList(failed(n)); }},
+      {"GetFriendDetailInfo",
+       [](P& p, int& n) {
+         return p.GetFriendDetailInfo(4, [&n](E, const DoFriendDetailInfo* d) { n += d == nullptr; });
+       }},
+      {"SendFriendHeart", [&](P& p, int& n) { return p.SendFriendHeart(4, failed(n)); }},
+      {"TakeFriendHeart", [&](P& p, int& n) { return p.TakeFriendHeart(4, failed(n)); }},
+      {"DeleteFriend", [&](P& p, int& n) { return p.DeleteFriend(4, failed(n)); }},
+      {"GetFriendRequestInfo", [&](P& p, int& n) { return p.GetFriendRequestInfo(failed(n)); }},
+      {"ReplyFriendRequest", [&](P& p, int& n) { return p.ReplyFriendRequest(-1, 1, failed(n)); }},
+      {"GetRecommendFriendsList", [&](P& p, int& n) { return p.GetRecommendFriendsList(failed(n)); }},
+      {"CreateFriendRequest", [&](P& p, int& n) { return p.CreateFriendRequest(4, failed(n)); }},
+      {"SearchUser", [&](P& p, int& n) { return p.SearchUser("Oren", failed(n)); }},
+      {"CancelFriendRequest", [&](P& p, int& n) { return p.CancelFriendRequest(3, failed(n)); }},
+      // The mission claims are served offline: a claim of nothing is taken.
+      {"TakeDailyReward", [](P& p, int& n) { return p.TakeDailyReward(Uids{}, [&n](E) { ++n; }); }},
+      {"TakeWeekReward", [](P& p, int& n) { return p.TakeWeekReward(Uids{}, [&n](E) { ++n; }); }},
+      {"TakeEventDailyReward", [](P& p, int& n) { return p.TakeEventDailyReward(Uids{}, [&n](E) { ++n; }); }},
+      {"TakeAchievementReward",
+       [](P& p, int& n) { return p.TakeAchievementReward(Uids{}, [&n](Levels, E) { ++n; }); }},
+      {"TakeMailReward", [&](P& p, int& n) { return p.TakeMailReward(Uids{1}, failed(n)); }},
+      {"TakeTownADView", [](P& p, int& n) { return p.TakeTownADView([&n](std::uint32_t r, E) { n += r == 0; }); }},
+      {"RequestWitchWorldTime", [](P& p, int& n) { return p.RequestWitchWorldTime([&n](bool ok) { n += !ok; }); }},
+      {"GetWitchWorldInfo", [&](P& p, int& n) { return p.GetWitchWorldInfo(failed(n)); }},
+      {"RefreshWitchWorldShop", [&](P& p, int& n) { return p.RefreshWitchWorldShop(failed(n)); }},
+      {"PurchaseWitchWorld", [&](P& p, int& n) { return p.PurchaseWitchWorld(3, failed(n)); }},
+      {"TouchTownWitch", [&](P& p, int& n) { return p.TouchTownWitch(0, failed(n)); }},
+      {"StartMatch_Witch",
+       [](P& p, int& n) {
+         return p.StartMatch_Witch(301, {}, [&n](bool ok, std::uint32_t bits) { n += !ok && bits == 0; });
+       }},
+      {"RetryMatchWitch", [&](P& p, int& n) { return p.RetryMatchWitch(301, failed(n)); }},
+      {"ClearMatchRegular_Witch", [&](P& p, int& n) { return p.ClearMatchRegular_Witch(301, failed(n)); }},
+      {"FailMatch_Witch", [](P& p, int& n) { return p.FailMatch_Witch(false, [&n](bool ok) { n += !ok; }); }},
+  });
+}
+
+}  // namespace
