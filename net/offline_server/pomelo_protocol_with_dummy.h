@@ -128,7 +128,6 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine FailMatch(bool isAbort, std::string magicSpheresStamp, std::uint32_t remainMagicSpheres,
                               std::uint32_t consumeMagicSpheres, VoidDelegate<bool> cb) override;
   platform::Routine FailMatch_Witch(bool isAbort, VoidDelegate<bool> cb) override;
-  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override;
   platform::Routine ClearChapter(VoidDelegate<PomeloREQError> cb) override;
 
   // --- favour missions (offline_favor_mission_ops.cpp) -------------------------------

@@ -46,7 +46,7 @@ struct PendingTownMailManager {
   }
 };
 
-// The component the protocol calls that is not in the tree yet.
+// The components the protocol calls that are not in the tree yet.
 struct PendingManagers {
   static PendingManagers& Inst();
   static void __Reset();

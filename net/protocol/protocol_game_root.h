@@ -26,6 +26,7 @@ struct ProtocolManagerSet {
   ProtocolFullSetManager FullSetManager;
   ProtocolRedDotGameItem RedDotGameItem;
   PendingPomeloMission& PomeloMission = PendingManagers::Inst().PomeloMission;
+  PendingTownMailManager& TownMailManager = PendingManagers::Inst().TownMailManager;
 };
 
 inline ProtocolManagerSet Managers() { return ProtocolManagerSet{}; }
