@@ -25,14 +25,10 @@ constexpr const char* kSceneFolder = "Assets/Contents/Remote/Puzzle/Match/Scenes
 // From the last slot to the first: a block that leaves the group during a
 // pass moves only an already visited block into its slot, and a block
 // added during the pass sits beyond the count read at its start.
+// Resting blocks are left out (`CBlockGroup`).
 template <class Pass>
 void ForEachBlock(Pass pass) {
-  CBlockGroup& group = __LOGIC_::BlockGroup();
-  const int count = group.Count();
-  for (int i = count - 1; i >= 0; --i) {
-    if (i >= group.Count()) continue;
-    if (MatchBlock* block = group.ToReadOnly()[static_cast<std::size_t>(i)].Get()) pass(*block);
-  }
+  __LOGIC_::BlockGroup().ForEachAwake(pass);
 }
 
 const char* ModeName(MatchModeType mode) {
@@ -252,7 +248,7 @@ void PomeloLogic::Update() {
   if (m_loadFailed) return;
   ForEachBlock([](MatchBlock& block) { block._PreRun(); });
   if (CMatchBoard* board = Board()) board->SwitchingMoveBlock();
-  ForEachBlock([](MatchBlock& block) { block._Run(); });
+  __LOGIC_::BlockGroup().StepPass([](MatchBlock& block) { block._Run(); });
   m_comboCtrl->Run();
 }
 

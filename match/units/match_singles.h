@@ -86,6 +86,7 @@ class MatchSingleCookie final : public MatchListeningSingle {
   void postMarking() override;
   void preClearMarking() override;
   void onUpdate() override { m_damagedIDs.Run(); }
+  bool updatesEveryFrame() const override { return !m_damagedIDs.IsEmpty(); }
 
  private:
   int m_skinLife = 1;

@@ -72,6 +72,7 @@ class CDamageIDContainer {
   bool TryPush(int id);
   void Push(int id) { TryPush(id); }
   bool Has(int id) const { return m_ids.Has(id); }
+  bool IsEmpty() const { return m_ids.Count() == 0; }
   void Clear() { m_ids.Clear(); }
   // Forgets every id one second after the last new one.
   void Run();

@@ -48,6 +48,23 @@ MatchGridUnit* CGrid::Item(int layer) const {
 void CGrid::__SetUnit(int layer, MatchGridUnit* unit) {
   if (!validLayer(layer)) return;
   m_units[static_cast<std::size_t>(layer)] = unit;
+  changed();
+}
+
+void CGrid::AttachToFlags(MatchGridFlag unitFlags) {
+  const MatchGridFlag before = m_flags;
+  m_flags |= unitFlags;
+  if (m_flags != before) changed();
+}
+
+void CGrid::DetachFromFlags(MatchGridFlag unitMask) {
+  const MatchGridFlag before = m_flags;
+  m_flags &= ~unitMask;
+  if (m_flags != before) changed();
+}
+
+void CGrid::changed() {
+  if (m_board != nullptr) m_board->CellChanged(*this);
 }
 
 int CGrid::_BrickType() const {
@@ -127,7 +144,9 @@ void CGrid::SetFlagON(MatchGridFlag flag) {
     OpalLog::Error(platform::Format("[Opal] --- CGrid.SetFlagON( {0} ): Do not Ref flag!", flag));
     return;
   }
+  const MatchGridFlag before = m_flags;
   m_flags |= flag;
+  if (m_flags != before) changed();
   devNotiChangedFlags(flag);
 }
 
@@ -136,61 +155,63 @@ void CGrid::SetFlagOFF(MatchGridFlag flag) {
     OpalLog::Error(platform::Format("[Opal] --- CGrid.SetFlagOFF( {0} ): Do not Ref flag!", flag));
     return;
   }
+  const MatchGridFlag before = m_flags;
   m_flags &= ~flag;
+  if (m_flags != before) changed();
   devNotiChangedFlags(flag);
 }
 
 void CGrid::StunON() {
-  if (m_stunFlag.MarkAsON(m_flags)) notifyCountedFlag(F::STUN_REF);
+  if (flipped(m_stunFlag.MarkAsON(m_flags))) notifyCountedFlag(F::STUN_REF);
 }
 void CGrid::StunOFF() {
-  if (m_stunFlag.MarkAsOFF(m_flags)) notifyCountedFlag(F::STUN_REF);
+  if (flipped(m_stunFlag.MarkAsOFF(m_flags))) notifyCountedFlag(F::STUN_REF);
 }
 void CGrid::WallON() {
-  if (m_wallFlag.MarkAsON(m_flags)) notifyCountedFlag(F::WALL_REF);
+  if (flipped(m_wallFlag.MarkAsON(m_flags))) notifyCountedFlag(F::WALL_REF);
 }
 void CGrid::WallOFF() {
-  if (m_wallFlag.MarkAsOFF(m_flags)) notifyCountedFlag(F::WALL_REF);
+  if (flipped(m_wallFlag.MarkAsOFF(m_flags))) notifyCountedFlag(F::WALL_REF);
 }
 void CGrid::LockON() {
-  if (!m_lockONFlag.MarkAsON(m_flags)) return;
+  if (!flipped(m_lockONFlag.MarkAsON(m_flags))) return;
   m_onChangedLockON(true);
   notifyCountedFlag(F::LOCK_ON_REF);
 }
 void CGrid::LockOFF() {
-  if (!m_lockONFlag.MarkAsOFF(m_flags)) return;
+  if (!flipped(m_lockONFlag.MarkAsOFF(m_flags))) return;
   m_onChangedLockON(false);
   notifyCountedFlag(F::LOCK_ON_REF);
 }
 void CGrid::SoloON() {
-  if (m_soloFlag.MarkAsON(m_flags)) notifyCountedFlag(F::SOLO_REF);
+  if (flipped(m_soloFlag.MarkAsON(m_flags))) notifyCountedFlag(F::SOLO_REF);
 }
 void CGrid::SoloOFF() {
-  if (m_soloFlag.MarkAsOFF(m_flags)) notifyCountedFlag(F::SOLO_REF);
+  if (flipped(m_soloFlag.MarkAsOFF(m_flags))) notifyCountedFlag(F::SOLO_REF);
 }
 void CGrid::FreezeON() {
-  if (!m_freezeFlag.MarkAsON(m_flags)) return;
+  if (!flipped(m_freezeFlag.MarkAsON(m_flags))) return;
   updatePipelineGate();
   notifyCountedFlag(F::FREEZE_REF);
 }
 void CGrid::FreezeOFF() {
-  if (!m_freezeFlag.MarkAsOFF(m_flags)) return;
+  if (!flipped(m_freezeFlag.MarkAsOFF(m_flags))) return;
   updatePipelineGate();
   notifyCountedFlag(F::FREEZE_REF);
 }
 void CGrid::NotSwapON() {
-  if (m_notSwapFlag.MarkAsON(m_flags)) notifyCountedFlag(F::NOT_SWAP_REF);
+  if (flipped(m_notSwapFlag.MarkAsON(m_flags))) notifyCountedFlag(F::NOT_SWAP_REF);
 }
 void CGrid::NotSwapOFF() {
-  if (m_notSwapFlag.MarkAsOFF(m_flags)) notifyCountedFlag(F::NOT_SWAP_REF);
+  if (flipped(m_notSwapFlag.MarkAsOFF(m_flags))) notifyCountedFlag(F::NOT_SWAP_REF);
 }
 void CGrid::NoEntryON() {
-  if (!m_noEntryFlag.MarkAsON(m_flags)) return;
+  if (!flipped(m_noEntryFlag.MarkAsON(m_flags))) return;
   updatePipelineGate();
   notifyCountedFlag(F::NO_ENTRY_REF);
 }
 void CGrid::NoEntryOFF() {
-  if (!m_noEntryFlag.MarkAsOFF(m_flags)) return;
+  if (!flipped(m_noEntryFlag.MarkAsOFF(m_flags))) return;
   updatePipelineGate();
   notifyCountedFlag(F::NO_ENTRY_REF);
 }
@@ -208,6 +229,7 @@ void CGrid::notifyUnitsTurnSwitch(bool on) {
 void CGrid::TurnON() {
   if (!HasAny(m_flags, F::TURNOFF)) return;
   m_flags &= ~(F::TURNOFF | F::SKIP);
+  changed();
   devNotiChangedFlags(F::TURNOFF | F::SKIP);
   notifyUnitsTurnSwitch(true);
   if (!HasAny(m_flags, F::CLOSED | F::LAYER_UNDERGROUND)) _JoinBlankUnder();
@@ -217,6 +239,7 @@ void CGrid::TurnON() {
 void CGrid::TurnOFF(MatchGridFlag optionFlags) {
   if (HasAny(m_flags, F::TURNOFF)) return;
   m_flags |= F::TURNOFF | optionFlags;
+  changed();
   devNotiChangedFlags(optionFlags | F::TURNOFF);
   notifyUnitsTurnSwitch(false);
   if (!HasAny(m_flags, F::CLOSED | F::LAYER_UNDERGROUND)) _LeaveBlankUnder();
@@ -229,7 +252,9 @@ void CGrid::SkipON() {
                                     m_point));
     return;
   }
+  const MatchGridFlag before = m_flags;
   m_flags |= F::SKIP;
+  if (m_flags != before) changed();
 }
 
 void CGrid::_JoinBlankUnder() {
@@ -377,6 +402,7 @@ void CGrid::logNotOwnBlock(const char* format, const std::string& blockName, con
 
 void CGridControl::Hit(CGrid* grid, const CDamageInfoPtr& dmg) {
   if (grid == nullptr || !dmg) return;
+  grid->changed();
   if (!grid->HasAliveUnits()) {
     grid->NotifyHit(dmg);
     grid->PaintTile(dmg->m_paintTile);
@@ -392,6 +418,7 @@ void CGridControl::Hit(CGrid* grid, const CDamageInfoPtr& dmg) {
 
 void CGridControl::PredictHit(CGrid* grid, const CDamageInfoPtr& dmg) {
   if (grid == nullptr) return;
+  grid->changed();
   grid->StunON();
   if (!grid->HasAliveUnits()) return;
   for (const MatchUnitLayer layer : {MatchUnitLayer::SKY, MatchUnitLayer::PLAYGROUND, MatchUnitLayer::UNDERGROUND}) {

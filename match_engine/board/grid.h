@@ -99,6 +99,9 @@ class CGrid final : public IIndexedValue<CGrid> {
   void Indexed(int index) override { m_index = index; }
   bool m_latch = false;
   bool IsHint() const { return m_isHint; }
+  // The block-group slot of the block resting on this cell, or -1; kept by
+  // the board while the block rests.
+  int RestingSlot() const { return m_restingSlot; }
 
   // The board that owns the cell; it sets itself when it starts.
   void __SetOwner(CMatchBoard* board) { m_board = board; }
@@ -125,8 +128,8 @@ class CGrid final : public IIndexedValue<CGrid> {
   void AliveFlagON(MatchUnitLayerBit bits) { m_aliveFlags |= bits; }
   void AliveFlagOFF(MatchUnitLayerBit bits) { m_aliveFlags &= ~bits; }
   bool IsAliveFlagOFF(MatchUnitLayerBit bits) const { return !HasAny(m_aliveFlags, bits); }
-  void AttachToFlags(MatchGridFlag unitFlags) { m_flags |= unitFlags; }
-  void DetachFromFlags(MatchGridFlag unitMask) { m_flags &= ~unitMask; }
+  void AttachToFlags(MatchGridFlag unitFlags);
+  void DetachFromFlags(MatchGridFlag unitMask);
   bool IsMarked(MatchGridFlag layerBit) const;
   bool IsMarkedForSkip(MatchGridFlag layerBit) const;
   bool IsDisposed(MatchGridFlag layerBit) const;
@@ -333,6 +336,13 @@ class CGrid final : public IIndexedValue<CGrid> {
     return (ToBits(layerBit) & ~ToBits(MatchGridFlag::LAYER_MASK)) == 0;
   }
 
+  // Every change of the cell's flags, units or barriers: the board wakes
+  // the resting blocks on and around the cell.
+  void changed();
+  bool flipped(bool flip) {
+    if (flip) changed();
+    return flip;
+  }
   CPipeline* pipelineOf(const CPipelineInfo& info) const;
   void devNotiChangedFlags(MatchGridFlag flag);
   void notifyCountedFlag(MatchGridFlag flag) { m_onChangedFlags(this, flag); }
@@ -379,6 +389,10 @@ class CGrid final : public IIndexedValue<CGrid> {
   platform::Ref<IMatchShip> m_ship;
   bool m_isHint = false;
   bool m_devChangedFlagsInvokeLocked = false;
+  int m_restingSlot = -1;
+
+  friend class CMatchBoard;
+  friend class CGridControl;
 };
 
 // Delivers and announces hits.

@@ -162,6 +162,7 @@ void CGrid::SetDirtyToPipeline() {
 }
 
 void CGrid::_PipelineGraft(const CGrid& src) {
+  changed();
   m_milepost = src.m_milepost;
   m_moveType = src.m_moveType;
   m_entryBits = src.m_entryBits;
@@ -304,6 +305,7 @@ void CGrid::BarrierON(CardinalDirectionBit flag) {
   const bool checkOutflow = !IsEndMilepost() && !m_whiteHolePoint.IsValid();
   const bool before = checkOutflow && IsOUT();
   m_barrierFlags |= flag;
+  changed();
   if (before && !IsOUT()) {
     for (auto it = m_pipelineInfos.rbegin(); it != m_pipelineInfos.rend(); ++it) {
       if (CPipeline* pipeline = pipelineOf(*it)) pipeline->GroupSplit_OUT(it->m_memberIndex);
@@ -326,6 +328,7 @@ void CGrid::BarrierOFF(CardinalDirectionBit flag) {
   const bool checkOutflow = !IsEndMilepost() && !m_whiteHolePoint.IsValid();
   const bool before = !checkOutflow || IsOUT();
   m_barrierFlags &= ~flag;
+  changed();
   if (!before && IsOUT()) {
     for (auto it = m_pipelineInfos.rbegin(); it != m_pipelineInfos.rend(); ++it) {
       if (CPipeline* pipeline = pipelineOf(*it)) pipeline->GroupConcat_OUT(it->m_memberIndex);

@@ -75,6 +75,39 @@ CRect CMatchBoard::AvailableArea() const {
           m_maxTurnON.m_row - m_minTurnON.m_row + 1};
 }
 
+void CMatchBoard::MarkResting(CGrid& cell, int slot) {
+  if (cell.m_restingSlot < 0) ++m_restingCount;
+  cell.m_restingSlot = slot;
+}
+
+void CMatchBoard::UnmarkResting(CGrid& cell) {
+  if (cell.m_restingSlot < 0) return;
+  cell.m_restingSlot = -1;
+  --m_restingCount;
+}
+
+void CMatchBoard::rebuildFlagMirror() {
+  m_flagMirror.Reset(m_rowNum, m_colNum);
+  for (int row = 0; row < m_rowNum; ++row) {
+    for (int col = 0; col < m_colNum; ++col) {
+      if (const CGrid* grid = Item(row, col)) m_flagMirror.Write(row, col, grid->Flags());
+    }
+  }
+}
+
+void CMatchBoard::CellChanged(const CGrid& cell) {
+  const int row = cell.Point().m_row;
+  const int col = cell.Point().m_col;
+  m_flagMirror.Write(row, col, cell.Flags());
+  if (m_restingCount == 0 || s_wakeResting == nullptr) return;
+  for (int r = row - 1; r <= row + 1; ++r) {
+    for (int c = col - 1; c <= col + 1; ++c) {
+      const CGrid* around = Item(r, c);
+      if (around != nullptr && around->m_restingSlot >= 0) s_wakeResting(around->m_restingSlot);
+    }
+  }
+}
+
 CGrid* CMatchBoard::Item(int row, int col) const {
   if (!OnBoard(row, col)) return nullptr;
   return m_rows[static_cast<std::size_t>(row)].m_cols[static_cast<std::size_t>(col)].get();
@@ -206,6 +239,7 @@ void CMatchBoard::initAllGrids(InitKind kind, int milepostStartRow, int rowIndex
       if (CGrid* grid = Item(row, col)) grid->__SetOwner(this);
     }
   }
+  rebuildFlagMirror();
   for (int row = 0; row < m_rowNum; ++row) {
     for (int col = 0; col < m_colNum; ++col) {
       CGrid* grid = Item(row, col);

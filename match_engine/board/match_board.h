@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/foundation/delegates.h"
+#include "match_engine/board/flag_mirror.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/board/match_point.h"
 #include "match_engine/board/pipeline.h"
@@ -77,6 +78,8 @@ class IMatchBoard {
   virtual void ApplyingMoveBlock(const NextMoveInfo& info) = 0;
   virtual bool ConfirmMoveBlock(const NextMoveInfo& info) = 0;
   virtual void SetNoTile(const CPoint& point) = 0;
+  // Every cell's flags, flat (empty until the board is set up).
+  virtual const CBoardFlagMirror& FlagMirror() const = 0;
 };
 
 class CRowInfo {
@@ -135,6 +138,7 @@ class CMatchBoard final : public IMatchBoard, public IBoardTool {
   void ApplyingMoveBlock(const NextMoveInfo& info) override;
   bool ConfirmMoveBlock(const NextMoveInfo& info) override;
   void SetNoTile(const CPoint& point) override;
+  const CBoardFlagMirror& FlagMirror() const override { return m_flagMirror; }
 
   // ---- IBoardTool --------------------------------------------------------------
   const CPoint& MaxTurnONRef() const override { return m_maxTurnON; }
@@ -152,6 +156,19 @@ class CMatchBoard final : public IMatchBoard, public IBoardTool {
   void ChangeMilepostBoard(int startRow, int boardIndex);
   void SwitchingMoveBlock();
   void PipelineUpdate() { m_pipelineCtrl.Run(); }
+
+  // ---- resting blocks ----------------------------------------------------------
+  // A block that has come to rest is left out of the frame's passes until a
+  // cell next to it, or its own cell, changes (flags, units, barriers,
+  // gravity): then `WakeResting` is called with the slot the block rests in.
+  using WakeResting = void (*)(int slot);
+  static inline WakeResting s_wakeResting = nullptr;
+  void MarkResting(CGrid& cell, int slot);
+  void UnmarkResting(CGrid& cell);
+  int RestingCount() const { return m_restingCount; }
+  // Called by a cell on every change: the flag mirror takes its flags and
+  // the resting blocks on and around it wake.
+  void CellChanged(const CGrid& cell);
 
   int RowNum() const { return m_rowNum; }
   int ColNum() const { return m_colNum; }
@@ -180,6 +197,7 @@ class CMatchBoard final : public IMatchBoard, public IBoardTool {
   // is logged here and answers true (nothing more to report).
   bool moveTo(const CPoint& point, MatchGridUnit* unit, const char* operation);
   void leaveUnderGrids();
+  void rebuildFlagMirror();
   template <class Visit>
   void forEachWindowCell(Visit visit) const;
 
@@ -196,4 +214,6 @@ class CMatchBoard final : public IMatchBoard, public IBoardTool {
   std::int32_t m_gridTotal = 0;
   std::int32_t m_availablePaintingGridTotal = 0;
   std::weak_ptr<CBlankUnderGrids> m_underGrids;
+  std::int32_t m_restingCount = 0;
+  CBoardFlagMirror m_flagMirror;
 };

@@ -140,6 +140,15 @@ struct MovementRules {
     return NextMoveInfo::Blank;
   }
 
+  // Neither the forward cell nor a diagonal cell is open: every rule answers
+  // Blank whatever the pipelines say.
+  static bool HemmedIn(const CGrid& cell) {
+    const Slide s = Make(cell);
+    if (Forward(s)) return false;
+    if (cell.MoveType() == MatchMoveType::FORWARD) return true;
+    return Candidate(s, Side::CW) == nullptr && Candidate(s, Side::CCW) == nullptr;
+  }
+
   // ---- skip moves ------------------------------------------------------------
 
   // Not marked for skip on the playground layer; off the board counts as marked.
@@ -285,6 +294,7 @@ void MatchBlockMovementCore::playMove(MatchDirection dir) {
 }
 
 void MatchBlockMovementCore::DeployTo(const CPoint& point, MatchMovementDepth depth) {
+  if (MatchBlock* block = owner()) block->WakeUp();  // a move asked of a resting block
   if (m_moving || !point.IsValid()) {
     OpalLog::Error("[Opal] --- " + prefix() + ".DeployTo(" + point.ToString() + "): Already move[" +
                    TrueFalse(m_moving) + "] or Invalid point!");
@@ -303,6 +313,7 @@ void MatchBlockMovementCore::DeployTo(const CPoint& point, MatchMovementDepth de
 
 void MatchBlockMovementCore::StartOneMove(MatchMovementDepth depth, float lapTime) {
   MatchBlock* block = owner();
+  if (block != nullptr) block->WakeUp();  // a move asked of a resting block
   if (m_moving || block == nullptr || !block->Point().IsValid()) {
     OpalLog::Error("[Opal] --- " + prefix() + ".StartOneMove(" + platform::EnumToString(depth) +
                    "): Reject, Already moving[" + TrueFalse(m_moving) + "] or Invalid point!");
@@ -325,6 +336,7 @@ void MatchBlockMovementCore::StartOneMove(MatchMovementDepth depth, float lapTim
 
 void MatchBlockMovementCore::StartMove(MatchMovementDepth depth) {
   MatchBlock* block = owner();
+  if (block != nullptr) block->WakeUp();  // a move asked of a resting block
   if (m_moving || block == nullptr || !block->Point().IsValid()) {
     OpalLog::Error(platform::Format("[Opal] --- {0}.StartMove({1}): Reject, Already moving[{2}] or Invalid {3}!",
                                     prefix(), depth, TrueFalse(m_moving),
@@ -503,6 +515,16 @@ NextMoveInfo MatchBlockMovementCore::DetectNextGrid() const {
   }
   if (cell->IsDontMove()) return NextMoveInfo::Blank;
   return __detectNextGridFuncTable()[static_cast<std::size_t>(moveType)](*this, *cell);
+}
+
+bool MatchBlockMovementCore::IsHemmedIn() const {
+  const MatchBlock* block = owner();
+  const CGrid* cell = block != nullptr ? block->Grid() : nullptr;
+  if (cell == nullptr) return false;
+  const auto moveType = static_cast<std::int32_t>(cell->MoveType());
+  if (!IsValidMoveType(moveType)) return false;  // logs every time it is asked
+  if (cell->IsDontMove()) return true;
+  return MovementRules::HemmedIn(*cell);
 }
 
 CPoint MatchBlockMovementCore::DetectNextPointForSkip() const {

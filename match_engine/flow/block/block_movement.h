@@ -48,6 +48,10 @@ class MatchBlockMovementCore : public platform::Component {
   bool IsMoving() const { return m_moving; }
 
   NextMoveInfo DetectNextGrid() const;
+  // No cell the next-cell rules could send the block to is open, now or
+  // after any wait on the pipelines: only a change of a cell on or around
+  // the block's cell can make it move.
+  bool IsHemmedIn() const;
   CPoint DetectNextPointForSkip() const;
 
   // The block's pre-step and step passes.

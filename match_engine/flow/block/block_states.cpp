@@ -62,14 +62,51 @@ void MatchBlock::_PostRun() {
       die_in();
     }
   }
-  if (!cellTurnedOn()) return;
-  const bool atRest = m_currState == S::STOP && !cellHas(F::STABLE_UNIT_MASK) && !isPendingGroup();
-  if (!atRest) __LOGIC_::InStabilization = false;
+  if (cellTurnedOn()) {
+    const bool atRest = m_currState == S::STOP && !cellHas(F::STABLE_UNIT_MASK) && !isPendingGroup();
+    if (!atRest) __LOGIC_::InStabilization = false;
+  }
+  if (CBlockGroup::s_restingEnabled && canRest()) rest();
+}
+
+// ---- resting ----------------------------------------------------------------------------------
+// A block rests when its next passes would do nothing until something
+// around it changes: it stands still in STOP with nothing asked of it, has
+// no group to decide, keeps the board settled, and no cell it could move
+// into is open (so no waiting on the pipelines can send it on either).
+
+bool MatchBlock::canRest() const {
+  if (m_currState != S::STOP || m_nextState != S::STOP || _m_blockIndexedIndex < 0) return false;
+  if (m_currStateFunc != &MatchBlock::stop_s || m_lateCurrStateFunc != &MatchBlock::late_state_s) return false;
+  if (m_notiStayIn || m_nextMoveInfo.IsValid() || m_ownerGrid == nullptr || m_ownerGrid->Owner() == nullptr) {
+    return false;
+  }
+  const MatchGridFlag flags = m_ownerGrid->Flags();
+  if (HasAll(flags, F::TURNOFF | F::SKIP) || HasAny(flags, F::B_HOLE)) return false;
+  if (!HasAny(flags, F::TURNOFF) && HasAny(flags, F::STABLE_UNIT_MASK)) return false;
+  if (isPendingGroup() || getGroupPriority() >= kThreePriority || isCubeGroup()) return false;
+  if (updatesEveryFrame()) return false;
+  const MatchBlockMovementCore* movement = Movement();
+  if (movement == nullptr) return true;
+  return !movement->IsMoving() && !movement->IsDecelerating() && !movement->PendingNextMove().IsValid() &&
+         movement->IsHemmedIn();
+}
+
+void MatchBlock::rest() {
+  m_resting = true;
+  __LOGIC_::BlockGroup().Rest(_m_blockIndexedIndex, *m_ownerGrid);
+  if (!__LOGIC_::BlockGroup().IsResting(_m_blockIndexedIndex)) m_resting = false;
+}
+
+void MatchBlock::wakeUp() {
+  m_resting = false;
+  __LOGIC_::BlockGroup().Wake(_m_blockIndexedIndex);
 }
 
 // ---- changing state -------------------------------------------------------------------------
 
 void MatchBlock::switchTo(BlockState state) {
+  WakeUp();
   m_currState = state;
   m_nextState = state;
   m_currStateFunc = m_stateTable[static_cast<std::size_t>(state)];

@@ -105,6 +105,13 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   virtual void OnHintOff() = 0;
 
   // ---- frame passes ---------------------------------------------------------------
+  // A resting block is left out of the passes (see `CBlockGroup`); any
+  // state change asked of it, a change of its groups and a change of a cell
+  // on or around it wake it.
+  bool IsResting() const { return m_resting; }
+  void WakeUp() {
+    if (m_resting) wakeUp();
+  }
   virtual void _PreRun();
   virtual void _Run();
   virtual void _PostRun();
@@ -119,8 +126,14 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   const CMatchBlockExtensionManager& ExtensionMgr() const { return m_extensionMgr; }
   const std::shared_ptr<CMatchRowGroup>& RowGroup() const { return m_rowGroup; }
   const std::shared_ptr<CMatchColGroup>& ColGroup() const { return m_colGroup; }
-  void SetRowGroup(std::shared_ptr<CMatchRowGroup> group) { m_rowGroup = std::move(group); }
-  void SetColGroup(std::shared_ptr<CMatchColGroup> group) { m_colGroup = std::move(group); }
+  void SetRowGroup(std::shared_ptr<CMatchRowGroup> group) {
+    WakeUp();
+    m_rowGroup = std::move(group);
+  }
+  void SetColGroup(std::shared_ptr<CMatchColGroup> group) {
+    WakeUp();
+    m_colGroup = std::move(group);
+  }
   const std::vector<platform::Ref<MatchBlock>>& CrossCubeBlocks() const { return m_crossCubeBlocks; }
   MatchingType Decision() const { return m_decision; }
   int PossessedDmgID() const { return m_possessedDmgID; }
@@ -194,7 +207,10 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   void ReleasePossessed(int dmgID);
 
   // ---- state changes ------------------------------------------------------------------
-  void changeState(BlockState state) { m_nextState = state; }
+  void changeState(BlockState state) {
+    WakeUp();
+    m_nextState = state;
+  }
   void pendingChangeTo(BlockState state, int ticks);
   void switchToDelay(BlockState state, float seconds);
   void switchToCondition();
@@ -257,6 +273,8 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   virtual bool mixing(MatchBlock* target, bool exchangePoint);
   virtual void prepareMove();
   virtual void onUpdate() {}
+  // True while `onUpdate` has work to do each frame (the block cannot rest).
+  virtual bool updatesEveryFrame() const { return false; }
   virtual void die_in() {}
   virtual void death_in() {}
   virtual void initState();
@@ -302,6 +320,11 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
 
   // ---- helpers of the steps ------------------------------------------------------------
   void switchTo(BlockState state);
+  // Resting: whether this frame's passes leave nothing to do until a
+  // change wakes the block, and the way out of the resting set.
+  bool canRest() const;
+  void rest();
+  void wakeUp();
   // A new id for the development trace.
   void _assignHistoryID();
   // One line of the block's development trace.
@@ -460,5 +483,5 @@ class MatchBlock : public MatchGridUnit, public IIndexedValue<MatchBlock>, publi
   bool m_notiStayIn = false;
   float m_deathDelay = 0.25f;
   int m_historyID = 0;
-
+  bool m_resting = false;
 };

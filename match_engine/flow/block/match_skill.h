@@ -102,6 +102,7 @@ class MatchSkill : public MatchBlock {
   void prepareMixWithFirst(MatchBlock* first) override;
   bool mixing(MatchBlock* target, bool exchangePoint) override;
   void onUpdate() override;
+  bool updatesEveryFrame() const override { return m_skipSwappedDmgID != -1; }
   void initState() override;
   void prepareAction() override;
 

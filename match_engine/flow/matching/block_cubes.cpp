@@ -186,6 +186,7 @@ void MatchBlock::joinCubeOf(CubeType type) {
 }
 
 void MatchBlock::joinCube(CubeBits bit) {
+  WakeUp();
   if (HasAny(m_cubeGroupBits, bit)) {
     _ERR(platform::Format(".joinCube({0}): row[{1}], col[{2}] Fail already has bit!", bit, m_point.m_row,
                           m_point.m_col));
@@ -193,7 +194,10 @@ void MatchBlock::joinCube(CubeBits bit) {
   m_cubeGroupBits |= bit;
 }
 
-void MatchBlock::leaveCubeGroup(CubeBits bit) { m_cubeGroupBits &= ~bit; }
+void MatchBlock::leaveCubeGroup(CubeBits bit) {
+  WakeUp();
+  m_cubeGroupBits &= ~bit;
+}
 
 // ---- checks and departures -----------------------------------------------------------------
 

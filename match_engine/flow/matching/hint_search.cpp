@@ -1,7 +1,8 @@
 // The hint search of the unit database. It starts from the live pair
 // groups (every two equal blocks already side by side), so a settled board
 // is read around a few cells per pair; lone bricks are visited only when no
-// pair gives a move, and only for colours that have three bricks at all.
+// pair gives a move, only for colours that have three bricks at all, and
+// only once the board's flag mirror shows a lone move somewhere.
 // Candidates are plain values and the log line is built only when the log
 // is on, so a search allocates nothing; `GetHint` reuses its last answer's
 // object once nobody holds it.
@@ -80,14 +81,21 @@ namespace {
 // the first hint of each order.
 Hint TestPairEnd(const IMatchBoard& board, const PairAxis& axis, int line, const PairEnd& end,
                          MatchGridFlag flags, PairHints& hints) {
+  // The flag mirror answers for cells that are not open or not equal; only
+  // equal blocks are looked up.
+  const CBoardFlagMirror& mirror = board.FlagMirror();
   const CPoint target = axis.At(line, end.target, 0);
-  if (!board.IsSwapable(target.m_row, target.m_col)) return std::nullopt;
+  if (!CGrid::IsSwapableFlags(mirror.At(target.m_row, target.m_col))) return std::nullopt;
+  const auto equalBlock = [&](const CPoint& p) -> MatchBlock* {
+    if (!CGrid::IsEqualBlockFlags(mirror.At(p.m_row, p.m_col), flags)) return nullptr;
+    return board.AreaBlock<MatchBlock>(p.m_row, p.m_col, flags);
+  };
   const CPoint aCell = axis.At(line, end.target, -1);
   const CPoint bCell = axis.At(line, end.target, 1);
   const CPoint farCell = axis.At(line, end.far, 0);
-  MatchBlock* a = board.AreaBlock<MatchBlock>(aCell.m_row, aCell.m_col, flags);
-  MatchBlock* b = board.AreaBlock<MatchBlock>(bCell.m_row, bCell.m_col, flags);
-  MatchBlock* far = board.AreaBlock<MatchBlock>(farCell.m_row, farCell.m_col, flags);
+  MatchBlock* a = equalBlock(aCell);
+  MatchBlock* b = equalBlock(bCell);
+  MatchBlock* far = equalBlock(farCell);
   if (a != nullptr && a->IsSwapTo(axis.IntoLineFromBefore())) {
     const D dir = axis.IntoLineFromBeforeDir();
     if (far != nullptr) {
@@ -265,31 +273,25 @@ constexpr std::array<IslandTest, 4> kIslandTests{{
 
 }  // namespace
 
-const CHintCell* CHintCells::At(int row, int col) const {
-  const int r = row - firstRow;
-  const int c = col - firstCol;
-  if (r < 0 || r >= rows || c < 0 || c >= stride) return nullptr;
-  return &cells[static_cast<std::size_t>(r * stride + c)];
-}
-
 namespace {
 
-// The lone move from `centre` that the board's tests allow, by the copied
-// keys of its neighbours (a closed or outside cell is never equal and never
-// swapable); the centre's own key and barriers are given.
-const IslandTest* IslandMove(const CHintCell* centre, int stride, std::uint32_t key, CardinalDirectionBit barrier) {
+// The lone move from `centre` (its place in the board's flag mirror) that
+// the board's tests allow, by its neighbours' flags: a closed cell, a cell
+// outside the window and the mirror's margin are never equal and never
+// open for a swap. The centre's own key and barriers are given.
+const IslandTest* IslandMove(const MatchGridFlag* centre, int stride, std::uint32_t key, CardinalDirectionBit barrier) {
   if (key == CGrid::kNoEqualKey) return nullptr;
   // Each move needs two of the four corners: test each corner once.
-  const bool northWest = centre[-stride - 1].key == key;
-  const bool northEast = centre[-stride + 1].key == key;
-  const bool southEast = centre[stride + 1].key == key;
-  const bool southWest = centre[stride - 1].key == key;
+  const bool northWest = CGrid::EqualBlockKey(centre[-stride - 1]) == key;
+  const bool northEast = CGrid::EqualBlockKey(centre[-stride + 1]) == key;
+  const bool southEast = CGrid::EqualBlockKey(centre[stride + 1]) == key;
+  const bool southWest = CGrid::EqualBlockKey(centre[stride - 1]) == key;
   const std::array<bool, 4> corners{northEast && northWest, northEast && southEast, southEast && southWest,
                                     northWest && southWest};
   for (std::size_t i = 0; i < kIslandTests.size(); ++i) {
     if (!corners[i]) continue;
     const IslandTest& test = kIslandTests[i];
-    if (!centre[test.target[0] * stride + test.target[1]].swapable) continue;
+    if (!CGrid::IsSwapableFlags(centre[test.target[0] * stride + test.target[1]])) continue;
     if (!CBarrierHelper::OUT(barrier, test.milepost)) continue;
     return &test;
   }
@@ -298,59 +300,40 @@ const IslandTest* IslandMove(const CHintCell* centre, int stride, std::uint32_t 
 
 }  // namespace
 
-void MatchDB::copyHintCells() const {
-  CHintCells& view = m_hintCells;
-  view.cells.clear();
-  view.rows = 0;
-  view.stride = 0;
-  view.candidates = 0;
-  const IMatchBoard* board = __LOGIC_::Board();
-  if (board == nullptr) return;
-  const CPoint low = board->MinTurnON();
-  const CPoint high = board->MaxTurnON();
-  if (high.m_row < low.m_row || high.m_col < low.m_col) return;
-  // A brick on the first ring outside the window may still move into it;
-  // the second ring only answers the first ring's neighbour reads.
-  constexpr int kRing = 2;
-  view.firstRow = low.m_row - kRing;
-  view.firstCol = low.m_col - kRing;
-  view.rows = high.m_row - low.m_row + 1 + 2 * kRing;
-  view.stride = high.m_col - low.m_col + 1 + 2 * kRing;
-  view.cells.resize(static_cast<std::size_t>(view.rows * view.stride));
-  for (int row = low.m_row - 1; row <= high.m_row + 1; ++row) {
-    CHintCell* line = &view.cells[static_cast<std::size_t>((row - view.firstRow) * view.stride)];
-    for (int col = low.m_col - 1; col <= high.m_col + 1; ++col) {
-      const CGrid* grid = board->Item(row, col);
-      if (grid == nullptr) continue;
-      CHintCell& cell = line[col - view.firstCol];
-      cell.grid = grid;
-      cell.barrier = grid->BarrierFlags();
-      // Outside the window the board's tests see no cell: a brick there is
-      // tested, but never a neighbour.
-      if (row < low.m_row || row > high.m_row || col < low.m_col || col > high.m_col) continue;
-      cell.key = CGrid::EqualBlockKey(grid->Flags());
-      cell.swapable = CGrid::IsSwapableFlags(grid->Flags());
+// A board with no lone move anywhere is answered from the mirror alone,
+// before any brick is looked at. Cells outside the window are switched off,
+// so no brick there has a lone move either.
+bool MatchDB::anyIslandMove(const IMatchBoard& board) const {
+  const CBoardFlagMirror& mirror = board.FlagMirror();
+  const CPoint low = board.MinTurnON();
+  const CPoint high = board.MaxTurnON();
+  if (mirror.IsEmpty() || high.m_row < low.m_row || high.m_col < low.m_col) return false;
+  const int stride = mirror.Stride();
+  for (int row = low.m_row; row <= high.m_row; ++row) {
+    const MatchGridFlag* centre = mirror.Place(row, low.m_col);
+    for (int col = low.m_col; col <= high.m_col; ++col, ++centre) {
+      const std::uint32_t key = CGrid::EqualBlockKey(*centre);
+      if (key == CGrid::kNoEqualKey || IslandMove(centre, stride, key, CardinalDirectionBit::NONE) == nullptr) continue;
+      const CGrid* grid = board.Item(row, col);
+      if (grid != nullptr && IslandMove(centre, stride, key, grid->BarrierFlags()) != nullptr) return true;
     }
   }
-  for (CHintCell& cell : view.cells) {
-    if (cell.grid == nullptr) continue;
-    cell.candidate = IslandMove(&cell, view.stride, CGrid::EqualBlockKey(cell.grid->Flags()), cell.barrier) != nullptr;
-    if (cell.candidate) ++view.candidates;
-  }
+  return false;
 }
 
-std::optional<CHintInfo> MatchDB::detectIslandHint(const MatchBrick& brick) const {
+std::optional<CHintInfo> MatchDB::detectIslandHint(const IMatchBoard& board, const MatchBrick& brick) const {
   const CGrid* cell = brick.Grid();
   if (cell == nullptr) return std::nullopt;
   const int r = brick.Point().m_row;
   const int c = brick.Point().m_col;
-  const CHintCell* centre = m_hintCells.At(r, c);
-  // Every neighbour of a brick beyond the first ring lies outside the window,
-  // and a cell with no move in the table has none on the board either.
-  if (centre == nullptr || centre->grid == nullptr) return std::nullopt;
-  if (centre->grid == cell && !centre->candidate) return std::nullopt;
+  // A brick beyond the window's first ring has no neighbour inside it.
+  const CPoint low = board.MinTurnON();
+  const CPoint high = board.MaxTurnON();
+  if (r < low.m_row - 1 || r > high.m_row + 1 || c < low.m_col - 1 || c > high.m_col + 1) return std::nullopt;
+  const CBoardFlagMirror& mirror = board.FlagMirror();
+  if (mirror.IsEmpty() || board.Item(r, c) == nullptr) return std::nullopt;
   const IslandTest* move =
-      IslandMove(centre, m_hintCells.stride, CGrid::EqualBlockKey(cell->Flags()), cell->BarrierFlags());
+      IslandMove(mirror.Place(r, c), mirror.Stride(), CGrid::EqualBlockKey(cell->Flags()), cell->BarrierFlags());
   if (move == nullptr) return std::nullopt;
   return CHintInfo(r, c, move->dir, HintOrder::THREE);
 }
@@ -358,21 +341,22 @@ std::optional<CHintInfo> MatchDB::detectIslandHint(const MatchBrick& brick) cons
 // Each colour's bricks in the order of `GetBricks` (the bricks with
 // extensions first, each table from its end), walked in place.
 std::optional<CHintInfo> MatchDB::findIslandHint() const {
-  bool copied = false;
+  const IMatchBoard* board = __LOGIC_::Board();
+  if (board == nullptr) return std::nullopt;
+  bool scanned = false;
   for (int type = 0; type < kBrickTypeCount; ++type) {
     const auto t = static_cast<std::size_t>(type);
     if (m_pureBrickTable[t].Count() + m_extBrickTable[t].Count() < 3) continue;
-    if (!copied) {
-      copyHintCells();
-      copied = true;
-      if (m_hintCells.candidates == 0) return std::nullopt;
+    if (!scanned) {
+      scanned = true;
+      if (!anyIslandMove(*board)) return std::nullopt;
     }
     for (const BrickTable* table : {&m_extBrickTable[t], &m_pureBrickTable[t]}) {
       const auto& bricks = table->ToReadOnly();
       for (auto it = bricks.rbegin(); it != bricks.rend(); ++it) {
         const MatchBrick* brick = it->Get();
         if (brick == nullptr || !brick->IsSwapable()) continue;
-        if (Hint hint = detectIslandHint(*brick)) return hint;
+        if (Hint hint = detectIslandHint(*board, *brick)) return hint;
       }
     }
   }

@@ -75,6 +75,15 @@ std::string Prefix(const char* group, const char* operation) {
   return std::string("[Opal] - ") + group + "." + operation + "(): Fail, ";
 }
 
+// Every block in the group's run.
+template <class A>
+void WakeMembersOf(const typename A::Group& group) {
+  if (group.m_count <= 0 || group.m_startIndex == CMatchGroup::kClearedIndex) return;
+  for (int i = 0; i < group.m_count; ++i) {
+    if (MatchBlock* block = A::At(A::Line(group), group.m_startIndex + i)) block->WakeUp();
+  }
+}
+
 // Adds a block; `pending` counts it as still to be matched this frame.
 template <class A>
 void AddMember(typename A::Group& group, MatchBlock* block, bool pending) {
@@ -158,6 +167,7 @@ void MergeInto(typename A::Group::Ptr lhs, typename A::Group::Ptr rhs, const cha
   for (int i = 0; i < moved; ++i) MoveMember<A>(*rhs, *lhs, A::At(line, rhs->m_startIndex + i));
   lhs->m_count += moved;
   lhs->m_dirty = true;
+  WakeMembersOf<A>(*lhs);
   if (rhs->m_count > room) {
     rhs->m_count -= room;
     rhs->m_startIndex += room;
@@ -185,6 +195,7 @@ void ReverseMergeInto(typename A::Group::Ptr lhs, typename A::Group::Ptr rhs) {
   rhs->m_count += moved;
   rhs->m_startIndex -= moved;
   rhs->m_dirty = true;
+  WakeMembersOf<A>(*rhs);
   if (lhs->m_count > room) {
     lhs->m_count -= room;
     if (lhs->m_count >= 2) {
@@ -318,15 +329,18 @@ std::string DecisionToString(MatchingType type) {
 void CMatchGroup::MatchingCube() {
   m_matchingType |= MatchingType::CUBE;
   ++m_cubeCount;
+  wakeMembers();
 }
 
 void CMatchGroup::UnmatchingCube() {
   --m_cubeCount;
   if (m_cubeCount < 1) m_matchingType &= ~MatchingType::CUBE;
+  wakeMembers();
 }
 
 void CMatchGroup::PassedMatching() {
   --m_pendingCount;
+  wakeMembers();
   if (m_pendingCount < 0) {
     OpalLog::Error(
         platform::Format("[Opal] - CMatchGroup.PassedMatching(): Fail, pending count is {0}!", m_pendingCount));
@@ -351,6 +365,7 @@ void CMatchGroup::Rematching() {
     return;
   }
   m_dirty = true;
+  wakeMembers();
 }
 
 void CMatchGroup::recompute() {
@@ -358,6 +373,7 @@ void CMatchGroup::recompute() {
   m_matchingType = static_cast<MatchingType>(1u << shift);
   if (m_cubeCount > 0) m_matchingType |= MatchingType::CUBE;
   m_dirty = false;
+  wakeMembers();
 }
 
 void CMatchGroup::AssignHistoryID() {
@@ -366,6 +382,7 @@ void CMatchGroup::AssignHistoryID() {
 
 int CMatchGroup::Leave() {
   if (m_count > 0) --m_count;
+  wakeMembers();
   return m_count;
 }
 
@@ -373,6 +390,7 @@ void CMatchGroup::join(int index) {
   m_dirty = true;
   ++m_count;
   m_startIndex = std::min(m_startIndex, index);
+  wakeMembers();
 }
 
 void CMatchGroup::clear() {
@@ -392,6 +410,8 @@ void CMatchRowGroup::Clear() {
   clear();
   m_row = kClearedIndex;
 }
+
+void CMatchRowGroup::wakeMembers() { WakeMembersOf<RowAxis>(*this); }
 
 void CMatchRowGroup::JoinTo(MatchBlock* block) { JoinChecked<RowAxis>(*this, block, false, "JoinTo"); }
 
@@ -443,6 +463,8 @@ void CMatchColGroup::Clear() {
   clear();
   m_col = kClearedIndex;
 }
+
+void CMatchColGroup::wakeMembers() { WakeMembersOf<ColAxis>(*this); }
 
 void CMatchColGroup::JoinTo(MatchBlock* block) { JoinChecked<ColAxis>(*this, block, false, "JoinTo"); }
 

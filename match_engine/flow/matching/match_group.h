@@ -127,8 +127,14 @@ class CMatchGroup : public IMatchHistory {
   void PassedMatching();
   void Matching();
   void Rematching();
-  void Dismiss() { m_dismiss = true; }
-  void SetDone() { m_done = true; }
+  void Dismiss() {
+    m_dismiss = true;
+    wakeMembers();
+  }
+  void SetDone() {
+    m_done = true;
+    wakeMembers();
+  }
   void AssignHistoryID();
   // A member leaves a dismissed group; answers the members left.
   int Leave();
@@ -148,6 +154,8 @@ class CMatchGroup : public IMatchHistory {
 
  protected:
   void recompute();
+  // Every change a member's passes could see wakes the resting members.
+  virtual void wakeMembers() {}
 
   static constexpr int __shiftTable[6] = {0, 0, 1, 2, 4, 6};
 
@@ -184,6 +192,9 @@ class CMatchRowGroup final : public CMatchGroup,
 
   int m_row = kClearedIndex;
 
+ protected:
+  void wakeMembers() override;
+
  private:
   int _m_indexedIndex = -1;
 };
@@ -216,6 +227,9 @@ class CMatchColGroup final : public CMatchGroup,
   static void ReverseMerge(const Ptr& lhs, const Ptr& rhs);
 
   int m_col = kClearedIndex;
+
+ protected:
+  void wakeMembers() override;
 
  private:
   int _m_indexedIndex = -1;

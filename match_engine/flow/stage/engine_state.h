@@ -17,8 +17,7 @@
 #include "match_engine/flow/stage/stabilizer.h"
 #include "platform/object/object.h"
 
-class MatchBlock;
-using CBlockGroup = CIndexedContainer<MatchBlock, platform::Ref<MatchBlock>>;
+#include "match_engine/flow/stage/block_group.h"
 
 class __LOGIC_ {
  public:

@@ -4,33 +4,22 @@
 #include "match_engine/flow/block/match_block.h"
 #include "platform/routine/scheduler.h"
 
-namespace {
-
-// From the last slot to the first: a block that leaves the group during a
-// pass moves only an already visited block into its slot.
-template <class Pass>
-void ForEachBlock(Pass pass) {
-  CBlockGroup& group = __LOGIC_::BlockGroup();
-  for (int i = group.Count() - 1; i >= 0; --i) {
-    if (i >= group.Count()) continue;
-    if (MatchBlock* block = group.ToReadOnly()[static_cast<std::size_t>(i)].Get()) pass(*block);
-  }
-}
-
-}  // namespace
-
 CMatchBoard* MatchFrameDriver::board() { return dynamic_cast<CMatchBoard*>(__LOGIC_::Board()); }
 
 void MatchFrameDriver::Start() { platform::StartRoutine(*this, co_pipelineUpdate()); }
 
+// Each pass runs from the last slot to the first: a block that leaves the
+// group during a pass moves only an already visited block into its slot.
+// Resting blocks are left out (`CBlockGroup`).
 void MatchFrameDriver::Update() {
-  ForEachBlock([](MatchBlock& block) { block._PreRun(); });
+  CBlockGroup& group = __LOGIC_::BlockGroup();
+  group.ForEachAwake([](MatchBlock& block) { block._PreRun(); });
   if (CMatchBoard* current = board()) current->SwitchingMoveBlock();
-  ForEachBlock([](MatchBlock& block) { block._Run(); });
+  group.StepPass([](MatchBlock& block) { block._Run(); });
 }
 
 void MatchFrameDriver::LateUpdate() {
-  ForEachBlock([](MatchBlock& block) { block._PostRun(); });
+  __LOGIC_::BlockGroup().ForEachAwake([](MatchBlock& block) { block._PostRun(); });
 }
 
 platform::Routine MatchFrameDriver::co_pipelineUpdate() {

@@ -52,28 +52,6 @@ struct CUnitTableSizes {
   int madeSkill = 16;
 };
 
-// The lone-brick search first copies the window's cells once into a flat
-// table framed by closed cells and marks every cell from which a lone
-// move exists; only bricks on marked cells are then tested against the
-// board, so a board with no move is answered from the table alone. Kept
-// between searches so that none allocates once the board's size is known.
-struct CHintCell {
-  const CGrid* grid = nullptr;  // the cell at this point, inside the window or its first ring
-  std::uint32_t key = CGrid::kNoEqualKey;  // `CGrid::EqualBlockKey`; none outside the window
-  CardinalDirectionBit barrier{};
-  bool swapable = false;   // inside the window and open for a swap
-  bool candidate = false;  // a lone move from here passes the tests on the copied flags
-};
-struct CHintCells {
-  std::vector<CHintCell> cells;
-  int firstRow = 0;
-  int firstCol = 0;
-  int stride = 0;
-  int rows = 0;
-  int candidates = 0;
-  const CHintCell* At(int row, int col) const;
-};
-
 class MatchDB : public OpalSingletonBehaviour<MatchDB> {
  public:
   using BrickRef = CTableRef<MatchBrick>;
@@ -187,8 +165,8 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   std::optional<CHintInfo> detectRowGroupCubeHint(const CMatchRowGroup& group) const;
   std::optional<CHintInfo> detectColGroupCubeHint(const CMatchColGroup& group) const;
   std::optional<CHintInfo> findIslandHint() const;
-  void copyHintCells() const;
-  std::optional<CHintInfo> detectIslandHint(const MatchBrick& brick) const;
+  bool anyIslandMove(const IMatchBoard& board) const;
+  std::optional<CHintInfo> detectIslandHint(const IMatchBoard& board, const MatchBrick& brick) const;
   std::optional<CHintInfo> findSkillHint() const;
 
   // ---- shuffle (shuffle.cpp) -----------------------------------------------------------
@@ -206,7 +184,6 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   void clearSwapableData();
 
   CHintInfoPtr m_lastHint;
-  mutable CHintCells m_hintCells;
   CSimplePool<CMatchRowGroup> m_rowGroupPool;
   CSimplePool<CMatchColGroup> m_colGroupPool;
   CIndexedContainer<CMatchRowGroup> m_rowGroups;

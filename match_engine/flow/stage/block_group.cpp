@@ -1,0 +1,138 @@
+#include "match_engine/flow/stage/block_group.h"
+
+#include <bit>
+
+#include "match_engine/board/match_board.h"
+#include "match_engine/flow/block/match_block.h"
+#include "match_engine/flow/stage/engine_state.h"
+
+namespace {
+
+// The board's way back in: a change around a resting block wakes it.
+void WakeRestingSlot(int slot) {
+  CBlockGroup& group = __LOGIC_::BlockGroup();
+  if (slot < 0 || slot >= group.Count()) return;
+  if (MatchBlock* block = group.ToReadOnly()[static_cast<std::size_t>(slot)].Get()) {
+    block->WakeUp();
+  } else {
+    group.Wake(slot);
+  }
+}
+
+}  // namespace
+
+void CBlockGroup::Add(const platform::Ref<MatchBlock>& block) {
+  const int before = Count();
+  Base::Add(block);
+  if (Count() == before) return;
+  const auto words = static_cast<std::size_t>((Count() + kWordBits - 1) / kWordBits);
+  if (m_restingBits.size() < words) m_restingBits.resize(words, 0);
+  if (m_restingCells.size() < static_cast<std::size_t>(Count())) m_restingCells.resize(static_cast<std::size_t>(Count()));
+  setBit(Count() - 1, false);
+  m_restingCells[static_cast<std::size_t>(Count() - 1)] = nullptr;
+}
+
+void CBlockGroup::Remove(const platform::Ref<MatchBlock>& target) {
+  const platform::Ref<MatchBlock> val = target;
+  if (!Has(val)) {
+    Base::Remove(val);  // logs what is wrong with it
+    return;
+  }
+  if (MatchBlock* block = val.Get()) block->WakeUp();
+  const int index = val->Index();
+  const int last = Count() - 1;
+  const bool lastRests = IsResting(last);
+  CGrid* lastCell = m_restingCells[static_cast<std::size_t>(last)];
+  Base::Remove(val);
+  if (index == last) return;
+  // The last block moved into the hole, and its rest with it.
+  setBit(last, false);
+  m_restingCells[static_cast<std::size_t>(last)] = nullptr;
+  setBit(index, lastRests);
+  m_restingCells[static_cast<std::size_t>(index)] = lastCell;
+  if (lastRests && lastCell != nullptr && lastCell->Owner() != nullptr) lastCell->Owner()->MarkResting(*lastCell, index);
+}
+
+void CBlockGroup::Clear() {
+  for (int slot = 0; slot < Count(); ++slot) {
+    if (!IsResting(slot)) continue;
+    if (MatchBlock* block = ToReadOnly()[static_cast<std::size_t>(slot)].Get()) {
+      block->WakeUp();
+    } else {
+      Wake(slot);
+    }
+  }
+  Base::Clear();
+  m_restingBits.clear();
+  m_restingCells.clear();
+  m_restingCount = 0;
+  m_stepCursor = INT_MAX;
+}
+
+void CBlockGroup::Rest(int slot, CGrid& cell) {
+  if (slot < 0 || slot >= Count() || IsResting(slot) || cell.Owner() == nullptr) return;
+  CMatchBoard::s_wakeResting = &WakeRestingSlot;
+  setBit(slot, true);
+  m_restingCells[static_cast<std::size_t>(slot)] = &cell;
+  ++m_restingCount;
+  cell.Owner()->MarkResting(cell, slot);
+}
+
+void CBlockGroup::Wake(int slot) {
+  if (!IsResting(slot)) return;
+  releaseCell(slot);
+  setBit(slot, false);
+  --m_restingCount;
+}
+
+bool CBlockGroup::IsResting(int slot) const {
+  if (slot < 0 || slot >= Count()) return false;
+  const auto word = static_cast<std::size_t>(slot / kWordBits);
+  return word < m_restingBits.size() && ((m_restingBits[word] >> (slot % kWordBits)) & 1u) != 0;
+}
+
+void CBlockGroup::setBit(int slot, bool resting) {
+  const auto word = static_cast<std::size_t>(slot / kWordBits);
+  const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
+  if (resting) {
+    m_restingBits[word] |= bit;
+  } else {
+    m_restingBits[word] &= ~bit;
+  }
+}
+
+void CBlockGroup::releaseCell(int slot) {
+  CGrid*& cell = m_restingCells[static_cast<std::size_t>(slot)];
+  if (cell == nullptr) return;
+  if (__LOGIC_::Board() != nullptr) {
+    if (slot > m_stepCursor && m_stepCursor != INT_MAX) cell->NotifyToPipeline();
+    if (CMatchBoard* board = cell->Owner()) board->UnmarkResting(*cell);
+  }
+  cell = nullptr;
+}
+
+int CBlockGroup::lastAwakeAtOrBelow(int slot) const {
+  int word = slot / kWordBits;
+  const int bit = slot % kWordBits;
+  std::uint64_t below = bit == kWordBits - 1 ? ~std::uint64_t{0} : (std::uint64_t{1} << (bit + 1)) - 1;
+  for (; word >= 0; --word) {
+    const std::uint64_t resting =
+        static_cast<std::size_t>(word) < m_restingBits.size() ? m_restingBits[static_cast<std::size_t>(word)] : 0;
+    const std::uint64_t awake = ~resting & below;
+    if (awake != 0) return word * kWordBits + (kWordBits - 1 - std::countl_zero(awake));
+    below = ~std::uint64_t{0};
+  }
+  return -1;
+}
+
+void CBlockGroup::notifyRestingCells() const {
+  if (m_restingCount == 0 || __LOGIC_::Board() == nullptr) return;
+  for (std::size_t word = 0; word < m_restingBits.size(); ++word) {
+    std::uint64_t bits = m_restingBits[word];
+    while (bits != 0) {
+      const int bit = std::countr_zero(bits);
+      bits &= bits - 1;
+      if (CGrid* cell = m_restingCells[word * kWordBits + static_cast<std::size_t>(bit)]) cell->NotifyToPipeline();
+    }
+  }
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The live blocks of the running stage, and which of them rest.
+//
+// A block that has come to rest (it stands still, has nothing to decide,
+// and no cell around it is open to move into) is left out of the frame's
+// passes until something could change what its passes do: a change of its
+// own cell or of one of the eight around it (the board reports those), a
+// change of one of its groups, or any state change asked of it. The passes
+// visit the other slots in the order they always had (last slot first), so
+// leaving out blocks whose visit would change nothing changes nothing else.
+//
+// A resting block still counts as standing on its cell for the gravity
+// pipelines: after each step pass the cells of the resting blocks tell
+// their pipelines, as the block's own step would have; a block woken or
+// removed during the step pass after its slot was passed tells them at once.
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "framework/foundation/index_container.h"
+#include "platform/object/object.h"
+
+class CGrid;
+class MatchBlock;
+
+class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBlock>> {
+ public:
+  using Base = CIndexedContainer<MatchBlock, platform::Ref<MatchBlock>>;
+
+  // Off: no block ever rests and every pass visits every block (the plain
+  // form the resting set must behave exactly like).
+  static inline bool s_restingEnabled = true;
+
+  void Add(const platform::Ref<MatchBlock>& block);
+  void Remove(const platform::Ref<MatchBlock>& target);
+  void Clear();
+
+  // One pass over the blocks that are awake, from the last slot to the
+  // first. The set is read as the pass goes: a block woken below the slot
+  // being visited is visited too; a block added during the pass is not.
+  template <class Pass>
+  void ForEachAwake(Pass pass) {
+    visit(pass, false);
+  }
+  // The step pass: as `ForEachAwake`, then the resting blocks' cells tell
+  // their pipelines that they hold a block.
+  template <class Pass>
+  void StepPass(Pass pass) {
+    visit(pass, true);
+    notifyRestingCells();
+  }
+
+  // The block at `slot` rests on `cell` (only the block calls it).
+  void Rest(int slot, CGrid& cell);
+  // The slot is awake again (only the block calls it; `MatchBlock::WakeUp`
+  // is the way in).
+  void Wake(int slot);
+  bool IsResting(int slot) const;
+  int RestingCount() const { return m_restingCount; }
+
+  // Blocks visited by the passes since the count was last reset; a quiet
+  // board adds nothing.
+  std::int64_t Visits() const { return m_visits; }
+  void ResetVisits() { m_visits = 0; }
+
+ private:
+  static constexpr int kWordBits = 64;
+
+  template <class Pass>
+  void visit(Pass& pass, bool step) {
+    for (int i = Count() - 1; i >= 0; --i) {
+      i = lastAwakeAtOrBelow(i);
+      if (i < 0) break;
+      if (i >= Count()) continue;
+      if (step) m_stepCursor = i;
+      if (MatchBlock* block = ToReadOnly()[static_cast<std::size_t>(i)].Get()) {
+        ++m_visits;
+        pass(*block);
+      }
+    }
+    m_stepCursor = INT_MAX;
+  }
+  int lastAwakeAtOrBelow(int slot) const;
+  void notifyRestingCells() const;
+  void setBit(int slot, bool resting);
+  // Forgets the slot's cell; during the step pass, past the cursor, the
+  // cell first tells its pipelines, as the block's step did.
+  void releaseCell(int slot);
+
+  std::vector<std::uint64_t> m_restingBits;
+  std::vector<CGrid*> m_restingCells;  // by slot; cells outlive the blocks on them
+  int m_restingCount = 0;
+  int m_stepCursor = INT_MAX;
+  std::int64_t m_visits = 0;
+};

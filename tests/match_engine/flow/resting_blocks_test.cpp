@@ -1,0 +1,163 @@
+// Resting blocks: a settled board leaves them out of the frame's passes, a
+// change on or around a block's cell wakes it, and playing with the resting
+// set gives exactly the frames of playing without it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "autoplay_kit.h"
+#include "stage_fixture.h"
+
+namespace {
+
+using S = MatchBlock::BlockState;
+
+// A full 9 x 9 board of bricks in which no two neighbours share a colour,
+// so nothing matches, before or after a column falls by one cell.
+class RestingBlocksTest : public StageTest {
+ protected:
+  void SetUp() override {
+    CTestStage& s = MakeStage();
+    ASSERT_TRUE(s.Play());
+    for (int row = 0; row < 9; ++row) {
+      for (int col = 0; col < 9; ++col) s.BuildBrick(CPoint(row, col), (row + 2 * col) % 5);
+    }
+    ASSERT_GE(s.StepUntilSettled(), 0);
+    s.runtime.Step(30);  // past the landing's deceleration window
+    ASSERT_EQ(__LOGIC_::BlockGroup().Count(), 81);
+  }
+
+  MatchBlock* BlockAt(int row, int col) const { return stage->board->Item(row, col)->Block<MatchBlock>(); }
+
+  int RestingCount() const { return __LOGIC_::BlockGroup().RestingCount(); }
+};
+
+TEST_F(RestingBlocksTest, AQuietBoardVisitsNothing) {
+  EXPECT_EQ(RestingCount(), 81);
+  CBlockGroup& group = __LOGIC_::BlockGroup();
+  group.ResetVisits();
+  stage->runtime.Step(20);
+  EXPECT_EQ(group.Visits(), 0);
+  EXPECT_TRUE(BoardIsConsistent());
+}
+
+TEST_F(RestingBlocksTest, RestingBlocksStillStandOnTheirPipelines) {
+  stage->runtime.Step(5);
+  for (int col = 0; col < 9; ++col) {
+    EXPECT_TRUE(stage->board->Item(0, col)->IsTop()) << "column " << col << ": the top block rests";
+    EXPECT_FALSE(stage->board->Item(1, col)->IsTop()) << "column " << col;
+    EXPECT_FALSE(stage->board->Item(4, col)->IsEmptyOver()) << "column " << col;
+  }
+}
+
+TEST_F(RestingBlocksTest, AChangeWakesTheBlocksOnAndAroundItsCell) {
+  struct Case {
+    const char* name;
+    CPoint cell;
+    std::function<void(CTestStage&, CGrid&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a barrier goes up", CPoint(4, 4), [](CTestStage&, CGrid& c) { c.BarrierON(CardinalDirectionBit::SOUTH); }},
+      {"a counted flag turns on", CPoint(2, 6), [](CTestStage&, CGrid& c) { c.StunON(); }},
+      {"the cell closes", CPoint(6, 2), [](CTestStage&, CGrid& c) { c.TurnOFF(MatchGridFlag::NONE); }},
+      {"the cell is hit", CPoint(5, 5), [](CTestStage&, CGrid& c) {
+         CGridControl::Hit(&c, MatchDMG::GEN().Generate(MatchDamageType::HIT));
+       }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_EQ(RestingCount(), 81) << c.name;
+    c.change(*stage, *stage->board->Item(c.cell));
+    for (int row = 0; row < 9; ++row) {
+      for (int col = 0; col < 9; ++col) {
+        const int distance = std::max(std::abs(row - c.cell.m_row), std::abs(col - c.cell.m_col));
+        const bool resting = BlockAt(row, col)->IsResting();
+        if (distance <= 1) {
+          EXPECT_FALSE(resting) << c.name << ": " << CPoint(row, col).ToString() << " still rests";
+        } else if (distance >= 3) {
+          EXPECT_TRUE(resting) << c.name << ": " << CPoint(row, col).ToString() << " woke";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(RestingBlocksTest, AColumnWakesAndFallsWhenTheCellUnderItEmpties) {
+  std::vector<platform::Ref<MatchBlock>> column;
+  for (int row = 0; row < 8; ++row) column.emplace_back(BlockAt(row, 4));
+  const platform::Ref<MatchBlock> elsewhere(BlockAt(0, 0));
+  BlockAt(8, 4)->Vanish();
+  EXPECT_FALSE(column[7]->IsResting()) << "the block over the empty cell wakes";
+  EXPECT_TRUE(column[0]->IsResting()) << "the top of the column waits for the block under it";
+  ASSERT_GE(stage->StepUntilSettled(), 0);
+  for (int row = 0; row < 8; ++row) {
+    ASSERT_TRUE(column[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(column[static_cast<std::size_t>(row)]->Point().ToString(), CPoint(row + 1, 4).ToString())
+        << "the block from row " << row;
+  }
+  EXPECT_EQ(BlockAt(0, 4), nullptr);
+  EXPECT_TRUE(elsewhere->IsResting());
+  EXPECT_EQ(elsewhere->CurrentState(), S::STOP);
+  stage->runtime.Step(30);
+  EXPECT_EQ(RestingCount(), 80) << "the fallen column rests again";
+  EXPECT_TRUE(BoardIsConsistent());
+}
+
+// Every block's cell, state and position after every frame of autoplayed
+// stages, folded into one value per frame.
+std::vector<std::uint64_t> PlayedFrames(const std::string& boardFile, std::uint64_t seed, bool resting) {
+  CBlockGroup::s_restingEnabled = resting;
+  std::vector<std::uint64_t> frames;
+  {
+    autoplay::Options options;
+    options.boardFile = boardFile;
+    options.seed = seed;
+    options.turns = 8;
+    autoplay::Autoplay play(options);
+    play.aroundFrame = [&frames](bool before) {
+      if (before) return;
+      std::uint64_t hash = 1469598103934665603ull;
+      const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+      for (const auto& ref : __LOGIC_::BlockGroup()) {
+        const MatchBlock* block = ref.Get();
+        if (block == nullptr) continue;
+        mix(static_cast<std::uint64_t>(block->Point().m_row * 64 + block->Point().m_col));
+        mix(static_cast<std::uint64_t>(block->CurrentState()));
+        const glm::vec3 p = block->GetGameObject().WorldPosition();
+        mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(p.x)));
+        mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(p.z)));
+      }
+      mix(__LOGIC_::InStabilization ? 1 : 0);
+      frames.push_back(hash);
+    };
+    const autoplay::Result result = play.Run();
+    EXPECT_TRUE(result.decided) << boardFile << " seed " << seed << ": " << result.failure;
+  }
+  CBlockGroup::s_restingEnabled = true;
+  return frames;
+}
+
+TEST(RestingBlocksPlay, PlaysTheSameFramesAsVisitingEveryBlock) {
+  struct Case {
+    const char* board;
+    std::uint64_t seed;
+  };
+  for (const Case c : {Case{"boards/plain_9x9.json", 11}, Case{"boards/closed_slides_9x9.json", 12},
+                       Case{"boards/barrier_9x9.json", 13}, Case{"boards/pillars_9x9.json", 14},
+                       Case{"boards/narrow_7x9.json", 15}}) {
+    const std::vector<std::uint64_t> visitingAll = PlayedFrames(c.board, c.seed, false);
+    const std::vector<std::uint64_t> withResting = PlayedFrames(c.board, c.seed, true);
+    ASSERT_EQ(withResting.size(), visitingAll.size()) << c.board;
+    for (std::size_t frame = 0; frame < visitingAll.size(); ++frame) {
+      ASSERT_EQ(withResting[frame], visitingAll[frame]) << c.board << ": the frames part at frame " << frame;
+    }
+  }
+}
+
+}  // namespace
