@@ -76,7 +76,7 @@ bool RunToTown(bool mayCreate) {
     }
     // The district's first tutorial step plays at the end of the entry
     // until the first stage is cleared: skipped at once.
-    if (CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
+    if (!OpalSceneSYS::IsLoading() && CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
         CutSceneMgr::Inst()->Director()->IsPlaying()) {
       CutSceneMgr::Inst()->Skip();
     }

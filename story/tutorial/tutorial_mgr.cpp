@@ -417,7 +417,8 @@ platform::Routine Mgr::co_play(TutorialKind kind, TutorialID id) {
     TutorialMgr* mgr = self.Get();
     if (mgr == nullptr) return;
     if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->UnlockInputArea();
-    if (mgr->m_curID == TutorialID::INVALID) return;
+    // A step closed while its scene was still coming in has ended already.
+    if (mgr->m_curID == TutorialID::INVALID || mgr->IsClosing()) return;
     if (!mgr->stepSceneLoaded()) {
       mgr->failLoad();
       return;
@@ -536,11 +537,24 @@ class Mgr::CCloseWaiter final : public ITutorialEventListener {
   CCloseWaiter(TutorialMgr& mgr, std::function<void()> closed) : m_mgr(&mgr), m_closed(std::move(closed)) {}
   void OnPrePlay(TutorialID) override {}
   void OnPlay(TutorialID) override {}
+  // The entry goes on once the step's scene has gone and the input is free.
   void OnClose(TutorialID) override {
     std::function<void()> closed = std::move(m_closed);
     m_closed = nullptr;
-    if (TutorialMgr* mgr = m_mgr.Get()) mgr->RemoveListener(this);
-    if (closed) closed();
+    TutorialMgr* mgr = m_mgr.Get();
+    if (mgr == nullptr) {
+      if (closed) closed();
+      return;
+    }
+    mgr->RemoveListener(this);
+    if (!closed) return;
+    const platform::Ref<TutorialMgr> ref(mgr);
+    // The close is heard before its unload starts: wait a frame for it.
+    platform::StartRoutine(*mgr, [](platform::Ref<TutorialMgr> m, std::function<void()> done) -> platform::Routine {
+      co_yield platform::WaitNextFrame{};
+      co_yield platform::WaitUntil{[m] { return m.Get() == nullptr || !m->IsClosing(); }};
+      done();
+    }(ref, std::move(closed)));
   }
 
  private:

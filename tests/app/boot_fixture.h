@@ -111,7 +111,8 @@ class BootFlow : public ::testing::Test {
   // has one at every login until the first stage is cleared); these tests
   // skip its cut scene as soon as it plays.
   bool TownFinished() {
-    if (TutorialMgr::__IsExist() && TutorialMgr::FW()->CurrentID() != TutorialID::INVALID && CutSceneMgr::IsExist() &&
+    if (TutorialMgr::__IsExist() && TutorialMgr::FW()->CurrentID() != TutorialID::INVALID && !OpalSceneSYS::IsLoading() &&
+        CutSceneMgr::IsExist() &&
         CutSceneMgr::Inst()->Director() != nullptr && CutSceneMgr::Inst()->Director()->IsPlaying()) {
       ++tutorialSteps;
       CutSceneMgr::Inst()->Skip();

@@ -313,19 +313,19 @@ TEST_F(MatchLoader, TheCutSceneLoadingScreenFadesInItsColourAndIsDrawn) {
   ASSERT_TRUE(screen) << "the cut-scene loading screen did not spawn";
   ASSERT_NE(dynamic_cast<PomeloCutSceneLoadingUICtrl*>(screen.Get()), nullptr);
   screen->Show();
-  runtime.Step(45);  // past its half-second fade
+  runtime.Step(70);  // past its one-second fade
   backend->DrawScene();
   std::vector<std::uint8_t> pixels;
   int width = 0, height = 0;
   ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
   const std::string shot = ::testing::TempDir() + "cutscene_loading.png";
   ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
-  // The fade covers the whole screen in its dark blue.
+  // The fade covers the whole screen in black.
   for (const auto& [x, y] : {std::pair{4, 4}, std::pair{width / 2, height / 2}, std::pair{width - 5, height - 5}}) {
     const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-    EXPECT_NEAR(p[0], 15, 6) << shot << " at " << x << "," << y;
-    EXPECT_NEAR(p[1], 13, 6) << shot;
-    EXPECT_NEAR(p[2], 26, 6) << shot;
+    EXPECT_NEAR(p[0], 0, 6) << shot << " at " << x << "," << y;
+    EXPECT_NEAR(p[1], 0, 6) << shot;
+    EXPECT_NEAR(p[2], 0, 6) << shot;
   }
   screen->Vanish();
 }

@@ -81,7 +81,7 @@ class CStageRoad {
   // A new account's opening and the town's first tutorial step are cut
   // scenes; the road skips each as soon as it plays.
   static void SkipCutScene() {
-    if (CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
+    if (!OpalSceneSYS::IsLoading() && CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
         CutSceneMgr::Inst()->Director()->IsPlaying()) {
       CutSceneMgr::Inst()->Skip();
     }

@@ -150,6 +150,10 @@ Routine PomeloCashback_UICtrl::__Co_OpenOnce() {
                                       schedule.m_endStamp)) {
     co_return;
   }
+  // Popups open through the scene's popup stack; a scene without one (the
+  // town before its interface has a stack) shows no popup, and the entry
+  // that asked goes on instead of waiting for a popup nobody can see.
+  if (!PomeloPopupUIManager::IsExist()) co_return;
   auto vanished = std::make_shared<bool>(false);
   auto popupRef = std::make_shared<platform::Ref<PomeloCashback_UICtrl>>();
   const platform::Ref<PomeloGame> gameRef(&game);

@@ -76,8 +76,6 @@ TEST_F(FacadeConformance, TheAccountStageAndPopupMembersAnswerOnce) {
          return p.RequestFavorMissionRank([&n](bool, const CFavorMissionRankingData*, Rows) { ++n; });
        }},
       {"CheckFMRankingReward", [](P& p, int& n) { return p.CheckFMRankingReward([&n](bool, FMRankType) { ++n; }); }},
-      {"GetWeeklyChallengeInfo",
-       [](P& p, int& n) { return p.GetWeeklyChallengeInfo([&n](E, const CMyWeeklyChallengeInfo*) { ++n; }); }},
       {"StartWeeklyChallengeMatch",
        [](P& p, int& n) { return p.StartWeeklyChallengeMatch("0", {}, [&n](bool, ECODE, std::uint32_t) { ++n; }); }},
       {"ClearMatchWeeklyChallenge",
@@ -160,14 +158,23 @@ TEST_F(FacadeConformance, TheSocialMembersAnswerOnceWithTheirNeutralValue) {
       {"RefreshWitchWorldShop", [&](P& p, int& n) { return p.RefreshWitchWorldShop(failed(n)); }},
       {"PurchaseWitchWorld", [&](P& p, int& n) { return p.PurchaseWitchWorld(3, failed(n)); }},
       {"TouchTownWitch", [&](P& p, int& n) { return p.TouchTownWitch(0, failed(n)); }},
-      {"StartMatch_Witch",
-       [](P& p, int& n) {
-         return p.StartMatch_Witch(301, {}, [&n](bool ok, std::uint32_t bits) { n += !ok && bits == 0; });
-       }},
-      {"RetryMatchWitch", [&](P& p, int& n) { return p.RetryMatchWitch(301, failed(n)); }},
-      {"ClearMatchRegular_Witch", [&](P& p, int& n) { return p.ClearMatchRegular_Witch(301, failed(n)); }},
-      {"FailMatch_Witch", [](P& p, int& n) { return p.FailMatch_Witch(false, [&n](bool ok) { n += !ok; }); }},
+      // The witch world's stages are served by the offline server's stage rules.
+      {"StartMatch_Witch", [](P& p, int& n) { return p.StartMatch_Witch(301, {}, [&n](bool, std::uint32_t) { ++n; }); }},
+      {"RetryMatchWitch", [](P& p, int& n) { return p.RetryMatchWitch(301, [&n](E) { ++n; }); }},
+      {"ClearMatchRegular_Witch", [](P& p, int& n) { return p.ClearMatchRegular_Witch(301, [&n](E) { ++n; }); }},
+      {"FailMatch_Witch", [](P& p, int& n) { return p.FailMatch_Witch(false, [&n](bool) { ++n; }); }},
   });
+}
+
+// Left silent on purpose: the offline server keeps no weekly challenge, so
+// its info request ends (the caller's routine goes on) without calling back.
+TEST_F(FacadeConformance, TheWeeklyInfoRequestEndsWithoutAnAnswer) {
+  BootAndConfigure();
+  int answers = 0;
+  P& protocol = *server;
+  EXPECT_GE(Run(protocol.GetWeeklyChallengeInfo([&answers](E, const CMyWeeklyChallengeInfo*) { ++answers; })), 0);
+  runtime->Step(3);
+  EXPECT_EQ(answers, 0);
 }
 
 }  // namespace

@@ -154,6 +154,10 @@ TEST_F(ShopOps, ARejectedStorePurchaseHandsTheStoreErrorTextAndAppliesNothing) {
 
 TEST_F(ShopOps, AHeartRefillSetsGoldAndHeartsWithoutMarksAndStopsTheCharge) {
   PomeloGame::MyPoints().Set(PointKind::BOOSTER_SWAP, 1);
+  const auto now = std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow());
+  HeartMgr::FW()->Init(now, 5, 2500, 1800);
+  HeartMgr::FW()->SetHeartStamp(now + std::chrono::minutes(30));
+  ASSERT_TRUE(HeartMgr::FW()->IsCharging());
   const std::string path = kPrefix + "SHOP/C_PurchaseHeartFull.php";
   server.On(path, Reply{200, R"({"err_code":0,"cur_gold_num":2100,"s_key":"7-new"})"});
   std::optional<E> got;
@@ -163,7 +167,7 @@ TEST_F(ShopOps, AHeartRefillSetsGoldAndHeartsWithoutMarksAndStopsTheCharge) {
   EXPECT_EQ(PomeloGame::MyPoints()[PointKind::GOLD], 2100u);
   EXPECT_EQ(PomeloGame::MyPoints()[PointKind::HEART], 5u);
   EXPECT_EQ(PomeloGame::MyPoints().DirtyBits(), 1u << 5);  // only the booster's mark, set before
-  EXPECT_EQ(PendingManagers::Inst().HeartMgr.stamps, std::vector<platform::UtcStamp>{platform::kMinStamp});
+  EXPECT_FALSE(HeartMgr::FW()->IsCharging()) << "full hearts stop the charge";
   EXPECT_EQ(APIServer::S_KEY, "7-old");
 }
 
