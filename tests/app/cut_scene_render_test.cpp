@@ -13,6 +13,8 @@
 #include "app/startup_component.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/scene/opal_scene_sys.h"
+#include "framework/app/ui/modal/modal_system.h"
+#include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/boot/create_user_logic.h"
 #include "game/boot/title_logic.h"
@@ -99,6 +101,15 @@ class CutSceneDrawn : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
   }
+  static MsgBox* OpenBox() {
+    platform::GameObject* layer = ModalSystem::__IsExist() ? ModalSystem::FW()->MsgRoot() : nullptr;
+    if (layer == nullptr) return nullptr;
+    for (platform::GameObject* wrapper : layer->Children()) {
+      platform::GameObject* inner = wrapper->Child(0);
+      if (MsgBox* box = inner != nullptr ? inner->GetComponent<MsgBox>() : nullptr) return box;
+    }
+    return nullptr;
+  }
   const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
   // Pixels of the speech's ink (dark brown) inside the speech box.
   int InkPixels() const {
@@ -159,6 +170,18 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
   ASSERT_NE(speech, nullptr);
   EXPECT_EQ(speech->CurrentText(), "Welcome to the town, Mina!");
 
+  // The back key during the opening asks whether to quit the game; the
+  // opening holds where it was.
+  EXPECT_EQ(OpenBox(), nullptr);
+  CutSceneMgr::Inst()->OnEscape();
+  runtime->Step(2);
+  MsgBox* quit = OpenBox();
+  ASSERT_NE(quit, nullptr) << "no quit box";
+  EXPECT_TRUE(Held());
+  const platform::Ref<platform::GameObject> quitWrapper(quit->Wrapper());
+  quit->ButtonGroups()[1].Buttons[1]->OnClick().Invoke();  // stay
+  StepUntil([&] { return quitWrapper.Get() == nullptr; }, 120);
+  EXPECT_EQ(quitWrapper.Get(), nullptr);
   {
     platform::Graphic* g = platform::UiEvents::Raycast(kSpeechBox);
     ASSERT_NE(g, nullptr);
@@ -182,6 +205,15 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
   ExpectSpeechBox();
   EXPECT_GT(InkPixels(), 0) << shot;
   EXPECT_EQ(Find<CutSceneText_UICtrl>()->CurrentText(), "Hello, Mina!\nLet's play your first stage.");
+
+  // Outside a stage the tutorial's back key asks whether to quit the game.
+  CutSceneMgr::Inst()->OnEscape();
+  runtime->Step(2);
+  MsgBox* quitTown = OpenBox();
+  ASSERT_NE(quitTown, nullptr) << "no quit box over the step";
+  const platform::Ref<platform::GameObject> townWrapper(quitTown->Wrapper());
+  quitTown->ButtonGroups()[1].Buttons[1]->OnClick().Invoke();
+  StepUntil([&] { return townWrapper.Get() == nullptr; }, 120);
 
   Press(kSpeechBox);
   ASSERT_TRUE(StepUntil(Held));
