@@ -9,6 +9,7 @@
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_texts.h"
 #include "game/shell/cut_scene_contract.h"
+#include "net/protocol/in_app_purchase.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/routine/scheduler.h"
@@ -78,6 +79,11 @@ platform::Routine CreateUserLogic::co_create() {
     PomeloGame::FW()->ResetSaveGame();
     platform::Routine wait2 = PomeloGame::FW()->Co_SetupDataAfterLogin();
     co_yield std::move(wait2);
+    // The store's products, before the opening.
+    if (PomeloIAP::__IsExist()) {
+      platform::Routine store = PomeloIAP::FW()->Co_Setup();
+      co_yield std::move(store);
+    }
     // The opening's logic loads the town when the cut scene closes.
     if (auto* opening = dynamic_cast<ICutSceneTrigger*>(m_postCutSceneCtrl.Get())) {
       opening->PlayCutScene();

@@ -14,6 +14,7 @@
 #include "ui/common/screen_ops.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_notification.h"
+#include "net/protocol/in_app_purchase.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "framework/foundation/opal_log.h"
 #include "platform/routine/scheduler.h"
@@ -154,6 +155,11 @@ platform::Routine TitleLogic::co_login() {
   if (screen) OpalScreenSystemCore::FW()->LockInputArea();
   platform::Routine wait6 = PomeloGame::FW()->Co_SetupDataAfterLogin();
   co_yield std::move(wait6);
+  // The store's products, and any purchase left unsettled by the last run.
+  if (PomeloIAP::__IsExist()) {
+    platform::Routine store = PomeloIAP::FW()->Co_Setup();
+    co_yield std::move(store);
+  }
   if (screen) OpalScreenSystemCore::FW()->UnlockInputArea();
   CTownSceneLoader::__Load();
 }

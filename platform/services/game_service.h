@@ -21,6 +21,8 @@ struct GameServiceError {
   int code = 0;
   std::string message;
   bool IsSuccess() const { return code == 0; }
+  // "message (code)", the form the game shows.
+  std::string ToString() const;
 };
 
 // One SDK event: its category text, and for a revoked identity provider

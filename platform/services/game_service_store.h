@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/game_service.h"
+
 namespace platform {
 
 struct GameServicePurchasableItem {
@@ -28,13 +30,6 @@ struct GameServicePurchasableReceipt {
   std::string purchaseToken;
   std::string userId;
   std::string paymentId;
-};
-
-struct GameServiceError {
-  int code = 0;
-  std::string message;
-  // "message (code)", the form the game shows.
-  std::string ToString() const;
 };
 
 struct GameServiceStoreConfiguration {
