@@ -30,6 +30,8 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
+#include "match_engine/flow/stage/logic_core.h"
+#include "story/cutscene/cut_scene_mgr.h"
 #include "tests/support/log_recorder.h"
 
 namespace {
@@ -169,6 +171,35 @@ TEST_F(MatchLoader, AFirstLoadClearsWithTheEmptySceneThenLoadsTheStageWithItsAss
     const bool loads = l.find("[Pomelo]") != std::string::npos || l.find("COpalResGroupManager") != std::string::npos;
     if (loads && l.find("Reject") != std::string::npos) ADD_FAILURE() << l;
   }
+}
+
+// A tutorial step's cut scene over a running stage: its back key asks
+// whether to give the stage up (not whether to quit the game), and staying
+// closes only the box.
+TEST_F(MatchLoader, TheTutorialsBackKeyInAStageAsksToGiveTheStageUp) {
+  CMatchSceneLoader::__LoadForDefault(StageOf("Stage_0001"), MatchAssistant::POMELO, true);
+  ASSERT_TRUE(StepUntilIdle());
+  ASSERT_TRUE(MatchLogicCore::IsExist());
+  platform::GameObject& o = runtime.GetWorld().CreateInactiveObject("TutorialCutScene");
+  runtime.GetWorld().AddComponent<CutSceneMgr>(o).m_selectionLogic = 3;
+  o.SetActive(true);
+  runtime.Step(2);
+  ASSERT_TRUE(CutSceneMgr::IsExist());
+  CutSceneMgr::Inst()->OnEscape();
+  for (int i = 0; i < 30 && OpenBox() == nullptr; ++i) runtime.Step();
+  MsgBox* box = OpenBox();
+  ASSERT_NE(box, nullptr);
+  std::vector<std::string> texts;
+  for (const platform::Text* t : box->GetGameObject().GetComponentsInChildren<platform::Text>(true)) texts.push_back(t->GetText());
+  // The game's text tables are not merged in this fixture, so the message
+  // shows its key: the quit-stage one, not the quit-game one.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "ID_MESSAGE_QUIT_MATCH"), texts.end()) << ::testing::PrintToString(texts);
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "ID_MESSAGE_QUIT_APP"), texts.end());
+  const platform::Ref<platform::GameObject> wrapper(box->Wrapper());
+  box->ButtonGroups()[1].Buttons[1]->OnClick().Invoke();  // stay
+  for (int i = 0; i < 120 && wrapper; ++i) runtime.Step();
+  EXPECT_FALSE(wrapper);
+  EXPECT_TRUE(MatchLogicCore::IsExist()) << "the stage goes on";
 }
 
 TEST_F(MatchLoader, TheViewTypeAndTheEntryChooseTheInterfaceSceneAndTheOpening) {
