@@ -3,6 +3,7 @@
 #include "game/boot/ci_logic.h"
 #include "game/boot/create_user_logic.h"
 #include "game/boot/game_service_manager.h"
+#include "game/boot/loading_mini_game.h"
 #include "game/boot/patch_logic.h"
 #include "game/boot/pomelo_patch_system.h"
 #include "game/boot/title_logic.h"
@@ -17,4 +18,5 @@ void RegisterBootTypes() {
   platform::ComponentRegistry::Register<TitleLogic>("TitleLogic");
   platform::ComponentRegistry::Register<CreateUserLogic>("CreateUserLogic");
   platform::ComponentRegistry::Register<TownLogic>("TownLogic");
+  RegisterMiniGameTypes();
 }

@@ -112,6 +112,7 @@ platform::Routine PatchLogic::co_patch() {
   CPomeloAddressableWrapper::SetCatalogVer((*version)->first);
   if (OpalPatchSystemCore::__IsExist()) {
     OpalPatchSystemCore* patch = OpalPatchSystemCore::FW();
+    if (MiniGame* game = m_miniGame.Get()) game->PlayGame();
     const platform::Ref<PatchLogic> self(this);
     PomeloPatchSystem::OnProgress += [self, strCheckPatch](const std::string& marks, int, PomeloDownloadStatus status) {
       if (PatchLogic* logic = self.Get()) {
@@ -137,4 +138,5 @@ platform::Routine PatchLogic::co_patch() {
       if (platform::GameObject* obj = ref.Get()) obj->SetActive(false);
     }
   });
+  if (MiniGame* game = m_miniGame.Get()) game->EndGame();
 }

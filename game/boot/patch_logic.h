@@ -12,6 +12,7 @@
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/ui/graphic.h"
+#include "game/boot/loading_mini_game.h"
 #include "ui/common/loading_screens.h"
 
 class PatchLogic : public OpalComponent {
@@ -21,7 +22,9 @@ class PatchLogic : public OpalComponent {
   platform::Ref<platform::GameObject> m_eventSystemObj;
   std::vector<platform::Ref<platform::GameObject>> m_offObjects;
   platform::Ref<ProgressUI_Ctrl> m_progress;
-  FIELDS(m_checkPanel, m_statusText, m_eventSystemObj, m_offObjects, m_progress)
+  // Played while the remote content downloads; may be absent.
+  platform::Ref<MiniGame> m_miniGame;
+  FIELDS(m_checkPanel, m_statusText, m_eventSystemObj, m_offObjects, m_progress, m_miniGame)
 
   // Where the flow stopped ("" while it runs or after it handed over).
   const std::string& Stopped() const { return m_stopped; }

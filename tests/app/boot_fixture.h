@@ -20,6 +20,7 @@
 #include "platform/services/attribution.h"
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
+#include "platform/storage/preferences.h"
 #include "platform/storage/storage.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/tutorial/tutorial_mgr.h"
@@ -32,6 +33,7 @@ class BootFlow : public ::testing::Test {
             ("pomelo_boot_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(m_dir);
     platform::Storage::SetDataDir(m_dir);
+    platform::Preferences::Reload();
     platform::Attribution::Reset();
     platform::GameServiceManager::Reset();
     platform::GameServiceLaunch::Reset();

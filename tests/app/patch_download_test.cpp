@@ -17,12 +17,14 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/app/ui/modal/msg_box.h"
+#include "game/boot/loading_mini_game.h"
 #include "game/boot/patch_logic.h"
 #include "game/boot/pomelo_patch_system.h"
 #include "platform/content/sha256.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
+#include "platform/storage/preferences.h"
 #include "platform/ui/event_system.h"
 #include "tests/app/boot_fixture.h"
 #include "tests/platform/content/http_server.h"
@@ -162,6 +164,23 @@ TEST_F(PatchDownload, ThreeFailedAttemptsEndFailedAndTheTitleStillFollows) {
   EXPECT_EQ(Status().substr(Status().size() - 12), ".. ... ... .") << Status();
 }
 
+TEST_F(PatchDownload, TheMiniGamePlaysFromTheDownloadUntilTheTitleAndKeepsItsScore) {
+  const std::string bytes(4096, 'p');
+  Serve(bytes, bytes);
+  Start();
+  ASSERT_TRUE(StepRealUntil([&] { return OpenBox() != nullptr; }));
+  const platform::Ref<MiniGame> game(Find<MiniGame>());
+  ASSERT_NE(game.Get(), nullptr) << "the shipped patch scene carries the mini game";
+  EXPECT_TRUE(game->IsPlaying()) << "it starts with the download, before the size prompt is answered";
+  EXPECT_FALSE(platform::Preferences::HasKey(MiniGame::LOADING_MINIGAME_SCORE));
+  Press(0);
+  ASSERT_TRUE(StepRealUntil([&] { return TitleIn(); }));
+  if (game.Get() != nullptr) {
+    EXPECT_FALSE(game->IsPlaying());
+  }
+  EXPECT_TRUE(platform::Preferences::HasKey(MiniGame::LOADING_MINIGAME_SCORE)) << "the title ends the game";
+}
+
 TEST_F(PatchDownload, NothingToDownloadAsksNothingAndFillsTheBar) {
   Start();
   ASSERT_TRUE(StepRealUntil([&] { return TitleIn(); }));
@@ -205,6 +224,7 @@ TEST_F(PatchDownload, ThePromptIsDrawnItsFirstButtonTakesAClickAndTheBarFills) {
     }
   }
   ASSERT_TRUE(at.has_value()) << "the prompt's first button is nowhere on screen";
+  runtime->Step(90);  // blocks of the mini game fall behind the prompt
   backend->DrawScene();
   const std::string shot = ::testing::TempDir() + "patch_prompt.png";
   ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
