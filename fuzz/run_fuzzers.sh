@@ -25,11 +25,13 @@ declare -A seeds=(
   [packed_text]="fuzz/seeds/packed_text"
   [offline_db]="fuzz/seeds/offline_db"
   [preferences]="fuzz/seeds/preferences"
+  [game_service_members]="fuzz/seeds/game_service_members"
 )
 
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(catalog object_tree stage_board content_table localization skeleton shell_saves
-                                 replies packed_text offline_db preferences)
+                                 replies packed_text offline_db preferences
+                                 game_service_members)
 
 failed=()
 mkdir -p "$build/crashes"

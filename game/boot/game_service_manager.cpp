@@ -1,5 +1,7 @@
 #include "game/boot/game_service_manager.h"
 
+#include "platform/services/game_service_auth.h"
+
 #include "framework/foundation/opal_log.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/runtime/runtime.h"
@@ -65,10 +67,25 @@ void GameServiceManager::OnGameServiceEvent(const platform::GameServiceEvent& ev
       OpalLog::Warning("[Pomelo] GameServiceManager: the account was deleted on the platform (600); its data goes");
       if (IAuthProtocol* auth = PomeloRPC::AUTH()) auth->RequestWithdrawal({});
       return;
-    case 601:
+    case 601: {
+      // Logged in again before the revoked provider's mapping goes. No
+      // screen lets the player choose the provider: the last one when it is
+      // not the revoked one, else the guest account.
+      OpalLog::Log("[Pomelo] GameServiceManager: the provider " + event.provider + " was revoked (601)");
+      const std::string last = platform::GameServiceAuth::LastLoggedInProvider();
+      const std::string provider =
+          !last.empty() && last != event.provider ? last : std::string(platform::GameServiceAuth::kGuest);
+      const std::string revoked = event.provider;
+      platform::GameServiceAuth::Login(provider, {{"ignore_already_logged_in", "true"}},
+                                       [revoked](const platform::GameServiceError& error,
+                                                 const platform::GameServiceAuth::MemberInfo&) {
+                                         if (error.IsSuccess()) platform::GameServiceAuth::RemoveMapping(revoked, {});
+                                       });
+      return;
+    }
     case 602:
-      // The local sign-in keeps no mappings of its own to remove.
-      OpalLog::Log("[Pomelo] GameServiceManager: the provider " + event.provider + " was revoked");
+      OpalLog::Log("[Pomelo] GameServiceManager: the provider " + event.provider + " was revoked (602)");
+      platform::GameServiceAuth::RemoveMapping(event.provider, {});
       return;
     default:
       return;

@@ -5,6 +5,7 @@
 #include "framework/app/core/opal_app.h"
 #include "net/protocol/api_config.h"
 #include "net/protocol/auth_protocol_with_dummy.h"
+#include "net/protocol/auth_protocol_with_game_service.h"
 #include "net/protocol/pending_offline.h"
 #include "net/protocol/protocol_with_server.h"
 
@@ -34,14 +35,18 @@ IStorageProtocol* PomeloRPC::STORAGE() {
 
 void PomeloRPC::initialize() {
   APIConfig::Init();
-  // The local sign-in serves every entry on this platform, which has no
-  // game-service sign-in: the offline entry's fixed account id, the
-  // device's own for the others.
-  const bool isLocal = APIConfig::GetAuth() != static_cast<int>(Auth::Server) &&
-                       APIConfig::GetAuth() != static_cast<int>(Auth::GameService);
-  auto auth = std::make_shared<CAuthProtocolWithDummy>(isLocal);
-  m_auth = auth;
-  m_hAuth = auth;
+  // The game-service entry signs in through the SDK; the local sign-in
+  // serves the others: the offline entry's fixed account id, the device's
+  // own for the server entry.
+  if (APIConfig::GetAuth() == static_cast<int>(Auth::GameService)) {
+    auto auth = std::make_shared<CAuthProtocolWithGameService>();
+    m_auth = auth;
+    m_hAuth = auth;
+  } else {
+    auto auth = std::make_shared<CAuthProtocolWithDummy>(APIConfig::GetAuth() != static_cast<int>(Auth::Server));
+    m_auth = auth;
+    m_hAuth = auth;
+  }
   if (APIConfig::GetApi() == static_cast<int>(Api::Server)) {
     m_protocol = std::make_unique<CPomeloProtocolWithServer>();
   } else {
@@ -64,6 +69,7 @@ void PomeloRPC::initialize() {
 }
 
 bool PomeloRPC::setup() {
+  m_auth->Setup(CPomeloAuthHelper::BuildCfg());
   const CDBProtocolConfig cfg = CDBProtocolConfig::Builder().setTest(DatabaseTest).Build();
   m_protocol->Setup(cfg, FunctionTest);
   return true;

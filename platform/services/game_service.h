@@ -20,6 +20,9 @@ struct GameServicePushConfiguration {
 struct GameServiceError {
   int code = 0;
   std::string message;
+  // With a mapping refused because the provider's account belongs to
+  // another member: the ticket that switches the login to that member.
+  std::string forcingMappingTicket;
   bool IsSuccess() const { return code == 0; }
   // "message (code)", the form the game shows.
   std::string ToString() const;

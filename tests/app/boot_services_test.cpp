@@ -21,6 +21,7 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_notification.h"
 #include "game/shell/sound_manager.h"
+#include "platform/services/game_service_auth.h"
 #include "platform/audio/audio.h"
 #include "platform/services/local_notifications.h"
 #include "tests/app/boot_fixture.h"
@@ -190,6 +191,40 @@ TEST_F(BootServices, TheGameServiceSpeaksTheGamesLanguageAndItsEventsAreAnswered
   EXPECT_FALSE(runtime->HasQuit());
   platform::GameServiceManager::RaiseEvent({"serverPushAppKickout"});
   EXPECT_TRUE(runtime->HasQuit());
+}
+
+TEST_F(BootServices, ARevokedProviderLosesItsMappingAndA601LogsInAgainFirst) {
+  using platform::GameServiceAuth;
+  GameServiceAuth::Reset();
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return Loaded("Title"); }));
+  int answers = 0;
+  GameServiceAuth::Login("guest", [&](const platform::GameServiceError& e, const GameServiceAuth::MemberInfo&) {
+    answers += e.IsSuccess() ? 1 : 0;
+  });
+  ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
+  for (const char* provider : {"facebook", "google"}) {
+    GameServiceAuth::AddMapping(provider, [&](const platform::GameServiceError& e) { answers += e.IsSuccess() ? 1 : 0; });
+  }
+  ASSERT_TRUE(StepUntil([&] { return answers == 3; }));
+  const std::string member = GameServiceAuth::CurrentUserId();
+
+  platform::GameServiceManager::RaiseEvent({"idPRevoked", 602, "facebook"});
+  ASSERT_TRUE(StepUntil([] { return GameServiceAuth::MappedProviders().size() == 2; }));
+  EXPECT_EQ(GameServiceAuth::MappedProviders(), (std::vector<std::string>{"guest", "google"}));
+
+  // The revoked provider was the last one used: the login goes to the guest.
+  ASSERT_EQ(GameServiceAuth::LastLoggedInProvider(), "google");
+  platform::GameServiceManager::RaiseEvent({"idPRevoked", 601, "google"});
+  ASSERT_TRUE(StepUntil([] { return GameServiceAuth::MappedProviders().size() == 1; }));
+  EXPECT_EQ(GameServiceAuth::MappedProviders(), (std::vector<std::string>{"guest"}));
+  EXPECT_EQ(GameServiceAuth::LastLoggedInProvider(), "guest");
+  EXPECT_EQ(GameServiceAuth::CurrentUserId(), member);
+
+  platform::GameServiceManager::RaiseEvent({"idPRevoked", 603, "guest"});
+  runtime->Step(3);
+  EXPECT_EQ(GameServiceAuth::MappedProviders().size(), 1u) << "any other code does nothing";
+  GameServiceAuth::Reset();
 }
 
 TEST_F(BootServices, TheEnterTownSequenceRunsItsStepsInOrderUnderTheStageAndClubRulesAndHandsTheTownOver) {
