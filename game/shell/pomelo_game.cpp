@@ -8,6 +8,7 @@
 
 #include "framework/app/media/opal_sound_manager.h"
 #include "game/shell/pomelo_notification.h"
+#include "game/shell/sound_components.h"
 #include "game/shell/sound_manager.h"
 #include "platform/services/game_service.h"
 
@@ -753,4 +754,5 @@ void RegisterShellTypes() {
   platform::ComponentRegistry::Register<MagicSphereManager>("MagicSphereManager");
   platform::ComponentRegistry::Register<FullSetManager>("FullSetManager");
   platform::ComponentRegistry::Register<EpisodeManager>("EpisodeManager");
+  RegisterSoundComponents();
 }

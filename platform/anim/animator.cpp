@@ -33,6 +33,33 @@ void Animator::Rebuild() {
     const int start = layer.defaultState.empty() ? 0 : FindState(layer, layer.defaultState);
     m_layers[i].state = layer.states.empty() ? -1 : (start < 0 ? 0 : start);
   }
+  for (std::size_t i = 0; i < m_layers.size(); ++i) {
+    if (m_layers[i].state >= 0) Notify(true, i, m_layers[i].state);
+  }
+}
+
+void Animator::ChangeState(std::size_t index, int state, float normalizedTime) {
+  const int previous = m_layers[index].state;
+  if (previous >= 0 && previous != state) Notify(false, index, previous);
+  m_layers[index] = LayerState{state, normalizedTime};
+  Notify(true, index, state);
+}
+
+void Animator::Notify(bool enter, std::size_t index, int state) {
+  if (Component::IsDestroyed()) return;
+  const std::string& name = m_controller.layers[index].states[static_cast<std::size_t>(state)].name;
+  // The object's own list, walked by index: a listener may add components,
+  // and a state change must not allocate.
+  const std::vector<Component*>& components = GetGameObject().Components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    auto* listener = dynamic_cast<IAnimatorStateListener*>(components[i]);
+    if (listener == nullptr || components[i]->IsDestroyed()) continue;
+    if (enter) {
+      listener->OnStateEnter(*this, name, static_cast<int>(index));
+    } else {
+      listener->OnStateExit(*this, name, static_cast<int>(index));
+    }
+  }
 }
 
 int Animator::FindState(const AnimatorLayer& layer, std::string_view name) const {
@@ -129,7 +156,7 @@ bool Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     Log::Warning("[Platform] Animator.Play(" + std::string(stateName) + "): State could not be found.");
     return false;
   }
-  m_layers[static_cast<std::size_t>(layer)] = LayerState{state, normalizedTime};
+  ChangeState(static_cast<std::size_t>(layer), state, normalizedTime);
   return true;
 }
 
@@ -176,7 +203,7 @@ void Animator::StepLayer(std::size_t index, float seconds) {
     const int target = FindState(layer, t.to);
     if (target < 0) continue;
     ConsumeTriggers(t);
-    ls = LayerState{target, 0.0f};
+    ChangeState(index, target, 0.0f);
     return;
   }
 }

@@ -31,6 +31,18 @@ struct AnimationClipInfo {
   float length = 0.0f;
 };
 
+class Animator;
+
+// A component beside an animator that hears its layers' states change:
+// entering a state (also the default state at start, and a state played
+// again while it runs), and leaving it for another.
+class IAnimatorStateListener {
+ public:
+  virtual ~IAnimatorStateListener() = default;
+  virtual void OnStateEnter(Animator& /*animator*/, std::string_view /*state*/, int /*layer*/) {}
+  virtual void OnStateExit(Animator& /*animator*/, std::string_view /*state*/, int /*layer*/) {}
+};
+
 class Animator : public Component {
  public:
   const AnimatorController& Controller() const { return m_controller; }
@@ -88,6 +100,8 @@ class Animator : public Component {
   bool ConditionsHold(const AnimatorTransition& t) const;
   void ConsumeTriggers(const AnimatorTransition& t);
   void StepLayer(std::size_t index, float seconds);
+  void ChangeState(std::size_t index, int state, float normalizedTime);
+  void Notify(bool enter, std::size_t index, int state);
 
   AnimatorController m_controller;
   float m_speed = 1.0f;
