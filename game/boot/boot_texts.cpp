@@ -35,8 +35,11 @@ NicknameCheck CheckNickname(std::string& nickname, const CWordFilter* filter) {
 }
 
 platform::GameServicePushConfiguration PushRegistrationOf(
-    const std::optional<platform::GameServicePushConfiguration>& consent) {
+    const std::optional<platform::GameServicePushConfiguration>& consent, const std::string& sdkLanguageCode) {
   platform::GameServicePushConfiguration push;
+  push.showInForeground = true;
+  push.priority = 1;
+  push.displayLanguageCode = consent ? consent->displayLanguageCode : sdkLanguageCode;
   if (!consent) return push;
   push.pushEnabled = consent->pushEnabled;
   push.adAgreement = consent->adAgreement;

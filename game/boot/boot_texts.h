@@ -24,6 +24,8 @@ enum class NicknameCheck { Ok, TooShort, Forbidden };
 NicknameCheck CheckNickname(std::string& nickname, const CWordFilter* filter);
 
 // The push registration from the player's consent: each agreement from its
-// own answer (push, ads, ads at night); no consent registers every one off.
+// own answer (push, ads, ads at night) and the consent's language; no
+// consent registers every one off in the SDK's current language. A
+// notification shows in the foreground, at the high priority.
 platform::GameServicePushConfiguration PushRegistrationOf(
-    const std::optional<platform::GameServicePushConfiguration>& consent);
+    const std::optional<platform::GameServicePushConfiguration>& consent, const std::string& sdkLanguageCode = {});

@@ -45,7 +45,12 @@ platform::Routine TitleLogic::co_opening() {
     }};
     co_yield std::move(ended);
   }
-  setTouchable(true);
+  // Either answer of the platform's image notices lets the player touch.
+  const platform::Ref<TitleLogic> self(this);
+  const auto touchable = [self] {
+    if (TitleLogic* title = self.Get()) title->setTouchable(true);
+  };
+  platform::GameServiceManager::ShowImageNotices(touchable, [touchable](const std::string&) { touchable(); });
 }
 
 void TitleLogic::onTouch() {
@@ -110,10 +115,44 @@ platform::Routine TitleLogic::co_signIn() {
     co_return;
   }
 
-  // No terms view and no token on this platform: there is no consent, so
-  // push is registered with every agreement off. A registration that never
-  // answers is given up after a while; its success is not looked at anyway.
-  const platform::GameServicePushConfiguration push = PushRegistrationOf(std::nullopt);
+  // The terms, then the push consent they carry, else the push token's.
+  // Failures are absorbed: without consent every agreement is off. An
+  // answer that never comes is given up after a while.
+  auto consent = std::make_shared<std::optional<platform::GameServicePushConfiguration>>();
+  auto termsDone = std::make_shared<bool>(false);
+  platform::GameServiceManager::ShowTerms(
+      [consent, termsDone](const platform::GameServiceError& error, const platform::GameServiceTermsResult& result) {
+        if (error.IsSuccess()) *consent = result.pushConfiguration;
+        *termsDone = true;
+      });
+  const double termsAsked = platform::Time::RealtimeSinceStartup();
+  platform::WaitUntil waitTerms{[termsDone, termsAsked] {
+    return *termsDone || platform::Time::RealtimeSinceStartup() - termsAsked > kServiceAnswerSeconds;
+  }};
+  co_yield std::move(waitTerms);
+  if (!consent->has_value()) {
+    OpalLog::Log("[Pomelo] TitleLogic.co_procSignIn() - call QueryTokenInfo()");
+    auto tokenDone = std::make_shared<bool>(false);
+    platform::GameServiceManager::QueryTokenInfo(
+        [consent, tokenDone](const platform::GameServiceError& error, const platform::GameServicePushTokenInfo& token) {
+          if (error.IsSuccess()) {
+            platform::GameServicePushConfiguration fromToken;
+            fromToken.pushEnabled = true;
+            fromToken.adAgreement = token.adAgreement;
+            fromToken.adAgreementNight = token.adAgreementNight;
+            fromToken.displayLanguageCode = token.languageCode;
+            *consent = fromToken;
+          }
+          *tokenDone = true;
+        });
+    const double tokenAsked = platform::Time::RealtimeSinceStartup();
+    platform::WaitUntil waitToken{[tokenDone, tokenAsked] {
+      return *tokenDone || platform::Time::RealtimeSinceStartup() - tokenAsked > kServiceAnswerSeconds;
+    }};
+    co_yield std::move(waitToken);
+  }
+  const platform::GameServicePushConfiguration push =
+      PushRegistrationOf(*consent, platform::GameServiceManager::DisplayLanguageCode());
   auto registered = std::make_shared<bool>(false);
   platform::GameServiceManager::RegisterPush(push, [registered](const platform::GameServiceError&) { *registered = true; });
   const double asked = platform::Time::RealtimeSinceStartup();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/runtime/runtime.h"
+#include "platform/services/service_answers.h"
 
 namespace platform {
 namespace {
@@ -15,6 +16,13 @@ struct GameServiceState {
   std::string clipboard;
   std::string displayLanguage = "en";
   GameServiceManager::EventHandler events;
+  GameServiceError termsError;
+  GameServiceTermsResult terms;
+  GameServiceError tokenError{1, "no push service on this platform", {}};
+  GameServicePushTokenInfo token;
+  int noticeShows = 0;
+  int termsShows = 0;
+  int tokenQueries = 0;
 };
 
 GameServiceState& State() {
@@ -48,6 +56,42 @@ void GameServiceManager::RaiseEvent(const GameServiceEvent& event) {
   const EventHandler handler = State().events;
   if (handler) handler(event);
 }
+
+void GameServiceManager::ShowImageNotices(std::function<void()> closed, std::function<void(const std::string&)>) {
+  ++State().noticeShows;
+  if (closed) services_detail::AnswerNextFrame(std::move(closed));
+}
+
+void GameServiceManager::ShowTerms(std::function<void(const GameServiceError&, const GameServiceTermsResult&)> answer) {
+  ++State().termsShows;
+  if (!answer) return;
+  const GameServiceError error = State().termsError;
+  const GameServiceTermsResult result = State().terms;
+  services_detail::AnswerNextFrame([answer = std::move(answer), error, result] { answer(error, result); });
+}
+
+void GameServiceManager::QueryTokenInfo(
+    std::function<void(const GameServiceError&, const GameServicePushTokenInfo&)> answer) {
+  ++State().tokenQueries;
+  if (!answer) return;
+  const GameServiceError error = State().tokenError;
+  const GameServicePushTokenInfo info = State().token;
+  services_detail::AnswerNextFrame([answer = std::move(answer), error, info] { answer(error, info); });
+}
+
+void GameServiceManager::SetLocalTerms(GameServiceError error, GameServiceTermsResult result) {
+  State().termsError = std::move(error);
+  State().terms = std::move(result);
+}
+
+void GameServiceManager::SetLocalTokenInfo(GameServiceError error, GameServicePushTokenInfo info) {
+  State().tokenError = std::move(error);
+  State().token = std::move(info);
+}
+
+int GameServiceManager::ImageNoticeShows() { return State().noticeShows; }
+int GameServiceManager::TermsShows() { return State().termsShows; }
+int GameServiceManager::TokenQueries() { return State().tokenQueries; }
 
 void GameServiceManager::SetLocalPushResult(GameServiceError result) { State().localResult = std::move(result); }
 int GameServiceManager::PushRegistrations() { return State().registrations; }

@@ -5,6 +5,7 @@
 // an SDK would, with the result tests choose (success by default). The
 // clipboard keeps its text in memory.
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,6 +15,24 @@ struct GameServicePushConfiguration {
   bool pushEnabled = false;
   bool adAgreement = false;
   bool adAgreementNight = false;
+  // The language the notifications speak ("en", "ja", ...).
+  std::string displayLanguageCode;
+  // How a notification shows while the game is in front, and its priority
+  // (1: the SDK's high priority).
+  bool showInForeground = false;
+  int priority = 0;
+};
+
+// What the terms view answers: the player's push consent, when it asked.
+struct GameServiceTermsResult {
+  std::optional<GameServicePushConfiguration> pushConfiguration;
+};
+
+// The push token's information: the player's ad agreements and language.
+struct GameServicePushTokenInfo {
+  bool adAgreement = false;
+  bool adAgreementNight = false;
+  std::string languageCode;
 };
 
 // An SDK answer: a code of 0 is success.
@@ -56,6 +75,22 @@ class GameServiceManager {
   using EventHandler = std::function<void(const GameServiceEvent&)>;
   static void SetEventHandler(EventHandler handler);
   static void RaiseEvent(const GameServiceEvent& event);
+  // The platform's image notices: `closed` when the player closes them,
+  // `noticeEvent` for an event a notice raises (its name). There are none
+  // on this platform: they close on the next frame.
+  static void ShowImageNotices(std::function<void()> closed, std::function<void(const std::string&)> noticeEvent);
+  // The terms view, answered once the player has agreed. Here there is no
+  // terms text: it agrees on the next frame without push consent, unless a
+  // test set another answer.
+  static void ShowTerms(std::function<void(const GameServiceError&, const GameServiceTermsResult&)> answer);
+  // The push token's information. There is no push service here: it fails
+  // on the next frame unless a test set an answer.
+  static void QueryTokenInfo(std::function<void(const GameServiceError&, const GameServicePushTokenInfo&)> answer);
+  static void SetLocalTerms(GameServiceError error, GameServiceTermsResult result);
+  static void SetLocalTokenInfo(GameServiceError error, GameServicePushTokenInfo info);
+  static int ImageNoticeShows();
+  static int TermsShows();
+  static int TokenQueries();
   static int PushRegistrations();
   static const GameServicePushConfiguration& LastRegistered();
   static void Reset();

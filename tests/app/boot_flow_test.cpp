@@ -3,6 +3,8 @@
 // second start of the same folder logs in straight to the town.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,49 @@
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/boot/create_user_logic.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "platform/services/game_service.h"
 #include "tests/app/boot_fixture.h"
 
 namespace {
+
+TEST_F(BootFlow, TheTitleShowsTheNoticesAndTheTermsAndRegistersPushFromTheConsentTheyGive) {
+  using Push = platform::GameServicePushConfiguration;
+  struct Case {
+    const char* name;
+    std::optional<Push> terms;                           // consent carried by the terms
+    std::optional<platform::GameServicePushTokenInfo> token;  // a token query that answers
+    Push registered;
+    int tokenQueries;
+  };
+  const Case cases[] = {
+      {"no consent, no token", std::nullopt, std::nullopt, Push{false, false, false, "en"}, 1},
+      {"the token's consent", std::nullopt, platform::GameServicePushTokenInfo{true, false, "ja"},
+       Push{true, true, false, "ja"}, 1},
+      {"the terms' consent", Push{false, true, true, "ko"}, std::nullopt, Push{false, true, true, "ko"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stop();
+    std::filesystem::remove_all(m_dir);
+    platform::GameServiceManager::Reset();
+    platform::GameServiceManager::SetLocalTerms({}, platform::GameServiceTermsResult{c.terms});
+    if (c.token) platform::GameServiceManager::SetLocalTokenInfo({}, *c.token);
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return Loaded("Title") && platform::GameServiceManager::ImageNoticeShows() == 1; }));
+    TouchTitleAsGuest();
+    ASSERT_TRUE(StepUntil([&] { return platform::GameServiceManager::PushRegistrations() == 1; }));
+    EXPECT_EQ(platform::GameServiceManager::TermsShows(), 1);
+    EXPECT_EQ(platform::GameServiceManager::TokenQueries(), c.tokenQueries);
+    const Push& got = platform::GameServiceManager::LastRegistered();
+    EXPECT_EQ(got.pushEnabled, c.registered.pushEnabled);
+    EXPECT_EQ(got.adAgreement, c.registered.adAgreement);
+    EXPECT_EQ(got.adAgreementNight, c.registered.adAgreementNight);
+    EXPECT_EQ(got.displayLanguageCode, c.registered.displayLanguageCode);
+    EXPECT_TRUE(got.showInForeground);
+    EXPECT_EQ(got.priority, 1);
+    ASSERT_TRUE(StepUntil([&] { return Loaded("CreateUser"); })) << "the flow goes on to the account's creation";
+  }
+}
 
 TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToTheTown) {
   Start();
