@@ -15,7 +15,7 @@
 #include "net/protocol/pomelo_protocol.h"
 
 class CAuthProtocolWithDummy final : public IAuthProtocol,
-                                     public IAuthHandle,
+                                     public CAuthHandleState,
                                      public std::enable_shared_from_this<CAuthProtocolWithDummy> {
  public:
   explicit CAuthProtocolWithDummy(bool isLocal) : m_isLocal(isLocal) {}
@@ -50,13 +50,6 @@ class CAuthProtocolWithDummy final : public IAuthProtocol,
   void SignOut(VoidDelegate<bool> cb) override;
   void RequestWithdrawal(VoidDelegate<bool> cb) override;
 
-  // --- IAuthHandle ---
-  bool IsSignedIn() const override { return m_isSignIn; }
-  bool IsAnonymous() const override { return m_isAnonymous; }
-  bool CanSignInAnonymous() const override { return !m_isSignIn; }
-  bool CanSignInWithCredential() const override { return CanSignInAnonymous() || IsAnonymous(); }
-  bool CanSignOut() const override { return m_isSignIn && !m_isAnonymous; }
-  const AuthUser* CurrentUser() const override { return m_user ? &*m_user : nullptr; }
   bool IsLocal() const { return m_isLocal; }
 
   float m_latency = 0.0f;  // seconds before a sign-in or sign-out takes effect
@@ -71,8 +64,5 @@ class CAuthProtocolWithDummy final : public IAuthProtocol,
   static inline bool m__signOutFails = false;
   bool m_isLocal;
   bool m_valid = false;
-  bool m_isSignIn = false;
-  bool m_isAnonymous = true;
   bool m_signingOut = false;
-  std::optional<AuthUser> m_user;
 };

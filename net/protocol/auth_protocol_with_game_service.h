@@ -14,7 +14,7 @@
 #include "platform/services/game_service_auth.h"
 
 class CAuthProtocolWithGameService final : public IAuthProtocol,
-                                           public IAuthHandle,
+                                           public CAuthHandleState,
                                            public std::enable_shared_from_this<CAuthProtocolWithGameService> {
  public:
   // The text a caller recognises when the layer switched to the account
@@ -32,13 +32,6 @@ class CAuthProtocolWithGameService final : public IAuthProtocol,
   void SignOut(VoidDelegate<bool> cb) override;
   void RequestWithdrawal(VoidDelegate<bool> cb) override;
 
-  // --- IAuthHandle ---
-  bool IsSignedIn() const override { return m_isSignIn; }
-  bool IsAnonymous() const override { return m_isAnonymous; }
-  bool CanSignInAnonymous() const override { return !m_isSignIn; }
-  bool CanSignInWithCredential() const override { return CanSignInAnonymous() || IsAnonymous(); }
-  bool CanSignOut() const override { return m_isSignIn && !m_isAnonymous; }
-  const AuthUser* CurrentUser() const override { return m_user ? &*m_user : nullptr; }
 
   bool IsSigning() const { return m_signing; }
 
@@ -63,8 +56,5 @@ class CAuthProtocolWithGameService final : public IAuthProtocol,
   bool m_valid = false;
   std::optional<CAuthProtocolCfg> m_config;
   bool m_enableSignInWhenAnonymous = false;
-  bool m_isSignIn = false;
-  bool m_isAnonymous = true;
-  std::optional<AuthUser> m_user;
   bool m_signing = false;
 };

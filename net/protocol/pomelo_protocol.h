@@ -258,6 +258,24 @@ class IAuthHandle {
   virtual const AuthUser* CurrentUser() const = 0;
 };
 
+// The read side both sign-in layers share: what they set as they sign in
+// and out answers every question of the handle.
+class CAuthHandleState : public IAuthHandle {
+ public:
+  bool IsSignedIn() const override { return m_isSignIn; }
+  bool IsAnonymous() const override { return m_isAnonymous; }
+  bool CanSignInAnonymous() const override { return !m_isSignIn; }
+  // A guest may still take a provider.
+  bool CanSignInWithCredential() const override { return CanSignInAnonymous() || IsAnonymous(); }
+  bool CanSignOut() const override { return m_isSignIn && !m_isAnonymous; }
+  const AuthUser* CurrentUser() const override { return m_user ? &*m_user : nullptr; }
+
+ protected:
+  bool m_isSignIn = false;
+  bool m_isAnonymous = true;
+  std::optional<AuthUser> m_user;
+};
+
 class IAuthProtocol {
  public:
   virtual ~IAuthProtocol() = default;

@@ -23,8 +23,7 @@ constexpr const char* kTicketPrefix = "force:";
 
 struct Store {
   bool loaded = false;
-  bool setAside = false;
-  std::filesystem::path file;
+  GuardedFile file;
   State state;
   std::map<std::string, std::string> deviceAccounts;
   std::optional<GameServiceError> failNext;
@@ -38,38 +37,18 @@ Store& TheStore() {
 Store& Loaded() {
   Store& s = TheStore();
   const std::filesystem::path file = Storage::DataDir() / GameServiceAuth::kFileName;
-  if (s.loaded && s.file == file) return s;
+  if (s.loaded && s.file.File() == file) return s;
   s.loaded = true;
-  s.setAside = false;
-  s.file = file;
   s.state = State{};
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return s;
-  const std::optional<std::string> text = Storage::ReadAll(file);
-  std::string error = "cannot be read";
-  std::optional<State> state = text ? GameServiceAuth::Parse(*text, &error) : std::nullopt;
-  if (state) {
-    s.state = std::move(*state);
-  } else {
-    Log::Error("[Platform] GameServiceAuth: " + file.string() + ": " + error +
-               "; starting with no members, the file is kept as " + GameServiceAuth::kFileName + ".bad");
-    s.setAside = true;
-  }
+  s.file.Load(file, "GameServiceAuth", [&s](std::string_view text, std::string* error) {
+    std::optional<State> state = GameServiceAuth::Parse(text, error);
+    if (state) s.state = std::move(*state);
+    return state.has_value();
+  });
   return s;
 }
 
-void Save(Store& s) {
-  if (s.setAside) {
-    std::error_code ec;
-    std::filesystem::rename(s.file, s.file.string() + ".bad", ec);
-    if (ec) {
-      Log::Error("[Platform] GameServiceAuth: cannot set " + s.file.string() + " aside: " + ec.message());
-      return;
-    }
-    s.setAside = false;
-  }
-  Storage::WriteAtomic(s.file, GameServiceAuth::Write(s.state));
-}
+void Save(Store& s) { s.file.Write(GameServiceAuth::Write(s.state)); }
 
 Member* FindMember(State& state, const std::string& userId) {
   for (Member& m : state.members) {
@@ -354,10 +333,7 @@ void GameServiceAuth::SetDeviceAccount(const std::string& provider, std::string 
 
 void GameServiceAuth::FailNextCall(GameServiceError error) { TheStore().failNext = std::move(error); }
 
-void GameServiceAuth::Reload() {
-  TheStore().loaded = false;
-  TheStore().setAside = false;
-}
+void GameServiceAuth::Reload() { TheStore().loaded = false; }
 
 void GameServiceAuth::Reset() { TheStore() = Store{}; }
 

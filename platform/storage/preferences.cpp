@@ -13,9 +13,7 @@ namespace {
 
 struct Store {
   bool loaded = false;
-  std::filesystem::path file;
-  // A bad file is renamed aside before the first write replaces it.
-  bool setAside = false;
+  GuardedFile file;
   Preferences::Map values;
 };
 
@@ -27,37 +25,18 @@ Store& TheStore() {
 Store& Loaded() {
   Store& s = TheStore();
   const std::filesystem::path file = Storage::DataDir() / Preferences::kFileName;
-  if (s.loaded && s.file == file) return s;
-  s = Store{};
+  if (s.loaded && s.file.File() == file) return s;
   s.loaded = true;
-  s.file = file;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return s;
-  const std::optional<std::string> text = Storage::ReadAll(file);
-  std::string error = "cannot be read";
-  std::optional<Preferences::Map> values = text ? Preferences::Parse(*text, &error) : std::nullopt;
-  if (values) {
-    s.values = std::move(*values);
-  } else {
-    Log::Error("[Platform] Preferences: " + file.string() + ": " + error +
-               "; starting empty, the file is kept as " + Preferences::kFileName + ".bad");
-    s.setAside = true;
-  }
+  s.values.clear();
+  s.file.Load(file, "Preferences", [&s](std::string_view text, std::string* error) {
+    std::optional<Preferences::Map> values = Preferences::Parse(text, error);
+    if (values) s.values = std::move(*values);
+    return values.has_value();
+  });
   return s;
 }
 
-bool Save(Store& s) {
-  if (s.setAside) {
-    std::error_code ec;
-    std::filesystem::rename(s.file, s.file.string() + ".bad", ec);
-    if (ec) {
-      Log::Error("[Platform] Preferences: cannot set " + s.file.string() + " aside: " + ec.message());
-      return false;
-    }
-    s.setAside = false;
-  }
-  return Storage::WriteAtomic(s.file, Preferences::Write(s.values));
-}
+bool Save(Store& s) { return s.file.Write(Preferences::Write(s.values)); }
 
 bool Set(std::string_view key, Preferences::Value value) {
   Store& s = Loaded();
@@ -154,8 +133,9 @@ std::optional<Preferences::Map> Preferences::Parse(std::string_view text, std::s
 
 std::string Preferences::Write(const Map& values) {
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values) {
-    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+  for (const auto& entry : values) {
+    const std::string& key = entry.first;
+    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
   }
   // A string set from outside that is not UTF-8 is written with
   // replacement characters rather than failing the whole file.

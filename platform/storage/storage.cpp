@@ -129,4 +129,32 @@ std::optional<std::string> Storage::ReadAll(const std::filesystem::path& file) {
   return out.str();
 }
 
+bool GuardedFile::Load(std::filesystem::path file, std::string_view owner, const Reader& read) {
+  m_file = std::move(file);
+  m_owner = std::string(owner);
+  m_setAside = false;
+  std::error_code ec;
+  if (!std::filesystem::exists(m_file, ec)) return false;
+  const std::optional<std::string> text = Storage::ReadAll(m_file);
+  std::string error = "cannot be read";
+  if (text && read(*text, &error)) return true;
+  Log::Error("[Platform] " + m_owner + ": " + m_file.string() + ": " + error + "; starting empty, the file is kept as " +
+             m_file.filename().string() + ".bad");
+  m_setAside = true;
+  return false;
+}
+
+bool GuardedFile::Write(std::string_view bytes) {
+  if (m_setAside) {
+    std::error_code ec;
+    std::filesystem::rename(m_file, m_file.string() + ".bad", ec);
+    if (ec) {
+      Log::Error("[Platform] " + m_owner + ": cannot set " + m_file.string() + " aside: " + ec.message());
+      return false;
+    }
+    m_setAside = false;
+  }
+  return Storage::WriteAtomic(m_file, bytes);
+}
+
 }  // namespace platform

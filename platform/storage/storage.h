@@ -2,6 +2,7 @@
 // The application's data folder: `--data-dir`, else $POMELO_DATA_DIR, else
 // $XDG_DATA_HOME/pomelo, else ~/.local/share/pomelo.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,27 @@ class Storage {
   // false (and logs) on failure and leaves no temporary file behind.
   static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes);
   static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+};
+
+// A data file whose reader may refuse what it holds. A file that cannot be
+// read is logged in one line and kept until the first write, which sets it
+// aside as "<name>.bad" before writing the new file: nothing in it is lost.
+class GuardedFile {
+ public:
+  using Reader = std::function<bool(std::string_view text, std::string* error)>;
+
+  // Reads `file` through `read` (a missing file is not an error: nothing is
+  // read). `owner` names the reader in the log line. Answers whether the
+  // reader took the text.
+  bool Load(std::filesystem::path file, std::string_view owner, const Reader& read);
+  // Sets a refused file aside first, then writes atomically.
+  bool Write(std::string_view bytes);
+  const std::filesystem::path& File() const { return m_file; }
+
+ private:
+  std::filesystem::path m_file;
+  std::string m_owner;
+  bool m_setAside = false;
 };
 
 // Holds the data folder for one process: an exclusive lock on the lock file
