@@ -151,6 +151,7 @@ bool SceneDrawer::Project(glm::vec3 world, glm::vec2* pixel, float* depth) const
 
 void SceneDrawer::DrawWorld() {
   m_items.clear();
+  m_worldLabels.clear();
   if (m_camera == nullptr) return;
   const ViewportRect vp = m_camera->Viewport();
   const float w = static_cast<float>(m_width);
@@ -176,7 +177,39 @@ void SceneDrawer::DrawWorld() {
   m_painter.SetClip(&clip);
   for (const WorldItem& item : m_items) DrawWorldItem(*item.component);
   m_painter.SetBlend(BlendMode::Alpha);
+  DrawWorldLabels();
   m_painter.SetClip(nullptr);
+}
+
+// Labels outside any canvas lie over the world, facing the screen and
+// centred on their object; a point of font size is a tenth of a world unit
+// (times the object's scale).
+void SceneDrawer::DrawWorldLabels() {
+  m_scale = 1.0f;
+  for (const TextMeshLabel* label : m_worldLabels) {
+    const GameObject& object = label->GetGameObject();
+    const glm::vec3 at = object.WorldPosition();
+    glm::vec2 centre;
+    glm::vec2 side;
+    if (!Project(at, &centre, nullptr) || !Project(at + m_cameraRight, &side, nullptr)) continue;
+    const glm::vec3 scale(WorldMatrix(object) * glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
+    const float pixelsPerUnit = glm::length(side - centre) * glm::length(scale);
+    const FontAsset* asset = label->Font();
+    TextStyle style;
+    style.font = m_glyphs.FontIndex(asset != nullptr ? std::string_view(asset->FontName())
+                                                     : std::string_view(FontLibrary::DefaultFontName()));
+    style.pixelSize = static_cast<int>(std::lround(label->FontSize() * 0.1f * pixelsPerUnit));
+    style.color = label->Color();
+    style.alignment = TextAnchor::MiddleCenter;
+    style.rich = label->RichText();
+    if (const Material* material = label->FontSharedMaterial()) {
+      style.color *= material->Color();
+      style.outlineColor = material->OutlineColor();
+      style.outlineWidth = material->OutlineWidth();
+    }
+    style.maxVisible = label->MaxVisibleCharacters();
+    DrawText(label->GetText(), PixelRect{centre.x, centre.y, 0.0f, 0.0f}, style);
+  }
 }
 
 void SceneDrawer::CollectWorld(const GameObject& object) {
@@ -193,6 +226,9 @@ void SceneDrawer::CollectWorld(const GameObject& object) {
       item.order = shape->SortingOrder();
     } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
       if (!particles->HasParticles()) continue;
+    } else if (const auto* label = dynamic_cast<const TextMeshLabel*>(c)) {
+      if (!label->GetText().empty() && FindRectTransform(object) == nullptr) m_worldLabels.push_back(label);
+      continue;
     } else if (const auto* tiles = dynamic_cast<const TilemapRenderer*>(c)) {
       const auto* map = object.GetComponent<Tilemap>();
       if (map == nullptr || map->TileCount() == 0 || tiles->Atlas() == nullptr) continue;

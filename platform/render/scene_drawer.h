@@ -6,7 +6,8 @@
 // quads that spread over the system's duration, tinted and blended by the
 // renderer's material) and placeholder shapes (shaded boxes, billboards),
 // and tilemaps (each cell's sprite from the renderer's atlas), sorted by
-// sorting layer, order in the layer, then farthest first.
+// sorting layer, order in the layer, then farthest first; then text-mesh
+// labels that stand in no canvas, over the rest of the world.
 // Canvases: a depth-first walk in child order; images (simple, nine-slice,
 // filled), text and text-mesh labels in component order on each object;
 // canvas groups multiply alpha down the tree; a rect mask clips its
@@ -37,6 +38,7 @@ namespace platform {
 class Component;
 class GameObject;
 class Image;
+class TextMeshLabel;
 class Camera;
 class TilemapRenderer;
 struct UiRect;
@@ -79,6 +81,7 @@ class SceneDrawer {
   void CollectWorld(const GameObject& object);
   void DrawWorldItem(Component& component);
   void DrawTilemap(const TilemapRenderer& renderer);
+  void DrawWorldLabels();
   void DrawCanvases();
   void WalkCanvas(const GameObject& object, const UiRect& parentRect, float alpha, bool isRoot);
   void DrawImage(const Image& image, const PixelRect& rect, float alpha);
@@ -109,6 +112,7 @@ class SceneDrawer {
   glm::vec3 m_cameraUp{0.0f, 1.0f, 0.0f};
   PixelRect m_viewport;
   std::vector<WorldItem> m_items;
+  std::vector<const TextMeshLabel*> m_worldLabels;
   std::vector<class Canvas*> m_canvases;
   std::vector<SDL_Rect> m_clips;
   std::vector<TextLine> m_lines;
