@@ -17,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/world/camera.h"
@@ -232,5 +233,81 @@ void BM_TiledBoardFrame(benchmark::State& state) {
   platform::Screen::Reset();
 }
 BENCHMARK(BM_TiledBoardFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A guide-like screen: eight long labels wrapped at their width (four in
+// English, four in Japanese through the fallback font), a wheel of eight
+// slices turning a little every frame, and a grid of 30 pieces placed by
+// its layout group every frame; each frame steps the runtime and draws.
+void BM_WrappedTurnedLaidOutFrame(benchmark::State& state) {
+  platform::Log::SetConsoleEnabled(false);
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  if (backend == nullptr) {
+    state.SkipWithError("no offscreen SDL renderer");
+    return;
+  }
+  {
+    platform::Runtime runtime;
+    platform::World& w = runtime.GetWorld();
+    platform::GameObject& root = w.CreateObject("Canvas");
+    w.AddComponent<platform::RectTransform>(root);
+    w.AddComponent<platform::Canvas>(root);
+    auto element = [&](platform::GameObject& parent, glm::vec2 at, glm::vec2 size) -> platform::GameObject& {
+      platform::GameObject& o = w.CreateObject("Element", &parent);
+      auto& rt = w.AddComponent<platform::RectTransform>(o);
+      rt.SetAnchorMin({0, 0});
+      rt.SetAnchorMax({0, 0});
+      rt.SetAnchoredPosition(at);
+      rt.SetSizeDelta(size);
+      return o;
+    };
+    const char* english = "Pick who helps you on stages. Each assistant has a skill that clears blocks for you.";
+    const char* japanese = "ステージで手伝ってくれるアシスタントを選びましょう。それぞれ得意なスキルがあります。";
+    for (int i = 0; i < 8; ++i) {
+      auto& t = w.AddComponent<platform::Text>(
+          element(root, {180.0f + 360.0f * static_cast<float>(i % 2), 1180.0f - 130.0f * static_cast<float>(i / 2)},
+                  {340, 120}));
+      t.SetText(i < 4 ? english : japanese);
+      t.SetFontSize(24);
+    }
+    platform::GameObject& wheel = element(root, {360, 380}, {300, 300});
+    w.AddComponent<platform::Image>(wheel);
+    for (int i = 0; i < 8; ++i) {
+      auto& slice = w.AddComponent<platform::Image>(element(wheel, {150, 250}, {40, 80}));
+      slice.SetColor(glm::vec4(0.2f + 0.1f * static_cast<float>(i), 0.4f, 0.8f, 1.0f));
+      slice.GetGameObject().GetTransform().localRotation =
+          glm::angleAxis(glm::radians(45.0f * static_cast<float>(i)), glm::vec3(0, 0, 1));
+    }
+    platform::GameObject& list = element(root, {360, 150}, {700, 280});
+    auto& grid = w.AddComponent<platform::GridLayoutGroup>(list);
+    grid.SetCellSize({60, 60});
+    grid.SetSpacing({8, 8});
+    for (int i = 0; i < 30; ++i) w.AddComponent<platform::Image>(element(list, {0, 0}, {10, 10}));
+    float angle = 0.0f;
+    auto frame = [&] {
+      angle += 1.0f;
+      wheel.GetTransform().localRotation = glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1));
+      runtime.Step();
+      backend->DrawFrame();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    const std::uint64_t before = bench::AllocationCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+      frame();
+      ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                         static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["draw_calls"] = backend->GetPainter().DrawCalls();
+  }
+  backend.reset();
+  platform::Screen::Reset();
+}
+BENCHMARK(BM_WrappedTurnedLaidOutFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

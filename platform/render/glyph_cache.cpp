@@ -14,6 +14,7 @@ struct GlyphCache::Face {
   std::string name;
   FT_Face face = nullptr;
   int pixelSize = 0;
+  int fallback = -1;  // the face that draws what this one lacks
   ~Face() {
     if (face != nullptr) FT_Done_Face(face);
   }
@@ -60,7 +61,12 @@ int GlyphCache::FontIndex(std::string_view name) {
     return -1;
   }
   m_faces.push_back(std::move(face));
-  return static_cast<int>(m_faces.size() - 1);
+  const int index = static_cast<int>(m_faces.size() - 1);
+  if (name != FontLibrary::FallbackFontName()) {
+    const int fallback = FontIndex(FontLibrary::FallbackFontName());
+    m_faces[static_cast<std::size_t>(index)]->fallback = fallback;
+  }
+  return index;
 }
 
 LineMetrics GlyphCache::Metrics(int font, int pixelSize) {
@@ -110,7 +116,12 @@ const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
     return &it->second;
   }
   ++m_misses;
-  Face& f = *m_faces[static_cast<std::size_t>(font)];
+  Face* chosen = m_faces[static_cast<std::size_t>(font)].get();
+  if (cp >= 0x80 && chosen->fallback >= 0 && FT_Get_Char_Index(chosen->face, cp) == 0) {
+    Face* other = m_faces[static_cast<std::size_t>(chosen->fallback)].get();
+    if (FT_Get_Char_Index(other->face, cp) != 0) chosen = other;
+  }
+  Face& f = *chosen;
   f.UseSize(pixelSize);
   Glyph glyph;
   if (FT_Load_Char(f.face, cp, FT_LOAD_RENDER) == 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // Glyphs rasterised once through FreeType, per font, pixel size and code
 // point, into atlas textures (white, coverage in alpha) packed in shelves.
-// A warm frame only looks glyphs up: hits and misses are counted.
+// A warm frame only looks glyphs up: hits and misses are counted. A glyph
+// the font lacks is drawn from the fallback font (platform/ui/font.h).
 #include <cstdint>
 #include <memory>
 #include <string>

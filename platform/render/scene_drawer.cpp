@@ -13,6 +13,8 @@
 #include "platform/text/utf16.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/text_lines.h"
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/immediate_gui.h"
@@ -112,65 +114,6 @@ int RadialFill(FillMethod method, int origin, bool clockwise, float amount, glm:
   return n;
 }
 
-struct RichState {
-  glm::vec4 colors[8];
-  int colorDepth = 0;
-  int sizes[8];
-  int sizeDepth = 0;
-  int bold = 0;
-  int italic = 0;
-  int Size(int base) const { return sizeDepth > 0 ? sizes[sizeDepth - 1] : base; }
-};
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-// The length of the rich-text tag at the start of `s` (applied to `st`), or
-// 0 when it is no tag and stands as text.
-std::size_t ReadTag(std::string_view s, RichState& st, float scale) {
-  const std::size_t close = s.find('>');
-  if (close == std::string_view::npos || s.size() < 3 || s[0] != '<') return 0;
-  const std::string_view tag = s.substr(1, close - 1);
-  if (tag == "b") {
-    ++st.bold;
-  } else if (tag == "/b") {
-    st.bold = std::max(0, st.bold - 1);
-  } else if (tag == "i") {
-    ++st.italic;
-  } else if (tag == "/i") {
-    st.italic = std::max(0, st.italic - 1);
-  } else if (tag == "/color") {
-    st.colorDepth = std::max(0, st.colorDepth - 1);
-  } else if (tag == "/size") {
-    st.sizeDepth = std::max(0, st.sizeDepth - 1);
-  } else if (StartsWith(tag, "color=#") && (tag.size() == 13 || tag.size() == 15)) {
-    float v[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i * 2 + 7 < tag.size(); ++i) {
-      const int hi = HexDigit(tag[7 + i * 2]);
-      const int lo = HexDigit(tag[8 + i * 2]);
-      if (hi < 0 || lo < 0) return 0;
-      v[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    if (st.colorDepth < 8) st.colors[st.colorDepth++] = glm::vec4(v[0], v[1], v[2], v[3]);
-  } else if (StartsWith(tag, "size=") && tag.size() > 5) {
-    int n = 0;
-    for (const char c : tag.substr(5)) {
-      if (c < '0' || c > '9' || n > 10000) return 0;
-      n = n * 10 + (c - '0');
-    }
-    if (st.sizeDepth < 8) st.sizes[st.sizeDepth++] = std::max(1, static_cast<int>(std::lround(n * scale)));
-  } else {
-    return 0;
-  }
-  return close + 1;
-}
-
 }  // namespace
 
 void SceneDrawer::Draw(int width, int height) {
@@ -208,6 +151,7 @@ bool SceneDrawer::Project(glm::vec3 world, glm::vec2* pixel, float* depth) const
 
 void SceneDrawer::DrawWorld() {
   m_items.clear();
+  m_worldLabels.clear();
   if (m_camera == nullptr) return;
   const ViewportRect vp = m_camera->Viewport();
   const float w = static_cast<float>(m_width);
@@ -233,7 +177,39 @@ void SceneDrawer::DrawWorld() {
   m_painter.SetClip(&clip);
   for (const WorldItem& item : m_items) DrawWorldItem(*item.component);
   m_painter.SetBlend(BlendMode::Alpha);
+  DrawWorldLabels();
   m_painter.SetClip(nullptr);
+}
+
+// Labels outside any canvas lie over the world, facing the screen and
+// centred on their object; a point of font size is a tenth of a world unit
+// (times the object's scale).
+void SceneDrawer::DrawWorldLabels() {
+  m_scale = 1.0f;
+  for (const TextMeshLabel* label : m_worldLabels) {
+    const GameObject& object = label->GetGameObject();
+    const glm::vec3 at = object.WorldPosition();
+    glm::vec2 centre;
+    glm::vec2 side;
+    if (!Project(at, &centre, nullptr) || !Project(at + m_cameraRight, &side, nullptr)) continue;
+    const glm::vec3 scale(WorldMatrix(object) * glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
+    const float pixelsPerUnit = glm::length(side - centre) * glm::length(scale);
+    const FontAsset* asset = label->Font();
+    TextStyle style;
+    style.font = m_glyphs.FontIndex(asset != nullptr ? std::string_view(asset->FontName())
+                                                     : std::string_view(FontLibrary::DefaultFontName()));
+    style.pixelSize = static_cast<int>(std::lround(label->FontSize() * 0.1f * pixelsPerUnit));
+    style.color = label->Color();
+    style.alignment = TextAnchor::MiddleCenter;
+    style.rich = label->RichText();
+    if (const Material* material = label->FontSharedMaterial()) {
+      style.color *= material->Color();
+      style.outlineColor = material->OutlineColor();
+      style.outlineWidth = material->OutlineWidth();
+    }
+    style.maxVisible = label->MaxVisibleCharacters();
+    DrawText(label->GetText(), PixelRect{centre.x, centre.y, 0.0f, 0.0f}, style);
+  }
 }
 
 void SceneDrawer::CollectWorld(const GameObject& object) {
@@ -250,6 +226,9 @@ void SceneDrawer::CollectWorld(const GameObject& object) {
       item.order = shape->SortingOrder();
     } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
       if (!particles->HasParticles()) continue;
+    } else if (const auto* label = dynamic_cast<const TextMeshLabel*>(c)) {
+      if (!label->GetText().empty() && FindRectTransform(object) == nullptr) m_worldLabels.push_back(label);
+      continue;
     } else if (const auto* tiles = dynamic_cast<const TilemapRenderer*>(c)) {
       const auto* map = object.GetComponent<Tilemap>();
       if (map == nullptr || map->TileCount() == 0 || tiles->Atlas() == nullptr) continue;
@@ -431,6 +410,26 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
   if (alpha <= 0.0f) return;
   const UiRect rect = rt != nullptr && !isRoot ? rt->RectIn(parentRect) : parentRect;
   const PixelRect pixels = ToPixels(rect);
+  // A turned element turns about its pivot, its children with it.
+  const glm::mat3 outerTurn = m_turn;
+  const bool outerTurned = m_turned;
+  const glm::quat& q = object.GetTransform().localRotation;
+  if (rt != nullptr && !isRoot && std::abs(q.w) < 1.0f - 1e-7f) {
+    const glm::vec3 x = q * glm::vec3(1.0f, 0.0f, 0.0f);
+    const float angle = std::atan2(x.y, x.x);
+    if (std::abs(angle) > 1e-6f) {
+      // Canvas y grows upward and pixel y downward: a counter-clockwise
+      // turn on the canvas is a negative angle in pixels.
+      const glm::vec2 pivot(pixels.x + rt->Pivot().x * pixels.w, pixels.y + (1.0f - rt->Pivot().y) * pixels.h);
+      const float c = std::cos(angle);
+      const float sn = std::sin(angle);
+      // Column-major: p' = R(-angle) (p - pivot) + pivot.
+      const glm::mat3 turn(c, -sn, 0.0f, sn, c, 0.0f, pivot.x - c * pivot.x - sn * pivot.y,
+                           pivot.y + sn * pivot.x - c * pivot.y, 1.0f);
+      m_turn = outerTurn * turn;
+      m_turned = true;
+    }
+  }
   for (const Component* c : object.Components()) {
     if (!c->IsLive()) continue;
     if (const auto* image = dynamic_cast<const Image*>(c)) {
@@ -443,6 +442,7 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
       style.color.a *= alpha;
       style.alignment = text->Alignment();
       style.rich = text->RichText();
+      style.wrap = text->WordWrap();
       DrawText(text->GetText(), pixels, style);
     } else if (const auto* mesh = dynamic_cast<const TextMeshLabel*>(c)) {
       const FontAsset* asset = mesh->Font();
@@ -453,6 +453,7 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
       style.color = mesh->Color();
       style.alignment = mesh->Alignment();
       style.rich = mesh->RichText();
+      style.wrap = mesh->WordWrap();
       if (const Material* material = mesh->FontSharedMaterial()) {
         style.color *= material->Color();
         style.outlineColor = material->OutlineColor();
@@ -464,9 +465,14 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
       DrawText(mesh->GetText(), pixels, style);
     }
   }
-  if (object.ChildCount() == 0) return;
+  if (object.ChildCount() == 0) {
+    m_turn = outerTurn;
+    m_turned = outerTurned;
+    return;
+  }
   if (masks) {
-    const SDL_Rect own = ToSdl(pixels);
+    // A turned mask clips to the box round its turned rectangle.
+    const SDL_Rect own = ToSdl(m_turned ? TurnedBounds(pixels) : pixels);
     m_clips.push_back(m_clips.empty() ? own : Intersect(m_clips.back(), own));
     m_painter.SetClip(&m_clips.back());
   }
@@ -475,6 +481,52 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
     m_clips.pop_back();
     m_painter.SetClip(m_clips.empty() ? nullptr : &m_clips.back());
   }
+  m_turn = outerTurn;
+  m_turned = outerTurned;
+}
+
+glm::vec2 SceneDrawer::Turned(glm::vec2 p) const { return glm::vec2(m_turn * glm::vec3(p, 1.0f)); }
+
+PixelRect SceneDrawer::TurnedBounds(const PixelRect& r) const {
+  const glm::vec2 corners[4] = {Turned({r.x, r.y}), Turned({r.x + r.w, r.y}), Turned({r.x + r.w, r.y + r.h}),
+                                Turned({r.x, r.y + r.h})};
+  glm::vec2 lo = corners[0];
+  glm::vec2 hi = corners[0];
+  for (const glm::vec2 c : corners) {
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  return PixelRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void SceneDrawer::TurnedQuad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4], glm::vec4 color) {
+  if (!m_turned) {
+    m_painter.Quad(texture, corners, uvs, color);
+    return;
+  }
+  const glm::vec2 turned[4] = {Turned(corners[0]), Turned(corners[1]), Turned(corners[2]), Turned(corners[3])};
+  m_painter.Quad(texture, turned, uvs, color);
+}
+
+void SceneDrawer::TurnedRect(SDL_Texture* texture, const PixelRect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color) {
+  if (!m_turned) {
+    m_painter.Rect(texture, r, uv0, uv1, color);
+    return;
+  }
+  const glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  const glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+  TurnedQuad(texture, corners, uvs, color);
+}
+
+void SceneDrawer::TurnedFan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2* uvs, int count, glm::vec4 color) {
+  if (!m_turned) {
+    m_painter.Fan(texture, points, uvs, count, color);
+    return;
+  }
+  glm::vec2 turned[8];
+  const int n = std::min(count, 8);
+  for (int i = 0; i < n; ++i) turned[i] = Turned(points[i]);
+  m_painter.Fan(texture, turned, uvs, n, color);
 }
 
 void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha) {
@@ -523,14 +575,14 @@ void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha)
     const float vs[4] = {uv0.y, uv0.y + b.top / th, uv1.y - b.bottom / th, uv1.y};
     for (int row = 0; row < 3; ++row) {
       for (int col = 0; col < 3; ++col) {
-        m_painter.Rect(texture, PixelRect{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+        TurnedRect(texture, PixelRect{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
                        glm::vec2(us[col], vs[row]), glm::vec2(us[col + 1], vs[row + 1]), color);
       }
     }
     return;
   }
   if (image.Type() != ImageType::Filled) {
-    m_painter.Rect(texture, r, uv0, uv1, color);
+    TurnedRect(texture, r, uv0, uv1, color);
     return;
   }
   const float f = image.FillAmount();
@@ -541,9 +593,9 @@ void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha)
       const float w = r.w * f;
       const float du = (uv1.x - uv0.x) * f;
       if (fromRight) {
-        m_painter.Rect(texture, PixelRect{r.x + r.w - w, r.y, w, r.h}, glm::vec2(uv1.x - du, uv0.y), uv1, color);
+        TurnedRect(texture, PixelRect{r.x + r.w - w, r.y, w, r.h}, glm::vec2(uv1.x - du, uv0.y), uv1, color);
       } else {
-        m_painter.Rect(texture, PixelRect{r.x, r.y, w, r.h}, uv0, glm::vec2(uv0.x + du, uv1.y), color);
+        TurnedRect(texture, PixelRect{r.x, r.y, w, r.h}, uv0, glm::vec2(uv0.x + du, uv1.y), color);
       }
       return;
     }
@@ -552,9 +604,9 @@ void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha)
       const float h = r.h * f;
       const float dv = (uv1.y - uv0.y) * f;
       if (fromTop) {
-        m_painter.Rect(texture, PixelRect{r.x, r.y, r.w, h}, uv0, glm::vec2(uv1.x, uv0.y + dv), color);
+        TurnedRect(texture, PixelRect{r.x, r.y, r.w, h}, uv0, glm::vec2(uv1.x, uv0.y + dv), color);
       } else {
-        m_painter.Rect(texture, PixelRect{r.x, r.y + r.h - h, r.w, h}, glm::vec2(uv0.x, uv1.y - dv), uv1, color);
+        TurnedRect(texture, PixelRect{r.x, r.y + r.h - h, r.w, h}, glm::vec2(uv0.x, uv1.y - dv), uv1, color);
       }
       return;
     }
@@ -568,7 +620,7 @@ void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha)
     points[i] = glm::vec2(r.x + unit[i].x * r.w, r.y + (1.0f - unit[i].y) * r.h);
     uvs[i] = glm::vec2(uv0.x + unit[i].x * (uv1.x - uv0.x), uv1.y + unit[i].y * (uv0.y - uv1.y));
   }
-  m_painter.Fan(texture, points, uvs, n, color);
+  TurnedFan(texture, points, uvs, n, color);
 }
 
 // --- text ----------------------------------------------------------------------------
@@ -585,41 +637,27 @@ void SceneDrawer::DrawText(std::string_view text, const PixelRect& rect, const T
   DrawTextPass(text, rect, style, glm::vec2(0.0f), nullptr);
 }
 
-// One pass over the text: line widths first (for alignment), then glyphs.
-// `solid` draws every glyph in one colour (an outline pass).
+// One pass over the text: its lines first (for alignment and wrap), then
+// glyphs. `solid` draws every glyph in one colour (an outline pass).
 void SceneDrawer::DrawTextPass(std::string_view text, const PixelRect& rect, const TextStyle& style, glm::vec2 offset,
                                const glm::vec4* solid) {
   const LineMetrics metrics = m_glyphs.Metrics(style.font, style.pixelSize);
   const float scale = m_scale;
-  m_lineWidths.clear();
-  {
-    RichState st;
-    float width = 0.0f;
-    for (std::size_t at = 0; at < text.size();) {
-      if (style.rich && text[at] == '<') {
-        if (const std::size_t used = ReadTag(text.substr(at), st, scale)) {
-          at += used;
-          continue;
-        }
-      }
-      const char32_t cp = DecodeUtf8(text, at);
-      if (cp == U'\n') {
-        m_lineWidths.push_back(width);
-        width = 0.0f;
-        continue;
-      }
-      if (const Glyph* g = m_glyphs.Get(style.font, st.Size(style.pixelSize), cp)) width += g->advance;
-    }
-    m_lineWidths.push_back(width);
-  }
+  BreakLines(
+      text, style.rich, scale, style.wrap ? rect.w : 0.0f,
+      [&](char32_t cp, const RichState& st) {
+        const Glyph* g = m_glyphs.Get(style.font, st.Size(style.pixelSize), cp);
+        return g != nullptr ? g->advance : 0.0f;
+      },
+      m_lines);
   const int column = static_cast<int>(style.alignment) % 3;
   const int row = static_cast<int>(style.alignment) / 3;
-  const float total = metrics.lineHeight * static_cast<float>(m_lineWidths.size());
+  const float total = metrics.lineHeight * static_cast<float>(m_lines.size());
   float top = rect.y;
   if (row == 1) top = rect.y + (rect.h - total) * 0.5f;
   if (row == 2) top = rect.y + rect.h - total;
   auto lineStart = [&](std::size_t line) {
-    const float w = m_lineWidths[line];
+    const float w = m_lines[line].width;
     if (column == 1) return rect.x + (rect.w - w) * 0.5f;
     if (column == 2) return rect.x + rect.w - w;
     return rect.x;
@@ -631,20 +669,22 @@ void SceneDrawer::DrawTextPass(std::string_view text, const PixelRect& rect, con
   int shown = 0;
   for (std::size_t at = 0; at < text.size();) {
     if (style.rich && text[at] == '<') {
-      if (const std::size_t used = ReadTag(text.substr(at), st, scale)) {
+      if (const std::size_t used = ReadRichTag(text.substr(at), st, scale)) {
         at += used;
         continue;
       }
     }
     if (shown >= style.maxVisible) break;
     ++shown;
+    const std::size_t start = at;
     const char32_t cp = DecodeUtf8(text, at);
-    if (cp == U'\n') {
+    while (line + 1 < m_lines.size() && start >= m_lines[line].next) {
       ++line;
       pen = lineStart(line);
       baseline = std::round(top + metrics.ascender + metrics.lineHeight * static_cast<float>(line));
-      continue;
     }
+    // A break's blanks and line feed are not drawn.
+    if (start >= m_lines[line].end) continue;
     const Glyph* g = m_glyphs.Get(style.font, st.Size(style.pixelSize), cp);
     if (g == nullptr) continue;
     if (g->page != nullptr) {
@@ -664,7 +704,7 @@ void SceneDrawer::DrawTextPass(std::string_view text, const PixelRect& rect, con
       for (int pass = 0; pass < (st.bold > 0 ? 2 : 1); ++pass) {
         const float bx = static_cast<float>(pass);
         const glm::vec2 corners[4] = {{x + bx + skew, y}, {x + bx + w + skew, y}, {x + bx + w, y + h}, {x + bx, y + h}};
-        m_painter.Quad(g->page, corners, uvs, color);
+        TurnedQuad(g->page, corners, uvs, color);
       }
     }
     pen += g->advance;

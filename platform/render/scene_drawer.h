@@ -6,17 +6,22 @@
 // quads that spread over the system's duration, tinted and blended by the
 // renderer's material) and placeholder shapes (shaded boxes, billboards),
 // and tilemaps (each cell's sprite from the renderer's atlas), sorted by
-// sorting layer, order in the layer, then farthest first.
+// sorting layer, order in the layer, then farthest first; then text-mesh
+// labels that stand in no canvas, over the rest of the world.
 // Canvases: a depth-first walk in child order; images (simple, nine-slice,
 // filled), text and text-mesh labels in component order on each object;
 // canvas groups multiply alpha down the tree; a rect mask clips its
-// children to its rectangle (nested masks to their overlap).
+// children to its rectangle (nested masks to their overlap). An element
+// whose object is turned about the screen axis is drawn turned about its
+// pivot, and its children with it. Labels wrap at their rectangle's width
+// (see platform/ui/text_lines.h).
 //
 // Every list the walk needs is a member kept between frames.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -26,12 +31,14 @@
 #include "platform/render/painter.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/text_anchor.h"
+#include "platform/ui/text_lines.h"
 
 namespace platform {
 
 class Component;
 class GameObject;
 class Image;
+class TextMeshLabel;
 class Camera;
 class TilemapRenderer;
 struct UiRect;
@@ -54,6 +61,7 @@ class SceneDrawer {
     glm::vec4 color{1.0f};
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool rich = true;
+    bool wrap = false;  // at the rectangle's width
     glm::vec4 outlineColor{0.0f};
     float outlineWidth = 0.0f;
     // Characters drawn, tags aside (a text being typed shows its head
@@ -73,6 +81,7 @@ class SceneDrawer {
   void CollectWorld(const GameObject& object);
   void DrawWorldItem(Component& component);
   void DrawTilemap(const TilemapRenderer& renderer);
+  void DrawWorldLabels();
   void DrawCanvases();
   void WalkCanvas(const GameObject& object, const UiRect& parentRect, float alpha, bool isRoot);
   void DrawImage(const Image& image, const PixelRect& rect, float alpha);
@@ -80,6 +89,12 @@ class SceneDrawer {
   void DrawTextPass(std::string_view text, const PixelRect& rect, const TextStyle& style, glm::vec2 offset,
                     const glm::vec4* solid);
   PixelRect ToPixels(const UiRect& rect) const;
+  // Canvas drawing through the turn of the element being walked.
+  glm::vec2 Turned(glm::vec2 p) const;
+  PixelRect TurnedBounds(const PixelRect& r) const;
+  void TurnedQuad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4], glm::vec4 color);
+  void TurnedRect(SDL_Texture* texture, const PixelRect& rect, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color);
+  void TurnedFan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2* uvs, int count, glm::vec4 color);
   bool Project(glm::vec3 world, glm::vec2* pixel, float* depth) const;
 
   Painter& m_painter;
@@ -97,9 +112,13 @@ class SceneDrawer {
   glm::vec3 m_cameraUp{0.0f, 1.0f, 0.0f};
   PixelRect m_viewport;
   std::vector<WorldItem> m_items;
+  std::vector<const TextMeshLabel*> m_worldLabels;
   std::vector<class Canvas*> m_canvases;
   std::vector<SDL_Rect> m_clips;
-  std::vector<float> m_lineWidths;
+  std::vector<TextLine> m_lines;
+  // The turn of the element being walked, in pixels (identity when none).
+  glm::mat3 m_turn{1.0f};
+  bool m_turned = false;
 };
 
 }  // namespace platform

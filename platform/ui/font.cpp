@@ -12,6 +12,7 @@
 #include FT_ADVANCES_H
 
 #include "platform/core/log.h"
+#include "platform/ui/text_lines.h"
 
 namespace platform {
 namespace {
@@ -39,6 +40,7 @@ std::vector<std::filesystem::path> SearchDirs() {
   if (const char* content = std::getenv("POMELO_CONTENT_DIR")) dirs.emplace_back(std::filesystem::path(content) / "fonts");
   dirs.emplace_back("content/fonts");
   dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+  dirs.emplace_back("/usr/share/fonts/opentype/ipafont-gothic");
   return dirs;
 }
 
@@ -56,6 +58,8 @@ std::filesystem::path FindFile(std::string_view name) {
 struct Font::Impl {
   FT_Face face = nullptr;
   int pixelSize = 0;
+  // What this face lacks comes from there (none for the fallback itself).
+  Font* fallback = nullptr;
   // Advances in pixels by (pixel size, code point): measuring a label is a
   // walk over cached numbers once its glyphs were seen.
   std::unordered_map<std::uint64_t, float> advances;
@@ -76,8 +80,13 @@ struct Font::Impl {
     UseSize(size);
     FT_Fixed advance = 0;
     const FT_UInt glyph = FT_Get_Char_Index(face, cp);
-    if (FT_Get_Advance(face, glyph, FT_LOAD_DEFAULT, &advance) != 0) advance = 0;
-    const float pixels = static_cast<float>(advance) / 65536.0f;
+    float pixels = 0.0f;
+    if (glyph == 0 && cp >= 0x80 && fallback != nullptr && FT_Get_Char_Index(fallback->m_impl->face, cp) != 0) {
+      pixels = fallback->m_impl->Advance(cp, size);
+    } else {
+      if (FT_Get_Advance(face, glyph, FT_LOAD_DEFAULT, &advance) != 0) advance = 0;
+      pixels = static_cast<float>(advance) / 65536.0f;
+    }
     advances.emplace(key, pixels);
     return pixels;
   }
@@ -109,6 +118,17 @@ glm::vec2 Font::Measure(std::string_view utf8, int pixelSize) {
   }
   widest = std::max(widest, line);
   return glm::vec2(widest, LineHeight(pixelSize) * static_cast<float>(lines));
+}
+
+glm::vec2 Font::MeasureLines(std::string_view utf8, int pixelSize, bool rich, float maxWidth) {
+  if (pixelSize <= 0 || utf8.empty()) return glm::vec2(0.0f);
+  thread_local std::vector<TextLine> lines;
+  BreakLines(
+      utf8, rich, 1.0f, maxWidth,
+      [&](char32_t cp, const RichState& state) { return m_impl->Advance(cp, state.Size(pixelSize)); }, lines);
+  float widest = 0.0f;
+  for (const TextLine& line : lines) widest = std::max(widest, line.width);
+  return glm::vec2(widest, LineHeight(pixelSize) * static_cast<float>(lines.size()));
 }
 
 namespace {
@@ -148,6 +168,7 @@ Font* FontLibrary::Find(std::string_view name) {
   auto font = std::unique_ptr<Font>(new Font(std::string(name), std::move(impl)));
   Font* made = font.get();
   fonts.emplace(std::string(name), std::move(font));
+  if (name != FallbackFontName()) made->m_impl->fallback = Find(FallbackFontName());
   return made;
 }
 

@@ -2,7 +2,8 @@
 // Fonts by name and text measurement through FreeType, so layout is real
 // without a window. A font name is a file name without ".ttf", looked for
 // in $POMELO_FONT_DIR, then in the content folder's "fonts", then in the
-// system's DejaVu folder.
+// system's DejaVu and IPA Gothic folders. Characters a font lacks are taken
+// from the fallback font (IPA Gothic, for Japanese), when it has them.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ class Font {
   // Width of the widest line and height of all lines, in pixels, at a
   // pixel size.
   glm::vec2 Measure(std::string_view utf8, int pixelSize);
+  // The same with rich-text tags read (when `rich`) and lines broken at
+  // `maxWidth` (see text_lines.h; 0 or less: at line feeds only).
+  glm::vec2 MeasureLines(std::string_view utf8, int pixelSize, bool rich, float maxWidth);
   // Distance between two baselines at a pixel size.
   float LineHeight(int pixelSize);
 
@@ -39,6 +43,8 @@ class FontLibrary {
  public:
   // The default font's name.
   static const char* DefaultFontName() { return "DejaVuSans"; }
+  // The font that draws what another font lacks (Japanese among it).
+  static const char* FallbackFontName() { return "ipag"; }
   // Loaded once per name; none (logged once) when no file is found.
   static Font* Find(std::string_view name);
   // The file a name stands for (the search above); empty when none.

@@ -70,6 +70,8 @@ class Image : public Graphic {
 // Labels take rich-text tags unless told not to: <color=#rrggbb> or
 // <color=#rrggbbaa>, <size=N> (pixels at the label's scale), <b> and <i>,
 // each closed by its </tag>. Anything else between angle brackets is text.
+// Lines wrap at the label's width (text_lines.h says where) unless word
+// wrap is turned off.
 class Text : public Graphic {
  public:
   TextAnchor Alignment() const { return m_alignment; }
@@ -82,9 +84,11 @@ class Text : public Graphic {
   void SetFont(std::string font) { m_font = std::move(font); }
   int FontSize() const { return m_fontSize; }
   void SetFontSize(int size) { m_fontSize = size; }
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool wrap) { m_wordWrap = wrap; }
 
-  // The text's extent at its font size, in canvas units; zero without a
-  // font.
+  // The text's extent at its font size as drawn (wrapped at its
+  // rectangle's width, tags aside), in canvas units; zero without a font.
   glm::vec2 PreferredSize() const;
 
  private:
@@ -93,9 +97,14 @@ class Text : public Graphic {
   int m_fontSize = 14;
   TextAnchor m_alignment = TextAnchor::UpperLeft;
   bool m_richText = true;
+  bool m_wordWrap = true;
 
  public:
-  FIELDS(m_color, m_raycastTarget, m_text, m_font, m_fontSize, m_alignment, m_richText)
+  FIELDS(m_color, m_raycastTarget, m_text, m_font, m_fontSize, m_alignment, m_richText, m_wordWrap)
 };
+
+// The width a label's lines wrap at, in canvas units: its rectangle's, or
+// 0 (no wrap) when it does not wrap or stands in no rectangle.
+float LabelWrapWidth(const Component& label, bool wrap);
 
 }  // namespace platform

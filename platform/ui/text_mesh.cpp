@@ -39,7 +39,8 @@ glm::vec2 TextMeshLabel::PreferredSize() const {
   const FontAsset* asset = Font();
   platform::Font* font = asset != nullptr ? FontLibrary::Find(asset->FontName()) : nullptr;
   if (font == nullptr) return glm::vec2(0.0f);
-  return font->Measure(m_text, static_cast<int>(std::lround(m_fontSize)));
+  return font->MeasureLines(m_text, static_cast<int>(std::lround(m_fontSize)), m_richText,
+                            LabelWrapWidth(*this, m_wordWrap));
 }
 
 }  // namespace platform

@@ -39,13 +39,15 @@ class FontAsset {
 };
 
 // Text drawn with its font asset's font and its material's tint and
-// outline; alignment and rich-text tags as for `Text`.
+// outline; alignment, rich-text tags and word wrap as for `Text`.
 class TextMeshLabel : public Graphic {
  public:
   TextAnchor Alignment() const { return m_alignment; }
   void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
   bool RichText() const { return m_richText; }
   void SetRichText(bool rich) { m_richText = rich; }
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool wrap) { m_wordWrap = wrap; }
   const std::string& GetText() const { return m_text; }
   void SetText(std::string text) { m_text = std::move(text); }
   // None when the label names no font asset.
@@ -77,10 +79,11 @@ class TextMeshLabel : public Graphic {
   int m_fontRefreshes = 0;
   TextAnchor m_alignment = TextAnchor::UpperLeft;
   bool m_richText = true;
+  bool m_wordWrap = true;
   int m_maxVisibleCharacters = 2147483647;
 
  public:
-  FIELDS(m_color, m_raycastTarget, m_text, m_fontAsset, m_fontSize, m_alignment, m_richText)
+  FIELDS(m_color, m_raycastTarget, m_text, m_fontAsset, m_fontSize, m_alignment, m_richText, m_wordWrap)
 };
 
 }  // namespace platform

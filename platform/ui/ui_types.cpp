@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -30,6 +31,9 @@ void RegisterUiTypes() {
   ComponentRegistry::Register<InputField>("InputField");
   ComponentRegistry::Register<Scrollbar>("Scrollbar");
   ComponentRegistry::Register<EventSystem>("EventSystem");
+  ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
 }
 
 }  // namespace platform

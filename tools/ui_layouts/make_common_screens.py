@@ -129,6 +129,9 @@ def options(root):
         image(view, CLEAR, raycast=True)
         view.add("RectMask")
         content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 600), (0.5, 1)))
+        # Owned pieces fill rows and wrap to the next row at the list's edge.
+        content.add("GridLayoutGroup", m_padding={"left": 16, "right": 16, "top": 16, "bottom": 16},
+                    m_childAlignment=1, m_cellSize=[190, 190], m_spacing=[10, 10])
         scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
                    m_horizontal=False)
         f["m_profileScroll"].append(scroll.ref("ScrollRect"))

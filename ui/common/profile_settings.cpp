@@ -2,6 +2,7 @@
 // the profile page with one list per tab, previews and equipping.
 #include "ui/common/profile_settings.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "framework/app/core/opal_app.h"
@@ -13,6 +14,7 @@
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/text/format.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/common/options_screen.h"
 #include "ui/common/screen_ops.h"
@@ -375,10 +377,6 @@ void PomeloOption_UICtrl::setPieces(ProfileKind kind) {
     piece->SetData(index, owned.UID, [self](int i) {
       if (PomeloOption_UICtrl* p = Live(self)) p->onClickedPiece(i);
     }, atlas);
-    // Side by side from the template's place: a row of owned items.
-    if (platform::RectTransform* rect = platform::FindRectTransform(piece->GetGameObject())) {
-      rect->SetAnchoredPosition(rect->AnchoredPosition() + glm::vec2((rect->SizeDelta().x + 10.0f) * index, 0.0f));
-    }
     const bool applied = owned.UID == record.applyItemUID;
     piece->SetApplied(applied);
     piece->SetSelected(applied);
@@ -387,6 +385,18 @@ void PomeloOption_UICtrl::setPieces(ProfileKind kind) {
     if (applied) {
       record.selectIdx = index;
       record.applyIdx = index;
+    }
+  }
+  // The content's grid places the pieces in rows; the content grows to
+  // hold every row, so the list scrolls to the last.
+  if (auto* grid = content->GetComponent<platform::GridLayoutGroup>()) {
+    grid->SetLayout();
+    const int rows = (static_cast<int>(m_profileItemPieces.size()) + grid->ColumnCount() - 1) / grid->ColumnCount();
+    if (auto* rect = content->GetComponent<platform::RectTransform>(); rect != nullptr && rows > 0) {
+      const platform::RectOffset& pad = grid->Padding();
+      const float height = pad.top + pad.bottom + static_cast<float>(rows) * grid->CellSize().y +
+                           static_cast<float>(rows - 1) * grid->Spacing().y;
+      rect->SetSizeDelta({rect->SizeDelta().x, std::max(rect->SizeDelta().y, height)});
     }
   }
 }

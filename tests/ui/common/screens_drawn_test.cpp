@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "framework/app/spawn/opal_auto_core.h"
@@ -258,6 +259,47 @@ TEST_F(ScreensDrawn, TheSettingsPageReadsAsAGameScreenAndHoldsNothingOfTheProfil
   profile.push_back(&popup->EmblemCloseBtn->GetGameObject());
   ExpectDrawNothing(profile, "the profile page");
   ExpectDrawNothing({&popup->m_couponUI->GetGameObject()}, "the coupon panel");
+}
+
+// Eleven emblems: the list's grid puts four a row and wraps the rest into
+// further rows inside the list (they ran off its edge in one row before),
+// and the list's content grows to hold the last row.
+TEST_F(ScreensDrawn, ALongProfileListWrapsIntoRowsInsideTheList) {
+  {
+    const std::filesystem::path file = m_content.Content() / "tables/preload/item_table.json";
+    nlohmann::json table = nlohmann::json::parse(std::ifstream(file));
+    for (std::uint32_t uid = 1303; uid <= 1311; ++uid) {
+      table["Items"].push_back({{"ItemUID", uid}, {"Kind", 3}});
+      nlohmann::json player = table["Player"][6];  // the first emblem's row
+      player["ItemUID"] = uid;
+      table["Player"].push_back(player);
+    }
+    std::ofstream(file) << table.dump(1);
+  }
+  BootWithEvents();
+  GiveProfile();
+  for (std::uint32_t uid = 1303; uid <= 1311; ++uid) PomeloGame::MyUserInfo().Items[uid] = ItemInfo(uid);
+  PomeloOption_UICtrl* popup = OpenOptions();
+  ASSERT_NE(popup, nullptr);
+  Click(*popup->ProfileSettingBtn);
+  Frames(20);
+  const auto& pieces = popup->ProfilePieces();
+  ASSERT_EQ(pieces.size(), 11u);
+  const platform::UiRect list = ScreenRect(*popup->m_profileScroll[0]);
+  std::vector<float> rows;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const platform::UiRect r = ScreenRect(*pieces[i]);
+    EXPECT_GE(r.min.x, list.min.x) << i;
+    EXPECT_LE(r.Max().x, list.Max().x) << i;
+    EXPECT_TRUE(OnScreen(r)) << i;
+    if (std::find(rows.begin(), rows.end(), r.min.y) == rows.end()) rows.push_back(r.min.y);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(screen_audit::Overlap(r, ScreenRect(*pieces[j]))) << i << j;
+  }
+  EXPECT_EQ(rows.size(), 3u);  // 4 + 4 + 3
+  const platform::RectTransform* content = popup->m_profileScroll[0]->Content();
+  ASSERT_NE(content, nullptr);
+  EXPECT_LT(content->WorldRect().min.y, *std::min_element(rows.begin(), rows.end()));  // with its padding
+  Audit(popup->GetGameObject(), "options_profile_long");
 }
 
 TEST_F(ScreensDrawn, TheProfilePageOpensWithTheMouseAndHidesTheSettings) {
