@@ -1,6 +1,7 @@
 #include "match/screens/hud/weekly_level_slider.h"
 
 #include <charconv>
+#include <optional>
 
 #include "framework/foundation/opal_log.h"
 #include "match/screens/views/match_regular_main_view.h"
@@ -11,25 +12,29 @@ bool IsWhite(const platform::Image* medal) {
   const glm::vec4 d = medal->Color() - glm::vec4(1.0f);
   return d.x * d.x + d.y * d.y + d.z * d.z + d.w * d.w < 1e-10f;
 }
-}  // namespace
 
-int WeeklyLevelThreshold(int level) {
+// The threshold of a level, or nothing when its label is missing or not a
+// number (logged).
+std::optional<int> ReadLevelThreshold(int level) {
   const MatchRegularView_WeeklyChallenge_Main* view =
       MatchRegularView_WeeklyChallenge_Main::IsExist() ? MatchRegularView_WeeklyChallenge_Main::Ext() : nullptr;
   const MatchRegular_MainUI_WeeklyChallenge* ui = view != nullptr ? view->MainUI() : nullptr;
-  if (ui == nullptr || level < 1 || level > static_cast<int>(ui->m_scoreLevelValueText.size())) return 0;
+  if (ui == nullptr || level < 1 || level > static_cast<int>(ui->m_scoreLevelValueText.size())) return std::nullopt;
   const platform::Text* text = ui->m_scoreLevelValueText[static_cast<std::size_t>(level - 1)].Get();
-  if (text == nullptr) return 0;
+  if (text == nullptr) return std::nullopt;
   const std::string& s = text->GetText();
   int value = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error != std::errc{} || end != s.data() + s.size()) {
     OpalLog::Warning("[Opal] WeeklyChallengeMatchLevelSliderController: score level " + std::to_string(level) +
                      " is not a number: \"" + s + "\".");
-    return 0;
+    return std::nullopt;
   }
   return value;
 }
+}  // namespace
+
+int WeeklyLevelThreshold(int level) { return ReadLevelThreshold(level).value_or(0); }
 
 platform::Image* WeeklyChallengeMatchLevelSliderView::Medal(int level) const {
   switch (level) {
@@ -63,8 +68,11 @@ void WeeklyChallengeMatchLevelSliderView::SetSliderValue(float value) {
 
 void WeeklyChallengeMatchLevelSliderView::SetMedalStatus(int score) {
   int reached = 0;
+  // A level without a readable threshold is never reached: read as 0 it
+  // would light its medal at the first score.
   for (int level = 4; level >= 1; --level) {
-    if (score >= WeeklyLevelThreshold(level)) {
+    const std::optional<int> threshold = ReadLevelThreshold(level);
+    if (threshold && score >= *threshold) {
       reached = level;
       break;
     }
