@@ -283,4 +283,23 @@ TEST(ComboGauge, ChangesAreShownOneAfterAnotherAndALowerAmountDrainsToZero) {
   EXPECT_FALSE(gauge.IsFilling());
 }
 
+TEST(ComboGauge, AZeroFillTimeShowsTheNewAmountAtOnceWithoutDividingByIt) {
+  CScreenStage s = RegularScreens();
+  ASSERT_TRUE(s.LoadStage());
+  ASSERT_GT(s.play.stage.StepUntilPlaying(), 0);
+  auto& gauge = s.Element<MatchComboGauge_UICtrl>("Gauge");
+  gauge.m_progress = &s.Element<platform::Image>("Bar");
+  gauge.m_progressText = &s.Element<platform::Text>("Percent");
+  gauge.m_valueText = &s.Element<platform::Text>("Points");
+  gauge.m_fillTime = 0.0f;
+  s.play.stage.runtime.Step(1);
+  for (const float amount : {0.6f, 0.0f}) {
+    gauge.OnChangedGauge(amount, 7);
+    s.play.stage.runtime.Step(3);
+    EXPECT_FLOAT_EQ(gauge.CurAmount(), amount);
+    EXPECT_FLOAT_EQ(gauge.m_progress->FillAmount(), amount);
+    EXPECT_FALSE(gauge.IsFilling());
+  }
+}
+
 }  // namespace
