@@ -1,7 +1,9 @@
-"""Writes the interface scene of regular stages (the HUD over the board,
-the mission intro, the clear banner, the reward, result and fail screens'
-binders) to content/match/scenes/ui_scene_regular.json. Run from the
-repository root: python3 tools/ui_layouts/make_match_screens.py"""
+"""Writes the interface scenes of the turn-limited stages (the HUD over the
+board, the mission intro, the clear banner, the reward, result and fail
+screens' binders): regular stages to content/match/scenes/ui_scene_regular.json,
+witch-world stages to ui_scene_witch.json and weekly challenge stages to
+ui_scene_weekly.json. Run from the repository root:
+python3 tools/ui_layouts/make_match_screens.py"""
 import sys
 from pathlib import Path
 
@@ -76,7 +78,21 @@ def booster_slot(parent, index, x):
     return node
 
 
-def hud(root):
+def medal_slider(parent):
+    body = parent.child("ScoreSlider", at(0, -60, 860, 100))
+    track = panel(body, "Track", at(0, 0, 820, 36), "T_GUI_Panel_Dark", raycast=False)
+    fill_node = track.child("Fill", fill(4))
+    fill_node.add("Image", m_color=GOLD, m_raycastTarget=False, m_type=3, m_fillAmount=0, m_fillMethod=0)
+    medals = [icon(body, "Medal%d" % i, at(-410 + 205 * i, 0, 90, 90), "T_GUI_Icon_Star") for i in range(1, 5)]
+    fields = {"scoreSlider": fill_node.ref("Image")}
+    for i, medal in enumerate(medals, 1):
+        fields["level%dMedal" % i] = medal.ref("Image")
+    body.add("WeeklyChallengeMatchLevelSliderView", **fields)
+    body.add("WeeklyChallengeMatchLevelSliderController", view=body.ref("WeeklyChallengeMatchLevelSliderView"))
+    return body
+
+
+def hud(root, family="Basic"):
     bar = panel(root, "TopBar", top(0, 1080, 330), "T_GUI_Panel_Title", raycast=False)
     stage_box = panel(bar, "StageBox", at(-420, 30, 170, 150), "T_GUI_Panel_Row", raycast=False)
     stage = label(stage_box, "StageNumber", fill(8), size=64, color=INK)
@@ -101,22 +117,34 @@ def hud(root):
     shuffle = panel(root, "ShufflePanel", at(0, 0, 700, 200), "T_GUI_Panel_Dark", raycast=False, active=False)
     label(shuffle, "Label", fill(10), None, 48, CREAM)
     options = option_panel(root)
-    root.add("MatchRegular_MainUI_Basic", m_canvas=root.ref("Canvas"), m_curStageText=stage.ref("Text"),
-             m_modeLimitText=turns.ref("Text"), m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals],
+    extra = {}
+    if family == "WeeklyChallenge":
+        # The week's score and its four levels under the top bar, clear of
+        # the options button on the right.
+        score_bar = panel(root, "ScoreBar", top(335, 900, 220, x=-90), "T_GUI_Panel_Row", raycast=False)
+        score = label(score_bar, "Score", at(0, 55, 500, 80), size=60, color=INK, text="0")
+        levels = [label(score_bar, "Level%d" % i, at(-410 + 205 * i, 0, 160, 40), size=30, color=INK)
+                  for i in range(1, 5)]
+        slider = medal_slider(score_bar)
+        extra = {"m_scoreText": score.ref("Text"), "m_scoreLevelValueText": [l.ref("Text") for l in levels],
+                 "sliderController": slider.ref("WeeklyChallengeMatchLevelSliderController")}
+    main_type = "MatchRegular_MainUI_" + family
+    root.add(main_type, m_canvas=root.ref("Canvas"), m_curStageText=stage.ref("Text"),
+             m_modeLimitText=turns.ref("Text"), **extra, m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals],
              m_goalPos=goal_pos.ref("RectTransform"), m_optionBtn=option_btn.ref("Button"),
              m_optionPanel=options.ref("MatchOption_UICtrl"),
              m_boosterPanel=booster_bar.ref("MatchBoosterActive_UICtrl"), m_shufflePanel=shuffle.ref())
-    return [root.ref("MatchRegular_MainUI_Basic"), spheres.ref("MatchMagicSpheres_UICtrl"),
+    return [root.ref(main_type), spheres.ref("MatchMagicSpheres_UICtrl"),
             options.ref("MatchOption_UICtrl")]
 
 
-def mission(root):
+def mission(root, family="Basic"):
     body = panel(root, "MissionPanel", at(0, 100, 900, 620))
     desc = label(body, "Desc", top(60, 800, 120), size=44, color=INK)
     goals = [goal_piece(body, "Goal%d" % i, at(-300 + 200 * i, -60, 170, 220)) for i in range(4)]
-    root.add("MatchRegular_MissionUI_Basic", m_descText=desc.ref("Text"),
+    root.add("MatchRegular_MissionUI_" + family, m_descText=desc.ref("Text"),
              m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals])
-    return root.ref("MatchRegular_MissionUI_Basic")
+    return root.ref("MatchRegular_MissionUI_" + family)
 
 
 def clear_banner(root):
@@ -138,7 +166,9 @@ def reward(root):
     return root.ref("MatchStageRewardUI")
 
 
-def result(root):
+def result(root, family="Basic"):
+    if family == "Witch":
+        return witch_result(root)
     body = panel(root, "ResultPanel", at(0, 0, 960, 1300))
     gold = panel(body, "Gold", top(40, 500, 110), "T_GUI_Panel_Row", raycast=False)
     icon(gold, "Icon", at(-180, 0, 80, 80), "T_GUI_Icon_Gold")
@@ -146,52 +176,83 @@ def result(root):
     gold_target = gold.child("Target", at(-180, 0, 10, 10))
     next_btn = button(body, "NextBtn", at(220, -520, 380, 130), style="green", icon="T_GUI_Icon_Check")
     town_btn = button(body, "TownBtn", at(-220, -520, 380, 130), style="blue", icon="T_GUI_Icon_Back")
+    extra = {}
+    if family == "WeeklyChallenge":
+        final = label(body, "FinalScore", top(180, 700, 110), size=72, color=INK)
+        extra = {"finalScore": final.ref("Text")}
     root.add("CanvasGroup")
-    root.add("MatchRegular_ResultUI_Basic",
+    root.add("MatchRegular_ResultUI_" + family,
              m_userGoldUI={"Root": gold.ref(), "Count": gold_count.ref("Text"),
                            "ProjectileTargetPos": gold_target.ref("RectTransform")},
-             m_closeUI={"m_nextBtn": next_btn.ref("Button"), "m_townBtn": town_btn.ref("Button")})
-    return root.ref("MatchRegular_ResultUI_Basic")
+             **extra, m_closeUI={"m_nextBtn": next_btn.ref("Button"), "m_townBtn": town_btn.ref("Button")})
+    return root.ref("MatchRegular_ResultUI_" + family)
 
 
-def fail(root):
+# The witch world's result: the witch points gained, closed by a touch.
+def witch_result(root):
+    body = panel(root, "ResultPanel", at(0, 0, 960, 1300))
+    points = panel(body, "WitchPoints", top(40, 500, 110), "T_GUI_Panel_Row", raycast=False)
+    icon(points, "Icon", at(-180, 0, 80, 80), "T_GUI_Icon_Star", GOLD)
+    count = label(points, "Count", at(40, 0, 300, 90), size=54, color=INK)
+    target = points.child("Target", at(-180, 0, 10, 10))
+    touch = label(body, "TouchText", at(0, -520, 700, 90), size=44, color=INK)
+    close = button(root, "CloseBtn", fill(), style="grey")
+    close.components[2]["fields"] = {"m_color": CLEAR, "m_raycastTarget": True}
+    root.add("CanvasGroup")
+    root.add("MatchRegular_ResultUI_Witch",
+             m_userWitchUI={"Root": points.ref(), "Count": count.ref("Text"),
+                            "ProjectileTargetPos": target.ref("RectTransform")},
+             m_closeUI={"TouchText": touch.ref("Text"), "CloseBtn": close.ref("Button")})
+    return root.ref("MatchRegular_ResultUI_Witch")
+
+
+def fail(root, family="Basic"):
     body = panel(root, "FailPanel", at(0, 0, 960, 1200))
     goals = [goal_piece(body, "Goal%d" % i, at(-300 + 200 * i, 300, 170, 220)) for i in range(4)]
     retry = button(body, "RetryBtn", at(0, -160, 520, 150), style="green", icon="T_GUI_Icon_Gold")
     price = label(retry, "Price", at(60, 0, 220, 100), size=52, color=CREAM)
     add = label(body, "AddTurns", at(0, 0, 300, 110), size=72, color=INK)
-    restart = button(body, "RestartBtn", at(-220, -420, 380, 130), style="blue", icon="T_GUI_Icon_Time")
-    close = button(body, "CloseBtn", at(220, -420, 380, 130), style="red", icon="T_GUI_Icon_Close")
+    # The witch world has no restart: its close button takes the middle.
+    restart = None
+    if family != "Witch":
+        restart = button(body, "RestartBtn", at(-220, -420, 380, 130), style="blue", icon="T_GUI_Icon_Time")
+    close = button(body, "CloseBtn", at(220 if restart else 0, -420, 380, 130), style="red", icon="T_GUI_Icon_Close")
+    restart_field = {"m_restartBtn": restart.ref("Button")} if restart else {}
     root.add("CanvasGroup")
-    root.add("MatchRegular_StageFailUI_Basic",
+    root.add("MatchRegular_StageFailUI_" + family,
              m_modeUI={"retryPointText": price.ref("Text"), "addLimitText": add.ref("Text"),
                        "retryBtn": retry.ref("Button")},
-             m_restartBtn=restart.ref("Button"), m_closeBtn=close.ref("Button"), m_BGBtn=root.ref("Button"),
+             **restart_field, m_closeBtn=close.ref("Button"), m_BGBtn=root.ref("Button"),
              m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals])
-    return root.ref("MatchRegular_StageFailUI_Basic")
+    return root.ref("MatchRegular_StageFailUI_" + family)
 
 
-def main():
+def scene(family, file):
     autos = []
     main_root = canvas_root("MainUI", 10)
-    autos += hud(main_root)
+    autos += hud(main_root, family)
     mission_root = canvas_root("MissionUI", 20, SHADE, active=False)
-    autos.append(mission(mission_root))
+    autos.append(mission(mission_root, family))
     clear_root = canvas_root("ClearUI", 30, active=False)
     autos.append(clear_banner(clear_root))
     reward_root = canvas_root("RewardUI", 31, active=False)
     autos.append(reward(reward_root))
     result_root = canvas_root("ResultUI", 40, SHADE, active=False)
-    autos.append(result(result_root))
+    autos.append(result(result_root, family))
     fail_root = canvas_root("FailUI", 40, SHADE, active=False)
     fail_root.add("Button")
-    autos.append(fail(fail_root))
+    autos.append(fail(fail_root, family))
     agent = Node("_OpalAutoAgent", None)
     agent.add("OpalAutoControl", m_autos=autos)
     events = Node("EventSystem", None)
     events.add("EventSystem")
-    write("match/scenes/ui_scene_regular.json",
-          [agent, events, main_root, mission_root, clear_root, reward_root, result_root, fail_root])
+    write(file, [agent, events, main_root, mission_root, clear_root, reward_root, result_root, fail_root])
+
+
+def main():
+    scene("Basic", "match/scenes/ui_scene_regular.json")
+    scene("Witch", "match/scenes/ui_scene_witch.json")
+    scene("WeeklyChallenge", "match/scenes/ui_scene_weekly.json")
 
 
 if __name__ == "__main__":
