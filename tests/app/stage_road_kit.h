@@ -25,11 +25,12 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_helper.h"
 #include "game/shell/table_reader.h"
+#include "match/screens/views/match_regular_views.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/runtime/runtime.h"
 #include "story/cutscene/cut_scene_mgr.h"
-#include "tests/match/modes/modes_kit.h"
+#include "tests/match/logic/pomelo_stage_kit.h"
 #include "ui/common/account_panels.h"
 
 namespace stage_road {
@@ -151,19 +152,24 @@ class CStageRoad {
     }
     MatchGame::SetViewType(MatchViewType::BASIC);
     CMatchSceneLoader::__LoadForDefault(StageOf(index), MatchAssistant::POMELO, false);
-    modes_kit::CRecordingViews* views = nullptr;
-    // The views go on the stage's logic object before its mode starts.
+    // The stage's own views hear the mode's decision.
     const bool playing = StepUntil([&] {
-      if (views == nullptr && PomeloLogic::Inst() != nullptr) {
-        views = &runtime->GetWorld().AddComponent<modes_kit::CRecordingViews>(PomeloLogic::Inst()->GetGameObject());
-      }
-      return views != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() && __MODE_::IsStarted();
+      return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
+             __MODE_::IsStarted();
     });
     if (!playing) {
       *why = "the stage never played";
       return false;
     }
-    const auto decided = [&] { return views->successes + views->fails > 0; };
+    const auto successes = [] {
+      const auto* view = MatchRegularView_Basic_Success::Ext();
+      return view != nullptr ? view->Successes() : 0;
+    };
+    const auto fails = [] {
+      const auto* view = MatchRegularView_Basic_Fail::Ext();
+      return view != nullptr ? view->Fails() : 0;
+    };
+    const auto decided = [&] { return successes() + fails() > 0; };
     for (int action = 0; action < 600 && !decided(); ++action) {
       ++turns;
       const CHintInfoPtr hint = __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
@@ -193,7 +199,7 @@ class CStageRoad {
       *why = "no decision";
       return false;
     }
-    return views->successes > 0;
+    return successes() > 0;
   }
 
   // What the stage's result screen sends, then the match loader's way back
