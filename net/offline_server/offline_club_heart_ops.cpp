@@ -140,8 +140,8 @@ platform::Routine CPomeloProtocolWithDummy::SendClubHeart(std::string requestUse
   UserPointContainer& points = m_client->MyPoints();
   points.ClearDirty();
   points.SetWithoutDirty(PointKind::GOLD, gold);
+  // Counting the mission saves the whole database, the gold with it.
   __UPDATE_PM_SendClubHeart();
-  save();
   if (cb) cb(E::NONE);
 }
 
@@ -183,7 +183,7 @@ platform::Routine CPomeloProtocolWithDummy::GetClubHeart(VoidDelegate<std::uint3
   mine->RecvHeart += add;
   const std::uint32_t taken = mine->RecvHeart;
   __applyPoint(PointKind::HEART, add);
+  // Counting the mission saves the whole database, the hearts with it.
   __UPDATE_PM_GetClubHeart();
-  save();
   if (cb) cb(taken, E::NONE);
 }

@@ -252,14 +252,16 @@ void CPomeloProtocolWithDummy::clearRootClubEvent() {
   if (m_rootRankShared) m_dummyClubEventRankInfos.clear();
 }
 
-// The user has no club where one is needed: both sides forget it. The
-// next operation that saves writes it.
+// The user has no club where one is needed: both sides forget it, and
+// the database is written before the operation answers.
 void CPomeloProtocolWithDummy::resetLostClub() {
   CDummyUserClubInfo_DB& club = DB().userClubInfo;
+  const bool hadClub = club.ClubID != 0;
   club.Clear();
   m_rootClubSlot.reset();
   m_client->MyClubInfo() = club.ToClubInfo();
   clearRootClubEvent();
+  if (hadClub) save();
 }
 
 bool CPomeloProtocolWithDummy::clubWaitRunning() const {

@@ -263,7 +263,7 @@ TEST_F(ClubOps, AClubLostFromTheRootIsForgottenOnBothSides) {
   EXPECT_EQ(error, E::NOT_EXIST_MY_CLUB);
   EXPECT_TRUE(none);
   EXPECT_EQ(client->club.ClubID, 0u);
-  EXPECT_EQ(DB().userClubInfo.ClubID, 0u);
+  EXPECT_EQ(FileJson()["userClubInfo"]["ClubID"], 0);
   EXPECT_EQ(Answer(server->SendClubHeart("x", Keep())), E::NOT_EXIST_MY_CLUB);
 }
 
