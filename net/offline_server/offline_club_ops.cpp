@@ -436,11 +436,12 @@ platform::Routine CPomeloProtocolWithDummy::WithdrawClub(VoidDelegate<PomeloREQE
     if (cb) cb(E::Unknown);
     co_return;
   }
-  __dummyClub(kMadeUpClubCount);
   CDummyDB& db = DB();
+  // The club left is forgotten first, so the clubs made again may reuse its id.
+  db.userClubInfo.Clear();
+  __dummyClub(kMadeUpClubCount);
   db.userInfo.ClubLeaveStamp = now();
   m_client->MyUserInfo().ClubLeaveStamp = ToUtcStamp(db.userInfo.ClubLeaveStamp);
-  db.userClubInfo.Clear();
   m_client->MyClubInfo() = db.userClubInfo.ToClubInfo();
   db.userUserClubEventInfo.Clear();
   clearRootClubEvent();

@@ -139,6 +139,25 @@ TEST_F(ClubOps, TwentyMadeUpClubsAreRecommendedAndOnlyTheEvenOnesTakeAMember) {
   EXPECT_EQ(Join(10), E::ALREADY_HAS_CLUB);
 }
 
+TEST_F(ClubOps, AJoinOnTheWeekendOpensTheWindowOfThisOrTheNextWeekend) {
+  struct Case {
+    DummyTime joined, start, end;
+  };
+  const std::vector<Case> cases{
+      {At(2024, 5, 4, 10), At(2024, 5, 3, 10), At(2024, 5, 5, 10)},  // Saturday: began yesterday
+      {At(2024, 5, 5, 11), At(2024, 5, 10, 11), At(2024, 5, 12, 11)},  // Sunday: a week ahead
+  };
+  for (const Case& c : cases) {
+    clock->now = c.joined;
+    Recommend();
+    ASSERT_EQ(Join(2), E::NONE) << Text(c.joined);
+    EXPECT_EQ(DB().userClubEventScheduleInfo.m_startStamp, c.start) << Text(c.joined);
+    EXPECT_EQ(DB().userClubEventScheduleInfo.m_endStamp, c.end) << Text(c.joined);
+    EXPECT_EQ(FileJson()["userClubEventScheduleInfo"]["SaveEndStamp"], Text(c.end)) << Text(c.joined);
+    ASSERT_EQ(Withdraw(), E::NONE);
+  }
+}
+
 TEST_F(ClubOps, NamesAreComparedExactlyAndTheRankingShowsTen) {
   Recommend();
   const std::string name = "3번클럽이름";
@@ -197,6 +216,9 @@ TEST_F(ClubOps, TheWaitAfterLeavingHoldsFor24HoursAndOutlastsARestart) {
 TEST_F(ClubOps, OnlyTheLeaderKicksAndAKickedMemberLeavesEveryCopyOnce) {
   ASSERT_EQ(Create(), E::NONE);
   // The first heart list gives the created club five more members, saved.
+  ASSERT_GE(Run(server->ShowClubHeartList([](std::vector<CClubHeart>, E) {})), 1);
+  ASSERT_EQ(FileJson()["userClubInfo"]["Member"].size(), 6u);
+  // Later lists add none.
   ASSERT_GE(Run(server->ShowClubHeartList([](std::vector<CClubHeart>, E) {})), 1);
   ASSERT_EQ(FileJson()["userClubInfo"]["Member"].size(), 6u);
   const std::uint32_t before = DB().userClubInfo.TotalScore;
