@@ -54,6 +54,7 @@ CMyUserInfo CDummyUserInfo_DB::ToUserInfo() const {
   }
   info.RemainWitchCount = RemainWitchCount;
   info.RecvCashbackIndex = RecvCashbackIndex;
+  info.ClubLeaveStamp = ToUtcStamp(ClubLeaveStamp);
   return info;
 }
 
@@ -222,6 +223,7 @@ std::vector<Twin> TwinsOf(CDummyDB& db) {
   twins.emplace_back(&user.JoinClubEventStamp, &user.SaveJoinClubEventStamp);
   twins.emplace_back(&user.ChangeClubEventStartStamp, &user.SaveChangeClubEventStartStamp);
   twins.emplace_back(&user.ChangeClubEventEndStamp, &user.SaveChangeClubEventEndStamp);
+  twins.emplace_back(&user.ClubLeaveStamp, &user.SaveClubLeaveStamp);
   twins.emplace_back(&db.userADInfo.m_townViewEndStamp, &db.userADInfo.SavetownViewEndStamp);
   twins.emplace_back(&db.userADInfo.m_matchBasicEndStamp, &db.userADInfo.SaveMatchBasicEndStamp);
   twins.emplace_back(&db.userADInfo.m_extraRewardEndStamp, &db.userADInfo.SaveExtraRewardEndStamp);

@@ -88,7 +88,10 @@ struct CDummyUserInfo_DB {
   std::array<std::string, kPassiveTypeCount> SavePassiveItemStamp{};
   std::array<DummyTime, kPassiveTypeCount> PassiveItemStamps{kDummyMinTime, kDummyMinTime, kDummyMinTime,
                                                              kDummyMinTime};
-  DummyTime ClubLeaveStamp = kDummyMinTime;  // no twin: back at the minimum after each start
+  // When the user last left a club: the 24-hour wait before creating or
+  // joining one outlasts a restart.
+  DummyTime ClubLeaveStamp = kDummyMinTime;
+  std::string SaveClubLeaveStamp = MinStampText();
   DummyTime ChangeWeekMissionStamp = kDummyMinTime;
   std::string SaveChangeWeekMissionStamp = MinStampText();
   DummyTime ChangeDateStamp = kDummyMinTime;

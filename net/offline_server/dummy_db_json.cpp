@@ -219,7 +219,8 @@ void Fields(IO& io, CDummyUserInfo_DB& r) {
       "AttendanceBasic", r.AttendanceBasic)("AttendanceEvents", r.AttendanceEvents)(
       "ClubEventScheduleIdx", r.ClubEventScheduleIdx)("SaveJoinClubEventStamp", r.SaveJoinClubEventStamp)(
       "SaveChangeClubEventStartStamp", r.SaveChangeClubEventStartStamp)("SaveChangeClubEventEndStamp",
-                                                                        r.SaveChangeClubEventEndStamp);
+                                                                        r.SaveChangeClubEventEndStamp)(
+      "SaveClubLeaveStamp", r.SaveClubLeaveStamp);
 }
 
 template <class IO>

@@ -184,6 +184,7 @@ void CPomeloProtocolWithDummy::setWitchAndRemainingRecords() {
   m_client->SeasonPassInfo() = db.userSeasonPassInfo.ToPassInfo();
   m_client->ClothesPassInfo() = db.userClothesPassInfo.ToPassInfo();
   m_client->MyClubInfo() = db.userClubInfo.ToClubInfo();
+  m_rootClubSlot.reset();  // the root's club is its own copy now
   m_client->MyClubEventScheduleInfo() = db.userClubEventScheduleInfo.ToInfo();
   m_client->MyClubEventInfo() = db.userUserClubEventInfo.ToInfo();
   m_client->MyADInfo() = db.userADInfo.ToInfo();

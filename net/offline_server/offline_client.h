@@ -64,6 +64,12 @@ class IOfflineClient {
   virtual void ResetEverydayEvent() = 0;
   virtual platform::Routine Co_SetRouletteEventInfo(CRouletteEventInfo info) = 0;
   virtual void SetRouletteEventLastIndex(int lastIndex) = 0;
+  // The club-event records: emptied, or the ranking handed over (a stage
+  // clear's hand-over flags a change of the club's rank for the screens).
+  virtual void ClearClubEventInfo() = 0;
+  virtual void ClearClubEventScheduleInfo() = 0;
+  virtual void UpdateMatchClubEventRankList(std::vector<CClubEventRankInfo> list) = 0;
+  virtual void UpdateTownClubEventRankList(std::vector<CClubEventRankInfo> list) = 0;
 
   // --- managers and screens ------------------------------------------------
   virtual void HeartInit(platform::UtcStamp now, std::uint32_t max, std::uint32_t price, int chargeSeconds) = 0;

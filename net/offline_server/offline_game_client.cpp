@@ -72,6 +72,19 @@ void COfflineGameClient::SetRouletteEventLastIndex(int lastIndex) {
   if (PomeloGame* game = PomeloGame::FW()) game->SetRouletteEventLastIndex(lastIndex);
 }
 
+void COfflineGameClient::ClearClubEventInfo() {
+  if (PomeloGame* game = PomeloGame::FW()) game->ClearClubEventInfo();
+}
+void COfflineGameClient::ClearClubEventScheduleInfo() {
+  if (PomeloGame* game = PomeloGame::FW()) game->ClearClubEventScheduleInfo();
+}
+void COfflineGameClient::UpdateMatchClubEventRankList(std::vector<CClubEventRankInfo> list) {
+  if (PomeloGame* game = PomeloGame::FW()) game->UpdateMatchClubEventRankList(std::move(list));
+}
+void COfflineGameClient::UpdateTownClubEventRankList(std::vector<CClubEventRankInfo> list) {
+  if (PomeloGame* game = PomeloGame::FW()) game->UpdateTownClubEventRankList(std::move(list));
+}
+
 void COfflineGameClient::HeartInit(platform::UtcStamp now, std::uint32_t max, std::uint32_t price, int chargeSeconds) {
   if (HeartMgr::__IsExist()) HeartMgr::FW()->Init(now, max, price, chargeSeconds);
 }

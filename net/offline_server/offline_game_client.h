@@ -32,6 +32,10 @@ class COfflineGameClient final : public IOfflineClient {
   void ResetEverydayEvent() override;
   platform::Routine Co_SetRouletteEventInfo(CRouletteEventInfo info) override;
   void SetRouletteEventLastIndex(int lastIndex) override;
+  void ClearClubEventInfo() override;
+  void ClearClubEventScheduleInfo() override;
+  void UpdateMatchClubEventRankList(std::vector<CClubEventRankInfo> list) override;
+  void UpdateTownClubEventRankList(std::vector<CClubEventRankInfo> list) override;
 
   void HeartInit(platform::UtcStamp now, std::uint32_t max, std::uint32_t price, int chargeSeconds) override;
   void HeartSetStamp(platform::UtcStamp stamp) override;

@@ -83,6 +83,7 @@ platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind> us
     co_return;
   }
   const std::uint32_t bits = takeBoostersAtStart(useBoosters);
+  m_matchBoosterBits = bits;
   save();
   m_client->MyQueensBuffInfo() = calcQueensBuff();
   m_retryMatchCnt = 0;
@@ -315,6 +316,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
     ++db.QueensBuffTier;
   }
   __UPDATE_PM_MatchClearPlayData(playData);
+  if (__UPDATE_ClubEvent(playData)) handClubEventRankToClient(true);
   save();
   UserPointContainer& points = m_client->MyPoints();
   points.ClearDirty();

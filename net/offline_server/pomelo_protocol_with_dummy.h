@@ -192,7 +192,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<CRewardInfo, PomeloREQError> cb) override;
   platform::Routine CraftImmediate(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb) override;
-  // Clubs, club hearts and club events.
+  // Clubs, club hearts and club events: served by their rules
+  // (offline_club_ops.cpp, offline_club_heart_ops.cpp, offline_club_event_ops.cpp).
   platform::Routine CreateClub(std::uint32_t clubIcon, std::string clubName, std::string clubDesc,
                                VoidDelegate<PomeloREQError> cb) override;
   platform::Routine CheckClubName(std::string clubName, VoidDelegate<PomeloREQError> cb) override;
@@ -211,7 +212,15 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, PomeloREQError> cb) override;
   platform::Routine GetClubEventRankList(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb) override;
-  // Friends.
+  // Club chat (offline_club_chat_ops.cpp): made on the spot from the user.
+  platform::Routine GetClubChatList(int lastChatID, VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb) override;
+  platform::Routine GetClubChatHistoryList(int lastChatID,
+                                           VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb) override;
+  platform::Routine PushClubChat(int lastChatID, int msgType, std::string msg,
+                                 VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb) override;
+  // Friends (offline_friend_ops.cpp): the main list holds two made-up
+  // friends; the other ten end after one frame without an answer (the
+  // friends screens go on when the routine ends).
   platform::Routine GetMainFriendsList(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine GetFriendDetailInfo(int userID, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb) override;
   platform::Routine SendFriendHeart(int userID, VoidDelegate<PomeloREQError> cb) override;
@@ -287,6 +296,28 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   CUserQueensBuffInfo calcQueensBuff() const;
   bool checkOpenWitch(float& remainTime) const;
 
+  // --- clubs, hearts and club events (offline_club_*.cpp) ----------------------------
+  static constexpr std::uint32_t kCreatedClubID = 10000;
+  static constexpr int kMadeUpClubCount = 20;
+  static constexpr int kClubMemberLimit = 30;
+  // Makes `makeCount` clubs anew (ids from 1, skipping the id of the user's
+  // saved club so no two clubs share one), their ranking and heart lists.
+  void __dummyClub(int makeCount);
+  void __dummyAddClubHeartList(const CClubInfo& club);
+  void __dummyAddClubMembar(std::uint32_t clubID);
+  void __dummyUpdateMyMember(CClubInfo& club);
+  void __dummyKickClubMembar(std::uint32_t clubID, const std::string& authID);
+  // True when the clear raised the club's event score.
+  bool __UPDATE_ClubEvent(const CMatchPlayData& playData);
+  void __dummyUpdateClubEventRankList();
+  void __dummyAddClubEventRank(const CClubInfo& club, bool isMine);
+  void __dummyUpdateClubEventRank(const CClubInfo& club, std::uint32_t score);
+  const std::vector<CClubInfo>& DummyClubs() const { return m_dummyClubs; }
+  const std::vector<CClubSimpleInfo>& DummySimpleClubs() const { return m_dummySimpleClubs; }
+  const std::vector<CClubSimpleInfo>& DummyClubRank() const { return m_dummyClubRank; }
+  const std::map<std::uint32_t, std::vector<CClubHeart>>& DummyClubHearts() const { return m_dummyClubHearts; }
+  const std::vector<CClubEventRankInfo>& DummyClubEventRank() const { return m_dummyClubEventRankInfos; }
+
   IOfflineClient& Client() { return *m_client; }
   bool MatchPassiveHeart() const { return m_matchPassiveHeart; }
   bool MatchOverHeart() const { return m_matchOverHeart; }
@@ -351,6 +382,28 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   std::vector<PointInfo> drawClays(const PersistentFavorMissionTable& table, NPCKind kind, int score);
   void rankTopScore(int score);
 
+  // Clubs.
+  std::string myAuthID() const { return m_client->MyUserInfo().AuthID.value_or(std::string()); }
+  CClubSimpleInfo summaryOf(const CClubInfo& club) const;
+  CClubMember madeUpMember(const std::string& authID, const std::string& nickName, bool dressed);
+  CClubMember myMember(bool dressed) const;
+  // The root's copy into its made-up club, and back.
+  void pullRootClub();
+  void pushRootClub();
+  void shareRootClub(std::size_t slot);
+  void addMyClubToMadeUpData();
+  void resetLostClub();
+  void clearRootClubEvent();
+  bool clubWaitRunning() const;
+  CClubInfo* firstClubWithID(std::uint32_t clubID, std::size_t* slot = nullptr);
+  CClubInfo* lastClubWithID(std::uint32_t clubID, std::size_t* slot = nullptr);
+  std::vector<CClubHeart>* myClubHearts();
+  void sortClubEventRank();
+  // The ranking to the game root: a stage clear's hand-over flags a change
+  // of the club's rank.
+  void handClubEventRankToClient(bool fromMatch);
+  CClubChatInfo myChat(int id, int wireType, std::string msg) const;
+
   // Events.
   void grantExchangeRow(const PersistentExchangeEvent& row);
 
@@ -362,6 +415,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   bool m_valid = false;
   bool m_matchPassiveHeart = false;
   bool m_matchOverHeart = false;
+  std::uint32_t m_matchBoosterBits = 0;  // the boosters the running stage started with
   NPCKind m_curFMKind = kNoNPCKind;
   DummyTime m_startFMStamp = kDummyMinTime;
   int m_retryMatchCnt = 0;
@@ -372,6 +426,11 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   std::vector<CClubSimpleInfo> m_dummyClubRank;
   std::map<std::uint32_t, std::vector<CClubHeart>> m_dummyClubHearts;
   std::vector<CClubEventRankInfo> m_dummyClubEventRankInfos;
+  // The made-up club the game root's club stands for (the root holds a
+  // copy that each club operation keeps in step), and whether the root's
+  // club-event ranking is the offline one (cleared with it).
+  std::optional<std::size_t> m_rootClubSlot;
+  bool m_rootRankShared = false;
 
   std::vector<PointListener> m_pointListeners;
   VoidDelegate<std::uint32_t, std::uint32_t> m_rubyListener;

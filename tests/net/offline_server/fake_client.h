@@ -46,6 +46,19 @@ class FakeOfflineClient final : public IOfflineClient {
     roulette = std::move(info);
   }
   void SetRouletteEventLastIndex(int lastIndex) override { roulette.m_lastIndex = lastIndex; }
+  void ClearClubEventInfo() override {
+    clubEvent.m_isUpdate = false;
+    clubEvent.m_hasReward = false;
+    clubEvent.m_rankInfos.clear();
+  }
+  void ClearClubEventScheduleInfo() override { clubSchedule = CClubEventScheduleInfo{}; }
+  void UpdateMatchClubEventRankList(std::vector<CClubEventRankInfo> list) override {
+    ++matchRankHandOvers;
+    clubEvent.m_rankInfos = std::move(list);
+  }
+  void UpdateTownClubEventRankList(std::vector<CClubEventRankInfo> list) override {
+    clubEvent.m_rankInfos = std::move(list);
+  }
 
   void HeartInit(platform::UtcStamp, std::uint32_t, std::uint32_t, int) override { ++heartInits; }
   void HeartSetStamp(platform::UtcStamp stamp) override { heartStamps.push_back(stamp); }
@@ -120,6 +133,7 @@ class FakeOfflineClient final : public IOfflineClient {
   std::optional<UserFavorMissionInfo_DB> favorMission;
   std::uint32_t accCashback = 0;
   int everydayResets = 0;
+  int matchRankHandOvers = 0;
   CRouletteEventInfo roulette;
 
   int heartInits = 0, heartClears = 0, magicSphereInits = 0, passiveInits = 0, fullSetInits = 0;

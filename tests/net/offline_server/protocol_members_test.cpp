@@ -64,26 +64,6 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
                n += r.m_items.empty() && r.m_points.empty() && r.m_freeRuby == 0 && e == PomeloREQError::Unknown;
              });
        }},
-      {"ShowClubRank",
-       [](S& s, int& n) {
-         return s.ShowClubRank(
-             [&n](std::vector<CClubSimpleInfo> l, PomeloREQError e) { n += l.empty() && e == PomeloREQError::Unknown; });
-       }},
-      {"RecommendClubList",
-       [](S& s, int& n) {
-         return s.RecommendClubList([&n](std::vector<CClubSimpleInfo> l, PomeloREQError e) {
-           n += l.empty() && e == PomeloREQError::Unknown;
-         });
-       }},
-      {"GetClubEventRankReward",
-       [](S& s, int& n) {
-         return s.GetClubEventRankReward(
-             [&n](ClubEventRankType t, PomeloREQError) { n += t == ClubEventRankType::COUNT; });
-       }},
-      {"GetFriendDetailInfo",
-       [](S& s, int& n) {
-         return s.GetFriendDetailInfo(4, [&n](PomeloREQError, const DoFriendDetailInfo* d) { n += d == nullptr; });
-       }},
       {"RequestWitchWorldTime", [](S& s, int& n) { return s.RequestWitchWorldTime([&n](bool ok) { n += !ok; }); }},
   };
   const Json before = FileJson();
