@@ -599,7 +599,7 @@ void CPipeline::ChangeFlow(int memberIndex, FlowFlag newFlow) {
   traceFlow(group);
 }
 
-void CPipeline::Notify(int memberIndex) {
+void CPipeline::notifyChecked(int memberIndex) {
   CPipeGroup* group = memberGroup("CPipeline", "Notify", memberIndex, true);
   if (group == nullptr) return;
   group->Notify(memberIndex);
@@ -723,11 +723,6 @@ void CPipelineControl::Run() {
 
 void CPipelineControl::AllTurnOFF() {
   for (const auto& pipeline : m_pipelines) pipeline->SetTurnON(false);
-}
-
-CPipeline* CPipelineControl::Item(int index) const {
-  if (index < 0 || index >= Count()) return nullptr;
-  return m_pipelines[static_cast<std::size_t>(index)].get();
 }
 
 CPipeline& CPipelineControl::Add() {

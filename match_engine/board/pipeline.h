@@ -58,6 +58,14 @@ class CPipeGroup {
 
   // Tops.
   void Notify(int memberIndex);
+  // Every cell holding a block gives its notice each frame: a whole group
+  // holding the member takes it here; false leaves it to `Notify`, which
+  // reports what is wrong.
+  bool TryNotify(int memberIndex) {
+    if (!IsLinked() || !hasCompleteRun() || memberIndex < m_startIndex || memberIndex > m_endIndex) return false;
+    if (memberIndex < m_testTopIndex) m_testTopIndex = memberIndex;
+    return true;
+  }
   void SetDirty();
   void Run();
   bool IsTop(int memberIndex) const;
@@ -179,7 +187,16 @@ class CPipeline {
   void OpenMember(int memberIndex);
   void ChangeFlow(int memberIndex, FlowFlag newFlow);
 
-  void Notify(int memberIndex);
+  // The plain case is answered in place (it runs for every cell holding a
+  // block every frame); anything else takes the checked way, which logs.
+  void Notify(int memberIndex) {
+    if (inRange(memberIndex) && ready()) {
+      const CPipelineMemberInfo& member = m_memberTable[static_cast<std::size_t>(memberIndex)];
+      if (member.m_closed) return;
+      if (member.m_group != nullptr && member.m_group->TryNotify(memberIndex)) return;
+    }
+    notifyChecked(memberIndex);
+  }
   void SetDirty(int memberIndex);
   void Run();
 
@@ -214,6 +231,7 @@ class CPipeline {
   bool inRange(int memberIndex) const { return memberIndex >= 0 && memberIndex <= m_maxMemberIndex; }
   bool ready() const { return static_cast<int>(m_memberTable.size()) == m_maxMemberIndex + 1; }
   CPipeGroup* getGroup(int memberIndex) const;
+  void notifyChecked(int memberIndex);
   // The group of member `memberIndex` for the operation `type`.`op`: a bad
   // index or a missing group is logged and answers none, as does (silently)
   // a closed member when `skipClosed`.
@@ -239,7 +257,9 @@ class CPipelineControl {
 
   int Count() const { return static_cast<int>(m_pipelines.size()); }
   // None for an index that names no pipeline.
-  CPipeline* Item(int index) const;
+  CPipeline* Item(int index) const {
+    return index >= 0 && index < Count() ? m_pipelines[static_cast<std::size_t>(index)].get() : nullptr;
+  }
   const std::vector<std::unique_ptr<CPipeline>>& AsReadOnly() const { return m_pipelines; }
   CPipeline& Add();
 

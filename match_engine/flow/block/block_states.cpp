@@ -84,12 +84,16 @@ bool MatchBlock::canRest() const {
   const MatchGridFlag flags = m_ownerGrid->Flags();
   if (HasAll(flags, F::TURNOFF | F::SKIP) || HasAny(flags, F::B_HOLE)) return false;
   if (!HasAny(flags, F::TURNOFF) && HasAny(flags, F::STABLE_UNIT_MASK)) return false;
+  // Every test here only reads, so the cheap ones go first: a block that
+  // has just landed is still slowing down for a number of frames.
+  const MatchBlockMovementCore* movement = Movement();
+  if (movement != nullptr &&
+      (movement->IsMoving() || movement->IsDecelerating() || movement->PendingNextMove().IsValid())) {
+    return false;
+  }
   if (isPendingGroup() || getGroupPriority() >= kThreePriority || isCubeGroup()) return false;
   if (updatesEveryFrame()) return false;
-  const MatchBlockMovementCore* movement = Movement();
-  if (movement == nullptr) return true;
-  return !movement->IsMoving() && !movement->IsDecelerating() && !movement->PendingNextMove().IsValid() &&
-         movement->IsHemmedIn();
+  return movement == nullptr || movement->IsHemmedIn();
 }
 
 void MatchBlock::rest() {

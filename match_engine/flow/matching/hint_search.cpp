@@ -254,68 +254,47 @@ std::optional<CHintInfo> MatchDB::findCubeHint() const {
 
 namespace {
 
-// A lone brick's moves in the order they are tried: the cell it moves
-// into and the way out. Each needs the two equal corners flanking that
-// cell (north: north-east and north-west, east: north-east and south-east,
-// south: south-east and south-west, west: north-west and south-west).
+// A lone brick's moves in the order they are tried (the order of the flag
+// mirror's lone-move bits): the way out of its cell.
 struct IslandTest {
-  std::array<int, 2> target;
   M milepost;
   D dir;
 };
 
 constexpr std::array<IslandTest, 4> kIslandTests{{
-    {{-1, 0}, M::UP, D::NORTH},
-    {{0, 1}, M::RIGHT, D::EAST},
-    {{1, 0}, M::DOWN, D::SOUTH},
-    {{0, -1}, M::LEFT, D::WEST},
+    {M::UP, D::NORTH},
+    {M::RIGHT, D::EAST},
+    {M::DOWN, D::SOUTH},
+    {M::LEFT, D::WEST},
 }};
 
-}  // namespace
-
-namespace {
-
-// The lone move from `centre` (its place in the board's flag mirror) that
-// the board's tests allow, by its neighbours' flags: a closed cell, a cell
-// outside the window and the mirror's margin are never equal and never
-// open for a swap. The centre's own key and barriers are given.
-const IslandTest* IslandMove(const MatchGridFlag* centre, int stride, std::uint32_t key, CardinalDirectionBit barrier) {
-  if (key == CGrid::kNoEqualKey) return nullptr;
-  // Each move needs two of the four corners: test each corner once.
-  const bool northWest = CGrid::EqualBlockKey(centre[-stride - 1]) == key;
-  const bool northEast = CGrid::EqualBlockKey(centre[-stride + 1]) == key;
-  const bool southEast = CGrid::EqualBlockKey(centre[stride + 1]) == key;
-  const bool southWest = CGrid::EqualBlockKey(centre[stride - 1]) == key;
-  const std::array<bool, 4> corners{northEast && northWest, northEast && southEast, southEast && southWest,
-                                    northWest && southWest};
-  for (std::size_t i = 0; i < kIslandTests.size(); ++i) {
-    if (!corners[i]) continue;
-    const IslandTest& test = kIslandTests[i];
-    if (!CGrid::IsSwapableFlags(centre[test.target[0] * stride + test.target[1]])) continue;
-    if (!CBarrierHelper::OUT(barrier, test.milepost)) continue;
-    return &test;
+// The first of the lone moves the mirror keeps for a cell that its
+// barriers let out.
+const IslandTest* IslandMove(std::uint8_t moves, CardinalDirectionBit barrier) {
+  for (std::size_t i = 0; moves != 0 && i < kIslandTests.size(); ++i) {
+    if ((moves & (1u << i)) == 0) continue;
+    if (CBarrierHelper::OUT(barrier, kIslandTests[i].milepost)) return &kIslandTests[i];
   }
   return nullptr;
 }
 
 }  // namespace
 
-// A board with no lone move anywhere is answered from the mirror alone,
-// before any brick is looked at. Cells outside the window are switched off,
-// so no brick there has a lone move either.
+// A board with no lone move anywhere is answered from the mirror's count,
+// before any brick or place is looked at. Cells outside the window are
+// switched off, so no brick there has a lone move either.
 bool MatchDB::anyIslandMove(const IMatchBoard& board) const {
   const CBoardFlagMirror& mirror = board.FlagMirror();
   const CPoint low = board.MinTurnON();
   const CPoint high = board.MaxTurnON();
   if (mirror.IsEmpty() || high.m_row < low.m_row || high.m_col < low.m_col) return false;
-  const int stride = mirror.Stride();
+  if (mirror.LoneMoveCount() == 0) return false;
   for (int row = low.m_row; row <= high.m_row; ++row) {
-    const MatchGridFlag* centre = mirror.Place(row, low.m_col);
-    for (int col = low.m_col; col <= high.m_col; ++col, ++centre) {
-      const std::uint32_t key = CGrid::EqualBlockKey(*centre);
-      if (key == CGrid::kNoEqualKey || IslandMove(centre, stride, key, CardinalDirectionBit::NONE) == nullptr) continue;
+    for (int col = low.m_col; col <= high.m_col; ++col) {
+      const std::uint8_t moves = mirror.LoneMoves(row, col);
+      if (moves == 0) continue;
       const CGrid* grid = board.Item(row, col);
-      if (grid != nullptr && IslandMove(centre, stride, key, grid->BarrierFlags()) != nullptr) return true;
+      if (grid != nullptr && IslandMove(moves, grid->BarrierFlags()) != nullptr) return true;
     }
   }
   return false;
@@ -332,8 +311,7 @@ std::optional<CHintInfo> MatchDB::detectIslandHint(const IMatchBoard& board, con
   if (r < low.m_row - 1 || r > high.m_row + 1 || c < low.m_col - 1 || c > high.m_col + 1) return std::nullopt;
   const CBoardFlagMirror& mirror = board.FlagMirror();
   if (mirror.IsEmpty() || board.Item(r, c) == nullptr) return std::nullopt;
-  const IslandTest* move =
-      IslandMove(mirror.Place(r, c), mirror.Stride(), CGrid::EqualBlockKey(cell->Flags()), cell->BarrierFlags());
+  const IslandTest* move = IslandMove(mirror.LoneMoves(r, c), cell->BarrierFlags());
   if (move == nullptr) return std::nullopt;
   return CHintInfo(r, c, move->dir, HintOrder::THREE);
 }

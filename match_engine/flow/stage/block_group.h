@@ -69,7 +69,8 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
   template <class Pass>
   void visit(Pass& pass, bool step) {
     for (int i = Count() - 1; i >= 0; --i) {
-      i = lastAwakeAtOrBelow(i);
+      // Read each turn: a block may come to rest during the late pass.
+      if (m_restingCount != 0) i = lastAwakeAtOrBelow(i);
       if (i < 0) break;
       if (i >= Count()) continue;
       if (step) m_stepCursor = i;

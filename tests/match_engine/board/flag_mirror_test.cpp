@@ -1,8 +1,11 @@
-// The board's flag mirror: every way a cell's flags change reaches it, and
-// what lies beyond the board reads as no cell.
+// The board's flag mirror: every way a cell's flags change reaches it,
+// what lies beyond the board reads as no cell, and the lone moves it keeps
+// follow its writes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,118 @@ TEST_F(FlagMirrorTest, EveryChangeOfACellsFlagsReachesTheMirror) {
     EXPECT_TRUE(MirrorMatchesCells()) << c.name;
   }
   EXPECT_EQ(board->FlagMirror().At(-3, 0), F::CLOSED) << "beyond the margin";
+}
+
+}  // namespace
+
+namespace {
+
+// A brick of colour 1..7 as its cell's flags.
+MatchGridFlag Brick(int colour) {
+  return MatchGridFlag::LAYER_PLAYGROUND | static_cast<MatchGridFlag>(ToBits(MatchGridFlag::BRICK_1) * colour);
+}
+
+// A mirror written from rows of colours ('1'..'7' a brick, '.' an empty
+// open cell, '#' a closed cell, 'x' a stunned brick no swap may enter, 's'
+// a brick of colour 1 matched alone, equal to nothing).
+CBoardFlagMirror MirrorOf(const std::vector<std::string>& rows) {
+  CBoardFlagMirror mirror;
+  mirror.Reset(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    for (int col = 0; col < static_cast<int>(rows[0].size()); ++col) {
+      const char c = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      const MatchGridFlag flags = c == '#'   ? MatchGridFlag::CLOSED
+                                  : c == '.' ? MatchGridFlag::NONE
+                                  : c == 'x' ? Brick(7) | MatchGridFlag::STUN_REF
+                                  : c == 's' ? Brick(1) | MatchGridFlag::SOLO_REF
+                                             : Brick(c - '0');
+      mirror.Write(row, col, flags);
+    }
+  }
+  return mirror;
+}
+
+TEST(FlagMirrorLoneMoves, EachPlaceKeepsTheMovesItsNeighboursAllow) {
+  // Bits: 1 north, 2 east, 4 south, 8 west.
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    int moves;  // of the centre (1, 1)
+  };
+  const std::vector<Case> cases = {
+      {"north between two equal corners", {"1.1", ".1.", "..."}, 1},
+      {"east and south around one corner", {"..1", ".1.", "..1"}, 2},
+      {"all four", {"1.1", ".1.", "1.1"}, 15},
+      {"a corner of another colour", {"1.2", ".1.", "..."}, 0},
+      {"a closed target cell", {"1#1", ".1.", "..."}, 0},
+      {"a target no swap may enter", {"1x1", ".1.", "..."}, 0},
+      {"a corner equal to nothing", {"1.s", ".1.", "..."}, 0},
+      {"a centre equal to nothing", {"1.1", ".s.", "..."}, 0},
+      {"a stunned centre still counts (the block decides)", {"7.7", ".x.", "..."}, 1},
+      {"a centre with no brick", {"1.1", "...", "1.1"}, 0},
+  };
+  for (const Case& c : cases) {
+    const CBoardFlagMirror mirror = MirrorOf(c.rows);
+    EXPECT_EQ(mirror.LoneMoves(1, 1), c.moves) << c.name;
+  }
+  // The margin reads as no cell: a brick on the edge has no move out of the board.
+  EXPECT_EQ(MirrorOf({"1.1", ".1."}).LoneMoves(0, 1), 0);
+  EXPECT_EQ(MirrorOf({"1.1", ".1."}).LoneMoves(-1, 1), 0) << "off the board";
+  EXPECT_EQ(MirrorOf({"1.1", ".1.", "1.1"}).LoneMoveCount(), 1);
+}
+
+TEST(FlagMirrorLoneMoves, KeptMovesFollowEveryWriteAsAFreshMirrorWouldSeeThem) {
+  constexpr int kRows = 6;
+  constexpr int kCols = 7;
+  std::mt19937 random(7);
+  const std::array<MatchGridFlag, 6> kinds{Brick(1), Brick(2), Brick(3), MatchGridFlag::NONE,
+                                           MatchGridFlag::CLOSED, Brick(1) | MatchGridFlag::STUN_REF};
+  std::vector<MatchGridFlag> flags(kRows * kCols, MatchGridFlag::CLOSED);
+  CBoardFlagMirror kept;
+  kept.Reset(kRows, kCols);
+  for (int step = 0; step < 600; ++step) {
+    // One to four writes between reads, so marks pile up and overlap.
+    const int writes = 1 + static_cast<int>(random() % 4);
+    for (int w = 0; w < writes; ++w) {
+      const int row = static_cast<int>(random() % kRows);
+      const int col = static_cast<int>(random() % kCols);
+      flags[static_cast<std::size_t>(row * kCols + col)] = kinds[random() % kinds.size()];
+      kept.Write(row, col, flags[static_cast<std::size_t>(row * kCols + col)]);
+    }
+    CBoardFlagMirror fresh;
+    fresh.Reset(kRows, kCols);
+    for (int row = 0; row < kRows; ++row) {
+      for (int col = 0; col < kCols; ++col) fresh.Write(row, col, flags[static_cast<std::size_t>(row * kCols + col)]);
+    }
+    ASSERT_EQ(kept.LoneMoveCount(), fresh.LoneMoveCount()) << "step " << step;
+    for (int row = 0; row < kRows; ++row) {
+      for (int col = 0; col < kCols; ++col) {
+        ASSERT_EQ(kept.LoneMoves(row, col), fresh.LoneMoves(row, col)) << CPoint(row, col).ToString() << " step " << step;
+      }
+    }
+  }
+  EXPECT_GT(kept.LoneMoveCount(), 0) << "the walk never made a lone move: it tests nothing";
+}
+
+TEST(FlagMirrorLoneMoves, OnlyMarkedPlacesAndTheirNeighboursAreWorkedOutAgain) {
+  CBoardFlagMirror mirror = MirrorOf({"1.1.", ".1..", "....", "...."});
+  EXPECT_EQ(mirror.LoneMoveCount(), 1);
+  const std::int64_t afterBuild = mirror.RecomputedPlaces();
+  EXPECT_EQ(mirror.LoneMoveCount(), 1);
+  EXPECT_EQ(mirror.RecomputedPlaces(), afterBuild) << "a read with nothing written";
+  mirror.Write(0, 0, Brick(1));
+  EXPECT_EQ(mirror.LoneMoveCount(), 1);
+  EXPECT_EQ(mirror.RecomputedPlaces(), afterBuild) << "a write of the flags the place holds";
+  mirror.Write(2, 2, Brick(2));
+  mirror.Write(2, 2, Brick(3));
+  EXPECT_EQ(mirror.LoneMoveCount(), 1);
+  EXPECT_EQ(mirror.RecomputedPlaces(), afterBuild + 9) << "an inner place written twice, read once";
+  mirror.Write(0, 2, Brick(2));
+  EXPECT_EQ(mirror.LoneMoveCount(), 0) << "a corner changed colour";
+  EXPECT_EQ(mirror.RecomputedPlaces(), afterBuild + 9 + 6) << "an edge place and its neighbours on the board";
+  mirror.Reset(4, 4);
+  EXPECT_EQ(mirror.LoneMoveCount(), 0);
+  EXPECT_EQ(mirror.RecomputedPlaces(), 0);
 }
 
 }  // namespace

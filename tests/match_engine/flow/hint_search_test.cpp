@@ -182,6 +182,25 @@ TEST_F(HintTest, AClosedTargetGivesNoHint) {
   EXPECT_NE(s.db->GetHint(), nullptr);
 }
 
+// The board's mirror keeps the lone moves as the cells change; a search
+// on a board nobody touched works out no place again.
+TEST_F(HintTest, TheLoneMovesTheSearchReadsFollowTheBoard) {
+  CTestStage& s = Board({".........", ".........", ".........", "...4.4...", "....4....", "........."});
+  const CBoardFlagMirror& mirror = s.board->FlagMirror();
+  EXPECT_EQ(mirror.LoneMoveCount(), 1);
+  EXPECT_EQ(mirror.LoneMoves(4, 4), 1) << "north only";
+  const std::int64_t settled = mirror.RecomputedPlaces();
+  ASSERT_NE(s.db->GetHint(), nullptr);
+  ASSERT_NE(s.db->GetHint(), nullptr);
+  EXPECT_EQ(mirror.RecomputedPlaces(), settled) << "searches on an untouched board";
+  s.board->Item(3, 4)->NotSwapON();
+  EXPECT_EQ(mirror.LoneMoveCount(), 0) << "the target closed";
+  EXPECT_EQ(s.db->GetHint(), nullptr);
+  s.board->Item(3, 4)->NotSwapOFF();
+  EXPECT_EQ(mirror.LoneMoveCount(), 1) << "the target open again";
+  EXPECT_NE(s.db->GetHint(), nullptr);
+}
+
 // Boards filled by the spawners, the matches fired, settled: the search
 // finds a move exactly when one exists, and its move makes a match.
 class SpawnedBoards : public HintTest, public ::testing::WithParamInterface<int> {};
