@@ -1,0 +1,26 @@
+#include "town/world/town_world_types.h"
+
+#include "platform/object/component_registry.h"
+#include "town/world/town_furniture_area.h"
+#include "town/world/town_manager.h"
+#include "town/world/town_menu.h"
+#include "town/world/town_player.h"
+#include "town/world/town_ready_popup.h"
+#include "town/world/town_touch.h"
+#include "town/world/town_warp.h"
+
+void RegisterTownWorldTypes() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<TownManager>("TownManager");
+  ComponentRegistry::Register<TownTouchInput>("TownTouchInput");
+  ComponentRegistry::Register<TownGround>("TownGround");
+  ComponentRegistry::Register<TownFloor>("TownFloor");
+  ComponentRegistry::Register<TownObject>("TownObject");
+  ComponentRegistry::Register<TownPlayer>("TownPlayer");
+  ComponentRegistry::Register<TownWarpObject>("TownWarpObject");
+  ComponentRegistry::Register<TownIndoorFurnitureArea>("TownIndoorFurnitureArea");
+  ComponentRegistry::Register<TownMenu_UICtrl>("TownMenu_UICtrl");
+  ComponentRegistry::Register<TownMainUI>("TownMainUI");
+  ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
+  ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
+}
