@@ -99,16 +99,17 @@ void TownManager::OnClose(std::int32_t) { UIStateOFF(TownStateFlag::TUTORIAL); }
 
 void TownManager::EnterTown() {
   // A word saved on leaving may name the district it was left from and
-  // hold locks whose owners went with that town; the area part is rebuilt
-  // from the district entered and the locks are taken again by whoever
-  // holds them now (the loader's main-action lock follows at once).
+  // hold locks whose owners went with that town: the area part is rebuilt
+  // from the district entered, the news lock is dropped and the main-action
+  // bit follows this manager's own count.
   const TownStateWord saved = TownGame::StageFlags;
   const TownDistrictID district = TownGame::District;
   std::uint32_t bit = TownStateFlagHelper::DistrictBit(district);
   if (bit == 0) bit = TownStateFlag::SORVEL_FRONT_YARD;
-  const TownStateWord kept =
+  TownStateWord word =
       saved & ~(TownStateFlagLayout::AREA_TYPE_MASK | TownStateFlag::LOCK_MAIN_ACTION | TownStateFlag::TOWN_NEWS_LOCK);
-  setFlags(kept | bit | TownStateFlag::MAIN_UI);
+  if (m_lockMainActionRef.IsON()) word |= TownStateFlag::LOCK_MAIN_ACTION;
+  setFlags(word | bit | TownStateFlag::MAIN_UI);
   if (TownMainUI::IsExist()) TownMainUI::Ext()->TownMenuUI()->SetDistrictUI(district);
   const glm::vec3 ground = TownNavMesh::__DetectNavMeshPosition(TownGame::LastPlayerPosition).value_or(TownGame::LastPlayerPosition);
   spawnPlayer(ground, TownGame::LastPlayerRotation);

@@ -5,6 +5,7 @@
 
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/modal/msg_box.h"
+#include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -117,6 +118,7 @@ void TownMenu_UICtrl::initialize() {
       if (TownMenu_UICtrl* menu = self.Get()) menu->onClickedLocked(message);
     });
   };
+  if (OpalEventESC* esc = GetGameObject().GetComponent<OpalEventESC>()) esc->AddEventListener(on(&TownMenu_UICtrl::OnEscape));
   wire(MatchReadyBtn.Get(), on(&TownMenu_UICtrl::onClickedMatchReady));
   wire(HeartGoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToHeartShop));
   wire(OptionBtn.Get(), stub("#ID_OPTION_TITLE"));

@@ -54,7 +54,8 @@ void TownPlayer::Update() {
   const glm::vec3 here = GetGameObject().WorldPosition();
   glm::vec3 to = m_goal - here;
   const float left = glm::length(to);
-  if (left <= m_remain) {
+  // A hair over the stop distance counts as there: the last step lands on it.
+  if (left <= m_remain + 1e-3f) {
     m_moving = false;
     if (m_onGoal) m_onGoal();
     return;

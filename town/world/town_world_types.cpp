@@ -1,5 +1,8 @@
 #include "town/world/town_world_types.h"
 
+#include "game/boot/boot_scene_loaders.h"
+#include "game/boot/town_logic.h"
+#include "game/shell/match_loader/match_scene_loader.h"
 #include "platform/object/component_registry.h"
 #include "town/world/town_furniture_area.h"
 #include "town/world/town_manager.h"
@@ -23,4 +26,20 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownMainUI>("TownMainUI");
   ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
   ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
+}
+
+void InstallTownWorldHooks() {
+  CTownSceneLoader::__SetOnEnterTown([] {
+    if (TownManager::IsExist()) TownManager::Inst()->EnterTown();
+  });
+  CEnterTownSequence::SetMainActionHooks(
+      [] {
+        if (TownManager::IsExist()) TownManager::Inst()->LockMainAction();
+      },
+      [] {
+        if (TownManager::IsExist()) TownManager::Inst()->UnlockMainAction();
+      });
+  CMatchSceneLoader::__SetOnLeaveTown([] {
+    if (TownManager::IsExist()) TownManager::Inst()->ExitTown();
+  });
 }
