@@ -109,11 +109,11 @@ def hud():
                   {"type": "CanvasScaler", "fields": {"m_uiScaleMode": 1, "m_referenceResolution": [720, 1280],
                                                        "m_matchWidthOrHeight": 0.5}},
                   {"type": "GraphicRaycaster"},
+                  {"type": "PomeloPopupUIManager"},
                   {"type": "TownMainUI", "fields": {"m_townMenuUI": ref("TownUICanvas/TownMenu", "TownMenu_UICtrl"),
                                                     "RootPanel": ref("TownUICanvas", "RectTransform")}}],
               "children": [menu]}
     return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-                        {"name": "PopupStack", "components": [{"type": "PomeloPopupUIManager"}]},
                         canvas]}
 
 

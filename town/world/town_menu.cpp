@@ -423,6 +423,8 @@ platform::Routine TownMenu_UICtrl::co_weekly() {
 
 // --- TownMainUI -----------------------------------------------------------------
 
+// The popup stack on the same object: from the start the menu comes back
+// whenever the stack becomes empty.
 void TownMainUI::initialize() {
   const platform::Ref<TownMainUI> self(this);
   m_onLastClosed = VoidDelegate<>([self] {
@@ -430,6 +432,10 @@ void TownMainUI::initialize() {
     if (ui != nullptr && ui->TownMenuUI() != nullptr) ui->TownMenuUI()->onClosedLastPopupUI();
   });
   ActiveMenuUI();
+}
+
+void TownMainUI::setup() {
+  if (!m_deactivated) ActiveMenuUI();
 }
 
 void TownMainUI::onDestroy() { DeactiveMenuUI(); }
@@ -447,12 +453,14 @@ void TownMainUI::CloseMenuUI(std::function<void()> endEvt) {
 }
 
 void TownMainUI::ActiveMenuUI() {
-  if (m_listening || !PomeloPopupUIManager::IsExist()) return;
+  m_deactivated = false;
+  if (m_listening || !m_onLastClosed || !PomeloPopupUIManager::IsExist()) return;
   PomeloPopupUIManager::Inst()->AddOnLastClosed(m_onLastClosed);
   m_listening = true;
 }
 
 void TownMainUI::DeactiveMenuUI() {
+  m_deactivated = true;
   if (!m_listening) return;
   m_listening = false;
   if (PomeloPopupUIManager::IsExist()) PomeloPopupUIManager::Inst()->RemoveOnLastClosed(m_onLastClosed);

@@ -131,9 +131,12 @@ class TownMainUI final : public OpalSingletonBehaviour<TownMainUI> {
 
  protected:
   void initialize() override;
+  // A popup stack made after this object is subscribed on the first frame.
+  void setup() override;
   void onDestroy() override;
 
  private:
   VoidDelegate<> m_onLastClosed;
+  bool m_deactivated = false;
   bool m_listening = false;
 };
