@@ -24,7 +24,7 @@ declare -A seeds=(
   [replies]="fuzz/seeds/replies"
   [packed_text]="fuzz/seeds/packed_text"
   [offline_db]="fuzz/seeds/offline_db"
-  [nav_geometry]="fuzz/seeds/nav_geometry"
+  [nav_geometry]="content/town fuzz/seeds/nav_geometry"
 )
 
 names=("$@")
