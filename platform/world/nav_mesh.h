@@ -153,7 +153,7 @@ class NavMeshAgent : public Component {
   // position at once; a walk goes on from there. False off the mesh.
   bool Warp(const glm::vec3& position);
   void ResetPath();
-  bool IsOnNavMesh() const { return m_slot >= 0; }
+  bool IsOnNavMesh() const { return m_slot >= 0 && m_surface; }
 
   void OnEnable() override;
   void OnDisable() override;

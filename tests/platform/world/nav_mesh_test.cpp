@@ -182,6 +182,26 @@ TEST_F(NavFixture, AnAgentFarFromTheMeshStaysOffItAndSaysSo) {
   EXPECT_FALSE(agent.SetDestination({-6.0f, 0.0f, 0.0f}));
 }
 
+TEST_F(NavFixture, AgentsLeaveAGoneSurfaceAndJoinARebuiltOne) {
+  NavMeshAgent& agent = Agent("Walker", {-6.0f, 0.0f, -4.0f});
+  runtime.Step(1);
+  ASSERT_TRUE(agent.SetDestination({6.0f, 0.0f, -4.0f}));
+  std::string error;
+  NavGeometry square;
+  square.AddQuad({-8.0f, 0.0f, -8.0f}, {8.0f, 0.0f, 8.0f});
+  ASSERT_TRUE(surface->Build(square, error)) << error;
+  EXPECT_TRUE(agent.IsOnNavMesh()) << "rejoined the rebuilt mesh where it stood";
+  ASSERT_TRUE(agent.SetDestination({6.0f, 0.0f, -4.0f}));
+  runtime.Step(3);
+  EXPECT_LT(agent.RemainingDistance(), 12.5f) << "straight across, the hole is gone";
+  world.Destroy(surface->GetGameObject());
+  runtime.Step(1);
+  EXPECT_FALSE(agent.IsOnNavMesh());
+  EXPECT_EQ(agent.RemainingDistance(), 0.0f);
+  EXPECT_FALSE(agent.SetDestination({0.0f, 0.0f, 0.0f}));
+  runtime.Step(1);
+}
+
 TEST_F(NavFixture, TwentyAgentsAllReachTheirGoals) {
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < 20; ++i) {

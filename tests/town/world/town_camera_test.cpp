@@ -99,6 +99,19 @@ TEST_F(CameraFixture, ADistrictIsFramedFromTheBoundarysZoomDistance) {
   EXPECT_EQ(camera->DampingDistance(), camera->CurrentZoomDistance());
 }
 
+TEST_F(CameraFixture, AHostNamedAfterTheCameraWokeTakesItAtOnce) {
+  auto& late = world.AddComponent<FakeTownHost>(world.CreateObject("LateManager"));
+  TownCameraHost::Set(late);
+  EXPECT_EQ(late.registered, 1);
+  EXPECT_EQ(TownCamera::Current(), camera);
+  world.Destroy(late.GetGameObject());
+  runtime.Step(1);
+  EXPECT_EQ(TownCameraHost::Get(), nullptr) << "a host that went reads as none";
+  camera->FullShot({0.0f, 0.0f, 0.0f}, 10.0f, 0.1f, {});
+  runtime.Step(10);
+  EXPECT_FALSE(camera->IsShooting());
+}
+
 TEST_F(CameraFixture, TheZoomDistanceFallsBackOnTheSeaLevelPlane) {
   camera->ChangeArea({0.0f, 0.0f, 0.0f});
   floor->SetEnabled(false);
