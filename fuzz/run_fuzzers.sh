@@ -24,11 +24,12 @@ declare -A seeds=(
   [replies]="fuzz/seeds/replies"
   [packed_text]="fuzz/seeds/packed_text"
   [offline_db]="fuzz/seeds/offline_db"
+  [nav_geometry]="content/town fuzz/seeds/nav_geometry"
 )
 
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(catalog object_tree stage_board content_table localization skeleton shell_saves
-                                 replies packed_text offline_db)
+                                 replies packed_text offline_db nav_geometry)
 
 failed=()
 mkdir -p "$build/crashes"

@@ -5,6 +5,7 @@
 #include "game/shell/town_game.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "town/world/town_camera.h"
 #include "town/world/town_menu.h"
 
 namespace {
@@ -12,6 +13,40 @@ namespace {
 constexpr std::size_t Index(TownTouchObjectType type) { return static_cast<std::size_t>(type); }
 
 ITownTouchObject* TouchObjectOf(platform::Component* c) { return dynamic_cast<ITownTouchObject*>(c); }
+
+// The town camera as the manager hands it gestures and areas.
+class CTownCameraLink final : public ITownCamera {
+ public:
+  explicit CTownCameraLink(::TownCamera& camera) : m_camera(&camera) {}
+  void ChangeArea(const glm::vec3& ground) override {
+    if (::TownCamera* c = m_camera.Get()) c->ChangeArea(ground);
+  }
+  void OnBeginDrag(const glm::vec2& pos) override {
+    if (::TownCamera* c = m_camera.Get()) c->OnBeginDrag(pos);
+  }
+  void OnDragged(const glm::vec2& pos) override {
+    if (::TownCamera* c = m_camera.Get()) c->OnDragged(pos);
+  }
+  void OnEndDrag(const glm::vec2&) override {
+    if (::TownCamera* c = m_camera.Get()) c->OnEndDrag();
+  }
+  void OnBeginZoom(const glm::vec2& centre) override {
+    if (::TownCamera* c = m_camera.Get()) c->OnBeginZoom(centre);
+  }
+  void OnZoom(const glm::vec2& centre, float delta) override {
+    if (::TownCamera* c = m_camera.Get()) c->OnZoom(centre, delta);
+  }
+  void OnEndZoom() override {
+    if (::TownCamera* c = m_camera.Get()) c->OnEndZoom();
+  }
+  glm::vec3 CameraPosition() const override {
+    const ::TownCamera* c = m_camera.Get();
+    return c != nullptr ? c->GetGameObject().WorldPosition() : glm::vec3(0.0f);
+  }
+
+ private:
+  platform::Ref<::TownCamera> m_camera;
+};
 
 }  // namespace
 
@@ -41,6 +76,7 @@ void TownManager::initialize() {
   if (!m_touchInput) {
     if (TownTouchInput* input = GetGameObject().GetComponent<TownTouchInput>()) m_touchInput = platform::Ref(input);
   }
+  TownCameraHost::Set(*this);
 }
 
 void TownManager::setup() {
@@ -73,7 +109,10 @@ void TownManager::setup() {
   });
 }
 
-void TownManager::onDestroy() { TownContracts::Tutorial().RemoveListener(this); }
+void TownManager::onDestroy() {
+  TownContracts::Tutorial().RemoveListener(this);
+  if (TownCameraHost::Get() == this) TownCameraHost::Clear();
+}
 
 // --- state word ---------------------------------------------------------------
 
@@ -118,6 +157,7 @@ void TownManager::EnterTown() {
 
 void TownManager::ExitTown() {
   m_camera = platform::Ref<platform::Component>();
+  m_cameraLink.reset();
   TownGame::StageFlags = m_stateFlags;
   if (const TownPlayer* player = m_townPlayer.Get()) {
     TownGame::LastPlayerPosition = player->GetGameObject().WorldPosition();
@@ -188,19 +228,59 @@ void TownManager::ChangeToDistrict(TownDistrictID target) {
 
 // --- camera -------------------------------------------------------------------
 
-void TownManager::RegisterTownCamera(platform::Component& camera) {
+void TownManager::RegisterCamera(platform::Component& camera) {
   if (!IsExist() || dynamic_cast<ITownCamera*>(&camera) == nullptr) return;
   Inst()->m_camera = platform::Ref<platform::Component>(&camera);
+  Inst()->m_cameraLink.reset();
 }
 
-void TownManager::UnregisterTownCamera(platform::Component& camera) {
+void TownManager::UnregisterCamera(platform::Component& camera) {
   if (!IsExist() || Inst()->m_camera.Get() != &camera) return;
   Inst()->m_camera = platform::Ref<platform::Component>();
+  Inst()->m_cameraLink.reset();
 }
 
 ITownCamera* TownManager::TownCamera() {
   if (!IsExist()) return nullptr;
-  return dynamic_cast<ITownCamera*>(Inst()->m_camera.Get());
+  TownManager* town = Inst();
+  platform::Component* camera = town->m_camera.Get();
+  if (camera == nullptr) return nullptr;
+  if (auto* direct = dynamic_cast<ITownCamera*>(camera)) return direct;
+  return town->m_cameraLink.get();
+}
+
+void TownManager::RegisterTownCamera(::TownCamera& camera) {
+  m_camera = platform::Ref<platform::Component>(&camera);
+  m_cameraLink = std::make_unique<CTownCameraLink>(camera);
+}
+
+void TownManager::UnregisterTownCamera(::TownCamera& camera) {
+  if (m_camera.Get() != &camera) return;
+  m_camera = platform::Ref<platform::Component>();
+  m_cameraLink.reset();
+}
+
+void TownManager::LockTownTouchInput() {
+  if (TownTouchInput* input = m_touchInput.Get()) input->Lock();
+}
+
+void TownManager::UnlockTownTouchInput() {
+  if (TownTouchInput* input = m_touchInput.Get()) input->Unlock();
+}
+
+void TownManager::HoldTownTwoFingers(bool hold) {
+  TownTouchInput* input = m_touchInput.Get();
+  if (input == nullptr) return;
+  if (hold) {
+    input->HoldZoom();
+  } else {
+    input->ReleaseZoom();
+  }
+}
+
+platform::GameObject* TownManager::TownPlayerObject() {
+  TownPlayer* player = m_townPlayer.Get();
+  return player != nullptr ? &player->GetGameObject() : nullptr;
 }
 
 // --- touches ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +18,7 @@
 #include "framework/foundation/ref_bool.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
+#include "town/world/town_camera_host.h"
 #include "town/world/town_camera_link.h"
 #include "town/world/town_contracts.h"
 #include "town/world/town_furniture_area.h"
@@ -25,7 +27,7 @@
 #include "town/world/town_touch.h"
 #include "town/world/town_warp.h"
 
-class TownManager final : public OpalSingleton<TownManager>, public ITownTutorialListener {
+class TownManager final : public OpalSingleton<TownManager>, public ITownTutorialListener, public ITownCameraHost {
  public:
   static constexpr float HOLDING_SUCCESS_SEC = 0.5f;
   static constexpr float _MEETING_LENGTH = 1.5f;
@@ -79,9 +81,17 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   TownWarpID ToWarpID() const { return m_toWarpID; }
 
   // --- camera ---
-  static void RegisterTownCamera(platform::Component& camera);
-  static void UnregisterTownCamera(platform::Component& camera);
+  // Any component that is an `ITownCamera`; the town camera itself comes
+  // through the camera host's registration.
+  static void RegisterCamera(platform::Component& camera);
+  static void UnregisterCamera(platform::Component& camera);
   static ITownCamera* TownCamera();
+  void RegisterTownCamera(::TownCamera& camera) override;
+  void UnregisterTownCamera(::TownCamera& camera) override;
+  void LockTownTouchInput() override;
+  void UnlockTownTouchInput() override;
+  void HoldTownTwoFingers(bool hold) override;
+  platform::GameObject* TownPlayerObject() override;
 
   // --- player and touches ---
   TownPlayer* GetPlayer() const { return m_townPlayer.Get(); }
@@ -119,6 +129,7 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
 
   platform::Ref<TownPlayer> m_townPlayer;
   platform::Ref<platform::Component> m_camera;
+  std::unique_ptr<ITownCamera> m_cameraLink;
   platform::Ref<platform::Component> m_holdingObject;
   platform::Ref<platform::Component> m_oldTouchedObject;
   platform::Ref<TownIndoorFurnitureArea> m_selectedFurniture;

@@ -10,12 +10,15 @@
 #include <glm/vec3.hpp>
 
 #include "framework/foundation/delegates.h"
+#include "platform/object/ref.h"
+#include "town/world/character_movement.h"
 #include "town/world/town_touch.h"
 
 class TownNavMesh {
  public:
   using Sampler = std::function<std::optional<glm::vec3>(const glm::vec3& pos, float radius)>;
   // The nearest point on the mesh within `radius`; none without a mesh.
+  // Without a sampler set, the navigation mesh of the loaded scenes.
   static std::optional<glm::vec3> SamplePosition(const glm::vec3& pos, float radius);
   // The saved-position snap: radius 0.3, then 1.3, then 3.3.
   static std::optional<glm::vec3> __DetectNavMeshPosition(const glm::vec3& pos);
@@ -26,6 +29,11 @@ class TownNavMesh {
   static inline Sampler s_sampler;
 };
 
+
+
+// Walks through the character movement on the same object when there is
+// one (the town's navigation agent); else straight towards the goal on the
+// sampled mesh.
 class TownPlayer final : public TownBaseObject, public ITownTouchObject {
  public:
   static constexpr const char* kPrefab = "Assets/Contents/Remote/Town/Prefabs/Player.prefab";
@@ -37,8 +45,8 @@ class TownPlayer final : public TownBaseObject, public ITownTouchObject {
   TownTouchObjectType Type() const override { return TownTouchObjectType::PLAYER; }
 
   // The point on the mesh the player walks to.
-  glm::vec3 DestinationPos() const { return m_goal; }
-  bool IsMoving() const { return m_moving; }
+  glm::vec3 DestinationPos() const;
+  bool IsMoving() const;
   // Refused (false, nothing changes) when no mesh is near the goal.
   bool MoveTo(const glm::vec3& goal, VoidDelegate<> onGoal);
   bool MoveTo(const glm::vec3& goal, float remainLength, VoidDelegate<> onGoal);
@@ -46,9 +54,12 @@ class TownPlayer final : public TownBaseObject, public ITownTouchObject {
   void LookAt(const glm::vec3& position);
   void WarpTo(const glm::vec3& position, const glm::quat& rotation);
 
+  void Awake() override;
   void Update() override;
 
  private:
+  TownCharacterMovement* movement() const { return m_movement.Get(); }
+  platform::Ref<TownCharacterMovement> m_movement;
   VoidDelegate<> m_onGoal;
   glm::vec3 m_goal{0.0f};
   float m_remain = kStopDistance;

@@ -4,6 +4,11 @@
 #include "game/boot/town_logic.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "platform/object/component_registry.h"
+#include "town/world/camera_boundary.h"
+#include "town/world/character_movement.h"
+#include "town/world/player_avatar.h"
+#include "town/world/smr_avatar.h"
+#include "town/world/town_camera.h"
 #include "town/world/town_furniture_area.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
@@ -14,6 +19,13 @@
 
 void RegisterTownWorldTypes() {
   using platform::ComponentRegistry;
+  ComponentRegistry::Register<TownCameraBoundary>("TownCameraBoundary");
+  ComponentRegistry::Register<TownCamera>("TownCamera");
+  ComponentRegistry::Register<TownCharacterMovement>("TownCharacterMovement");
+  ComponentRegistry::Register<SMREquipment>("SMREquipment");
+  ComponentRegistry::Register<SMRBone>("SMRBone");
+  ComponentRegistry::Register<SMRAvatar>("SMRAvatar");
+  ComponentRegistry::Register<PlayerAvatar>("PlayerAvatar");
   ComponentRegistry::Register<TownManager>("TownManager");
   ComponentRegistry::Register<TownTouchInput>("TownTouchInput");
   ComponentRegistry::Register<TownGround>("TownGround");

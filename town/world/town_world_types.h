@@ -1,5 +1,6 @@
 #pragma once
-// The town's authored component types, for content files.
+// Registers the town world's component types by name, so content can name
+// them.
 void RegisterTownWorldTypes();
 // The town's steps in the loaders below it: entering the town restores its
 // state, the enter-town sequence's lock is the town's counted one, and a

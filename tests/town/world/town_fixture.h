@@ -123,7 +123,7 @@ class TownTest : public ::testing::Test {
     w.SetActive(o, true);
     platform::GameObject& cam = w.CreateObject("TownCamera");
     camera = &w.AddComponent<RecordingCamera>(cam);
-    TownManager::RegisterTownCamera(*camera);
+    TownManager::RegisterCamera(*camera);
     Frames(1);
   }
 
