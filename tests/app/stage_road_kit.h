@@ -25,6 +25,7 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_helper.h"
 #include "game/shell/table_reader.h"
+#include "game/shell/town_game.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/runtime/runtime.h"
@@ -57,6 +58,7 @@ class CStageRoad {
   void Stop() {
     runtime.reset();
     CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+    TownGame::__Reset();
     MatchGame::__Reset();
     CMatchSceneLoader::__Reset();
     pomelo_stage::ResetStageStatics();
@@ -151,6 +153,12 @@ class CStageRoad {
     }
     MatchGame::SetViewType(MatchViewType::BASIC);
     CMatchSceneLoader::__LoadForDefault(StageOf(index), MatchAssistant::POMELO, false);
+    return PlayLoadedStage(why);
+  }
+
+  // A stage being loaded: wait for it to play, then play it to the
+  // decision; true when cleared.
+  bool PlayLoadedStage(std::string* why) {
     modes_kit::CRecordingViews* views = nullptr;
     // The views go on the stage's logic object before its mode starts.
     const bool playing = StepUntil([&] {
