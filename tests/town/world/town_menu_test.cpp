@@ -3,6 +3,7 @@
 // back key, the counters and the weekly button's gate and request.
 #include <gtest/gtest.h>
 
+#include "game/shell/passive_item_manager.h"
 #include "tests/town/world/town_fixture.h"
 
 namespace {
@@ -161,6 +162,27 @@ TEST_F(TownMenuTest, CountersShowThousandsAndTheHeartShopAtZero) {
   EXPECT_EQ(TownMenu_UICtrl::FormatCount(0), "0");
   EXPECT_EQ(TownMenu_UICtrl::FormatCount(999), "999");
   EXPECT_EQ(TownMenu_UICtrl::FormatCount(1000), "1,000");
+}
+
+// Unlimited hearts: the counter reads "∞" whatever the count, the heart
+// shop is inert, and play goes on at 0 hearts.
+TEST_F(TownMenuTest, UnlimitedHeartsShowInfinityAndPlayAtZero) {
+  const platform::UtcStamp now = std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow());
+  PassiveItemManager::FW()->Init(now);
+  PassiveItemManager::FW()->SetPassiveTime(PassiveItemType::HEART, now + std::chrono::hours(1));
+  ASSERT_TRUE(HeartMgr::IsPassive());
+  Enter(0, 0);
+  EXPECT_EQ(Menu().HeartTMP->GetText(), "∞");
+  EXPECT_FALSE(Menu().HeartChargePanel->ActiveSelf());
+  EXPECT_FALSE(Menu().HeartGoToShopBtn->IsInteractable());
+  PomeloGame::MyPoints().Set(PointKind::HEART, 3);
+  EXPECT_EQ(Menu().HeartTMP->GetText(), "∞");
+  PomeloGame::MyPoints().Set(PointKind::HEART, 0);
+  Click(Menu().MatchReadyBtn);
+  Frames(12);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
+  ASSERT_EQ(Spawned<TownMatchReadyPopup>().size(), 1u);
 }
 
 TEST_F(TownMenuTest, WeeklyButtonIsLockedBelowStageSeventy) {
