@@ -5,6 +5,8 @@
 #include "game/shell/town_game.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "game/shell/pomelo_game.h"
+#include "town/world/player_avatar.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_menu.h"
 
@@ -185,6 +187,11 @@ void TownManager::spawnPlayer(const glm::vec3& position, const glm::quat& rotati
   m_townPlayer = platform::Ref<TownPlayer>(player);
   player->Stop();
   player->WarpTo(position, rotation);
+  // Dressed in the player's hair, body and accessories.
+  if (PomeloGame::__IsExist()) {
+    const std::vector<PlayerAvatar*> avatars = player->GetGameObject().GetComponentsInChildren<PlayerAvatar>(false);
+    if (!avatars.empty()) WearTownLoadout(*avatars.front(), PomeloGame::MyUserInfo().Loadout);
+  }
 }
 
 void TownManager::changeToLoadDistrict(TownDistrictID target, TownWarpID toWarpID) {
