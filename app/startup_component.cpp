@@ -24,6 +24,8 @@
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_types.h"
 #include "story/tutorial/tutorial_mgr.h"
+#include "app/town_links.h"
+#include "town/world/town_world_types.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 
 void PomeloStartup::initialize() {
@@ -124,6 +126,7 @@ void RegisterGameTypes() {
   RegisterCommonUiTypes();
   RegisterBootTypes();
   RegisterStoryTypes();
+  RegisterTownWorldTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloADManager>("PomeloADManager");
   platform::ComponentRegistry::Register<PomeloIAP>("PomeloIAP");
@@ -133,4 +136,6 @@ void RegisterGameTypes() {
 void RegisterGameServices() {
   PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithDummy>(); });
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
+  InstallTownWorldHooks();
+  InstallTownLinks();
 }

@@ -26,12 +26,13 @@ declare -A seeds=(
   [offline_db]="fuzz/seeds/offline_db"
   [preferences]="fuzz/seeds/preferences"
   [game_service_members]="fuzz/seeds/game_service_members"
+  [nav_geometry]="content/town fuzz/seeds/nav_geometry"
 )
 
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(catalog object_tree stage_board content_table localization skeleton shell_saves
                                  replies packed_text offline_db preferences
-                                 game_service_members)
+                                 game_service_members nav_geometry)
 
 failed=()
 mkdir -p "$build/crashes"

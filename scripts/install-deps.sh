@@ -12,6 +12,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  librecast-dev
   xvfb xauth x11-apps
 )
 # `make fuzz` also needs clang and its libFuzzer runtime.

@@ -1,5 +1,7 @@
 #include "game/boot/boot_scene_loaders.h"
 
+#include "game/shell/town_game.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -57,10 +59,12 @@ void CTitleForPatchLoader::__LoadForPatch(std::function<void()> onDone) {
 void CCreateUserSceneLoader::Load() { Run(SceneLoaderIDs::CREATE_USER, {{true, kScene}}); }
 
 void CTownSceneLoader::__Load() {
+  TownGame::PrepareEntry(PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage + 1 : 1);
   // The sequence's hold is taken in the same call that gives the loader's
   // back, so no frame sees input open before the sequence has run.
   Run(SceneLoaderIDs::TOWN,
       {{true, kEmptyScene}, {true, kTownScene}, {false, kTownUIScene}, {false, kDistrictScene}}, [] {
+        if (m__onEnterTown) m__onEnterTown();
         if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
         // The saved choice of town music; the town's own track when none is saved.
         if (SoundManager* sound = SoundManager::DInst()) {

@@ -33,4 +33,10 @@ class CTownSceneLoader {
   static constexpr const char* kTownUIScene = "Assets/Contents/Local/Scenes/Town_UI";
   static constexpr const char* kDistrictScene = "Assets/Contents/Local/Scenes/SorvelFrontYard";
   static void __Load();
+  // Run when the town's scenes are in, before the entry's locks: the town
+  // restores its state and stands the player. Installed by the town.
+  static void __SetOnEnterTown(std::function<void()> hook) { m__onEnterTown = std::move(hook); }
+
+ private:
+  static inline std::function<void()> m__onEnterTown;
 };

@@ -52,14 +52,27 @@ class CEnterTownSequence {
   // The town's main action: locked while the town loads and the sequence
   // runs, unlocked by its finish.
   static bool IsMainActionLocked() { return m__mainActionLocked; }
-  static void LockMainAction() { m__mainActionLocked = true; }
-  static void UnlockMainAction() { m__mainActionLocked = false; }
+  static void LockMainAction() {
+    m__mainActionLocked = true;
+    if (m__onLock) m__onLock();
+  }
+  static void UnlockMainAction() {
+    m__mainActionLocked = false;
+    if (m__onUnlock) m__onUnlock();
+  }
+  // The town's own counted lock follows the sequence's; installed by the town.
+  static void SetMainActionHooks(std::function<void()> onLock, std::function<void()> onUnlock) {
+    m__onLock = std::move(onLock);
+    m__onUnlock = std::move(onUnlock);
+  }
 
   static constexpr int kAttendanceStage = 9;
 
  private:
   static inline std::array<Hook, static_cast<std::size_t>(Step::Count)> m__hooks;
   static inline bool m__mainActionLocked = false;
+  static inline std::function<void()> m__onLock;
+  static inline std::function<void()> m__onUnlock;
 };
 
 class TownLogic : public platform::Component {

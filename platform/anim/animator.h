@@ -76,6 +76,10 @@ class Animator : public Component {
   bool Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
   // One step of `seconds` (the per-frame hook passes the frame's time).
   void Advance(float seconds);
+  // Takes up the skeleton's parts again after they were reassigned (skinned
+  // mesh parts added or rebound); the states and parameters are kept.
+  void Rebind() { ++m_rebindCount; }
+  int RebindCount() const { return m_rebindCount; }
 
   void Awake() override;
   void Update() override;
@@ -108,6 +112,7 @@ class Animator : public Component {
   std::vector<LayerState> m_layers;
   std::vector<ParamValue> m_params;  // in the controller's parameter order
   bool m_built = false;
+  int m_rebindCount = 0;
 
  public:
   FIELDS(m_controller, m_speed)

@@ -5,6 +5,8 @@
 
 #include "platform/object/component_registry.h"
 #include "platform/world/camera.h"
+#include "platform/world/nav_mesh.h"
+#include "platform/world/physics.h"
 
 namespace platform {
 
@@ -96,6 +98,11 @@ void RegisterWorldTypes() {
   ComponentRegistry::Register<RuleTile>("RuleTile");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<PlaceholderShape>("PlaceholderShape");
+  ComponentRegistry::Register<BoxCollider>("BoxCollider");
+  ComponentRegistry::Register<SphereCollider>("SphereCollider");
+  ComponentRegistry::Register<PlaneCollider>("PlaneCollider");
+  ComponentRegistry::Register<NavMeshSurface>("NavMeshSurface");
+  ComponentRegistry::Register<NavMeshAgent>("NavMeshAgent");
 }
 
 }  // namespace platform

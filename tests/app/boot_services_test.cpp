@@ -25,6 +25,8 @@
 #include "platform/audio/audio.h"
 #include "platform/services/local_notifications.h"
 #include "tests/app/boot_fixture.h"
+#include "ui/common/cashback_popup.h"
+#include "ui/common/popup_stack.h"
 
 namespace {
 
@@ -276,8 +278,15 @@ TEST_F(BootServices, TheEnterTownSequenceRunsItsStepsInOrderUnderTheStageAndClub
     Find<CreateUserLogic>()->m_createBtn->OnClick().Invoke();
     SkipOpening();
     int frames = 0;
+    // The day's cashback popup (from stage 9, on the town's popup stack)
+    // is closed by the player as soon as it is up.
     ASSERT_TRUE(StepUntil([&] {
       if (pendingClose && ++frames % 3 == 0) std::exchange(pendingClose, nullptr)();
+      PomeloCashback_UICtrl* cashback = Find<PomeloCashback_UICtrl>();
+      if (cashback != nullptr && cashback->GetGameObject().ActiveInHierarchy() && PomeloPopupUIManager::IsExist() &&
+          !PomeloPopupUIManager::Inst()->IsTransiting()) {
+        if (platform::Button* close = cashback->m_closeBtn.Get()) close->OnClick().Invoke();
+      }
       return TownFinished();
     }));
     EXPECT_EQ(Find<TownLogic>()->Steps(), c.steps);

@@ -25,6 +25,7 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_helper.h"
 #include "game/shell/table_reader.h"
+#include "game/shell/town_game.h"
 #include "match/screens/views/match_regular_views.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -58,6 +59,7 @@ class CStageRoad {
   void Stop() {
     runtime.reset();
     CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+    TownGame::__Reset();
     MatchGame::__Reset();
     CMatchSceneLoader::__Reset();
     pomelo_stage::ResetStageStatics();
@@ -152,7 +154,13 @@ class CStageRoad {
     }
     MatchGame::SetViewType(MatchViewType::BASIC);
     CMatchSceneLoader::__LoadForDefault(StageOf(index), MatchAssistant::POMELO, false);
-    // The stage's own views hear the mode's decision.
+    return PlayLoadedStage(why);
+  }
+
+  // A stage being loaded: wait for it to play, then play it to the
+  // decision; true when cleared. The stage's own views hear the mode's
+  // decision.
+  bool PlayLoadedStage(std::string* why) {
     const bool playing = StepUntil([&] {
       return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
              __MODE_::IsStarted();

@@ -90,6 +90,7 @@ void CMatchSceneLoader::__Reset() {
   PreviousConfigLoader().reset();
   CMatchAssistTable::__Reset();
   m__wayBack = nullptr;
+  m__onLeaveTown = nullptr;
 }
 
 void CMatchSceneLoader::__BackToTown() {
@@ -146,6 +147,7 @@ void CMatchSceneLoader::CLoaderBase::Load(bool useEmptyClear, MatchViewType view
 std::string CMatchSceneLoader::CLoaderBase::loadingUIAddress() const { return PomeloTimelineLoadingUICtrl::kAddress; }
 
 bool CMatchSceneLoader::CLoaderBase::shownSteps() {
+  if (m__onLeaveTown) m__onLeaveTown();
   if (m_useEmptyClear) return true;
   runResourceStep();
   return false;

@@ -5,6 +5,7 @@
 // load; a next-stage load or a restart loads the new stage's assets (and
 // releases the old one's) before the new stage scene replaces the old.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class CMatchSceneLoader {
   // departure logs and stays.
   static void __SetWayBack(CPomeloScreenSceneLoader::GoBack wayBack) { m__wayBack = std::move(wayBack); }
   static void __BackToTown();
+  // Run when a stage's loading screen is up, before the town goes: the
+  // town saves what it carries across the stage. Installed by the town.
+  static void __SetOnLeaveTown(std::function<void()> hook) { m__onLeaveTown = std::move(hook); }
 
   static std::string getSinglePath(const CMatchStageData& stage);
   // Empty for a theme other than NORMAL or a view type above 3.
@@ -98,4 +102,5 @@ class CMatchSceneLoader {
 
  private:
   static inline CPomeloScreenSceneLoader::GoBack m__wayBack;
+  static inline std::function<void()> m__onLeaveTown;
 };

@@ -30,7 +30,7 @@
 // Answers the popups' operations as scripted; everything else fails at
 // once. An operation with no scripted answer ends without answering, as a
 // fatal reply's operation would if it ended.
-class RecordingServer final : public IPomeloProtocol {
+class RecordingServer : public IPomeloProtocol {
  public:
   struct Call {
     std::string op;

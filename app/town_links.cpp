@@ -1,0 +1,63 @@
+#include "app/town_links.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "game/shell/town_game.h"
+#include "story/tutorial/tutorial_mgr.h"
+#include "town/world/town_contracts.h"
+
+namespace {
+
+// One bridge per town listener: the tutorial keeps plain listener
+// pointers, and a bridge lives exactly as long as its registration.
+class CTutorialBridge final : public ITutorialEventListener {
+ public:
+  explicit CTutorialBridge(ITownTutorialListener* town) : m_town(town) {}
+  void OnPrePlay(TutorialID id) override { m_town->OnPrePlay(static_cast<std::int32_t>(id)); }
+  void OnPlay(TutorialID id) override { m_town->OnPlay(static_cast<std::int32_t>(id)); }
+  void OnClose(TutorialID id) override { m_town->OnClose(static_cast<std::int32_t>(id)); }
+  ITownTutorialListener* Town() const { return m_town; }
+
+ private:
+  ITownTutorialListener* m_town;
+};
+
+class CTownTutorial final : public ITownTutorial {
+ public:
+  TownTutorialState GetState(TownTutorialID id) const override {
+    return static_cast<TownTutorialState>(TutorialMgr::GetState(static_cast<TutorialID>(id)));
+  }
+  void Play(TownTutorialKind kind) override {
+    if (TutorialMgr::__IsExist()) TutorialMgr::FW()->Play(static_cast<TutorialKind>(kind));
+  }
+  void AddListener(ITownTutorialListener* listener) override {
+    m_bridges.push_back(std::make_unique<CTutorialBridge>(listener));
+    if (TutorialMgr::__IsExist()) TutorialMgr::FW()->AddListener(m_bridges.back().get());
+  }
+  void RemoveListener(ITownTutorialListener* listener) override {
+    const auto it = std::find_if(m_bridges.begin(), m_bridges.end(),
+                                 [listener](const auto& bridge) { return bridge->Town() == listener; });
+    if (it == m_bridges.end()) return;
+    detach(**it);
+    m_bridges.erase(it);
+  }
+
+ private:
+  static void detach(CTutorialBridge& bridge) {
+    if (TutorialMgr::__IsExist()) TutorialMgr::FW()->RemoveListener(&bridge);
+  }
+  std::vector<std::unique_ptr<CTutorialBridge>> m_bridges;
+};
+
+}  // namespace
+
+void InstallTownLinks() {
+  TownContracts::SetTutorial(std::make_unique<CTownTutorial>());
+  TownGame::SetStartDistrictRule([](int stage) -> std::optional<TownGame::StartDistrict> {
+    std::optional<TutorialMgr::CStartTownDistrictInfo> info;
+    if (!TutorialMgr::TryGetStartTownDistrictInfo(stage, info) || !info) return std::nullopt;
+    return TownGame::StartDistrict{info->District, glm::vec3(info->SpawnPos[0], info->SpawnPos[1], info->SpawnPos[2])};
+  });
+}

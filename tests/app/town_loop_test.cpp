@@ -1,0 +1,93 @@
+// The whole loop through the town, headless, over the shipped content and a
+// fresh data folder: make the account, stand in the town, tap the HUD's play
+// button, start stage 1 from the ready popup, win it, and stand in the town
+// again with the stage counted and the town's state carried across.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+#include "town/world/town_manager.h"
+#include "town/world/town_menu.h"
+
+namespace {
+
+class TownLoop : public ::testing::Test {
+ protected:
+  TownLoop() {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_loop_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+  }
+  ~TownLoop() override {
+    road.Stop();
+    platform::Input::Reset();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  // A finger down on the middle of `button` and up on the next frame.
+  void Tap(const platform::Button& button) {
+    const platform::RectTransform* rect = button.GetGameObject().GetComponent<platform::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const platform::UiRect r = rect->WorldRect();
+    const glm::vec2 at = r.min + r.size * 0.5f;
+    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Began, at}});
+    road.runtime->Step();
+    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Ended, at}});
+    road.runtime->Step();
+    platform::Input::SetTouches({});
+    road.runtime->Step();
+  }
+  bool MenuReady() {
+    return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
+           TownMainUI::Ext()->TownMenuUI()->IsStable() && TownManager::IsExist() && TownManager::Inst()->IsMainAction();
+  }
+
+  LogRecorder log;
+  std::filesystem::path m_dir;
+  stage_road::CStageRoad road;
+};
+
+TEST_F(TownLoop, PlayFromTheHudWinsStageOneAndComesBackToTheTown) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
+  ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600)) << "the town's menu never became the player's";
+  EXPECT_EQ(TownManager::Inst()->StateFlags(), 34u);
+
+  for (int attempt = 0; attempt < 4 && PomeloGame::MyUserInfo().MatchStage == 0; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600));
+    TownMenu_UICtrl* menu = TownMainUI::Ext()->TownMenuUI();
+    Tap(*menu->MatchReadyBtn);
+    ASSERT_TRUE(road.StepUntil([&] {
+      const TownMatchReadyPopup* popup = menu->ReadyPopup();
+      return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
+             !PomeloPopupUIManager::Inst()->IsTransiting() && !OpalSceneSYS::IsLoading();
+    }, 300)) << "the ready popup never opened";
+    EXPECT_FALSE(menu->GetGameObject().ActiveInHierarchy()) << "the menu gave way to the popup";
+    Tap(*menu->ReadyPopup()->m_startBtn);
+
+    std::string why;
+    const bool cleared = road.PlayLoadedStage(&why);
+    ASSERT_TRUE(why.empty()) << why;
+    EXPECT_EQ(TownGame::StageFlags & TownStateFlagLayout::AREA_TYPE_MASK, 2u) << "the town was saved on leaving";
+    ASSERT_TRUE(road.Report(0, cleared));
+  }
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
+  ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600)) << "the town's menu did not come back";
+  EXPECT_EQ(TownManager::Inst()->StateFlags(), 34u);
+  EXPECT_EQ(TownMainUI::Ext()->TownMenuUI()->StageText->GetText(), "Stage 2");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The camera boundary slides a position along the camera's axis into the
+// height band, then clamps it to the rectangle of its height.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/runtime/runtime.h"
+#include "town/world/camera_boundary.h"
+
+namespace {
+
+// Top rectangle x 0..20, z 0..10 at height 30; bottom x -20..40, z -10..30
+// at height 10.
+CCameraBoundary Band() {
+  CCameraBoundary b;
+  b.m_topBase = {0.0f, 30.0f, 0.0f};
+  b.m_topSize = {20.0f, 10.0f};
+  b.m_bottomBase = {-20.0f, 10.0f, -10.0f};
+  b.m_bottomSize = {60.0f, 40.0f};
+  return b;
+}
+
+struct BoundaryFixture : ::testing::Test {
+  platform::Runtime runtime;
+  platform::GameObject& object = runtime.GetWorld().CreateObject("Camera");
+  TownCameraBoundary* boundary = nullptr;
+
+  void SetUp() override {
+    // Looking down 45 degrees towards -Z.
+    object.GetTransform().localRotation = glm::angleAxis(glm::radians(-45.0f), glm::vec3(1, 0, 0));
+    runtime.GetWorld().AddComponent<platform::Camera>(object);
+    boundary = &runtime.GetWorld().AddComponent<TownCameraBoundary>(object);
+    boundary->SetBoundary(Band());
+  }
+};
+
+void ExpectNear(const glm::vec3& got, const glm::vec3& want) {
+  EXPECT_NEAR(got.x, want.x, 1e-4f);
+  EXPECT_NEAR(got.y, want.y, 1e-4f);
+  EXPECT_NEAR(got.z, want.z, 1e-4f);
+}
+
+}  // namespace
+
+TEST_F(BoundaryFixture, PositionsAreSlidAlongTheAxisThenClampedToTheirHeightsRectangle) {
+  struct Case {
+    const char* what;
+    glm::vec3 in;
+    glm::vec3 want;
+  };
+  const Case cases[] = {
+      // 10 above the top: 10 forward along the 45-degree axis is 10 lower
+      // and 10 further along -Z, then x is clamped to the top's 0..20.
+      {"above the top", {25.0f, 40.0f, 15.0f}, {20.0f, 30.0f, 5.0f}},
+      // 5 below the bottom: back along the axis is up and towards +Z, then
+      // z is clamped to the bottom's -10..30.
+      {"below the bottom", {0.0f, 5.0f, 28.0f}, {0.0f, 10.0f, 30.0f}},
+      // Halfway up: x -10..30, z -5..20.
+      {"between the heights", {-15.0f, 20.0f, 25.0f}, {-10.0f, 20.0f, 20.0f}},
+      {"at the bottom height", {-30.0f, 10.0f, -30.0f}, {-20.0f, 10.0f, -10.0f}},
+      {"at the top height", {-30.0f, 30.0f, 30.0f}, {0.0f, 30.0f, 10.0f}},
+      {"inside", {5.0f, 25.0f, 5.0f}, {5.0f, 25.0f, 5.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectNear(boundary->CalculatePosition(c.in), c.want);
+  }
+}
+
+TEST_F(BoundaryFixture, AltitudeOnlyMovesAlongTheViewAxis) {
+  ExpectNear(boundary->CalculateAltitude({100.0f, 40.0f, 100.0f}), {100.0f, 30.0f, 90.0f});
+  ExpectNear(boundary->CalculateAltitude({-100.0f, 0.0f, -100.0f}), {-100.0f, 10.0f, -90.0f});
+  ExpectNear(boundary->CalculateAltitude({100.0f, 20.0f, 100.0f}), {100.0f, 20.0f, 100.0f});
+}
+
+TEST_F(BoundaryFixture, TheRectangleIsRecomputedOnlyAtANewHeight) {
+  boundary->CalculatePosition({0.0f, 20.0f, 0.0f});
+  EXPECT_EQ(boundary->XZBoundary().CachedHeight(), 20.0f);
+  boundary->CalculatePosition({1.0f, 20.0f, 1.0f});
+  EXPECT_EQ(boundary->XZBoundary().CachedHeight(), 20.0f);
+  boundary->CalculatePosition({1.0f, 25.0f, 1.0f});
+  EXPECT_EQ(boundary->XZBoundary().CachedHeight(), 25.0f);
+}
+
+TEST(CameraBoundaryDefaultsTest, ZoomDistancesAndSeaLevel) {
+  platform::Runtime runtime;
+  auto& b = runtime.GetWorld().AddComponent<TownCameraBoundary>(runtime.GetWorld().CreateObject("Camera"));
+  EXPECT_EQ(b.ZoomDistance(), 42.0f);
+  EXPECT_EQ(b.MinZoomDistance(), 15.0f);
+  EXPECT_EQ(b.MSL(), 1.0f);
+}

@@ -1,0 +1,90 @@
+// The HUD over the town drawn on SDL's offscreen driver: the shipped
+// interface scene above a placeholder town, then the ready popup the play
+// button opens over it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/world/camera.h"
+#include "tests/town/world/town_fixture.h"
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+class TownHudRender : public town_test::TownTest {
+ protected:
+  void SetUp() override {
+    TownTest::SetUp();
+    platform::Screen::Reset();
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    platform::Screen::SetSize(kWidth, kHeight);
+    BootFramework();
+    PomeloGame::MyPoints().Set(PointKind::HEART, 5);
+    PomeloGame::MyPoints().Set(PointKind::GOLD, 12500);
+    MakeTown();
+    // The town under the HUD: a camera over a patch of ground.
+    platform::GameObject& eye = world().CreateObject("MainCamera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
+    auto& cam = world().AddComponent<platform::Camera>(eye);
+    cam.SetOrthographic(true);
+    cam.SetOrthographicSize(6.4f);
+    cam.SetBackgroundColor(glm::vec4(0.45f, 0.7f, 0.4f, 1.0f));
+    LoadHud();
+    Town().EnterTown();
+    Frames(3);
+  }
+  void TearDown() override {
+    backend.reset();
+    platform::Screen::Reset();
+    TownTest::TearDown();
+  }
+  glm::vec4 PixelAt(const platform::Button& button) {
+    const platform::UiRect r = button.GetGameObject().GetComponent<platform::RectTransform>()->WorldRect();
+    // Beside the caption, inside the button's own colour.
+    const glm::vec2 at = r.min + r.size * glm::vec2(0.1f, 0.5f);
+    // Rows run from the top in the read-back, screen points from the bottom.
+    const int x = static_cast<int>(at.x);
+    const int y = height - 1 - static_cast<int>(at.y);
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return glm::vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) / 255.0f;
+  }
+  void Draw(const char* name) {
+    backend->DrawScene();
+    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+    const auto dir = std::filesystem::current_path() / "render_actual";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
+  }
+  static bool Near(glm::vec4 got, glm::vec3 want) { return glm::length(glm::vec3(got) - want) < 0.08f; }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(TownHudRender, ThePlayButtonOpensTheReadyPopupOverTheTown) {
+  Draw("town_hud");
+  ASSERT_EQ(width, kWidth);
+  TownMenu_UICtrl& menu = Menu();
+  EXPECT_TRUE(Near(PixelAt(*menu.MatchReadyBtn), {0.9f, 0.45f, 0.2f})) << "the play button is drawn";
+  EXPECT_EQ(menu.GoldText->GetText(), "12,500");
+
+  menu.MatchReadyBtn->OnClick().Invoke();
+  Frames(12);
+  TownMatchReadyPopup* popup = menu.ReadyPopup();
+  ASSERT_NE(popup, nullptr);
+  Draw("town_hud_ready");
+  EXPECT_TRUE(Near(PixelAt(*popup->m_startBtn), {0.9f, 0.45f, 0.2f})) << "the popup's start button is drawn";
+  // The menu's own play button has gone under the popup's dimmed cover.
+  EXPECT_FALSE(Near(PixelAt(*menu.MatchReadyBtn), {0.9f, 0.45f, 0.2f}));
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The town's HUD menu from the shipped interface scene: its two timelines
+// and the stable flag, the play button's heart check and ready popup, the
+// back key, the counters and the weekly button's gate and request.
+#include <gtest/gtest.h>
+
+#include "game/shell/passive_item_manager.h"
+#include "tests/town/world/town_fixture.h"
+
+namespace {
+
+using town_test::FakeTutorial;
+using town_test::TownServer;
+using town_test::TownTest;
+
+class TownMenuTest : public TownTest {
+ protected:
+  void SetUp() override {
+    TownTest::SetUp();
+    BootFramework();
+  }
+  // The town with its HUD, the player at `stage` with `hearts`.
+  void Enter(int stage, std::uint32_t hearts) {
+    PomeloGame::MyUserInfo().MatchStage = stage;
+    PomeloGame::MyPoints().Set(PointKind::HEART, hearts);
+    MakeTown();
+    LoadHud();
+    Town().EnterTown();
+    Town().AddOnChangedState([this](TownStateWord w) { words.push_back(w); });
+    Frames(2);
+  }
+  void Click(const platform::Ref<platform::Button>& button) {
+    ASSERT_NE(button.Get(), nullptr);
+    button->OnClick().Invoke();
+  }
+  bool MenuShown() { return Menu().GetGameObject().ActiveInHierarchy(); }
+  template <class T>
+  std::vector<T*> Spawned() {
+    std::vector<T*> out;
+    world().ForEachRoot([&](platform::GameObject& root) {
+      for (T* c : root.GetComponentsInChildren<T>(false)) out.push_back(c);
+    });
+    return out;
+  }
+  std::vector<TownStateWord> words;
+};
+
+class TownMenuHeartLackTest : public TownMenuTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(TownMenuHeartLackTest, NoHeartsAsksForHeartsUnderOneLockThatEitherButtonReleases) {
+  const std::size_t button = GetParam();
+  Enter(3, 0);
+  Click(Menu().MatchReadyBtn);
+  Frames(2);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"You have no hearts left."}));
+  EXPECT_EQ(Town().MainActionLockCount(), 1);
+  EXPECT_FALSE(Town().IsMainAction());
+  EXPECT_TRUE(MenuShown()) << "the menu stays while the box asks";
+  ASSERT_TRUE(PressBox("You have no hearts left.", button));
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
+  EXPECT_TRUE(BoxTexts().empty());
+  // The first button goes on to the heart shop: the menu gives way to it.
+  EXPECT_EQ(MenuShown(), button == 1);
+  EXPECT_EQ(Spawned<TownScreenStub>().size(), button == 0 ? 1u : 0u);
+  EXPECT_TRUE(Spawned<TownMatchReadyPopup>().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothButtons, TownMenuHeartLackTest, ::testing::Values(std::size_t{0}, std::size_t{1}));
+
+TEST_F(TownMenuTest, PlayClosesTheMenuAndOpensTheReadyPopupWithItsListenerFirst) {
+  Enter(0, 5);
+  words.clear();
+  Click(Menu().MatchReadyBtn);
+  Click(Menu().MatchReadyBtn);  // the closing menu is not stable: ignored
+  EXPECT_FALSE(Menu().IsStable());
+  EXPECT_FALSE(Town().StateFlags() & TownStateFlag::MAIN_UI);
+  Frames(10);
+  EXPECT_FALSE(MenuShown());
+  const std::vector<TownMatchReadyPopup*> popups = Spawned<TownMatchReadyPopup>();
+  ASSERT_EQ(popups.size(), 1u);
+  TownMatchReadyPopup* popup = popups[0];
+  EXPECT_TRUE(popup->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(popup->m_stageText->GetText(), "Stage 1");
+  // The listener's enable took the news lock; the opened popup gave it back
+  // and asked the ready tutorial to play.
+  bool newsLocked = false;
+  for (const TownStateWord w : words) newsLocked |= (w & TownStateFlag::TOWN_NEWS_LOCK) != 0;
+  EXPECT_TRUE(newsLocked);
+  EXPECT_FALSE(Town().StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
+  EXPECT_EQ(FakeTutorial::plays, 1);
+
+  // Closing the last popup brings the menu back with its open timeline.
+  EXPECT_TRUE(TownMainUI::Ext()->IsMenuListening());
+  EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 1u);
+  popup->m_closeBtn->OnClick().Invoke();
+  Frames(10);
+  EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 0u);
+  EXPECT_TRUE(MenuShown());
+  EXPECT_TRUE(Menu().IsStable());
+  EXPECT_TRUE(Town().IsMainAction());
+  // Again while it is open: the open timeline plays again and ends stable.
+  Menu().onClosedLastPopupUI();
+  EXPECT_FALSE(Menu().IsStable());
+  Frames(3);
+  EXPECT_TRUE(Menu().IsStable());
+  EXPECT_FALSE(Town().TouchInput()->IsLocked());
+}
+
+TEST_F(TownMenuTest, StartFromTheReadyPopupAsksTheServerForTheCurrentStage) {
+  Enter(4, 5);
+  Click(Menu().MatchReadyBtn);
+  Frames(10);
+  TownMatchReadyPopup* popup = Spawned<TownMatchReadyPopup>().at(0);
+  popup->m_startBtn->OnClick().Invoke();
+  popup->m_startBtn->OnClick().Invoke();  // one start at a time
+  Frames(3);
+  EXPECT_EQ(TownServer::Count("StartMatch"), 1);
+  EXPECT_EQ(TownServer::calls.back().arg, "4");
+}
+
+TEST_F(TownMenuTest, ACloseOfAHiddenMenuRunsItsEndAtOnce) {
+  Enter(0, 5);
+  Click(Menu().OptionBtn);
+  Frames(10);
+  ASSERT_FALSE(MenuShown());
+  int ends = 0;
+  TownMainUI::Ext()->CloseMenuUI([&ends] { ++ends; });
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(Town().TouchInput()->IsLocked());
+}
+
+TEST_F(TownMenuTest, BackKeyAsksToQuitOnlyFromTheMainAction) {
+  Enter(0, 5);
+  Menu().OnEscape();
+  Frames(2);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Quit the game?"}));
+  EXPECT_EQ(Town().MainActionLockCount(), 1);
+  Menu().OnEscape();  // the box's lock stops a second ask
+  Frames(2);
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(Town().MainActionLockCount(), 1);
+  ASSERT_TRUE(PressBox("Quit the game?", 1));
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
+  EXPECT_EQ(game_framework::QuitCount(), 0);
+
+  Town().CutSceneON();
+  Menu().OnEscape();
+  Frames(2);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(TownMenuTest, CountersShowThousandsAndTheHeartShopAtZero) {
+  Enter(0, 0);
+  EXPECT_EQ(Menu().HeartTMP->GetText(), "0");
+  EXPECT_TRUE(Menu().HeartChargePanel->ActiveSelf());
+  EXPECT_TRUE(Menu().HeartGoToShopBtn->IsInteractable());
+  PomeloGame::MyPoints().Set(PointKind::HEART, 1234);
+  PomeloGame::MyPoints().Set(PointKind::GOLD, 1234567);
+  EXPECT_EQ(Menu().HeartTMP->GetText(), "1,234");
+  EXPECT_FALSE(Menu().HeartChargePanel->ActiveSelf());
+  EXPECT_FALSE(Menu().HeartGoToShopBtn->IsInteractable());
+  EXPECT_EQ(Menu().GoldText->GetText(), "1,234,567");
+  EXPECT_EQ(TownMenu_UICtrl::FormatCount(0), "0");
+  EXPECT_EQ(TownMenu_UICtrl::FormatCount(999), "999");
+  EXPECT_EQ(TownMenu_UICtrl::FormatCount(1000), "1,000");
+}
+
+// Unlimited hearts: the counter reads "∞" whatever the count, the heart
+// shop is inert, and play goes on at 0 hearts.
+TEST_F(TownMenuTest, UnlimitedHeartsShowInfinityAndPlayAtZero) {
+  const platform::UtcStamp now = std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow());
+  PassiveItemManager::FW()->Init(now);
+  PassiveItemManager::FW()->SetPassiveTime(PassiveItemType::HEART, now + std::chrono::hours(1));
+  ASSERT_TRUE(HeartMgr::IsPassive());
+  Enter(0, 0);
+  EXPECT_EQ(Menu().HeartTMP->GetText(), "∞");
+  EXPECT_FALSE(Menu().HeartChargePanel->ActiveSelf());
+  EXPECT_FALSE(Menu().HeartGoToShopBtn->IsInteractable());
+  PomeloGame::MyPoints().Set(PointKind::HEART, 3);
+  EXPECT_EQ(Menu().HeartTMP->GetText(), "∞");
+  PomeloGame::MyPoints().Set(PointKind::HEART, 0);
+  Click(Menu().MatchReadyBtn);
+  Frames(12);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
+  ASSERT_EQ(Spawned<TownMatchReadyPopup>().size(), 1u);
+}
+
+TEST_F(TownMenuTest, WeeklyButtonIsLockedBelowStageSeventy) {
+  Enter(69, 5);
+  Click(Menu().WeeklyChallengeBtn);
+  Frames(2);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The weekly challenge opens at stage 70."}));
+  EXPECT_EQ(Town().MainActionLockCount(), 1);
+  EXPECT_EQ(TownServer::Count("GetWeeklyChallengeInfo"), 0);
+  ASSERT_TRUE(PressBox("The weekly challenge opens at stage 70.", 0));
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
+}
+
+struct WeeklyCase {
+  const char* cost;
+  bool opens;
+};
+
+class TownMenuWeeklyTest : public TownMenuTest, public ::testing::WithParamInterface<WeeklyCase> {};
+
+// A cost of fewer than three fields is refused and the menu stays.
+TEST_P(TownMenuWeeklyTest, WeeklyButtonFetchesOnceAndOpensOnlyAWholeAnswer) {
+  const WeeklyCase c = GetParam();
+  TownServer::weekly = CMyWeeklyChallengeInfo{.id_week = 7, .stage = "Weekly_0007", .score_levels = "1000:2000:3000",
+                                              .cost = c.cost, .best_score = 2500};
+  TownServer::answerFrames = 3;
+  Enter(70, 5);
+  Click(Menu().WeeklyChallengeBtn);
+  Click(Menu().WeeklyChallengeBtn);  // while the first request runs
+  EXPECT_TRUE(Menu().IsStable()) << "the menu waits open for the answer";
+  Frames(20);
+  EXPECT_EQ(TownServer::Count("GetWeeklyChallengeInfo"), 1);
+  EXPECT_EQ(MenuShown(), !c.opens);
+  if (c.opens) {
+    EXPECT_EQ(PomeloGame::MyWeeklyChallengeInfo().scoreLevel, 2);
+    EXPECT_EQ(PomeloGame::MyWeeklyChallengeInfo().cost3, "30");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Costs, TownMenuWeeklyTest,
+                         ::testing::Values(WeeklyCase{"10:20:30", true}, WeeklyCase{"10:20", false}));
+
+}  // namespace

@@ -1,0 +1,174 @@
+"""Writes the town's interface scene (the HUD menu over the town) and the
+small town popups (the stage's ready popup, the stand-in screen) as plain
+layouts: counters along the top, the stage panel and the play button at the
+bottom, a column of screen buttons on the right. Run from the repository
+root with /usr/bin/python3; the output is committed."""
+import json
+from pathlib import Path
+
+from catalog_lines import register
+
+FONT = 40
+
+
+def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"m_anchorMin": list(amin), "m_anchorMax": list(amax),
+                                                  "m_anchoredPosition": list(pos), "m_sizeDelta": list(size),
+                                                  "m_pivot": list(pivot)}}
+
+
+def image(color, hits=True):
+    return {"type": "Image", "fields": {"m_color": list(color), "m_raycastTarget": hits}}
+
+
+def text(value, size=FONT, color=(1, 1, 1, 1)):
+    return {"type": "Text", "fields": {"m_text": value, "m_fontSize": size, "m_alignment": 4,
+                                       "m_color": list(color), "m_raycastTarget": False}}
+
+
+def fill():
+    return rect((0, 0), (1, 1), (0, 0), (0, 0))
+
+
+def label(name, value, size=FONT):
+    return {"name": name, "components": [fill(), text(value, size)]}
+
+
+def button(name, caption, pos, size, color, anchor=(0.5, 0.5)):
+    return {"name": name,
+            "components": [rect(anchor, anchor, pos, size), image(color), {"type": "Button"}],
+            "children": [label("Label", caption, 36)]}
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def counter(name, caption, x, color):
+    return {"name": name,
+            "components": [rect((0.5, 1), (0.5, 1), (x, -60), (200, 70)), image(color, False)],
+            "children": [label("Value", caption, 36)]}
+
+
+def hud():
+    root = "TownUICanvas/TownMenu/"
+    side = [("OptionBtn", "Options"), ("InventoryBtn", "Closet"), ("MailBtn", "Mail"), ("MissionBtn", "Missions"),
+            ("ClubBtn", "Club"), ("GoToShopBtn", "Shop"), ("WeeklyChallengeBtn", "Weekly")]
+    buttons = [button(n, c, (-100, 360 - i * 110), (170, 90), (0.25, 0.4, 0.65, 1), (1, 0.5))
+               for i, (n, c) in enumerate(side)]
+    districts = [{"name": n, "active": i == 0,
+                  "components": [rect((0, 1), (0, 1), (150, -160), (260, 60)), image((0.2, 0.35, 0.2, 0.9), False)],
+                  "children": [label("Label", c, 30)]}
+                 for i, (n, c) in enumerate([("DistFrontYard", "Front yard"), ("DistSorvel", "Shop"),
+                                             ("DistMarket", "Market"), ("DistSchool", "School")])]
+    charge = {"name": "HeartCharge", "active": False,
+              "components": [rect((0.5, 1), (0.5, 1), (-220, -130), (200, 50)), image((0.1, 0.1, 0.1, 0.7), False)],
+              "children": [label("Time", "", 28)]}
+    menu = {"name": "TownMenu",
+            "components": [
+                fill(),
+                {"type": "OpalEventESC"},
+                {"type": "TownMenu_UICtrl", "fields": {
+                    "OptionBtn": ref(root + "OptionBtn", "Button"),
+                    "MatchReadyBtn": ref(root + "MatchReadyBtn", "Button"),
+                    "InventoryBtn": ref(root + "InventoryBtn", "Button"),
+                    "ClubBtn": ref(root + "ClubBtn", "Button"),
+                    "MailBtn": ref(root + "MailBtn", "Button"),
+                    "MissionBtn": ref(root + "MissionBtn", "Button"),
+                    "WeeklyChallengeBtn": ref(root + "WeeklyChallengeBtn", "Button"),
+                    "GoToShopBtn": ref(root + "GoToShopBtn", "Button"),
+                    "HeartGoToShopBtn": ref(root + "Heart", "Button"),
+                    "HeartTMP": ref(root + "Heart/Value", "Text"),
+                    "HeartTimeText": ref(root + "HeartCharge/Time", "Text"),
+                    "HeartChargePanel": ref(root + "HeartCharge"),
+                    "GoldText": ref(root + "Gold/Value", "Text"),
+                    "RubyText": ref(root + "Ruby/Value", "Text"),
+                    "StageText": ref(root + "StagePanel/Label", "Text"),
+                    "m_distSorvelFrontYardPanel": ref(root + "DistFrontYard"),
+                    "m_distSorvelPanel": ref(root + "DistSorvel"),
+                    "m_distMarketPanel": ref(root + "DistMarket"),
+                    "m_distSchoolPanel": ref(root + "DistSchool")}}],
+            "children": [
+                dict(counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1)),
+                     components=counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1))["components"] + [{"type": "Button"}]),
+                counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1)),
+                counter("Ruby", "0", 220, (0.6, 0.2, 0.7, 1)),
+                charge,
+                {"name": "StagePanel",
+                 "components": [rect((0.5, 0), (0.5, 0), (0, 300), (360, 80)), image((0.15, 0.2, 0.3, 0.85), False)],
+                 "children": [label("Label", "Stage 1", 40)]},
+                button("MatchReadyBtn", "Play", (0, 170), (360, 140), (0.9, 0.45, 0.2, 1), (0.5, 0)),
+            ] + buttons + districts}
+    canvas = {"name": "TownUICanvas",
+              "components": [
+                  {"type": "RectTransform"},
+                  {"type": "Canvas", "fields": {"m_sortingOrder": 0}},
+                  {"type": "CanvasScaler", "fields": {"m_uiScaleMode": 1, "m_referenceResolution": [720, 1280],
+                                                       "m_matchWidthOrHeight": 0.5}},
+                  {"type": "GraphicRaycaster"},
+                  {"type": "PomeloPopupUIManager"},
+                  {"type": "TownMainUI", "fields": {"m_townMenuUI": ref("TownUICanvas/TownMenu", "TownMenu_UICtrl"),
+                                                    "RootPanel": ref("TownUICanvas", "RectTransform")}}],
+              "children": [menu]}
+    return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+                        canvas]}
+
+
+def popup(name, component, fields, caption, children):
+    return {"objects": [{"name": name,
+                         "components": [fill(), image((0, 0, 0, 0.55)), {"type": component, "fields": fields}],
+                         "children": [{"name": "Panel",
+                                       "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 520)),
+                                                      image((0.95, 0.92, 0.85, 1))],
+                                       "children": [{"name": "Title",
+                                                     "components": [rect((0.5, 1), (0.5, 1), (0, -80), (560, 90)),
+                                                                    text(caption, 48, (0.2, 0.2, 0.25, 1))]}]
+                                       + children}]}]}
+
+
+def ready_popup():
+    r = "TownMatchReadyPopup/Panel/"
+    return popup("TownMatchReadyPopup", "TownMatchReadyPopup",
+                 {"m_startBtn": ref(r + "StartBtn", "Button"), "m_closeBtn": ref(r + "CloseBtn", "Button"),
+                  "m_stageText": ref(r + "Title", "Text")},
+                 "Stage",
+                 [button("StartBtn", "Start", (0, -60), (300, 110), (0.9, 0.45, 0.2, 1)),
+                  button("CloseBtn", "Close", (0, -190), (220, 80), (0.45, 0.45, 0.5, 1))])
+
+
+def stub_screen():
+    r = "TownScreenStub/Panel/"
+    return popup("TownScreenStub", "TownScreenStub",
+                 {"m_titleText": ref(r + "Title", "Text"), "m_closeBtn": ref(r + "CloseBtn", "Button")},
+                 "",
+                 [label_at("Note", "Coming later", (0, 20)),
+                  button("CloseBtn", "Close", (0, -170), (220, 80), (0.45, 0.45, 0.5, 1))])
+
+
+def label_at(name, value, pos):
+    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), pos, (560, 80)),
+                                         text(value, 36, (0.3, 0.3, 0.35, 1))]}
+
+
+def write(path, doc):
+    Path(path).write_text(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+
+
+def main():
+    write("content/scenes/town_ui.json", hud())
+    Path("content/ui/town").mkdir(parents=True, exist_ok=True)
+    write("content/ui/town/town_match_ready_popup.json", ready_popup())
+    write("content/ui/town/town_screen_stub.json", stub_screen())
+    register("town_ui", [
+        {"address": "Assets/Contents/Local/UI/Town/TownMatchReadyPopup", "type": "Prefab",
+         "file": "ui/town/town_match_ready_popup.json", "labels": ["town_ui"]},
+        {"address": "Assets/Contents/Local/UI/Town/TownScreenStub", "type": "Prefab",
+         "file": "ui/town/town_screen_stub.json", "labels": ["town_ui"]},
+    ])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,81 @@
+#include "town/world/town_contracts.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/foundation/opal_log.h"
+
+namespace {
+
+// No tutorial: no unlocking step has started, nothing plays; listeners are
+// kept so that an installed tutorial is not needed to add one.
+class CNoTutorial final : public ITownTutorial {
+ public:
+  TownTutorialState GetState(TownTutorialID) const override { return TownTutorialState::NONE; }
+  void Play(TownTutorialKind) override {}
+  void AddListener(ITownTutorialListener* listener) override { m_listeners.push_back(listener); }
+  void RemoveListener(ITownTutorialListener* listener) override {
+    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it != m_listeners.end()) m_listeners.erase(it);
+  }
+
+ private:
+  std::vector<ITownTutorialListener*> m_listeners;
+};
+
+class CNoBalloons final : public ITownBalloons {
+ public:
+  void SetLayerMask(std::int32_t) override {}
+  void ShowBalloon() override {}
+  void HideBalloon() override {}
+};
+
+class CNoNews final : public ITownNews {
+ public:
+  void CancelNews() override {}
+};
+
+class CNoInventory final : public ITownInventory {
+ public:
+  bool LoadForPlayer(std::function<void()>) override { return refuse(); }
+  bool LoadForAssistant(std::function<void()>) override { return refuse(); }
+
+ private:
+  static bool refuse() {
+    OpalLog::Warning("[Town] the inventory scene is not in this build");
+    return false;
+  }
+};
+
+struct CContracts {
+  std::unique_ptr<ITownTutorial> tutorial = std::make_unique<CNoTutorial>();
+  std::unique_ptr<ITownBalloons> balloons = std::make_unique<CNoBalloons>();
+  std::unique_ptr<ITownNews> news = std::make_unique<CNoNews>();
+  std::unique_ptr<ITownInventory> inventory = std::make_unique<CNoInventory>();
+};
+
+CContracts& Held() {
+  static CContracts s_contracts;
+  return s_contracts;
+}
+
+}  // namespace
+
+ITownTutorial& TownContracts::Tutorial() { return *Held().tutorial; }
+ITownBalloons& TownContracts::Balloons() { return *Held().balloons; }
+ITownNews& TownContracts::News() { return *Held().news; }
+ITownInventory& TownContracts::Inventory() { return *Held().inventory; }
+
+void TownContracts::SetTutorial(std::unique_ptr<ITownTutorial> tutorial) {
+  if (tutorial) Held().tutorial = std::move(tutorial);
+}
+void TownContracts::SetBalloons(std::unique_ptr<ITownBalloons> balloons) {
+  if (balloons) Held().balloons = std::move(balloons);
+}
+void TownContracts::SetNews(std::unique_ptr<ITownNews> news) {
+  if (news) Held().news = std::move(news);
+}
+void TownContracts::SetInventory(std::unique_ptr<ITownInventory> inventory) {
+  if (inventory) Held().inventory = std::move(inventory);
+}
+void TownContracts::__Reset() { Held() = CContracts{}; }

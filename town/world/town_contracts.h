@@ -1,0 +1,78 @@
+#pragma once
+// What the town asks of the systems around it that stand above or beside
+// it: the tutorial's step states and events, the balloons over characters,
+// the news cards and the inventory scene. Each is a small interface with a
+// stand-in that answers as if the system were absent; the owning system
+// installs its own at start-up (`TownContracts::Set...`). Process-wide:
+// `TownContracts::__Reset` puts the stand-ins back.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The tutorial steps and states the town reads, by their values in the
+// tutorial's own tables.
+enum class TownTutorialID : std::int32_t {
+  UNLOCK_INDOOR = 17,
+  INDOOR_FURNITURE = 18,
+  UNLOCK_SCHOOL = 22,
+  UNLOCK_CLUB = 23,
+  UNLOCK_MARKET = 26,
+  APLLY_TOWN_COLLECTION_THEME = 36,
+};
+enum class TownTutorialState : std::int32_t { NONE = 0, PLAYING = 1, CLEAR = 2 };
+enum class TownTutorialKind : std::int32_t { TOWN_MATCH_READY = 4 };
+
+class ITownTutorialListener {
+ public:
+  virtual ~ITownTutorialListener() = default;
+  virtual void OnPrePlay(std::int32_t id) = 0;
+  virtual void OnPlay(std::int32_t id) = 0;
+  virtual void OnClose(std::int32_t id) = 0;
+};
+
+class ITownTutorial {
+ public:
+  virtual ~ITownTutorial() = default;
+  virtual TownTutorialState GetState(TownTutorialID id) const = 0;
+  virtual void Play(TownTutorialKind kind) = 0;
+  // Listeners remove themselves before they go.
+  virtual void AddListener(ITownTutorialListener* listener) = 0;
+  virtual void RemoveListener(ITownTutorialListener* listener) = 0;
+};
+
+class ITownBalloons {
+ public:
+  virtual ~ITownBalloons() = default;
+  virtual void SetLayerMask(std::int32_t mask) = 0;
+  virtual void ShowBalloon() = 0;
+  virtual void HideBalloon() = 0;
+};
+
+class ITownNews {
+ public:
+  virtual ~ITownNews() = default;
+  virtual void CancelNews() = 0;
+};
+
+class ITownInventory {
+ public:
+  virtual ~ITownInventory() = default;
+  // Loads the inventory scene over the town; `onUnloaded` runs once it has
+  // gone again. False when no inventory scene can be shown.
+  virtual bool LoadForPlayer(std::function<void()> onUnloaded) = 0;
+  virtual bool LoadForAssistant(std::function<void()> onUnloaded) = 0;
+};
+
+class TownContracts {
+ public:
+  static ITownTutorial& Tutorial();
+  static ITownBalloons& Balloons();
+  static ITownNews& News();
+  static ITownInventory& Inventory();
+
+  static void SetTutorial(std::unique_ptr<ITownTutorial> tutorial);
+  static void SetBalloons(std::unique_ptr<ITownBalloons> balloons);
+  static void SetNews(std::unique_ptr<ITownNews> news);
+  static void SetInventory(std::unique_ptr<ITownInventory> inventory);
+  static void __Reset();
+};

@@ -1,0 +1,147 @@
+#pragma once
+// The hub of the town scene: one per loaded town. It keeps the town's state
+// word and announces every change of it, counts the main-action lock, moves
+// the player between districts, holds the registered camera, and routes
+// every touch on the town (taps down a ray to what they hit; drags and
+// pinches to the camera; holds on furniture slots).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "framework/app/core/opal_singleton.h"
+#include "framework/foundation/delegates.h"
+#include "framework/foundation/ref_bool.h"
+#include "platform/object/ref.h"
+#include "platform/routine/routine.h"
+#include "town/world/town_camera_host.h"
+#include "town/world/town_camera_link.h"
+#include "town/world/town_contracts.h"
+#include "town/world/town_furniture_area.h"
+#include "town/world/town_player.h"
+#include "town/world/town_state_flag.h"
+#include "town/world/town_touch.h"
+#include "town/world/town_warp.h"
+
+class TownManager final : public OpalSingleton<TownManager>, public ITownTutorialListener, public ITownCameraHost {
+ public:
+  static constexpr float HOLDING_SUCCESS_SEC = 0.5f;
+  static constexpr float _MEETING_LENGTH = 1.5f;
+
+  // What a touch ray hit: the touched component and the world point.
+  struct TouchHit {
+    platform::Ref<platform::Component> object;
+    glm::vec3 point{0.0f};
+  };
+  // Casts the ray through a screen point into the town's touch layers.
+  using TouchRayCaster = std::function<std::optional<TouchHit>(const glm::vec2& screenPos)>;
+  static void SetTouchRayCaster(TouchRayCaster caster) { s_rayCaster = std::move(caster); }
+  // Loads the district scene of a change; the loader ends the change with
+  // `ChangeToDistrict`.
+  using DistrictLoader = std::function<void(TownDistrictID target)>;
+  static void SetDistrictLoader(DistrictLoader loader) { s_districtLoader = std::move(loader); }
+  static void __ResetHooks();
+
+  platform::Ref<platform::GameObject> Pointer;
+  platform::Ref<TownTouchInput> m_touchInput;
+  FIELDS(Pointer, m_touchInput)
+
+  // --- state word ---
+  TownStateWord StateFlags() const { return m_stateFlags; }
+  bool IsMainAction() const { return TownStateFlagHelper::IsMainAction(m_stateFlags); }
+  bool IsTownNews() const { return TownStateFlagHelper::IsTownNews(m_stateFlags); }
+  bool IsIdleArea() const { return TownStateFlagHelper::IsIdleArea(m_stateFlags); }
+  bool IsCameraMoving() const { return TownStateFlagHelper::IsCameraMoving(m_stateFlags); }
+  bool IsClosedMainUI() const { return TownStateFlagHelper::IsClosedMainUI(m_stateFlags); }
+  void AddOnChangedState(const VoidDelegate<TownStateWord>& listener) { m_onChangedStateFlags += listener; }
+  void RemoveOnChangedState(const VoidDelegate<TownStateWord>& listener) { m_onChangedStateFlags -= listener; }
+  void UIStateON(TownStateWord flags) { setFlags(m_stateFlags | flags); }
+  void UIStateOFF(TownStateWord flags) { setFlags(m_stateFlags & ~flags); }
+  void CutSceneON() { UIStateON(TownStateFlag::CUTSCENE); }
+  void CutSceneOFF() { UIStateOFF(TownStateFlag::CUTSCENE); }
+  void LockMainAction();
+  void UnlockMainAction();
+  std::int32_t MainActionLockCount() const { return m_lockMainActionRef.RefCount(); }
+  void TownNewsLock() { UIStateON(TownStateFlag::TOWN_NEWS_LOCK); }
+  void TownNewsUnlock() { UIStateOFF(TownStateFlag::TOWN_NEWS_LOCK); }
+
+  void OnPrePlay(std::int32_t id) override;
+  void OnPlay(std::int32_t) override {}
+  void OnClose(std::int32_t id) override;
+
+  // --- districts ---
+  void EnterTown();
+  void ExitTown();
+  void ChangeToDistrict(TownDistrictID target);
+  void Tutorial_ChangeToDistrict(TownDistrictID district, TownWarpID toWarpID);
+  TownWarpID ToWarpID() const { return m_toWarpID; }
+
+  // --- camera ---
+  // Any component that is an `ITownCamera`; the town camera itself comes
+  // through the camera host's registration.
+  static void RegisterCamera(platform::Component& camera);
+  static void UnregisterCamera(platform::Component& camera);
+  static ITownCamera* TownCamera();
+  void RegisterTownCamera(::TownCamera& camera) override;
+  void UnregisterTownCamera(::TownCamera& camera) override;
+  void LockTownTouchInput() override;
+  void UnlockTownTouchInput() override;
+  void HoldTownTwoFingers(bool hold) override;
+  platform::GameObject* TownPlayerObject() override;
+
+  // --- player and touches ---
+  TownPlayer* GetPlayer() const { return m_townPlayer.Get(); }
+  TownTouchInput* TouchInput() const { return m_touchInput.Get(); }
+  void SetTouchInputFlag(std::uint32_t flags) { m_touchInputFlags = flags; }
+  void StopAllCharacterActions();
+  // Taken by the routing from the input component's events; public so the
+  // window's and the tests' touches reach the same steps.
+  void OnTapped(const glm::vec2& screenPos);
+  void OnBeginHoldPressed(const glm::vec2& screenPos);
+  void OnEndHoldPressed(const glm::vec2& screenPos);
+  void ReleaseFurniture();
+  TownIndoorFurnitureArea* SelectedFurniture() const { return m_selectedFurniture.Get(); }
+  platform::Component* OldTouchedObject() const { return m_oldTouchedObject.Get(); }
+  bool IsMarkerShown() const;
+
+ protected:
+  void initialize() override;
+  void setup() override;
+  void onDestroy() override;
+
+ private:
+  void setFlags(TownStateWord word);
+  void changeToLoadDistrict(TownDistrictID target, TownWarpID toWarpID);
+  void spawnPlayer(const glm::vec3& position, const glm::quat& rotation);
+  void setMarker(bool shown, const glm::vec3* at = nullptr);
+  void releaseTouchedObject();
+  void touchGround(platform::Component& object, const glm::vec3& point);
+  void touchPlayer(platform::Component& object, const glm::vec3& point);
+  void touchFurniture(platform::Component& object, const glm::vec3& point);
+  void touchWarp(platform::Component& object, const glm::vec3& point);
+  void focusFurniture(TownIndoorFurnitureArea& slot);
+  std::optional<TouchHit> castTouchRay(const glm::vec2& screenPos) const;
+  static bool showLockedMessage(const char* key);
+
+  platform::Ref<TownPlayer> m_townPlayer;
+  platform::Ref<platform::Component> m_camera;
+  std::unique_ptr<ITownCamera> m_cameraLink;
+  platform::Ref<platform::Component> m_holdingObject;
+  platform::Ref<platform::Component> m_oldTouchedObject;
+  platform::Ref<TownIndoorFurnitureArea> m_selectedFurniture;
+  platform::RoutineHandle m_holdFurnitureCO;
+  bool m_skipTapForHoldSuccess = false;
+  std::uint32_t m_touchInputFlags = TownTouchObjectLayout::MASK;
+  TownStateWord m_stateFlags = TownStateFlag::NONE;
+  CRefBool m_lockMainActionRef;
+  TownWarpID m_toWarpID = TownWarpID::None;
+  std::array<std::function<void(platform::Component&, const glm::vec3&)>, TownTouchObjectLayout::COUNT> m_touchFunctor;
+  VoidDelegate<TownStateWord> m_onChangedStateFlags;
+
+  static inline TouchRayCaster s_rayCaster;
+  static inline DistrictLoader s_districtLoader;
+};

@@ -1,0 +1,467 @@
+#include "town/world/town_menu.h"
+
+#include <memory>
+#include <utility>
+
+#include "framework/app/spawn/opal_auto_async.h"
+#include "framework/app/ui/modal/msg_box.h"
+#include "framework/app/ui/opal_screen_system.h"
+#include "framework/foundation/opal_log.h"
+#include "game/shell/pomelo_game.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "platform/object/world.h"
+#include "platform/routine/scheduler.h"
+#include "platform/text/format.h"
+#include "town/world/town_manager.h"
+#include "ui/common/msg_box_extensions.h"
+#include "ui/common/popup_stack.h"
+
+namespace {
+
+TownManager* Town() { return TownManager::IsExist() ? TownManager::Inst() : nullptr; }
+
+void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
+  if (platform::GameObject* o = object.Get()) platform::World::Current()->SetActive(*o, active);
+}
+
+void LockTouch() {
+  if (TownManager* town = Town()) {
+    if (TownTouchInput* input = town->TouchInput()) input->Lock();
+  }
+}
+
+void UnlockTouch() {
+  if (TownManager* town = Town()) {
+    if (TownTouchInput* input = town->TouchInput()) input->Unlock();
+  }
+}
+
+bool IsPlaying(const platform::Ref<platform::PlayableDirector>& director) {
+  const platform::PlayableDirector* d = director.Get();
+  return d != nullptr && d->IsPlaying();
+}
+
+void Play(const platform::Ref<platform::PlayableDirector>& director) {
+  if (platform::PlayableDirector* d = director.Get()) {
+    d->SetTime(0.0);
+    d->Play();
+  }
+}
+
+// The weekly answer's cost: three fields at ":"; fewer is no cost at all.
+bool SplitCost(const std::string& cost, std::string& a, std::string& b, std::string& c) {
+  std::vector<std::string> parts(1);
+  for (const char ch : cost) {
+    if (ch == ':') {
+      parts.emplace_back();
+    } else {
+      parts.back() += ch;
+    }
+  }
+  if (parts.size() < 3) return false;
+  a = parts[0];
+  b = parts[1];
+  c = parts[2];
+  return true;
+}
+
+int ScoreLevel(const std::string& levels, int bestScore) {
+  int index = 0;
+  std::string field;
+  const auto stops = [&]() {
+    int value = 0;
+    try {
+      std::size_t used = 0;
+      value = std::stoi(field, &used);
+      if (used != field.size()) value = 0;
+    } catch (...) {
+      value = 0;
+    }
+    return value >= bestScore;
+  };
+  for (const char ch : levels) {
+    if (ch != ':') {
+      field += ch;
+      continue;
+    }
+    if (stops()) return index;
+    ++index;
+    field.clear();
+  }
+  if (stops()) return index;
+  return index + 1;
+}
+
+}  // namespace
+
+std::string TownMenu_UICtrl::FormatCount(std::uint32_t n) { return platform::Format("{0:#,##0}", n); }
+
+void TownMenu_UICtrl::wire(platform::Button* button, VoidDelegate<> handler) {
+  if (button == nullptr) return;
+  button->OnClick().AddListener([handler] { handler(); });
+}
+
+void TownMenu_UICtrl::initialize() {
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  const auto on = [self](void (TownMenu_UICtrl::*step)()) {
+    return VoidDelegate<>([self, step] {
+      if (TownMenu_UICtrl* menu = self.Get()) (menu->*step)();
+    });
+  };
+  const auto stub = [self](std::string title) {
+    return VoidDelegate<>([self, title] {
+      if (TownMenu_UICtrl* menu = self.Get()) menu->onClickedStub(title);
+    });
+  };
+  const auto locked = [self](std::string message) {
+    return VoidDelegate<>([self, message] {
+      if (TownMenu_UICtrl* menu = self.Get()) menu->onClickedLocked(message);
+    });
+  };
+  if (OpalEventESC* esc = GetGameObject().GetComponent<OpalEventESC>()) esc->AddEventListener(on(&TownMenu_UICtrl::OnEscape));
+  wire(MatchReadyBtn.Get(), on(&TownMenu_UICtrl::onClickedMatchReady));
+  wire(HeartGoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToHeartShop));
+  wire(OptionBtn.Get(), stub("#ID_OPTION_TITLE"));
+  wire(MatchListBtn.Get(), stub("Stages"));
+  wire(InventoryBtn.Get(), stub("Inventory"));
+  wire(MailBtn.Get(), stub("Mail"));
+  wire(MissionBtn.Get(), stub("Missions"));
+  wire(GoToShopBtn.Get(), stub("Shop"));
+  wire(ClubBtn.Get(), stub("Club"));
+  // The gates are read once, when the menu is made (each time the town's
+  // interface scene loads).
+  const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
+  if (stage < __WEEKLYCHALLENGE_LOCK_STAGE) {
+    wire(WeeklyChallengeBtn.Get(), locked("#ID_WEEKLYCHALLENGE_NOT_ACTIVE"));
+  } else {
+    wire(WeeklyChallengeBtn.Get(), on(&TownMenu_UICtrl::onClickedWeeklyChallengeReady));
+  }
+}
+
+void TownMenu_UICtrl::setup() { m_subscribed = false; }
+
+void TownMenu_UICtrl::enable() {
+  if (!PomeloGame::__IsExist()) return;
+  TownContracts::Tutorial().AddListener(this);
+  if (HeartMgr::__IsExist()) HeartMgr::FW()->AddListener(this);
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  m_heartListener = [self](std::uint32_t o, std::uint32_t n) {
+    if (TownMenu_UICtrl* menu = self.Get()) menu->onChangedPointHeart(o, n);
+  };
+  m_goldListener = [self](std::uint32_t o, std::uint32_t n) {
+    if (TownMenu_UICtrl* menu = self.Get()) menu->onChangedPointGold(o, n);
+  };
+  PomeloGame::MyPoints().AddOnChanged(PointKind::HEART, m_heartListener);
+  PomeloGame::MyPoints().AddOnChanged(PointKind::GOLD, m_goldListener);
+  if (platform::Text* ruby = RubyText.Get()) ruby->SetText(FormatCount(PomeloGame::MyTotalRuby()));
+  const int stage = PomeloGame::MyUserInfo().MatchStage;
+  if (platform::Text* text = StageText.Get()) text->SetText(platform::Format("Stage {0}", stage + 1));
+  if (platform::Button* list = MatchListBtn.Get()) platform::World::Current()->SetActive(list->GetGameObject(), stage > 0);
+  m_subscribed = true;
+}
+
+void TownMenu_UICtrl::disable() {
+  if (!m_subscribed) return;
+  m_subscribed = false;
+  TownContracts::Tutorial().RemoveListener(this);
+  if (HeartMgr::__IsExist()) HeartMgr::FW()->RemoveListener(this);
+  if (PomeloGame::__IsExist()) {
+    PomeloGame::MyPoints().RemoveOnChanged(PointKind::HEART, m_heartListener);
+    PomeloGame::MyPoints().RemoveOnChanged(PointKind::GOLD, m_goldListener);
+  }
+}
+
+// --- counters -----------------------------------------------------------------
+
+void TownMenu_UICtrl::refreshHeart(std::uint32_t count) {
+  const bool passive = HeartMgr::IsPassive();
+  if (platform::Text* heart = HeartTMP.Get()) heart->SetText(passive ? std::string(kUnlimited) : FormatCount(count));
+  if (platform::Button* shop = HeartGoToShopBtn.Get()) shop->SetInteractable(!passive && count == 0);
+  SetActive(HeartChargePanel, !passive && count == 0);
+}
+
+void TownMenu_UICtrl::onChangedPointHeart(std::uint32_t, std::uint32_t newValue) { refreshHeart(newValue); }
+
+void TownMenu_UICtrl::onChangedPointGold(std::uint32_t, std::uint32_t newValue) {
+  if (platform::Text* gold = GoldText.Get()) gold->SetText(FormatCount(newValue));
+}
+
+void TownMenu_UICtrl::OnChangedMode(bool) {
+  refreshHeart(PomeloGame::__IsExist() ? PomeloGame::MyPoints().Get(PointKind::HEART) : 0);
+}
+
+void TownMenu_UICtrl::OnChangedRemainChargeTime(const std::string& text) {
+  if (HeartMgr::IsPassive()) return;
+  if (platform::Text* time = HeartTimeText.Get()) time->SetText(text);
+}
+
+void TownMenu_UICtrl::OnChangedPassiveTime(const std::string& text) {
+  if (!HeartMgr::IsPassive()) return;
+  if (platform::Text* time = HeartTimeText.Get()) time->SetText(text);
+}
+
+void TownMenu_UICtrl::OnPrePlay(std::int32_t id) {
+  if (id != static_cast<std::int32_t>(TownTutorialID::UNLOCK_CLUB)) return;
+  OpalLog::Log("[Town] the club opens with its tutorial");
+}
+
+// --- transitions ----------------------------------------------------------------
+
+void TownMenu_UICtrl::OpenUI() {
+  platform::World::Current()->SetActive(GetGameObject(), true);
+  platform::StartRoutine(*this, co_openUI());
+}
+
+void TownMenu_UICtrl::CloseUI(std::function<void()> endEvt) {
+  if (!GetGameObject().ActiveInHierarchy()) {
+    if (endEvt) endEvt();
+    return;
+  }
+  platform::StartRoutine(*this, co_closeUI(std::move(endEvt)));
+}
+
+void TownMenu_UICtrl::onClosedLastPopupUI() { OpenUI(); }
+
+platform::Routine TownMenu_UICtrl::co_openUI() {
+  TownContracts::Balloons().ShowBalloon();
+  LockTouch();
+  m_isStable = false;
+  Play(m_openPD);
+  do {
+    co_yield platform::WaitNextFrame{};
+  } while (IsPlaying(m_openPD));
+  m_isStable = true;
+  if (TownManager* town = Town()) town->UIStateON(TownStateFlag::MAIN_UI);
+  UnlockTouch();
+}
+
+platform::Routine TownMenu_UICtrl::co_closeUI(std::function<void()> endEvt) {
+  LockTouch();
+  TownManager* town = Town();
+  if (town != nullptr) {
+    town->TownNewsLock();
+    town->UIStateOFF(TownStateFlag::MAIN_UI);
+  }
+  m_isStable = false;
+  Play(m_closePD);
+  do {
+    co_yield platform::WaitNextFrame{};
+  } while (IsPlaying(m_closePD));
+  if (TownManager* t = Town()) t->TownNewsUnlock();
+  m_isStable = true;
+  TownContracts::Balloons().HideBalloon();
+  if (endEvt) endEvt();
+  // The routine ends with its host's deactivation: the touch comes back first.
+  UnlockTouch();
+  platform::World::Current()->SetActive(GetGameObject(), false);
+}
+
+void TownMenu_UICtrl::SetDistrictUI(TownDistrictID dist) {
+  SetActive(m_distSorvelFrontYardPanel, dist == TownDistrictID::SorvelFrontYard);
+  SetActive(m_distSorvelPanel, dist == TownDistrictID::Sorvel);
+  SetActive(m_distMarketPanel, dist == TownDistrictID::Market);
+  SetActive(m_distSchoolPanel, dist == TownDistrictID::School);
+  TownContracts::Balloons().SetLayerMask(3);
+}
+
+void TownMenu_UICtrl::OpenIndoorUI(std::int32_t kind) {
+  if (!m_isStable) return;
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self, kind] {
+    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub(platform::Format("Furniture {0}", kind));
+  });
+}
+
+void TownMenu_UICtrl::OnEscape() {
+  TownManager* town = Town();
+  if (town == nullptr || !town->IsMainAction()) return;
+  town->LockMainAction();
+  PomeloMsgBoxExtensions::ShowQuitApplication([] {
+    if (TownManager* t = Town()) t->UnlockMainAction();
+  });
+}
+
+// --- buttons ------------------------------------------------------------------
+
+void TownMenu_UICtrl::showLockedBox(const std::string& message, std::vector<VoidDelegate<>> after) {
+  TownManager* town = Town();
+  if (town != nullptr) town->LockMainAction();
+  auto released = std::make_shared<bool>(false);
+  const auto release = [released] {
+    if (*released) return;
+    *released = true;
+    if (TownManager* t = Town()) t->UnlockMainAction();
+  };
+  std::vector<VoidDelegate<>> actions;
+  for (VoidDelegate<>& then : after) {
+    actions.emplace_back([release, then] {
+      release();
+      if (then) then();
+    });
+  }
+  MsgBox::Builder builder;
+  builder.SetMessage(message).SetActions(std::move(actions));
+  builder.Build();
+  if (builder.Box() == nullptr) release();
+}
+
+void TownMenu_UICtrl::onClickedLocked(const std::string& message) { showLockedBox(message, {VoidDelegate<>()}); }
+
+void TownMenu_UICtrl::onClickedMatchReady() {
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  // Unlimited hearts play at any count.
+  if (PomeloGame::MyPoints().Get(PointKind::HEART) == 0 && !HeartMgr::IsPassive()) {
+    const platform::Ref<TownMenu_UICtrl> self(this);
+    showLockedBox("#ID_HEART_LACK", {VoidDelegate<>([self] {
+                                       if (TownMenu_UICtrl* menu = self.Get()) menu->onClickedGoToHeartShop();
+                                     }),
+                                     VoidDelegate<>()});
+    return;
+  }
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self] {
+    if (TownMenu_UICtrl* menu = self.Get()) menu->openReadyPopup();
+  });
+}
+
+void TownMenu_UICtrl::onClickedGoToHeartShop() { onClickedStub("Hearts"); }
+
+void TownMenu_UICtrl::onClickedStub(const std::string& title) {
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self, title] {
+    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub(title);
+  });
+}
+
+// Spawned inactive so that its activation, and the listener's first call,
+// come after the listener is given.
+void TownMenu_UICtrl::openReadyPopup() {
+  platform::GameObject* parent = GetGameObject().Parent();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  const auto done = VoidDelegate<TownMatchReadyPopup*>([self](TownMatchReadyPopup* popup) {
+    if (popup == nullptr) {
+      OpalLog::Error("[Town] the ready popup could not be made; the menu comes back");
+      if (TownMenu_UICtrl* menu = self.Get()) menu->OpenUI();
+      return;
+    }
+    platform::World::Current()->SetActive(popup->GetGameObject(), false);
+    popup->m_listener = std::make_shared<CBasicMatchReadyListener>();
+    if (TownMenu_UICtrl* menu = self.Get()) menu->m_readyPopup = platform::Ref<TownMatchReadyPopup>(popup);
+    popup->OpenUI();
+  });
+  if (parent != nullptr) {
+    OpalAutoAsync::SpawnAsyncT<TownMatchReadyPopup>(TownMatchReadyPopup::kPrefab, *parent, false, done);
+  } else {
+    OpalAutoAsync::SpawnAsyncT<TownMatchReadyPopup>(TownMatchReadyPopup::kPrefab, done);
+  }
+}
+
+void TownMenu_UICtrl::openStub(const std::string& title) {
+  platform::GameObject* parent = GetGameObject().Parent();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  const auto done = VoidDelegate<TownScreenStub*>([self, title](TownScreenStub* stub) {
+    if (stub == nullptr) {
+      if (TownMenu_UICtrl* menu = self.Get()) menu->OpenUI();
+      return;
+    }
+    platform::World::Current()->SetActive(stub->GetGameObject(), false);
+    if (platform::Text* text = stub->m_titleText.Get()) text->SetText(title);
+    stub->OpenUI();
+  });
+  if (parent != nullptr) {
+    OpalAutoAsync::SpawnAsyncT<TownScreenStub>(kStubScreen, *parent, false, done);
+  } else {
+    OpalAutoAsync::SpawnAsyncT<TownScreenStub>(kStubScreen, done);
+  }
+}
+
+void TownMenu_UICtrl::onClickedWeeklyChallengeReady() {
+  if (!m_isStable || IsWeeklyFetching()) return;
+  m_weeklyCO = platform::StartRoutine(*this, co_weekly());
+}
+
+// The menu stays open and stable while the answer comes; a second press
+// meanwhile is ignored.
+platform::Routine TownMenu_UICtrl::co_weekly() {
+  IPomeloProtocol* req = PomeloRPC::REQ();
+  if (req == nullptr) co_return;
+  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
+  auto answer = std::make_shared<CMyWeeklyChallengeInfo>();
+  platform::Routine call = req->GetWeeklyChallengeInfo(
+      [error, answer](PomeloREQError e, const CMyWeeklyChallengeInfo* info) {
+        *error = e;
+        if (info != nullptr) *answer = *info;
+      });
+  co_yield std::move(call);
+  if (*error != PomeloREQError::NONE) {
+    MsgBox::Builder builder;
+    builder.SetMessage("#ID_MSG_SYSTEM_ERR", LocArgs{LocValue(ToString(*error))}).SetActions({VoidDelegate<>()});
+    builder.Build();
+    co_return;
+  }
+  WeeklyChallengeInfo info;
+  if (!SplitCost(answer->cost, info.cost1, info.cost2, info.cost3)) {
+    OpalLog::Error("[Town] the weekly challenge's cost \"" + answer->cost + "\" has fewer than 3 fields; refused");
+    co_return;
+  }
+  info.idweek = answer->id_week;
+  info.stageName = answer->stage;
+  info.scoreLevels = answer->score_levels;
+  info.scoreLevel = ScoreLevel(answer->score_levels, answer->best_score);
+  info.str_add_rwd = answer->str_add_rwd;
+  info.bestScore = answer->best_score;
+  PomeloGame::MyWeeklyChallengeInfo() = std::move(info);
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self] {
+    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Weekly challenge");
+  });
+}
+
+// --- TownMainUI -----------------------------------------------------------------
+
+// The popup stack on the same object: from the start the menu comes back
+// whenever the stack becomes empty.
+void TownMainUI::initialize() {
+  const platform::Ref<TownMainUI> self(this);
+  m_onLastClosed = VoidDelegate<>([self] {
+    TownMainUI* ui = self.Get();
+    if (ui != nullptr && ui->TownMenuUI() != nullptr) ui->TownMenuUI()->onClosedLastPopupUI();
+  });
+  ActiveMenuUI();
+}
+
+void TownMainUI::setup() {
+  if (!m_deactivated) ActiveMenuUI();
+}
+
+void TownMainUI::onDestroy() { DeactiveMenuUI(); }
+
+void TownMainUI::OpenMenuUI() {
+  if (TownMenu_UICtrl* menu = TownMenuUI()) menu->OpenUI();
+}
+
+void TownMainUI::CloseMenuUI(std::function<void()> endEvt) {
+  if (TownMenu_UICtrl* menu = TownMenuUI()) {
+    menu->CloseUI(std::move(endEvt));
+  } else if (endEvt) {
+    endEvt();
+  }
+}
+
+void TownMainUI::ActiveMenuUI() {
+  m_deactivated = false;
+  if (m_listening || !m_onLastClosed || !PomeloPopupUIManager::IsExist()) return;
+  PomeloPopupUIManager::Inst()->AddOnLastClosed(m_onLastClosed);
+  m_listening = true;
+}
+
+void TownMainUI::DeactiveMenuUI() {
+  m_deactivated = true;
+  if (!m_listening) return;
+  m_listening = false;
+  if (PomeloPopupUIManager::IsExist()) PomeloPopupUIManager::Inst()->RemoveOnLastClosed(m_onLastClosed);
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The town's HUD menu over the 3D town: the counters, the stage panel, one
+// button per town screen and the district panels. Every screen it opens
+// first hides the menu with its close timeline; the menu comes back with
+// its open timeline when the popup stack's last popup closes. `m_isStable`
+// gates every button while a timeline plays or a request runs.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/app/core/opal_component.h"
+#include "framework/app/core/opal_singleton.h"
+#include "framework/foundation/delegates.h"
+#include "game/shell/heart_mgr.h"
+#include "game/shell/town_district.h"
+#include "game/shell/user_state_records.h"
+#include "platform/anim/playable_director.h"
+#include "platform/object/ref.h"
+#include "platform/routine/routine.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/graphic.h"
+#include "town/world/town_contracts.h"
+#include "town/world/town_ready_popup.h"
+
+class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, public ITownTutorialListener {
+ public:
+  static constexpr int __WEEKLYCHALLENGE_LOCK_STAGE = 70;
+  static constexpr int kAttendanceUnlockStage = 9;
+  static constexpr const char* kStubScreen = "Assets/Contents/Local/UI/Town/TownScreenStub";
+
+  platform::Ref<platform::Button> OptionBtn;
+  platform::Ref<platform::Button> MatchReadyBtn;
+  platform::Ref<platform::Button> MatchListBtn;
+  platform::Ref<platform::Button> InventoryBtn;
+  platform::Ref<platform::Button> ClubBtn;
+  platform::Ref<platform::Button> MailBtn;
+  platform::Ref<platform::Button> MissionBtn;
+  platform::Ref<platform::Button> WeeklyChallengeBtn;
+  platform::Ref<platform::Button> GoToShopBtn;
+  platform::Ref<platform::Button> HeartGoToShopBtn;
+  platform::Ref<platform::Text> HeartTMP;
+  platform::Ref<platform::Text> HeartTimeText;
+  platform::Ref<platform::GameObject> HeartChargePanel;
+  platform::Ref<platform::Text> GoldText;
+  platform::Ref<platform::Text> RubyText;
+  platform::Ref<platform::Text> StageText;
+  platform::Ref<platform::GameObject> m_distSorvelFrontYardPanel;
+  platform::Ref<platform::GameObject> m_distSorvelPanel;
+  platform::Ref<platform::GameObject> m_distMarketPanel;
+  platform::Ref<platform::GameObject> m_distSchoolPanel;
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
+  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, MailBtn, MissionBtn, WeeklyChallengeBtn,
+         GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
+         m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD)
+
+  bool IsStable() const { return m_isStable; }
+  bool IsWeeklyFetching() const { return m_weeklyCO.has_value() && !m_weeklyCO->IsDone(); }
+
+  void OpenUI();
+  // Hidden already: `endEvt` runs at once, so nothing waits on a close
+  // that never plays.
+  void CloseUI(std::function<void()> endEvt);
+  void onClosedLastPopupUI();
+  void SetDistrictUI(TownDistrictID dist);
+  void OpenIndoorUI(std::int32_t kind);
+  void OnEscape();
+
+  // Counters as the HUD shows them: "#,##0", unlimited hearts as "∞".
+  static std::string FormatCount(std::uint32_t n);
+  static constexpr const char* kUnlimited = "∞";
+
+  void OnChangedMode(bool applyPassive) override;
+  void OnChangedRemainChargeTime(const std::string& text) override;
+  void OnChangedPassiveTime(const std::string& text) override;
+  void OnPrePlay(std::int32_t id) override;
+  void OnPlay(std::int32_t) override {}
+  void OnClose(std::int32_t) override {}
+
+  // The ready popup last spawned by the play button; none before.
+  TownMatchReadyPopup* ReadyPopup() const { return m_readyPopup.Get(); }
+
+ protected:
+  void initialize() override;
+  void setup() override;
+  void enable() override;
+  void disable() override;
+
+ private:
+  platform::Routine co_openUI();
+  platform::Routine co_closeUI(std::function<void()> endEvt);
+  platform::Routine co_weekly();
+
+  void onClickedMatchReady();
+  void onClickedGoToHeartShop();
+  void onClickedWeeklyChallengeReady();
+  void onClickedStub(const std::string& title);
+  void onClickedLocked(const std::string& message);
+  // A box of the menu: taken under one main-action lock, released once by
+  // whichever action runs first.
+  void showLockedBox(const std::string& message, std::vector<VoidDelegate<>> after);
+  void openStub(const std::string& title);
+  void openReadyPopup();
+  void wire(platform::Button* button, VoidDelegate<> handler);
+  void refreshHeart(std::uint32_t count);
+  void onChangedPointHeart(std::uint32_t oldValue, std::uint32_t newValue);
+  void onChangedPointGold(std::uint32_t oldValue, std::uint32_t newValue);
+
+  bool m_isStable = true;
+  bool m_subscribed = false;
+  std::optional<platform::RoutineHandle> m_weeklyCO;
+  platform::Ref<TownMatchReadyPopup> m_readyPopup;
+  UserPointContainer::ChangedListener m_heartListener;
+  UserPointContainer::ChangedListener m_goldListener;
+};
+
+class TownMainUI final : public OpalSingletonBehaviour<TownMainUI> {
+ public:
+  platform::Ref<TownMenu_UICtrl> m_townMenuUI;
+  platform::Ref<platform::RectTransform> RootPanel;
+  FIELDS(m_townMenuUI, RootPanel)
+
+  TownMenu_UICtrl* TownMenuUI() const { return m_townMenuUI.Get(); }
+  platform::RectTransform* GetRootRT() const { return RootPanel.Get(); }
+  void OpenMenuUI();
+  void CloseMenuUI(std::function<void()> endEvt);
+  void ActiveMenuUI();
+  void DeactiveMenuUI();
+  bool IsMenuListening() const { return m_listening; }
+
+ protected:
+  void initialize() override;
+  // A popup stack made after this object is subscribed on the first frame.
+  void setup() override;
+  void onDestroy() override;
+
+ private:
+  VoidDelegate<> m_onLastClosed;
+  bool m_deactivated = false;
+  bool m_listening = false;
+};

@@ -1,0 +1,57 @@
+#include "town/world/town_world_types.h"
+
+#include "game/boot/boot_scene_loaders.h"
+#include "game/boot/town_logic.h"
+#include "game/shell/match_loader/match_scene_loader.h"
+#include "platform/object/component_registry.h"
+#include "town/world/camera_boundary.h"
+#include "town/world/character_movement.h"
+#include "town/world/player_avatar.h"
+#include "town/world/smr_avatar.h"
+#include "town/world/town_camera.h"
+#include "town/world/town_furniture_area.h"
+#include "town/world/town_manager.h"
+#include "town/world/town_menu.h"
+#include "town/world/town_player.h"
+#include "town/world/town_ready_popup.h"
+#include "town/world/town_touch.h"
+#include "town/world/town_warp.h"
+
+void RegisterTownWorldTypes() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<TownCameraBoundary>("TownCameraBoundary");
+  ComponentRegistry::Register<TownCamera>("TownCamera");
+  ComponentRegistry::Register<TownCharacterMovement>("TownCharacterMovement");
+  ComponentRegistry::Register<SMREquipment>("SMREquipment");
+  ComponentRegistry::Register<SMRBone>("SMRBone");
+  ComponentRegistry::Register<SMRAvatar>("SMRAvatar");
+  ComponentRegistry::Register<PlayerAvatar>("PlayerAvatar");
+  ComponentRegistry::Register<TownManager>("TownManager");
+  ComponentRegistry::Register<TownTouchInput>("TownTouchInput");
+  ComponentRegistry::Register<TownGround>("TownGround");
+  ComponentRegistry::Register<TownFloor>("TownFloor");
+  ComponentRegistry::Register<TownObject>("TownObject");
+  ComponentRegistry::Register<TownPlayer>("TownPlayer");
+  ComponentRegistry::Register<TownWarpObject>("TownWarpObject");
+  ComponentRegistry::Register<TownIndoorFurnitureArea>("TownIndoorFurnitureArea");
+  ComponentRegistry::Register<TownMenu_UICtrl>("TownMenu_UICtrl");
+  ComponentRegistry::Register<TownMainUI>("TownMainUI");
+  ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
+  ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
+}
+
+void InstallTownWorldHooks() {
+  CTownSceneLoader::__SetOnEnterTown([] {
+    if (TownManager::IsExist()) TownManager::Inst()->EnterTown();
+  });
+  CEnterTownSequence::SetMainActionHooks(
+      [] {
+        if (TownManager::IsExist()) TownManager::Inst()->LockMainAction();
+      },
+      [] {
+        if (TownManager::IsExist()) TownManager::Inst()->UnlockMainAction();
+      });
+  CMatchSceneLoader::__SetOnLeaveTown([] {
+    if (TownManager::IsExist()) TownManager::Inst()->ExitTown();
+  });
+}
