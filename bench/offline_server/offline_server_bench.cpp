@@ -176,4 +176,30 @@ void BM_SaveDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
 
+// Where a save's time goes: the records into a JSON value, the value into
+// text, and the atomic replacement of the file.
+void BM_SaveStepToJson(benchmark::State& state) {
+  OfflineBench bench;
+  for (auto _ : state) {
+    const Json object = bench.server->DB();
+    benchmark::DoNotOptimize(object);
+  }
+}
+BENCHMARK(BM_SaveStepToJson)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStepDump(benchmark::State& state) {
+  OfflineBench bench;
+  const Json object = bench.server->DB();
+  for (auto _ : state) benchmark::DoNotOptimize(object.dump(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SaveStepDump)->Arg(4)->Arg(-1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStepWriteAtomic(benchmark::State& state) {
+  OfflineBench bench;
+  const std::string bytes = Json(bench.server->DB()).dump(4);
+  const std::filesystem::path file = platform::Storage::DataDir() / "WriteBench";
+  for (auto _ : state) platform::Storage::WriteAtomic(file, bytes);
+}
+BENCHMARK(BM_SaveStepWriteAtomic)->Unit(benchmark::kMillisecond);
+
 }  // namespace

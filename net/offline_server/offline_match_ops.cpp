@@ -316,6 +316,8 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
   }
   __UPDATE_PM_MatchClearPlayData(playData);
   save();
+  co_yield __UPDATE_SeasonPass_MatchRegulaClear(difficulty);
+  co_yield __UPDATE_ClothesPass_MatchRegulaClear(difficulty);
   UserPointContainer& points = m_client->MyPoints();
   points.ClearDirty();
   for (const PointKind kind : {PointKind::GOLD, PointKind::STORY, PointKind::BOOSTER_ONE_HIT, PointKind::BOOSTER_SWAP}) {

@@ -153,11 +153,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit, CRewardInfo reward,
                                             VoidDelegate<PomeloREQError> cb) override;
 
-  // --- operations not served offline yet (offline_unserved_ops.cpp) ---------------
-  // Each yields one frame, logs and answers its failure value once
-  // (`Unknown`, false, an empty text or list, no record), so no caller
-  // waits for ever.
-  // Purchases and passes.
+  // --- purchases (offline_purchase_ops.cpp) ---------------------------------------
   platform::Routine PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                  VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
@@ -172,6 +168,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseAssistantSkinRuby(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseCollectionBookItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
+
+  // --- season and clothes passes (offline_pass_ops.cpp) ----------------------------
   platform::Routine PurchaseSeasonPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                        VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine PurchaseClothesPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
@@ -181,7 +179,12 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> arrBasicScore,
                                          std::optional<std::vector<int>> arrPaidScore, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb) override;
-  // Witch world, mail, craft and town ads.
+  // The passes' score of a regular clear, by the stage's difficulty; the clear
+  // waits for them.
+  platform::Routine __UPDATE_SeasonPass_MatchRegulaClear(int difficulty);
+  platform::Routine __UPDATE_ClothesPass_MatchRegulaClear(int difficulty);
+
+  // --- witch world, mail, craft and town ads (offline_town_ops.cpp) ----------------
   platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override;
   platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) override;
@@ -192,6 +195,11 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine CraftReward(std::uint32_t slotUID, VoidDelegate<CRewardInfo, PomeloREQError> cb) override;
   platform::Routine CraftImmediate(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb) override;
+
+  // --- operations not served offline yet (offline_unserved_ops.cpp) ---------------
+  // Each yields one frame, logs and answers its failure value once
+  // (`Unknown`, false, an empty text or list, no record), so no caller
+  // waits for ever.
   // Clubs, club hearts and club events.
   platform::Routine CreateClub(std::uint32_t clubIcon, std::string clubName, std::string clubDesc,
                                VoidDelegate<PomeloREQError> cb) override;
@@ -353,6 +361,16 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
 
   // Events.
   void grantExchangeRow(const PersistentExchangeEvent& row);
+
+  // Purchases and passes.
+  void grantPackage(const std::vector<RewardItemInfo>& items, const std::vector<PointInfo>& points);
+  void countBuyLimit(std::uint32_t shopUID);
+  // Takes `price` of a stored kind; false (nothing taken) when it is short.
+  bool payPoint(PointKind kind, std::uint32_t price);
+  void grantTier(const RewardItemInfo& item, const PointInfo& point, std::uint32_t freeRuby);
+  template <class TRow>
+  platform::Routine purchasePassScore(const char* noMoreLine, std::uint32_t price, bool season,
+                                      VoidDelegate<PomeloREQError> cb);
 
   std::shared_ptr<IOfflineClient> m_client;
   std::shared_ptr<IOfflineClock> m_clock;

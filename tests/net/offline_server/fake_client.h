@@ -46,6 +46,10 @@ class FakeOfflineClient final : public IOfflineClient {
     roulette = std::move(info);
   }
   void SetRouletteEventLastIndex(int lastIndex) override { roulette.m_lastIndex = lastIndex; }
+  platform::Routine Co_SetRouletteEventAccPoint(std::uint32_t accPoint) override {
+    co_yield platform::WaitNextFrame{};
+    roulette.m_accPoint = accPoint;
+  }
 
   void HeartInit(platform::UtcStamp, std::uint32_t, std::uint32_t, int) override { ++heartInits; }
   void HeartSetStamp(platform::UtcStamp stamp) override { heartStamps.push_back(stamp); }
@@ -66,7 +70,11 @@ class FakeOfflineClient final : public IOfflineClient {
   void MissionResetDaily() override { ++resetDaily; }
   void MissionResetWeek() override { ++resetWeek; }
   void MissionResetAllEventDaily() override { ++resetEventDaily; }
-  void SetMail(std::map<std::uint32_t, CMailInfo> box) override { mails = std::move(box); }
+  void SetMail(std::map<std::uint32_t, CMailInfo> box) override {
+    ++mailSets;
+    if (!box.empty()) mails = std::move(box);
+  }
+  std::map<std::uint32_t, CMailInfo>& Mails() override { return mails; }
 
   const PomeloSharedData* SharedData() override { return &shared; }
   const OfflineTableDic<std::uint32_t, PersistentItem>& ItemTBL() override { return items; }
@@ -82,6 +90,10 @@ class FakeOfflineClient final : public IOfflineClient {
     return missionAchievement;
   }
   const OfflineTableDic<std::uint32_t, PersistentMissionReward>& MissionRewardTBL() override { return missionRewards; }
+  const OfflineTableDic<std::uint32_t, PersistentCraftSlot>& CraftSlotTBL() override { return craftSlots; }
+  const OfflineTableDic<std::uint32_t, PersistentCraftSlotReward>& CraftSlotRewardTBL() override {
+    return craftRewards;
+  }
   LoadoutPosPlayer ToLoadoutPosPlayer(const PersistentItem& item) override {
     if (const auto it = playerSlots.find(item.ItemUID); it != playerSlots.end()) return it->second;
     return LoadoutPosPlayer::COUNT;
@@ -130,6 +142,7 @@ class FakeOfflineClient final : public IOfflineClient {
   std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> eventDaily;
   int resetDaily = 0, resetWeek = 0, resetEventDaily = 0;
   std::map<std::uint32_t, CMailInfo> mails;
+  int mailSets = 0;
 
   PomeloSharedData shared;
   OfflineTableDic<std::uint32_t, PersistentItem> items;
@@ -141,6 +154,8 @@ class FakeOfflineClient final : public IOfflineClient {
   std::optional<MissionDic<PersistentMissionEventDaily>> missionEventDaily;
   std::optional<MissionDic<PersistentMissionAchievement>> missionAchievement;
   OfflineTableDic<std::uint32_t, PersistentMissionReward> missionRewards;
+  OfflineTableDic<std::uint32_t, PersistentCraftSlot> craftSlots;
+  OfflineTableDic<std::uint32_t, PersistentCraftSlotReward> craftRewards;
   std::map<std::uint32_t, LoadoutPosPlayer> playerSlots;
   int maxStageIndex = 10;
   std::optional<CRewardInfo> stageReward;

@@ -50,20 +50,6 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
   BootAndConfigure();
   using S = CPomeloProtocolWithDummy;
   const std::vector<std::pair<const char*, std::function<platform::Routine(S&, int&)>>> operations{
-      {"PurchaseGold",
-       [](S& s, int& n) { return s.PurchaseGold(1, [&n](PomeloREQError e) { n += e == PomeloREQError::Unknown; }); }},
-      {"PurchaseRuby",
-       [](S& s, int& n) {
-         return s.PurchaseRuby(
-             1, {}, [&n](std::string t, PomeloREQError e) { n += t.empty() && e == PomeloREQError::Unknown; });
-       }},
-      {"CraftReward",
-       [](S& s, int& n) {
-         return s.CraftReward(
-             1, [&n](CRewardInfo r, PomeloREQError e) {
-               n += r.m_items.empty() && r.m_points.empty() && r.m_freeRuby == 0 && e == PomeloREQError::Unknown;
-             });
-       }},
       {"ShowClubRank",
        [](S& s, int& n) {
          return s.ShowClubRank(
@@ -84,7 +70,6 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
        [](S& s, int& n) {
          return s.GetFriendDetailInfo(4, [&n](PomeloREQError, const DoFriendDetailInfo* d) { n += d == nullptr; });
        }},
-      {"RequestWitchWorldTime", [](S& s, int& n) { return s.RequestWitchWorldTime([&n](bool ok) { n += !ok; }); }},
   };
   const Json before = FileJson();
   for (const auto& [name, start] : operations) {
