@@ -373,3 +373,6 @@ void WriteTextTwins(CDummyDB& db);
 // an integer out of its field's range fails the whole file.
 void to_json(nlohmann::json& j, const CDummyDB& db);
 void from_json(const nlohmann::json& j, CDummyDB& db);
+// The save file's text (compact JSON), written straight from the records;
+// it reads back as `to_json` writes.
+std::string DummyDBText(const CDummyDB& db);

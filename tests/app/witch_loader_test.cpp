@@ -16,6 +16,7 @@
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/witch_loader/witch_scene_loader.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "ui/common/loading_screens.h"
 #include "platform/content/assets.h"
 #include "platform/input/input.h"
@@ -98,7 +99,7 @@ class WitchLoader : public ::testing::Test {
   }
   int FetchesAsked() const {
     int n = 0;
-    for (const auto& l : log.Lines()) n += l.find("GetWitchWorldInfo() - not served") != std::string::npos;
+    for (const auto& l : log.Lines()) n += l.find("GetWitchWorldInfo() - Reject, the database is not open") != std::string::npos;
     return n;
   }
 
@@ -147,18 +148,31 @@ TEST_F(WitchLoader, OutOfDateDataIsFetchedOnlyWhenNotReceivedAndTheTablesLoadEit
   EXPECT_EQ(tableLoads, 1);
   EXPECT_EQ(openChecks, 1);
 
-  // Not received: the server is asked. The offline server does not serve
-  // it yet, so the system error box stays up with the job open and input
-  // locked; its button asks again.
+  // Not received: the server is asked, and the offline server answers with
+  // the witch world's stages and shop; the job ends and input comes back.
   PomeloGame::MyWitchInfo().m_recv = false;
-  const int before = Locks();
+  int before = Locks();
+  CWitchSceneLoader::Load(false, true);
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(OpenBox(), nullptr);
+  EXPECT_TRUE(PomeloGame::MyWitchInfo().m_recv);
+  EXPECT_EQ(PomeloGame::MyWitchInfo().Stages.size(), 5u);
+  EXPECT_EQ(PomeloGame::MyWitchInfo().Shop.size(), 6u);
+  EXPECT_EQ(Locks(), before);
+  EXPECT_EQ(tableLoads, 2);
+
+  // The server fails (its database is gone): the system error box stays up
+  // with the job open and input locked; its button asks again.
+  CPomeloProtocolWithDummy::SetDummyDB(nullptr);
+  PomeloGame::MyWitchInfo().m_recv = false;
+  before = Locks();
   CWitchSceneLoader::Load(false, true);
   for (int i = 0; i < 300 && OpenBox() == nullptr; ++i) runtime.Step();
   ASSERT_NE(OpenBox(), nullptr);
   EXPECT_EQ(FetchesAsked(), 1);
   EXPECT_TRUE(OpalSceneSYS::IsLoading());
   EXPECT_EQ(Locks(), before + 1);
-  EXPECT_EQ(tableLoads, 1);
+  EXPECT_EQ(tableLoads, 2);
   ASSERT_TRUE(PressBox());
   for (int i = 0; i < 300 && OpenBox() == nullptr; ++i) runtime.Step();
   EXPECT_EQ(FetchesAsked(), 2);
