@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/core/log.h"
 #include "platform/routine/scheduler.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/storage.h"
@@ -110,6 +111,7 @@ void Fill(CDummyDB& db, FakeOfflineClient& client) {
 class OfflineBench {
  public:
   OfflineBench() {
+    platform::Log::SetConsoleEnabled(false);  // refusals log a line each
     m_root = std::filesystem::temp_directory_path() / "pomelo-offline-bench";
     std::filesystem::remove_all(m_root);
     platform::Storage::SetDataDir(m_root / "data");
@@ -204,6 +206,7 @@ void BM_Operation(benchmark::State& state, Operation operation) {
     db.userInfo.Point(PointKind::CLAY_1) = 10;
     db.userCraftInfo.SlotUID = 0;
     db.userSeasonPassInfo.m_basicScore = -1;
+    db.userSeasonPassInfo.m_paidScore = -1;
     db.userSeasonPassInfo.m_score = 1000000000;
     bench.Run(operation(*bench.server));
   }

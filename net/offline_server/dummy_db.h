@@ -338,6 +338,13 @@ struct CDummyRouletteEventInfo {
   CRouletteEventInfo ToInfo() const;
 };
 
+// The everyday event's rewards taken today (free or bought), so a reward
+// is taken once a day, also across launches; the day change empties it.
+struct CDummyEverydayEventInfo_DB {
+  std::vector<std::uint32_t> m_takenUIDs;
+  bool IsTaken(std::uint32_t uid) const;
+};
+
 // --- the root ---------------------------------------------------------------------
 
 struct CDummyDB {
@@ -359,6 +366,7 @@ struct CDummyDB {
   CDummyUserClubEventInfo_DB userUserClubEventInfo;
   CDummyUserADInfo_DB userADInfo;
   CDummyRouletteEventInfo userRouletteEventInfo;
+  CDummyEverydayEventInfo_DB userEverydayEventInfo;
   int QueensBuffTier = 0;
 };
 

@@ -76,6 +76,8 @@ template <class IO>
 void Fields(IO& io, CDummyUserADInfo_DB& r);
 template <class IO>
 void Fields(IO& io, CDummyRouletteEventInfo& r);
+template <class IO>
+void Fields(IO& io, CDummyEverydayEventInfo_DB& r);
 
 template <class T>
 struct IsStdVector : std::false_type {};
@@ -264,7 +266,8 @@ void Fields(IO& io, CDummyDB& r) {
       "userStoreInfo", r.userStoreInfo)("userPomeloMissionInfo", r.userPomeloMissionInfo)(
       "userSeasonPassInfo", r.userSeasonPassInfo)("userClothesPassInfo", r.userClothesPassInfo)(
       "userClubEventScheduleInfo", r.userClubEventScheduleInfo)("userUserClubEventInfo", r.userUserClubEventInfo)(
-      "userADInfo", r.userADInfo)("userRouletteEventInfo", r.userRouletteEventInfo)("QueensBuffTier", r.QueensBuffTier);
+      "userADInfo", r.userADInfo)("userRouletteEventInfo", r.userRouletteEventInfo)("QueensBuffTier", r.QueensBuffTier)(
+      "userEverydayEventInfo", r.userEverydayEventInfo);
 }
 
 template <class IO>
@@ -410,6 +413,10 @@ void Fields(IO& io, CDummyUserADInfo_DB& r) {
 template <class IO>
 void Fields(IO& io, CDummyRouletteEventInfo& r) {
   io("m_accPoint", r.m_accPoint)("m_lastIndex", r.m_lastIndex);
+}
+template <class IO>
+void Fields(IO& io, CDummyEverydayEventInfo_DB& r) {
+  io("m_takenUIDs", r.m_takenUIDs);
 }
 
 }  // namespace

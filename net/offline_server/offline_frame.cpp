@@ -122,7 +122,17 @@ void CPomeloProtocolWithDummy::onPreSaveDummyDB() {
 }
 
 void CPomeloProtocolWithDummy::save() {
+  if (m_saveHold > 0) {
+    m_saveDue = true;
+    return;
+  }
   if (m__dummyDB) m__dummyDB->Save();
+}
+
+CPomeloProtocolWithDummy::SaveBatch::~SaveBatch() {
+  if (--m_server.m_saveHold > 0 || !m_server.m_saveDue) return;
+  m_server.m_saveDue = false;
+  m_server.save();
 }
 
 bool CPomeloProtocolWithDummy::requireDB(const char* operation) const {

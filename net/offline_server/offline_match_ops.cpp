@@ -82,11 +82,15 @@ platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind> us
     if (cb) cb(false, 0);
     co_return;
   }
-  const std::uint32_t bits = takeBoostersAtStart(useBoosters);
-  save();
-  m_client->MyQueensBuffInfo() = calcQueensBuff();
-  m_retryMatchCnt = 0;
-  __UPDATE_PM_MatchPlayBasic();
+  std::uint32_t bits = 0;
+  {
+    const SaveBatch batch(*this);  // one write for the start and its mission count
+    bits = takeBoostersAtStart(useBoosters);
+    save();
+    m_client->MyQueensBuffInfo() = calcQueensBuff();
+    m_retryMatchCnt = 0;
+    __UPDATE_PM_MatchPlayBasic();
+  }
   if (cb) cb(true, bits);
 }
 
@@ -314,8 +318,11 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
   if (user.MatchStage >= data.LIMIT_STAGE_QUEENS_BUFF && db.QueensBuffTier < std::numeric_limits<int>::max()) {
     ++db.QueensBuffTier;
   }
-  __UPDATE_PM_MatchClearPlayData(playData);
-  save();
+  {
+    const SaveBatch batch(*this);  // one write for the clear and its mission counts
+    __UPDATE_PM_MatchClearPlayData(playData);
+    save();
+  }
   co_yield __UPDATE_SeasonPass_MatchRegulaClear(difficulty);
   co_yield __UPDATE_ClothesPass_MatchRegulaClear(difficulty);
   UserPointContainer& points = m_client->MyPoints();

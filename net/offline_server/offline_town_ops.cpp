@@ -68,15 +68,18 @@ platform::Routine CPomeloProtocolWithDummy::TouchTownWitch(int tableIndex, VoidD
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
-  --user.RemainWitchCount;
-  *stored = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(std::uint64_t{*stored} + reward.Count, std::numeric_limits<std::uint32_t>::max()));
-  m_client->MyUserInfo().RemainWitchCount = user.RemainWitchCount;
-  // The client shows the new amount without marking it changed, so a later
-  // point sync cannot write the amount from before the touch back.
-  m_client->MyPoints().SetWithoutDirty(reward.Kind, *stored);
-  __UPDATE_PM_TouchTownWitch();
-  save();
+  {
+    const SaveBatch batch(*this);
+    --user.RemainWitchCount;
+    *stored = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{*stored} + reward.Count, std::numeric_limits<std::uint32_t>::max()));
+    m_client->MyUserInfo().RemainWitchCount = user.RemainWitchCount;
+    // The client shows the new amount without marking it changed, so a later
+    // point sync cannot write the amount from before the touch back.
+    m_client->MyPoints().SetWithoutDirty(reward.Kind, *stored);
+    __UPDATE_PM_TouchTownWitch();
+    save();
+  }
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -222,12 +225,15 @@ platform::Routine CPomeloProtocolWithDummy::StartCraft(std::uint32_t slotUID, Vo
   for (std::size_t kind = 0; kind < cost.size(); ++kind) {
     if (user.Points[kind] < cost[kind]) co_return refuse(" Remain Craft Point");
   }
-  for (const PointInfo& entry : slot->second.CraftPoints) payPoint(entry.Kind, entry.Count);
-  craft.SlotUID = slot->second.UID;
-  craft.EndStamp = now() + std::chrono::minutes(std::max(0, slot->second.CraftTime));
-  m_client->MyCraftInfo() = craft.ToCraftInfo();
-  __UPDATE_PM_StartCraft();
-  save();
+  {
+    const SaveBatch batch(*this);
+    for (const PointInfo& entry : slot->second.CraftPoints) payPoint(entry.Kind, entry.Count);
+    craft.SlotUID = slot->second.UID;
+    craft.EndStamp = now() + std::chrono::minutes(std::max(0, slot->second.CraftTime));
+    m_client->MyCraftInfo() = craft.ToCraftInfo();
+    __UPDATE_PM_StartCraft();
+    save();
+  }
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -331,13 +337,16 @@ platform::Routine CPomeloProtocolWithDummy::TakeTownADView(VoidDelegate<std::uin
     if (cb) cb(0, PomeloREQError::Unknown);
     co_return;
   }
-  --ad.m_townViewCount;
-  ad.m_townViewEndStamp = now() + kTownADCooldown;
-  CUserADInfo& client = m_client->MyADInfo();
-  client.m_townViewCount = ad.m_townViewCount;
-  client.m_townViewEndStamp = ToUtcStamp(ad.m_townViewEndStamp);
-  grantFreeRuby(kTownADRuby);
-  __UPDATE_PM_ShowAD();
-  save();
+  {
+    const SaveBatch batch(*this);
+    --ad.m_townViewCount;
+    ad.m_townViewEndStamp = now() + kTownADCooldown;
+    CUserADInfo& client = m_client->MyADInfo();
+    client.m_townViewCount = ad.m_townViewCount;
+    client.m_townViewEndStamp = ToUtcStamp(ad.m_townViewEndStamp);
+    grantFreeRuby(kTownADRuby);
+    __UPDATE_PM_ShowAD();
+    save();
+  }
   if (cb) cb(kTownADRuby, PomeloREQError::NONE);
 }

@@ -295,6 +295,21 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   CUserQueensBuffInfo calcQueensBuff() const;
   bool checkOpenWitch(float& remainTime) const;
 
+  // Within its scope the saves asked for are made once, when the scope
+  // ends: an operation that changes several records (and counts missions,
+  // each count saving on its own) writes the file once before it answers.
+  // Never held across a wait.
+  class SaveBatch {
+   public:
+    explicit SaveBatch(CPomeloProtocolWithDummy& server) : m_server(server) { ++m_server.m_saveHold; }
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+   private:
+    CPomeloProtocolWithDummy& m_server;
+  };
+
   IOfflineClient& Client() { return *m_client; }
   bool MatchPassiveHeart() const { return m_matchPassiveHeart; }
   bool MatchOverHeart() const { return m_matchOverHeart; }
@@ -377,6 +392,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   std::shared_ptr<IOfflineRandom> m_random;
 
   float m_latency = 0.0f;
+  int m_saveHold = 0;
+  bool m_saveDue = false;
   bool m_valid = false;
   bool m_matchPassiveHeart = false;
   bool m_matchOverHeart = false;
