@@ -219,8 +219,12 @@ BENCHMARK_CAPTURE(BM_Operation, PurchaseBooster, [](CPomeloProtocolWithDummy& s)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Operation, PurchaseHeart, [](CPomeloProtocolWithDummy& s) { return s.PurchaseHeart({}); })
     ->Unit(benchmark::kMicrosecond);
+// From a score of 0 to the next tier: the table's load, the ruby payment and the save.
 BENCHMARK_CAPTURE(BM_Operation, PurchaseSeasonPassScore,
-                  [](CPomeloProtocolWithDummy& s) { return s.PurchaseSeasonPassScore({}); })
+                  [](CPomeloProtocolWithDummy& s) {
+                    s.DB().userSeasonPassInfo.m_score = 0;
+                    return s.PurchaseSeasonPassScore({});
+                  })
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Operation, TakeSeasonPassReward,
                   [](CPomeloProtocolWithDummy& s) {
