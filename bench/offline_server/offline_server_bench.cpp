@@ -1,6 +1,7 @@
 // The offline server on a full database: a login, a day change, a stage's
-// start and clear, a favour mission's, and one save of the whole file
-// (every operation saves at least once).
+// start and clear, a favour mission's, each purchase, pass, witch-world,
+// mail, craft and town-ad operation, and the load and save of the whole
+// file (every changing operation saves it atomically before it answers).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/core/log.h"
 #include "platform/routine/scheduler.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/storage.h"
@@ -41,7 +43,11 @@ Json Tables(const std::filesystem::path& content) {
   const Json window{{"m_startDate", "1/1/2024 12:00:00 AM"}, {"m_endDate", "1/1/2030 12:00:00 AM"}};
   const std::vector<std::pair<const char*, Json>> tables{
       {offline_tables::kAttendanceTable, attendance},
-      {offline_tables::kSeasonPassTable, Json::object()},
+      {offline_tables::kSeasonPassTable,
+       Json{{"m_seasonPassRewardTable",
+             Json::array({Json{{"m_uid", 7}, {"m_score", 1000000000}, {"m_basicPoint", {{"Kind", 0}, {"Count", 1}}}}})}}},
+      {offline_tables::kTownMiniGameWitchTable,
+       Json{{"m_data", Json::array({Json{{"m_weight", 1}, {"m_reward", {{"Kind", 0}, {"Count", 5}}}}})}}},
       {offline_tables::kFavorMissionTable,
        Json{{"RotationTBL", Json::array({Json{{"m_kind", 2}, {"m_stageID", 501}}})},
             {"RewardTBL", Json::array({Json{{"m_kind", 2}, {"m_clays", {1, 1, 1}}, {"m_total", 3}}})},
@@ -77,6 +83,21 @@ void Fill(CDummyDB& db, FakeOfflineClient& client) {
   for (int i = 0; i < 100; ++i) db.userStoreInfo.AddBuyLimit(static_cast<std::uint32_t>(i));
   for (int i = 0; i < 30; ++i) db.userClubInfo.Member.push_back(CDummyUserClubMembar_DB{"id", "name"});
   db.userClubInfo.ClubID = 10000;
+  client.shop.emplace();
+  client.shop->GoldShopGoodsTbl = {PersistentGoldShopGoods{.UID = 10, .Price = 1, .RewardGold = 100}};
+  client.shop->RubyShopGoodsTbl = {PersistentRubyShopGoods{.UID = 20, .Price = 10, .RewardRuby = 1}};
+  client.shop->BoosterShopGoodsTbl = {
+      PersistentBoosterShopGoods{.UID = 30, .Kind = PointKind::BOOSTER_SWAP, .Price = 1, .RewardCount = 1}};
+  client.craftSlots.emplace();
+  (*client.craftSlots)[5] = PersistentCraftSlot{5, CraftType::Point, 0, 50, {{PointKind::CLAY_1, 1}}};
+  client.craftRewards.emplace();
+  (*client.craftRewards)[50] = PersistentCraftSlotReward{50, {}, {}, {{PointKind::CLAY_1, 1}}};
+  client.mails[1] = CMailInfo{.m_mailID = 1, .m_freeRuby = 5};
+  db.userSeasonPassInfo.m_uid = 7;
+  db.userSeasonPassInfo.m_isPaidPass = true;
+  db.userSeasonPassInfo.m_endStamp = DummyTime{std::chrono::sys_days{std::chrono::year{2030} / 1 / 1}};
+  db.userInfo.RubyPoint = 1000000000;
+  db.userInfo.Point(PointKind::GOLD) = 1000000000;
   client.missionDaily = MissionDic<PersistentMissionDaily>{};
   for (int i = 0; i < kMissions; ++i) {
     PersistentMissionDaily row;
@@ -90,6 +111,7 @@ void Fill(CDummyDB& db, FakeOfflineClient& client) {
 class OfflineBench {
  public:
   OfflineBench() {
+    platform::Log::SetConsoleEnabled(false);  // refusals log a line each
     m_root = std::filesystem::temp_directory_path() / "pomelo-offline-bench";
     std::filesystem::remove_all(m_root);
     platform::Storage::SetDataDir(m_root / "data");
@@ -169,11 +191,107 @@ void BM_FavorMissionStartAndClear(benchmark::State& state) {
 }
 BENCHMARK(BM_FavorMissionStartAndClear)->Unit(benchmark::kMillisecond);
 
+// One operation of the purchase, pass and town families, run again and
+// again on the full database; the balances it spends are topped up.
+using Operation = platform::Routine (*)(CPomeloProtocolWithDummy&);
+
+void BM_Operation(benchmark::State& state, Operation operation) {
+  OfflineBench bench;
+  bench.Run(bench.server->_procChangedDate({}));
+  CDummyDB& db = bench.server->DB();
+  for (auto _ : state) {
+    db.userInfo.RemainWitchCount = 10;
+    db.userADInfo.m_townViewCount = 10;
+    db.userWitchInfo.m_refresh = 0;
+    db.userInfo.Point(PointKind::CLAY_1) = 10;
+    db.userCraftInfo.SlotUID = 0;
+    db.userSeasonPassInfo.m_basicScore = -1;
+    db.userSeasonPassInfo.m_paidScore = -1;
+    db.userSeasonPassInfo.m_score = 1000000000;
+    bench.Run(operation(*bench.server));
+  }
+}
+BENCHMARK_CAPTURE(BM_Operation, PurchaseGold, [](CPomeloProtocolWithDummy& s) { return s.PurchaseGold(10, {}); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, PurchaseRuby, [](CPomeloProtocolWithDummy& s) { return s.PurchaseRuby(20, {}, {}); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, PurchaseBooster, [](CPomeloProtocolWithDummy& s) { return s.PurchaseBooster(30, {}); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, PurchaseHeart, [](CPomeloProtocolWithDummy& s) { return s.PurchaseHeart({}); })
+    ->Unit(benchmark::kMicrosecond);
+// From a score of 0 to the next tier: the table's load, the ruby payment and the save.
+BENCHMARK_CAPTURE(BM_Operation, PurchaseSeasonPassScore,
+                  [](CPomeloProtocolWithDummy& s) {
+                    s.DB().userSeasonPassInfo.m_score = 0;
+                    return s.PurchaseSeasonPassScore({});
+                  })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, TakeSeasonPassReward,
+                  [](CPomeloProtocolWithDummy& s) {
+                    return s.TakeSeasonPassReward(std::vector<int>{1000000000}, std::vector<int>{1000000000}, {});
+                  })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, TouchTownWitch, [](CPomeloProtocolWithDummy& s) { return s.TouchTownWitch(1, {}); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, GetWitchWorldInfo, [](CPomeloProtocolWithDummy& s) { return s.GetWitchWorldInfo({}); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, RefreshWitchWorldShop,
+                  [](CPomeloProtocolWithDummy& s) { return s.RefreshWitchWorldShop({}); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, TakeMailReward, [](CPomeloProtocolWithDummy& s) { return s.TakeMailReward({1}, {}); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, StartCraft, [](CPomeloProtocolWithDummy& s) { return s.StartCraft(5, {}); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Operation, TakeTownADView, [](CPomeloProtocolWithDummy& s) { return s.TakeTownADView({}); })
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_LoadDatabase(benchmark::State& state) {
+  OfflineBench bench;
+  for (auto _ : state) bench.server->DummyDB()->Load();
+}
+BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
+
 void BM_SaveDatabase(benchmark::State& state) {
   OfflineBench bench;
   for (auto _ : state) bench.server->DummyDB()->Save();
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.server->DummyDB()->SaveFilePath()));
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
+
+// Where a save's time goes: the records into a JSON value, the value into
+// text, and the atomic replacement of the file.
+void BM_SaveStepToJson(benchmark::State& state) {
+  OfflineBench bench;
+  for (auto _ : state) {
+    const Json object = bench.server->DB();
+    benchmark::DoNotOptimize(object);
+  }
+}
+BENCHMARK(BM_SaveStepToJson)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStepDump(benchmark::State& state) {
+  OfflineBench bench;
+  const Json object = bench.server->DB();
+  for (auto _ : state) benchmark::DoNotOptimize(object.dump(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SaveStepDump)->Arg(4)->Arg(-1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStepText(benchmark::State& state) {
+  OfflineBench bench;
+  for (auto _ : state) benchmark::DoNotOptimize(DummyDBText(bench.server->DB()));
+}
+BENCHMARK(BM_SaveStepText)->Unit(benchmark::kMillisecond);
+
+// The atomic replacement of the file, flushed to the device (Arg 1) or
+// left to the kernel (Arg 0).
+void BM_SaveStepWriteAtomic(benchmark::State& state) {
+  OfflineBench bench;
+  const std::string bytes = DummyDBText(bench.server->DB());
+  const std::filesystem::path file = platform::Storage::DataDir() / "WriteBench";
+  const auto flush = state.range(0) != 0 ? platform::Storage::Flush::Device : platform::Storage::Flush::Kernel;
+  for (auto _ : state) platform::Storage::WriteAtomic(file, bytes, flush);
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_SaveStepWriteAtomic)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

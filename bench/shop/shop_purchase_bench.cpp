@@ -24,7 +24,7 @@ class BenchHost : public platform::Component {};
 class ShopBench {
  public:
   ShopBench() {
-    // The offline server logs each purchase it does not serve yet.
+    // Quiet: the benchmark's loop is not to be timed with console output.
     platform::Log::SetConsoleEnabled(false);
     m_root = std::filesystem::temp_directory_path() / "pomelo-shop-bench";
     std::filesystem::remove_all(m_root);
@@ -38,6 +38,8 @@ class ShopBench {
     server = std::make_unique<CPomeloProtocolWithDummy>(client, m_clock, std::make_shared<ScriptedRandom>());
     server->Configuration();
     for (int i = 0; i < 100; ++i) server->DB().userStoreInfo.AddBuyLimit(static_cast<std::uint32_t>(i));
+    client->shop.emplace();
+    client->shop->RubyShopGoodsTbl = {PersistentRubyShopGoods{.UID = 200, .Price = 1200, .RewardRuby = 100}};
     server->DummyDB()->Save();
     platform::GameServiceStore::Reset();
     platform::GameServiceStore::SetProducts({{"pomelo.ruby.100", true, "$0.99"}});

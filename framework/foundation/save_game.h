@@ -18,6 +18,7 @@
 // read or written.
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -99,9 +100,19 @@ class CSaveGame {
       return;
     }
     raise(OnPreSaveEvent);
+    if (Writer) {
+      Writer(m_saveFilePath, Data);
+      return;
+    }
     const nlohmann::json object = Data;
     save_game_detail::Write(m_saveFilePath, object);
   }
+
+  // Writes the record in place of the JSON conversion and the flushed
+  // atomic write (a record saved very often may write its own text and
+  // choose how far the write is flushed); it must still replace the file
+  // atomically.
+  std::function<void(const std::filesystem::path&, const T&)> Writer;
 
   const std::filesystem::path& SaveFilePath() const { return m_saveFilePath; }
 

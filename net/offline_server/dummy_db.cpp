@@ -192,6 +192,10 @@ CUserADInfo CDummyUserADInfo_DB::ToInfo() const {
                      ToUtcStamp(m_extraRewardEndStamp)};
 }
 
+bool CDummyEverydayEventInfo_DB::IsTaken(std::uint32_t uid) const {
+  return std::find(m_takenUIDs.begin(), m_takenUIDs.end(), uid) != m_takenUIDs.end();
+}
+
 CRouletteEventInfo CDummyRouletteEventInfo::ToInfo() const {
   CRouletteEventInfo info;
   info.m_accPoint = m_accPoint;

@@ -341,6 +341,13 @@ struct CDummyRouletteEventInfo {
   CRouletteEventInfo ToInfo() const;
 };
 
+// The everyday event's rewards taken today (free or bought), so a reward
+// is taken once a day, also across launches; the day change empties it.
+struct CDummyEverydayEventInfo_DB {
+  std::vector<std::uint32_t> m_takenUIDs;
+  bool IsTaken(std::uint32_t uid) const;
+};
+
 // --- the root ---------------------------------------------------------------------
 
 struct CDummyDB {
@@ -362,6 +369,7 @@ struct CDummyDB {
   CDummyUserClubEventInfo_DB userUserClubEventInfo;
   CDummyUserADInfo_DB userADInfo;
   CDummyRouletteEventInfo userRouletteEventInfo;
+  CDummyEverydayEventInfo_DB userEverydayEventInfo;
   int QueensBuffTier = 0;
 };
 
@@ -376,3 +384,6 @@ void WriteTextTwins(CDummyDB& db);
 // an integer out of its field's range fails the whole file.
 void to_json(nlohmann::json& j, const CDummyDB& db);
 void from_json(const nlohmann::json& j, CDummyDB& db);
+// The save file's text (compact JSON), written straight from the records;
+// it reads back as `to_json` writes.
+std::string DummyDBText(const CDummyDB& db);

@@ -1,5 +1,6 @@
 // The save file's layout: one field list per record, read and written by
 // the same list. Date-times are absent (their text twins stand in).
+#include <charconv>
 #include <concepts>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -75,6 +76,8 @@ template <class IO>
 void Fields(IO& io, CDummyUserADInfo_DB& r);
 template <class IO>
 void Fields(IO& io, CDummyRouletteEventInfo& r);
+template <class IO>
+void Fields(IO& io, CDummyEverydayEventInfo_DB& r);
 
 template <class T>
 struct IsStdVector : std::false_type {};
@@ -157,6 +160,66 @@ Json Write(const T& value) {
   }
 }
 
+// The save's text written straight from the records, in field order, with
+// no JSON value built in between: the same layout as `Write` gives, at a
+// fraction of its cost (every changing operation writes the whole file).
+class TextOut {
+ public:
+  explicit TextOut(std::string& text) : m_text(text) {}
+  template <class T>
+  TextOut& operator()(const char* name, const T& value) {
+    if (!m_first) m_text += ',';
+    m_first = false;
+    m_text += '"';
+    m_text += name;  // field names are plain identifiers
+    m_text += "\":";
+    Value(m_text, value);
+    return *this;
+  }
+
+  template <class T>
+  static void Value(std::string& text, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+      text += value ? "true" : "false";
+    } else if constexpr (std::is_enum_v<T>) {
+      Value(text, static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_integral_v<T>) {
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+      text.append(digits, end);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      // Escaped as the JSON library escapes; text that is not UTF-8 is
+      // written with replacement characters rather than failing the save.
+      text += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    } else if constexpr (IsStdVector<T>::value || IsStdArray<T>::value) {
+      text += '[';
+      bool first = true;
+      for (const auto& element : value) {
+        if (!first) text += ',';
+        first = false;
+        Value(text, element);
+      }
+      text += ']';
+    } else if constexpr (IsOptionalVector<T>::value) {
+      if (value) {
+        Value(text, *value);
+      } else {
+        text += "[]";
+      }
+    } else {
+      static_assert(Record<T>, "no field list for this record");
+      text += '{';
+      TextOut out(text);
+      Fields(out, const_cast<T&>(value));  // TextOut only reads
+      text += '}';
+    }
+  }
+
+ private:
+  std::string& m_text;
+  bool m_first = true;
+};
+
 template <std::integral T>
 T ReadInteger(const Json& json, const std::string& path) {
   T value{};
@@ -203,7 +266,8 @@ void Fields(IO& io, CDummyDB& r) {
       "userStoreInfo", r.userStoreInfo)("userPomeloMissionInfo", r.userPomeloMissionInfo)(
       "userSeasonPassInfo", r.userSeasonPassInfo)("userClothesPassInfo", r.userClothesPassInfo)(
       "userClubEventScheduleInfo", r.userClubEventScheduleInfo)("userUserClubEventInfo", r.userUserClubEventInfo)(
-      "userADInfo", r.userADInfo)("userRouletteEventInfo", r.userRouletteEventInfo)("QueensBuffTier", r.QueensBuffTier);
+      "userADInfo", r.userADInfo)("userRouletteEventInfo", r.userRouletteEventInfo)("QueensBuffTier", r.QueensBuffTier)(
+      "userEverydayEventInfo", r.userEverydayEventInfo);
 }
 
 template <class IO>
@@ -351,10 +415,21 @@ template <class IO>
 void Fields(IO& io, CDummyRouletteEventInfo& r) {
   io("m_accPoint", r.m_accPoint)("m_lastIndex", r.m_lastIndex);
 }
+template <class IO>
+void Fields(IO& io, CDummyEverydayEventInfo_DB& r) {
+  io("m_takenUIDs", r.m_takenUIDs);
+}
 
 }  // namespace
 
 void to_json(nlohmann::json& j, const CDummyDB& db) { j = Write(db); }
+
+std::string DummyDBText(const CDummyDB& db) {
+  std::string text;
+  text.reserve(64 * 1024);
+  TextOut::Value(text, db);
+  return text;
+}
 
 void from_json(const nlohmann::json& j, CDummyDB& db) {
   CDummyDB read;

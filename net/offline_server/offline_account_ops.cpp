@@ -274,6 +274,9 @@ platform::Routine CPomeloProtocolWithDummy::EquipItem(std::uint32_t itemUID, Voi
   bool equipped = false;
   if (item == nullptr) {
     logError("EquipItem", platform::Format(" - Reject, no item[{0}]", itemUID));
+  } else if (!DB().userInfo.HasItem(itemUID)) {
+    // Only what the account owns is worn.
+    logError("EquipItem", platform::Format(" - Reject, item[{0}] is not owned", itemUID));
   } else if (PersistentItemHelper::IsPlayer(*item)) {
     equipped = __equipItem_Player(*item);
   } else if (PersistentItemHelper::IsAssistant(*item)) {
@@ -290,13 +293,17 @@ platform::Routine CPomeloProtocolWithDummy::EquipItems(std::vector<std::uint32_t
     if (cb) cb(false);
     co_return;
   }
+  // Every item is checked before any is worn: one not owned refuses the
+  // whole list.
   for (const std::uint32_t uid : itemUIDs) {
-    const PersistentItem* item = findItem(uid);
-    if (item == nullptr) {
-      logError("EquipItems", platform::Format(" - Reject, no item[{0}]", uid));
+    if (findItem(uid) == nullptr || !DB().userInfo.HasItem(uid)) {
+      logError("EquipItems", platform::Format(" - Reject, item[{0}] is not owned", uid));
       if (cb) cb(false);
       co_return;
     }
+  }
+  for (const std::uint32_t uid : itemUIDs) {
+    const PersistentItem* item = findItem(uid);
     if (PersistentItemHelper::IsPlayer(*item)) {
       __equipItem_Player(*item);  // a player item without a slot is passed over
     } else if (PersistentItemHelper::IsAssistant(*item)) {

@@ -70,6 +70,8 @@ class IOfflineClient {
   virtual void ClearClubEventScheduleInfo() = 0;
   virtual void UpdateMatchClubEventRankList(std::vector<CClubEventRankInfo> list) = 0;
   virtual void UpdateTownClubEventRankList(std::vector<CClubEventRankInfo> list) = 0;
+  // Brings the roulette's reached steps up to the accumulated points.
+  virtual platform::Routine Co_SetRouletteEventAccPoint(std::uint32_t points) = 0;
 
   // --- managers and screens ------------------------------------------------
   virtual void HeartInit(platform::UtcStamp now, std::uint32_t max, std::uint32_t price, int chargeSeconds) = 0;
@@ -90,7 +92,9 @@ class IOfflineClient {
   virtual void MissionResetWeek() = 0;
   virtual void MissionResetAllEventDaily() = 0;
   // The whole mailbox of the town's mail manager.
+  // An empty box leaves the held mails as they are.
   virtual void SetMail(std::map<std::uint32_t, CMailInfo> mails) = 0;
+  virtual std::map<std::uint32_t, CMailInfo>& Mails() = 0;
 
   // --- content tables ------------------------------------------------------
   // Null before the game constants have loaded.
@@ -105,6 +109,8 @@ class IOfflineClient {
   virtual const std::optional<MissionDic<PersistentMissionEventDaily>>& MissionEventDailyTBL() = 0;
   virtual const std::optional<MissionDic<PersistentMissionAchievement>>& MissionAchievementTBL() = 0;
   virtual const OfflineTableDic<std::uint32_t, PersistentMissionReward>& MissionRewardTBL() = 0;
+  virtual const OfflineTableDic<std::uint32_t, PersistentCraftSlot>& CraftSlotTBL() = 0;
+  virtual const OfflineTableDic<std::uint32_t, PersistentCraftSlotReward>& CraftSlotRewardTBL() = 0;
   // Only the item-table lookup of a player item's slot needs the player rows.
   virtual LoadoutPosPlayer ToLoadoutPosPlayer(const PersistentItem& item) = 0;
 

@@ -68,6 +68,7 @@ platform::Routine CPomeloProtocolWithDummy::_procChangedDate(VoidDelegate<bool> 
   if (db.userClubInfo.ClubID != 0) changeClubEventDay();
   db.userADInfo.m_townViewCount = shared().MAX_AD_TOWN_VIEW;
   db.userRouletteEventInfo.m_lastIndex = 0;
+  db.userEverydayEventInfo.m_takenUIDs.clear();
   save();
   if (cb) cb(true);
 }

@@ -114,8 +114,9 @@ platform::Routine CPomeloProtocolWithDummy::co_setEverydayEventScheduleInfo() {
       info.m_endStamp = CPomeloHelper::ToDateTime(schedule.m_end);
       info.m_events.clear();
       for (const PersistentEverydayEvent& row : table->GetEverydayEventTbl(schedule.m_groupID)) {
+        const bool taken = DB().userEverydayEventInfo.IsTaken(row.m_uid);
         info.m_events.insert_or_assign(
-            row.m_uid, CEverydayEventInfo{row.m_uid, false, TimeOfDay(row.m_start), TimeOfDay(row.m_end)});
+            row.m_uid, CEverydayEventInfo{row.m_uid, taken, TimeOfDay(row.m_start), TimeOfDay(row.m_end)});
       }
     }
   }
@@ -151,7 +152,22 @@ platform::Routine CPomeloProtocolWithDummy::EverydayEventReward(std::uint32_t ui
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
+  // Once a day, and only in its window of the running schedule (UTC).
+  const CEverydayEventScheduleInfo& schedule = m_client->EverydayEventScheduleInfo();
+  const platform::UtcStamp at = ToUtcStamp(now());
+  const auto timeOfDay = std::chrono::duration_cast<std::chrono::seconds>(now() - UtcMidnightOf(now()));
+  // An end at or before the start (00:00, or none given) is the day's end.
+  const std::chrono::seconds opens = TimeOfDay(row->m_start);
+  const std::chrono::seconds closes = TimeOfDay(row->m_end) > opens ? TimeOfDay(row->m_end) : std::chrono::hours(24);
+  const bool inWindow = schedule.m_startStamp <= at && at < schedule.m_endStamp && opens <= timeOfDay &&
+                        timeOfDay < closes;
+  if (DB().userEverydayEventInfo.IsTaken(uid) || !inWindow) {
+    logError("EverydayEventReward", platform::Format(" - Reject, uid[{0}] taken today or out of its window", uid));
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
   GrantEverydayRow(*this, *row);
+  DB().userEverydayEventInfo.m_takenUIDs.push_back(uid);
   m_client->UpdateEverydayEventReward(uid, true);
   save();
   if (cb) cb(PomeloREQError::NONE);
@@ -174,6 +190,11 @@ platform::Routine CPomeloProtocolWithDummy::EverydayEventPurchase(std::uint32_t 
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
+  if (DB().userEverydayEventInfo.IsTaken(uid)) {
+    logError("EverydayEventPurchase", platform::Format(" - Reject, uid[{0}] taken today", uid));
+    if (cb) cb(PomeloREQError::Unknown);
+    co_return;
+  }
   if (!isRubyPayable(row->m_freeRubyPrice)) {
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
@@ -181,6 +202,7 @@ platform::Routine CPomeloProtocolWithDummy::EverydayEventPurchase(std::uint32_t 
   payRuby(row->m_freeRubyPrice);
   refreshRubyDisplay();
   GrantEverydayRow(*this, *row);
+  DB().userEverydayEventInfo.m_takenUIDs.push_back(uid);
   m_client->UpdateEverydayEventReward(uid, true);
   save();
   if (cb) cb(PomeloREQError::NONE);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "framework/foundation/opal_log.h"
+#include "platform/storage/storage.h"
 #include "net/offline_server/offline_game_client.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/text/format.h"
@@ -63,6 +64,15 @@ std::filesystem::path BackupOf(const std::filesystem::path& file) {
 
 void CPomeloProtocolWithDummy::Configuration() {
   auto file = std::make_shared<CSaveGame<CDummyDB>>(kSaveFileName);
+  // Every changing operation writes the whole database before it answers,
+  // so the write is made cheap: the text comes straight from the records
+  // and the file is replaced atomically without waiting for the device. A
+  // kill at any point leaves the file before or after the write, never a
+  // mix; a power cut may bring back an earlier whole file (ext4 writes a
+  // file renamed over another out before the rename itself).
+  file->Writer = [](const std::filesystem::path& path, const CDummyDB& db) {
+    platform::Storage::WriteAtomic(path, DummyDBText(db), platform::Storage::Flush::Kernel);
+  };
   file->OnPostLoadEvent += VoidDelegate<>([this] { onPostLoadDummyDB(); });
   file->OnPreSaveEvent += VoidDelegate<>([this] { onPreSaveDummyDB(); });
   m__dummyDB = file;
@@ -112,7 +122,17 @@ void CPomeloProtocolWithDummy::onPreSaveDummyDB() {
 }
 
 void CPomeloProtocolWithDummy::save() {
+  if (m_saveHold > 0) {
+    m_saveDue = true;
+    return;
+  }
   if (m__dummyDB) m__dummyDB->Save();
+}
+
+CPomeloProtocolWithDummy::SaveBatch::~SaveBatch() {
+  if (--m_server.m_saveHold > 0 || !m_server.m_saveDue) return;
+  m_server.m_saveDue = false;
+  m_server.save();
 }
 
 bool CPomeloProtocolWithDummy::requireDB(const char* operation) const {

@@ -11,6 +11,7 @@
 #include "game/shell/red_dot.h"
 #include "game/shell/pomelo_game.h"
 #include "net/offline_server/pending_offline_client.h"
+#include "net/protocol/pending_shell.h"
 
 namespace {
 PendingOfflineManagers& Managers() { return PendingOfflineManagers::Inst(); }
@@ -71,6 +72,11 @@ platform::Routine COfflineGameClient::Co_SetRouletteEventInfo(CRouletteEventInfo
 void COfflineGameClient::SetRouletteEventLastIndex(int lastIndex) {
   if (PomeloGame* game = PomeloGame::FW()) game->SetRouletteEventLastIndex(lastIndex);
 }
+platform::Routine COfflineGameClient::Co_SetRouletteEventAccPoint(std::uint32_t points) {
+  PomeloGame* game = PomeloGame::FW();
+  if (game == nullptr) co_return;
+  co_yield game->Co_SetRouletteEventAccPoint(points);
+}
 
 void COfflineGameClient::ClearClubEventInfo() {
   if (PomeloGame* game = PomeloGame::FW()) game->ClearClubEventInfo();
@@ -127,7 +133,11 @@ void COfflineGameClient::MissionMakeEventDaily(
 void COfflineGameClient::MissionResetDaily() { ++Managers().resetDaily; }
 void COfflineGameClient::MissionResetWeek() { ++Managers().resetWeek; }
 void COfflineGameClient::MissionResetAllEventDaily() { ++Managers().resetAllEventDaily; }
-void COfflineGameClient::SetMail(std::map<std::uint32_t, CMailInfo> mails) { Managers().mails = std::move(mails); }
+// The town's one mail holder, the one the protocol's mail operations fill.
+void COfflineGameClient::SetMail(std::map<std::uint32_t, CMailInfo> mails) {
+  PendingManagers::Inst().TownMailManager.SetMail(std::move(mails));
+}
+std::map<std::uint32_t, CMailInfo>& COfflineGameClient::Mails() { return PendingManagers::Inst().TownMailManager.mails; }
 
 const PomeloSharedData* COfflineGameClient::SharedData() { return PomeloGame::SharedData(); }
 const OfflineTableDic<std::uint32_t, PersistentItem>& COfflineGameClient::ItemTBL() { return PomeloGame::ItemTBL(); }
@@ -155,6 +165,12 @@ const std::optional<MissionDic<PersistentMissionAchievement>>& COfflineGameClien
 }
 const OfflineTableDic<std::uint32_t, PersistentMissionReward>& COfflineGameClient::MissionRewardTBL() {
   return PomeloGame::MissionRewardTBL();
+}
+const OfflineTableDic<std::uint32_t, PersistentCraftSlot>& COfflineGameClient::CraftSlotTBL() {
+  return PomeloGame::CraftSlotTBL();
+}
+const OfflineTableDic<std::uint32_t, PersistentCraftSlotReward>& COfflineGameClient::CraftSlotRewardTBL() {
+  return PomeloGame::CraftSlotRewardTBL();
 }
 LoadoutPosPlayer COfflineGameClient::ToLoadoutPosPlayer(const PersistentItem& item) {
   return PersistentItemHelper::ToLoadoutPosPlayer(item);

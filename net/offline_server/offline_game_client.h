@@ -36,6 +36,7 @@ class COfflineGameClient final : public IOfflineClient {
   void ClearClubEventScheduleInfo() override;
   void UpdateMatchClubEventRankList(std::vector<CClubEventRankInfo> list) override;
   void UpdateTownClubEventRankList(std::vector<CClubEventRankInfo> list) override;
+  platform::Routine Co_SetRouletteEventAccPoint(std::uint32_t points) override;
 
   void HeartInit(platform::UtcStamp now, std::uint32_t max, std::uint32_t price, int chargeSeconds) override;
   void HeartSetStamp(platform::UtcStamp stamp) override;
@@ -55,6 +56,7 @@ class COfflineGameClient final : public IOfflineClient {
   void MissionResetWeek() override;
   void MissionResetAllEventDaily() override;
   void SetMail(std::map<std::uint32_t, CMailInfo> mails) override;
+  std::map<std::uint32_t, CMailInfo>& Mails() override;
 
   const PomeloSharedData* SharedData() override;
   const OfflineTableDic<std::uint32_t, PersistentItem>& ItemTBL() override;
@@ -66,6 +68,8 @@ class COfflineGameClient final : public IOfflineClient {
   const std::optional<MissionDic<PersistentMissionEventDaily>>& MissionEventDailyTBL() override;
   const std::optional<MissionDic<PersistentMissionAchievement>>& MissionAchievementTBL() override;
   const OfflineTableDic<std::uint32_t, PersistentMissionReward>& MissionRewardTBL() override;
+  const OfflineTableDic<std::uint32_t, PersistentCraftSlot>& CraftSlotTBL() override;
+  const OfflineTableDic<std::uint32_t, PersistentCraftSlotReward>& CraftSlotRewardTBL() override;
   LoadoutPosPlayer ToLoadoutPosPlayer(const PersistentItem& item) override;
 
   int MaxStageIndex() override;

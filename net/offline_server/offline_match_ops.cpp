@@ -82,12 +82,16 @@ platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind> us
     if (cb) cb(false, 0);
     co_return;
   }
-  const std::uint32_t bits = takeBoostersAtStart(useBoosters);
-  m_matchBoosterBits = bits;
-  save();
-  m_client->MyQueensBuffInfo() = calcQueensBuff();
-  m_retryMatchCnt = 0;
-  __UPDATE_PM_MatchPlayBasic();
+  std::uint32_t bits = 0;
+  {
+    const SaveBatch batch(*this);  // one write for the start and its mission count
+    bits = takeBoostersAtStart(useBoosters);
+    m_matchBoosterBits = bits;
+    save();
+    m_client->MyQueensBuffInfo() = calcQueensBuff();
+    m_retryMatchCnt = 0;
+    __UPDATE_PM_MatchPlayBasic();
+  }
   if (cb) cb(true, bits);
 }
 
@@ -315,9 +319,14 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
   if (user.MatchStage >= data.LIMIT_STAGE_QUEENS_BUFF && db.QueensBuffTier < std::numeric_limits<int>::max()) {
     ++db.QueensBuffTier;
   }
-  __UPDATE_PM_MatchClearPlayData(playData);
-  if (__UPDATE_ClubEvent(playData)) handClubEventRankToClient(true);
-  save();
+  {
+    const SaveBatch batch(*this);  // one write for the clear, its mission counts and the club event
+    __UPDATE_PM_MatchClearPlayData(playData);
+    if (__UPDATE_ClubEvent(playData)) handClubEventRankToClient(true);
+    save();
+  }
+  co_yield __UPDATE_SeasonPass_MatchRegulaClear(difficulty);
+  co_yield __UPDATE_ClothesPass_MatchRegulaClear(difficulty);
   UserPointContainer& points = m_client->MyPoints();
   points.ClearDirty();
   for (const PointKind kind : {PointKind::GOLD, PointKind::STORY, PointKind::BOOSTER_ONE_HIT, PointKind::BOOSTER_SWAP}) {

@@ -23,6 +23,7 @@ inline constexpr const char* kRouletteEventTable = PersistentRouletteEventTable:
 inline constexpr const char* kFavorMissionTable = "Assets/Contents/Remote/ScriptDatas/FavorMissionTBL";
 inline constexpr const char* kBasicMatchTable = "Assets/Contents/Remote/ScriptDatas/PersistentBasicMatchTable";
 inline constexpr const char* kRegularDataTable = "Assets/Contents/Remote/ScriptDatas/PersistentRegularDataTable";
+inline constexpr const char* kTownMiniGameWitchTable = "Assets/Contents/Remote/ScriptDatas/TownMiniGameWitch";
 
 // The text of the table at `address`, or none (the load failed; logged).
 platform::Routine LoadText(std::string address, std::optional<std::string>& text);
@@ -43,6 +44,21 @@ platform::Routine Load(std::string address, std::optional<T>& table) {
 }
 
 }  // namespace offline_tables
+
+// The town's wandering witches: a touch pays the reward of the row the
+// client names (1-based).
+struct CPersistentMiniGameWitchData {
+  int m_weight = 0;
+  PointInfo m_reward;
+
+  FIELDS(m_weight, m_reward)
+};
+
+struct PersistentTownMiniGameWitchTable {
+  std::vector<CPersistentMiniGameWitchData> m_data;
+
+  FIELDS(m_data)
+};
 
 // A row of the favour-mission table's rotation: a mission that can become
 // current.

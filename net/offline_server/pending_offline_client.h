@@ -1,6 +1,6 @@
 #pragma once
-// STAND-IN until the mission component and the town mail manager land:
-// recorders of what the offline server hands them.
+// STAND-IN until the mission component lands: a recorder of what the
+// offline server hands it. (The mail goes to the protocol's mail holder.)
 // Only `COfflineGameClient` (offline_game_client.cpp) reaches it; when they
 // land, point its calls at them and delete this file.
 #include <cstdint>
@@ -21,5 +21,4 @@ struct PendingOfflineManagers {
   std::vector<CPomeloMissionInfo> daily, week, achievement;
   std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> eventDaily;
   int resetDaily = 0, resetWeek = 0, resetAllEventDaily = 0;
-  std::map<std::uint32_t, CMailInfo> mails;
 };

@@ -153,11 +153,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit, CRewardInfo reward,
                                             VoidDelegate<PomeloREQError> cb) override;
 
-  // --- operations not served offline yet (offline_unserved_ops.cpp) ---------------
-  // Each yields one frame, logs and answers its failure value once
-  // (`Unknown`, false, an empty text or list, no record), so no caller
-  // waits for ever.
-  // Purchases and passes.
+  // --- purchases (offline_purchase_ops.cpp) ---------------------------------------
   platform::Routine PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                  VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
@@ -172,6 +168,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseAssistantSkinRuby(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine PurchaseCollectionBookItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
+
+  // --- season and clothes passes (offline_pass_ops.cpp) ----------------------------
   platform::Routine PurchaseSeasonPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                        VoidDelegate<std::string, PomeloREQError> cb) override;
   platform::Routine PurchaseClothesPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
@@ -181,7 +179,12 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> arrBasicScore,
                                          std::optional<std::vector<int>> arrPaidScore, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb) override;
-  // Witch world, mail, craft and town ads.
+  // The passes' score of a regular clear, by the stage's difficulty; the clear
+  // waits for them.
+  platform::Routine __UPDATE_SeasonPass_MatchRegulaClear(int difficulty);
+  platform::Routine __UPDATE_ClothesPass_MatchRegulaClear(int difficulty);
+
+  // --- witch world, mail, craft and town ads (offline_town_ops.cpp) ----------------
   platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override;
   platform::Routine GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) override;
@@ -318,6 +321,21 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   const std::map<std::uint32_t, std::vector<CClubHeart>>& DummyClubHearts() const { return m_dummyClubHearts; }
   const std::vector<CClubEventRankInfo>& DummyClubEventRank() const { return m_dummyClubEventRankInfos; }
 
+  // Within its scope the saves asked for are made once, when the scope
+  // ends: an operation that changes several records (and counts missions,
+  // each count saving on its own) writes the file once before it answers.
+  // Never held across a wait.
+  class SaveBatch {
+   public:
+    explicit SaveBatch(CPomeloProtocolWithDummy& server) : m_server(server) { ++m_server.m_saveHold; }
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+   private:
+    CPomeloProtocolWithDummy& m_server;
+  };
+
   IOfflineClient& Client() { return *m_client; }
   bool MatchPassiveHeart() const { return m_matchPassiveHeart; }
   bool MatchOverHeart() const { return m_matchOverHeart; }
@@ -407,11 +425,23 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   // Events.
   void grantExchangeRow(const PersistentExchangeEvent& row);
 
+  // Purchases and passes.
+  void grantPackage(const std::vector<RewardItemInfo>& items, const std::vector<PointInfo>& points);
+  void countBuyLimit(std::uint32_t shopUID);
+  // Takes `price` of a stored kind; false (nothing taken) when it is short.
+  bool payPoint(PointKind kind, std::uint32_t price);
+  void grantTier(const RewardItemInfo& item, const PointInfo& point, std::uint32_t freeRuby);
+  template <class TRow>
+  platform::Routine purchasePassScore(const char* noMoreLine, std::uint32_t price, bool season,
+                                      VoidDelegate<PomeloREQError> cb);
+
   std::shared_ptr<IOfflineClient> m_client;
   std::shared_ptr<IOfflineClock> m_clock;
   std::shared_ptr<IOfflineRandom> m_random;
 
   float m_latency = 0.0f;
+  int m_saveHold = 0;
+  bool m_saveDue = false;
   bool m_valid = false;
   bool m_matchPassiveHeart = false;
   bool m_matchOverHeart = false;

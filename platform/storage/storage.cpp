@@ -38,7 +38,7 @@ std::filesystem::path Storage::DataDir() {
 void Storage::SetDataDir(std::filesystem::path dir) { Override() = std::move(dir); }
 void Storage::ClearDataDirOverride() { Override().reset(); }
 
-bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view bytes) {
+bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush) {
   const auto fail = [&file](const char* step, int error) {
     Log::Error("[Platform] Storage.WriteAtomic(" + file.string() + "): " + step + ": " + std::strerror(error));
     return false;
@@ -64,7 +64,8 @@ bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view by
     if (n <= 0) return discard("write", n < 0 ? errno : EIO);
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) return discard("flush", errno);
+  const bool toDevice = flush == Flush::Device;
+  if (toDevice && ::fsync(fd) != 0) return discard("flush", errno);
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(tmp.c_str());
@@ -75,6 +76,7 @@ bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view by
     ::unlink(tmp.c_str());
     return fail("rename", error);
   }
+  if (!toDevice) return true;
   // The rename itself lives in the folder: flush it too, or a power cut may
   // bring the old file back.
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -21,7 +21,13 @@ class Storage {
   // readers see the old or the new file, never a cut one, even while
   // another process writes the same file. Creates missing folders. Answers
   // false (and logs) on failure and leaves no temporary file behind.
-  static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes);
+  //
+  // `Flush::Kernel` leaves out both flushes: the replacement is still
+  // atomic for every reader and survives the writer being killed at any
+  // point (the kernel holds what was written), but a power cut may bring
+  // back the file before it; a write then costs no device round trip.
+  enum class Flush { Device, Kernel };
+  static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush = Flush::Device);
   static std::optional<std::string> ReadAll(const std::filesystem::path& file);
 };
 

@@ -16,6 +16,7 @@
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/witch_loader/witch_scene_loader.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "ui/common/loading_screens.h"
 #include "platform/content/assets.h"
 #include "platform/input/input.h"
@@ -98,7 +99,10 @@ class WitchLoader : public ::testing::Test {
   }
   int FetchesAsked() const {
     int n = 0;
-    for (const auto& l : log.Lines()) n += l.find("GetWitchWorldInfo() - not served") != std::string::npos;
+    for (const auto& l : log.Lines()) {
+      n += l.find("GetWitchWorldInfo() - not served") != std::string::npos ||
+           l.find("GetWitchWorldInfo() - Reject") != std::string::npos;
+    }
     return n;
   }
 
@@ -147,9 +151,11 @@ TEST_F(WitchLoader, OutOfDateDataIsFetchedOnlyWhenNotReceivedAndTheTablesLoadEit
   EXPECT_EQ(tableLoads, 1);
   EXPECT_EQ(openChecks, 1);
 
-  // Not received: the server is asked. The offline server does not serve
-  // it yet, so the system error box stays up with the job open and input
-  // locked; its button asks again.
+  // Not received: the server is asked. Here it fails (the offline server
+  // without its database, or a protocol that does not serve it), so the
+  // system error box stays up with the job open and input locked; its
+  // button asks again.
+  CPomeloProtocolWithDummy::SetDummyDB(nullptr);
   PomeloGame::MyWitchInfo().m_recv = false;
   const int before = Locks();
   CWitchSceneLoader::Load(false, true);

@@ -240,6 +240,7 @@ TEST_F(Account, EquipItemsStopsAtTheFirstItemOfAnotherKind) {
   client->AddItem(900, ItemKind::PASSIVE);
   client->AddItem(5001, ItemKind::HAIR);
   client->playerSlots[5001] = LoadoutPosPlayer::HAIR;
+  for (const std::uint32_t owned : {41000u, 900u, 5001u}) DB().userInfo.Items.push_back(owned);
   bool ok = true;
   Run(server->EquipItems({41000, 900, 5001}, [&](bool b) { ok = b; }));
   EXPECT_FALSE(ok);
@@ -251,6 +252,39 @@ TEST_F(Account, EquipItemsStopsAtTheFirstItemOfAnotherKind) {
   EXPECT_EQ(DB().userInfo.Loadout.Player[0], 5001u);
   Run(server->EquipItem(123456, [&](bool b) { ok = b; }));
   EXPECT_FALSE(ok);
+}
+
+TEST_F(Account, OnlyOwnedItemsAreWornAndOneNotOwnedRefusesTheWholeList) {
+  BootAndConfigure();
+  client->AddItem(41000, ItemKind::FURNITURE_POS_2);
+  client->AddItem(5001, ItemKind::HAIR);
+  client->AddItem(5002, ItemKind::HAIR);
+  client->playerSlots[5001] = LoadoutPosPlayer::HAIR;
+  client->playerSlots[5002] = LoadoutPosPlayer::HAIR;
+  DB().userInfo.Items = {41000, 5001};
+  const std::uint32_t furniture = DB().userInfo.Loadout.Furniture[1].fullbody;
+  const Json before = FileJson();
+  struct Case {
+    std::vector<std::uint32_t> list;  // one item: EquipItem
+  } refused[] = {{{5002}}, {{41000, 5001, 5002}}, {{5002, 41000}}};
+  for (const Case& c : refused) {
+    bool ok = true;
+    if (c.list.size() == 1) {
+      Run(server->EquipItem(c.list[0], [&](bool b) { ok = b; }));
+    } else {
+      Run(server->EquipItems(c.list, [&](bool b) { ok = b; }));
+    }
+    EXPECT_FALSE(ok) << c.list.size();
+    EXPECT_EQ(DB().userInfo.Loadout.Player[0], 0u);
+    EXPECT_EQ(DB().userInfo.Loadout.Furniture[1].fullbody, furniture);
+    EXPECT_EQ(client->user.Loadout.Player[0], 0u);
+  }
+  EXPECT_EQ(FileJson(), before);
+  bool ok = false;
+  Run(server->EquipItems({41000, 5001}, [&](bool b) { ok = b; }));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(DB().userInfo.Loadout.Player[0], 5001u);
+  EXPECT_EQ(DB().userInfo.Loadout.Furniture[1].fullbody, 41000u);
 }
 
 TEST_F(Account, ACouponOfAnyPlainTextFillsTheMailboxWithOneMail) {

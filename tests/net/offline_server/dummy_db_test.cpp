@@ -168,6 +168,38 @@ TEST_F(DummyDBFile, ASavedDatabaseLoadsAndSavesToTheSameFile) {
   EXPECT_EQ(ReadBytes(DataFile("DummyDB")), first);
 }
 
+// The file's text is written straight from the records: it must say what
+// the JSON conversion says, for every kind of value, texts that need
+// escaping or are not UTF-8 included, and read back to the same records.
+TEST_F(DummyDBFile, TheSavedTextSaysWhatTheJsonConversionSays) {
+  BootAndConfigure();
+  CDummyDB& db = DB();
+  db.userInfo.Nickname = "Mi\"na\\ \n\x01 \xE3\x83\x9F \xFF";  // quote, backslash, controls, UTF-8, a stray byte
+  db.userInfo.RubyPoint = 4294967295u;
+  db.userInfo.MatchStage = -3;
+  db.userInfo.MysteryBox = true;
+  db.userInfo.Items = {1, 2, 4000000000u};
+  db.userPomeloMissionInfo.m_dailys.reset();  // a missing list is written empty
+  db.userPomeloMissionInfo.m_weeks = std::vector<CDummyPMWeekData>{CDummyPMWeekData{{7, 8, 2, 31, -5, true}}};
+  db.userFavorMission.m_kind = NPCKind::TIRSA;
+  db.userClubInfo.Member.push_back(CDummyUserClubMembar_DB{"a", "", 1, 2, 3, 4, 5, 6, Text(At(2024, 4, 1))});
+  server->DummyDB()->Save();
+  const std::string text = ReadBytes(DataFile("DummyDB"));
+  // The stray byte becomes a replacement character, as the JSON library's
+  // own writing makes it.
+  EXPECT_EQ(Json::parse(text), Json::parse(Json(db).dump(-1, ' ', false, Json::error_handler_t::replace)));
+  EXPECT_EQ(text, DummyDBText(db));
+
+  Relaunch();
+  EXPECT_EQ(DB().userInfo.Items, (std::vector<std::uint32_t>{1, 2, 4000000000u}));
+  EXPECT_EQ(DB().userInfo.RubyPoint, 4294967295u);
+  EXPECT_EQ(DB().userInfo.MatchStage, -3);
+  EXPECT_EQ(DB().userInfo.Nickname.substr(0, 9), "Mi\"na\\ \n\x01");
+  ASSERT_TRUE(DB().userPomeloMissionInfo.m_weeks);
+  EXPECT_EQ(DB().userPomeloMissionInfo.m_weeks->at(0).m_value, -5);
+  EXPECT_EQ(Json(DB()), Json::parse(text));
+}
+
 TEST_F(DummyDBFile, ASaveWithAnEmptyNicknameRebuildsThePreset) {
   BootAndConfigure();
   DB().userInfo.Nickname = "Mina";

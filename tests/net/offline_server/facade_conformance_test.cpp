@@ -131,13 +131,15 @@ TEST_F(FacadeConformance, TheSocialMembersAnswerOnceWithTheirNeutralValue) {
       {"TakeEventDailyReward", [](P& p, int& n) { return p.TakeEventDailyReward(Uids{}, [&n](E) { ++n; }); }},
       {"TakeAchievementReward",
        [](P& p, int& n) { return p.TakeAchievementReward(Uids{}, [&n](Levels, E) { ++n; }); }},
-      {"TakeMailReward", [&](P& p, int& n) { return p.TakeMailReward(Uids{1}, failed(n)); }},
-      {"TakeTownADView", [](P& p, int& n) { return p.TakeTownADView([&n](std::uint32_t r, E) { n += r == 0; }); }},
-      {"RequestWitchWorldTime", [](P& p, int& n) { return p.RequestWitchWorldTime([&n](bool ok) { n += !ok; }); }},
-      {"GetWitchWorldInfo", [&](P& p, int& n) { return p.GetWitchWorldInfo(failed(n)); }},
-      {"RefreshWitchWorldShop", [&](P& p, int& n) { return p.RefreshWitchWorldShop(failed(n)); }},
-      {"PurchaseWitchWorld", [&](P& p, int& n) { return p.PurchaseWitchWorld(3, failed(n)); }},
-      {"TouchTownWitch", [&](P& p, int& n) { return p.TouchTownWitch(0, failed(n)); }},
+      // The mail, town-ad, town-witch and witch-world members are served
+      // offline: each answers once, whatever it answers.
+      {"TakeMailReward", [](P& p, int& n) { return p.TakeMailReward(Uids{1}, [&n](E) { ++n; }); }},
+      {"TakeTownADView", [](P& p, int& n) { return p.TakeTownADView([&n](std::uint32_t, E) { ++n; }); }},
+      {"RequestWitchWorldTime", [](P& p, int& n) { return p.RequestWitchWorldTime([&n](bool) { ++n; }); }},
+      {"GetWitchWorldInfo", [](P& p, int& n) { return p.GetWitchWorldInfo([&n](E) { ++n; }); }},
+      {"RefreshWitchWorldShop", [](P& p, int& n) { return p.RefreshWitchWorldShop([&n](E) { ++n; }); }},
+      {"PurchaseWitchWorld", [](P& p, int& n) { return p.PurchaseWitchWorld(3, [&n](E) { ++n; }); }},
+      {"TouchTownWitch", [](P& p, int& n) { return p.TouchTownWitch(0, [&n](E) { ++n; }); }},
       // The witch world's stages are served by the offline server's stage rules.
       {"StartMatch_Witch", [](P& p, int& n) { return p.StartMatch_Witch(301, {}, [&n](bool, std::uint32_t) { ++n; }); }},
       {"RetryMatchWitch", [](P& p, int& n) { return p.RetryMatchWitch(301, [&n](E) { ++n; }); }},

@@ -59,6 +59,10 @@ class FakeOfflineClient final : public IOfflineClient {
   void UpdateTownClubEventRankList(std::vector<CClubEventRankInfo> list) override {
     clubEvent.m_rankInfos = std::move(list);
   }
+  platform::Routine Co_SetRouletteEventAccPoint(std::uint32_t accPoint) override {
+    co_yield platform::WaitNextFrame{};
+    roulette.m_accPoint = accPoint;
+  }
 
   void HeartInit(platform::UtcStamp, std::uint32_t, std::uint32_t, int) override { ++heartInits; }
   void HeartSetStamp(platform::UtcStamp stamp) override { heartStamps.push_back(stamp); }
@@ -79,7 +83,11 @@ class FakeOfflineClient final : public IOfflineClient {
   void MissionResetDaily() override { ++resetDaily; }
   void MissionResetWeek() override { ++resetWeek; }
   void MissionResetAllEventDaily() override { ++resetEventDaily; }
-  void SetMail(std::map<std::uint32_t, CMailInfo> box) override { mails = std::move(box); }
+  void SetMail(std::map<std::uint32_t, CMailInfo> box) override {
+    ++mailSets;
+    if (!box.empty()) mails = std::move(box);
+  }
+  std::map<std::uint32_t, CMailInfo>& Mails() override { return mails; }
 
   const PomeloSharedData* SharedData() override { return &shared; }
   const OfflineTableDic<std::uint32_t, PersistentItem>& ItemTBL() override { return items; }
@@ -95,6 +103,10 @@ class FakeOfflineClient final : public IOfflineClient {
     return missionAchievement;
   }
   const OfflineTableDic<std::uint32_t, PersistentMissionReward>& MissionRewardTBL() override { return missionRewards; }
+  const OfflineTableDic<std::uint32_t, PersistentCraftSlot>& CraftSlotTBL() override { return craftSlots; }
+  const OfflineTableDic<std::uint32_t, PersistentCraftSlotReward>& CraftSlotRewardTBL() override {
+    return craftRewards;
+  }
   LoadoutPosPlayer ToLoadoutPosPlayer(const PersistentItem& item) override {
     if (const auto it = playerSlots.find(item.ItemUID); it != playerSlots.end()) return it->second;
     return LoadoutPosPlayer::COUNT;
@@ -144,6 +156,7 @@ class FakeOfflineClient final : public IOfflineClient {
   std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> eventDaily;
   int resetDaily = 0, resetWeek = 0, resetEventDaily = 0;
   std::map<std::uint32_t, CMailInfo> mails;
+  int mailSets = 0;
 
   PomeloSharedData shared;
   OfflineTableDic<std::uint32_t, PersistentItem> items;
@@ -155,6 +168,8 @@ class FakeOfflineClient final : public IOfflineClient {
   std::optional<MissionDic<PersistentMissionEventDaily>> missionEventDaily;
   std::optional<MissionDic<PersistentMissionAchievement>> missionAchievement;
   OfflineTableDic<std::uint32_t, PersistentMissionReward> missionRewards;
+  OfflineTableDic<std::uint32_t, PersistentCraftSlot> craftSlots;
+  OfflineTableDic<std::uint32_t, PersistentCraftSlotReward> craftRewards;
   std::map<std::uint32_t, LoadoutPosPlayer> playerSlots;
   int maxStageIndex = 10;
   std::optional<CRewardInfo> stageReward;

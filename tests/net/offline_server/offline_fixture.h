@@ -66,7 +66,7 @@ class OfflineServerTest : public ::testing::Test {
         {"favor", offline_tables::kFavorMissionTable},     {"exchange", offline_tables::kExchangeEventTable},
         {"everyday", offline_tables::kEverydayEventTable}, {"cashback", offline_tables::kCashbackTable},
         {"roulette", offline_tables::kRouletteEventTable}, {"basic", offline_tables::kBasicMatchTable},
-        {"regular", offline_tables::kRegularDataTable}};
+        {"regular", offline_tables::kRegularDataTable},   {"witch", offline_tables::kTownMiniGameWitchTable}};
     for (const auto& [name, address] : addresses) {
       if (tables.contains(name)) folder.Add(address, "Table", "tables/" + name + ".json", tables[name].dump());
     }

@@ -50,21 +50,6 @@ TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure)
   BootAndConfigure();
   using S = CPomeloProtocolWithDummy;
   const std::vector<std::pair<const char*, std::function<platform::Routine(S&, int&)>>> operations{
-      {"PurchaseGold",
-       [](S& s, int& n) { return s.PurchaseGold(1, [&n](PomeloREQError e) { n += e == PomeloREQError::Unknown; }); }},
-      {"PurchaseRuby",
-       [](S& s, int& n) {
-         return s.PurchaseRuby(
-             1, {}, [&n](std::string t, PomeloREQError e) { n += t.empty() && e == PomeloREQError::Unknown; });
-       }},
-      {"CraftReward",
-       [](S& s, int& n) {
-         return s.CraftReward(
-             1, [&n](CRewardInfo r, PomeloREQError e) {
-               n += r.m_items.empty() && r.m_points.empty() && r.m_freeRuby == 0 && e == PomeloREQError::Unknown;
-             });
-       }},
-      {"RequestWitchWorldTime", [](S& s, int& n) { return s.RequestWitchWorldTime([&n](bool ok) { n += !ok; }); }},
   };
   const Json before = FileJson();
   for (const auto& [name, start] : operations) {

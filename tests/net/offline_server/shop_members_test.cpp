@@ -61,7 +61,7 @@ TEST_F(ShopMembers, EveryShopMemberAnswersOnceThroughTheContract) {
   }
 }
 
-TEST_F(ShopMembers, TheStorePurchasesNotServedOfflineAnswerAnEmptyTextAndUnknown) {
+TEST_F(ShopMembers, StorePurchasesOfGoodsNotInTheShopAnswerAnEmptyTextAndUnknown) {
   BootAndConfigure();
   CreateAccount();
   using Op = std::function<platform::Routine(P&, VoidDelegate<std::string, E>)>;

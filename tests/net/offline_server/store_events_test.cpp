@@ -139,6 +139,47 @@ TEST_F(StoreAndEvents, EverydayRewardsAndPurchases) {
   EXPECT_TRUE(log.Contains("[Pomelo] CPomeloProtocolWithDummy.EverydayEventPurchase() findInfo is null"));
 }
 
+// A reward of the everyday event is taken once a day, in its window, and
+// the taken mark outlives a new launch; the day change frees it again.
+TEST_F(StoreAndEvents, AnEverydayRewardIsTakenOnceADayInItsWindowAcrossLaunches) {
+  tables["everyday"] = Json::object();
+  tables["everyday"]["EverydayEventScheduleTbl"] =
+      Json::array({Window(4, "4/1/2024 12:00:00 AM", "6/1/2024 12:00:00 AM")});
+  tables["everyday"]["EverydayEventTbl"] = Json::array(
+      {Json{{"m_groupID", 4}, {"m_uid", 40}, {"m_start", "09:30"}, {"m_end", "11:00"},
+            {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 30}}})}},
+       Json{{"m_groupID", 4}, {"m_uid", 41}, {"m_start", "12:00"}, {"m_end", "13:00"}, {"m_freeRubyPrice", 5},
+            {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 70}}})}}});
+  clock->now = At(2024, 5, 1, 9, 29, 59);
+  BootAndConfigure();
+  CreateAccount();
+  const std::uint32_t gold = User().Point(PointKind::GOLD);
+  EXPECT_EQ(Answer(server->EverydayEventReward(40, Keep())), PomeloREQError::Unknown);  // before 09:30
+  clock->now = At(2024, 5, 1, 9, 30, 0);
+  EXPECT_EQ(Answer(server->EverydayEventReward(40, Keep())), PomeloREQError::NONE);
+  EXPECT_EQ(Answer(server->EverydayEventReward(40, Keep())), PomeloREQError::Unknown);  // taken
+  EXPECT_EQ(Answer(server->EverydayEventReward(41, Keep())), PomeloREQError::Unknown);  // not its hour
+  User().RubyPoint = 100;
+  EXPECT_EQ(Answer(server->EverydayEventPurchase(41, Keep())), PomeloREQError::NONE);  // bought outside it
+  EXPECT_EQ(Answer(server->EverydayEventPurchase(41, Keep())), PomeloREQError::Unknown);
+  EXPECT_EQ(User().RubyPoint, 95u);
+  EXPECT_EQ(User().Point(PointKind::GOLD), gold + 100);
+  EXPECT_EQ(FileJson()["userEverydayEventInfo"]["m_takenUIDs"], Json::array({40, 41}));
+
+  Relaunch();
+  bool ok = false;
+  Run(server->Login([&](bool b) { ok = b; }));
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(client->everyday.m_events.at(40).m_isReward);
+  EXPECT_EQ(Answer(server->EverydayEventReward(40, Keep())), PomeloREQError::Unknown);
+  EXPECT_EQ(User().Point(PointKind::GOLD), gold + 100);
+
+  clock->now = At(2024, 5, 2, 10, 0, 0);  // the next day
+  Run(server->Login([&](bool b) { ok = b; }));
+  EXPECT_EQ(Answer(server->EverydayEventReward(40, Keep())), PomeloREQError::NONE);
+  EXPECT_EQ(FileJson()["userEverydayEventInfo"]["m_takenUIDs"], Json::array({40}));
+}
+
 TEST_F(StoreAndEvents, CashbackStepsAreTakenOnceWhenReached) {
   tables["cashback"]["m_table"] =
       Json::array({Json{{"m_accPrice", 100}, {"m_points", Json::array({Json{{"Kind", 0}, {"Count", 5}}})}},

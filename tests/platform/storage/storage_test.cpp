@@ -154,6 +154,35 @@ TEST_F(StorageTest, TwoProcessesWritingOneFileNeverLeaveACutOne) {
   EXPECT_EQ(Names(m_dir), std::vector<std::string>{"db.json"});
 }
 
+// A write that does not wait for the device, killed at any moment: the
+// file is always one whole version, the one before or the one after.
+TEST_F(StorageTest, AWriteFlushedOnlyToTheKernelAndKilledAnywhereLeavesAWholeVersion) {
+  const fs::path file = m_dir / "db.json";
+  const auto version = [](int n) { return std::to_string(n) + ":" + std::string(150000 + 131 * (n % 7), 'a' + n % 26); };
+  ASSERT_TRUE(platform::Storage::WriteAtomic(file, version(0), platform::Storage::Flush::Kernel));
+  unsigned seed = 11;
+  for (int round = 0; round < 30; ++round) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (int n = 1;; ++n) platform::Storage::WriteAtomic(file, version(n), platform::Storage::Flush::Kernel);
+    }
+    ASSERT_GT(pid, 0);
+    seed = seed * 1103515245u + 12345u;
+    ::usleep(500 + seed % 20000);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::optional<std::string> text = platform::Storage::ReadAll(file);
+    ASSERT_TRUE(text) << round;
+    const int n = std::atoi(text->c_str());
+    EXPECT_EQ(*text, version(n)) << "round " << round << ": a cut or spliced file";
+    // A temporary file of the killed write may stay behind; never the target cut.
+    for (const std::string& name : Names(m_dir)) {
+      if (name != "db.json") fs::remove(m_dir / name);
+    }
+  }
+}
+
 TEST_F(StorageTest, ASecondHolderOfTheDataFolderIsRefusedUntilTheFirstGoes) {
   std::string error;
   std::optional<platform::DataDirLock> first = platform::DataDirLock::Acquire(m_dir, &error);
