@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/shell/user_state_records.h"
 #include "match/logic/match_game.h"
 
 std::string SecToHour(double sec) {
@@ -54,3 +55,14 @@ int NextSavedFailCount(int saved) {
   if (saved < 0) return 1;
   return saved < kMaxCashPackageMatchCheck ? saved + 1 : kMaxCashPackageMatchCheck;
 }
+
+bool CanReceiveClearReward(int playedStage, int matchStage, int recvRewardMatchStage) {
+  return playedStage == matchStage && playedStage >= recvRewardMatchStage;
+}
+
+bool ShouldPlayEpisode(const CUserChapterInfo& next, int matchStage) {
+  return next.IsPlayable && next.PersistentData.has_value() && matchStage >= 0 &&
+         static_cast<std::uint32_t>(matchStage) >= next.PersistentData->MatchStage;
+}
+
+int NextCurrentStage(int currentMatchStage, int matchStage) { return std::min(currentMatchStage + 1, matchStage); }

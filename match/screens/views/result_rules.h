@@ -44,3 +44,15 @@ std::optional<std::uint32_t> RetryPriceOf(const std::vector<std::uint32_t>& pric
 // never above its cap of 10.
 constexpr int kMaxCashPackageMatchCheck = 10;
 int NextSavedFailCount(int saved);
+
+// The first-clear reward applies: the played stage is the frontier and its
+// reward was not received yet.
+bool CanReceiveClearReward(int playedStage, int matchStage, int recvRewardMatchStage);
+
+// The chapter that a won stage opens plays before the result screen: a
+// chapter is left and the frontier has reached the stage that unlocks it.
+struct CUserChapterInfo;
+bool ShouldPlayEpisode(const CUserChapterInfo& next, int matchStage);
+
+// The stage that Next offers: one on, never past the frontier.
+int NextCurrentStage(int currentMatchStage, int matchStage);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/shell/user_state_records.h"
 #include "match/logic/match_game.h"
 
 TEST(SecToHourTest, RoundsToWholeSecondsAndDropsDays) {
@@ -63,4 +64,29 @@ TEST(FailRulesTest, RetryPriceAndSavedFailCount) {
   EXPECT_EQ(NextSavedFailCount(10), 10);
   EXPECT_EQ(NextSavedFailCount(25), 10);
   EXPECT_EQ(NextSavedFailCount(-4), 1);
+}
+
+TEST(SuccessRulesTest, FirstClearRewardEpisodeAndNextStage) {
+  EXPECT_TRUE(CanReceiveClearReward(5, 5, 5));
+  EXPECT_TRUE(CanReceiveClearReward(5, 5, 3));
+  EXPECT_FALSE(CanReceiveClearReward(4, 5, 4));  // a replayed stage
+  EXPECT_FALSE(CanReceiveClearReward(5, 5, 6));  // its reward already taken
+
+  CUserChapterInfo next;
+  next.IsPlayable = true;
+  next.PersistentData = PersistentChapter{};
+  next.PersistentData->MatchStage = 10;
+  EXPECT_TRUE(ShouldPlayEpisode(next, 10));
+  EXPECT_TRUE(ShouldPlayEpisode(next, 11));
+  EXPECT_FALSE(ShouldPlayEpisode(next, 9));
+  EXPECT_FALSE(ShouldPlayEpisode(next, -1));
+  next.IsPlayable = false;  // the last chapter was played
+  EXPECT_FALSE(ShouldPlayEpisode(next, 50));
+  next.IsPlayable = true;
+  next.PersistentData.reset();
+  EXPECT_FALSE(ShouldPlayEpisode(next, 50));
+
+  EXPECT_EQ(NextCurrentStage(3, 7), 4);   // a replayed stage: the one after it
+  EXPECT_EQ(NextCurrentStage(7, 8), 8);   // the frontier the clear raised
+  EXPECT_EQ(NextCurrentStage(7, 7), 7);   // never past the frontier
 }
