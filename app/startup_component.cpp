@@ -6,6 +6,7 @@
 #include "framework/app/ui/modal/modal_types.h"
 #include "game/shell/pomelo_game.h"
 #include "match/modes/match_modes.h"
+#include "match/screens/match_screens.h"
 #include "match/logic/match_game.h"
 #include "match/logic/match_logic_types.h"
 #include "match/logic/pomelo_logic.h"
@@ -119,6 +120,7 @@ void RegisterGameTypes() {
   RegisterMatchLogicTypes();
   RegisterMatchUnitTypes();
   RegisterMatchModes();
+  RegisterMatchScreens();
   RegisterCommonUiTypes();
   RegisterBootTypes();
   RegisterStoryTypes();

@@ -150,6 +150,9 @@ class MatchViewOf : public MatchViewStub {
 template <MatchViewRole R>
 class MatchLitViewOf : public MatchViewOf<R>, public IMatchSceneLightListener {};
 
+// The stand-ins keep their own namespace: the stage screens' real views
+// carry these class names.
+namespace match_stub_views {
 class MatchRegularView_Basic_Start final : public MatchViewOf<MatchViewRole::START> {};
 class MatchRegularView_Basic_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
 class MatchRegularView_Basic_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
@@ -166,3 +169,4 @@ class MatchRegularView_WeeklyChallenge_Start final : public MatchViewOf<MatchVie
 class MatchRegularView_WeeklyChallenge_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
 class MatchRegularView_WeeklyChallenge_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
 class MatchRegularView_WeeklyChallenge_Main final : public MatchLitViewOf<MatchViewRole::MAIN> {};
+}  // namespace match_stub_views

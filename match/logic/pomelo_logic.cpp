@@ -55,6 +55,11 @@ std::map<MatchModeType, PomeloLogic::ModeAdder>& ModeAdders() {
   return adders;
 }
 
+std::map<MatchViewType, PomeloLogic::ViewAdder>& ViewAdders() {
+  static std::map<MatchViewType, PomeloLogic::ViewAdder> adders;
+  return adders;
+}
+
 MatchModeBase* AddMode(platform::World& world, platform::GameObject& object, MatchModeType mode) {
   const auto adder = ModeAdders().find(mode);
   if (adder != ModeAdders().end() && adder->second) return adder->second(world, object);
@@ -62,6 +67,14 @@ MatchModeBase* AddMode(platform::World& world, platform::GameObject& object, Mat
   // The weekly stage reports REGULAR like the regular one.
   stub.m_modeType = mode == MatchModeType::TIME_SCORE ? 1 : 0;
   return &stub;
+}
+
+template <class Start, class Success, class Fail, class Main>
+platform::Component* AddStubViews(platform::World& world, platform::GameObject& object) {
+  world.AddComponent<Start>(object);
+  world.AddComponent<Success>(object);
+  world.AddComponent<Fail>(object);
+  return &world.AddComponent<Main>(object);
 }
 
 template <class Start, class Success, class Fail, class Main>
@@ -75,6 +88,7 @@ platform::Component* AddModeAndViews(platform::World& world, platform::GameObjec
 }  // namespace
 
 void PomeloLogic::__SetModeAdder(MatchModeType mode, ModeAdder adder) { ModeAdders()[mode] = std::move(adder); }
+void PomeloLogic::__SetViewAdder(MatchViewType view, ViewAdder adder) { ViewAdders()[view] = std::move(adder); }
 
 PomeloLogic::PomeloLogic() : m_comboCtrl(std::make_unique<CMatchComboControl>()) {}
 
@@ -179,8 +193,8 @@ bool PomeloLogic::initMode() {
   platform::GameObject& object = GetGameObject();
   if (timeScore) {
     PomeloUnitRes::Skill().Register(static_cast<int>(5), true);
-    AddModeAndViews<MatchTimeScoreView_FM_Start, MatchTimeScoreView_FM_Success, MatchTimeScoreView_FM_Fail,
-                    MatchTimeScoreView_FM_Main>(world, object, mode);
+    AddModeAndViews<match_stub_views::MatchTimeScoreView_FM_Start, match_stub_views::MatchTimeScoreView_FM_Success,
+                    match_stub_views::MatchTimeScoreView_FM_Fail, match_stub_views::MatchTimeScoreView_FM_Main>(world, object, mode);
     if (auto* m = object.GetComponent<MatchModeBase>()) m->StartModeCallback([this] { playMatch(); });
     return true;
   }
@@ -197,23 +211,25 @@ bool PomeloLogic::initMode() {
       __LOGIC_::LockUserInput.OFF();
     });
   }
+  const auto viewAdder = ViewAdders().find(view);
+  const bool realViews = viewAdder != ViewAdders().end() && viewAdder->second;
   if (weekly) {
-    world.AddComponent<MatchRegularView_WeeklyChallenge_Start>(object);
-    world.AddComponent<MatchRegularView_WeeklyChallenge_Success>(object);
-    world.AddComponent<MatchRegularView_WeeklyChallenge_Fail>(object);
-    main = &world.AddComponent<MatchRegularView_WeeklyChallenge_Main>(object);
+    main = realViews ? viewAdder->second(world, object) : AddStubViews<match_stub_views::MatchRegularView_WeeklyChallenge_Start,
+                                                                        match_stub_views::MatchRegularView_WeeklyChallenge_Success,
+                                                                        match_stub_views::MatchRegularView_WeeklyChallenge_Fail,
+                                                                        match_stub_views::MatchRegularView_WeeklyChallenge_Main>(world, object);
     world.AddComponent<MatchRegularAssist_Basic>(object).m_matchMode = MatchModeType::WEEKLY_CHALLENGE;
   } else if (view == MatchViewType::WITCH) {
-    world.AddComponent<MatchRegularView_Witch_Start>(object);
-    world.AddComponent<MatchRegularView_Witch_Success>(object);
-    world.AddComponent<MatchRegularView_Witch_Fail>(object);
-    main = &world.AddComponent<MatchRegularView_Witch_Main>(object);
+    main = realViews ? viewAdder->second(world, object) : AddStubViews<match_stub_views::MatchRegularView_Witch_Start,
+                                                                        match_stub_views::MatchRegularView_Witch_Success,
+                                                                        match_stub_views::MatchRegularView_Witch_Fail,
+                                                                        match_stub_views::MatchRegularView_Witch_Main>(world, object);
     world.AddComponent<MatchRegularAssist_Witch>(object);
   } else {
-    world.AddComponent<MatchRegularView_Basic_Start>(object);
-    world.AddComponent<MatchRegularView_Basic_Success>(object);
-    world.AddComponent<MatchRegularView_Basic_Fail>(object);
-    main = &world.AddComponent<MatchRegularView_Basic_Main>(object);
+    main = realViews ? viewAdder->second(world, object) : AddStubViews<match_stub_views::MatchRegularView_Basic_Start,
+                                                                        match_stub_views::MatchRegularView_Basic_Success,
+                                                                        match_stub_views::MatchRegularView_Basic_Fail,
+                                                                        match_stub_views::MatchRegularView_Basic_Main>(world, object);
     world.AddComponent<MatchRegularAssist_Basic>(object).m_matchMode = MatchModeType::REGULAR;
   }
   m_lightListener = main;

@@ -61,6 +61,12 @@ class PomeloLogic : public MatchLogic {
   // modes' registration; a mode with none gets the stub turn mode.
   using ModeAdder = std::function<MatchModeBase*(platform::World&, platform::GameObject&)>;
   static void __SetModeAdder(MatchModeType mode, ModeAdder adder);
+  // The start, success, fail and main views of a turn-limited view type
+  // (BASIC, WITCH, WEEKLY_CHALLENGE), added in that order by the stage
+  // screens' registration; the adder answers the main view (the light
+  // listener). A view type with none gets the stand-in views.
+  using ViewAdder = std::function<platform::Component*(platform::World&, platform::GameObject&)>;
+  static void __SetViewAdder(MatchViewType view, ViewAdder adder);
 
  protected:
   void initialize() override;

@@ -1,0 +1,113 @@
+#pragma once
+// The start, success and fail views of the three turn-limited view sets,
+// in their least form: the start view deploys the camera and starts the
+// stage once the board is built, applies the start-of-stage boosters and
+// reports the opening finished; the success and fail views learn when
+// their binders can be wired (the main view's prepare callback) and keep
+// what the mode reported. The opening, result and retry screens build on
+// these classes.
+#include <string>
+
+#include "framework/app/core/opal_singleton.h"
+#include "framework/foundation/delegates.h"
+#include "match/modes/match_mode_views.h"
+#include "match/modes/weekly_challenge.h"
+#include "match/screens/views/match_regular_main_view.h"
+#include "platform/routine/routine.h"
+#include "platform/routine/scheduler.h"
+
+class CMatchRegularStartViewCore : public IMatchModeViewStart {
+ public:
+  // Runs exactly once, however the opening ends.
+  void PushFinishedStartView(const VoidDelegate<>& callback) override { m_onFinished += callback; }
+  void Play() override;
+  int Plays() const { return m_plays; }
+
+ protected:
+  platform::Routine co_deploy();
+  void finishStart();
+
+ private:
+  VoidDelegate<> m_onFinished;
+  bool m_finished = false;
+  int m_plays = 0;
+};
+
+template <class Self>
+class CMatchRegularStartView : public OpalSingletonBehaviour<Self>, public CMatchRegularStartViewCore {
+ protected:
+  void setup() override { platform::StartRoutine(*this, co_deploy()); }
+};
+
+// The success view of a family: it answers the success contract only.
+template <class Self, class Main>
+class CMatchRegularSuccessView : public OpalSingletonBehaviour<Self>, public IMatchWeeklyViewSuccess {
+ public:
+  void SucceedMatch() override;
+  void SetGoalClear(bool isGoalClear) override { m_goalClear = isGoalClear; }
+  void SetFinalScore(const std::string& finalScore) override { m_finalScore = finalScore; }
+  int PreparedCount() const { return m_prepared; }
+  int Successes() const { return m_successes; }
+  bool GoalClear() const { return m_goalClear; }
+  const std::string& FinalScore() const { return m_finalScore; }
+
+ protected:
+  void setup() override {
+    if (Main* main = Main::Ext()) main->PushOnPrepareUI([this] { ++m_prepared; });
+  }
+
+ private:
+  bool m_goalClear = false;
+  std::string m_finalScore;
+  int m_prepared = 0;
+  int m_successes = 0;
+};
+
+// The fail view of a family: it answers the fail contract only.
+template <class Self, class Main>
+class CMatchRegularFailView : public OpalSingletonBehaviour<Self>, public IMatchModeViewFail {
+ public:
+  void FailedMatch() override { ++m_fails; }
+  void Abort() override { ++m_aborts; }
+  int PreparedCount() const { return m_prepared; }
+  int Fails() const { return m_fails; }
+  int Aborts() const { return m_aborts; }
+
+ protected:
+  void setup() override {
+    if (Main* main = Main::Ext()) main->PushOnPrepareUI([this] { ++m_prepared; });
+  }
+
+ private:
+  int m_prepared = 0;
+  int m_fails = 0;
+  int m_aborts = 0;
+};
+
+// The board quits once the stage is cleared.
+platform::Routine Co_QuitAfterClear();
+
+template <class Self, class Main>
+void CMatchRegularSuccessView<Self, Main>::SucceedMatch() {
+  ++m_successes;
+  platform::StartRoutine(*this, Co_QuitAfterClear());
+}
+
+class MatchRegularView_Basic_Start final : public CMatchRegularStartView<MatchRegularView_Basic_Start> {};
+class MatchRegularView_Basic_Success final
+    : public CMatchRegularSuccessView<MatchRegularView_Basic_Success, MatchRegularView_Basic_Main> {};
+class MatchRegularView_Basic_Fail final
+    : public CMatchRegularFailView<MatchRegularView_Basic_Fail, MatchRegularView_Basic_Main> {};
+
+class MatchRegularView_Witch_Start final : public CMatchRegularStartView<MatchRegularView_Witch_Start> {};
+class MatchRegularView_Witch_Success final
+    : public CMatchRegularSuccessView<MatchRegularView_Witch_Success, MatchRegularView_Witch_Main> {};
+class MatchRegularView_Witch_Fail final
+    : public CMatchRegularFailView<MatchRegularView_Witch_Fail, MatchRegularView_Witch_Main> {};
+
+class MatchRegularView_WeeklyChallenge_Start final
+    : public CMatchRegularStartView<MatchRegularView_WeeklyChallenge_Start> {};
+class MatchRegularView_WeeklyChallenge_Success final
+    : public CMatchRegularSuccessView<MatchRegularView_WeeklyChallenge_Success, MatchRegularView_WeeklyChallenge_Main> {};
+class MatchRegularView_WeeklyChallenge_Fail final
+    : public CMatchRegularFailView<MatchRegularView_WeeklyChallenge_Fail, MatchRegularView_WeeklyChallenge_Main> {};
