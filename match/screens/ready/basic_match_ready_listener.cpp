@@ -1,7 +1,7 @@
 #include "match/screens/ready/basic_match_ready_listener.h"
 
 #include "framework/foundation/opal_log.h"
-#include "game/boot/boot_scene_loaders.h"
+#include "match/screens/views/stage_exit.h"
 
 void BasicMatchReadyOpener::Open(From from, std::function<void()> onOpened) {
   if (__Open) {
@@ -11,5 +11,5 @@ void BasicMatchReadyOpener::Open(From from, std::function<void()> onOpened) {
   ++__standInCalls;
   OpalLog::Log("BasicMatchReadyOpener: no ready popup yet, back to the town");
   if (onOpened) onOpened();
-  CTownSceneLoader::__Load();
+  StageExit::ToTown();
 }
