@@ -94,8 +94,6 @@ void CMatchRegularSuccessView<Self, Main>::SucceedMatch() {
 }
 
 class MatchRegularView_Basic_Start final : public CMatchRegularStartView<MatchRegularView_Basic_Start> {};
-class MatchRegularView_Basic_Success final
-    : public CMatchRegularSuccessView<MatchRegularView_Basic_Success, MatchRegularView_Basic_Main> {};
 
 class MatchRegularView_Witch_Start final : public CMatchRegularStartView<MatchRegularView_Witch_Start> {};
 class MatchRegularView_Witch_Success final
@@ -106,5 +104,6 @@ class MatchRegularView_WeeklyChallenge_Start final
 class MatchRegularView_WeeklyChallenge_Success final
     : public CMatchRegularSuccessView<MatchRegularView_WeeklyChallenge_Success, MatchRegularView_WeeklyChallenge_Main> {};
 
-// The fail views with their screens.
+// The regular success view and the fail views with their screens.
+#include "match/screens/views/basic_success_view.h"  // IWYU pragma: export
 #include "match/screens/views/regular_fail_view.h"  // IWYU pragma: export

@@ -224,3 +224,53 @@ class CResultStage {
 };
 
 }  // namespace result_kit
+
+namespace result_kit {
+
+// The HUD, the clear banner, the reward panel and the result screen with
+// `rows` reward rows, made in code and bound.
+struct CWinScreens {
+  MatchRegular_MainUI_Basic* hud = nullptr;
+  MatchStageClearUI* clear = nullptr;
+  MatchStageRewardUI* reward = nullptr;
+  MatchRegular_ResultUI_Basic* result = nullptr;
+};
+
+inline CWinScreens MakeWinScreens(CResultStage& s, int rows) {
+  CWinScreens w;
+  auto& hud = s.Element<MatchRegular_MainUI_Basic>("MainUI");
+  hud.m_modeLimitText = &s.Element<platform::Text>("Limit", &hud.GetGameObject());
+  hud.m_rewardProjectilePos = &s.Element<platform::RectTransform>("RewardFrom", &hud.GetGameObject());
+  auto& clear = s.Element<MatchStageClearUI>("ClearUI");
+  clear.m_closeBtn = &s.Element<platform::Button>("Close", &clear.GetGameObject());
+  clear.m_starObjs = &s.World().CreateObject("Stars");
+  auto& reward = s.Element<MatchStageRewardUI>("RewardUI");
+  reward.m_closeBtn = &s.Element<platform::Button>("Skip", &reward.GetGameObject());
+  auto& result = s.Element<MatchRegular_ResultUI_Basic>("ResultUI");
+  platform::GameObject* root = &result.GetGameObject();
+  s.World().AddComponent<platform::CanvasGroup>(*root);
+  result.m_userGoldUI.Count = &s.Element<platform::Text>("Gold", root);
+  for (int i = 0; i < rows; ++i) {
+    ResultPointUI row;
+    row.Root = &s.World().CreateObject("Row" + std::to_string(i));
+    s.World().SetParent(*row.Root, root, false);
+    row.Img = &s.Element<platform::Image>("Icon", row.Root.Get());
+    row.Count = &s.Element<platform::Text>("Count", row.Root.Get());
+    result.m_resultUIs.push_back(row);
+  }
+  result.m_closeUI.m_nextBtn = &s.Element<platform::Button>("Next", root);
+  result.m_closeUI.m_townBtn = &s.Element<platform::Button>("Town", root);
+  result.m_closeUI.m_extraRewardADBtn = &s.Element<platform::Button>("ExtraReward", root);
+  result.m_lockAssistUI = &s.World().CreateObject("Locked");
+  s.RunAutoSteps({&hud, &clear, &reward, &result});
+  clear.GetGameObject().SetActive(false);
+  reward.GetGameObject().SetActive(false);
+  result.GetGameObject().SetActive(false);
+  w.hud = &hud;
+  w.clear = &clear;
+  w.reward = &reward;
+  w.result = &result;
+  return w;
+}
+
+}  // namespace result_kit
