@@ -85,6 +85,7 @@ class MatchInputSwapLogic final : public IMatchInputLogic {
   MatchInputSwapLogic(MatchInput& owner, float sqrDetectLength, float up, float left, float right, float down,
                       bool enablePendingSwap);
   void SetBoosterType(int kind) override { m_boosterKind = kind; }
+  int BoosterKind() const { return m_boosterKind; }
   void OnRun() override;
   void OnCancel() override { unmark(); }
   void OnPause() override;
@@ -128,6 +129,7 @@ class MatchInputItemActionLogic final : public IMatchInputLogic {
  public:
   explicit MatchInputItemActionLogic(MatchInput& owner) : m_owner(owner) {}
   void SetBoosterType(int kind) override { m_boosterKind = kind; }
+  int BoosterKind() const { return m_boosterKind; }
   void OnRun() override;
   void OnCancel() override {}
   void OnPause() override {}

@@ -26,7 +26,12 @@ platform::Sprite* GoalIcon(const std::string& iconName) {
 
 void MatchGoalPiece_UICtrl::Setup(const CMatchRegularGoalData& goal) {
   m_curGoal = goal.Count();
-  if (platform::Image* image = m_Image.Get()) image->SetSprite(GoalIcon(goal.Goal().m_iconName));
+  if (platform::Image* image = m_Image.Get()) {
+    platform::Sprite* icon = GoalIcon(goal.Goal().m_iconName);
+    image->SetSprite(icon);
+    // An icon the atlas does not have is left out rather than drawn blank.
+    image->SetEnabled(icon != nullptr);
+  }
   if (platform::Text* text = m_Text.Get()) {
     text->SetText(std::to_string(m_curGoal));
     text->GetGameObject().SetActive(m_curGoal != 0);

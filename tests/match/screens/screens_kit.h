@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/app/core/opal_framework.h"
+#include "game/shell/magic_sphere_manager.h"
 #include "game/shell/pomelo_game.h"
 #include "match/screens/match_screens.h"
 #include "match/screens/views/match_regular_binders.h"
@@ -27,10 +28,19 @@ class CScreenStage {
     platform::GameObject& fw = world.CreateInactiveObject("Framework");
     world.AddComponent<OpalFramework>(fw);
     game = &world.AddComponent<PomeloGame>(fw);
+    spheres = &world.AddComponent<MagicSphereManager>(fw);
     world.SetActive(fw, true);
   }
 
   platform::World& World() { return play.stage.world; }
+
+  // The game root's configuration pass (tables, shared data) run to its
+  // end; false when it did not end in `maxFrames`.
+  bool Configure(int maxFrames = 200) {
+    const IOpalAsyncPtr pass = OpalFrameworkCore::FW()->ApplyConfigurationAsync();
+    for (int i = 0; i < maxFrames && !pass->IsDone(); ++i) play.stage.runtime.Step(1);
+    return pass->IsDone() && PomeloGame::SharedData() != nullptr;
+  }
 
   // The stage scene loaded and its views set up (one frame), nothing more.
   bool LoadStage() {
@@ -71,6 +81,7 @@ class CScreenStage {
 
   modes_kit::CModeStage play;
   PomeloGame* game = nullptr;
+  MagicSphereManager* spheres = nullptr;
 };
 
 }  // namespace screens_kit

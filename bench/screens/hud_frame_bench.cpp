@@ -1,0 +1,42 @@
+// One frame of a regular stage with its HUD: logic plus drawing on the
+// software renderer (SDL's offscreen driver), 720 x 1280.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "tests/match/screens/screens_kit.h"
+
+namespace {
+
+void BM_StageFrameWithHud(benchmark::State& state) {
+  platform::Log::SetConsoleEnabled(false);
+  platform::Screen::Reset();
+  std::string error;
+  std::unique_ptr<platform::SdlBackend> backend =
+      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  if (backend == nullptr) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto s = std::make_unique<screens_kit::CScreenStage>(modes_kit::RegularStage(
+      20, {modes_kit::GoalOf(30, 1, {0}), modes_kit::GoalOf(20, 1, {1}), modes_kit::GoalOf(10, 1, {2})}));
+  s->play.stage.runtime.OnInput().Add([&backend] { backend->PollEvents(); });
+  s->play.stage.runtime.OnDraw().Add([&backend] { backend->DrawScene(); });
+  if (!s->Configure() || !s->LoadStage() ||
+      !s->play.stage.runtime.Scenes().LoadNow("Assets/Contents/Remote/Puzzle/Match/Normal/Scenes/UIScene",
+                                              platform::LoadSceneMode::Additive) ||
+      s->play.stage.StepUntilPlaying() < 0 || s->play.Settle() < 0) {
+    state.SkipWithError("the stage did not open");
+    return;
+  }
+  for (auto _ : state) s->play.stage.runtime.Step(1);
+  s.reset();
+  backend.reset();
+  platform::Screen::Reset();
+}
+BENCHMARK(BM_StageFrameWithHud)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The regular stage's interface scene over Stage_0001, drawn offscreen: the
+// HUD filled from the running stage and the player's record, and the
+// booster bar answering the mouse.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "match/screens/hud/match_magic_spheres.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "tests/match/screens/screens_kit.h"
+#include "tests/support/log_recorder.h"
+
+using screens_kit::CScreenStage;
+
+namespace {
+
+constexpr const char* kInterface = "Assets/Contents/Remote/Puzzle/Match/Normal/Scenes/UIScene";
+
+class HudDrawn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Screen::Reset();
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    s = std::make_unique<CScreenStage>(modes_kit::RegularStage(
+        20, {modes_kit::GoalOf(30, 1, {0}), modes_kit::GoalOf(20, 1, {1}), modes_kit::GoalOf(10, 1, {2})}));
+    s->play.stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
+    ASSERT_TRUE(s->Configure());
+    CMyUserInfo user;
+    user.CurrentMatchStage = 5;
+    s->game->SetMyUserInfo(user);
+    PomeloGame::MyPoints().Set(PointKind::MAGIC_SPHERE, 0);
+    PomeloGame::MyPoints().Set(PointKind::BOOSTER_SWAP, 2);
+    ASSERT_TRUE(s->LoadStage());
+    ASSERT_TRUE(s->play.stage.runtime.Scenes().LoadNow(kInterface, platform::LoadSceneMode::Additive));
+    ASSERT_GT(s->play.stage.StepUntilPlaying(), 0);
+    ASSERT_GT(s->play.Settle(), 0);
+    view = MatchRegularView_Basic_Main::Ext();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->MainUI(), nullptr);
+  }
+  void TearDown() override {
+    s.reset();
+    backend.reset();
+    platform::Screen::Reset();
+  }
+
+  void Click(int x, int y) {
+    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+      SDL_PushEvent(&e);
+      s->play.stage.runtime.Step(1);
+    }
+  }
+  // The centre of an element in window pixels, y down from the top.
+  glm::ivec2 Centre(const platform::GameObject& o) const {
+    const platform::UiRect r = o.GetComponent<platform::RectTransform>()->WorldRect();
+    const glm::vec2 c = r.min + r.size * 0.5f;
+    return {static_cast<int>(c.x), 1280 - static_cast<int>(c.y)};
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::unique_ptr<CScreenStage> s;
+  MatchRegularView_Basic_Main* view = nullptr;
+};
+
+TEST_F(HudDrawn, TheHudShowsTheStageTurnsGoalsAndSpheresAndTheBoosterBarTakesClicks) {
+  MatchRegular_MainUI_Basic& ui = *view->MainUI();
+  EXPECT_EQ(ui.m_curStageText->GetText(), "6");
+  EXPECT_EQ(ui.m_modeLimitText->GetText(), "20");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ui.m_goalPiece[static_cast<std::size_t>(i)]->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(ui.m_goalPiece[3]->GetGameObject().ActiveSelf()) << "three goals: the fourth piece is hidden";
+  EXPECT_EQ(ui.m_goalPiece[0]->m_Text->GetText(), "30");
+  auto* spheres = ui.GetGameObject().FindChild("MagicSpheres")->GetComponent<MatchMagicSpheres_UICtrl>();
+  ASSERT_NE(spheres, nullptr);
+  EXPECT_EQ(spheres->m_countText->GetText(), "x0");
+
+  backend->DrawScene();
+  const std::filesystem::path out = std::filesystem::current_path() / "render_actual" / "hud_stage.png";
+  std::filesystem::create_directories(out.parent_path());
+  std::string error;
+  EXPECT_TRUE(backend->SavePng(out.string(), &error)) << error;
+
+  MatchBoosterActive_UICtrl& bar = *ui.m_boosterPanel.Get();
+  const glm::ivec2 slot = Centre(bar.BoosterPiece[0]->GetGameObject());
+  Click(slot.x, slot.y);
+  EXPECT_EQ(bar.SelectedIndex(), 0) << "a click on the stocked swap slot selects it";
+  Click(slot.x, slot.y);
+  EXPECT_EQ(bar.SelectedIndex(), -1) << "a second click deselects it";
+}
+
+}  // namespace

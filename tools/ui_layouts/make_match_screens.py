@@ -1,0 +1,198 @@
+"""Writes the interface scene of regular stages (the HUD over the board,
+the mission intro, the clear banner, the reward, result and fail screens'
+binders) to content/match/scenes/ui_scene_regular.json. Run from the
+repository root: python3 tools/ui_layouts/make_match_screens.py"""
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
+                        panel, rect, ref, top, write)
+
+BOOSTERS = [5, 6, 7]  # swap, one hit, sphere hit (PointKind)
+
+
+def canvas_root(name, order=0, backing=None, active=True):
+    root = Node(name, rect((0, 0), (1, 1)), active)
+    root.add("Canvas", m_sortingOrder=order)
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
+    root.add("GraphicRaycaster")
+    if backing:
+        image(root, backing, raycast=True)
+    return root
+
+
+def goal_piece(parent, name, r):
+    node = parent.child(name, r)
+    image(node, [1, 1, 1, 0.9], "T_GUI_Panel_Row", sliced=True)
+    img = icon(node, "Icon", at(0, 14, 84, 84))
+    count = label(node, "Count", at(0, -48, 120, 44), size=36, color=INK)
+    mark = icon(node, "Reached", at(34, -40, 48, 48), "T_GUI_Icon_Check", active=False)
+    node.add("MatchGoalPiece_UICtrl", m_Image=img.ref("Image"), m_Text=count.ref("Text"),
+             m_reachImg=[mark.ref("Image")])
+    return node
+
+
+def toggle_info(parent, name, r):
+    node = button(parent, name, r, style="grey")
+    on = icon(node, "On", fill(10), "T_GUI_Button_Green")
+    off = icon(node, "Off", fill(10), "T_GUI_Button_Disabled", active=False)
+    return node, {"OnPanel": on.ref(), "OffPanel": off.ref()}
+
+
+def option_panel(parent):
+    body = panel(parent, "OptionPanel", at(0, 200, 760, 760), active=False)
+    sfx, sfx_toggle = toggle_info(body, "SfxBtn", at(-160, 160, 240, 140))
+    music, music_toggle = toggle_info(body, "MusicBtn", at(160, 160, 240, 140))
+    icon(sfx, "Icon", at(0, 0, 72, 72), "T_GUI_Icon_Info")
+    icon(music, "Icon", at(0, 0, 72, 72), "T_GUI_Icon_Time")
+    quit_btn = button(body, "QuitBtn", at(0, -120, 420, 130), style="red", icon="T_GUI_Icon_Back")
+    close = button(body, "CloseBtn", top(24, 100, 100, x=300), style="red", icon="T_GUI_Icon_Close")
+    body.add("MatchOption_UICtrl", m_quitBtn=quit_btn.ref("Button"), m_sfxBtn=sfx.ref("Button"),
+             m_musicBtn=music.ref("Button"), m_closeBtn=close.ref("Button"), m_toggleSFX=sfx_toggle,
+             m_toggleMusic=music_toggle)
+    return body
+
+
+def booster_slot(parent, index, x):
+    node = parent.child("Slot%d" % index, at(x, 0, 200, 200))
+    image(node, CLEAR, raycast=True)
+    node.add("Button")
+    on = panel(node, "Stocked", fill(), "T_GUI_Button_Blue", raycast=False)
+    off = panel(node, "Empty", fill(), "T_GUI_Button_Disabled", raycast=False, active=False)
+    on_icons = [icon(on, "Booster%d" % i, at(0, 10, 110, 110), "T_GUI_Icon_Star") for i in range(3)]
+    off_icons = [icon(off, "Booster%d" % i, at(0, 10, 110, 110), "T_GUI_Icon_Star") for i in range(3)]
+    lock = icon(node, "Lock", at(0, 0, 100, 100), "T_GUI_Icon_Lock", active=False)
+    info = panel(node, "Info", at(56, -70, 96, 60), "T_GUI_Panel_Dark", raycast=False)
+    count = label(info, "Count", fill(4), size=36, color=CREAM)
+    plus_empty = icon(node, "PlusEmpty", at(70, 70, 50, 50), "T_GUI_Icon_Plus", active=False)
+    plus_stocked = icon(node, "PlusStocked", at(70, 70, 50, 50), "T_GUI_Icon_Check", active=False)
+    selected = icon(node, "Selected", fill(-8), "T_GUI_Bar_Fill", color=[1, 0.86, 0.42, 0.45], active=False)
+    node.add("MatchBoosterActivePiece_UICtrl", SelectBtn=node.ref("Button"), ActivationPanel=on.ref(),
+             ActivationItemImg=[i.ref() for i in on_icons], DeactivatePanel=off.ref(),
+             DeactivateItemImg=[i.ref() for i in off_icons], LockPanel=lock.ref(), InfoPanel=info.ref(),
+             ItemCountText=count.ref("Text"), PlusActiveImg=plus_empty.ref(), PlusInactiveImg=plus_stocked.ref(),
+             SelectedItemImg=selected.ref())
+    return node
+
+
+def hud(root):
+    bar = panel(root, "TopBar", top(0, 1080, 330), "T_GUI_Panel_Title", raycast=False)
+    stage_box = panel(bar, "StageBox", at(-420, 30, 170, 150), "T_GUI_Panel_Row", raycast=False)
+    stage = label(stage_box, "StageNumber", fill(8), size=64, color=INK)
+    turns_box = panel(bar, "TurnsBox", at(-190, 30, 230, 200), "T_GUI_Panel_Popup", raycast=False)
+    turns = label(turns_box, "Turns", fill(10), size=96, color=INK)
+    goals = [goal_piece(bar, "Goal%d" % i, at(60 + 150 * i, 30, 136, 190)) for i in range(4)]
+    goal_pos = bar.child("GoalPos", at(285, 30, 10, 10))
+    option_btn = button(root, "OptionBtn", top(350, 110, 110, x=455), style="yellow", icon="T_GUI_Icon_Settings")
+    booster_bar = root.child("BoosterBar", rect((0.5, 0), (0.5, 0), (110, 170), (700, 220)))
+    slots = [booster_slot(booster_bar, i, -230 + 230 * i) for i in range(3)]
+    desc = panel(root, "BoosterDesc", rect((0.5, 0), (0.5, 0), (0, 330), (760, 90)), "T_GUI_Panel_Dark",
+                 raycast=False, active=False)
+    label(desc, "Label", fill(8), None, 34, CREAM)
+    booster_bar.add("MatchBoosterActive_UICtrl", ActhvesType=BOOSTERS, BoosterPiece=[s.ref("MatchBoosterActivePiece_UICtrl") for s in slots],
+                    DescPanel=desc.ref())
+    spheres = panel(root, "MagicSpheres", rect((0, 0), (0, 0), (125, 170), (210, 200)), "T_GUI_Panel_Row")
+    gauges = [icon(spheres, "Gauge%d" % i, at(-60 + 60 * i, 40, 50, 50), "T_GUI_Icon_Star", GOLD) for i in range(3)]
+    sphere_count = label(spheres, "Count", at(-20, -50, 120, 50), size=40, color=INK)
+    buy = button(spheres, "BuyBtn", at(70, -50, 64, 64), style="green", icon="T_GUI_Icon_Plus")
+    spheres.add("MatchMagicSpheres_UICtrl", m_gauges=[g.ref() for g in gauges], m_countText=sphere_count.ref("Text"),
+                m_buyBtn=buy.ref("Button"))
+    shuffle = panel(root, "ShufflePanel", at(0, 0, 700, 200), "T_GUI_Panel_Dark", raycast=False, active=False)
+    label(shuffle, "Label", fill(10), None, 48, CREAM)
+    options = option_panel(root)
+    root.add("MatchRegular_MainUI_Basic", m_canvas=root.ref("Canvas"), m_curStageText=stage.ref("Text"),
+             m_modeLimitText=turns.ref("Text"), m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals],
+             m_goalPos=goal_pos.ref("RectTransform"), m_optionBtn=option_btn.ref("Button"),
+             m_optionPanel=options.ref("MatchOption_UICtrl"),
+             m_boosterPanel=booster_bar.ref("MatchBoosterActive_UICtrl"), m_shufflePanel=shuffle.ref())
+    return [root.ref("MatchRegular_MainUI_Basic"), spheres.ref("MatchMagicSpheres_UICtrl"),
+            options.ref("MatchOption_UICtrl")]
+
+
+def mission(root):
+    body = panel(root, "MissionPanel", at(0, 100, 900, 620))
+    desc = label(body, "Desc", top(60, 800, 120), size=44, color=INK)
+    goals = [goal_piece(body, "Goal%d" % i, at(-300 + 200 * i, -60, 170, 220)) for i in range(4)]
+    root.add("MatchRegular_MissionUI_Basic", m_descText=desc.ref("Text"),
+             m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals])
+    return root.ref("MatchRegular_MissionUI_Basic")
+
+
+def clear_banner(root):
+    body = panel(root, "Banner", at(0, 200, 900, 420), "T_GUI_Panel_Title", raycast=False)
+    label(body, "Label", top(40, 800, 120), None, 72, CREAM)
+    stars = body.child("Stars", at(0, -80, 600, 160))
+    for i in range(3):
+        icon(stars, "Star%d" % i, at(-200 + 200 * i, 0, 150, 150), "T_GUI_Icon_Star", GOLD)
+    close = button(root, "CloseBtn", fill(), style="grey")
+    close.components[2]["fields"] = {"m_color": CLEAR, "m_raycastTarget": True}
+    root.add("CanvasGroup")
+    root.add("MatchStageClearUI", m_closeBtn=close.ref("Button"), m_starObjs=stars.ref())
+    return root.ref("MatchStageClearUI")
+
+
+def reward(root):
+    close = button(root, "CloseBtn", at(0, -600, 420, 130), style="green", icon="T_GUI_Icon_Check")
+    root.add("MatchStageRewardUI", m_closeBtn=close.ref("Button"))
+    return root.ref("MatchStageRewardUI")
+
+
+def result(root):
+    body = panel(root, "ResultPanel", at(0, 0, 960, 1300))
+    gold = panel(body, "Gold", top(40, 500, 110), "T_GUI_Panel_Row", raycast=False)
+    icon(gold, "Icon", at(-180, 0, 80, 80), "T_GUI_Icon_Gold")
+    gold_count = label(gold, "Count", at(40, 0, 300, 90), size=54, color=INK)
+    gold_target = gold.child("Target", at(-180, 0, 10, 10))
+    next_btn = button(body, "NextBtn", at(220, -520, 380, 130), style="green", icon="T_GUI_Icon_Check")
+    town_btn = button(body, "TownBtn", at(-220, -520, 380, 130), style="blue", icon="T_GUI_Icon_Back")
+    root.add("CanvasGroup")
+    root.add("MatchRegular_ResultUI_Basic",
+             m_userGoldUI={"Root": gold.ref(), "Count": gold_count.ref("Text"),
+                           "ProjectileTargetPos": gold_target.ref("RectTransform")},
+             m_closeUI={"m_nextBtn": next_btn.ref("Button"), "m_townBtn": town_btn.ref("Button")})
+    return root.ref("MatchRegular_ResultUI_Basic")
+
+
+def fail(root):
+    body = panel(root, "FailPanel", at(0, 0, 960, 1200))
+    goals = [goal_piece(body, "Goal%d" % i, at(-300 + 200 * i, 300, 170, 220)) for i in range(4)]
+    retry = button(body, "RetryBtn", at(0, -160, 520, 150), style="green", icon="T_GUI_Icon_Gold")
+    price = label(retry, "Price", at(60, 0, 220, 100), size=52, color=CREAM)
+    add = label(body, "AddTurns", at(0, 0, 300, 110), size=72, color=INK)
+    restart = button(body, "RestartBtn", at(-220, -420, 380, 130), style="blue", icon="T_GUI_Icon_Time")
+    close = button(body, "CloseBtn", at(220, -420, 380, 130), style="red", icon="T_GUI_Icon_Close")
+    root.add("CanvasGroup")
+    root.add("MatchRegular_StageFailUI_Basic",
+             m_modeUI={"retryPointText": price.ref("Text"), "addLimitText": add.ref("Text"),
+                       "retryBtn": retry.ref("Button")},
+             m_restartBtn=restart.ref("Button"), m_closeBtn=close.ref("Button"), m_BGBtn=root.ref("Button"),
+             m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals])
+    return root.ref("MatchRegular_StageFailUI_Basic")
+
+
+def main():
+    autos = []
+    main_root = canvas_root("MainUI", 10)
+    autos += hud(main_root)
+    mission_root = canvas_root("MissionUI", 20, SHADE, active=False)
+    autos.append(mission(mission_root))
+    clear_root = canvas_root("ClearUI", 30, active=False)
+    autos.append(clear_banner(clear_root))
+    reward_root = canvas_root("RewardUI", 31, active=False)
+    autos.append(reward(reward_root))
+    result_root = canvas_root("ResultUI", 40, SHADE, active=False)
+    autos.append(result(result_root))
+    fail_root = canvas_root("FailUI", 40, SHADE, active=False)
+    fail_root.add("Button")
+    autos.append(fail(fail_root))
+    agent = Node("_OpalAutoAgent", None)
+    agent.add("OpalAutoControl", m_autos=autos)
+    events = Node("EventSystem", None)
+    events.add("EventSystem")
+    write("match/scenes/ui_scene_regular.json",
+          [agent, events, main_root, mission_root, clear_root, reward_root, result_root, fail_root])
+
+
+if __name__ == "__main__":
+    main()
