@@ -625,6 +625,8 @@ platform::Routine MatchRegularView_Basic_Success::co_procRewardPoint(std::size_t
   MatchRegularView_Basic_Main* main = Main();
   MatchRegular_ResultUI_Basic* ui = main != nullptr ? main->ResultUI() : nullptr;
   if (ui == nullptr || row >= ui->m_resultUIs.size()) {
+    // A screen without the row still ends on the player's true total.
+    if (ui != nullptr) SetText(ui->m_userGoldUI.Count, Thousands(std::uint64_t{myPoint} + sumPoint));
     *rowFull = true;
     co_return;
   }
