@@ -54,4 +54,9 @@ void MatchGame::__Reset() {
   AssistTurtleTurn = 3;
   PointSpawnDelay = 0.2f;
   PointDeathDelay = 0.2f;
+  ClearLength = 2.0f;
+  StageRewardChangeSkillDelay = 0.5f;
+  StageRewardActionSkillDelay = 0.3f;
+  StageRewardLength = 1.0f;
+  StageRewardResultInfo = {};
 }

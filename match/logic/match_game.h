@@ -45,6 +45,18 @@ inline float LapOfCount(int count, int lowCount, float lowLap, float midLap, int
 // A routine handle that names a routine still running.
 inline bool IsRunning(const platform::RoutineHandle& handle) { return !handle.IsNull() && !handle.IsDone(); }
 
+// The reward flight of the result screen: a row counts up, a projectile
+// flies to the player's total, which counts up in turn.
+struct CMatchStageRewardResultInfo {
+  float GainLength = 2.0f;
+  float MinGainSec = 10.0f;
+  float ProjectileLength = 1.0f;
+  float ProjectileEndDelay = 0.3f;
+  float UserGainLength = 0.33f;
+  float UserMinGain = 10.0f;
+  FIELDS(GainLength, MinGainSec, ProjectileLength, ProjectileEndDelay, UserGainLength, UserMinGain)
+};
+
 class MatchGame {
  public:
   // ---- the running stage's record ------------------------------------------------------
@@ -68,6 +80,13 @@ class MatchGame {
 
   // ---- tuning values (seconds unless said) --------------------------------------------
   static inline int RetryAddTurn = 5;
+  // The end-of-stage presentation: the clear banner's time, the bonus's
+  // waits and the result screen's reward flight.
+  static inline float ClearLength = 2.0f;
+  static inline float StageRewardChangeSkillDelay = 0.5f;
+  static inline float StageRewardActionSkillDelay = 0.3f;
+  static inline float StageRewardLength = 1.0f;
+  static inline CMatchStageRewardResultInfo StageRewardResultInfo{};
   static inline float StageRewardReadyDelay = 0.2f;
   static inline float StageRewardEndDelay = 0.3f;
   static inline float StageRewardLapTime = 0.2f;

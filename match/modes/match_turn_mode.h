@@ -47,6 +47,9 @@ class MatchTurnModeBase : public MatchModeBase {
   static constexpr int kTutorialBoosterOneHit = 15;
   static constexpr int kTutorialBoosterSwap = 20;
   static inline std::function<bool(int tutorialID)> __IsTutorialPlaying;
+  // Stops a running tutorial step without marking it done (a stage given
+  // up); the tutorial installs it, with none nothing runs.
+  static inline std::function<void()> __AbortTutorial;
 
   MatchTurnModeBase();
 

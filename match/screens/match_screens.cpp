@@ -12,6 +12,7 @@
 #include "match/screens/views/match_regular_binders.h"
 #include "match/screens/views/match_regular_main_view.h"
 #include "match/screens/views/match_regular_views.h"
+#include "match/screens/views/regular_fail_view.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/world.h"
 

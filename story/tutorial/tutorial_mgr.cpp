@@ -600,12 +600,16 @@ void Mgr::initialize() {
   MatchTurnModeBase::__IsTutorialPlaying = [](int id) {
     return id >= 0 && id < kSteps && TutorialMgr::IsPlaying(static_cast<TutorialID>(id));
   };
+  MatchTurnModeBase::__AbortTutorial = [] {
+    if (TutorialMgr::__IsExist()) TutorialMgr::FW()->Abort();
+  };
 }
 
 void Mgr::cleanup() {
   CTitleSceneLoader::SetAccountClear(nullptr);
   if (m_enterTownWaiter) RemoveListener(m_enterTownWaiter.get());
   MatchTurnModeBase::__IsTutorialPlaying = nullptr;
+  MatchTurnModeBase::__AbortTutorial = nullptr;
   m_listeners.clear();
   m_event.clear();
   m_availableIDs.reset();

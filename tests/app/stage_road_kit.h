@@ -32,6 +32,9 @@
 #include "platform/runtime/runtime.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
+#include "match/screens/views/match_regular_views.h"
+#include "tests/match/modes/modes_kit.h"
+#include "ui/common/multi_reward.h"
 #include "ui/common/account_panels.h"
 
 namespace stage_road {
@@ -49,7 +52,9 @@ class CStageRoad {
   // A new launch of the game on the data folder set before.
   bool Start() {
     Stop();
-    runtime.emplace(platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content", .seed = 11});
+    // The seed fixes the boards the hint play meets: the stage screens' own
+    // presentation (the remaining-turn bonus) draws from the same stream.
+    runtime.emplace(platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content", .seed = 13});
     RegisterGameTypes();
     RegisterGameServices();
     RegisterFrameworkStartupHooks();
@@ -136,16 +141,26 @@ class CStageRoad {
   // The regular stage of row `index`: the shipped stage scene with the
   // turns and goals of that row (only the first stage has a scene of its
   // own yet).
-  static CMatchStageDataPtr StageOf(int index) {
+  // `turns` above 0 stands for the row's turns (a stage meant to be lost).
+  static CMatchStageDataPtr StageOf(int index, int turns = 0) {
     static const MatchStageTable stages = ReadShipped<MatchStageTable>("stage_table.json");
     static const MatchRegularDataTable regular = ReadShipped<MatchRegularDataTable>("regular_data_table.json");
     CPersistentMatchStageData row = stages.m_stageData.at(static_cast<std::size_t>(index));
     row.m_sceneName = "Stage_0001";
-    return std::make_shared<CMatchRegularStageData>(row, regular.m_data.at(static_cast<std::size_t>(row.m_modeDataIndex)));
+    CPersistentMatchRegularData data = regular.m_data.at(static_cast<std::size_t>(row.m_modeDataIndex));
+    if (turns > 0) data.m_turnCount = turns;
+    return std::make_shared<CMatchRegularStageData>(row, data);
   }
 
   // From the town: start, load, play to the decision; true when cleared.
-  bool PlayStage(int index, std::string* why) {
+  bool PlayStage(int index, std::string* why, int turns = 0) {
+    // What the ready popup sets before the start: the stage played, with its
+    // record rebuilt (the result screen reads its difficulty and reward).
+    PomeloGame::MyUserInfo().CurrentMatchStage = index;
+    if (!Call(PomeloGame::FW()->Co_UpdateUserStageData())) {
+      *why = "the stage data was not rebuilt";
+      return false;
+    }
     bool started = false;
     if (!Call(PomeloRPC::REQ()->StartMatch({}, index, false, [&](bool ok, std::uint32_t) { started = ok; })) ||
         !started) {
@@ -153,13 +168,13 @@ class CStageRoad {
       return false;
     }
     MatchGame::SetViewType(MatchViewType::BASIC);
-    CMatchSceneLoader::__LoadForDefault(StageOf(index), MatchAssistant::POMELO, false);
+    CMatchSceneLoader::__LoadForDefault(StageOf(index, turns), MatchAssistant::POMELO, false);
     return PlayLoadedStage(why);
   }
 
   // A stage being loaded: wait for it to play, then play it to the
-  // decision; true when cleared. The stage's own views hear the mode's
-  // decision.
+  // decision; true when cleared. The stage's own views decide and report:
+  // the success view's sequence begins, or the fail view is told.
   bool PlayLoadedStage(std::string* why) {
     const bool playing = StepUntil([&] {
       return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
@@ -169,15 +184,7 @@ class CStageRoad {
       *why = "the stage never played";
       return false;
     }
-    const auto successes = [] {
-      const auto* view = MatchRegularView_Basic_Success::Ext();
-      return view != nullptr ? view->Successes() : 0;
-    };
-    const auto fails = [] {
-      const auto* view = MatchRegularView_Basic_Fail::Ext();
-      return view != nullptr ? view->Fails() : 0;
-    };
-    const auto decided = [&] { return successes() + fails() > 0; };
+    const auto decided = [&] { return Won() || Lost(); };
     for (int action = 0; action < 600 && !decided(); ++action) {
       ++turns;
       const CHintInfoPtr hint = __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
@@ -207,33 +214,59 @@ class CStageRoad {
       *why = "no decision";
       return false;
     }
-    return successes() > 0;
+    return Won();
   }
 
-  // What the stage's result screen sends, then the match loader's way back
-  // to the town.
-  // False when the server refused it or the town did not come back.
-  bool Report(int index, bool cleared) {
-    static const PersistentBasicMatchTable basic = ReadShipped<PersistentBasicMatchTable>("basic_match_table.json");
-    const timed::TimePoint sphereStamp =
-        MagicSphereManager::__IsExist() ? MagicSphereManager::FW()->Stamp() : timed::MinDate();
-    const std::string stamp = CPomeloHelper::ToUTCStr(std::chrono::floor<std::chrono::seconds>(sphereStamp));
-    const std::uint32_t spheres = PomeloGame::MyPoints().Get(PointKind::MAGIC_SPHERE);
-    bool answered = false;
-    if (cleared) {
-      const int difficulty = static_cast<int>(basic.m_table.at(static_cast<std::size_t>(index)).m_difficulty);
-      const CMatchPlayData play = CRunningMatchPlay::Record ? *CRunningMatchPlay::Record : CMatchPlayData{};
-      if (!Call(PomeloRPC::REQ()->ClearMatchRegular(index, difficulty, stamp, spheres, play,
-                                                    [&](PomeloREQError e, int, int) {
-                                                      answered = e == PomeloREQError::NONE;
-                                                    }))) {
-        return false;
-      }
-    } else if (!Call(PomeloRPC::REQ()->FailMatch(false, stamp, spheres, 0, [&](bool ok) { answered = ok; }))) {
-      return false;
+  static MatchRegularView_Basic_Success* SuccessView() {
+    return MatchRegularView_Basic_Success::IsExist() ? MatchRegularView_Basic_Success::Ext() : nullptr;
+  }
+  static MatchRegularView_Basic_Fail* FailView() {
+    return MatchRegularView_Basic_Fail::IsExist() ? MatchRegularView_Basic_Fail::Ext() : nullptr;
+  }
+  static bool Won() {
+    return SuccessView() != nullptr && SuccessView()->CurrentStep() != MatchRegularView_Basic_Success::Step::Idle;
+  }
+  static bool Lost() { return FailView() != nullptr && FailView()->Fails() > 0; }
+
+  // A reward popup the result screen opened is closed with its touch.
+  void CloseRewardPopups() {
+    if (auto* popup = Find<PomeloMultiReward_UICtrl>();
+        popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_touchBtn) {
+      popup->m_touchBtn->OnClick().Invoke();
     }
-    CMatchSceneLoader::__BackToTown();
-    return StepUntil([&] { return TownFinished(); }) && answered;
+  }
+
+  // The stage's result screen, left as the player leaves it: Town on the
+  // won stage's result (after its reward popups), give up on the fail
+  // screen (past its advice, once). False when the screen never offered
+  // its button or the town did not come back.
+  bool Report(int, bool cleared) {
+    if (cleared) {
+      const bool offered = StepUntil([&] {
+        CloseRewardPopups();
+        SkipCutScene();
+        MatchRegularView_Basic_Main* main = MatchRegularView_Basic_Main::IsExist() ? MatchRegularView_Basic_Main::Ext() : nullptr;
+        MatchRegular_ResultUI_Basic* ui = main != nullptr ? main->ResultUI() : nullptr;
+        return ui != nullptr && ui->m_closeUI.m_townBtn && ui->m_closeUI.m_townBtn->IsInteractable();
+      }, 6000);
+      if (!offered || !SuccessView()->RecvClearMatch()) return false;
+      MatchRegularView_Basic_Main::Ext()->ResultUI()->m_closeUI.m_townBtn->OnClick().Invoke();
+    } else {
+      for (int press = 0; press < 3 && FailView() != nullptr; ++press) {
+        const bool offered = StepUntil([&] {
+          MatchRegularView_Basic_Main* main = MatchRegularView_Basic_Main::IsExist() ? MatchRegularView_Basic_Main::Ext() : nullptr;
+          MatchRegular_StageFailUI_Basic* ui = main != nullptr ? main->FailUI() : nullptr;
+          return FailView() == nullptr ||
+                 (ui != nullptr && ui->m_closeBtn && ui->m_closeBtn->IsInteractable() && !FailView()->IsBusy());
+        }, 600);
+        if (!offered) return false;
+        if (FailView() == nullptr) break;
+        MatchRegularView_Basic_Main::Ext()->FailUI()->m_closeBtn->OnClick().Invoke();
+        runtime->Step(5);
+        if (OpalSceneSYS::IsLoading()) break;
+      }
+    }
+    return StepUntil([&] { return TownFinished(); });
   }
 
   std::optional<platform::Runtime> runtime;

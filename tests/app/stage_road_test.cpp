@@ -91,3 +91,31 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   EXPECT_EQ(db["userInfo"]["Points"][2], 3);
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
 }
+
+// The first stage from the game root through its own screens: lost with
+// one turn (the fail screen's give-up reports and leads to the town), then
+// won (the result screen's Town leads to the town, the clear reported once).
+TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  const std::uint32_t hearts = PomeloGame::MyPoints().Get(PointKind::HEART);
+  std::string why;
+  EXPECT_FALSE(road.PlayStage(0, &why, 1));
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_NE(MatchRegularView_Basic_Main::Ext()->FailUI(), nullptr);
+  EXPECT_TRUE(MatchRegularView_Basic_Main::Ext()->FailUI()->GetGameObject().ActiveSelf()) << "the fail screen shows";
+  ASSERT_TRUE(road.Report(0, false));
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), hearts - 1) << "a failed stage keeps its heart";
+
+  bool cleared = false;
+  for (int attempt = 0; attempt < 4 && !cleared; ++attempt) {
+    cleared = road.PlayStage(0, &why);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_TRUE(road.Report(0, cleared));
+  }
+  ASSERT_TRUE(cleared);
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
+  EXPECT_EQ(PomeloGame::MyUserInfo().CompletedMatchStage, 0);
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 1u) << "the clear was reported once";
+}

@@ -94,20 +94,16 @@ void CMatchRegularSuccessView<Self, Main>::SucceedMatch() {
 }
 
 class MatchRegularView_Basic_Start final : public CMatchRegularStartView<MatchRegularView_Basic_Start> {};
-class MatchRegularView_Basic_Success final
-    : public CMatchRegularSuccessView<MatchRegularView_Basic_Success, MatchRegularView_Basic_Main> {};
-class MatchRegularView_Basic_Fail final
-    : public CMatchRegularFailView<MatchRegularView_Basic_Fail, MatchRegularView_Basic_Main> {};
 
 class MatchRegularView_Witch_Start final : public CMatchRegularStartView<MatchRegularView_Witch_Start> {};
 class MatchRegularView_Witch_Success final
     : public CMatchRegularSuccessView<MatchRegularView_Witch_Success, MatchRegularView_Witch_Main> {};
-class MatchRegularView_Witch_Fail final
-    : public CMatchRegularFailView<MatchRegularView_Witch_Fail, MatchRegularView_Witch_Main> {};
 
 class MatchRegularView_WeeklyChallenge_Start final
     : public CMatchRegularStartView<MatchRegularView_WeeklyChallenge_Start> {};
 class MatchRegularView_WeeklyChallenge_Success final
     : public CMatchRegularSuccessView<MatchRegularView_WeeklyChallenge_Success, MatchRegularView_WeeklyChallenge_Main> {};
-class MatchRegularView_WeeklyChallenge_Fail final
-    : public CMatchRegularFailView<MatchRegularView_WeeklyChallenge_Fail, MatchRegularView_WeeklyChallenge_Main> {};
+
+// The regular success view and the fail views with their screens.
+#include "match/screens/views/basic_success_view.h"  // IWYU pragma: export
+#include "match/screens/views/regular_fail_view.h"  // IWYU pragma: export

@@ -1,0 +1,276 @@
+#pragma once
+// The stage's result screens under test: the shipped stage with the real
+// views, the fail and result binders made in code, and a scripted server
+// behind the protocol facade that records what the views send and answers
+// as the test says. Knows nothing of the test framework.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/app/core/opal_framework.h"
+#include "game/shell/pomelo_game.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "tests/match/screens/screens_kit.h"
+
+namespace result_kit {
+
+// Answers the stage operations as scripted (an empty queue answers
+// success); every other operation fails at once.
+class ScriptedServer final : public IPomeloProtocol {
+ public:
+  struct Call {
+    std::string op;
+    std::vector<std::string> args;
+  };
+  static inline std::vector<Call> calls;
+  static inline std::deque<bool> failAnswers;
+  static inline std::deque<PomeloREQError> retryAnswers;
+  struct Clear {
+    PomeloREQError error = PomeloREQError::NONE;
+    int boxIndex = 0;
+    int stars = 3;
+  };
+  static inline std::deque<Clear> clearAnswers;
+  static inline std::deque<std::pair<PomeloREQError, std::size_t>> pageAnswers;
+  static inline CMatchPlayData lastPlay;
+
+  static void Reset() {
+    calls.clear();
+    failAnswers.clear();
+    retryAnswers.clear();
+    clearAnswers.clear();
+    pageAnswers.clear();
+    lastPlay = {};
+  }
+  static int Count(const std::string& op) {
+    int n = 0;
+    for (const Call& c : calls) n += c.op == op ? 1 : 0;
+    return n;
+  }
+
+  bool IsValid() const override { return true; }
+  void Setup(const CDBProtocolConfig&, bool) override {}
+  void Startup(VoidDelegate<bool> cb) override {
+    if (cb) cb(true);
+  }
+  void Configuration() override {}
+  platform::Routine HasAccount(VoidDelegate<PomeloREQError> cb) override { return now(cb, PomeloREQError::Unknown); }
+  platform::Routine CreateUser(std::string, VoidDelegate<PomeloREQError> cb) override {
+    return now(cb, PomeloREQError::Unknown);
+  }
+  platform::Routine Login(VoidDelegate<bool> cb) override { return now(cb, false); }
+  platform::Routine GetUserPublic(std::string, VoidDelegate<bool, const UserPB_DB*> cb) override {
+    return now(cb, false, static_cast<const UserPB_DB*>(nullptr));
+  }
+  platform::Routine GetUserPrivate(std::string, VoidDelegate<bool, const UserPP_DB*> cb) override {
+    return now(cb, false, static_cast<const UserPP_DB*>(nullptr));
+  }
+  platform::Routine GetUserItems(std::string, VoidDelegate<bool, std::vector<ItemInfo>> cb) override {
+    return now(cb, false, std::vector<ItemInfo>{});
+  }
+  platform::Routine GetUserItem(std::string, std::uint32_t, VoidDelegate<bool, const Item_DB*> cb) override {
+    return now(cb, false, static_cast<const Item_DB*>(nullptr));
+  }
+  platform::Routine SyncPoints(VoidDelegate<bool> cb) override { return now(cb, false); }
+  platform::Routine CheckAttendanceBasic(VoidDelegate<PomeloREQError> cb) override {
+    return now(cb, PomeloREQError::Unknown);
+  }
+  platform::Routine CheckAttendanceEvent(int, VoidDelegate<PomeloREQError> cb) override {
+    return now(cb, PomeloREQError::Unknown);
+  }
+  platform::Routine CheckChangeDate(VoidDelegate<PomeloREQError> cb) override {
+    return now(cb, PomeloREQError::Unknown);
+  }
+  platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) override {
+    return now(cb, std::string(), PomeloREQError::Unknown);
+  }
+  platform::Routine WithdrawAccount() override { co_return; }
+  platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t,
+                                     VoidDelegate<PomeloREQError> cb) override {
+    return now(cb, PomeloREQError::Unknown);
+  }
+
+  platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override {
+    calls.push_back({"GetMatchList", {std::to_string(page)}});
+    auto a = pageAnswers.empty() ? std::pair<PomeloREQError, std::size_t>{PomeloREQError::NONE, 0}
+                                 : pageAnswers.front();
+    if (!pageAnswers.empty()) pageAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    CMatchListData list;
+    list.m_matches.resize(a.second);
+    if (cb) cb(a.first, list);
+  }
+  platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string stamp, std::uint32_t remain,
+                                      CMatchPlayData play, VoidDelegate<PomeloREQError, int, int> cb) override {
+    calls.push_back({"ClearMatchRegular",
+                     {std::to_string(levelID), std::to_string(difficulty), stamp, std::to_string(remain)}});
+    lastPlay = play;
+    Clear a = clearAnswers.empty() ? Clear{} : clearAnswers.front();
+    if (!clearAnswers.empty()) clearAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (a.error == PomeloREQError::NONE) PomeloGame::MyUserInfo().MatchStage = std::max(PomeloGame::MyUserInfo().MatchStage, levelID + 1);
+    if (cb) cb(a.error, a.boxIndex, a.stars);
+  }
+  platform::Routine FailMatch(bool isAbort, std::string stamp, std::uint32_t remain, std::uint32_t consumed,
+                              VoidDelegate<bool> cb) override {
+    calls.push_back({"FailMatch", {isAbort ? "abort" : "fail", stamp, std::to_string(remain), std::to_string(consumed)}});
+    const bool ok = failAnswers.empty() ? true : failAnswers.front();
+    if (!failAnswers.empty()) failAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(ok);
+  }
+  platform::Routine RetryMatchRegular(VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"RetryMatchRegular", {}});
+    const PomeloREQError e = retryAnswers.empty() ? PomeloREQError::NONE : retryAnswers.front();
+    if (!retryAnswers.empty()) retryAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(e);
+  }
+  platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"RetryMatchRegularAD", {}});
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(PomeloREQError::NONE);
+  }
+
+ private:
+  template <class... A, class... V>
+  static platform::Routine now(VoidDelegate<A...> cb, V... args) {
+    if (cb) cb(args...);
+    co_return;
+  }
+};
+
+// A regular stage with the framework, the game root and the protocol
+// facade over the scripted server.
+class CResultStage {
+ public:
+  explicit CResultStage(CMatchStageDataPtr data) : play(std::move(data), 7, false, MatchViewType::BASIC) {
+    ScriptedServer::Reset();
+    RegisterMatchScreens();
+    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<ScriptedServer>(); });
+    platform::World& world = play.stage.world;
+    platform::GameObject& fw = world.CreateInactiveObject("Framework");
+    world.AddComponent<OpalFramework>(fw);
+    game = &world.AddComponent<PomeloGame>(fw);
+    world.AddComponent<PomeloRPC>(fw);
+    world.SetActive(fw, true);
+  }
+  ~CResultStage() { PomeloRPC::SetOfflineProtocolFactory(nullptr); }
+
+  platform::World& World() { return play.stage.world; }
+  void Step(int frames) { play.stage.runtime.Step(frames); }
+
+  template <class T>
+  T& Element(const std::string& name, platform::GameObject* parent = nullptr) {
+    platform::GameObject& o = World().CreateObject(name);
+    if (parent != nullptr) World().SetParent(o, parent, false);
+    return World().AddComponent<T>(o);
+  }
+
+  // The framework's configuration pass (the root's tables), then the stage.
+  bool Open() {
+    Step(2);
+    bool configured = false;
+    OpalFrameworkCore::FW()->ApplyConfiguration([&configured] { configured = true; });
+    for (int i = 0; i < 200 && (!configured || PomeloGame::SharedData() == nullptr); ++i) Step(1);
+    if (!configured || PomeloGame::SharedData() == nullptr) return false;
+    if (!play.stage.LoadConfig() || !play.stage.LoadScene()) return false;
+    Step(1);
+    return true;
+  }
+
+  void RunAutoSteps(const std::vector<OpalAutoComponent*>& autos) {
+    for (auto it = autos.rbegin(); it != autos.rend(); ++it) (*it)->DoInitialize();
+    for (auto it = autos.rbegin(); it != autos.rend(); ++it) (*it)->DoSetup();
+    Step(1);
+    for (auto it = autos.rbegin(); it != autos.rend(); ++it) {
+      if ((*it)->HasPrepare()) (*it)->DoPrepare();
+    }
+  }
+
+  // The HUD and the fail popup, each element a child of its screen.
+  MatchRegular_StageFailUI_Basic& MakeFailUI(int goalSlots) {
+    auto& hud = Element<MatchRegular_MainUI_Basic>("MainUI");
+    hud.m_modeLimitText = &Element<platform::Text>("Limit", &hud.GetGameObject());
+    auto& fail = Element<MatchRegular_StageFailUI_Basic>("FailUI");
+    platform::GameObject* root = &fail.GetGameObject();
+    World().AddComponent<platform::CanvasGroup>(*root);
+    fail.m_modeUI.retryPointText = &Element<platform::Text>("Price", root);
+    fail.m_modeUI.addLimitText = &Element<platform::Text>("AddLimit", root);
+    fail.m_modeUI.retryBtn = &Element<platform::Button>("Retry", root);
+    fail.m_modeUI.retryADBtn = &Element<platform::Button>("RetryAD", root);
+    fail.m_modeUI.retryADCountBackwardText = &Element<platform::Text>("Countdown", root);
+    fail.m_modeUI.retryADCountBackwardImages = {&Element<platform::Image>("ADFace", root)};
+    fail.m_modeUI.retryADCountBackwardTexts = {&Element<platform::Text>("ADLabel", root)};
+    fail.m_restartBtn = &Element<platform::Button>("Restart", root);
+    fail.m_closeBtn = &Element<platform::Button>("Close", root);
+    fail.m_BGBtn = &Element<platform::Button>("Background", root);
+    for (int i = 0; i < goalSlots; ++i) {
+      auto& piece = Element<MatchGoalPiece_UICtrl>("Goal" + std::to_string(i), root);
+      piece.m_Text = &Element<platform::Text>("Count", &piece.GetGameObject());
+      fail.m_goalPiece.emplace_back(&piece);
+    }
+    fail.m_adviceUI.panel = &World().CreateObject("Advice");
+    fail.m_adviceUI.mysteryBoxIcon = &World().CreateObject("AdviceBox");
+    fail.m_adviceUI.queenBuffIcon = &World().CreateObject("AdviceBuff");
+    RunAutoSteps({&hud, &fail});
+    fail.GetGameObject().SetActive(false);
+    return fail;
+  }
+
+  modes_kit::CModeStage play;
+  PomeloGame* game = nullptr;
+};
+
+}  // namespace result_kit
+
+namespace result_kit {
+
+// The HUD, the clear banner, the reward panel and the result screen with
+// `rows` reward rows, made in code and bound.
+struct CWinScreens {
+  MatchRegular_MainUI_Basic* hud = nullptr;
+  MatchStageClearUI* clear = nullptr;
+  MatchStageRewardUI* reward = nullptr;
+  MatchRegular_ResultUI_Basic* result = nullptr;
+};
+
+inline CWinScreens MakeWinScreens(CResultStage& s, int rows) {
+  CWinScreens w;
+  auto& hud = s.Element<MatchRegular_MainUI_Basic>("MainUI");
+  hud.m_modeLimitText = &s.Element<platform::Text>("Limit", &hud.GetGameObject());
+  hud.m_rewardProjectilePos = &s.Element<platform::RectTransform>("RewardFrom", &hud.GetGameObject());
+  auto& clear = s.Element<MatchStageClearUI>("ClearUI");
+  clear.m_closeBtn = &s.Element<platform::Button>("Close", &clear.GetGameObject());
+  clear.m_starObjs = &s.World().CreateObject("Stars");
+  auto& reward = s.Element<MatchStageRewardUI>("RewardUI");
+  reward.m_closeBtn = &s.Element<platform::Button>("Skip", &reward.GetGameObject());
+  auto& result = s.Element<MatchRegular_ResultUI_Basic>("ResultUI");
+  platform::GameObject* root = &result.GetGameObject();
+  s.World().AddComponent<platform::CanvasGroup>(*root);
+  result.m_userGoldUI.Count = &s.Element<platform::Text>("Gold", root);
+  for (int i = 0; i < rows; ++i) {
+    ResultPointUI row;
+    row.Root = &s.World().CreateObject("Row" + std::to_string(i));
+    s.World().SetParent(*row.Root, root, false);
+    row.Img = &s.Element<platform::Image>("Icon", row.Root.Get());
+    row.Count = &s.Element<platform::Text>("Count", row.Root.Get());
+    result.m_resultUIs.push_back(row);
+  }
+  result.m_closeUI.m_nextBtn = &s.Element<platform::Button>("Next", root);
+  result.m_closeUI.m_townBtn = &s.Element<platform::Button>("Town", root);
+  result.m_closeUI.m_extraRewardADBtn = &s.Element<platform::Button>("ExtraReward", root);
+  result.m_lockAssistUI = &s.World().CreateObject("Locked");
+  s.RunAutoSteps({&hud, &clear, &reward, &result});
+  clear.GetGameObject().SetActive(false);
+  reward.GetGameObject().SetActive(false);
+  result.GetGameObject().SetActive(false);
+  w.hud = &hud;
+  w.clear = &clear;
+  w.reward = &reward;
+  w.result = &result;
+  return w;
+}
+
+}  // namespace result_kit
