@@ -92,15 +92,13 @@ TEST_F(FacadeConformance, TheAccountStageAndPopupMembersAnswerOnce) {
 }
 
 // The club, chat, club-event, friend, mission, mail, town-ad and
-// witch-world members, with the neutral value each answers until the
-// offline server serves them.
+// witch-world members, each served by its rule: each answers once.
 TEST_F(FacadeConformance, TheSocialMembersAnswerOnceWithTheirNeutralValue) {
   BootAndConfigure();
   using Simple = std::vector<CClubSimpleInfo>;
   using Chat = std::vector<CClubChatInfo>;
   using Uids = std::vector<std::uint32_t>;
   using Levels = std::optional<std::vector<CPomeloMissionInfo>>;
-  const auto failed = [](int& n) { return [&n](E e) { n += e != E::NONE; }; };
   ExpectEachAnswersOnce({
       // Clubs, hearts, club events and chat are served by their rules.
       {"CreateClub", [](P& p, int& n) { return p.CreateClub(1, "Lilac", "Hi", [&n](E) { ++n; }); }},

@@ -100,6 +100,21 @@ class ShippedContent : public ::testing::Test {
   std::unique_ptr<CPomeloProtocolWithDummy> server;
 };
 
+TEST_F(ShippedContent, ATouchedTownWitchPaysTheRowOfTheShippedTable) {
+  Launch();
+  PomeloREQError created = PomeloREQError::Unknown;
+  ASSERT_GE(Run(server->CreateUser("Mina", [&](PomeloREQError e) { created = e; })), 1);
+  ASSERT_EQ(created, PomeloREQError::NONE) << LogText();
+  server->DB().userInfo.RemainWitchCount = 1;
+  const std::uint32_t gold = server->DB().userInfo.Point(PointKind::GOLD);
+  PomeloREQError touched = PomeloREQError::Unknown;
+  ASSERT_GE(Run(server->TouchTownWitch(2, [&](PomeloREQError e) { touched = e; })), 1);
+  EXPECT_EQ(touched, PomeloREQError::NONE) << LogText();
+  EXPECT_EQ(server->DB().userInfo.Point(PointKind::GOLD), gold + 200) << "the second row pays 200 gold";
+  EXPECT_EQ(server->DB().userInfo.RemainWitchCount, 0);
+  EXPECT_EQ(log.ErrorCount(), 0) << LogText();
+}
+
 }  // namespace
 
 TEST_F(ShippedContent, ANewPlayerIsCreatedLogsInAfterARestartAndTakesTheNextDayChange) {

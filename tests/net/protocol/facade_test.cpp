@@ -2,6 +2,7 @@
 // helpers of the facade.
 #include <gtest/gtest.h>
 
+#include "net/protocol/auth_protocol_with_game_service.h"
 #include "net/protocol/pending_offline.h"
 #include "net/protocol/protocol_with_server.h"
 #include "tests/net/protocol/facade_fixture.h"
@@ -64,7 +65,8 @@ TEST_F(Facade, TheDestinationPicksSignInAndProtocol) {
       {"\"Dummy\"", ServerID::Dummy, false, "DummyUserID"},
       {"\"Local\"", ServerID::Local, true, "device-7"},
       {"5", ServerID::Live, true, "device-7"},
-      {"\"GameService\"", ServerID::GameService, true, "device-7"},
+      // The game service's sign-in knows nobody until a sign-in.
+      {"\"GameService\"", ServerID::GameService, true, nullptr},
   };
   for (const Case& c : cases) {
     Boot(c.server);
@@ -73,11 +75,21 @@ TEST_F(Facade, TheDestinationPicksSignInAndProtocol) {
     ASSERT_NE(PomeloRPC::REQ(), nullptr);
     EXPECT_EQ(dynamic_cast<CPomeloProtocolWithServer*>(PomeloRPC::REQ()) != nullptr, c.httpProtocol);
     EXPECT_EQ(dynamic_cast<PendingOfflineProtocol*>(PomeloRPC::REQ()) != nullptr, !c.httpProtocol);
-    EXPECT_EQ(static_cast<void*>(PomeloRPC::AUTH()), static_cast<void*>(dynamic_cast<PendingLocalAuth*>(PomeloRPC::HAuth())));
+    if (c.account != nullptr) {
+      EXPECT_EQ(static_cast<void*>(PomeloRPC::AUTH()),
+                static_cast<void*>(dynamic_cast<PendingLocalAuth*>(PomeloRPC::HAuth())));
+    } else {
+      EXPECT_EQ(static_cast<void*>(PomeloRPC::AUTH()),
+                static_cast<void*>(dynamic_cast<CAuthProtocolWithGameService*>(PomeloRPC::HAuth())));
+    }
     ASSERT_NE(PomeloRPC::STORAGE(), nullptr);
     ASSERT_TRUE(StartUp());
-    ASSERT_NE(PomeloRPC::HAuth()->CurrentUser(), nullptr);
-    EXPECT_EQ(PomeloRPC::HAuth()->CurrentUser()->AuthID, c.account);
+    if (c.account != nullptr) {
+      ASSERT_NE(PomeloRPC::HAuth()->CurrentUser(), nullptr);
+      EXPECT_EQ(PomeloRPC::HAuth()->CurrentUser()->AuthID, c.account);
+    } else {
+      EXPECT_EQ(PomeloRPC::HAuth()->CurrentUser(), nullptr);
+    }
     EXPECT_EQ(APIServer::DInst() != nullptr, c.httpProtocol);
     TearDown();
   }
