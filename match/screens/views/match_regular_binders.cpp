@@ -58,7 +58,7 @@ void MatchRegular_ResultUI_WeeklyChallenge::setup() {
   RegisterWith<MatchRegularView_WeeklyChallenge_Main>(*this, &MatchRegularView_WeeklyChallenge_Main::BindResultUI);
 }
 
-void MatchRegular_StageFailUI_Basic::initialize() { KeepCanvasGroup(*this); }
+void StageFailUIWidgets::initialize() { KeepCanvasGroup(*this); }
 void MatchRegular_StageFailUI_Basic::setup() {
   RegisterWith<MatchRegularView_Basic_Main>(*this, &MatchRegularView_Basic_Main::BindStageFailUI);
 }
@@ -66,7 +66,6 @@ void MatchRegular_StageFailUI_Witch::initialize() { KeepCanvasGroup(*this); }
 void MatchRegular_StageFailUI_Witch::setup() {
   RegisterWith<MatchRegularView_Witch_Main>(*this, &MatchRegularView_Witch_Main::BindStageFailUI);
 }
-void MatchRegular_StageFailUI_WeeklyChallenge::initialize() { KeepCanvasGroup(*this); }
 void MatchRegular_StageFailUI_WeeklyChallenge::setup() {
   RegisterWith<MatchRegularView_WeeklyChallenge_Main>(*this,
                                                      &MatchRegularView_WeeklyChallenge_Main::BindStageFailUI);

@@ -306,7 +306,9 @@ struct WitchAdviceUI {
   FIELDS(panel, witchIcon)
 };
 
-class MatchRegular_StageFailUI_Basic : public OpalAutoComponent {
+// The fail screen's widgets, the same on a regular and a weekly stage; each
+// stage kind has its own binder type, which registers with its own view.
+class StageFailUIWidgets : public OpalAutoComponent {
  public:
   ModeUI m_modeUI;
   platform::Ref<platform::Button> m_restartBtn;
@@ -323,26 +325,15 @@ class MatchRegular_StageFailUI_Basic : public OpalAutoComponent {
 
  protected:
   void initialize() override;
+};
+
+class MatchRegular_StageFailUI_Basic : public StageFailUIWidgets {
+ protected:
   void setup() override;
 };
 
-class MatchRegular_StageFailUI_WeeklyChallenge : public OpalAutoComponent {
- public:
-  ModeUI m_modeUI;
-  platform::Ref<platform::Button> m_restartBtn;
-  platform::Ref<platform::Button> m_closeBtn;
-  platform::Ref<platform::Button> m_BGBtn;
-  std::vector<platform::Ref<MatchGoalPiece_UICtrl>> m_goalPiece;
-  AdviceUI m_adviceUI;
-  platform::Ref<platform::PlayableDirector> m_openPD;
-  platform::Ref<platform::PlayableDirector> m_closePD;
-  platform::Ref<platform::PlayableDirector> m_openAdvicePD;
-  FIELDS(m_modeUI, m_restartBtn, m_closeBtn, m_BGBtn, m_goalPiece, m_adviceUI, m_openPD, m_closePD, m_openAdvicePD)
-
-  platform::Ref<platform::CanvasGroup> m_canvasGroup;
-
+class MatchRegular_StageFailUI_WeeklyChallenge : public StageFailUIWidgets {
  protected:
-  void initialize() override;
   void setup() override;
 };
 
