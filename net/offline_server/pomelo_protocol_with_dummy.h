@@ -354,8 +354,6 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   // The game constants, or the data class's defaults before they loaded.
   const PomeloSharedData& shared();
   const PersistentItem* findItem(std::uint32_t uid);
-  // One frame, one line, then `answer`: an operation not served yet.
-  platform::Routine unserved(const char* operation, std::function<void()> answer) const;
   // Logs and answers false before `Configuration`.
   bool requireDB(const char* operation) const;
   void save();

@@ -46,21 +46,6 @@ TEST_F(ProtocolMembers, EveryOperationEndsWithOneAnswer) {
   EXPECT_EQ(FileJson(), before);
 }
 
-TEST_F(ProtocolMembers, OperationsNotServedYetEndOnTheNextFrameWithTheirFailure) {
-  BootAndConfigure();
-  using S = CPomeloProtocolWithDummy;
-  const std::vector<std::pair<const char*, std::function<platform::Routine(S&, int&)>>> operations{
-  };
-  const Json before = FileJson();
-  for (const auto& [name, start] : operations) {
-    int answers = 0;
-    EXPECT_EQ(Run(start(*server, answers)), 1) << name;
-    EXPECT_EQ(answers, 1) << name;
-    EXPECT_TRUE(log.Contains(std::string(name) + "() - not served offline yet")) << name;
-  }
-  EXPECT_EQ(FileJson(), before);
-}
-
 TEST_F(ProtocolMembers, EveryStageOperationEndsWithOneAnswerButTheWeeklyInformation) {
   BootAndConfigure();
   CreateAccount();
