@@ -16,7 +16,7 @@ class MatchSkill;
 class MatchFusion;
 class MatchBrick;
 class IDamageFX;
-struct CTileSpawnInfo;
+class CTileSpawnInfo;
 
 namespace skill_flights {
 

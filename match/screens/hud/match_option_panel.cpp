@@ -15,7 +15,7 @@ float MusicVolume() { return PomeloGame::__IsExist() ? PomeloGame::FW()->MusicVo
 }  // namespace
 
 void MatchOption_UICtrl::initialize() {
-  if (platform::Button* b = m_quitBtn.Get()) b->OnClick().AddListener([this] { onQuit(); });
+  if (platform::Button* b = m_quitBtn.Get()) b->OnClick().AddListener([this] { onQuitPressed(); });
   if (platform::Button* b = m_sfxBtn.Get()) b->OnClick().AddListener([this] { onSFX(); });
   if (platform::Button* b = m_musicBtn.Get()) b->OnClick().AddListener([this] { onMusic(); });
   if (platform::Button* b = m_closeBtn.Get()) b->OnClick().AddListener([this] { onClose(); });
@@ -59,4 +59,4 @@ void MatchOption_UICtrl::onMusic() {
   m_toggleMusic.Toggle(volume > 0.0f);
 }
 
-void MatchOption_UICtrl::onQuit() { PomeloMsgBoxExtensions::ShowQuitMatch(); }
+void MatchOption_UICtrl::onQuitPressed() { PomeloMsgBoxExtensions::ShowQuitMatch(); }

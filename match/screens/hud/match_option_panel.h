@@ -32,7 +32,9 @@ class MatchOption_UICtrl : public OpalAutoComponent {
   void disable() override;
 
  private:
-  void onQuit();
+  // Not `onQuit`: that name is the lifecycle's quit step, which would then
+  // open the quit box when the application ends.
+  void onQuitPressed();
   void onSFX();
   void onMusic();
   void onClose();
