@@ -1,6 +1,6 @@
 #pragma once
-// The goal counter shown once per goal on the HUD, the mission intro and
-// the fail popup, and the score marker of the favour-mission HUD.
+// One goal's counter. The HUD, the mission intro and the fail popup each
+// hold one per goal, so the counting and the reached marks live here once.
 #include <vector>
 
 #include "framework/app/core/opal_component.h"
@@ -19,11 +19,11 @@ class MatchGoalPiece_UICtrl : public platform::Component {
   int m_curGoal = 0;
   FIELDS(m_Image, m_Text, m_reachImg, m_updateGoalPD, m_curGoal)
 
-  // First display of a goal: icon, count (or the reached marks at 0), shown.
+  // A goal already met at set-up shows its reached marks, not a 0.
   void Setup(const CMatchRegularGoalData& goal);
-  // Takes the goal's current count and refreshes.
   void UpdateGoal(const CMatchRegularGoalData& goal);
-  // One less when a goal projectile lands; nothing at 0.
+  // Called as each goal flight lands; never counts below 0, since late
+  // flights can land after the goal was met.
   void SubtrackGoal();
 
  private:
