@@ -77,57 +77,88 @@ void Keep(PairHints& hints, const CPoint& point, D dir, HintOrder order) {
 
 namespace {
 
+// The pair's line read straight from the flag mirror: places along the
+// line and beside it are fixed offsets from one base place, so the tests
+// below touch contiguous flags and build a point only for a cell whose
+// block must be looked up.
+struct PairLine {
+  const IMatchBoard& board;
+  const PairAxis& axis;
+  int line;
+  const MatchGridFlag* base;  // the place of (line, along 0)
+  int alongStep;
+  int sideStep;
+  MatchGridFlag flags;
+
+  MatchGridFlag At(int along, int side) const { return base[along * alongStep + side * sideStep]; }
+  // The cell of an equal block inside the window. A swap is the cell's
+  // own test; the block itself is looked up only for its groups.
+  const CGrid* EqualCell(int along, int side) const {
+    if (!CGrid::IsEqualBlockFlags(At(along, side), flags)) return nullptr;
+    const CPoint p = axis.At(line, along, side);
+    return board.Area(p.m_row, p.m_col);
+  }
+  bool HasLineGroup(const CGrid& cell) const {
+    const MatchBlock* block = cell.ToBlock<MatchBlock>(flags);
+    return block != nullptr && axis.HasLineGroup(*block);
+  }
+  bool HasCrossGroup(const CGrid& cell) const {
+    const MatchBlock* block = cell.ToBlock<MatchBlock>(flags);
+    return block != nullptr && axis.HasCrossGroup(*block);
+  }
+};
+
 // The three tests at one end of a pair; answers a FIVE at once, else keeps
-// the first hint of each order.
-Hint TestPairEnd(const IMatchBoard& board, const PairAxis& axis, int line, const PairEnd& end,
-                         MatchGridFlag flags, PairHints& hints) {
-  // The flag mirror answers for cells that are not open or not equal; only
-  // equal blocks are looked up.
-  const CBoardFlagMirror& mirror = board.FlagMirror();
-  const CPoint target = axis.At(line, end.target, 0);
-  if (!CGrid::IsSwapableFlags(mirror.At(target.m_row, target.m_col))) return std::nullopt;
-  const auto equalBlock = [&](const CPoint& p) -> MatchBlock* {
-    if (!CGrid::IsEqualBlockFlags(mirror.At(p.m_row, p.m_col), flags)) return nullptr;
-    return board.AreaBlock<MatchBlock>(p.m_row, p.m_col, flags);
-  };
-  const CPoint aCell = axis.At(line, end.target, -1);
-  const CPoint bCell = axis.At(line, end.target, 1);
-  const CPoint farCell = axis.At(line, end.far, 0);
-  MatchBlock* a = equalBlock(aCell);
-  MatchBlock* b = equalBlock(bCell);
-  MatchBlock* far = equalBlock(farCell);
+// the first hint of each order. The flag mirror answers for cells that are
+// not open or not equal; only equal cells are looked up.
+Hint TestPairEnd(const PairLine& pair, const PairEnd& end, PairHints& hints) {
+  if (!CGrid::IsSwapableFlags(pair.At(end.target, 0))) return std::nullopt;
+  const PairAxis& axis = pair.axis;
+  const CGrid* a = pair.EqualCell(end.target, -1);
+  const CGrid* b = pair.EqualCell(end.target, 1);
+  const CGrid* far = pair.EqualCell(end.far, 0);
   if (a != nullptr && a->IsSwapTo(axis.IntoLineFromBefore())) {
     const D dir = axis.IntoLineFromBeforeDir();
+    const CPoint aCell = axis.At(pair.line, end.target, -1);
     if (far != nullptr) {
-      if (axis.HasLineGroup(*far)) return CHintInfo(aCell, dir, HintOrder::FIVE);
+      if (pair.HasLineGroup(*far)) return CHintInfo(aCell, dir, HintOrder::FIVE);
       Keep(hints, aCell, dir, HintOrder::FOUR);
     }
-    Keep(hints, aCell, dir, b != nullptr && axis.HasCrossGroup(*b) ? HintOrder::CROSS : HintOrder::THREE);
+    Keep(hints, aCell, dir, b != nullptr && pair.HasCrossGroup(*b) ? HintOrder::CROSS : HintOrder::THREE);
   }
   if (b != nullptr && b->IsSwapTo(axis.IntoLineFromAfter())) {
     const D dir = axis.IntoLineFromAfterDir();
+    const CPoint bCell = axis.At(pair.line, end.target, 1);
     if (far != nullptr) {
-      if (axis.HasLineGroup(*far)) return CHintInfo(bCell, dir, HintOrder::FIVE);
+      if (pair.HasLineGroup(*far)) return CHintInfo(bCell, dir, HintOrder::FIVE);
       Keep(hints, bCell, dir, HintOrder::FOUR);
     }
-    Keep(hints, bCell, dir, a != nullptr && axis.HasCrossGroup(*a) ? HintOrder::CROSS : HintOrder::THREE);
+    Keep(hints, bCell, dir, a != nullptr && pair.HasCrossGroup(*a) ? HintOrder::CROSS : HintOrder::THREE);
   }
   if (far != nullptr && far->IsSwapTo(end.farMove)) {
-    Keep(hints, farCell, end.farDir, a != nullptr && b != nullptr ? HintOrder::CROSS : HintOrder::THREE);
+    Keep(hints, axis.At(pair.line, end.far, 0), end.farDir,
+         a != nullptr && b != nullptr ? HintOrder::CROSS : HintOrder::THREE);
   }
   return std::nullopt;
 }
 
+// Every place read is at most two cells beyond the pair's ends and one
+// beside its line, inside the mirror's margin.
 Hint DetectPairHint(const IMatchBoard& board, const PairAxis& axis, int line, int start, int count) {
   const CPoint origin = axis.At(line, start, 0);
   const CGrid* first = board.Area(origin.m_row, origin.m_col);
   if (first == nullptr) return std::nullopt;
-  const MatchGridFlag flags = first->Flags();
+  const CBoardFlagMirror& mirror = board.FlagMirror();
+  if (mirror.IsEmpty()) return std::nullopt;
+  const int stride = mirror.Stride();
+  const int alongStep = axis.row ? 1 : stride;
+  const PairLine pair{board,     axis, line, mirror.Place(origin.m_row, origin.m_col) - start * alongStep,
+                      alongStep, axis.row ? stride : 1, first->Flags()};
   const std::array<PairEnd, 2> ends{PairEnd{start - 1, start - 2, axis.Forward(), axis.ForwardDir()},
                                     PairEnd{start + count, start + count + 1, axis.Backward(), axis.BackwardDir()}};
   PairHints hints;
   for (const PairEnd& end : ends) {
-    if (Hint five = TestPairEnd(board, axis, line, end, flags, hints)) return five;
+    if (Hint five = TestPairEnd(pair, end, hints)) return five;
   }
   for (const HintOrder order : {HintOrder::CROSS, HintOrder::FOUR, HintOrder::THREE}) {
     if (hints[OrderIndex(order)]) return hints[OrderIndex(order)];
