@@ -25,7 +25,6 @@ using D = CardinalDirection;
 
 using Hint = std::optional<CHintInfo>;
 
-constexpr std::size_t OrderIndex(HintOrder order) { return static_cast<std::size_t>(order); }
 
 // The two line kinds of a pair, so one walk serves rows and columns: a
 // pair lies along its line; the cells beside it are on its sides.
@@ -63,13 +62,34 @@ struct PairEnd {
   D farDir;
 };
 
-// The per-pair results of one order: the first found wins.
-using PairHints = std::array<Hint, OrderIndex(HintOrder::COUNT)>;
+// The best hint of a pair so far, as plain scalars so it stays in
+// registers: the first hint of the highest order wins, which is the first
+// of each order taken in the order CROSS, FOUR, THREE.
+struct BestHint {
+  int rank = 0;  // 0 none, 1 THREE, 2 FOUR, 3 CROSS
+  int row = 0;
+  int col = 0;
+  D dir = D::NORTH;
 
-void Keep(PairHints& hints, const CPoint& point, D dir, HintOrder order) {
-  Hint& slot = hints[OrderIndex(order)];
-  if (!slot) slot.emplace(point, dir, order);
-}
+  static constexpr int Rank(HintOrder order) {
+    return order == HintOrder::CROSS ? 3 : order == HintOrder::FOUR ? 2 : order == HintOrder::THREE ? 1 : 0;
+  }
+  void Keep(const CPoint& point, D d, HintOrder order) {
+    const int r = Rank(order);
+    if (r <= rank) return;
+    rank = r;
+    row = point.m_row;
+    col = point.m_col;
+    dir = d;
+  }
+  HintOrder Order() const {
+    return rank == 3 ? HintOrder::CROSS : rank == 2 ? HintOrder::FOUR : HintOrder::THREE;
+  }
+  Hint ToHint() const {
+    if (rank == 0) return std::nullopt;
+    return CHintInfo(row, col, dir, Order());
+  }
+};
 
 }  // namespace
 
@@ -111,7 +131,7 @@ struct PairLine {
 // The three tests at one end of a pair; answers a FIVE at once, else keeps
 // the first hint of each order. The flag mirror answers for cells that are
 // not open or not equal; only equal cells are looked up.
-Hint TestPairEnd(const PairLine& pair, const PairEnd& end, PairHints& hints) {
+Hint TestPairEnd(const PairLine& pair, const PairEnd& end, BestHint& hints) {
   if (!CGrid::IsSwapableFlags(pair.At(end.target, 0))) return std::nullopt;
   const PairAxis& axis = pair.axis;
   const CGrid* a = pair.EqualCell(end.target, -1);
@@ -122,21 +142,21 @@ Hint TestPairEnd(const PairLine& pair, const PairEnd& end, PairHints& hints) {
     const CPoint aCell = axis.At(pair.line, end.target, -1);
     if (far != nullptr) {
       if (pair.HasLineGroup(*far)) return CHintInfo(aCell, dir, HintOrder::FIVE);
-      Keep(hints, aCell, dir, HintOrder::FOUR);
+      hints.Keep(aCell, dir, HintOrder::FOUR);
     }
-    Keep(hints, aCell, dir, b != nullptr && pair.HasCrossGroup(*b) ? HintOrder::CROSS : HintOrder::THREE);
+    hints.Keep(aCell, dir, b != nullptr && pair.HasCrossGroup(*b) ? HintOrder::CROSS : HintOrder::THREE);
   }
   if (b != nullptr && b->IsSwapTo(axis.IntoLineFromAfter())) {
     const D dir = axis.IntoLineFromAfterDir();
     const CPoint bCell = axis.At(pair.line, end.target, 1);
     if (far != nullptr) {
       if (pair.HasLineGroup(*far)) return CHintInfo(bCell, dir, HintOrder::FIVE);
-      Keep(hints, bCell, dir, HintOrder::FOUR);
+      hints.Keep(bCell, dir, HintOrder::FOUR);
     }
-    Keep(hints, bCell, dir, a != nullptr && pair.HasCrossGroup(*a) ? HintOrder::CROSS : HintOrder::THREE);
+    hints.Keep(bCell, dir, a != nullptr && pair.HasCrossGroup(*a) ? HintOrder::CROSS : HintOrder::THREE);
   }
   if (far != nullptr && far->IsSwapTo(end.farMove)) {
-    Keep(hints, axis.At(pair.line, end.far, 0), end.farDir,
+    hints.Keep(axis.At(pair.line, end.far, 0), end.farDir,
          a != nullptr && b != nullptr ? HintOrder::CROSS : HintOrder::THREE);
   }
   return std::nullopt;
@@ -156,14 +176,11 @@ Hint DetectPairHint(const IMatchBoard& board, const PairAxis& axis, int line, in
                       alongStep, axis.row ? stride : 1, first->Flags()};
   const std::array<PairEnd, 2> ends{PairEnd{start - 1, start - 2, axis.Forward(), axis.ForwardDir()},
                                     PairEnd{start + count, start + count + 1, axis.Backward(), axis.BackwardDir()}};
-  PairHints hints;
+  BestHint hints;
   for (const PairEnd& end : ends) {
     if (Hint five = TestPairEnd(pair, end, hints)) return five;
   }
-  for (const HintOrder order : {HintOrder::CROSS, HintOrder::FOUR, HintOrder::THREE}) {
-    if (hints[OrderIndex(order)]) return hints[OrderIndex(order)];
-  }
-  return std::nullopt;
+  return hints.ToHint();
 }
 
 }  // namespace
@@ -399,7 +416,14 @@ std::optional<CHintInfo> MatchDB::FindHint() {
     return std::nullopt;
   }
   // The first hint of each order among the pairs; a FIVE answers at once.
-  std::array<Hint, OrderIndex(HintOrder::COUNT)> found;
+  // CROSS and FOUR outrank a square, which outranks a THREE, so the pairs'
+  // best is kept apart from their first THREE.
+  BestHint best;
+  BestHint firstThree;
+  const auto keep = [&](const Hint& hint) {
+    BestHint& slot = hint->m_order == HintOrder::THREE ? firstThree : best;
+    slot.Keep(hint->m_point, hint->m_direction, hint->m_order);
+  };
   for (const auto& group : m_rowGroups) {
     if (group->Count() > 2) continue;
     Hint hint = detectRowGroupHint(*group);
@@ -408,7 +432,7 @@ std::optional<CHintInfo> MatchDB::FindHint() {
       LogHint(DebugPrefix(), "Row Hint: ", hint);
       return hint;
     }
-    if (!found[OrderIndex(hint->m_order)]) found[OrderIndex(hint->m_order)] = hint;
+    keep(hint);
   }
   for (const auto& group : m_colGroups) {
     if (group->Count() > 2) continue;
@@ -418,20 +442,19 @@ std::optional<CHintInfo> MatchDB::FindHint() {
       LogHint(DebugPrefix(), "Col Hint: ", hint);
       return hint;
     }
-    if (!found[OrderIndex(hint->m_order)]) found[OrderIndex(hint->m_order)] = hint;
+    keep(hint);
   }
-  for (const HintOrder order : {HintOrder::CROSS, HintOrder::FOUR}) {
-    if (!found[OrderIndex(order)]) continue;
-    LogHint(DebugPrefix(), "Hint: ", found[OrderIndex(order)]);
-    return found[OrderIndex(order)];
+  if (Hint hint = best.ToHint()) {
+    LogHint(DebugPrefix(), "Hint: ", hint);
+    return hint;
   }
   if (Hint hint = findCubeHint()) {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
   }
-  if (found[OrderIndex(HintOrder::THREE)]) {
-    LogHint(DebugPrefix(), "Hint: ", found[OrderIndex(HintOrder::THREE)]);
-    return found[OrderIndex(HintOrder::THREE)];
+  if (Hint hint = firstThree.ToHint()) {
+    LogHint(DebugPrefix(), "Hint: ", hint);
+    return hint;
   }
   if (Hint hint = findIslandHint()) {
     LogHint(DebugPrefix(), "Island hint: ", hint);
