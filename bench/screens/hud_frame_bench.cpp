@@ -32,7 +32,9 @@ void BM_StageFrameWithHud(benchmark::State& state) {
     state.SkipWithError("the stage did not open");
     return;
   }
+  const auto decodes = backend->Textures().Decodes();
   for (auto _ : state) s->play.stage.runtime.Step(1);
+  state.counters["decodes"] = static_cast<double>(backend->Textures().Decodes() - decodes);
   s.reset();
   backend.reset();
   platform::Screen::Reset();
