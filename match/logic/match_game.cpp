@@ -52,6 +52,8 @@ void MatchGame::__Reset() {
   AssistEndDelay = 0.3f;
   AssistIdleToThinkTime = 5.0f;
   AssistTurtleTurn = 3;
+  TurtleProjectilePathCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.2f}, {1.0f, 0.0f}});
+  TurtleProjectileSpeedCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
   PointSpawnDelay = 0.2f;
   PointDeathDelay = 0.2f;
   ClearLength = 2.0f;

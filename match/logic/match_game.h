@@ -125,6 +125,9 @@ class MatchGame {
   static inline float AssistHighLapTime = 0.1f;
   static inline float AssistIdleToThinkTime = 5.0f;
   static inline int AssistTurtleTurn = 3;
+  // The turtle costume's shot at the turn counter: its arc and its pace.
+  static inline platform::AnimationCurve TurtleProjectilePathCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.2f}, {1.0f, 0.0f}});
+  static inline platform::AnimationCurve TurtleProjectileSpeedCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
   static inline float PointSpawnDelay = 0.2f;
   static inline float PointDeathDelay = 0.2f;
   static inline float PropRewardReadyDelay = 0.2f;
