@@ -244,6 +244,9 @@ platform::Routine CMatchRegularStartViewCore::co_onCloseTutorial() {
   __LOGIC_::LockUserInput.OFF();
   if (MatchTurnModeBase* mode = Live(m_mode)) mode->CheckHint();
   if (IMatchStartTutorial* tutorial = IMatchStartTutorial::Get()) tutorial->RemoveListener(this);
+  // A step whose scene never came closes without having played: the mode
+  // is told here, or the stage would never take a turn.
+  notifyFinishedStartView();
 }
 
 // ---- the boosters bought before the stage -------------------------------------------------------------

@@ -376,4 +376,23 @@ TEST_F(StartViewTest, WithNoStartMatchStepTheViewStopsListeningSoALaterStepsClos
   EXPECT_EQ(o.hud->m_boosterBalloonUI->m_director->PlayCount(), 1);
 }
 
+TEST_F(StartViewTest, AStepThatClosesWithoutPlayingStillLetsTheModeTakeTurnsOnce) {
+  CScreenStage s(Regular(20));
+  ASSERT_TRUE(s.LoadStage());
+  auto owned = std::make_unique<CFakeTutorial>(true);
+  CFakeTutorial& tutorial = *owned;
+  IMatchStartTutorial::Set(std::move(owned));
+  CBasicOpening o(s, false);
+  o.Bind();
+  CMatchRegularStartViewCore* view = StartView(s);
+  int finished = 0;
+  view->PushFinishedStartView(VoidDelegate<>([&finished] { ++finished; }));
+  ASSERT_TRUE(StepUntil(s, [&tutorial] { return tutorial.plays > 0; }));
+  tutorial.listeners[0]->OnTutorialClose();
+  ASSERT_TRUE(StepUntil(s, [&finished] { return finished > 0; }));
+  EXPECT_TRUE(__MODE_::IsStarted());
+  s.play.stage.runtime.Step(60);
+  EXPECT_EQ(finished, 1);
+}
+
 }  // namespace
