@@ -92,6 +92,27 @@ def medal_slider(parent):
     return body
 
 
+def director(parent, name, seconds):
+    pd = parent.child(name, None)
+    pd.add("PlayableDirector", m_duration=seconds)
+    return pd.ref("PlayableDirector")
+
+
+def booster_balloon(parent):
+    body = panel(parent, "BoosterBalloon", at(0, 420, 420, 240), "T_GUI_Panel_Popup", raycast=False, active=False)
+    img = icon(body, "Icon", at(0, 0, 160, 160))
+    body.add("MatchBoosterBalloon_UICtrl", m_img=img.ref("Image"), m_director=director(body, "BalloonPD", 0.8))
+    return body
+
+
+# A cut scene over the board: a dark band with its figure, shown while its
+# timeline plays.
+def cut_scene(parent, name, sprite, seconds):
+    body = panel(parent, name, at(0, 0, 1080, 520), "T_GUI_Panel_Dark", raycast=False, active=False)
+    icon(body, "Figure", at(0, 0, 300, 300), sprite, GOLD)
+    return {"m_panel": body.ref(), "m_director": director(body, "PD", seconds)}
+
+
 def hud(root, family="Basic"):
     bar = panel(root, "TopBar", top(0, 1080, 330), "T_GUI_Panel_Title", raycast=False)
     stage_box = panel(bar, "StageBox", at(-420, 30, 170, 150), "T_GUI_Panel_Row", raycast=False)
@@ -117,7 +138,12 @@ def hud(root, family="Basic"):
     shuffle = panel(root, "ShufflePanel", at(0, 0, 700, 200), "T_GUI_Panel_Dark", raycast=False, active=False)
     label(shuffle, "Label", fill(10), None, 48, CREAM)
     options = option_panel(root)
-    extra = {}
+    balloon = booster_balloon(root)
+    extra = {"m_boosterBalloonUI": balloon.ref("MatchBoosterBalloon_UICtrl"),
+             "m_cutsceneBoosterAirplane": cut_scene(root, "AirplaneCutScene", "T_GUI_Icon_Star", 1.2),
+             "m_showPD": director(root, "ShowPD", 0.5), "m_addTurnPD": director(root, "AddTurnPD", 0.3)}
+    if family != "Witch":
+        extra["m_cutsceneQueensBuff"] = cut_scene(root, "QueensBuffCutScene", "T_GUI_Icon_Gold", 1.2)
     if family == "WeeklyChallenge":
         # The week's score and its four levels under the top bar, clear of
         # the options button on the right.
@@ -126,7 +152,7 @@ def hud(root, family="Basic"):
         levels = [label(score_bar, "Level%d" % i, at(-410 + 205 * i, 0, 160, 40), size=30, color=INK)
                   for i in range(1, 5)]
         slider = medal_slider(score_bar)
-        extra = {"m_scoreText": score.ref("Text"), "m_scoreLevelValueText": [l.ref("Text") for l in levels],
+        extra |= {"m_scoreText": score.ref("Text"), "m_scoreLevelValueText": [l.ref("Text") for l in levels],
                  "sliderController": slider.ref("WeeklyChallengeMatchLevelSliderController")}
     main_type = "MatchRegular_MainUI_" + family
     root.add(main_type, m_canvas=root.ref("Canvas"), m_curStageText=stage.ref("Text"),
@@ -142,8 +168,13 @@ def mission(root, family="Basic"):
     body = panel(root, "MissionPanel", at(0, 100, 900, 620))
     desc = label(body, "Desc", top(60, 800, 120), size=44, color=INK)
     goals = [goal_piece(body, "Goal%d" % i, at(-300 + 200 * i, -60, 170, 220)) for i in range(4)]
+    # The intro's timelines: in, the mystery-box notice, out (the witch
+    # world's intro has only the first).
+    timelines = {"m_startPD": director(root, "StartPD", 1.0)}
+    if family != "Witch":
+        timelines |= {"m_endPD": director(root, "EndPD", 0.4), "m_mysteryBoxPD": director(root, "MysteryBoxPD", 0.8)}
     root.add("MatchRegular_MissionUI_" + family, m_descText=desc.ref("Text"),
-             m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals])
+             m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals], **timelines)
     return root.ref("MatchRegular_MissionUI_" + family)
 
 

@@ -19,6 +19,10 @@
 
 namespace screens_kit {
 
+// Frames the shipped interface scenes' opening takes at most before the
+// mode takes turns: the intro's timelines, the HUD's show, the balloons.
+inline constexpr int kOpeningFrames = 900;
+
 class CScreenStage {
  public:
   explicit CScreenStage(CMatchStageDataPtr data, std::optional<MatchViewType> view = std::nullopt)
