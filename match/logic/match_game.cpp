@@ -24,6 +24,7 @@ void MatchGame::__Reset() {
   m_curViewType = MatchViewType::BASIC;
   m_boosterPassiveBits = 0;
   m_stageData.reset();
+  m_witchData.reset();
   m_npcKind = 28;
   IsClear = false;
   LeftBGImg.clear();

@@ -146,6 +146,11 @@ class ScriptedServer final : public IPomeloProtocol {
     }
     if (cb) cb(e);
   }
+  platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"RetryMatchWitch", {std::to_string(uid)}});
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(PomeloREQError::NONE);
+  }
   platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"RetryMatchRegularAD", {}});
     co_yield platform::WaitNextFrame{};
@@ -165,8 +170,8 @@ class ScriptedServer final : public IPomeloProtocol {
 class CResultStage {
  public:
   // `withAds`: the advert manager over the local ads service as well.
-  explicit CResultStage(CMatchStageDataPtr data, bool withAds = false)
-      : play(std::move(data), 7, false, MatchViewType::BASIC) {
+  explicit CResultStage(CMatchStageDataPtr data, bool withAds = false, MatchViewType view = MatchViewType::BASIC)
+      : play(std::move(data), 7, false, view) {
     ScriptedServer::Reset();
     RegisterMatchScreens();
     PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<ScriptedServer>(); });
