@@ -72,9 +72,8 @@ void CMatchRegularSuccessView<Self, Main>::SucceedMatch() {
 class MatchRegularView_Witch_Success final
     : public CMatchRegularSuccessView<MatchRegularView_Witch_Success, MatchRegularView_Witch_Main> {};
 
-class MatchRegularView_WeeklyChallenge_Success final
-    : public CMatchRegularSuccessView<MatchRegularView_WeeklyChallenge_Success, MatchRegularView_WeeklyChallenge_Main> {};
 
 // The regular success view and the fail views with their screens.
 #include "match/screens/views/basic_success_view.h"  // IWYU pragma: export
+#include "match/screens/views/weekly_success_view.h"  // IWYU pragma: export
 #include "match/screens/views/regular_fail_view.h"  // IWYU pragma: export

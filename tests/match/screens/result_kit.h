@@ -39,6 +39,8 @@ class ScriptedServer final : public IPomeloProtocol {
   // gold, as the server's answer does.
   static inline std::deque<PomeloREQError> extraAnswers;
   static inline std::uint32_t extraGold = 0;
+  static inline std::deque<PomeloREQError> weeklyAnswers;
+  static inline std::vector<int> lastWeeklyScores;
 
   static void Reset() {
     calls.clear();
@@ -49,6 +51,8 @@ class ScriptedServer final : public IPomeloProtocol {
     lastPlay = {};
     extraAnswers.clear();
     extraGold = 0;
+    weeklyAnswers.clear();
+    lastWeeklyScores.clear();
   }
   static int Count(const std::string& op) {
     int n = 0;
@@ -144,6 +148,15 @@ class ScriptedServer final : public IPomeloProtocol {
     if (e == PomeloREQError::NONE) {
       PomeloGame::MyPoints().SetWithoutDirty(PointKind::GOLD, PomeloGame::MyPoints().Get(PointKind::GOLD) + extraGold);
     }
+    if (cb) cb(e);
+  }
+  platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
+                                              VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"ClearMatchWeeklyChallenge", {std::to_string(idWeek), std::to_string(totalScore)}});
+    lastWeeklyScores = scores;
+    const PomeloREQError e = weeklyAnswers.empty() ? PomeloREQError::NONE : weeklyAnswers.front();
+    if (!weeklyAnswers.empty()) weeklyAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
     if (cb) cb(e);
   }
   platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
