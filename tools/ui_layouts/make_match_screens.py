@@ -2,7 +2,8 @@
 board, the mission intro, the clear banner, the reward, result and fail
 screens' binders): regular stages to content/match/scenes/ui_scene_regular.json,
 witch-world stages to ui_scene_witch.json and weekly challenge stages to
-ui_scene_weekly.json. Run from the repository root:
+ui_scene_weekly.json. The regular stage's result and fail screens are the
+hand layouts of make_stage_result_screens.py. Run from the repository root:
 python3 tools/ui_layouts/make_match_screens.py"""
 import sys
 from pathlib import Path
@@ -10,6 +11,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
                         panel, rect, ref, top, write)
+from make_stage_result_screens import fail_screen, result_screen  # noqa: E402
 
 BOOSTERS = [5, 6, 7]  # swap, one hit, sphere hit (PointKind)
 
@@ -269,10 +271,17 @@ def scene(family, file):
     reward_root = canvas_root("RewardUI", 31, active=False)
     autos.append(reward(reward_root))
     result_root = canvas_root("ResultUI", 40, SHADE, active=False)
-    autos.append(result(result_root, family))
     fail_root = canvas_root("FailUI", 40, SHADE, active=False)
-    fail_root.add("Button")
-    autos.append(fail(fail_root, family))
+    if family == "Basic":
+        # The regular stage's result and fail screens are laid out by hand.
+        result_root.add("MatchRegular_ResultUI_Basic", **result_screen(result_root))
+        autos.append(result_root.ref("MatchRegular_ResultUI_Basic"))
+        fail_root.add("MatchRegular_StageFailUI_Basic", **fail_screen(fail_root))
+        autos.append(fail_root.ref("MatchRegular_StageFailUI_Basic"))
+    else:
+        autos.append(result(result_root, family))
+        fail_root.add("Button")
+        autos.append(fail(fail_root, family))
     agent = Node("_OpalAutoAgent", None)
     agent.add("OpalAutoControl", m_autos=autos)
     events = Node("EventSystem", None)

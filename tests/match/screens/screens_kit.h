@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "framework/app/core/opal_framework.h"
+#include "framework/app/core/opal_registry.h"
+#include "framework/app/ui/opal_ui_types.h"
+#include "framework/foundation/localization/localization_types.h"
 #include "game/shell/magic_sphere_manager.h"
 #include "game/shell/pomelo_game.h"
 #include "match/screens/match_screens.h"
@@ -28,6 +31,11 @@ class CScreenStage {
   explicit CScreenStage(CMatchStageDataPtr data, std::optional<MatchViewType> view = std::nullopt)
       : play(std::move(data), 7, false, view) {
     RegisterMatchScreens();
+    // The interface scenes' hand-laid screens carry the framework's
+    // interface and localisation components.
+    RegisterFrameworkTypes();
+    RegisterOpalUiTypes();
+    RegisterLocalizationTypes();
     platform::World& world = play.stage.world;
     platform::GameObject& fw = world.CreateInactiveObject("Framework");
     world.AddComponent<OpalFramework>(fw);
