@@ -145,6 +145,7 @@ void MatchRegularAssistBase::setup() {
     }
   }
   m_enabled = true;
+  m_assistant = row->Assistant;
   m_shapeShifting = m_skin != MatchAssistantSkin::DEFAULT;
   m_availableSkill = m_skin != MatchAssistantSkin::TURTLE;
   m_remainGoal = GoalOfSkin(m_skin);

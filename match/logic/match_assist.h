@@ -142,6 +142,8 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   int RemainGoal() const { return m_remainGoal; }
   bool IsMaking() const { return m_isMaking; }
   MatchSkillType SkillType() const { return m_skillType; }
+  // The assistant the stage shows; none while it is off.
+  std::optional<MatchAssistant> Assistant() const { return m_assistant; }
   MatchNPC* Model() const { return m_model.Get(); }
 
  protected:
@@ -173,6 +175,7 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   platform::RoutineHandle m_chargedCO;
   bool m_shapeShifting = false;
   MatchAssistantSkin m_skin = MatchAssistantSkin::DEFAULT;
+  std::optional<MatchAssistant> m_assistant;
   bool m_availableSkill = true;
   bool m_enabled = false;
   bool m_modelsTried = false;

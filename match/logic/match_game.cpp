@@ -24,6 +24,7 @@ void MatchGame::__Reset() {
   m_curViewType = MatchViewType::BASIC;
   m_boosterPassiveBits = 0;
   m_stageData.reset();
+  m_witchData.reset();
   m_npcKind = 28;
   IsClear = false;
   LeftBGImg.clear();
@@ -52,6 +53,8 @@ void MatchGame::__Reset() {
   AssistEndDelay = 0.3f;
   AssistIdleToThinkTime = 5.0f;
   AssistTurtleTurn = 3;
+  TurtleProjectilePathCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.2f}, {1.0f, 0.0f}});
+  TurtleProjectileSpeedCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
   PointSpawnDelay = 0.2f;
   PointDeathDelay = 0.2f;
   ClearLength = 2.0f;

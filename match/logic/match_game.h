@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/shell/match_play_data.h"
@@ -57,6 +58,21 @@ struct CMatchStageRewardResultInfo {
   FIELDS(GainLength, MinGainSec, ProjectileLength, ProjectileEndDelay, UserGainLength, UserMinGain)
 };
 
+// One witch-world stage's row: the title key, the witch's id (the server
+// knows the stage by it), its difficulty, the witch points a clear wins
+// and the index of its board in the witch stage table.
+enum class WitchWorldDifficulty : std::int32_t { NORMAL = 0, FINAL = 1 };
+struct PersistentWitchWorldData {
+  std::uint32_t m_witchID = 0;
+  std::string m_title;
+  WitchWorldDifficulty m_difficulty = WitchWorldDifficulty::NORMAL;
+  int m_rewardCount = 0;
+  int m_stageLimit = 0;
+  int m_weight = 0;
+  int m_stageIndex = 0;
+  FIELDS(m_witchID, m_title, m_difficulty, m_rewardCount, m_stageLimit, m_weight, m_stageIndex)
+};
+
 class MatchGame {
  public:
   // ---- the running stage's record ------------------------------------------------------
@@ -77,6 +93,10 @@ class MatchGame {
   static void SetConfig(MatchConfig* config);
   static void SetupStage(CMatchStageDataPtr data) { m_stageData = std::move(data); }
   static void SetBoosterPassive(std::uint32_t bits) { m_boosterPassiveBits = bits; }
+  // The witch-world stage's row while one is played, else none.
+  static const PersistentWitchWorldData* WitchData() { return m_witchData ? &*m_witchData : nullptr; }
+  static void SetWitchData(std::optional<PersistentWitchWorldData> data) { m_witchData = std::move(data); }
+  static inline std::optional<PersistentWitchWorldData> m_witchData;
 
   // ---- tuning values (seconds unless said) --------------------------------------------
   static inline int RetryAddTurn = 5;
@@ -125,6 +145,9 @@ class MatchGame {
   static inline float AssistHighLapTime = 0.1f;
   static inline float AssistIdleToThinkTime = 5.0f;
   static inline int AssistTurtleTurn = 3;
+  // The turtle costume's shot at the turn counter: its arc and its pace.
+  static inline platform::AnimationCurve TurtleProjectilePathCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.2f}, {1.0f, 0.0f}});
+  static inline platform::AnimationCurve TurtleProjectileSpeedCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
   static inline float PointSpawnDelay = 0.2f;
   static inline float PointDeathDelay = 0.2f;
   static inline float PropRewardReadyDelay = 0.2f;

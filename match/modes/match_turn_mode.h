@@ -94,6 +94,8 @@ class MatchTurnModeBase : public MatchModeBase {
   // last); the cells used go to `cells` when given.
   void OnPassiveBoosterAction(const std::vector<int>& skillTypes, std::vector<CPoint>* cells);
   void PassiveBoosterAirplaneOn() { m_passiveBoosterAirplane = true; }
+  // The turns left, as the opening's extra turns leave them.
+  void SetRemainTurn(int turns) { m_remainTurn = turns; }
   // The start-of-stage boosters of the running stage's record, in the
   // intro's order, each taken once.
   void ApplyStartBoosters();

@@ -11,6 +11,7 @@ struct AnalyticsState {
   AnalyticsDependencyStatus localStatus = AnalyticsDependencyStatus::Available;
   bool collectionEnabled = false;
   AnalyticsApp app;
+  std::vector<std::string> events;
 };
 
 AnalyticsState& State() {
@@ -49,6 +50,13 @@ void Analytics::CheckAndFixDependenciesAsync(std::function<void(AnalyticsDepende
 void Analytics::SetAnalyticsCollectionEnabled(bool enabled) { State().collectionEnabled = enabled; }
 bool Analytics::IsCollectionEnabled() { return State().collectionEnabled; }
 const AnalyticsApp& Analytics::DefaultInstance() { return State().app; }
+void Analytics::LogEvent(const std::string& name) {
+  // The local record is for a run's own checks; it keeps the latest.
+  std::vector<std::string>& events = State().events;
+  if (events.size() >= 256) events.erase(events.begin());
+  events.push_back(name);
+}
+const std::vector<std::string>& Analytics::LoggedEvents() { return State().events; }
 void Analytics::SetLocalStatus(AnalyticsDependencyStatus status) { State().localStatus = status; }
 void Analytics::Reset() { State() = AnalyticsState{}; }
 

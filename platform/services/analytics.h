@@ -1,10 +1,12 @@
 #pragma once
 // The analytics service. There is no analytics backend on this platform:
 // the local implementation answers the dependency check with a status that
-// tests can choose, and records whether collection is enabled.
+// tests can choose, records whether collection is enabled, and keeps the
+// events logged.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +35,9 @@ class Analytics {
   static void SetAnalyticsCollectionEnabled(bool enabled);
   static bool IsCollectionEnabled();
   static const AnalyticsApp& DefaultInstance();
+  // An event by name; kept in order while collection runs locally.
+  static void LogEvent(const std::string& name);
+  static const std::vector<std::string>& LoggedEvents();
 
   // What the local dependency check answers (tests).
   static void SetLocalStatus(AnalyticsDependencyStatus status);

@@ -2,7 +2,8 @@
 board, the mission intro, the clear banner, the reward, result and fail
 screens' binders): regular stages to content/match/scenes/ui_scene_regular.json,
 witch-world stages to ui_scene_witch.json and weekly challenge stages to
-ui_scene_weekly.json. Run from the repository root:
+ui_scene_weekly.json. The regular stage's result and fail screens are the
+hand layouts of make_stage_result_screens.py. Run from the repository root:
 python3 tools/ui_layouts/make_match_screens.py"""
 import sys
 from pathlib import Path
@@ -10,6 +11,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
                         panel, rect, ref, top, write)
+from make_stage_result_screens import fail_screen, result_screen  # noqa: E402
 
 BOOSTERS = [5, 6, 7]  # swap, one hit, sphere hit (PointKind)
 
@@ -92,6 +94,27 @@ def medal_slider(parent):
     return body
 
 
+def director(parent, name, seconds):
+    pd = parent.child(name, None)
+    pd.add("PlayableDirector", m_duration=seconds)
+    return pd.ref("PlayableDirector")
+
+
+def booster_balloon(parent):
+    body = panel(parent, "BoosterBalloon", at(0, 420, 420, 240), "T_GUI_Panel_Popup", raycast=False, active=False)
+    img = icon(body, "Icon", at(0, 0, 160, 160))
+    body.add("MatchBoosterBalloon_UICtrl", m_img=img.ref("Image"), m_director=director(body, "BalloonPD", 0.8))
+    return body
+
+
+# A cut scene over the board: a dark band with its figure, shown while its
+# timeline plays.
+def cut_scene(parent, name, sprite, seconds):
+    body = panel(parent, name, at(0, 0, 1080, 520), "T_GUI_Panel_Dark", raycast=False, active=False)
+    icon(body, "Figure", at(0, 0, 300, 300), sprite, GOLD)
+    return {"m_panel": body.ref(), "m_director": director(body, "PD", seconds)}
+
+
 def hud(root, family="Basic"):
     bar = panel(root, "TopBar", top(0, 1080, 330), "T_GUI_Panel_Title", raycast=False)
     stage_box = panel(bar, "StageBox", at(-420, 30, 170, 150), "T_GUI_Panel_Row", raycast=False)
@@ -117,7 +140,12 @@ def hud(root, family="Basic"):
     shuffle = panel(root, "ShufflePanel", at(0, 0, 700, 200), "T_GUI_Panel_Dark", raycast=False, active=False)
     label(shuffle, "Label", fill(10), None, 48, CREAM)
     options = option_panel(root)
-    extra = {}
+    balloon = booster_balloon(root)
+    extra = {"m_boosterBalloonUI": balloon.ref("MatchBoosterBalloon_UICtrl"),
+             "m_cutsceneBoosterAirplane": cut_scene(root, "AirplaneCutScene", "T_GUI_Icon_Star", 1.2),
+             "m_showPD": director(root, "ShowPD", 0.5), "m_addTurnPD": director(root, "AddTurnPD", 0.3)}
+    if family != "Witch":
+        extra["m_cutsceneQueensBuff"] = cut_scene(root, "QueensBuffCutScene", "T_GUI_Icon_Gold", 1.2)
     if family == "WeeklyChallenge":
         # The week's score and its four levels under the top bar, clear of
         # the options button on the right.
@@ -126,7 +154,7 @@ def hud(root, family="Basic"):
         levels = [label(score_bar, "Level%d" % i, at(-410 + 205 * i, 0, 160, 40), size=30, color=INK)
                   for i in range(1, 5)]
         slider = medal_slider(score_bar)
-        extra = {"m_scoreText": score.ref("Text"), "m_scoreLevelValueText": [l.ref("Text") for l in levels],
+        extra |= {"m_scoreText": score.ref("Text"), "m_scoreLevelValueText": [l.ref("Text") for l in levels],
                  "sliderController": slider.ref("WeeklyChallengeMatchLevelSliderController")}
     main_type = "MatchRegular_MainUI_" + family
     root.add(main_type, m_canvas=root.ref("Canvas"), m_curStageText=stage.ref("Text"),
@@ -142,8 +170,13 @@ def mission(root, family="Basic"):
     body = panel(root, "MissionPanel", at(0, 100, 900, 620))
     desc = label(body, "Desc", top(60, 800, 120), size=44, color=INK)
     goals = [goal_piece(body, "Goal%d" % i, at(-300 + 200 * i, -60, 170, 220)) for i in range(4)]
+    # The intro's timelines: in, the mystery-box notice, out (the witch
+    # world's intro has only the first).
+    timelines = {"m_startPD": director(root, "StartPD", 1.0)}
+    if family != "Witch":
+        timelines |= {"m_endPD": director(root, "EndPD", 0.4), "m_mysteryBoxPD": director(root, "MysteryBoxPD", 0.8)}
     root.add("MatchRegular_MissionUI_" + family, m_descText=desc.ref("Text"),
-             m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals])
+             m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals], **timelines)
     return root.ref("MatchRegular_MissionUI_" + family)
 
 
@@ -238,10 +271,17 @@ def scene(family, file):
     reward_root = canvas_root("RewardUI", 31, active=False)
     autos.append(reward(reward_root))
     result_root = canvas_root("ResultUI", 40, SHADE, active=False)
-    autos.append(result(result_root, family))
     fail_root = canvas_root("FailUI", 40, SHADE, active=False)
-    fail_root.add("Button")
-    autos.append(fail(fail_root, family))
+    if family == "Basic":
+        # The regular stage's result and fail screens are laid out by hand.
+        result_root.add("MatchRegular_ResultUI_Basic", **result_screen(result_root))
+        autos.append(result_root.ref("MatchRegular_ResultUI_Basic"))
+        fail_root.add("MatchRegular_StageFailUI_Basic", **fail_screen(fail_root))
+        autos.append(fail_root.ref("MatchRegular_StageFailUI_Basic"))
+    else:
+        autos.append(result(result_root, family))
+        fail_root.add("Button")
+        autos.append(fail(fail_root, family))
     agent = Node("_OpalAutoAgent", None)
     agent.add("OpalAutoControl", m_autos=autos)
     events = Node("EventSystem", None)

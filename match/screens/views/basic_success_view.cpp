@@ -615,8 +615,136 @@ void MatchRegularView_Basic_Success::setupResultUI() {
   if (StageResultHooks::__HasPendingDistrictTutorial && StageResultHooks::__HasPendingDistrictTutorial(me.MatchStage + 1)) {
     SetShown(ui->m_closeUI.m_nextBtn, false);
   }
-  // No advert is offered on this screen yet: the button stays hidden.
-  SetShown(ui->m_closeUI.m_extraRewardADBtn, false);
+  setupExtraReward();
+}
+
+// ---- the extra reward for an advert ------------------------------------------------------------
+
+void MatchRegularView_Basic_Success::setupExtraReward() {
+  // Eligibility is read from the completed stage before this clear raises
+  // it, and stays so while the screen is open.
+  m_extraRewardCompletedStage = PomeloGame::MyUserInfo().CompletedMatchStage;
+  const platform::UtcStamp end = PomeloGame::MyADInfo().m_extraRewardEndStamp;
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  if (end > now) {
+    SetExtraRewardBtnInteractable(false, true);
+    if (IsRunning(ADTimeBackward)) platform::StopRoutine(ADTimeBackward);
+    ADTimeBackward = platform::StartRoutine(*this, co_ADTimeBackward(std::chrono::duration<double>(end - now).count()));
+  } else {
+    SetExtraRewardBtnInteractable(true, true);
+  }
+}
+
+void MatchRegularView_Basic_Success::SetExtraRewardBtnInteractable(bool active, bool showBtn) {
+  MatchRegularView_Basic_Main* main = Main();
+  MatchRegular_ResultUI_Basic* ui = main != nullptr ? main->ResultUI() : nullptr;
+  if (ui == nullptr) return;
+  const CloseUI& close = ui->m_closeUI;
+  const bool eligible = m_extraRewardCompletedStage < PomeloGame::MyUserInfo().CurrentMatchStage;
+  SetShown(close.m_extraRewardADBtn, eligible && showBtn);
+  if (platform::Button* button = pomelo_screen::Live(close.m_extraRewardADBtn)) button->SetInteractable(eligible && active);
+  SetShown(close.extraRewardCountBackwardText, !active);
+  SetShown(close.extraRewardText, active);
+  const float t = active ? 1.0f : 0.5f;
+  if (platform::Text* number = pomelo_screen::Live(close.extraRewardNumberText)) number->SetColor({t, t, t, 1.0f});
+  for (const auto& image : close.extraRewardImages) {
+    if (platform::Image* i = pomelo_screen::Live(image)) i->SetColor({t, t, t, 1.0f});
+  }
+}
+
+platform::Routine MatchRegularView_Basic_Success::co_ADTimeBackward(double sec) {
+  while (sec > 0.0) {
+    MatchRegularView_Basic_Main* main = Main();
+    MatchRegular_ResultUI_Basic* ui = main != nullptr ? main->ResultUI() : nullptr;
+    if (ui != nullptr) SetText(ui->m_closeUI.extraRewardCountBackwardText, SecToHour(sec));
+    co_yield platform::WaitForSeconds{1.0f};
+    sec -= 1.0;
+    if (sec <= 0.0) SetExtraRewardBtnInteractable(true, true);
+  }
+}
+
+void MatchRegularView_Basic_Success::onClickedResultUI_ExtraReward() {
+  // One advert at a time: the ads service ignores a second show while one
+  // is pending, and a routine waiting on it would never end.
+  if (m_extraRewardRunning) return;
+  platform::StartRoutine(*this, co_ExtraRewardAD());
+}
+
+platform::Routine MatchRegularView_Basic_Success::co_ExtraRewardAD() {
+  m_extraRewardRunning = true;
+  auto running = std::make_shared<bool>(true);
+  auto rewarded = std::make_shared<bool>(false);
+  pomelo_screen::ShowBusy();
+  if (PomeloADManager::__IsExist()) {
+    PomeloADManager::FW()->Show(
+        ADViewPlace::StageClearExtraReward,
+        [running, rewarded](bool paid) {
+          pomelo_screen::HideBusy();
+          *rewarded = paid;
+          *running = false;
+        },
+        [running](std::string text) {
+          pomelo_screen::HideBusy();
+          MsgBox::Builder().SetMessage(text).SetDetails({{"#ID_CONFIRM", [running] { *running = false; }}}).Build();
+        });
+  } else {
+    pomelo_screen::HideBusy();
+    *running = false;
+  }
+  while (*running) co_yield platform::WaitNextFrame{};
+  platform::Analytics::LogEvent(kExtraRewardAdEvent);
+  if (!*rewarded || !m_matchInfo) {
+    if (*rewarded) OpalLog::Error("Result screen: no stage record, the extra reward cannot be asked");
+    m_extraRewardRunning = false;
+    co_return;
+  }
+  pomelo_screen::ShowBusy();
+  auto answered = std::make_shared<bool>(false);
+  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
+  if (IPomeloProtocol* req = PomeloRPC::REQ()) {
+    const CMyUserInfo& me = PomeloGame::MyUserInfo();
+    platform::Routine op = req->StageClearExtraRewardAD(
+        me.CurrentMatchStage + 1, m_matchInfo->BasicData.m_difficulty, PlayRecord().RemainLimit,
+        m_matchInfo->BasicData.m_reward, [answered, error](PomeloREQError e) {
+          *answered = true;
+          *error = e;
+        });
+    co_yield pomelo_screen::AwaitOperation(std::move(op), answered);
+  }
+  pomelo_screen::HideBusy();
+  if (*error != PomeloREQError::NONE) {
+    // The button keeps its state: the player may try again.
+    ShowStageErrorBox("StageClearExtraRewardAD", *error);
+    m_extraRewardRunning = false;
+    co_return;
+  }
+  CPomeloUserActivityTrigger::__Notify(UserActivityIDs::Show_AD);
+  co_yield co_procStageExtraReward(PlayRecord().m_gainGoldPoint);
+  SetExtraRewardBtnInteractable(false, false);
+  m_extraRewardRunning = false;
+}
+
+platform::Routine MatchRegularView_Basic_Success::co_procStageExtraReward(std::uint32_t gold) {
+  PomeloMultiReward_UICtrl* popup = PomeloRewardUI::Spawn();
+  if (popup != nullptr && m_matchInfo) {
+    const CRewardInfo& reward = m_matchInfo->BasicData.m_reward;
+    popup->AddReward(std::vector<PointInfo>{PointInfo{PointKind::GOLD, gold}});
+    popup->AddReward(reward.m_freeRuby);
+    for (const RewardItemInfo& item : reward.m_items) {
+      ItemKind kind{};
+      if (item.UID <= kExtraRewardMaxItemUID && GameResultRowLookups().itemKind(item.UID, kind) &&
+          m_showRewardFilter.contains(kind)) {
+        popup->AddReward(item);
+      }
+    }
+    popup->AddReward(reward.m_points);
+    auto closed = std::make_shared<bool>(false);
+    popup->AddOnCloseListener([closed] { *closed = true; });
+    const platform::Ref<PomeloMultiReward_UICtrl> ref(popup);
+    popup->OpenUI();
+    while (!*closed && pomelo_screen::Live(ref) != nullptr) co_yield platform::WaitNextFrame{};
+  }
+  setGoldCounter(PomeloGame::MyPoints().Get(PointKind::GOLD));
 }
 
 platform::Routine MatchRegularView_Basic_Success::co_procRewardPoint(std::size_t row, std::uint32_t myPoint,
@@ -743,10 +871,6 @@ platform::Routine MatchRegularView_Basic_Success::co_closeResultUI() {
   if (platform::CanvasGroup* group = ui->m_canvasGroup.Get()) group->SetInteractable(false);
   co_yield PlayAndWait(ui->m_closePD);
   if (MatchRegular_ResultUI_Basic* live = main->ResultUI()) live->GetGameObject().SetActive(false);
-}
-
-void MatchRegularView_Basic_Success::onClickedResultUI_ExtraReward() {
-  OpalLog::Log("Result screen: the extra reward for an advert is not offered yet");
 }
 
 // ---- leaving: next stage and town ------------------------------------------------------------

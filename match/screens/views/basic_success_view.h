@@ -40,6 +40,9 @@ class MatchRegularView_Basic_Success final
   // a brick on such a cell is not taken by the remaining-turn bonus.
   static constexpr int _REWARD_FILTER_FLAGS = 88096896;
   static constexpr const char* kPointAtlas = "Assets/Contents/Remote/Preload/UI/PointIcon/Atlas_PointIcon";
+  static constexpr const char* kExtraRewardAdEvent = "ad_click_ResultMatchAdBonus";
+  // The extra reward's popup repeats only items up to this identifier.
+  static constexpr std::uint32_t kExtraRewardMaxItemUID = 16;
 
   MatchRegularView_Basic_Success();
   ~MatchRegularView_Basic_Success() override;
@@ -53,6 +56,9 @@ class MatchRegularView_Basic_Success final
   void onClickedResultUI_Next();
   void onClickedResultUI_Town();
   void onClickedResultUI_ExtraReward();
+  // The extra-reward button's look: shown when the stage had not been
+  // completed before this clear and `showBtn`, pressable when `active`.
+  void SetExtraRewardBtnInteractable(bool active, bool showBtn);
   // The error box's buttons after a failed clear report: send it again
   // (only the request), or give up and go to the town.
   void RetryClearReport();
@@ -110,6 +116,10 @@ class MatchRegularView_Basic_Success final
   void playEpisode(const CUserChapterInfo& next);
   platform::Routine co_procChangedChapter();
   void setGoldCounter(std::uint64_t gold);
+  void setupExtraReward();
+  platform::Routine co_ExtraRewardAD();
+  platform::Routine co_procStageExtraReward(std::uint32_t gold);
+  platform::Routine co_ADTimeBackward(double sec);
 
   bool m_recvClearMatch = true;
   std::uint32_t m_simGoldPoint = 0;
@@ -142,4 +152,9 @@ class MatchRegularView_Basic_Success final
   float m_lastLap = 0.0f;
   int m_lastConverted = 0;
   std::unique_ptr<CEpisodeListener> m_episodeListener;
+  // The extra reward: the completed stage as it stood when the result
+  // screen was filled, the countdown, and one advert at a time.
+  int m_extraRewardCompletedStage = 0;
+  platform::RoutineHandle ADTimeBackward;
+  bool m_extraRewardRunning = false;
 };

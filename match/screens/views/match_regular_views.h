@@ -1,11 +1,9 @@
 #pragma once
-// The start, success and fail views of the three turn-limited view sets,
-// in their least form: the start view deploys the camera and starts the
-// stage once the board is built, applies the start-of-stage boosters and
-// reports the opening finished; the success and fail views learn when
-// their binders can be wired (the main view's prepare callback) and keep
-// what the mode reported. The opening, result and retry screens build on
-// these classes.
+// The start, success and fail views of the three turn-limited view sets.
+// The start view plays the opening (regular_start_view.h); the success and
+// fail views here learn when their binders can be wired (the main view's
+// prepare callback) and keep what the mode reported. The regular result
+// and retry screens build on these classes.
 #include <string>
 
 #include "framework/app/core/opal_singleton.h"
@@ -13,31 +11,9 @@
 #include "match/modes/match_mode_views.h"
 #include "match/modes/weekly_challenge.h"
 #include "match/screens/views/match_regular_main_view.h"
+#include "match/screens/views/regular_start_view.h"  // IWYU pragma: export
 #include "platform/routine/routine.h"
 #include "platform/routine/scheduler.h"
-
-class CMatchRegularStartViewCore : public IMatchModeViewStart {
- public:
-  // Runs exactly once, however the opening ends.
-  void PushFinishedStartView(const VoidDelegate<>& callback) override { m_onFinished += callback; }
-  void Play() override;
-  int Plays() const { return m_plays; }
-
- protected:
-  platform::Routine co_deploy();
-  void finishStart();
-
- private:
-  VoidDelegate<> m_onFinished;
-  bool m_finished = false;
-  int m_plays = 0;
-};
-
-template <class Self>
-class CMatchRegularStartView : public OpalSingletonBehaviour<Self>, public CMatchRegularStartViewCore {
- protected:
-  void setup() override { platform::StartRoutine(*this, co_deploy()); }
-};
 
 // The success view of a family: it answers the success contract only.
 template <class Self, class Main>
@@ -93,17 +69,11 @@ void CMatchRegularSuccessView<Self, Main>::SucceedMatch() {
   platform::StartRoutine(*this, Co_QuitAfterClear());
 }
 
-class MatchRegularView_Basic_Start final : public CMatchRegularStartView<MatchRegularView_Basic_Start> {};
-
-class MatchRegularView_Witch_Start final : public CMatchRegularStartView<MatchRegularView_Witch_Start> {};
 class MatchRegularView_Witch_Success final
     : public CMatchRegularSuccessView<MatchRegularView_Witch_Success, MatchRegularView_Witch_Main> {};
 
-class MatchRegularView_WeeklyChallenge_Start final
-    : public CMatchRegularStartView<MatchRegularView_WeeklyChallenge_Start> {};
-class MatchRegularView_WeeklyChallenge_Success final
-    : public CMatchRegularSuccessView<MatchRegularView_WeeklyChallenge_Success, MatchRegularView_WeeklyChallenge_Main> {};
 
 // The regular success view and the fail views with their screens.
 #include "match/screens/views/basic_success_view.h"  // IWYU pragma: export
+#include "match/screens/views/weekly_success_view.h"  // IWYU pragma: export
 #include "match/screens/views/regular_fail_view.h"  // IWYU pragma: export

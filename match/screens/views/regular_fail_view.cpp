@@ -350,6 +350,15 @@ void CRegularFailCore::onClickedFailUI_RetryAD() {
 }
 
 platform::Routine CRegularFailCore::co_retry() {
+  // The witch-world stage is known to the server by its witch's id; a stage
+  // without its row asks nothing.
+  const PersistentWitchWorldData* witchData = MatchGame::WitchData();
+  if (witch() && witchData == nullptr) {
+    OpalLog::Error("MatchRegularView_Witch_Fail.co_retry(): no witch-world stage is running");
+    ShowStageErrorBox("RetryMatchWitch", PomeloREQError::Unknown);
+    co_return;
+  }
+  const std::uint32_t witchID = witchData != nullptr ? witchData->m_witchID : 0;
   m_busy = true;
   pomelo_screen::ShowBusy();
   auto answered = std::make_shared<bool>(false);
@@ -359,7 +368,7 @@ platform::Routine CRegularFailCore::co_retry() {
       *answered = true;
       *error = e;
     };
-    platform::Routine op = witch() ? req->RetryMatchWitch(RunningWitchStage::uid, cb) : req->RetryMatchRegular(cb);
+    platform::Routine op = witch() ? req->RetryMatchWitch(witchID, cb) : req->RetryMatchRegular(cb);
     co_yield pomelo_screen::AwaitOperation(std::move(op), answered);
   }
   pomelo_screen::HideBusy();

@@ -170,8 +170,3 @@ class MatchRegularView_WeeklyChallenge_Fail final
     : public CRegularFailViewT<MatchRegularView_WeeklyChallenge_Fail, MatchRegularView_WeeklyChallenge_Main,
                                RegularFailKind::WEEKLY_CHALLENGE> {};
 
-// The witch-world stage's server id for its retry and report; the witch
-// loader sets it when it loads the stage (0 before).
-struct RunningWitchStage {
-  static inline std::uint32_t uid = 0;
-};

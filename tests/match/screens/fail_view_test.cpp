@@ -210,3 +210,47 @@ TEST_F(FailViewTest, TheAdvertCooldownCountsDownAndOpensTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The witch-world stage's paid retry names the stage by its witch's id.
+TEST(WitchFailView, ThePaidRetryNamesTheStageByItsWitchsIdAndAStageWithoutItsRowAsksNothing) {
+  struct Case {
+    std::optional<std::uint32_t> witchID;
+    int requests;
+  } cases[] = {{7001u, 1}, {std::nullopt, 0}};
+  for (const Case& c : cases) {
+    CResultStage s(modes_kit::RegularStage(20, {modes_kit::GoalOf(30, 1, {0})}), false, MatchViewType::WITCH);
+    ASSERT_TRUE(s.Open());
+    LogCapture log;
+    if (c.witchID) {
+      PersistentWitchWorldData row;
+      row.m_witchID = *c.witchID;
+      MatchGame::SetWitchData(row);
+    }
+    auto& fail = s.Element<MatchRegular_StageFailUI_Witch>("FailUI");
+    s.World().AddComponent<platform::CanvasGroup>(fail.GetGameObject());
+    fail.m_modeUI.retryPointText = &s.Element<platform::Text>("Price", &fail.GetGameObject());
+    fail.m_modeUI.retryBtn = &s.Element<platform::Button>("Retry", &fail.GetGameObject());
+    auto& hud = s.Element<MatchRegular_MainUI_Witch>("MainUI");
+    hud.m_modeLimitText = &s.Element<platform::Text>("Limit", &hud.GetGameObject());
+    s.RunAutoSteps({&hud, &fail});
+    for (int i = 0; i < 900 && !__LOGIC_::IsPlaying(); ++i) s.Step(1);
+    PomeloGame::MyPoints().SetWithoutDirty(PointKind::GOLD, 100000);
+    MatchRegularView_Witch_Fail::Ext()->FailedMatch();
+    s.Step(3);
+    fail.m_modeUI.retryBtn->OnClick().Invoke();
+    s.Step(10);
+    ASSERT_EQ(ScriptedServer::Count("RetryMatchWitch"), c.requests);
+    if (c.witchID) {
+      EXPECT_EQ(ScriptedServer::calls.back().args[0], "7001");
+    } else {
+      bool logged = false;
+      for (const std::string& e : log.errors) logged = logged || e.find("no witch-world stage") != std::string::npos;
+      EXPECT_TRUE(logged);
+    }
+    MatchGame::SetWitchData(std::nullopt);
+  }
+}
+
+}  // namespace

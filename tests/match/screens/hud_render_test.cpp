@@ -36,7 +36,7 @@ class HudDrawn : public ::testing::Test {
     PomeloGame::MyPoints().Set(PointKind::BOOSTER_SWAP, 2);
     ASSERT_TRUE(s->LoadStage());
     ASSERT_TRUE(s->play.stage.runtime.Scenes().LoadNow(kInterface, platform::LoadSceneMode::Additive));
-    ASSERT_GT(s->play.stage.StepUntilPlaying(), 0);
+    ASSERT_GT(s->play.stage.StepUntilPlaying(screens_kit::kOpeningFrames), 0);
     ASSERT_GT(s->play.Settle(), 0);
     view = MatchRegularView_Basic_Main::Ext();
     ASSERT_NE(view, nullptr);

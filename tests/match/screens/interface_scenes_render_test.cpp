@@ -41,7 +41,7 @@ struct CDrawn {
     s->game->SetMyUserInfo(user);
     PomeloGame::MyWeeklyChallengeInfo().scoreLevels = "100:200:300:400";
     if (!s->LoadStage() || !s->play.stage.runtime.Scenes().LoadNow(address, platform::LoadSceneMode::Additive) ||
-        s->play.stage.StepUntilPlaying() <= 0 || s->play.Settle() <= 0) {
+        s->play.stage.StepUntilPlaying(screens_kit::kOpeningFrames) <= 0 || s->play.Settle() <= 0) {
       why = "the stage did not play under its interface scene";
     }
   }

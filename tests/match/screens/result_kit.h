@@ -10,6 +10,7 @@
 
 #include "framework/app/core/opal_framework.h"
 #include "game/shell/pomelo_game.h"
+#include "net/protocol/ad_manager.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "tests/match/screens/screens_kit.h"
 
@@ -34,6 +35,12 @@ class ScriptedServer final : public IPomeloProtocol {
   static inline std::deque<Clear> clearAnswers;
   static inline std::deque<std::pair<PomeloREQError, std::size_t>> pageAnswers;
   static inline CMatchPlayData lastPlay;
+  // The extra reward's answers; a success adds `extraGold` to the player's
+  // gold, as the server's answer does.
+  static inline std::deque<PomeloREQError> extraAnswers;
+  static inline std::uint32_t extraGold = 0;
+  static inline std::deque<PomeloREQError> weeklyAnswers;
+  static inline std::vector<int> lastWeeklyScores;
 
   static void Reset() {
     calls.clear();
@@ -42,6 +49,10 @@ class ScriptedServer final : public IPomeloProtocol {
     clearAnswers.clear();
     pageAnswers.clear();
     lastPlay = {};
+    extraAnswers.clear();
+    extraGold = 0;
+    weeklyAnswers.clear();
+    lastWeeklyScores.clear();
   }
   static int Count(const std::string& op) {
     int n = 0;
@@ -127,6 +138,32 @@ class ScriptedServer final : public IPomeloProtocol {
     co_yield platform::WaitNextFrame{};
     if (cb) cb(e);
   }
+  platform::Routine StageClearExtraRewardAD(int levelID, MatchStageDifficulty difficulty, int remainLimit, CRewardInfo,
+                                            VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"StageClearExtraRewardAD", {std::to_string(levelID), std::to_string(static_cast<int>(difficulty)),
+                                                 std::to_string(remainLimit)}});
+    const PomeloREQError e = extraAnswers.empty() ? PomeloREQError::NONE : extraAnswers.front();
+    if (!extraAnswers.empty()) extraAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      PomeloGame::MyPoints().SetWithoutDirty(PointKind::GOLD, PomeloGame::MyPoints().Get(PointKind::GOLD) + extraGold);
+    }
+    if (cb) cb(e);
+  }
+  platform::Routine ClearMatchWeeklyChallenge(int idWeek, int totalScore, std::vector<int> scores,
+                                              VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"ClearMatchWeeklyChallenge", {std::to_string(idWeek), std::to_string(totalScore)}});
+    lastWeeklyScores = scores;
+    const PomeloREQError e = weeklyAnswers.empty() ? PomeloREQError::NONE : weeklyAnswers.front();
+    if (!weeklyAnswers.empty()) weeklyAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(e);
+  }
+  platform::Routine RetryMatchWitch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"RetryMatchWitch", {std::to_string(uid)}});
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(PomeloREQError::NONE);
+  }
   platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"RetryMatchRegularAD", {}});
     co_yield platform::WaitNextFrame{};
@@ -145,7 +182,9 @@ class ScriptedServer final : public IPomeloProtocol {
 // facade over the scripted server.
 class CResultStage {
  public:
-  explicit CResultStage(CMatchStageDataPtr data) : play(std::move(data), 7, false, MatchViewType::BASIC) {
+  // `withAds`: the advert manager over the local ads service as well.
+  explicit CResultStage(CMatchStageDataPtr data, bool withAds = false, MatchViewType view = MatchViewType::BASIC)
+      : play(std::move(data), 7, false, view) {
     ScriptedServer::Reset();
     RegisterMatchScreens();
     PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<ScriptedServer>(); });
@@ -154,6 +193,7 @@ class CResultStage {
     world.AddComponent<OpalFramework>(fw);
     game = &world.AddComponent<PomeloGame>(fw);
     world.AddComponent<PomeloRPC>(fw);
+    if (withAds) world.AddComponent<PomeloADManager>(fw);
     world.SetActive(fw, true);
   }
   ~CResultStage() { PomeloRPC::SetOfflineProtocolFactory(nullptr); }

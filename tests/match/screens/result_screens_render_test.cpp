@@ -146,7 +146,10 @@ TEST_F(ResultScreensDrawn, TheResultScreenShowsTheGoldAndTownGoesToTheTown) {
   EXPECT_EQ(ui->m_userGoldUI.Count->GetText(), "1,020") << "10 + 10 turns x 1";
   EXPECT_EQ(ui->m_resultUIs[0].Count->GetText(), "x 20");
   EXPECT_TRUE(OnScreen(ScreenRect(*ui->m_closeUI.m_townBtn))) << shot;
-  EXPECT_FALSE(ui->m_closeUI.m_extraRewardADBtn->GetGameObject().ActiveSelf());
+  // A first clear without a cooldown offers the extra reward for an advert.
+  EXPECT_TRUE(ui->m_closeUI.m_extraRewardADBtn->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(ui->m_closeUI.m_extraRewardADBtn->IsInteractable());
+  EXPECT_TRUE(OnScreen(ScreenRect(*ui->m_closeUI.m_extraRewardADBtn))) << shot;
   Click(*ui->m_closeUI.m_townBtn);
   s.Step(10);
   EXPECT_EQ(StageExit::__townLoads, townLoadsBefore + 1) << "the click reached the Town button";

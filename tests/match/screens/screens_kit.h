@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "framework/app/core/opal_framework.h"
+#include "framework/app/core/opal_registry.h"
+#include "framework/app/ui/opal_ui_types.h"
+#include "framework/foundation/localization/localization_types.h"
 #include "game/shell/magic_sphere_manager.h"
 #include "game/shell/pomelo_game.h"
 #include "match/screens/match_screens.h"
@@ -19,11 +22,20 @@
 
 namespace screens_kit {
 
+// Frames the shipped interface scenes' opening takes at most before the
+// mode takes turns: the intro's timelines, the HUD's show, the balloons.
+inline constexpr int kOpeningFrames = 900;
+
 class CScreenStage {
  public:
   explicit CScreenStage(CMatchStageDataPtr data, std::optional<MatchViewType> view = std::nullopt)
       : play(std::move(data), 7, false, view) {
     RegisterMatchScreens();
+    // The interface scenes' hand-laid screens carry the framework's
+    // interface and localisation components.
+    RegisterFrameworkTypes();
+    RegisterOpalUiTypes();
+    RegisterLocalizationTypes();
     platform::World& world = play.stage.world;
     platform::GameObject& fw = world.CreateInactiveObject("Framework");
     world.AddComponent<OpalFramework>(fw);

@@ -1,0 +1,49 @@
+#include "app/match_links.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "match/screens/views/regular_start_view.h"
+#include "story/tutorial/tutorial_mgr.h"
+
+namespace {
+
+// One bridge per start view: the tutorial keeps plain listener pointers,
+// and a bridge lives exactly as long as its registration.
+class CStartTutorialBridge final : public ITutorialEventListener {
+ public:
+  explicit CStartTutorialBridge(IMatchStartTutorialListener* view) : m_view(view) {}
+  void OnPrePlay(TutorialID) override {}
+  void OnPlay(TutorialID) override { m_view->OnTutorialPlay(); }
+  void OnClose(TutorialID) override { m_view->OnTutorialClose(); }
+  IMatchStartTutorialListener* View() const { return m_view; }
+
+ private:
+  IMatchStartTutorialListener* m_view;
+};
+
+class CMatchStartTutorial final : public IMatchStartTutorial {
+ public:
+  void AddListener(IMatchStartTutorialListener* listener) override {
+    m_bridges.push_back(std::make_unique<CStartTutorialBridge>(listener));
+    if (TutorialMgr::__IsExist()) TutorialMgr::FW()->AddListener(m_bridges.back().get());
+  }
+  void RemoveListener(IMatchStartTutorialListener* listener) override {
+    const auto it = std::find_if(m_bridges.begin(), m_bridges.end(),
+                                 [listener](const auto& bridge) { return bridge->View() == listener; });
+    if (it == m_bridges.end()) return;
+    if (TutorialMgr::__IsExist()) TutorialMgr::FW()->RemoveListener(it->get());
+    m_bridges.erase(it);
+  }
+  bool PlayStartMatch() override {
+    return TutorialMgr::__IsExist() && TutorialMgr::FW()->Play(TutorialKind::START_MATCH);
+  }
+
+ private:
+  std::vector<std::unique_ptr<CStartTutorialBridge>> m_bridges;
+};
+
+}  // namespace
+
+void InstallMatchLinks() { IMatchStartTutorial::Set(std::make_unique<CMatchStartTutorial>()); }
