@@ -34,6 +34,7 @@ class ScriptedServer final : public IPomeloProtocol {
   static inline std::deque<Clear> clearAnswers;
   static inline std::deque<std::pair<PomeloREQError, std::size_t>> pageAnswers;
   static inline CMatchPlayData lastPlay;
+  static inline std::deque<std::pair<bool, std::uint32_t>> startAnswers;
 
   static void Reset() {
     calls.clear();
@@ -42,6 +43,7 @@ class ScriptedServer final : public IPomeloProtocol {
     clearAnswers.clear();
     pageAnswers.clear();
     lastPlay = {};
+    startAnswers.clear();
   }
   static int Count(const std::string& op) {
     int n = 0;
@@ -91,6 +93,17 @@ class ScriptedServer final : public IPomeloProtocol {
     return now(cb, PomeloREQError::Unknown);
   }
 
+  // Args: the boosters' kinds ("3,4"), the stage, "jump" or "pre".
+  platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
+                               VoidDelegate<bool, std::uint32_t> cb) override {
+    std::string kinds;
+    for (const PointKind k : useBoosters) kinds += (kinds.empty() ? "" : ",") + std::to_string(static_cast<int>(k));
+    calls.push_back({"StartMatch", {kinds, std::to_string(stage), isJump ? "jump" : "pre"}});
+    const auto a = startAnswers.empty() ? std::pair<bool, std::uint32_t>{true, 0u} : startAnswers.front();
+    if (!startAnswers.empty()) startAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(a.first, a.second);
+  }
   platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override {
     calls.push_back({"GetMatchList", {std::to_string(page)}});
     auto a = pageAnswers.empty() ? std::pair<PomeloREQError, std::size_t>{PomeloREQError::NONE, 0}
