@@ -35,6 +35,8 @@ class ScriptedServer final : public IPomeloProtocol {
   static inline std::deque<std::pair<PomeloREQError, std::size_t>> pageAnswers;
   static inline CMatchPlayData lastPlay;
   static inline std::deque<std::pair<bool, std::uint32_t>> startAnswers;
+  // The stars of every entry of an answered page, and its total.
+  static inline int pageStars = 0;
 
   static void Reset() {
     calls.clear();
@@ -44,6 +46,7 @@ class ScriptedServer final : public IPomeloProtocol {
     pageAnswers.clear();
     lastPlay = {};
     startAnswers.clear();
+    pageStars = 0;
   }
   static int Count(const std::string& op) {
     int n = 0;
@@ -112,6 +115,8 @@ class ScriptedServer final : public IPomeloProtocol {
     co_yield platform::WaitNextFrame{};
     CMatchListData list;
     list.m_matches.resize(a.second);
+    for (CMatchData& m : list.m_matches) m.star = pageStars;
+    list.m_TotalStar = pageStars * static_cast<int>(a.second);
     if (cb) cb(a.first, list);
   }
   platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string stamp, std::uint32_t remain,
