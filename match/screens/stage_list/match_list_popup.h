@@ -135,6 +135,8 @@ class MatchListPopup_UICtrl : public PomeloPopupUIOpalComponent {
   const std::vector<platform::Ref<MatchListBtn_UICtrl>>& PageButtons() const { return m_matchListBtns; }
   const std::vector<platform::Ref<MatchBtn_UICtrl>>& StageButtons() const { return m_matchBtns; }
   int Requests() const { return m_requests; }
+  // Tests and benchmarks: a table of their own in place of the shipped one.
+  void __SetTable(PersistentBasicMatchTable rows) { table = std::move(rows); }
 
  protected:
   void initialize() override;
