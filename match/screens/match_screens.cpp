@@ -9,6 +9,8 @@
 #include "match/screens/hud/match_skill_cut.h"
 #include "match/screens/hud/match_stage_clear.h"
 #include "match/screens/hud/weekly_level_slider.h"
+#include "match/screens/ready/basic_match_ready_popup.h"
+#include "match/screens/stage_list/match_list_popup.h"
 #include "match/screens/views/match_regular_binders.h"
 #include "match/screens/views/match_regular_main_view.h"
 #include "match/screens/views/match_regular_views.h"
@@ -32,6 +34,20 @@ void Type(const char* name) {
   platform::ComponentRegistry::Register<T>(name);
 }
 }  // namespace
+
+void RegisterReadyScreens() {
+  Type<TownMatchStageLevelPanel_UICtrl>("TownMatchStageLevelPanel_UICtrl");
+  Type<BasicMatchStageDifficultyPanel_UICtrl>("BasicMatchStageDifficultyPanel_UICtrl");
+  Type<TownMatchReadyGoal_Regular_UICtrl>("TownMatchReadyGoal_Regular_UICtrl");
+  Type<TownMatchReadyGoalPiece_Regular_UICtrl>("TownMatchReadyGoalPiece_Regular_UICtrl");
+  Type<TownMatchBoosterPanel_UICtrl>("TownMatchBoosterPanel_UICtrl");
+  Type<TownMatchBoosterPiece_UICtrl>("TownMatchBoosterPiece_UICtrl");
+  Type<MatchReadyAssistantFigure>("MatchReadyAssistantFigure");
+  Type<BasicMatchReadyPopup_UICtrl>("BasicMatchReadyPopup_UICtrl");
+  Type<MatchBtn_UICtrl>("MatchBtn_UICtrl");
+  Type<MatchListBtn_UICtrl>("MatchListBtn_UICtrl");
+  Type<MatchListPopup_UICtrl>("MatchListPopup_UICtrl");
+}
 
 void RegisterMatchScreens() {
   Type<MatchRegular_MainUI_Basic>("MatchRegular_MainUI_Basic");
@@ -60,6 +76,7 @@ void RegisterMatchScreens() {
   Type<MatchComboGauge_UICtrl>("MatchComboGauge_UICtrl");
   Type<WeeklyChallengeMatchLevelSliderController>("WeeklyChallengeMatchLevelSliderController");
   Type<WeeklyChallengeMatchLevelSliderView>("WeeklyChallengeMatchLevelSliderView");
+  RegisterReadyScreens();
 
   PomeloLogic::__SetViewAdder(MatchViewType::BASIC,
                               ViewsOf<MatchRegularView_Basic_Start, MatchRegularView_Basic_Success,

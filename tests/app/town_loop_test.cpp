@@ -71,12 +71,12 @@ TEST_F(TownLoop, PlayFromTheHudWinsStageOneAndComesBackToTheTown) {
     TownMenu_UICtrl* menu = TownMainUI::Ext()->TownMenuUI();
     Tap(*menu->MatchReadyBtn);
     ASSERT_TRUE(road.StepUntil([&] {
-      const TownMatchReadyPopup* popup = menu->ReadyPopup();
+      const BasicMatchReadyPopup_UICtrl* popup = menu->ReadyPopup();
       return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
              !PomeloPopupUIManager::Inst()->IsTransiting() && !OpalSceneSYS::IsLoading();
     }, 300)) << "the ready popup never opened";
     EXPECT_FALSE(menu->GetGameObject().ActiveInHierarchy()) << "the menu gave way to the popup";
-    Tap(*menu->ReadyPopup()->m_startBtn);
+    Tap(*menu->ReadyPopup()->PlayBtn);
 
     std::string why;
     const bool cleared = road.PlayLoadedStage(&why);

@@ -1,5 +1,8 @@
 #include "town/world/town_menu.h"
 
+#include "match/screens/ready/result_ready_listeners.h"
+#include "net/protocol/pomelo_rpc.h"
+
 #include <memory>
 #include <utility>
 
@@ -336,27 +339,25 @@ void TownMenu_UICtrl::onClickedStub(const std::string& title) {
   });
 }
 
-// Spawned inactive so that its activation, and the listener's first call,
-// come after the listener is given.
+// The player's next stage becomes the current one and its record is
+// rebuilt; the popup is spawned inactive so that its activation, and the
+// listener's first call, come after the listener is given.
 void TownMenu_UICtrl::openReadyPopup() {
-  platform::GameObject* parent = GetGameObject().Parent();
-  const platform::Ref<TownMenu_UICtrl> self(this);
-  const auto done = VoidDelegate<TownMatchReadyPopup*>([self](TownMatchReadyPopup* popup) {
-    if (popup == nullptr) {
-      OpalLog::Error("[Town] the ready popup could not be made; the menu comes back");
-      if (TownMenu_UICtrl* menu = self.Get()) menu->OpenUI();
-      return;
-    }
-    platform::World::Current()->SetActive(popup->GetGameObject(), false);
-    popup->m_listener = std::make_shared<CBasicMatchReadyListener>();
-    if (TownMenu_UICtrl* menu = self.Get()) menu->m_readyPopup = platform::Ref<TownMatchReadyPopup>(popup);
-    popup->OpenUI();
-  });
-  if (parent != nullptr) {
-    OpalAutoAsync::SpawnAsyncT<TownMatchReadyPopup>(TownMatchReadyPopup::kPrefab, *parent, false, done);
-  } else {
-    OpalAutoAsync::SpawnAsyncT<TownMatchReadyPopup>(TownMatchReadyPopup::kPrefab, done);
-  }
+  CPomeloRPCHelper::CallFor(co_openReadyPopup(platform::Ref<TownMenu_UICtrl>(this)));
+}
+
+platform::Routine TownMenu_UICtrl::co_openReadyPopup(platform::Ref<TownMenu_UICtrl> self) {
+  CMyUserInfo& me = PomeloGame::MyUserInfo();
+  if (PomeloGame::MaxStageIndex() <= 0 || me.MatchStage < PomeloGame::MaxStageIndex()) me.CurrentMatchStage = me.MatchStage;
+  co_yield PomeloGame::FW()->Co_UpdateUserStageData();
+  result_ready::OpenReadyPopup(
+      [self](PomeloPopupUIOpalComponent& popup) -> std::shared_ptr<IBasicMatchReadyListener> {
+        if (TownMenu_UICtrl* menu = self.Get()) {
+          menu->m_readyPopup = platform::Ref<BasicMatchReadyPopup_UICtrl>(dynamic_cast<BasicMatchReadyPopup_UICtrl*>(&popup));
+        }
+        return std::make_shared<CBasicMatchReadyListener>();
+      },
+      false);
 }
 
 void TownMenu_UICtrl::openStub(const std::string& title) {

@@ -21,6 +21,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/graphic.h"
 #include "town/world/town_contracts.h"
+#include "match/screens/ready/basic_match_ready_popup.h"
 #include "town/world/town_ready_popup.h"
 
 class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, public ITownTutorialListener {
@@ -79,7 +80,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void OnClose(std::int32_t) override {}
 
   // The ready popup last spawned by the play button; none before.
-  TownMatchReadyPopup* ReadyPopup() const { return m_readyPopup.Get(); }
+  BasicMatchReadyPopup_UICtrl* ReadyPopup() const { return m_readyPopup.Get(); }
 
  protected:
   void initialize() override;
@@ -102,6 +103,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void showLockedBox(const std::string& message, std::vector<VoidDelegate<>> after);
   void openStub(const std::string& title);
   void openReadyPopup();
+  static platform::Routine co_openReadyPopup(platform::Ref<TownMenu_UICtrl> self);
   void wire(platform::Button* button, VoidDelegate<> handler);
   void refreshHeart(std::uint32_t count);
   void onChangedPointHeart(std::uint32_t oldValue, std::uint32_t newValue);
@@ -110,7 +112,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   bool m_isStable = true;
   bool m_subscribed = false;
   std::optional<platform::RoutineHandle> m_weeklyCO;
-  platform::Ref<TownMatchReadyPopup> m_readyPopup;
+  platform::Ref<BasicMatchReadyPopup_UICtrl> m_readyPopup;
   UserPointContainer::ChangedListener m_heartListener;
   UserPointContainer::ChangedListener m_goldListener;
 };

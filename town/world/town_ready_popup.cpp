@@ -3,6 +3,7 @@
 #include "framework/foundation/opal_log.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "game/shell/pomelo_game.h"
+#include "match/screens/ready/result_ready_listeners.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
@@ -17,14 +18,27 @@ void CBasicMatchReadyListener::OnOpened() {
   if (TownManager::IsExist()) TownManager::Inst()->TownNewsUnlock();
 }
 
-void CBasicMatchReadyListener::LoadMatch() {
-  const std::optional<CUserBasicMatchInfo>& info = PomeloGame::UserBasicMatchInfo();
-  if (!info || !info->StageData) {
+void CBasicMatchReadyListener::LoadMatch(const CMatchStageDataPtr& stageData, MatchAssistant assistant) {
+  if (!stageData) {
     OpalLog::Error("[Town] the current stage has no stage data; the stage is not loaded");
     return;
   }
-  CMatchSceneLoader::__LoadForDefault(info->StageData, MatchAssistant::POMELO, true);
+  CMatchSceneLoader::__LoadForDefault(stageData, assistant, true);
 }
+
+namespace {
+std::shared_ptr<IBasicMatchReadyListener> TownListener(PomeloPopupUIOpalComponent& /*popup*/) {
+  return std::make_shared<CBasicMatchReadyListener>();
+}
+}  // namespace
+
+// The inventory is not in the town yet: the popup stays as it is.
+void CBasicMatchReadyListener::OpenInventory() {
+  OpalLog::Log("[Town] the assistant inventory is not in the game yet");
+}
+
+void CBasicMatchReadyListener::OpenMatchReady() { result_ready::OpenReadyPopup(TownListener, true); }
+void CBasicMatchReadyListener::OpenMatchList() { result_ready::OpenMatchList(TownListener); }
 
 void TownMatchReadyPopup::initialize() {
   const platform::Ref<TownMatchReadyPopup> self(this);

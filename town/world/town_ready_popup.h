@@ -5,6 +5,7 @@
 // begin the stage and hands the stage to the listener to load.
 #include <memory>
 
+#include "match/screens/ready/basic_match_ready_listener.h"
 #include "platform/object/ref.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -20,15 +21,20 @@ class ITownMatchReadyListener {
   virtual void LoadMatch() = 0;
 };
 
-// The menu's listener of the regular ready popup: the news waits while it
-// opens, and the stage it loads is the player's current one.
-class CBasicMatchReadyListener final : public ITownMatchReadyListener {
+// The menu's listener of the regular ready popup and the stage list: the
+// news waits while the popup opens, closing goes through the popup stack
+// (the menu comes back when the last popup closes), and the stage loads
+// with its empty loading scene and the assistant's opening.
+class CBasicMatchReadyListener final : public IBasicMatchReadyListener {
  public:
-  bool IsCustomClose() override { return false; }
+  bool IsCustomClose() const override { return false; }
   void OnEnable() override;
   void OnOpened() override;
+  void OpenInventory() override;
   void OnClickedClose() override {}
-  void LoadMatch() override;
+  void LoadMatch(const CMatchStageDataPtr& stageData, MatchAssistant assistant) override;
+  void OpenMatchReady() override;
+  void OpenMatchList() override;
 };
 
 class TownMatchReadyPopup final : public PomeloPopupUIOpalComponent {

@@ -2,6 +2,7 @@
 
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/town_logic.h"
+#include "match/screens/match_screens.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "platform/object/component_registry.h"
 #include "town/world/camera_boundary.h"
@@ -19,6 +20,7 @@
 
 void RegisterTownWorldTypes() {
   using platform::ComponentRegistry;
+  RegisterReadyScreens();
   ComponentRegistry::Register<TownCameraBoundary>("TownCameraBoundary");
   ComponentRegistry::Register<TownCamera>("TownCamera");
   ComponentRegistry::Register<TownCharacterMovement>("TownCharacterMovement");

@@ -1,9 +1,8 @@
 #pragma once
 // What the regular ready popup and the stage list report to whoever opened
-// them, and the opener that the stage's result views go through. The
-// popup itself lands later: until then the opener stands in for it, logs
-// the request and takes the player to the town, so a restart or a next
-// stage never leaves the player on a finished board.
+// them, and the opener that the stage's result views go through: it spawns
+// the ready popup over the finished stage with the listener of the view
+// that asked.
 #include <functional>
 #include <memory>
 
@@ -28,12 +27,12 @@ class BasicMatchReadyOpener {
   // Which result view asks: the listener it hands the popup differs.
   enum class From { BasicSuccess, BasicFail, WeeklySuccess, WeeklyFail };
 
-  // Opens the regular ready popup over the stage; the hook is filled by the
-  // popup's own layer. `onOpened` runs once the popup shows (at once when
-  // the stand-in goes to the town instead).
+  // Opens the regular ready popup over the stage; `onOpened` runs once the
+  // popup is handed to the popup stack.
   static void Open(From from, std::function<void()> onOpened = {});
 
+  // Tests: replaces the popup.
   static inline std::function<void(From from, std::function<void()> onOpened)> __Open;
-  // How many times the stand-in was asked (tests).
-  static inline int __standInCalls = 0;
+  // How many times a view asked.
+  static inline int __openCalls = 0;
 };

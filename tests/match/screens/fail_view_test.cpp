@@ -29,7 +29,7 @@ class FailViewTest : public ::testing::Test {
     ASSERT_NE(view, nullptr);
     mode = MatchRegularView_Basic_Main::Ext()->Mode();
     ASSERT_NE(mode, nullptr);
-    BasicMatchReadyOpener::__standInCalls = 0;
+    BasicMatchReadyOpener::__openCalls = 0;
     townLoadsBefore = StageExit::__townLoads;
   }
 
@@ -154,7 +154,7 @@ TEST_F(FailViewTest, WithAMysteryBoxTheFirstLeaveShowsTheAdviceOnce) {
   EXPECT_FALSE(ui->m_adviceUI.queenBuffIcon->ActiveSelf());
   Press(ui->m_restartBtn, 20);
   EXPECT_EQ(ScriptedServer::Count("FailMatch"), 1) << "the second leave reports";
-  EXPECT_EQ(BasicMatchReadyOpener::__standInCalls, 1) << "restart opens the ready popup";
+  EXPECT_EQ(BasicMatchReadyOpener::__openCalls, 1) << "restart opens the ready popup";
 }
 
 TEST_F(FailViewTest, RestartWithoutAHeartReportsNothing) {
@@ -166,7 +166,7 @@ TEST_F(FailViewTest, RestartWithoutAHeartReportsNothing) {
   PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 1);
   Press(ui->m_restartBtn, 20);
   EXPECT_EQ(ScriptedServer::Count("FailMatch"), 1);
-  EXPECT_EQ(BasicMatchReadyOpener::__standInCalls, 1);
+  EXPECT_EQ(BasicMatchReadyOpener::__openCalls, 1);
 }
 
 TEST_F(FailViewTest, AbortReportsAsAFailWithoutTheScreenAndRepeatsUntilItSucceeds) {

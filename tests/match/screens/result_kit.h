@@ -41,6 +41,9 @@ class ScriptedServer final : public IPomeloProtocol {
   static inline std::uint32_t extraGold = 0;
   static inline std::deque<PomeloREQError> weeklyAnswers;
   static inline std::vector<int> lastWeeklyScores;
+  static inline std::deque<std::pair<bool, std::uint32_t>> startAnswers;
+  // The stars of every entry of an answered page, and its total.
+  static inline int pageStars = 0;
 
   static void Reset() {
     calls.clear();
@@ -53,6 +56,8 @@ class ScriptedServer final : public IPomeloProtocol {
     extraGold = 0;
     weeklyAnswers.clear();
     lastWeeklyScores.clear();
+    startAnswers.clear();
+    pageStars = 0;
   }
   static int Count(const std::string& op) {
     int n = 0;
@@ -102,6 +107,17 @@ class ScriptedServer final : public IPomeloProtocol {
     return now(cb, PomeloREQError::Unknown);
   }
 
+  // Args: the boosters' kinds ("3,4"), the stage, "jump" or "pre".
+  platform::Routine StartMatch(std::vector<PointKind> useBoosters, int stage, bool isJump,
+                               VoidDelegate<bool, std::uint32_t> cb) override {
+    std::string kinds;
+    for (const PointKind k : useBoosters) kinds += (kinds.empty() ? "" : ",") + std::to_string(static_cast<int>(k));
+    calls.push_back({"StartMatch", {kinds, std::to_string(stage), isJump ? "jump" : "pre"}});
+    const auto a = startAnswers.empty() ? std::pair<bool, std::uint32_t>{true, 0u} : startAnswers.front();
+    if (!startAnswers.empty()) startAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(a.first, a.second);
+  }
   platform::Routine GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) override {
     calls.push_back({"GetMatchList", {std::to_string(page)}});
     auto a = pageAnswers.empty() ? std::pair<PomeloREQError, std::size_t>{PomeloREQError::NONE, 0}
@@ -110,6 +126,8 @@ class ScriptedServer final : public IPomeloProtocol {
     co_yield platform::WaitNextFrame{};
     CMatchListData list;
     list.m_matches.resize(a.second);
+    for (CMatchData& m : list.m_matches) m.star = pageStars;
+    list.m_TotalStar = pageStars * static_cast<int>(a.second);
     if (cb) cb(a.first, list);
   }
   platform::Routine ClearMatchRegular(int levelID, int difficulty, std::string stamp, std::uint32_t remain,

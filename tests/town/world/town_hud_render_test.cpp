@@ -78,11 +78,19 @@ TEST_F(TownHudRender, ThePlayButtonOpensTheReadyPopupOverTheTown) {
   EXPECT_EQ(menu.GoldText->GetText(), "12,500");
 
   menu.MatchReadyBtn->OnClick().Invoke();
-  Frames(12);
-  TownMatchReadyPopup* popup = menu.ReadyPopup();
+  for (int i = 0; i < 120 && (menu.ReadyPopup() == nullptr || !menu.ReadyPopup()->GetGameObject().ActiveInHierarchy() ||
+                              PomeloPopupUIManager::Inst()->IsTransiting());
+       ++i) {
+    Frames(1);
+  }
+  BasicMatchReadyPopup_UICtrl* popup = menu.ReadyPopup();
   ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->GetGameObject().ActiveInHierarchy());
   Draw("town_hud_ready");
-  EXPECT_TRUE(Near(PixelAt(*popup->m_startBtn), {0.9f, 0.45f, 0.2f})) << "the popup's start button is drawn";
+  const glm::vec4 play = PixelAt(*popup->PlayBtn);
+  const glm::vec4 close = PixelAt(*popup->CloseBtn);
+  EXPECT_GT(play.g, play.r) << "the popup's play button is drawn green";
+  EXPECT_GT(close.r, close.g) << "its close button red";
   // The menu's own play button has gone under the popup's dimmed cover.
   EXPECT_FALSE(Near(PixelAt(*menu.MatchReadyBtn), {0.9f, 0.45f, 0.2f}));
 }

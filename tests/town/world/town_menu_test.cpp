@@ -61,7 +61,7 @@ TEST_P(TownMenuHeartLackTest, NoHeartsAsksForHeartsUnderOneLockThatEitherButtonR
   // The first button goes on to the heart shop: the menu gives way to it.
   EXPECT_EQ(MenuShown(), button == 1);
   EXPECT_EQ(Spawned<TownScreenStub>().size(), button == 0 ? 1u : 0u);
-  EXPECT_TRUE(Spawned<TownMatchReadyPopup>().empty());
+  EXPECT_TRUE(Spawned<BasicMatchReadyPopup_UICtrl>().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothButtons, TownMenuHeartLackTest, ::testing::Values(std::size_t{0}, std::size_t{1}));
@@ -73,13 +73,13 @@ TEST_F(TownMenuTest, PlayClosesTheMenuAndOpensTheReadyPopupWithItsListenerFirst)
   Click(Menu().MatchReadyBtn);  // the closing menu is not stable: ignored
   EXPECT_FALSE(Menu().IsStable());
   EXPECT_FALSE(Town().StateFlags() & TownStateFlag::MAIN_UI);
-  Frames(10);
+  Frames(30);
   EXPECT_FALSE(MenuShown());
-  const std::vector<TownMatchReadyPopup*> popups = Spawned<TownMatchReadyPopup>();
+  const std::vector<BasicMatchReadyPopup_UICtrl*> popups = Spawned<BasicMatchReadyPopup_UICtrl>();
   ASSERT_EQ(popups.size(), 1u);
-  TownMatchReadyPopup* popup = popups[0];
+  BasicMatchReadyPopup_UICtrl* popup = popups[0];
   EXPECT_TRUE(popup->GetGameObject().ActiveInHierarchy());
-  EXPECT_EQ(popup->m_stageText->GetText(), "Stage 1");
+  EXPECT_EQ(popup->m_stageUI->m_stageText->GetText(), "01");
   // The listener's enable took the news lock; the opened popup gave it back
   // and asked the ready tutorial to play.
   bool newsLocked = false;
@@ -91,8 +91,8 @@ TEST_F(TownMenuTest, PlayClosesTheMenuAndOpensTheReadyPopupWithItsListenerFirst)
   // Closing the last popup brings the menu back with its open timeline.
   EXPECT_TRUE(TownMainUI::Ext()->IsMenuListening());
   EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 1u);
-  popup->m_closeBtn->OnClick().Invoke();
-  Frames(10);
+  popup->CloseBtn->OnClick().Invoke();
+  Frames(20);
   EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 0u);
   EXPECT_TRUE(MenuShown());
   EXPECT_TRUE(Menu().IsStable());
@@ -106,15 +106,16 @@ TEST_F(TownMenuTest, PlayClosesTheMenuAndOpensTheReadyPopupWithItsListenerFirst)
 }
 
 TEST_F(TownMenuTest, StartFromTheReadyPopupAsksTheServerForTheCurrentStage) {
-  Enter(4, 5);
+  Enter(2, 5);
   Click(Menu().MatchReadyBtn);
-  Frames(10);
-  TownMatchReadyPopup* popup = Spawned<TownMatchReadyPopup>().at(0);
-  popup->m_startBtn->OnClick().Invoke();
-  popup->m_startBtn->OnClick().Invoke();  // one start at a time
+  Frames(30);
+  BasicMatchReadyPopup_UICtrl* popup = Spawned<BasicMatchReadyPopup_UICtrl>().at(0);
+  EXPECT_EQ(PomeloGame::MyUserInfo().CurrentMatchStage, 2) << "the player's next stage is the one shown";
+  popup->PlayBtn->OnClick().Invoke();
+  popup->PlayBtn->OnClick().Invoke();  // one start at a time
   Frames(3);
   EXPECT_EQ(TownServer::Count("StartMatch"), 1);
-  EXPECT_EQ(TownServer::calls.back().arg, "4");
+  EXPECT_EQ(TownServer::calls.back().arg, "2");
 }
 
 TEST_F(TownMenuTest, ACloseOfAHiddenMenuRunsItsEndAtOnce) {
@@ -179,10 +180,10 @@ TEST_F(TownMenuTest, UnlimitedHeartsShowInfinityAndPlayAtZero) {
   EXPECT_EQ(Menu().HeartTMP->GetText(), "∞");
   PomeloGame::MyPoints().Set(PointKind::HEART, 0);
   Click(Menu().MatchReadyBtn);
-  Frames(12);
+  Frames(30);
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(Town().MainActionLockCount(), 0);
-  ASSERT_EQ(Spawned<TownMatchReadyPopup>().size(), 1u);
+  ASSERT_EQ(Spawned<BasicMatchReadyPopup_UICtrl>().size(), 1u);
 }
 
 TEST_F(TownMenuTest, WeeklyButtonIsLockedBelowStageSeventy) {

@@ -1,0 +1,143 @@
+// Into a stage and on to the next one through the stage screens, headless,
+// over the shipped content and the offline server, every step a tap: the
+// HUD's play button, the ready popup's play, a won stage, the result's
+// Next, the next stage's ready popup over the finished board, its stage
+// list, a stage chosen there, and that stage played.
+#include <gtest/gtest.h>
+
+#include "match/screens/ready/basic_match_ready_popup.h"
+#include "match/screens/ready/result_ready_listeners.h"
+#include "match/screens/stage_list/match_list_popup.h"
+#include "platform/input/input.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+#include "town/world/town_manager.h"
+#include "town/world/town_menu.h"
+
+namespace {
+
+class ReadyRoad : public ::testing::Test {
+ protected:
+  ReadyRoad() {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_ready_road_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+  }
+  ~ReadyRoad() override {
+    road.Stop();
+    platform::Input::Reset();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  void Tap(const platform::Button& button) {
+    const platform::RectTransform* rect = button.GetGameObject().GetComponent<platform::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const platform::UiRect r = rect->WorldRect();
+    const glm::vec2 at = r.min + r.size * 0.5f;
+    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Began, at}});
+    road.runtime->Step();
+    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Ended, at}});
+    road.runtime->Step();
+    platform::Input::SetTouches({});
+    road.runtime->Step();
+  }
+
+  // The shown popup of type T once the popup stack is at rest.
+  template <class T>
+  T* Shown() {
+    T* shown = nullptr;
+    road.runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (T* c : root.GetComponentsInChildren<T>(false)) {
+        if (!c->IsDestroyed() && c->GetGameObject().ActiveInHierarchy()) shown = c;
+      }
+    });
+    if (shown == nullptr || !PomeloPopupUIManager::IsExist() || PomeloPopupUIManager::Inst()->IsTransiting()) return nullptr;
+    return shown;
+  }
+  bool MenuReady() {
+    return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
+           TownMainUI::Ext()->TownMenuUI()->IsStable() && TownManager::IsExist() && TownManager::Inst()->IsMainAction();
+  }
+
+  LogRecorder log;
+  std::filesystem::path m_dir;
+  stage_road::CStageRoad road;
+};
+
+TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600));
+  Tap(*TownMainUI::Ext()->TownMenuUI()->MatchReadyBtn);
+  BasicMatchReadyPopup_UICtrl* ready = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return (ready = Shown<BasicMatchReadyPopup_UICtrl>()) != nullptr; }, 300));
+  EXPECT_EQ(ready->m_stageUI->m_stageText->GetText(), "01");
+  EXPECT_TRUE(ready->m_goalRegular->GetGameObject().ActiveSelf());
+  Tap(*ready->PlayBtn);
+  std::string why;
+  ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
+
+  // The result's Next: the ready popup of stage 2 opens over the finished board.
+  ASSERT_TRUE(road.StepUntil([&] {
+    road.CloseRewardPopups();
+    stage_road::CStageRoad::SkipCutScene();
+    auto* main = MatchRegularView_Basic_Main::IsExist() ? MatchRegularView_Basic_Main::Ext() : nullptr;
+    auto* ui = main != nullptr ? main->ResultUI() : nullptr;
+    return ui != nullptr && ui->m_closeUI.m_nextBtn && ui->m_closeUI.m_nextBtn->IsInteractable();
+  }, 6000)) << "the result never offered Next";
+  Tap(*MatchRegularView_Basic_Main::Ext()->ResultUI()->m_closeUI.m_nextBtn);
+  ASSERT_TRUE(road.StepUntil([&] { return (ready = Shown<BasicMatchReadyPopup_UICtrl>()) != nullptr; }, 600))
+      << "no ready popup over the result";
+  EXPECT_EQ(PomeloGame::MyUserInfo().CurrentMatchStage, 1);
+  EXPECT_EQ(ready->m_stageUI->m_stageText->GetText(), "02");
+  const auto* listener = dynamic_cast<const CResultViewReadyListener*>(ready->Listener());
+  ASSERT_NE(listener, nullptr);
+  EXPECT_EQ(listener->Kind(), BasicMatchReadyOpener::From::BasicSuccess);
+
+  // The stage list: one page, stage 1 played, stage 2 open, stage 3 locked.
+  Tap(*ready->MatchListBtn);
+  MatchListPopup_UICtrl* list = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return (list = Shown<MatchListPopup_UICtrl>()) != nullptr; }, 600));
+  EXPECT_EQ(list->PageButtons().size(), 1u);
+  ASSERT_GE(list->StageButtons().size(), 3u);
+  MatchBtn_UICtrl* first = list->StageButtons()[0].Get();
+  MatchBtn_UICtrl* third = list->StageButtons()[2].Get();
+  EXPECT_FLOAT_EQ(first->Group()->Alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(third->Group()->Alpha(), 0.5f) << "a stage past the player's progress looks locked";
+  EXPECT_FALSE(third->Group()->Interactable());
+  // The offline server's page lists no stars: every button shows its unlit ones.
+  EXPECT_TRUE(first->StarObjsDeactive[0]->ActiveSelf());
+  EXPECT_FALSE(first->StarObjs[0]->ActiveSelf());
+  EXPECT_FALSE(list->StageButtons()[3]->GetGameObject().ActiveSelf()) << "no row, no button";
+
+  const BasicMatchReadyPopup_UICtrl* previous = ready;
+  const platform::Ref<MatchListPopup_UICtrl> previousList(list);
+  const platform::Ref<BasicMatchReadyPopup_UICtrl> previousReady(ready);
+  Tap(*first->MatchBtn);
+  ASSERT_TRUE(road.StepUntil([&] {
+    ready = Shown<BasicMatchReadyPopup_UICtrl>();
+    return ready != nullptr && ready != previous && PomeloPopupUIManager::Inst()->Count() == 1;
+  }, 600)) << "the chosen stage's popup opens as the only one: stage " << PomeloGame::MyUserInfo().CurrentMatchStage
+             << ", stack " << PomeloPopupUIManager::Inst()->Count() << ", shown " << (ready != nullptr)
+             << (ready == previous ? " (the old one)" : "");
+  EXPECT_EQ(Shown<MatchListPopup_UICtrl>(), nullptr);
+  EXPECT_TRUE(previousList.Get() == nullptr || previousList->IsDestroyed()) << "the list went";
+  EXPECT_TRUE(previousReady.Get() == nullptr || previousReady->IsDestroyed()) << "the popup below it went";
+  EXPECT_EQ(PomeloGame::MyUserInfo().CurrentMatchStage, 0);
+  EXPECT_EQ(ready->m_stageUI->m_stageText->GetText(), "01");
+  Tap(*ready->PlayBtn);
+  ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
+}
+
+}  // namespace
