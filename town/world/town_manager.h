@@ -68,6 +68,12 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   std::int32_t MainActionLockCount() const { return m_lockMainActionRef.RefCount(); }
   void TownNewsLock() { UIStateON(TownStateFlag::TOWN_NEWS_LOCK); }
   void TownNewsUnlock() { UIStateOFF(TownStateFlag::TOWN_NEWS_LOCK); }
+  // Raised once the day-change procedure has run.
+  void AddOnPostChangeDate(const VoidDelegate<>& listener) { m_onPostChangeDate += listener; }
+  void RemoveOnPostChangeDate(const VoidDelegate<>& listener) { m_onPostChangeDate -= listener; }
+  void RaisePostChangeDate() {
+    if (m_onPostChangeDate) m_onPostChangeDate();
+  }
 
   void OnPrePlay(std::int32_t id) override;
   void OnPlay(std::int32_t) override {}
@@ -141,6 +147,7 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   TownWarpID m_toWarpID = TownWarpID::None;
   std::array<std::function<void(platform::Component&, const glm::vec3&)>, TownTouchObjectLayout::COUNT> m_touchFunctor;
   VoidDelegate<TownStateWord> m_onChangedStateFlags;
+  VoidDelegate<> m_onPostChangeDate;
 
   static inline TouchRayCaster s_rayCaster;
   static inline DistrictLoader s_districtLoader;

@@ -12,6 +12,7 @@
 #include "town/world/town_furniture_area.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
+#include "town/world/town_menu_badges.h"
 #include "town/world/town_player.h"
 #include "town/world/town_ready_popup.h"
 #include "town/world/town_touch.h"
@@ -36,6 +37,7 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownIndoorFurnitureArea>("TownIndoorFurnitureArea");
   ComponentRegistry::Register<TownMenu_UICtrl>("TownMenu_UICtrl");
   ComponentRegistry::Register<TownMainUI>("TownMainUI");
+  ComponentRegistry::Register<TownMenuBadges_UICtrl>("TownMenuBadges_UICtrl");
   ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
   ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
 }
