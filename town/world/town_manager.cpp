@@ -3,8 +3,11 @@
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/town_game.h"
+#include "platform/input/screen.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "platform/world/camera.h"
+#include "platform/world/physics.h"
 #include "game/shell/pomelo_game.h"
 #include "town/world/player_avatar.h"
 #include "town/world/town_camera.h"
@@ -292,9 +295,23 @@ platform::GameObject* TownManager::TownPlayerObject() {
 
 // --- touches ------------------------------------------------------------------
 
+// The ray reaches as far as the camera sees. The nearest collider on the
+// touch layers answers; when its object has nothing touchable, the tap stops
+// there and nothing behind it is reached.
 std::optional<TownManager::TouchHit> TownManager::castTouchRay(const glm::vec2& screenPos) const {
-  if (!s_rayCaster) return std::nullopt;
-  return s_rayCaster(screenPos);
+  if (s_rayCaster) return s_rayCaster(screenPos);
+  const platform::Camera* camera = platform::Camera::Main();
+  if (camera == nullptr || m_townObjectMask == 0) return std::nullopt;
+  const platform::Ray ray = platform::ScreenPointToRay(*camera, screenPos, static_cast<float>(platform::Screen::Width()),
+                                                       static_cast<float>(platform::Screen::Height()));
+  platform::RaycastHit hit;
+  if (!platform::Physics::Raycast(ray, hit, camera->FarClipPlane(), m_townObjectMask)) return std::nullopt;
+  const platform::Collider* collider = hit.collider.Get();
+  if (collider == nullptr) return std::nullopt;
+  for (platform::Component* c : collider->GetGameObject().Components()) {
+    if (TouchObjectOf(c) != nullptr && c->IsLive()) return TouchHit{platform::Ref<platform::Component>(c), hit.point};
+  }
+  return std::nullopt;
 }
 
 bool TownManager::IsMarkerShown() const {

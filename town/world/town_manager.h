@@ -37,7 +37,8 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
     platform::Ref<platform::Component> object;
     glm::vec3 point{0.0f};
   };
-  // Casts the ray through a screen point into the town's touch layers.
+  // Replaces the ray cast into the town's touch layers (tests set it);
+  // without it a tap casts from the main camera against the colliders.
   using TouchRayCaster = std::function<std::optional<TouchHit>(const glm::vec2& screenPos)>;
   static void SetTouchRayCaster(TouchRayCaster caster) { s_rayCaster = std::move(caster); }
   // Loads the district scene of a change; the loader ends the change with
@@ -48,7 +49,9 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
 
   platform::Ref<platform::GameObject> Pointer;
   platform::Ref<TownTouchInput> m_touchInput;
-  FIELDS(Pointer, m_touchInput)
+  // The layers a touch ray hits; none until the scene sets them.
+  std::uint32_t m_townObjectMask = 0;
+  FIELDS(Pointer, m_touchInput, m_townObjectMask)
 
   // --- state word ---
   TownStateWord StateFlags() const { return m_stateFlags; }
