@@ -293,6 +293,34 @@ platform::GameObject* TownManager::TownPlayerObject() {
   return player != nullptr ? &player->GetGameObject() : nullptr;
 }
 
+void TownManager::FollowZoomIn(const platform::GameObject& target) {
+  if (auto* camera = dynamic_cast<::TownCamera*>(m_camera.Get())) {
+    camera->FullShot(target.WorldPosition(), 15.0f, 1.0f, VoidDelegate<>());
+  }
+}
+
+// --- light --------------------------------------------------------------------
+
+void TownManager::RegisterTownLight(TownLight& light) {
+  if (IsExist()) Inst()->m_light = platform::Ref<TownLight>(&light);
+}
+
+void TownManager::UnregisterTownLight(TownLight& light) {
+  if (IsExist() && Inst()->m_light.Get() == &light) Inst()->m_light = platform::Ref<TownLight>();
+}
+
+void TownManager::LightON() {
+  if (TownLight* light = IsExist() ? Inst()->m_light.Get() : nullptr) {
+    platform::World::Current()->SetActive(light->GetGameObject(), true);
+  }
+}
+
+void TownManager::LightOFF() {
+  if (TownLight* light = IsExist() ? Inst()->m_light.Get() : nullptr) {
+    platform::World::Current()->SetActive(light->GetGameObject(), false);
+  }
+}
+
 // --- touches ------------------------------------------------------------------
 
 // The ray reaches as far as the camera sees. The nearest collider on the
@@ -445,11 +473,13 @@ void TownManager::OnBeginHoldPressed(const glm::vec2& screenPos) {
   setMarker(false);
   if (TownPlayer* player = m_townPlayer.Get()) player->MoveTo(slot->m_interactionOrigin, nullptr);
   m_holdingObject = platform::Ref<platform::Component>(slot);
+  if (TownAction_UICtrl* action = m_actionUI.Get()) action->PlayHoldRing(slot->m_balloonPos, HOLDING_SUCCESS_SEC);
   const platform::Ref<TownIndoorFurnitureArea> held(slot);
   m_holdFurnitureCO = platform::StartRoutine(*this, [](TownManager* self, platform::Ref<TownIndoorFurnitureArea> target) -> platform::Routine {
     co_yield platform::WaitForSeconds{HOLDING_SUCCESS_SEC};
     self->m_holdFurnitureCO = platform::RoutineHandle();
     self->m_skipTapForHoldSuccess = true;
+    if (TownAction_UICtrl* action = self->m_actionUI.Get()) action->StopHoldRing();
     if (TownIndoorFurnitureArea* s = target.Get()) self->focusFurniture(*s);
   }(this, held));
 }
@@ -460,6 +490,7 @@ void TownManager::OnEndHoldPressed(const glm::vec2&) {
   platform::StopRoutine(m_holdFurnitureCO);
   m_holdFurnitureCO = platform::RoutineHandle();
   m_holdingObject = platform::Ref<platform::Component>();
+  if (TownAction_UICtrl* action = m_actionUI.Get()) action->StopHoldRing();
 }
 
 bool TownManager::showLockedMessage(const char* key) {

@@ -18,10 +18,12 @@
 #include "framework/foundation/ref_bool.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
+#include "town/world/town_action_ui.h"
 #include "town/world/town_camera_host.h"
 #include "town/world/town_camera_link.h"
 #include "town/world/town_contracts.h"
 #include "town/world/town_furniture_area.h"
+#include "town/world/town_light.h"
 #include "town/world/town_player.h"
 #include "town/world/town_state_flag.h"
 #include "town/world/town_touch.h"
@@ -51,7 +53,9 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   platform::Ref<TownTouchInput> m_touchInput;
   // The layers a touch ray hits; none until the scene sets them.
   std::uint32_t m_townObjectMask = 0;
-  FIELDS(Pointer, m_touchInput, m_townObjectMask)
+  // The action overlay with the hold ring; optional.
+  platform::Ref<TownAction_UICtrl> m_actionUI;
+  FIELDS(Pointer, m_touchInput, m_townObjectMask, m_actionUI)
 
   // --- state word ---
   TownStateWord StateFlags() const { return m_stateFlags; }
@@ -101,6 +105,16 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   void UnlockTownTouchInput() override;
   void HoldTownTwoFingers(bool hold) override;
   platform::GameObject* TownPlayerObject() override;
+  // A full shot onto the target: distance 15 over 1 s.
+  void FollowZoomIn(const platform::GameObject& target);
+
+  // --- light ---
+  // Without a manager or a registered light these do nothing.
+  static void RegisterTownLight(TownLight& light);
+  static void UnregisterTownLight(TownLight& light);
+  static void LightON();
+  static void LightOFF();
+  TownLight* Light() const { return m_light.Get(); }
 
   // --- player and touches ---
   TownPlayer* GetPlayer() const { return m_townPlayer.Get(); }
@@ -137,6 +151,7 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   static bool showLockedMessage(const char* key);
 
   platform::Ref<TownPlayer> m_townPlayer;
+  platform::Ref<TownLight> m_light;
   platform::Ref<platform::Component> m_camera;
   std::unique_ptr<ITownCamera> m_cameraLink;
   platform::Ref<platform::Component> m_holdingObject;

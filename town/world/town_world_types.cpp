@@ -9,7 +9,9 @@
 #include "town/world/player_avatar.h"
 #include "town/world/smr_avatar.h"
 #include "town/world/town_camera.h"
+#include "town/world/town_action_ui.h"
 #include "town/world/town_furniture_area.h"
+#include "town/world/town_light.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 #include "town/world/town_menu_badges.h"
@@ -38,6 +40,9 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownMenu_UICtrl>("TownMenu_UICtrl");
   ComponentRegistry::Register<TownMainUI>("TownMainUI");
   ComponentRegistry::Register<TownMenuBadges_UICtrl>("TownMenuBadges_UICtrl");
+  ComponentRegistry::Register<TownUI_HoldRing>("TownUI_HoldRing");
+  ComponentRegistry::Register<TownAction_UICtrl>("TownAction_UICtrl");
+  ComponentRegistry::Register<TownLight>("TownLight");
   ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
   ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
 }

@@ -389,3 +389,42 @@ INSTANTIATE_TEST_SUITE_P(Layers, TownTouchRayTest,
                          [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(TownTouchTest, TheHoldRingFillsOverAHeldSlotAndGoesAtAnEarlyReleaseOrAtTheFocus) {
+  platform::GameObject& overlay = world().CreateObject("ActionUI");
+  TownAction_UICtrl& action = world().AddComponent<TownAction_UICtrl>(overlay);
+  platform::GameObject& ringObject = world().CreateObject("HoldRing");
+  world().SetActive(ringObject, false);
+  TownUI_HoldRing& ring = world().AddComponent<TownUI_HoldRing>(ringObject);
+  ring.FillImg = platform::Ref<platform::Image>(&world().AddComponent<platform::Image>(ringObject));
+  action.m_holdRing = platform::Ref<TownUI_HoldRing>(&ring);
+  Town().m_actionUI = platform::Ref<TownAction_UICtrl>(&action);
+  Town().EnterTown();
+  platform::GameObject& o = world().CreateObject("Slot");
+  TownIndoorFurnitureArea& slot = world().AddComponent<TownIndoorFurnitureArea>(o);
+  const platform::Ref<platform::Component> ref(&slot);
+  TownManager::SetTouchRayCaster([ref](const glm::vec2&) -> std::optional<TownManager::TouchHit> {
+    return TownManager::TouchHit{ref, glm::vec3(0.0f)};
+  });
+
+  Press({50.0f, 50.0f}, 22);
+  EXPECT_FALSE(ring.IsShown()) << "no ring before the hold";
+  Frames(3 + 15);
+  ASSERT_TRUE(ring.IsShown());
+  EXPECT_FLOAT_EQ(ring.m_lapTime, 0.5f);
+  EXPECT_GT(ring.FillImg->FillAmount(), 0.3f);
+  EXPECT_LT(ring.FillImg->FillAmount(), 0.8f);
+  Release({50.0f, 50.0f});
+  EXPECT_FALSE(ring.IsShown()) << "an early release stops the ring";
+  EXPECT_EQ(Town().SelectedFurniture(), nullptr);
+
+  Press({50.0f, 50.0f}, 25 + 32);
+  EXPECT_EQ(Town().SelectedFurniture(), &slot);
+  EXPECT_FALSE(ring.IsShown()) << "the focus hides the ring";
+  Release({50.0f, 50.0f});
+  Town().ReleaseFurniture();
+}
+
+}  // namespace
