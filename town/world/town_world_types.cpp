@@ -58,6 +58,20 @@ void InstallTownWorldHooks() {
       [] {
         if (TownManager::IsExist()) TownManager::Inst()->UnlockMainAction();
       });
+  TownManager::SetDistrictLoader([](TownDistrictID target) { CTownSceneLoader::__ChangeDistrict(target); });
+  CTownSceneLoader::__SetDistrictHooks({[] {
+                                          if (!TownManager::IsExist()) return;
+                                          TownManager::Inst()->TownNewsLock();
+                                          TownContracts::Balloons().HideBalloon();
+                                        },
+                                        [](TownDistrictID district) {
+                                          if (TownManager::IsExist()) TownManager::Inst()->ChangeToDistrict(district);
+                                        },
+                                        [] {
+                                          if (!TownManager::IsExist()) return;
+                                          TownContracts::Balloons().ShowBalloon();
+                                          TownManager::Inst()->TownNewsUnlock();
+                                        }});
   CMatchSceneLoader::__SetOnLeaveTown([] {
     if (TownManager::IsExist()) TownManager::Inst()->ExitTown();
   });
