@@ -53,12 +53,49 @@ def counter(name, caption, x, color):
             "children": [label("Value", caption, 36)]}
 
 
+def red_dot():
+    return {"name": "RedDot", "active": False,
+            "components": [rect((1, 1), (1, 1), (-8, -8), (28, 28)), image((0.9, 0.1, 0.1, 1), False)]}
+
+
+def with_dot(node):
+    node["children"] = node.get("children", []) + [red_dot()]
+    return node
+
+
+# Buttons that show only while their event or pass runs, down the left side.
+TIMED = [("SeasonPassBtn", "Pass"), ("ClothesPassBtn", "Clothes"), ("CashbackBtn", "Cashback"),
+         ("EverydayEventBtn", "Everyday"), ("RouletteEventBtn", "Roulette")]
+DOTTED = {"OptionBtn": "m_optionRedDot", "InventoryBtn": "m_inventoryRedDot", "MailBtn": "m_mailRedDot",
+          "MissionBtn": "m_missionRedDot", "GoToShopBtn": "m_cashPackageRedDot",
+          "SeasonPassBtn": "m_seasonPassRedDot", "ClothesPassBtn": "m_clothesPassRedDot",
+          "CashbackBtn": "m_cashbackRedDot", "EverydayEventBtn": "m_everydayEventDot",
+          "RouletteEventBtn": "m_rouletteRedDot"}
+
+
+def badges(root):
+    fields = {name: ref(root + name, "Button") for name, _ in TIMED}
+    for button_name, field in DOTTED.items():
+        fields[field] = ref(root + button_name + "/RedDot")
+    return {"type": "TownMenuBadges_UICtrl", "fields": fields}
+
+
+def timed_buttons():
+    out = []
+    for i, (n, c) in enumerate(TIMED):
+        b = with_dot(button(n, c, (100, 240 - i * 110), (170, 90), (0.55, 0.3, 0.6, 1), (0, 0.5)))
+        b["active"] = False
+        out.append(b)
+    return out
+
+
 def hud():
     root = "TownUICanvas/TownMenu/"
     side = [("OptionBtn", "Options"), ("InventoryBtn", "Closet"), ("MailBtn", "Mail"), ("MissionBtn", "Missions"),
             ("ClubBtn", "Club"), ("GoToShopBtn", "Shop"), ("WeeklyChallengeBtn", "Weekly")]
     buttons = [button(n, c, (-100, 360 - i * 110), (170, 90), (0.25, 0.4, 0.65, 1), (1, 0.5))
                for i, (n, c) in enumerate(side)]
+    buttons = [with_dot(b) if b["name"] in DOTTED else b for b in buttons]
     districts = [{"name": n, "active": i == 0,
                   "components": [rect((0, 1), (0, 1), (150, -160), (260, 60)), image((0.2, 0.35, 0.2, 0.9), False)],
                   "children": [label("Label", c, 30)]}
@@ -90,7 +127,8 @@ def hud():
                     "m_distSorvelFrontYardPanel": ref(root + "DistFrontYard"),
                     "m_distSorvelPanel": ref(root + "DistSorvel"),
                     "m_distMarketPanel": ref(root + "DistMarket"),
-                    "m_distSchoolPanel": ref(root + "DistSchool")}}],
+                    "m_distSchoolPanel": ref(root + "DistSchool")}},
+                badges(root)],
             "children": [
                 dict(counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1)),
                      components=counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1))["components"] + [{"type": "Button"}]),
@@ -101,7 +139,7 @@ def hud():
                  "components": [rect((0.5, 0), (0.5, 0), (0, 300), (360, 80)), image((0.15, 0.2, 0.3, 0.85), False)],
                  "children": [label("Label", "Stage 1", 40)]},
                 button("MatchReadyBtn", "Play", (0, 170), (360, 140), (0.9, 0.45, 0.2, 1), (0.5, 0)),
-            ] + buttons + districts}
+            ] + buttons + districts + timed_buttons()}
     canvas = {"name": "TownUICanvas",
               "components": [
                   {"type": "RectTransform"},

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/app/resources/opal_res.h"
+#include "framework/app/scene/opal_scene_sys.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/sound_manager.h"
@@ -58,17 +60,103 @@ void CTitleForPatchLoader::__LoadForPatch(std::function<void()> onDone) {
 
 void CCreateUserSceneLoader::Load() { Run(SceneLoaderIDs::CREATE_USER, {{true, kScene}}); }
 
-void CTownSceneLoader::__Load() {
-  TownGame::PrepareEntry(PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage + 1 : 1);
+std::string CTownSceneLoader::DistrictSceneName(TownDistrictID district) {
+  switch (district) {
+    case TownDistrictID::SorvelFrontYard: return "SorvelFrontYard";
+    case TownDistrictID::Sorvel: return "Sorvel";
+    case TownDistrictID::Market: return "Market";
+    case TownDistrictID::School: return "School";
+  }
+  return "SorvelFrontYard";
+}
+
+std::string CTownSceneLoader::DistrictScene(TownDistrictID district) {
+  return "Assets/Contents/Local/Scenes/" + DistrictSceneName(district);
+}
+
+// The town's entry: the empty scene, the town and its interface singles and
+// additives, then the district's, behind the timeline screen. The town is
+// set up before the screen hides; the enter-town sequence starts once the
+// job has ended, so none of its popups opens under the screen.
+class CTownLoader final : public CPomeloScreenSceneLoader {
+ public:
+  std::int32_t ID() const override { return static_cast<std::int32_t>(SceneLoaderIDs::TOWN); }
+
+  void Load() {
+    CTownSceneLoader::m__loadedDistrict = TownGame::District;
+    IOpalSceneJobBuilderPtr job = newJobBuilder();
+    job->Single(CTownSceneLoader::kEmptyScene);
+    job->Single(CTownSceneLoader::kTownScene);
+    job->Additive(CTownSceneLoader::kTownUIScene);
+    job->Additive(CTownSceneLoader::DistrictScene(TownGame::District));
+    startLoad(std::move(job));
+  }
+
+ protected:
+  std::string loadingUIAddress() const override { return CTownSceneLoader::kTimelineLoadingUI; }
+  bool stopsMusic() const override { return true; }
+  bool waitsForScreenReady() const override { return true; }
+
+  platform::Routine setupSteps() override {
+    if (CTownSceneLoader::m__onEnterTown) CTownSceneLoader::m__onEnterTown();
+    // The saved choice of town music; the town's own track when none is saved.
+    if (SoundManager* sound = SoundManager::DInst()) {
+      sound->PlayBGMAsync(PomeloGame::__IsExist() ? PomeloGame::FW()->TownBgmName() : SoundManager::kTownBGM);
+    }
+    co_return;
+  }
   // The sequence's hold is taken in the same call that gives the loader's
   // back, so no frame sees input open before the sequence has run.
-  Run(SceneLoaderIDs::TOWN,
-      {{true, kEmptyScene}, {true, kTownScene}, {false, kTownUIScene}, {false, kDistrictScene}}, [] {
-        if (m__onEnterTown) m__onEnterTown();
-        if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
-        // The saved choice of town music; the town's own track when none is saved.
-        if (SoundManager* sound = SoundManager::DInst()) {
-          sound->PlayBGMAsync(PomeloGame::__IsExist() ? PomeloGame::FW()->TownBgmName() : SoundManager::kTownBGM);
-        }
-      });
+  void doneSteps() override {
+    if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
+  }
+};
+
+// A district change: the new district's scene comes in additively behind
+// the fade screen, the old one goes as the screen is up.
+class CDistrictLoader final : public CPomeloScreenSceneLoader {
+ public:
+  std::int32_t ID() const override { return static_cast<std::int32_t>(SceneLoaderIDs::DISTRICT); }
+
+  void Load(TownDistrictID target) {
+    m_prev = CTownSceneLoader::m__loadedDistrict;
+    TownGame::District = target;
+    CTownSceneLoader::m__loadedDistrict = target;
+    IOpalSceneJobBuilderPtr job = newJobBuilder();
+    job->Additive(CTownSceneLoader::DistrictScene(target));
+    startLoad(std::move(job));
+  }
+
+ protected:
+  std::string loadingUIAddress() const override { return CTownSceneLoader::kFadeLoadingUI; }
+
+  bool onBegin() override {
+    if (const auto& begin = CTownSceneLoader::m__districtHooks.onBegin) begin();
+    return CPomeloScreenSceneLoader::onBegin();
+  }
+  bool shownSteps() override {
+    const std::string name = CTownSceneLoader::DistrictSceneName(m_prev);
+    OpalSceneSYS::UnloadSceneAsync(name);
+    OpalRes::GMgr().UnloadAdditive(name);
+    return true;
+  }
+  platform::Routine setupSteps() override {
+    if (const auto& changed = CTownSceneLoader::m__districtHooks.onChanged) changed(TownGame::District);
+    co_return;
+  }
+  void doneSteps() override {
+    if (const auto& done = CTownSceneLoader::m__districtHooks.onDone) done();
+  }
+
+ private:
+  TownDistrictID m_prev = TownDistrictID::SorvelFrontYard;
+};
+
+void CTownSceneLoader::__Load() {
+  TownGame::PrepareEntry(PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage + 1 : 1);
+  std::make_shared<CTownLoader>()->Load();
+}
+
+void CTownSceneLoader::__ChangeDistrict(TownDistrictID targetDistrict) {
+  std::make_shared<CDistrictLoader>()->Load(targetDistrict);
 }

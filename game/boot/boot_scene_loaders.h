@@ -4,8 +4,10 @@
 // done); the town loader hands one hold of the lock to the enter-town
 // sequence, which gives it back when the player has the town.
 #include <functional>
+#include <string>
 
 #include "game/shell/scene_loaders.h"
+#include "game/shell/town_district.h"
 
 class CPatchSceneLoader {
  public:
@@ -26,17 +28,42 @@ class CCreateUserSceneLoader {
   static void Load();
 };
 
+// Entering the town behind the timeline loading screen, and changing its
+// district behind the fade screen: only the district's scene is swapped.
 class CTownSceneLoader {
  public:
   static constexpr const char* kEmptyScene = "Assets/Contents/Local/Scenes/LoadingEmpty";
   static constexpr const char* kTownScene = "Assets/Contents/Local/Scenes/Town";
   static constexpr const char* kTownUIScene = "Assets/Contents/Local/Scenes/Town_UI";
   static constexpr const char* kDistrictScene = "Assets/Contents/Local/Scenes/SorvelFrontYard";
+  static constexpr const char* kTimelineLoadingUI = "Assets/Contents/Remote/UI/LoadingUI/PomeloTimelineLoadingUI";
+  static constexpr const char* kFadeLoadingUI = "Assets/Contents/Remote/UI/LoadingUI/PomeloFadeLoadingUI";
   static void __Load();
+  static void __ChangeDistrict(TownDistrictID targetDistrict);
+  // The scene of a district, and its name (the scene system's, and the
+  // additive resource set's id).
+  static std::string DistrictSceneName(TownDistrictID district);
+  static std::string DistrictScene(TownDistrictID district);
   // Run when the town's scenes are in, before the entry's locks: the town
   // restores its state and stands the player. Installed by the town.
   static void __SetOnEnterTown(std::function<void()> hook) { m__onEnterTown = std::move(hook); }
+  // The town's side of a district change: before the fade (news locked,
+  // balloons hidden), once the new district is in (the player moved to the
+  // arrival warp), and after the change (balloons back, news unlocked).
+  struct DistrictHooks {
+    std::function<void()> onBegin;
+    std::function<void(TownDistrictID)> onChanged;
+    std::function<void()> onDone;
+  };
+  static void __SetDistrictHooks(DistrictHooks hooks) { m__districtHooks = std::move(hooks); }
+  static const DistrictHooks& __DistrictHooks() { return m__districtHooks; }
+  // The district whose scene is loaded now.
+  static TownDistrictID LoadedDistrict() { return m__loadedDistrict; }
 
  private:
+  friend class CTownLoader;
+  friend class CDistrictLoader;
   static inline std::function<void()> m__onEnterTown;
+  static inline DistrictHooks m__districtHooks;
+  static inline TownDistrictID m__loadedDistrict = TownDistrictID::SorvelFrontYard;
 };

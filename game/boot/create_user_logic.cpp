@@ -8,6 +8,7 @@
 #include "framework/app/ui/modal/msg_box.h"
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_texts.h"
+#include "platform/object/world.h"
 #include "game/shell/cut_scene_contract.h"
 #include "net/protocol/in_app_purchase.h"
 #include "game/shell/pomelo_game.h"
@@ -86,6 +87,7 @@ platform::Routine CreateUserLogic::co_create() {
     }
     // The opening's logic loads the town when the cut scene closes.
     if (auto* opening = dynamic_cast<ICutSceneTrigger*>(m_postCutSceneCtrl.Get())) {
+      if (platform::GameObject* ui = m_postCutSceneUI.Get()) platform::World::Current()->SetActive(*ui, true);
       opening->PlayCutScene();
     } else {
       CTownSceneLoader::__Load();

@@ -20,7 +20,10 @@ class CreateUserLogic : public platform::Component {
   platform::Ref<platform::Text> m_msgText;
   // The opening cut scene's trigger (an `ICutSceneTrigger`).
   platform::Ref<platform::Component> m_postCutSceneCtrl;
-  FIELDS(m_input, m_createBtn, m_msgText, m_postCutSceneCtrl)
+  // The opening's screen: hidden while the nickname is chosen (it would
+  // cover the creation screen and take its touches), shown as it plays.
+  platform::Ref<platform::GameObject> m_postCutSceneUI;
+  FIELDS(m_input, m_createBtn, m_msgText, m_postCutSceneCtrl, m_postCutSceneUI)
 
   void Start() override;
   void onValueChanged(const std::string& text);

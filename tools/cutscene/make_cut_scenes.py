@@ -201,12 +201,16 @@ def main():
     create_user = Path("content/scenes/create_user.json")
     scene = json.loads(create_user.read_text())
     scene["objects"] = [o for o in scene["objects"] if not o["name"].startswith("Opening")]
-    scene["objects"] += cut_scene("Opening", CREATE_USER, OPENING, False, 50)
+    opening = cut_scene("Opening", CREATE_USER, OPENING, False, 50)
+    # The creation flow shows the opening's screen when the opening plays.
+    next(o for o in opening if o["name"] == "OpeningCutSceneCanvas")["active"] = False
+    scene["objects"] += opening
     with_autos(scene["objects"], auto_components("Opening", OPENING), "Opening")
     for o in scene["objects"]:
         for c in o.get("components", []):
             if c["type"] == "CreateUserLogic":
                 c.setdefault("fields", {})["m_postCutSceneCtrl"] = ref("OpeningCutSceneTimeline", "CutSceneCtrl")
+                c["fields"]["m_postCutSceneUI"] = {"ref": "OpeningCutSceneCanvas"}
     write_json(create_user, scene)
 
     entries = []

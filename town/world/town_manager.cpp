@@ -3,8 +3,11 @@
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/town_game.h"
+#include "platform/input/screen.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "platform/world/camera.h"
+#include "platform/world/physics.h"
 #include "game/shell/pomelo_game.h"
 #include "town/world/player_avatar.h"
 #include "town/world/town_camera.h"
@@ -290,11 +293,53 @@ platform::GameObject* TownManager::TownPlayerObject() {
   return player != nullptr ? &player->GetGameObject() : nullptr;
 }
 
+void TownManager::FollowZoomIn(const platform::GameObject& target) {
+  if (auto* camera = dynamic_cast<::TownCamera*>(m_camera.Get())) {
+    camera->FullShot(target.WorldPosition(), 15.0f, 1.0f, VoidDelegate<>());
+  }
+}
+
+// --- light --------------------------------------------------------------------
+
+void TownManager::RegisterTownLight(TownLight& light) {
+  if (IsExist()) Inst()->m_light = platform::Ref<TownLight>(&light);
+}
+
+void TownManager::UnregisterTownLight(TownLight& light) {
+  if (IsExist() && Inst()->m_light.Get() == &light) Inst()->m_light = platform::Ref<TownLight>();
+}
+
+void TownManager::LightON() {
+  if (TownLight* light = IsExist() ? Inst()->m_light.Get() : nullptr) {
+    platform::World::Current()->SetActive(light->GetGameObject(), true);
+  }
+}
+
+void TownManager::LightOFF() {
+  if (TownLight* light = IsExist() ? Inst()->m_light.Get() : nullptr) {
+    platform::World::Current()->SetActive(light->GetGameObject(), false);
+  }
+}
+
 // --- touches ------------------------------------------------------------------
 
+// The ray reaches as far as the camera sees. The nearest collider on the
+// touch layers answers; when its object has nothing touchable, the tap stops
+// there and nothing behind it is reached.
 std::optional<TownManager::TouchHit> TownManager::castTouchRay(const glm::vec2& screenPos) const {
-  if (!s_rayCaster) return std::nullopt;
-  return s_rayCaster(screenPos);
+  if (s_rayCaster) return s_rayCaster(screenPos);
+  const platform::Camera* camera = platform::Camera::Main();
+  if (camera == nullptr || m_townObjectMask == 0) return std::nullopt;
+  const platform::Ray ray = platform::ScreenPointToRay(*camera, screenPos, static_cast<float>(platform::Screen::Width()),
+                                                       static_cast<float>(platform::Screen::Height()));
+  platform::RaycastHit hit;
+  if (!platform::Physics::Raycast(ray, hit, camera->FarClipPlane(), m_townObjectMask)) return std::nullopt;
+  const platform::Collider* collider = hit.collider.Get();
+  if (collider == nullptr) return std::nullopt;
+  for (platform::Component* c : collider->GetGameObject().Components()) {
+    if (TouchObjectOf(c) != nullptr && c->IsLive()) return TouchHit{platform::Ref<platform::Component>(c), hit.point};
+  }
+  return std::nullopt;
 }
 
 bool TownManager::IsMarkerShown() const {
@@ -428,11 +473,13 @@ void TownManager::OnBeginHoldPressed(const glm::vec2& screenPos) {
   setMarker(false);
   if (TownPlayer* player = m_townPlayer.Get()) player->MoveTo(slot->m_interactionOrigin, nullptr);
   m_holdingObject = platform::Ref<platform::Component>(slot);
+  if (TownAction_UICtrl* action = m_actionUI.Get()) action->PlayHoldRing(slot->m_balloonPos, HOLDING_SUCCESS_SEC);
   const platform::Ref<TownIndoorFurnitureArea> held(slot);
   m_holdFurnitureCO = platform::StartRoutine(*this, [](TownManager* self, platform::Ref<TownIndoorFurnitureArea> target) -> platform::Routine {
     co_yield platform::WaitForSeconds{HOLDING_SUCCESS_SEC};
     self->m_holdFurnitureCO = platform::RoutineHandle();
     self->m_skipTapForHoldSuccess = true;
+    if (TownAction_UICtrl* action = self->m_actionUI.Get()) action->StopHoldRing();
     if (TownIndoorFurnitureArea* s = target.Get()) self->focusFurniture(*s);
   }(this, held));
 }
@@ -443,6 +490,7 @@ void TownManager::OnEndHoldPressed(const glm::vec2&) {
   platform::StopRoutine(m_holdFurnitureCO);
   m_holdFurnitureCO = platform::RoutineHandle();
   m_holdingObject = platform::Ref<platform::Component>();
+  if (TownAction_UICtrl* action = m_actionUI.Get()) action->StopHoldRing();
 }
 
 bool TownManager::showLockedMessage(const char* key) {

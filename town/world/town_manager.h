@@ -18,10 +18,12 @@
 #include "framework/foundation/ref_bool.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
+#include "town/world/town_action_ui.h"
 #include "town/world/town_camera_host.h"
 #include "town/world/town_camera_link.h"
 #include "town/world/town_contracts.h"
 #include "town/world/town_furniture_area.h"
+#include "town/world/town_light.h"
 #include "town/world/town_player.h"
 #include "town/world/town_state_flag.h"
 #include "town/world/town_touch.h"
@@ -37,7 +39,8 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
     platform::Ref<platform::Component> object;
     glm::vec3 point{0.0f};
   };
-  // Casts the ray through a screen point into the town's touch layers.
+  // Replaces the ray cast into the town's touch layers (tests set it);
+  // without it a tap casts from the main camera against the colliders.
   using TouchRayCaster = std::function<std::optional<TouchHit>(const glm::vec2& screenPos)>;
   static void SetTouchRayCaster(TouchRayCaster caster) { s_rayCaster = std::move(caster); }
   // Loads the district scene of a change; the loader ends the change with
@@ -48,7 +51,11 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
 
   platform::Ref<platform::GameObject> Pointer;
   platform::Ref<TownTouchInput> m_touchInput;
-  FIELDS(Pointer, m_touchInput)
+  // The layers a touch ray hits; none until the scene sets them.
+  std::uint32_t m_townObjectMask = 0;
+  // The action overlay with the hold ring; optional.
+  platform::Ref<TownAction_UICtrl> m_actionUI;
+  FIELDS(Pointer, m_touchInput, m_townObjectMask, m_actionUI)
 
   // --- state word ---
   TownStateWord StateFlags() const { return m_stateFlags; }
@@ -68,6 +75,12 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   std::int32_t MainActionLockCount() const { return m_lockMainActionRef.RefCount(); }
   void TownNewsLock() { UIStateON(TownStateFlag::TOWN_NEWS_LOCK); }
   void TownNewsUnlock() { UIStateOFF(TownStateFlag::TOWN_NEWS_LOCK); }
+  // Raised once the day-change procedure has run.
+  void AddOnPostChangeDate(const VoidDelegate<>& listener) { m_onPostChangeDate += listener; }
+  void RemoveOnPostChangeDate(const VoidDelegate<>& listener) { m_onPostChangeDate -= listener; }
+  void RaisePostChangeDate() {
+    if (m_onPostChangeDate) m_onPostChangeDate();
+  }
 
   void OnPrePlay(std::int32_t id) override;
   void OnPlay(std::int32_t) override {}
@@ -92,6 +105,16 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   void UnlockTownTouchInput() override;
   void HoldTownTwoFingers(bool hold) override;
   platform::GameObject* TownPlayerObject() override;
+  // A full shot onto the target: distance 15 over 1 s.
+  void FollowZoomIn(const platform::GameObject& target);
+
+  // --- light ---
+  // Without a manager or a registered light these do nothing.
+  static void RegisterTownLight(TownLight& light);
+  static void UnregisterTownLight(TownLight& light);
+  static void LightON();
+  static void LightOFF();
+  TownLight* Light() const { return m_light.Get(); }
 
   // --- player and touches ---
   TownPlayer* GetPlayer() const { return m_townPlayer.Get(); }
@@ -128,6 +151,7 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   static bool showLockedMessage(const char* key);
 
   platform::Ref<TownPlayer> m_townPlayer;
+  platform::Ref<TownLight> m_light;
   platform::Ref<platform::Component> m_camera;
   std::unique_ptr<ITownCamera> m_cameraLink;
   platform::Ref<platform::Component> m_holdingObject;
@@ -141,6 +165,7 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   TownWarpID m_toWarpID = TownWarpID::None;
   std::array<std::function<void(platform::Component&, const glm::vec3&)>, TownTouchObjectLayout::COUNT> m_touchFunctor;
   VoidDelegate<TownStateWord> m_onChangedStateFlags;
+  VoidDelegate<> m_onPostChangeDate;
 
   static inline TouchRayCaster s_rayCaster;
   static inline DistrictLoader s_districtLoader;

@@ -16,6 +16,7 @@
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
 #include "town/world/town_manager.h"
+#include "town/world/town_menu_badges.h"
 #include "ui/common/msg_box_extensions.h"
 #include "ui/common/popup_stack.h"
 
@@ -239,6 +240,7 @@ platform::Routine TownMenu_UICtrl::co_openUI() {
 }
 
 platform::Routine TownMenu_UICtrl::co_closeUI(std::function<void()> endEvt) {
+  if (TownMenuBadges_UICtrl* badges = GetGameObject().GetComponent<TownMenuBadges_UICtrl>()) badges->StopTimers();
   LockTouch();
   TownManager* town = Town();
   if (town != nullptr) {

@@ -32,6 +32,44 @@ void TownPlayer::Awake() {
       TownPlayer* player = self.Get();
       if (player != nullptr && player->m_onGoal) player->m_onGoal();
     });
+    m->OnStartMoving() = VoidDelegate<>([self] {
+      TownPlayer* player = self.Get();
+      if (player != nullptr && player->movement() != nullptr) player->startedMoving(player->movement()->MaxSpeed());
+    });
+    m->OnStopMoving() = VoidDelegate<>([self] {
+      if (TownPlayer* player = self.Get()) player->stoppedMoving();
+    });
+  }
+}
+
+platform::Animator* TownPlayer::animator() const {
+  PlayerAvatar* avatar = m_avatar.Get();
+  return avatar != nullptr ? avatar->Anim.Get() : nullptr;
+}
+
+void TownPlayer::startedMoving(float speed) {
+  if (platform::Animator* anim = animator()) {
+    anim->SetFloat("Speed", speed);
+  }
+  if (platform::ParticleSystem* run = m_runParticle.Get()) run->Play();
+}
+
+void TownPlayer::stoppedMoving() {
+  if (platform::ParticleSystem* run = m_runParticle.Get()) run->Stop();
+  if (platform::Animator* anim = animator()) {
+    anim->SetFloat("Speed", 0.0f);
+  }
+}
+
+void TownPlayer::PlayExtraAnimation(std::string_view stateName) {
+  if (platform::Animator* anim = animator()) {
+    anim->Play(stateName);
+  }
+}
+
+void TownPlayer::StopExtraAnimation() {
+  if (platform::Animator* anim = animator()) {
+    anim->SetTrigger(kStopExtraTrigger);
   }
 }
 
@@ -43,6 +81,7 @@ bool TownPlayer::MoveTo(const glm::vec3& goal, float remainLength, VoidDelegate<
   if (TownCharacterMovement* m = movement()) {
     if (!m->MoveTo(goal, remainLength)) return false;
     m_onGoal = std::move(onGoal);
+    if (platform::ParticleSystem* run = m_runParticle.Get()) run->Play();
     return true;
   }
   const std::optional<glm::vec3> onMesh = TownNavMesh::SamplePosition(goal, 0.5f);
@@ -50,14 +89,23 @@ bool TownPlayer::MoveTo(const glm::vec3& goal, float remainLength, VoidDelegate<
   m_onGoal = std::move(onGoal);
   m_goal = *onMesh;
   m_remain = remainLength;
+  if (!m_moving) startedMoving(m_maxSpeed);
   m_moving = true;
   return true;
 }
 
 void TownPlayer::Stop() {
   m_onGoal = nullptr;
+  const bool walking = m_moving;
   m_moving = false;
-  if (TownCharacterMovement* m = movement()) m->Stop();
+  if (TownCharacterMovement* m = movement()) {
+    m->Stop();
+    if (platform::ParticleSystem* run = m_runParticle.Get()) run->Stop();
+  } else if (walking) {
+    stoppedMoving();
+  } else if (platform::ParticleSystem* run = m_runParticle.Get()) {
+    run->Stop();
+  }
 }
 
 void TownPlayer::LookAt(const glm::vec3& position) {
@@ -87,6 +135,7 @@ void TownPlayer::Update() {
   // A hair over the stop distance counts as there: the last step lands on it.
   if (left <= m_remain + 1e-3f) {
     m_moving = false;
+    stoppedMoving();
     if (m_onGoal) m_onGoal();
     return;
   }

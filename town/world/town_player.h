@@ -5,13 +5,16 @@
 // behind it can change without the player's rules changing.
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "framework/foundation/delegates.h"
+#include "platform/anim/particle_system.h"
 #include "platform/object/ref.h"
 #include "town/world/character_movement.h"
+#include "town/world/player_avatar.h"
 #include "town/world/town_touch.h"
 
 class TownNavMesh {
@@ -39,8 +42,13 @@ class TownPlayer final : public TownBaseObject, public ITownTouchObject {
   static constexpr const char* kPrefab = "Assets/Contents/Remote/Town/Prefabs/Player.prefab";
   static constexpr float kStopDistance = 0.3f;
 
+  static constexpr const char* kStopExtraTrigger = "StopExtraTrigger";
+
   float m_maxSpeed = 4.0f;
-  FIELDS(m_maxSpeed)
+  // Both optional: without them the walk keeps its timing and shows nothing.
+  platform::Ref<PlayerAvatar> m_avatar;
+  platform::Ref<platform::ParticleSystem> m_runParticle;
+  FIELDS(m_maxSpeed, m_avatar, m_runParticle)
 
   TownTouchObjectType Type() const override { return TownTouchObjectType::PLAYER; }
 
@@ -53,12 +61,19 @@ class TownPlayer final : public TownBaseObject, public ITownTouchObject {
   void Stop();
   void LookAt(const glm::vec3& position);
   void WarpTo(const glm::vec3& position, const glm::quat& rotation);
+  PlayerAvatar* Avatar() const { return m_avatar.Get(); }
+  // A state of the avatar's animator played over the walk, and its end.
+  void PlayExtraAnimation(std::string_view stateName);
+  void StopExtraAnimation();
 
   void Awake() override;
   void Update() override;
 
  private:
   TownCharacterMovement* movement() const { return m_movement.Get(); }
+  platform::Animator* animator() const;
+  void startedMoving(float speed);
+  void stoppedMoving();
   platform::Ref<TownCharacterMovement> m_movement;
   VoidDelegate<> m_onGoal;
   glm::vec3 m_goal{0.0f};

@@ -1,6 +1,7 @@
 #include "town/world/town_warp.h"
 
 #include "platform/object/world.h"
+#include "town/world/town_manager.h"
 
 glm::vec3 TownWarpObject::SpawnPositon() const { return GetGameObject().WorldPosition() + m_spawnPos; }
 
@@ -34,11 +35,17 @@ void TownWarpObject::OnDestroy() {
   if (warps->FindWarp(m_warpID) == this) warps->RemoveWarp(m_warpID);
 }
 
+// A singleton behaviour lives beside a singleton: the town manager's object
+// when there is one, else an object of its own.
 TownWarpObjectManager* TownWarpObjectManager::Get() {
   if (IsExist()) return Ext();
   platform::World& world = *platform::World::Current();
-  platform::GameObject& object = world.CreateObject("TownWarpObjectManager");
-  world.AddComponent<TownWarpObjectManager>(object);
+  if (TownManager::IsExist()) {
+    world.AddComponent<TownWarpObjectManager>(TownManager::Inst()->GetGameObject());
+  } else {
+    platform::GameObject& object = world.CreateObject("TownWarpObjectManager");
+    world.AddComponent<TownWarpObjectManager>(object);
+  }
   return IsExist() ? Ext() : nullptr;
 }
 

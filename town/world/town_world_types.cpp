@@ -10,9 +10,12 @@
 #include "town/world/player_avatar.h"
 #include "town/world/smr_avatar.h"
 #include "town/world/town_camera.h"
+#include "town/world/town_action_ui.h"
 #include "town/world/town_furniture_area.h"
+#include "town/world/town_light.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
+#include "town/world/town_menu_badges.h"
 #include "town/world/town_player.h"
 #include "town/world/town_ready_popup.h"
 #include "town/world/town_touch.h"
@@ -38,6 +41,10 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownIndoorFurnitureArea>("TownIndoorFurnitureArea");
   ComponentRegistry::Register<TownMenu_UICtrl>("TownMenu_UICtrl");
   ComponentRegistry::Register<TownMainUI>("TownMainUI");
+  ComponentRegistry::Register<TownMenuBadges_UICtrl>("TownMenuBadges_UICtrl");
+  ComponentRegistry::Register<TownUI_HoldRing>("TownUI_HoldRing");
+  ComponentRegistry::Register<TownAction_UICtrl>("TownAction_UICtrl");
+  ComponentRegistry::Register<TownLight>("TownLight");
   ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
   ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
 }
@@ -53,6 +60,20 @@ void InstallTownWorldHooks() {
       [] {
         if (TownManager::IsExist()) TownManager::Inst()->UnlockMainAction();
       });
+  TownManager::SetDistrictLoader([](TownDistrictID target) { CTownSceneLoader::__ChangeDistrict(target); });
+  CTownSceneLoader::__SetDistrictHooks({[] {
+                                          if (!TownManager::IsExist()) return;
+                                          TownManager::Inst()->TownNewsLock();
+                                          TownContracts::Balloons().HideBalloon();
+                                        },
+                                        [](TownDistrictID district) {
+                                          if (TownManager::IsExist()) TownManager::Inst()->ChangeToDistrict(district);
+                                        },
+                                        [] {
+                                          if (!TownManager::IsExist()) return;
+                                          TownContracts::Balloons().ShowBalloon();
+                                          TownManager::Inst()->TownNewsUnlock();
+                                        }});
   CMatchSceneLoader::__SetOnLeaveTown([] {
     if (TownManager::IsExist()) TownManager::Inst()->ExitTown();
   });

@@ -2,6 +2,9 @@
 // district changes through warps, and the routing of taps and holds.
 #include <gtest/gtest.h>
 
+#include "platform/input/screen.h"
+#include "platform/world/camera.h"
+#include "platform/world/physics.h"
 #include "tests/town/world/town_fixture.h"
 
 namespace {
@@ -324,6 +327,104 @@ TEST_F(TownTouchTest, AHeldSlotIsFocusedAndItsReleaseTapSwallowed) {
   EXPECT_EQ(slot.Touches(), touches);
   Town().ReleaseFurniture();
   EXPECT_FALSE(slot.IsSelected());
+}
+
+}  // namespace
+
+namespace {
+
+// A tap cast from the main camera against real colliders: the camera looks
+// down -z from z = 10 at the screen's centre; each box is 4 wide and 0.5 deep.
+struct RayCase {
+  const char* name;
+  int groundLayer;
+  std::uint32_t mask;
+  int sceneryLayer;  // -1: no scenery in front
+  bool walks;
+};
+
+class TownTouchRayTest : public TownManagerTest, public ::testing::WithParamInterface<RayCase> {
+ protected:
+  platform::GameObject& Box(const char* name, glm::vec3 at, int layer) {
+    platform::GameObject& o = world().CreateObject(name);
+    o.SetWorldPosition(at);
+    o.SetLayer(layer);
+    world().AddComponent<platform::BoxCollider>(o).SetSize(glm::vec3(4.0f, 4.0f, 0.5f));
+    return o;
+  }
+};
+
+TEST_P(TownTouchRayTest, ATapReachesTheNearestColliderOnTheTouchLayers) {
+  const RayCase& c = GetParam();
+  platform::Screen::SetSize(720, 1280);
+  platform::GameObject& cam = world().CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.SetWorldPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+  platform::Camera& camera = world().AddComponent<platform::Camera>(cam);
+  camera.SetFarClipPlane(50.0f);
+  world().AddComponent<TownGround>(Box("Ground", glm::vec3(0.0f), c.groundLayer));
+  if (c.sceneryLayer >= 0) world().AddComponent<TownObject>(Box("Fence", glm::vec3(0.0f, 0.0f, 4.0f), c.sceneryLayer));
+  Town().m_townObjectMask = c.mask;
+  Town().EnterTown();
+  Frames(1);
+
+  Town().OnTapped({360.0f, 640.0f});
+  EXPECT_EQ(Town().GetPlayer()->IsMoving(), c.walks);
+  EXPECT_EQ(Town().IsMarkerShown(), c.walks);
+  if (c.walks) {
+    // The box's near face, on the mesh.
+    const glm::vec3 goal = Town().GetPlayer()->DestinationPos();
+    EXPECT_NEAR(goal.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(goal.z, 0.25f, 1e-3f);
+    EXPECT_EQ(Town().OldTouchedObject()->GetGameObject().Name(), "Ground");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, TownTouchRayTest,
+                         ::testing::Values(RayCase{"GroundOnATouchLayer", 8, 1u << 8, -1, true},
+                                           RayCase{"GroundOffTheTouchLayers", 3, 1u << 8, -1, false},
+                                           RayCase{"NoTouchLayersSet", 8, 0u, -1, false},
+                                           RayCase{"SceneryInFrontStopsTheTap", 8, 1u << 8, 8, false},
+                                           RayCase{"SceneryOffTheLayersIsSeenThrough", 8, 1u << 8, 2, true}),
+                         [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(TownTouchTest, TheHoldRingFillsOverAHeldSlotAndGoesAtAnEarlyReleaseOrAtTheFocus) {
+  platform::GameObject& overlay = world().CreateObject("ActionUI");
+  TownAction_UICtrl& action = world().AddComponent<TownAction_UICtrl>(overlay);
+  platform::GameObject& ringObject = world().CreateObject("HoldRing");
+  world().SetActive(ringObject, false);
+  TownUI_HoldRing& ring = world().AddComponent<TownUI_HoldRing>(ringObject);
+  ring.FillImg = platform::Ref<platform::Image>(&world().AddComponent<platform::Image>(ringObject));
+  action.m_holdRing = platform::Ref<TownUI_HoldRing>(&ring);
+  Town().m_actionUI = platform::Ref<TownAction_UICtrl>(&action);
+  Town().EnterTown();
+  platform::GameObject& o = world().CreateObject("Slot");
+  TownIndoorFurnitureArea& slot = world().AddComponent<TownIndoorFurnitureArea>(o);
+  const platform::Ref<platform::Component> ref(&slot);
+  TownManager::SetTouchRayCaster([ref](const glm::vec2&) -> std::optional<TownManager::TouchHit> {
+    return TownManager::TouchHit{ref, glm::vec3(0.0f)};
+  });
+
+  Press({50.0f, 50.0f}, 22);
+  EXPECT_FALSE(ring.IsShown()) << "no ring before the hold";
+  Frames(3 + 15);
+  ASSERT_TRUE(ring.IsShown());
+  EXPECT_FLOAT_EQ(ring.m_lapTime, 0.5f);
+  EXPECT_GT(ring.FillImg->FillAmount(), 0.3f);
+  EXPECT_LT(ring.FillImg->FillAmount(), 0.8f);
+  Release({50.0f, 50.0f});
+  EXPECT_FALSE(ring.IsShown()) << "an early release stops the ring";
+  EXPECT_EQ(Town().SelectedFurniture(), nullptr);
+
+  Press({50.0f, 50.0f}, 25 + 32);
+  EXPECT_EQ(Town().SelectedFurniture(), &slot);
+  EXPECT_FALSE(ring.IsShown()) << "the focus hides the ring";
+  Release({50.0f, 50.0f});
+  Town().ReleaseFurniture();
 }
 
 }  // namespace

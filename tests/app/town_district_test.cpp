@@ -1,0 +1,138 @@
+// The town's loaders over the shipped content, headless: the entry behind
+// the timeline loading screen (no popup of the enter-town sequence before
+// the screen has gone), and a district change behind the fade screen that
+// swaps only the district's scene and moves the player to the arrival warp.
+#include <gtest/gtest.h>
+
+#include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/timeline_loading_ui.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+#include "town/world/town_manager.h"
+#include "town/world/town_menu.h"
+#include "ui/common/loading_screens.h"
+
+namespace {
+
+class TownDistricts : public ::testing::Test {
+ protected:
+  TownDistricts() {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_districts_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+  }
+  ~TownDistricts() override {
+    road.Stop();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+  bool MenuReady() {
+    return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
+           TownMainUI::Ext()->TownMenuUI()->IsStable() && TownManager::IsExist() &&
+           TownManager::Inst()->IsMainAction() && !OpalSceneSYS::IsLoading();
+  }
+  // Steps until `done`, noting every frame that shows a fade screen and
+  // every word of the town's state seen meanwhile.
+  bool ChangeUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) {
+      road.runtime->Step();
+      sawFade |= road.Find<PomeloFadeLoadingUICtrl>() != nullptr;
+      if (TownManager::IsExist()) words.push_back(TownManager::Inst()->StateFlags());
+    }
+    return done();
+  }
+  glm::vec3 PlayerAt() { return TownManager::Inst()->GetPlayer()->GetGameObject().WorldPosition(); }
+
+  LogRecorder log;
+  stage_road::CStageRoad road;
+  bool sawFade = false;
+  std::vector<TownStateWord> words;
+
+ private:
+  std::filesystem::path m_dir;
+};
+
+TEST_F(TownDistricts, TheEntryShowsItsTimelineScreenAndNoPopupOpensBeneathIt) {
+  ASSERT_TRUE(road.Start());
+  // The second start of the folder: the title's touch logs straight in.
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  road.Stop();
+  ASSERT_TRUE(road.Start());
+  ASSERT_TRUE(road.StepUntil([&] {
+    TitleLogic* title = road.Find<TitleLogic>();
+    return road.Loaded("Title") && title != nullptr && title->m_touchBtn->IsInteractable();
+  }));
+  road.Find<TitleLogic>()->m_touchBtn->OnClick().Invoke();
+  bool sawScreen = false;
+  bool stepUnderScreen = false;
+  const bool reached = road.StepUntil([&] {
+    stage_road::CStageRoad::SkipCutScene();
+    if (PomeloAuth_UICtrl* panel = road.Find<PomeloAuth_UICtrl>();
+        panel != nullptr && panel->GetGameObject().ActiveInHierarchy()) {
+      panel->m_guestBtn->GetComponent<platform::Button>()->OnClick().Invoke();
+    }
+    const platform::SceneInfo* townScene = road.runtime->Scenes().FindByName("Town");
+    const bool screen = road.Find<PomeloTimelineLoadingUICtrl>() != nullptr && townScene != nullptr && townScene->isLoaded;
+    sawScreen |= screen;
+    TownLogic* town = road.Find<TownLogic>();
+    if (screen && town != nullptr && !town->Steps().empty()) stepUnderScreen = true;
+    return road.TownFinished();
+  }, 6000);
+  ASSERT_TRUE(reached);
+  EXPECT_TRUE(sawScreen) << "the entry showed no timeline screen over the town's scenes";
+  EXPECT_FALSE(stepUnderScreen);
+  EXPECT_EQ(road.Find<PomeloTimelineLoadingUICtrl>(), nullptr) << "the screen is gone";
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+}
+
+TEST_F(TownDistricts, AChangeSwapsOnlyTheDistrictSceneBehindTheFadeAndArrivesAtTheWarp) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600));
+  ASSERT_TRUE(road.Loaded("SorvelFrontYard"));
+
+  TownManager::Inst()->Tutorial_ChangeToDistrict(TownDistrictID::Market, TownWarpID::Market);
+  ASSERT_TRUE(ChangeUntil([&] { return road.Loaded("Market") && !OpalSceneSYS::IsLoading(); }));
+  road.runtime->Step(5);
+  EXPECT_TRUE(sawFade);
+  EXPECT_FALSE(road.Loaded("SorvelFrontYard")) << "the old district's scene went";
+  EXPECT_TRUE(road.Loaded("Town"));
+  EXPECT_TRUE(road.Loaded("Town_UI"));
+  EXPECT_EQ(TownGame::District, TownDistrictID::Market);
+  // The market warp stands at (8, 0, -6) with its arrival 2 in front.
+  const glm::vec3 at = PlayerAt();
+  EXPECT_NEAR(at.x, 8.0f, 1e-3f);
+  EXPECT_NEAR(at.z, -4.0f, 1e-3f);
+  // During the change the news was locked and the area was "changing";
+  // after it the market's bit stands and the news is free again.
+  bool newsLocked = false;
+  bool changing = false;
+  for (const TownStateWord w : words) {
+    newsLocked |= (w & TownStateFlag::TOWN_NEWS_LOCK) != 0;
+    changing |= (w & TownStateFlagLayout::AREA_TYPE_MASK) == TownStateFlag::CHANGE_AREA;
+  }
+  EXPECT_TRUE(newsLocked);
+  EXPECT_TRUE(changing);
+  EXPECT_EQ(TownManager::Inst()->StateFlags(), (34u & ~31u) | 4u);
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+
+  // And back by the front yard's warp.
+  TownManager::Inst()->Tutorial_ChangeToDistrict(TownDistrictID::SorvelFrontYard, TownWarpID::SorvelFrontYard_1);
+  ASSERT_TRUE(ChangeUntil([&] { return road.Loaded("SorvelFrontYard") && !OpalSceneSYS::IsLoading(); }));
+  road.runtime->Step(5);
+  EXPECT_FALSE(road.Loaded("Market"));
+  EXPECT_NEAR(PlayerAt().x, -10.0f, 1e-3f);
+  EXPECT_NEAR(PlayerAt().z, 10.0f, 1e-3f);
+  EXPECT_EQ(TownManager::Inst()->StateFlags(), 34u);
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+}
+
+}  // namespace
