@@ -1,0 +1,6 @@
+#include "progression/progression_types.h"
+
+#include "platform/object/component_registry.h"
+#include "progression/missions/pomelo_mission.h"
+
+void RegisterProgressionTypes() { platform::ComponentRegistry::Register<PomeloMission>("PomeloMission"); }
