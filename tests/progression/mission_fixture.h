@@ -1,7 +1,8 @@
 #pragma once
 // The game's framework object with the mission tracker over a small mission
 // table of the test's own: daily 1001 (login, goal 1), 1002 (airplane
-// boosters used, goal 5) and 1003 (login, goal 1); weekly 2001 (login,
+// boosters used, goal 5), 1003 (login, goal 1) and 1004 (airplane boosters,
+// goal 5); weekly 2001 (login,
 // goal 3) and 2002 (gold gained, goal 10); event-daily 3001 (stars, goal 4);
 // achievement 4001 (stars, levels 1 and 2 with goals 10 and 50); and rows
 // naming conditions 0 and 37, which no mission may use.
@@ -27,8 +28,8 @@ inline nlohmann::json TestMissionTable() {
   nlohmann::json event = row(3001, 1, 36, 4, 1);
   event["EventType"] = 0;
   return {
-      {"Dailys", {row(1001, 1, 32, 1, 1), row(1002, 1, 9, 5, 2), row(1003, 1, 32, 1, 1), row(1090, 1, 0, 1, 1),
-                  row(1091, 1, 37, 1, 1)}},
+      {"Dailys", {row(1001, 1, 32, 1, 1), row(1002, 1, 9, 5, 2), row(1003, 1, 32, 1, 1), row(1004, 1, 9, 5, 1),
+                  row(1090, 1, 0, 1, 1), row(1091, 1, 37, 1, 1)}},
       {"Weeks", {row(2001, 1, 32, 3, 1), row(2002, 1, 20, 10, 2)}},
       {"EventDailysSchedule", nlohmann::json::array()},
       {"EventDailys", {event}},
@@ -49,8 +50,9 @@ class MissionTest : public ProtocolTest {
     ResetAll(&content);
     CPomeloUserActivityTrigger::__ResetInstance();
     RegisterProgressionTypes();
-    ASSERT_TRUE(game_framework::Boot(runtime, [](platform::World& w, platform::GameObject& o) {
+    ASSERT_TRUE(game_framework::Boot(runtime, [this](platform::World& w, platform::GameObject& o) {
       w.AddComponent<PomeloMission>(o);
+      addComponents(w, o);
     }));
     ASSERT_TRUE(PomeloGame::MissionDailyTBL().has_value());
   }
@@ -58,6 +60,8 @@ class MissionTest : public ProtocolTest {
     ProtocolTest::TearDown();
     CPomeloUserActivityTrigger::__ResetInstance();
   }
+
+  virtual void addComponents(platform::World&, platform::GameObject&) {}
 
   static CPomeloMissionInfo Info(std::uint32_t uid, int value, bool rewarded = false, int level = 1) {
     return CPomeloMissionInfo{uid, level, value, rewarded};
