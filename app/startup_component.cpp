@@ -139,5 +139,6 @@ void RegisterGameServices() {
   PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithDummy>(); });
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
+  InstallProgressionHooks();
   InstallTownLinks();
 }

@@ -3,8 +3,14 @@
 #include "platform/object/component_registry.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/missions/pomelo_mission.h"
+#include "town/world/town_menu.h"
 
 void RegisterProgressionTypes() {
   platform::ComponentRegistry::Register<PomeloMission>("PomeloMission");
   RegisterMissionPopupTypes();
+}
+
+void InstallProgressionHooks() {
+  // The popup carries its own canvas, so it stands at the top of the scene.
+  TownMenu_UICtrl::SetScreenOpener("Missions", [](platform::GameObject*) { return TownMission_UICtrl::Open(nullptr); });
 }

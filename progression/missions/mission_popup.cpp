@@ -13,6 +13,7 @@
 #include "platform/text/format.h"
 #include "ui/common/loading_screens.h"
 #include "ui/common/screen_ops.h"
+#include "town/world/town_menu.h"
 #include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
@@ -336,7 +337,9 @@ bool TownMission_UICtrl::Open(platform::GameObject* parent) {
   if (!PomeloPopupUIManager::IsExist()) return false;
   const auto done = VoidDelegate<TownMission_UICtrl*>([](TownMission_UICtrl* popup) {
     if (popup == nullptr) {
-      OpalLog::Error("[Pomelo] the missions popup could not be made");
+      // The HUD hid itself for the popup; without one it comes back.
+      OpalLog::Error("[Pomelo] the missions popup could not be made; the town menu comes back");
+      if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
       return;
     }
     popup->GetGameObject().SetActive(false);

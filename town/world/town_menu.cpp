@@ -1,5 +1,6 @@
 #include "town/world/town_menu.h"
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -359,8 +360,24 @@ void TownMenu_UICtrl::openReadyPopup() {
   }
 }
 
+namespace {
+std::map<std::string, TownMenu_UICtrl::ScreenOpener>& ScreenOpeners() {
+  static std::map<std::string, TownMenu_UICtrl::ScreenOpener> openers;
+  return openers;
+}
+}  // namespace
+
+void TownMenu_UICtrl::SetScreenOpener(const std::string& title, ScreenOpener opener) {
+  if (opener) {
+    ScreenOpeners()[title] = std::move(opener);
+  } else {
+    ScreenOpeners().erase(title);
+  }
+}
+
 void TownMenu_UICtrl::openStub(const std::string& title) {
   platform::GameObject* parent = GetGameObject().Parent();
+  if (const auto it = ScreenOpeners().find(title); it != ScreenOpeners().end() && it->second(parent)) return;
   const platform::Ref<TownMenu_UICtrl> self(this);
   const auto done = VoidDelegate<TownScreenStub*>([self, title](TownScreenStub* stub) {
     if (stub == nullptr) {
