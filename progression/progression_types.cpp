@@ -3,11 +3,13 @@
 #include "platform/object/component_registry.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/missions/pomelo_mission.h"
+#include "progression/rewards/town_point_subtract.h"
 #include "town/world/town_menu.h"
 
 void RegisterProgressionTypes() {
   platform::ComponentRegistry::Register<PomeloMission>("PomeloMission");
   RegisterMissionPopupTypes();
+  platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
 }
 
 void InstallProgressionHooks() {
