@@ -9,7 +9,9 @@
 #include "framework/app/core/opal_app.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "net/protocol/protocol_with_server.h"
+#include "game/shell/pomelo_helper.h"
 #include "progression/missions/mission_popup.h"
+#include "progression/rewards/mailbox_popup.h"
 #include "tests/progression/mission_fixture.h"
 #include "ui/common/common_ui_types.h"
 #include "ui/lists/list_types.h"
@@ -238,6 +240,95 @@ TEST(MissionRowText, CountsAreShownUncappedAndStatesFollowTheDetail) {
     d.m_isReward = c.rewarded;
     EXPECT_EQ(MissionScrollPieceCtrl::StateOf(d), c.state) << c.cur << "/" << c.goal << " " << c.rewarded;
   }
+}
+
+}  // namespace
+
+// ---- the mailbox, over the same facade ------------------------------------------------
+
+namespace {
+
+class Mailbox : public MissionPopup {
+ protected:
+  void SetUp() override {
+    MissionPopup::SetUp();
+    const platform::UtcStamp now = CPomeloHelper::UtcNow();
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    using std::chrono::seconds;
+    const auto mail = [&](std::uint32_t id, platform::UtcStamp end, std::string text) {
+      CMailInfo m;
+      m.m_mailID = id;
+      m.m_contents = std::move(text);
+      m.m_endStamp = end;
+      m.m_points = {PointInfo(PointKind::GOLD, 100 * id)};
+      return m;
+    };
+    auto& box = TownMail_UICtrl::Mails();
+    box.clear();
+    box[11] = mail(11, now + hours(53), "<b>Welcome</b> back");
+    box[12] = mail(12, now + hours(5) + minutes(59), "A gift");
+    box[13] = mail(13, now + seconds(40), "Hurry");
+  }
+  TownMail_UICtrl* OpenMailbox() {
+    EXPECT_TRUE(TownMail_UICtrl::Open());
+    TownMail_UICtrl* popup = nullptr;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+          popup = Find<TownMail_UICtrl>();
+          return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
+                 !PomeloPopupUIManager::Inst()->IsTransiting();
+        },
+        300));
+    runtime.Step(5);
+    return popup;
+  }
+  static TownMailPiece_UICtrl* MailRowOf(TownMail_UICtrl& popup, std::uint32_t id) {
+    return dynamic_cast<TownMailPiece_UICtrl*>(popup.m_scroll->PieceOf(MailRow{id}));
+  }
+  static std::vector<std::uint32_t> Rows(TownMail_UICtrl& popup) {
+    std::vector<std::uint32_t> out;
+    if (popup.m_scroll->Data()) {
+      for (const MailRow& r : *popup.m_scroll->Data()) out.push_back(r.id);
+    }
+    return out;
+  }
+};
+
+TEST_F(Mailbox, MailsShowTheirTimeLeftAndTakingOneRemovesExactlyThatRow) {
+  fake->answers = {{platform::HttpFailure::None, 200, R"({"err_code":0,"mail_list":[]})"},
+                   {platform::HttpFailure::None, 200, R"({"err_code":0})"}};
+  TownMail_UICtrl* popup = OpenMailbox();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_NE(fake->requests.at(0).url.find("C_GetMailList"), std::string::npos) << fake->requests.at(0).url;
+  EXPECT_EQ(Rows(*popup), (std::vector<std::uint32_t>{11, 12, 13}));
+  EXPECT_EQ(MailRowOf(*popup, 11)->m_remainText->GetText(), "2 days left");
+  EXPECT_EQ(MailRowOf(*popup, 12)->m_remainText->GetText(), "5 hours left");
+  EXPECT_EQ(MailRowOf(*popup, 13)->m_remainText->GetText(), "1 minutes left");
+  EXPECT_EQ(MailRowOf(*popup, 11)->m_contentText->GetText(), "Welcome back");
+  EXPECT_FALSE(Shown(popup->m_emptyObj));
+
+  const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
+  MailRowOf(*popup, 12)->m_rewardBtn->OnClick().Invoke();
+  ASSERT_TRUE(StepUntil([&] { return TownMail_UICtrl::Mail(12) == nullptr; }, 200));
+  EXPECT_EQ(FormP(fake->requests.at(1).body).dump().find("12") != std::string::npos, true);
+  runtime.Step(30);
+  EXPECT_EQ(Rows(*popup), (std::vector<std::uint32_t>{11, 13}));
+  EXPECT_EQ(RewardPopups().size(), 1u);
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold);  // the server's answer carried no change
+
+  // The last one expires while shown: its take turns off and take-all skips it.
+  runtime.Clock().SetUtcNow(CPomeloHelper::UtcNow() + std::chrono::seconds(41));
+  runtime.Step(70);
+  EXPECT_EQ(MailRowOf(*popup, 13)->m_remainText->GetText(), "Expired");
+  EXPECT_FALSE(MailRowOf(*popup, 13)->m_rewardBtn->IsInteractable());
+  EXPECT_EQ(TownMail_UICtrl::ValidMailIDs(), (std::vector<std::uint32_t>{11}));
+}
+
+TEST(MailText, RichTextTagsAreLeftOut) {
+  EXPECT_EQ(TownMail_UICtrl::PlainText("<color=#ff0000>Red</color> and <b>bold</b>"), "Red and bold");
+  EXPECT_EQ(TownMail_UICtrl::PlainText("2 < 3"), "2 < 3");
+  EXPECT_EQ(TownMail_UICtrl::PlainText("plain"), "plain");
 }
 
 }  // namespace

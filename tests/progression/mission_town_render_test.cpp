@@ -10,7 +10,9 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/camera.h"
+#include "game/shell/pomelo_helper.h"
 #include "progression/missions/mission_popup.h"
+#include "progression/rewards/mailbox_popup.h"
 #include "progression/progression_types.h"
 #include "tests/town/world/town_fixture.h"
 #include "ui/lists/list_types.h"
@@ -27,6 +29,11 @@ class MissionServer final : public RecordingServer {
     std::string arg;
     for (const std::uint32_t uid : uids) arg += (arg.empty() ? "" : "_") + std::to_string(uid);
     calls.push_back({"TakeDailyReward", arg});
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(PomeloREQError::NONE);
+  }
+  platform::Routine TakeMailReward(std::vector<std::uint32_t> ids, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"TakeMailReward", ids.empty() ? "" : std::to_string(ids.front())});
     co_yield platform::WaitNextFrame{};
     if (cb) cb(PomeloREQError::NONE);
   }
@@ -71,6 +78,7 @@ class MissionTownRender : public town_test::TownTest {
   }
   void TearDown() override {
     TownMenu_UICtrl::SetScreenOpener("Missions", nullptr);
+    TownMenu_UICtrl::SetScreenOpener("Mail", nullptr);
     backend.reset();
     platform::Screen::Reset();
     TownTest::TearDown();
@@ -147,6 +155,41 @@ TEST_F(MissionTownRender, TheHudOpensTheMissionsAndTakeAllIsClickedWithTheMouse)
   EXPECT_FALSE(popup->IsRewardAllActive());
   EXPECT_TRUE(PomeloMission::Daily()->Detectors()[0]->Detail().m_isReward);
   Draw("mission_popup_taken");
+}
+
+TEST_F(MissionTownRender, TheHudOpensTheMailboxAndAMailIsTakenWithTheMouse) {
+  auto& box = TownMail_UICtrl::Mails();
+  box.clear();
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  for (std::uint32_t id : {21u, 22u, 23u}) {
+    CMailInfo m;
+    m.m_mailID = id;
+    m.m_contents = "Gift " + std::to_string(id);
+    m.m_endStamp = now + std::chrono::hours(24 * (id - 20) + 3);
+    m.m_points = {PointInfo(PointKind::GOLD, 500)};
+    box[id] = m;
+  }
+  Click(*Menu().MailBtn);
+  TownMail_UICtrl* popup = nullptr;
+  for (int i = 0; i < 200 && popup == nullptr; ++i) {
+    Frames(1);
+    popup = Find<TownMail_UICtrl>();
+  }
+  ASSERT_NE(popup, nullptr) << "the mail button opened no mailbox";
+  Frames(60);
+  Draw("mailbox_popup");
+  ASSERT_EQ(popup->m_scroll->ShownCount(), 3u);
+  auto* row = dynamic_cast<TownMailPiece_UICtrl*>(popup->m_scroll->PieceOf(MailRow{22}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->m_remainText->GetText(), "2 days left");
+  Click(*row->m_rewardBtn);
+  Frames(30);
+  EXPECT_EQ(RecordingServer::Count("TakeMailReward"), 1);
+  EXPECT_EQ(TownMail_UICtrl::Mail(22), nullptr);
+  EXPECT_NE(TownMail_UICtrl::Mail(21), nullptr);
+  // The reward popup over the mailbox is touched away before the shot.
+  Frames(30);
+  Draw("mailbox_popup_taken");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 """Writes the hand-laid screens of the daily loop (the missions popup with
-its three tabs, their lists and the mission row) under
+its three tabs, their lists and the mission row; the mailbox with its mail
+row) under
 content/ui/progression/. Run from the repository root:
 python3 tools/ui_layouts/make_progression_screens.py"""
 import sys
@@ -98,6 +99,53 @@ def missions(root):
     return f
 
 
+def mail_row(list_node):
+    row = panel(list_node, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, ROW_HEIGHT), (0, 1)), "T_GUI_Panel_Row",
+                active=False, raycast=False)
+    text = label(row, "Content", rect((0, 1), (0, 1), (30, -20), (560, 70), (0, 1)), size=32, align=3)
+    remain = label(row, "Remain", rect((0, 1), (0, 1), (30, -92), (320, 46), (0, 1)), size=28,
+                   color=[0.75, 0.45, 0.05, 1], align=3)
+    icons = []
+    for i in range(ICON_SLOTS):
+        slot = row.child(f"Icon_{i}", rect((0, 0), (0, 0), (380 + i * 110, 56), (100, 100)))
+        image(slot, [1, 1, 1, 0])
+        art = icon(slot, "Image", top(0, 70, 70))
+        amount = label(slot, "Count", rect((0, 0), (1, 0), (0, 0), (0, 32), (0.5, 0)), size=24, color=INK)
+        slot.add("MissionPieceIcon_UICtrl", m_iconImg=art.ref("Image"), m_countText=amount.ref("Text"))
+        icons.append(slot.ref("MissionPieceIcon_UICtrl"))
+    take, faces = faced_button(row, "RewardBtn", rect((1, 0.5), (1, 0.5), (-150, 0), (230, 110)), "ID_MAIL_TAKE",
+                               [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green")])
+    row.add("TownMailPiece_UICtrl", m_contentText=text.ref("Text"), m_remainText=remain.ref("Text"),
+            m_rewardBtn=take.ref("Button"), m_rewardActiveBG=faces["ActiveBG"].ref(), m_icons=icons)
+    return row
+
+
+def mailbox(root):
+    f = {}
+    body = panel(root, "Panel", at(0, 0, 1000, 1720))
+    title_bar(body, "ID_MAIL_TITLE")
+    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
+                             icon="T_GUI_Icon_Close").ref("Button")
+    area = body.child("Mails", top(170, 940, 1310))
+    view = area.child("ScrollView", fill())
+    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
+    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
+    viewport.add("RectMask")
+    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
+    lst = area.child("List", fill())
+    row = mail_row(lst)
+    lst.add("MailScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"),
+            m_piecePrefab=row.ref("TownMailPiece_UICtrl"), m_fixedSize=ROW_HEIGHT, m_itemSpacing=ROW_SPACING)
+    f["m_scroll"] = lst.ref("MailScrollControl")
+    f["m_emptyObj"] = label(area, "Empty", at(0, 0, 800, 80), "ID_MAIL_EMPTY", 36).ref()
+    take_all = button(body, "RewardAllBtn", top(1530, 520, 130), "ID_MAIL_TAKE_ALL", "green")
+    f["m_rewardAllBtn"] = take_all.ref("Button")
+    f["KeptInScene"] = False
+    return f
+
+
 if __name__ == "__main__":
     write("ui/progression/pf_mission_popup.json",
           [screen_root("PF_MissionPopup", "TownMission_UICtrl", lambda f: f, missions)])
+    write("ui/progression/pf_mail_popup.json",
+          [screen_root("PF_MailPopup", "TownMail_UICtrl", lambda f: f, mailbox)])
