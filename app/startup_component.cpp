@@ -27,6 +27,7 @@
 #include "app/match_links.h"
 #include "app/town_links.h"
 #include "town/world/town_world_types.h"
+#include "progression/progression_types.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 
 void PomeloStartup::initialize() {
@@ -128,6 +129,7 @@ void RegisterGameTypes() {
   RegisterBootTypes();
   RegisterStoryTypes();
   RegisterTownWorldTypes();
+  RegisterProgressionTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloADManager>("PomeloADManager");
   platform::ComponentRegistry::Register<PomeloIAP>("PomeloIAP");
@@ -138,6 +140,7 @@ void RegisterGameServices() {
   PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithDummy>(); });
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
+  InstallProgressionHooks();
   InstallTownLinks();
   InstallMatchLinks();
 }

@@ -349,7 +349,9 @@ struct CPomeloMissionDetail {
   std::vector<RewardItemInfo> m_items;
   std::vector<PointInfo> m_points;
   std::uint32_t m_freeRuby = 0;
-  std::shared_ptr<CGoalAnalyzer::CDetector> m_detector;
+  // Weak: the detector owns the detail, and a screen holding only the
+  // detail must not keep a dropped detector alive.
+  std::weak_ptr<CGoalAnalyzer::CDetector> m_detector;
 };
 
 struct CCraftSlotInfo {

@@ -121,18 +121,35 @@ void COfflineGameClient::FullSetAddItem(std::uint32_t uid) {
 void COfflineGameClient::RedDotAddNewItem(std::uint32_t uid, ItemKind kind) {
   CPomeloRedDot::__GameItem().AddNewItem(uid, kind);
 }
-void COfflineGameClient::MissionMakeDaily(std::vector<CPomeloMissionInfo> list) { Managers().daily = std::move(list); }
-void COfflineGameClient::MissionMakeWeek(std::vector<CPomeloMissionInfo> list) { Managers().week = std::move(list); }
+void COfflineGameClient::MissionMakeDaily(std::vector<CPomeloMissionInfo> list) {
+  if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeDaily(list);
+  Managers().daily = std::move(list);
+}
+void COfflineGameClient::MissionMakeWeek(std::vector<CPomeloMissionInfo> list) {
+  if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeWeek(list);
+  Managers().week = std::move(list);
+}
 void COfflineGameClient::MissionMakeAchievement(std::vector<CPomeloMissionInfo> list) {
+  if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeAchievement(list);
   Managers().achievement = std::move(list);
 }
 void COfflineGameClient::MissionMakeEventDaily(
     std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> lists) {
+  if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeEventDaily(lists);
   Managers().eventDaily = std::move(lists);
 }
-void COfflineGameClient::MissionResetDaily() { ++Managers().resetDaily; }
-void COfflineGameClient::MissionResetWeek() { ++Managers().resetWeek; }
-void COfflineGameClient::MissionResetAllEventDaily() { ++Managers().resetAllEventDaily; }
+void COfflineGameClient::MissionResetDaily() {
+  ++Managers().resetDaily;
+  if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetDaily();
+}
+void COfflineGameClient::MissionResetWeek() {
+  ++Managers().resetWeek;
+  if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetWeek();
+}
+void COfflineGameClient::MissionResetAllEventDaily() {
+  ++Managers().resetAllEventDaily;
+  if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetAllEventDaily();
+}
 // The town's one mail holder, the one the protocol's mail operations fill.
 void COfflineGameClient::SetMail(std::map<std::uint32_t, CMailInfo> mails) {
   PendingManagers::Inst().TownMailManager.SetMail(std::move(mails));

@@ -1,11 +1,11 @@
 #include "town/world/town_menu.h"
 
-#include "match/screens/ready/result_ready_listeners.h"
-#include "net/protocol/pomelo_rpc.h"
-
+#include <map>
 #include <memory>
 #include <utility>
 
+#include "match/screens/ready/result_ready_listeners.h"
+#include "net/protocol/pomelo_rpc.h"
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
@@ -362,8 +362,24 @@ platform::Routine TownMenu_UICtrl::co_openReadyPopup(platform::Ref<TownMenu_UICt
       false);
 }
 
+namespace {
+std::map<std::string, TownMenu_UICtrl::ScreenOpener>& ScreenOpeners() {
+  static std::map<std::string, TownMenu_UICtrl::ScreenOpener> openers;
+  return openers;
+}
+}  // namespace
+
+void TownMenu_UICtrl::SetScreenOpener(const std::string& title, ScreenOpener opener) {
+  if (opener) {
+    ScreenOpeners()[title] = std::move(opener);
+  } else {
+    ScreenOpeners().erase(title);
+  }
+}
+
 void TownMenu_UICtrl::openStub(const std::string& title) {
   platform::GameObject* parent = GetGameObject().Parent();
+  if (const auto it = ScreenOpeners().find(title); it != ScreenOpeners().end() && it->second(parent)) return;
   const platform::Ref<TownMenu_UICtrl> self(this);
   const auto done = VoidDelegate<TownScreenStub*>([self, title](TownScreenStub* stub) {
     if (stub == nullptr) {

@@ -79,6 +79,12 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void OnPlay(std::int32_t) override {}
   void OnClose(std::int32_t) override {}
 
+  // A screen of a layer above the town, opened in place of the stand-in of
+  // the button titled `title` (under the HUD's parent); it answers false
+  // when it could not open, and the stand-in comes instead.
+  using ScreenOpener = std::function<bool(platform::GameObject* parent)>;
+  static void SetScreenOpener(const std::string& title, ScreenOpener opener);
+
   // The ready popup last spawned by the play button; none before.
   BasicMatchReadyPopup_UICtrl* ReadyPopup() const { return m_readyPopup.Get(); }
 

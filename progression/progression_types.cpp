@@ -1,0 +1,21 @@
+#include "progression/progression_types.h"
+
+#include "platform/object/component_registry.h"
+#include "progression/missions/mission_popup.h"
+#include "progression/missions/pomelo_mission.h"
+#include "progression/rewards/mailbox_popup.h"
+#include "progression/rewards/town_point_subtract.h"
+#include "town/world/town_menu.h"
+
+void RegisterProgressionTypes() {
+  platform::ComponentRegistry::Register<PomeloMission>("PomeloMission");
+  RegisterMissionPopupTypes();
+  RegisterMailboxTypes();
+  platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
+}
+
+void InstallProgressionHooks() {
+  // The popup carries its own canvas, so it stands at the top of the scene.
+  TownMenu_UICtrl::SetScreenOpener("Missions", [](platform::GameObject*) { return TownMission_UICtrl::Open(nullptr); });
+  TownMenu_UICtrl::SetScreenOpener("Mail", [](platform::GameObject*) { return TownMail_UICtrl::Open(); });
+}

@@ -1,0 +1,195 @@
+// The missions popup reached from the town HUD and drawn on SDL's offscreen
+// driver: the HUD's missions button opens it with the mouse, its take-all
+// button is clicked with the mouse, and the rows turn taken.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/world/camera.h"
+#include "game/shell/pomelo_helper.h"
+#include "progression/missions/mission_popup.h"
+#include "progression/rewards/mailbox_popup.h"
+#include "progression/progression_types.h"
+#include "tests/town/world/town_fixture.h"
+#include "ui/lists/list_types.h"
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+// The town's recording server, answering the daily take as the server does.
+class MissionServer final : public RecordingServer {
+ public:
+  platform::Routine TakeDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) override {
+    std::string arg;
+    for (const std::uint32_t uid : uids) arg += (arg.empty() ? "" : "_") + std::to_string(uid);
+    calls.push_back({"TakeDailyReward", arg});
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(PomeloREQError::NONE);
+  }
+  platform::Routine TakeMailReward(std::vector<std::uint32_t> ids, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"TakeMailReward", ids.empty() ? "" : std::to_string(ids.front())});
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(PomeloREQError::NONE);
+  }
+};
+
+class MissionTownRender : public town_test::TownTest {
+ protected:
+  void SetUp() override {
+    TownTest::SetUp();
+    platform::Screen::Reset();
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    m_runtime.OnInput().Add([this] { backend->PollEvents(); });
+    platform::Screen::SetSize(kWidth, kHeight);
+    RegisterListTypes();
+    RegisterProgressionTypes();
+    InstallProgressionHooks();
+    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<MissionServer>(); });
+    ASSERT_TRUE(game_framework::Boot(m_runtime, [](platform::World& w, platform::GameObject& o) {
+      w.AddComponent<PomeloRPC>(o);
+      w.AddComponent<PomeloMission>(o);
+    }));
+    bool signedIn = false;
+    platform::StartRoutine(*PomeloRPC::FW(), PomeloRPC::FW()->Co_Startup([&signedIn](bool ok) { signedIn = ok; }));
+    Frames(3);
+    ASSERT_TRUE(signedIn);
+    // The shipped daily missions: three new stages played (done), one video.
+    PomeloMission::FW()->MakeDaily({{1, 1, 3, false}, {2, 1, 0, false}});
+    MakeTown();
+    platform::GameObject& eye = world().CreateObject("MainCamera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
+    auto& cam = world().AddComponent<platform::Camera>(eye);
+    cam.SetOrthographic(true);
+    cam.SetOrthographicSize(6.4f);
+    cam.SetBackgroundColor(glm::vec4(0.45f, 0.7f, 0.4f, 1.0f));
+    LoadHud();
+    Town().EnterTown();
+    Frames(3);
+  }
+  void TearDown() override {
+    TownMenu_UICtrl::SetScreenOpener("Missions", nullptr);
+    TownMenu_UICtrl::SetScreenOpener("Mail", nullptr);
+    backend.reset();
+    platform::Screen::Reset();
+    TownTest::TearDown();
+  }
+
+  void Click(const platform::Component& c) {
+    const platform::RectTransform* rect = platform::FindRectTransform(c.GetGameObject());
+    ASSERT_NE(rect, nullptr);
+    const platform::UiRect r = rect->WorldRect();
+    const int x = static_cast<int>(r.min.x + r.size.x / 2);
+    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+    Frames(3);
+  }
+  void Draw(const char* name) {
+    backend->DrawScene();
+    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+    const auto dir = std::filesystem::current_path() / "render_actual";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
+  }
+  // The colour at a widget's centre, read back (rows from the top).
+  glm::vec3 ColourAt(const platform::Component& c) {
+    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
+    const int x = static_cast<int>(r.min.x + r.size.x * 0.2f);
+    const int y = height - 1 - static_cast<int>(r.min.y + r.size.y / 2);
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
+  }
+  template <class T>
+  T* Find() {
+    T* found = nullptr;
+    world().ForEachRoot([&](platform::GameObject& root) {
+      for (T* c : root.GetComponentsInChildren<T>(false)) found = c;
+    });
+    return found;
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(MissionTownRender, TheHudOpensTheMissionsAndTakeAllIsClickedWithTheMouse) {
+  Draw("mission_town_hud");
+  Click(*Menu().MissionBtn);
+  TownMission_UICtrl* popup = nullptr;
+  for (int i = 0; i < 200 && popup == nullptr; ++i) {
+    Frames(1);
+    popup = Find<TownMission_UICtrl>();
+  }
+  ASSERT_NE(popup, nullptr) << "the missions button opened no popup";
+  Frames(60);
+  Draw("mission_popup");
+  ASSERT_EQ(width, kWidth);
+  MissionScrollControl& list = *popup->m_dailyUI->m_scroll.Get();
+  ASSERT_EQ(list.ShownCount(), 2u);
+  const glm::vec3 take = ColourAt(*popup->m_rewardAllBtn);
+  EXPECT_GT(take.g, take.r) << "the take-all button shows its green face";
+
+  Click(*popup->m_rewardAllBtn);
+  Frames(30);
+  ASSERT_EQ(RecordingServer::Count("TakeDailyReward"), 1);
+  EXPECT_EQ(RecordingServer::calls.back().arg, "1");
+  EXPECT_FALSE(popup->IsRewardAllActive());
+  EXPECT_TRUE(PomeloMission::Daily()->Detectors()[0]->Detail().m_isReward);
+  Draw("mission_popup_taken");
+}
+
+TEST_F(MissionTownRender, TheHudOpensTheMailboxAndAMailIsTakenWithTheMouse) {
+  auto& box = TownMail_UICtrl::Mails();
+  box.clear();
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  for (std::uint32_t id : {21u, 22u, 23u}) {
+    CMailInfo m;
+    m.m_mailID = id;
+    m.m_contents = "Gift " + std::to_string(id);
+    m.m_endStamp = now + std::chrono::hours(24 * (id - 20) + 3);
+    m.m_points = {PointInfo(PointKind::GOLD, 500)};
+    box[id] = m;
+  }
+  Click(*Menu().MailBtn);
+  TownMail_UICtrl* popup = nullptr;
+  for (int i = 0; i < 200 && popup == nullptr; ++i) {
+    Frames(1);
+    popup = Find<TownMail_UICtrl>();
+  }
+  ASSERT_NE(popup, nullptr) << "the mail button opened no mailbox";
+  Frames(60);
+  Draw("mailbox_popup");
+  ASSERT_EQ(popup->m_scroll->ShownCount(), 3u);
+  auto* row = dynamic_cast<TownMailPiece_UICtrl*>(popup->m_scroll->PieceOf(MailRow{22}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->m_remainText->GetText(), "2 days left");
+  Click(*row->m_rewardBtn);
+  Frames(30);
+  EXPECT_EQ(RecordingServer::Count("TakeMailReward"), 1);
+  EXPECT_EQ(TownMail_UICtrl::Mail(22), nullptr);
+  EXPECT_NE(TownMail_UICtrl::Mail(21), nullptr);
+  // The reward popup over the mailbox is touched away before the shot.
+  Frames(30);
+  Draw("mailbox_popup_taken");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+"""Writes the hand-laid screens of the daily loop (the missions popup with
+its three tabs, their lists and the mission row; the mailbox with its mail
+row) under
+content/ui/progression/. Run from the repository root:
+python3 tools/ui_layouts/make_progression_screens.py"""
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from layout_kit import (CREAM, INK, WHITE, at, button, fill, icon, image, label, panel, rect, red_dot,  # noqa: E402
+                        screen_root, top, write)
+
+ROW_HEIGHT = 190
+ROW_SPACING = 12
+ICON_SLOTS = 3
+
+
+def title_bar(parent, key):
+    bar = panel(parent, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
+    label(bar, "Label", fill(10), key, 54, CREAM)
+    return bar
+
+
+def faced_button(parent, name, r, key, faces):
+    """A button whose face is one of several children, shown by state."""
+    node = parent.child(name, r)
+    image(node, [1, 1, 1, 0], raycast=True)
+    node.add("Button")
+    made = {}
+    for face_name, style in faces:
+        made[face_name] = panel(node, face_name, fill(), style, raycast=False)
+    label(node, "Label", fill(8), key, 36, CREAM)
+    return node, made
+
+
+def mission_row(list_node, path_root):
+    row = panel(list_node, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, ROW_HEIGHT), (0, 1)), "T_GUI_Panel_Row",
+                active=False, raycast=False)
+    name = label(row, "Name", rect((0, 1), (0, 1), (30, -22), (560, 64), (0, 1)), size=36, align=3)
+    count = label(row, "Count", rect((0, 1), (0, 1), (30, -88), (300, 50), (0, 1)), size=32,
+                  color=[0.75, 0.45, 0.05, 1], align=3)
+    icons = []
+    for i in range(ICON_SLOTS):
+        slot = row.child(f"Icon_{i}", rect((0, 0), (0, 0), (330 + i * 110, 70), (100, 120)))
+        image(slot, [1, 1, 1, 0])
+        art = icon(slot, "Image", top(0, 80, 80))
+        amount = label(slot, "Count", rect((0, 0), (1, 0), (0, 0), (0, 36), (0.5, 0)), size=24, color=INK)
+        slot.add("MissionPieceIcon_UICtrl", m_iconImg=art.ref("Image"), m_countText=amount.ref("Text"))
+        icons.append(slot.ref("MissionPieceIcon_UICtrl"))
+    take, faces = faced_button(row, "RewardBtn", rect((1, 0.5), (1, 0.5), (-150, 0), (230, 110)), "ID_MISSION_TAKE",
+                               [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green"),
+                                ("CompleteBG", "T_GUI_Button_Blue")])
+    row.add("MissionScrollPieceCtrl", m_nameText=name.ref("Text"), m_countText=count.ref("Text"),
+            m_rewardBtn=take.ref("Button"), m_rewardInactiveBG=faces["InactiveBG"].ref(),
+            m_rewardActiveBG=faces["ActiveBG"].ref(), m_rewardCompleteBG=faces["CompleteBG"].ref(), m_icons=icons)
+    return row
+
+
+def mission_tab(body, name, component, active):
+    tab = body.child(name, top(290, 940, 1190), active)
+    view = tab.child("ScrollView", fill())
+    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
+    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
+    viewport.add("RectMask")
+    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
+    lst = tab.child("List", fill())
+    row = mission_row(lst, tab)
+    lst.add("MissionScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"),
+            m_piecePrefab=row.ref("MissionScrollPieceCtrl"), m_fixedSize=ROW_HEIGHT, m_itemSpacing=ROW_SPACING)
+    tab.add(component, m_scroll=lst.ref("MissionScrollControl"))
+    return tab
+
+
+def missions(root):
+    f = {}
+    body = panel(root, "Panel", at(0, 0, 1000, 1720))
+    title_bar(body, "ID_MISSION_TITLE")
+    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
+                             icon="T_GUI_Icon_Close").ref("Button")
+    for i, (kind, key) in enumerate((("daily", "ID_MISSION_TAB_DAILY"), ("week", "ID_MISSION_TAB_WEEK"),
+                                     ("achievement", "ID_MISSION_TAB_ACHIEVEMENT"))):
+        tab, faces = faced_button(body, f"Tab_{kind}", top(160, 300, 110, x=-310 + i * 310), key,
+                                  [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Yellow")])
+        dot = red_dot(tab)
+        f[f"m_{kind}TabBtn"] = tab.ref("Button")
+        f[f"m_{kind}ActiveBG"] = faces["ActiveBG"].ref()
+        f[f"m_{kind}InactiveBG"] = faces["InactiveBG"].ref()
+        f[f"m_{kind}MissionRedDot"] = dot.ref()
+    f["m_dailyUI"] = mission_tab(body, "Daily", "TownDaily_UICtrl", True).ref("TownDaily_UICtrl")
+    f["m_weekUI"] = mission_tab(body, "Week", "TownWeek_UICtrl", False).ref("TownWeek_UICtrl")
+    f["m_achievUI"] = mission_tab(body, "Achievement", "TownAchievement_UICtrl",
+                                  False).ref("TownAchievement_UICtrl")
+    take_all, faces = faced_button(body, "RewardAllBtn", top(1530, 520, 130), "ID_MISSION_TAKE_ALL",
+                                   [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green")])
+    f["m_rewardAllBtn"] = take_all.ref("Button")
+    f["m_rewardAllActiveBG"] = faces["ActiveBG"].ref()
+    f["m_rewardAllInactiveBG"] = faces["InactiveBG"].ref()
+    f["KeptInScene"] = False
+    return f
+
+
+def mail_row(list_node):
+    row = panel(list_node, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, ROW_HEIGHT), (0, 1)), "T_GUI_Panel_Row",
+                active=False, raycast=False)
+    text = label(row, "Content", rect((0, 1), (0, 1), (30, -20), (560, 70), (0, 1)), size=32, align=3)
+    remain = label(row, "Remain", rect((0, 1), (0, 1), (30, -92), (320, 46), (0, 1)), size=28,
+                   color=[0.75, 0.45, 0.05, 1], align=3)
+    icons = []
+    for i in range(ICON_SLOTS):
+        slot = row.child(f"Icon_{i}", rect((0, 0), (0, 0), (380 + i * 110, 56), (100, 100)))
+        image(slot, [1, 1, 1, 0])
+        art = icon(slot, "Image", top(0, 70, 70))
+        amount = label(slot, "Count", rect((0, 0), (1, 0), (0, 0), (0, 32), (0.5, 0)), size=24, color=INK)
+        slot.add("MissionPieceIcon_UICtrl", m_iconImg=art.ref("Image"), m_countText=amount.ref("Text"))
+        icons.append(slot.ref("MissionPieceIcon_UICtrl"))
+    take, faces = faced_button(row, "RewardBtn", rect((1, 0.5), (1, 0.5), (-150, 0), (230, 110)), "ID_MAIL_TAKE",
+                               [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green")])
+    row.add("TownMailPiece_UICtrl", m_contentText=text.ref("Text"), m_remainText=remain.ref("Text"),
+            m_rewardBtn=take.ref("Button"), m_rewardActiveBG=faces["ActiveBG"].ref(), m_icons=icons)
+    return row
+
+
+def mailbox(root):
+    f = {}
+    body = panel(root, "Panel", at(0, 0, 1000, 1720))
+    title_bar(body, "ID_MAIL_TITLE")
+    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
+                             icon="T_GUI_Icon_Close").ref("Button")
+    area = body.child("Mails", top(170, 940, 1310))
+    view = area.child("ScrollView", fill())
+    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
+    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
+    viewport.add("RectMask")
+    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
+    lst = area.child("List", fill())
+    row = mail_row(lst)
+    lst.add("MailScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"),
+            m_piecePrefab=row.ref("TownMailPiece_UICtrl"), m_fixedSize=ROW_HEIGHT, m_itemSpacing=ROW_SPACING)
+    f["m_scroll"] = lst.ref("MailScrollControl")
+    f["m_emptyObj"] = label(area, "Empty", at(0, 0, 800, 80), "ID_MAIL_EMPTY", 36).ref()
+    take_all = button(body, "RewardAllBtn", top(1530, 520, 130), "ID_MAIL_TAKE_ALL", "green")
+    f["m_rewardAllBtn"] = take_all.ref("Button")
+    f["KeptInScene"] = False
+    return f
+
+
+if __name__ == "__main__":
+    write("ui/progression/pf_mission_popup.json",
+          [screen_root("PF_MissionPopup", "TownMission_UICtrl", lambda f: f, missions)])
+    write("ui/progression/pf_mail_popup.json",
+          [screen_root("PF_MailPopup", "TownMail_UICtrl", lambda f: f, mailbox)])
