@@ -9,6 +9,10 @@
 #include "match/screens/hud/match_skill_cut.h"
 #include "match/screens/hud/match_stage_clear.h"
 #include "match/screens/hud/weekly_level_slider.h"
+#include "match/screens/views/favor_mission_binders.h"
+#include "match/screens/views/favor_mission_main_view.h"
+#include "match/screens/views/favor_mission_result_views.h"
+#include "match/screens/views/favor_mission_start_view.h"
 #include "match/screens/views/match_regular_binders.h"
 #include "match/screens/views/match_regular_main_view.h"
 #include "match/screens/views/match_regular_views.h"
@@ -60,6 +64,10 @@ void RegisterMatchScreens() {
   Type<MatchComboGauge_UICtrl>("MatchComboGauge_UICtrl");
   Type<WeeklyChallengeMatchLevelSliderController>("WeeklyChallengeMatchLevelSliderController");
   Type<WeeklyChallengeMatchLevelSliderView>("WeeklyChallengeMatchLevelSliderView");
+  Type<MatchTimeScore_MainUI_FM>("MatchTimeScore_MainUI_FM");
+  Type<MatchTimeScore_MissionUI_FM>("MatchTimeScore_MissionUI_FM");
+  Type<MatchTimeScore_ResultUI_FM>("MatchTimeScore_ResultUI_FM");
+  Type<MatchTimeScore_StageFailUI_FM>("MatchTimeScore_StageFailUI_FM");
 
   PomeloLogic::__SetViewAdder(MatchViewType::BASIC,
                               ViewsOf<MatchRegularView_Basic_Start, MatchRegularView_Basic_Success,
@@ -71,4 +79,7 @@ void RegisterMatchScreens() {
       MatchViewType::WEEKLY_CHALLENGE,
       ViewsOf<MatchRegularView_WeeklyChallenge_Start, MatchRegularView_WeeklyChallenge_Success,
               MatchRegularView_WeeklyChallenge_Fail, MatchRegularView_WeeklyChallenge_Main>());
+  PomeloLogic::__SetViewAdder(MatchViewType::FAVOR_MISSION,
+                              ViewsOf<MatchTimeScoreView_FM_Start, MatchTimeScoreView_FM_Success,
+                                      MatchTimeScoreView_FM_Fail, MatchTimeScoreView_FM_Main>());
 }

@@ -4,6 +4,7 @@
 // behind the protocol facade that records what the views send and answers
 // as the test says. Knows nothing of the test framework.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,15 @@ class ScriptedServer final : public IPomeloProtocol {
   static inline std::deque<Clear> clearAnswers;
   static inline std::deque<std::pair<PomeloREQError, std::size_t>> pageAnswers;
   static inline CMatchPlayData lastPlay;
+  struct FavorClear {
+    PomeloREQError error = PomeloREQError::NONE;
+    std::optional<std::vector<PointInfo>> rewards;
+    bool topScore = false;
+  };
+  static inline std::deque<FavorClear> favorClearAnswers;
 
   static void Reset() {
+    favorClearAnswers.clear();
     calls.clear();
     failAnswers.clear();
     retryAnswers.clear();
@@ -127,6 +135,23 @@ class ScriptedServer final : public IPomeloProtocol {
     co_yield platform::WaitNextFrame{};
     if (cb) cb(e);
   }
+  platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData play, std::uint32_t stageUID,
+                                           VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb) override {
+    calls.push_back({"ClearMatchTimeScore_FM",
+                     {std::to_string(static_cast<int>(kind)), std::to_string(play.m_score), std::to_string(stageUID)}});
+    lastPlay = play;
+    FavorClear a = favorClearAnswers.empty() ? FavorClear{} : favorClearAnswers.front();
+    if (!favorClearAnswers.empty()) favorClearAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(a.error, a.rewards.value_or(std::vector<PointInfo>{}), a.topScore);
+  }
+  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override {
+    calls.push_back({"FailMatch_FM", {isAbort ? "abort" : "fail", std::to_string(static_cast<int>(kind))}});
+    const bool ok = failAnswers.empty() ? true : failAnswers.front();
+    if (!failAnswers.empty()) failAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(ok);
+  }
   platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"RetryMatchRegularAD", {}});
     co_yield platform::WaitNextFrame{};
@@ -145,7 +170,10 @@ class ScriptedServer final : public IPomeloProtocol {
 // facade over the scripted server.
 class CResultStage {
  public:
-  explicit CResultStage(CMatchStageDataPtr data) : play(std::move(data), 7, false, MatchViewType::BASIC) {
+  // `withFramework` adds components of its own to the framework object.
+  explicit CResultStage(CMatchStageDataPtr data, MatchViewType view = MatchViewType::BASIC,
+                        const std::function<void(platform::GameObject&)>& withFramework = {})
+      : play(std::move(data), 7, false, view) {
     ScriptedServer::Reset();
     RegisterMatchScreens();
     PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<ScriptedServer>(); });
@@ -154,6 +182,7 @@ class CResultStage {
     world.AddComponent<OpalFramework>(fw);
     game = &world.AddComponent<PomeloGame>(fw);
     world.AddComponent<PomeloRPC>(fw);
+    if (withFramework) withFramework(fw);
     world.SetActive(fw, true);
   }
   ~CResultStage() { PomeloRPC::SetOfflineProtocolFactory(nullptr); }
@@ -175,6 +204,7 @@ class CResultStage {
     OpalFrameworkCore::FW()->ApplyConfiguration([&configured] { configured = true; });
     for (int i = 0; i < 200 && (!configured || PomeloGame::SharedData() == nullptr); ++i) Step(1);
     if (!configured || PomeloGame::SharedData() == nullptr) return false;
+    if (beforeStage) beforeStage();
     if (!play.stage.LoadConfig() || !play.stage.LoadScene()) return false;
     Step(1);
     return true;
@@ -221,6 +251,8 @@ class CResultStage {
 
   modes_kit::CModeStage play;
   PomeloGame* game = nullptr;
+  // Runs once the framework is configured, before the stage loads.
+  std::function<void()> beforeStage;
 };
 
 }  // namespace result_kit
