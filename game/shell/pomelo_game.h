@@ -89,6 +89,12 @@ class PomeloGame : public OpalStaticFWComponent<PomeloGame> {
   // Absent before the first build after login.
   static const std::optional<CUserBasicMatchInfo>& UserBasicMatchInfo() { return Inst().m_userBasicMatchData; }
   static int MaxStageIndex() { return Inst().m_maxStageCount; }
+  // Tests: the current stage's record and the table's row count as a
+  // rebuild would leave them.
+  static void __SetUserBasicMatchInfo(std::optional<CUserBasicMatchInfo> info, int maxStageCount) {
+    Inst().m_userBasicMatchData = std::move(info);
+    Inst().m_maxStageCount = maxStageCount;
+  }
   static std::set<std::uint32_t>& UserNewItems() { return Inst().m_userNewItems; }
   // The queen's buff is switched off in this build.
   static bool IsAvailableQueensBuff() { return false; }

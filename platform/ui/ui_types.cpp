@@ -5,6 +5,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/outline.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -34,6 +35,7 @@ void RegisterUiTypes() {
   ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
   ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
+  ComponentRegistry::Register<Outline>("Outline");
 }
 
 }  // namespace platform
