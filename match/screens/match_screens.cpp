@@ -9,6 +9,10 @@
 #include "match/screens/hud/match_skill_cut.h"
 #include "match/screens/hud/match_stage_clear.h"
 #include "match/screens/hud/weekly_level_slider.h"
+#include "match/screens/ready/booster_panel.h"
+#include "match/screens/ready/queens_buff_panel.h"
+#include "match/screens/ready/stage_level_panels.h"
+#include "match/screens/ready/weekly_ready_popup.h"
 #include "match/screens/views/favor_mission_binders.h"
 #include "match/screens/views/favor_mission_main_view.h"
 #include "match/screens/views/favor_mission_result_views.h"
@@ -34,6 +38,12 @@ PomeloLogic::ViewAdder ViewsOf() {
 template <class T>
 void Type(const char* name) {
   platform::ComponentRegistry::Register<T>(name);
+}
+
+// Types another part of the screens may register first.
+template <class T>
+void SharedType(const char* name) {
+  if (platform::ComponentRegistry::Find(name) == nullptr) platform::ComponentRegistry::Register<T>(name);
 }
 }  // namespace
 
@@ -68,6 +78,14 @@ void RegisterMatchScreens() {
   Type<MatchTimeScore_MissionUI_FM>("MatchTimeScore_MissionUI_FM");
   Type<MatchTimeScore_ResultUI_FM>("MatchTimeScore_ResultUI_FM");
   Type<MatchTimeScore_StageFailUI_FM>("MatchTimeScore_StageFailUI_FM");
+  Type<TownMatchReadyQueensBuff_UICtrl>("TownMatchReadyQueensBuff_UICtrl");
+  Type<TownMatchReadyQueensBuffInfo_UICtrl>("TownMatchReadyQueensBuffInfo_UICtrl");
+  Type<WeeklyChallengeMatchReadyPopup_UICtrl>("WeeklyChallengeMatchReadyPopup_UICtrl");
+  Type<WeeklyChallengeMatchReadyRewardInfoController>("WeeklyChallengeMatchReadyRewardInfoController");
+  Type<WeeklyChallengeMatchReadyRewardInfoView>("WeeklyChallengeMatchReadyRewardInfoView");
+  SharedType<TownMatchBoosterPanel_UICtrl>("TownMatchBoosterPanel_UICtrl");
+  SharedType<TownMatchBoosterPiece_UICtrl>("TownMatchBoosterPiece_UICtrl");
+  SharedType<TownMatchReadyGoal_Regular_UICtrl>("TownMatchReadyGoal_Regular_UICtrl");
 
   PomeloLogic::__SetViewAdder(MatchViewType::BASIC,
                               ViewsOf<MatchRegularView_Basic_Start, MatchRegularView_Basic_Success,

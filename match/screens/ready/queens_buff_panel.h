@@ -56,6 +56,7 @@ class TownMatchReadyQueensBuffInfo_UICtrl : public OpalComponent {
 
  protected:
   void initialize() override;
+  void onDestroy() override { Cleanup(); }
 
  private:
   void onClickedClose();

@@ -4,6 +4,7 @@
 // behind the protocol facade that records what the views send and answers
 // as the test says. Knows nothing of the test framework.
 #include <deque>
+#include <tuple>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,9 +42,16 @@ class ScriptedServer final : public IPomeloProtocol {
     bool topScore = false;
   };
   static inline std::deque<FavorClear> favorClearAnswers;
+  // The weekly start: (ok, code, granted bits); an empty queue grants what was asked.
+  static inline std::deque<std::tuple<bool, ECODE, std::uint32_t>> weeklyStartAnswers;
+  static inline std::deque<PomeloREQError> favorStartAnswers;
+  static inline std::deque<bool> rankAnswers;
 
   static void Reset() {
     favorClearAnswers.clear();
+    weeklyStartAnswers.clear();
+    favorStartAnswers.clear();
+    rankAnswers.clear();
     calls.clear();
     failAnswers.clear();
     retryAnswers.clear();
@@ -144,6 +152,45 @@ class ScriptedServer final : public IPomeloProtocol {
     if (!favorClearAnswers.empty()) favorClearAnswers.pop_front();
     co_yield platform::WaitNextFrame{};
     if (cb) cb(a.error, a.rewards.value_or(std::vector<PointInfo>{}), a.topScore);
+  }
+  platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> boosters,
+                                              VoidDelegate<bool, ECODE, std::uint32_t> cb) override {
+    std::uint32_t asked = 0;
+    for (PointKind k : boosters) asked |= 1u << static_cast<int>(k);
+    calls.push_back({"StartWeeklyChallengeMatch", {pay, std::to_string(asked)}});
+    auto a = weeklyStartAnswers.empty() ? std::tuple<bool, ECODE, std::uint32_t>{true, ECODE{}, asked}
+                                        : weeklyStartAnswers.front();
+    if (!weeklyStartAnswers.empty()) weeklyStartAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(std::get<0>(a), std::get<1>(a), std::get<2>(a));
+  }
+  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"StartMatch_FM", {std::to_string(static_cast<int>(kind))}});
+    const PomeloREQError e = favorStartAnswers.empty() ? PomeloREQError::NONE : favorStartAnswers.front();
+    if (!favorStartAnswers.empty()) favorStartAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(e);
+  }
+  platform::Routine RequestFavorMissionRank(
+      VoidDelegate<bool, const CFavorMissionRankingData*, std::vector<CFavorMissionRankingData>> cb) override {
+    calls.push_back({"RequestFavorMissionRank", {}});
+    const bool ok = rankAnswers.empty() ? true : rankAnswers.front();
+    if (!rankAnswers.empty()) rankAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (!ok) {
+      if (cb) cb(false, nullptr, {});
+      co_return;
+    }
+    CFavorMissionRankingData mine;
+    mine.m_name = "me";
+    mine.m_score = 1500;
+    std::vector<CFavorMissionRankingData> rows(3);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      rows[i].m_rank = static_cast<int>(i) + 1;
+      rows[i].m_name = "ranker" + std::to_string(i + 1);
+      rows[i].m_score = 9000 - 1000 * static_cast<int>(i);
+    }
+    if (cb) cb(true, &mine, rows);
   }
   platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override {
     calls.push_back({"FailMatch_FM", {isAbort ? "abort" : "fail", std::to_string(static_cast<int>(kind))}});
