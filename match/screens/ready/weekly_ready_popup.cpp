@@ -1,7 +1,5 @@
 #include "match/screens/ready/weekly_ready_popup.h"
 
-#include <charconv>
-
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/localization/localized_text.h"
@@ -10,6 +8,7 @@
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_game.h"
 #include "match/modes/weekly_challenge.h"
+#include "match/screens/views/weekly_level_texts.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
@@ -58,35 +57,6 @@ const platform::SpriteAtlas* AtlasOf(const std::shared_ptr<COpalAssetT<platform:
 
 }  // namespace
 
-std::vector<CWeeklyLevelReward> ParseWeeklyLevelRewards(const std::string& rewards) {
-  std::vector<CWeeklyLevelReward> out;
-  for (const std::string& entry : Split(rewards, ':')) {
-    // Several rewards of one level: the first is the one shown.
-    const std::string first = entry.substr(0, entry.find('@'));
-    const std::vector<std::string> parts = Split(first, '_');
-    CWeeklyLevelReward r;
-    if (parts.size() == 3) {
-      if (parts[0] == "1") {
-        std::uint32_t uid = 0;
-        const auto [end, error] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), uid);
-        if (error == std::errc{} && end == parts[1].data() + parts[1].size()) {
-          r.kind = CWeeklyLevelReward::Kind::ITEM;
-          r.itemUID = uid;
-          r.amount = parts[1];
-        }
-      } else if (parts[0] == "2" || parts[0] == "3") {
-        r.kind = parts[0] == "2" ? CWeeklyLevelReward::Kind::GOLD : CWeeklyLevelReward::Kind::RUBY;
-        r.amount = parts[2];
-      }
-    }
-    if (r.kind == CWeeklyLevelReward::Kind::NONE) {
-      OpalLog::Error("WeeklyChallengeMatchReadyRewardInfoController: Reward Info Error!");
-    }
-    out.push_back(std::move(r));
-  }
-  return out;
-}
-
 const char* WeeklyStartRefusal(ECODE code) {
   switch (static_cast<int>(code)) {
     case 24: return "#ID_WEEKLYCHALLENGE_RUBY_LACK";
@@ -116,32 +86,30 @@ void WeeklyChallengeMatchReadyRewardInfoController::SetRewardDetail(const std::s
   WeeklyChallengeMatchReadyRewardInfoView* v = view.Get();
   if (v == nullptr) return;
   const std::vector<std::string> levels = Split(scoreLevels, ':');
-  const std::vector<CWeeklyLevelReward> parsed = ParseWeeklyLevelRewards(rewards);
+  // The week's text is outside input: a part that cannot be read shows
+  // only its threshold.
+  const WeeklyLevelTexts parsed = ParseWeeklyLevelTexts(scoreLevels, rewards);
+  if (!parsed.error.empty()) OpalLog::Error("WeeklyChallengeMatchReadyRewardInfoController: Reward Info Error! " + parsed.error);
   for (std::size_t i = 0; i < v->images.size(); ++i) {
     if (i < v->levelTexts.size() && i < levels.size()) SetText(v->levelTexts[i], levels[i]);
-    if (i >= parsed.size()) continue;
-    const CWeeklyLevelReward& r = parsed[i];
+    if (i >= parsed.rewards.size() || !parsed.rewards[i]) continue;
+    const WeeklyLevelReward& r = *parsed.rewards[i];
     platform::Sprite* sprite = nullptr;
-    std::string text;
-    switch (r.kind) {
-      case CWeeklyLevelReward::Kind::ITEM:
-        if (items != nullptr) sprite = CPomeloUIHelper::GetItemSpriteAtlas(*items, r.itemUID);
-        if (sprite == nullptr && assistants != nullptr) sprite = CPomeloUIHelper::GetItemSpriteAtlas(*assistants, r.itemUID);
-        break;
-      case CWeeklyLevelReward::Kind::GOLD:
-        if (points != nullptr) sprite = CPomeloUIHelper::GetPointIconSprite(*points, PointKind::GOLD);
-        text = r.amount;
-        break;
-      case CWeeklyLevelReward::Kind::RUBY:
-        if (points != nullptr) sprite = points->GetSprite("T_GUI_Icon_Ruby");
-        text = r.amount;
-        break;
-      case CWeeklyLevelReward::Kind::NONE: break;
+    std::string text = std::to_string(r.amount);
+    if (r.kind == 1) {
+      if (items != nullptr) sprite = CPomeloUIHelper::GetItemSpriteAtlas(*items, r.id);
+      if (sprite == nullptr && assistants != nullptr) sprite = CPomeloUIHelper::GetItemSpriteAtlas(*assistants, r.id);
+    } else if (r.kind == 2) {
+      if (points != nullptr) sprite = CPomeloUIHelper::GetPointIconSprite(*points, PointKind::GOLD);
+    } else if (r.kind == 3) {
+      if (points != nullptr) sprite = points->GetSprite("T_GUI_Icon_Ruby");
+    } else {
+      continue;
     }
     if (platform::Image* image = v->images[i].Get()) image->SetSprite(sprite);
     if (i >= v->texts.size() || v->texts[i].Get() == nullptr) continue;
-    if (r.kind == CWeeklyLevelReward::Kind::ITEM) {
-      LocalizedText_Helper::SetLocalizedText(*v->texts[i], "ID_ITEM_" + r.amount);
+    if (r.kind == 1) {
+      LocalizedText_Helper::SetLocalizedText(*v->texts[i], "ID_ITEM_" + std::to_string(r.id));
     } else {
       v->texts[i]->SetText(text);
     }

@@ -36,16 +36,6 @@ class IWeeklyChallengeMatchReadyListener {
   virtual void LoadMatch(const CMatchStageDataPtr& stageData, MatchAssistant assistant) = 0;
 };
 
-// One medal level's reward as the week's text gives it: "kind_id_amount",
-// the first of several joined by "@". Kind 1 an item (by its UID), 2 gold,
-// 3 rubies; any other kind is no reward.
-struct CWeeklyLevelReward {
-  enum class Kind { NONE, ITEM, GOLD, RUBY };
-  Kind kind = Kind::NONE;
-  std::uint32_t itemUID = 0;
-  std::string amount;
-};
-std::vector<CWeeklyLevelReward> ParseWeeklyLevelRewards(const std::string& rewards);
 // The message of a refused start by the server's code; empty for others.
 const char* WeeklyStartRefusal(ECODE code);
 

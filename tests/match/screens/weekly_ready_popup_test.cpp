@@ -1,5 +1,4 @@
-// The weekly challenge's ready popup: the week's rewards read from their
-// text, the refusals' messages, and the popup itself spawned from its
+// The weekly challenge's ready popup: the refusals' messages, and the popup itself spawned from its
 // template and drawn offscreen: the week's medal, turns, costs and best
 // score, no start without a chosen cost, and a chosen cost clicked with
 // the mouse starting the run in the weekly view type.
@@ -22,21 +21,6 @@ namespace {
 
 using result_kit::CResultStage;
 using result_kit::ScriptedServer;
-
-TEST(WeeklyLevelRewards, FirstRewardOfEachLevelByItsKind) {
-  LogCapture log;
-  const std::vector<CWeeklyLevelReward> r = ParseWeeklyLevelRewards("1_5001_1@2_0_100:2_0_300:3_0_20:9_1_1");
-  ASSERT_EQ(r.size(), 4u);
-  EXPECT_EQ(r[0].kind, CWeeklyLevelReward::Kind::ITEM) << "an item followed by gold shows the item";
-  EXPECT_EQ(r[0].itemUID, 5001u);
-  EXPECT_EQ(r[1].kind, CWeeklyLevelReward::Kind::GOLD);
-  EXPECT_EQ(r[1].amount, "300");
-  EXPECT_EQ(r[2].kind, CWeeklyLevelReward::Kind::RUBY);
-  EXPECT_EQ(r[2].amount, "20");
-  EXPECT_EQ(r[3].kind, CWeeklyLevelReward::Kind::NONE);
-  EXPECT_EQ(log.errors.size(), 1u);
-  EXPECT_EQ(ParseWeeklyLevelRewards("1_abc_1")[0].kind, CWeeklyLevelReward::Kind::NONE) << "an item needs its number";
-}
 
 TEST(WeeklyLevelRewards, RefusedStartsNameTheirLack) {
   EXPECT_STREQ(WeeklyStartRefusal(static_cast<ECODE>(24)), "#ID_WEEKLYCHALLENGE_RUBY_LACK");
