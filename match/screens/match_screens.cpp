@@ -10,6 +10,7 @@
 #include "match/screens/hud/match_stage_clear.h"
 #include "match/screens/hud/weekly_level_slider.h"
 #include "match/screens/ready/booster_panel.h"
+#include "match/screens/ready/favor_ready_popup.h"
 #include "match/screens/ready/queens_buff_panel.h"
 #include "match/screens/ready/stage_level_panels.h"
 #include "match/screens/ready/weekly_ready_popup.h"
@@ -83,6 +84,8 @@ void RegisterMatchScreens() {
   Type<WeeklyChallengeMatchReadyPopup_UICtrl>("WeeklyChallengeMatchReadyPopup_UICtrl");
   Type<WeeklyChallengeMatchReadyRewardInfoController>("WeeklyChallengeMatchReadyRewardInfoController");
   Type<WeeklyChallengeMatchReadyRewardInfoView>("WeeklyChallengeMatchReadyRewardInfoView");
+  Type<FavorMissionReadyPopup_UICtrl>("FavorMissionReadyPopup_UICtrl");
+  Type<FavorMissionReadyRankingPieceCtrl>("FavorMissionReadyRankingPieceCtrl");
   SharedType<TownMatchBoosterPanel_UICtrl>("TownMatchBoosterPanel_UICtrl");
   SharedType<TownMatchBoosterPiece_UICtrl>("TownMatchBoosterPiece_UICtrl");
   SharedType<TownMatchReadyGoal_Regular_UICtrl>("TownMatchReadyGoal_Regular_UICtrl");

@@ -141,10 +141,75 @@ def weekly(root):
             "m_openPD": open_pd, "m_closePD": close_pd}
 
 
+def rank_row(parent, name, r):
+    node = panel(parent, name, r, "T_GUI_Panel_Row", raycast=False)
+    marks = [icon(node, "Etc", at(-330, 0, 70, 70), "T_GUI_Panel_Dark"),
+             icon(node, "First", at(-330, 0, 70, 70), "T_GUI_Icon_Star", GOLD, active=False),
+             icon(node, "Second", at(-330, 0, 70, 70), "T_GUI_Icon_Star", [0.8, 0.8, 0.85, 1], active=False),
+             icon(node, "Third", at(-330, 0, 70, 70), "T_GUI_Icon_Star", [0.8, 0.55, 0.3, 1], active=False)]
+    rank = label(node, "Rank", at(-330, 0, 70, 60), size=34, color=CREAM)
+    badge = icon(node, "Badge", at(-240, 0, 60, 60), active=False)
+    name = label(node, "Name", at(-40, 0, 320, 60), size=36, color=INK, align=3)
+    effect = node.child("NameEffect", at(-40, 0, 320, 60), active=False)
+    score = label(node, "Score", at(250, 0, 220, 60), size=36, color=INK, align=5)
+    node.add("FavorMissionReadyRankingPieceCtrl", m_nameText=name.ref("Text"), m_scoreText=score.ref("Text"),
+             m_rankNumText=rank.ref("Text"), m_rankImgObjs=[m.ref() for m in marks], m_badgeImg=badge.ref("Image"),
+             m_nameEffectRoot=effect.ref())
+    return node
+
+
+def favor(root):
+    body = panel(root, "Panel", at(0, 0, 980, 1680))
+    title = label(body, "Title", top(40, 800, 100), None, 56, INK)
+    close = button(body, "CloseBtn", top(20, 100, 100, x=420), style="red", icon="T_GUI_Icon_Close")
+    npc = panel(body, "Npc", top(160, 300, 300, x=-300), "T_GUI_Panel_Row", raycast=False)
+    npc_icon = icon(npc, "Icon", at(0, 20, 220, 220))
+    npc_name = label(npc, "Name", at(0, -120, 280, 50), size=34, color=INK)
+    goal = panel(body, "Goal", top(170, 520, 140, x=130), "T_GUI_Panel_Dark", raycast=False)
+    icon(goal, "Icon", at(-190, 0, 80, 80), "T_GUI_Icon_Time")
+    goal_time = label(goal, "Time", at(40, 0, 360, 110), size=80, color=GOLD)
+    abilities = panel(body, "Abilities", top(330, 520, 150, x=130), "T_GUI_Panel_Row", raycast=False)
+    ability_text = label(abilities, "Text", fill(8), None, 30, INK)
+    ability_empty = label(abilities, "Empty", fill(8), "ID_FM_NO_ABILITY", 30, INK)
+    ranking = panel(body, "Ranking", at(0, -80, 900, 700), "T_GUI_Panel_Popup", raycast=False)
+    label(ranking, "Title", top(20, 600, 70), "ID_FM_RANKING", 40, INK)
+    rows = [rank_row(ranking, "Row%d" % i, top(100 + 110 * i, 860, 100)) for i in range(4)]
+    mine = rank_row(ranking, "MyRank", top(560, 860, 100))
+    rank_btn = button(ranking, "RefreshBtn", top(20, 90, 90, x=380), style="blue", icon="T_GUI_Icon_Time")
+    reward_btn = button(ranking, "RankRewardBtn", top(20, 90, 90, x=-380), style="yellow", icon="T_GUI_Icon_Gold")
+    points = panel(body, "Points", at(-250, -580, 380, 120), "T_GUI_Panel_Row", raycast=False)
+    active = icon(points, "Active", at(-130, 0, 80, 80), "T_GUI_Icon_Heart")
+    disabled = icon(points, "Disabled", at(-130, 0, 80, 80), "T_GUI_Icon_Heart", [0.5, 0.5, 0.5, 1], active=False)
+    point_text = label(points, "Count", at(10, 0, 140, 80), size=48, color=INK)
+    buy = button(points, "BuyBtn", at(140, 0, 80, 80), style="green", icon="T_GUI_Icon_Plus")
+    play = button(body, "PlayBtn", at(200, -700, 480, 150), "ID_WEEKLYCHALLENGE_PLAY", style="green")
+    reward_panel = panel(root, "RankRewardPanel", at(0, 0, 860, 1100), active=False)
+    label(reward_panel, "Title", top(40, 760, 90), "ID_FM_RANK_REWARD", 50, INK)
+    reward_close = button(reward_panel, "CloseBtn", top(20, 90, 90, x=360), style="red", icon="T_GUI_Icon_Close")
+    open_pd = director(root.child("OpenPD", None), 0.3)
+    close_pd = director(root.child("ClosePD", None), 0.2)
+    reward_open = director(reward_panel.child("OpenPD", None), 0.2)
+    reward_closing = director(reward_panel.child("ClosePD", None), 0.2)
+    root.add("CanvasGroup")
+    return {"m_openPD": open_pd, "m_closePD": close_pd, "m_title": title.ref("Text"),
+            "m_goalTimeText": goal_time.ref("Text"), "m_npcNameText": npc_name.ref("Text"),
+            "m_npcIcon": npc_icon.ref("Image"), "m_playBtn": play.ref("Button"), "m_closeBtn": close.ref("Button"),
+            "m_rankBtn": rank_btn.ref("Button"), "m_rankgRewardBtn": reward_btn.ref("Button"),
+            "m_purchasePointBtn": buy.ref("Button"), "m_rewardCloseBtn": reward_close.ref("Button"),
+            "m_abilityText": ability_text.ref("Text"), "m_abilityEmptyText": ability_empty.ref(),
+            "m_rankRows": [r.ref("FavorMissionReadyRankingPieceCtrl") for r in rows],
+            "m_myRankPiece": mine.ref("FavorMissionReadyRankingPieceCtrl"), "m_pointText": point_text.ref("Text"),
+            "m_activePointObj": active.ref(), "m_disablePointObj": disabled.ref(),
+            "m_rewardPanel": reward_panel.ref(), "m_rewardOpenPD": reward_open, "m_rewardClosePD": reward_closing}
+
+
 def main():
     root = screen_root("WeeklyChallengeMatchReadyPopup", "WeeklyChallengeMatchReadyPopup_UICtrl", lambda f: f, weekly)
     root.active = False
     write("ui/ready/weekly_ready_popup.json", [root])
+    root = screen_root("FavorMissionReadyPopup", "FavorMissionReadyPopup_UICtrl", lambda f: f, favor)
+    root.active = False
+    write("ui/ready/favor_ready_popup.json", [root])
 
 
 if __name__ == "__main__":
