@@ -24,6 +24,7 @@
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_types.h"
 #include "story/tutorial/tutorial_mgr.h"
+#include "app/ready_popup_links.h"
 #include "app/town_links.h"
 #include "town/world/town_world_types.h"
 #include "game/shell/match_loader/match_scene_loader.h"
@@ -138,4 +139,5 @@ void RegisterGameServices() {
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
   InstallTownLinks();
+  InstallReadyPopupLinks();
 }

@@ -13,6 +13,7 @@
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
 #include "town/world/town_manager.h"
+#include "town/world/town_screen_openers.h"
 #include "ui/common/msg_box_extensions.h"
 #include "ui/common/popup_stack.h"
 
@@ -417,7 +418,11 @@ platform::Routine TownMenu_UICtrl::co_weekly() {
   if (TownManager* town = Town()) town->StopAllCharacterActions();
   const platform::Ref<TownMenu_UICtrl> self(this);
   CloseUI([self] {
-    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Weekly challenge");
+    if (TownScreenOpeners::__OpenWeeklyChallengeReady) {
+      TownScreenOpeners::__OpenWeeklyChallengeReady();
+    } else if (TownMenu_UICtrl* menu = self.Get()) {
+      menu->openStub("Weekly challenge");
+    }
   });
 }
 
