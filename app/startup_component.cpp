@@ -25,6 +25,7 @@
 #include "game/boot/boot_types.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "app/match_links.h"
+#include "app/ready_popup_links.h"
 #include "app/town_links.h"
 #include "town/world/town_world_types.h"
 #include "progression/progression_types.h"
@@ -143,4 +144,5 @@ void RegisterGameServices() {
   InstallProgressionHooks();
   InstallTownLinks();
   InstallMatchLinks();
+  InstallReadyPopupLinks();
 }

@@ -7,6 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
+#include "framework/foundation/localization/localization_types.h"
+#include "tests/match/screens/favor_kit.h"
 #include "tests/match/screens/screens_kit.h"
 
 namespace {
@@ -40,5 +42,35 @@ void BM_StageFrameWithHud(benchmark::State& state) {
   platform::Screen::Reset();
 }
 BENCHMARK(BM_StageFrameWithHud)->Unit(benchmark::kMillisecond);
+
+// A favour mission's frame with its clock running: the timed HUD (clock,
+// bars, fever gauge) over the board, logic and drawing.
+void BM_FavorStageFrameWithHud(benchmark::State& state) {
+  platform::Log::SetConsoleEnabled(false);
+  platform::Screen::Reset();
+  std::string error;
+  std::unique_ptr<platform::SdlBackend> backend =
+      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  if (backend == nullptr) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto s = std::make_unique<favor_kit::CFavorStage>(3600, 0);
+  RegisterLocalizationTypes();
+  s->play.stage.runtime.OnInput().Add([&backend] { backend->PollEvents(); });
+  s->play.stage.runtime.OnDraw().Add([&backend] { backend->DrawScene(); });
+  if (!s->Open() ||
+      !s->play.stage.runtime.Scenes().LoadNow("Assets/Contents/Remote/Puzzle/Match/Normal/Scenes/FM_UIScene",
+                                              platform::LoadSceneMode::Additive) ||
+      s->StepUntilClockRuns() < 0) {
+    state.SkipWithError("the favour stage did not open");
+    return;
+  }
+  for (auto _ : state) s->Step(1);
+  s.reset();
+  backend.reset();
+  platform::Screen::Reset();
+}
+BENCHMARK(BM_FavorStageFrameWithHud)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,4 +10,9 @@ class CTownEvents {
     static platform::ListenerList<> s_event;
     return s_event;
   }
+  // The day has changed and the user's state is the new day's.
+  static platform::ListenerList<>& OnPostChangeDate() {
+    static platform::ListenerList<> s_event;
+    return s_event;
+  }
 };

@@ -26,4 +26,8 @@ void TownGame::__Reset() {
   LastPlayerPosition = glm::vec3(0.0f);
   LastPlayerRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   s_rule = nullptr;
+  FavorMissionKind = kNoNPCKind;
+  FavorMissionData.reset();
+  FavorMissionStageData.reset();
+  FavorMissionCleared = false;
 }

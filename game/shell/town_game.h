@@ -10,7 +10,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/shell/favor_mission_contract.h"
+#include "game/shell/match_stage_contract.h"
 #include "game/shell/town_district.h"
+#include "game/shell/user_enums.h"
 
 class TownGame {
  public:
@@ -27,6 +30,13 @@ class TownGame {
   static inline TownDistrictID District = TownDistrictID::SorvelFrontYard;
   static inline glm::vec3 LastPlayerPosition{0.0f};
   static inline glm::quat LastPlayerRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+  // The favour mission the ready popup started: the stage reports it and
+  // the town picks it up again on the way back.
+  static inline NPCKind FavorMissionKind = kNoNPCKind;
+  static inline std::optional<CPersistentFavorMissionData> FavorMissionData;
+  static inline CMatchStageDataPtr FavorMissionStageData;
+  static inline bool FavorMissionCleared = false;
 
   static constexpr glm::vec3 kFirstEntryPosition{-16.0f, 1.0f, 4.0f};
   // The town's front-facing rotation: looking along (-0.5, 0, 0.6), world up.

@@ -193,8 +193,15 @@ bool PomeloLogic::initMode() {
   platform::GameObject& object = GetGameObject();
   if (timeScore) {
     PomeloUnitRes::Skill().Register(static_cast<int>(5), true);
-    AddModeAndViews<match_stub_views::MatchTimeScoreView_FM_Start, match_stub_views::MatchTimeScoreView_FM_Success,
-                    match_stub_views::MatchTimeScoreView_FM_Fail, match_stub_views::MatchTimeScoreView_FM_Main>(world, object, mode);
+    const auto fmAdder = ViewAdders().find(view);
+    if (fmAdder != ViewAdders().end() && fmAdder->second) {
+      AddMode(world, object, mode);
+      fmAdder->second(world, object);
+    } else {
+      AddModeAndViews<match_stub_views::MatchTimeScoreView_FM_Start, match_stub_views::MatchTimeScoreView_FM_Success,
+                      match_stub_views::MatchTimeScoreView_FM_Fail, match_stub_views::MatchTimeScoreView_FM_Main>(
+          world, object, mode);
+    }
     if (auto* m = object.GetComponent<MatchModeBase>()) m->StartModeCallback([this] { playMatch(); });
     return true;
   }

@@ -10,7 +10,16 @@
 #include "match/screens/hud/match_stage_clear.h"
 #include "match/screens/hud/weekly_level_slider.h"
 #include "match/screens/ready/basic_match_ready_popup.h"
+#include "match/screens/ready/booster_panel.h"
+#include "match/screens/ready/favor_ready_popup.h"
+#include "match/screens/ready/queens_buff_panel.h"
+#include "match/screens/ready/stage_level_panels.h"
+#include "match/screens/ready/weekly_ready_popup.h"
 #include "match/screens/stage_list/match_list_popup.h"
+#include "match/screens/views/favor_mission_binders.h"
+#include "match/screens/views/favor_mission_main_view.h"
+#include "match/screens/views/favor_mission_result_views.h"
+#include "match/screens/views/favor_mission_start_view.h"
 #include "match/screens/views/match_regular_binders.h"
 #include "match/screens/views/match_regular_main_view.h"
 #include "match/screens/views/match_regular_views.h"
@@ -32,6 +41,12 @@ PomeloLogic::ViewAdder ViewsOf() {
 template <class T>
 void Type(const char* name) {
   platform::ComponentRegistry::Register<T>(name);
+}
+
+// Types another part of the screens may register first.
+template <class T>
+void SharedType(const char* name) {
+  if (platform::ComponentRegistry::Find(name) == nullptr) platform::ComponentRegistry::Register<T>(name);
 }
 }  // namespace
 
@@ -77,6 +92,20 @@ void RegisterMatchScreens() {
   Type<WeeklyChallengeMatchLevelSliderController>("WeeklyChallengeMatchLevelSliderController");
   Type<WeeklyChallengeMatchLevelSliderView>("WeeklyChallengeMatchLevelSliderView");
   RegisterReadyScreens();
+  Type<MatchTimeScore_MainUI_FM>("MatchTimeScore_MainUI_FM");
+  Type<MatchTimeScore_MissionUI_FM>("MatchTimeScore_MissionUI_FM");
+  Type<MatchTimeScore_ResultUI_FM>("MatchTimeScore_ResultUI_FM");
+  Type<MatchTimeScore_StageFailUI_FM>("MatchTimeScore_StageFailUI_FM");
+  Type<TownMatchReadyQueensBuff_UICtrl>("TownMatchReadyQueensBuff_UICtrl");
+  Type<TownMatchReadyQueensBuffInfo_UICtrl>("TownMatchReadyQueensBuffInfo_UICtrl");
+  Type<WeeklyChallengeMatchReadyPopup_UICtrl>("WeeklyChallengeMatchReadyPopup_UICtrl");
+  Type<WeeklyChallengeMatchReadyRewardInfoController>("WeeklyChallengeMatchReadyRewardInfoController");
+  Type<WeeklyChallengeMatchReadyRewardInfoView>("WeeklyChallengeMatchReadyRewardInfoView");
+  Type<FavorMissionReadyPopup_UICtrl>("FavorMissionReadyPopup_UICtrl");
+  Type<FavorMissionReadyRankingPieceCtrl>("FavorMissionReadyRankingPieceCtrl");
+  SharedType<TownMatchBoosterPanel_UICtrl>("TownMatchBoosterPanel_UICtrl");
+  SharedType<TownMatchBoosterPiece_UICtrl>("TownMatchBoosterPiece_UICtrl");
+  SharedType<TownMatchReadyGoal_Regular_UICtrl>("TownMatchReadyGoal_Regular_UICtrl");
 
   PomeloLogic::__SetViewAdder(MatchViewType::BASIC,
                               ViewsOf<MatchRegularView_Basic_Start, MatchRegularView_Basic_Success,
@@ -88,4 +117,7 @@ void RegisterMatchScreens() {
       MatchViewType::WEEKLY_CHALLENGE,
       ViewsOf<MatchRegularView_WeeklyChallenge_Start, MatchRegularView_WeeklyChallenge_Success,
               MatchRegularView_WeeklyChallenge_Fail, MatchRegularView_WeeklyChallenge_Main>());
+  PomeloLogic::__SetViewAdder(MatchViewType::FAVOR_MISSION,
+                              ViewsOf<MatchTimeScoreView_FM_Start, MatchTimeScoreView_FM_Success,
+                                      MatchTimeScoreView_FM_Fail, MatchTimeScoreView_FM_Main>());
 }

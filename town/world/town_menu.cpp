@@ -17,6 +17,8 @@
 #include "platform/text/format.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu_badges.h"
+
+#include "town/world/town_screen_openers.h"
 #include "ui/common/msg_box_extensions.h"
 #include "ui/common/popup_stack.h"
 
@@ -436,7 +438,11 @@ platform::Routine TownMenu_UICtrl::co_weekly() {
   if (TownManager* town = Town()) town->StopAllCharacterActions();
   const platform::Ref<TownMenu_UICtrl> self(this);
   CloseUI([self] {
-    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Weekly challenge");
+    if (TownScreenOpeners::__OpenWeeklyChallengeReady) {
+      TownScreenOpeners::__OpenWeeklyChallengeReady();
+    } else if (TownMenu_UICtrl* menu = self.Get()) {
+      menu->openStub("Weekly challenge");
+    }
   });
 }
 

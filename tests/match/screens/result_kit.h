@@ -4,6 +4,8 @@
 // behind the protocol facade that records what the views send and answers
 // as the test says. Knows nothing of the test framework.
 #include <deque>
+#include <tuple>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +47,22 @@ class ScriptedServer final : public IPomeloProtocol {
   // The stars of every entry of an answered page, and its total.
   static inline int pageStars = 0;
 
+  struct FavorClear {
+    PomeloREQError error = PomeloREQError::NONE;
+    std::optional<std::vector<PointInfo>> rewards;
+    bool topScore = false;
+  };
+  static inline std::deque<FavorClear> favorClearAnswers;
+  // The weekly start: (ok, code, granted bits); an empty queue grants what was asked.
+  static inline std::deque<std::tuple<bool, ECODE, std::uint32_t>> weeklyStartAnswers;
+  static inline std::deque<PomeloREQError> favorStartAnswers;
+  static inline std::deque<bool> rankAnswers;
+
   static void Reset() {
+    favorClearAnswers.clear();
+    weeklyStartAnswers.clear();
+    favorStartAnswers.clear();
+    rankAnswers.clear();
     calls.clear();
     failAnswers.clear();
     retryAnswers.clear();
@@ -181,6 +198,62 @@ class ScriptedServer final : public IPomeloProtocol {
     calls.push_back({"RetryMatchWitch", {std::to_string(uid)}});
     co_yield platform::WaitNextFrame{};
     if (cb) cb(PomeloREQError::NONE);
+
+  platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData play, std::uint32_t stageUID,
+                                           VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb) override {
+    calls.push_back({"ClearMatchTimeScore_FM",
+                     {std::to_string(static_cast<int>(kind)), std::to_string(play.m_score), std::to_string(stageUID)}});
+    lastPlay = play;
+    FavorClear a = favorClearAnswers.empty() ? FavorClear{} : favorClearAnswers.front();
+    if (!favorClearAnswers.empty()) favorClearAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(a.error, a.rewards.value_or(std::vector<PointInfo>{}), a.topScore);
+  }
+  platform::Routine StartWeeklyChallengeMatch(std::string pay, std::vector<PointKind> boosters,
+                                              VoidDelegate<bool, ECODE, std::uint32_t> cb) override {
+    std::uint32_t asked = 0;
+    for (PointKind k : boosters) asked |= 1u << static_cast<int>(k);
+    calls.push_back({"StartWeeklyChallengeMatch", {pay, std::to_string(asked)}});
+    auto a = weeklyStartAnswers.empty() ? std::tuple<bool, ECODE, std::uint32_t>{true, ECODE{}, asked}
+                                        : weeklyStartAnswers.front();
+    if (!weeklyStartAnswers.empty()) weeklyStartAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(std::get<0>(a), std::get<1>(a), std::get<2>(a));
+  }
+  platform::Routine StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"StartMatch_FM", {std::to_string(static_cast<int>(kind))}});
+    const PomeloREQError e = favorStartAnswers.empty() ? PomeloREQError::NONE : favorStartAnswers.front();
+    if (!favorStartAnswers.empty()) favorStartAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(e);
+  }
+  platform::Routine RequestFavorMissionRank(
+      VoidDelegate<bool, const CFavorMissionRankingData*, std::vector<CFavorMissionRankingData>> cb) override {
+    calls.push_back({"RequestFavorMissionRank", {}});
+    const bool ok = rankAnswers.empty() ? true : rankAnswers.front();
+    if (!rankAnswers.empty()) rankAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (!ok) {
+      if (cb) cb(false, nullptr, {});
+      co_return;
+    }
+    CFavorMissionRankingData mine;
+    mine.m_name = "me";
+    mine.m_score = 1500;
+    std::vector<CFavorMissionRankingData> rows(3);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      rows[i].m_rank = static_cast<int>(i) + 1;
+      rows[i].m_name = "ranker" + std::to_string(i + 1);
+      rows[i].m_score = 9000 - 1000 * static_cast<int>(i);
+    }
+    if (cb) cb(true, &mine, rows);
+  }
+  platform::Routine FailMatch_FM(bool isAbort, NPCKind kind, VoidDelegate<bool> cb) override {
+    calls.push_back({"FailMatch_FM", {isAbort ? "abort" : "fail", std::to_string(static_cast<int>(kind))}});
+    const bool ok = failAnswers.empty() ? true : failAnswers.front();
+    if (!failAnswers.empty()) failAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(ok);
   }
   platform::Routine RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"RetryMatchRegularAD", {}});
@@ -202,6 +275,10 @@ class CResultStage {
  public:
   // `withAds`: the advert manager over the local ads service as well.
   explicit CResultStage(CMatchStageDataPtr data, bool withAds = false, MatchViewType view = MatchViewType::BASIC)
+
+  // `withFramework` adds components of its own to the framework object.
+  explicit CResultStage(CMatchStageDataPtr data, MatchViewType view = MatchViewType::BASIC,
+                        const std::function<void(platform::GameObject&)>& withFramework = {})
       : play(std::move(data), 7, false, view) {
     ScriptedServer::Reset();
     RegisterMatchScreens();
@@ -212,6 +289,8 @@ class CResultStage {
     game = &world.AddComponent<PomeloGame>(fw);
     world.AddComponent<PomeloRPC>(fw);
     if (withAds) world.AddComponent<PomeloADManager>(fw);
+
+    if (withFramework) withFramework(fw);
     world.SetActive(fw, true);
   }
   ~CResultStage() { PomeloRPC::SetOfflineProtocolFactory(nullptr); }
@@ -233,6 +312,7 @@ class CResultStage {
     OpalFrameworkCore::FW()->ApplyConfiguration([&configured] { configured = true; });
     for (int i = 0; i < 200 && (!configured || PomeloGame::SharedData() == nullptr); ++i) Step(1);
     if (!configured || PomeloGame::SharedData() == nullptr) return false;
+    if (beforeStage) beforeStage();
     if (!play.stage.LoadConfig() || !play.stage.LoadScene()) return false;
     Step(1);
     return true;
@@ -279,6 +359,8 @@ class CResultStage {
 
   modes_kit::CModeStage play;
   PomeloGame* game = nullptr;
+  // Runs once the framework is configured, before the stage loads.
+  std::function<void()> beforeStage;
 };
 
 }  // namespace result_kit

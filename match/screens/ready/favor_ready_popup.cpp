@@ -1,0 +1,290 @@
+#include "match/screens/ready/favor_ready_popup.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "framework/app/core/opal_app.h"
+#include "framework/app/ui/modal/msg_box.h"
+#include "framework/foundation/localization/localized_text.h"
+#include "game/shell/full_set_manager.h"
+#include "game/shell/match_loader/match_scene_loader.h"
+#include "game/shell/pomelo_game.h"
+#include "game/shell/pomelo_helper.h"
+#include "game/shell/town_game.h"
+#include "game/shell/user_activity_trigger.h"
+#include "match/logic/match_game.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "platform/object/world.h"
+#include "platform/text/enum_traits.h"
+#include "platform/text/format.h"
+#include "ui/common/screen_ops.h"
+
+namespace {
+
+std::string Two(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
+  if (platform::PlayableDirector* d = director.Get()) d->Play();
+  while (pomelo_screen::Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
+}
+
+void Pose(platform::PlayableDirector* director) {
+  if (director == nullptr) return;
+  director->SetTime(0.0);
+  director->Evaluate();
+}
+
+int RankDelaySec() {
+  const PomeloSharedData* shared = PomeloGame::SharedData();
+  return shared != nullptr ? shared->REQ_FM_RANK_DELAY : 60;
+}
+
+const char* StartRefusal(PomeloREQError error) {
+  switch (error) {
+    case PomeloREQError::FM_POINT_LACK: return "#ID_FAILED_FM_POINT_LACK";
+    case PomeloREQError::REQUIRE_CHANGE_DATE: return "#ID_REQUIRE_CHANGE_DATE";
+    default: return "#ID_ERROR_START_FAVOR_MISISON";
+  }
+}
+
+}  // namespace
+
+std::string FavorGoalTimeText(int seconds) {
+  if (seconds < 0) seconds = 0;
+  return Two(seconds / 60 % 60) + ":" + Two(seconds % 60);
+}
+
+// ---- ranking row -----------------------------------------------------------------------------
+
+void FavorMissionReadyRankingPieceCtrl::SetData(const CFavorMissionRankingData& row) {
+  if (platform::Text* t = m_nameText.Get()) t->SetText(row.m_name);
+  if (platform::Text* t = m_scoreText.Get()) t->SetText(platform::Format("{0:#,##0}", row.m_score));
+  if (platform::Text* t = m_rankNumText.Get()) t->SetText(row.m_rank == 0 ? "-" : std::to_string(row.m_rank));
+  const std::size_t mark = row.m_rank >= 1 && row.m_rank <= 3 ? static_cast<std::size_t>(row.m_rank) : 0;
+  for (std::size_t i = 0; i < m_rankImgObjs.size(); ++i) {
+    if (platform::GameObject* o = m_rankImgObjs[i].Get()) o->SetActive(i == mark);
+  }
+  if (platform::Image* badge = m_badgeImg.Get()) badge->GetGameObject().SetActive(row.m_badgeUID != 0);
+  if (platform::GameObject* effect = m_nameEffectRoot.Get()) effect->SetActive(false);
+}
+
+// ---- the popup -------------------------------------------------------------------------------
+
+void FavorMissionReadyPopup_UICtrl::__ResetRanking() {
+  m__myRankData.reset();
+  m__rankings.reset();
+  m__requestStamp = platform::kMinStamp;
+}
+
+void FavorMissionReadyPopup_UICtrl::SetData(NPCKind kind, CPersistentFavorMissionData mission,
+                                            CMatchStageDataPtr stageData, bool isCleared,
+                                            std::function<void(bool)> onDestroy) {
+  m_curKind = kind;
+  m_curMission = std::move(mission);
+  m_stageData = std::move(stageData);
+  m_isCleared = isCleared;
+  m_onDestoryEvent = std::move(onDestroy);
+  const auto* stage = dynamic_cast<const CMatchTimeScoreStageData*>(m_stageData.get());
+  if (stage == nullptr) OpalLog::Error("FavorMissionReadyPopup_UICtrl.SetData(): Reject, not a time score stage!");
+  m_goalSec = stage != nullptr ? stage->m_goalSec : 0;
+  if (platform::Text* title = m_title.Get(); title != nullptr && !m_curMission.m_title.empty()) {
+    LocalizedText_Helper::SetLocalizedText(*title, m_curMission.m_title);
+  }
+  if (platform::Text* goal = m_goalTimeText.Get()) goal->SetText(FavorGoalTimeText(m_goalSec));
+  if (platform::Text* name = m_npcNameText.Get(); name != nullptr && kind != kNoNPCKind) {
+    LocalizedText_Helper::SetLocalizedText(*name, "ID_NPC_NAME_" + platform::EnumToString(kind));
+  }
+}
+
+void FavorMissionReadyPopup_UICtrl::initialize() {
+  m_canvasGroup = GetGameObject().GetComponent<platform::CanvasGroup>();
+  const platform::Ref<FavorMissionReadyPopup_UICtrl> self(this);
+  const auto bind = [&self](const platform::Ref<platform::Button>& button,
+                            void (FavorMissionReadyPopup_UICtrl::*handler)()) {
+    if (button.Get() == nullptr) return;
+    button->OnClick().AddListener([self, handler] {
+      if (auto* popup = pomelo_screen::Live(self)) (popup->*handler)();
+    });
+  };
+  bind(m_playBtn, &FavorMissionReadyPopup_UICtrl::onClickedPlay);
+  bind(m_closeBtn, &FavorMissionReadyPopup_UICtrl::onClickedClose);
+  bind(m_rankBtn, &FavorMissionReadyPopup_UICtrl::onClickedRank);
+  bind(m_rankgRewardBtn, &FavorMissionReadyPopup_UICtrl::onClickedRankReward);
+  bind(m_rewardCloseBtn, &FavorMissionReadyPopup_UICtrl::onClickedCloseRankReward);
+  bind(m_purchasePointBtn, &FavorMissionReadyPopup_UICtrl::onClickedPlay);
+}
+
+bool FavorMissionReadyPopup_UICtrl::IsInteractable() const {
+  return m_canvasGroup.Get() == nullptr || m_canvasGroup->Interactable();
+}
+
+bool FavorMissionReadyPopup_UICtrl::rankRequestDue() {
+  return CPomeloHelper::UtcNow() - m__requestStamp >= std::chrono::seconds(RankDelaySec());
+}
+
+// The stamp moves with every answer, good or not, so a failing server is
+// not asked again before the delay either.
+platform::Routine FavorMissionReadyPopup_UICtrl::co_requestRank() {
+  IPomeloProtocol* req = PomeloRPC::REQ();
+  if (req == nullptr) co_return;
+  auto answered = std::make_shared<bool>(false);
+  platform::Routine op = req->RequestFavorMissionRank(
+      [answered](bool ok, const CFavorMissionRankingData* mine, std::vector<CFavorMissionRankingData> rows) {
+        *answered = true;
+        m__requestStamp = CPomeloHelper::UtcNow();
+        if (!ok) return;
+        m__myRankData = mine != nullptr ? std::optional<CFavorMissionRankingData>(*mine) : std::nullopt;
+        m__rankings = std::move(rows);
+      });
+  co_yield pomelo_screen::AwaitOperation(std::move(op), answered);
+}
+
+platform::Routine FavorMissionReadyPopup_UICtrl::PreOpenImpl() {
+  std::optional<platform::RoutineHandle> ranking;
+  if (rankRequestDue()) ranking = OpalApp::StartCo(co_requestRank());
+  if (ranking) {
+    while (!ranking->IsDone()) co_yield platform::WaitNextFrame{};
+  }
+  GetGameObject().SetActive(true);
+}
+
+void FavorMissionReadyPopup_UICtrl::enable() {
+  const std::uint32_t points = PomeloGame::__IsExist() ? PomeloGame::MyPoints().Get(PointKind::FAVOR_MISSION) : 0;
+  if (platform::Text* t = m_pointText.Get()) t->SetText(std::to_string(points));
+  if (platform::GameObject* o = m_activePointObj.Get()) o->SetActive(points > 0);
+  if (platform::GameObject* o = m_disablePointObj.Get()) o->SetActive(points == 0);
+  showRanking();
+  const std::string abilities = FullSetManager::__IsExist() ? FullSetManager::FW()->TotalAbilitiesToString() : "";
+  if (platform::GameObject* empty = m_abilityEmptyText.Get()) empty->SetActive(abilities.empty());
+  if (platform::Text* t = m_abilityText.Get()) {
+    t->GetGameObject().SetActive(!abilities.empty());
+    t->SetText(abilities);
+  }
+  Pose(m_openPD.Get());
+}
+
+// A ranking that never came shows empty rows and a placeholder own row.
+void FavorMissionReadyPopup_UICtrl::showRanking() {
+  for (std::size_t i = 0; i < m_rankRows.size(); ++i) {
+    FavorMissionReadyRankingPieceCtrl* row = m_rankRows[i].Get();
+    if (row == nullptr) continue;
+    const bool has = m__rankings && i < m__rankings->size();
+    row->GetGameObject().SetActive(has);
+    if (has) row->SetData((*m__rankings)[i]);
+  }
+  if (FavorMissionReadyRankingPieceCtrl* mine = m_myRankPiece.Get()) {
+    CFavorMissionRankingData placeholder;
+    placeholder.m_name = "-";
+    mine->SetData(m__myRankData.value_or(placeholder));
+  }
+}
+
+platform::Routine FavorMissionReadyPopup_UICtrl::OpenImpl() {
+  if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
+  co_yield PlayAndWait(m_openPD);
+  if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
+}
+
+void FavorMissionReadyPopup_UICtrl::onClickedRank() {
+  if (!IsInteractable() || !rankRequestDue()) return;
+  platform::StartRoutine(*this, co_refreshRank());
+}
+
+platform::Routine FavorMissionReadyPopup_UICtrl::co_refreshRank() {
+  pomelo_screen::ShowBusy();
+  co_yield co_requestRank();
+  pomelo_screen::HideBusy();
+  showRanking();
+}
+
+void FavorMissionReadyPopup_UICtrl::onClickedRankReward() {
+  if (!IsInteractable()) return;
+  platform::StartRoutine(*this, co_rewardPanel(true));
+}
+
+void FavorMissionReadyPopup_UICtrl::onClickedCloseRankReward() {
+  platform::StartRoutine(*this, co_rewardPanel(false));
+}
+
+platform::Routine FavorMissionReadyPopup_UICtrl::co_rewardPanel(bool open) {
+  if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
+  if (open) {
+    if (platform::GameObject* panel = m_rewardPanel.Get()) panel->SetActive(true);
+    Pose(m_rewardOpenPD.Get());
+    co_yield PlayAndWait(m_rewardOpenPD);
+  } else {
+    co_yield PlayAndWait(m_rewardClosePD);
+    if (platform::GameObject* panel = m_rewardPanel.Get()) panel->SetActive(false);
+  }
+  if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
+}
+
+void FavorMissionReadyPopup_UICtrl::onClickedPlay() {
+  if (m_starting || !IsInteractable()) return;
+  const std::uint32_t points = PomeloGame::__IsExist() ? PomeloGame::MyPoints().Get(PointKind::FAVOR_MISSION) : 0;
+  if (points >= 1) {
+    platform::StartRoutine(*this, co_start());
+    return;
+  }
+  MsgBox::Builder().SetMessage("#ID_BOOSTER_BUY_QUESTIONS").SetActions({VoidDelegate<>(), VoidDelegate<>()}).Build();
+}
+
+platform::Routine FavorMissionReadyPopup_UICtrl::co_start() {
+  m_starting = true;
+  pomelo_screen::ShowBusy();
+  auto answered = std::make_shared<bool>(false);
+  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
+  if (IPomeloProtocol* req = PomeloRPC::REQ()) {
+    platform::Routine op = req->StartMatch_FM(m_curKind, [answered, error](PomeloREQError e) {
+      *answered = true;
+      *error = e;
+    });
+    co_yield pomelo_screen::AwaitOperation(std::move(op), answered);
+  }
+  pomelo_screen::HideBusy();
+  if (*error != PomeloREQError::NONE) {
+    m_starting = false;
+    if (*answered) MsgBox::Builder().SetMessage(StartRefusal(*error)).SetActions({VoidDelegate<>()}).Build();
+    CloseUI();
+    co_return;
+  }
+  co_yield co_closeAnimation();
+  TownGame::FavorMissionKind = m_curKind;
+  TownGame::FavorMissionData = m_curMission;
+  TownGame::FavorMissionStageData = m_stageData;
+  TownGame::FavorMissionCleared = m_isCleared;
+  MatchGame::m_curViewType = MatchViewType::FAVOR_MISSION;
+  CMatchSceneLoader::__LoadForFavor(m_stageData, m_curKind);
+  CPomeloUserActivityTrigger::__Notify(UserActivityIDs::MatchPlay_FavorMission);
+  vanish(true);
+}
+
+void FavorMissionReadyPopup_UICtrl::onClickedClose() {
+  if (m_starting || !IsInteractable()) return;
+  CloseUI();
+}
+
+platform::Routine FavorMissionReadyPopup_UICtrl::CloseImpl() { co_yield co_closeAnimation(); }
+
+platform::Routine FavorMissionReadyPopup_UICtrl::co_closeAnimation() {
+  if (m_closePD.Get() == nullptr) co_return;
+  if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
+  co_yield PlayAndWait(m_closePD);
+}
+
+void FavorMissionReadyPopup_UICtrl::PostCloseImpl() { PomeloPopupUIOpalComponent::PostCloseImpl(); }
+
+void FavorMissionReadyPopup_UICtrl::DestroyImpl() { vanish(false); }
+
+// The opener learns once whether a match was started.
+void FavorMissionReadyPopup_UICtrl::vanish(bool started) {
+  if (m_vanished) return;
+  m_vanished = true;
+  if (m_onDestoryEvent) m_onDestoryEvent(started);
+  platform::World::Current()->Destroy(GetGameObject());
+}

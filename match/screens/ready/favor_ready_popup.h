@@ -1,0 +1,126 @@
+#pragma once
+// The popup before a favour mission, the timed score stage a town
+// character asks for: the mission's title, the character's name, the goal
+// time, the player's costume abilities and favour points, the ranking of
+// the server (the top rows and the player's own) with a refresh, and the
+// rank-reward panel. Play spends a favour point on the start and loads the
+// favour stage. The ranking is asked for at most once per the shared
+// delay, however many popups open; the last answer outlives the popup.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/shell/favor_mission_contract.h"
+#include "game/shell/favor_mission_ranking.h"
+#include "game/shell/match_stage_contract.h"
+#include "game/shell/user_enums.h"
+#include "platform/anim/playable_director.h"
+#include "platform/text/stamp.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "ui/common/popup_stack.h"
+
+// One ranking row: rank number and mark, name, score, badge.
+class FavorMissionReadyRankingPieceCtrl : public OpalComponent {
+ public:
+  platform::Ref<platform::Text> m_nameText;
+  platform::Ref<platform::Text> m_scoreText;
+  platform::Ref<platform::Text> m_rankNumText;
+  // By rank: ETC 0, FIRST 1, SECOND 2, THIRD 3.
+  std::vector<platform::Ref<platform::GameObject>> m_rankImgObjs;
+  platform::Ref<platform::Image> m_badgeImg;
+  platform::Ref<platform::GameObject> m_nameEffectRoot;
+  FIELDS(m_nameText, m_scoreText, m_rankNumText, m_rankImgObjs, m_badgeImg, m_nameEffectRoot)
+
+  void SetData(const CFavorMissionRankingData& row);
+};
+
+class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
+ public:
+  static constexpr const char* kPrefab = "Assets/Contents/Local/UI/Town/FavorMissionReadyPopup";
+
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
+  platform::Ref<platform::Text> m_title;
+  platform::Ref<platform::Text> m_goalTimeText;
+  platform::Ref<platform::Text> m_npcNameText;
+  platform::Ref<platform::Image> m_npcIcon;
+  platform::Ref<platform::Button> m_playBtn;
+  platform::Ref<platform::Button> m_closeBtn;
+  platform::Ref<platform::Button> m_rankBtn;
+  platform::Ref<platform::Button> m_rankgRewardBtn;
+  platform::Ref<platform::Button> m_purchasePointBtn;
+  platform::Ref<platform::Button> m_rewardCloseBtn;
+  platform::Ref<platform::Text> m_abilityText;
+  platform::Ref<platform::GameObject> m_abilityEmptyText;
+  // The ranking's rows, top first (a fixed number of them).
+  std::vector<platform::Ref<FavorMissionReadyRankingPieceCtrl>> m_rankRows;
+  platform::Ref<FavorMissionReadyRankingPieceCtrl> m_myRankPiece;
+  platform::Ref<platform::Text> m_pointText;
+  platform::Ref<platform::GameObject> m_activePointObj;
+  platform::Ref<platform::GameObject> m_disablePointObj;
+  platform::Ref<platform::GameObject> m_rewardPanel;
+  platform::Ref<platform::PlayableDirector> m_rewardOpenPD;
+  platform::Ref<platform::PlayableDirector> m_rewardClosePD;
+  FIELDS(Unlink, KeptInScene, m_openPD, m_closePD, m_title, m_goalTimeText, m_npcNameText, m_npcIcon, m_playBtn,
+         m_closeBtn, m_rankBtn, m_rankgRewardBtn, m_purchasePointBtn, m_rewardCloseBtn, m_abilityText,
+         m_abilityEmptyText, m_rankRows, m_myRankPiece, m_pointText, m_activePointObj, m_disablePointObj,
+         m_rewardPanel, m_rewardOpenPD, m_rewardClosePD)
+
+  // Called once by the opener before `OpenUI`; `stageData` is a time score
+  // stage's. `onDestroy` learns whether a match was started.
+  void SetData(NPCKind kind, CPersistentFavorMissionData mission, CMatchStageDataPtr stageData, bool isCleared,
+               std::function<void(bool started)> onDestroy);
+
+  platform::Routine PreOpenImpl() override;
+  platform::Routine OpenImpl() override;
+  platform::Routine CloseImpl() override;
+  void PostCloseImpl() override;
+  void DestroyImpl() override;
+
+  void onClickedPlay();
+  void onClickedClose();
+  void onClickedRank();
+  void onClickedRankReward();
+  void onClickedCloseRankReward();
+  bool IsInteractable() const;
+
+  // The class-wide ranking: the last good answer, and when any answer came.
+  static const std::optional<CFavorMissionRankingData>& MyRankData() { return m__myRankData; }
+  static const std::optional<std::vector<CFavorMissionRankingData>>& Rankings() { return m__rankings; }
+  static void __ResetRanking();
+
+ protected:
+  void initialize() override;
+  void enable() override;
+
+ private:
+  static platform::Routine co_requestRank();
+  static bool rankRequestDue();
+  platform::Routine co_start();
+  platform::Routine co_closeAnimation();
+  platform::Routine co_refreshRank();
+  platform::Routine co_rewardPanel(bool open);
+  void showRanking();
+  void vanish(bool started);
+
+  static inline std::optional<CFavorMissionRankingData> m__myRankData;
+  static inline std::optional<std::vector<CFavorMissionRankingData>> m__rankings;
+  static inline platform::UtcStamp m__requestStamp = platform::kMinStamp;
+
+  platform::Ref<platform::CanvasGroup> m_canvasGroup;
+  NPCKind m_curKind = kNoNPCKind;
+  CPersistentFavorMissionData m_curMission;
+  CMatchStageDataPtr m_stageData;
+  bool m_isCleared = false;
+  int m_goalSec = 0;
+  std::function<void(bool)> m_onDestoryEvent;
+  bool m_starting = false;
+  bool m_vanished = false;
+};
+
+// The goal time as the popup shows it: minutes within the hour and seconds.
+std::string FavorGoalTimeText(int seconds);

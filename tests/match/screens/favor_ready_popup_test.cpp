@@ -1,0 +1,123 @@
+// The favour mission's ready popup spawned from its template: the goal
+// time, the ranking asked for once per delay and shared by the popups,
+// a placeholder own row when no ranking ever came, no start without a
+// favour point, and the start that records the mission for the stage.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/app/spawn/opal_auto_async.h"
+#include "framework/foundation/localization/localization_types.h"
+#include "game/shell/town_game.h"
+#include "match/logic/match_game.h"
+#include "match/screens/ready/favor_ready_popup.h"
+#include "platform/ui/event_system.h"
+#include "tests/match/screens/result_kit.h"
+
+namespace {
+
+using result_kit::CResultStage;
+using result_kit::ScriptedServer;
+
+TEST(FavorGoalTime, MinutesWithinTheHourAndSeconds) {
+  EXPECT_EQ(FavorGoalTimeText(90), "01:30");
+  EXPECT_EQ(FavorGoalTimeText(3599), "59:59");
+  EXPECT_EQ(FavorGoalTimeText(3600), "00:00");
+  EXPECT_EQ(FavorGoalTimeText(0), "00:00");
+}
+
+class FavorReadyPopupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FavorMissionReadyPopup_UICtrl::__ResetRanking();
+    TownGame::__Reset();
+    RegisterLocalizationTypes();
+    ASSERT_TRUE(s.Open());
+    s.World().AddComponent<PomeloPopupUIManager>(s.World().CreateObject("PopupStack"));
+    s.World().AddComponent<platform::EventSystem>(s.World().CreateObject("EventSystem"));
+    MatchGame::m_curViewType = MatchViewType::BASIC;
+  }
+  void TearDown() override {
+    FavorMissionReadyPopup_UICtrl::__ResetRanking();
+    TownGame::__Reset();
+  }
+
+  FavorMissionReadyPopup_UICtrl* Open() {
+    platform::Ref<FavorMissionReadyPopup_UICtrl> popup;
+    OpalAutoAsync::SpawnAsyncT<FavorMissionReadyPopup_UICtrl>(
+        FavorMissionReadyPopup_UICtrl::kPrefab,
+        VoidDelegate<FavorMissionReadyPopup_UICtrl*>([&popup](FavorMissionReadyPopup_UICtrl* p) { popup = p; }));
+    for (int i = 0; i < 60 && popup.Get() == nullptr; ++i) s.Step(1);
+    if (popup.Get() == nullptr) return nullptr;
+    CPersistentFavorMissionData mission;
+    mission.m_title = "ID_FM_TITLE_TEST";
+    popup->SetData(static_cast<NPCKind>(3), mission, stage, false, [this](bool started) { destroyed.push_back(started); });
+    popup->OpenUI();
+    for (int i = 0; i < 120 && (popup.Get() == nullptr || !popup->IsInteractable() || !popup->GetGameObject().ActiveSelf());
+         ++i) {
+      s.Step(1);
+    }
+    s.Step(20);
+    return popup.Get();
+  }
+
+  CMatchStageDataPtr stage = modes_kit::TimeScoreStage(90, 1000);
+  CResultStage s{modes_kit::RegularStage(20, {modes_kit::GoalOf(30, 1, {0})})};
+  std::vector<bool> destroyed;
+};
+
+TEST_F(FavorReadyPopupTest, RankingIsAskedOncePerDelayAndShownOnItsRows) {
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_goalTimeText->GetText(), "01:30");
+  EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1);
+  ASSERT_EQ(popup->m_rankRows.size(), 4u);
+  EXPECT_TRUE(popup->m_rankRows[0]->GetGameObject().ActiveSelf());
+  EXPECT_EQ(popup->m_rankRows[0]->m_nameText->GetText(), "ranker1");
+  EXPECT_EQ(popup->m_rankRows[0]->m_scoreText->GetText(), "9,000");
+  EXPECT_TRUE(popup->m_rankRows[0]->m_rankImgObjs[1]->ActiveSelf()) << "rank 1 shows the first mark";
+  EXPECT_FALSE(popup->m_rankRows[3]->GetGameObject().ActiveSelf()) << "three rows came";
+  EXPECT_EQ(popup->m_myRankPiece->m_rankNumText->GetText(), "-") << "a player without rank";
+  EXPECT_TRUE(popup->m_myRankPiece->m_rankImgObjs[0]->ActiveSelf());
+
+  popup->onClickedRank();
+  s.Step(5);
+  EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1) << "a refresh within the delay is ignored";
+  popup->onClickedClose();
+  s.Step(30);
+  ASSERT_EQ(destroyed, std::vector<bool>{false});
+  FavorMissionReadyPopup_UICtrl* again = Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1) << "a second popup within the delay asks nothing";
+  EXPECT_EQ(again->m_rankRows[1]->m_nameText->GetText(), "ranker2") << "and shows the first answer";
+}
+
+TEST_F(FavorReadyPopupTest, AFailedFirstRankingShowsAPlaceholderOwnRow) {
+  ScriptedServer::rankAnswers = {false};
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1);
+  EXPECT_FALSE(popup->m_rankRows[0]->GetGameObject().ActiveSelf());
+  EXPECT_EQ(popup->m_myRankPiece->m_nameText->GetText(), "-");
+  EXPECT_EQ(popup->m_myRankPiece->m_rankNumText->GetText(), "-");
+}
+
+TEST_F(FavorReadyPopupTest, PlayNeedsAFavourPointAndRecordsTheStartedMission) {
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  PomeloGame::MyPoints().SetWithoutDirty(PointKind::FAVOR_MISSION, 0);
+  popup->onClickedPlay();
+  s.Step(5);
+  EXPECT_EQ(ScriptedServer::Count("StartMatch_FM"), 0) << "no favour point, nothing is sent";
+  PomeloGame::MyPoints().SetWithoutDirty(PointKind::FAVOR_MISSION, 1);
+  popup->onClickedPlay();
+  for (int i = 0; i < 60 && destroyed.empty(); ++i) s.Step(1);
+  ASSERT_EQ(ScriptedServer::Count("StartMatch_FM"), 1);
+  EXPECT_EQ(ScriptedServer::calls.back().args[0], "3");
+  EXPECT_EQ(destroyed, std::vector<bool>{true}) << "the opener learns a match was started";
+  EXPECT_EQ(TownGame::FavorMissionKind, static_cast<NPCKind>(3));
+  EXPECT_EQ(TownGame::FavorMissionStageData, stage);
+  EXPECT_EQ(MatchGame::ViewType(), MatchViewType::FAVOR_MISSION);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The weekly challenge's ready popup: the refusals' messages, and the popup itself spawned from its
+// template and drawn offscreen: the week's medal, turns, costs and best
+// score, no start without a chosen cost, and a chosen cost clicked with
+// the mouse starting the run in the weekly view type.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "framework/app/spawn/opal_auto_async.h"
+#include "framework/foundation/localization/localization_types.h"
+#include "match/logic/match_game.h"
+#include "match/screens/ready/weekly_ready_popup.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/ui/event_system.h"
+#include "tests/match/screens/result_kit.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using result_kit::CResultStage;
+using result_kit::ScriptedServer;
+
+TEST(WeeklyLevelRewards, RefusedStartsNameTheirLack) {
+  EXPECT_STREQ(WeeklyStartRefusal(static_cast<ECODE>(24)), "#ID_WEEKLYCHALLENGE_RUBY_LACK");
+  EXPECT_STREQ(WeeklyStartRefusal(static_cast<ECODE>(23)), "#ID_WEEKLYCHALLENGE_GOLD_LACK");
+  EXPECT_STREQ(WeeklyStartRefusal(static_cast<ECODE>(16)), "#ID_WEEKLYCHALLENGE_HEART_LACK");
+  EXPECT_STREQ(WeeklyStartRefusal(static_cast<ECODE>(99)), "");
+}
+
+struct CRecordingWeeklyListener final : IWeeklyChallengeMatchReadyListener {
+  bool IsCustomClose() const override { return false; }
+  void OnEnable() override { ++enables; }
+  void OnOpened() override { ++opens; }
+  void OpenInventory() override {}
+  void OnClickedClose() override {}
+  void LoadMatch(const CMatchStageDataPtr& stage, MatchAssistant a) override {
+    ++loads;
+    loaded = stage;
+    assistant = a;
+  }
+  int enables = 0, opens = 0, loads = 0;
+  CMatchStageDataPtr loaded;
+  MatchAssistant assistant = MatchAssistant::POMELO;
+};
+
+class WeeklyReadyPopupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Screen::Reset();
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    s = std::make_unique<CResultStage>(modes_kit::RegularStage(20, {modes_kit::GoalOf(30, 1, {0})}));
+    RegisterLocalizationTypes();
+    s->play.stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
+    ASSERT_TRUE(s->Open());
+    s->World().AddComponent<PomeloPopupUIManager>(s->World().CreateObject("PopupStack"));
+    s->World().AddComponent<platform::EventSystem>(s->World().CreateObject("EventSystem"));
+    WeeklyChallengeInfo week;
+    week.idweek = 7;
+    week.scoreLevel = 2;
+    week.scoreLevels = "100:200:300:400";
+    week.str_add_rwd = "1_5001_1@2_0_100:2_0_300:3_0_20:2_0_900";
+    week.cost1 = "500";
+    week.cost2 = "10";
+    week.cost3 = "1";
+    week.bestScore = 250;
+    week.stageData = modes_kit::WeeklyStage(25, {modes_kit::GoalOf(30, 1, {0})});
+    PomeloGame::MyWeeklyChallengeInfo() = week;
+    MatchGame::m_curViewType = MatchViewType::BASIC;
+    OpalAutoAsync::SpawnAsyncT<WeeklyChallengeMatchReadyPopup_UICtrl>(
+        "Assets/Contents/Local/UI/Town/WeeklyChallengeMatchReadyPopup",
+        VoidDelegate<WeeklyChallengeMatchReadyPopup_UICtrl*>([this](WeeklyChallengeMatchReadyPopup_UICtrl* p) {
+          popup = p;
+        }));
+    for (int i = 0; i < 60 && popup.Get() == nullptr; ++i) s->Step(1);
+    ASSERT_NE(popup.Get(), nullptr) << "the popup's template spawned";
+    popup->SetListener(listener);
+    popup->OpenUI();
+    for (int i = 0; i < 120 && listener->opens == 0; ++i) s->Step(1);
+    ASSERT_EQ(listener->opens, 1) << "the popup opened";
+  }
+  void TearDown() override {
+    s.reset();
+    backend.reset();
+    platform::Screen::Reset();
+  }
+
+  void Click(const platform::GameObject& o) {
+    const platform::UiRect r = o.GetComponent<platform::RectTransform>()->WorldRect();
+    const glm::vec2 c = r.min + r.size * 0.5f;
+    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(c.x);
+      e.button.y = 1280 - static_cast<int>(c.y);
+      SDL_PushEvent(&e);
+      s->Step(1);
+    }
+  }
+  bool Save(const char* name) {
+    backend->DrawScene();
+    const std::filesystem::path out = std::filesystem::current_path() / "render_actual" / name;
+    std::filesystem::create_directories(out.parent_path());
+    return backend->SavePng(out.string(), &why);
+  }
+
+  std::string why;
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::unique_ptr<CResultStage> s;
+  std::shared_ptr<CRecordingWeeklyListener> listener = std::make_shared<CRecordingWeeklyListener>();
+  platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> popup;
+};
+
+TEST_F(WeeklyReadyPopupTest, ShowsTheWeekAndStartsOnlyWithAChosenCost) {
+  EXPECT_EQ(listener->enables, 1);
+  EXPECT_EQ(popup->limitCount->GetText(), "25");
+  EXPECT_EQ(popup->cost1Count->GetText(), "500");
+  EXPECT_EQ(popup->cost3Count->GetText(), "1");
+  EXPECT_EQ(popup->highestScore->GetText(), "250");
+  EXPECT_TRUE(popup->scoreLevelRankBadge->GetGameObject().ActiveSelf()) << "level 2 shows its medal";
+  WeeklyChallengeMatchReadyRewardInfoView* info = popup->rewardInfoController->view.Get();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->levelTexts[0]->GetText(), "100");
+  EXPECT_EQ(info->levelTexts[3]->GetText(), "400");
+  EXPECT_EQ(info->texts[1]->GetText(), "300");
+  EXPECT_EQ(info->texts[2]->GetText(), "20");
+  EXPECT_TRUE(Save("weekly_ready_popup.png")) << why;
+
+  Click(popup->PlayBtn->GetGameObject());
+  s->Step(5);
+  EXPECT_EQ(ScriptedServer::Count("StartWeeklyChallengeMatch"), 0) << "no cost chosen, nothing is sent";
+  EXPECT_EQ(listener->loads, 0);
+
+  Click(popup->costToggleGroup[1]->GetGameObject());
+  EXPECT_TRUE(popup->costToggleGroup[1]->IsOn());
+  EXPECT_EQ(popup->ChosenPay(), "ruby");
+  Click(popup->PlayBtn->GetGameObject());
+  for (int i = 0; i < 60 && listener->loads == 0; ++i) s->Step(1);
+  ASSERT_EQ(ScriptedServer::Count("StartWeeklyChallengeMatch"), 1);
+  EXPECT_EQ(ScriptedServer::calls.back().args[0], "ruby");
+  ASSERT_EQ(listener->loads, 1) << "a good start hands the stage to the listener";
+  EXPECT_EQ(listener->loaded, PomeloGame::MyWeeklyChallengeInfo().stageData);
+  EXPECT_EQ(MatchGame::ViewType(), MatchViewType::WEEKLY_CHALLENGE);
+  s->Step(2);
+  EXPECT_EQ(popup.Get(), nullptr) << "the popup goes once the stage is handed over";
+}
+
+TEST_F(WeeklyReadyPopupTest, ARefusedStartKeepsThePopupOpen) {
+  ScriptedServer::weeklyStartAnswers = {{false, static_cast<ECODE>(24), 0}};
+  Click(popup->costToggleGroup[0]->GetGameObject());
+
+  Click(popup->PlayBtn->GetGameObject());
+  s->Step(10);
+  EXPECT_EQ(ScriptedServer::Count("StartWeeklyChallengeMatch"), 1);
+  EXPECT_EQ(listener->loads, 0);
+  ASSERT_NE(popup.Get(), nullptr);
+  EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(popup->IsStarting()) << "the player may choose again and press Play";
+}
+
+}  // namespace
