@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "game/shell/match_play_data.h"
+#include "game/shell/pomelo_helper.h"
 #include "net/protocol/in_app_purchase.h"
 #include "platform/services/game_service_store.h"
 #include "shop/clothes_pass.h"
+#include "shop/shared_atlases.h"
 #include "shop/goods_tabs.h"
 #include "shop/heart_shop.h"
 #include "shop/shop_popup.h"
@@ -19,6 +21,34 @@
 #include "tests/ui/common/screen_fixture.h"
 
 namespace shop_test {
+
+// What a reward popup shows, in order: "point <kind> x<count>", "ruby
+// <count>", "item <uid>".
+inline std::vector<std::string> Described(const PomeloMultiReward_UICtrl& popup) {
+  std::vector<std::string> out;
+  for (const auto& d : popup.Datas()) {
+    switch (d->RewardType()) {
+      case MultiRewardType::Point: {
+        const auto& p = static_cast<const CMultiRewardPointData&>(*d).Info;
+        out.push_back("point " + std::to_string(static_cast<int>(p.Kind)) + " x" + std::to_string(p.Count));
+        break;
+      }
+      case MultiRewardType::FreeRuby:
+        out.push_back("ruby " + std::to_string(static_cast<const CMultiRewardFreeRubyData&>(*d).Count));
+        break;
+      case MultiRewardType::Item:
+        out.push_back("item " + std::to_string(static_cast<const CMultiRewardItemData&>(*d).Info.UID));
+        break;
+      case MultiRewardType::Item_Passive:
+        for (const auto& i : static_cast<const CMulitRewardItemPassiveData&>(*d).Infos) {
+          out.push_back("item " + std::to_string(i.UID));
+        }
+        break;
+      default: out.push_back("exchange"); break;
+    }
+  }
+  return out;
+}
 
 class ShopServer final : public RecordingServer {
  public:
