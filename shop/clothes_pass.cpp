@@ -428,7 +428,7 @@ void PomeloClothesPass_UICtrl::initialize() {
     });
 }
 
-void PomeloClothesPass_UICtrl::onDestroy() {
+void PomeloClothesPass_UICtrl::onCleanup() {
   m_leases.clear();
   m_table.reset();
 }

@@ -142,7 +142,7 @@ class PomeloClothesPass_UICtrl : public OpalComponent {
 
  protected:
   void initialize() override;
-  void onDestroy() override;
+  void onCleanup() override;
 
  private:
   platform::Routine co_open();

@@ -297,6 +297,13 @@ void PomeloShop_UICtrl::PostCloseImpl() {
   GetGameObject().SetActive(false);
 }
 
+// A popup gone without closing (the scene or the run ended) drops its
+// leases while the content service that lent them still stands.
+void PomeloShop_UICtrl::onCleanup() {
+  m_itemLeases.clear();
+  m_pointLease.reset();
+}
+
 void PomeloShop_UICtrl::DestroyImpl() { platform::World::Current()->Destroy(GetGameObject()); }
 
 void PomeloShop_UICtrl::beginRefresh() {

@@ -102,6 +102,7 @@ class PomeloShop_UICtrl : public PomeloPopupUIOpalComponent {
   void initialize() override;
   void enable() override;
   void disable() override;
+  void onCleanup() override;
 
  private:
   void setCategory(ShopCategory category);

@@ -18,6 +18,7 @@
 #include "shop/heart_shop.h"
 #include "shop/shop_popup.h"
 #include "shop/shop_types.h"
+#include "ui/common/screen_ops.h"
 #include "tests/ui/common/screen_fixture.h"
 
 namespace shop_test {
@@ -177,7 +178,9 @@ class ShopTest : public ScreenTest {
   std::vector<T*> Alive() {
     std::vector<T*> out;
     for (platform::GameObject* root : world().RootObjects(world().ActiveScene())) {
-      if (T* c = root->GetComponent<T>(); c != nullptr && !c->IsDestroyed()) out.push_back(c);
+      for (T* c : root->GetComponentsInChildren<T>()) {
+        if (!c->IsDestroyed()) out.push_back(c);
+      }
     }
     return out;
   }
