@@ -78,7 +78,10 @@ Routine Call(std::function<Routine(VoidDelegate<PomeloREQError>)> start,
       *answered = true;
       *out = e;
     });
-    co_yield AwaitOperation(std::move(op), answered);
+    {
+      auto step = AwaitOperation(std::move(op), answered);
+      co_yield std::move(step);
+    }
   }
   HideBusy();
 }
@@ -93,7 +96,10 @@ Routine PomeloSeasonPassUI::LoadTable(std::shared_ptr<std::shared_ptr<const Pers
     co_return;
   }
   auto parsed = std::make_shared<std::optional<PersistentSeasonPassTable>>();
-  co_yield pomelo_screen::LoadTable<PersistentSeasonPassTable>(kTableAddress, parsed);
+  {
+    auto step = pomelo_screen::LoadTable<PersistentSeasonPassTable>(kTableAddress, parsed);
+    co_yield std::move(step);
+  }
   if (auto held = SharedTable().lock()) {
     *out = held;
     co_return;
@@ -106,7 +112,9 @@ Routine PomeloSeasonPassUI::LoadTable(std::shared_ptr<std::shared_ptr<const Pers
 
 Routine PomeloSeasonPassUI::OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
                                                   VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload) {
-  co_yield SpawnBehindLock<PomeloClothesPass_UICtrl>(
+  // Not a coroutine itself: the callbacks are captured by the delegate
+  // here, never from a coroutine frame's parameter copies.
+  return SpawnBehindLock<PomeloClothesPass_UICtrl>(
       PomeloClothesPass_UICtrl::kTemplate,
       VoidDelegate<PomeloClothesPass_UICtrl*>([=](PomeloClothesPass_UICtrl* screen) {
         screen->OnSetupAppearsScene = onSetup;
@@ -118,7 +126,7 @@ Routine PomeloSeasonPassUI::OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDe
 }
 
 Routine PomeloSeasonPassUI::OpenEventPopupUI(VoidDelegate<> onClose) {
-  co_yield SpawnBehindLock<PomeloPassEventPopup_UICtrl>(
+  return SpawnBehindLock<PomeloPassEventPopup_UICtrl>(
       PomeloPassEventPopup_UICtrl::kTemplate,
       VoidDelegate<PomeloPassEventPopup_UICtrl*>([onClose](PomeloPassEventPopup_UICtrl* popup) {
         popup->AddOnCloseListener(onClose);
@@ -290,8 +298,13 @@ Routine PomeloClothesPassInfo_UICtrl::co_reward(std::vector<int> claim) {
   const int min = claim.front();
   const int max = claim.back();
   auto error = std::make_shared<std::optional<PomeloREQError>>();
-  co_yield Call([claim](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->TakeClothesPassReward(claim, cb); },
-                error);
+  // A local copy: lambdas in a coroutine never capture its parameters.
+  const auto sent = std::make_shared<const std::vector<int>>(claim);
+  {
+    auto step = Call([sent](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->TakeClothesPassReward(*sent, cb); },
+                  error);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr || !error->has_value()) co_return;
   if (**error != PomeloREQError::NONE) {
     SystemErrorBox(**error);
@@ -383,7 +396,10 @@ Routine PomeloClothesPassInfo_UICtrl::co_purchaseScore() {
   while (!answer->has_value()) co_yield platform::WaitNextFrame{};
   if (!**answer || Live(self) == nullptr) co_return;
   auto error = std::make_shared<std::optional<PomeloREQError>>();
-  co_yield Call([](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->PurchaseClothesPassScore(cb); }, error);
+  {
+    auto step = Call([](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->PurchaseClothesPassScore(cb); }, error);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr || !error->has_value()) co_return;
   if (**error != PomeloREQError::NONE) {
     SystemErrorBox(**error);
@@ -460,7 +476,10 @@ Routine PomeloClothesPass_UICtrl::co_open() {
   Rewind(m_openPD);
   if (platform::Text* remain = Live(m_remainDayText)) remain->SetText("");
   auto table = std::make_shared<std::shared_ptr<const PersistentSeasonPassTable>>();
-  co_yield PomeloSeasonPassUI::LoadTable(table);
+  {
+    auto step = PomeloSeasonPassUI::LoadTable(table);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr) {
     UnlockInput();
     co_return;
@@ -492,7 +511,10 @@ Routine PomeloClothesPass_UICtrl::co_open() {
       if (IOpalAsyncPtr load = lease->Load()) chain->SetAsync(load);
       m_leases.push_back(std::move(lease));
     }
-    co_yield std::static_pointer_cast<IOpalAsync>(chain);
+    {
+      auto step = std::static_pointer_cast<IOpalAsync>(chain);
+      co_yield std::move(step);
+    }
     if (Live(self) == nullptr) {
       UnlockInput();
       co_return;
@@ -506,7 +528,10 @@ Routine PomeloClothesPass_UICtrl::co_open() {
       if (tab->GetPassData() != nullptr) setPass(m_charIdx);
     }
   }
-  co_yield PlayAndWait(m_openPD);
+  {
+    auto step = PlayAndWait(m_openPD);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr) {
     UnlockInput();
     co_return;
@@ -608,7 +633,10 @@ Routine PomeloClothesPass_UICtrl::co_close() {
   }
   while (Live(self) != nullptr && !isStable()) co_yield platform::WaitNextFrame{};
   if (m_timerCO) platform::StopRoutine(*m_timerCO);
-  co_yield PlayAndWait(m_closePD);
+  {
+    auto step = PlayAndWait(m_closePD);
+    co_yield std::move(step);
+  }
   UnlockInput();
   if (Live(self) == nullptr) co_return;
   if (PomeloGame::__IsExist()) PomeloGame::UserNewItems().clear();
@@ -640,7 +668,10 @@ Routine PomeloPassEventPopup_UICtrl::co_open() {
   const platform::Ref<PomeloPassEventPopup_UICtrl> self(this);
   LockInput();
   auto table = std::make_shared<std::shared_ptr<const PersistentSeasonPassTable>>();
-  co_yield PomeloSeasonPassUI::LoadTable(table);
+  {
+    auto step = PomeloSeasonPassUI::LoadTable(table);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr) {
     UnlockInput();
     co_return;
@@ -656,7 +687,10 @@ Routine PomeloPassEventPopup_UICtrl::co_open() {
     }
   }
   table->reset();
-  co_yield PlayAndWait(m_openPD);
+  {
+    auto step = PlayAndWait(m_openPD);
+    co_yield std::move(step);
+  }
   UnlockInput();
 }
 
@@ -669,7 +703,10 @@ void PomeloPassEventPopup_UICtrl::onClickedClose() {
 Routine PomeloPassEventPopup_UICtrl::co_close() {
   const platform::Ref<PomeloPassEventPopup_UICtrl> self(this);
   LockInput();
-  co_yield PlayAndWait(m_closePD);
+  {
+    auto step = PlayAndWait(m_closePD);
+    co_yield std::move(step);
+  }
   UnlockInput();
   if (Live(self) == nullptr) co_return;
   const VoidDelegate<> onClose = m_onClose;

@@ -229,7 +229,10 @@ template <class K>
 Routine CShopPurchasePopup<K>::co_open() {
   if (Live(m_openPD) == nullptr) co_return;
   SetInteractable(m_canvasGroup, false);
-  co_yield PlayAndWait(m_openPD);
+  {
+    auto step = PlayAndWait(m_openPD);
+    co_yield std::move(step);
+  }
   SetInteractable(m_canvasGroup, true);
 }
 
@@ -238,7 +241,10 @@ Routine CShopPurchasePopup<K>::co_close() {
   const platform::Ref<CShopPurchasePopup<K>> self(this);
   if (Live(m_closePD) != nullptr) {
     SetInteractable(m_canvasGroup, false);
-    co_yield PlayAndWait(m_closePD);
+    {
+      auto step = PlayAndWait(m_closePD);
+      co_yield std::move(step);
+    }
     if (Live(self) == nullptr) co_return;
     SetInteractable(m_canvasGroup, true);
   }

@@ -57,15 +57,24 @@ Routine CShopGoodsTab<K, Package, Group, Single, PackagePopup>::PreOpen(PomeloSh
   const platform::Ref<PomeloShop_UICtrl> popup(&shop);
   // The piles every row shows come from the point atlas, whatever the rows
   // carry.
-  co_yield std::static_pointer_cast<IOpalAsync>(shop.GetPileAsset());
+  {
+    auto step = std::static_pointer_cast<IOpalAsync>(shop.GetPileAsset());
+    co_yield std::move(step);
+  }
   if (table == nullptr) co_return;
   for (const Row& row : *table) {
     PomeloShop_UICtrl* s = Live(popup);
     if (s == nullptr) co_return;
-    co_yield std::static_pointer_cast<IOpalAsync>(s->GetItemAsset(row.Items));
+    {
+      auto step = std::static_pointer_cast<IOpalAsync>(s->GetItemAsset(row.Items));
+      co_yield std::move(step);
+    }
     s = Live(popup);
     if (s == nullptr) co_return;
-    co_yield std::static_pointer_cast<IOpalAsync>(s->GetPointAsset(row.Points));
+    {
+      auto step = std::static_pointer_cast<IOpalAsync>(s->GetPointAsset(row.Points));
+      co_yield std::move(step);
+    }
   }
 }
 
@@ -195,7 +204,10 @@ Routine PomeloGoldShop_UICtrl::co_purchase(Row goods) {
   SetActive(NpcMentPanel, true);
   SetLabel(NpcMentText.Get(), "#ID_NPC_MENT_GOLD_SHOP_PURCHASE", LocArgs{platform::Format("{0:#,##0}", goods.Price)});
   auto answer = std::make_shared<std::optional<bool>>();
-  co_yield co_confirm(goods, answer);
+  {
+    auto step = co_confirm(goods, answer);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr || !answer->value_or(false)) co_return;
   if (PomeloGame::MyTotalRuby() < goods.Price) {
     MsgBox::Builder()
@@ -218,7 +230,10 @@ Routine PomeloGoldShop_UICtrl::co_purchase(Row goods) {
       *answered = true;
       *error = e;
     });
-    co_yield AwaitOperation(std::move(op), answered);
+    {
+      auto step = AwaitOperation(std::move(op), answered);
+      co_yield std::move(step);
+    }
   }
   HideBusy();
   if (!*answered || Live(self) == nullptr) co_return;
@@ -250,7 +265,10 @@ Routine PomeloRubyShop_UICtrl::co_purchase(Row goods) {
     SetLabel(NpcMentText.Get(), "#ID_NPC_MENT_RUBY_SHOP_PURCHASE", LocArgs{*price});
   }
   auto answer = std::make_shared<std::optional<bool>>();
-  co_yield co_confirm(goods, answer);
+  {
+    auto step = co_confirm(goods, answer);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr || !answer->value_or(false) || !PomeloIAP::__IsExist()) co_return;
   auto cancelled = std::make_shared<bool>(false);
   auto inactive = std::make_shared<bool>(false);

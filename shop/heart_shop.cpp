@@ -73,7 +73,10 @@ void PomeloHeartPurchase_UICtrl::CloseUI() {
 Routine PomeloHeartPurchase_UICtrl::co_open() {
   if (Live(m_openPD) == nullptr) co_return;
   SetInteractable(m_canvasGroup, false);
-  co_yield PlayAndWait(m_openPD);
+  {
+    auto step = PlayAndWait(m_openPD);
+    co_yield std::move(step);
+  }
   SetInteractable(m_canvasGroup, true);
 }
 
@@ -81,7 +84,10 @@ Routine PomeloHeartPurchase_UICtrl::co_close() {
   // Without a closing timeline the box hides at once.
   if (Live(m_closePD) != nullptr) {
     SetInteractable(m_canvasGroup, false);
-    co_yield PlayAndWait(m_closePD);
+    {
+      auto step = PlayAndWait(m_closePD);
+      co_yield std::move(step);
+    }
     SetInteractable(m_canvasGroup, true);
   }
   GetGameObject().SetActive(false);
@@ -176,10 +182,16 @@ void PomeloHeartShop_UICtrl::onChangedHeart(std::uint32_t oldValue, std::uint32_
 Routine PomeloHeartShop_UICtrl::PreOpenImpl() {
   const platform::Ref<PomeloHeartShop_UICtrl> self(this);
   if (m_consumedMagicSpheres != 0) {
-    co_yield CoSyncMagicSpheres(m_consumedMagicSpheres);
+    {
+      auto step = CoSyncMagicSpheres(m_consumedMagicSpheres);
+      co_yield std::move(step);
+    }
     if (Live(self) == nullptr) co_return;
   }
-  co_yield PomeloPopupUIOpalComponent::PreOpenImpl();
+  {
+    auto step = PomeloPopupUIOpalComponent::PreOpenImpl();
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr) co_return;
   if (ModalPanel* modal = Live(m_modal)) modal->Show();
 }
@@ -188,7 +200,10 @@ Routine PomeloHeartShop_UICtrl::OpenImpl() {
   const platform::Ref<PomeloHeartShop_UICtrl> self(this);
   if (Live(m_openPD) != nullptr) {
     SetInteractable(m_canvasGroup, false);
-    co_yield PlayAndWait(m_openPD);
+    {
+      auto step = PlayAndWait(m_openPD);
+      co_yield std::move(step);
+    }
     if (Live(self) == nullptr) co_return;
     SetInteractable(m_canvasGroup, true);
   }
@@ -200,7 +215,10 @@ Routine PomeloHeartShop_UICtrl::OpenImpl() {
 Routine PomeloHeartShop_UICtrl::CloseImpl() {
   if (Live(m_closePD) == nullptr) co_return;
   SetInteractable(m_canvasGroup, false);
-  co_yield PlayAndWait(m_closePD);
+  {
+    auto step = PlayAndWait(m_closePD);
+    co_yield std::move(step);
+  }
 }
 
 void PomeloHeartShop_UICtrl::DestroyImpl() { platform::World::Current()->Destroy(GetGameObject()); }
@@ -263,7 +281,10 @@ Routine PomeloHeartShop_UICtrl::co_purchase() {
       *answered = true;
       *error = e;
     });
-    co_yield AwaitOperation(std::move(op), answered);
+    {
+      auto step = AwaitOperation(std::move(op), answered);
+      co_yield std::move(step);
+    }
   }
   HideBusy();
   if (Live(self) == nullptr) co_return;

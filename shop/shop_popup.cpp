@@ -116,7 +116,10 @@ Routine CoSyncMagicSpheres(std::uint32_t consumed) {
                                          *answered = true;
                                          *error = e;
                                        });
-    co_yield AwaitOperation(std::move(op), answered);
+    {
+      auto step = AwaitOperation(std::move(op), answered);
+      co_yield std::move(step);
+    }
   }
   HideBusy();
   if (!*answered) co_return;
@@ -232,13 +235,19 @@ void PomeloShop_UICtrl::disable() {
 Routine PomeloShop_UICtrl::PreOpenImpl() {
   const platform::Ref<PomeloShop_UICtrl> self(this);
   if (m_consumedMagicSpheres != 0) {
-    co_yield CoSyncMagicSpheres(m_consumedMagicSpheres);
+    {
+      auto step = CoSyncMagicSpheres(m_consumedMagicSpheres);
+      co_yield std::move(step);
+    }
     if (Live(self) == nullptr) co_return;
   }
   for (std::size_t i = 0; i < kCount; ++i) {
     CPomeloShopCategoryUI* tab = Tab(static_cast<ShopCategory>(i));
     if (tab == nullptr) continue;
-    co_yield tab->PreOpen(*this);
+    {
+      auto step = tab->PreOpen(*this);
+      co_yield std::move(step);
+    }
     if (Live(self) == nullptr) co_return;
   }
   GetGameObject().SetActive(true);
@@ -254,7 +263,10 @@ Routine PomeloShop_UICtrl::OpenImpl() {
   const auto current = static_cast<std::size_t>(m_category);
   if (current < Tabs.size()) Tabs[current].SetSelected(true);
   SetInteractable(m_canvasGroup, false);
-  co_yield PlayAndWait(m_openPD);
+  {
+    auto step = PlayAndWait(m_openPD);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr) co_return;
   SetInteractable(m_canvasGroup, true);
   if (m_newsLocked && TownManager::IsExist()) TownManager::Inst()->TownNewsUnlock();
@@ -286,7 +298,10 @@ Routine PomeloShop_UICtrl::CloseImpl() {
   SetInteractable(m_canvasGroup, false);
   if (m_refreshStoreCO) platform::StopRoutine(*m_refreshStoreCO);
   m_refreshStoreCO.reset();
-  co_yield PlayAndWait(m_closePD);
+  {
+    auto step = PlayAndWait(m_closePD);
+    co_yield std::move(step);
+  }
   if (Live(self) == nullptr) co_return;
   SetInteractable(m_canvasGroup, true);
 }
@@ -330,7 +345,10 @@ Routine PomeloShop_UICtrl::co_refreshStore() {
       *answered = true;
       *error = e;
     });
-    co_yield AwaitOperation(std::move(op), answered);
+    {
+      auto step = AwaitOperation(std::move(op), answered);
+      co_yield std::move(step);
+    }
   }
   HideBusy();
   if (*answered && *error == PomeloREQError::NONE) {

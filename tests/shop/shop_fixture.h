@@ -176,10 +176,14 @@ class ShopTest : public ScreenTest {
   // The shop popups alive in the scene.
   template <class T>
   std::vector<T*> Alive() {
+    // Modal panels move their screens under the modal system's root, in
+    // the framework's own scene.
     std::vector<T*> out;
-    for (platform::GameObject* root : world().RootObjects(world().ActiveScene())) {
-      for (T* c : root->GetComponentsInChildren<T>()) {
-        if (!c->IsDestroyed()) out.push_back(c);
+    for (const platform::SceneInfo& scene : m_runtime.Scenes().LoadedScenes()) {
+      for (platform::GameObject* root : world().RootObjects(scene.handle)) {
+        for (T* c : root->GetComponentsInChildren<T>()) {
+          if (!c->IsDestroyed()) out.push_back(c);
+        }
       }
     }
     return out;
