@@ -166,9 +166,9 @@ def confirm_frame(parent, name):
     board = panel(box, "Board", at(0, 0, 820, 760))
     label(board, "Title", top(30, 740, 80), "ID_SHOP_CONFIRM_TITLE", 50, INK)
     label(board, "GainCaption", top(430, 360, 50, x=-180), "ID_SHOP_CONFIRM_GAIN", 34, INK)
-    gain = label(board, "Gain", top(480, 360, 70, x=-180), size=48, color=INK)
+    gain = label(board, "GainAmount", top(480, 360, 70, x=-180), size=48, color=INK)
     label(board, "PriceCaption", top(430, 360, 50, x=180), "ID_SHOP_CONFIRM_PRICE", 34, INK)
-    price = label(board, "Price", top(480, 360, 70, x=180), size=48, color=[0.75, 0.2, 0.2, 1])
+    price = label(board, "PriceAmount", top(480, 360, 70, x=180), size=48, color=[0.75, 0.2, 0.2, 1])
     buy = button(board, "PurchaseBtn", top(600, 340, 120, x=190), "ID_SHOP_BUY", "green")
     cancel = button(board, "CloseBtn", top(600, 340, 120, x=-190), "ID_SHOP_CANCEL", "red")
     fields = {"PurchaseBtn": buy.ref("Button"), "CloseBtn": cancel.ref("Button"), "GainPointText": gain.ref("Text"),
@@ -304,7 +304,7 @@ def heart_shop(root):
     top_gold = label(gold, "Amount", rect((0, 0), (1, 1), (36, 0), (-110, 0)), size=40, color=CREAM, align=5)
     body = panel(board, "Body", top(280, 860, 460), "T_GUI_Panel_Row")
     icon(body, "BigHeart", top(30, 220, 220), "T_GUI_Icon_Heart")
-    heart_text = label(body, "Hearts", top(260, 400, 80), size=60, color=INK)
+    heart_text = label(body, "HeartCount", top(260, 400, 80), size=60, color=INK)
     charge = label(body, "ChargeCaption", top(270, 700, 60), "ID_HEART_SHOP_CHARGE", 38, INK)
     charge_time = label(body, "ChargeTime", top(340, 400, 80), size=56, color=[0.75, 0.2, 0.2, 1])
     buy = button(board, "BuyBtn", top(780, 600, 140, x=0), None, "green")
@@ -337,11 +337,13 @@ def track(parent, index):
     image(view, CLEAR, raycast=True)
     view.add("RectMask")
     width = 60 + PIECES * 200
-    content = view.child("Content", rect((0, 0), (0, 1), (width / 2, 0), (width, 0)))
+    # Pieces stand from the content's left edge, where the scroll to the
+    # reached row measures them from.
+    content = view.child("Content", rect((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5)))
     lines, pieces = [], []
     for i in range(PIECES):
-        x = -width / 2 + 130 + i * 200
-        piece = content.child(f"Reward_{i}", at(x, 70, 180, 220))
+        x = 40 + i * 200
+        piece = content.child(f"Reward_{i}", rect((0, 0.5), (0, 0.5), (x, 70), (180, 220), (0, 0.5)))
         image(piece, WHITE, "T_GUI_Panel_Popup", sliced=True, raycast=True)
         piece.add("Button")
         art = icon(piece, "Icon", top(20, 110, 110))
@@ -351,12 +353,12 @@ def track(parent, index):
         piece.add("PomeloClothesPassInfoBasicPiece_UICtrl", m_rewardBtn=piece.ref("Button"), m_IconImg=art.ref("Image"),
                   m_IconText=count.ref("Text"), m_rewardImg=lit.ref("Image"), m_completeImgs=[done.ref("Image")])
         pieces.append(piece.ref("PomeloClothesPassInfoBasicPiece_UICtrl"))
-        mark = content.child(f"Mark_{i}", at(x, -110, 180, 80))
+        mark = content.child(f"Mark_{i}", rect((0, 0.5), (0, 0.5), (x, -110), (180, 80), (0, 0.5)))
         back = icon(mark, "Back", rect((0, 0.5), (1, 0.5), (100, 0), (0, 12)), "T_GUI_Bar_Back",
                     active=(i < PIECES - 1))
         main = icon(mark, "Main", at(0, 0, 70, 70), "T_GUI_Icon_Star")
         subs = [icon(mark, f"Sub_{j}", at(40 + j * 24, -34, 18, 18), "T_GUI_Bar_Fill") for j in range(4)]
-        level = label(mark, "Level", at(0, 0, 70, 50), size=30, color=INK)
+        level = label(mark, "LevelText", at(0, 0, 70, 50), size=30, color=INK)
         mark.add("PomeloClothesPassInfoLinePiece_UICtrl", m_isLast=(i == PIECES - 1), m_scoreText=level.ref("Text"),
                  m_mainImg=main.ref("Image"), m_subImgs=[s.ref("Image") for s in subs], m_backImg=back.ref("Image"))
         lines.append(mark.ref("PomeloClothesPassInfoLinePiece_UICtrl"))
@@ -369,7 +371,7 @@ def track(parent, index):
     ing = node.child("IngPanel", rect((0, 1), (1, 1), (0, -90), (-40, 160)), active=False)
     label(ing, "Caption", at(-260, 30, 420, 60), "ID_CLOTHES_PASS_RUNNING", 38, GREEN)
     label(ing, "LevelCaption", at(-340, -40, 200, 50), "ID_CLOTHES_PASS_LEVEL", 32, INK)
-    target = label(ing, "Level", at(-200, -40, 90, 60), size=44, color=INK)
+    target = label(ing, "LevelNumber", at(-200, -40, 90, 60), size=44, color=INK)
     deco = icon(ing, "Deco", at(20, 0, 60, 60), "T_GUI_Icon_Ruby")
     score_btn = button(ing, "BuyScoreBtn", at(170, 0, 220, 100), None, "yellow")
     label(score_btn, "Label", rect((0, 0.5), (1, 1), (0, 0), (-10, 0)), "ID_CLOTHES_PASS_BUY_SCORE", 28, INK)
