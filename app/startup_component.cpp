@@ -27,6 +27,7 @@
 #include "app/match_links.h"
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
+#include "shop/shop_types.h"
 #include "town/world/town_world_types.h"
 #include "progression/progression_types.h"
 #include "game/shell/match_loader/match_scene_loader.h"
@@ -131,6 +132,7 @@ void RegisterGameTypes() {
   RegisterStoryTypes();
   RegisterTownWorldTypes();
   RegisterProgressionTypes();
+  RegisterShopTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloADManager>("PomeloADManager");
   platform::ComponentRegistry::Register<PomeloIAP>("PomeloIAP");
@@ -145,4 +147,5 @@ void RegisterGameServices() {
   InstallTownLinks();
   InstallMatchLinks();
   InstallReadyPopupLinks();
+  InstallShopOpeners();
 }

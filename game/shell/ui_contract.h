@@ -36,8 +36,8 @@ class PomeloOffScreen_UICtrl : public OpalComponent {
 
 // The game's modal configuration: the titled message box and the content
 // blocks of the game's message-box helpers, and the templates of the
-// off-screen cover and of the multi-reward popup (the field's name is the
-// one layouts carry).
+// off-screen cover, of the multi-reward popup (the field's name is the
+// one layouts carry) and of the shop popups.
 class PomeloModalConfig : public GameModalConfig {
  public:
   platform::Ref<MsgBox> TitleMsgBox;
@@ -46,6 +46,9 @@ class PomeloModalConfig : public GameModalConfig {
   platform::Ref<platform::GameObject> Purchased;
   platform::Ref<PomeloOffScreen_UICtrl> m_offScreenUI;
   platform::Ref<platform::GameObject> MutliRewardUI;
+  // The shop popup's and the heart shop's templates.
+  platform::Ref<platform::GameObject> PomeloShopUI;
+  platform::Ref<platform::GameObject> PomeloHeartShopUI;
 
-  FIELDS(TitleMsgBox, GoldPoint, BuyItem, Purchased, m_offScreenUI, MutliRewardUI)
+  FIELDS(TitleMsgBox, GoldPoint, BuyItem, Purchased, m_offScreenUI, MutliRewardUI, PomeloShopUI, PomeloHeartShopUI)
 };

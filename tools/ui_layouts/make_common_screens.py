@@ -470,13 +470,18 @@ def main():
           [screen_root("PF_CashbackPanel", "PomeloCashback_UICtrl", lambda f: f, cashback)])
     write("ui/common/pf_multi_reward_ui.json",
           [screen_root("PF_MultiRewardUI", "PomeloMultiReward_UICtrl", lambda f: f, multi_reward)])
-    # The game's modal configuration carries its own copy of the popup.
-    config = json.loads(Path("content/ui/game_modal_config.json").read_text())
-    host = config["objects"][0]
-    copy = screen_root("MutliRewardUI", "PomeloMultiReward_UICtrl", lambda f: f, multi_reward,
-                       path=host["name"] + "/MutliRewardUI").dump()
-    host["children"] = [copy if c["name"] == "MutliRewardUI" else c for c in host["children"]]
-    Path("content/ui/game_modal_config.json").write_text(json.dumps(config, indent=1) + "\n")
+    # Both of the game's modal configurations (the one the boot scene names
+    # and the shipped test copy) carry their own copy of the popup.
+    for file in ("content/ui/game_modal_config.json", "content/ui/game_modal_config_pomelo.json"):
+        config = json.loads(Path(file).read_text())
+        host = config["objects"][0]
+        copy = screen_root("MutliRewardUI", "PomeloMultiReward_UICtrl", lambda f: f, multi_reward,
+                           path=host["name"] + "/MutliRewardUI").dump()
+        children = [c for c in host["children"] if c["name"] != "MutliRewardUI"]
+        at = next((i for i, c in enumerate(host["children"]) if c["name"] == "MutliRewardUI"), len(children))
+        host["children"] = children[:at] + [copy] + children[at:]
+        host["components"][0].setdefault("fields", {})["MutliRewardUI"] = {"ref": host["name"] + "/MutliRewardUI"}
+        Path(file).write_text(json.dumps(config, indent=1, ensure_ascii=False) + "\n")
     restyle_message_box()
     write("ui/common/pomelo_fade_loading_ui.json",
           [loading_cover("PomeloFadeLoadingUI", "PomeloFadeLoadingUICtrl", [0.16, 0.12, 0.3, 1], 0.5)])

@@ -132,7 +132,7 @@ void TownMenu_UICtrl::initialize() {
   wire(InventoryBtn.Get(), stub("Inventory"));
   wire(MailBtn.Get(), stub("Mail"));
   wire(MissionBtn.Get(), stub("Missions"));
-  wire(GoToShopBtn.Get(), stub("Shop"));
+  wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
   wire(ClubBtn.Get(), stub("Club"));
   // The gates are read once, when the menu is made (each time the town's
   // interface scene loads).
@@ -332,7 +332,19 @@ void TownMenu_UICtrl::onClickedMatchReady() {
   });
 }
 
-void TownMenu_UICtrl::onClickedGoToHeartShop() { onClickedStub("Hearts"); }
+void TownMenu_UICtrl::onClickedGoToHeartShop() { onClickedShop(TownShopHooks::__OpenTownHeartShop, "Hearts"); }
+
+void TownMenu_UICtrl::onClickedGoToGoldShop() { onClickedShop(TownShopHooks::__OpenGoldShop, "Shop"); }
+
+void TownMenu_UICtrl::onClickedShop(const std::function<void()>& open, const std::string& stubTitle) {
+  if (!open) {
+    onClickedStub(stubTitle);
+    return;
+  }
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  CloseUI([open] { open(); });
+}
 
 void TownMenu_UICtrl::onClickedStub(const std::string& title) {
   if (!m_isStable) return;

@@ -24,6 +24,14 @@
 #include "match/screens/ready/basic_match_ready_popup.h"
 #include "town/world/town_ready_popup.h"
 
+// The shops the HUD opens, installed by the shop; until then each opens a
+// stand-in screen.
+struct TownShopHooks {
+  static inline std::function<void()> __OpenGoldShop;
+  static inline std::function<void()> __OpenRubyShop;
+  static inline std::function<void()> __OpenTownHeartShop;
+};
+
 class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, public ITownTutorialListener {
  public:
   static constexpr int __WEEKLYCHALLENGE_LOCK_STAGE = 70;
@@ -101,6 +109,8 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
 
   void onClickedMatchReady();
   void onClickedGoToHeartShop();
+  void onClickedGoToGoldShop();
+  void onClickedShop(const std::function<void()>& open, const std::string& stubTitle);
   void onClickedWeeklyChallengeReady();
   void onClickedStub(const std::string& title);
   void onClickedLocked(const std::string& message);

@@ -1,0 +1,52 @@
+#include "shop/shop_types.h"
+
+#include "game/shell/shop_entry.h"
+#include "match/screens/hud/match_shop_entry.h"
+#include "match/screens/views/regular_fail_view.h"
+#include "platform/object/component_registry.h"
+#include "shop/clothes_pass.h"
+#include "shop/goods_tabs.h"
+#include "shop/heart_shop.h"
+#include "shop/shop_popup.h"
+#include "town/world/town_menu.h"
+
+void RegisterShopTypes() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<PomeloShop_UICtrl>("PomeloShop_UICtrl");
+  ComponentRegistry::Register<PomeloGoldShop_UICtrl>("PomeloGoldShop_UICtrl");
+  ComponentRegistry::Register<PomeloGoldShopPiece_UICtrl>("PomeloGoldShopPiece_UICtrl");
+  ComponentRegistry::Register<PomeloGoldShopPackagePiece_UICtrl>("PomeloGoldShopPackagePiece_UICtrl");
+  ComponentRegistry::Register<PomeloGoldShopPieceUIGroup_Ctrl>("PomeloGoldShopPieceUIGroup_Ctrl");
+  ComponentRegistry::Register<PomeloGoldShopPurchase_UICtrl>("PomeloGoldShopPurchase_UICtrl");
+  ComponentRegistry::Register<PomeloGoldShopPurchasePackage_UICtrl>("PomeloGoldShopPurchasePackage_UICtrl");
+  ComponentRegistry::Register<PomeloRubyShop_UICtrl>("PomeloRubyShop_UICtrl");
+  ComponentRegistry::Register<PomeloRubyShopPiece_UICtrl>("PomeloRubyShopPiece_UICtrl");
+  ComponentRegistry::Register<PomeloRubyShopPackagePiece_UICtrl>("PomeloRubyShopPackagePiece_UICtrl");
+  ComponentRegistry::Register<PomeloRubyShopPieceUIGroup_Ctrl>("PomeloRubyShopPieceUIGroup_Ctrl");
+  ComponentRegistry::Register<PomeloRubyShopPurchase_UICtrl>("PomeloRubyShopPurchase_UICtrl");
+  ComponentRegistry::Register<PomeloRubyShopPurchasePackage_UICtrl>("PomeloRubyShopPurchasePackage_UICtrl");
+  ComponentRegistry::Register<PomeloShopEmptyTab_UICtrl>("PomeloShopEmptyTab_UICtrl");
+  ComponentRegistry::Register<PomeloHeartShop_UICtrl>("PomeloHeartShop_UICtrl");
+  ComponentRegistry::Register<PomeloHeartPurchase_UICtrl>("PomeloHeartPurchase_UICtrl");
+  ComponentRegistry::Register<PomeloClothesPass_UICtrl>("PomeloClothesPass_UICtrl");
+  ComponentRegistry::Register<PomeloClothesPassCharTab_UICtrl>("PomeloClothesPassCharTab_UICtrl");
+  ComponentRegistry::Register<PomeloClothesPassInfo_UICtrl>("PomeloClothesPassInfo_UICtrl");
+  ComponentRegistry::Register<PomeloClothesPassInfoBasicPiece_UICtrl>("PomeloClothesPassInfoBasicPiece_UICtrl");
+  ComponentRegistry::Register<PomeloClothesPassInfoLinePiece_UICtrl>("PomeloClothesPassInfoLinePiece_UICtrl");
+  ComponentRegistry::Register<PomeloPassEventPopup_UICtrl>("PomeloPassEventPopup_UICtrl");
+  ComponentRegistry::Register<PomeloSeasonPassBasicPiece_UICtrl>("PomeloSeasonPassBasicPiece_UICtrl");
+  ComponentRegistry::Register<PomeloSeasonPassPaidPiece_UICtrl>("PomeloSeasonPassPaidPiece_UICtrl");
+  ComponentRegistry::Register<PomeloSeasonPassLinePiece_UICtrl>("PomeloSeasonPassLinePiece_UICtrl");
+}
+
+void InstallShopOpeners() {
+  CShopEntry::SetRubyShopOpener([] { PomeloShopUI::OpenRubyShop(); });
+  CMatchShopEntry::__SetOpener(
+      [](int consumed) { PomeloShopUI::OpenMatchGameItemShop(static_cast<std::uint32_t>(consumed < 0 ? 0 : consumed)); });
+  StageShopHooks::__OpenMatchGoldShop = [](std::uint32_t consumed) { PomeloShopUI::OpenMatchGoldShop(consumed); };
+  StageShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
+  StageShopHooks::__OpenHeartShop = [](std::uint32_t consumed) { PomeloShopUI::OpenHeartShop(consumed); };
+  TownShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
+  TownShopHooks::__OpenRubyShop = [] { PomeloShopUI::OpenRubyShop(); };
+  TownShopHooks::__OpenTownHeartShop = [] { PomeloShopUI::OpenTownHeartShop(); };
+}

@@ -1,0 +1,111 @@
+// The shop end to end, headless, over the shipped content and a fresh data
+// folder on the offline server: from the town HUD the shop opens, rubies
+// are bought through the store on its ruby tab and then spent on gold on
+// its gold tab; the shop's and the HUD's counters follow and the database
+// holds the new balances.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/services/game_service_store.h"
+#include "platform/storage/storage.h"
+#include "shop/goods_tabs.h"
+#include "shop/shop_popup.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+#include "town/world/town_menu.h"
+
+namespace {
+
+class ShopRoad : public ::testing::Test {
+ protected:
+  ShopRoad() {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_shop_road_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+    platform::GameServiceStore::SetProducts({{"pomelo.ruby.100", true, "$0.99"}});
+  }
+  ~ShopRoad() override {
+    road.Stop();
+    platform::GameServiceStore::SetProducts({});
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+  nlohmann::json Database() const {
+    std::ifstream in(m_dir / "DummyDB");
+    return nlohmann::json::parse(in);
+  }
+  PomeloShop_UICtrl* Shop() { return road.Find<PomeloShop_UICtrl>(); }
+  bool ShopReady() {
+    PomeloShop_UICtrl* shop = Shop();
+    return shop != nullptr && shop->GetGameObject().GetComponent<platform::CanvasGroup>()->Interactable();
+  }
+  // Clicks a goods piece and confirms it in the tab's single-goods popup.
+  template <class Tab>
+  bool Buy(Tab& tab, const platform::Ref<platform::Button>& piece) {
+    piece->OnClick().Invoke();
+    if (!road.StepUntil([&] { return tab.PurchaseUI->GetGameObject().ActiveSelf(); }, 60)) return false;
+    road.runtime->Step(20);
+    tab.PurchaseUI->PurchaseBtn->OnClick().Invoke();
+    return road.StepUntil([&] { return !tab.IsPurchasing(); }, 600);
+  }
+
+  LogRecorder log;
+  std::filesystem::path m_dir;
+  stage_road::CStageRoad road;
+};
+
+TEST_F(ShopRoad, FromTheTownHudRubiesAreBoughtAndSpentOnGold) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
+  const std::uint32_t rubies = PomeloGame::MyTotalRuby();
+
+  menu->GoToShopBtn->OnClick().Invoke();
+  ASSERT_TRUE(road.StepUntil([&] { return ShopReady(); }, 600)) << "the HUD's shop button opens the shop";
+  PomeloShop_UICtrl& shop = *Shop();
+  EXPECT_EQ(shop.Category(), PomeloShop_UICtrl::ShopCategory::Gold);
+
+  shop.RubyCategoryBtn->OnClick().Invoke();
+  road.runtime->Step(2);
+  auto& rubyTab = *static_cast<PomeloRubyShop_UICtrl*>(shop.Tab(PomeloShop_UICtrl::ShopCategory::Ruby));
+  ASSERT_EQ(rubyTab.PieceUIs().size(), 1u) << "the store sells the table's ruby goods";
+  ASSERT_TRUE(Buy(rubyTab, rubyTab.PieceUIs().front()->PieceBtn));
+  ASSERT_EQ(PomeloGame::MyTotalRuby(), rubies + 100) << "the store's purchase was granted by the server";
+  EXPECT_EQ(shop.RubyPointText->GetText(), TownMenu_UICtrl::FormatCount(rubies + 100));
+
+  shop.GoldCategoryBtn->OnClick().Invoke();
+  road.runtime->Step(2);
+  auto& goldTab = *static_cast<PomeloGoldShop_UICtrl*>(shop.Tab(PomeloShop_UICtrl::ShopCategory::Gold));
+  PomeloGoldShopPiece_UICtrl* fifty = nullptr;
+  for (const auto& piece : goldTab.PieceUIs()) {
+    if (piece->GetUID() == 100) fifty = piece.Get();
+  }
+  ASSERT_NE(fifty, nullptr);
+  ASSERT_TRUE(Buy(goldTab, fifty->PieceBtn));
+  EXPECT_EQ(PomeloGame::MyTotalRuby(), rubies + 50) << "50 rubies spent";
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold + 5000);
+  EXPECT_EQ(shop.RubyPointText->GetText(), TownMenu_UICtrl::FormatCount(rubies + 50));
+  EXPECT_EQ(shop.GoldPointText->GetText(), TownMenu_UICtrl::FormatCount(gold + 5000));
+  EXPECT_NE(road.Find<PomeloMultiReward_UICtrl>(), nullptr) << "the reward popup shows the gold";
+
+  // Back in the town the HUD shows the new balance.
+  shop.CloseBtn->OnClick().Invoke();
+  ASSERT_TRUE(road.StepUntil([&] { return Shop() == nullptr && menu->IsStable(); }, 600));
+  EXPECT_EQ(menu->GoldText->GetText(), TownMenu_UICtrl::FormatCount(gold + 5000));
+
+  const nlohmann::json db = Database();
+  EXPECT_NE(db.dump().find("5000"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#pragma once
+// The shop as its tests meet it: the common screens' framework over the
+// shipped content and the game's shipped modal configuration (which holds
+// the shop popup and the heart shop), the shop's types and openers, and a
+// scripted server that answers the shop's and the passes' operations and
+// moves the amounts as a server would.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/shell/match_play_data.h"
+#include "game/shell/pomelo_helper.h"
+#include "net/protocol/in_app_purchase.h"
+#include "platform/services/game_service_store.h"
+#include "shop/clothes_pass.h"
+#include "shop/shared_atlases.h"
+#include "shop/goods_tabs.h"
+#include "shop/heart_shop.h"
+#include "shop/shop_popup.h"
+#include "shop/shop_types.h"
+#include "ui/common/screen_ops.h"
+#include "tests/ui/common/screen_fixture.h"
+
+namespace shop_test {
+
+// What a reward popup shows, in order: "point <kind> x<count>", "ruby
+// <count>", "item <uid>".
+inline std::vector<std::string> Described(const PomeloMultiReward_UICtrl& popup) {
+  std::vector<std::string> out;
+  for (const auto& d : popup.Datas()) {
+    switch (d->RewardType()) {
+      case MultiRewardType::Point: {
+        const auto& p = static_cast<const CMultiRewardPointData&>(*d).Info;
+        out.push_back("point " + std::to_string(static_cast<int>(p.Kind)) + " x" + std::to_string(p.Count));
+        break;
+      }
+      case MultiRewardType::FreeRuby:
+        out.push_back("ruby " + std::to_string(static_cast<const CMultiRewardFreeRubyData&>(*d).Count));
+        break;
+      case MultiRewardType::Item:
+        out.push_back("item " + std::to_string(static_cast<const CMultiRewardItemData&>(*d).Info.UID));
+        break;
+      case MultiRewardType::Item_Passive:
+        for (const auto& i : static_cast<const CMulitRewardItemPassiveData&>(*d).Infos) {
+          out.push_back("item " + std::to_string(i.UID));
+        }
+        break;
+      default: out.push_back("exchange"); break;
+    }
+  }
+  return out;
+}
+
+class ShopServer final : public RecordingServer {
+ public:
+  // The answer of the next call of each operation; NONE when unset.
+  static inline std::deque<PomeloREQError> answers;
+  static inline platform::UtcStamp nextRefresh = platform::kMinStamp;
+  static inline std::uint32_t nextBought = 0;  // purchases the store sync reports for every limited goods
+
+  static void ResetShop() {
+    answers.clear();
+    nextRefresh = platform::kMinStamp;
+    nextBought = 0;
+  }
+
+  platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t consume,
+                                     VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"SyncMagicSpheres", std::to_string(consume)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(e);
+  }
+  platform::Routine SyncStoreInfo(VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"SyncStoreInfo", ""});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      CStoreInfo& store = PomeloGame::MyStoreInfo();
+      store.RefreshStamp = nextRefresh;
+      for (const auto& limit : PomeloGame::FW()->ShopTable()->BuyLimitTbl) store.BuyLimitInfos[limit.UID].Count = nextBought;
+    }
+    if (cb) cb(e);
+  }
+  platform::Routine PurchaseGold(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseGold", std::to_string(uid)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    const PersistentGoldShopGoods* goods = PomeloGame::FW()->ShopTable()->GetGoldShopInfo(uid);
+    if (e == PomeloREQError::NONE && goods != nullptr) {
+      CMyUserInfo& user = PomeloGame::MyUserInfo();
+      user.RubyPoint -= goods->Price;
+      PomeloGame::OnChangedRuby(user.RubyPoint + goods->Price, user.RubyPoint);
+      UserPointContainer& points = PomeloGame::MyPoints();
+      points.Set(PointKind::GOLD, points.Get(PointKind::GOLD) + goods->RewardGold);
+      PomeloGame::MyStoreInfo().BuyLimitInfos[uid].Count += 1;
+    }
+    if (cb) cb(e);
+  }
+  platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseHeart", ""});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      UserPointContainer& points = PomeloGame::MyPoints();
+      points.Set(PointKind::GOLD, points.Get(PointKind::GOLD) - HeartMgr::PurchasePrice());
+      points.Set(PointKind::HEART, HeartMgr::MaxHeart());
+    }
+    if (cb) cb(e);
+  }
+  platform::Routine TakeClothesPassReward(std::vector<int> scores, VoidDelegate<PomeloREQError> cb) override {
+    std::string arg;
+    for (int s : scores) arg += (arg.empty() ? "" : ",") + std::to_string(s);
+    calls.push_back({"TakeClothesPassReward", arg});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE && !scores.empty()) {
+      CClothesPassInfo& pass = PomeloGame::ClothesPassInfo();
+      pass.m_basicScore = scores.back();
+    }
+    if (cb) cb(e);
+  }
+  platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseClothesPassScore", ""});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) PomeloGame::ClothesPassInfo().m_score += 5;
+    if (cb) cb(e);
+  }
+
+ private:
+  static PomeloREQError next() {
+    if (answers.empty()) return PomeloREQError::NONE;
+    const PomeloREQError e = answers.front();
+    answers.pop_front();
+    return e;
+  }
+};
+
+class ShopTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ShopServer::ResetShop();
+    std::filesystem::copy_file(std::filesystem::path(POMELO_SOURCE_DIR) / "content/ui/game_modal_config.json",
+                               m_content.Content() / "ui/game_modal_config.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    RegisterShopTypes();
+    InstallShopOpeners();
+  }
+  void TearDown() override {
+    CRunningMatchPlay::Record.reset();
+    platform::GameServiceStore::SetProducts({});
+    ScreenTest::TearDown();
+  }
+
+  // Signed in over the shop's server, with a popup stack, the store's
+  // component and the hearts' rules (5 at most, 2500 gold a refill).
+  void BootShop() {
+    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<ShopServer>(); });
+    ASSERT_TRUE(game_framework::Boot(m_runtime, [](platform::World& w, platform::GameObject& o) {
+      w.AddComponent<PomeloRPC>(o);
+      w.AddComponent<PomeloIAP>(o);
+    }));
+    bool signedIn = false;
+    platform::StartRoutine(*PomeloRPC::FW(), PomeloRPC::FW()->Co_Startup([&signedIn](bool ok) { signedIn = ok; }));
+    Frames(3);
+    ASSERT_TRUE(signedIn);
+    platform::GameObject& ui = world().CreateObject("PopupStack");
+    world().AddComponent<PomeloPopupUIManager>(ui);
+    if (HeartMgr::__IsExist()) HeartMgr::FW()->Init(CPomeloHelper::UtcNow(), 5, 2500, 1800);
+    PomeloGame::MyStoreInfo().RefreshStamp = CPomeloHelper::UtcNow() + std::chrono::hours(24);
+    Frames(1);
+  }
+
+  // The shop popups alive in the scene.
+  template <class T>
+  std::vector<T*> Alive() {
+    // Modal panels move their screens under the modal system's root, in
+    // the framework's own scene.
+    std::vector<T*> out;
+    for (const platform::SceneInfo& scene : m_runtime.Scenes().LoadedScenes()) {
+      for (platform::GameObject* root : world().RootObjects(scene.handle)) {
+        for (T* c : root->GetComponentsInChildren<T>()) {
+          if (!c->IsDestroyed()) out.push_back(c);
+        }
+      }
+    }
+    return out;
+  }
+  PomeloShop_UICtrl* Shop() {
+    auto all = Alive<PomeloShop_UICtrl>();
+    return all.empty() ? nullptr : all.back();
+  }
+  PomeloGoldShop_UICtrl& GoldTab() {
+    return *static_cast<PomeloGoldShop_UICtrl*>(Shop()->Tab(PomeloShop_UICtrl::ShopCategory::Gold));
+  }
+  PomeloRubyShop_UICtrl& RubyTab() {
+    return *static_cast<PomeloRubyShop_UICtrl*>(Shop()->Tab(PomeloShop_UICtrl::ShopCategory::Ruby));
+  }
+  static void Click(const platform::Ref<platform::Button>& button) {
+    ASSERT_NE(button.Get(), nullptr);
+    button->OnClick().Invoke();
+  }
+  static void SetRubies(std::uint32_t paid, std::uint32_t free = 0) {
+    PomeloGame::MyUserInfo().RubyPoint = paid;
+    PomeloGame::MyUserInfo().FreeRubyPoint = free;
+  }
+  // Frames until the shop's open animation has played.
+  void OpenShop(PomeloShop_UICtrl* (*opener)()) {
+    ASSERT_NE(opener(), nullptr);
+    Frames(40);
+  }
+};
+
+}  // namespace shop_test

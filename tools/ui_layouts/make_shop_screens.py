@@ -1,0 +1,479 @@
+"""Writes the hand-laid shop screens: the shop popup with its gold and ruby
+tabs (rows, rows of pieces and confirm popups), the heart shop, the clothes
+pass with its reward track and the pass event popup. The shop popup and the
+heart shop are copies inside the game's modal configurations, where their
+openers spawn them from; the passes have files of their own. The texts the
+layouts name are written into the shipped text tables. Run from the
+repository root: python3 tools/ui_layouts/make_shop_screens.py"""
+import json
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, guid, icon, image, label,  # noqa: E402
+                        panel, rect, red_dot, screen_root, top, write)
+
+CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
+PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
+CONFIGS = ["content/ui/game_modal_config.json", "content/ui/game_modal_config_pomelo.json"]
+GREEN = [0.2, 0.55, 0.2, 1]
+
+# Every text the layouts or their code show, English and Japanese.
+TEXTS = {
+    "ID_SHOP_TITLE": ("Shop", "ショップ"),
+    "ID_SHOP_TAB_GOLD": ("Gold", "ゴールド"),
+    "ID_SHOP_TAB_RUBY": ("Rubies", "ルビー"),
+    "ID_SHOP_TAB_ITEM": ("Items", "アイテム"),
+    "ID_SHOP_TAB_CLOTHES": ("Clothes", "衣装"),
+    "ID_SHOP_TAB_EMPTY": ("New goods arrive soon.", "新しい商品は近日入荷します。"),
+    "ID_SHOP_BUY": ("Buy", "購入"),
+    "ID_SHOP_CANCEL": ("Cancel", "キャンセル"),
+    "ID_SHOP_CONFIRM_TITLE": ("Buy this?", "購入しますか？"),
+    "ID_SHOP_CONFIRM_GAIN": ("You get", "獲得"),
+    "ID_SHOP_CONFIRM_PRICE": ("Price", "価格"),
+    "ID_SHOP_GOLD_100_NAME": ("A pile of gold", "ゴールドの山"),
+    "ID_SHOP_GOLD_101_NAME": ("A sack of gold", "ゴールドの袋"),
+    "ID_SHOP_GOLD_102_NAME": ("A chest of gold", "ゴールドの宝箱"),
+    "ID_SHOP_GOLD_110_NAME": ("Starter pack", "スターターパック"),
+    "ID_SHOP_GOLD_111_NAME": ("Booster pack", "ブースターパック"),
+    "ID_SHOP_RUBY_200_NAME": ("A handful of rubies", "ルビーひとつかみ"),
+    "ID_UI_DECO_SHOP_DISCOUNT": ("{0}% off", "{0}%オフ"),
+    "ID_SHOP_BUY_LIMIT_DEACTIVATE_MSG": ("Sold out", "売り切れ"),
+    "ID_SHOP_BUY_LIMIT_ACTIVATE_ACCOUNT_MSG": ("{1} of {0} left", "残り{1}/{0}"),
+    "ID_SHOP_BUY_LIMIT_ACTIVATE_MONTH_MSG": ("{1} of {0} left this month", "今月残り{1}/{0}"),
+    "ID_SHOP_BUY_LIMIT_ACTIVATE_DAY_MSG": ("{1} of {0} left today", "本日残り{1}/{0}"),
+    "ID_NPC_MENT_GOLD_SHOP_PURCHASE": ("That will be {0} rubies.", "{0}ルビーになります。"),
+    "ID_NPC_MENT_RUBY_SHOP_PURCHASE": ("That will be {0}.", "{0}になります。"),
+    "ID_MSG_BUY_FAILD": ("The purchase failed.", "購入に失敗しました。"),
+    "ID_RUBY_BUY_QUESTIONS": ("Not enough rubies. Buy rubies?", "ルビーが足りません。ルビーを購入しますか？"),
+    "ID_MSG_STORE_INFO_UPDATE_FAILD": ("The shop could not be updated.", "ショップを更新できませんでした。"),
+    "ID_HEART_SHOP_TITLE": ("Hearts", "ハート"),
+    "ID_HEART_SHOP_CHARGE": ("Next heart in", "次のハートまで"),
+    "ID_HEART_SHOP_REFILL": ("Refill", "回復"),
+    "ID_HEART_SHOP_REQUEST": ("Ask the club", "クラブに頼む"),
+    "ID_HEART_SHOP_CONFIRM": ("Refill your hearts?", "ハートを回復しますか？"),
+    "ID_MESSAGE_LACK_GAME_POINT": ("Not enough gold. Go to the shop?", "ゴールドが足りません。ショップへ行きますか？"),
+    "ID_HEART_BUY_FAILED": ("Hearts cannot be refilled now.", "今はハートを回復できません。"),
+    "ID_HEART_BUY_SUCCESS_FORMAT": ("Your hearts are full: {0}.", "ハートが{0}個に回復しました。"),
+    "ID_HEART_REQUEST_FAILED": ("You do not need hearts now.", "今はハートが必要ありません。"),
+    "ID_CLUB_MSG_TUTORIAL_CONDITION": ("Clubs open later in the story.", "クラブは物語の先で解放されます。"),
+    "ID_CLOTHES_PASS_TITLE": ("Clothes pass", "衣装パス"),
+    "ID_CLOTHES_PASS_BUY": ("Get the pass", "パスを購入"),
+    "ID_CLOTHES_PASS_GET_ALL": ("Take all", "すべて受け取る"),
+    "ID_CLOTHES_PASS_BUY_SCORE": ("Next level", "次のレベル"),
+    "ID_CLOTHES_PASS_LEVEL": ("Level", "レベル"),
+    "ID_CLOTHES_PASS_RUNNING": ("Your pass", "購入済み"),
+    "ID_CLOTHES_PASS_COMPLETE": ("Completed!", "達成！"),
+    "ID_CLOTHES_PASS_11_NAME": ("Pomelo's ranger outfit", "ポメロのレンジャー衣装"),
+    "ID_CLOTHES_PASS_12_NAME": ("Tirsa's pajamas", "ティルサのパジャマ"),
+    "ID_MAIL_REMAIN_TIME_MENT": ("{0} {1} left", "残り{0}{1}"),
+    "ID_MSG_DATE_TIME_DAYS": ("days", "日"),
+    "ID_MSG_DATE_TIME_HOURS": ("hours", "時間"),
+    "ID_SeasonPass_Buy_Duplicate_Msg": ("You already have {0} this season.", "今シーズンはすでに{0}を購入済みです。"),
+    "ID_SeasonPass_Already_Get": ("You already own this pass's costume.", "このパスの衣装はすでに持っています。"),
+    "ID_QUESTION_PASS_PURCHASE_SCORE": ("Buy one level for {0} rubies?", "{0}ルビーで1レベル購入しますか？"),
+    "ID_SEASON_PASS_EVENT_TITLE": ("The season pass is here!", "シーズンパス開催中！"),
+    "ID_UI_MENT_SEASON_PASS_EVENT_POPUP_DATETIME": ("{0} to {1}", "{0} ～ {1}"),
+    "ID_CLOSE": ("Close", "閉じる"),
+}
+
+ASSISTANTS = ["POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI"]
+
+
+def director(parent, name, seconds):
+    pd = parent.child(name, None)
+    pd.add("PlayableDirector", m_duration=seconds)
+    return pd.ref("PlayableDirector")
+
+
+def close_button(parent, r):
+    return button(parent, "CloseBtn", r, style="red", icon="T_GUI_Icon_Close")
+
+
+def counter(parent, name, r, sprite):
+    """A counter button: the currency's mark and its amount."""
+    node = parent.child(name, r)
+    image(node, WHITE, "T_GUI_Panel_Dark", sliced=True, raycast=True)
+    node.add("Button")
+    icon(node, "Icon", rect((0, 0.5), (0, 0.5), (48, 0), (64, 64)), sprite)
+    amount = label(node, "Amount", rect((0, 0), (1, 1), (36, 0), (-110, 0)), size=40, color=CREAM, align=5)
+    return node, amount
+
+
+# --- shop popup ----------------------------------------------------------------------
+
+
+def pile_piece(parent, name, r, kind):
+    """One single goods: its pile, amount, price and discount badge."""
+    node = parent.child(name, r)
+    image(node, WHITE, "T_GUI_Panel_Row", sliced=True, raycast=True)
+    node.add("Button")
+    pile = icon(node, "Pile", top(20, 150, 150))
+    amount = label(node, "Amount", top(176, 260, 50), size=38, color=INK)
+    price_face = panel(node, "PriceFace", rect((0.5, 0), (0.5, 0), (0, 50), (230, 70)), "T_GUI_Button_Green",
+                       raycast=False)
+    icon(price_face, "Mark", rect((0, 0.5), (0, 0.5), (34, 0), (44, 44)),
+         "T_GUI_Icon_Ruby" if kind == "Gold" else None, color=WHITE if kind == "Gold" else CLEAR)
+    price = label(price_face, "Price", rect((0, 0), (1, 1), (20, 0), (-60, 0)), size=34, color=CREAM)
+    badge = panel(node, "Discount", rect((0, 1), (0, 1), (60, -30), (130, 50)), "T_GUI_Button_Red",
+                  active=False, raycast=False)
+    discount = label(badge, "Text", fill(4), size=26, color=CREAM)
+    node.add(f"Pomelo{kind}ShopPiece_UICtrl", PieceBtn=node.ref("Button"), PriceText=price.ref("Text"),
+             DiscountPanel=badge.ref(), DiscountText=discount.ref("Text"),
+             **{f"{kind}Image": pile.ref("Image"), f"{kind}Text": amount.ref("Text")})
+    return node
+
+
+def package_row(parent, kind):
+    row = parent.child("PackageRow", rect((0.5, 1), (0.5, 1), (0, 0), (920, 250), (0.5, 1)), active=False)
+    image(row, WHITE, "T_GUI_Panel_Row", sliced=True, raycast=True)
+    row.add("Button")
+    pile = icon(row, "Pile", rect((0, 0.5), (0, 0.5), (100, 10), (150, 150)))
+    amount = label(row, "Amount", rect((0, 0), (0, 0), (100, 40), (200, 46)), size=34, color=INK)
+    name = label(row, "Name", rect((0, 1), (1, 1), (70, -46), (-380, 60)), size=40, color=INK, align=3)
+    limit = label(row, "Limit", rect((0, 0), (1, 0), (70, 36), (-380, 44)), size=30, color=GREEN, align=3)
+    slots = []
+    for i in range(3):
+        slot = row.child(f"Slot_{i}", rect((0, 0.5), (0, 0.5), (290 + i * 120, 0), (110, 110)))
+        img = icon(slot, "Icon", rect((0.5, 1), (0.5, 1), (0, -40), (80, 80)))
+        txt = label(slot, "Count", rect((0.5, 0), (0.5, 0), (0, 14), (120, 34)), size=26, color=INK)
+        slots.append({"Root": slot.ref(), "ItemImg": img.ref("Image"), "ItemText": txt.ref("Text")})
+    price_face = panel(row, "PriceFace", rect((1, 0.5), (1, 0.5), (-140, 0), (230, 90)), "T_GUI_Button_Green",
+                       raycast=False)
+    price = label(price_face, "Price", fill(8), size=36, color=CREAM)
+    badge = panel(row, "Discount", rect((0, 1), (0, 1), (70, -24), (130, 46)), "T_GUI_Button_Red", active=False,
+                  raycast=False)
+    discount = label(badge, "Text", fill(4), size=26, color=CREAM)
+    row.add(f"Pomelo{kind}ShopPackagePiece_UICtrl", PieceBtn=row.ref("Button"), PriceText=price.ref("Text"),
+            GoodsNameText=name.ref("Text"), BuyLimitDescText=limit.ref("Text"), DiscountPanel=badge.ref(),
+            DiscountText=discount.ref("Text"), PackageItems=slots,
+            **{f"{kind}Image": pile.ref("Image"), f"{kind}Text": amount.ref("Text")})
+    return row
+
+
+def piece_row(parent, kind):
+    row = parent.child("PieceRow", rect((0.5, 1), (0.5, 1), (0, 0), (920, 330), (0.5, 1)), active=False)
+    pieces = [pile_piece(row, f"Piece_{i}", at(-305 + i * 305, 0, 290, 320), kind) for i in range(3)]
+    row.add(f"Pomelo{kind}ShopPieceUIGroup_Ctrl",
+            m_pieceUIs=[p.ref(f"Pomelo{kind}ShopPiece_UICtrl") for p in pieces])
+    return row
+
+
+def confirm_frame(parent, name):
+    box = parent.child(name, fill(), active=False)
+    image(box, [0, 0, 0, 0.6], raycast=True)
+    box.add("CanvasGroup")
+    board = panel(box, "Board", at(0, 0, 820, 760))
+    label(board, "Title", top(30, 740, 80), "ID_SHOP_CONFIRM_TITLE", 50, INK)
+    label(board, "GainCaption", top(430, 360, 50, x=-180), "ID_SHOP_CONFIRM_GAIN", 34, INK)
+    gain = label(board, "GainAmount", top(480, 360, 70, x=-180), size=48, color=INK)
+    label(board, "PriceCaption", top(430, 360, 50, x=180), "ID_SHOP_CONFIRM_PRICE", 34, INK)
+    price = label(board, "PriceAmount", top(480, 360, 70, x=180), size=48, color=[0.75, 0.2, 0.2, 1])
+    buy = button(board, "PurchaseBtn", top(600, 340, 120, x=190), "ID_SHOP_BUY", "green")
+    cancel = button(board, "CloseBtn", top(600, 340, 120, x=-190), "ID_SHOP_CANCEL", "red")
+    fields = {"PurchaseBtn": buy.ref("Button"), "CloseBtn": cancel.ref("Button"), "GainPointText": gain.ref("Text"),
+              "PriceText": price.ref("Text"), "m_openPD": director(box, "OpenPD", 0.15),
+              "m_closePD": director(box, "ClosePD", 0.1)}
+    return box, board, fields
+
+
+def single_confirm(parent, kind):
+    box, board, fields = confirm_frame(parent, "PurchaseUI")
+    pile = icon(board, "Pile", top(130, 260, 260))
+    box.add(f"Pomelo{kind}ShopPurchase_UICtrl", IconImg=pile.ref("Image"), **fields)
+    return box
+
+
+def package_confirm(parent, kind):
+    box, board, fields = confirm_frame(parent, "PurchasePackageUI")
+    slots = []
+    for i in range(4):
+        img = icon(board, f"Icon_{i}", top(140, 150, 150, x=-270 + i * 180))
+        txt = label(board, f"Count_{i}", top(300, 170, 50, x=-270 + i * 180), size=32, color=INK)
+        slots.append({"ItemImg": img.ref("Image"), "ItemText": txt.ref("Text")})
+    box.add(f"Pomelo{kind}ShopPurchasePackage_UICtrl", PackageItemIcons=slots, **fields)
+    return box
+
+
+def goods_tab(parent, kind):
+    tab = parent.child(f"{kind}Tab", fill())
+    scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)))
+    scroll = scroll_panel.child("Scroll", fill())
+    view = scroll.child("Viewport", fill())
+    image(view, CLEAR, raycast=True)
+    view.add("RectMask")
+    content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)))
+    content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
+                m_childAlignment=1, m_spacing=20)
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+               m_horizontal=False)
+    ment = panel(tab, "NpcMent", rect((0.5, 0), (0.5, 0), (0, 70), (900, 110)), "T_GUI_Panel_Dark", active=False,
+                 raycast=False)
+    ment_text = label(ment, "Text", fill(12), size=36, color=CREAM)
+    package = package_row(tab, kind)
+    pieces = piece_row(tab, kind)
+    single = single_confirm(tab, kind)
+    bundle = package_confirm(tab, kind)
+    tab.add(f"Pomelo{kind}Shop_UICtrl", NpcMentPanel=ment.ref(), NpcMentText=ment_text.ref("Text"),
+            m_scrollPanel=scroll_panel.ref(), m_scrollRT=scroll.ref("ScrollRect"),
+            m_contentRT=content.ref("RectTransform"),
+            m_packageUIPrefab=package.ref(f"Pomelo{kind}ShopPackagePiece_UICtrl"),
+            m_pieceUIGroupPrefab=pieces.ref(f"Pomelo{kind}ShopPieceUIGroup_Ctrl"),
+            PurchaseUI=single.ref(f"Pomelo{kind}ShopPurchase_UICtrl"),
+            PurchasePackageUI=bundle.ref(f"Pomelo{kind}ShopPurchasePackage_UICtrl"))
+    return tab
+
+
+def empty_tab(parent, name):
+    tab = parent.child(name, fill())
+    page = tab.child("Page", fill(), active=False)
+    label(page, "Text", at(0, 0, 800, 200), "ID_SHOP_TAB_EMPTY", 44, INK)
+    tab.add("PomeloShopEmptyTab_UICtrl", m_panel=page.ref())
+    return tab
+
+
+def shop(root):
+    root.add("CanvasGroup")
+    board = panel(root, "Board", at(0, -30, 1020, 1780))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_SHOP_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=440))
+    gold_btn, gold = counter(board, "GoldShopBtn", top(150, 440, 90, x=-240), "T_GUI_Icon_Gold")
+    ruby_btn, ruby = counter(board, "RubyShopBtn", top(150, 440, 90, x=240), "T_GUI_Icon_Ruby")
+    keys = ["ID_SHOP_TAB_GOLD", "ID_SHOP_TAB_RUBY", "ID_SHOP_TAB_ITEM", "ID_SHOP_TAB_CLOTHES"]
+    names = ["GoldCategoryBtn", "RubyCategoryBtn", "GameItemCategoryBtn", "ClothesCategoryBtn"]
+    tabs, buttons = [], {}
+    for i, (key, name) in enumerate(zip(keys, names)):
+        node = board.child(name, top(270, 230, 96, x=-366 + i * 244))
+        image(node, CLEAR, raycast=True)
+        node.add("Button")
+        on = panel(node, "Active", fill(), "T_GUI_Button_Yellow", raycast=False)
+        label(on, "Label", fill(6), key, 36, INK)
+        off = panel(node, "Inactive", fill(), "T_GUI_Button_Disabled", raycast=False)
+        label(off, "Label", fill(6), key, 36, INK)
+        tabs.append({"m_active": on.ref(), "m_inactive": off.ref()})
+        buttons[name] = node.ref("Button")
+    pages = board.child("Pages", rect((0, 0), (1, 1), (0, -200), (-20, -420)))
+    gold_tab = goods_tab(pages, "Gold")
+    ruby_tab = goods_tab(pages, "Ruby")
+    item_tab = empty_tab(pages, "GameItemTab")
+    clothes_tab = empty_tab(pages, "ClothesTab")
+    return {"CloseBtn": close.ref("Button"), "GoldShopBtn": gold_btn.ref("Button"), "GoldPointText": gold.ref("Text"),
+            "RubyShopBtn": ruby_btn.ref("Button"), "RubyPointText": ruby.ref("Text"), **buttons, "Tabs": tabs,
+            "CategoryUIs": [gold_tab.ref("PomeloGoldShop_UICtrl"), ruby_tab.ref("PomeloRubyShop_UICtrl"),
+                            item_tab.ref("PomeloShopEmptyTab_UICtrl"), clothes_tab.ref("PomeloShopEmptyTab_UICtrl")],
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+# --- heart shop ----------------------------------------------------------------------
+
+
+def heart_confirm(parent):
+    box = parent.child("PurchaseUI", fill(), active=False)
+    image(box, [0, 0, 0, 0.6], raycast=True)
+    box.add("CanvasGroup")
+    board = panel(box, "Board", at(0, 0, 760, 640))
+    label(board, "Title", top(40, 680, 80), "ID_HEART_SHOP_CONFIRM", 46, INK)
+    icon(board, "Heart", top(150, 160, 160, x=-90), "T_GUI_Icon_Heart")
+    gain = label(board, "Gain", top(190, 200, 80, x=90), size=56, color=INK)
+    icon(board, "Gold", top(340, 70, 70, x=-80), "T_GUI_Icon_Gold")
+    price = label(board, "Price", top(340, 240, 70, x=60), size=44, color=INK, align=3)
+    buy = button(board, "BuyBtn", top(470, 300, 120, x=170), "ID_SHOP_BUY", "green")
+    close = button(board, "CloseBtn", top(470, 300, 120, x=-170), "ID_SHOP_CANCEL", "red")
+    box.add("PomeloHeartPurchase_UICtrl", m_buyButton=buy.ref("Button"), m_closeButton=close.ref("Button"),
+            m_gainHeartText=gain.ref("Text"), m_priceText=price.ref("Text"),
+            m_openPD=director(box, "OpenPD", 0.15), m_closePD=director(box, "ClosePD", 0.1))
+    return box
+
+
+def heart_shop(root):
+    root.add("CanvasGroup")
+    root.add("ModalPanel")
+    board = panel(root, "Board", at(0, 0, 940, 1120))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_HEART_SHOP_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=400))
+    hearts = board.child("TopHeart", top(150, 400, 90, x=-220))
+    image(hearts, WHITE, "T_GUI_Panel_Dark", sliced=True)
+    icon(hearts, "Icon", rect((0, 0.5), (0, 0.5), (48, 0), (64, 64)), "T_GUI_Icon_Heart")
+    top_heart = label(hearts, "Count", rect((0, 0), (1, 1), (30, 0), (-200, 0)), size=40, color=CREAM, align=3)
+    top_time = label(hearts, "Time", rect((1, 0), (1, 1), (-70, 0), (130, 0)), size=32, color=GOLD)
+    gold = board.child("TopGold", top(150, 400, 90, x=220))
+    image(gold, WHITE, "T_GUI_Panel_Dark", sliced=True)
+    icon(gold, "Icon", rect((0, 0.5), (0, 0.5), (48, 0), (64, 64)), "T_GUI_Icon_Gold")
+    top_gold = label(gold, "Amount", rect((0, 0), (1, 1), (36, 0), (-110, 0)), size=40, color=CREAM, align=5)
+    body = panel(board, "Body", top(280, 860, 460), "T_GUI_Panel_Row")
+    icon(body, "BigHeart", top(30, 220, 220), "T_GUI_Icon_Heart")
+    heart_text = label(body, "HeartCount", top(260, 400, 80), size=60, color=INK)
+    charge = label(body, "ChargeCaption", top(270, 700, 60), "ID_HEART_SHOP_CHARGE", 38, INK)
+    charge_time = label(body, "ChargeTime", top(340, 400, 80), size=56, color=[0.75, 0.2, 0.2, 1])
+    buy = button(board, "BuyBtn", top(780, 600, 140, x=0), None, "green")
+    label(buy, "Label", rect((0, 0), (1, 1), (-120, 0), (-280, -16)), "ID_HEART_SHOP_REFILL", 40, CREAM, align=3)
+    gain = label(buy, "Gain", rect((1, 0), (1, 1), (-210, 0), (100, -16)), size=36, color=CREAM)
+    icon(buy, "Gold", rect((1, 0.5), (1, 0.5), (-130, 0), (50, 50)), "T_GUI_Icon_Gold")
+    price = label(buy, "Price", rect((1, 0), (1, 1), (-50, 0), (90, -16)), size=36, color=CREAM)
+    request = button(board, "RequestBtn", top(950, 600, 120, x=0), "ID_HEART_SHOP_REQUEST", "blue")
+    confirm = heart_confirm(root)
+    inc = director(root, "IncHeartPD", 0.3)
+    return {"m_incHeartDirector": inc, "m_closeBtn": close.ref("Button"), "m_buyBtn": buy.ref("Button"),
+            "m_requestBtn": request.ref("Button"), "m_purchaseUI": confirm.ref("PomeloHeartPurchase_UICtrl"),
+            "m_topHeartTMP": top_heart.ref("Text"), "m_topGoldText": top_gold.ref("Text"),
+            "m_topChargeTimeText": top_time.ref("Text"), "m_chargeTimeText": charge_time.ref("Text"),
+            "m_chargeText": charge.ref("Text"), "m_heartText": heart_text.ref("Text"),
+            "m_heartPriceText": price.ref("Text"), "m_gainHeartText": gain.ref("Text"),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+# --- clothes pass --------------------------------------------------------------------
+
+PIECES = 8
+
+
+def track(parent, index):
+    node = parent.child(f"Track_{index}", rect((0, 0), (1, 0.5), (0, 30), (-40, -60)), active=(index == 0))
+    image(node, WHITE, "T_GUI_Panel_Row", sliced=True)
+    scroll = node.child("Scroll", rect((0, 0), (1, 1), (0, 60), (-40, -260)))
+    view = scroll.child("Viewport", fill())
+    image(view, CLEAR, raycast=True)
+    view.add("RectMask")
+    width = 60 + PIECES * 200
+    # Pieces stand from the content's left edge, where the scroll to the
+    # reached row measures them from.
+    content = view.child("Content", rect((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5)))
+    lines, pieces = [], []
+    for i in range(PIECES):
+        x = 40 + i * 200
+        piece = content.child(f"Reward_{i}", rect((0, 0.5), (0, 0.5), (x, 70), (180, 220), (0, 0.5)))
+        image(piece, WHITE, "T_GUI_Panel_Popup", sliced=True, raycast=True)
+        piece.add("Button")
+        art = icon(piece, "Icon", top(20, 110, 110))
+        count = label(piece, "Count", top(136, 170, 44), size=30, color=INK)
+        lit = icon(piece, "Claim", rect((1, 1), (1, 1), (-24, -24), (44, 44)), "T_GUI_Icon_Star", active=False)
+        done = icon(piece, "Done", at(0, 0, 120, 120), "T_GUI_Icon_Check", active=False)
+        piece.add("PomeloClothesPassInfoBasicPiece_UICtrl", m_rewardBtn=piece.ref("Button"), m_IconImg=art.ref("Image"),
+                  m_IconText=count.ref("Text"), m_rewardImg=lit.ref("Image"), m_completeImgs=[done.ref("Image")])
+        pieces.append(piece.ref("PomeloClothesPassInfoBasicPiece_UICtrl"))
+        mark = content.child(f"Mark_{i}", rect((0, 0.5), (0, 0.5), (x, -110), (180, 80), (0, 0.5)))
+        back = icon(mark, "Back", rect((0, 0.5), (1, 0.5), (100, 0), (0, 12)), "T_GUI_Bar_Back",
+                    active=(i < PIECES - 1))
+        main = icon(mark, "Main", at(0, 0, 70, 70), "T_GUI_Icon_Star")
+        subs = [icon(mark, f"Sub_{j}", at(40 + j * 24, -34, 18, 18), "T_GUI_Bar_Fill") for j in range(4)]
+        level = label(mark, "LevelText", at(0, 0, 70, 50), size=30, color=INK)
+        mark.add("PomeloClothesPassInfoLinePiece_UICtrl", m_isLast=(i == PIECES - 1), m_scoreText=level.ref("Text"),
+                 m_mainImg=main.ref("Image"), m_subImgs=[s.ref("Image") for s in subs], m_backImg=back.ref("Image"))
+        lines.append(mark.ref("PomeloClothesPassInfoLinePiece_UICtrl"))
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+               m_vertical=False)
+    buy_panel = node.child("PurchasePanel", rect((0, 1), (1, 1), (0, -90), (-40, 160)))
+    buy = button(buy_panel, "BuyBtn", at(220, 0, 420, 120), None, "green")
+    label(buy, "Label", rect((0, 0), (1, 1), (-60, 0), (-140, -16)), "ID_CLOTHES_PASS_BUY", 38, CREAM, align=3)
+    price = label(buy, "Price", rect((1, 0), (1, 1), (-70, 0), (130, -16)), size=34, color=CREAM)
+    ing = node.child("IngPanel", rect((0, 1), (1, 1), (0, -90), (-40, 160)), active=False)
+    label(ing, "Caption", at(-260, 30, 420, 60), "ID_CLOTHES_PASS_RUNNING", 38, GREEN)
+    label(ing, "LevelCaption", at(-340, -40, 200, 50), "ID_CLOTHES_PASS_LEVEL", 32, INK)
+    target = label(ing, "LevelNumber", at(-200, -40, 90, 60), size=44, color=INK)
+    deco = icon(ing, "Deco", at(20, 0, 60, 60), "T_GUI_Icon_Ruby")
+    score_btn = button(ing, "BuyScoreBtn", at(170, 0, 220, 100), None, "yellow")
+    label(score_btn, "Label", rect((0, 0.5), (1, 1), (0, 0), (-10, 0)), "ID_CLOTHES_PASS_BUY_SCORE", 28, INK)
+    score_price = label(score_btn, "Price", rect((0, 0), (1, 0.5), (0, 0), (-10, 0)), size=30, color=INK)
+    get_all = button(ing, "GetAllBtn", at(380, 0, 180, 100), "ID_CLOTHES_PASS_GET_ALL", "green", size=30)
+    lit = icon(get_all, "Lit", rect((1, 1), (1, 1), (-10, -10), (30, 30)), "T_GUI_Icon_Star")
+    complete = node.child("CompletePanel", rect((0, 1), (1, 1), (0, -90), (-40, 160)), active=False)
+    label(complete, "Caption", at(0, 0, 800, 80), "ID_CLOTHES_PASS_COMPLETE", 50, GREEN)
+    node.add("PomeloClothesPassInfo_UICtrl", m_getAllBtn=get_all.ref("Button"), m_getAllActiveImg=lit.ref("Image"),
+             m_purchaseTargetScoreText=target.ref("Text"), m_purchaseScorePriceText=score_price.ref("Text"),
+             m_purchaseScoreDecoImg=deco.ref("Image"), m_purchaseScoreBtn=score_btn.ref("Button"),
+             m_puchaseBtn=buy.ref("Button"), m_priceText=price.ref("Text"), m_puchasePanel=buy_panel.ref(),
+             m_ingPanel=ing.ref(), m_completePanel=complete.ref(), m_linePieceUIs=lines, m_basicPieceUIs=pieces,
+             m_scroll=scroll.ref("ScrollRect"), m_viewportRT=view.ref("RectTransform"),
+             m_contentRT=content.ref("RectTransform"))
+    return node.ref("PomeloClothesPassInfo_UICtrl")
+
+
+def clothes_pass(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", fill(20))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_CLOTHES_PASS_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=440))
+    remain = label(board, "Remain", top(140, 700, 60), size=38, color=INK)
+    tabs = []
+    for i, who in enumerate(ASSISTANTS):
+        node = board.child(f"Tab_{who}", top(220, 180, 180, x=-400 + i * 200))
+        image(node, WHITE, "T_GUI_Panel_Popup", sliced=True, raycast=True)
+        node.add("Button")
+        icon(node, "Face", at(0, 0, 120, 120), "T_GUI_Icon_Star")
+        inactive = icon(node, "Inactive", fill(), color=[0, 0, 0, 0.35])
+        lock = icon(node, "Lock", at(0, 0, 80, 80), "T_GUI_Icon_Lock", active=False)
+        done = icon(node, "Complete", rect((1, 0), (1, 0), (-30, 30), (50, 50)), "T_GUI_Icon_Check", active=False)
+        dot = red_dot(node)
+        node.add("PomeloClothesPassCharTab_UICtrl", m_selfAssistant=i, m_selectBtn=node.ref("Button"),
+                 m_inactiveImg=inactive.ref("Image"), m_lockImg=lock.ref("Image"), m_completeImg=done.ref("Image"),
+                 m_redDotImg=dot.ref("Image"))
+        tabs.append(node.ref("PomeloClothesPassCharTab_UICtrl"))
+    view = board.child("ModelView", top(430, 600, 420))
+    image(view, [1, 1, 1, 0.25])
+    tracks = [track(board, i) for i in range(len(ASSISTANTS))]
+    return {"m_closeBtn": close.ref("Button"), "m_remainDayText": remain.ref("Text"), "m_charTabUIs": tabs,
+            "m_infoUIs": tracks, "m_modelView": view.ref(), "m_openPD": director(root, "OpenPD", 0.25),
+            "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+def pass_event(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", at(0, 0, 900, 760))
+    label(board, "Title", top(60, 800, 100), "ID_SEASON_PASS_EVENT_TITLE", 54, INK)
+    icon(board, "Mark", top(190, 200, 200), "T_GUI_Icon_Star")
+    dates = label(board, "Dates", top(420, 820, 80), size=38, color=INK)
+    close = button(board, "CloseBtn", top(560, 400, 120), "ID_CLOSE", "green")
+    return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+# --- output --------------------------------------------------------------------------
+
+
+def put_texts():
+    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
+        path = Path(file)
+        table = json.loads(path.read_text())
+        rows = {row["key"]: row for row in table["list"]}
+        for key, texts in TEXTS.items():
+            # A text another screen already ships keeps its wording.
+            if key not in rows:
+                table["list"].append({"key": key, "localize": texts[index]})
+        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
+
+
+def put_in_configs():
+    for file in CONFIGS:
+        path = Path(file)
+        config = json.loads(path.read_text())
+        host = config["objects"][0]
+        copies = [screen_root("PomeloShopUI", "PomeloShop_UICtrl", lambda f: f, shop,
+                              path=host["name"] + "/PomeloShopUI"),
+                  screen_root("PomeloHeartShopUI", "PomeloHeartShop_UICtrl", lambda f: f, heart_shop,
+                              path=host["name"] + "/PomeloHeartShopUI")]
+        for copy in copies:
+            copy.active = False
+        names = {c.name for c in copies}
+        host["children"] = [c for c in host.get("children", []) if c["name"] not in names] + [c.dump() for c in copies]
+        fields = host["components"][0].setdefault("fields", {})
+        for c in copies:
+            fields[c.name] = {"ref": c.path}
+        path.write_text(json.dumps(config, indent=1, ensure_ascii=False) + "\n")
+
+
+def main():
+    put_in_configs()
+    write("ui/shop/pf_clothes_pass.json",
+          [screen_root("PF_ClothesPass", "PomeloClothesPass_UICtrl", lambda f: f, clothes_pass)])
+    write("ui/shop/pf_pass_event_popup.json",
+          [screen_root("PF_PassEventPopup", "PomeloPassEventPopup_UICtrl", lambda f: f, pass_event)])
+    put_texts()
+    for address in (CLOTHES_PASS, PASS_EVENT):
+        print(address, guid(address))
+
+
+if __name__ == "__main__":
+    main()
