@@ -10,7 +10,10 @@
 #include "town/world/smr_avatar.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_furniture_area.h"
+#include "town/world/town_issue_cards.h"
+#include "town/world/town_mail_manager.h"
 #include "town/world/town_manager.h"
+#include "town/world/town_news.h"
 #include "town/world/town_menu.h"
 #include "town/world/town_player.h"
 #include "town/world/town_ready_popup.h"
@@ -38,6 +41,12 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownMainUI>("TownMainUI");
   ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
   ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
+  ComponentRegistry::Register<TownMailManager>("TownMailManager");
+  ComponentRegistry::Register<TownNewsManager>("TownNewsManager");
+  ComponentRegistry::Register<TownIssueTownBox_UICtrl>("TownIssueTownBox_UICtrl");
+  ComponentRegistry::Register<TownIssueFavor_UICtrl>("TownIssueFavor_UICtrl");
+  ComponentRegistry::Register<TownIssueWitch_UICtrl>("TownIssueWitch_UICtrl");
+  ComponentRegistry::Register<TownIssueCraft_UICtrl>("TownIssueCraft_UICtrl");
 }
 
 void InstallTownWorldHooks() {
@@ -51,6 +60,12 @@ void InstallTownWorldHooks() {
       [] {
         if (TownManager::IsExist()) TownManager::Inst()->UnlockMainAction();
       });
+  // What runs while the player is in the town starts once the entry's
+  // sequence has handed it over.
+  CEnterTownSequence::SetOnFinished([] {
+    if (TownManager::IsExist()) TownManager::Inst()->StartCheckChangeDate();
+    if (TownNewsManager::IsExist()) TownNewsManager::Ext()->InitNews();
+  });
   CMatchSceneLoader::__SetOnLeaveTown([] {
     if (TownManager::IsExist()) TownManager::Inst()->ExitTown();
   });
