@@ -44,13 +44,13 @@ def card(name, component, title_key, sprite, fill_fn):
 
 
 def message_fields(body):
-    deco = label(body, "MsgDecoText", top(70, 700, 50), size=34, color=CREAM, align=3)
-    msg = label(body, "MsgText", top(124, 700, 60), size=40, color=WHITE, align=3)
+    deco = label(body, "MsgDecoText", top(70, 700, 50), size=34, color=CREAM, align=3).add("LocalizedText")
+    msg = label(body, "MsgText", top(124, 700, 60), size=40, color=WHITE, align=3).add("LocalizedText")
     return {"MsgText": msg.ref("Text"), "MsgDecoText": deco.ref("Text")}
 
 
 def craft_fields(body):
-    name = label(body, "NameText", top(84, 700, 70), size=44, color=WHITE, align=3)
+    name = label(body, "NameText", top(84, 700, 70), size=44, color=WHITE, align=3).add("LocalizedText")
     label(body, "Caption", top(150, 700, 50), "ID_ISSUE_CRAFT_MSG", 34, CREAM, align=3)
     return {"NameText": name.ref("Text")}
 

@@ -83,32 +83,38 @@ void TownNewsManager::CancelNews() {
   if (m_resLoder) m_resLoder->UnloadResources();
 }
 
+// Locals with destructors stay out of the loops: the compiler's coroutine
+// frames have mishandled them across a suspension inside a loop body.
+platform::Routine TownNewsManager::co_loadCard(std::size_t type) {
+  const platform::Ref<TownNewsManager> self(this);
+  platform::Routine load = CTownIssueUIRes::__SPAWN()[type](*m_resLoder, [self, type](CTownIssueUI* card) {
+    if (TownNewsManager* news = self.Get()) news->m_issueUITBL[type] = platform::Ref<CTownIssueUI>(card);
+  });
+  co_yield std::move(load);
+}
+
+bool TownNewsManager::isCurrentClosed() const {
+  const CTownIssueUI* card = m_curIssueUI.Get();
+  return card == nullptr || card->IsClosed();
+}
+
 platform::Routine TownNewsManager::co_scheduler() {
   co_yield platform::WaitNextFrame{};
   // A card left on screen by a pause finishes first.
   if (m_curIssueUI) {
-    const platform::Ref<CTownIssueUI> card = m_curIssueUI;
-    co_yield platform::WaitUntil{[card] { return card.Get() == nullptr || card.Get()->IsClosed(); }};
+    co_yield platform::WaitUntil{[this] { return isCurrentClosed(); }};
     m_curIssueUI = platform::Ref<CTownIssueUI>();
   }
   for (;;) {
     for (std::size_t t = 0; t < m_issueTBL.size(); ++t) {
       std::size_t i = 0;
       while (i < m_issueTBL[t].size()) {
-        const std::shared_ptr<CTownIssue> issue = m_issueTBL[t][i];
-        if (!issue->IsCondition()) {
+        if (!m_issueTBL[t][i]->IsCondition()) {
           ++i;
           continue;
         }
+        if (!m_issueUITBL[t]) co_yield co_loadCard(t);
         if (!m_issueUITBL[t]) {
-          auto spawned = std::make_shared<platform::Ref<CTownIssueUI>>();
-          co_yield CTownIssueUIRes::__SPAWN()[t](*m_resLoder, [spawned](CTownIssueUI* card) {
-            *spawned = platform::Ref<CTownIssueUI>(card);
-          });
-          m_issueUITBL[t] = *spawned;
-        }
-        CTownIssueUI* card = m_issueUITBL[t].Get();
-        if (card == nullptr) {
           // No card can show this type: its issues are dropped, not retried
           // every second.
           OpalLog::Error("[Town] no news card for issue type " + std::to_string(t) + "; its news is dropped");
@@ -117,11 +123,10 @@ platform::Routine TownNewsManager::co_scheduler() {
           break;
         }
         m_curIssueUI = m_issueUITBL[t];
-        card->SetData(*issue);
-        card->Show();
+        m_curIssueUI.Get()->SetData(*m_issueTBL[t][i]);
+        m_curIssueUI.Get()->Show();
         delAt(t, i);
-        const platform::Ref<CTownIssueUI> shown = m_curIssueUI;
-        co_yield platform::WaitUntil{[shown] { return shown.Get() == nullptr || shown.Get()->IsClosed(); }};
+        co_yield platform::WaitUntil{[this] { return isCurrentClosed(); }};
         m_curIssueUI = platform::Ref<CTownIssueUI>();
       }
     }

@@ -104,6 +104,8 @@ class TownNewsManager final : public OpalSingletonBehaviour<TownNewsManager> {
   void startScheduler();
   void stopScheduler();
   platform::Routine co_scheduler();
+  platform::Routine co_loadCard(std::size_t type);
+  bool isCurrentClosed() const;
   // Removes the queued issue at `at` (the last takes its place) and clears
   // the type's bit when its queue empties.
   void delAt(std::size_t type, std::size_t at);
