@@ -5,6 +5,7 @@
 
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
+#include "town/world/inventory_manager.h"
 #include "town/world/town_issue_cards.h"
 
 namespace {
@@ -40,17 +41,7 @@ class CTownNewsLink final : public ITownNews {
   }
 };
 
-class CNoInventory final : public ITownInventory {
- public:
-  bool LoadForPlayer(std::function<void()>) override { return refuse(); }
-  bool LoadForAssistant(std::function<void()>) override { return refuse(); }
 
- private:
-  static bool refuse() {
-    OpalLog::Warning("[Town] the inventory scene is not in this build");
-    return false;
-  }
-};
 
 // No screens of their own: the attendances are due by the user's state
 // (stage 9 and a check-in left today) and open nothing; the rest are never
@@ -83,7 +74,7 @@ struct CContracts {
   std::unique_ptr<ITownTutorial> tutorial = std::make_unique<CNoTutorial>();
   std::unique_ptr<ITownBalloons> balloons = std::make_unique<CNoBalloons>();
   std::unique_ptr<ITownNews> news = std::make_unique<CTownNewsLink>();
-  std::unique_ptr<ITownInventory> inventory = std::make_unique<CNoInventory>();
+  std::unique_ptr<ITownInventory> inventory = MakeTownInventory();
   std::unique_ptr<ITownDayScreens> dayScreens = std::make_unique<CNoDayScreens>();
 };
 

@@ -38,8 +38,9 @@ Waiting NewWait() { return std::make_shared<bool>(true); }
 std::function<void()> Clearer(const Waiting& waiting) {
   return [waiting] { *waiting = false; };
 }
-platform::WaitUntil Until(const Waiting& waiting) {
-  return platform::WaitUntil{[waiting] { return !*waiting; }};
+// Ends once the flag has cleared; tested at once, then every frame.
+platform::Routine Until(Waiting waiting) {
+  while (*waiting) co_yield platform::WaitNextFrame{};
 }
 
 // One check-in: the request under the busy indicator; its yes opens the
@@ -126,18 +127,22 @@ platform::Routine TownManager::co_procChangeDate() {
   } while (!IsMainAction());
   TownNewsLock();
   ITownDayScreens& screens = TownContracts::DayScreens();
+  // One flag for every wait, set again before each: locals with destructors
+  // stay out of the loop bodies of a routine.
+  const Waiting waiting = NewWait();
 
   if (screens.IsDue(TownDayScreen::AttendanceBasic, 0)) {
-    const Waiting waiting = NewWait();
+    *waiting = true;
     co_yield co_checkIn(TownDayScreen::AttendanceBasic, 0, waiting);
     co_yield Until(waiting);
   }
   if (PomeloGame::__IsExist()) {
-    std::vector<std::int32_t> uids;
-    for (const auto& [key, event] : PomeloGame::MyUserInfo().AttendanceEvents) uids.push_back(event.m_uid);
-    for (const std::int32_t uid : uids) {
+    m_dayEventUids.clear();
+    for (const auto& [key, event] : PomeloGame::MyUserInfo().AttendanceEvents) m_dayEventUids.push_back(event.m_uid);
+    for (std::size_t i = 0; i < m_dayEventUids.size(); ++i) {
+      const std::int32_t uid = m_dayEventUids[i];
       if (!screens.IsDue(TownDayScreen::AttendanceEvent, uid)) continue;
-      const Waiting waiting = NewWait();
+      *waiting = true;
       co_yield co_checkIn(TownDayScreen::AttendanceEvent, uid, waiting);
       co_yield Until(waiting);
     }
@@ -145,23 +150,23 @@ platform::Routine TownManager::co_procChangeDate() {
   // Only a player with a club is asked about the club event's tip.
   if (PomeloGame::__IsExist() && PomeloGame::MyClubInfo().ClubID != 0 &&
       screens.IsDue(TownDayScreen::ClubEventTip, 0)) {
-    const Waiting waiting = NewWait();
+    *waiting = true;
     screens.Open(TownDayScreen::ClubEventTip, 0, Clearer(waiting));
     co_yield Until(waiting);
   }
   if (screens.IsDue(TownDayScreen::SeasonPassGuide, 0)) {
-    const Waiting waiting = NewWait();
+    *waiting = true;
     screens.Open(TownDayScreen::SeasonPassGuide, 0, Clearer(waiting));
     co_yield Until(waiting);
   }
   co_yield PomeloCashback_UICtrl::__Co_OpenOnce();
   if (screens.IsDue(TownDayScreen::ExchangeEvent, 0)) {
-    const Waiting waiting = NewWait();
+    *waiting = true;
     screens.Open(TownDayScreen::ExchangeEvent, 0, Clearer(waiting));
     co_yield Until(waiting);
   }
   if (TownMailManager::IsExist()) {
-    const Waiting waiting = NewWait();
+    *waiting = true;
     TownMailManager::Ext()->PullMail([waiting](bool) { *waiting = false; });
     co_yield Until(waiting);
   } else {

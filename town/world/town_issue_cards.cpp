@@ -114,10 +114,9 @@ platform::Routine CTownIssueUI::co_playToEnd(const char* trigger) {
   if (animator == nullptr) co_return;
   animator->SetTrigger(trigger);
   const platform::Ref<platform::Animator> held(animator);
-  co_yield platform::WaitUntil{[held, trigger] {
-    const platform::Animator* a = held.Get();
-    return a == nullptr || AnimatorExtensions::IsEndAnimation(*a, trigger);
-  }};
+  while (held.Get() != nullptr && !AnimatorExtensions::IsEndAnimation(*held.Get(), trigger)) {
+    co_yield platform::WaitNextFrame{};
+  }
 }
 
 platform::Routine CTownIssueUI::co_open() {

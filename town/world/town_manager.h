@@ -162,6 +162,7 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   VoidDelegate<> m_onPostChangeDate;
   platform::RoutineHandle m_checkChangeDateCO;
   platform::RoutineHandle m_procChangeDateCO;
+  std::vector<std::int32_t> m_dayEventUids;
   static inline bool s_requestingChangeDate = false;
 
   static inline TouchRayCaster s_rayCaster;

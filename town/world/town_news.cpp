@@ -102,7 +102,7 @@ platform::Routine TownNewsManager::co_scheduler() {
   co_yield platform::WaitNextFrame{};
   // A card left on screen by a pause finishes first.
   if (m_curIssueUI) {
-    co_yield platform::WaitUntil{[this] { return isCurrentClosed(); }};
+    while (!isCurrentClosed()) co_yield platform::WaitNextFrame{};
     m_curIssueUI = platform::Ref<CTownIssueUI>();
   }
   for (;;) {
@@ -126,7 +126,7 @@ platform::Routine TownNewsManager::co_scheduler() {
         m_curIssueUI.Get()->SetData(*m_issueTBL[t][i]);
         m_curIssueUI.Get()->Show();
         delAt(t, i);
-        co_yield platform::WaitUntil{[this] { return isCurrentClosed(); }};
+        while (!isCurrentClosed()) co_yield platform::WaitNextFrame{};
         m_curIssueUI = platform::Ref<CTownIssueUI>();
       }
     }

@@ -4,7 +4,10 @@
 #include "game/boot/town_logic.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "platform/object/component_registry.h"
+#include "town/world/assistant_model.h"
 #include "town/world/camera_boundary.h"
+#include "town/world/inventory_manager.h"
+#include "town/world/town_scroll_view_button.h"
 #include "town/world/character_movement.h"
 #include "town/world/player_avatar.h"
 #include "town/world/smr_avatar.h"
@@ -47,6 +50,11 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownIssueFavor_UICtrl>("TownIssueFavor_UICtrl");
   ComponentRegistry::Register<TownIssueWitch_UICtrl>("TownIssueWitch_UICtrl");
   ComponentRegistry::Register<TownIssueCraft_UICtrl>("TownIssueCraft_UICtrl");
+  ComponentRegistry::Register<AssistantModelCtrl>("AssistantModelCtrl");
+  ComponentRegistry::Register<CharacterViewCtrl>("CharacterViewCtrl");
+  ComponentRegistry::Register<InventoryManager>("InventoryManager");
+  ComponentRegistry::Register<TownScrollViewButton_UICtrl>("TownScrollViewButton_UICtrl");
+  ComponentRegistry::Register<CharViewRotate_UICtrl>("CharViewRotate_UICtrl");
 }
 
 void InstallTownWorldHooks() {
