@@ -10,6 +10,7 @@
 #include "town/world/town_scroll_view_button.h"
 #include "town/world/character_movement.h"
 #include "town/world/player_avatar.h"
+#include "town/world/screen_effects.h"
 #include "town/world/smr_avatar.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_furniture_area.h"
@@ -55,6 +56,9 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<InventoryManager>("InventoryManager");
   ComponentRegistry::Register<TownScrollViewButton_UICtrl>("TownScrollViewButton_UICtrl");
   ComponentRegistry::Register<CharViewRotate_UICtrl>("CharViewRotate_UICtrl");
+  ComponentRegistry::Register<ShockwaveEffect>("ShockwaveEffect");
+  ComponentRegistry::Register<Firewave>("Firewave");
+  ComponentRegistry::Register<S_Assistant_Effect>("S_Assistant_Effect");
 }
 
 void InstallTownWorldHooks() {
