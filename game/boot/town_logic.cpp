@@ -124,6 +124,7 @@ platform::Routine TownLogic::co_enterTown() {
 
 void TownLogic::finishEntryProcess() {
   CEnterTownSequence::UnlockMainAction();
+  CEnterTownSequence::RunOnFinished();
   m_finished = true;
   OpalLog::Log("[Pomelo] TownLogic: the town is the player's");
   UnlockInput();

@@ -66,9 +66,17 @@ class CEnterTownSequence {
     m__onUnlock = std::move(onUnlock);
   }
 
+  // Run once the sequence has handed the town over: the town starts what
+  // runs while the player is in it (installed by the town).
+  static void SetOnFinished(std::function<void()> onFinished) { m__onFinished = std::move(onFinished); }
+  static void RunOnFinished() {
+    if (m__onFinished) m__onFinished();
+  }
+
   static constexpr int kAttendanceStage = 9;
 
  private:
+  static inline std::function<void()> m__onFinished;
   static inline std::array<Hook, static_cast<std::size_t>(Step::Count)> m__hooks;
   static inline bool m__mainActionLocked = false;
   static inline std::function<void()> m__onLock;

@@ -157,8 +157,14 @@ platform::Routine CPomeloProtocolWithDummy::RefreshWitchWorldShop(VoidDelegate<P
 
 platform::Routine CPomeloProtocolWithDummy::PullMail(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  // The server keeps no mail: an empty box leaves the client's as it is.
-  m_client->SetMail({});
+  // The mails this server handed out and that still pay: a taken mail stays
+  // in the store with nothing in it, so it is not listed again, and an
+  // empty list says there is no mail.
+  std::map<std::uint32_t, CMailInfo> list;
+  for (const auto& [id, mail] : m_client->Mails()) {
+    if (!mail.m_points.empty() || !mail.m_items.empty() || mail.m_freeRuby != 0) list.emplace(id, mail);
+  }
+  m_client->SetMail(std::move(list));
   if (cb) cb(PomeloREQError::NONE);
 }
 

@@ -13,6 +13,8 @@
 #include "game/shell/mission_table.h"
 #include "game/shell/user_enums.h"
 #include "game/shell/user_state_records.h"
+#include "platform/object/object.h"
+#include "platform/object/ref.h"
 #include "platform/text/stamp.h"
 
 // The mission component, when there is one, hears every mission call of
@@ -78,15 +80,33 @@ struct PendingPomeloMission {
   }
 };
 
-// The town's mail holder: an empty box is ignored, any other replaces the
-// held mails.
+// Where the town's mail manager hears every list the protocol hands, while
+// the town is loaded; it is told of empty lists too.
+class IProtocolMailBox {
+ public:
+  virtual ~IProtocolMailBox() = default;
+  virtual void SetMail(std::map<std::uint32_t, CMailInfo> box) = 0;
+};
+
+// The mails as the protocol last handed them: an empty box is ignored, any
+// other replaces the held mails. The offline server keeps its mail here, so
+// the town's manager gets a copy of each list and never this store.
 struct PendingTownMailManager {
   std::map<std::uint32_t, CMailInfo> mails;
   int setCalls = 0;
   void SetMail(std::map<std::uint32_t, CMailInfo> box) {
     ++setCalls;
+    if (auto* sink = dynamic_cast<IProtocolMailBox*>(m_sink.Get())) sink->SetMail(box);
     if (!box.empty()) mails = std::move(box);
   }
+  // Held weakly: a manager that goes stops hearing without being told.
+  void SetSink(platform::Component& sink) { m_sink = platform::Ref<platform::Component>(&sink); }
+  void ClearSink(const platform::Component& sink) {
+    if (m_sink.Get() == &sink) m_sink = platform::Ref<platform::Component>();
+  }
+
+ private:
+  platform::Ref<platform::Component> m_sink;
 };
 
 // The components the protocol calls that are not in the tree yet.

@@ -10,6 +10,7 @@
 //              "color": [r, g, b, a], "outlineColor": [r, g, b, a],
 //              "outlineWidth": pixels}      (all but "shader" optional)
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,40 @@ class Material : public Object {
   float OutlineWidth() const { return m_outlineWidth; }
   void SetOutlineWidth(float width) { m_outlineWidth = width; }
 
+  // Named values for a shader's own inputs, set at run time; the drawing
+  // reads only the tint and outline above. `PropertyWrites` counts the sets.
+  void SetFloat(const std::string& name, float value) {
+    m_floats[name] = value;
+    ++m_propertyWrites;
+  }
+  float GetFloat(const std::string& name) const {
+    const auto it = m_floats.find(name);
+    return it == m_floats.end() ? 0.0f : it->second;
+  }
+  bool HasFloat(const std::string& name) const { return m_floats.contains(name); }
+  void SetColor(const std::string& name, glm::vec4 value) {
+    m_colors[name] = value;
+    ++m_propertyWrites;
+  }
+  glm::vec4 GetColor(const std::string& name) const {
+    const auto it = m_colors.find(name);
+    return it == m_colors.end() ? glm::vec4(0.0f) : it->second;
+  }
+  void SetTexture(const std::string& name, Object* texture) {
+    m_textures[name] = Ref<Object>(texture);
+    ++m_propertyWrites;
+  }
+  Object* GetTexture(const std::string& name) const {
+    const auto it = m_textures.find(name);
+    return it == m_textures.end() ? nullptr : it->second.Get();
+  }
+  int PropertyWrites() const { return m_propertyWrites; }
+
  private:
+  std::map<std::string, float, std::less<>> m_floats;
+  std::map<std::string, glm::vec4, std::less<>> m_colors;
+  std::map<std::string, Ref<Object>, std::less<>> m_textures;
+  int m_propertyWrites = 0;
   Ref<Shader> m_shader;
   glm::vec4 m_color{1.0f};
   glm::vec4 m_outlineColor{0.0f, 0.0f, 0.0f, 1.0f};

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/content/assets.h"
+#include "platform/content/material.h"
 #include "platform/object/object.h"
 #include "platform/ui/text_anchor.h"
 
@@ -20,10 +21,15 @@ class Graphic : public Component {
   void SetColor(glm::vec4 color) { m_color = color; }
   bool RaycastTarget() const { return m_raycastTarget; }
   void SetRaycastTarget(bool target) { m_raycastTarget = target; }
+  // A material of its own, for the named inputs an animation drives; none
+  // draws with the default.
+  Material* GetMaterial() const { return m_material.Get(); }
+  void SetMaterial(Material* material) { m_material = material; }
 
  protected:
   glm::vec4 m_color{1.0f};
   bool m_raycastTarget = true;
+  Ref<Material> m_material;
 };
 
 // How an image covers its rectangle: stretched whole; sliced into nine by

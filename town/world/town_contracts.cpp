@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "framework/foundation/opal_log.h"
+#include "game/shell/pomelo_game.h"
+#include "town/world/inventory_manager.h"
+#include "town/world/town_issue_cards.h"
 
 namespace {
 
@@ -30,28 +33,49 @@ class CNoBalloons final : public ITownBalloons {
   void HideBalloon() override {}
 };
 
-class CNoNews final : public ITownNews {
+// The town's own news, when the town scene carries it.
+class CTownNewsLink final : public ITownNews {
  public:
-  void CancelNews() override {}
+  void CancelNews() override {
+    if (TownNewsManager::IsExist()) TownNewsManager::Ext()->CancelNews();
+  }
 };
 
-class CNoInventory final : public ITownInventory {
+
+
+// No screens of their own: the attendances are due by the user's state
+// (stage 9 and a check-in left today) and open nothing; the rest are never
+// due.
+class CNoDayScreens final : public ITownDayScreens {
  public:
-  bool LoadForPlayer(std::function<void()>) override { return refuse(); }
-  bool LoadForAssistant(std::function<void()>) override { return refuse(); }
+  bool IsDue(TownDayScreen screen, std::int32_t uid) override {
+    if (!PomeloGame::__IsExist()) return false;
+    const CMyUserInfo& user = PomeloGame::MyUserInfo();
+    if (user.MatchStage < kAttendanceStage) return false;
+    switch (screen) {
+      case TownDayScreen::AttendanceBasic: return user.AttendanceBasic.m_checkable;
+      case TownDayScreen::AttendanceEvent: {
+        const auto it = user.AttendanceEvents.find(uid);
+        return it != user.AttendanceEvents.end() && it->second.m_checkable;
+      }
+      default: return false;
+    }
+  }
+  void Open(TownDayScreen screen, std::int32_t, std::function<void()> onClose) override {
+    OpalLog::Warning("[Town] the day's screen " + std::to_string(static_cast<int>(screen)) + " is not in this build");
+    if (onClose) onClose();
+  }
 
  private:
-  static bool refuse() {
-    OpalLog::Warning("[Town] the inventory scene is not in this build");
-    return false;
-  }
+  static constexpr int kAttendanceStage = 9;
 };
 
 struct CContracts {
   std::unique_ptr<ITownTutorial> tutorial = std::make_unique<CNoTutorial>();
   std::unique_ptr<ITownBalloons> balloons = std::make_unique<CNoBalloons>();
-  std::unique_ptr<ITownNews> news = std::make_unique<CNoNews>();
-  std::unique_ptr<ITownInventory> inventory = std::make_unique<CNoInventory>();
+  std::unique_ptr<ITownNews> news = std::make_unique<CTownNewsLink>();
+  std::unique_ptr<ITownInventory> inventory = MakeTownInventory();
+  std::unique_ptr<ITownDayScreens> dayScreens = std::make_unique<CNoDayScreens>();
 };
 
 CContracts& Held() {
@@ -65,6 +89,7 @@ ITownTutorial& TownContracts::Tutorial() { return *Held().tutorial; }
 ITownBalloons& TownContracts::Balloons() { return *Held().balloons; }
 ITownNews& TownContracts::News() { return *Held().news; }
 ITownInventory& TownContracts::Inventory() { return *Held().inventory; }
+ITownDayScreens& TownContracts::DayScreens() { return *Held().dayScreens; }
 
 void TownContracts::SetTutorial(std::unique_ptr<ITownTutorial> tutorial) {
   if (tutorial) Held().tutorial = std::move(tutorial);
@@ -77,5 +102,8 @@ void TownContracts::SetNews(std::unique_ptr<ITownNews> news) {
 }
 void TownContracts::SetInventory(std::unique_ptr<ITownInventory> inventory) {
   if (inventory) Held().inventory = std::move(inventory);
+}
+void TownContracts::SetDayScreens(std::unique_ptr<ITownDayScreens> screens) {
+  if (screens) Held().dayScreens = std::move(screens);
 }
 void TownContracts::__Reset() { Held() = CContracts{}; }

@@ -1,7 +1,7 @@
 #pragma once
 // What the town asks of the systems around it that stand above or beside
 // it: the tutorial's step states and events, the balloons over characters,
-// the news cards and the inventory scene. Each is a small interface with a
+// the news cards, the inventory scene and the new day's screens. Each is a small interface with a
 // stand-in that answers as if the system were absent; the owning system
 // installs its own at start-up (`TownContracts::Set...`). Process-wide:
 // `TownContracts::__Reset` puts the stand-ins back.
@@ -63,16 +63,37 @@ class ITownInventory {
   virtual bool LoadForAssistant(std::function<void()> onUnloaded) = 0;
 };
 
+// The new day's automatic screens, each its own system's: whether one is
+// due now (asking may store the day's stamp, so it is asked once per day
+// change) and how to open it; `onClose` runs once it has gone. `uid` names
+// the event attendance and is 0 for the others.
+enum class TownDayScreen : std::int32_t {
+  AttendanceBasic = 0,
+  AttendanceEvent,
+  ClubEventTip,
+  SeasonPassGuide,
+  ExchangeEvent,
+};
+
+class ITownDayScreens {
+ public:
+  virtual ~ITownDayScreens() = default;
+  virtual bool IsDue(TownDayScreen screen, std::int32_t uid) = 0;
+  virtual void Open(TownDayScreen screen, std::int32_t uid, std::function<void()> onClose) = 0;
+};
+
 class TownContracts {
  public:
   static ITownTutorial& Tutorial();
   static ITownBalloons& Balloons();
   static ITownNews& News();
   static ITownInventory& Inventory();
+  static ITownDayScreens& DayScreens();
 
   static void SetTutorial(std::unique_ptr<ITownTutorial> tutorial);
   static void SetBalloons(std::unique_ptr<ITownBalloons> balloons);
   static void SetNews(std::unique_ptr<ITownNews> news);
   static void SetInventory(std::unique_ptr<ITownInventory> inventory);
+  static void SetDayScreens(std::unique_ptr<ITownDayScreens> screens);
   static void __Reset();
 };

@@ -58,6 +58,7 @@ class CTownCameraLink final : public ITownCamera {
 void TownManager::__ResetHooks() {
   s_rayCaster = nullptr;
   s_districtLoader = nullptr;
+  s_requestingChangeDate = false;
 }
 
 void TownManager::initialize() {

@@ -82,6 +82,21 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
     if (m_onPostChangeDate) m_onPostChangeDate();
   }
 
+  // --- the day change (town_date_change.cpp) ---
+  // Waits in real time for the day-change stamp, asks the server, and on
+  // its yes shows the new day's screens one after another.
+  void StartCheckChangeDate();
+  void OnChangedDate(bool updated);
+  void AddOnPreChangeDate(const VoidDelegate<>& listener) { m_onPreChangeDate += listener; }
+  void RemoveOnPreChangeDate(const VoidDelegate<>& listener) { m_onPreChangeDate -= listener; }
+  void AddOnPostChangeDate(const VoidDelegate<>& listener) { m_onPostChangeDate += listener; }
+  void RemoveOnPostChangeDate(const VoidDelegate<>& listener) { m_onPostChangeDate -= listener; }
+  bool IsWaitingChangeDate() const { return !m_checkChangeDateCO.IsDone(); }
+  bool IsChangingDate() const { return !m_procChangeDateCO.IsDone(); }
+  // Unless one runs: the busy indicator and the day-change request; its
+  // answer reaches the town manager of the moment, if any.
+  static void RequestCheckChangeDate();
+
   void OnPrePlay(std::int32_t id) override;
   void OnPlay(std::int32_t) override {}
   void OnClose(std::int32_t id) override;
@@ -149,6 +164,8 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   void focusFurniture(TownIndoorFurnitureArea& slot);
   std::optional<TouchHit> castTouchRay(const glm::vec2& screenPos) const;
   static bool showLockedMessage(const char* key);
+  platform::Routine co_checkChangeDate();
+  platform::Routine co_procChangeDate();
 
   platform::Ref<TownPlayer> m_townPlayer;
   platform::Ref<TownLight> m_light;
@@ -165,7 +182,12 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   TownWarpID m_toWarpID = TownWarpID::None;
   std::array<std::function<void(platform::Component&, const glm::vec3&)>, TownTouchObjectLayout::COUNT> m_touchFunctor;
   VoidDelegate<TownStateWord> m_onChangedStateFlags;
+  VoidDelegate<> m_onPreChangeDate;
   VoidDelegate<> m_onPostChangeDate;
+  platform::RoutineHandle m_checkChangeDateCO;
+  platform::RoutineHandle m_procChangeDateCO;
+  std::vector<std::int32_t> m_dayEventUids;
+  static inline bool s_requestingChangeDate = false;
 
   static inline TouchRayCaster s_rayCaster;
   static inline DistrictLoader s_districtLoader;

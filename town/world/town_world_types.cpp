@@ -5,15 +5,22 @@
 #include "match/screens/match_screens.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "platform/object/component_registry.h"
+#include "town/world/assistant_model.h"
 #include "town/world/camera_boundary.h"
+#include "town/world/inventory_manager.h"
+#include "town/world/town_scroll_view_button.h"
 #include "town/world/character_movement.h"
 #include "town/world/player_avatar.h"
+#include "town/world/screen_effects.h"
 #include "town/world/smr_avatar.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_action_ui.h"
 #include "town/world/town_furniture_area.h"
 #include "town/world/town_light.h"
+#include "town/world/town_issue_cards.h"
+#include "town/world/town_mail_manager.h"
 #include "town/world/town_manager.h"
+#include "town/world/town_news.h"
 #include "town/world/town_menu.h"
 #include "town/world/town_menu_badges.h"
 #include "town/world/town_player.h"
@@ -47,6 +54,20 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownLight>("TownLight");
   ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
   ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
+  ComponentRegistry::Register<TownMailManager>("TownMailManager");
+  ComponentRegistry::Register<TownNewsManager>("TownNewsManager");
+  ComponentRegistry::Register<TownIssueTownBox_UICtrl>("TownIssueTownBox_UICtrl");
+  ComponentRegistry::Register<TownIssueFavor_UICtrl>("TownIssueFavor_UICtrl");
+  ComponentRegistry::Register<TownIssueWitch_UICtrl>("TownIssueWitch_UICtrl");
+  ComponentRegistry::Register<TownIssueCraft_UICtrl>("TownIssueCraft_UICtrl");
+  ComponentRegistry::Register<AssistantModelCtrl>("AssistantModelCtrl");
+  ComponentRegistry::Register<CharacterViewCtrl>("CharacterViewCtrl");
+  ComponentRegistry::Register<InventoryManager>("InventoryManager");
+  ComponentRegistry::Register<TownScrollViewButton_UICtrl>("TownScrollViewButton_UICtrl");
+  ComponentRegistry::Register<CharViewRotate_UICtrl>("CharViewRotate_UICtrl");
+  ComponentRegistry::Register<ShockwaveEffect>("ShockwaveEffect");
+  ComponentRegistry::Register<Firewave>("Firewave");
+  ComponentRegistry::Register<S_Assistant_Effect>("S_Assistant_Effect");
 }
 
 void InstallTownWorldHooks() {
@@ -74,6 +95,13 @@ void InstallTownWorldHooks() {
                                           TownContracts::Balloons().ShowBalloon();
                                           TownManager::Inst()->TownNewsUnlock();
                                         }});
+
+  // What runs while the player is in the town starts once the entry's
+  // sequence has handed it over.
+  CEnterTownSequence::SetOnFinished([] {
+    if (TownManager::IsExist()) TownManager::Inst()->StartCheckChangeDate();
+    if (TownNewsManager::IsExist()) TownNewsManager::Ext()->InitNews();
+  });
   CMatchSceneLoader::__SetOnLeaveTown([] {
     if (TownManager::IsExist()) TownManager::Inst()->ExitTown();
   });

@@ -52,7 +52,7 @@ class RecordingCamera final : public platform::Component, public ITownCamera {
 
 // Answers the town's two operations: the stage's start and the weekly
 // challenge (as scripted, after `answerFrames`).
-class TownServer final : public RecordingServer {
+class TownServer : public RecordingServer {
  public:
   static inline std::optional<CMyWeeklyChallengeInfo> weekly;
   platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) override {
@@ -96,9 +96,10 @@ class TownTest : public ::testing::Test {
     game_framework::ResetProcessState(nullptr);
   }
 
-  // The framework, signed in, with a popup stack.
+  // The framework, signed in, with a popup stack, over `TServer`.
+  template <class TServer = TownServer>
   void BootFramework() {
-    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<TownServer>(); });
+    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<TServer>(); });
     ASSERT_TRUE(game_framework::Boot(m_runtime, [](platform::World& w, platform::GameObject& o) {
       w.AddComponent<PomeloRPC>(o);
     }));

@@ -1,0 +1,68 @@
+// The day changing while the player stands in the town, headless, over the
+// shipped content and the offline server: the clock is set a little before
+// midnight UTC, the account is made, and midnight passes in the town. The
+// server's new day comes back with the next midnight as its stamp, the
+// town's events fire around it, and the mail is pulled.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+#include "town/world/town_manager.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// 2026-03-14 23:59:00 UTC.
+const platform::UtcStamp kBeforeMidnight =
+    platform::UtcStamp{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 23h + 59min};
+
+class TownDayChange : public ::testing::Test {
+ protected:
+  TownDayChange() {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_day_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+  }
+  ~TownDayChange() override {
+    road.Stop();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  LogRecorder log;
+  std::filesystem::path m_dir;
+  stage_road::CStageRoad road;
+};
+
+TEST_F(TownDayChange, MidnightPassesInTheTownAndTheServersNewDayComesBack) {
+  ASSERT_TRUE(road.Start());
+  road.runtime->Clock().SetUtcNow(std::chrono::system_clock::time_point(kBeforeMidnight.time_since_epoch()));
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  ASSERT_TRUE(road.StepUntil([] { return TownManager::IsExist() && TownManager::Inst()->IsMainAction(); }, 600));
+  const platform::UtcStamp midnight = kBeforeMidnight + 1min;
+  ASSERT_EQ(PomeloGame::MyUserInfo().ChangeDateStamp, midnight) << "the town was reached before midnight";
+  ASSERT_TRUE(TownManager::Inst()->IsWaitingChangeDate());
+
+  std::vector<std::string> events;
+  TownManager::Inst()->AddOnPreChangeDate(VoidDelegate<>([&] { events.push_back("pre"); }));
+  TownManager::Inst()->AddOnPostChangeDate(VoidDelegate<>([&] {
+    events.push_back("post " + platform::ToEnUsStamp(PomeloGame::MyUserInfo().ChangeDateStamp));
+  }));
+  ASSERT_TRUE(road.StepUntil([&] { return events.size() >= 2; }, 60 * 90)) << "midnight passed without a day change";
+  EXPECT_EQ(events, (std::vector<std::string>{"pre", "post " + platform::ToEnUsStamp(midnight + std::chrono::days{1})}));
+  EXPECT_TRUE(TownManager::Inst()->IsWaitingChangeDate()) << "and waits for the next one";
+  EXPECT_FALSE(TownManager::Inst()->StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
+}
+
+}  // namespace
