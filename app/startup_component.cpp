@@ -26,6 +26,7 @@
 #include "story/tutorial/tutorial_mgr.h"
 #include "app/town_links.h"
 #include "town/world/town_world_types.h"
+#include "social/social_types.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 
 void PomeloStartup::initialize() {
@@ -127,6 +128,7 @@ void RegisterGameTypes() {
   RegisterBootTypes();
   RegisterStoryTypes();
   RegisterTownWorldTypes();
+  RegisterSocialTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloADManager>("PomeloADManager");
   platform::ComponentRegistry::Register<PomeloIAP>("PomeloIAP");
@@ -138,4 +140,5 @@ void RegisterGameServices() {
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
   InstallTownLinks();
+  InstallSocialLinks();
 }

@@ -10,6 +10,7 @@
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"
 #include "social/club_event/club_event_panel.h"
+#include "town/world/town_club_link.h"
 
 void RegisterSocialTypes() {
   using platform::ComponentRegistry;
@@ -34,4 +35,11 @@ void RegisterSocialTypes() {
   ComponentRegistry::Register<TownClubChatScrollControl>("TownClubChatScrollControl");
   ComponentRegistry::Register<TownClubEvent_UICtrl>("TownClubEvent_UICtrl");
   ComponentRegistry::Register<TownClubEventSubRankScrollPieceCtrl>("TownClubEventSubRankScrollPieceCtrl");
+}
+
+void InstallSocialLinks() {
+  TownClubLink::SetOpener([] {
+    TownClub_UICtrl::OpenFromTown();
+    return true;
+  });
 }

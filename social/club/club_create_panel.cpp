@@ -74,7 +74,17 @@ void TownClubIcon_UICtrl::initialize() {
   }
 }
 
-void TownClubIcon_UICtrl::OpenUI() { GetGameObject().SetActive(true); }
+// The badges come from the atlas the club screen loaded when it opened.
+void TownClubIcon_UICtrl::OpenUI() {
+  GetGameObject().SetActive(true);
+  const platform::SpriteAtlas* atlas = TownClub_UICtrl::ClubIconAtlas();
+  for (const auto& p : m_pieces) {
+    TownClubIconPiece_UICtrl* piece = p.Get();
+    platform::Image* image = piece != nullptr ? piece->IconImg.Get() : nullptr;
+    if (image == nullptr || atlas == nullptr) continue;
+    image->SetSprite(atlas->GetSprite(platform::Format("T_Img_Club_Badge_{0:D2}", piece->UID())));
+  }
+}
 
 void TownClubIcon_UICtrl::CloseUI() {
   if (!GetGameObject().ActiveSelf()) return;

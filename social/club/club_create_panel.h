@@ -13,7 +13,8 @@ class TownClubIconPiece_UICtrl : public OpalComponent {
  public:
   platform::Ref<platform::Button> SelectBtn;
   std::vector<platform::Ref<platform::GameObject>> ActiveObjs;
-  FIELDS(SelectBtn, ActiveObjs)
+  platform::Ref<platform::Image> IconImg;
+  FIELDS(SelectBtn, ActiveObjs, IconImg)
 
   void SetData(int idx, std::uint32_t uid) {
     m_idx = idx;

@@ -64,7 +64,9 @@ void TownClubInfoPiece_UICtrl::SetData(const CClubMember& member, bool isLeaderP
   m_memberInfo = member;
   if (platform::Image* emblem = EmblemImage.Get()) {
     const platform::SpriteAtlas* atlas = TownClub_UICtrl::EmblemAtlas();
-    emblem->SetSprite(atlas != nullptr ? CPomeloUIHelper::GetItemSpriteAtlas(*atlas, member.emblemItemUID) : nullptr);
+    platform::Sprite* sprite = atlas != nullptr ? CPomeloUIHelper::GetItemSpriteAtlas(*atlas, member.emblemItemUID) : nullptr;
+    emblem->SetSprite(sprite);
+    emblem->GetGameObject().SetActive(sprite != nullptr);
   }
   if (platform::Image* badge = m_badgeImg.Get()) {
     const platform::SpriteAtlas* atlas = TownClub_UICtrl::BadgeAtlas();

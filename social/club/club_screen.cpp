@@ -168,7 +168,11 @@ void TownClub_UICtrl::OpenFromTown(ClubTabType reserve, bool root, VoidDelegate<
     if (opened) opened(nullptr);
     return;
   }
-  if (!ClubManager::IsExist()) world->AddComponent<ClubManager>(world->CreateObject("ClubManager"));
+  // The request layer rides on the popup stack's object, the singleton of
+  // the town's interface scene, and lives as long as it.
+  if (!ClubManager::IsExist() && PomeloPopupUIManager::IsExist()) {
+    world->AddComponent<ClubManager>(PomeloPopupUIManager::Inst()->GetGameObject());
+  }
   const auto open = [reserve, root, opened](TownClub_UICtrl* ui) {
     if (ui == nullptr) {
       OpalLog::Error(std::string("[Club] the club screen could not be made from ") + kTemplate);

@@ -45,9 +45,11 @@ void TownClubChatPiece_UICtrl::onSetData(const CClubChatInfo& data) {
   }
   if (platform::Image* emblem = m_emblemImg.Get()) {
     const platform::SpriteAtlas* atlas = TownClub_UICtrl::EmblemAtlas();
-    emblem->SetSprite(atlas != nullptr && data.Icon > 0
-                          ? CPomeloUIHelper::GetItemSpriteAtlas(*atlas, static_cast<std::uint32_t>(data.Icon))
-                          : nullptr);
+    platform::Sprite* sprite = atlas != nullptr && data.Icon > 0
+                                   ? CPomeloUIHelper::GetItemSpriteAtlas(*atlas, static_cast<std::uint32_t>(data.Icon))
+                                   : nullptr;
+    emblem->SetSprite(sprite);
+    emblem->GetGameObject().SetActive(sprite != nullptr);
   }
   if (platform::Image* emoji = m_emojiImg.Get()) {
     const bool isEmoji = data.MsgType == ClubChatMsgType::SelfEmoji || data.MsgType == ClubChatMsgType::OtherEmoji;

@@ -123,6 +123,10 @@ Routine TownClubChat_UICtrl::ShowImpl() {
     if (!chat->IsEmpty()) chat->MoveToTail();
   }
   co_yield PlayTimeline(m_openPD);
+  // The list lays itself out and reaches its tail on the frames after the
+  // reset; listening before would read the head and load a page nobody
+  // scrolled to.
+  for (int i = 0; i < 2; ++i) co_yield platform::WaitNextFrame{};
   if (TownClubChatScrollControl* chat = m_scrollCtrl.Get(); chat != nullptr && chat->ScrollView() != nullptr) {
     const platform::Ref<TownClubChat_UICtrl> self(this);
     m_scrollListener = chat->ScrollView()->OnScrollValueChanged().AddListener([self](float value) {

@@ -34,7 +34,9 @@ void ShowEmblem(const platform::Ref<platform::Image>& image, std::uint32_t uid) 
   platform::Image* img = image.Get();
   if (img == nullptr) return;
   const platform::SpriteAtlas* atlas = TownClub_UICtrl::EmblemAtlas();
-  img->SetSprite(atlas != nullptr ? CPomeloUIHelper::GetItemSpriteAtlas(*atlas, uid) : nullptr);
+  platform::Sprite* sprite = atlas != nullptr ? CPomeloUIHelper::GetItemSpriteAtlas(*atlas, uid) : nullptr;
+  img->SetSprite(sprite);
+  img->GetGameObject().SetActive(sprite != nullptr);
 }
 
 void ShowAge(const platform::Ref<platform::Text>& label, platform::UtcStamp stamp) {
@@ -155,20 +157,17 @@ void TownClubHeart_UICtrl::Sync(VoidDelegate<bool> onSyncEnd) {
   });
 }
 
-platform::GameObject* TownClubHeart_UICtrl::spawnRow(platform::Component* origin) {
+template <class T>
+T* TownClubHeart_UICtrl::spawnRow(T* origin) {
   platform::GameObject* parent = HeartPieceParent.Get();
   if (origin == nullptr || parent == nullptr) return nullptr;
   platform::GameObject* copy = OpalAuto::Spawn(&origin->GetGameObject(), *parent);
-  if (copy == nullptr) return nullptr;
+  T* row = copy != nullptr ? copy->GetComponent<T>() : nullptr;
+  if (row == nullptr) return nullptr;
   copy->SetActive(true);
-  for (platform::Component* c : copy->Components()) {
-    if (dynamic_cast<OpalComponent*>(c) != nullptr) {
-      pomelo_screen::StackBelow(*c, m_rows.size());
-      m_rows.emplace_back(c);
-      break;
-    }
-  }
-  return copy;
+  pomelo_screen::StackBelow(*row, m_rows.size());
+  m_rows.emplace_back(row);
+  return row;
 }
 
 void TownClubHeart_UICtrl::build(const std::vector<CClubHeart>& list) {
@@ -191,18 +190,16 @@ void TownClubHeart_UICtrl::build(const std::vector<CClubHeart>& list) {
     if (heart.AuthID == me) {
       m_myHeartData = heart;
       if (heart.GiveUser <= 4 && heart.Stamp != platform::kMinStamp) {
-        if (platform::GameObject* copy = spawnRow(PfbHeartPiece_Mine.Get())) {
-          m_myPiece = copy->GetComponent<TownClubHeartMyPiece_UICtrl>();
-          if (m_myPiece.Get() != nullptr) m_myPiece->SetData(heart);
+        if (TownClubHeartMyPiece_UICtrl* row = spawnRow(PfbHeartPiece_Mine.Get())) {
+          m_myPiece = row;
+          row->SetData(heart);
         }
       }
-    } else if (platform::GameObject* copy = spawnRow(PfbHeartPiece_Other.Get())) {
-      if (auto* row = copy->GetComponent<TownClubHeartOtherPiece_UICtrl>()) {
-        row->SetHook([self](TownClubHeartOtherPiece_UICtrl& r) {
-          if (TownClubHeart_UICtrl* p = Live(self)) p->onSend(r);
-        });
-        row->SetData(heart, position);
-      }
+    } else if (TownClubHeartOtherPiece_UICtrl* row = spawnRow(PfbHeartPiece_Other.Get())) {
+      row->SetHook([self](TownClubHeartOtherPiece_UICtrl& r) {
+        if (TownClubHeart_UICtrl* p = Live(self)) p->onSend(r);
+      });
+      row->SetData(heart, position);
     }
     ++position;
   }
@@ -290,9 +287,9 @@ void TownClubHeart_UICtrl::onClickedRequest() {
     if (e == E::NONE && heart) {
       if (TownClubHeartMyPiece_UICtrl* old = Live(p->m_myPiece)) platform::World::Current()->Destroy(old->GetGameObject());
       p->m_myHeartData = *heart;
-      if (platform::GameObject* copy = p->spawnRow(p->PfbHeartPiece_Mine.Get())) {
-        p->m_myPiece = copy->GetComponent<TownClubHeartMyPiece_UICtrl>();
-        if (p->m_myPiece.Get() != nullptr) p->m_myPiece->SetData(*heart);
+      if (TownClubHeartMyPiece_UICtrl* row = p->spawnRow(p->PfbHeartPiece_Mine.Get())) {
+        p->m_myPiece = row;
+        row->SetData(*heart);
       }
       p->beginCountdown();
       p->applyMainButtons();

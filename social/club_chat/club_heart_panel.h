@@ -89,7 +89,8 @@ class TownClubHeart_UICtrl final : public TownClubPanel_UICtrl {
   void onClickedRequest();
   void onClickedReceive();
   void onSend(TownClubHeartOtherPiece_UICtrl& row);
-  platform::GameObject* spawnRow(platform::Component* origin);
+  template <class T>
+  T* spawnRow(T* origin);
 
   std::optional<CClubHeart> m_myHeartData;
   platform::Ref<TownClubHeartMyPiece_UICtrl> m_myPiece;

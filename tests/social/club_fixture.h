@@ -18,11 +18,13 @@
 #include "net/protocol/protocol_with_server.h"
 #include "platform/services/game_service.h"
 #include "social/club/club_manager.h"
+#include "social/social_types.h"
 #include "tests/net/protocol/game_framework.h"
 #include "tests/net/protocol/test_content.h"
 #include "tests/support/log_recorder.h"
 #include "ui/common/common_ui_types.h"
 #include "ui/common/popup_stack.h"
+#include "ui/lists/list_types.h"
 
 class ScriptedClubServer : public IPomeloProtocol {
  public:
@@ -40,6 +42,10 @@ class ScriptedClubServer : public IPomeloProtocol {
   static inline Script<std::pair<std::optional<CClubInfo>, E>> details;
   // Chat answers as the server's packed text; parsed as the protocol does.
   static inline Script<std::pair<std::string, E>> chats;
+  static inline Script<std::pair<std::string, E>> histories;
+  // The club a successful create or join leaves the user in, as the
+  // protocol would store it.
+  static inline std::optional<CClubInfo> joined;
 
   static void Reset() {
     calls.clear();
@@ -51,6 +57,8 @@ class ScriptedClubServer : public IPomeloProtocol {
     heartsTaken.clear();
     details.clear();
     chats.clear();
+    histories.clear();
+    joined.reset();
   }
   static int Count(const std::string& op) {
     int n = 0;
@@ -95,7 +103,7 @@ class ScriptedClubServer : public IPomeloProtocol {
   }
 
   platform::Routine CreateClub(std::uint32_t icon, std::string name, std::string, VoidDelegate<E> cb) override {
-    return plainAnswer("CreateClub " + std::to_string(icon) + " " + name, cb);
+    return plainAnswer("CreateClub " + std::to_string(icon) + " " + name, cb, true);
   }
   platform::Routine CheckClubName(std::string name, VoidDelegate<E> cb) override {
     return plainAnswer("CheckClubName " + name, cb);
@@ -104,7 +112,7 @@ class ScriptedClubServer : public IPomeloProtocol {
     return plainAnswer("EditClub", cb);
   }
   platform::Routine JoinClub(std::uint32_t id, VoidDelegate<E> cb) override {
-    return plainAnswer("JoinClub " + std::to_string(id), cb);
+    return plainAnswer("JoinClub " + std::to_string(id), cb, true);
   }
   platform::Routine WithdrawClub(VoidDelegate<E> cb) override { return plainAnswer("WithdrawClub", cb); }
   platform::Routine KickClubUser(std::string who, VoidDelegate<E> cb) override {
@@ -137,6 +145,8 @@ class ScriptedClubServer : public IPomeloProtocol {
     calls.push_back("ShowClubHeartList");
     auto a = pop(heartLists);
     co_yield wait();
+    // As the protocol does: a lost club is emptied before anyone hears.
+    if (a && a->second == E::NOT_EXIST_MY_CLUB) PomeloGame::MyClubInfo() = CClubInfo{};
     if (a && cb) cb(a->first, a->second);
   }
   platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, E> cb) override {
@@ -155,7 +165,7 @@ class ScriptedClubServer : public IPomeloProtocol {
     return chatAnswer("GetClubChatList " + std::to_string(last), cb);
   }
   platform::Routine GetClubChatHistoryList(int first, VoidDelegate<E, std::vector<CClubChatInfo>> cb) override {
-    return chatAnswer("GetClubChatHistoryList " + std::to_string(first), cb);
+    return chatAnswer("GetClubChatHistoryList " + std::to_string(first), cb, histories);
   }
   platform::Routine PushClubChat(int last, int type, std::string msg,
                                  VoidDelegate<E, std::vector<CClubChatInfo>> cb) override {
@@ -174,15 +184,20 @@ class ScriptedClubServer : public IPomeloProtocol {
     const int frames = answerFrames;
     for (int i = 0; i < frames; ++i) co_yield platform::WaitNextFrame{};
   }
-  static platform::Routine plainAnswer(std::string call, VoidDelegate<E> cb) {
+  static platform::Routine plainAnswer(std::string call, VoidDelegate<E> cb, bool joins = false) {
     calls.push_back(std::move(call));
     std::optional<E> a = pop(plain);
     co_yield wait();
+    if (a && *a == E::NONE && joins && joined) PomeloGame::MyClubInfo() = *joined;
     if (a && cb) cb(*a);
   }
   static platform::Routine chatAnswer(std::string call, VoidDelegate<E, std::vector<CClubChatInfo>> cb) {
+    return chatAnswer(std::move(call), std::move(cb), chats);
+  }
+  static platform::Routine chatAnswer(std::string call, VoidDelegate<E, std::vector<CClubChatInfo>> cb,
+                                      Script<std::pair<std::string, E>>& script) {
     calls.push_back(std::move(call));
-    auto a = pop(chats);
+    auto a = pop(script);
     co_yield wait();
     if (a && cb) cb(a->second, CPomeloProtocolWithServer::__ParseClubChat(a->first));
   }
@@ -203,6 +218,8 @@ class ClubTest : public ::testing::Test {
     PendingLocalAuth::__ResetTestSettings();
     platform::GameServiceManager::Reset();
     RegisterCommonUiTypes();
+    RegisterListTypes();
+    RegisterSocialTypes();
   }
   void TearDown() override {
     PomeloRPC::SetOfflineProtocolFactory(nullptr);
@@ -224,8 +241,7 @@ class ClubTest : public ::testing::Test {
     ASSERT_TRUE(signedIn);
     platform::GameObject& ui = world().CreateObject("PopupStack");
     world().AddComponent<PomeloPopupUIManager>(ui);
-    platform::GameObject& club = world().CreateObject("Club");
-    world().AddComponent<ClubManager>(club);
+    world().AddComponent<ClubManager>(ui);
     Frames(1);
     PomeloGame::MyUserInfo().Nickname = "Mina";
     PomeloGame::MyUserInfo().AuthID = "me";

@@ -12,6 +12,7 @@
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
+#include "town/world/town_club_link.h"
 #include "town/world/town_manager.h"
 #include "ui/common/msg_box_extensions.h"
 #include "ui/common/popup_stack.h"
@@ -127,7 +128,7 @@ void TownMenu_UICtrl::initialize() {
   wire(MailBtn.Get(), stub("Mail"));
   wire(MissionBtn.Get(), stub("Missions"));
   wire(GoToShopBtn.Get(), stub("Shop"));
-  wire(ClubBtn.Get(), stub("Club"));
+  wire(ClubBtn.Get(), on(&TownMenu_UICtrl::onClickedClub));
   // The gates are read once, when the menu is made (each time the town's
   // interface scene loads).
   const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
@@ -326,6 +327,16 @@ void TownMenu_UICtrl::onClickedMatchReady() {
 }
 
 void TownMenu_UICtrl::onClickedGoToHeartShop() { onClickedStub("Hearts"); }
+
+void TownMenu_UICtrl::onClickedClub() {
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self] {
+    if (TownClubLink::Open()) return;
+    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Club");
+  });
+}
 
 void TownMenu_UICtrl::onClickedStub(const std::string& title) {
   if (!m_isStable) return;
