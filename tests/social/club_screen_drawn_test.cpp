@@ -206,6 +206,10 @@ TEST_F(ClubScreenDrawn, APlayerWithoutAClubFoundsOneAndLandsOnItsMemberList) {
   EXPECT_TRUE(Shown(info->EditBtn.Get()));
   EXPECT_EQ(info->MemberText->GetText(), "3/30");
   EXPECT_EQ(info->RankText->GetText(), "-");
+  // Players' texts are shown as typed: their tags are not read.
+  EXPECT_EQ(info->Pieces()[1]->NameText->GetText(), "Oren");
+  EXPECT_FALSE(info->Pieces()[1]->NameText->RichText());
+  EXPECT_FALSE(info->NameText->RichText());
   Draw("club_info");
 }
 
