@@ -187,7 +187,8 @@ TEST_F(ClubTest, TwentyFiveChatRowsLeaveTheNewestTwentyAndThrottledPollsAnswerFr
   EXPECT_EQ(S::Count("GetClubChatList 0"), 1);
 
   // A full cache takes no history page; a send names the newest id.
-  S::chats = {{Row(3, 1, "old"), E::NONE}, {Row(26, 1, "hi", "Mina"), E::NONE}};
+  S::histories = {{Row(3, 1, "old"), E::NONE}};
+  S::chats = {{Row(26, 1, "hi", "Mina"), E::NONE}};
   Club().ReqGetChatHistoryList(6, nullptr);
   Frames(3);
   EXPECT_EQ(Club().SimulateChat().front().ID, 6);
