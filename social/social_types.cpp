@@ -10,6 +10,7 @@
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"
 #include "social/club_event/club_event_panel.h"
+#include "social/club_event/club_event_popups.h"
 #include "town/world/town_club_link.h"
 
 void RegisterSocialTypes() {
@@ -38,6 +39,7 @@ void RegisterSocialTypes() {
 }
 
 void InstallSocialLinks() {
+  PomeloClubEventUI::InstallEnterTownSteps();
   TownClubLink::SetOpener([] {
     TownClub_UICtrl::OpenFromTown();
     return true;

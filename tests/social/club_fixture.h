@@ -22,6 +22,7 @@
 #include "tests/net/protocol/game_framework.h"
 #include "tests/net/protocol/test_content.h"
 #include "tests/support/log_recorder.h"
+#include "tests/ui/common/screen_fixture.h"
 #include "ui/common/common_ui_types.h"
 #include "ui/common/popup_stack.h"
 #include "ui/lists/list_types.h"
@@ -43,6 +44,7 @@ class ScriptedClubServer : public IPomeloProtocol {
   // Chat answers as the server's packed text; parsed as the protocol does.
   static inline Script<std::pair<std::string, E>> chats;
   static inline Script<std::pair<std::string, E>> histories;
+  static inline Script<std::pair<ClubEventRankType, E>> rankRewards;
   // The club a successful create or join leaves the user in, as the
   // protocol would store it.
   static inline std::optional<CClubInfo> joined;
@@ -58,6 +60,7 @@ class ScriptedClubServer : public IPomeloProtocol {
     details.clear();
     chats.clear();
     histories.clear();
+    rankRewards.clear();
     joined.reset();
   }
   static int Count(const std::string& op) {
@@ -161,6 +164,14 @@ class ScriptedClubServer : public IPomeloProtocol {
     co_yield wait();
     if (a && cb) cb(a->first, a->second);
   }
+  platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, E> cb) override {
+    calls.push_back("GetClubEventRankReward");
+    auto a = pop(rankRewards);
+    co_yield wait();
+    if (!a) co_return;
+    if (a->second == E::NONE && a->first != ClubEventRankType::COUNT) PomeloGame::MyClubEventInfo().m_hasReward = false;
+    if (cb) cb(a->first, a->second);
+  }
   platform::Routine GetClubChatList(int last, VoidDelegate<E, std::vector<CClubChatInfo>> cb) override {
     return chatAnswer("GetClubChatList " + std::to_string(last), cb);
   }
@@ -254,6 +265,8 @@ class ClubTest : public ::testing::Test {
   ClubManager& Club() { return *ClubManager::Ext(); }
 
   LogRecorder log;
-  ProtocolContent m_content;
+  // The shipped content with the common screens' modal configuration (the
+  // reward popup among it).
+  ScreenContent m_content;
   platform::Runtime m_runtime{platform::RuntimeOptions{.contentDir = m_content.Content()}};
 };
