@@ -164,6 +164,7 @@ class ScriptedClubServer : public IPomeloProtocol {
     co_yield wait();
     if (a && cb) cb(a->first, a->second);
   }
+  platform::Routine GetClubEventRankList(VoidDelegate<E> cb) override { return plainAnswer("GetClubEventRankList", cb); }
   platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, E> cb) override {
     calls.push_back("GetClubEventRankReward");
     auto a = pop(rankRewards);

@@ -15,6 +15,7 @@
 #include "social/club/club_screen.h"
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"
+#include "social/club_event/club_event_panel.h"
 #include "tests/social/club_fixture.h"
 
 namespace {
@@ -356,4 +357,37 @@ TEST_F(ClubScreenDrawn, ALostClubFromAnyPanelSwitchesToCreateWithItsMessage) {
   EXPECT_NE(dynamic_cast<TownClubCreate_UICtrl*>(screen->CurShowUI()), nullptr);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"You are no longer in this club."}));
   EXPECT_EQ(ShownTabs(*screen), (std::vector<ClubTabType>{ClubTabType::Create, ClubTabType::Join, ClubTabType::Rank}));
+}
+
+TEST_F(ClubScreenDrawn, TheEventShowsItsEmptyViewOutsideAnEventElseTheRankingWithTheOwnClub) {
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  S::plain = {E::NOT_ENTER_CLUB_EVT};
+  Click(*screen->LeftTab->EventBtn->TouchBtn);
+  Frames(20);
+  auto* event = dynamic_cast<TownClubEvent_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(event, nullptr);
+  EXPECT_TRUE(Shown(event->m_emptyView.Get()));
+  EXPECT_FALSE(Shown(event->m_rankView.Get()));
+  EXPECT_TRUE(Boxes().empty());
+  Draw("club_event_empty");
+
+  S::details = {{Lilac(), E::NONE}};
+  Click(*screen->LeftTab->InfoBtn->TouchBtn);
+  Frames(20);
+  PomeloGame::MyClubEventInfo().m_rankInfos = {
+      CClubEventRankInfo{.m_rank = 1, .m_clubID = 5, .m_score = 900, .m_clubName = "Rose"},
+      CClubEventRankInfo{.m_rank = 2, .m_clubID = 10000, .m_score = 700, .m_clubName = "Lilac"}};
+  S::plain = {E::NONE};
+  Click(*screen->LeftTab->EventBtn->TouchBtn);
+  Frames(20);
+  ASSERT_EQ(screen->CurShowUI(), event);
+  EXPECT_TRUE(Shown(event->m_rankView.Get()));
+  EXPECT_FALSE(Shown(event->m_emptyView.Get()));
+  EXPECT_TRUE(Shown(event->m_rankPieces[1].Get()));
+  EXPECT_FALSE(Shown(event->m_rankPieces[2].Get()));
+  ASSERT_TRUE(Shown(event->m_minePiece.Get()));
+  EXPECT_EQ(event->m_minePiece->m_rankText->GetText(), "2");
+  EXPECT_EQ(event->m_minePiece->m_scoreText->GetText(), "700");
+  Draw("club_event_rank");
 }
