@@ -30,6 +30,7 @@
 #include "shop/shop_types.h"
 #include "town/world/town_world_types.h"
 #include "progression/progression_types.h"
+#include "social/social_types.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 
 void PomeloStartup::initialize() {
@@ -133,6 +134,7 @@ void RegisterGameTypes() {
   RegisterTownWorldTypes();
   RegisterProgressionTypes();
   RegisterShopTypes();
+  RegisterSocialTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
   platform::ComponentRegistry::Register<PomeloADManager>("PomeloADManager");
   platform::ComponentRegistry::Register<PomeloIAP>("PomeloIAP");
@@ -148,4 +150,5 @@ void RegisterGameServices() {
   InstallMatchLinks();
   InstallReadyPopupLinks();
   InstallShopOpeners();
+  InstallSocialLinks();
 }

@@ -15,6 +15,7 @@
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
+#include "town/world/town_club_link.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu_badges.h"
 
@@ -133,7 +134,7 @@ void TownMenu_UICtrl::initialize() {
   wire(MailBtn.Get(), stub("Mail"));
   wire(MissionBtn.Get(), stub("Missions"));
   wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
-  wire(ClubBtn.Get(), stub("Club"));
+  wire(ClubBtn.Get(), on(&TownMenu_UICtrl::onClickedClub));
   // The gates are read once, when the menu is made (each time the town's
   // interface scene loads).
   const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
@@ -344,6 +345,16 @@ void TownMenu_UICtrl::onClickedShop(const std::function<void()>& open, const std
   if (!m_isStable) return;
   if (TownManager* town = Town()) town->StopAllCharacterActions();
   CloseUI([open] { open(); });
+}
+
+void TownMenu_UICtrl::onClickedClub() {
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self] {
+    if (TownClubLink::Open()) return;
+    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Club");
+  });
 }
 
 void TownMenu_UICtrl::onClickedStub(const std::string& title) {

@@ -112,6 +112,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onClickedGoToGoldShop();
   void onClickedShop(const std::function<void()>& open, const std::string& stubTitle);
   void onClickedWeeklyChallengeReady();
+  void onClickedClub();
   void onClickedStub(const std::string& title);
   void onClickedLocked(const std::string& message);
   // A box of the menu: taken under one main-action lock, released once by

@@ -1,0 +1,41 @@
+#pragma once
+// The club event: an empty view while the club is in no event, else the
+// event's ranking with a separate row for the player's own club.
+#include <cstdint>
+#include <vector>
+
+#include "game/shell/user_state_records.h"
+#include "social/club/club_screen.h"
+
+class TownClubEventSubRankScrollPieceCtrl : public OpalComponent {
+ public:
+  platform::Ref<platform::Text> m_rankText;
+  platform::Ref<platform::Image> m_iconImg;
+  platform::Ref<platform::Text> m_nameText;
+  platform::Ref<platform::Text> m_scoreText;
+  FIELDS(m_rankText, m_iconImg, m_nameText, m_scoreText)
+
+  void SetData(const CClubEventRankInfo& info);
+};
+
+class TownClubEvent_UICtrl final : public TownClubPanel_UICtrl {
+ public:
+  enum class SubUIType : std::int32_t { Empty = 0, Rank = 1 };
+
+  platform::Ref<platform::GameObject> m_emptyView;
+  platform::Ref<platform::GameObject> m_rankView;
+  std::vector<platform::Ref<TownClubEventSubRankScrollPieceCtrl>> m_rankPieces;
+  platform::Ref<TownClubEventSubRankScrollPieceCtrl> m_minePiece;
+  platform::Ref<platform::Text> m_timeText;
+  FIELDS(m_emptyView, m_rankView, m_rankPieces, m_minePiece, m_timeText)
+
+  void Sync(VoidDelegate<bool> onSyncEnd) override;
+  platform::Routine ShowImpl() override;
+  platform::Routine HideImpl() override { co_return; }
+  SubUIType Shown() const { return m_subUIType; }
+
+ private:
+  void fillRank();
+
+  SubUIType m_subUIType = SubUIType::Empty;
+};

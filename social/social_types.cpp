@@ -1,0 +1,47 @@
+#include "social/social_types.h"
+
+#include "platform/object/component_registry.h"
+#include "social/club/club_create_panel.h"
+#include "social/club/club_info_panel.h"
+#include "social/club/club_list_panels.h"
+#include "social/club/club_manager.h"
+#include "social/club/club_screen.h"
+#include "social/club_chat/club_chat_list.h"
+#include "social/club_chat/club_chat_panel.h"
+#include "social/club_chat/club_heart_panel.h"
+#include "social/club_event/club_event_panel.h"
+#include "social/club_event/club_event_popups.h"
+#include "town/world/town_club_link.h"
+
+void RegisterSocialTypes() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<ClubManager>("ClubManager");
+  ComponentRegistry::Register<TownClub_UICtrl>("TownClub_UICtrl");
+  ComponentRegistry::Register<TownClubTab_UICtrl>("TownClubTab_UICtrl");
+  ComponentRegistry::Register<TownClubTabPiece_UICtrl>("TownClubTabPiece_UICtrl");
+  ComponentRegistry::Register<TownClubCreate_UICtrl>("TownClubCreate_UICtrl");
+  ComponentRegistry::Register<TownClubIcon_UICtrl>("TownClubIcon_UICtrl");
+  ComponentRegistry::Register<TownClubIconPiece_UICtrl>("TownClubIconPiece_UICtrl");
+  ComponentRegistry::Register<TownClubInfo_UICtrl>("TownClubInfo_UICtrl");
+  ComponentRegistry::Register<TownClubInfoPiece_UICtrl>("TownClubInfoPiece_UICtrl");
+  ComponentRegistry::Register<TownClubJoin_UICtrl>("TownClubJoin_UICtrl");
+  ComponentRegistry::Register<TownClubJoinPiece_UICtrl>("TownClubJoinPiece_UICtrl");
+  ComponentRegistry::Register<TownClubRank_UICtrl>("TownClubRank_UICtrl");
+  ComponentRegistry::Register<TownClubRankPiece_UICtrl>("TownClubRankPiece_UICtrl");
+  ComponentRegistry::Register<TownClubHeart_UICtrl>("TownClubHeart_UICtrl");
+  ComponentRegistry::Register<TownClubHeartMyPiece_UICtrl>("TownClubHeartMyPiece_UICtrl");
+  ComponentRegistry::Register<TownClubHeartOtherPiece_UICtrl>("TownClubHeartOtherPiece_UICtrl");
+  ComponentRegistry::Register<TownClubChat_UICtrl>("TownClubChat_UICtrl");
+  ComponentRegistry::Register<TownClubChatPiece_UICtrl>("TownClubChatPiece_UICtrl");
+  ComponentRegistry::Register<TownClubChatScrollControl>("TownClubChatScrollControl");
+  ComponentRegistry::Register<TownClubEvent_UICtrl>("TownClubEvent_UICtrl");
+  ComponentRegistry::Register<TownClubEventSubRankScrollPieceCtrl>("TownClubEventSubRankScrollPieceCtrl");
+}
+
+void InstallSocialLinks() {
+  PomeloClubEventUI::InstallEnterTownSteps();
+  TownClubLink::SetOpener([] {
+    TownClub_UICtrl::OpenFromTown();
+    return true;
+  });
+}

@@ -1,0 +1,159 @@
+// The club screens end to end, headless, over the shipped content, the
+// offline server and a fresh data folder: a new player opens the club
+// screen from the town menu, finds a club by its name and joins it, chats,
+// asks for hearts and gives one, and opens the club event; every step is
+// a press of the button a player would press.
+#include <gtest/gtest.h>
+
+#include "framework/app/ui/modal/msg_box.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "social/club/club_info_panel.h"
+#include "social/club/club_list_panels.h"
+#include "social/club/club_screen.h"
+#include "social/club_chat/club_chat_panel.h"
+#include "social/club_chat/club_heart_panel.h"
+#include "social/club_event/club_event_panel.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/net/protocol/game_framework.h"
+#include "tests/support/log_recorder.h"
+#include "town/world/town_menu.h"
+
+namespace {
+
+class ClubScreensRoad : public ::testing::Test {
+ protected:
+  ClubScreensRoad() {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_club_screens_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+  }
+  ~ClubScreensRoad() override {
+    road.Stop();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  void Press(platform::Button* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->GetGameObject().ActiveInHierarchy()) << button->GetGameObject().Name();
+    button->OnClick().Invoke();
+    road.runtime->Step(3);
+  }
+  template <class T>
+  T* Switched(TownClub_UICtrl& screen) {
+    T* panel = nullptr;
+    road.StepUntil([&] { return !screen.IsSwitching() && (panel = dynamic_cast<T*>(screen.CurShowUI())) != nullptr; },
+                   600);
+    return panel;
+  }
+  bool ConfirmBox(const std::string& startsWith) {
+    for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
+      if (b.text.rfind(startsWith, 0) != 0) continue;
+      for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
+        if (!group.Root || group.Buttons.empty()) continue;
+        group.Buttons[0]->OnClick().Invoke();
+        road.runtime->Step(20);
+        return true;
+      }
+    }
+    return false;
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) out.push_back(b.text);
+    return out;
+  }
+
+  LogRecorder log;
+  std::filesystem::path m_dir;
+  stage_road::CStageRoad road;
+};
+
+}  // namespace
+
+TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheEvent) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  Press(menu->ClubBtn.Get());
+  ASSERT_TRUE(road.StepUntil([] { return TownClub_UICtrl::Current() != nullptr; }));
+  TownClub_UICtrl& screen = *TownClub_UICtrl::Current();
+  ASSERT_NE(Switched<TownClubPanel_UICtrl>(screen), nullptr);
+  EXPECT_EQ(screen.LeftTab->CurTab(), ClubTabType::Create);
+
+  // The recommended clubs, then one found by its name.
+  Press(screen.LeftTab->JoinBtn->TouchBtn.Get());
+  auto* join = Switched<TownClubJoin_UICtrl>(screen);
+  ASSERT_NE(join, nullptr);
+  ASSERT_FALSE(join->Rows().empty());
+  std::string wanted;
+  for (const auto& row : join->Rows()) {
+    if (row->JoinBtn->GetGameObject().ActiveSelf()) wanted = row->NameText->GetText();
+  }
+  ASSERT_FALSE(wanted.empty());
+  road.runtime->Step(70);  // past the one-second window of the list's answer
+  join->SearchInputName->SetText(wanted);
+  Press(join->SearchBtn.Get());
+  road.runtime->Step(30);
+  ASSERT_EQ(join->Rows().size(), 1u) << ::testing::PrintToString(Boxes());
+  EXPECT_EQ(join->Rows()[0]->NameText->GetText(), wanted);
+  Press(join->Rows()[0]->JoinBtn.Get());
+  road.runtime->Step(30);
+  ASSERT_TRUE(ConfirmBox("Welcome to ")) << ::testing::PrintToString(Boxes());
+  auto* info = Switched<TownClubInfo_UICtrl>(screen);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->NameText->GetText(), wanted);
+  EXPECT_EQ(PomeloGame::MyClubInfo().Name, wanted);
+  EXPECT_EQ(info->Pieces().size(), PomeloGame::MyClubInfo().Member.size());
+
+  // Chat: the sent text lands at the tail.
+  Press(screen.LeftTab->ChatBtn->TouchBtn.Get());
+  auto* chat = Switched<TownClubChat_UICtrl>(screen);
+  ASSERT_NE(chat, nullptr);
+  chat->m_input->SetText("hi");
+  Press(chat->m_sendBtn.Get());
+  road.runtime->Step(30);
+  ASSERT_FALSE(chat->m_scrollCtrl->IsEmpty());
+  EXPECT_EQ(chat->m_scrollCtrl->Data().back().Msg, "hi");
+  EXPECT_EQ(chat->m_scrollCtrl->Data().back().MsgType, ClubChatMsgType::SelfMsg);
+
+  // Hearts: ask, then give one to a member who asked.
+  Press(screen.LeftTab->HeartBtn->TouchBtn.Get());
+  auto* hearts = Switched<TownClubHeart_UICtrl>(screen);
+  ASSERT_NE(hearts, nullptr);
+  Press(hearts->RequestBtn.Get());
+  road.runtime->Step(30);
+  ASSERT_TRUE(hearts->MyHeartData().has_value()) << ::testing::PrintToString(Boxes());
+  EXPECT_TRUE(hearts->DisableBtn->GetGameObject().ActiveSelf());
+  TownClubHeartOtherPiece_UICtrl* open = nullptr;
+  for (TownClubHeartOtherPiece_UICtrl* row : hearts->OtherRows()) {
+    if (row->SendBtn->GetGameObject().ActiveSelf()) open = row;
+  }
+  if (open != nullptr) {
+    const std::uint32_t before = open->CurRecv();
+    Press(open->SendBtn.Get());
+    road.runtime->Step(30);
+    EXPECT_EQ(open->CurRecv(), before + 1) << ::testing::PrintToString(Boxes());
+  }
+
+  // The club event: its ranking or the empty view, never an error.
+  Press(screen.LeftTab->EventBtn->TouchBtn.Get());
+  auto* event = Switched<TownClubEvent_UICtrl>(screen);
+  ASSERT_NE(event, nullptr) << ::testing::PrintToString(Boxes());
+  const bool ranked = event->Shown() == TownClubEvent_UICtrl::SubUIType::Rank;
+  EXPECT_EQ(event->m_rankView->ActiveSelf(), ranked);
+  EXPECT_EQ(event->m_emptyView->ActiveSelf(), !ranked);
+  EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+
+  Press(screen.CloseBtn.Get());
+  ASSERT_TRUE(road.StepUntil([&] { return !screen.GetGameObject().ActiveSelf(); }));
+}

@@ -1,0 +1,273 @@
+#pragma once
+// The club screens' world: the framework object with the protocol facade
+// over a scripted server, a popup stack and the club request layer in the
+// scene. The server answers the club operations as a test scripts them,
+// after `answerFrames` frames; an operation with nothing scripted ends
+// without calling back.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/shell/pomelo_game.h"
+#include "net/protocol/pending_auth.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "net/protocol/protocol_with_server.h"
+#include "platform/services/game_service.h"
+#include "social/club/club_manager.h"
+#include "social/social_types.h"
+#include "tests/net/protocol/game_framework.h"
+#include "tests/net/protocol/test_content.h"
+#include "tests/support/log_recorder.h"
+#include "tests/ui/common/screen_fixture.h"
+#include "ui/common/common_ui_types.h"
+#include "ui/common/popup_stack.h"
+#include "ui/lists/list_types.h"
+
+class ScriptedClubServer : public IPomeloProtocol {
+ public:
+  using E = PomeloREQError;
+  template <class T>
+  using Script = std::deque<T>;
+
+  static inline std::vector<std::string> calls;
+  static inline int answerFrames = 1;
+  static inline Script<E> plain;  // every operation answering an error alone
+  static inline Script<std::pair<std::vector<CClubSimpleInfo>, E>> ranks;
+  static inline Script<std::pair<std::vector<CClubHeart>, E>> heartLists;
+  static inline Script<std::pair<std::optional<CClubHeart>, E>> heartRequests;
+  static inline Script<std::pair<std::uint32_t, E>> heartsTaken;
+  static inline Script<std::pair<std::optional<CClubInfo>, E>> details;
+  // Chat answers as the server's packed text; parsed as the protocol does.
+  static inline Script<std::pair<std::string, E>> chats;
+  static inline Script<std::pair<std::string, E>> histories;
+  static inline Script<std::pair<ClubEventRankType, E>> rankRewards;
+  // The club a successful create or join leaves the user in, as the
+  // protocol would store it.
+  static inline std::optional<CClubInfo> joined;
+
+  static void Reset() {
+    calls.clear();
+    answerFrames = 1;
+    plain.clear();
+    ranks.clear();
+    heartLists.clear();
+    heartRequests.clear();
+    heartsTaken.clear();
+    details.clear();
+    chats.clear();
+    histories.clear();
+    rankRewards.clear();
+    joined.reset();
+  }
+  static int Count(const std::string& op) {
+    int n = 0;
+    for (const std::string& c : calls) n += c == op ? 1 : 0;
+    return n;
+  }
+
+  bool IsValid() const override { return true; }
+  void Setup(const CDBProtocolConfig&, bool) override {}
+  void Startup(VoidDelegate<bool> cb) override {
+    if (cb) cb(true);
+  }
+  void Configuration() override {}
+  platform::Routine HasAccount(VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
+  platform::Routine CreateUser(std::string, VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
+  platform::Routine Login(VoidDelegate<bool> cb) override { return now(cb, false); }
+  platform::Routine GetUserPublic(std::string, VoidDelegate<bool, const UserPB_DB*> cb) override {
+    return now(cb, false, static_cast<const UserPB_DB*>(nullptr));
+  }
+  platform::Routine GetUserPrivate(std::string, VoidDelegate<bool, const UserPP_DB*> cb) override {
+    return now(cb, false, static_cast<const UserPP_DB*>(nullptr));
+  }
+  platform::Routine GetUserItems(std::string, VoidDelegate<bool, std::vector<ItemInfo>> cb) override {
+    return now(cb, false, std::vector<ItemInfo>{});
+  }
+  platform::Routine GetUserItem(std::string, std::uint32_t, VoidDelegate<bool, const Item_DB*> cb) override {
+    return now(cb, false, static_cast<const Item_DB*>(nullptr));
+  }
+  platform::Routine SyncPoints(VoidDelegate<bool> cb) override { return now(cb, false); }
+  platform::Routine CheckAttendanceBasic(VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
+  platform::Routine CheckAttendanceEvent(int, VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
+  platform::Routine CheckChangeDate(VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
+  platform::Routine GetPatchVersion(VoidDelegate<std::string, E> cb) override {
+    return now(cb, std::string(), E::Unknown);
+  }
+  platform::Routine WithdrawAccount() override { return wait(); }
+  platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t, VoidDelegate<E> cb) override {
+    return now(cb, E::Unknown);
+  }
+  platform::Routine GetMatchList(int, VoidDelegate<E, CMatchListData> cb) override {
+    return now(cb, E::Unknown, CMatchListData{});
+  }
+
+  platform::Routine CreateClub(std::uint32_t icon, std::string name, std::string, VoidDelegate<E> cb) override {
+    return plainAnswer("CreateClub " + std::to_string(icon) + " " + name, cb, true);
+  }
+  platform::Routine CheckClubName(std::string name, VoidDelegate<E> cb) override {
+    return plainAnswer("CheckClubName " + name, cb);
+  }
+  platform::Routine EditClub(std::uint32_t, std::uint32_t, std::string, VoidDelegate<E> cb) override {
+    return plainAnswer("EditClub", cb);
+  }
+  platform::Routine JoinClub(std::uint32_t id, VoidDelegate<E> cb) override {
+    return plainAnswer("JoinClub " + std::to_string(id), cb, true);
+  }
+  platform::Routine WithdrawClub(VoidDelegate<E> cb) override { return plainAnswer("WithdrawClub", cb); }
+  platform::Routine KickClubUser(std::string who, VoidDelegate<E> cb) override {
+    return plainAnswer("KickClubUser " + who, cb);
+  }
+  platform::Routine SendClubHeart(std::string who, VoidDelegate<E> cb) override {
+    return plainAnswer("SendClubHeart " + who, cb);
+  }
+  platform::Routine RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, E> cb) override {
+    calls.push_back("RecommendClubList");
+    std::optional<E> a = pop(plain);
+    co_yield wait();
+    if (a && cb) cb({}, *a);
+  }
+  platform::Routine ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, E> cb) override {
+    calls.push_back("ShowClubRank");
+    auto a = pop(ranks);
+    co_yield wait();
+    if (a && cb) cb(a->first, a->second);
+  }
+  platform::Routine ShowClubDetail(std::uint32_t id, VoidDelegate<const CClubInfo*, E> cb) override {
+    calls.push_back("ShowClubDetail " + std::to_string(id));
+    auto a = pop(details);
+    co_yield wait();
+    if (!a) co_return;
+    if (a->first && a->first->ClubID == PomeloGame::MyClubInfo().ClubID) PomeloGame::MyClubInfo() = *a->first;
+    if (cb) cb(a->first ? &*a->first : nullptr, a->second);
+  }
+  platform::Routine ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, E> cb) override {
+    calls.push_back("ShowClubHeartList");
+    auto a = pop(heartLists);
+    co_yield wait();
+    // As the protocol does: a lost club is emptied before anyone hears.
+    if (a && a->second == E::NOT_EXIST_MY_CLUB) PomeloGame::MyClubInfo() = CClubInfo{};
+    if (a && cb) cb(a->first, a->second);
+  }
+  platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, E> cb) override {
+    calls.push_back("RequestClubHeart");
+    auto a = pop(heartRequests);
+    co_yield wait();
+    if (a && cb) cb(a->first ? &*a->first : nullptr, a->second);
+  }
+  platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, E> cb) override {
+    calls.push_back("GetClubHeart");
+    auto a = pop(heartsTaken);
+    co_yield wait();
+    if (a && cb) cb(a->first, a->second);
+  }
+  platform::Routine GetClubEventRankList(VoidDelegate<E> cb) override { return plainAnswer("GetClubEventRankList", cb); }
+  platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, E> cb) override {
+    calls.push_back("GetClubEventRankReward");
+    auto a = pop(rankRewards);
+    co_yield wait();
+    if (!a) co_return;
+    if (a->second == E::NONE && a->first != ClubEventRankType::COUNT) PomeloGame::MyClubEventInfo().m_hasReward = false;
+    if (cb) cb(a->first, a->second);
+  }
+  platform::Routine GetClubChatList(int last, VoidDelegate<E, std::vector<CClubChatInfo>> cb) override {
+    return chatAnswer("GetClubChatList " + std::to_string(last), cb);
+  }
+  platform::Routine GetClubChatHistoryList(int first, VoidDelegate<E, std::vector<CClubChatInfo>> cb) override {
+    return chatAnswer("GetClubChatHistoryList " + std::to_string(first), cb, histories);
+  }
+  platform::Routine PushClubChat(int last, int type, std::string msg,
+                                 VoidDelegate<E, std::vector<CClubChatInfo>> cb) override {
+    return chatAnswer("PushClubChat " + std::to_string(last) + " " + std::to_string(type) + " " + msg, cb);
+  }
+
+ private:
+  template <class T>
+  static std::optional<T> pop(std::deque<T>& q) {
+    if (q.empty()) return std::nullopt;
+    T a = q.front();
+    q.pop_front();
+    return a;
+  }
+  static platform::Routine wait() {
+    const int frames = answerFrames;
+    for (int i = 0; i < frames; ++i) co_yield platform::WaitNextFrame{};
+  }
+  static platform::Routine plainAnswer(std::string call, VoidDelegate<E> cb, bool joins = false) {
+    calls.push_back(std::move(call));
+    std::optional<E> a = pop(plain);
+    co_yield wait();
+    if (a && *a == E::NONE && joins && joined) PomeloGame::MyClubInfo() = *joined;
+    if (a && cb) cb(*a);
+  }
+  static platform::Routine chatAnswer(std::string call, VoidDelegate<E, std::vector<CClubChatInfo>> cb) {
+    return chatAnswer(std::move(call), std::move(cb), chats);
+  }
+  static platform::Routine chatAnswer(std::string call, VoidDelegate<E, std::vector<CClubChatInfo>> cb,
+                                      Script<std::pair<std::string, E>>& script) {
+    calls.push_back(std::move(call));
+    auto a = pop(script);
+    co_yield wait();
+    if (a && cb) cb(a->second, CPomeloProtocolWithServer::__ParseClubChat(a->first));
+  }
+  template <class... A, class... V>
+  static platform::Routine now(VoidDelegate<A...> cb, V... args) {
+    if (cb) cb(args...);
+    co_return;
+  }
+};
+
+class ClubTest : public ::testing::Test {
+ protected:
+  using E = PomeloREQError;
+
+  void SetUp() override {
+    game_framework::ResetProcessState(&m_content);
+    ScriptedClubServer::Reset();
+    PendingLocalAuth::__ResetTestSettings();
+    platform::GameServiceManager::Reset();
+    RegisterCommonUiTypes();
+    RegisterListTypes();
+    RegisterSocialTypes();
+  }
+  void TearDown() override {
+    PomeloRPC::SetOfflineProtocolFactory(nullptr);
+    PendingLocalAuth::__ResetTestSettings();
+    platform::GameServiceManager::Reset();
+    game_framework::ResetProcessState(nullptr);
+  }
+
+  // The framework over the scripted server, signed in as "Mina" with
+  // account "me", a popup stack and the request layer.
+  void Boot() {
+    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<ScriptedClubServer>(); });
+    ASSERT_TRUE(game_framework::Boot(m_runtime, [](platform::World& w, platform::GameObject& o) {
+      w.AddComponent<PomeloRPC>(o);
+    }));
+    bool signedIn = false;
+    platform::StartRoutine(*PomeloRPC::FW(), PomeloRPC::FW()->Co_Startup([&signedIn](bool ok) { signedIn = ok; }));
+    Frames(3);
+    ASSERT_TRUE(signedIn);
+    platform::GameObject& ui = world().CreateObject("PopupStack");
+    world().AddComponent<PomeloPopupUIManager>(ui);
+    world().AddComponent<ClubManager>(ui);
+    Frames(1);
+    PomeloGame::MyUserInfo().Nickname = "Mina";
+    PomeloGame::MyUserInfo().AuthID = "me";
+    PomeloGame::FW()->SetupSaveGame("me");
+  }
+
+  void Frames(int n) { m_runtime.Step(n); }
+  void Seconds(double s) { m_runtime.Step(static_cast<int>(s * 60.0 + 0.5)); }
+  platform::World& world() { return m_runtime.GetWorld(); }
+  ClubManager& Club() { return *ClubManager::Ext(); }
+
+  LogRecorder log;
+  // The shipped content with the common screens' modal configuration (the
+  // reward popup among it).
+  ScreenContent m_content;
+  platform::Runtime m_runtime{platform::RuntimeOptions{.contentDir = m_content.Content()}};
+};

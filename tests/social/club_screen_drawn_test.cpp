@@ -1,0 +1,393 @@
+// The shipped club screen drawn offscreen over the scripted server and
+// clicked through with the mouse as a player would: founding a club, its
+// member list, the chat and the hearts. The pictures land in the test's
+// temporary folder.
+#include <SDL.h>
+
+#include "framework/app/ui/modal/msg_box.h"
+#include "game/shell/pomelo_helper.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "social/club/club_create_panel.h"
+#include "social/club/club_info_panel.h"
+#include "social/club/club_list_panels.h"
+#include "social/club/club_screen.h"
+#include "social/club_chat/club_chat_panel.h"
+#include "social/club_chat/club_heart_panel.h"
+#include "social/club_event/club_event_panel.h"
+#include "tests/social/club_fixture.h"
+
+namespace {
+
+using S = ScriptedClubServer;
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
+CClubMember Member(std::string auth, std::string nick) {
+  CClubMember m;
+  m.AuthID = std::move(auth);
+  m.NickName = std::move(nick);
+  m.Stamp = CPomeloHelper::UtcNow();
+  return m;
+}
+
+CClubInfo Lilac() {
+  CClubInfo club;
+  club.ClubID = 10000;
+  club.Name = "Lilac";
+  club.IconUID = 3;
+  club.LeaderAuthID = "me";
+  club.Member = {Member("me", "Mina"), Member("m1", "Oren"), Member("m2", "Pia")};
+  return club;
+}
+
+std::string ChatRow(int id, int type, const std::string& text, const std::string& nick = "Oren") {
+  std::string row = std::to_string(id) + "_" + std::to_string(type) + "_" + text + "_5/1/2024 9:00:00 AM";
+  if (type < 3) row += "_" + nick + "_7_0_0_0";
+  return row;
+}
+
+class ClubScreenDrawn : public ClubTest {
+ protected:
+  void SetUp() override {
+    ClubTest::SetUp();
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    m_runtime.OnInput().Add([this] { backend->PollEvents(); });
+  }
+  void TearDown() override {
+    backend.reset();
+    ClubTest::TearDown();
+  }
+
+  TownClub_UICtrl* Open() {
+    Boot();
+    world().AddComponent<platform::EventSystem>(world().CreateObject("EventSystem"));
+    PomeloGame::MyPoints().Set(PointKind::GOLD, 5000);
+    TownClub_UICtrl* screen = nullptr;
+    TownClub_UICtrl::OpenFromTown(ClubTabType::Count, false, [&screen](TownClub_UICtrl* s) { screen = s; });
+    Frames(30);
+    EXPECT_NE(screen, nullptr) << ::testing::PrintToString(log.Lines());
+    return screen;
+  }
+
+  void Draw(const std::string& name) {
+    backend->DrawScene();
+    shot = ::testing::TempDir() + name + ".png";
+    std::string error;
+    ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
+  }
+  static platform::UiRect ScreenRect(const platform::Component& c) {
+    const platform::RectTransform* rect = platform::FindRectTransform(c.GetGameObject());
+    return rect != nullptr ? rect->WorldRect() : platform::UiRect{};
+  }
+  void Click(const platform::Component& c) {
+    const platform::UiRect r = ScreenRect(c);
+    ASSERT_GT(r.size.x, 0.0f) << c.GetGameObject().Name();
+    const int x = static_cast<int>(r.min.x + r.size.x / 2);
+    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+    Frames(3);
+  }
+  // Types into the focused field and ends the edit with the return key.
+  void Type(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", text.c_str());
+    SDL_PushEvent(&e);
+    Frames(2);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&key);
+    Frames(3);
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) out.push_back(b.text);
+    return out;
+  }
+  // Clicks the first button of the box showing `text`.
+  bool ConfirmBox(const std::string& text) {
+    for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
+      if (b.text != text) continue;
+      for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
+        if (!group.Root || !group.Root->ActiveInHierarchy() || group.Buttons.empty()) continue;
+        Click(*group.Buttons[0]);
+        Frames(20);
+        return true;
+      }
+    }
+    return false;
+  }
+  static std::vector<ClubTabType> ShownTabs(const TownClub_UICtrl& screen) {
+    std::vector<ClubTabType> out;
+    for (int t = 0; t < static_cast<int>(ClubTabType::TargetInfo); ++t) {
+      const TownClubTabPiece_UICtrl* piece = screen.LeftTab->Piece(static_cast<ClubTabType>(t));
+      if (piece != nullptr && piece->GetGameObject().ActiveInHierarchy()) out.push_back(static_cast<ClubTabType>(t));
+    }
+    return out;
+  }
+  static bool Shown(const platform::Component* c) { return c != nullptr && c->GetGameObject().ActiveInHierarchy(); }
+  static bool Shown(const platform::GameObject* o) { return o != nullptr && o->ActiveInHierarchy(); }
+
+  // A club member with the screen on its info panel.
+  TownClub_UICtrl* OpenAsMember() {
+    S::details = {{Lilac(), E::NONE}};
+    Boot();
+    PomeloGame::MyClubInfo() = Lilac();
+    world().AddComponent<platform::EventSystem>(world().CreateObject("EventSystem"));
+    TownClub_UICtrl* screen = nullptr;
+    TownClub_UICtrl::OpenFromTown(ClubTabType::Count, false, [&screen](TownClub_UICtrl* s) { screen = s; });
+    Frames(30);
+    return screen;
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::string shot;
+};
+
+}  // namespace
+
+TEST_F(ClubScreenDrawn, APlayerWithoutAClubFoundsOneAndLandsOnItsMemberList) {
+  TownClub_UICtrl* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  auto* create = dynamic_cast<TownClubCreate_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(create, nullptr);
+  EXPECT_EQ(ShownTabs(*screen), (std::vector<ClubTabType>{ClubTabType::Create, ClubTabType::Join, ClubTabType::Rank}));
+  EXPECT_EQ(create->CreateGoldText->GetText(), "1,000");
+  Draw("club_create");
+
+  S::plain = {E::NONE};  // the name check
+  Click(*create->ClubNameField);
+  Type("Lilac");
+  EXPECT_EQ(S::Count("CheckClubName Lilac"), 1);
+  EXPECT_EQ(create->NameState(), TownClubCreate_UICtrl::InputValidType::VALID);
+  EXPECT_TRUE(Shown(create->ClubNameValidText.Get()));
+
+  Click(*create->ChangeIconBtn);
+  ASSERT_TRUE(Shown(create->IconPanel.Get()));
+  EXPECT_EQ(create->IconPanel->SelectedIndex(), 0);  // none chosen: the first is offered
+  Draw("club_icon_picker");
+  Click(*create->IconPanel->m_pieces[2]->SelectBtn);
+  Click(*create->IconPanel->ApplyBtn);
+  EXPECT_EQ(create->IconID(), 3u);
+  EXPECT_FALSE(Shown(create->IconPanel.Get()));
+
+  S::plain = {E::NONE};
+  S::joined = Lilac();
+  S::details = {{Lilac(), E::NONE}};
+  Click(*create->CreateBtn);
+  Frames(5);
+  EXPECT_EQ(S::Count("CreateClub 3 Lilac"), 1);
+  ASSERT_EQ(Boxes(), (std::vector<std::string>{"The club Lilac is founded!"}));
+  Draw("club_created_box");
+  ASSERT_TRUE(ConfirmBox("The club Lilac is founded!"));
+  Frames(20);
+
+  auto* info = dynamic_cast<TownClubInfo_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(ShownTabs(*screen), (std::vector<ClubTabType>{ClubTabType::MineInfo, ClubTabType::Rank, ClubTabType::Heart,
+                                                          ClubTabType::Event, ClubTabType::Chat}));
+  ASSERT_EQ(info->Pieces().size(), 3u);
+  std::vector<bool> kicks;
+  for (const auto& row : info->Pieces()) kicks.push_back(Shown(row->KickBtn.Get()));
+  EXPECT_EQ(kicks, (std::vector<bool>{false, true, true}));
+  EXPECT_TRUE(Shown(info->EditBtn.Get()));
+  EXPECT_EQ(info->MemberText->GetText(), "3/30");
+  EXPECT_EQ(info->RankText->GetText(), "-");
+  // Players' texts are shown as typed: their tags are not read.
+  EXPECT_EQ(info->Pieces()[1]->NameText->GetText(), "Oren");
+  EXPECT_FALSE(info->Pieces()[1]->NameText->RichText());
+  EXPECT_FALSE(info->NameText->RichText());
+  Draw("club_info");
+}
+
+TEST_F(ClubScreenDrawn, ACheckRefusedByTheThrottleLeavesTheNameUncheckedAndCreateChecksItAgain) {
+  TownClub_UICtrl* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  auto* create = dynamic_cast<TownClubCreate_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(create, nullptr);
+  S::plain = {E::NONE};
+  Click(*create->ClubNameField);
+  Type("Lilac");
+  ASSERT_EQ(create->NameState(), TownClubCreate_UICtrl::InputValidType::VALID);
+  // A changed name within a second of the answer is refused by the
+  // throttle and stays unchecked; the create button checks it again.
+  Click(*create->ClubNameField);
+  Type("s");
+  EXPECT_EQ(create->NameState(), TownClubCreate_UICtrl::InputValidType::UNCHECKED);
+  EXPECT_EQ(S::Count("CheckClubName Lilacs"), 0);
+  Frames(70);
+  create->onApplyIcon(2);
+  S::plain = {E::NONE};
+  Click(*create->CreateBtn);
+  EXPECT_EQ(S::Count("CheckClubName Lilacs"), 1);
+  EXPECT_EQ(S::Count("CreateClub 2 Lilacs"), 0);
+  EXPECT_EQ(create->NameState(), TownClubCreate_UICtrl::InputValidType::VALID);
+
+  // A name holding a separator is refused without a request.
+  Click(*create->ClubNameField);
+  Type("_x");
+  EXPECT_EQ(create->NameState(), TownClubCreate_UICtrl::InputValidType::INVALID);
+  EXPECT_EQ(S::Count("CheckClubName Lilacs_x"), 0);
+}
+
+TEST_F(ClubScreenDrawn, TheChatOpensAtTheNewestSendsLocksAndInsertsOlderPagesInFront) {
+  std::string page;
+  for (int id = 11; id <= 30; ++id) page += (id > 11 ? "@" : "") + ChatRow(id, 1, "message " + std::to_string(id));
+  S::chats = {{page, E::NONE}};
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  Click(*screen->LeftTab->ChatBtn->TouchBtn);
+  Frames(20);
+  auto* chat = dynamic_cast<TownClubChat_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(chat, nullptr);
+  TownClubChatScrollControl& list = *chat->m_scrollCtrl;
+  ASSERT_EQ(list.ItemCount(), 20);
+  EXPECT_EQ(list.GetViewportBottomIndex(), 19);  // opened at the newest message
+  Draw("club_chat");
+
+  S::chats = {{ChatRow(31, 1, "hi", "Mina"), E::NONE}};
+  Click(*chat->m_input);
+  Type("hi");
+  Click(*chat->m_sendBtn);
+  Frames(5);
+  EXPECT_EQ(S::Count("PushClubChat 30 1 hi"), 1);
+  ASSERT_EQ(list.ItemCount(), 21);
+  EXPECT_EQ(list.Data().back().Msg, "hi");
+  EXPECT_EQ(list.Data().back().MsgType, ClubChatMsgType::SelfMsg);
+  EXPECT_TRUE(chat->IsInputLocked());
+  EXPECT_FALSE(chat->m_sendBtn->Interactable());
+  Frames(130);
+  EXPECT_FALSE(chat->IsInputLocked());
+  EXPECT_TRUE(chat->m_sendBtn->Interactable());
+
+  // At the head an older page goes in front; the bottom message stays.
+  Frames(60);
+  std::string older;
+  for (int id = 1; id <= 10; ++id) older += (id > 1 ? "@" : "") + ChatRow(id, 1, "old " + std::to_string(id));
+  S::histories = {{older, E::NONE}};
+  list.ScrollView()->MoveTo(0.0);
+  const int bottomId = list.Data()[static_cast<std::size_t>(list.GetViewportBottomIndex())].ID;
+  Frames(20);
+  ASSERT_EQ(S::Count("GetClubChatHistoryList 11"), 1);
+  ASSERT_EQ(list.ItemCount(), 31);
+  EXPECT_EQ(list.Data().front().ID, 1);
+  EXPECT_EQ(list.Data()[static_cast<std::size_t>(list.GetViewportBottomIndex())].ID, bottomId);
+  Draw("club_chat_history");
+}
+
+TEST_F(ClubScreenDrawn, AskingForHeartsCountsDownAndGivenHeartsLightTheHeader) {
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  CClubHeart other;
+  other.AuthID = "m1";
+  other.NickName = "Oren";
+  other.Stamp = now - std::chrono::minutes(5);
+  S::heartLists = {{{other}, E::NONE}};
+  Click(*screen->LeftTab->HeartBtn->TouchBtn);
+  Frames(20);
+  auto* hearts = dynamic_cast<TownClubHeart_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(hearts, nullptr);
+  EXPECT_TRUE(Shown(hearts->RequestBtn.Get()));
+  ASSERT_EQ(hearts->OtherRows().size(), 1u);
+  Draw("club_hearts");
+
+  CClubHeart mine;
+  mine.AuthID = "me";
+  mine.Stamp = CPomeloHelper::UtcNow();
+  S::heartRequests = {{mine, E::NONE}};
+  Click(*hearts->RequestBtn);
+  Frames(3);
+  EXPECT_FALSE(Shown(hearts->RequestBtn.Get()));
+  EXPECT_TRUE(Shown(hearts->DisableBtn.Get()));
+  EXPECT_TRUE(hearts->HeartTimeText->GetText() == "04:00:00" || hearts->HeartTimeText->GetText() == "03:59:59")
+      << hearts->HeartTimeText->GetText();
+
+  // Giving a heart marks the row at once.
+  S::plain = {E::NONE};
+  Click(*hearts->OtherRows()[0]->SendBtn);
+  EXPECT_EQ(S::Count("SendClubHeart m1"), 1);
+  EXPECT_EQ(hearts->OtherRows()[0]->CurRecv(), 1u);
+  EXPECT_TRUE(Shown(hearts->OtherRows()[0]->DisableBtn.Get()));
+}
+
+TEST_F(ClubScreenDrawn, ARequestAnHourOldWithThreeGiversAndOneTakenShowsTakeAndThreeHoursLeft) {
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  CClubHeart mine;
+  mine.AuthID = "me";
+  mine.Stamp = CPomeloHelper::UtcNow() - std::chrono::hours(1);
+  mine.GiveUser = 3;
+  mine.RecvHeart = 1;
+  S::heartLists = {{{mine}, E::NONE}};
+  Click(*screen->LeftTab->HeartBtn->TouchBtn);
+  Frames(20);
+  auto* hearts = dynamic_cast<TownClubHeart_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(hearts, nullptr);
+  EXPECT_EQ(hearts->LitHeaderHearts(), 2);
+  EXPECT_TRUE(Shown(hearts->ReceiveBtn.Get()));
+  EXPECT_FALSE(Shown(hearts->RequestBtn.Get()));
+  const std::string left = hearts->HeartTimeText->GetText();
+  EXPECT_TRUE(left == "03:00:00" || left == "02:59:59") << left;
+  Draw("club_hearts_take");
+}
+
+TEST_F(ClubScreenDrawn, ALostClubFromAnyPanelSwitchesToCreateWithItsMessage) {
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(dynamic_cast<TownClubInfo_UICtrl*>(screen->CurShowUI()), nullptr);
+  S::heartLists = {{{}, E::NOT_EXIST_MY_CLUB}};
+  // The protocol empties the club record before the panel hears of it.
+  Click(*screen->LeftTab->HeartBtn->TouchBtn);
+  Frames(20);
+  EXPECT_NE(dynamic_cast<TownClubCreate_UICtrl*>(screen->CurShowUI()), nullptr);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"You are no longer in this club."}));
+  EXPECT_EQ(ShownTabs(*screen), (std::vector<ClubTabType>{ClubTabType::Create, ClubTabType::Join, ClubTabType::Rank}));
+}
+
+TEST_F(ClubScreenDrawn, TheEventShowsItsEmptyViewOutsideAnEventElseTheRankingWithTheOwnClub) {
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  S::plain = {E::NOT_ENTER_CLUB_EVT};
+  Click(*screen->LeftTab->EventBtn->TouchBtn);
+  Frames(20);
+  auto* event = dynamic_cast<TownClubEvent_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(event, nullptr);
+  EXPECT_TRUE(Shown(event->m_emptyView.Get()));
+  EXPECT_FALSE(Shown(event->m_rankView.Get()));
+  EXPECT_TRUE(Boxes().empty());
+  Draw("club_event_empty");
+
+  S::details = {{Lilac(), E::NONE}};
+  Click(*screen->LeftTab->InfoBtn->TouchBtn);
+  Frames(20);
+  PomeloGame::MyClubEventInfo().m_rankInfos = {
+      CClubEventRankInfo{.m_rank = 1, .m_clubID = 5, .m_score = 900, .m_clubName = "Rose"},
+      CClubEventRankInfo{.m_rank = 2, .m_clubID = 10000, .m_score = 700, .m_clubName = "Lilac"}};
+  S::plain = {E::NONE};
+  Click(*screen->LeftTab->EventBtn->TouchBtn);
+  Frames(20);
+  ASSERT_EQ(screen->CurShowUI(), event);
+  EXPECT_TRUE(Shown(event->m_rankView.Get()));
+  EXPECT_FALSE(Shown(event->m_emptyView.Get()));
+  EXPECT_TRUE(Shown(event->m_rankPieces[1].Get()));
+  EXPECT_FALSE(Shown(event->m_rankPieces[2].Get()));
+  ASSERT_TRUE(Shown(event->m_minePiece.Get()));
+  EXPECT_EQ(event->m_minePiece->m_rankText->GetText(), "2");
+  EXPECT_EQ(event->m_minePiece->m_scoreText->GetText(), "700");
+  Draw("club_event_rank");
+}
