@@ -2,6 +2,7 @@
 // thread, at the start of the next frame.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/runtime/runtime.h"
@@ -18,4 +19,17 @@ TEST(AnalyticsService, TheDependencyCheckAnswersOnceInTheNextFrame) {
   EXPECT_EQ(answers, (std::vector{platform::AnalyticsDependencyStatus::UnavailableDisabled}));
   EXPECT_EQ(runtime.OnInput().Count(), 0u);
   platform::Analytics::Reset();
+}
+
+TEST(AnalyticsService, LoggedEventsAreKeptInOrderUpToTheLatest256) {
+  platform::Analytics::Reset();
+  platform::Analytics::LogEvent("first");
+  platform::Analytics::LogEvent("second");
+  EXPECT_EQ(platform::Analytics::LoggedEvents(), (std::vector<std::string>{"first", "second"}));
+  for (int i = 0; i < 300; ++i) platform::Analytics::LogEvent("e" + std::to_string(i));
+  ASSERT_EQ(platform::Analytics::LoggedEvents().size(), 256u);
+  EXPECT_EQ(platform::Analytics::LoggedEvents().front(), "e44");
+  EXPECT_EQ(platform::Analytics::LoggedEvents().back(), "e299");
+  platform::Analytics::Reset();
+  EXPECT_TRUE(platform::Analytics::LoggedEvents().empty());
 }
