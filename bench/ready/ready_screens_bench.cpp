@@ -1,6 +1,7 @@
 // The ready popup's opening and the stage list's pages and scrolling.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "framework/foundation/localization/localization_types.h"
@@ -23,7 +24,7 @@ struct QuietListener final : IBasicMatchReadyListener {
 };
 
 std::unique_ptr<result_kit::CResultStage> OpenStage(int matchStage) {
-  platform::Log::SetConsoleEnabled(false);
+  platform::Log::SetConsoleEnabled(std::getenv("BENCH_LOG") != nullptr);
   RegisterLocalizationTypes();
   RegisterCommonUiTypes();
   auto s = std::make_unique<result_kit::CResultStage>(modes_kit::RegularStage(20, {modes_kit::GoalOf(3, 1, {0})}));
@@ -63,7 +64,10 @@ void BM_ReadyPopupOpenToInteractive(benchmark::State& state) {
     state.counters["frames"] = frames;
     state.PauseTiming();
     popup->CloseBtn->OnClick().Invoke();
-    for (int i = 0; i < 120 && PomeloPopupUIManager::Inst()->Count() > 0; ++i) s->Step(1);
+    for (int i = 0; i < 120 && (PomeloPopupUIManager::Inst()->Count() > 0 || PomeloPopupUIManager::Inst()->IsTransiting());
+         ++i) {
+      s->Step(1);
+    }
     s->Step(2);
     state.ResumeTiming();
   }

@@ -165,11 +165,17 @@ Routine BasicMatchReadyPopup_UICtrl::PreOpenImpl() {
         if (IOpalAsyncPtr figure = p->spawnFigure()) co_yield figure;
       }
     }(self, chain));
-    co_yield platform::WaitUntil{[spawn] { return spawn.IsDone(); }};
+    // Named first: a braced temporary with captures in a yield is destroyed
+    // twice by GCC 12's coroutine lowering.
+    const platform::WaitUntil spawned{[spawn] { return spawn.IsDone(); }};
+    co_yield spawned;
   } else {
     co_yield std::static_pointer_cast<IOpalAsync>(chain);
   }
-  if (!booster.IsNull()) co_yield platform::WaitUntil{[booster] { return booster.IsDone(); }};
+  if (!booster.IsNull()) {
+    const platform::WaitUntil boosted{[booster] { return booster.IsDone(); }};
+    co_yield boosted;
+  }
   m_isLoaded = true;
   GetGameObject().SetActive(true);
   if (ModalPanel* modal = m_modal.Get()) modal->Show();
@@ -496,7 +502,8 @@ Routine BasicMatchReadyPopup_UICtrl::co_think() {
   MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
   if (figure == nullptr) co_return;
   figure->StartThink();
-  co_yield platform::WaitUntil{[this] { return Now() < m_assistIdleTime; }};
+  const platform::WaitUntil touched{[this] { return Now() < m_assistIdleTime; }};
+  co_yield touched;
   if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
   co_yield figure->Play("think_end");
   playAnim(co_random());
