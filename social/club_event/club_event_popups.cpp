@@ -76,22 +76,26 @@ void PomeloClubEventUI::RunRewardFlow(std::function<void()> onClose) {
   });
 }
 
+// A step another owner already installed (a test's, say) is left as it is.
 void PomeloClubEventUI::InstallEnterTownSteps() {
   using Step = CEnterTownSequence::Step;
+  const auto install = [](Step step, CEnterTownSequence::Hook hook) {
+    if (CEnterTownSequence::HookOf(step) == nullptr) CEnterTownSequence::SetHook(step, std::move(hook));
+  };
   const auto manager = [] { return ClubManager::IsExist() ? ClubManager::Ext() : nullptr; };
-  CEnterTownSequence::SetHook(Step::ClubEventTip, {[manager] {
+  install(Step::ClubEventTip, {[manager] {
                                                      ClubManager* m = manager();
                                                      return m != nullptr && m->IsOpenEventTip();
                                                    },
                                                    [](std::function<void()> closed) { OpenClubEventTipUI(closed); }});
-  CEnterTownSequence::SetHook(Step::ClubEventRankReward,
+  install(Step::ClubEventRankReward,
                               {[manager] {
                                  ClubManager* m = manager();
                                  return m != nullptr && TownGame::District == TownDistrictID::School &&
                                         m->IsOpenEventRankReward();
                                },
                                [](std::function<void()> closed) { RunRewardFlow(closed); }});
-  CEnterTownSequence::SetHook(Step::ClubEventRank, {[manager] {
+  install(Step::ClubEventRank, {[manager] {
                                                       ClubManager* m = manager();
                                                       return m != nullptr && m->IsOpenEventRank();
                                                     },
