@@ -8,6 +8,7 @@
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/town_events.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/core/clock.h"
 #include "platform/routine/scheduler.h"
@@ -92,6 +93,8 @@ platform::Routine TownManager::co_checkChangeDate() {
   co_yield platform::WaitForSecondsRealtime{seconds};
   m_checkChangeDateCO = platform::RoutineHandle();
   if (m_onPreChangeDate) m_onPreChangeDate();
+  // The screens open over the town (options, the ready popups) hear it too.
+  CTownEvents::OnPreChangeDate().Raise();
   RequestCheckChangeDate();
 }
 
@@ -175,6 +178,7 @@ platform::Routine TownManager::co_procChangeDate() {
 
   TownNewsUnlock();
   m_procChangeDateCO = platform::RoutineHandle();
-  if (m_onPostChangeDate) m_onPostChangeDate();
+  RaisePostChangeDate();
+  CTownEvents::OnPostChangeDate().Raise();
   StartCheckChangeDate();
 }

@@ -89,8 +89,6 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   void OnChangedDate(bool updated);
   void AddOnPreChangeDate(const VoidDelegate<>& listener) { m_onPreChangeDate += listener; }
   void RemoveOnPreChangeDate(const VoidDelegate<>& listener) { m_onPreChangeDate -= listener; }
-  void AddOnPostChangeDate(const VoidDelegate<>& listener) { m_onPostChangeDate += listener; }
-  void RemoveOnPostChangeDate(const VoidDelegate<>& listener) { m_onPostChangeDate -= listener; }
   bool IsWaitingChangeDate() const { return !m_checkChangeDateCO.IsDone(); }
   bool IsChangingDate() const { return !m_procChangeDateCO.IsDone(); }
   // Unless one runs: the busy indicator and the day-change request; its

@@ -33,7 +33,7 @@ class CFavorStage : public result_kit::CResultStage {
   // `abilities`: the summed abilities of the player's completed costume
   // sets (one set of one owned piece carries them).
   CFavorStage(int seconds, int clearScore, std::map<PomeloAbility, float> abilities = {})
-      : CResultStage(modes_kit::TimeScoreStage(seconds, clearScore), MatchViewType::FAVOR_MISSION,
+      : CResultStage(modes_kit::TimeScoreStage(seconds, clearScore), false, MatchViewType::FAVOR_MISSION,
                      [this](platform::GameObject& fw) { World().AddComponent<FullSetManager>(fw); }) {
     TownGame::__Reset();
     TownGame::FavorMissionKind = static_cast<NPCKind>(3);

@@ -273,11 +273,9 @@ class ScriptedServer final : public IPomeloProtocol {
 // facade over the scripted server.
 class CResultStage {
  public:
-  // `withAds`: the advert manager over the local ads service as well.
-  explicit CResultStage(CMatchStageDataPtr data, bool withAds = false, MatchViewType view = MatchViewType::BASIC)
-
+  // `withAds`: the advert manager over the local ads service as well;
   // `withFramework` adds components of its own to the framework object.
-  explicit CResultStage(CMatchStageDataPtr data, MatchViewType view = MatchViewType::BASIC,
+  explicit CResultStage(CMatchStageDataPtr data, bool withAds = false, MatchViewType view = MatchViewType::BASIC,
                         const std::function<void(platform::GameObject&)>& withFramework = {})
       : play(std::move(data), 7, false, view) {
     ScriptedServer::Reset();
