@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/shell/pomelo_helper.h"
 #include "platform/core/log.h"
 #include "shop/goods_tabs.h"
 #include "shop/shop_popup.h"
