@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/shell/pomelo_helper.h"
 #include "platform/core/log.h"
 #include "shop/goods_tabs.h"
 #include "shop/shop_popup.h"
@@ -17,7 +18,7 @@ namespace {
 class SixtyRows : public ScreenContent {
  public:
   SixtyRows() {
-    std::filesystem::copy_file(std::filesystem::path(POMELO_SOURCE_DIR) / "content/ui/game_modal_config.json",
+    std::filesystem::copy_file(std::filesystem::path(POMELO_SOURCE_DIR) / "content/ui/game_modal_config_pomelo.json",
                                Content() / "ui/game_modal_config.json",
                                std::filesystem::copy_options::overwrite_existing);
     const auto file = Content() / "tables/preload/shop_table.json";

@@ -142,7 +142,7 @@ class ShopTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     ShopServer::ResetShop();
-    std::filesystem::copy_file(std::filesystem::path(POMELO_SOURCE_DIR) / "content/ui/game_modal_config.json",
+    std::filesystem::copy_file(std::filesystem::path(POMELO_SOURCE_DIR) / "content/ui/game_modal_config_pomelo.json",
                                m_content.Content() / "ui/game_modal_config.json",
                                std::filesystem::copy_options::overwrite_existing);
     RegisterShopTypes();

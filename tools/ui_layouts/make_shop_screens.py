@@ -15,7 +15,9 @@ from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, 
 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
-CONFIGS = ["content/ui/game_modal_config.json", "content/ui/game_modal_config_pomelo.json"]
+# The boot scene's configuration; the shipped test copy (game_modal_config.json)
+# is read by the common screens' tests, which know nothing of the shop.
+CONFIGS = ["content/ui/game_modal_config_pomelo.json"]
 GREEN = [0.2, 0.55, 0.2, 1]
 
 # Every text the layouts or their code show, English and Japanese.
