@@ -133,7 +133,7 @@ TEST_F(ShippedContent, ANewPlayerIsCreatedLogsInAfterARestartAndTakesTheNextDayC
   EXPECT_EQ(nickname, "Mina");
   EXPECT_EQ(gold, 3000u);
   EXPECT_EQ(hearts, 5u);  // the shipped MAX_HEART
-  EXPECT_EQ(client->daily.size(), 2u);  // the shipped daily missions
+  EXPECT_EQ(client->daily.size(), 3u);  // the shipped daily missions
 
   Launch();
   EXPECT_EQ(HasAccount(), PomeloREQError::NONE);
