@@ -128,8 +128,8 @@ TEST_F(MaterialContent, AtlasBordersSliceTheirSprites) {
   EXPECT_EQ(error, "atlases/ghost.json: /borders/nope: expected [left, bottom, right, top] inside a sprite of the atlas");
 }
 
-// What the shipped content names: the particle shader and one outline
-// material per language.
+// What the shipped content names: the particle shader, the outline shader
+// with one outline material per language, and the town's distortion shader.
 TEST(ShippedMaterials, EveryShaderAndMaterialOfTheContentLoads) {
   LogRecorder log;
   platform::Runtime runtime(platform::RuntimeOptions{.contentDir = POMELO_SOURCE_DIR "/content"});
@@ -141,7 +141,7 @@ TEST(ShippedMaterials, EveryShaderAndMaterialOfTheContentLoads) {
     EXPECT_NE(runtime.Content().Result(h), nullptr) << entry.address << ": " << runtime.Content().Error(h);
     ++loaded;
   }
-  EXPECT_EQ(loaded, 4);
+  EXPECT_EQ(loaded, 5);
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
