@@ -175,6 +175,7 @@ class CStageRoad {
   // A stage being loaded: wait for it to play, then play it to the
   // decision; true when cleared. The stage's own views decide and report:
   // the success view's sequence begins, or the fail view is told.
+  int noHint = 0;
   bool PlayLoadedStage(std::string* why) {
     const bool playing = StepUntil([&] {
       return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
@@ -199,6 +200,7 @@ class CStageRoad {
         second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
       }
       if (first == nullptr || second == nullptr) {
+        ++noHint;
         runtime->Step(10);
         continue;
       }
@@ -211,7 +213,11 @@ class CStageRoad {
       }
     }
     if (!StepUntil(decided, 4000)) {
-      *why = "no decision";
+      *why = "no decision: nohint " + std::to_string(noHint) + " turns " + std::to_string(turns) + " lock " + std::to_string(__LOGIC_::LockUserInput.IsON()) +
+             " pending " + std::to_string(__MODE_::IsPendingResultDecision()) + " success " +
+             std::to_string(SuccessView() != nullptr) + " fail " + std::to_string(FailView() != nullptr) + " remain " + std::to_string(__LOGIC_::Mode() ? __LOGIC_::Mode()->RemainTurn() : -1) +
+             " sdestroyed " + std::to_string(SuccessView() && SuccessView()->IsDestroyed()) + " step " +
+             std::to_string(static_cast<int>(SuccessView() ? SuccessView()->CurrentStep() : MatchRegularView_Basic_Success::Step::Idle));
       return false;
     }
     return Won();

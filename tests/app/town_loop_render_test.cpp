@@ -242,13 +242,13 @@ TEST_F(TownLoopDrawn, AFreshFolderReachesTheTownWinsStageOneBySwipesAndComesBack
     TownMenu_UICtrl* menu = TownMainUI::Ext()->TownMenuUI();
     ASSERT_TRUE(Tap(&menu->MatchReadyBtn->GetGameObject(), "the play button"));
     ASSERT_TRUE(road.StepUntil([&] {
-      const TownMatchReadyPopup* popup = menu->ReadyPopup();
+      const BasicMatchReadyPopup_UICtrl* popup = menu->ReadyPopup();
       return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
              !PomeloPopupUIManager::Inst()->IsTransiting() && !OpalSceneSYS::IsLoading();
     }, 300)) << "the ready popup never opened";
     road.runtime->Step(5);
     if (attempt == 0) Shot("05_ready_popup");
-    ASSERT_TRUE(Tap(&menu->ReadyPopup()->m_startBtn->GetGameObject(), "the start button"));
+    ASSERT_TRUE(Tap(&menu->ReadyPopup()->PlayBtn->GetGameObject(), "the start button"));
 
     std::string why;
     won = PlayBySwipes(&why);

@@ -198,7 +198,7 @@ class ScriptedServer final : public IPomeloProtocol {
     calls.push_back({"RetryMatchWitch", {std::to_string(uid)}});
     co_yield platform::WaitNextFrame{};
     if (cb) cb(PomeloREQError::NONE);
-
+  }
   platform::Routine ClearMatchTimeScore_FM(NPCKind kind, CMatchPlayData play, std::uint32_t stageUID,
                                            VoidDelegate<PomeloREQError, std::vector<PointInfo>, bool> cb) override {
     calls.push_back({"ClearMatchTimeScore_FM",

@@ -47,7 +47,7 @@ class WeeklySuccessTest : public ::testing::Test {
     s.Step(30);
     PomeloGame::MyWeeklyChallengeInfo().idweek = 42;
     townLoadsBefore = StageExit::__townLoads;
-    BasicMatchReadyOpener::__standInCalls = 0;
+    BasicMatchReadyOpener::__openCalls = 0;
   }
   void TearDown() override { CWeeklyReportOutbox::Forget(); }
 
@@ -92,7 +92,7 @@ TEST_F(WeeklySuccessTest, TheWeeksScoreIsReportedOnceTheBannerClosesOnItsTimeAnd
   s.Step(10);
   EXPECT_TRUE(MatchGame::IsClear);
   EXPECT_EQ(StageExit::__townLoads, townLoadsBefore + 1);
-  EXPECT_EQ(BasicMatchReadyOpener::__standInCalls, 0) << "one way out only";
+  EXPECT_EQ(BasicMatchReadyOpener::__openCalls, 0) << "one way out only";
 }
 
 TEST_F(WeeklySuccessTest, TheBannersCloseButtonClosesItOnceAndNextOpensTheRegularReadyPopup) {
@@ -108,7 +108,7 @@ TEST_F(WeeklySuccessTest, TheBannersCloseButtonClosesItOnceAndNextOpensTheRegula
   EXPECT_TRUE(result->GetGameObject().ActiveSelf());
   result->m_closeUI.m_nextBtn->OnClick().Invoke();
   s.Step(10);
-  EXPECT_EQ(BasicMatchReadyOpener::__standInCalls, 1);
+  EXPECT_EQ(BasicMatchReadyOpener::__openCalls, 1);
   EXPECT_EQ(PomeloGame::MyUserInfo().CurrentMatchStage, stage) << "the week does not advance the regular stage";
 }
 
