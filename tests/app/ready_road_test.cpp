@@ -74,11 +74,7 @@ class ReadyRoad : public ::testing::Test {
   stage_road::CStageRoad road;
 };
 
-// Off until a known fault is mended: the stage chosen from the list over a
-// result screen loads and takes swaps, but counts only its first turn
-// (19 of 20 left after nine swaps) and never reaches a decision. It began
-// when the start view's opening came together with the ready popups.
-TEST_F(ReadyRoad, DISABLED_PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
+TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
   ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600));

@@ -194,10 +194,20 @@ class CStageRoad {
       MatchBlock* first = nullptr;
       MatchBlock* second = nullptr;
       if (hint) {
-        CGrid* a = PomeloLogic::Inst()->Board()->Item(hint->m_point);
-        CGrid* b = PomeloLogic::Inst()->Board()->Item(MatchPointHelper::Navigate(hint->m_point, hint->m_direction));
+        const IMatchBoard* board = PomeloLogic::Inst()->Board();
+        CGrid* a = board->Item(hint->m_point);
         first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
-        second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
+        // A skill hint names only the special piece (it points NORTH, maybe
+        // off the board): a swap with any neighbour fires it.
+        std::vector<CardinalDirection> ways{hint->m_direction};
+        if (hint->m_order == HintOrder::SKILL) {
+          ways = {CardinalDirection::NORTH, CardinalDirection::EAST, CardinalDirection::SOUTH, CardinalDirection::WEST};
+        }
+        for (const CardinalDirection way : ways) {
+          CGrid* b = board->Item(MatchPointHelper::Navigate(hint->m_point, way));
+          second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
+          if (second != nullptr) break;
+        }
       }
       if (first == nullptr || second == nullptr) {
         ++noHint;
