@@ -20,7 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
-#include "shop/pass_pieces.h"
+#include "shop/pass_rows.h"
 #include "ui/common/multi_reward.h"
 
 class PomeloClothesPass_UICtrl;

@@ -11,7 +11,7 @@
 #include "framework/foundation/delegates.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "shop/goods_pieces.h"
+#include "shop/goods_rows.h"
 #include "shop/shop_popup.h"
 
 template <class K, class Package, class Group, class Single, class PackagePopup>

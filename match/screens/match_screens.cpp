@@ -3,7 +3,7 @@
 #include "match/logic/pomelo_logic.h"
 #include "match/screens/hud/match_booster_bar.h"
 #include "match/screens/hud/match_combo_gauge.h"
-#include "match/screens/hud/match_goal_piece.h"
+#include "match/screens/hud/match_goal_counter.h"
 #include "match/screens/hud/match_magic_spheres.h"
 #include "match/screens/hud/match_option_panel.h"
 #include "match/screens/hud/match_skill_cut.h"

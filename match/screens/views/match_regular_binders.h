@@ -8,7 +8,7 @@
 
 #include "framework/app/spawn/opal_auto_component.h"
 #include "match/screens/hud/match_booster_bar.h"
-#include "match/screens/hud/match_goal_piece.h"
+#include "match/screens/hud/match_goal_counter.h"
 #include "match/screens/hud/match_option_panel.h"
 #include "match/screens/hud/match_skill_cut.h"
 #include "match/screens/hud/weekly_level_slider.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The rows of the pass screens' reward tracks: a reward piece (an icon, its
+// The rows of the pass screens' reward tracks: a reward cell (an icon, its
 // count and a claim button, lit by the row's state) and a score mark on
-// the line under the pieces. The clothes pass and the season pass's free
+// the line under the cells. The clothes pass and the season pass's free
 // and paid tracks each have their own classes over one shared body.
 #include <cstdint>
 #include <string>
@@ -49,7 +49,7 @@ class PomeloSeasonPassBasicPiece_UICtrl : public CPassRewardPiece {
   FIELDS(m_rewardBtn, m_IconImg, m_IconText, m_rewardImg, m_completeImgs)
 };
 
-// The paid track's piece: a bonus reward beside the main one, hidden until
+// The paid track's cell: a bonus reward beside the main one, hidden until
 // it is given.
 class PomeloSeasonPassPaidPiece_UICtrl : public CPassRewardPiece {
  public:

@@ -1,4 +1,4 @@
-#include "shop/pass_pieces.h"
+#include "shop/pass_rows.h"
 
 #include "ui/common/screen_ops.h"
 

@@ -1,4 +1,4 @@
-#include "match/screens/hud/match_goal_piece.h"
+#include "match/screens/hud/match_goal_counter.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "shop/goods_pieces.h"
+#include "shop/goods_rows.h"
 
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/in_app_purchase.h"
@@ -73,7 +73,7 @@ std::optional<std::string> RubyGoodsKind::PriceText(const PersistentRubyShopGood
 
 // --- shared helpers ----------------------------------------------------------------------
 
-namespace shop_pieces {
+namespace shop_rows {
 
 void FillIcons(const std::vector<PackageItemIcon>& slots, const std::vector<RewardItemInfo>& items,
                const std::vector<PointInfo>& points, bool showRoot) {
@@ -132,9 +132,9 @@ void SetDiscount(platform::GameObject* panel, platform::Text* text, int discount
   SetLabel(text, "#ID_UI_DECO_SHOP_DISCOUNT", LocArgs{discount});
 }
 
-}  // namespace shop_pieces
+}  // namespace shop_rows
 
-// --- pieces ------------------------------------------------------------------------------
+// --- cells -------------------------------------------------------------------------------
 
 template <class K>
 void CShopGoodsPiece<K>::initialize() {
@@ -151,7 +151,7 @@ void CShopGoodsPiece<K>::Init(std::uint32_t shopUID) {
   const Row* row = K::Find(shopUID);
   m_goodsInfo = row != nullptr ? *row : Row{};
   if (const std::optional<std::string> price = K::PriceText(m_goodsInfo)) SetText(PriceText.Get(), *price);
-  shop_pieces::SetDiscount(DiscountPanel.Get(), DiscountText.Get(), m_goodsInfo.Discount);
+  shop_rows::SetDiscount(DiscountPanel.Get(), DiscountText.Get(), m_goodsInfo.Discount);
   const std::uint32_t amount = K::Amount(m_goodsInfo);
   SetText(AmountText(), "x " + platform::Format("{0:#,##0}", amount));
   if (platform::Image* image = AmountImage()) image->SetSprite(K::Pile(amount));
@@ -161,13 +161,13 @@ template <class K>
 void CShopPackagePiece<K>::Init(std::uint32_t shopUID) {
   CShopGoodsPiece<K>::Init(shopUID);
   SetLabel(GoodsNameText.Get(), this->m_goodsInfo.Name);
-  shop_pieces::FillIcons(PackageItems, this->m_goodsInfo.Items, this->m_goodsInfo.Points, true);
+  shop_rows::FillIcons(PackageItems, this->m_goodsInfo.Items, this->m_goodsInfo.Points, true);
   UpdateInfo();
 }
 
 template <class K>
 void CShopPackagePiece<K>::UpdateInfo() {
-  shop_pieces::ApplyBuyLimit(this->m_shopUID, this->PieceBtn.Get(), BuyLimitDescText.Get());
+  shop_rows::ApplyBuyLimit(this->m_shopUID, this->PieceBtn.Get(), BuyLimitDescText.Get());
 }
 
 template <class P>
@@ -263,7 +263,7 @@ void CShopSinglePurchase<K>::fill(const typename K::Row& goods) {
 
 template <class K>
 void CShopPackagePurchase<K>::fill(const typename K::Row& goods) {
-  shop_pieces::FillIcons(PackageItemIcons, goods.Items, goods.Points, false);
+  shop_rows::FillIcons(PackageItemIcons, goods.Items, goods.Points, false);
 }
 
 template class CShopGoodsPiece<GoldGoodsKind>;

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the gold and ruby tabs and their confirm popups. Both tabs
-// show the same kinds of rows (a single goods piece, a package row, a row
-// of pieces) and confirm in the same two popups; what differs per tab is
+// show the same kinds of rows (a single goods cell, a package row, a row
+// of cells) and confirm in the same two popups; what differs per tab is
 // its goods kind (`GoldGoodsKind`, `RubyGoodsKind`): the row type, the
 // price text and the amount's pile. The widgets keep their tab's own
 // names, so each tab's classes list their fields themselves.
@@ -49,7 +49,7 @@ struct RubyGoodsKind {
   static std::optional<std::string> PriceText(const Row& row);
 };
 
-namespace shop_pieces {
+namespace shop_rows {
 // Fills icon slots with the items, then the points; slots left over are
 // hidden. `showRoot` picks the row's form (the slot's root) over the
 // popup's (image and text).
@@ -58,9 +58,9 @@ void FillIcons(const std::vector<PackageItemIcon>& slots, const std::vector<Rewa
 // The buy limit of `shopUID` on a row's button and text.
 void ApplyBuyLimit(std::uint32_t shopUID, platform::Button* button, platform::Text* text);
 void SetDiscount(platform::GameObject* panel, platform::Text* text, int discount);
-}  // namespace shop_pieces
+}  // namespace shop_rows
 
-// One single goods piece.
+// One single goods cell.
 template <class K>
 class CShopGoodsPiece : public OpalComponent {
  public:
@@ -85,7 +85,7 @@ class CShopGoodsPiece : public OpalComponent {
   std::uint32_t m_shopUID = 0;
 };
 
-// One package row: a piece with a name, icon slots and a buy limit.
+// One package row: a cell with a name, icon slots and a buy limit.
 template <class K>
 class CShopPackagePiece : public CShopGoodsPiece<K> {
  public:
@@ -97,7 +97,7 @@ class CShopPackagePiece : public CShopGoodsPiece<K> {
   void UpdateInfo();
 };
 
-// A row of single pieces, filled one piece at a time.
+// A row of single cells, filled one cell at a time.
 template <class P>
 class CShopPieceGroup : public OpalComponent {
  public:
