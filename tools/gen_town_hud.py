@@ -89,6 +89,40 @@ def timed_buttons():
     return out
 
 
+# The floating gold decrease under the gold counter, shown by its own
+# listener on each drop and hidden when its timeline stops. Laid out active
+# so that its listener is made with the HUD; the menu hides it as it opens.
+def gold_sub(root):
+    path = root + "Gold/GoldSub"
+    return {"name": "GoldSub",
+            "components": [rect((0.5, 0), (0.5, 0), (0, -30), (200, 50)),
+                           text("", 30, (1, 0.35, 0.3, 1)),
+                           {"type": "PlayableDirector", "fields": {"m_duration": 0.8}},
+                           {"type": "TownPointSubtract_UICtrl", "fields": {
+                               "m_text": ref(path, "Text"), "m_director": ref(path, "PlayableDirector")}}]}
+
+
+# The stage panel: the next stage's caption and difficulty, with a bar per
+# difficulty of which only the stage's own shows.
+DIFFICULTY_BARS = [("Normal", (0.3, 0.75, 0.35, 1)), ("Hard", (0.95, 0.55, 0.15, 1)), ("Hell", (0.85, 0.15, 0.2, 1))]
+
+
+def stage_panel(root):
+    path = root + "StagePanel"
+    bars = [{"name": n, "active": i == 0,
+             "components": [rect((0, 0), (1, 0), (0, 4), (0, 8)), image(c, False)]}
+            for i, (n, c) in enumerate(DIFFICULTY_BARS)]
+    return {"name": "StagePanel",
+            "components": [rect((0.5, 0), (0.5, 0), (0, 300), (360, 80)), image((0.15, 0.2, 0.3, 0.85), False),
+                           {"type": "TownMatchStageLevelPanel_UICtrl", "fields": {
+                               "m_difficultyInfo": [{"Img": ref(path + "/" + n)} for n, _ in DIFFICULTY_BARS],
+                               "m_difficultyText": ref(path + "/Difficulty", "Text")}}],
+            "children": [
+                {"name": "Label", "components": [rect((0, 0), (0.62, 1), (0, 0), (0, 0)), text("Stage 1", 40)]},
+                {"name": "Difficulty", "components": [rect((0.62, 0), (1, 1), (0, 0), (0, 0)), text("", 28)]},
+            ] + bars}
+
+
 def hud():
     root = "TownUICanvas/TownMenu/"
     side = [("OptionBtn", "Options"), ("InventoryBtn", "Closet"), ("MailBtn", "Mail"), ("MissionBtn", "Missions"),
@@ -124,6 +158,9 @@ def hud():
                     "GoldText": ref(root + "Gold/Value", "Text"),
                     "RubyText": ref(root + "Ruby/Value", "Text"),
                     "StageText": ref(root + "StagePanel/Label", "Text"),
+                    "MatchStageUI": ref(root + "StagePanel", "TownMatchStageLevelPanel_UICtrl"),
+                    "m_incHeartDirector": ref(root + "Heart", "PlayableDirector"),
+                    "m_goldSubEffect": ref(root + "Gold/GoldSub"),
                     "m_distSorvelFrontYardPanel": ref(root + "DistFrontYard"),
                     "m_distSorvelPanel": ref(root + "DistSorvel"),
                     "m_distMarketPanel": ref(root + "DistMarket"),
@@ -131,13 +168,13 @@ def hud():
                 badges(root)],
             "children": [
                 dict(counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1)),
-                     components=counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1))["components"] + [{"type": "Button"}]),
-                counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1)),
+                     components=counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1))["components"] + [
+                         {"type": "Button"}, {"type": "PlayableDirector", "fields": {"m_duration": 0.4}}]),
+                dict(counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1)),
+                     children=counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1))["children"] + [gold_sub(root)]),
                 counter("Ruby", "0", 220, (0.6, 0.2, 0.7, 1)),
                 charge,
-                {"name": "StagePanel",
-                 "components": [rect((0.5, 0), (0.5, 0), (0, 300), (360, 80)), image((0.15, 0.2, 0.3, 0.85), False)],
-                 "children": [label("Label", "Stage 1", 40)]},
+                stage_panel(root),
                 button("MatchReadyBtn", "Play", (0, 170), (360, 140), (0.9, 0.45, 0.2, 1), (0.5, 0)),
             ] + buttons + districts + timed_buttons()}
     canvas = {"name": "TownUICanvas",

@@ -23,6 +23,7 @@
 #include "town/world/town_camera.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
+#include "progression/progression_types.h"
 #include "town/world/town_world_types.h"
 #include "ui/common/common_ui_types.h"
 
@@ -46,6 +47,7 @@ class TownWithHud {
     RegisterFrameworkTypes();
     RegisterCommonUiTypes();
     RegisterTownWorldTypes();
+    RegisterProgressionTypes();
     platform::World& w = m_runtime->GetWorld();
     std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/town/town_walkable.json");
     std::stringstream text;

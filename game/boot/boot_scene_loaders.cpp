@@ -10,6 +10,9 @@
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/scene/opal_scene_sys.h"
 #include "framework/app/ui/opal_screen_system.h"
+#include "framework/foundation/localization/localization_system.h"
+#include "game/boot/town_logic.h"
+#include "platform/content/assets.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/sound_manager.h"
 
@@ -97,18 +100,65 @@ class CTownLoader final : public CPomeloScreenSceneLoader {
   bool stopsMusic() const override { return true; }
   bool waitsForScreenReady() const override { return true; }
 
-  platform::Routine setupSteps() override {
+  // The tutorial's list of pending steps is built behind the screen, before
+  // any scene of the town exists.
+  bool shownSteps() override {
+    if (const auto& shown = CTownSceneLoader::m__onShownLoadingUI) shown();
+    return true;
+  }
+  // Once the empty scene has replaced the previous single scene, the town's
+  // resource set takes over from the one before it.
+  bool onProgressEnd(int jobIndex) override {
+    if (jobIndex != 0 || HasGivenUp()) return true;
+    runCo(co_resourceStep());
+    return false;
+  }
+  // After the wait on the resource manager, so the town's scene content
+  // (the walkable ground) is in before the player is placed on it.
+  platform::Routine closingSteps() override {
     if (CTownSceneLoader::m__onEnterTown) CTownSceneLoader::m__onEnterTown();
     // The saved choice of town music; the town's own track when none is saved.
     if (SoundManager* sound = SoundManager::DInst()) {
       sound->PlayBGMAsync(PomeloGame::__IsExist() ? PomeloGame::FW()->TownBgmName() : SoundManager::kTownBGM);
     }
+    handOverToWitchWorld();
     co_return;
   }
   // The sequence's hold is taken in the same call that gives the loader's
   // back, so no frame sees input open before the sequence has run.
   void doneSteps() override {
     if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
+  }
+
+ private:
+  platform::Routine co_resourceStep() {
+    const std::shared_ptr<CPomeloScreenSceneLoader> keep = self();
+    IOpalResGroupManager& groups = OpalRes::GMgr();
+    groups.SwapSingleResources();
+    groups.CheckInSingle(CTownSceneLoader::kTownNPCGroup);
+    groups.LoadSingle();
+    groups.SingleAssetAsyncT<platform::TextAsset>(CTownSceneLoader::kMatchAssistInfo);
+    groups.SingleAssetAsyncT<platform::TextAsset>(CTownSceneLoader::kTownMiniGameWitch);
+    platform::WaitUntil loaded{[] { return OpalRes::GMgr().IsDone(); }};
+    co_yield std::move(loaded);
+    if (LocalizationSystemCore::__IsExist()) LocalizationSystemCore::FW()->ClearFontAssetData();
+    groups.UnloadPrevious();
+    notifyProgressEnd();
+  }
+
+  // Back from a witch-world stage with the world open, the screen stays up
+  // for the witch world's loader: this job ends without hiding it, and the
+  // enter-town sequence runs only its finish.
+  void handOverToWitchWorld() {
+    const CTownSceneLoader::WitchHooks& witch = CTownSceneLoader::m__witchHooks;
+    if (!witch.fromWitchStage || !witch.fromWitchStage()) return;
+    if (!witch.isOpen || !witch.isOpen() || !witch.comeFromMatch) return;
+    const platform::Ref<OpalLoadingUICtrl> screen = m_loadingUI;
+    if (screen.Get() == nullptr) return;
+    m_loadingUI = {};
+    CEnterTownSequence::__SetFinishOnly(true);
+    if (Owes(NotiFlags::DONE)) notifyDone();
+    witch.comeFromMatch(screen);
   }
 };
 

@@ -60,10 +60,35 @@ class CTownSceneLoader {
   // The district whose scene is loaded now.
   static TownDistrictID LoadedDistrict() { return m__loadedDistrict; }
 
+  // Held by the town's single-scene resource set from the entry on: the
+  // town's characters (a group) and two tables.
+  static constexpr const char* kTownNPCGroup = "TownNPC";
+  static constexpr const char* kMatchAssistInfo = "Assets/Contents/Remote/ScriptDatas/MatchAssistInfo";
+  static constexpr const char* kTownMiniGameWitch = "Assets/Contents/Remote/ScriptDatas/TownMiniGameWitch";
+
+  // Run once the entry's screen is up, before the scenes load: the
+  // tutorial builds its list of pending steps (it does so once a run).
+  // Installed by the tutorial.
+  static void __SetOnShownLoadingUI(std::function<void()> hook) { m__onShownLoadingUI = std::move(hook); }
+
+  // Back from a witch-world stage: `fromWitchStage` answers whether the
+  // stage record held witch-world data and clears it; when it did and
+  // `isOpen` answers true, `comeFromMatch` takes the entry's screen, still
+  // shown, for the witch world's loader, and the enter-town sequence runs
+  // only its finish. Installed by the game; without it the town opens.
+  struct WitchHooks {
+    std::function<bool()> fromWitchStage;
+    std::function<bool()> isOpen;
+    std::function<void(platform::Ref<OpalLoadingUICtrl>)> comeFromMatch;
+  };
+  static void __SetWitchHooks(WitchHooks hooks) { m__witchHooks = std::move(hooks); }
+
  private:
   friend class CTownLoader;
   friend class CDistrictLoader;
   static inline std::function<void()> m__onEnterTown;
+  static inline std::function<void()> m__onShownLoadingUI;
+  static inline WitchHooks m__witchHooks;
   static inline DistrictHooks m__districtHooks;
   static inline TownDistrictID m__loadedDistrict = TownDistrictID::SorvelFrontYard;
 };

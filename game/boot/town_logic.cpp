@@ -76,6 +76,10 @@ platform::Routine TownLogic::co_enterTown() {
   // starts from there, so the hold it gives back is that one.
   platform::WaitUntil loaded{[] { return !OpalSceneSYS::IsLoading(); }};
   co_yield std::move(loaded);
+  if (CEnterTownSequence::__TakeFinishOnly()) {
+    finishEntryProcess();
+    co_return;
+  }
 
   // At most one episode per entry; the favour reward comes before the day
   // change, which may drop the favour mission.

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/object/object.h"
@@ -75,10 +76,16 @@ class CEnterTownSequence {
 
   static constexpr int kAttendanceStage = 9;
 
+  // The next entry runs only the finish step (the town loader hands its
+  // screen to the witch world); taken once by that entry.
+  static void __SetFinishOnly(bool finishOnly) { m__finishOnly = finishOnly; }
+  static bool __TakeFinishOnly() { return std::exchange(m__finishOnly, false); }
+
  private:
   static inline std::function<void()> m__onFinished;
   static inline std::array<Hook, static_cast<std::size_t>(Step::Count)> m__hooks;
   static inline bool m__mainActionLocked = false;
+  static inline bool m__finishOnly = false;
   static inline std::function<void()> m__onLock;
   static inline std::function<void()> m__onUnlock;
 };

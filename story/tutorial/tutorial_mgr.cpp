@@ -8,6 +8,7 @@
 #include "framework/app/scene/opal_scene_sys.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/localization/localization_system.h"
+#include "game/boot/boot_scene_loaders.h"
 #include "game/boot/town_logic.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/title_scene_loader.h"
@@ -565,16 +566,14 @@ class Mgr::CCloseWaiter final : public ITutorialEventListener {
 Mgr::TutorialMgr() = default;
 Mgr::~TutorialMgr() = default;
 
-// The last step of the enter-town sequence: the pending stacks are built
-// (once per login), then the district's step plays and the sequence waits
-// for its close. The town opens in the front yard.
+// The last step of the enter-town sequence: the district's step plays and
+// the sequence waits for its close. The town opens in the front yard.
 void Mgr::installEnterTownStep() {
   CEnterTownSequence::Hook hook;
   hook.when = [] {
     if (!TutorialMgr::__IsExist()) return false;
-    TutorialMgr* mgr = TutorialMgr::FW();
-    mgr->InitAvailableList();
-    return mgr->CanPlay(TutorialKind::SorvelFrontYard);
+    // The town loader has built the pending stacks behind its screen.
+    return TutorialMgr::FW()->CanPlay(TutorialKind::SorvelFrontYard);
   };
   hook.open = [](std::function<void()> closed) {
     TutorialMgr* mgr = TutorialMgr::__IsExist() ? TutorialMgr::FW() : nullptr;
@@ -593,6 +592,11 @@ void Mgr::installEnterTownStep() {
 void Mgr::initialize() {
   // A hook already installed (a test's own) is kept.
   if (CEnterTownSequence::HookOf(CEnterTownSequence::Step::Tutorial) == nullptr) installEnterTownStep();
+  // The pending stacks are built once per login, behind the town's
+  // loading screen.
+  CTownSceneLoader::__SetOnShownLoadingUI([] {
+    if (TutorialMgr::__IsExist()) TutorialMgr::FW()->InitAvailableList();
+  });
   CTitleSceneLoader::SetAccountClear([] {
     if (TutorialMgr::__IsExist()) TutorialMgr::FW()->Clear();
   });

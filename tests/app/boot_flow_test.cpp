@@ -14,6 +14,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/services/game_service.h"
 #include "tests/app/boot_fixture.h"
+#include "town/world/town_manager.h"
 
 namespace {
 
@@ -88,8 +89,17 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   ASSERT_TRUE(StepUntil([&] { return TownFinished(); }));
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Town", "Town_UI", "SorvelFrontYard"}));
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
-  const glm::vec3 at = Find<TownLogic>()->m_player->GetTransform().localPosition;
-  EXPECT_EQ(at, glm::vec3(-16.0f, 1.0f, 4.0f));
+  // The town manager's player, spawned from its template onto the mesh.
+  ASSERT_TRUE(TownManager::IsExist());
+  ASSERT_NE(TownManager::Inst()->GetPlayer(), nullptr);
+  const glm::vec3 at = TownManager::Inst()->GetPlayer()->GetGameObject().WorldPosition();
+  EXPECT_NEAR(at.x, -16.0f, 1e-3f);
+  EXPECT_NEAR(at.y, 1.0f, 0.15f) << "on the mesh, to its voxel height";
+  EXPECT_NEAR(at.z, 4.0f, 1e-3f);
+  // Characters face their +Z axis.
+  const glm::vec3 facing = TownManager::Inst()->GetPlayer()->GetGameObject().GetTransform().localRotation *
+                           glm::vec3(0.0f, 0.0f, 1.0f);
+  EXPECT_GT(glm::dot(facing, glm::normalize(glm::vec3(-0.5f, 0.0f, 0.6f))), 0.999f);
   EXPECT_EQ(tutorialSteps, 1) << "the front yard's first step played at the end of the entry";
   ASSERT_EQ(platform::Attribution::Sent().size(), 2u);
   EXPECT_EQ(platform::Attribution::Sent()[0].name, "af_complete_registration");
@@ -107,8 +117,9 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   ASSERT_GE(platform::Attribution::Sent().size(), 1u);
   EXPECT_EQ(platform::Attribution::Sent()[0].name, "af_login");
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
-  // Only the game root's preload groups complain (no preloaded art shipped).
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  // Only the game root's preload groups and the town's empty character group
+  // complain (no preloaded art and no character shipped yet).
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.") + log.Count("(TownNPC): not found resource location."));
 }
 
 TEST_F(BootFlow, ALaunchStatusThatDoesNotGoOnStopsOnThePatchScreen) {

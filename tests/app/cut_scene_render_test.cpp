@@ -222,7 +222,8 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
   ASSERT_TRUE(StepUntil([&] { return Find<TownLogic>()->Finished() && !OpalSceneSYS::IsLoading(); }));
   EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[0]) << "the step is done";
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.")) << log.Lines().back();
+  // The town's character group is empty until its characters ship.
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.") + log.Count("(TownNPC): not found resource location.")) << log.Lines().back();
 }
 
 }  // namespace

@@ -124,15 +124,16 @@ TEST_F(TownDistricts, AChangeSwapsOnlyTheDistrictSceneBehindTheFadeAndArrivesAtT
   EXPECT_EQ(TownManager::Inst()->StateFlags(), (34u & ~31u) | 4u);
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
 
-  // And back by the front yard's warp.
+  // And back by the front yard's warp, on the street north of its block.
   TownManager::Inst()->Tutorial_ChangeToDistrict(TownDistrictID::SorvelFrontYard, TownWarpID::SorvelFrontYard_1);
   ASSERT_TRUE(ChangeUntil([&] { return road.Loaded("SorvelFrontYard") && !OpalSceneSYS::IsLoading(); }));
   road.runtime->Step(5);
   EXPECT_FALSE(road.Loaded("Market"));
   EXPECT_NEAR(PlayerAt().x, -10.0f, 1e-3f);
-  EXPECT_NEAR(PlayerAt().z, 10.0f, 1e-3f);
+  EXPECT_NEAR(PlayerAt().z, 14.0f, 1e-3f);
   EXPECT_EQ(TownManager::Inst()->StateFlags(), 34u);
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  // The town's character group is empty until its characters ship.
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.") + log.Count("(TownNPC): not found resource location."));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "town/world/town_manager.h"
 
+#include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/town_game.h"
@@ -175,6 +176,8 @@ void TownManager::ExitTown() {
 // The player object of the scene when there is one (the town scene
 // carries it), else a new one; either way it stands at the entry point.
 void TownManager::spawnPlayer(const glm::vec3& position, const glm::quat& rotation) {
+  m_spawnPosition = position;
+  m_spawnRotation = rotation;
   TownPlayer* player = m_townPlayer.Get();
   if (player == nullptr) {
     platform::World::Current()->ForEachRoot([&](platform::GameObject& root) {
@@ -183,17 +186,39 @@ void TownManager::spawnPlayer(const glm::vec3& position, const glm::quat& rotati
       if (!found.empty()) player = found.front();
     });
   }
-  if (player == nullptr) {
-    platform::World& world = *platform::World::Current();
-    platform::GameObject& object = world.CreateObject("Player");
-    player = &world.AddComponent<TownPlayer>(object);
+  if (player != nullptr) {
+    placePlayer(*player);
+    return;
   }
-  m_townPlayer = platform::Ref<TownPlayer>(player);
-  player->Stop();
-  player->WarpTo(position, rotation);
+  // A spawn under way places its player where the latest entry asked.
+  if (m_spawningPlayer) return;
+  m_spawningPlayer = true;
+  const platform::Ref<TownManager> self(this);
+  OpalAutoAsync::SpawnAsyncT<TownPlayer>(TownPlayer::kPrefab, position, rotation,
+                                         VoidDelegate<TownPlayer*>([self](TownPlayer* spawned) {
+                                           TownManager* town = self.Get();
+                                           if (town == nullptr) return;
+                                           town->m_spawningPlayer = false;
+                                           town->placePlayer(spawned != nullptr ? *spawned : town->bareTownPlayer());
+                                         }));
+}
+
+// Without the template (a content set that lacks it) the player is a bare
+// object that still walks and warps.
+TownPlayer& TownManager::bareTownPlayer() {
+  _ERR(std::string(".spawnPlayer(): ") + TownPlayer::kPrefab + " did not spawn; the player is a bare object");
+  platform::World& world = *platform::World::Current();
+  platform::GameObject& object = world.CreateObject("Player");
+  return world.AddComponent<TownPlayer>(object);
+}
+
+void TownManager::placePlayer(TownPlayer& player) {
+  m_townPlayer = platform::Ref<TownPlayer>(&player);
+  player.Stop();
+  player.WarpTo(m_spawnPosition, m_spawnRotation);
   // Dressed in the player's hair, body and accessories.
   if (PomeloGame::__IsExist()) {
-    const std::vector<PlayerAvatar*> avatars = player->GetGameObject().GetComponentsInChildren<PlayerAvatar>(false);
+    const std::vector<PlayerAvatar*> avatars = player.GetGameObject().GetComponentsInChildren<PlayerAvatar>(false);
     if (!avatars.empty()) WearTownLoadout(*avatars.front(), PomeloGame::MyUserInfo().Loadout);
   }
 }

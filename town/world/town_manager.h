@@ -154,6 +154,8 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   void setFlags(TownStateWord word);
   void changeToLoadDistrict(TownDistrictID target, TownWarpID toWarpID);
   void spawnPlayer(const glm::vec3& position, const glm::quat& rotation);
+  void placePlayer(TownPlayer& player);
+  TownPlayer& bareTownPlayer();
   void setMarker(bool shown, const glm::vec3* at = nullptr);
   void releaseTouchedObject();
   void touchGround(platform::Component& object, const glm::vec3& point);
@@ -167,6 +169,9 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   platform::Routine co_procChangeDate();
 
   platform::Ref<TownPlayer> m_townPlayer;
+  bool m_spawningPlayer = false;
+  glm::vec3 m_spawnPosition{0.0f};
+  glm::quat m_spawnRotation{1.0f, 0.0f, 0.0f, 0.0f};
   platform::Ref<TownLight> m_light;
   platform::Ref<platform::Component> m_camera;
   std::unique_ptr<ITownCamera> m_cameraLink;

@@ -130,7 +130,7 @@ void TownMenu_UICtrl::initialize() {
   wire(HeartGoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToHeartShop));
   wire(OptionBtn.Get(), stub("#ID_OPTION_TITLE"));
   wire(MatchListBtn.Get(), stub("Stages"));
-  wire(InventoryBtn.Get(), stub("Inventory"));
+  wire(InventoryBtn.Get(), on(&TownMenu_UICtrl::onClickedInventroy));
   wire(MailBtn.Get(), stub("Mail"));
   wire(MissionBtn.Get(), stub("Missions"));
   wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
@@ -145,7 +145,13 @@ void TownMenu_UICtrl::initialize() {
   }
 }
 
-void TownMenu_UICtrl::setup() { m_subscribed = false; }
+// The gold decrease is hidden here the first time: hidden during the
+// menu's first enable, it would never be made, and its listener with it.
+void TownMenu_UICtrl::setup() {
+  m_subscribed = false;
+  SetActive(m_goldSubEffect, false);
+  m_started = true;
+}
 
 void TownMenu_UICtrl::enable() {
   if (!PomeloGame::__IsExist()) return;
@@ -161,6 +167,12 @@ void TownMenu_UICtrl::enable() {
   PomeloGame::MyPoints().AddOnChanged(PointKind::HEART, m_heartListener);
   PomeloGame::MyPoints().AddOnChanged(PointKind::GOLD, m_goldListener);
   if (platform::Text* ruby = RubyText.Get()) ruby->SetText(FormatCount(PomeloGame::MyTotalRuby()));
+  if (m_started) SetActive(m_goldSubEffect, false);
+  if (platform::PlayableDirector* heart = m_incHeartDirector.Get()) {
+    heart->SetTime(0.0);
+    heart->Evaluate();
+  }
+  if (MatchStageUI) platform::StartRoutine(*this, co_refreshStagePanel(platform::Ref<TownMenu_UICtrl>(this)));
   const int stage = PomeloGame::MyUserInfo().MatchStage;
   if (platform::Text* text = StageText.Get()) text->SetText(platform::Format("Stage {0}", stage + 1));
   if (platform::Button* list = MatchListBtn.Get()) platform::World::Current()->SetActive(list->GetGameObject(), stage > 0);
@@ -187,7 +199,24 @@ void TownMenu_UICtrl::refreshHeart(std::uint32_t count) {
   SetActive(HeartChargePanel, !passive && count == 0);
 }
 
-void TownMenu_UICtrl::onChangedPointHeart(std::uint32_t, std::uint32_t newValue) { refreshHeart(newValue); }
+void TownMenu_UICtrl::onChangedPointHeart(std::uint32_t oldValue, std::uint32_t newValue) {
+  refreshHeart(newValue);
+  if (newValue <= oldValue) return;
+  if (platform::PlayableDirector* heart = m_incHeartDirector.Get()) {
+    heart->SetTime(0.0);
+    heart->Play();
+  }
+}
+
+// The panel shows the player's next stage once its record is rebuilt.
+platform::Routine TownMenu_UICtrl::co_refreshStagePanel(platform::Ref<TownMenu_UICtrl> self) {
+  CMyUserInfo& me = PomeloGame::MyUserInfo();
+  if (PomeloGame::MaxStageIndex() <= 0 || me.MatchStage < PomeloGame::MaxStageIndex()) me.CurrentMatchStage = me.MatchStage;
+  co_yield PomeloGame::FW()->Co_UpdateUserStageData();
+  TownMenu_UICtrl* menu = self.Get();
+  if (menu == nullptr || !PomeloGame::__IsExist()) co_return;
+  if (TownMatchStageLevelPanel_UICtrl* panel = menu->MatchStageUI.Get()) panel->Show(PomeloGame::MyUserInfo().MatchStage, false);
+}
 
 void TownMenu_UICtrl::onChangedPointGold(std::uint32_t, std::uint32_t newValue) {
   if (platform::Text* gold = GoldText.Get()) gold->SetText(FormatCount(newValue));
@@ -354,6 +383,26 @@ void TownMenu_UICtrl::onClickedClub() {
   CloseUI([self] {
     if (TownClubLink::Open()) return;
     if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Club");
+  });
+}
+
+// A scene over the town, off the popup stack: the menu stops listening to
+// the stack while it is up and opens again once the scene has gone.
+void TownMenu_UICtrl::onClickedInventroy() {
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self] {
+    if (TownMainUI::IsExist()) TownMainUI::Ext()->DeactiveMenuUI();
+    const bool opened = TownContracts::Inventory().LoadForPlayer([self] {
+      if (TownMainUI::IsExist()) TownMainUI::Ext()->ActiveMenuUI();
+      if (TownMenu_UICtrl* menu = self.Get()) menu->OpenUI();
+    });
+    if (opened) return;
+    // No scene now (another load runs): the stand-in says so on the popup
+    // stack, whose last close brings the menu back.
+    if (TownMainUI::IsExist()) TownMainUI::Ext()->ActiveMenuUI();
+    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Inventory");
   });
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/graphic.h"
 #include "town/world/town_contracts.h"
 #include "match/screens/ready/basic_match_ready_popup.h"
+#include "match/screens/ready/stage_level_panels.h"
 #include "town/world/town_ready_popup.h"
 
 // The shops the HUD opens, installed by the shop; until then each opens a
@@ -60,9 +61,17 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::GameObject> m_distSchoolPanel;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
+  // Played from its start each time the heart count rises.
+  platform::Ref<platform::PlayableDirector> m_incHeartDirector;
+  // The floating gold decrease: it listens to the gold amount itself and
+  // shows each drop; the menu only hides it when it opens.
+  platform::Ref<platform::GameObject> m_goldSubEffect;
+  // The stage number and difficulty of the player's next stage.
+  platform::Ref<TownMatchStageLevelPanel_UICtrl> MatchStageUI;
   FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, MailBtn, MissionBtn, WeeklyChallengeBtn,
          GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
-         m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD)
+         m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD,
+         m_incHeartDirector, m_goldSubEffect, MatchStageUI)
 
   bool IsStable() const { return m_isStable; }
   bool IsWeeklyFetching() const { return m_weeklyCO.has_value() && !m_weeklyCO->IsDone(); }
@@ -106,6 +115,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Routine co_openUI();
   platform::Routine co_closeUI(std::function<void()> endEvt);
   platform::Routine co_weekly();
+  static platform::Routine co_refreshStagePanel(platform::Ref<TownMenu_UICtrl> self);
 
   void onClickedMatchReady();
   void onClickedGoToHeartShop();
@@ -113,6 +123,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onClickedShop(const std::function<void()>& open, const std::string& stubTitle);
   void onClickedWeeklyChallengeReady();
   void onClickedClub();
+  void onClickedInventroy();
   void onClickedStub(const std::string& title);
   void onClickedLocked(const std::string& message);
   // A box of the menu: taken under one main-action lock, released once by
@@ -128,6 +139,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
 
   bool m_isStable = true;
   bool m_subscribed = false;
+  bool m_started = false;
   std::optional<platform::RoutineHandle> m_weeklyCO;
   platform::Ref<BasicMatchReadyPopup_UICtrl> m_readyPopup;
   UserPointContainer::ChangedListener m_heartListener;

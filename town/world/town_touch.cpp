@@ -3,6 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/clock.h"
+#include "platform/input/input.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 
 void TownTouchInput::initialize() {
   m_input->SetOnBeginTouch(m_input->OnBeginTouch() + VoidDelegate<TouchPos>([this](TouchPos p) { onBeginTouch(p); }));
@@ -20,6 +23,17 @@ void TownTouchInput::onBeginTouch(TouchPos pos) {
 }
 
 // Real time, so a hold is the same length whatever the game's time scale.
+void TownTouchInput::run() {
+  if (m_ownerUI && platform::Input::TouchCount() > 0) {
+    const platform::Touch first = platform::Input::GetTouch(0);
+    if (first.phase == platform::TouchPhase::Began) {
+      const platform::Graphic* hit = platform::UiEvents::Raycast(first.position);
+      platform::UiEvents::SetSelectedObject(hit != nullptr ? &hit->GetGameObject() : nullptr);
+    }
+  }
+  OpalTouch2FingerInputCore::run();
+}
+
 void TownTouchInput::postRun() {
   if (m_holdPressed || !m_pressed || m_pressedStamp > platform::Time::RealtimeSinceStartup()) return;
   m_holdPressed = true;

@@ -79,6 +79,10 @@ class TownTouchInput final : public OpalTouch2FingerInputCore {
 
  protected:
   void initialize() override;
+  // A touch that begins this frame selects what it lands on before the
+  // owner check: the town's scene is made before the interface scene, so
+  // its hook runs before the event system has routed the touch.
+  void run() override;
   void postRun() override;
 
  private:

@@ -26,6 +26,7 @@
 #include "town/world/town_player.h"
 #include "town/world/town_ready_popup.h"
 #include "town/world/town_touch.h"
+#include "town/world/town_walkable_surface.h"
 #include "town/world/town_warp.h"
 
 void RegisterTownWorldTypes() {
@@ -52,6 +53,7 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownUI_HoldRing>("TownUI_HoldRing");
   ComponentRegistry::Register<TownAction_UICtrl>("TownAction_UICtrl");
   ComponentRegistry::Register<TownLight>("TownLight");
+  ComponentRegistry::Register<TownWalkableSurface>("TownWalkableSurface");
   ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
   ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
   ComponentRegistry::Register<TownMailManager>("TownMailManager");

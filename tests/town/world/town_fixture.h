@@ -16,6 +16,7 @@
 #include "tests/ui/common/screen_fixture.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
+#include "progression/progression_types.h"
 #include "town/world/town_world_types.h"
 
 namespace town_test {
@@ -86,6 +87,7 @@ class TownTest : public ::testing::Test {
     });
     RegisterCommonUiTypes();
     RegisterTownWorldTypes();
+    RegisterProgressionTypes();
   }
   void TearDown() override {
     PomeloRPC::SetOfflineProtocolFactory(nullptr);

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Writes the town's main scene (content/scenes/town.json) and the player's
+template (content/town/player.json).
+
+The scene stands on the walkable ground of tools/town_walkable: a plaza at
+height 1 with a building on every block of odd column and row. It holds the
+town's camera (perspective, looking down at 45 degrees, inside its
+boundary), the navigation surface built from the catalogued ground, the
+ground's collider and the buildings' colliders on the touch layer, the touch
+area behind the HUD, the action overlay with its hold ring, the light, the
+town manager and the enter-town sequence. The player is not in the scene:
+the town manager spawns the template on every entry.
+
+Rerun after changing the layout; the output is committed.
+"""
+import json
+import math
+import os
+
+# Kept equal to tools/town_walkable/make_town_walkable.py.
+GROUND_Y = 1.0
+BLOCK = 12.0
+COLUMNS, ROWS = 8, 6
+ORIGIN_X, ORIGIN_Z = -48.0, -36.0
+
+# The layer of everything a tap can reach (ground, scenery, the player).
+TOUCH_LAYER = 8
+TOUCH_MASK = 1 << TOUCH_LAYER
+
+STREET = [0.55, 0.62, 0.45, 1]
+BUILDING = [0.70, 0.45, 0.30, 1]
+BODY = [0.85, 0.15, 0.20, 1]
+HEAD = [0.95, 0.85, 0.20, 1]
+MARKER = [1.0, 0.95, 0.35, 1]
+
+
+def pitch(degrees):
+    """A rotation about +X as [x, y, z, w]."""
+    half = math.radians(degrees) / 2
+    return [round(math.sin(half), 6), 0, 0, round(math.cos(half), 6)]
+
+
+def shape(kind, size, color):
+    return {"type": "PlaceholderShape", "fields": {"m_kind": kind, "m_size": size, "m_color": color}}
+
+
+def stretched():
+    return {"type": "RectTransform", "fields": {"m_anchorMin": [0, 0], "m_anchorMax": [1, 1],
+                                                 "m_anchoredPosition": [0, 0], "m_sizeDelta": [0, 0],
+                                                 "m_pivot": [0.5, 0.5]}}
+
+
+def canvas(order):
+    return [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "fields": {"m_sortingOrder": order}},
+        {"type": "CanvasScaler", "fields": {"m_uiScaleMode": 1, "m_referenceResolution": [720, 1280],
+                                            "m_matchWidthOrHeight": 0.5}},
+        {"type": "GraphicRaycaster"},
+    ]
+
+
+def buildings():
+    out = []
+    for j in range(1, ROWS, 2):
+        for i in range(1, COLUMNS, 2):
+            x = ORIGIN_X + BLOCK * i + BLOCK / 2
+            z = ORIGIN_Z + BLOCK * j + BLOCK / 2
+            out.append({
+                "name": "Building_%d_%d" % (i, j),
+                "layer": TOUCH_LAYER,
+                "transform": {"position": [x, GROUND_Y + 3.0, z]},
+                "components": [
+                    shape(0, [11, 6, 11], BUILDING),
+                    {"type": "BoxCollider", "fields": {"m_size": [11, 6, 11]}},
+                    {"type": "TownObject"},
+                ],
+            })
+    return out
+
+
+def town_scene():
+    width, depth = COLUMNS * BLOCK, ROWS * BLOCK
+    return {"objects": [
+        {
+            "name": "Main Camera",
+            "tag": "MainCamera",
+            "transform": {"position": [-16, 30.7, 33.7], "rotation": pitch(-45)},
+            "components": [
+                {"type": "Camera", "fields": {"m_orthographic": False, "m_fieldOfView": 40,
+                                              "m_farClipPlane": 200,
+                                              "m_backgroundColor": [0.45, 0.65, 0.9, 1]}},
+                {"type": "TownCameraBoundary", "fields": {"m_boundary": {
+                    "m_bottomBase": [-60, 8, -40], "m_bottomSize": [120, 100],
+                    "m_topBase": [-40, 40, -20], "m_topSize": [80, 80],
+                    "m_minZoomDistance": 15, "m_zoomDistance": 42}, "m_meanSeaLevel": GROUND_Y}},
+                {"type": "TownCamera", "fields": {"m_floorMask": TOUCH_MASK}},
+            ],
+        },
+        {
+            "name": "Directional Light",
+            "transform": {"rotation": pitch(50)},
+            "components": [{"type": "TownLight"}],
+        },
+        {
+            "name": "TownGround",
+            "components": [{"type": "NavMeshSurface"}, {"type": "TownWalkableSurface"}],
+            "children": [
+                {
+                    "name": "Ground",
+                    "layer": TOUCH_LAYER,
+                    "transform": {"position": [ORIGIN_X + width / 2, GROUND_Y - 0.1, ORIGIN_Z + depth / 2]},
+                    "components": [
+                        shape(0, [width, 0.2, depth], STREET),
+                        {"type": "BoxCollider", "fields": {"m_size": [width, 0.2, depth]}},
+                        {"type": "TownGround"},
+                    ],
+                },
+            ] + buildings(),
+        },
+        {
+            "name": "Town",
+            "components": [{"type": "TownLogic"}],
+        },
+        {
+            "name": "TownManager",
+            "components": [
+                {"type": "TownTouchInput", "fields": {
+                    "m_ownerUI": {"ref": "TownTouchCanvas/TouchArea", "component": "RectTransform"}}},
+                {"type": "TownManager", "fields": {
+                    "Pointer": {"ref": "Pointer"},
+                    "m_touchInput": {"ref": "TownManager", "component": "TownTouchInput"},
+                    "m_townObjectMask": TOUCH_MASK,
+                    "m_actionUI": {"ref": "TownActionCanvas", "component": "TownAction_UICtrl"}}},
+                {"type": "TownMailManager"},
+                {"type": "TownNewsManager"},
+            ],
+        },
+        {
+            "name": "Pointer",
+            "active": False,
+            "components": [shape(1, [0.8, 0.8, 0.8], MARKER)],
+        },
+        # Behind every interface canvas: a touch that no button takes lands
+        # here and goes to the town.
+        {
+            "name": "TownTouchCanvas",
+            "components": canvas(-100),
+            "children": [{
+                "name": "TouchArea",
+                "components": [stretched(), {"type": "Image", "fields": {"m_color": [0, 0, 0, 0]}}],
+            }],
+        },
+        {
+            "name": "TownActionCanvas",
+            "components": canvas(-50) + [
+                {"type": "TownAction_UICtrl", "fields": {
+                    "m_holdRing": {"ref": "TownActionCanvas/HoldRing", "component": "TownUI_HoldRing"}}},
+            ],
+            "children": [{
+                "name": "HoldRing",
+                "active": False,
+                "components": [
+                    {"type": "RectTransform", "fields": {"m_anchorMin": [0, 0], "m_anchorMax": [0, 0],
+                                                         "m_sizeDelta": [96, 96], "m_pivot": [0.5, 0.5]}},
+                    {"type": "Image", "fields": {"m_color": [1, 1, 1, 0.85], "m_raycastTarget": False,
+                                                 "m_type": 3, "m_fillAmount": 0}},
+                    {"type": "TownUI_HoldRing", "fields": {
+                        "FillImg": {"ref": "TownActionCanvas/HoldRing", "component": "Image"}}},
+                ],
+            }],
+        },
+    ]}
+
+
+def player_template():
+    return {"objects": [{
+        "name": "Player",
+        "layer": TOUCH_LAYER,
+        "components": [
+            {"type": "NavMeshAgent", "fields": {"m_speed": 6, "m_updateRotation": False}},
+            {"type": "TownCharacterMovement"},
+            {"type": "TownPlayer"},
+            {"type": "BoxCollider", "fields": {"m_center": [0, 1.2, 0], "m_size": [1.2, 2.6, 1.2]}},
+        ],
+        "children": [
+            {"name": "Body", "transform": {"position": [0, 0.9, 0]}, "components": [shape(0, [1, 1.8, 1], BODY)]},
+            {"name": "Head", "transform": {"position": [0, 2.3, 0]}, "components": [shape(1, [1, 1, 1], HEAD)]},
+        ],
+    }]}
+
+
+def write(path, doc):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(doc, indent=1) + "\n")
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    write(os.path.join(root, "content", "scenes", "town.json"), town_scene())
+    write(os.path.join(root, "content", "town", "player.json"), player_template())
+
+
+if __name__ == "__main__":
+    main()
