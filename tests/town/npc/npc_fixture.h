@@ -53,3 +53,94 @@ inline void BuildFloor(platform::World& world) {
 }
 
 }  // namespace npc_test
+
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "tests/town/world/town_fixture.h"
+#include "platform/world/camera.h"
+#include "town/npc/balloon_manager.h"
+#include "town/npc/npc_manager.h"
+#include "town/npc/tour_control.h"
+#include "town/npc/travel_agency.h"
+#include "town/npc/town_npc_types.h"
+
+namespace npc_test {
+
+// The clips every fixture character has, as data: their lengths decide
+// the timed actions' ends.
+inline const std::vector<std::pair<std::string, float>> kClips = {
+    {"Vanish", 1.2f}, {"Spawn", 3.5f}, {"Hi", 2.5f}, {"Happy", 2.5f}, {"Act01_Begin", 1.0f}};
+
+// The fixture district (gates 0 and 1, route stations 2..5) with its
+// centre, a front-yard tour control, the NPC manager and the balloons,
+// under a camera looking down on it, in the booted framework.
+struct DistrictTest : town_test::TownTest {
+  TravelAgencyDistrict* agency = nullptr;
+  TouristInfomationCenter* centre = nullptr;
+  SorvelFrontYardTourControl* tour = nullptr;
+  TownNPCManager* manager = nullptr;
+  TownBalloonMgr* balloons = nullptr;
+  platform::Camera* eyeCamera = nullptr;
+  std::map<std::pair<int, bool>, std::vector<std::string>> lines;
+
+  void SetUp() override {
+    TownTest::SetUp();
+    platform::Random::Seed(11);
+    RegisterTownNpcTypes();
+    TownNPCManager::SetNpcBuilder([](NPCKind kind, bool witch) { return BuildPlaceholderNpc(kind, witch, kClips); });
+    NPCLocLoader::SetSource([this](NPCKind kind, bool action) -> std::optional<std::vector<std::string>> {
+      const auto it = lines.find({static_cast<int>(kind), action});
+      if (it == lines.end()) return std::nullopt;
+      return it->second;
+    });
+    BootFramework();
+    BuildFloor(world());
+    platform::GameObject& eye = world().CreateObject("TownCamera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().localPosition = {0.0f, 18.0f, -14.0f};
+    eye.GetTransform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)) *
+                                       glm::angleAxis(glm::radians(-50.0f), glm::vec3(1, 0, 0));
+    eyeCamera = &world().AddComponent<platform::Camera>(eye);
+    eyeCamera->SetOrthographic(false);
+    eyeCamera->SetFieldOfView(50.0f);
+    eyeCamera->SetBackgroundColor({0.45f, 0.65f, 0.90f, 1.0f});
+    manager = &world().AddComponent<TownNPCManager>(world().CreateObject("TownNPCManager"));
+    balloons = &world().AddComponent<TownBalloonMgr>(world().CreateObject("TownBalloonMgr"));
+    Frames(1);
+  }
+  void TearDown() override {
+    TownNPCManager::__ResetHooks();
+    NPCLocLoader::__Reset();
+    TownNpc::__ResetHooks();
+    TownTest::TearDown();
+  }
+
+  // The district object: agency, centre and, when `cast` is not 0, a tour
+  // control with that cast placing its first characters.
+  void MakeDistrict(std::uint32_t cast, bool startPlace = true) {
+    platform::World& w = world();
+    platform::GameObject& o = w.CreateInactiveObject("District");
+    agency = &w.AddComponent<TravelAgencyDistrict>(o);
+    FillFixtureDistrict(*agency);
+    agency->m_district = TownDistrictID::SorvelFrontYard;
+    agency->m_gates = 0x3;
+    agency->m_routeFirst = 2;
+    agency->m_routeLast = 5;
+    centre = &w.AddComponent<TouristInfomationCenter>(o);
+    if (cast != 0) {
+      tour = &w.AddComponent<SorvelFrontYardTourControl>(o);
+      tour->m_npcs = cast;
+      tour->m_startPlaceNPC = startPlace;
+    }
+    w.SetActive(o, true);
+    Frames(1);
+  }
+
+  std::vector<TownNpc*> Npcs() const { return manager->ToNPCList(); }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+};
+
+}  // namespace npc_test
