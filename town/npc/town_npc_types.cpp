@@ -5,6 +5,7 @@
 #include "town/npc/npc_manager.h"
 #include "town/npc/tour_control.h"
 #include "town/npc/travel_agency.h"
+#include "town/npc/witch_tour_control.h"
 
 void RegisterTownNpcTypes() {
   using platform::ComponentRegistry;
@@ -22,4 +23,5 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<SorvelTourControl>("SorvelTourControl");
   ComponentRegistry::Register<MarketTourControl>("MarketTourControl");
   ComponentRegistry::Register<SchoolTourControl>("SchoolTourControl");
+  ComponentRegistry::Register<WitchTourControl>("WitchTourControl");
 }

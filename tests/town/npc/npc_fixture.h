@@ -63,11 +63,30 @@ inline void BuildFloor(platform::World& world) {
 #include "platform/world/camera.h"
 #include "town/npc/balloon_manager.h"
 #include "town/npc/npc_manager.h"
+#include "town/npc/npc_meeting.h"
+#include "town/world/town_screen_openers.h"
 #include "town/npc/tour_control.h"
 #include "town/npc/travel_agency.h"
 #include "town/npc/town_npc_types.h"
+#include "town/npc/witch_tour_control.h"
 
 namespace npc_test {
+
+// The town's server with the witch catch scripted: the answer, and the
+// count of witches left that a success stores as the protocol does.
+class WitchServer : public town_test::TownServer {
+ public:
+  static inline PomeloREQError witchAnswer = PomeloREQError::NONE;
+  static inline int remainAfter = 0;
+  static inline int countWhileAsking = -99;
+  platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"TouchTownWitch", std::to_string(tableIndex)});
+    countWhileAsking = PomeloGame::MyUserInfo().RemainWitchCount;
+    co_yield platform::WaitNextFrame{};
+    if (witchAnswer == PomeloREQError::NONE) PomeloGame::MyUserInfo().RemainWitchCount = remainAfter;
+    if (cb) cb(witchAnswer);
+  }
+};
 
 // The clips every fixture character has, as data: their lengths decide
 // the timed actions' ends.
@@ -96,7 +115,10 @@ struct DistrictTest : town_test::TownTest {
       if (it == lines.end()) return std::nullopt;
       return it->second;
     });
-    BootFramework();
+    WitchServer::witchAnswer = PomeloREQError::NONE;
+    WitchServer::remainAfter = 0;
+    WitchServer::countWhileAsking = -99;
+    BootFramework<WitchServer>();
     BuildFloor(world());
     platform::GameObject& eye = world().CreateObject("TownCamera");
     eye.SetTag("MainCamera");
@@ -115,29 +137,49 @@ struct DistrictTest : town_test::TownTest {
     TownNPCManager::__ResetHooks();
     NPCLocLoader::__Reset();
     TownNpc::__ResetHooks();
+    TownNpcMeeting::__Reset();
+    TownScreenOpeners::__OpenFavorMissionReady = nullptr;
     TownTest::TearDown();
   }
 
   // The district object: agency, centre and, when `cast` is not 0, a tour
   // control with that cast placing its first characters.
-  void MakeDistrict(std::uint32_t cast, bool startPlace = true) {
+  // As the Market, the district also has the favour spot MK_FM (8) at
+  // (0, -8), a dead end, behind two unused stations.
+  void MakeDistrict(std::uint32_t cast, bool startPlace = true, bool market = false) {
     platform::World& w = world();
     platform::GameObject& o = w.CreateInactiveObject("District");
     agency = &w.AddComponent<TravelAgencyDistrict>(o);
     FillFixtureDistrict(*agency);
-    agency->m_district = TownDistrictID::SorvelFrontYard;
+    agency->m_district = market ? TownDistrictID::Market : TownDistrictID::SorvelFrontYard;
+    if (market) {
+      CTownWayStation spot;
+      spot.m_position = {0.0f, 0.0f, -8.0f};
+      spot.m_radius = 0.5f;
+      agency->m_stations.resize(8, spot);
+      agency->m_stations.push_back(spot);
+    }
     agency->m_gates = 0x3;
     agency->m_routeFirst = 2;
     agency->m_routeLast = 5;
     centre = &w.AddComponent<TouristInfomationCenter>(o);
-    if (cast != 0) {
+    if (cast != 0 && market) {
+      auto& t = w.AddComponent<MarketTourControl>(o);
+      t.m_npcs = cast;
+      t.m_startPlaceNPC = startPlace;
+    } else if (cast != 0) {
       tour = &w.AddComponent<SorvelFrontYardTourControl>(o);
       tour->m_npcs = cast;
       tour->m_startPlaceNPC = startPlace;
     }
+    witches = &w.AddComponent<WitchTourControl>(o);
+    witches->m_witchs = witchCast;
+    witches->m_startPlaceWitch = witchCast != 0;
     w.SetActive(o, true);
     Frames(1);
   }
+  std::uint32_t witchCast = 0;
+  WitchTourControl* witches = nullptr;
 
   std::vector<TownNpc*> Npcs() const { return manager->ToNPCList(); }
   void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
