@@ -60,15 +60,15 @@ void TownNpcMeeting::__Reset() {
 }
 
 int TownNpcMeeting::RandPick(const std::vector<CTownWitchReward>& rows) {
-  int total = 0;
-  for (const CTownWitchReward& r : rows) total += std::max(0, r.m_weight);
-  if (total <= 0) return rows.empty() ? -1 : 0;
-  int draw = platform::Random::Range(0, total);
+  return rows.empty() ? -1 : RandPickFor(rows, platform::Random::Range(0, 101));
+}
+
+int TownNpcMeeting::RandPickFor(const std::vector<CTownWitchReward>& rows, int r) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    draw -= std::max(0, rows[i].m_weight);
-    if (draw < 0) return static_cast<int>(i);
+    if (rows[i].m_weight >= r) return static_cast<int>(i);
+    r -= rows[i].m_weight;
   }
-  return static_cast<int>(rows.size()) - 1;
+  return 0;
 }
 
 void TownNpcMeeting::OnTouch(TownManager& town, platform::Component& object, const glm::vec3&) {

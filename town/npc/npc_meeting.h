@@ -40,7 +40,10 @@ class TownNpcMeeting {
   using RewardShow = std::function<void(const PointInfo& reward, const glm::vec3& at, std::function<void()> onEnd)>;
   static void SetRewardShow(RewardShow show) { s_rewardShow = std::move(show); }
   static bool LastWitchSucceeded() { return s_retMiniGameWitch; }
+  // The weights are shares of 100: a draw r of 0..100 takes the first row
+  // whose weight is at least what is left of r; none takes row 0.
   static int RandPick(const std::vector<CTownWitchReward>& rows);
+  static int RandPickFor(const std::vector<CTownWitchReward>& rows, int r);
 
   static void OnTouch(TownManager& town, platform::Component& object, const glm::vec3& point);
   static void OnRelease(TownManager& town, platform::Component& object);

@@ -6,6 +6,7 @@
 #include "town/npc/tour_control.h"
 #include "town/npc/travel_agency.h"
 #include "town/npc/witch_tour_control.h"
+#include "town/npc/witch_world_timer.h"
 
 void RegisterTownNpcTypes() {
   using platform::ComponentRegistry;
@@ -24,4 +25,5 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<MarketTourControl>("MarketTourControl");
   ComponentRegistry::Register<SchoolTourControl>("SchoolTourControl");
   ComponentRegistry::Register<WitchTourControl>("WitchTourControl");
+  ComponentRegistry::Register<TownWitchWorldMgr>("TownWitchWorldMgr");
 }

@@ -123,7 +123,7 @@ namespace {
 struct WitchTest : MeetingTest {
   void SetUp() override {
     MeetingTest::SetUp();
-    TownNpcMeeting::SetWitchRewards({{0, PointInfo(PointKind::HEART, 5)}, {5, PointInfo(PointKind::GOLD, 100)}});
+    TownNpcMeeting::SetWitchRewards({{100, PointInfo(PointKind::GOLD, 100)}});
     manager->m_witchKinds = 1u << 16;
     witchCast = 1u << 16;
     MakeDistrict(0);
@@ -165,7 +165,7 @@ TEST_F(WitchTest, ACaughtWitchVanishesAndPaysWhatTheServerAllows) {
     Seconds(2.0);
     ASSERT_EQ(WitchServer::calls.size(), 1u);
     EXPECT_EQ(WitchServer::calls[0].op, "TouchTownWitch");
-    EXPECT_EQ(WitchServer::calls[0].arg, "2") << "the picked row's number, counted from 1";
+    EXPECT_EQ(WitchServer::calls[0].arg, "1") << "the picked row's number, counted from 1";
     EXPECT_EQ(WitchServer::countWhileAsking, 0);
     EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, c.countAfter);
     EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold + c.goldAdded);
@@ -222,4 +222,17 @@ TEST_F(DistrictTest, WitchesArePlacedThreeToFiveAndToppedUpWhileSomeAreLeftToday
   EXPECT_EQ(manager->WitchTotal(), placed - 2);
   for (int i = 0; i < 60 * 120 && manager->WitchTotal() < placed - 1; ++i) Frames(1);
   EXPECT_EQ(manager->WitchTotal(), placed - 1);
+}
+
+TEST(WitchRewardPick, TakesTheRowWhoseShareHoldsTheDraw) {
+  const std::vector<CTownWitchReward> three = {{30, {}}, {50, {}}, {20, {}}};
+  const std::vector<CTownWitchReward> two = {{10, {}}, {10, {}}};
+  struct Case {
+    const std::vector<CTownWitchReward>* rows;
+    int r;
+    int row;
+  };
+  const Case cases[] = {{&three, 0, 0},  {&three, 30, 0}, {&three, 31, 1}, {&three, 80, 1},
+                        {&three, 81, 2}, {&three, 100, 2}, {&two, 20, 1},  {&two, 21, 0}, {&two, 100, 0}};
+  for (const Case& c : cases) EXPECT_EQ(TownNpcMeeting::RandPickFor(*c.rows, c.r), c.row) << c.r;
 }

@@ -54,6 +54,8 @@ inline void BuildFloor(platform::World& world) {
 
 }  // namespace npc_test
 
+#include <chrono>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,23 @@ class WitchServer : public town_test::TownServer {
   static inline PomeloREQError witchAnswer = PomeloREQError::NONE;
   static inline int remainAfter = 0;
   static inline int countWhileAsking = -99;
+  // Witch-world times: each request takes the next answer (none left:
+  // refused); a yes opens the world for `openFor` from now.
+  static inline std::deque<bool> timeAnswers;
+  static inline int timeRequests = 0;
+  static inline std::chrono::seconds openFor{0};
+  platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override {
+    ++timeRequests;
+    co_yield platform::WaitNextFrame{};
+    const bool ok = !timeAnswers.empty() && timeAnswers.front();
+    if (!timeAnswers.empty()) timeAnswers.pop_front();
+    if (ok) {
+      CUserWitchInfo& info = PomeloGame::MyWitchInfo();
+      info.State = WitchState::OPEN;
+      info.m_remainStamp = std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow()) + openFor;
+    }
+    if (cb) cb(ok);
+  }
   platform::Routine TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"TouchTownWitch", std::to_string(tableIndex)});
     countWhileAsking = PomeloGame::MyUserInfo().RemainWitchCount;
@@ -118,6 +137,9 @@ struct DistrictTest : town_test::TownTest {
     WitchServer::witchAnswer = PomeloREQError::NONE;
     WitchServer::remainAfter = 0;
     WitchServer::countWhileAsking = -99;
+    WitchServer::timeAnswers.clear();
+    WitchServer::timeRequests = 0;
+    WitchServer::openFor = std::chrono::seconds{0};
     BootFramework<WitchServer>();
     BuildFloor(world());
     platform::GameObject& eye = world().CreateObject("TownCamera");
