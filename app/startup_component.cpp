@@ -28,6 +28,8 @@
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
 #include "shop/shop_types.h"
+#include "town/npc/npc_meeting.h"
+#include "town/npc/town_npc_types.h"
 #include "town/world/town_world_types.h"
 #include "progression/progression_types.h"
 #include "social/social_types.h"
@@ -132,6 +134,7 @@ void RegisterGameTypes() {
   RegisterBootTypes();
   RegisterStoryTypes();
   RegisterTownWorldTypes();
+  RegisterTownNpcTypes();
   RegisterProgressionTypes();
   RegisterShopTypes();
   RegisterSocialTypes();
@@ -145,6 +148,7 @@ void RegisterGameServices() {
   PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithDummy>(); });
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
+  TownNpcMeeting::Install();
   InstallProgressionHooks();
   InstallTownLinks();
   InstallMatchLinks();

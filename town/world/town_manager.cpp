@@ -59,6 +59,8 @@ class CTownCameraLink final : public ITownCamera {
 void TownManager::__ResetHooks() {
   s_rayCaster = nullptr;
   s_districtLoader = nullptr;
+  s_npcTouch = nullptr;
+  s_npcRelease = nullptr;
   s_requestingChangeDate = false;
 }
 
@@ -69,8 +71,9 @@ void TownManager::initialize() {
   m_touchFunctor[Index(TownTouchObjectType::PLAYER)] = [this](platform::Component& o, const glm::vec3& p) {
     touchPlayer(o, p);
   };
-  // Characters are not in the town yet: a touch on one changes nothing.
-  m_touchFunctor[Index(TownTouchObjectType::NPC)] = nullptr;
+  m_touchFunctor[Index(TownTouchObjectType::NPC)] = [this](platform::Component& o, const glm::vec3& p) {
+    if (s_npcTouch) s_npcTouch(*this, o, p);
+  };
   m_touchFunctor[Index(TownTouchObjectType::FLOOR)] = [this](platform::Component& o, const glm::vec3& p) {
     touchGround(o, p);
   };
@@ -393,6 +396,13 @@ void TownManager::releaseTouchedObject() {
       case TownTouchObjectType::FURNITURE_AREA:
         if (static_cast<TownIndoorFurnitureArea*>(old)->IsWalkable()) setMarker(false);
         break;
+      case TownTouchObjectType::NPC: {
+        // Cleared first: freeing the character may start another touch.
+        const platform::Ref<platform::Component> npc = m_oldTouchedObject;
+        m_oldTouchedObject = platform::Ref<platform::Component>();
+        if (s_npcRelease) s_npcRelease(*this, *npc.Get());
+        return;
+      }
       default: break;
     }
   }

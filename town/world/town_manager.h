@@ -49,6 +49,15 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   using DistrictLoader = std::function<void(TownDistrictID target)>;
   static void SetDistrictLoader(DistrictLoader loader) { s_districtLoader = std::move(loader); }
   static void __ResetHooks();
+  // What a tap on a town character does, and what releasing a met
+  // character frees; installed by the town's population. Unset, a touch on
+  // a character changes nothing.
+  using NpcTouchHandler = std::function<void(TownManager& town, platform::Component& npc, const glm::vec3& point)>;
+  using NpcReleaseHandler = std::function<void(TownManager& town, platform::Component& npc)>;
+  static void SetNpcTouchHandlers(NpcTouchHandler touch, NpcReleaseHandler release) {
+    s_npcTouch = std::move(touch);
+    s_npcRelease = std::move(release);
+  }
 
   platform::Ref<platform::GameObject> Pointer;
   platform::Ref<TownTouchInput> m_touchInput;
@@ -143,6 +152,11 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   void ReleaseFurniture();
   TownIndoorFurnitureArea* SelectedFurniture() const { return m_selectedFurniture.Get(); }
   platform::Component* OldTouchedObject() const { return m_oldTouchedObject.Get(); }
+  void SetTouchedObject(platform::Component* object) { m_oldTouchedObject = platform::Ref<platform::Component>(object); }
+  void ReleaseTouchedObject() {
+    if (m_oldTouchedObject) releaseTouchedObject();
+  }
+  void HideMarker() { setMarker(false); }
   bool IsMarkerShown() const;
 
  protected:
@@ -195,4 +209,6 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
 
   static inline TouchRayCaster s_rayCaster;
   static inline DistrictLoader s_districtLoader;
+  static inline NpcTouchHandler s_npcTouch;
+  static inline NpcReleaseHandler s_npcRelease;
 };

@@ -1,0 +1,190 @@
+// The town's population: a district frame with 20 characters walking
+// their stations under their line balloons (logic, and logic with the
+// software renderer's drawing), and the route finder over 100 stations.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "allocation_counter.h"
+#include "framework/app/core/opal_app.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/runtime/runtime.h"
+#include "platform/world/camera.h"
+#include "platform/world/nav_mesh.h"
+#include "town/npc/balloon_manager.h"
+#include "town/npc/npc_manager.h"
+#include "town/npc/travel_agency.h"
+
+namespace {
+
+class Graph final : public TownWayStationControl {
+ public:
+  TownDistrictID ID() const override { return TownDistrictID::Market; }
+  bool IsMemorize() const override { return false; }
+};
+
+// A square of side n, each station joined to its four neighbours (the
+// routes' bits name stations below 30, so the graph is split into rows of
+// bit-addressable blocks: each station's routes point into its block).
+void FillGrid(TownWayStationControl& g, int side) {
+  g.m_stations.clear();
+  for (int z = 0; z < side; ++z) {
+    for (int x = 0; x < side; ++x) {
+      CTownWayStation s;
+      s.m_position = {3.0f * x, 0.0f, 3.0f * z};
+      g.m_stations.push_back(s);
+    }
+  }
+}
+
+// 100 stations as routes allow: ten blocks of ten, each a ring with
+// chords; the finder walks one block's graph and the bench steps a finder
+// per block.
+void BM_RouteFinder100Stations(benchmark::State& state) {
+  platform::Log::SetConsoleEnabled(false);
+  platform::Runtime runtime;
+  platform::World& w = runtime.GetWorld();
+  std::vector<Graph*> blocks;
+  for (int b = 0; b < 10; ++b) {
+    auto& g = w.AddComponent<Graph>(w.CreateObject("Block"));
+    FillGrid(g, 5);
+    g.m_stations.resize(10);
+    for (std::uint32_t s = 0; s < 10; ++s) {
+      g.m_stations[s].m_routeFlags = (1u << ((s + 1) % 10)) | (1u << ((s + 9) % 10)) | (1u << ((s + 5) % 10));
+      g.m_stations[s].m_trampCount = s % 3;
+    }
+    g.BuildRoutes();
+    blocks.push_back(&g);
+  }
+  std::vector<CTownWayStationFinder> finders;
+  for (Graph* g : blocks) finders.emplace_back(*g, 0, 30);
+  const std::uint64_t before = bench::AllocationCount();
+  std::uint32_t sum = 0;
+  for (auto _ : state) {
+    for (CTownWayStationFinder& f : finders) sum += f.Next(true);
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["allocs_per_iter"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_RouteFinder100Stations);
+
+class District {
+ public:
+  explicit District(bool drawn) {
+    platform::Log::SetConsoleEnabled(false);
+    platform::Random::Seed(5);
+    if (drawn) {
+      std::string error;
+      m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+      if (m_backend == nullptr) return;
+    }
+    platform::Screen::SetSize(720, 1280);
+    m_runtime = std::make_unique<platform::Runtime>();
+    // The scene singletons' registry (the NPC manager, the balloons).
+    OpalApp::__runtimeInitialize();
+    platform::World& w = m_runtime->GetWorld();
+    platform::NavGeometry ground;
+    ground.settings.cellSize = 0.2f;
+    ground.AddQuad({-20.0f, 0.0f, -20.0f}, {20.0f, 0.0f, 20.0f});
+    std::string error;
+    m_ok = w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Ground")).Build(ground, error);
+    platform::GameObject& floor = w.CreateObject("Floor");
+    floor.GetTransform().localPosition = {0.0f, -0.1f, 0.0f};
+    auto& shape = w.AddComponent<platform::PlaceholderShape>(floor);
+    shape.SetSize({40.0f, 0.2f, 40.0f});
+    shape.SetColor({0.55f, 0.62f, 0.45f, 1.0f});
+    platform::GameObject& eye = w.CreateObject("TownCamera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().localPosition = {0.0f, 30.0f, -24.0f};
+    eye.GetTransform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)) *
+                                       glm::angleAxis(glm::radians(-50.0f), glm::vec3(1, 0, 0));
+    auto& cam = w.AddComponent<platform::Camera>(eye);
+    cam.SetOrthographic(false);
+    cam.SetFieldOfView(50.0f);
+    w.AddComponent<TownNPCManager>(w.CreateObject("TownNPCManager"));
+    m_balloons = platform::Ref(&w.AddComponent<TownBalloonMgr>(w.CreateObject("TownBalloonMgr")));
+
+    // Six stations on a ring of 12 with a wide radius, no gates: the
+    // characters wander for good.
+    platform::GameObject& o = w.CreateInactiveObject("District");
+    auto& agency = w.AddComponent<TravelAgencyDistrict>(o);
+    for (int i = 0; i < 6; ++i) {
+      CTownWayStation s;
+      const float a = glm::radians(60.0f * i);
+      s.m_position = {12.0f * std::cos(a), 0.0f, 12.0f * std::sin(a)};
+      s.m_radius = 3.0f;
+      s.m_routeFlags = (1u << ((i + 1) % 6)) | (1u << ((i + 5) % 6)) | (1u << ((i + 3) % 6));
+      agency.m_stations.push_back(s);
+    }
+    agency.m_routeFirst = 0;
+    agency.m_routeLast = 5;
+    auto& centre = w.AddComponent<TouristInfomationCenter>(o);
+    w.SetActive(o, true);
+    m_runtime->Step(1);
+    m_balloons->SetLayer(BalloonLayerFlagLayout::Default_Mask);
+    m_balloons->ShowBalloon();
+    NPCLocLoader::SetSource([](NPCKind, bool) -> std::optional<std::vector<std::string>> {
+      return std::vector<std::string>{"Good morning!", "Fine weather."};
+    });
+    for (int k = 0; k < 20; ++k) {
+      TownNpc* npc = centre.PlaceTourist(static_cast<NPCKind>(k),
+                                         CDistrictInfo(TownDistrictID::Market, static_cast<std::uint32_t>(k % 6)),
+                                         CDistrictInfo::__WANDER);
+      if (npc == nullptr) continue;
+      m_npcs.push_back(platform::Ref(npc));
+    }
+    m_runtime->Step(1);
+    for (auto& n : m_npcs) n->GoTravel(true);
+    // Warm: every character under a line of its own.
+    for (int i = 0; i < 120; ++i) Frame();
+  }
+  ~District() { NPCLocLoader::__Reset(); }
+
+  bool Ok() const { return m_ok && m_runtime != nullptr && m_npcs.size() == 20; }
+  int Count() const { return m_ok ? static_cast<int>(m_npcs.size()) : -1; }
+  int Shown() const { return static_cast<int>(m_balloons->LiveBalloons().size()); }
+  void Frame() {
+    for (auto& n : m_npcs) {
+      TownNpc* npc = n.Get();
+      if (npc != nullptr && npc->Balloon()->ActionBalloon() == nullptr) npc->PlayActionBalloon(nullptr);
+    }
+    m_runtime->Step(1);
+    if (m_backend) m_backend->DrawScene();
+  }
+
+ private:
+  std::unique_ptr<platform::SdlBackend> m_backend;
+  std::unique_ptr<platform::Runtime> m_runtime;
+  std::vector<platform::Ref<TownNpc>> m_npcs;
+  platform::Ref<TownBalloonMgr> m_balloons;
+  bool m_ok = false;
+};
+
+void RunDistrict(benchmark::State& state, bool drawn) {
+  District district(drawn);
+  if (!district.Ok()) {
+    state.SkipWithError(("the district did not build: " + std::to_string(district.Count())).c_str());
+    return;
+  }
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) district.Frame();
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["balloons"] = district.Shown();
+}
+
+void BM_DistrictFrame20NpcsLogic(benchmark::State& state) { RunDistrict(state, false); }
+void BM_DistrictFrame20NpcsDrawn(benchmark::State& state) { RunDistrict(state, true); }
+BENCHMARK(BM_DistrictFrame20NpcsLogic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistrictFrame20NpcsDrawn)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,238 @@
+// A tap on a town character through the town's touch routing: a story
+// character is walked to and says its line, the Market's favour character
+// opens the favour-mission ready popup, and a witch is caught for a reward
+// the server may refuse.
+#include <gtest/gtest.h>
+
+#include "tests/town/npc/npc_fixture.h"
+
+using npc_test::DistrictTest;
+using npc_test::WitchServer;
+
+namespace {
+
+struct MeetingTest : DistrictTest {
+  platform::Ref<platform::Component> tapped;
+  void SetUp() override {
+    DistrictTest::SetUp();
+    MakeTown();
+    TownGame::PrepareEntry(1);
+    Town().EnterTown();
+    Town().GetPlayer()->GetGameObject().SetWorldPosition({0.0f, 0.0f, 0.0f});
+    TownNpcMeeting::Install();
+    TownManager::SetTouchRayCaster([this](const glm::vec2&) -> std::optional<TownManager::TouchHit> {
+      if (!tapped) return std::nullopt;
+      return TownManager::TouchHit{tapped, tapped->GetGameObject().WorldPosition()};
+    });
+    balloons->SetLayer(BalloonLayerFlagLayout::Default_Mask);
+    balloons->ShowBalloon();
+  }
+  void Tap(platform::Component* c) {
+    tapped = platform::Ref<platform::Component>(c);
+    Town().OnTapped({100.0f, 100.0f});
+  }
+  float PlayerDistance(const TownNpc& npc) {
+    return glm::distance(Town().GetPlayer()->GetGameObject().WorldPosition(), npc.GetGameObject().WorldPosition());
+  }
+};
+
+}  // namespace
+
+TEST_F(MeetingTest, ATappedCharacterWaitsForThePlayerSaysItsLineAndIsReleased) {
+  lines[{2, true}] = {"Lovely weather."};
+  MakeDistrict(0);
+  TownNpc* npc = centre->PlaceTourist(NPCKind::TIRSA, CDistrictInfo(TownDistrictID::SorvelFrontYard, 3),
+                                      CDistrictInfo::__WANDER);
+  Frames(1);
+  npc->GoTravel(true);
+  Frames(1);
+  Tap(npc);
+  EXPECT_TRUE(npc->IsWaiting());
+  EXPECT_EQ(Town().OldTouchedObject(), npc);
+  Seconds(0.5);
+  const glm::vec3 facing = npc->GetGameObject().GetTransform().localRotation * glm::vec3(0, 0, 1);
+  EXPECT_LT(facing.z, -0.5f) << "turned to the camera at (0, 20, -20)";
+  Tap(npc);
+  EXPECT_EQ(Town().OldTouchedObject(), npc) << "a second tap changes nothing";
+  for (int i = 0; i < 600 && npc->Balloon()->ActionBalloon() == nullptr; ++i) Frames(1);
+  ASSERT_NE(npc->Balloon()->ActionBalloon(), nullptr);
+  EXPECT_LE(PlayerDistance(*npc), 1.5f + 0.2f);
+  EXPECT_GT(PlayerDistance(*npc), 0.8f);
+  EXPECT_EQ(npc->Balloon()->ActionBalloon()->Text(), "Lovely weather.");
+  Seconds(2.9);
+  EXPECT_TRUE(npc->IsWaiting());
+  Seconds(0.2);
+  EXPECT_FALSE(npc->IsWaiting());
+  EXPECT_EQ(Town().OldTouchedObject(), nullptr);
+  EXPECT_TRUE(npc->Movement()->IsGoing()) << "travels on";
+}
+
+TEST_F(MeetingTest, TappingAnotherCharacterFreesTheFirst) {
+  MakeDistrict(0);
+  TownNpc* first = centre->PlaceTourist(NPCKind::TIRSA, CDistrictInfo(TownDistrictID::SorvelFrontYard, 3),
+                                        CDistrictInfo::__WANDER);
+  TownNpc* second = centre->PlaceTourist(NPCKind::BELVA, CDistrictInfo(TownDistrictID::SorvelFrontYard, 4),
+                                         CDistrictInfo::__WANDER);
+  Frames(1);
+  first->GoTravel(true);
+  second->GoTravel(true);
+  Tap(first);
+  Frames(2);
+  Tap(second);
+  EXPECT_FALSE(first->IsWaiting());
+  EXPECT_TRUE(second->IsWaiting());
+  EXPECT_EQ(Town().OldTouchedObject(), second);
+}
+
+TEST_F(MeetingTest, TheMarketsFavourCharacterWaitsAtItsSpotAndOpensTheFavourReadyPopup) {
+  town_test::FakeTutorial::states[TownTutorialID::UNLOCK_MARKET] = TownTutorialState::CLEAR;
+  CUserFavorMissionInfo& info = PomeloGame::MyFavorMissionInfo();
+  info.m_kind = NPCKind::WELNA;
+  info.m_isInit = true;
+  info.m_mission = CPersistentFavorMissionData{};
+  TownGame::District = TownDistrictID::Market;
+  std::vector<NPCKind> opened;
+  std::function<void(bool)> answer;
+  TownScreenOpeners::__OpenFavorMissionReady = [&](NPCKind kind, CPersistentFavorMissionData, CMatchStageDataPtr, bool,
+                                                   std::function<void(bool)> done) {
+    opened.push_back(kind);
+    answer = std::move(done);
+  };
+  lines[{7, false}] = {"unused"};
+  MakeDistrict(1u << 2, true, true);
+  TownNpc* favour = manager->FindNpc(NPCKind::WELNA);
+  ASSERT_NE(favour, nullptr);
+  EXPECT_EQ(manager->FindNpc(NPCKind::TIRSA) != nullptr, true) << "the cast walks beside it";
+  Frames(1);
+  EXPECT_TRUE(favour->Balloon()->HasFavorMark());
+  Seconds(40.0);
+  EXPECT_EQ(favour->Balloon()->AutoBalloon(), nullptr) << "the mark, never lines";
+  EXPECT_EQ(favour->Trip()->CurrentStation(), 8u);
+  EXPECT_LT(glm::distance(favour->GetGameObject().WorldPosition(), glm::vec3(0.0f, 0.0f, -8.0f)), 0.9f);
+  Tap(favour);
+  for (int i = 0; i < 900 && opened.empty(); ++i) Frames(1);
+  ASSERT_EQ(opened, (std::vector<NPCKind>{NPCKind::WELNA}));
+  EXPECT_TRUE(Town().TouchInput()->IsLocked());
+  answer(false);
+  EXPECT_FALSE(Town().TouchInput()->IsLocked()) << "a cancelled popup gives the town back";
+  EXPECT_FALSE(favour->IsWaiting());
+}
+
+namespace {
+
+struct WitchTest : MeetingTest {
+  void SetUp() override {
+    MeetingTest::SetUp();
+    TownNpcMeeting::SetWitchRewards({{100, PointInfo(PointKind::GOLD, 100)}});
+    manager->m_witchKinds = 1u << 16;
+    witchCast = 1u << 16;
+    MakeDistrict(0);
+    witch = manager->FindWitch(NPCKind::GRELL);
+  }
+  TownNpc* witch = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WitchTest, ACaughtWitchVanishesAndPaysWhatTheServerAllows) {
+  struct Case {
+    const char* what;
+    PomeloREQError answer;
+    int countAfter;
+    std::uint32_t goldAdded;
+  };
+  const Case cases[] = {
+      {"the server takes the catch", PomeloREQError::NONE, 0, 100},
+      {"the server refuses it", PomeloREQError::Unknown, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (witch == nullptr) {
+      // The first case's witch is gone: one more comes to stand in.
+      witch = centre->PlaceTourist(NPCKind::GRELL);
+    }
+    ASSERT_NE(witch, nullptr);
+    ASSERT_TRUE(witch->IsWitch());
+    PomeloGame::MyUserInfo().RemainWitchCount = 1;
+    PomeloGame::MyPoints().ClearDirty();
+    const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
+    WitchServer::witchAnswer = c.answer;
+    WitchServer::calls.clear();
+    const platform::Ref<TownNpc> ref(witch);
+    Tap(witch);
+    EXPECT_TRUE(witch->IsVanishing());
+    EXPECT_EQ(Town().MainActionLockCount(), 1);
+    Seconds(2.0);
+    ASSERT_EQ(WitchServer::calls.size(), 1u);
+    EXPECT_EQ(WitchServer::calls[0].op, "TouchTownWitch");
+    EXPECT_EQ(WitchServer::calls[0].arg, "1") << "the picked row's number, counted from 1";
+    EXPECT_EQ(WitchServer::countWhileAsking, 0);
+    EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, c.countAfter);
+    EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold + c.goldAdded);
+    EXPECT_EQ(PomeloGame::MyPoints().DirtyBits() != 0, c.goldAdded != 0) << "the reward is marked for sending";
+    EXPECT_EQ(TownNpcMeeting::LastWitchSucceeded(), c.answer == PomeloREQError::NONE);
+    EXPECT_EQ(Town().MainActionLockCount(), 0);
+    EXPECT_EQ(ref.Get(), nullptr) << "gone in any case";
+    EXPECT_EQ(BoxTexts().empty(), c.answer == PomeloREQError::NONE);
+    witch = nullptr;
+  }
+}
+
+TEST_F(WitchTest, AWitchIsNotCaughtWhenNoneIsLeftToday) {
+  ASSERT_NE(witch, nullptr);
+  PomeloGame::MyUserInfo().RemainWitchCount = 0;
+  WitchServer::calls.clear();
+  Tap(witch);
+  Seconds(2.0);
+  EXPECT_FALSE(witch->IsVanishing());
+  EXPECT_TRUE(WitchServer::calls.empty());
+  EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, 0);
+}
+
+TEST_F(DistrictTest, WitchesArePlacedThreeToFiveAndToppedUpWhileSomeAreLeftToday) {
+  manager->m_witchKinds = 0x1F0000u;  // kinds 16..20
+  witchCast = 0x1F0000u;
+  PomeloGame::MyUserInfo().RemainWitchCount = 0;
+  MakeDistrict(0);
+  const int placed = manager->WitchTotal();
+  EXPECT_GE(placed, 3);
+  EXPECT_LE(placed, 5);
+  EXPECT_EQ(witches->Population(), placed);
+  for (TownNpc* w : {manager->FindWitch(NPCKind::GRELL), manager->FindWitch(NPCKind::ZIBBER),
+                     manager->FindWitch(NPCKind::ZELVANE), manager->FindWitch(NPCKind::TOLLAN),
+                     manager->FindWitch(NPCKind::FRIDDA)}) {
+    if (w != nullptr) {
+      EXPECT_FALSE(w->Trip()->IsGoing()) << "witches stand where they were put";
+    }
+  }
+  // None left today: after one goes, nobody comes.
+  TownNpc* gone = nullptr;
+  for (int k = 16; k <= 20 && gone == nullptr; ++k) gone = manager->FindWitch(static_cast<NPCKind>(k));
+  ASSERT_NE(gone, nullptr);
+  gone->Vanish();
+  Seconds(60.0);
+  EXPECT_EQ(manager->WitchTotal(), placed - 1);
+  // With catches left, the top-up brings one back within a few passes.
+  PomeloGame::MyUserInfo().RemainWitchCount = 3;
+  (gone = nullptr);
+  for (int k = 16; k <= 20 && gone == nullptr; ++k) gone = manager->FindWitch(static_cast<NPCKind>(k));
+  ASSERT_NE(gone, nullptr);
+  gone->Vanish();
+  Seconds(2.0);
+  EXPECT_EQ(manager->WitchTotal(), placed - 2);
+  for (int i = 0; i < 60 * 120 && manager->WitchTotal() < placed - 1; ++i) Frames(1);
+  EXPECT_EQ(manager->WitchTotal(), placed - 1);
+}
+
+TEST(WitchRewardPick, TakesTheRowWhoseShareHoldsTheDraw) {
+  const std::vector<CTownWitchReward> three = {{30, {}}, {50, {}}, {20, {}}};
+  const std::vector<CTownWitchReward> two = {{10, {}}, {10, {}}};
+  struct Case {
+    const std::vector<CTownWitchReward>* rows;
+    int r;
+    int row;
+  };
+  const Case cases[] = {{&three, 0, 0},  {&three, 30, 0}, {&three, 31, 1}, {&three, 80, 1},
+                        {&three, 81, 2}, {&three, 100, 2}, {&two, 20, 1},  {&two, 21, 0}, {&two, 100, 0}};
+  for (const Case& c : cases) EXPECT_EQ(TownNpcMeeting::RandPickFor(*c.rows, c.r), c.row) << c.r;
+}

@@ -1,0 +1,79 @@
+// The witch world's countdown: reported each frame in real time, new
+// times asked at 0, and refused requests asked again with growing pauses
+// up to a cap.
+#include <gtest/gtest.h>
+
+#include "tests/town/npc/npc_fixture.h"
+#include "town/npc/witch_world_timer.h"
+
+using npc_test::DistrictTest;
+using npc_test::WitchServer;
+
+namespace {
+
+struct WitchWorldTest : DistrictTest {
+  std::vector<WitchState> states;
+  std::vector<std::array<int, 3>> times;
+  TownWitchWorldMgr* timer = nullptr;
+  void Make() {
+    timer = &world().AddComponent<TownWitchWorldMgr>(world().CreateObject("TownWitchWorldMgr"));
+    timer->AddOnChangedState([this](WitchState s) { states.push_back(s); });
+    timer->AddOnUpdateRemainTime([this](int h, int m, int s) { times.push_back({h, m, s}); });
+  }
+};
+
+}  // namespace
+
+TEST_F(WitchWorldTest, AnUnsetStampClosesAndAsksForNewTimesAtOnce) {
+  WitchServer::timeAnswers = {true};
+  WitchServer::openFor = std::chrono::hours(25);
+  Make();
+  Frames(1);
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front(), WitchState::CLOSE);
+  EXPECT_EQ(times.front(), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(WitchServer::timeRequests, 1);
+  Frames(3);
+  EXPECT_EQ(states.back(), WitchState::OPEN);
+  EXPECT_FALSE(timer->IsWaiting());
+  // 25 hours less a frame or two: the day is dropped.
+  EXPECT_EQ(times.back(), (std::array<int, 3>{0, 59, 59}));
+  EXPECT_EQ(WitchServer::timeRequests, 1);
+}
+
+TEST_F(WitchWorldTest, TheCountdownRunsInRealTimeAndAsksAgainAtZero) {
+  PomeloGame::MyWitchInfo().m_remainStamp =
+      std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow()) + std::chrono::seconds(10);
+  WitchServer::timeAnswers = {true};
+  WitchServer::openFor = std::chrono::hours(2);
+  platform::Time::SetTimeScale(0.25);
+  Make();
+  Seconds(9.0);
+  EXPECT_EQ(WitchServer::timeRequests, 0);
+  EXPECT_GT(timer->RemainTime(), 0.5f);
+  Seconds(1.5);
+  EXPECT_EQ(WitchServer::timeRequests, 1) << "ten real seconds, whatever the time scale";
+  Frames(3);
+  EXPECT_EQ(states.back(), WitchState::OPEN);
+  EXPECT_EQ(times.back()[0], 1);
+  platform::Time::SetTimeScale(1.0);
+}
+
+TEST_F(WitchWorldTest, RefusedRequestsBackOffAndStopAfterTheCap) {
+  Make();
+  Frames(1);
+  EXPECT_EQ(WitchServer::timeRequests, 1);
+  // Pauses of 1, 2 and 4 s between the first four.
+  Seconds(1.2);
+  EXPECT_EQ(WitchServer::timeRequests, 2);
+  Seconds(1.0);
+  EXPECT_EQ(WitchServer::timeRequests, 2);
+  Seconds(1.2);
+  EXPECT_EQ(WitchServer::timeRequests, 3);
+  Seconds(4.2);
+  EXPECT_EQ(WitchServer::timeRequests, 4);
+  Seconds(300.0);
+  EXPECT_EQ(WitchServer::timeRequests, TownWitchWorldMgr::kMaxTimeRetries);
+  EXPECT_TRUE(timer->IsWaiting()) << "the countdown stays paused";
+  EXPECT_FALSE(TownWitchWorldMgr::IsOpen());
+}

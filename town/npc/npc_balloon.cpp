@@ -1,0 +1,177 @@
+#include "town/npc/npc_balloon.h"
+
+#include "framework/app/scene/opal_scene_sys.h"
+#include "game/shell/pomelo_game.h"
+#include "platform/core/random.h"
+#include "platform/routine/scheduler.h"
+
+namespace {
+
+constexpr std::uint32_t LOADED_TABLE = 1;
+constexpr std::uint32_t LOADED_AUTO = 2;
+constexpr std::uint32_t LOADED_ACTION = 4;
+constexpr NPCKind kNoKind = static_cast<NPCKind>(28);
+
+bool TextLayerShown() { return TownBalloonMgr::IsExist() && TownBalloonMgr::Inst()->IsShowAll(BalloonLayerFlag::TEXT); }
+
+}  // namespace
+
+std::optional<std::vector<std::string>> NPCLocLoader::Load(NPCKind kind, bool action) {
+  if (static_cast<int>(kind) < 0 || static_cast<int>(kind) >= 28 || !s_source) return std::nullopt;
+  return s_source(kind, action);
+}
+
+// A zero-width space after every "<" keeps the name's text as it reads
+// while no tag can open inside it.
+std::string TownNPCBalloonBehaviour::EscapeNickname(const std::string& nickname) {
+  std::string out;
+  out.reserve(nickname.size());
+  for (const char c : nickname) {
+    out.push_back(c);
+    if (c == '<') out += "\xE2\x80\x8B";
+  }
+  return out;
+}
+
+std::string TownNPCBalloonBehaviour::ParsingCustomTags(const std::string& message) {
+  static constexpr std::string_view kTag = "<username>";
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = message.find(kTag); at != std::string::npos; at = message.find(kTag, from)) {
+    out.append(message, from, at - from);
+    out += EscapeNickname(PomeloGame::MyUserInfo().Nickname);
+    from = at + kTag.size();
+  }
+  out.append(message, from, std::string::npos);
+  return out;
+}
+
+bool TownNPCBalloonBehaviour::IsAvailableMsg() const { return !m_locked && m_kind != kNoKind && !m_FMBalloon; }
+
+void TownNPCBalloonBehaviour::release(platform::Ref<TownBalloon>& balloon) {
+  if (TownBalloon* b = balloon.Get(); b != nullptr && TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->Release(b);
+  balloon = platform::Ref<TownBalloon>();
+}
+
+void TownNPCBalloonBehaviour::Init(NPCKind kind, platform::GameObject* balloonPos, bool hasFavorMission) {
+  m_kind = kind;
+  m_balloonPos = platform::Ref<platform::GameObject>(balloonPos);
+  if (hasFavorMission) {
+    if (TownBalloonMgr::IsExist()) m_FMBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignFavorMission(balloonPos));
+  } else {
+    loadBalloonMsgTables();
+  }
+}
+
+// The tables answer at once here; a character whose tables were read
+// before shows its lines again without reading them twice.
+void TownNPCBalloonBehaviour::loadBalloonMsgTables() {
+  if ((m_msgFlag & LOADED_TABLE) == 0) {
+    m_msgFlag = LOADED_TABLE;
+    if (auto lines = NPCLocLoader::Load(m_kind, false); lines && !lines->empty()) m_autoMsgs = std::move(*lines);
+    m_msgFlag |= LOADED_AUTO;
+    if (auto lines = NPCLocLoader::Load(m_kind, true); lines && !lines->empty()) m_actionMsgs = std::move(*lines);
+    m_msgFlag |= LOADED_ACTION;
+  }
+  if (IsAvailableMsg()) ShowAutoBalloon();
+}
+
+void TownNPCBalloonBehaviour::ShowAutoBalloon() {
+  if (!IsAvailableMsg() || m_autoMsgs.empty() || !m_autoMsgCO.IsDone()) return;
+  m_autoMsgCO = platform::StartRoutine(*this, co_autoMsg());
+}
+
+void TownNPCBalloonBehaviour::CloseAutoBalloon() {
+  if (m_autoMsgCO.IsDone()) return;
+  m_curAutoIndex = -1;
+  release(m_autoBalloon);
+  platform::StopRoutine(m_autoMsgCO);
+  m_autoMsgCO = {};
+}
+
+platform::Routine TownNPCBalloonBehaviour::co_autoMsg() {
+  co_yield platform::WaitForSeconds{platform::Random::Range(BalloonWaitMinTime, BalloonWaitMaxTime)};
+  while (true) {
+    co_yield platform::WaitUntil{[] { return TextLayerShown(); }};
+    co_yield platform::WaitUntil{[] { return !OpalSceneSYS::IsLoading(); }};
+    if (m_autoMsgs.empty()) co_return;
+    m_curAutoIndex = platform::Random::Range(0, static_cast<int>(m_autoMsgs.size()));
+    if (TownBalloonMgr::IsExist()) {
+      m_autoBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignText(
+          m_balloonPos.Get(), ParsingCustomTags(m_autoMsgs[static_cast<std::size_t>(m_curAutoIndex)])));
+    }
+    const float pause = platform::Random::Range(BalloonWaitMinTime, BalloonWaitMaxTime) - WAIT_AUTO_BALLOON;
+    co_yield platform::WaitForSeconds{WAIT_AUTO_BALLOON};
+    m_curAutoIndex = -1;
+    release(m_autoBalloon);
+    co_yield platform::WaitForSeconds{pause};
+  }
+}
+
+void TownNPCBalloonBehaviour::ShowActionBalloon(std::function<void()> onEnd) {
+  if (!IsAvailableMsg() || m_actionMsgs.empty()) {
+    if (onEnd) onEnd();
+    return;
+  }
+  if (!m_actionMsgCO.IsDone()) {
+    platform::StopRoutine(m_actionMsgCO);
+    m_curActionIndex = -1;
+    release(m_actionBalloon);
+  }
+  m_onEndActionBalloon = std::move(onEnd);
+  m_actionMsgCO = platform::StartRoutine(*this, co_actionMsg());
+}
+
+void TownNPCBalloonBehaviour::CloseActionBalloon() {
+  if (m_actionMsgCO.IsDone()) return;
+  platform::StopRoutine(m_actionMsgCO);
+  m_actionMsgCO = {};
+  m_curActionIndex = -1;
+  release(m_actionBalloon);
+  m_onEndActionBalloon = nullptr;
+}
+
+platform::Routine TownNPCBalloonBehaviour::co_actionMsg() {
+  co_yield platform::WaitUntil{[] { return TextLayerShown(); }};
+  m_curActionIndex = platform::Random::Range(0, static_cast<int>(m_actionMsgs.size()));
+  if (TownBalloonMgr::IsExist()) {
+    m_actionBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignText(
+        m_balloonPos.Get(), ParsingCustomTags(m_actionMsgs[static_cast<std::size_t>(m_curActionIndex)])));
+  }
+  co_yield platform::WaitForSeconds{WAIT_ACTION_BALLOON};
+  m_curActionIndex = -1;
+  m_actionMsgCO = {};
+  release(m_actionBalloon);
+  auto onEnd = std::move(m_onEndActionBalloon);
+  m_onEndActionBalloon = nullptr;
+  if (onEnd) onEnd();
+}
+
+void TownNPCBalloonBehaviour::ShowEmotion(NPCEmotionType type) {
+  if (!IsAvailableMsg() || OpalSceneSYS::IsLoading() || !TownBalloonMgr::IsExist()) return;
+  release(m_emotionBalloon);
+  m_emotionBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignNPCEmotion(m_balloonPos.Get(), type));
+}
+
+void TownNPCBalloonBehaviour::CloseEmotion() { release(m_emotionBalloon); }
+
+void TownNPCBalloonBehaviour::UpdateFMBalloon(bool hasFavorMission) {
+  if (hasFavorMission && !m_FMBalloon) {
+    CloseAutoBalloon();
+    CloseActionBalloon();
+    CloseEmotion();
+    if (TownBalloonMgr::IsExist()) m_FMBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignFavorMission(m_balloonPos.Get()));
+  } else if (!hasFavorMission && m_FMBalloon) {
+    release(m_FMBalloon);
+    loadBalloonMsgTables();
+  }
+}
+
+void TownNPCBalloonBehaviour::vanish() {
+  release(m_FMBalloon);
+  release(m_autoBalloon);
+  release(m_actionBalloon);
+  release(m_emotionBalloon);
+  m_autoMsgs.clear();
+  m_actionMsgs.clear();
+}

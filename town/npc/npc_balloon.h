@@ -1,0 +1,89 @@
+#pragma once
+// Which balloons a character shows over its head: now and then a random
+// line of its message table (only while the TEXT layer is shown), a line
+// of its action table when its behaviour asks, an emotion icon, or,
+// instead of all of these, the favour-mission mark.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/app/core/opal_component.h"
+#include "game/shell/user_enums.h"
+#include "platform/routine/routine.h"
+#include "town/npc/balloon_manager.h"
+
+// The characters' message tables by kind: auto lines and action lines in
+// the current language. The game installs the source that reads them; an
+// unset source answers that a character has none.
+class NPCLocLoader {
+ public:
+  using Source = std::function<std::optional<std::vector<std::string>>(NPCKind kind, bool action)>;
+  static void SetSource(Source source) { s_source = std::move(source); }
+  static void __Reset() { s_source = nullptr; }
+  static std::optional<std::vector<std::string>> Load(NPCKind kind, bool action);
+
+ private:
+  static inline Source s_source;
+};
+
+class TownNPCBalloonBehaviour final : public OpalComponent {
+ public:
+  static constexpr float BalloonWaitMinTime = 10.0f;
+  static constexpr float BalloonWaitMaxTime = 30.0f;
+  static constexpr float WAIT_AUTO_BALLOON = 5.0f;
+  static constexpr float WAIT_ACTION_BALLOON = 3.0f;
+
+  // The user's nickname with every rich-text tag opener broken, so a name
+  // cannot restyle the line it is put into.
+  static std::string EscapeNickname(const std::string& nickname);
+  // Every "<username>" replaced by the signed-in user's escaped nickname.
+  static std::string ParsingCustomTags(const std::string& message);
+
+  void Init(NPCKind kind, platform::GameObject* balloonPos, bool hasFavorMission);
+  void ShowAutoBalloon();
+  void CloseAutoBalloon();
+  // The end runs once the line has been shown; also when there is no line
+  // or lines are not allowed now, so a caller waiting for it never stalls.
+  void ShowActionBalloon(std::function<void()> onEnd);
+  void CloseActionBalloon();
+  void ShowEmotion(NPCEmotionType type);
+  void CloseEmotion();
+  void UpdateFMBalloon(bool hasFavorMission);
+  void Lock() { m_locked = true; }
+  void Unlock() { m_locked = false; }
+  void OnVanish() { vanish(); }
+
+  bool IsAvailableMsg() const;
+  bool HasFavorMark() const { return m_FMBalloon.Get() != nullptr; }
+  TownBalloon* AutoBalloon() const { return m_autoBalloon.Get(); }
+  TownBalloon* ActionBalloon() const { return m_actionBalloon.Get(); }
+  TownBalloon* EmotionBalloon() const { return m_emotionBalloon.Get(); }
+
+ protected:
+  void onDestroy() override { vanish(); }
+
+ private:
+  void loadBalloonMsgTables();
+  void vanish();
+  platform::Routine co_autoMsg();
+  platform::Routine co_actionMsg();
+  static void release(platform::Ref<TownBalloon>& balloon);
+
+  NPCKind m_kind = static_cast<NPCKind>(28);
+  platform::Ref<platform::GameObject> m_balloonPos;
+  std::uint32_t m_msgFlag = 0;
+  std::vector<std::string> m_autoMsgs;
+  platform::RoutineHandle m_autoMsgCO;
+  platform::Ref<TownBalloon> m_autoBalloon;
+  int m_curAutoIndex = -1;
+  std::vector<std::string> m_actionMsgs;
+  platform::RoutineHandle m_actionMsgCO;
+  platform::Ref<TownBalloon> m_actionBalloon;
+  std::function<void()> m_onEndActionBalloon;
+  int m_curActionIndex = -1;
+  platform::Ref<TownBalloon> m_FMBalloon;
+  platform::Ref<TownBalloon> m_emotionBalloon;
+  bool m_locked = false;
+};

@@ -1,0 +1,130 @@
+#include "town/npc/npc_manager.h"
+
+#include "platform/object/world.h"
+#include "platform/text/format.h"
+#include "platform/world/camera.h"
+#include "platform/world/nav_mesh.h"
+
+namespace {
+
+constexpr NPCKind kNpcByItemKind[5] = {NPCKind::POMELO, NPCKind::TIRSA, NPCKind::BELVA, NPCKind::QUIBA, NPCKind::KESTI};
+
+// A colour per kind, so figures on screen tell apart.
+glm::vec4 KindColour(NPCKind kind, bool witch) {
+  if (witch) return {0.45f, 0.20f, 0.60f, 1.0f};
+  const float k = static_cast<float>(static_cast<int>(kind));
+  return {0.30f + 0.025f * k, 0.75f - 0.02f * k, 0.35f + 0.015f * k, 1.0f};
+}
+
+}  // namespace
+
+TownNpc* TownNPCManager::AssignNPC(NPCKind kind) {
+  const bool witch = IsWitch(kind);
+  TownNpc* npc = s_builder ? s_builder(kind, witch) : BuildPlaceholderNpc(kind, witch);
+  if (npc == nullptr) return nullptr;
+  auto& map = npc->IsWitch() ? m_witchMap : m_npcMap;
+  if (const auto it = map.find(npc->Kind()); it != map.end() && it->second.Get() != nullptr) {
+    _ERR(platform::Format("AssignNPC({0}): Reject, already in town", static_cast<int>(npc->Kind())));
+    platform::World::Current()->Destroy(npc->GetGameObject());
+    return nullptr;
+  }
+  map[npc->Kind()] = platform::Ref<TownNpc>(npc);
+  if (npc->IsWitch() && m_onSpawnedWitch) m_onSpawnedWitch(WitchTotal());
+  return npc;
+}
+
+TownNpc* TownNPCManager::FindNpc(NPCKind kind) const {
+  const auto it = m_npcMap.find(kind);
+  return it != m_npcMap.end() ? it->second.Get() : nullptr;
+}
+
+TownNpc* TownNPCManager::FindWitch(NPCKind kind) const {
+  const auto it = m_witchMap.find(kind);
+  return it != m_witchMap.end() ? it->second.Get() : nullptr;
+}
+
+std::vector<TownNpc*> TownNPCManager::ToNPCList() const {
+  std::vector<TownNpc*> out;
+  for (const auto& [kind, npc] : m_npcMap) {
+    if (TownNpc* n = npc.Get()) out.push_back(n);
+  }
+  return out;
+}
+
+bool TownNPCManager::IsWitch(NPCKind kind) const {
+  const int k = static_cast<int>(kind);
+  return k >= 0 && k < 32 && (m_witchKinds & (1u << k)) != 0;
+}
+
+NPCKind TownNPCManager::ToNPCKind(std::int32_t itemKind) {
+  if (itemKind < 10 || itemKind > 14) return kNoKind;
+  return kNpcByItemKind[itemKind - 10];
+}
+
+// Only the registered one leaves: a second release of the same character
+// (vanish, then destruction) finds nothing and tells nobody.
+void TownNPCManager::ReleaseNPC(TownNpc& npc) {
+  auto& map = npc.IsWitch() ? m_witchMap : m_npcMap;
+  const auto it = map.find(npc.Kind());
+  if (it == map.end() || (it->second.Get() != &npc && it->second.Get() != nullptr)) return;
+  map.erase(it);
+  if (npc.IsWitch() && m_onVanishedWitch) m_onVanishedWitch(WitchTotal());
+}
+
+TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths) {
+  platform::World& world = *platform::World::Current();
+  platform::GameObject& o = world.CreateInactiveObject(platform::Format("NPC_{0}", static_cast<int>(kind)));
+  auto& agent = world.AddComponent<platform::NavMeshAgent>(o);
+  agent.SetRadius(0.3f);
+  agent.SetSpeed(3.0f);
+  world.AddComponent<TownCharacterMovement>(o);
+  world.AddComponent<TownTripControl>(o);
+  auto& collider = world.AddComponent<platform::BoxCollider>(o);
+  collider.SetSize({1.0f, 2.4f, 1.0f});
+  collider.SetCenter({0.0f, 1.2f, 0.0f});
+  collider.SetEnabled(false);
+
+  platform::GameObject& body = world.CreateObject("Body", &o);
+  body.GetTransform().localPosition = {0.0f, 0.8f, 0.0f};
+  auto& bodyShape = world.AddComponent<platform::PlaceholderShape>(body);
+  bodyShape.SetKind(platform::PlaceholderKind::Box);
+  bodyShape.SetSize({0.8f, 1.6f, 0.8f});
+  bodyShape.SetColor(KindColour(kind, witch));
+  platform::GameObject& head = world.CreateObject("Head", &o);
+  head.GetTransform().localPosition = {0.0f, 1.95f, 0.0f};
+  auto& headShape = world.AddComponent<platform::PlaceholderShape>(head);
+  headShape.SetKind(platform::PlaceholderKind::Billboard);
+  headShape.SetSize({0.7f, 0.7f, 0.7f});
+  headShape.SetColor({0.96f, 0.84f, 0.70f, 1.0f});
+  platform::GameObject& balloonPos = world.CreateObject("BalloonPos", &o);
+  balloonPos.GetTransform().localPosition = {0.0f, 2.6f, 0.0f};
+
+  platform::AnimatorController controller;
+  controller.name = "NPC";
+  controller.parameters = {{"Speed", platform::AnimatorParameterType::Float},
+                           {"StopLoop", platform::AnimatorParameterType::Trigger},
+                           {"StopAction", platform::AnimatorParameterType::Trigger}};
+  platform::AnimatorLayer layer;
+  layer.name = "Base";
+  platform::AnimatorStateData stand;
+  stand.name = "Stand";
+  stand.loop = true;
+  layer.states.push_back(stand);
+  for (const auto& [name, length] : clipLengths) {
+    platform::AnimatorStateData s;
+    s.name = name;
+    s.clip = name;
+    s.length = length;
+    layer.states.push_back(s);
+  }
+  controller.layers.push_back(std::move(layer));
+  auto& animator = world.AddComponent<platform::Animator>(o);
+  animator.SetController(std::move(controller));
+
+  auto& npc = world.AddComponent<TownNpc>(o);
+  npc.m_kind = kind;
+  npc.m_isWitch = witch;
+  npc.m_avatar = platform::Ref<platform::Animator>(&animator);
+  npc.m_balloonPosition = platform::Ref<platform::GameObject>(&balloonPos);
+  return &npc;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The town scene's registry and factory of characters: one story
+// character and one witch per kind at most, looked up by kind, and the
+// witch count told to its listeners. A character is made by the builder
+// the game installs (its character template); without one, a placeholder
+// figure of the kind is built.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "framework/app/core/opal_singleton.h"
+#include "framework/foundation/delegates.h"
+#include "framework/foundation/enum_mask.h"
+#include "game/shell/user_enums.h"
+#include "town/npc/town_npc.h"
+
+class CNPCKindMask final : public CSimpleEnumMask<NPCKind> {
+ public:
+  CNPCKindMask() = default;
+  explicit CNPCKindMask(std::uint32_t bits) : CSimpleEnumMask<NPCKind>(bits) {}
+
+ protected:
+  int _toInt(NPCKind enumVal) const override { return static_cast<int>(enumVal); }
+  NPCKind _toEnum(int intVal) const override { return static_cast<NPCKind>(intVal); }
+};
+
+class TownNPCManager final : public OpalSingleton<TownNPCManager> {
+ public:
+  static constexpr const char* _PATH_NPC = "Assets/Contents/Remote/Town/Prefabs/NPC";
+  static constexpr NPCKind kNoKind = static_cast<NPCKind>(28);
+
+  // Builds the character of a kind, witch or not; returns its `TownNpc`.
+  using NpcBuilder = std::function<TownNpc*(NPCKind kind, bool witch)>;
+  static void SetNpcBuilder(NpcBuilder builder) { s_builder = std::move(builder); }
+  static void __ResetHooks() { s_builder = nullptr; }
+  // Which kinds are witches (the NPC table's flag); none unless set.
+  std::uint32_t m_witchKinds = 0;
+  FIELDS(m_witchKinds)
+
+  TownNpc* AssignNPC(NPCKind kind);
+  TownNpc* FindNpc(NPCKind kind) const;
+  TownNpc* FindWitch(NPCKind kind) const;
+  std::vector<TownNpc*> ToNPCList() const;
+  int WitchTotal() const { return static_cast<int>(m_witchMap.size()); }
+  bool IsWitch(NPCKind kind) const;
+  static NPCKind ToNPCKind(std::int32_t itemKind);
+  void ReleaseNPC(TownNpc& npc);
+  VoidDelegate<int>& OnSpawnedWitch() { return m_onSpawnedWitch; }
+  VoidDelegate<int>& OnVanishedWitch() { return m_onVanishedWitch; }
+
+ private:
+  std::map<NPCKind, platform::Ref<TownNpc>> m_npcMap;
+  std::map<NPCKind, platform::Ref<TownNpc>> m_witchMap;
+  VoidDelegate<int> m_onSpawnedWitch;
+  VoidDelegate<int> m_onVanishedWitch;
+  static inline NpcBuilder s_builder;
+};
+
+// A placeholder figure of a kind: body and head shapes, movement on the
+// navigation mesh, its trip, a touch collider and a balloon point over the
+// head. Its timed clips come from `clipLengths` (state name, seconds).
+TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths = {});

@@ -1,0 +1,29 @@
+#include "town/npc/town_npc_types.h"
+
+#include "platform/object/component_registry.h"
+#include "town/npc/balloon_manager.h"
+#include "town/npc/npc_manager.h"
+#include "town/npc/tour_control.h"
+#include "town/npc/travel_agency.h"
+#include "town/npc/witch_tour_control.h"
+#include "town/npc/witch_world_timer.h"
+
+void RegisterTownNpcTypes() {
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<TownTripControl>("TownTripControl");
+  ComponentRegistry::Register<TownNpc>("TownNpc");
+  ComponentRegistry::Register<TownNPCManager>("TownNPCManager");
+  ComponentRegistry::Register<TownBalloonMgr>("TownBalloonMgr");
+  ComponentRegistry::Register<TravelAgencySorvelFrontYard>("TravelAgencySorvelFrontYard");
+  ComponentRegistry::Register<TravelAgencySorvel>("TravelAgencySorvel");
+  ComponentRegistry::Register<TravelAgencyMarket>("TravelAgencyMarket");
+  ComponentRegistry::Register<TravelAgencySchool>("TravelAgencySchool");
+  ComponentRegistry::Register<TravelAgencyDistrict>("TravelAgencyDistrict");
+  ComponentRegistry::Register<TouristInfomationCenter>("TouristInfomationCenter");
+  ComponentRegistry::Register<SorvelFrontYardTourControl>("SorvelFrontYardTourControl");
+  ComponentRegistry::Register<SorvelTourControl>("SorvelTourControl");
+  ComponentRegistry::Register<MarketTourControl>("MarketTourControl");
+  ComponentRegistry::Register<SchoolTourControl>("SchoolTourControl");
+  ComponentRegistry::Register<WitchTourControl>("WitchTourControl");
+  ComponentRegistry::Register<TownWitchWorldMgr>("TownWitchWorldMgr");
+}

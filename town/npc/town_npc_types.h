@@ -1,0 +1,3 @@
+#pragma once
+// Registers the population's component types by name for scenes.
+void RegisterTownNpcTypes();

@@ -1,0 +1,83 @@
+#include "town/npc/witch_world_timer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "framework/foundation/opal_log.h"
+#include "game/shell/pomelo_game.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "platform/core/clock.h"
+#include "platform/routine/scheduler.h"
+
+namespace {
+
+float SecondsUntil(platform::UtcStamp stamp) {
+  if (stamp == platform::kMinStamp) return 0.0f;
+  const auto left = std::chrono::duration<double>(stamp - platform::Time::UtcNow()).count();
+  return static_cast<float>(left);
+}
+
+}  // namespace
+
+void TownWitchWorldMgr::initialize() {
+  m_waiting = false;
+  m_remainTime = std::max(0.0f, SecondsUntil(PomeloGame::MyWitchInfo().m_remainStamp));
+}
+
+// Real time: the stamp is a moment of the world's clock, whatever the
+// game's time scale.
+void TownWitchWorldMgr::Update() {
+  if (m_waiting) return;
+  const float t = m_remainTime - static_cast<float>(platform::Time::UnscaledDeltaTime());
+  m_remainTime = t;
+  if (t > 0.0f) {
+    notifyUpdateRemainTime(t);
+    return;
+  }
+  m_remainTime = 0.0f;
+  notifyChangeState(WitchState::CLOSE);
+  notifyUpdateRemainTime(0.0f);
+  refreshWitchTime();
+}
+
+void TownWitchWorldMgr::refreshWitchTime() {
+  m_waiting = true;
+  m_failures = 0;
+  platform::StartRoutine(*this, co_requestTime());
+}
+
+platform::Routine TownWitchWorldMgr::co_requestTime() {
+  float delay = 1.0f;
+  while (true) {
+    IPomeloProtocol* req = PomeloRPC::REQ();
+    auto answer = std::make_shared<std::optional<bool>>();
+    if (req != nullptr) {
+      platform::Routine call = req->RequestWitchWorldTime([answer](bool ok) { *answer = ok; });
+      co_yield std::move(call);
+    }
+    if (answer->value_or(false)) break;
+    if (++m_failures >= kMaxTimeRetries) {
+      _WARN(platform::Format("RequestWitchWorldTime failed {0} times; the countdown waits for the next entry", m_failures));
+      co_return;
+    }
+    co_yield platform::WaitForSecondsRealtime{delay};
+    delay = std::min(delay * 2.0f, kMaxRetryDelay);
+  }
+  m_waiting = false;
+  m_failures = 0;
+  const CUserWitchInfo& info = PomeloGame::MyWitchInfo();
+  m_remainTime = SecondsUntil(info.m_remainStamp);
+  notifyChangeState(info.State);
+}
+
+void TownWitchWorldMgr::notifyUpdateRemainTime(float seconds) {
+  if (!m_onUpdateRemainTime) return;
+  const int s = static_cast<int>(seconds);
+  m_onUpdateRemainTime((s / 3600) % 24, (s / 60) % 60, s % 60);
+}
+
+void TownWitchWorldMgr::notifyChangeState(WitchState state) {
+  if (m_onChangedState) m_onChangedState(state);
+}

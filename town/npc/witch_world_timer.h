@@ -1,0 +1,52 @@
+#pragma once
+// The witch world's countdown in the town: the time left until the witch
+// world's state next changes, counted down each frame in real time; at 0
+// the state reads CLOSE and new times are asked of the server. Listeners
+// hear the state and the time left (hours, minutes, seconds). The way into
+// the witch world is closed in this game: it never opens nor unlocks.
+#include <cstdint>
+
+#include "framework/app/core/opal_singleton.h"
+#include "framework/foundation/delegates.h"
+#include "game/shell/user_enums.h"
+#include "platform/routine/routine.h"
+
+class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
+ public:
+  static constexpr std::uint32_t _UNLOCK_CHAPTER_ID = 33;
+  // A refused time request is asked again after 1, 2, 4 ... s, at most
+  // this many times; then the countdown stays paused until the town is
+  // entered again.
+  static constexpr int kMaxTimeRetries = 8;
+  static constexpr float kMaxRetryDelay = 60.0f;
+
+  static bool IsUnlock() { return false; }
+  static bool IsOpen() { return false; }
+
+  void AddOnChangedState(const VoidDelegate<WitchState>& l) { m_onChangedState += l; }
+  void RemoveOnChangedState(const VoidDelegate<WitchState>& l) { m_onChangedState -= l; }
+  void AddOnUpdateRemainTime(const VoidDelegate<int, int, int>& l) { m_onUpdateRemainTime += l; }
+  void RemoveOnUpdateRemainTime(const VoidDelegate<int, int, int>& l) { m_onUpdateRemainTime -= l; }
+  void ComeFromTown() {}
+
+  float RemainTime() const { return m_remainTime; }
+  bool IsWaiting() const { return m_waiting; }
+  int FailedRequests() const { return m_failures; }
+
+  void Update() override;
+
+ protected:
+  void initialize() override;
+
+ private:
+  void refreshWitchTime();
+  platform::Routine co_requestTime();
+  void notifyUpdateRemainTime(float seconds);
+  void notifyChangeState(WitchState state);
+
+  bool m_waiting = false;
+  float m_remainTime = 0.0f;
+  int m_failures = 0;
+  VoidDelegate<WitchState> m_onChangedState;
+  VoidDelegate<int, int, int> m_onUpdateRemainTime;
+};
