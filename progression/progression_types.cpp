@@ -1,6 +1,8 @@
 #include "progression/progression_types.h"
 
 #include "platform/object/component_registry.h"
+#include "progression/daily/attendance_calendar.h"
+#include "progression/daily/attendance_steps.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/missions/pomelo_mission.h"
 #include "progression/rewards/mailbox_popup.h"
@@ -11,6 +13,7 @@ void RegisterProgressionTypes() {
   platform::ComponentRegistry::Register<PomeloMission>("PomeloMission");
   RegisterMissionPopupTypes();
   RegisterMailboxTypes();
+  RegisterAttendanceTypes();
   platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
 }
 
@@ -18,4 +21,5 @@ void InstallProgressionHooks() {
   // The popup carries its own canvas, so it stands at the top of the scene.
   TownMenu_UICtrl::SetScreenOpener("Missions", [](platform::GameObject*) { return TownMission_UICtrl::Open(nullptr); });
   TownMenu_UICtrl::SetScreenOpener("Mail", [](platform::GameObject*) { return TownMail_UICtrl::Open(); });
+  TownAttendanceSteps::InstallEnterTownSteps();
 }
