@@ -3,6 +3,7 @@
 #include "platform/object/component_registry.h"
 #include "progression/daily/attendance_calendar.h"
 #include "progression/daily/attendance_steps.h"
+#include "progression/daily/town_ad_popup.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/missions/pomelo_mission.h"
 #include "progression/rewards/mailbox_popup.h"
@@ -14,6 +15,7 @@ void RegisterProgressionTypes() {
   RegisterMissionPopupTypes();
   RegisterMailboxTypes();
   RegisterAttendanceTypes();
+  RegisterTownAdTypes();
   platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
 }
 

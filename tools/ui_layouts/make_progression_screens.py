@@ -1,6 +1,7 @@
 """Writes the hand-laid screens of the daily loop (the missions popup with
 its three tabs, their lists and the mission row; the mailbox with its mail
-row; the basic and event attendance calendars with their day cells) under
+row; the basic and event attendance calendars with their day cells; the town
+advert popup with its ready, waiting and done panels) under
 content/ui/progression/. Run from the repository root:
 python3 tools/ui_layouts/make_progression_screens.py"""
 import sys
@@ -201,6 +202,36 @@ def calendar(name, kind):
     return root
 
 
+def town_ad(root):
+    f = {}
+    body = panel(root, "Panel", at(0, 0, 900, 900))
+    title_bar(body, "ID_TOWN_AD_TITLE")
+    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=370), style="red",
+                             icon="T_GUI_Icon_Close").ref("Button")
+    icon(body, "Ruby", top(170, 200, 200), "T_GUI_Icon_Ruby")
+    label(body, "Info", top(390, 800, 100), "ID_TOWN_AD_INFO", 36)
+    f["m_countText"] = label(body, "Count", top(500, 400, 70), size=48, color=INK).ref("Text")
+    active = body.child("Active", top(600, 800, 200))
+    f["m_viewBtn"] = button(active, "ViewBtn", at(0, 0, 460, 130), "ID_TOWN_AD_VIEW", "green").ref("Button")
+    f["m_activePanel"] = active.ref()
+    inactive = body.child("Inactive", top(600, 800, 200), active=False)
+    label(inactive, "Done", fill(), "ID_TOWN_AD_DONE", 38, [0.6, 0.2, 0.2, 1])
+    f["m_inactivePanel"] = inactive.ref()
+    delay = body.child("Delay", top(600, 800, 200), active=False)
+    icon(delay, "Clock", rect((0.5, 0.5), (0.5, 0.5), (-170, 0), (80, 80)), "T_GUI_Icon_Time")
+    f["m_timeText"] = label(delay, "Time", rect((0.5, 0.5), (0.5, 0.5), (40, 0), (320, 80)), size=48,
+                            color=INK).ref("Text")
+    f["m_delayPanel"] = delay.ref()
+    open_pd = root.child("OpenTimeline", None)
+    open_pd.add("PlayableDirector", m_duration=0.25)
+    close_pd = root.child("CloseTimeline", None)
+    close_pd.add("PlayableDirector", m_duration=0.2)
+    f["m_openPD"] = open_pd.ref("PlayableDirector")
+    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["KeptInScene"] = False
+    return f
+
+
 if __name__ == "__main__":
     write("ui/progression/pf_mission_popup.json",
           [screen_root("PF_MissionPopup", "TownMission_UICtrl", lambda f: f, missions)])
@@ -208,3 +239,4 @@ if __name__ == "__main__":
           [screen_root("PF_MailPopup", "TownMail_UICtrl", lambda f: f, mailbox)])
     write("ui/progression/pf_town_attendance_basic.json", [calendar("PF_TownAttendance_Basic", "basic")])
     write("ui/progression/pf_town_attendance_event01.json", [calendar("PF_TownAttendance_Event01", "event")])
+    write("ui/progression/pf_town_ad.json", [screen_root("PF_TownAD", "TownAD_UICtrl", lambda f: f, town_ad)])
