@@ -23,5 +23,10 @@ void InstallProgressionHooks() {
   // The popup carries its own canvas, so it stands at the top of the scene.
   TownMenu_UICtrl::SetScreenOpener("Missions", [](platform::GameObject*) { return TownMission_UICtrl::Open(nullptr); });
   TownMenu_UICtrl::SetScreenOpener("Mail", [](platform::GameObject*) { return TownMail_UICtrl::Open(); });
+  TownMenu_UICtrl::SetScreenOpener("Attendance", [](platform::GameObject*) {
+    TownAttendanceSteps::OpenForViewing();
+    return true;
+  });
+  TownMenu_UICtrl::SetScreenOpener("AD", [](platform::GameObject*) { return TownAD_UICtrl::Open(); });
   TownAttendanceSteps::InstallEnterTownSteps();
 }

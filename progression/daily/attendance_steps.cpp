@@ -10,6 +10,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "progression/daily/attendance_calendar.h"
 #include "town/world/town_manager.h"
+#include "town/world/town_menu.h"
 #include "ui/common/screen_ops.h"
 
 using namespace pomelo_screen;
@@ -61,7 +62,36 @@ bool AnyEventDue() {
   return false;
 }
 
+Routine CoViewAll() {
+  if (TownManager::IsExist()) {
+    TownManager::Inst()->TownNewsLock();
+    TownManager::Inst()->LockMainAction();
+  }
+  const auto waiting = std::make_shared<bool>(true);
+  const VoidDelegate<> release([waiting] { *waiting = false; });
+  TownAttendanceUI::OpenBasicUI(false, release);
+  Routine until = CoUntil(waiting);
+  co_yield std::move(until);
+  std::vector<int> uids;
+  if (PomeloGame::__IsExist()) {
+    for (const auto& [uid, event] : PomeloGame::MyUserInfo().AttendanceEvents) uids.push_back(uid);
+  }
+  for (std::size_t i = 0; i < uids.size(); ++i) {
+    *waiting = true;
+    TownAttendanceUI::OpenEventUI(uids[i], false, release);
+    until = CoUntil(waiting);
+    co_yield std::move(until);
+  }
+  if (TownManager::IsExist()) {
+    TownManager::Inst()->TownNewsUnlock();
+    TownManager::Inst()->UnlockMainAction();
+  }
+  if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
+}
+
 }  // namespace
+
+void TownAttendanceSteps::OpenForViewing() { OpalApp::RunCo(CoViewAll()); }
 
 Routine TownAttendanceSteps::co_checkInAndOpen(bool isEvent, int uid, std::function<void()> closed) {
   IPomeloProtocol* req = PomeloRPC::REQ();

@@ -11,6 +11,10 @@
 
 class TownAttendanceSteps {
  public:
+  // The HUD's viewing: the basic calendar, then every event's the user has,
+  // each awaited, with the town's news and main action held meanwhile; the
+  // HUD comes back at the end.
+  static void OpenForViewing();
   // Installs both steps unless another owner already has.
   static void InstallEnterTownSteps();
   // One check-in and its calendar; `closed` runs once either is done with.

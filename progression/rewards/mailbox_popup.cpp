@@ -10,6 +10,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "progression/rewards/reward_texts.h"
+#include "town/world/town_mail_manager.h"
 #include "town/world/town_menu.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/screen_ops.h"
@@ -112,15 +113,21 @@ void MailScrollControl::setupPiece(Piece* piece) {
 
 std::map<std::uint32_t, CMailInfo>& TownMail_UICtrl::Mails() { return PendingManagers::Inst().TownMailManager.mails; }
 
+const std::map<std::uint32_t, CMailInfo>& TownMail_UICtrl::Box() {
+  if (TownMailManager::IsExist()) return TownMailManager::Ext()->GetMailInfos();
+  return Mails();
+}
+
 const CMailInfo* TownMail_UICtrl::Mail(std::uint32_t id) {
-  const auto it = Mails().find(id);
-  return it != Mails().end() ? &it->second : nullptr;
+  const auto& box = Box();
+  const auto it = box.find(id);
+  return it != box.end() ? &it->second : nullptr;
 }
 
 std::vector<std::uint32_t> TownMail_UICtrl::ValidMailIDs() {
   std::vector<std::uint32_t> ids;
   const platform::UtcStamp now = CPomeloHelper::UtcNow();
-  for (const auto& [id, mail] : Mails()) {
+  for (const auto& [id, mail] : Box()) {
     if (mail.m_endStamp > now) ids.push_back(id);
   }
   return ids;
@@ -170,7 +177,12 @@ void TownMail_UICtrl::initialize() {
 }
 
 Routine TownMail_UICtrl::PreOpenImpl() {
-  if (IPomeloProtocol* req = PomeloRPC::REQ()) {
+  if (TownMailManager::IsExist()) {
+    // The manager shows a failure's box itself.
+    auto pulled = std::make_shared<bool>(false);
+    TownMailManager::Ext()->PullMail([pulled](bool) { *pulled = true; });
+    while (!*pulled && TownMailManager::IsExist()) co_yield platform::WaitNextFrame{};
+  } else if (IPomeloProtocol* req = PomeloRPC::REQ()) {
     auto answered = std::make_shared<bool>(false);
     ShowBusy();
     Routine pull = req->PullMail([answered](PomeloREQError e) {
@@ -188,7 +200,7 @@ Routine TownMail_UICtrl::PreOpenImpl() {
 
 void TownMail_UICtrl::Refresh() {
   auto rows = std::make_shared<std::vector<MailRow>>();
-  for (const auto& [id, mail] : Mails()) rows->push_back(MailRow{id});
+  for (const auto& [id, mail] : Box()) rows->push_back(MailRow{id});
   if (MailScrollControl* list = Live(m_scroll)) {
     list->BindTo(rows);
     list->RefreshContent(0);
@@ -210,6 +222,27 @@ void TownMail_UICtrl::onClickedRewardAll() {
 }
 
 Routine TownMail_UICtrl::co_take(std::vector<std::uint32_t> ids) {
+  if (TownMailManager::IsExist()) {
+    auto answered = std::make_shared<bool>(false);
+    auto reward = std::make_shared<std::optional<CRewardInfo>>();
+    m_requesting = true;
+    TownMailManager::Ext()->TakeMailReward(
+        [answered, reward](std::optional<CRewardInfo> r) {
+          *answered = true;
+          *reward = std::move(r);
+        },
+        ids);
+    while (!*answered && TownMailManager::IsExist()) co_yield platform::WaitNextFrame{};
+    m_requesting = false;
+    if (*reward) {
+      if (PomeloMultiReward_UICtrl* popup = PomeloRewardUI::Spawn()) {
+        popup->AddReward(**reward);
+        popup->OpenUI();
+      }
+    }
+    Refresh();
+    co_return;
+  }
   IPomeloProtocol* req = PomeloRPC::REQ();
   if (req == nullptr) co_return;
   auto answered = std::make_shared<bool>(false);

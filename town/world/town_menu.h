@@ -45,6 +45,9 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::Button> ClubBtn;
   platform::Ref<platform::Button> MailBtn;
   platform::Ref<platform::Button> MissionBtn;
+  platform::Ref<platform::Button> AttendanceBtn;
+  platform::Ref<platform::Button> ADBtn;
+  platform::Ref<platform::Button> CraftBtn;
   platform::Ref<platform::Button> WeeklyChallengeBtn;
   platform::Ref<platform::Button> GoToShopBtn;
   platform::Ref<platform::Button> HeartGoToShopBtn;
@@ -60,7 +63,8 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::GameObject> m_distSchoolPanel;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, MailBtn, MissionBtn, WeeklyChallengeBtn,
+  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn,
+         CraftBtn, WeeklyChallengeBtn,
          GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
          m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD)
 
