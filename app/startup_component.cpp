@@ -30,6 +30,7 @@
 #include "shop/shop_types.h"
 #include "town/world/town_world_types.h"
 #include "progression/progression_types.h"
+#include "collections/collections_types.h"
 #include "social/social_types.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 
@@ -133,6 +134,7 @@ void RegisterGameTypes() {
   RegisterStoryTypes();
   RegisterTownWorldTypes();
   RegisterProgressionTypes();
+  RegisterCollectionsTypes();
   RegisterShopTypes();
   RegisterSocialTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");
