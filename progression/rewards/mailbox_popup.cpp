@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "framework/app/resources/opal_res.h"
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/foundation/opal_log.h"
 #include "framework/foundation/localization/localization_system.h"
@@ -76,25 +77,72 @@ Routine TownMailPiece_UICtrl::co_remain() {
   }
 }
 
+namespace {
+
+// The point atlas under its address in `atlases`, loaded the first time.
+CPomeloUIHelper::AtlasHandle PointAtlasOf(CPomeloUIHelper::AtlasHandles& atlases) {
+  CPomeloUIHelper::AtlasHandle& handle = atlases[CPomeloUIHelper::_POINT_SPRITE_ATLAS];
+  if (!handle || handle->IsDisposed()) handle = OpalRes::GetAssetT<platform::SpriteAtlas>(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
+  return handle;
+}
+
+}  // namespace
+
 void TownMailPiece_UICtrl::setIcons(const CMailInfo& mail) {
   const std::size_t n = m_icons.size();
   std::size_t used = 0;
-  const auto fill = [&](const IconData& icon) {
+  TownMail_UICtrl* popup = Live(m_parentUI);
+  // A slot shows its count at once and its sprite once the atlas is in.
+  const auto slotFor = [&]() -> MissionPieceIcon_UICtrl* {
     MissionPieceIcon_UICtrl* slot = Live(m_icons[used++]);
+    if (slot != nullptr) slot->GetGameObject().SetActive(true);
+    return slot;
+  };
+  const auto show = [](const platform::Ref<MissionPieceIcon_UICtrl>& ref, platform::Sprite* sprite, const std::string& text) {
+    MissionPieceIcon_UICtrl* slot = Live(ref);
     if (slot == nullptr) return;
-    slot->GetGameObject().SetActive(true);
-    if (platform::Image* image = Live(slot->m_iconImg)) image->SetSprite(icon.first);
-    if (platform::Text* text = Live(slot->m_countText)) text->SetText(icon.second);
+    if (platform::Image* image = Live(slot->m_iconImg)) image->SetSprite(sprite);
+    if (platform::Text* label = Live(slot->m_countText)) label->SetText(text);
+  };
+  const auto fromPointAtlas = [&](MissionPieceIcon_UICtrl* slot, std::function<IconData(const platform::SpriteAtlas&)> lookup) {
+    const platform::Ref<MissionPieceIcon_UICtrl> ref(slot);
+    const CPomeloUIHelper::AtlasHandle atlas = popup != nullptr ? PointAtlasOf(popup->Atlases()) : nullptr;
+    if (!atlas) return;
+    const std::weak_ptr<COpalAssetT<platform::SpriteAtlas>> weak = atlas;
+    atlas->SetCompleted(VoidDelegate<>([weak, ref, lookup, show] {
+      const CPomeloUIHelper::AtlasHandle loaded = weak.lock();
+      if (const platform::SpriteAtlas* a = loaded ? loaded->AssetT() : nullptr) {
+        const IconData icon = lookup(*a);
+        show(ref, icon.first, icon.second);
+      }
+    }));
   };
   for (const RewardItemInfo& item : mail.m_items) {
     if (used >= n) break;
-    fill(IconData{nullptr, CPomeloUIHelper::PointCountText(item.Count)});
+    MissionPieceIcon_UICtrl* slot = slotFor();
+    if (slot == nullptr) continue;
+    show(platform::Ref<MissionPieceIcon_UICtrl>(slot), nullptr, CPomeloUIHelper::PointCountText(item.Count));
+    if (popup == nullptr) continue;
+    const platform::Ref<MissionPieceIcon_UICtrl> ref(slot);
+    CPomeloUIHelper::__GetItemIconData(item, popup->Atlases(), popup->Atlases()[CPomeloUIHelper::_POINT_SPRITE_ATLAS],
+                                       VoidDelegate<platform::Sprite*, std::string>(
+                                           [ref, show](platform::Sprite* sprite, std::string text) { show(ref, sprite, text); }));
+    if (!popup->Atlases()[CPomeloUIHelper::_POINT_SPRITE_ATLAS]) popup->Atlases().erase(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
   }
   for (const PointInfo& point : mail.m_points) {
     if (used >= n) break;
-    fill(IconData{nullptr, CPomeloUIHelper::PointCountText(point.Count)});
+    MissionPieceIcon_UICtrl* slot = slotFor();
+    if (slot == nullptr) continue;
+    show(platform::Ref<MissionPieceIcon_UICtrl>(slot), nullptr, CPomeloUIHelper::PointCountText(point.Count));
+    fromPointAtlas(slot, [point](const platform::SpriteAtlas& a) { return CPomeloUIHelper::__GetIconData(a, point); });
   }
-  if (mail.m_freeRuby != 0 && used < n) fill(IconData{nullptr, CPomeloUIHelper::PointCountText(mail.m_freeRuby)});
+  if (mail.m_freeRuby != 0 && used < n) {
+    if (MissionPieceIcon_UICtrl* slot = slotFor()) {
+      const std::uint32_t ruby = mail.m_freeRuby;
+      show(platform::Ref<MissionPieceIcon_UICtrl>(slot), nullptr, CPomeloUIHelper::PointCountText(ruby));
+      fromPointAtlas(slot, [ruby](const platform::SpriteAtlas& a) { return CPomeloUIHelper::__GetIconData(a, ruby); });
+    }
+  }
   for (std::size_t i = used; i < n; ++i) {
     if (MissionPieceIcon_UICtrl* slot = Live(m_icons[i])) slot->GetGameObject().SetActive(false);
   }
@@ -196,6 +244,18 @@ Routine TownMail_UICtrl::PreOpenImpl() {
   GetGameObject().SetActive(true);
   Refresh();
   if (MailScrollControl* list = Live(m_scroll)) list->ResetContent(0);
+}
+
+void TownMail_UICtrl::PostCloseImpl() {
+  PomeloPopupUIOpalComponent::PostCloseImpl();
+  releaseAtlases();
+}
+
+void TownMail_UICtrl::releaseAtlases() {
+  for (auto& [address, handle] : m_atlases) {
+    if (handle) handle->Dispose();
+  }
+  m_atlases.clear();
 }
 
 void TownMail_UICtrl::Refresh() {

@@ -18,6 +18,7 @@
 #include "platform/ui/selectable.h"
 #include "progression/missions/mission_popup.h"
 #include "ui/common/popup_stack.h"
+#include "ui/common/ui_helper.h"
 #include "ui/lists/fixed_rows.h"
 
 // One row of the list: a mail by its id (its content is read from the
@@ -97,12 +98,21 @@ class TownMail_UICtrl : public PomeloPopupUIOpalComponent {
   void Refresh();
 
   platform::Routine PreOpenImpl() override;
+  void PostCloseImpl() override;
+
+  // The icon atlases the rows draw from, loaded once each while the popup
+  // is open and shared by every row.
+  CPomeloUIHelper::AtlasHandles& Atlases() { return m_atlases; }
 
  protected:
   void initialize() override;
+  void onDestroy() override { releaseAtlases(); }
 
  private:
   platform::Routine co_take(std::vector<std::uint32_t> ids);
+  void releaseAtlases();
+
+  CPomeloUIHelper::AtlasHandles m_atlases;
 
   bool m_requesting = false;
 };

@@ -201,6 +201,12 @@ TEST_F(MissionTownRender, TheHudOpensTheMailboxAndAMailIsTakenWithTheMouse) {
   auto* row = dynamic_cast<TownMailPiece_UICtrl*>(popup->m_scroll->PieceOf(MailRow{22}));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->m_remainText->GetText(), "2 days left");
+  // Each reward shows its icon from the shared point atlas.
+  const platform::Sprite* icon = row->m_icons[0]->m_iconImg->GetSprite();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Name(), "T_GUI_Icon_Gold");
+  EXPECT_EQ(row->m_icons[0]->m_countText->GetText(), "x 500");
+  EXPECT_FALSE(row->m_icons[1]->GetGameObject().ActiveSelf());
   Click(*row->m_rewardBtn);
   Frames(30);
   EXPECT_EQ(RecordingServer::Count("TakeMailReward"), 1);
