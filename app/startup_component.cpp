@@ -32,6 +32,7 @@
 #include "town/npc/town_npc_types.h"
 #include "town/world/town_world_types.h"
 #include "progression/progression_types.h"
+#include "collections/collections_types.h"
 #include "social/social_types.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 
@@ -136,6 +137,7 @@ void RegisterGameTypes() {
   RegisterTownWorldTypes();
   RegisterTownNpcTypes();
   RegisterProgressionTypes();
+  RegisterCollectionsTypes();
   RegisterShopTypes();
   RegisterSocialTypes();
   platform::ComponentRegistry::Register<PomeloRPC>("PomeloRPC");

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "game/boot/boot_scene_loaders.h"
+#include "game/boot/town_logic.h"
 #include "game/shell/town_game.h"
 #include "game/shell/witch_loader/witch_scene_loader.h"
 #include "match/logic/match_game.h"
+#include "progression/daily/town_day_screens.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "town/world/town_contracts.h"
 
@@ -56,10 +58,30 @@ class CTownTutorial final : public ITownTutorial {
   std::vector<std::unique_ptr<CTutorialBridge>> m_bridges;
 };
 
+// A day screen another system owns answers as its enter-town step does,
+// read at each ask: the owners install their steps after the town's links.
+CTownDayScreens::Hook FromEnterTownStep(CEnterTownSequence::Step step) {
+  return {[step] {
+            const CEnterTownSequence::Hook* hook = CEnterTownSequence::HookOf(step);
+            return hook != nullptr && (!hook->when || hook->when());
+          },
+          [step](std::function<void()> closed) {
+            if (const CEnterTownSequence::Hook* hook = CEnterTownSequence::HookOf(step)) {
+              hook->open(std::move(closed));
+            } else if (closed) {
+              closed();
+            }
+          }};
+}
+
 }  // namespace
 
 void InstallTownLinks() {
   TownContracts::SetTutorial(std::make_unique<CTownTutorial>());
+  auto dayScreens = std::make_unique<CTownDayScreens>();
+  dayScreens->SetHook(TownDayScreen::ClubEventTip, FromEnterTownStep(CEnterTownSequence::Step::ClubEventTip));
+  dayScreens->SetHook(TownDayScreen::ExchangeEvent, FromEnterTownStep(CEnterTownSequence::Step::ExchangeEvent));
+  TownContracts::SetDayScreens(std::move(dayScreens));
   TownGame::SetStartDistrictRule([](int stage) -> std::optional<TownGame::StartDistrict> {
     std::optional<TutorialMgr::CStartTownDistrictInfo> info;
     if (!TutorialMgr::TryGetStartTownDistrictInfo(stage, info) || !info) return std::nullopt;

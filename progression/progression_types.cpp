@@ -1,6 +1,9 @@
 #include "progression/progression_types.h"
 
 #include "platform/object/component_registry.h"
+#include "progression/daily/attendance_calendar.h"
+#include "progression/daily/attendance_steps.h"
+#include "progression/daily/town_ad_popup.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/missions/pomelo_mission.h"
 #include "progression/rewards/mailbox_popup.h"
@@ -11,6 +14,8 @@ void RegisterProgressionTypes() {
   platform::ComponentRegistry::Register<PomeloMission>("PomeloMission");
   RegisterMissionPopupTypes();
   RegisterMailboxTypes();
+  RegisterAttendanceTypes();
+  RegisterTownAdTypes();
   platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
 }
 
@@ -18,4 +23,10 @@ void InstallProgressionHooks() {
   // The popup carries its own canvas, so it stands at the top of the scene.
   TownMenu_UICtrl::SetScreenOpener("Missions", [](platform::GameObject*) { return TownMission_UICtrl::Open(nullptr); });
   TownMenu_UICtrl::SetScreenOpener("Mail", [](platform::GameObject*) { return TownMail_UICtrl::Open(); });
+  TownMenu_UICtrl::SetScreenOpener("Attendance", [](platform::GameObject*) {
+    TownAttendanceSteps::OpenForViewing();
+    return true;
+  });
+  TownMenu_UICtrl::SetScreenOpener("AD", [](platform::GameObject*) { return TownAD_UICtrl::Open(); });
+  TownAttendanceSteps::InstallEnterTownSteps();
 }

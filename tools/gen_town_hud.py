@@ -129,6 +129,10 @@ def hud():
             ("ClubBtn", "Club"), ("GoToShopBtn", "Shop"), ("WeeklyChallengeBtn", "Weekly")]
     buttons = [button(n, c, (-100, 360 - i * 110), (170, 90), (0.25, 0.4, 0.65, 1), (1, 0.5))
                for i, (n, c) in enumerate(side)]
+    # The daily rewards' buttons stand in a second column.
+    daily = [("AttendanceBtn", "Attend"), ("ADBtn", "Free ruby"), ("CraftBtn", "Craft")]
+    buttons += [button(n, c, (-280, 360 - i * 110), (170, 90), (0.3, 0.5, 0.45, 1), (1, 0.5))
+                for i, (n, c) in enumerate(daily)]
     buttons = [with_dot(b) if b["name"] in DOTTED else b for b in buttons]
     districts = [{"name": n, "active": i == 0,
                   "components": [rect((0, 1), (0, 1), (150, -160), (260, 60)), image((0.2, 0.35, 0.2, 0.9), False)],
@@ -149,6 +153,9 @@ def hud():
                     "ClubBtn": ref(root + "ClubBtn", "Button"),
                     "MailBtn": ref(root + "MailBtn", "Button"),
                     "MissionBtn": ref(root + "MissionBtn", "Button"),
+                    "AttendanceBtn": ref(root + "AttendanceBtn", "Button"),
+                    "ADBtn": ref(root + "ADBtn", "Button"),
+                    "CraftBtn": ref(root + "CraftBtn", "Button"),
                     "WeeklyChallengeBtn": ref(root + "WeeklyChallengeBtn", "Button"),
                     "GoToShopBtn": ref(root + "GoToShopBtn", "Button"),
                     "HeartGoToShopBtn": ref(root + "Heart", "Button"),

@@ -6,6 +6,7 @@
 #include "framework/foundation/opal_async.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/town_events.h"
 #include "game/shell/user_activity_trigger.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
@@ -383,6 +384,11 @@ TownMissionTab_UICtrl* TownMission_UICtrl::TabUI(TabType tab) const {
 }
 
 void TownMission_UICtrl::enable() {
+  // The old day's counts must not stay on screen across the day change.
+  const platform::Ref<TownMission_UICtrl> self(this);
+  m_dateListener = CTownEvents::OnPreChangeDate().Add([self] {
+    if (TownMission_UICtrl* popup = Live(self)) popup->CloseUI();
+  });
   if (platform::PlayableDirector* pd = Live(m_openPD)) {
     pd->SetTime(0.0);
     pd->Evaluate();
@@ -390,6 +396,11 @@ void TownMission_UICtrl::enable() {
   m_tab = TabType::Daily;
   changeTab();
   SetAllMissionRewardRedDot();
+}
+
+void TownMission_UICtrl::disable() {
+  if (m_dateListener != 0) CTownEvents::OnPreChangeDate().Remove(m_dateListener);
+  m_dateListener = 0;
 }
 
 void TownMission_UICtrl::changeTab() {

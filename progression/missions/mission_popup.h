@@ -18,6 +18,7 @@
 #include "framework/foundation/delegates.h"
 #include "game/shell/user_state_records.h"
 #include "platform/anim/playable_director.h"
+#include "platform/core/listeners.h"
 #include "platform/object/reflection.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -205,6 +206,7 @@ class TownMission_UICtrl : public PomeloPopupUIOpalComponent {
  protected:
   void initialize() override;
   void enable() override;
+  void disable() override;
   // A popup that goes while open (its scene unloads) lets the atlases go
   // with it.
   void onDestroy() override { releaseAtlases(); }
@@ -216,6 +218,7 @@ class TownMission_UICtrl : public PomeloPopupUIOpalComponent {
 
   TabType m_tab = TabType::Daily;
   bool m_rewardAllActive = false;
+  platform::ListenerList<>::Id m_dateListener = 0;
 
   static inline std::shared_ptr<CRewardAtlasLease> s_pointAtlas;
   static inline std::map<std::string, std::shared_ptr<CRewardAtlasLease>> s_itemAtlas;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "framework/app/resources/opal_res.h"
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/foundation/opal_log.h"
 #include "framework/foundation/localization/localization_system.h"
@@ -10,6 +11,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "progression/rewards/reward_texts.h"
+#include "town/world/town_mail_manager.h"
 #include "town/world/town_menu.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/screen_ops.h"
@@ -75,25 +77,72 @@ Routine TownMailPiece_UICtrl::co_remain() {
   }
 }
 
+namespace {
+
+// The point atlas under its address in `atlases`, loaded the first time.
+CPomeloUIHelper::AtlasHandle PointAtlasOf(CPomeloUIHelper::AtlasHandles& atlases) {
+  CPomeloUIHelper::AtlasHandle& handle = atlases[CPomeloUIHelper::_POINT_SPRITE_ATLAS];
+  if (!handle || handle->IsDisposed()) handle = OpalRes::GetAssetT<platform::SpriteAtlas>(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
+  return handle;
+}
+
+}  // namespace
+
 void TownMailPiece_UICtrl::setIcons(const CMailInfo& mail) {
   const std::size_t n = m_icons.size();
   std::size_t used = 0;
-  const auto fill = [&](const IconData& icon) {
+  TownMail_UICtrl* popup = Live(m_parentUI);
+  // A slot shows its count at once and its sprite once the atlas is in.
+  const auto slotFor = [&]() -> MissionPieceIcon_UICtrl* {
     MissionPieceIcon_UICtrl* slot = Live(m_icons[used++]);
+    if (slot != nullptr) slot->GetGameObject().SetActive(true);
+    return slot;
+  };
+  const auto show = [](const platform::Ref<MissionPieceIcon_UICtrl>& ref, platform::Sprite* sprite, const std::string& text) {
+    MissionPieceIcon_UICtrl* slot = Live(ref);
     if (slot == nullptr) return;
-    slot->GetGameObject().SetActive(true);
-    if (platform::Image* image = Live(slot->m_iconImg)) image->SetSprite(icon.first);
-    if (platform::Text* text = Live(slot->m_countText)) text->SetText(icon.second);
+    if (platform::Image* image = Live(slot->m_iconImg)) image->SetSprite(sprite);
+    if (platform::Text* label = Live(slot->m_countText)) label->SetText(text);
+  };
+  const auto fromPointAtlas = [&](MissionPieceIcon_UICtrl* slot, std::function<IconData(const platform::SpriteAtlas&)> lookup) {
+    const platform::Ref<MissionPieceIcon_UICtrl> ref(slot);
+    const CPomeloUIHelper::AtlasHandle atlas = popup != nullptr ? PointAtlasOf(popup->Atlases()) : nullptr;
+    if (!atlas) return;
+    const std::weak_ptr<COpalAssetT<platform::SpriteAtlas>> weak = atlas;
+    atlas->SetCompleted(VoidDelegate<>([weak, ref, lookup, show] {
+      const CPomeloUIHelper::AtlasHandle loaded = weak.lock();
+      if (const platform::SpriteAtlas* a = loaded ? loaded->AssetT() : nullptr) {
+        const IconData icon = lookup(*a);
+        show(ref, icon.first, icon.second);
+      }
+    }));
   };
   for (const RewardItemInfo& item : mail.m_items) {
     if (used >= n) break;
-    fill(IconData{nullptr, CPomeloUIHelper::PointCountText(item.Count)});
+    MissionPieceIcon_UICtrl* slot = slotFor();
+    if (slot == nullptr) continue;
+    show(platform::Ref<MissionPieceIcon_UICtrl>(slot), nullptr, CPomeloUIHelper::PointCountText(item.Count));
+    if (popup == nullptr) continue;
+    const platform::Ref<MissionPieceIcon_UICtrl> ref(slot);
+    CPomeloUIHelper::__GetItemIconData(item, popup->Atlases(), popup->Atlases()[CPomeloUIHelper::_POINT_SPRITE_ATLAS],
+                                       VoidDelegate<platform::Sprite*, std::string>(
+                                           [ref, show](platform::Sprite* sprite, std::string text) { show(ref, sprite, text); }));
+    if (!popup->Atlases()[CPomeloUIHelper::_POINT_SPRITE_ATLAS]) popup->Atlases().erase(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
   }
   for (const PointInfo& point : mail.m_points) {
     if (used >= n) break;
-    fill(IconData{nullptr, CPomeloUIHelper::PointCountText(point.Count)});
+    MissionPieceIcon_UICtrl* slot = slotFor();
+    if (slot == nullptr) continue;
+    show(platform::Ref<MissionPieceIcon_UICtrl>(slot), nullptr, CPomeloUIHelper::PointCountText(point.Count));
+    fromPointAtlas(slot, [point](const platform::SpriteAtlas& a) { return CPomeloUIHelper::__GetIconData(a, point); });
   }
-  if (mail.m_freeRuby != 0 && used < n) fill(IconData{nullptr, CPomeloUIHelper::PointCountText(mail.m_freeRuby)});
+  if (mail.m_freeRuby != 0 && used < n) {
+    if (MissionPieceIcon_UICtrl* slot = slotFor()) {
+      const std::uint32_t ruby = mail.m_freeRuby;
+      show(platform::Ref<MissionPieceIcon_UICtrl>(slot), nullptr, CPomeloUIHelper::PointCountText(ruby));
+      fromPointAtlas(slot, [ruby](const platform::SpriteAtlas& a) { return CPomeloUIHelper::__GetIconData(a, ruby); });
+    }
+  }
   for (std::size_t i = used; i < n; ++i) {
     if (MissionPieceIcon_UICtrl* slot = Live(m_icons[i])) slot->GetGameObject().SetActive(false);
   }
@@ -112,15 +161,21 @@ void MailScrollControl::setupPiece(Piece* piece) {
 
 std::map<std::uint32_t, CMailInfo>& TownMail_UICtrl::Mails() { return PendingManagers::Inst().TownMailManager.mails; }
 
+const std::map<std::uint32_t, CMailInfo>& TownMail_UICtrl::Box() {
+  if (TownMailManager::IsExist()) return TownMailManager::Ext()->GetMailInfos();
+  return Mails();
+}
+
 const CMailInfo* TownMail_UICtrl::Mail(std::uint32_t id) {
-  const auto it = Mails().find(id);
-  return it != Mails().end() ? &it->second : nullptr;
+  const auto& box = Box();
+  const auto it = box.find(id);
+  return it != box.end() ? &it->second : nullptr;
 }
 
 std::vector<std::uint32_t> TownMail_UICtrl::ValidMailIDs() {
   std::vector<std::uint32_t> ids;
   const platform::UtcStamp now = CPomeloHelper::UtcNow();
-  for (const auto& [id, mail] : Mails()) {
+  for (const auto& [id, mail] : Box()) {
     if (mail.m_endStamp > now) ids.push_back(id);
   }
   return ids;
@@ -170,7 +225,12 @@ void TownMail_UICtrl::initialize() {
 }
 
 Routine TownMail_UICtrl::PreOpenImpl() {
-  if (IPomeloProtocol* req = PomeloRPC::REQ()) {
+  if (TownMailManager::IsExist()) {
+    // The manager shows a failure's box itself.
+    auto pulled = std::make_shared<bool>(false);
+    TownMailManager::Ext()->PullMail([pulled](bool) { *pulled = true; });
+    while (!*pulled && TownMailManager::IsExist()) co_yield platform::WaitNextFrame{};
+  } else if (IPomeloProtocol* req = PomeloRPC::REQ()) {
     auto answered = std::make_shared<bool>(false);
     ShowBusy();
     Routine pull = req->PullMail([answered](PomeloREQError e) {
@@ -186,9 +246,21 @@ Routine TownMail_UICtrl::PreOpenImpl() {
   if (MailScrollControl* list = Live(m_scroll)) list->ResetContent(0);
 }
 
+void TownMail_UICtrl::PostCloseImpl() {
+  PomeloPopupUIOpalComponent::PostCloseImpl();
+  releaseAtlases();
+}
+
+void TownMail_UICtrl::releaseAtlases() {
+  for (auto& [address, handle] : m_atlases) {
+    if (handle) handle->Dispose();
+  }
+  m_atlases.clear();
+}
+
 void TownMail_UICtrl::Refresh() {
   auto rows = std::make_shared<std::vector<MailRow>>();
-  for (const auto& [id, mail] : Mails()) rows->push_back(MailRow{id});
+  for (const auto& [id, mail] : Box()) rows->push_back(MailRow{id});
   if (MailScrollControl* list = Live(m_scroll)) {
     list->BindTo(rows);
     list->RefreshContent(0);
@@ -210,6 +282,27 @@ void TownMail_UICtrl::onClickedRewardAll() {
 }
 
 Routine TownMail_UICtrl::co_take(std::vector<std::uint32_t> ids) {
+  if (TownMailManager::IsExist()) {
+    auto answered = std::make_shared<bool>(false);
+    auto reward = std::make_shared<std::optional<CRewardInfo>>();
+    m_requesting = true;
+    TownMailManager::Ext()->TakeMailReward(
+        [answered, reward](std::optional<CRewardInfo> r) {
+          *answered = true;
+          *reward = std::move(r);
+        },
+        ids);
+    while (!*answered && TownMailManager::IsExist()) co_yield platform::WaitNextFrame{};
+    m_requesting = false;
+    if (*reward) {
+      if (PomeloMultiReward_UICtrl* popup = PomeloRewardUI::Spawn()) {
+        popup->AddReward(**reward);
+        popup->OpenUI();
+      }
+    }
+    Refresh();
+    co_return;
+  }
   IPomeloProtocol* req = PomeloRPC::REQ();
   if (req == nullptr) co_return;
   auto answered = std::make_shared<bool>(false);

@@ -1,9 +1,10 @@
 #pragma once
 // The mailbox popup: the mails the server holds for the player, each with
 // its text, its rewards and the time it has left, taken one by one or all
-// at once. It pulls the mails when it opens and talks to the protocol
-// facade directly; the mails live in the protocol's mail holder
-// (`PendingManagers::TownMailManager`), from which a taken mail is removed.
+// at once. It pulls the mails when it opens. In the town the mails are the
+// town's mail manager's, which pulls and takes them; without one (a screen
+// shown on its own) it talks to the protocol facade directly over the
+// protocol's mail holder (`PendingManagers::TownMailManager`).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/ui/selectable.h"
 #include "progression/missions/mission_popup.h"
 #include "ui/common/popup_stack.h"
+#include "ui/common/ui_helper.h"
 #include "ui/lists/fixed_rows.h"
 
 // One row of the list: a mail by its id (its content is read from the
@@ -79,8 +81,11 @@ class TownMail_UICtrl : public PomeloPopupUIOpalComponent {
   FIELDS(Unlink, KeptInScene, m_closeBtn, m_rewardAllBtn, m_scroll, m_emptyObj)
 
   static bool Open();
-  // The held mails (the protocol's holder), by id in the server's order.
+  // The protocol's holder, by id in the server's order.
   static std::map<std::uint32_t, CMailInfo>& Mails();
+  // The mails shown: the town's mail manager's when there is one, else the
+  // holder's.
+  static const std::map<std::uint32_t, CMailInfo>& Box();
   static const CMailInfo* Mail(std::uint32_t id);
   // Ids of the held mails that have not expired, in the holder's order.
   static std::vector<std::uint32_t> ValidMailIDs();
@@ -93,12 +98,21 @@ class TownMail_UICtrl : public PomeloPopupUIOpalComponent {
   void Refresh();
 
   platform::Routine PreOpenImpl() override;
+  void PostCloseImpl() override;
+
+  // The icon atlases the rows draw from, loaded once each while the popup
+  // is open and shared by every row.
+  CPomeloUIHelper::AtlasHandles& Atlases() { return m_atlases; }
 
  protected:
   void initialize() override;
+  void onDestroy() override { releaseAtlases(); }
 
  private:
   platform::Routine co_take(std::vector<std::uint32_t> ids);
+  void releaseAtlases();
+
+  CPomeloUIHelper::AtlasHandles m_atlases;
 
   bool m_requesting = false;
 };

@@ -268,6 +268,8 @@ TEST_F(BootServices, TheEnterTownSequenceRunsItsStepsInOrderUnderTheStageAndClub
       CEnterTownSequence::SetHook(step, {nullptr, opener});
     }
     CEnterTownSequence::SetHook(Step::ExchangeEvent, {[] { return false; }, opener});
+    // The offline player's event calendars are the attendance's own tests'.
+    CEnterTownSequence::SetHook(Step::AttendanceEvent, {[] { return false; }, opener});
     Start();
     TouchTitleAsGuest();
     ASSERT_TRUE(StepUntil([&] {

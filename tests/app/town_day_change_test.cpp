@@ -2,7 +2,8 @@
 // shipped content and the offline server: the clock is set a little before
 // midnight UTC, the account is made, and midnight passes in the town. The
 // server's new day comes back with the next midnight as its stamp, the
-// town's events fire around it, and the mail is pulled.
+// town's events fire around it, and the mail is pulled. Past stage 9 the
+// new day's check-in comes first and its calendar shows the day taken.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,7 +14,10 @@
 #include "platform/storage/storage.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/log_recorder.h"
+#include "progression/daily/attendance_calendar.h"
 #include "town/world/town_manager.h"
+#include "ui/common/cashback_popup.h"
+#include "ui/common/multi_reward.h"
 
 namespace {
 
@@ -63,6 +67,47 @@ TEST_F(TownDayChange, MidnightPassesInTheTownAndTheServersNewDayComesBack) {
   EXPECT_EQ(events, (std::vector<std::string>{"pre", "post " + platform::ToEnUsStamp(midnight + std::chrono::days{1})}));
   EXPECT_TRUE(TownManager::Inst()->IsWaitingChangeDate()) << "and waits for the next one";
   EXPECT_FALSE(TownManager::Inst()->StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
+}
+
+TEST_F(TownDayChange, PastStageNineTheNewDaysCheckInOpensItsCalendarAndTheDayWaitsForItsClose) {
+  ASSERT_TRUE(road.Start());
+  road.runtime->Clock().SetUtcNow(std::chrono::system_clock::time_point(kBeforeMidnight.time_since_epoch()));
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  ASSERT_TRUE(road.StepUntil([] { return TownManager::IsExist() && TownManager::Inst()->IsMainAction(); }, 600));
+  PomeloGame::MyUserInfo().MatchStage = 12;
+  bool post = false;
+  TownManager::Inst()->AddOnPostChangeDate(VoidDelegate<>([&] { post = true; }));
+
+  TownAttendanceBasic_UICtrl* calendar = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return (calendar = road.Find<TownAttendanceBasic_UICtrl>()) != nullptr; }, 60 * 90))
+      << "midnight passed without the calendar";
+  EXPECT_TRUE(calendar->IsAuto());
+  EXPECT_FALSE(PomeloGame::MyUserInfo().AttendanceBasic.m_checkable) << "the check-in was taken before it opened";
+  ASSERT_TRUE(road.StepUntil([&] { return road.Find<PomeloMultiReward_UICtrl>() != nullptr; }, 600))
+      << "today's reward shows after its cell";
+  const int today = calendar->TodayIdx();
+  ASSERT_GE(today, 0);
+  EXPECT_EQ(calendar->m_pieceUIs[static_cast<std::size_t>(today)]->GetState(),
+            TownAttendanceBasicPiece_UICtrl::State::Clear);
+  road.runtime->Step(30);
+  EXPECT_FALSE(post) << "the day's procedure waits for the calendar";
+  EXPECT_TRUE(TownManager::Inst()->StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
+
+  // Closed, the procedure goes on: the running event's calendar, then past
+  // stage 9 the day's cashback popup when its schedule runs, else the end.
+  calendar->m_closeBtn->OnClick().Invoke();
+  int events = 0;
+  ASSERT_TRUE(road.StepUntil(
+      [&] {
+        if (TownAttendanceEvent_UICtrl* e = road.Find<TownAttendanceEvent_UICtrl>(); e != nullptr && e->TodayIdx() >= 0) {
+          if (!e->m_closing) ++events;
+          e->m_closeBtn->OnClick().Invoke();
+        }
+        return post || road.Find<PomeloCashback_UICtrl>() != nullptr;
+      },
+      1200));
+  EXPECT_EQ(events, 1) << "the shipped table's one running event";
+  EXPECT_EQ(road.Find<TownAttendanceBasic_UICtrl>(), nullptr);
 }
 
 }  // namespace

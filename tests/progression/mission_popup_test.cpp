@@ -10,6 +10,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "net/protocol/protocol_with_server.h"
 #include "game/shell/pomelo_helper.h"
+#include "game/shell/town_events.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/rewards/mailbox_popup.h"
 #include "tests/progression/mission_fixture.h"
@@ -221,6 +222,25 @@ TEST_F(MissionPopup, TabsAlwaysOpenOnDailyAndAKindWithoutMissionsTakesNothing) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->Tab(), Tab::Daily);
   EXPECT_NE(TownMission_UICtrl::PointAtlas(), nullptr);
+}
+
+TEST_F(MissionPopup, TheComingDayChangeClosesTheOpenPopupAndAClosedOneNoLongerListens) {
+  FourDailies();
+  TownMission_UICtrl* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  CTownEvents::OnPreChangeDate().Raise();
+  ASSERT_TRUE(StepUntil([&] { return PomeloPopupUIManager::Inst()->Count() == 0; }, 200));
+  runtime.Step(2);
+  EXPECT_EQ(TownMission_UICtrl::PointAtlas(), nullptr);
+  // Closed, it is not told again; opened again, it hears the next change.
+  CTownEvents::OnPreChangeDate().Raise();
+  runtime.Step(5);
+  EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 0u);
+  popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 1u);
+  CTownEvents::OnPreChangeDate().Raise();
+  EXPECT_TRUE(StepUntil([&] { return PomeloPopupUIManager::Inst()->Count() == 0; }, 200));
 }
 
 TEST(MissionRowText, CountsAreShownUncappedAndStatesFollowTheDetail) {

@@ -1,6 +1,6 @@
-// The missions popup reached from the town HUD and drawn on SDL's offscreen
-// driver: the HUD's missions button opens it with the mouse, its take-all
-// button is clicked with the mouse, and the rows turn taken.
+// The daily screens reached from the town HUD and drawn on SDL's offscreen
+// driver, clicked with the mouse: the missions popup and its take-all, the
+// mailbox, the attendance calendar and the town advert.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,8 +11,12 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world/camera.h"
 #include "game/shell/pomelo_helper.h"
+#include "net/protocol/ad_manager.h"
+#include "progression/daily/attendance_calendar.h"
+#include "progression/daily/town_ad_popup.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/rewards/mailbox_popup.h"
+#include "town/world/town_mail_manager.h"
 #include "progression/progression_types.h"
 #include "tests/town/world/town_fixture.h"
 #include "ui/lists/list_types.h"
@@ -37,6 +41,14 @@ class MissionServer final : public RecordingServer {
     co_yield platform::WaitNextFrame{};
     if (cb) cb(PomeloREQError::NONE);
   }
+  platform::Routine TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb) override {
+    calls.push_back({"TakeTownADView", ""});
+    co_yield platform::WaitNextFrame{};
+    CUserADInfo& ad = PomeloGame::MyADInfo();
+    ad.m_townViewCount -= 1;
+    ad.m_townViewEndStamp = CPomeloHelper::UtcNow() + std::chrono::minutes(30);
+    if (cb) cb(5, PomeloREQError::NONE);
+  }
 };
 
 class MissionTownRender : public town_test::TownTest {
@@ -57,6 +69,7 @@ class MissionTownRender : public town_test::TownTest {
     ASSERT_TRUE(game_framework::Boot(m_runtime, [](platform::World& w, platform::GameObject& o) {
       w.AddComponent<PomeloRPC>(o);
       w.AddComponent<PomeloMission>(o);
+      w.AddComponent<PomeloADManager>(o);
     }));
     bool signedIn = false;
     platform::StartRoutine(*PomeloRPC::FW(), PomeloRPC::FW()->Co_Startup([&signedIn](bool ok) { signedIn = ok; }));
@@ -64,6 +77,10 @@ class MissionTownRender : public town_test::TownTest {
     ASSERT_TRUE(signedIn);
     // The shipped daily missions: three new stages played (done), one video.
     PomeloMission::FW()->MakeDaily({{1, 1, 3, false}, {2, 1, 0, false}});
+    // Past the attendance's lock, on the basic calendar's third day.
+    PomeloGame::MyUserInfo().MatchStage = 12;
+    PomeloGame::MyUserInfo().AttendanceBasic = CUserAttendanceInfo{3, false};
+    PomeloGame::MyADInfo() = CUserADInfo{2, CPomeloHelper::UtcNow() - std::chrono::seconds(1)};
     MakeTown();
     platform::GameObject& eye = world().CreateObject("MainCamera");
     eye.SetTag("MainCamera");
@@ -79,6 +96,8 @@ class MissionTownRender : public town_test::TownTest {
   void TearDown() override {
     TownMenu_UICtrl::SetScreenOpener("Missions", nullptr);
     TownMenu_UICtrl::SetScreenOpener("Mail", nullptr);
+    TownMenu_UICtrl::SetScreenOpener("Attendance", nullptr);
+    TownMenu_UICtrl::SetScreenOpener("AD", nullptr);
     backend.reset();
     platform::Screen::Reset();
     TownTest::TearDown();
@@ -182,6 +201,12 @@ TEST_F(MissionTownRender, TheHudOpensTheMailboxAndAMailIsTakenWithTheMouse) {
   auto* row = dynamic_cast<TownMailPiece_UICtrl*>(popup->m_scroll->PieceOf(MailRow{22}));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->m_remainText->GetText(), "2 days left");
+  // Each reward shows its icon from the shared point atlas.
+  const platform::Sprite* icon = row->m_icons[0]->m_iconImg->GetSprite();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Name(), "T_GUI_Icon_Gold");
+  EXPECT_EQ(row->m_icons[0]->m_countText->GetText(), "x 500");
+  EXPECT_FALSE(row->m_icons[1]->GetGameObject().ActiveSelf());
   Click(*row->m_rewardBtn);
   Frames(30);
   EXPECT_EQ(RecordingServer::Count("TakeMailReward"), 1);
@@ -190,6 +215,90 @@ TEST_F(MissionTownRender, TheHudOpensTheMailboxAndAMailIsTakenWithTheMouse) {
   // The reward popup over the mailbox is touched away before the shot.
   Frames(30);
   Draw("mailbox_popup_taken");
+}
+
+TEST_F(MissionTownRender, TheHudOpensTheAttendanceCalendarForViewingAndItClosesBackToTheHud) {
+  Click(*Menu().AttendanceBtn);
+  TownAttendanceBasic_UICtrl* calendar = nullptr;
+  for (int i = 0; i < 200 && calendar == nullptr; ++i) {
+    Frames(1);
+    calendar = Find<TownAttendanceBasic_UICtrl>();
+  }
+  ASSERT_NE(calendar, nullptr) << "the attendance button opened no calendar";
+  Frames(60);
+  Draw("attendance_calendar");
+  // Days 1 to 3 taken, the rest open; the shipped table has four days.
+  std::vector<int> states;
+  for (const auto& cell : calendar->m_pieceUIs) {
+    states.push_back(cell->GetGameObject().ActiveSelf() ? static_cast<int>(cell->GetState()) : -1);
+  }
+  EXPECT_EQ(states, (std::vector<int>{2, 2, 2, 0, -1, -1, -1}));
+  const glm::vec3 taken = ColourAt(*calendar->m_pieceUIs[0]);
+  const glm::vec3 open = ColourAt(*calendar->m_pieceUIs[3]);
+  EXPECT_LT(taken.r + taken.g + taken.b, open.r + open.g + open.b) << "a taken day is drawn dimmed";
+  Click(*calendar->m_closeBtn);
+  Frames(60);
+  EXPECT_EQ(Find<TownAttendanceBasic_UICtrl>(), nullptr);
+  EXPECT_TRUE(Menu().GetGameObject().ActiveInHierarchy()) << "the HUD is back";
+}
+
+TEST_F(MissionTownRender, TheHudOpensTheTownAdvertAndAViewIsClickedWithTheMouse) {
+  Click(*Menu().ADBtn);
+  TownAD_UICtrl* popup = nullptr;
+  for (int i = 0; i < 200 && popup == nullptr; ++i) {
+    Frames(1);
+    popup = Find<TownAD_UICtrl>();
+  }
+  ASSERT_NE(popup, nullptr) << "the advert button opened no popup";
+  Frames(60);
+  Draw("town_ad_popup");
+  EXPECT_EQ(popup->m_countText->GetText(), "2/3");
+  Click(*popup->m_viewBtn);
+  for (int i = 0; i < 600 && popup->IsViewing(); ++i) Frames(1);
+  EXPECT_EQ(RecordingServer::Count("TakeTownADView"), 1);
+  EXPECT_EQ(popup->m_countText->GetText(), "1/3");
+  EXPECT_TRUE(popup->m_delayPanel->ActiveSelf());
+  EXPECT_EQ(popup->m_timeText->GetText().rfind("00:", 0), 0u);
+  Frames(90);
+  Draw("town_ad_popup_waiting");
+}
+
+TEST_F(MissionTownRender, InTheTownTheMailboxShowsTheMailManagersBoxAndATakenMailLeavesIt) {
+  TownMail_UICtrl::Mails().clear();
+  TownMailManager& manager = world().AddComponent<TownMailManager>(Town().GetGameObject());
+  Frames(2);
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  std::map<std::uint32_t, CMailInfo> box;
+  for (std::uint32_t id : {31u, 32u}) {
+    CMailInfo m;
+    m.m_mailID = id;
+    m.m_contents = "Town gift " + std::to_string(id);
+    m.m_endStamp = now + std::chrono::hours(id == 31u ? 73 : 5);
+    m.m_freeRuby = 20;
+    box[id] = m;
+  }
+  manager.SetMail(box);
+  // The holder's own mails are not the town's.
+  TownMail_UICtrl::Mails()[99] = box[31];
+  Click(*Menu().MailBtn);
+  TownMail_UICtrl* popup = nullptr;
+  for (int i = 0; i < 200 && popup == nullptr; ++i) {
+    Frames(1);
+    popup = Find<TownMail_UICtrl>();
+  }
+  ASSERT_NE(popup, nullptr);
+  Frames(60);
+  ASSERT_EQ(popup->m_scroll->ShownCount(), 2u);
+  auto* row = dynamic_cast<TownMailPiece_UICtrl*>(popup->m_scroll->PieceOf(MailRow{31}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->m_remainText->GetText(), "3 days left");
+  Click(*row->m_rewardBtn);
+  Frames(30);
+  EXPECT_EQ(RecordingServer::Count("TakeMailReward"), 1);
+  EXPECT_FALSE(manager.GetMailInfos().contains(31));
+  EXPECT_TRUE(manager.GetMailInfos().contains(32));
+  EXPECT_EQ(popup->m_scroll->ShownCount(), 1u);
+  TownMail_UICtrl::Mails().clear();
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 """Writes the hand-laid screens of the daily loop (the missions popup with
 its three tabs, their lists and the mission row; the mailbox with its mail
-row) under
+row; the basic and event attendance calendars with their day cells; the town
+advert popup with its ready, waiting and done panels) under
 content/ui/progression/. Run from the repository root:
 python3 tools/ui_layouts/make_progression_screens.py"""
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, WHITE, at, button, fill, icon, image, label, panel, rect, red_dot,  # noqa: E402
-                        screen_root, top, write)
+from layout_kit import (CREAM, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label, panel,  # noqa: E402
+                        rect, red_dot, screen_root, top, write)
 
 ROW_HEIGHT = 190
 ROW_SPACING = 12
@@ -144,8 +145,98 @@ def mailbox(root):
     return f
 
 
+CALENDAR_DAYS = 7
+CELL_W, CELL_H = 260, 300
+
+
+def day_cell(parent, index, kind):
+    """One day of a calendar: its number, the reward icon and amount, the
+    marks of today and of a taken day, and the taken-today timeline."""
+    col, row = index % 3, index // 3
+    cell = panel(parent, f"Day_{index + 1}", top(40 + row * (CELL_H + 24), CELL_W, CELL_H, x=(col - 1) * (CELL_W + 24)),
+                 "T_GUI_Panel_Row", raycast=False)
+    label(cell, "Day", top(10, CELL_W, 50), text=str(index + 1), size=34, color=INK)
+    art = icon(cell, "Icon", top(70, 130, 130))
+    amount = label(cell, "Count", top(210, CELL_W, 48), size=30, color=INK)
+    today = cell.child("Today", fill(), active=False)
+    image(today, [1, 0.86, 0.3, 0.45])
+    clear = cell.child("Clear", fill(), active=False)
+    image(clear, [0.1, 0.1, 0.1, 0.45])
+    icon(clear, "Check", at(0, 0, 120, 120), "T_GUI_Icon_Check")
+    pd = cell.child("RewardTimeline", None)
+    pd.add("PlayableDirector", m_duration=0.5)
+    if kind == "basic":
+        cell.add("TownAttendanceBasicPiece_UICtrl", m_img=art.ref("Image"), m_count=amount.ref("Text"),
+                 m_selectImg=[today.ref()], m_clearImg=clear.ref(), m_rewardPD=pd.ref("PlayableDirector"))
+        return cell.ref("TownAttendanceBasicPiece_UICtrl")
+    cell.add("TownAttendanceEventPiece_UICtrl", m_img=art.ref("Image"), m_count=amount.ref("Text"),
+             m_todayImg=[today.ref()], m_clearImg=[clear.ref()], m_rewardPD=pd.ref("PlayableDirector"))
+    return cell.ref("TownAttendanceEventPiece_UICtrl")
+
+
+def calendar(name, kind):
+    """A calendar is a modal panel of its own, not a popup of the stack."""
+    root = Node(name, rect((0, 0), (1, 1)))
+    root.add("Canvas", m_sortingOrder=40)
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
+    root.add("GraphicRaycaster")
+    image(root, SHADE, raycast=True)
+    root.add("ModalPanel")
+    root.add("AtlasedSpriteBinderCollector")
+    body = panel(root, "Panel", at(0, 0, 940, 1500))
+    title_bar(body, "ID_ATTENDANCE_TITLE" if kind == "basic" else "ID_ATTENDANCE_EVENT_TITLE")
+    f = {"m_closeBtn": button(body, "CloseBtn", top(30, 100, 100, x=400), style="red",
+                              icon="T_GUI_Icon_Close").ref("Button")}
+    if kind == "event":
+        f["m_remainText"] = label(body, "Remain", top(150, 600, 56), size=34,
+                                  color=[0.75, 0.45, 0.05, 1]).ref("Text")
+    days = body.child("Days", top(220, 900, 1240))
+    f["m_pieceUIs"] = [day_cell(days, i, kind) for i in range(CALENDAR_DAYS)]
+    open_pd = root.child("OpenTimeline", None)
+    open_pd.add("PlayableDirector", m_duration=0.25)
+    close_pd = root.child("CloseTimeline", None)
+    close_pd.add("PlayableDirector", m_duration=0.2)
+    f["m_openPD"] = open_pd.ref("PlayableDirector")
+    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    root.add("TownAttendanceBasic_UICtrl" if kind == "basic" else "TownAttendanceEvent_UICtrl", **f)
+    return root
+
+
+def town_ad(root):
+    f = {}
+    body = panel(root, "Panel", at(0, 0, 900, 900))
+    title_bar(body, "ID_TOWN_AD_TITLE")
+    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=370), style="red",
+                             icon="T_GUI_Icon_Close").ref("Button")
+    icon(body, "Ruby", top(170, 200, 200), "T_GUI_Icon_Ruby")
+    label(body, "Info", top(390, 800, 100), "ID_TOWN_AD_INFO", 36)
+    f["m_countText"] = label(body, "Count", top(500, 400, 70), size=48, color=INK).ref("Text")
+    active = body.child("Active", top(600, 800, 200))
+    f["m_viewBtn"] = button(active, "ViewBtn", at(0, 0, 460, 130), "ID_TOWN_AD_VIEW", "green").ref("Button")
+    f["m_activePanel"] = active.ref()
+    inactive = body.child("Inactive", top(600, 800, 200), active=False)
+    label(inactive, "Done", fill(), "ID_TOWN_AD_DONE", 38, [0.6, 0.2, 0.2, 1])
+    f["m_inactivePanel"] = inactive.ref()
+    delay = body.child("Delay", top(600, 800, 200), active=False)
+    icon(delay, "Clock", rect((0.5, 0.5), (0.5, 0.5), (-170, 0), (80, 80)), "T_GUI_Icon_Time")
+    f["m_timeText"] = label(delay, "Time", rect((0.5, 0.5), (0.5, 0.5), (40, 0), (320, 80)), size=48,
+                            color=INK).ref("Text")
+    f["m_delayPanel"] = delay.ref()
+    open_pd = root.child("OpenTimeline", None)
+    open_pd.add("PlayableDirector", m_duration=0.25)
+    close_pd = root.child("CloseTimeline", None)
+    close_pd.add("PlayableDirector", m_duration=0.2)
+    f["m_openPD"] = open_pd.ref("PlayableDirector")
+    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["KeptInScene"] = False
+    return f
+
+
 if __name__ == "__main__":
     write("ui/progression/pf_mission_popup.json",
           [screen_root("PF_MissionPopup", "TownMission_UICtrl", lambda f: f, missions)])
     write("ui/progression/pf_mail_popup.json",
           [screen_root("PF_MailPopup", "TownMail_UICtrl", lambda f: f, mailbox)])
+    write("ui/progression/pf_town_attendance_basic.json", [calendar("PF_TownAttendance_Basic", "basic")])
+    write("ui/progression/pf_town_attendance_event01.json", [calendar("PF_TownAttendance_Event01", "event")])
+    write("ui/progression/pf_town_ad.json", [screen_root("PF_TownAD", "TownAD_UICtrl", lambda f: f, town_ad)])

@@ -133,11 +133,15 @@ void TownMenu_UICtrl::initialize() {
   wire(InventoryBtn.Get(), on(&TownMenu_UICtrl::onClickedInventroy));
   wire(MailBtn.Get(), stub("Mail"));
   wire(MissionBtn.Get(), stub("Missions"));
+  wire(ADBtn.Get(), stub("AD"));
+  wire(CraftBtn.Get(), stub("Craft"));
   wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
   wire(ClubBtn.Get(), on(&TownMenu_UICtrl::onClickedClub));
   // The gates are read once, when the menu is made (each time the town's
   // interface scene loads).
   const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
+  wire(AttendanceBtn.Get(),
+       stage < kAttendanceUnlockStage ? locked("#ID_Locked_Attendance") : stub("Attendance"));
   if (stage < __WEEKLYCHALLENGE_LOCK_STAGE) {
     wire(WeeklyChallengeBtn.Get(), locked("#ID_WEEKLYCHALLENGE_NOT_ACTIVE"));
   } else {

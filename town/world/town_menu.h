@@ -46,6 +46,9 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::Button> ClubBtn;
   platform::Ref<platform::Button> MailBtn;
   platform::Ref<platform::Button> MissionBtn;
+  platform::Ref<platform::Button> AttendanceBtn;
+  platform::Ref<platform::Button> ADBtn;
+  platform::Ref<platform::Button> CraftBtn;
   platform::Ref<platform::Button> WeeklyChallengeBtn;
   platform::Ref<platform::Button> GoToShopBtn;
   platform::Ref<platform::Button> HeartGoToShopBtn;
@@ -68,7 +71,8 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::GameObject> m_goldSubEffect;
   // The stage number and difficulty of the player's next stage.
   platform::Ref<TownMatchStageLevelPanel_UICtrl> MatchStageUI;
-  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, MailBtn, MissionBtn, WeeklyChallengeBtn,
+  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn,
+         CraftBtn, WeeklyChallengeBtn,
          GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
          m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD,
          m_incHeartDirector, m_goldSubEffect, MatchStageUI)

@@ -1,0 +1,8 @@
+#include "collections/collections_types.h"
+
+#include "collections/craft/town_craft_manager.h"
+#include "platform/object/component_registry.h"
+
+void RegisterCollectionsTypes() {
+  platform::ComponentRegistry::Register<TownCraftManager>("TownCraftManager");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the component types of the collections' screens and keepers.
+void RegisterCollectionsTypes();
