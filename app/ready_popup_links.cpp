@@ -6,28 +6,60 @@
 #include "framework/foundation/opal_log.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "match/screens/ready/favor_ready_popup.h"
+#include "match/screens/ready/ready_inventory.h"
+#include "match/screens/ready/ready_shop_entry.h"
 #include "match/screens/ready/weekly_ready_popup.h"
+#include "match/screens/ready/result_ready_listeners.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "shop/shop_popup.h"
+#include "town/world/inventory_manager.h"
+#include "town/world/town_contracts.h"
 #include "town/world/town_screen_openers.h"
 
 namespace {
 
-// The town's listener of the weekly popup: it closes through the stack and
-// loads the week's stage with the assistant's opening.
+// The town's listener of the weekly popup: it closes through the stack,
+// visits the inventory with the popup closed but kept (and opens it again
+// once the inventory has gone), and loads the week's stage with the
+// assistant's opening.
 class CWeeklyChallengeMatchReadyListener final : public IWeeklyChallengeMatchReadyListener {
  public:
+  explicit CWeeklyChallengeMatchReadyListener(platform::Ref<PomeloPopupUIOpalComponent> popup)
+      : m_popup(std::move(popup)) {}
   bool IsCustomClose() const override { return false; }
   void OnEnable() override {}
   void OnOpened() override {}
-  void OpenInventory() override {}
+  void OpenInventory() override { result_ready::VisitInventory(m_popup); }
   void OnClickedClose() override {}
   void LoadMatch(const CMatchStageDataPtr& stageData, MatchAssistant assistant) override {
     CMatchSceneLoader::__LoadForDefault(stageData, assistant, true);
   }
+
+ private:
+  platform::Ref<PomeloPopupUIOpalComponent> m_popup;
 };
 
 }  // namespace
 
 void InstallReadyPopupLinks() {
+  // The ready popups' sphere and booster buttons open the shop's game-item
+  // tab; their inventory buttons the town's inventory scene.
+  CReadyShopEntry::__Opener = [] { PomeloShopUI::OpenGameItemShop(); };
+  CReadyInventory::__Opener = [](CReadyInventory::Closed onClosed) {
+    if (!TownContracts::Inventory().LoadForPlayer(onClosed)) {
+      OpalLog::Warning("[Ready] the inventory scene cannot be shown now; the popup comes back");
+      CReadyInventory::__Close();
+      if (onClosed) onClosed();
+      return;
+    }
+    // The skins applied in the scene reach the popups once it is up.
+    CPomeloRPCHelper::CallFor([]() -> platform::Routine {
+      for (int frame = 0; frame < 600 && !InventoryManager::IsExist(); ++frame) co_yield platform::WaitNextFrame{};
+      if (!InventoryManager::IsExist()) co_return;
+      InventoryManager::Inst()->PushApplied(VoidDelegate<MatchAssistant, std::uint32_t>(
+          [](MatchAssistant kind, std::uint32_t skin) { CReadyInventory::__Apply(kind, skin); }));
+    }());
+  };
   TownScreenOpeners::__OpenWeeklyChallengeReady = [] {
     OpalAutoAsync::SpawnAsyncT<WeeklyChallengeMatchReadyPopup_UICtrl>(
         "Assets/Contents/Local/UI/Town/WeeklyChallengeMatchReadyPopup",
@@ -36,7 +68,8 @@ void InstallReadyPopupLinks() {
             OpalLog::Error("[Town] the weekly challenge's ready popup could not be made");
             return;
           }
-          popup->SetListener(std::make_shared<CWeeklyChallengeMatchReadyListener>());
+          popup->SetListener(std::make_shared<CWeeklyChallengeMatchReadyListener>(
+              platform::Ref<PomeloPopupUIOpalComponent>(popup)));
           popup->OpenUI();
         }));
   };

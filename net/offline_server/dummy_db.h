@@ -70,6 +70,9 @@ struct CDummyUserInfo_DB {
   int RecvRewardMatchStage = 0;
   bool MysteryBox = false;
   int FailedMatchStageCnt = 0;
+  // The best stars of each cleared regular stage, by stage index; the stage
+  // list's pages are read from it (a stage never cleared has no entry).
+  std::vector<int> MatchStars;
   int RemainWitchCount = 0;
   std::vector<int> RecvCashbackIndex;
   std::uint32_t AccCashback = 0;

@@ -284,7 +284,7 @@ void Fields(IO& io, CDummyUserInfo_DB& r) {
       "ClubEventScheduleIdx", r.ClubEventScheduleIdx)("SaveJoinClubEventStamp", r.SaveJoinClubEventStamp)(
       "SaveChangeClubEventStartStamp", r.SaveChangeClubEventStartStamp)("SaveChangeClubEventEndStamp",
                                                                         r.SaveChangeClubEventEndStamp)(
-      "SaveClubLeaveStamp", r.SaveClubLeaveStamp);
+      "SaveClubLeaveStamp", r.SaveClubLeaveStamp)("MatchStars", r.MatchStars);
 }
 
 template <class IO>

@@ -165,7 +165,3 @@ platform::Routine CPomeloProtocolWithDummy::GetPatchVersion(VoidDelegate<std::st
 
 platform::Routine CPomeloProtocolWithDummy::WithdrawAccount() { co_yield latency(); }
 
-platform::Routine CPomeloProtocolWithDummy::GetMatchList(int, VoidDelegate<PomeloREQError, CMatchListData> cb) {
-  co_yield platform::WaitNextFrame{};
-  if (cb) cb(PomeloREQError::NONE, CMatchListData{});
-}

@@ -286,6 +286,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
   user.Point(PointKind::STORY) =
       AddCapped(user.Point(PointKind::STORY), CPomeloShared::CalcMatchRegularStory(remain));
 
+  const int reached = user.MatchStage;
   if (user.MatchStage == levelID) ++user.MatchStage;
   const int maxStage = m_client->MaxStageIndex();
   if (levelID + 1 >= maxStage) user.MatchStage = std::max(0, maxStage - 1);
@@ -315,6 +316,13 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
   if (regular && static_cast<std::size_t>(levelID) < regular->m_data.size()) {
     const CPersistentMatchRegularData& row = regular->m_data[static_cast<std::size_t>(levelID)];
     stars = remain >= row.m_Star3 ? 3 : remain >= row.m_Star2 ? 2 : 1;
+  }
+  // Only a stage the player had reached keeps its stars: the list stays one
+  // entry per stage from the first, however far a client claims to be.
+  if (levelID <= reached) {
+    std::vector<int>& best = user.MatchStars;
+    if (best.size() <= static_cast<std::size_t>(levelID)) best.resize(static_cast<std::size_t>(levelID) + 1, 0);
+    best[static_cast<std::size_t>(levelID)] = std::max(best[static_cast<std::size_t>(levelID)], stars);
   }
   if (user.MatchStage >= data.LIMIT_STAGE_QUEENS_BUFF && db.QueensBuffTier < std::numeric_limits<int>::max()) {
     ++db.QueensBuffTier;

@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/log_recorder.h"
+#include "shop/shop_popup.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
@@ -95,6 +96,13 @@ TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
     auto* ui = main != nullptr ? main->ResultUI() : nullptr;
     return ui != nullptr && ui->m_closeUI.m_nextBtn && ui->m_closeUI.m_nextBtn->IsInteractable();
   }, 6000)) << "the result never offered Next";
+  // The stars the offline server kept for the won stage, reported by now.
+  ASSERT_NE(CPomeloProtocolWithDummy::DummyDB(), nullptr);
+  const std::vector<int> kept = CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.MatchStars;
+  ASSERT_EQ(kept.size(), 1u);
+  const int won = kept[0];
+  EXPECT_GE(won, 1);
+  EXPECT_LE(won, 3);
   Tap(*MatchRegularView_Basic_Main::Ext()->ResultUI()->m_closeUI.m_nextBtn);
   ASSERT_TRUE(road.StepUntil([&] { return (ready = Shown<BasicMatchReadyPopup_UICtrl>()) != nullptr; }, 600))
       << "no ready popup over the result";
@@ -115,9 +123,13 @@ TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
   EXPECT_FLOAT_EQ(first->Group()->Alpha(), 1.0f);
   EXPECT_FLOAT_EQ(third->Group()->Alpha(), 0.5f) << "a stage past the player's progress looks locked";
   EXPECT_FALSE(third->Group()->Interactable());
-  // The offline server's page lists no stars: every button shows its unlit ones.
-  EXPECT_TRUE(first->StarObjsDeactive[0]->ActiveSelf());
-  EXPECT_FALSE(first->StarObjs[0]->ActiveSelf());
+  // The won stage shows the stars it earned; the open one none.
+  ASSERT_EQ(first->StarObjs.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(first->StarObjs[k]->ActiveSelf(), k < won) << k;
+    EXPECT_EQ(first->StarObjsDeactive[k]->ActiveSelf(), k >= won) << k;
+    EXPECT_FALSE(list->StageButtons()[1]->StarObjs[k]->ActiveSelf()) << k;
+  }
   EXPECT_FALSE(list->StageButtons()[3]->GetGameObject().ActiveSelf()) << "no row, no button";
 
   const BasicMatchReadyPopup_UICtrl* previous = ready;
@@ -138,6 +150,22 @@ TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
   Tap(*ready->PlayBtn);
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
+}
+
+// From the town's ready popup the sphere button opens the shop's game-item
+// tab, the shop library's screen.
+TEST_F(ReadyRoad, TheReadyPopupsSphereButtonOpensTheItemShop) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600));
+  Tap(*TownMainUI::Ext()->TownMenuUI()->MatchReadyBtn);
+  BasicMatchReadyPopup_UICtrl* ready = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return (ready = Shown<BasicMatchReadyPopup_UICtrl>()) != nullptr; }, 300));
+  ASSERT_TRUE(ready->m_buyMagicSphereBtn->IsInteractable());
+  Tap(*ready->m_buyMagicSphereBtn);
+  PomeloShop_UICtrl* shop = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return (shop = Shown<PomeloShop_UICtrl>()) != nullptr; }, 600));
+  EXPECT_EQ(shop->Category(), PomeloShop_UICtrl::ShopCategory::GameItem);
 }
 
 }  // namespace

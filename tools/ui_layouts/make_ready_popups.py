@@ -120,6 +120,7 @@ def weekly(root):
     buy = button(spheres, "BuyBtn", at(160, 20, 70, 70), style="green", icon="T_GUI_Icon_Plus")
     buff = queens_buff(body, root, at(240, -300, 300, 110))
     assist = body.child("Assistant", at(240, -470, 300, 200), active=False)
+    view = assist.child("ModelView", fill())
     inventory = button(body, "InventoryBtn", at(-300, -480, 200, 110), style="blue", icon="T_GUI_Icon_Info")
     new_mark = icon(inventory, "New", at(80, 40, 34, 34), color=[0.9, 0.15, 0.15, 1], active=False)
     play = button(body, "PlayBtn", at(120, -680, 520, 150), "ID_WEEKLYCHALLENGE_PLAY", style="green")
@@ -131,7 +132,7 @@ def weekly(root):
     return {"CloseBtn": close.ref("Button"), "PlayBtn": play.ref("Button"), "RewardInfoBtn": info_btn.ref("Button"),
             "BoosterPanel": boosters.ref("TownMatchBoosterPanel_UICtrl"), "AssistantNewMark": new_mark.ref(),
             "m_queensBuffUI": buff.ref("TownMatchReadyQueensBuff_UICtrl"), "m_assistPanel": assist.ref(),
-            "m_inventoryBtn": inventory.ref("Button"), "scoreLevelRankBadge": badge.ref("Image"),
+            "m_modelView": view.ref(), "m_inventoryBtn": inventory.ref("Button"), "scoreLevelRankBadge": badge.ref("Image"),
             "highestScore": best.ref("Text"), "limitCount": limit.ref("Text"), "cost1Count": counts[0].ref("Text"),
             "cost2Count": counts[1].ref("Text"), "cost3Count": counts[2].ref("Text"),
             "costToggleGroup": [t.ref("Toggle") for t in toggles],

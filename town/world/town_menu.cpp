@@ -10,6 +10,7 @@
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/opal_log.h"
+#include "game/shell/match_loader/weekly_challenge_info.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/world.h"
@@ -435,7 +436,7 @@ platform::Routine TownMenu_UICtrl::co_openReadyPopup(platform::Ref<TownMenu_UICt
         if (TownMenu_UICtrl* menu = self.Get()) {
           menu->m_readyPopup = platform::Ref<BasicMatchReadyPopup_UICtrl>(dynamic_cast<BasicMatchReadyPopup_UICtrl*>(&popup));
         }
-        return std::make_shared<CBasicMatchReadyListener>();
+        return std::make_shared<CBasicMatchReadyListener>(platform::Ref<PomeloPopupUIOpalComponent>(&popup));
       },
       false);
 }
@@ -510,6 +511,17 @@ platform::Routine TownMenu_UICtrl::co_weekly() {
   info.scoreLevel = ScoreLevel(answer->score_levels, answer->best_score);
   info.str_add_rwd = answer->str_add_rwd;
   info.bestScore = answer->best_score;
+  // The week's stage record from the weekly table. Without it the popup's
+  // start would take the cost and have no stage to load, so the menu stays
+  // (the builder logs the missing row).
+  auto stage = std::make_shared<CMatchStageDataPtr>();
+  // Named first: a temporary with captures in a yield is destroyed twice by
+  // GCC 12's coroutine lowering.
+  platform::Routine build = CWeeklyChallengeInfoBuilder::Co_Build(
+      *answer, VoidDelegate<const WeeklyChallengeInfo&>([stage](const WeeklyChallengeInfo& built) { *stage = built.stageData; }));
+  co_yield std::move(build);
+  if (!*stage) co_return;
+  info.stageData = std::move(*stage);
   PomeloGame::MyWeeklyChallengeInfo() = std::move(info);
   if (TownManager* town = Town()) town->StopAllCharacterActions();
   const platform::Ref<TownMenu_UICtrl> self(this);

@@ -27,15 +27,14 @@ void CBasicMatchReadyListener::LoadMatch(const CMatchStageDataPtr& stageData, Ma
 }
 
 namespace {
-std::shared_ptr<IBasicMatchReadyListener> TownListener(PomeloPopupUIOpalComponent& /*popup*/) {
-  return std::make_shared<CBasicMatchReadyListener>();
+std::shared_ptr<IBasicMatchReadyListener> TownListener(PomeloPopupUIOpalComponent& popup) {
+  return std::make_shared<CBasicMatchReadyListener>(platform::Ref<PomeloPopupUIOpalComponent>(&popup));
 }
 }  // namespace
 
-// The inventory is not in the town yet: the popup stays as it is.
-void CBasicMatchReadyListener::OpenInventory() {
-  OpalLog::Log("[Town] the assistant inventory is not in the game yet");
-}
+// The popup closes but is kept while the inventory shows over the town,
+// and opens again once it has gone.
+void CBasicMatchReadyListener::OpenInventory() { result_ready::VisitInventory(m_ready); }
 
 void CBasicMatchReadyListener::OpenMatchReady() { result_ready::OpenReadyPopup(TownListener, true); }
 void CBasicMatchReadyListener::OpenMatchList() { result_ready::OpenMatchList(TownListener); }

@@ -27,6 +27,7 @@ class ITownMatchReadyListener {
 // with its empty loading scene and the assistant's opening.
 class CBasicMatchReadyListener final : public IBasicMatchReadyListener {
  public:
+  explicit CBasicMatchReadyListener(platform::Ref<PomeloPopupUIOpalComponent> ready = {}) : m_ready(std::move(ready)) {}
   bool IsCustomClose() const override { return false; }
   void OnEnable() override;
   void OnOpened() override;
@@ -35,6 +36,9 @@ class CBasicMatchReadyListener final : public IBasicMatchReadyListener {
   void LoadMatch(const CMatchStageDataPtr& stageData, MatchAssistant assistant) override;
   void OpenMatchReady() override;
   void OpenMatchList() override;
+
+ private:
+  platform::Ref<PomeloPopupUIOpalComponent> m_ready;
 };
 
 class TownMatchReadyPopup final : public PomeloPopupUIOpalComponent {

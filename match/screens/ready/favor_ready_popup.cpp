@@ -11,6 +11,7 @@
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_helper.h"
+#include "game/shell/town_events.h"
 #include "game/shell/town_game.h"
 #include "game/shell/user_activity_trigger.h"
 #include "match/logic/match_game.h"
@@ -154,6 +155,13 @@ platform::Routine FavorMissionReadyPopup_UICtrl::PreOpenImpl() {
 }
 
 void FavorMissionReadyPopup_UICtrl::enable() {
+  // The new day may change the mission: the popup closes before it does.
+  const platform::Ref<FavorMissionReadyPopup_UICtrl> self(this);
+  m_dateListener = CTownEvents::OnPreChangeDate().Add([self] {
+    if (FavorMissionReadyPopup_UICtrl* popup = pomelo_screen::Live(self)) {
+      platform::StartRoutine(*popup, popup->co_closeForNewDay());
+    }
+  });
   const std::uint32_t points = PomeloGame::__IsExist() ? PomeloGame::MyPoints().Get(PointKind::FAVOR_MISSION) : 0;
   if (platform::Text* t = m_pointText.Get()) t->SetText(std::to_string(points));
   if (platform::GameObject* o = m_activePointObj.Get()) o->SetActive(points > 0);
@@ -166,6 +174,19 @@ void FavorMissionReadyPopup_UICtrl::enable() {
     t->SetText(abilities);
   }
   Pose(m_openPD.Get());
+}
+
+// The stack refuses a close while it moves a popup: the close waits for it.
+platform::Routine FavorMissionReadyPopup_UICtrl::co_closeForNewDay() {
+  while (PomeloPopupUIManager::IsExist() && PomeloPopupUIManager::Inst()->IsTransiting()) {
+    co_yield platform::WaitNextFrame{};
+  }
+  if (!m_starting) CloseUI();
+}
+
+void FavorMissionReadyPopup_UICtrl::disable() {
+  if (m_dateListener != 0) CTownEvents::OnPreChangeDate().Remove(m_dateListener);
+  m_dateListener = 0;
 }
 
 // A ranking that never came shows empty rows and a placeholder own row.

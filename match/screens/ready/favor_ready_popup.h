@@ -17,6 +17,7 @@
 #include "game/shell/match_stage_contract.h"
 #include "game/shell/user_enums.h"
 #include "platform/anim/playable_director.h"
+#include "platform/core/listeners.h"
 #include "platform/text/stamp.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -96,12 +97,14 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
  protected:
   void initialize() override;
   void enable() override;
+  void disable() override;
 
  private:
   static platform::Routine co_requestRank();
   static bool rankRequestDue();
   platform::Routine co_start();
   platform::Routine co_closeAnimation();
+  platform::Routine co_closeForNewDay();
   platform::Routine co_refreshRank();
   platform::Routine co_rewardPanel(bool open);
   void showRanking();
@@ -120,6 +123,8 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   std::function<void(bool)> m_onDestoryEvent;
   bool m_starting = false;
   bool m_vanished = false;
+  // The town's day-change subscription while the popup is active; 0 when none.
+  platform::ListenerList<>::Id m_dateListener = 0;
 };
 
 // The goal time as the popup shows it: minutes within the hour and seconds.

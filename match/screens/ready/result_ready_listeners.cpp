@@ -89,13 +89,18 @@ void CResultViewReadyListener::OnOpened() {
 // stage, and once it closes the stage takes its focus back and the same
 // popup opens again (re-spawning its figure when the shown skin changed).
 void CResultViewReadyListener::OpenInventory() {
-  PomeloPopupUIOpalComponent* ready = pomelo_screen::Live(m_ready);
-  if (ready == nullptr) return;
-  ready->CloseUI();
+  if (pomelo_screen::Live(m_ready) == nullptr) return;
   SetStageFocus(false);
-  const platform::Ref<PomeloPopupUIOpalComponent> popup = m_ready;
-  CReadyInventory::Open([popup] {
-    SetStageFocus(true);
+  result_ready::VisitInventory(m_ready, [] { SetStageFocus(true); });
+}
+
+void result_ready::VisitInventory(platform::Ref<PomeloPopupUIOpalComponent> ready, std::function<void()> onBack) {
+  PomeloPopupUIOpalComponent* shown = pomelo_screen::Live(ready);
+  if (shown == nullptr) return;
+  shown->CloseUI();
+  const platform::Ref<PomeloPopupUIOpalComponent> popup = ready;
+  CReadyInventory::Open([popup, onBack] {
+    if (onBack) onBack();
     CPomeloRPCHelper::CallFor([](platform::Ref<PomeloPopupUIOpalComponent> again) -> platform::Routine {
       // The popup's own close may still be running on the stack.
       while (PomeloPopupUIManager::IsExist() && PomeloPopupUIManager::Inst()->IsTransiting()) {

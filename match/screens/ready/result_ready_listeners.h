@@ -46,4 +46,8 @@ void OpenMatchList(ListenerFor make);
 ListenerFor ResultListener(BasicMatchReadyOpener::From from);
 // The keeper of the running scene's popup stack, made when missing.
 void EnsurePopupKeeper();
+// The inventory visit of a ready popup: the popup closes but is kept, the
+// inventory opens, and once it has gone the same popup opens again.
+// `onBack` runs as the inventory goes, before the popup comes back.
+void VisitInventory(platform::Ref<PomeloPopupUIOpalComponent> ready, std::function<void()> onBack = {});
 }  // namespace result_ready

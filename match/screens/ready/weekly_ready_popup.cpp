@@ -5,11 +5,20 @@
 #include "framework/foundation/localization/localized_text.h"
 #include "framework/foundation/opal_async.h"
 #include "framework/foundation/opal_log.h"
+#include "framework/app/spawn/opal_auto_async.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/red_dot.h"
+#include "match/logic/match_assistant_helper.h"
 #include "match/logic/match_game.h"
 #include "match/modes/weekly_challenge.h"
+#include "match/screens/ready/ready_inventory.h"
+#include "match/screens/ready/ready_shop_entry.h"
 #include "match/screens/views/weekly_level_texts.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/object/world.h"
+#include "platform/ui/rect_transform.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
@@ -49,6 +58,26 @@ const char* BadgeSprite(int level) {
     case 4: return "wc_Img_Icon_01_gold";
     default: return nullptr;
   }
+}
+
+float Now() { return static_cast<float>(platform::Time::GameTime()); }
+
+void Show(const platform::Ref<platform::GameObject>& object, bool shown) {
+  if (platform::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+// The week's stage record, when the town fetched one.
+const WeeklyChallengeStageData* WeekStage() {
+  if (!PomeloGame::__IsExist()) return nullptr;
+  return dynamic_cast<const WeeklyChallengeStageData*>(PomeloGame::MyWeeklyChallengeInfo().stageData.get());
+}
+
+// The skin number of the assistant's worn skin item; 0 for none.
+MatchAssistantSkin SkinOf(std::uint32_t itemUID) {
+  if (itemUID == 0 || !PomeloGame::AssistantSkinTBL()) return MatchAssistantSkin::DEFAULT;
+  const auto& table = *PomeloGame::AssistantSkinTBL();
+  const auto it = table.find(itemUID);
+  return it != table.end() ? it->second.SkinType : MatchAssistantSkin::DEFAULT;
 }
 
 const platform::SpriteAtlas* AtlasOf(const std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>& asset) {
@@ -144,6 +173,11 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::initialize() {
   };
   bind(CloseBtn.Get(), &WeeklyChallengeMatchReadyPopup_UICtrl::onClickedClose);
   bind(PlayBtn.Get(), &WeeklyChallengeMatchReadyPopup_UICtrl::onClickedPlay);
+  bind(m_inventoryBtn.Get(), &WeeklyChallengeMatchReadyPopup_UICtrl::onClickedInventory);
+  bind(m_buyMagicSphereBtn.Get(), &WeeklyChallengeMatchReadyPopup_UICtrl::onClickedBuyMagicSphere);
+  m_redDotListener = VoidDelegate<int>([self](int count) {
+    if (auto* popup = self.Get()) Show(popup->AssistantNewMark, count > 0);
+  });
   if (RewardInfoBtn.Get() != nullptr) {
     const platform::Ref<WeeklyChallengeMatchReadyRewardInfoController> info = rewardInfoController;
     RewardInfoBtn->OnClick().AddListener([info] {
@@ -181,8 +215,13 @@ platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::PreOpenImpl() {
   if (!m_isLoaded) {
     if (TownMatchReadyQueensBuff_UICtrl* buff = m_queensBuffUI.Get()) chain->SetAsync(buff->LoadRes());
     if (TownMatchBoosterPanel_UICtrl* panel = BoosterPanel.Get()) boosters = CPomeloRPCHelper::CallFor(panel->LoadRes());
+    if (IOpalAsyncPtr rows = loadAssistInfo()) chain->SetAsync(rows);
   }
   co_yield IOpalAsyncPtr(chain);
+  // Behind the assistant rows: the figure needs its row.
+  if (m_dirtyAssist) {
+    if (IOpalAsyncPtr figure = spawnFigure()) co_yield figure;
+  }
   if (boosters) {
     while (!boosters->IsDone()) co_yield platform::WaitNextFrame{};
   }
@@ -207,6 +246,8 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::enable() {
     };
     PomeloGame::MyPoints().AddOnChanged(PointKind::MAGIC_SPHERE, m_sphereListener);
     onChangedMagicSphere(PomeloGame::MyPoints().Get(PointKind::MAGIC_SPHERE));
+    CPomeloRedDot::__GameItem().Bind(RedDotPos::Menu_Inventory_Assistant, m_redDotListener);
+    if (MagicSphereManager::__IsExist()) MagicSphereManager::FW()->AddListener(this);
     m_subscribed = true;
   }
   if (TownMatchReadyQueensBuff_UICtrl* buff = m_queensBuffUI.Get()) {
@@ -216,14 +257,32 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::enable() {
       buff->Hide();
     }
   }
-  if (platform::GameObject* assist = m_assistPanel.Get()) assist->SetActive(false);
+  if (m_modelCtrl.Get() != nullptr) {
+    playAnim(co_appear());
+    Show(m_assistPanel, true);
+  } else {
+    Show(m_assistPanel, false);
+  }
   Pose(m_openPD.Get());
 }
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::disable() {
   if (!m_subscribed) return;
   m_subscribed = false;
-  if (PomeloGame::__IsExist()) PomeloGame::MyPoints().RemoveOnChanged(PointKind::MAGIC_SPHERE, m_sphereListener);
+  if (!PomeloGame::__IsExist()) return;
+  PomeloGame::MyPoints().RemoveOnChanged(PointKind::MAGIC_SPHERE, m_sphereListener);
+  CPomeloRedDot::__GameItem().Unbind(RedDotPos::Menu_Inventory_Assistant, m_redDotListener);
+  if (MagicSphereManager::__IsExist()) MagicSphereManager::FW()->RemoveListener(this);
+}
+
+void WeeklyChallengeMatchReadyPopup_UICtrl::OnChangedRemainChargeTime(const std::string& text) {
+  SetText(m_magicSphereTimeText, text);
+}
+
+void WeeklyChallengeMatchReadyPopup_UICtrl::OnPointerDown(const platform::PointerEventData& /*data*/) {}
+void WeeklyChallengeMatchReadyPopup_UICtrl::OnPointerUp(const platform::PointerEventData& /*data*/) { resetIdleTime(); }
+void WeeklyChallengeMatchReadyPopup_UICtrl::resetIdleTime() {
+  m_assistIdleTime = Now() + BasicMatchReadyPopup_UICtrl::_ASSIST_IDLE_MAXTIME;
 }
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::onChangedMagicSphere(std::uint32_t count) {
@@ -237,7 +296,15 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::onChangedMagicSphere(std::uint32_t c
 }
 
 // The week is read once the atlases are in.
-void WeeklyChallengeMatchReadyPopup_UICtrl::setup() { applyWeek(); }
+void WeeklyChallengeMatchReadyPopup_UICtrl::setup() {
+  applyWeek();
+  if (TownMatchBoosterPanel_UICtrl* panel = BoosterPanel.Get()) {
+    const platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> self(this);
+    panel->AddOnClicked(VoidDelegate<>([self] {
+      if (auto* popup = self.Get()) popup->resetIdleTime();
+    }));
+  }
+}
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::applyWeek() {
   if (m_weekApplied) return;
@@ -329,9 +396,8 @@ platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_start(std::string pa
   MatchGame::m_curViewType = MatchViewType::WEEKLY_CHALLENGE;
   MatchGame::m_boosterPassiveBits = tutorial ? chosen : *granted;
   const WeeklyChallengeInfo& week = PomeloGame::MyWeeklyChallengeInfo();
-  const auto* stage = dynamic_cast<const WeeklyChallengeStageData*>(week.stageData.get());
   // A week without its assistant's row plays without an assistant.
-  const MatchAssistant assistant = stage != nullptr ? stage->m_assistant : static_cast<MatchAssistant>(5);
+  const MatchAssistant assistant = m_assistInfo ? m_assistInfo->Assistant : static_cast<MatchAssistant>(5);
   if (m_listener) m_listener->LoadMatch(week.stageData, assistant);
   m_isVanish = true;
   releaseResources();
@@ -369,6 +435,8 @@ platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_closeAnimation() {
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::PostCloseImpl() {
   PomeloPopupUIOpalComponent::PostCloseImpl();
+  Show(m_modelView, false);
+  if (MatchReadyAssistantFigure* figure = m_modelCtrl.Get()) figure->GetGameObject().SetActive(false);
   if (!m_isVanish) return;
   releaseResources();
   platform::World::Current()->Destroy(GetGameObject());
@@ -385,7 +453,127 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::disposeAtlases() {
 }
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::releaseResources() {
+  if (m_matchAssistInfoDataAsset) m_matchAssistInfoDataAsset->Dispose();
+  m_matchAssistInfoDataAsset.reset();
   if (TownMatchReadyGoal_Regular_UICtrl* goal = m_goalRegular.Get()) goal->Cleanup();
   if (TownMatchReadyQueensBuff_UICtrl* buff = m_queensBuffUI.Get()) buff->Cleanup();
   disposeAtlases();
+}
+
+// ---- the assistant ---------------------------------------------------------------------------
+
+IOpalAsyncPtr WeeklyChallengeMatchReadyPopup_UICtrl::loadAssistInfo() {
+  m_matchAssistInfoDataAsset = OpalRes::GetAssetT<platform::TextAsset>(BasicMatchReadyPopup_UICtrl::kAssistInfoTable);
+  if (!m_matchAssistInfoDataAsset) return nullptr;
+  const platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> self(this);
+  m_matchAssistInfoDataAsset->SetCompleted(
+      VoidDelegate<COpalAssetT<platform::TextAsset>&>([self](COpalAssetT<platform::TextAsset>& asset) {
+        WeeklyChallengeMatchReadyPopup_UICtrl* popup = self.Get();
+        const platform::TextAsset* text = asset.AssetT();
+        if (popup == nullptr || text == nullptr) return;
+        std::string error;
+        popup->m_matchAssistInfoData = MatchAssistInfoData::Parse(text->Text(), &error);
+        if (!popup->m_matchAssistInfoData) OpalLog::Error("[Weekly] the assistant table does not read: " + error);
+      }));
+  return m_matchAssistInfoDataAsset;
+}
+
+IOpalAsyncPtr WeeklyChallengeMatchReadyPopup_UICtrl::spawnFigure() {
+  const WeeklyChallengeStageData* stage = WeekStage();
+  if (stage == nullptr) return nullptr;
+  const MatchAssistant assistant = stage->m_assistant;
+  m_assistInfo.reset();
+  if (m_matchAssistInfoData) {
+    if (const PersistentMatchAssist* row = m_matchAssistInfoData->GetInfo(assistant)) m_assistInfo = *row;
+  }
+  // A week without an assistant (or with one outside the five) has no
+  // loadout entry to read and shows no figure.
+  if (!CMatchAssistantHelper::IsAssistant(assistant)) {
+    m_dirtyAssist = false;
+    return nullptr;
+  }
+  const std::uint32_t skinUID = PomeloGame::MyUserInfo().Loadout.Assistant[static_cast<std::size_t>(assistant)][0];
+  const std::string path = CMatchAssistantHelper::ToInventoryPrefabPath(assistant, SkinOf(skinUID));
+  platform::GameObject* parent = m_modelView.Get();
+  if (parent == nullptr || path.empty()) return nullptr;
+  const platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> self(this);
+  return OpalAutoAsync::SpawnAsyncT<MatchReadyAssistantFigure>(
+      path, *parent, false,
+      VoidDelegate<MatchReadyAssistantFigure*>([self, assistant, skinUID](MatchReadyAssistantFigure* figure) {
+        WeeklyChallengeMatchReadyPopup_UICtrl* popup = self.Get();
+        if (figure == nullptr) {
+          OpalLog::Warning("[Weekly] the assistant's figure could not be made; the popup shows none");
+          if (popup != nullptr) popup->m_dirtyAssist = false;
+          return;
+        }
+        if (popup == nullptr) {
+          platform::World::Current()->Destroy(figure->GetGameObject());
+          return;
+        }
+        // The figure of the skin worn before stays hidden for good.
+        if (MatchReadyAssistantFigure* old = popup->m_modelCtrl.Get()) platform::World::Current()->Destroy(old->GetGameObject());
+        popup->m_modelCtrl = figure;
+        figure->GetGameObject().SetActive(false);
+        if (auto* rect = figure->GetGameObject().GetComponent<platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, 0.0f});
+        figure->GetGameObject().GetTransform().localPosition = glm::vec3(0.0f);
+        popup->m_dirtyAssist = false;
+        popup->m_assistKind = assistant;
+        popup->m_assistSkinUID = skinUID;
+        ++popup->m_figureSpawns;
+      }));
+}
+
+void WeeklyChallengeMatchReadyPopup_UICtrl::onClickedInventory() {
+  if (m_starting || !IsInteractable()) return;
+  m_isVanish = false;
+  resetIdleTime();
+  if (m_listener) m_listener->OpenInventory();
+  const platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> self(this);
+  CReadyInventory::PushApplied([self](MatchAssistant kind, std::uint32_t skinUID) {
+    auto* popup = self.Get();
+    if (popup != nullptr && kind == popup->m_assistKind && skinUID != popup->m_assistSkinUID) popup->m_dirtyAssist = true;
+  });
+}
+
+void WeeklyChallengeMatchReadyPopup_UICtrl::onClickedBuyMagicSphere() { CReadyShopEntry::OpenGameItemShop(); }
+
+void WeeklyChallengeMatchReadyPopup_UICtrl::playAnim(platform::Routine routine) {
+  if (!m_playAnimCO.IsNull()) platform::StopRoutine(m_playAnimCO);
+  m_playAnimCO = platform::StartRoutine(*this, std::move(routine));
+}
+
+platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_appear() {
+  co_yield platform::WaitNextFrame{};
+  MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
+  if (figure == nullptr) co_return;
+  figure->GetGameObject().SetActive(true);
+  Show(m_modelView, true);
+  co_yield figure->Play("appear");
+  if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
+  co_yield figure->Play("hello");
+  playAnim(co_random());
+}
+
+platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_random() {
+  resetIdleTime();
+  while (Now() < m_assistIdleTime) {
+    MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
+    if (figure == nullptr) co_return;
+    co_yield figure->Play("idle");
+    co_yield platform::WaitForSeconds{platform::Random::Range(3.0f, 10.0f)};
+    if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
+    co_yield figure->Play("act" + std::to_string(platform::Random::Range(0, 3) + 1));
+  }
+  playAnim(co_think());
+}
+
+platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_think() {
+  MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
+  if (figure == nullptr) co_return;
+  figure->StartThink();
+  const platform::WaitUntil touched{[this] { return Now() < m_assistIdleTime; }};
+  co_yield touched;
+  if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
+  co_yield figure->Play("think_end");
+  playAnim(co_random());
 }

@@ -2,18 +2,22 @@
 // The popup before a weekly challenge run: the medal already reached, the
 // turn limit, the week's best score, three entry costs to choose from, the
 // reward of each medal level (a panel of its own), the booster panel, the
-// queen's buff badge and the magic spheres. Play sends the start with the
-// chosen cost and boosters; on success the popup hands the stage to its
-// listener and goes.
+// queen's buff badge, the magic spheres with their charge time and shop,
+// and the week's assistant as an animated figure with the inventory visit
+// and its red dot. Play sends the start with the chosen cost and boosters;
+// on success the popup hands the stage to its listener and goes.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/app/resources/opal_resource.h"
+#include "game/shell/magic_sphere_manager.h"
+#include "game/shell/match_assist_info.h"
 #include "game/shell/match_stage_contract.h"
 #include "game/shell/user_enums.h"
 #include "game/shell/user_point_container.h"
+#include "match/screens/ready/basic_match_ready_popup.h"
 #include "match/screens/ready/booster_panel.h"
 #include "match/screens/ready/queens_buff_panel.h"
 #include "match/screens/ready/stage_level_panels.h"
@@ -22,6 +26,7 @@
 #include "platform/content/assets.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
 #include "ui/common/popup_stack.h"
 
@@ -64,7 +69,10 @@ class WeeklyChallengeMatchReadyRewardInfoController : public OpalComponent {
   platform::Routine co_close();
 };
 
-class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
+class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent,
+                                                    public IMagicSphereListener,
+                                                    public platform::IPointerDownHandler,
+                                                    public platform::IPointerUpHandler {
  public:
   static constexpr const char* kItemAtlas = "Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_ItemIcon";
   static constexpr const char* kLevelBadgeAtlas =
@@ -80,6 +88,8 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
   platform::Ref<TownMatchReadyQueensBuff_UICtrl> m_queensBuffUI;
   platform::Ref<TownMatchReadyGoal_Regular_UICtrl> m_goalRegular;
   platform::Ref<platform::GameObject> m_assistPanel;
+  // The figure's view: the figure is spawned under it.
+  platform::Ref<platform::GameObject> m_modelView;
   platform::Ref<platform::Button> m_inventoryBtn;
   platform::Ref<platform::Image> scoreLevelRankBadge;
   platform::Ref<platform::Text> highestScore;
@@ -97,7 +107,7 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
   FIELDS(Unlink, KeptInScene, CloseBtn, PlayBtn, RewardInfoBtn, BoosterPanel, AssistantNewMark, m_queensBuffUI,
-         m_goalRegular, m_assistPanel, m_inventoryBtn, scoreLevelRankBadge, highestScore, limitCount, cost1Count,
+         m_goalRegular, m_assistPanel, m_modelView, m_inventoryBtn, scoreLevelRankBadge, highestScore, limitCount, cost1Count,
          cost2Count, cost3Count, costToggleGroup, rewardInfoController, m_magicSphereGauges, m_magicSphereTimeText,
          m_magicSphereCountText, m_buyMagicSphereBtn, m_openPD, m_closePD)
 
@@ -110,7 +120,16 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
 
   void onClickedPlay();
   void onClickedClose();
+  void onClickedInventory();
+  void onClickedBuyMagicSphere();
+  void resetIdleTime();
+  void OnChangedRemainChargeTime(const std::string& text) override;
+  void OnPointerDown(const platform::PointerEventData& data) override;
+  void OnPointerUp(const platform::PointerEventData& data) override;
   bool IsInteractable() const;
+  MatchReadyAssistantFigure* Figure() const { return m_modelCtrl.Get(); }
+  int FigureSpawns() const { return m_figureSpawns; }
+  float AssistIdleTime() const { return m_assistIdleTime; }
   bool IsStarting() const { return m_starting; }
   // The `pay` sent for the chosen cost: the last toggle on, by its object's name.
   std::string ChosenPay() const;
@@ -124,6 +143,12 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
 
  private:
   platform::Routine co_start(std::string pay);
+  IOpalAsyncPtr loadAssistInfo();
+  IOpalAsyncPtr spawnFigure();
+  void playAnim(platform::Routine routine);
+  platform::Routine co_appear();
+  platform::Routine co_random();
+  platform::Routine co_think();
   platform::Routine co_closeAnimation();
   void applyWeek();
   void onChangedMagicSphere(std::uint32_t count);
@@ -134,6 +159,17 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
   std::vector<std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>> m_atlasAssets;
   UserPointContainer::ChangedListener m_sphereListener;
+  VoidDelegate<int> m_redDotListener;
+  std::shared_ptr<COpalAssetT<platform::TextAsset>> m_matchAssistInfoDataAsset;
+  std::optional<MatchAssistInfoData> m_matchAssistInfoData;
+  std::optional<PersistentMatchAssist> m_assistInfo;
+  platform::Ref<MatchReadyAssistantFigure> m_modelCtrl;
+  platform::RoutineHandle m_playAnimCO;
+  MatchAssistant m_assistKind = MatchAssistant::POMELO;
+  std::uint32_t m_assistSkinUID = 0;
+  int m_figureSpawns = 0;
+  float m_assistIdleTime = 0.0f;
+  bool m_dirtyAssist = true;
   bool m_isLoaded = false;
   bool m_isVanish = true;
   bool m_weekApplied = false;

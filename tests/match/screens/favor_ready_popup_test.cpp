@@ -1,13 +1,15 @@
 // The favour mission's ready popup spawned from its template: the goal
 // time, the ranking asked for once per delay and shared by the popups,
 // a placeholder own row when no ranking ever came, no start without a
-// favour point, and the start that records the mission for the stage.
+// favour point, the start that records the mission for the stage, and
+// the close when the town's day changes.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/foundation/localization/localization_types.h"
+#include "game/shell/town_events.h"
 #include "game/shell/town_game.h"
 #include "match/logic/match_game.h"
 #include "match/screens/ready/favor_ready_popup.h"
@@ -118,6 +120,20 @@ TEST_F(FavorReadyPopupTest, PlayNeedsAFavourPointAndRecordsTheStartedMission) {
   EXPECT_EQ(TownGame::FavorMissionKind, static_cast<NPCKind>(3));
   EXPECT_EQ(TownGame::FavorMissionStageData, stage);
   EXPECT_EQ(MatchGame::ViewType(), MatchViewType::FAVOR_MISSION);
+}
+
+TEST_F(FavorReadyPopupTest, TheDayChangeClosesThePopupAndAClosedOneNoLongerListens) {
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(CTownEvents::OnPreChangeDate().Count(), 1u) << "the open popup listens";
+  CTownEvents::OnPreChangeDate().Raise();
+  s.Step(30);
+  EXPECT_EQ(destroyed, std::vector<bool>{false}) << "closed, no match started";
+  EXPECT_EQ(ScriptedServer::Count("StartMatch_FM"), 0);
+  EXPECT_EQ(CTownEvents::OnPreChangeDate().Count(), 0u) << "a closed popup no longer listens";
+  CTownEvents::OnPreChangeDate().Raise();
+  s.Step(5);
+  EXPECT_EQ(destroyed.size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The weekly challenge's ready popup: the refusals' messages, and the popup itself spawned from its
 // template and drawn offscreen: the week's medal, turns, costs and best
 // score, no start without a chosen cost, and a chosen cost clicked with
-// the mouse starting the run in the weekly view type.
+// the mouse starting the run in the weekly view type; the week's assistant
+// as a figure, the inventory visit, its red dot, the spheres' charge time
+// and their shop.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,11 @@
 
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/foundation/localization/localization_types.h"
+#include "game/shell/magic_sphere_manager.h"
+#include "game/shell/red_dot.h"
 #include "match/logic/match_game.h"
+#include "match/screens/ready/ready_inventory.h"
+#include "match/screens/ready/ready_shop_entry.h"
 #include "match/screens/ready/weekly_ready_popup.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
@@ -33,16 +39,16 @@ struct CRecordingWeeklyListener final : IWeeklyChallengeMatchReadyListener {
   bool IsCustomClose() const override { return false; }
   void OnEnable() override { ++enables; }
   void OnOpened() override { ++opens; }
-  void OpenInventory() override {}
+  void OpenInventory() override { ++inventories; }
   void OnClickedClose() override {}
   void LoadMatch(const CMatchStageDataPtr& stage, MatchAssistant a) override {
     ++loads;
     loaded = stage;
     assistant = a;
   }
-  int enables = 0, opens = 0, loads = 0;
+  int enables = 0, opens = 0, loads = 0, inventories = 0;
   CMatchStageDataPtr loaded;
-  MatchAssistant assistant = MatchAssistant::POMELO;
+  MatchAssistant assistant = static_cast<MatchAssistant>(5);  // none
 };
 
 class WeeklyReadyPopupTest : public ::testing::Test {
@@ -52,7 +58,15 @@ class WeeklyReadyPopupTest : public ::testing::Test {
     std::string error;
     backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
     ASSERT_NE(backend, nullptr) << error;
-    s = std::make_unique<CResultStage>(modes_kit::RegularStage(20, {modes_kit::GoalOf(30, 1, {0})}));
+    CReadyShopEntry::__openCount = 0;
+    CReadyShopEntry::__Opener = nullptr;
+    CReadyInventory::__Reset();
+    s = std::make_unique<CResultStage>(modes_kit::RegularStage(20, {modes_kit::GoalOf(30, 1, {0})}), false,
+                                       MatchViewType::BASIC, [this](platform::GameObject& fw) {
+                                         spheres = &platform::World::Current()->AddComponent<MagicSphereManager>(fw);
+                                       });
+    spheres->Init(std::chrono::time_point_cast<std::chrono::seconds>(platform::Time::UtcNow()), 5, 60);
+    PomeloGame::MyPoints().Set(PointKind::MAGIC_SPHERE, 5);
     RegisterLocalizationTypes();
     s->play.stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
     ASSERT_TRUE(s->Open());
@@ -83,6 +97,7 @@ class WeeklyReadyPopupTest : public ::testing::Test {
     ASSERT_EQ(listener->opens, 1) << "the popup opened";
   }
   void TearDown() override {
+    CReadyInventory::__Reset();
     s.reset();
     backend.reset();
     platform::Screen::Reset();
@@ -111,8 +126,14 @@ class WeeklyReadyPopupTest : public ::testing::Test {
   std::string why;
   std::unique_ptr<platform::SdlBackend> backend;
   std::unique_ptr<CResultStage> s;
+  bool AtRest() {
+    return popup.Get() != nullptr && !PomeloPopupUIManager::Inst()->IsTransiting() && popup->IsInteractable() &&
+           popup->GetGameObject().ActiveSelf();
+  }
+
   std::shared_ptr<CRecordingWeeklyListener> listener = std::make_shared<CRecordingWeeklyListener>();
   platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> popup;
+  MagicSphereManager* spheres = nullptr;
 };
 
 TEST_F(WeeklyReadyPopupTest, ShowsTheWeekAndStartsOnlyWithAChosenCost) {
@@ -144,6 +165,7 @@ TEST_F(WeeklyReadyPopupTest, ShowsTheWeekAndStartsOnlyWithAChosenCost) {
   EXPECT_EQ(ScriptedServer::calls.back().args[0], "ruby");
   ASSERT_EQ(listener->loads, 1) << "a good start hands the stage to the listener";
   EXPECT_EQ(listener->loaded, PomeloGame::MyWeeklyChallengeInfo().stageData);
+  EXPECT_EQ(listener->assistant, MatchAssistant::POMELO) << "the assistant of the week's row";
   EXPECT_EQ(MatchGame::ViewType(), MatchViewType::WEEKLY_CHALLENGE);
   s->Step(2);
   EXPECT_EQ(popup.Get(), nullptr) << "the popup goes once the stage is handed over";
@@ -160,6 +182,68 @@ TEST_F(WeeklyReadyPopupTest, ARefusedStartKeepsThePopupOpen) {
   ASSERT_NE(popup.Get(), nullptr);
   EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
   EXPECT_FALSE(popup->IsStarting()) << "the player may choose again and press Play";
+}
+
+TEST_F(WeeklyReadyPopupTest, TheWeeksAssistantGreetsActsAndThinksAfterAMinuteWithoutATouch) {
+  ASSERT_NE(popup->Figure(), nullptr) << "the week's assistant is shown";
+  EXPECT_EQ(popup->FigureSpawns(), 1);
+  EXPECT_TRUE(popup->m_assistPanel->ActiveSelf());
+  EXPECT_TRUE(popup->m_modelView->ActiveInHierarchy());
+  EXPECT_TRUE(Save("weekly_ready_popup_figure.png")) << why;
+  s->Step(60 * 20);
+  const std::vector<std::string> clips = popup->Figure()->Clips();
+  ASSERT_GE(clips.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(clips.begin(), clips.begin() + 3),
+            (std::vector<std::string>{"appear", "hello", "idle"}));
+  EXPECT_EQ(clips[3].rfind("act", 0), 0u) << clips[3];
+  s->Step(60 * 60);
+  EXPECT_EQ(popup->Figure()->Clips().back(), "think") << "a minute without a touch";
+  Click(popup->highestScore->GetGameObject());  // a touch anywhere on the popup
+  s->Step(60);
+  const std::vector<std::string> after = popup->Figure()->Clips();
+  EXPECT_NE(std::find(after.end() - 3, after.end(), "think_end"), after.end());
+}
+
+TEST_F(WeeklyReadyPopupTest, AnInventoryVisitKeepsThePopupAndRespawnsTheFigureOnlyForItsAssistantsNewSkin) {
+  struct Case {
+    MatchAssistant kind;
+    std::uint32_t skin;
+    int spawns;
+  };
+  for (const Case& c : {Case{MatchAssistant::TIRSA, 301, 1}, Case{MatchAssistant::POMELO, 0, 1},
+                        Case{MatchAssistant::POMELO, 201, 2}}) {
+    Click(popup->m_inventoryBtn->GetGameObject());
+    EXPECT_GE(listener->inventories, 1);
+    CReadyInventory::__Apply(c.kind, c.skin);
+    popup->CloseUI();
+    for (int i = 0; i < 30 && PomeloPopupUIManager::Inst()->IsTransiting(); ++i) s->Step(1);
+    ASSERT_NE(popup.Get(), nullptr) << "closing for the inventory keeps the popup";
+    popup->OpenUI();
+    for (int i = 0; i < 120 && !AtRest(); ++i) s->Step(1);
+    ASSERT_TRUE(AtRest());
+    EXPECT_EQ(popup->FigureSpawns(), c.spawns) << static_cast<int>(c.kind) << " skin " << c.skin;
+    ASSERT_NE(popup->Figure(), nullptr);
+    CReadyInventory::__Close();
+  }
+}
+
+TEST_F(WeeklyReadyPopupTest, TheRedDotFollowsNewAssistantItemsAndTheSpheresShowTheirChargeAndShop) {
+  EXPECT_FALSE(popup->AssistantNewMark->ActiveSelf());
+  CPomeloRedDot::__GameItem().AddNewItem(9001, ItemKind::ASSISTANT_POMELO);
+  EXPECT_TRUE(popup->AssistantNewMark->ActiveSelf()) << "a new assistant item lights the inventory's dot";
+  CPomeloRedDot::__GameItem().Remove(9001, RedDotPos::Menu_Inventory_Assistant);
+  EXPECT_FALSE(popup->AssistantNewMark->ActiveSelf());
+
+  EXPECT_EQ(popup->m_magicSphereTimeText->GetText(), "MAX") << "all five spheres: nothing charges";
+  ASSERT_TRUE(spheres->Consume());
+  s->Step(2);
+  const std::string charge = popup->m_magicSphereTimeText->GetText();
+  ASSERT_EQ(charge.size(), 5u) << charge;
+  EXPECT_TRUE(charge == "01:00" || charge.substr(0, 3) == "00:") << "a minute at most to the next sphere: " << charge;
+  EXPECT_EQ(popup->m_magicSphereCountText->GetText(), "x4");
+
+  Click(popup->m_buyMagicSphereBtn->GetGameObject());
+  EXPECT_EQ(CReadyShopEntry::__openCount, 1) << "the sphere button opens the game-item shop";
 }
 
 }  // namespace

@@ -66,6 +66,20 @@ class MatchOps : public OfflineServerTest {
     return answer;
   }
 
+  struct Page {
+    PomeloREQError error = PomeloREQError::FORCE_QUIT_GAME;
+    CMatchListData list;
+  };
+  Page List(int page) {
+    Page p;
+    EXPECT_GE(Run(server->GetMatchList(page, [&](PomeloREQError e, CMatchListData l) {
+                p.error = e;
+                p.list = std::move(l);
+              })),
+              1);
+    return p;
+  }
+
   const Json& FileUser() {
     file = FileJson();
     return file["userInfo"];
@@ -311,4 +325,75 @@ TEST_F(MatchOps, AStoryChapterIsClearedOnlyWhenTheNextOneIsInTheTable) {
   EXPECT_EQ(FileUser()["ChapterID"], 2);
   EXPECT_EQ(clearChapter(), PomeloREQError::INVALID_CHAPTER_ID);
   EXPECT_EQ(DB().userInfo.ChapterID, 2u);
+}
+
+TEST_F(MatchOps, TheStageListListsEachClearedStageWithItsBestStarsAndSumsThem) {
+  ASSERT_EQ(Clear(0, 5).stars, 2);
+  ASSERT_EQ(Clear(1, 4, 1).stars, 3);
+  ASSERT_EQ(Clear(0, 1).stars, 1);  // a worse replay keeps the best
+  EXPECT_EQ(FileUser()["MatchStars"], Json::array({2, 3}));
+
+  const Page page = List(1);
+  ASSERT_EQ(page.error, PomeloREQError::NONE);
+  EXPECT_EQ(page.list.m_curMatchStage, 2);
+  EXPECT_EQ(page.list.m_currentPage, 1);
+  EXPECT_EQ(page.list.m_totalPage, 1);
+  EXPECT_EQ(page.list.m_TotalStar, 5);
+  ASSERT_EQ(page.list.m_matches.size(), 2u) << "stage 2 is open but not cleared";
+  const CMatchData& first = page.list.m_matches[0];
+  const CMatchData& second = page.list.m_matches[1];
+  EXPECT_EQ(std::vector<int>({first.match_stage, first.difficulty, first.star2, first.star3, first.star}),
+            std::vector<int>({0, 0, 3, 6, 2}));
+  EXPECT_EQ(std::vector<int>({second.match_stage, second.difficulty, second.star2, second.star3, second.star}),
+            std::vector<int>({1, 1, 2, 4, 3}));
+
+  // Kept across a restart of the server.
+  server = std::make_unique<CPomeloProtocolWithDummy>(client, clock, random);
+  server->Configuration();
+  EXPECT_EQ(List(1).list.m_TotalStar, 5);
+}
+
+TEST_F(MatchOps, TheStageListPagesHoldAHundredStagesAndAnOldSaveListsItsProgressUnlit) {
+  CDummyUserInfo_DB& user = DB().userInfo;
+  user.MatchStage = 150;
+  user.MatchStars.assign(120, 1);  // stars kept from stage 0 to 119 only
+  const Page second = List(2);
+  ASSERT_EQ(second.error, PomeloREQError::NONE);
+  EXPECT_EQ(second.list.m_totalPage, 2);
+  EXPECT_EQ(second.list.m_TotalStar, 120);
+  ASSERT_EQ(second.list.m_matches.size(), 50u);
+  EXPECT_EQ(second.list.m_matches.front().match_stage, 100);
+  EXPECT_EQ(second.list.m_matches[19].star, 1);
+  EXPECT_EQ(second.list.m_matches[20].star, 0);
+  EXPECT_EQ(second.list.m_matches.back().match_stage, 149);
+  EXPECT_EQ(List(1).list.m_matches.size(), 100u);
+
+  struct Case {
+    int matchStage;
+    std::size_t starred;
+    int page;
+    PomeloREQError error;
+    int totalPages;
+    std::size_t rows;
+  };
+  for (const Case& c : std::vector<Case>{{99, 99, 1, PomeloREQError::NONE, 1, 99},
+                                         {100, 100, 2, PomeloREQError::NONE, 2, 0},  // 100 open, not cleared
+                                         {100, 101, 2, PomeloREQError::NONE, 2, 1},  // the last, cleared
+                                         {100, 100, 3, PomeloREQError::NONE, 2, 0},
+                                         {5, 5, 0, PomeloREQError::Unknown, 0, 0},
+                                         {5, 5, -1, PomeloREQError::Unknown, 0, 0}}) {
+    user.MatchStage = c.matchStage;
+    user.MatchStars.assign(c.starred, 2);
+    const Page p = List(c.page);
+    EXPECT_EQ(p.error, c.error) << c.matchStage << "/" << c.page;
+    EXPECT_EQ(p.list.m_totalPage, c.totalPages) << c.matchStage << "/" << c.page;
+    EXPECT_EQ(p.list.m_matches.size(), c.rows) << c.matchStage << "/" << c.page;
+  }
+  EXPECT_TRUE(log.Contains("GetMatchList() - Reject, page[-1]"));
+}
+
+TEST_F(MatchOps, AClearPastTheStageReachedIsPaidButNotListed) {
+  ASSERT_EQ(Clear(2, 5).error, PomeloREQError::NONE);
+  EXPECT_TRUE(DB().userInfo.MatchStars.empty());
+  EXPECT_TRUE(List(1).list.m_matches.empty());
 }

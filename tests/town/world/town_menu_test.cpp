@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/passive_item_manager.h"
+#include "match/modes/weekly_challenge.h"
 #include "tests/town/world/town_fixture.h"
 
 namespace {
@@ -199,15 +200,17 @@ TEST_F(TownMenuTest, WeeklyButtonIsLockedBelowStageSeventy) {
 
 struct WeeklyCase {
   const char* cost;
+  const char* stage;
   bool opens;
 };
 
 class TownMenuWeeklyTest : public TownMenuTest, public ::testing::WithParamInterface<WeeklyCase> {};
 
-// A cost of fewer than three fields is refused and the menu stays.
+// A cost of fewer than three fields, or a stage the weekly table does not
+// have, is refused and the menu stays; an opened week carries its stage.
 TEST_P(TownMenuWeeklyTest, WeeklyButtonFetchesOnceAndOpensOnlyAWholeAnswer) {
   const WeeklyCase c = GetParam();
-  TownServer::weekly = CMyWeeklyChallengeInfo{.id_week = 7, .stage = "Weekly_0007", .score_levels = "1000:2000:3000",
+  TownServer::weekly = CMyWeeklyChallengeInfo{.id_week = 7, .stage = c.stage, .score_levels = "1000:2000:3000",
                                               .cost = c.cost, .best_score = 2500};
   TownServer::answerFrames = 3;
   Enter(70, 5);
@@ -218,12 +221,19 @@ TEST_P(TownMenuWeeklyTest, WeeklyButtonFetchesOnceAndOpensOnlyAWholeAnswer) {
   EXPECT_EQ(TownServer::Count("GetWeeklyChallengeInfo"), 1);
   EXPECT_EQ(MenuShown(), !c.opens);
   if (c.opens) {
-    EXPECT_EQ(PomeloGame::MyWeeklyChallengeInfo().scoreLevel, 2);
-    EXPECT_EQ(PomeloGame::MyWeeklyChallengeInfo().cost3, "30");
+    const WeeklyChallengeInfo& week = PomeloGame::MyWeeklyChallengeInfo();
+    EXPECT_EQ(week.scoreLevel, 2);
+    EXPECT_EQ(week.cost3, "30");
+    const auto* stage = dynamic_cast<const WeeklyChallengeStageData*>(week.stageData.get());
+    ASSERT_NE(stage, nullptr) << "the popup's start needs the week's stage";
+    EXPECT_EQ(stage->m_sceneName, "Stage_0001");
+    EXPECT_EQ(stage->m_turnCount, 20);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, TownMenuWeeklyTest,
-                         ::testing::Values(WeeklyCase{"10:20:30", true}, WeeklyCase{"10:20", false}));
+                         ::testing::Values(WeeklyCase{"10:20:30", "Stage_0001", true},
+                                           WeeklyCase{"10:20", "Stage_0001", false},
+                                           WeeklyCase{"10:20:30", "Stage_9999", false}));
 
 }  // namespace
