@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "match/screens/views/match_regular_main_view.h"
 #include "match/screens/views/regular_start_view.h"
+#include "story/tutorial/board_steps.h"
 #include "story/tutorial/tutorial_mgr.h"
 
 namespace {
@@ -46,4 +48,13 @@ class CMatchStartTutorial final : public IMatchStartTutorial {
 
 }  // namespace
 
-void InstallMatchLinks() { IMatchStartTutorial::Set(std::make_unique<CMatchStartTutorial>()); }
+void InstallMatchLinks() {
+  IMatchStartTutorial::Set(std::make_unique<CMatchStartTutorial>());
+  // The board tutorial's passive-booster steps place their booster through
+  // the regular stage's main view.
+  Tutorial_MatchBoosterPassive::__ApplyPassiveBooster = [](int kind, std::vector<CPoint>* cells) {
+    if (MatchRegularView_Basic_Main::IsExist()) {
+      MatchRegularView_Basic_Main::Ext()->DoPassiveBooster(static_cast<PointKind>(kind), cells);
+    }
+  };
+}

@@ -21,6 +21,8 @@
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
 #include "story/cutscene/cut_scene_tracks.h"
+#include "story/cutscene/scene_event.h"
+#include "story/tutorial/board_steps.h"
 #include "story/tutorial/tutorial_msg_box.h"
 
 namespace {
@@ -621,4 +623,6 @@ void RegisterStoryTypes() {
   RegisterCutSceneTextTypes();
   RegisterCutSceneTrackTypes();
   platform::ComponentRegistry::Register<TutorialMsgBox>("TutorialMsgBox");
+  RegisterSceneEventMethods();
+  RegisterBoardStepTypes();
 }
