@@ -7,6 +7,7 @@
 #include "game/shell/town_game.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "town/world/town_contracts.h"
+#include "town/world/town_tutorial_link.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ class CTownTutorial final : public ITownTutorial {
 
 void InstallTownLinks() {
   TownContracts::SetTutorial(std::make_unique<CTownTutorial>());
+  ITownTutorialServices::Set(MakeTownTutorialServices());
   TownGame::SetStartDistrictRule([](int stage) -> std::optional<TownGame::StartDistrict> {
     std::optional<TutorialMgr::CStartTownDistrictInfo> info;
     if (!TutorialMgr::TryGetStartTownDistrictInfo(stage, info) || !info) return std::nullopt;

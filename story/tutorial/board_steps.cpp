@@ -69,8 +69,23 @@ void TutorialBoardStep::hideHint() {
   if (IMatchMode* mode = __LOGIC_::Mode()) mode->HideHint();
 }
 
-void TutorialBoardStep::lockInput() { __LOGIC_::LockUserInput.ON(); }
-void TutorialBoardStep::unlockInput() { __LOGIC_::LockUserInput.OFF(); }
+void TutorialBoardStep::lockInput() {
+  if (m_inputLocked) return;
+  m_inputLocked = true;
+  __LOGIC_::LockUserInput.ON();
+}
+
+void TutorialBoardStep::unlockInput() {
+  if (!m_inputLocked) return;
+  m_inputLocked = false;
+  __LOGIC_::LockUserInput.OFF();
+}
+
+void TutorialBoardStep::onCleanup() {
+  if (!m_inputLocked) return;
+  unlockInput();
+  if (IMatchMode* mode = __LOGIC_::Mode()) mode->CheckHint();
+}
 
 MatchBlock* TutorialBoardStep::restrict(const CPoint& cell, MatchMilepost milepost) {
   IMatchBoard* board = __LOGIC_::Board();
@@ -246,7 +261,7 @@ void TutorialRayFilter_MatchDBClick::onTurn() {
   free(m_block);
   const platform::Ref<TutorialRayFilter_MatchDBClick> self(this);
   completeMove(m_pauser.Get(), [self] {
-    if (auto* s = self.Get()) finish(s->m_onStabilized);
+    if (auto* s = self.Get()) s->finish(s->m_onStabilized);
   });
 }
 
@@ -449,7 +464,7 @@ void Tutorial_MatchAssist::DoAction() {
   if (MatchSkill* skill = grid != nullptr ? grid->Block<MatchSkill>() : nullptr) skill->DoAction();
   const platform::Ref<Tutorial_MatchAssist> self(this);
   __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [self] {
-    if (auto* s = self.Get()) finish(s->m_onStabilizedAssistSkill);
+    if (auto* s = self.Get()) s->finish(s->m_onStabilizedAssistSkill);
   });
 }
 

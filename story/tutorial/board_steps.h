@@ -48,15 +48,21 @@ class TutorialBoardStep : public OpalComponent {
   // when the board has settled.
   void completeMove(TimelinePauser* pauser, std::function<void()> then);
   // Hints back, input unlocked, `event` raised.
-  static void finish(const SceneEventList& event);
-  static void lockInput();
-  static void unlockInput();
+  void finish(const SceneEventList& event);
+  // The stage's counted input lock, taken at most once by a step.
+  void lockInput();
+  void unlockInput();
+  // A step scene closed while its move settles gives the lock back.
+  void onCleanup() override;
   // The block of a cell, restricted to one way of input; none for an empty
   // or invalid cell.
   static MatchBlock* restrict(const CPoint& cell, MatchMilepost milepost);
   static void free(const platform::Ref<MatchBlock>& block);
   static bool filterAvailable(const platform::Component& self, const platform::RectTransform* unmask,
                               const TimelinePauser* pauser);
+
+ private:
+  bool m_inputLocked = false;
 };
 
 // Steps that arm when their cut scene's trigger plays, and wait for both

@@ -23,6 +23,7 @@
 #include "story/cutscene/cut_scene_tracks.h"
 #include "story/cutscene/scene_event.h"
 #include "story/tutorial/board_steps.h"
+#include "story/tutorial/town_steps.h"
 #include "story/tutorial/tutorial_msg_box.h"
 
 namespace {
@@ -625,4 +626,5 @@ void RegisterStoryTypes() {
   platform::ComponentRegistry::Register<TutorialMsgBox>("TutorialMsgBox");
   RegisterSceneEventMethods();
   RegisterBoardStepTypes();
+  RegisterTownStepTypes();
 }

@@ -229,6 +229,29 @@ TEST_F(BoardSteps, APairStepOverEmptyCellsRestrictsNothingAndEndsOnTheFirstTurn)
   EXPECT_EQ(probe->raised, 1);
 }
 
+TEST_F(BoardSteps, AStepSceneClosedWhileItsMoveSettlesGivesTheInputBack) {
+  CPoint first, second;
+  bool horizontal = false;
+  ASSERT_TRUE(HintPair(&first, &second, &horizontal));
+  CoverCells(first, second);
+  TutorialRayFilter_Swap* step = nullptr;
+  if (horizontal) {
+    step = &AddStep<TutorialRayFilter_MatchSwapH>();
+  } else {
+    step = &AddStep<TutorialRayFilter_MatchSwapV>();
+  }
+  step->m_ctrl = ctrl;
+  overlay->SetActive(true);
+  PlayToHold();
+  SwipeFrom(first, horizontal ? MatchMilepost::RIGHT : MatchMilepost::DOWN);
+  for (int i = 0; i < 60 && !__LOGIC_::LockUserInput.IsON(); ++i) Step(1);
+  ASSERT_TRUE(__LOGIC_::LockUserInput.IsON());
+  world().Destroy(*overlay);
+  ASSERT_GE(play.Settle(), 0);
+  EXPECT_FALSE(__LOGIC_::LockUserInput.IsON()) << "the stage is not left locked";
+  EXPECT_EQ(probe->raised, 0);
+}
+
 TEST_F(BoardSteps, ADoubleClickStepArmsAtStartAndItsBlockTakesNoSwipe) {
   const CPoint cell(4, 4);
   CoverCells(cell, cell);
