@@ -21,6 +21,7 @@
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
 #include "story/cutscene/cut_scene_tracks.h"
+#include "story/cutscene/match_opening_scene_mgr.h"
 #include "story/cutscene/scene_event.h"
 #include "story/tutorial/board_steps.h"
 #include "story/tutorial/town_steps.h"
@@ -627,4 +628,5 @@ void RegisterStoryTypes() {
   RegisterSceneEventMethods();
   RegisterBoardStepTypes();
   RegisterTownStepTypes();
+  RegisterMatchOpeningTypes();
 }
