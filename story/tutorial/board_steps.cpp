@@ -226,7 +226,10 @@ void TutorialRayFilter_MatchSwap::onMove() {
 void TutorialRayFilter_MatchSwap::finishNow() { finish(m_onStabilized); }
 
 void TutorialRayFilter_MatchSwap::onDestroy() {
+  // A step skipped before its move must not leave the board's blocks
+  // restricted.
   stopListening();
+  for (const auto& block : m_blocks) free(block);
   TutorialRayFilter_Swap::onDestroy();
 }
 
@@ -271,7 +274,10 @@ bool TutorialRayFilter_MatchDBClick::IsRaycastLocationValid(glm::vec2 screenPoin
   return !SameCell(BoardCellAtScreen(screenPoint), m_point);
 }
 
-void TutorialRayFilter_MatchDBClick::onDestroy() { stopListening(); }
+void TutorialRayFilter_MatchDBClick::onDestroy() {
+  stopListening();
+  free(m_block);
+}
 
 void Tutorial_MatchBoosterAirplane::arm() {
   TutorialRayFilter_MatchDBClick::arm();
@@ -469,6 +475,7 @@ void Tutorial_MatchAssist::DoAction() {
 }
 
 void Tutorial_MatchAssist::onDestroy() {
+  for (const auto& block : m_blocks) free(block);
   if (!m_listening) return;
   m_listening = false;
   if (IMatchMode* mode = __LOGIC_::Mode()) mode->RemoveTurnListener(m_onTurn);

@@ -105,6 +105,8 @@ class TutorialRayFilter_MatchSwap : public TutorialRayFilter_Swap {
   // The stop wait's questions and its end.
   bool settledFlag() const { return m_settled; }
   void finishNow();
+  // Waiting for the scripted move.
+  bool IsArmed() const { return m_listening; }
 
  protected:
   void onPlayed() override;

@@ -24,6 +24,7 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
+#include "story/tutorial/board_steps.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/log_recorder.h"
 #include "town/world/town_manager.h"
@@ -147,12 +148,28 @@ class TownLoopDrawn : public ::testing::Test {
     const auto decided = [&] { return stage_road::CStageRoad::Won() || stage_road::CStageRoad::Lost(); };
     int unanswered = 0;
     for (int action = 0; action < 600 && !decided(); ++action) {
-      const CHintInfoPtr hint = __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
+      // Stage 1's tutorial step lets only its scripted swap through, once
+      // its line has been shown: the player makes that one first.
+      TutorialRayFilter_MatchSwapH* scripted = road.Find<TutorialRayFilter_MatchSwapH>();
+      if (scripted != nullptr && scripted->IsArmed() &&
+          (!scripted->m_pauser || !scripted->m_pauser->IsPaused())) {
+        road.runtime->Step(5);
+        continue;
+      }
+      const bool scriptedNow = scripted != nullptr && scripted->IsArmed();
+      const CHintInfoPtr hint = scriptedNow || __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
                                     ? nullptr
                                     : PomeloDB::Ext()->GetHint();
       MatchBlock* first = nullptr;
       MatchBlock* second = nullptr;
-      if (hint) {
+      if (scriptedNow) {
+        CGrid* a = PomeloLogic::Inst()->Board()->Item(scripted->m_points[0]);
+        CGrid* b = PomeloLogic::Inst()->Board()->Item(scripted->m_points[1]);
+        first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
+        second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
+        if (first != nullptr && second != nullptr && swipesTaken == 0) Shot("06_stage_tutorial");
+        ++scriptedSwipes;
+      } else if (hint) {
         CGrid* a = PomeloLogic::Inst()->Board()->Item(hint->m_point);
         CGrid* b = PomeloLogic::Inst()->Board()->Item(MatchPointHelper::Navigate(hint->m_point, hint->m_direction));
         first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
@@ -199,6 +216,7 @@ class TownLoopDrawn : public ::testing::Test {
   stage_road::CStageRoad road;
   std::vector<std::string> shots;
   int swipesTaken = 0;
+  int scriptedSwipes = 0;
 
  private:
   std::filesystem::path m_dir;
@@ -261,6 +279,7 @@ TEST_F(TownLoopDrawn, AFreshFolderReachesTheTownWinsStageOneBySwipesAndComesBack
   }
   ASSERT_TRUE(won);
   EXPECT_GT(swipesTaken, 0);
+  EXPECT_GE(scriptedSwipes, 1) << "stage 1's tutorial step showed its scripted swap";
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600)) << "the town's menu did not come back";
   road.runtime->Step(10);

@@ -252,6 +252,30 @@ TEST_F(BoardSteps, AStepSceneClosedWhileItsMoveSettlesGivesTheInputBack) {
   EXPECT_EQ(probe->raised, 0);
 }
 
+TEST_F(BoardSteps, AStepSkippedBeforeItsMoveLeavesNoBlockRestricted) {
+  CPoint first, second;
+  bool horizontal = false;
+  ASSERT_TRUE(HintPair(&first, &second, &horizontal));
+  CoverCells(first, second);
+  TutorialRayFilter_Swap* step = nullptr;
+  if (horizontal) {
+    step = &AddStep<TutorialRayFilter_MatchSwapH>();
+  } else {
+    step = &AddStep<TutorialRayFilter_MatchSwapV>();
+  }
+  step->m_ctrl = ctrl;
+  overlay->SetActive(true);
+  PlayToHold();
+  MatchBlock* block = BlockAt(first);
+  ASSERT_NE(block, nullptr);
+  const MatchMilepost wrong = horizontal ? MatchMilepost::UP : MatchMilepost::RIGHT;
+  ASSERT_FALSE(block->IsVaildInputForMilepost(wrong));
+  world().Destroy(*overlay);
+  Step(1);
+  EXPECT_TRUE(block->IsVaildInputForMilepost(wrong));
+  EXPECT_TRUE(block->IsValidInputDoubleClick());
+}
+
 TEST_F(BoardSteps, ADoubleClickStepArmsAtStartAndItsBlockTakesNoSwipe) {
   const CPoint cell(4, 4);
   CoverCells(cell, cell);

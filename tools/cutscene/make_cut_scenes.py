@@ -39,12 +39,14 @@ def ref(path, component):
     return {"ref": path, "component": component}
 
 
-def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, click_over=None):
+def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None):
     """lines: (speaker key or "", text key, typing delay) per line.
-    click_over: the cut-out's rectangle (anchor, position, size) of a step
-    that is passed by tapping the town's button beneath it; the overlay then
-    takes every touch itself and the speech box moves to the screen's top,
-    clear of the bottom bar's buttons."""
+    step: what the player does at the holds, with the cut-out's rectangle
+    (anchor, position, size): ("click", rect) taps the town's button beneath
+    the cut-out (the overlay takes every touch itself, and the speech box
+    moves to the screen's top, clear of the bottom bar's buttons);
+    ("swap_h", rect) swaps the two board cells under the cut-out's left and
+    right halves, the only cells the overlay lets through."""
     mgr = prefix + "CutSceneMgr"
     canvas = prefix + "CutSceneCanvas"
     timeline = prefix + "CutSceneTimeline"
@@ -60,16 +62,20 @@ def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, click_over=Non
     duration = t  # the last pause ends with the timeline
     speakers = any(speaker for speaker, _, _ in lines)
     unmask = ref(f"{canvas}/Dim/CutOut", "RectTransform")
-    if click_over is None:
-        dim_filter = {"type": "CutSceneRaycastFilter", "fields": {"m_pauser": ref(mgr, "TimelinePauser"),
-                                                                  "m_unmask": unmask}}
+    pauser = ref(mgr, "TimelinePauser")
+    box_low = 0.04
+    if step is None:
+        dim_filter = {"type": "CutSceneRaycastFilter", "fields": {"m_pauser": pauser, "m_unmask": unmask}}
         cut_out = rect((0.5, 0.5), (0.5, 0.5))
-        box_low = 0.04
     else:
-        anchor, position, size = click_over
-        dim_filter = {"type": "Tutorial_Click", "fields": {"m_pauser": ref(mgr, "TimelinePauser"), "m_unmask": unmask}}
+        kind, (anchor, position, size) = step
         cut_out = rect(anchor, anchor, size, position)
-        box_low = 0.62
+        if kind == "click":
+            dim_filter = {"type": "Tutorial_Click", "fields": {"m_pauser": pauser, "m_unmask": unmask}}
+            box_low = 0.62
+        else:
+            dim_filter = {"type": "TutorialRayFilter_MatchSwapH",
+                          "fields": {"m_ctrl": ref(timeline, "CutSceneCtrl"), "m_pauser": pauser, "m_unmask": unmask}}
     objects = [
         {"name": mgr, "components": [
             {"type": "TimelinePauser"},
@@ -178,7 +184,14 @@ TUTORIAL_STEPS = {
     "Tutorial_1-1": ([
         ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_1_1", 0.05),
         ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_1_2", 0.05),
-    ], ((0.5, 0), (0, 170), (380, 160))),
+    ], ("click", ((0.5, 0), (0, 170), (380, 160)))),
+    # Stage 1's scripted swap: cells (4, 3) and (4, 4) of its authored first
+    # board. The stage camera shows 17.8 board units over the screen's
+    # height, 72 units of the 720 x 1280 reference per cell on a 9:16
+    # screen, with cell (4, 4) at the centre.
+    "Tutorial_2-1": ([
+        ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_2_1_1", 0.05),
+    ], ("swap_h", ((0.5, 0.5), (-36, 0), (136, 64)))),
 }
 
 
@@ -231,9 +244,9 @@ def main():
     write_json(create_user, scene)
 
     entries = []
-    for name, (lines, click_over) in TUTORIAL_STEPS.items():
+    for name, (lines, step) in TUTORIAL_STEPS.items():
         file = f"scenes/tutorial/{name.lower().replace('-', '_')}.json"
-        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, 60, click_over),
+        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, 60, step),
                              auto_components("Tutorial", lines), "Tutorial")
         write_json(Path("content") / file, {"objects": objects})
         entries.append({"address": f"Assets/Contents/Remote/Tutorial/Scenes/{name}", "type": "Scene", "file": file,
