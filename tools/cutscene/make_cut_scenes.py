@@ -193,6 +193,7 @@ TUTORIAL_STEPS = {
         ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_2_1_1", 0.05),
     ], ("swap_h", ((0.5, 0.5), (-36, 0), (136, 64)))),
 }
+# A step's canvas stands over the town's interface (0) and the stage's.
 
 
 def tutorial_msg_box():
@@ -244,9 +245,9 @@ def main():
     write_json(create_user, scene)
 
     entries = []
-    for name, (lines, step) in TUTORIAL_STEPS.items():
+    for name, (lines, step, *order) in TUTORIAL_STEPS.items():
         file = f"scenes/tutorial/{name.lower().replace('-', '_')}.json"
-        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, 60, step),
+        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, order[0] if order else 60, step),
                              auto_components("Tutorial", lines), "Tutorial")
         write_json(Path("content") / file, {"objects": objects})
         entries.append({"address": f"Assets/Contents/Remote/Tutorial/Scenes/{name}", "type": "Scene", "file": file,
