@@ -4,10 +4,22 @@
 #include <memory>
 #include <vector>
 
+#include "match/logic/match_game.h"
+#include "match/screens/views/match_regular_main_view.h"
 #include "match/screens/views/regular_start_view.h"
+#include "story/cutscene/match_opening_scene_mgr.h"
+#include "story/tutorial/board_steps.h"
 #include "story/tutorial/tutorial_mgr.h"
 
 namespace {
+
+// The opening scene joins the start view of the running stage's view.
+template <class StartView>
+bool BindOpening(MatchOpeningSceneMgr& mgr) {
+  if (!StartView::IsExist()) return false;
+  StartView::Ext()->BindWitchSceneMgr(&mgr);
+  return true;
+}
 
 // One bridge per start view: the tutorial keeps plain listener pointers,
 // and a bridge lives exactly as long as its registration.
@@ -46,4 +58,22 @@ class CMatchStartTutorial final : public IMatchStartTutorial {
 
 }  // namespace
 
-void InstallMatchLinks() { IMatchStartTutorial::Set(std::make_unique<CMatchStartTutorial>()); }
+void InstallMatchLinks() {
+  IMatchStartTutorial::Set(std::make_unique<CMatchStartTutorial>());
+  // The board tutorial's passive-booster steps place their booster through
+  // the regular stage's main view.
+  MatchOpeningSceneMgr::__RegisterWithStartView = [](MatchOpeningSceneMgr& mgr) {
+    switch (MatchGame::ViewType()) {
+      case MatchViewType::BASIC: return BindOpening<MatchRegularView_Basic_Start>(mgr);
+      case MatchViewType::WITCH: return BindOpening<MatchRegularView_Witch_Start>(mgr);
+      case MatchViewType::WEEKLY_CHALLENGE: return BindOpening<MatchRegularView_WeeklyChallenge_Start>(mgr);
+      case MatchViewType::FAVOR_MISSION: break;
+    }
+    return false;
+  };
+  Tutorial_MatchBoosterPassive::__ApplyPassiveBooster = [](int kind, std::vector<CPoint>* cells) {
+    if (MatchRegularView_Basic_Main::IsExist()) {
+      MatchRegularView_Basic_Main::Ext()->DoPassiveBooster(static_cast<PointKind>(kind), cells);
+    }
+  };
+}

@@ -14,6 +14,7 @@
 #include "progression/daily/town_day_screens.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "town/world/town_contracts.h"
+#include "town/world/town_tutorial_link.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void InstallTownLinks() {
   dayScreens->SetHook(TownDayScreen::ClubEventTip, FromEnterTownStep(CEnterTownSequence::Step::ClubEventTip));
   dayScreens->SetHook(TownDayScreen::ExchangeEvent, FromEnterTownStep(CEnterTownSequence::Step::ExchangeEvent));
   TownContracts::SetDayScreens(std::move(dayScreens));
+  ITownTutorialServices::Set(MakeTownTutorialServices());
   TownGame::SetStartDistrictRule([](int stage) -> std::optional<TownGame::StartDistrict> {
     std::optional<TutorialMgr::CStartTownDistrictInfo> info;
     if (!TutorialMgr::TryGetStartTownDistrictInfo(stage, info) || !info) return std::nullopt;

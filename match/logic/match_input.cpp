@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/routine/scheduler.h"
+#include "platform/ui/event_system.h"
 #include "platform/world/camera.h"
 
 glm::vec3 CMatchScreenSpace::ScreenToWorld(const glm::vec2& screen) {
@@ -63,7 +64,10 @@ MatchMilepost SwipeDirection(float angle, float deltaX, float up, float left, fl
 namespace {
 bool touchStartsGesture(const platform::Touch& touch) {
   if (touch.phase != platform::TouchPhase::Began) return false;
-  return !MatchInput::IsOverInterface || !MatchInput::IsOverInterface(touch.position);
+  if (MatchInput::IsOverInterface) return !MatchInput::IsOverInterface(touch.position);
+  // A graphic that takes touches there (a popup, a tutorial overlay
+  // outside its cut-out) covers the board.
+  return platform::UiEvents::Raycast(touch.position) == nullptr;
 }
 
 bool onBoard(const MatchBlock* block) { return block != nullptr && block->Grid() != nullptr; }

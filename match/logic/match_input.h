@@ -161,7 +161,8 @@ class MatchInput : public OpalComponent, public IMatchInput {
   void StartPendingSwap(MatchBlock& block);
 
   // Whether a screen point lies over an interface element; touches there
-  // start no gesture. Set by the interface layer.
+  // start no gesture. Unset, the interface's own touch test answers: a
+  // graphic that takes touches at that point covers the board.
   static inline std::function<bool(const glm::vec2&)> IsOverInterface;
 
  protected:

@@ -22,6 +22,10 @@
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
 #include "story/cutscene/cut_scene_tracks.h"
+#include "story/cutscene/match_opening_scene_mgr.h"
+#include "story/cutscene/scene_event.h"
+#include "story/tutorial/board_steps.h"
+#include "story/tutorial/town_steps.h"
 #include "story/tutorial/tutorial_msg_box.h"
 
 namespace {
@@ -625,4 +629,8 @@ void RegisterStoryTypes() {
   RegisterCutSceneTextTypes();
   RegisterCutSceneTrackTypes();
   platform::ComponentRegistry::Register<TutorialMsgBox>("TutorialMsgBox");
+  RegisterSceneEventMethods();
+  RegisterBoardStepTypes();
+  RegisterTownStepTypes();
+  RegisterMatchOpeningTypes();
 }

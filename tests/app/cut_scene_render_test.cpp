@@ -111,10 +111,11 @@ class CutSceneDrawn : public ::testing::Test {
     return nullptr;
   }
   const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
-  // Pixels of the speech's ink (dark brown) inside the speech box.
-  int InkPixels() const {
+  // Pixels of the speech's ink (dark brown) inside the speech box, whose
+  // top row (counted from the top) is `top`.
+  int InkPixels(int top = 960) const {
     int ink = 0;
-    for (int y = 960; y < 1190; ++y) {
+    for (int y = top; y < top + 230; ++y) {
       for (int x = 60; x < 660; ++x) {
         const std::uint8_t* p = Pixel(x, y);
         ink += p[0] < 140 && p[1] < 110 && p[2] < 80 ? 1 : 0;
@@ -122,9 +123,10 @@ class CutSceneDrawn : public ::testing::Test {
     }
     return ink;
   }
-  void ExpectSpeechBox() {
-    // The cream panel of the speech box along the bottom of the screen.
-    const std::uint8_t* panel = Pixel(60, 1220);
+  // The cream panel of the speech box: along the bottom of the screen, or
+  // with its lower edge `bottomRow` rows from the top.
+  void ExpectSpeechBox(int bottomRow = 1220) {
+    const std::uint8_t* panel = Pixel(60, bottomRow);
     EXPECT_NEAR(panel[0], 252, 4) << shot;
     EXPECT_NEAR(panel[1], 245, 4) << shot;
     EXPECT_NEAR(panel[2], 224, 4) << shot;
@@ -140,8 +142,12 @@ class CutSceneDrawn : public ::testing::Test {
   std::string shot;
 };
 
-// Screen points count from the bottom left: the speech box along the bottom.
+// Screen points count from the bottom left: the speech box along the bottom;
+// a step passed by a tap on the town's ready button keeps its box at the
+// top, clear of the button.
 const glm::vec2 kSpeechBox{360.0f, 130.0f};
+const glm::vec2 kStepSpeechBox{360.0f, 940.0f};
+const glm::vec2 kTownReadyButton{360.0f, 170.0f};
 
 TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) {
   ASSERT_TRUE(StepUntil([&] {
@@ -202,8 +208,8 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
   EXPECT_TRUE(Loaded("SorvelFrontYard")) << "the step plays over the town";
   EXPECT_FALSE(Find<TownLogic>()->Finished()) << "the entry waits for the step";
   Shoot("tutorial_1_1.png");
-  ExpectSpeechBox();
-  EXPECT_GT(InkPixels(), 0) << shot;
+  ExpectSpeechBox(470);
+  EXPECT_GT(InkPixels(200), 0) << shot;
   EXPECT_EQ(Find<CutSceneText_UICtrl>()->CurrentText(), "Hello, Mina!\nLet's play your first stage.");
 
   // Outside a stage the tutorial's back key asks whether to quit the game.
@@ -215,9 +221,21 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
   quitTown->ButtonGroups()[1].Buttons[1]->OnClick().Invoke();
   StepUntil([&] { return townWrapper.Get() == nullptr; }, 120);
 
-  Press(kSpeechBox);
+  Press(kStepSpeechBox);
   ASSERT_TRUE(StepUntil(Held));
-  Press(kSpeechBox);
+  // The second line asks for the ready button: a tap through the cut-out
+  // presses the town's button beneath, and the step plays on to its end.
+  bool readyPressed = false;
+  platform::Button* ready = nullptr;
+  for (platform::Graphic* hit : platform::UiEvents::RaycastAll(kTownReadyButton)) {
+    if (hit->GetGameObject().Name() == "MatchReadyBtn") ready = hit->GetGameObject().GetComponent<platform::Button>();
+  }
+  ASSERT_NE(ready, nullptr) << "the town's ready button lies under the cut-out";
+  ready->OnClick().AddListener([&readyPressed] { readyPressed = true; });
+  EXPECT_EQ(platform::UiEvents::Raycast(kTownReadyButton)->GetGameObject().Name(), "Dim")
+      << "the button itself is covered: only the step reaches it";
+  Press(kTownReadyButton);
+  EXPECT_TRUE(readyPressed);
   ASSERT_TRUE(StepUntil([&] { return !Loaded("Tutorial_1-1") && tutorial->CurrentID() == TutorialID::INVALID; }));
   ASSERT_TRUE(StepUntil([&] { return Find<TownLogic>()->Finished() && !OpalSceneSYS::IsLoading(); }));
   EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[0]) << "the step is done";

@@ -31,6 +31,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/runtime/runtime.h"
 #include "story/cutscene/cut_scene_mgr.h"
+#include "story/tutorial/board_steps.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
 #include "match/screens/views/match_regular_views.h"
 #include "tests/match/modes/modes_kit.h"
@@ -176,6 +177,7 @@ class CStageRoad {
   // decision; true when cleared. The stage's own views decide and report:
   // the success view's sequence begins, or the fail view is told.
   int noHint = 0;
+  int scriptedSwaps = 0;
   bool PlayLoadedStage(std::string* why) {
     const bool playing = StepUntil([&] {
       return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
@@ -188,12 +190,27 @@ class CStageRoad {
     const auto decided = [&] { return Won() || Lost(); };
     for (int action = 0; action < 600 && !decided(); ++action) {
       ++turns;
-      const CHintInfoPtr hint = __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
+      // A tutorial step over the stage lets through only its scripted swap,
+      // once its line has been shown: the player makes that one first.
+      TutorialRayFilter_MatchSwapH* scripted = Find<TutorialRayFilter_MatchSwapH>();
+      const bool scriptedNow = scripted != nullptr && scripted->IsArmed();
+      if (scriptedNow && (!scripted->m_pauser || !scripted->m_pauser->IsPaused())) {
+        runtime->Step(5);
+        continue;
+      }
+      const CHintInfoPtr hint = scriptedNow || __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
                                     ? nullptr
                                     : PomeloDB::Ext()->GetHint();
       MatchBlock* first = nullptr;
       MatchBlock* second = nullptr;
-      if (hint) {
+      if (scriptedNow) {
+        const IMatchBoard* board = PomeloLogic::Inst()->Board();
+        CGrid* a = board->Item(scripted->m_points[0]);
+        CGrid* b = board->Item(scripted->m_points[1]);
+        first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
+        second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
+        ++scriptedSwaps;
+      } else if (hint) {
         const IMatchBoard* board = PomeloLogic::Inst()->Board();
         CGrid* a = board->Item(hint->m_point);
         first = a != nullptr ? a->Block<MatchBlock>() : nullptr;

@@ -1,9 +1,10 @@
 // The whole loop drawn offscreen from a fresh data folder, every step taken
 // with an injected touch where the player would touch: the title, the
-// sign-in panel's guest button, the account creation, the town's play
-// button, the ready popup's start, stage 1 won by swipes on the board, the
-// result screen's way back and the town again. Each step's picture is
-// written as a PNG and must not be blank.
+// sign-in panel's guest button, the account creation, the first tutorial
+// steps (the town's play button pressed through its cut-out, stage 1's
+// scripted swap), the ready popup's start, stage 1 won by swipes on the
+// board, the result screen's way back and the town again. Each step's
+// picture is written as a PNG and must not be blank.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,12 +25,18 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
+#include "story/tutorial/board_steps.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/log_recorder.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
 namespace {
+
+// Screen points from the bottom left: a tutorial step's speech box at the
+// top of the screen, and the town's play button in the bottom bar.
+const glm::vec2 kStepSpeechBox{360.0f, 940.0f};
+const glm::vec2 kTownPlayButton{360.0f, 170.0f};
 
 class TownLoopDrawn : public ::testing::Test {
  protected:
@@ -100,6 +107,9 @@ class TownLoopDrawn : public ::testing::Test {
     }
     return std::nullopt;
   }
+  static bool Held() {
+    return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Pauser() != nullptr && CutSceneMgr::Inst()->Pauser()->IsPaused();
+  }
   void Touch(glm::vec2 at) {
     platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Began, at}});
     road.runtime->Step();
@@ -147,12 +157,28 @@ class TownLoopDrawn : public ::testing::Test {
     const auto decided = [&] { return stage_road::CStageRoad::Won() || stage_road::CStageRoad::Lost(); };
     int unanswered = 0;
     for (int action = 0; action < 600 && !decided(); ++action) {
-      const CHintInfoPtr hint = __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
+      // Stage 1's tutorial step lets only its scripted swap through, once
+      // its line has been shown: the player makes that one first.
+      TutorialRayFilter_MatchSwapH* scripted = road.Find<TutorialRayFilter_MatchSwapH>();
+      if (scripted != nullptr && scripted->IsArmed() &&
+          (!scripted->m_pauser || !scripted->m_pauser->IsPaused())) {
+        road.runtime->Step(5);
+        continue;
+      }
+      const bool scriptedNow = scripted != nullptr && scripted->IsArmed();
+      const CHintInfoPtr hint = scriptedNow || __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
                                     ? nullptr
                                     : PomeloDB::Ext()->GetHint();
       MatchBlock* first = nullptr;
       MatchBlock* second = nullptr;
-      if (hint) {
+      if (scriptedNow) {
+        CGrid* a = PomeloLogic::Inst()->Board()->Item(scripted->m_points[0]);
+        CGrid* b = PomeloLogic::Inst()->Board()->Item(scripted->m_points[1]);
+        first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
+        second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
+        if (first != nullptr && second != nullptr && swipesTaken == 0) Shot("06_stage_tutorial");
+        ++scriptedSwipes;
+      } else if (hint) {
         CGrid* a = PomeloLogic::Inst()->Board()->Item(hint->m_point);
         CGrid* b = PomeloLogic::Inst()->Board()->Item(MatchPointHelper::Navigate(hint->m_point, hint->m_direction));
         first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
@@ -199,6 +225,7 @@ class TownLoopDrawn : public ::testing::Test {
   stage_road::CStageRoad road;
   std::vector<std::string> shots;
   int swipesTaken = 0;
+  int scriptedSwipes = 0;
 
  private:
   std::filesystem::path m_dir;
@@ -230,22 +257,39 @@ TEST_F(TownLoopDrawn, AFreshFolderReachesTheTownWinsStageOneBySwipesAndComesBack
   Shot("03_create_user");
   ASSERT_TRUE(Tap(&create->m_createBtn->GetGameObject(), "the create button"));
 
-  ASSERT_TRUE(road.StepUntil([&] { return road.TownFinished(); }, 6000)) << "the town never finished";
-  ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600)) << "the town's menu never became the player's";
+  // The town's first tutorial step: its line read with a tap on its speech
+  // box, then the play button pressed through its cut-out.
+  ASSERT_TRUE(road.StepUntil([&] {
+    // The opening after the account's creation is skipped.
+    if (CutSceneMgr::IsExist() && dynamic_cast<CutSceneLogic_CreateUser*>(CutSceneMgr::Inst()->Logic()) != nullptr) {
+      stage_road::CStageRoad::SkipCutScene();
+    }
+    return road.Loaded("Tutorial_1-1") && Held();
+  }, 6000)) << "the town's first tutorial step never held";
   road.runtime->Step(10);
-  Shot("04_town");
+  Shot("04_town_tutorial");
+  Touch(kStepSpeechBox);
+  ASSERT_TRUE(road.StepUntil(Held));
+  Touch(kTownPlayButton);
+  ASSERT_TRUE(road.StepUntil([&] {
+    TownLogic* town = road.Find<TownLogic>();
+    return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading() && !road.Loaded("Tutorial_1-1");
+  }, 6000)) << "the town never finished";
 
   bool won = false;
   for (int attempt = 0; attempt < 4 && !won; ++attempt) {
     SCOPED_TRACE(attempt);
-    ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600));
     TownMenu_UICtrl* menu = TownMainUI::Ext()->TownMenuUI();
-    ASSERT_TRUE(Tap(&menu->MatchReadyBtn->GetGameObject(), "the play button"));
+    if (attempt > 0) {
+      ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600));
+      ASSERT_TRUE(Tap(&menu->MatchReadyBtn->GetGameObject(), "the play button"));
+    }
     ASSERT_TRUE(road.StepUntil([&] {
       const BasicMatchReadyPopup_UICtrl* popup = menu->ReadyPopup();
       return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
              !PomeloPopupUIManager::Inst()->IsTransiting() && !OpalSceneSYS::IsLoading();
     }, 300)) << "the ready popup never opened";
+    road.runtime->Step(5);
     road.runtime->Step(5);
     if (attempt == 0) Shot("05_ready_popup");
     ASSERT_TRUE(Tap(&menu->ReadyPopup()->PlayBtn->GetGameObject(), "the start button"));
@@ -261,6 +305,7 @@ TEST_F(TownLoopDrawn, AFreshFolderReachesTheTownWinsStageOneBySwipesAndComesBack
   }
   ASSERT_TRUE(won);
   EXPECT_GT(swipesTaken, 0);
+  EXPECT_GE(scriptedSwipes, 1) << "stage 1's tutorial step showed its scripted swap";
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600)) << "the town's menu did not come back";
   road.runtime->Step(10);

@@ -39,8 +39,14 @@ def ref(path, component):
     return {"ref": path, "component": component}
 
 
-def cut_scene(prefix, logic, lines, play_on_awake, sorting_order):
-    """lines: (speaker key or "", text key, typing delay) per line."""
+def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None):
+    """lines: (speaker key or "", text key, typing delay) per line.
+    step: what the player does at the holds, with the cut-out's rectangle
+    (anchor, position, size): ("click", rect) taps the town's button beneath
+    the cut-out (the overlay takes every touch itself, and the speech box
+    moves to the screen's top, clear of the bottom bar's buttons);
+    ("swap_h", rect) swaps the two board cells under the cut-out's left and
+    right halves, the only cells the overlay lets through."""
     mgr = prefix + "CutSceneMgr"
     canvas = prefix + "CutSceneCanvas"
     timeline = prefix + "CutSceneTimeline"
@@ -55,6 +61,21 @@ def cut_scene(prefix, logic, lines, play_on_awake, sorting_order):
         t += LINE_SECONDS + PAUSE_SECONDS
     duration = t  # the last pause ends with the timeline
     speakers = any(speaker for speaker, _, _ in lines)
+    unmask = ref(f"{canvas}/Dim/CutOut", "RectTransform")
+    pauser = ref(mgr, "TimelinePauser")
+    box_low = 0.04
+    if step is None:
+        dim_filter = {"type": "CutSceneRaycastFilter", "fields": {"m_pauser": pauser, "m_unmask": unmask}}
+        cut_out = rect((0.5, 0.5), (0.5, 0.5))
+    else:
+        kind, (anchor, position, size) = step
+        cut_out = rect(anchor, anchor, size, position)
+        if kind == "click":
+            dim_filter = {"type": "Tutorial_Click", "fields": {"m_pauser": pauser, "m_unmask": unmask}}
+            box_low = 0.62
+        else:
+            dim_filter = {"type": "TutorialRayFilter_MatchSwapH",
+                          "fields": {"m_ctrl": ref(timeline, "CutSceneCtrl"), "m_pauser": pauser, "m_unmask": unmask}}
     objects = [
         {"name": mgr, "components": [
             {"type": "TimelinePauser"},
@@ -69,12 +90,10 @@ def cut_scene(prefix, logic, lines, play_on_awake, sorting_order):
             {"type": "GraphicRaycaster"}],
          "children": [
              {"name": "Dim", "components": [
-                 rect((0, 0), (1, 1)), image((0.05, 0.03, 0.1, 0.45)),
-                 {"type": "CutSceneRaycastFilter", "fields": {"m_pauser": ref(mgr, "TimelinePauser"),
-                                                              "m_unmask": ref(f"{canvas}/Dim/CutOut", "RectTransform")}}],
-              "children": [{"name": "CutOut", "components": [rect((0.5, 0.5), (0.5, 0.5))]}]},
+                 rect((0, 0), (1, 1)), image((0.05, 0.03, 0.1, 0.45)), dim_filter],
+              "children": [{"name": "CutOut", "components": [cut_out]}]},
              {"name": "SpeechBox", "components": [
-                 rect((0.04, 0.04), (0.96, 0.27)), image((0.99, 0.96, 0.88, 1)), {"type": "Button"}],
+                 rect((0.04, box_low), (0.96, box_low + 0.23)), image((0.99, 0.96, 0.88, 1)), {"type": "Button"}],
               "children": [
                   {"name": "NamePlate", "components": [
                       rect((0.0, 1.0), (0.0, 1.0), (260, 64), (150, 10)), image((0.93, 0.45, 0.2, 1), False)],
@@ -91,7 +110,8 @@ def cut_scene(prefix, logic, lines, play_on_awake, sorting_order):
                       rect((1, 0), (1, 0), (28, 28), (-34, 30)), image((0.93, 0.45, 0.2, 1), False)]}]},
              {"name": "SkipButton", "components": [
                  # Above the speech box's right end, clear of the screen's own HUD.
-                 rect((1, 0.27), (1, 0.27), (150, 56), (-103, 40)), image((0.2, 0.14, 0.3, 0.85)), {"type": "Button"}],
+                 rect((1, box_low + 0.23), (1, box_low + 0.23), (150, 56), (-103, 40)), image((0.2, 0.14, 0.3, 0.85)),
+                 {"type": "Button"}],
               "children": [{"name": "Label", "components": [
                   rect((0, 0), (1, 1)), text("", 28), {"type": "LocalizedText", "fields": {"m_key": "ID_CUTSCENE_SKIP"}}]}]}]},
         {"name": timeline, "components": [
@@ -156,13 +176,24 @@ OPENING = [
     ("", "ID_CUTSCENE_OPENING_3", 0.05),
 ]
 
-# Step scenes by name: (lines). Their cut scenes play as the scene loads.
+# Step scenes by name: (lines, the cut-out of a tap-through step or None).
+# Their cut scenes play as the scene loads.
 TUTORIAL_STEPS = {
-    "Tutorial_1-1": [
+    # The town's ready button: the bottom bar's middle, 170 units up, as the
+    # town's interface lays it out on the same 720 x 1280 reference.
+    "Tutorial_1-1": ([
         ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_1_1", 0.05),
         ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_1_2", 0.05),
-    ],
+    ], ("click", ((0.5, 0), (0, 170), (380, 160)))),
+    # Stage 1's scripted swap: cells (4, 3) and (4, 4) of its authored first
+    # board. The stage camera shows 17.8 board units over the screen's
+    # height, 72 units of the 720 x 1280 reference per cell on a 9:16
+    # screen, with cell (4, 4) at the centre.
+    "Tutorial_2-1": ([
+        ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_2_1_1", 0.05),
+    ], ("swap_h", ((0.5, 0.5), (-36, 0), (136, 64)))),
 }
+# A step's canvas stands over the town's interface (0) and the stage's.
 
 
 def tutorial_msg_box():
@@ -214,9 +245,10 @@ def main():
     write_json(create_user, scene)
 
     entries = []
-    for name, lines in TUTORIAL_STEPS.items():
+    for name, (lines, step, *order) in TUTORIAL_STEPS.items():
         file = f"scenes/tutorial/{name.lower().replace('-', '_')}.json"
-        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, 60), auto_components("Tutorial", lines), "Tutorial")
+        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, order[0] if order else 60, step),
+                             auto_components("Tutorial", lines), "Tutorial")
         write_json(Path("content") / file, {"objects": objects})
         entries.append({"address": f"Assets/Contents/Remote/Tutorial/Scenes/{name}", "type": "Scene", "file": file,
                         "labels": ["tutorial"]})

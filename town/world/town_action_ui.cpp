@@ -10,11 +10,7 @@
 #include "platform/world/camera.h"
 #include "town/world/town_camera.h"
 
-namespace {
-
-// Screen pixels, origin at the lower left, of a world point seen by the
-// town's camera (the main camera before the town camera is up).
-bool ToScreen(const glm::vec3& world, glm::vec2& screen) {
+bool TownWorldToScreen(const glm::vec3& world, glm::vec2& screen) {
   const TownCamera* town = TownCamera::Current();
   const platform::Camera* camera = town != nullptr ? town->MainCamera() : nullptr;
   if (camera == nullptr) camera = platform::Camera::Main();
@@ -29,15 +25,13 @@ bool ToScreen(const glm::vec3& world, glm::vec2& screen) {
   return true;
 }
 
-}  // namespace
-
 void TownUI_HoldRing::Play(const glm::vec3& worldPosition, float holdTime) {
   m_elapsedTime = 0.0f;
   m_lapTime = holdTime;
   if (platform::Image* fill = FillImg.Get()) fill->SetFillAmount(0.0f);
   platform::World::Current()->SetActive(GetGameObject(), true);
   glm::vec2 screen(0.0f);
-  if (!ToScreen(worldPosition, screen)) return;
+  if (!TownWorldToScreen(worldPosition, screen)) return;
   if (auto* rect = GetGameObject().GetComponent<platform::RectTransform>()) rect->SetWorldPosition(screen);
 }
 

@@ -2,6 +2,7 @@
 // The town's action overlay as the touch routing uses it: the hold ring
 // that fills over a held furniture slot while the hold runs. A tutorial
 // step drives the same ring.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "framework/app/core/opal_component.h"
@@ -10,6 +11,11 @@
 
 // Placed at the screen point of a world position when it starts; fills in
 // game time and hides itself once full.
+// Screen pixels, origin at the lower left, of a world point seen by the
+// town's camera (the main camera before the town camera is up); false
+// without a camera or for a point behind it.
+bool TownWorldToScreen(const glm::vec3& world, glm::vec2& screen);
+
 class TownUI_HoldRing final : public platform::Component {
  public:
   platform::Ref<platform::Image> FillImg;

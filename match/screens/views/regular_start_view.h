@@ -25,14 +25,10 @@
 #include "platform/content/assets.h"
 #include "platform/routine/routine.h"
 #include "platform/routine/scheduler.h"
+#include "story/cutscene/match_opening_scene_mgr.h"
 
-// The assistant's opening cut scene as the start view plays it: shown, and
-// `onClosed` called once when its timeline stops or it is skipped.
-class IMatchOpeningScene {
- public:
-  virtual ~IMatchOpeningScene() = default;
-  virtual void Play(VoidDelegate<> onClosed) = 0;
-};
+// The assistant's opening cut scene (`IMatchOpeningScene`) is the story
+// layer's; the start view plays it and is called back once when it ends.
 
 // What the start view is told of the start-match tutorial step.
 class IMatchStartTutorialListener {
