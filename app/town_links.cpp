@@ -8,12 +8,17 @@
 
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/town_logic.h"
+#include "game/shell/pomelo_game.h"
 #include "game/shell/town_game.h"
 #include "game/shell/witch_loader/witch_scene_loader.h"
 #include "match/logic/match_game.h"
 #include "progression/daily/town_day_screens.h"
 #include "story/tutorial/tutorial_mgr.h"
+#include "town/npc/npc_manager.h"
+#include "town/npc/npc_meeting.h"
+#include "town/npc/town_npc.h"
 #include "town/world/town_contracts.h"
+#include "town/world/town_manager.h"
 #include "town/world/town_tutorial_link.h"
 
 namespace {
@@ -75,6 +80,37 @@ CTownDayScreens::Hook FromEnterTownStep(CEnterTownSequence::Step step) {
           }};
 }
 
+// The current favour mission's character, as the tutorial's favour steps
+// meet it: found in the district by its kind.
+TownNpc* FavorNpc() {
+  if (!TownNPCManager::IsExist()) return nullptr;
+  return TownNPCManager::Inst()->FindNpc(PomeloGame::MyFavorMissionInfo().m_kind);
+}
+
+TownTutorialNpcHooks FavorNpcForTutorial() {
+  TownTutorialNpcHooks hooks;
+  hooks.favorNpc = []() -> std::optional<ITownTutorialServices::Npc> {
+    TownNpc* npc = FavorNpc();
+    if (npc == nullptr) return std::nullopt;
+    const glm::vec3 at = npc->GetGameObject().WorldPosition();
+    const platform::GameObject* balloon = npc->BalloonPosition();
+    return ITownTutorialServices::Npc{at, balloon != nullptr ? balloon->WorldPosition() : at};
+  };
+  hooks.holdFavorNpc = [] {
+    TownNpc* npc = FavorNpc();
+    if (npc == nullptr) return;
+    npc->WaitingFor();
+    if (const ITownCamera* camera = TownManager::TownCamera()) npc->LookAt(camera->CameraPosition());
+  };
+  hooks.touchFavorNpc = [](ITownTutorialServices::Done onReached) {
+    TownNpc* npc = FavorNpc();
+    if (npc == nullptr || !TownManager::IsExist()) return false;
+    TownNpcMeeting::Tutorial_TouchedNPC(*TownManager::Inst(), npc, std::move(onReached));
+    return true;
+  };
+  return hooks;
+}
+
 }  // namespace
 
 void InstallTownLinks() {
@@ -83,7 +119,7 @@ void InstallTownLinks() {
   dayScreens->SetHook(TownDayScreen::ClubEventTip, FromEnterTownStep(CEnterTownSequence::Step::ClubEventTip));
   dayScreens->SetHook(TownDayScreen::ExchangeEvent, FromEnterTownStep(CEnterTownSequence::Step::ExchangeEvent));
   TownContracts::SetDayScreens(std::move(dayScreens));
-  ITownTutorialServices::Set(MakeTownTutorialServices());
+  ITownTutorialServices::Set(MakeTownTutorialServices(FavorNpcForTutorial()));
   TownGame::SetStartDistrictRule([](int stage) -> std::optional<TownGame::StartDistrict> {
     std::optional<TutorialMgr::CStartTownDistrictInfo> info;
     if (!TutorialMgr::TryGetStartTownDistrictInfo(stage, info) || !info) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "town/world/town_tutorial_link.h"
 
+#include <utility>
+
 #include "town/world/town_action_ui.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_manager.h"
@@ -12,6 +14,7 @@ TownManager* Town() { return TownManager::IsExist() ? TownManager::Inst() : null
 
 class CTownTutorialServices final : public ITownTutorialServices {
  public:
+  explicit CTownTutorialServices(TownTutorialNpcHooks npcs) : m_npcs(std::move(npcs)) {}
   void ChangeToDistrict(TownDistrictID district, std::int32_t toWarpID) override {
     if (TownManager* town = Town()) town->Tutorial_ChangeToDistrict(district, static_cast<TownWarpID>(toWarpID));
   }
@@ -51,12 +54,16 @@ class CTownTutorialServices final : public ITownTutorialServices {
     if (!TownMainUI::IsExist()) return;
     if (TownMenu_UICtrl* menu = TownMainUI::Ext()->TownMenuUI()) menu->OpenIndoorUI(kind);
   }
-  // The town's characters are not placed yet: no favour character to meet.
-  std::optional<Npc> FavorNpc() const override { return std::nullopt; }
-  void HoldFavorNpc() override {}
-  bool TouchFavorNpc(Done) override { return false; }
+  std::optional<Npc> FavorNpc() const override { return m_npcs.favorNpc ? m_npcs.favorNpc() : std::nullopt; }
+  void HoldFavorNpc() override {
+    if (m_npcs.holdFavorNpc) m_npcs.holdFavorNpc();
+  }
+  bool TouchFavorNpc(Done onReached) override {
+    return m_npcs.touchFavorNpc && m_npcs.touchFavorNpc(std::move(onReached));
+  }
 
  private:
+  TownTutorialNpcHooks m_npcs;
   static TownAction_UICtrl* actionUI() {
     TownManager* town = Town();
     return town != nullptr ? town->m_actionUI.Get() : nullptr;
@@ -65,4 +72,6 @@ class CTownTutorialServices final : public ITownTutorialServices {
 
 }  // namespace
 
-std::unique_ptr<ITownTutorialServices> MakeTownTutorialServices() { return std::make_unique<CTownTutorialServices>(); }
+std::unique_ptr<ITownTutorialServices> MakeTownTutorialServices(TownTutorialNpcHooks npcs) {
+  return std::make_unique<CTownTutorialServices>(std::move(npcs));
+}
