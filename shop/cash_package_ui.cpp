@@ -183,7 +183,7 @@ void PomeloCashPackageInfo_UICtrl::updatePurchaseUI() {
 }
 
 void PomeloCashPackageInfo_UICtrl::onClickedPurchase() {
-  if (!m_goods || m_purchaseCO) return;
+  if (!m_goods || m_purchasing) return;
   const auto& windows = PomeloGame::GetCashPackageInfos();
   const auto it = std::find_if(windows.begin(), windows.end(), [&](const CCashPackageInfo& w) {
     return w.m_uid == m_goods->UID;
@@ -193,13 +193,14 @@ void PomeloCashPackageInfo_UICtrl::onClickedPurchase() {
     MsgBox::Builder().SetMessage("#ID_UI_MENT_CASHPACKAGE_DATETIME_END_TRY").SetActions({VoidDelegate<>{}}).Build();
     return;
   }
-  m_purchaseCO = platform::StartRoutine(*this, co_purchase(*m_goods));
+  m_purchasing = true;
+  platform::StartRoutine(*this, co_purchase(*m_goods));
 }
 
 Routine PomeloCashPackageInfo_UICtrl::co_purchase(PersistentCashPackageGoods goods) {
   const platform::Ref<PomeloCashPackageInfo_UICtrl> self(this);
   if (!PomeloIAP::__IsExist()) {
-    m_purchaseCO.reset();
+    m_purchasing = false;
     co_return;
   }
   auto cancelled = std::make_shared<bool>(false);
@@ -214,7 +215,7 @@ Routine PomeloCashPackageInfo_UICtrl::co_purchase(PersistentCashPackageGoods goo
   while (!ended->has_value()) co_yield platform::WaitNextFrame{};
   PomeloCashPackageInfo_UICtrl* panel = Live(self);
   if (panel == nullptr) co_return;
-  panel->m_purchaseCO.reset();
+  panel->m_purchasing = false;
   if (**ended) {
     if (PomeloMultiReward_UICtrl* reward = PomeloRewardUI::Spawn()) {
       reward->AddReward(goods.Items);

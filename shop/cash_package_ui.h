@@ -74,7 +74,7 @@ class PomeloCashPackageInfo_UICtrl : public OpalComponent {
 
   void SetUI(const PersistentCashPackageGoods& goods);
   void onClickedPurchase();
-  bool IsPurchasing() const { return m_purchaseCO.has_value(); }
+  bool IsPurchasing() const { return m_purchasing; }
   std::uint32_t ShownUID() const { return m_goods ? m_goods->UID : 0; }
 
   platform::Ref<PomeloCashPackage_UICtrl> m_parent;
@@ -87,7 +87,7 @@ class PomeloCashPackageInfo_UICtrl : public OpalComponent {
   void updatePurchaseUI();
 
   std::optional<PersistentCashPackageGoods> m_goods;
-  std::optional<platform::RoutineHandle> m_purchaseCO;
+  bool m_purchasing = false;  // one purchase at a time
 };
 
 // The package page: the packages on sale, one of them picked.

@@ -110,6 +110,18 @@ class ShopServer final : public RecordingServer {
     }
     if (cb) cb("", e);
   }
+  platform::Routine PurchaseGameItem(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseGameItem", std::to_string(uid)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    const PersistentGameItemShopGoods* goods = PomeloGame::FW()->ShopTable()->GetGameItemShopInfo(uid);
+    if (e == PomeloREQError::NONE && goods != nullptr) {
+      UserPointContainer& points = PomeloGame::MyPoints();
+      points.Set(PointKind::GOLD, points.Get(PointKind::GOLD) - goods->Price);
+      if (goods->Point.Count != 0) points.Set(goods->Point.Kind, points.Get(goods->Point.Kind) + goods->Point.Count);
+    }
+    if (cb) cb(e);
+  }
   platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"PurchaseHeart", ""});
     const PomeloREQError e = next();
