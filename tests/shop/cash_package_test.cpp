@@ -84,9 +84,9 @@ TEST_F(CashPackages, TheHeartPromotionShowsHeartAndItemAndTheEntryWaitsForThePag
   EnterTown();
   auto popups = Alive<PomeloCashPackageMultiPopup_UICtrl>();
   ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups[0]->m_viewUI_1->m_name->GetText(), "Heart package");
+  EXPECT_EQ(popups[0]->m_viewUI_1->m_name->GetText(), "Heart Package");
   EXPECT_EQ(popups[0]->m_viewUI_1->m_price->GetText(), "$4.99");
-  EXPECT_EQ(popups[0]->m_viewUI_2->m_name->GetText(), "Item package");
+  EXPECT_EQ(popups[0]->m_viewUI_2->m_name->GetText(), "Item Package");
   EXPECT_EQ(popups[0]->m_titleText->GetText(), "Out of hearts?");
   EXPECT_EQ(Game().SaveCashPackageMatchFailedCount(), 0) << "the mark is applied when the trigger fires";
 
@@ -122,8 +122,8 @@ TEST_F(CashPackages, ClosingThePopupEndsTheStepAndTheNextPromotionFollows) {
   Frames(40);
   popups = Alive<PomeloCashPackageMultiPopup_UICtrl>();
   ASSERT_EQ(popups.size(), 1u) << "Novice with MatchBasic";
-  EXPECT_EQ(popups[0]->m_viewUI_1->m_name->GetText(), "Novice package");
-  EXPECT_EQ(popups[0]->m_viewUI_2->m_name->GetText(), "Stage package");
+  EXPECT_EQ(popups[0]->m_viewUI_1->m_name->GetText(), "Starter Package");
+  EXPECT_EQ(popups[0]->m_viewUI_2->m_name->GetText(), "Stage Package");
   EXPECT_FALSE(stepEnded);
   Click(popups[0]->m_closeBtn);
   Frames(40);

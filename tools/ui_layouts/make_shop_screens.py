@@ -29,7 +29,6 @@ TEXTS = {
     "ID_SHOP_TAB_CLOTHES": ("Clothes", "衣装"),
     "ID_SHOP_TAB_EMPTY": ("New goods arrive soon.", "新しい商品は近日入荷します。"),
     "ID_SHOP_BUY": ("Buy", "購入"),
-    "ID_SHOP_ITEM_301_NAME": ("Airplanes", "飛行機"),
     "ID_NPC_MENT_GAMEITEM_SHOP_PURCHASE": ("That will be {0} gold.", "{0}ゴールドになります。"),
     "ID_MSG_MAX_GAME_ITEM_COUNT": ("You cannot hold any more of this.", "これ以上は持てません。"),
     "ID_SHOP_CANCEL": ("Cancel", "キャンセル"),
