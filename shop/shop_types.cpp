@@ -60,5 +60,4 @@ void InstallShopOpeners() {
   TownShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   TownShopHooks::__OpenRubyShop = [] { PomeloShopUI::OpenRubyShop(); };
   TownShopHooks::__OpenTownHeartShop = [] { PomeloShopUI::OpenTownHeartShop(); };
-  PomeloCashPackageUI::InstallTownEntryStep();
 }

@@ -22,6 +22,7 @@ template <class Base>
 class CashPackageKit : public Base {
  protected:
   void Prepare() {
+    PomeloCashPackageUI::InstallTownEntryStep();
     Game().SetupSaveGame("package-buyer");
     Game().ResetSaveGame();
     const platform::UtcStamp now = CPomeloHelper::UtcNow();
