@@ -203,4 +203,12 @@ class PomeloSeasonPassUI {
   static platform::Routine OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
                                                  VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload);
   static platform::Routine OpenEventPopupUI(VoidDelegate<> onClose);
+
+  // Open from stage 9 while the pass runs (an end equal to now still
+  // counts); the guide test saves the next day change when it answers
+  // true (event_entries.cpp).
+  static constexpr int __LOCK_STAGE = 9;
+  static bool __IsOpenSeasonPassUI();
+  static bool __IsOpenClothesPassUI();
+  static bool __IsOpenGuideUI();
 };

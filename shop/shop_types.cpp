@@ -4,7 +4,9 @@
 #include "match/screens/hud/match_shop_entry.h"
 #include "match/screens/views/regular_fail_view.h"
 #include "platform/object/component_registry.h"
+#include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
+#include "shop/game_item_tab.h"
 #include "shop/goods_tabs.h"
 #include "shop/heart_shop.h"
 #include "shop/shop_popup.h"
@@ -37,6 +39,15 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloSeasonPassBasicPiece_UICtrl>("PomeloSeasonPassBasicPiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassPaidPiece_UICtrl>("PomeloSeasonPassPaidPiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassLinePiece_UICtrl>("PomeloSeasonPassLinePiece_UICtrl");
+  ComponentRegistry::Register<PomeloGameItemShop_UICtrl>("PomeloGameItemShop_UICtrl");
+  ComponentRegistry::Register<PomeloGameItemShopPiece_UICtrl>("PomeloGameItemShopPiece_UICtrl");
+  ComponentRegistry::Register<PomeloGameItemShopPurchase_UICtrl>("PomeloGameItemShopPurchase_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageGoodsView_UICtrl>("PomeloCashPackageGoodsView_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackagePiece_UICtrl>("PomeloCashPackagePiece_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageInfo_UICtrl>("PomeloCashPackageInfo_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackage_UICtrl>("PomeloCashPackage_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageSinglePopup_UICtrl>("PomeloCashPackageSinglePopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageMultiPopup_UICtrl>("PomeloCashPackageMultiPopup_UICtrl");
 }
 
 void InstallShopOpeners() {

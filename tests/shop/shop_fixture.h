@@ -97,6 +97,31 @@ class ShopServer final : public RecordingServer {
     }
     if (cb) cb(e);
   }
+  // A package's receipt: the store's count of it goes up by one, and the
+  // receipt leaves the store's unconsumed list, as the server's settling does.
+  platform::Routine PurchaseCashPackage(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                        VoidDelegate<std::string, PomeloREQError> cb) override {
+    calls.push_back({"PurchaseCashPackage", std::to_string(shopID)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      PomeloGame::MyStoreInfo().BuyLimitInfos[shopID].Count += 1;
+      platform::GameServiceStore::Consume(receipt.PaymentSeq);
+    }
+    if (cb) cb("", e);
+  }
+  platform::Routine PurchaseGameItem(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseGameItem", std::to_string(uid)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    const PersistentGameItemShopGoods* goods = PomeloGame::FW()->ShopTable()->GetGameItemShopInfo(uid);
+    if (e == PomeloREQError::NONE && goods != nullptr) {
+      UserPointContainer& points = PomeloGame::MyPoints();
+      points.Set(PointKind::GOLD, points.Get(PointKind::GOLD) - goods->Price);
+      if (goods->Point.Count != 0) points.Set(goods->Point.Kind, points.Get(goods->Point.Kind) + goods->Point.Count);
+    }
+    if (cb) cb(e);
+  }
   platform::Routine PurchaseHeart(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"PurchaseHeart", ""});
     const PomeloREQError e = next();

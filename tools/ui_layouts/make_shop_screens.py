@@ -29,6 +29,8 @@ TEXTS = {
     "ID_SHOP_TAB_CLOTHES": ("Clothes", "衣装"),
     "ID_SHOP_TAB_EMPTY": ("New goods arrive soon.", "新しい商品は近日入荷します。"),
     "ID_SHOP_BUY": ("Buy", "購入"),
+    "ID_NPC_MENT_GAMEITEM_SHOP_PURCHASE": ("That will be {0} gold.", "{0}ゴールドになります。"),
+    "ID_MSG_MAX_GAME_ITEM_COUNT": ("You cannot hold any more of this.", "これ以上は持てません。"),
     "ID_SHOP_CANCEL": ("Cancel", "キャンセル"),
     "ID_SHOP_CONFIRM_TITLE": ("Buy this?", "購入しますか？"),
     "ID_SHOP_CONFIRM_GAIN": ("You get", "獲得"),
@@ -226,6 +228,44 @@ def goods_tab(parent, kind):
     return tab
 
 
+def game_item_tab(parent):
+    tab = parent.child("GameItemTab", fill())
+    scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)), active=False)
+    scroll = scroll_panel.child("Scroll", fill())
+    view = scroll.child("Viewport", fill())
+    image(view, CLEAR, raycast=True)
+    view.add("RectMask")
+    content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)))
+    content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
+                m_childAlignment=1, m_spacing=20)
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+               m_horizontal=False)
+    row = tab.child("ItemRow", rect((0.5, 1), (0.5, 1), (0, 0), (920, 200), (0.5, 1)), active=False)
+    image(row, WHITE, "T_GUI_Panel_Row", sliced=True, raycast=True)
+    row.add("Button")
+    reward = icon(row, "Icon", rect((0, 0.5), (0, 0.5), (110, 10), (130, 130)))
+    count = label(row, "Count", rect((0, 0), (0, 0), (110, 30), (200, 40)), size=30, color=INK)
+    face = panel(row, "PriceFace", rect((1, 0.5), (1, 0.5), (-160, 0), (260, 90)), "T_GUI_Button_Green",
+                 raycast=False)
+    icon(face, "Mark", rect((0, 0.5), (0, 0.5), (36, 0), (44, 44)), "T_GUI_Icon_Gold")
+    price = label(face, "Price", rect((0, 0), (1, 1), (20, 0), (-60, 0)), size=34, color=CREAM)
+    row.add("PomeloGameItemShopPiece_UICtrl", m_pieceBtn=row.ref("Button"), m_priceText=price.ref("Text"),
+            m_rewardImg=reward.ref("Image"), m_rewardText=count.ref("Text"))
+    box, board, fields = confirm_frame(tab, "PurchaseUI")
+    big = icon(board, "Icon", top(130, 220, 220))
+    box.add("PomeloGameItemShopPurchase_UICtrl", m_purchaseBtn=fields["PurchaseBtn"], m_closeBtn=fields["CloseBtn"],
+            m_priceText=fields["PriceText"], m_rewardImg=big.ref("Image"), m_rewardText=fields["GainPointText"],
+            m_openPD=fields["m_openPD"], m_closePD=fields["m_closePD"])
+    ment = panel(tab, "NpcMent", rect((0.5, 0), (0.5, 0), (0, 70), (900, 110)), "T_GUI_Panel_Dark", active=False,
+                 raycast=False)
+    ment_text = label(ment, "Text", fill(12), size=36, color=CREAM)
+    tab.add("PomeloGameItemShop_UICtrl", m_npcMentPanel=ment.ref(), m_npcMentText=ment_text.ref("Text"),
+            m_scrollPanel=scroll_panel.ref(), m_scrollRT=scroll.ref("ScrollRect"),
+            m_contentRT=content.ref("RectTransform"), m_pieceUIPrefab=row.ref("PomeloGameItemShopPiece_UICtrl"),
+            m_purchaseUI=box.ref("PomeloGameItemShopPurchase_UICtrl"))
+    return tab
+
+
 def empty_tab(parent, name):
     tab = parent.child(name, fill())
     page = tab.child("Page", fill(), active=False)
@@ -258,12 +298,12 @@ def shop(root):
     pages = board.child("Pages", rect((0, 0), (1, 1), (0, -200), (-20, -420)))
     gold_tab = goods_tab(pages, "Gold")
     ruby_tab = goods_tab(pages, "Ruby")
-    item_tab = empty_tab(pages, "GameItemTab")
+    item_tab = game_item_tab(pages)
     clothes_tab = empty_tab(pages, "ClothesTab")
     return {"CloseBtn": close.ref("Button"), "GoldShopBtn": gold_btn.ref("Button"), "GoldPointText": gold.ref("Text"),
             "RubyShopBtn": ruby_btn.ref("Button"), "RubyPointText": ruby.ref("Text"), **buttons, "Tabs": tabs,
             "CategoryUIs": [gold_tab.ref("PomeloGoldShop_UICtrl"), ruby_tab.ref("PomeloRubyShop_UICtrl"),
-                            item_tab.ref("PomeloShopEmptyTab_UICtrl"), clothes_tab.ref("PomeloShopEmptyTab_UICtrl")],
+                            item_tab.ref("PomeloGameItemShop_UICtrl"), clothes_tab.ref("PomeloShopEmptyTab_UICtrl")],
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 
 
