@@ -43,6 +43,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::Button> MatchListBtn;
   platform::Ref<platform::Button> InventoryBtn;
   platform::Ref<platform::Button> ClubBtn;
+  platform::Ref<platform::Button> FriendBtn;
   platform::Ref<platform::Button> MailBtn;
   platform::Ref<platform::Button> MissionBtn;
   platform::Ref<platform::Button> WeeklyChallengeBtn;
@@ -60,7 +61,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::GameObject> m_distSchoolPanel;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, MailBtn, MissionBtn, WeeklyChallengeBtn,
+  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, FriendBtn, MailBtn, MissionBtn, WeeklyChallengeBtn,
          GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
          m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD)
 
@@ -113,6 +114,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onClickedShop(const std::function<void()>& open, const std::string& stubTitle);
   void onClickedWeeklyChallengeReady();
   void onClickedClub();
+  void onClickedFriends();
   void onClickedStub(const std::string& title);
   void onClickedLocked(const std::string& message);
   // A box of the menu: taken under one main-action lock, released once by
