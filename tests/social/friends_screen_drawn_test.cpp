@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "framework/app/ui/modal/msg_box.h"
+#include "game/shell/pomelo_helper.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -189,12 +190,18 @@ TEST_F(FriendsDrawn, TwentyThreeServerRowsWithThreeGoneShowTwentyFriendsOnTwoPag
     row.user_data_s = "Pal" + std::to_string(i + 1) + "_0_0_0_0";
     rows.push_back(row);
   }
+  // Pal4's heart went out today though the server's flag says none.
+  rows[3].me_dt_send_heart = platform::ToEnUsStamp(CPomeloHelper::UtcNow());
+  rows[4].me_dt_send_heart = "1/1/2020 9:00:00 AM";
   S::mainRows = rows;
   Screen* screen = Open();
   ASSERT_NE(screen, nullptr);
   TownFriendsListMainPageController& page = *screen->mainPageController;
   EXPECT_EQ(page.TotalFriendsCount->GetText(), "20/100");
   EXPECT_EQ(Screen::mainPageFriendList.size(), 2u);
+  EXPECT_FALSE(page.pieceControllers[0]->sendHeartButton->IsInteractable());
+  EXPECT_TRUE(Shown(page.pieceControllers[0]->sendHeartButton.Get()));
+  EXPECT_TRUE(page.pieceControllers[1]->sendHeartButton->IsInteractable());
   Click(*page.nextButton);
   EXPECT_EQ(Numbers(page), "3/4 4/4");
   EXPECT_EQ(page.pieceControllers[0]->nameText->GetText(), "Pal14");
