@@ -11,7 +11,11 @@
 #include "social/club_chat/club_heart_panel.h"
 #include "social/club_event/club_event_panel.h"
 #include "social/club_event/club_event_popups.h"
+#include "social/friends/friend_profile.h"
+#include "social/friends/friends_pages.h"
+#include "social/friends/friends_screen.h"
 #include "town/world/town_club_link.h"
+#include "town/world/town_friends_link.h"
 
 void RegisterSocialTypes() {
   using platform::ComponentRegistry;
@@ -36,12 +40,25 @@ void RegisterSocialTypes() {
   ComponentRegistry::Register<TownClubChatScrollControl>("TownClubChatScrollControl");
   ComponentRegistry::Register<TownClubEvent_UICtrl>("TownClubEvent_UICtrl");
   ComponentRegistry::Register<TownClubEventSubRankScrollPieceCtrl>("TownClubEventSubRankScrollPieceCtrl");
+  ComponentRegistry::Register<TownFriendsList_UICtrl>("TownFriendsList_UICtrl");
+  ComponentRegistry::Register<TownFriendsList_TabControl>("TownFriendsList_TabControl");
+  ComponentRegistry::Register<TownFriendsListMainPageController>("TownFriendsListMainPageController");
+  ComponentRegistry::Register<TownFriendListMainPieceController>("TownFriendListMainPieceController");
+  ComponentRegistry::Register<TownFriendsListRequestPageController>("TownFriendsListRequestPageController");
+  ComponentRegistry::Register<TownFriendListRequestPieceController>("TownFriendListRequestPieceController");
+  ComponentRegistry::Register<TownFriendsListRecommendPageController>("TownFriendsListRecommendPageController");
+  ComponentRegistry::Register<TownFriendsListRecommendPieceController>("TownFriendsListRecommendPieceController");
+  ComponentRegistry::Register<TownFriendListMainDetailController>("TownFriendListMainDetailController");
 }
 
 void InstallSocialLinks() {
   PomeloClubEventUI::InstallEnterTownSteps();
   TownClubLink::SetOpener([] {
     TownClub_UICtrl::OpenFromTown();
+    return true;
+  });
+  TownFriendsLink::SetOpener([](std::function<void()> onClose) {
+    TownFriendsListUI::OpenBasicUI(false, std::move(onClose));
     return true;
   });
 }

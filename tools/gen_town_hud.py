@@ -126,7 +126,7 @@ def stage_panel(root):
 def hud():
     root = "TownUICanvas/TownMenu/"
     side = [("OptionBtn", "Options"), ("InventoryBtn", "Closet"), ("MailBtn", "Mail"), ("MissionBtn", "Missions"),
-            ("ClubBtn", "Club"), ("GoToShopBtn", "Shop"), ("WeeklyChallengeBtn", "Weekly")]
+            ("ClubBtn", "Club"), ("GoToShopBtn", "Shop"), ("WeeklyChallengeBtn", "Weekly"), ("FriendBtn", "Friends")]
     buttons = [button(n, c, (-100, 360 - i * 110), (170, 90), (0.25, 0.4, 0.65, 1), (1, 0.5))
                for i, (n, c) in enumerate(side)]
     # The daily rewards' buttons stand in a second column.
@@ -151,6 +151,7 @@ def hud():
                     "MatchReadyBtn": ref(root + "MatchReadyBtn", "Button"),
                     "InventoryBtn": ref(root + "InventoryBtn", "Button"),
                     "ClubBtn": ref(root + "ClubBtn", "Button"),
+                    "FriendBtn": ref(root + "FriendBtn", "Button"),
                     "MailBtn": ref(root + "MailBtn", "Button"),
                     "MissionBtn": ref(root + "MissionBtn", "Button"),
                     "AttendanceBtn": ref(root + "AttendanceBtn", "Button"),

@@ -30,6 +30,7 @@
 #include "net/offline_server/dummy_db.h"
 #include "net/offline_server/offline_client.h"
 #include "net/offline_server/offline_environment.h"
+#include "net/offline_server/offline_friends.h"
 #include "net/offline_server/offline_records.h"
 #include "net/offline_server/offline_tables.h"
 #include "net/protocol/pomelo_protocol.h"
@@ -221,9 +222,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
                                            VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb) override;
   platform::Routine PushClubChat(int lastChatID, int msgType, std::string msg,
                                  VoidDelegate<PomeloREQError, std::vector<CClubChatInfo>> cb) override;
-  // Friends (offline_friend_ops.cpp): the main list holds two made-up
-  // friends; the other ten end after one frame without an answer (the
-  // friends screens go on when the routine ends).
+  // Friends (offline_friend_ops.cpp, rules in offline_friends.h): made-up
+  // players, made at the first friend operation of a run.
   platform::Routine GetMainFriendsList(VoidDelegate<PomeloREQError> cb) override;
   platform::Routine GetFriendDetailInfo(int userID, VoidDelegate<PomeloREQError, const DoFriendDetailInfo*> cb) override;
   platform::Routine SendFriendHeart(int userID, VoidDelegate<PomeloREQError> cb) override;
@@ -320,6 +320,8 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   const std::vector<CClubSimpleInfo>& DummyClubRank() const { return m_dummyClubRank; }
   const std::map<std::uint32_t, std::vector<CClubHeart>>& DummyClubHearts() const { return m_dummyClubHearts; }
   const std::vector<CClubEventRankInfo>& DummyClubEventRank() const { return m_dummyClubEventRankInfos; }
+  static constexpr int kMadeUpFriendPlayerCount = 40;
+  COfflineFriends& DummyFriends();
 
   // Within its scope the saves asked for are made once, when the scope
   // ends: an operation that changes several records (and counts missions,
@@ -454,6 +456,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   std::vector<CClubSimpleInfo> m_dummyClubRank;
   std::map<std::uint32_t, std::vector<CClubHeart>> m_dummyClubHearts;
   std::vector<CClubEventRankInfo> m_dummyClubEventRankInfos;
+  COfflineFriends m_dummyFriends;
   // The made-up club the game root's club stands for (the root holds a
   // copy that each club operation keeps in step), and whether the root's
   // club-event ranking is the offline one (cleared with it).

@@ -4,10 +4,12 @@
 
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_helper.h"
+#include "platform/core/clock.h"
 #include "platform/text/format.h"
 #include "social/club/club_list_panels.h"
 #include "social/club/club_manager.h"
 #include "social/club_chat/club_heart_panel.h"
+#include "social/club_event/club_event_popups.h"
 #include "social/player_text.h"
 #include "ui/common/screen_ops.h"
 
@@ -43,12 +45,61 @@ void TownClubEvent_UICtrl::Sync(VoidDelegate<bool> onSyncEnd) {
   });
 }
 
+void TownClubEvent_UICtrl::initialize() {
+  TownClubPanel_UICtrl::initialize();
+  const platform::Ref<TownClubEvent_UICtrl> self(this);
+  if (platform::Button* reset = m_resetBtn.Get()) {
+    reset->OnClick().AddListener([self] {
+      if (TownClubEvent_UICtrl* p = Live(self)) p->onClickedReset();
+    });
+  }
+  if (platform::Button* reward = m_rewardBtn.Get()) {
+    reward->OnClick().AddListener([self] {
+      if (TownClubEvent_UICtrl* p = Live(self)) p->onClickedShowReward();
+    });
+  }
+}
+
 platform::Routine TownClubEvent_UICtrl::ShowImpl() {
   const bool rank = m_subUIType == SubUIType::Rank;
   if (platform::GameObject* empty = m_emptyView.Get()) empty->SetActive(!rank);
   if (platform::GameObject* view = m_rankView.Get()) view->SetActive(rank);
-  if (rank) fillRank();
+  if (rank) {
+    fillRank();
+    if (resetLocked()) {
+      platform::StartRoutine(*this, co_resetDelay());
+    } else if (platform::Button* reset = m_resetBtn.Get()) {
+      reset->SetInteractable(true);
+    }
+  }
   co_return;
+}
+
+void TownClubEvent_UICtrl::onClickedReset() {
+  if (resetLocked() || !ClubManager::IsExist()) return;
+  m_resetUnlockAt = platform::Time::GameTime() + kResetDelaySec;
+  platform::StartRoutine(*this, co_resetDelay());
+  const platform::Ref<TownClubEvent_UICtrl> self(this);
+  ClubManager::Ext()->ReqGetClubEventRankList([self](E e) {
+    TownClubEvent_UICtrl* p = Live(self);
+    if (p == nullptr || e != E::NONE) return;
+    p->fillRank();
+  });
+}
+
+void TownClubEvent_UICtrl::onClickedShowReward() { PomeloClubEventUI::OpenClubEventRankRewardUI(nullptr); }
+
+// The lock outlives the answer, whatever it is: a refresh costs the server
+// one request per five seconds however fast the player presses.
+bool TownClubEvent_UICtrl::resetLocked() const { return platform::Time::GameTime() < m_resetUnlockAt; }
+
+platform::Routine TownClubEvent_UICtrl::co_resetDelay() {
+  const platform::Ref<TownClubEvent_UICtrl> self(this);
+  if (platform::Button* reset = m_resetBtn.Get()) reset->SetInteractable(false);
+  while (Live(self) != nullptr && Live(self)->resetLocked()) co_yield platform::WaitNextFrame{};
+  if (TownClubEvent_UICtrl* p = Live(self)) {
+    if (platform::Button* reset = p->m_resetBtn.Get()) reset->SetInteractable(true);
+  }
 }
 
 void TownClubEvent_UICtrl::fillRank() {

@@ -57,6 +57,11 @@ void PomeloClubEventUI::OpenClubEventRankUI(std::function<void()> onOpened, std:
   if (onOpened) onOpened();
 }
 
+void PomeloClubEventUI::OpenClubEventRankRewardUI(std::function<void()> onClose) {
+  const std::function<void()> done = Once(std::move(onClose));
+  MsgBox::Builder().SetMessage("#ID_CLUB_EVENT_REWARD_TABLE").SetActions({VoidDelegate<>([done] { done(); })}).Build();
+}
+
 void PomeloClubEventUI::RunRewardFlow(std::function<void()> onClose) {
   const std::function<void()> done = Once(std::move(onClose));
   if (!ClubManager::IsExist()) {

@@ -14,6 +14,9 @@ class PomeloClubEventUI {
   // `onOpened` runs once the ranking is up (the reward flow presents the
   // reward over it).
   static void OpenClubEventRankUI(std::function<void()> onOpened, std::function<void()> onClose);
+  // The reward of every bracket; opened over the ranking by the event
+  // panel's reward button.
+  static void OpenClubEventRankRewardUI(std::function<void()> onClose);
   // Asks the server for the reward of the finished event: on an answer the
   // ranking opens and the answered bracket's reward over it; a failed ask
   // opens nothing.

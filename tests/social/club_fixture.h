@@ -242,8 +242,9 @@ class ClubTest : public ::testing::Test {
 
   // The framework over the scripted server, signed in as "Mina" with
   // account "me", a popup stack and the request layer.
+  template <class Server = ScriptedClubServer>
   void Boot() {
-    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<ScriptedClubServer>(); });
+    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<Server>(); });
     ASSERT_TRUE(game_framework::Boot(m_runtime, [](platform::World& w, platform::GameObject& o) {
       w.AddComponent<PomeloRPC>(o);
     }));

@@ -391,3 +391,49 @@ TEST_F(ClubScreenDrawn, TheEventShowsItsEmptyViewOutsideAnEventElseTheRankingWit
   EXPECT_EQ(event->m_minePiece->m_scoreText->GetText(), "700");
   Draw("club_event_rank");
 }
+
+TEST_F(ClubScreenDrawn, TheEventRefreshSendsOneRequestPerFiveSecondsAndTheRewardButtonOpensTheTable) {
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  PomeloGame::MyClubEventInfo().m_rankInfos = {
+      CClubEventRankInfo{.m_rank = 1, .m_clubID = 5, .m_score = 900, .m_clubName = "Rose"}};
+  S::plain = {E::NONE};
+  Click(*screen->LeftTab->EventBtn->TouchBtn);
+  Frames(20);
+  auto* event = dynamic_cast<TownClubEvent_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(event, nullptr);
+  ASSERT_TRUE(event->m_resetBtn->IsInteractable());
+  EXPECT_FALSE(Shown(event->m_minePiece.Get()));
+
+  // The answer brings a ranking in which the own club now stands.
+  PomeloGame::MyClubEventInfo().m_rankInfos.push_back(
+      CClubEventRankInfo{.m_rank = 2, .m_clubID = 10000, .m_score = 450, .m_clubName = "Lilac"});
+  S::plain = {E::NONE, E::NONE};
+  const int before = S::Count("GetClubEventRankList");
+  Click(*event->m_resetBtn);
+  Frames(5);
+  EXPECT_EQ(S::Count("GetClubEventRankList"), before + 1);
+  EXPECT_FALSE(event->m_resetBtn->IsInteractable());
+  ASSERT_TRUE(Shown(event->m_minePiece.Get()));
+  EXPECT_EQ(event->m_minePiece->m_scoreText->GetText(), "450");
+  EXPECT_TRUE(Shown(event->m_rankPieces[1].Get()));
+  event->onClickedReset();  // still locked: pressed through the code, as the button ignores clicks
+  Seconds(2);
+  EXPECT_EQ(S::Count("GetClubEventRankList"), before + 1);
+  Seconds(3.2);
+  EXPECT_TRUE(event->m_resetBtn->IsInteractable());
+
+  // A failed refresh keeps the rows as they were.
+  S::plain = {E::Unknown};
+  PomeloGame::MyClubEventInfo().m_rankInfos.pop_back();
+  Click(*event->m_resetBtn);
+  Frames(5);
+  EXPECT_EQ(S::Count("GetClubEventRankList"), before + 2);
+  EXPECT_TRUE(Shown(event->m_rankPieces[1].Get()));
+  EXPECT_TRUE(Boxes().empty());
+
+  Click(*event->m_rewardBtn);
+  Frames(5);
+  EXPECT_EQ(Boxes().size(), 1u);
+  Draw("club_event_reward_table");
+}

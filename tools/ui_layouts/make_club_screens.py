@@ -2,6 +2,7 @@
 icon picker, club info with member rows, join list with search, ranking,
 hearts, club event and chat) under content/ui/social/. Run from the
 repository root: python3 tools/ui_layouts/make_club_screens.py"""
+import json
 import sys
 from pathlib import Path
 
@@ -313,13 +314,16 @@ def event_panel(area):
     icon(empty, "Mark", top(300, 200, 200), "T_GUI_Icon_Time")
     label(empty, "Text", top(540, 700, 160), "ID_CLUB_EVENT_EMPTY", 40, INK)
     view = p.child("RankView", fill(), active=False)
-    icon(view, "TimeMark", top(10, 50, 50, x=-200), "T_GUI_Icon_Time")
-    time = label(view, "Time", top(10, 300, 56, x=0), size=36, align=3)
+    icon(view, "TimeMark", top(10, 50, 50, x=-340), "T_GUI_Icon_Time")
+    time = label(view, "Time", top(10, 300, 56, x=-160), size=36, align=3)
     rows = [event_row(view, f"Rank_{i + 1}", top(90 + i * 124, ROW_W, 114)).ref("TownClubEventSubRankScrollPieceCtrl")
             for i in range(10)]
     mine = event_row(view, "MyClub", top(1360, ROW_W, 114))
+    reset = button(view, "ResetBtn", top(4, 140, 64, x=170), "ID_CLUB_EVENT_REFRESH", "blue", 26)
+    reward = button(view, "RewardBtn", top(4, 140, 64, x=320), "ID_CLUB_EVENT_REWARD", "green", 26)
     p.add("TownClubEvent_UICtrl", m_emptyView=empty.ref(), m_rankView=view.ref(), m_rankPieces=rows,
-          m_minePiece=mine.ref("TownClubEventSubRankScrollPieceCtrl"), m_timeText=time.ref("Text"))
+          m_minePiece=mine.ref("TownClubEventSubRankScrollPieceCtrl"), m_timeText=time.ref("Text"),
+          m_resetBtn=reset.ref("Button"), m_rewardBtn=reward.ref("Button"))
     return p
 
 
@@ -407,7 +411,29 @@ def club_screen(root):
     return f
 
 
+# Texts the layout adds, English and Japanese; a key a table already holds
+# keeps its wording.
+TEXTS = {
+    "ID_CLUB_EVENT_REFRESH": ("Refresh", "更新"),
+    "ID_CLUB_EVENT_REWARD": ("Rewards", "報酬"),
+    "ID_CLUB_EVENT_REWARD_TABLE": ("Every club earns a reward by its final place in the event.",
+                                   "イベントの最終順位に応じて報酬がもらえます。"),
+}
+
+
+def put_texts():
+    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
+        path = Path(file)
+        table = json.loads(path.read_text())
+        rows = {row["key"] for row in table["list"]}
+        for key, texts in TEXTS.items():
+            if key not in rows:
+                table["list"].append({"key": key, "localize": texts[index]})
+        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
+
+
 def main():
+    put_texts()
     write("ui/social/pf_club_panel.json",
           [screen_root("PF_ClubPanel", "TownClub_UICtrl", lambda f: f, club_screen)])
 

@@ -17,6 +17,7 @@
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
 #include "town/world/town_club_link.h"
+#include "town/world/town_friends_link.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu_badges.h"
 
@@ -138,6 +139,7 @@ void TownMenu_UICtrl::initialize() {
   wire(CraftBtn.Get(), stub("Craft"));
   wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
   wire(ClubBtn.Get(), on(&TownMenu_UICtrl::onClickedClub));
+  wire(FriendBtn.Get(), on(&TownMenu_UICtrl::onClickedFriends));
   // The gates are read once, when the menu is made (each time the town's
   // interface scene loads).
   const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
@@ -409,6 +411,26 @@ void TownMenu_UICtrl::onClickedInventroy() {
     if (TownMainUI::IsExist()) TownMainUI::Ext()->ActiveMenuUI();
     if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Inventory");
   });
+}
+
+// The friends screen opens over the menu; the town's news and main actions
+// wait until it has closed.
+void TownMenu_UICtrl::onClickedFriends() {
+  if (!m_isStable) return;
+  TownManager* town = Town();
+  if (town != nullptr) {
+    town->StopAllCharacterActions();
+    town->TownNewsLock();
+    town->LockMainAction();
+  }
+  const platform::Ref<TownManager> townRef(town);
+  const auto release = [townRef] {
+    if (TownManager* t = townRef.Get()) {
+      t->UnlockMainAction();
+      t->TownNewsUnlock();
+    }
+  };
+  if (!TownFriendsLink::Open(release)) release();
 }
 
 void TownMenu_UICtrl::onClickedStub(const std::string& title) {

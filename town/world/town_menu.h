@@ -44,6 +44,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::Button> MatchListBtn;
   platform::Ref<platform::Button> InventoryBtn;
   platform::Ref<platform::Button> ClubBtn;
+  platform::Ref<platform::Button> FriendBtn;
   platform::Ref<platform::Button> MailBtn;
   platform::Ref<platform::Button> MissionBtn;
   platform::Ref<platform::Button> AttendanceBtn;
@@ -71,7 +72,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::GameObject> m_goldSubEffect;
   // The stage number and difficulty of the player's next stage.
   platform::Ref<TownMatchStageLevelPanel_UICtrl> MatchStageUI;
-  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn,
+  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, FriendBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn,
          CraftBtn, WeeklyChallengeBtn,
          GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
          m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD,
@@ -128,6 +129,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onClickedWeeklyChallengeReady();
   void onClickedClub();
   void onClickedInventroy();
+  void onClickedFriends();
   void onClickedStub(const std::string& title);
   void onClickedLocked(const std::string& message);
   // A box of the menu: taken under one main-action lock, released once by

@@ -1,7 +1,6 @@
-// Club hearts, club events, club chat and friends on the offline server:
+// Club hearts, club events and club chat on the offline server:
 // the request wait, the gold and hearts paid out, the scoring window of a
-// club event and its ranking, the chat made from the user, the made-up
-// friends.
+// club event and its ranking, the chat made from the user.
 #include <limits>
 
 #include "net/protocol/friend_store.h"
@@ -216,7 +215,7 @@ TEST_F(ClubEvents, TheRankingHoldsTwentyClubsAndTheRewardAnswersTheBracket) {
   EXPECT_TRUE(server->DummyClubEventRank().empty());
 }
 
-// --- chat and friends --------------------------------------------------------------------
+// --- chat ---------------------------------------------------------------------------------
 
 TEST_F(ClubSocial, ChatMessagesAreTheUsersOwnNumberedAfterTheIdPassed) {
   client->user.Nickname = "Mina";
@@ -284,28 +283,6 @@ TEST_F(ClubSocial, ChatMessagesAreTheUsersOwnNumberedAfterTheIdPassed) {
   }));
   EXPECT_EQ(last, E::Unknown);
   EXPECT_TRUE(rows.empty());
-}
-
-TEST_F(ClubSocial, TheMainFriendsListHoldsTwoMadeUpFriendsWhateverWasDone) {
-  for (int round = 0; round < 2; ++round) {
-    ASSERT_EQ(Answer(server->GetMainFriendsList(Keep())), E::NONE);
-    ASSERT_TRUE(CFriendReplyStore::mainPageFriendListOrigin.has_value());
-    const std::vector<FriendsListData>& friends = *CFriendReplyStore::mainPageFriendListOrigin;
-    ASSERT_EQ(friends.size(), 2u);
-    for (const FriendsListData& f : friends) {
-      EXPECT_EQ(f.id_user, 1);
-      EXPECT_EQ(f.cur_match_stage, 555);
-      EXPECT_TRUE(f.user_data_s.ends_with("_103_50001_60001_70001")) << f.user_data_s;
-    }
-    EXPECT_EQ(friends[0].status, 0);
-    EXPECT_EQ(friends[1].status, 1);
-    EXPECT_EQ(friends[1].friend_send_heart, 1);
-    EXPECT_EQ(friends[0].user_data_s.size(), friends[1].user_data_s.size() + 25);
-    // Deleting a friend changes nothing, and says nothing.
-    int answers = 0;
-    EXPECT_GE(Run(server->DeleteFriend(1, [&](E) { ++answers; })), 1);
-    EXPECT_EQ(answers, 0);
-  }
 }
 
 }  // namespace

@@ -135,6 +135,16 @@ TEST_F(ContractConformance, EveryMemberEndsAndCallsBackOnceButThoseLeftSilent) {
       {"GetClubChatHistoryList", [](P& p, int& n) { return p.GetClubChatHistoryList(5, Count{&n}); }},
       {"PushClubChat", [](P& p, int& n) { return p.PushClubChat(0, 1, "hi", Count{&n}); }},
       {"GetMainFriendsList", [](P& p, int& n) { return p.GetMainFriendsList(Count{&n}); }},
+      {"GetFriendDetailInfo", [](P& p, int& n) { return p.GetFriendDetailInfo(4, Count{&n}); }},
+      {"SendFriendHeart", [](P& p, int& n) { return p.SendFriendHeart(4, Count{&n}); }},
+      {"TakeFriendHeart", [](P& p, int& n) { return p.TakeFriendHeart(4, Count{&n}); }},
+      {"DeleteFriend", [](P& p, int& n) { return p.DeleteFriend(4, Count{&n}); }},
+      {"GetFriendRequestInfo", [](P& p, int& n) { return p.GetFriendRequestInfo(Count{&n}); }},
+      {"ReplyFriendRequest", [](P& p, int& n) { return p.ReplyFriendRequest(-1, 1, Count{&n}); }},
+      {"GetRecommendFriendsList", [](P& p, int& n) { return p.GetRecommendFriendsList(Count{&n}); }},
+      {"CreateFriendRequest", [](P& p, int& n) { return p.CreateFriendRequest(4, Count{&n}); }},
+      {"SearchUser", [](P& p, int& n) { return p.SearchUser("Oren", Count{&n}); }},
+      {"CancelFriendRequest", [](P& p, int& n) { return p.CancelFriendRequest(3, Count{&n}); }},
       {"CreateUser", [](P& p, int& n) { return p.CreateUser("Oren", Count{&n}); }},
   };
   for (const auto& [name, start] : members) {
@@ -147,20 +157,8 @@ TEST_F(ContractConformance, EveryMemberEndsAndCallsBackOnceButThoseLeftSilent) {
   // Left silent on purpose: each ends after a frame and calls nothing back.
   // - GetWeeklyChallengeInfo: no weekly challenge is kept offline; its
   //   caller goes on with the default record it put in place.
-  // - The friend operations but the main list: there are no other players;
-  //   the friends screens go on when the routine ends, not on an answer.
   const std::vector<std::pair<const char*, Start>> silent{
       {"GetWeeklyChallengeInfo", [](P& p, int& n) { return p.GetWeeklyChallengeInfo(Count{&n}); }},
-      {"GetFriendDetailInfo", [](P& p, int& n) { return p.GetFriendDetailInfo(4, Count{&n}); }},
-      {"SendFriendHeart", [](P& p, int& n) { return p.SendFriendHeart(4, Count{&n}); }},
-      {"TakeFriendHeart", [](P& p, int& n) { return p.TakeFriendHeart(4, Count{&n}); }},
-      {"DeleteFriend", [](P& p, int& n) { return p.DeleteFriend(4, Count{&n}); }},
-      {"GetFriendRequestInfo", [](P& p, int& n) { return p.GetFriendRequestInfo(Count{&n}); }},
-      {"ReplyFriendRequest", [](P& p, int& n) { return p.ReplyFriendRequest(-1, 1, Count{&n}); }},
-      {"GetRecommendFriendsList", [](P& p, int& n) { return p.GetRecommendFriendsList(Count{&n}); }},
-      {"CreateFriendRequest", [](P& p, int& n) { return p.CreateFriendRequest(4, Count{&n}); }},
-      {"SearchUser", [](P& p, int& n) { return p.SearchUser("Oren", Count{&n}); }},
-      {"CancelFriendRequest", [](P& p, int& n) { return p.CancelFriendRequest(3, Count{&n}); }},
   };
   for (const auto& [name, start] : silent) {
     int answers = 0;

@@ -6,6 +6,7 @@
 #include "game/shell/passive_item_manager.h"
 #include "match/modes/weekly_challenge.h"
 #include "tests/town/world/town_fixture.h"
+#include "town/world/town_friends_link.h"
 
 namespace {
 
@@ -128,6 +129,29 @@ TEST_F(TownMenuTest, ACloseOfAHiddenMenuRunsItsEndAtOnce) {
   TownMainUI::Ext()->CloseMenuUI([&ends] { ++ends; });
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(Town().TouchInput()->IsLocked());
+}
+
+TEST_F(TownMenuTest, TheFriendsButtonHoldsTheNewsAndMainActionsUntilTheScreenHasClosed) {
+  std::function<void()> close;
+  TownFriendsLink::SetOpener([&close](std::function<void()> onClose) {
+    close = std::move(onClose);
+    return true;
+  });
+  Enter(0, 5);
+  Click(Menu().FriendBtn);
+  Frames(2);
+  ASSERT_TRUE(close);
+  EXPECT_TRUE(Town().StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
+  EXPECT_EQ(Town().MainActionLockCount(), 1);
+  close();
+  EXPECT_FALSE(Town().StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
+
+  // Without a friends screen the button holds nothing.
+  TownFriendsLink::__Reset();
+  Click(Menu().FriendBtn);
+  EXPECT_FALSE(Town().StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
 }
 
 TEST_F(TownMenuTest, BackKeyAsksToQuitOnlyFromTheMainAction) {
