@@ -24,7 +24,12 @@ SDL_FPoint Snap(glm::vec2 p) { return SDL_FPoint{std::round(p.x * 256.0f) / 256.
 
 }  // namespace
 
-void Painter::Begin(glm::vec4 clearColor) {
+void Painter::SetTarget(SDL_Texture* target) {
+  Flush();
+  SDL_SetRenderTarget(m_renderer, target);
+}
+
+void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
   m_vertices.clear();
   m_indices.clear();
   m_texture = nullptr;
@@ -32,7 +37,7 @@ void Painter::Begin(glm::vec4 clearColor) {
   m_blend = BlendMode::Alpha;
   m_clipped = false;
   m_drawCalls = 0;
-  if (m_scaled != nullptr) m_scaled->BeginFrame();
+  if (m_scaled != nullptr && newFrame) m_scaled->BeginFrame();
   SDL_RenderSetClipRect(m_renderer, nullptr);
   const SDL_Color c = ToColor(clearColor);
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);

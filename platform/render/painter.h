@@ -36,7 +36,12 @@ class Painter {
   void SetScaledImages(ScaledImageCache* scaled) { m_scaled = scaled; }
 
   // Clears the target; drawing state back to no clip and alpha blending.
-  void Begin(glm::vec4 clearColor);
+  // A frame's first target starts a new frame (for the scaled copies'
+  // frame count); the pictures drawn before it (`newFrame` false) do not.
+  void Begin(glm::vec4 clearColor, bool newFrame = true);
+  // What is batched goes to the current target, then drawing goes to
+  // `target` (none: the window).
+  void SetTarget(SDL_Texture* target);
   // Sends what is batched.
   void Flush();
 

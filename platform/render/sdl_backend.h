@@ -52,6 +52,7 @@ class SdlBackend final : public RenderBackend {
   const TextureCache& Textures() const { return *m_textures; }
   const Painter& GetPainter() const { return *m_painter; }
   const ScaledImageCache& ScaledImages() const { return *m_scaled; }
+  const RenderTargets& Targets() const { return *m_targets; }
 
  private:
   SdlBackend() = default;
@@ -63,6 +64,7 @@ class SdlBackend final : public RenderBackend {
   SDL_Renderer* m_renderer = nullptr;
   std::unique_ptr<Painter> m_painter;
   std::unique_ptr<ScaledImageCache> m_scaled;
+  std::unique_ptr<RenderTargets> m_targets;
   std::unique_ptr<TextureCache> m_textures;
   std::unique_ptr<GlyphCache> m_glyphs;
   std::unique_ptr<SceneDrawer> m_drawer;
