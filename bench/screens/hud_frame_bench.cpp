@@ -18,7 +18,7 @@ void BM_StageFrameWithHud(benchmark::State& state) {
   platform::Screen::Reset();
   std::string error;
   std::unique_ptr<platform::SdlBackend> backend =
-      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, state.range(0) != 0}, &error);
   if (backend == nullptr) {
     state.SkipWithError(error.c_str());
     return;
@@ -30,18 +30,22 @@ void BM_StageFrameWithHud(benchmark::State& state) {
   if (!s->Configure() || !s->LoadStage() ||
       !s->play.stage.runtime.Scenes().LoadNow("Assets/Contents/Remote/Puzzle/Match/Normal/Scenes/UIScene",
                                               platform::LoadSceneMode::Additive) ||
-      s->play.stage.StepUntilPlaying() < 0 || s->play.Settle() < 0) {
+      // The whole opening (intro, the HUD's show, the entrance) plays first.
+      s->play.stage.StepUntilPlaying(screens_kit::kOpeningFrames) < 0 || s->play.Settle() < 0) {
     state.SkipWithError("the stage did not open");
     return;
   }
   const auto decodes = backend->Textures().Decodes();
   for (auto _ : state) s->play.stage.runtime.Step(1);
   state.counters["decodes"] = static_cast<double>(backend->Textures().Decodes() - decodes);
+  state.counters["scaled_copies"] = static_cast<double>(backend->ScaledImages().CopyCount());
   s.reset();
   backend.reset();
   platform::Screen::Reset();
 }
-BENCHMARK(BM_StageFrameWithHud)->Unit(benchmark::kMillisecond);
+// prescale:0 draws every image scaled each frame; prescale:1 (the game's
+// way) draws settled sizes from their pre-scaled copies.
+BENCHMARK(BM_StageFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A favour mission's frame with its clock running: the timed HUD (clock,
 // bars, fever gauge) over the board, logic and drawing.
@@ -50,7 +54,7 @@ void BM_FavorStageFrameWithHud(benchmark::State& state) {
   platform::Screen::Reset();
   std::string error;
   std::unique_ptr<platform::SdlBackend> backend =
-      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, state.range(0) != 0}, &error);
   if (backend == nullptr) {
     state.SkipWithError(error.c_str());
     return;
@@ -71,6 +75,6 @@ void BM_FavorStageFrameWithHud(benchmark::State& state) {
   backend.reset();
   platform::Screen::Reset();
 }
-BENCHMARK(BM_FavorStageFrameWithHud)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FavorStageFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,10 +36,10 @@ constexpr int kCornerCount = static_cast<int>(sizeof(kCorners) / sizeof(kCorners
 
 class TownWithHud {
  public:
-  TownWithHud() {
+  explicit TownWithHud(bool prescale) {
     platform::Log::SetConsoleEnabled(false);
     std::string error;
-    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, prescale}, &error);
     if (m_backend == nullptr) return;
     platform::Screen::SetSize(720, 1280);
     m_runtime = std::make_unique<platform::Runtime>(
@@ -135,7 +135,7 @@ class TownWithHud {
 };
 
 void BM_TownFrameWithHud(benchmark::State& state) {
-  TownWithHud town;
+  TownWithHud town(state.range(0) != 0);
   if (!town.Ok()) {
     state.SkipWithError("the town could not be built (no offscreen SDL renderer?)");
     return;
@@ -146,6 +146,7 @@ void BM_TownFrameWithHud(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_TownFrameWithHud)->Unit(benchmark::kMillisecond);
+// prescale:1 draws settled image sizes from their pre-scaled copies.
+BENCHMARK(BM_TownFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -88,6 +88,7 @@ void RegisterMatchScreens() {
   Type<MatchBoosterBalloon_UICtrl>("MatchBoosterBalloon_UICtrl");
   Type<MatchSkillCutCtrl>("MatchSkillCutCtrl");
   Type<MatchSkeletonUICtrl>("MatchSkeletonUICtrl");
+  Type<MatchSkeletonUITrack>("MatchSkeletonUITrack");
   Type<MatchComboGauge_UICtrl>("MatchComboGauge_UICtrl");
   Type<WeeklyChallengeMatchLevelSliderController>("WeeklyChallengeMatchLevelSliderController");
   Type<WeeklyChallengeMatchLevelSliderView>("WeeklyChallengeMatchLevelSliderView");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/scaled_image_cache.h"
+
 namespace platform {
 namespace {
 
@@ -22,13 +24,20 @@ SDL_FPoint Snap(glm::vec2 p) { return SDL_FPoint{std::round(p.x * 256.0f) / 256.
 
 }  // namespace
 
-void Painter::Begin(glm::vec4 clearColor) {
+void Painter::SetTarget(SDL_Texture* target) {
+  Flush();
+  SDL_SetRenderTarget(m_renderer, target);
+}
+
+void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
   m_vertices.clear();
   m_indices.clear();
   m_texture = nullptr;
+  m_textureOpaque = true;
   m_blend = BlendMode::Alpha;
   m_clipped = false;
   m_drawCalls = 0;
+  if (m_scaled != nullptr && newFrame) m_scaled->BeginFrame();
   SDL_RenderSetClipRect(m_renderer, nullptr);
   const SDL_Color c = ToColor(clearColor);
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -38,11 +47,8 @@ void Painter::Begin(glm::vec4 clearColor) {
 
 void Painter::Flush() {
   if (m_indices.empty()) return;
-  const bool opaqueTexture =
-      m_texture == nullptr ||
-      (m_opaque != nullptr && std::find(m_opaque->begin(), m_opaque->end(), m_texture) != m_opaque->end());
   const SDL_BlendMode mode =
-      m_blend == BlendMode::Alpha && m_batchOpaque && opaqueTexture ? SDL_BLENDMODE_NONE : SdlBlend(m_blend);
+      m_blend == BlendMode::Alpha && m_batchOpaque && m_textureOpaque ? SDL_BLENDMODE_NONE : SdlBlend(m_blend);
   if (m_texture != nullptr) {
     SDL_SetTextureBlendMode(m_texture, mode);
   } else {
@@ -73,10 +79,62 @@ void Painter::SetBlend(BlendMode blend) {
   m_blend = blend;
 }
 
-void Painter::Use(SDL_Texture* texture) {
+bool Painter::IsOpaque(const SDL_Texture* texture) const {
+  return texture == nullptr ||
+         (m_opaque != nullptr && std::find(m_opaque->begin(), m_opaque->end(), texture) != m_opaque->end());
+}
+
+void Painter::Use(SDL_Texture* texture, bool opaque) {
   if (texture == m_texture) return;
   Flush();
   m_texture = texture;
+  m_textureOpaque = opaque;
+}
+
+// SDL's software renderer turns an upright, evenly coloured quad into a
+// copy of the texel rectangle (u * width, v * height, truncated) onto the
+// pixel rectangle (x, y, w, h, truncated); when the two sizes differ it
+// scales. The copy at that pixel size, drawn from whole pixels, gives the
+// same picture through the unscaled copy.
+SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec2 uv[4]) {
+  if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x || p[1].x <= p[0].x ||
+      p[3].y <= p[0].y) {
+    return nullptr;
+  }
+  if (uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[0].y != uv[1].y || uv[2].y != uv[3].y || uv[1].x <= uv[0].x ||
+      uv[3].y <= uv[0].y || uv[0].x < 0.0f || uv[1].x > 1.0f || uv[0].y < 0.0f || uv[3].y > 1.0f) {
+    return nullptr;
+  }
+  int tw = 0;
+  int th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return nullptr;
+  const float ftw = static_cast<float>(tw);
+  const float fth = static_cast<float>(th);
+  SDL_Rect src;
+  src.x = static_cast<int>(uv[0].x * ftw);
+  src.y = static_cast<int>(uv[0].y * fth);
+  src.w = static_cast<int>(uv[1].x * ftw - static_cast<float>(src.x));
+  src.h = static_cast<int>(uv[3].y * fth - static_cast<float>(src.y));
+  const int dx = static_cast<int>(p[0].x);
+  const int dy = static_cast<int>(p[0].y);
+  const int dw = static_cast<int>(p[1].x - p[0].x);
+  const int dh = static_cast<int>(p[3].y - p[0].y);
+  if (src.w == dw && src.h == dh) return nullptr;
+  SDL_Texture* copy = m_scaled->Find(texture, src, dw, dh);
+  if (copy == nullptr) return nullptr;
+  const float x0 = static_cast<float>(dx);
+  const float y0 = static_cast<float>(dy);
+  const float x1 = static_cast<float>(dx + dw);
+  const float y1 = static_cast<float>(dy + dh);
+  p[0] = {x0, y0};
+  p[1] = {x1, y0};
+  p[2] = {x1, y1};
+  p[3] = {x0, y1};
+  uv[0] = {0.0f, 0.0f};
+  uv[1] = {1.0f, 0.0f};
+  uv[2] = {1.0f, 1.0f};
+  uv[3] = {0.0f, 1.0f};
+  return copy;
 }
 
 SDL_Color Painter::ToColor(glm::vec4 color) {
@@ -86,13 +144,18 @@ SDL_Color Painter::ToColor(glm::vec4 color) {
 
 void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4], glm::vec4 color) {
   if (color.a <= 0.0f) return;
-  Use(texture);
+  SDL_FPoint p[4] = {Snap(corners[0]), Snap(corners[1]), Snap(corners[2]), Snap(corners[3])};
+  glm::vec2 uv[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
+  SDL_Texture* drawn = texture;
+  if (m_scaled != nullptr && texture != nullptr) {
+    if (SDL_Texture* copy = ScaledCopy(texture, p, uv)) drawn = copy;
+  }
+  // A copy is as opaque as the texture it was made from.
+  if (drawn != m_texture) Use(drawn, IsOpaque(texture));
   const SDL_Color c = ToColor(color);
   m_batchOpaque = m_batchOpaque && c.a == 255;
   const int base = static_cast<int>(m_vertices.size());
-  for (int i = 0; i < 4; ++i) {
-    m_vertices.push_back(SDL_Vertex{Snap(corners[i]), c, {uvs[i].x, uvs[i].y}});
-  }
+  for (int i = 0; i < 4; ++i) m_vertices.push_back(SDL_Vertex{p[i], c, {uv[i].x, uv[i].y}});
   for (const int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
 }
 
@@ -105,7 +168,7 @@ void Painter::Rect(SDL_Texture* texture, const PixelRect& r, glm::vec2 uv0, glm:
 
 void Painter::Fan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2* uvs, int count, glm::vec4 color) {
   if (count < 3 || color.a <= 0.0f) return;
-  Use(texture);
+  if (texture != m_texture) Use(texture, IsOpaque(texture));
   const SDL_Color c = ToColor(color);
   m_batchOpaque = m_batchOpaque && c.a == 255;
   const int base = static_cast<int>(m_vertices.size());

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class ScaledImageCache;
+
 struct PixelRect {
   float x = 0.0f;
   float y = 0.0f;
@@ -29,9 +31,17 @@ class Painter {
   // of them, or of untextured colour, that is opaque throughout is copied
   // without blending, which gives the same pixels faster.
   void SetOpaqueTextures(const std::vector<SDL_Texture*>* opaque) { m_opaque = opaque; }
+  // Upright quads drawn at another size than their texels are drawn from
+  // the cache's copy at that size once it has one.
+  void SetScaledImages(ScaledImageCache* scaled) { m_scaled = scaled; }
 
   // Clears the target; drawing state back to no clip and alpha blending.
-  void Begin(glm::vec4 clearColor);
+  // A frame's first target starts a new frame (for the scaled copies'
+  // frame count); the pictures drawn before it (`newFrame` false) do not.
+  void Begin(glm::vec4 clearColor, bool newFrame = true);
+  // What is batched goes to the current target, then drawing goes to
+  // `target` (none: the window).
+  void SetTarget(SDL_Texture* target);
   // Sends what is batched.
   void Flush();
 
@@ -51,11 +61,18 @@ class Painter {
   std::size_t VertexCapacity() const { return m_vertices.capacity(); }
 
  private:
-  void Use(SDL_Texture* texture);
+  void Use(SDL_Texture* texture, bool opaque);
+  bool IsOpaque(const SDL_Texture* texture) const;
+  // The pre-scaled copy for an upright textured quad, with its corners
+  // moved onto whole pixels and its uvs onto the copy; none to draw the
+  // quad as it is.
+  SDL_Texture* ScaledCopy(SDL_Texture* texture, SDL_FPoint corners[4], glm::vec2 uvs[4]);
   static SDL_Color ToColor(glm::vec4 color);
 
   SDL_Renderer* m_renderer;
   const std::vector<SDL_Texture*>* m_opaque = nullptr;
+  ScaledImageCache* m_scaled = nullptr;
+  bool m_textureOpaque = true;
   bool m_batchOpaque = true;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;

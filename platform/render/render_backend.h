@@ -22,6 +22,9 @@ struct BackendOptions {
   int height = 1280;
   // Windows present at the display's refresh rate.
   bool vsync = true;
+  // On the software renderer, images drawn at one size over frames are
+  // drawn from copies scaled to it (`scaled_image_cache.h`).
+  bool prescale = true;
 };
 
 class RenderBackend {

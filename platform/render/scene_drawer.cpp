@@ -1,3 +1,4 @@
+#include "platform/ui/raw_image.h"
 #include "platform/render/scene_drawer.h"
 
 #include <algorithm>
@@ -117,6 +118,7 @@ int RadialFill(FillMethod method, int origin, bool clockwise, float amount, glm:
 }  // namespace
 
 void SceneDrawer::Draw(int width, int height) {
+  DrawTextureCameras();
   m_width = width;
   m_height = height;
   m_camera = Camera::Main();
@@ -135,6 +137,26 @@ void SceneDrawer::Draw(int width, int height) {
     DrawText(label.text, rect, style);
   }
   m_painter.Flush();
+}
+
+// Each picture is the world through its camera at the texture's size,
+// cleared to the camera's background (a see-through one keeps the
+// picture's alpha for the image that shows it).
+void SceneDrawer::DrawTextureCameras() {
+  if (m_targets == nullptr) return;
+  Camera::TakeTextureCameras(m_textureCameras);
+  for (Camera* camera : m_textureCameras) {
+    RenderTexture* texture = camera->TargetTexture();
+    SDL_Texture* target = texture != nullptr ? m_targets->Target(*texture) : nullptr;
+    if (target == nullptr) continue;
+    m_painter.SetTarget(target);
+    m_painter.Begin(camera->BackgroundColor(), false);
+    m_width = std::max(1, texture->Width());
+    m_height = std::max(1, texture->Height());
+    m_camera = camera;
+    DrawWorld();
+    m_painter.SetTarget(nullptr);
+  }
 }
 
 // --- world ---------------------------------------------------------------------------
@@ -287,10 +309,12 @@ void SceneDrawer::DrawWorldItem(Component& component) {
     m_painter.Quad(nullptr, corners, noUv, color);
   };
   if (const auto* shape = dynamic_cast<const PlaceholderShape*>(&component)) {
-    m_painter.SetBlend(BlendMode::Alpha);
+    const Material* material = shape->SharedMaterial();
+    m_painter.SetBlend(material != nullptr ? material->Blend() : BlendMode::Alpha);
+    const glm::vec4 color = material != nullptr ? shape->Color() * material->Color() : shape->Color();
     const glm::vec3 size = shape->Size();
     if (shape->Kind() == PlaceholderKind::Billboard) {
-      billboard(object.WorldPosition(), size.x * 0.5f, size.y * 0.5f, shape->Color());
+      billboard(object.WorldPosition(), size.x * 0.5f, size.y * 0.5f, color);
       return;
     }
     const glm::mat4 m = WorldMatrix(object) * glm::scale(glm::mat4(1.0f), size);
@@ -317,7 +341,7 @@ void SceneDrawer::DrawWorldItem(Component& component) {
       const glm::vec3 view = m_camera->Orthographic() ? m_cameraForward : centre - m_cameraPosition;
       if (glm::dot(n, view) >= 0.0f) continue;
       const float shade = 0.45f + 0.55f * std::max(0.0f, glm::dot(n, light));
-      const glm::vec4 c = shape->Color();
+      const glm::vec4 c = color;
       const glm::vec2 corners[4] = {pixels[face.corners[0]], pixels[face.corners[1]], pixels[face.corners[2]],
                                     pixels[face.corners[3]]};
       m_painter.Quad(nullptr, corners, noUv, glm::vec4(glm::vec3(c) * shade, c.a));
@@ -434,6 +458,8 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
     if (!c->IsLive()) continue;
     if (const auto* image = dynamic_cast<const Image*>(c)) {
       DrawImage(*image, pixels, alpha);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(c)) {
+      DrawRawImage(*raw, pixels, alpha);
     } else if (const auto* text = dynamic_cast<const Text*>(c)) {
       TextStyle style;
       style.font = m_glyphs.FontIndex(text->FontName());
@@ -621,6 +647,17 @@ void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha)
     uvs[i] = glm::vec2(uv0.x + unit[i].x * (uv1.x - uv0.x), uv1.y + unit[i].y * (uv0.y - uv1.y));
   }
   TurnedFan(texture, points, uvs, n, color);
+}
+
+void SceneDrawer::DrawRawImage(const RawImage& image, const PixelRect& r, float alpha) {
+  const RenderTexture* texture = image.Texture();
+  SDL_Texture* picture = texture != nullptr && m_targets != nullptr ? m_targets->Find(*texture) : nullptr;
+  if (picture == nullptr) return;
+  glm::vec4 color = image.Color();
+  color.a *= alpha;
+  if (color.a <= 0.0f) return;
+  m_painter.SetBlend(BlendMode::Alpha);
+  TurnedRect(picture, r, glm::vec2(0.0f), glm::vec2(1.0f), color);
 }
 
 // --- text ----------------------------------------------------------------------------

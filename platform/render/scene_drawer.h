@@ -29,6 +29,7 @@
 #include "platform/content/material.h"
 #include "platform/render/glyph_cache.h"
 #include "platform/render/painter.h"
+#include "platform/render/render_targets.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/text_anchor.h"
 #include "platform/ui/text_lines.h"
@@ -38,6 +39,7 @@ namespace platform {
 class Component;
 class GameObject;
 class Image;
+class RawImage;
 class TextMeshLabel;
 class Camera;
 class TilemapRenderer;
@@ -48,7 +50,12 @@ class SceneDrawer {
   SceneDrawer(Painter& painter, TextureCache& textures, GlyphCache& glyphs)
       : m_painter(painter), m_textures(textures), m_glyphs(glyphs) {}
 
-  // The whole frame into a target of this size in pixels.
+  // Cameras with a target texture draw into these (none: they are not
+  // drawn, and raw images show nothing).
+  void SetRenderTargets(RenderTargets* targets) { m_targets = targets; }
+
+  // The whole frame into a target of this size in pixels: first the
+  // pictures of the cameras that draw into textures, then the screen.
   void Draw(int width, int height);
 
   // Counts of the last frame, for tests and benchmarks.
@@ -85,6 +92,8 @@ class SceneDrawer {
   void DrawCanvases();
   void WalkCanvas(const GameObject& object, const UiRect& parentRect, float alpha, bool isRoot);
   void DrawImage(const Image& image, const PixelRect& rect, float alpha);
+  void DrawRawImage(const RawImage& image, const PixelRect& rect, float alpha);
+  void DrawTextureCameras();
   void DrawText(std::string_view text, const PixelRect& rect, const TextStyle& style);
   void DrawTextPass(std::string_view text, const PixelRect& rect, const TextStyle& style, glm::vec2 offset,
                     const glm::vec4* solid);
@@ -114,6 +123,8 @@ class SceneDrawer {
   std::vector<WorldItem> m_items;
   std::vector<const TextMeshLabel*> m_worldLabels;
   std::vector<class Canvas*> m_canvases;
+  std::vector<Camera*> m_textureCameras;
+  RenderTargets* m_targets = nullptr;
   std::vector<SDL_Rect> m_clips;
   std::vector<TextLine> m_lines;
   // The turn of the element being walked, in pixels (identity when none).

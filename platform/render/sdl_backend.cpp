@@ -61,7 +61,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
   b->m_textures = std::make_unique<TextureCache>(b->m_renderer);
   b->m_glyphs = std::make_unique<GlyphCache>(b->m_renderer);
   b->m_painter->SetOpaqueTextures(&b->m_textures->OpaqueTextures());
+  // Pre-scaled copies pay off only where scaling is done by the CPU.
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(b->m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool prescale = software && options.prescale;
+  b->m_scaled = std::make_unique<ScaledImageCache>(b->m_renderer, prescale);
+  b->m_scaled->SetCopyable(
+      [](const void* textures, const SDL_Texture* t) { return static_cast<const TextureCache*>(textures)->Owns(t); },
+      b->m_textures.get());
+  b->m_textures->SetScaledImages(b->m_scaled.get());
+  if (b->m_scaled->Enabled()) b->m_painter->SetScaledImages(b->m_scaled.get());
   b->m_drawer = std::make_unique<SceneDrawer>(*b->m_painter, *b->m_textures, *b->m_glyphs);
+  b->m_targets = std::make_unique<RenderTargets>(b->m_renderer);
+  b->m_drawer->SetRenderTargets(b->m_targets.get());
   b->UpdateScreen();
   if (!offscreen) {
     SDL_RendererInfo info;
@@ -74,8 +86,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
 
 SdlBackend::~SdlBackend() {
   m_drawer.reset();
+  m_targets.reset();
   m_glyphs.reset();
   m_textures.reset();
+  m_scaled.reset();
   m_painter.reset();
   if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);

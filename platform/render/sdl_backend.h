@@ -14,6 +14,7 @@
 #include "platform/render/glyph_cache.h"
 #include "platform/render/painter.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/scaled_image_cache.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/render/sdl_input.h"
 #include "platform/render/texture_cache.h"
@@ -50,6 +51,8 @@ class SdlBackend final : public RenderBackend {
   GlyphCache& Glyphs() { return *m_glyphs; }
   const TextureCache& Textures() const { return *m_textures; }
   const Painter& GetPainter() const { return *m_painter; }
+  const ScaledImageCache& ScaledImages() const { return *m_scaled; }
+  const RenderTargets& Targets() const { return *m_targets; }
 
  private:
   SdlBackend() = default;
@@ -60,6 +63,8 @@ class SdlBackend final : public RenderBackend {
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   std::unique_ptr<Painter> m_painter;
+  std::unique_ptr<ScaledImageCache> m_scaled;
+  std::unique_ptr<RenderTargets> m_targets;
   std::unique_ptr<TextureCache> m_textures;
   std::unique_ptr<GlyphCache> m_glyphs;
   std::unique_ptr<SceneDrawer> m_drawer;

@@ -5,20 +5,26 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/render/scaled_image_cache.h"
 
 namespace platform {
 
 TextureCache::~TextureCache() {
-  for (auto& [key, entry] : m_entries) {
-    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-  }
+  for (auto& [key, entry] : m_entries) Destroy(entry.texture);
+}
+
+void TextureCache::Destroy(SDL_Texture* texture) {
+  if (texture == nullptr) return;
+  if (m_scaled != nullptr) m_scaled->DropSource(texture);
+  m_owned.erase(texture);
+  SDL_DestroyTexture(texture);
 }
 
 void TextureCache::DropStale() {
   for (auto it = m_entries.begin(); it != m_entries.end();) {
     if (it->second.asset.IsNull()) {
       m_opaque.erase(std::remove(m_opaque.begin(), m_opaque.end(), it->second.texture), m_opaque.end());
-      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      Destroy(it->second.texture);
       it = m_entries.erase(it);
     } else {
       ++it;
@@ -47,6 +53,7 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture) {
     Log::Error("[Render] texture " + texture.Name() + " does not decode: " + IMG_GetError());
   } else {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    m_owned.insert(made);
     // A texture without a single see-through pixel can be copied instead of
     // blended: the same picture at a fraction of the software cost.
     opaque = true;

@@ -5,6 +5,7 @@
 // as untextured colour.
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <SDL.h>
@@ -12,6 +13,8 @@
 #include "platform/content/assets.h"
 
 namespace platform {
+
+class ScaledImageCache;
 
 class TextureCache {
  public:
@@ -27,6 +30,11 @@ class TextureCache {
   bool IsOpaque(const SDL_Texture* texture) const;
   const std::vector<SDL_Texture*>& OpaqueTextures() const { return m_opaque; }
   std::uint64_t Decodes() const { return m_decodes; }
+  // A texture this cache made and still keeps.
+  bool Owns(const SDL_Texture* texture) const { return m_owned.count(texture) != 0; }
+  // Told of every texture before it is destroyed, so no copy of it
+  // outlives it.
+  void SetScaledImages(ScaledImageCache* scaled) { m_scaled = scaled; }
 
  private:
   struct Entry {
@@ -35,10 +43,13 @@ class TextureCache {
   };
   // Textures of assets that are gone.
   void DropStale();
+  void Destroy(SDL_Texture* texture);
 
   SDL_Renderer* m_renderer;
   std::unordered_map<std::uint64_t, Entry> m_entries;
   std::vector<SDL_Texture*> m_opaque;
+  std::unordered_set<const SDL_Texture*> m_owned;
+  ScaledImageCache* m_scaled = nullptr;
   std::uint64_t m_decodes = 0;
 };
 

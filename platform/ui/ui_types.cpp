@@ -1,3 +1,4 @@
+#include "platform/ui/raw_image.h"
 #include "platform/ui/ui_types.h"
 
 #include "platform/object/component_registry.h"
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
   ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
   ComponentRegistry::Register<CanvasRenderer>("CanvasRenderer");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+  ComponentRegistry::Register<RawImage>("RawImage");
   ComponentRegistry::Register<RectMask>("RectMask");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<Image>("Image");

@@ -8,10 +8,14 @@
 namespace platform {
 namespace {
 
+bool IsScreenCamera(const Camera* camera) {
+  return camera != nullptr && camera->IsLive() && camera->TargetTexture() == nullptr;
+}
+
 Camera* FirstLiveCamera(const GameObject& object) {
   if (!object.ActiveInHierarchy()) return nullptr;
   for (Component* c : object.Components()) {
-    if (auto* camera = dynamic_cast<Camera*>(c); camera != nullptr && camera->IsLive()) return camera;
+    if (auto* camera = dynamic_cast<Camera*>(c); IsScreenCamera(camera)) return camera;
   }
   for (const GameObject* child : object.Children()) {
     if (Camera* found = FirstLiveCamera(*child)) return found;
@@ -19,7 +23,28 @@ Camera* FirstLiveCamera(const GameObject& object) {
   return nullptr;
 }
 
+void CollectTextureCameras(const GameObject& object, bool everywhere, std::vector<Camera*>& out) {
+  if (everywhere ? object.IsDestroyed() : !object.ActiveInHierarchy()) return;
+  for (Component* c : object.Components()) {
+    auto* camera = dynamic_cast<Camera*>(c);
+    if (camera == nullptr || camera->IsDestroyed() || camera->TargetTexture() == nullptr) continue;
+    if (camera->IsLive() || camera->RenderRequested()) out.push_back(camera);
+  }
+  for (const GameObject* child : object.Children()) CollectTextureCameras(*child, everywhere, out);
+}
+
 }  // namespace
+
+void Camera::TakeTextureCameras(std::vector<Camera*>& out) {
+  out.clear();
+  World* world = World::Current();
+  if (world == nullptr) return;
+  // Without a request only the active hierarchy can hold one to draw.
+  const bool requests = s_renderRequests > 0;
+  world->ForEachRoot([&](const GameObject& root) { CollectTextureCameras(root, requests, out); });
+  for (Camera* camera : out) camera->ClearRenderRequest();
+  s_renderRequests = 0;
+}
 
 glm::mat4 Camera::ViewProjection(float screenWidth, float screenHeight) const {
   const GameObject& o = GetGameObject();
@@ -43,7 +68,7 @@ Camera* Camera::Main() {
   if (world == nullptr) return nullptr;
   if (const GameObject* tagged = world->FindWithTag("MainCamera")) {
     for (Component* c : tagged->Components()) {
-      if (auto* camera = dynamic_cast<Camera*>(c); camera != nullptr && camera->IsLive()) return camera;
+      if (auto* camera = dynamic_cast<Camera*>(c); IsScreenCamera(camera)) return camera;
     }
   }
   Camera* found = nullptr;

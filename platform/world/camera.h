@@ -9,11 +9,14 @@
 // scene's camera is the live camera on the object tagged "MainCamera", else
 // the first live camera found.
 #include <cstdint>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/content/material.h"
+#include "platform/content/render_texture.h"
 #include "platform/object/object.h"
 
 namespace platform {
@@ -43,6 +46,21 @@ class Camera : public Component {
   glm::vec4 BackgroundColor() const { return m_backgroundColor; }
   void SetBackgroundColor(glm::vec4 color) { m_backgroundColor = color; }
 
+  // A camera with a target texture draws into it, never to the screen:
+  // every frame while it is live, and once more for each `Render` asked
+  // while it is not (a view kept switched off between pictures).
+  RenderTexture* TargetTexture() const { return m_targetTexture.Get(); }
+  void SetTargetTexture(RenderTexture* texture) { m_targetTexture = texture; }
+  void Render() {
+    m_renderRequested = true;
+    ++s_renderRequests;
+  }
+  bool RenderRequested() const { return m_renderRequested; }
+  void ClearRenderRequest() { m_renderRequested = false; }
+  // The cameras with a target texture to draw this frame (live ones, and
+  // those asked to render), in hierarchy order; clears the requests.
+  static void TakeTextureCameras(std::vector<Camera*>& out);
+
   // World to clip space for a screen of this size in pixels.
   glm::mat4 ViewProjection(float screenWidth, float screenHeight) const;
 
@@ -57,10 +75,14 @@ class Camera : public Component {
   float m_farClipPlane = 1000.0f;
   ViewportRect m_viewport;
   glm::vec4 m_backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  Ref<RenderTexture> m_targetTexture;
+  bool m_renderRequested = false;
+  // Requests not yet served: only then are switched-off views looked for.
+  static inline int s_renderRequests = 0;
 
  public:
   FIELDS(m_orthographic, m_orthographicSize, m_fieldOfView, m_nearClipPlane, m_farClipPlane, m_viewport,
-         m_backgroundColor)
+         m_backgroundColor, m_targetTexture)
 };
 
 // Drawn in place of a 3D model until the object has art: a box shaded by a
@@ -80,8 +102,12 @@ class PlaceholderShape : public Component {
   void SetSortingLayer(std::int32_t layer) { m_sortingLayer = layer; }
   std::int32_t SortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(std::int32_t order) { m_sortingOrder = order; }
+  // Drawn in the material's blend mode and tinted by it, when it has one.
+  Material* SharedMaterial() const { return m_sharedMaterial.Get(); }
+  void SetSharedMaterial(Material* material) { m_sharedMaterial = material; }
 
  private:
+  Ref<Material> m_sharedMaterial;
   PlaceholderKind m_kind = PlaceholderKind::Box;
   glm::vec3 m_size{1.0f};
   glm::vec4 m_color{0.8f, 0.8f, 0.8f, 1.0f};

@@ -1,5 +1,7 @@
 #include "town/world/assistant_model.h"
 
+#include "platform/world/camera.h"
+
 #include "framework/app/media/animator_extensions.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
@@ -48,3 +50,8 @@ platform::RoutineHandle AssistantModelCtrl::PlayThinkEnd() {
 
 void CharacterViewCtrl::On() { platform::World::Current()->SetActive(GetGameObject(), true); }
 void CharacterViewCtrl::Off() { platform::World::Current()->SetActive(GetGameObject(), false); }
+
+void CharacterViewCtrl::UpdateRender() {
+  ++m_renderRequests;
+  if (auto* camera = GetGameObject().GetComponent<platform::Camera>()) camera->Render();
+}

@@ -51,9 +51,10 @@ class AssistantModelCtrl final : public OpalComponent {
 };
 
 // A camera object that shows a character model: screens spawn the model
-// under `TargetParent` and switch the view on and off. The renderer draws a
-// live view every frame; `UpdateRender` asks for one more picture of a view
-// that is kept switched off (counted, for what draws it).
+// under `TargetParent` and switch the view on and off. Its camera draws
+// into its target texture, which an interface raw image shows: every frame
+// while the view is on; `UpdateRender` asks for one more picture of a view
+// that is kept switched off (counted as well).
 class CharacterViewCtrl final : public platform::Component {
  public:
   platform::Ref<platform::GameObject> m_targetParent;
@@ -62,7 +63,7 @@ class CharacterViewCtrl final : public platform::Component {
   platform::GameObject* TargetParent() const { return m_targetParent.Get(); }
   void On();
   void Off();
-  void UpdateRender() { ++m_renderRequests; }
+  void UpdateRender();
   int RenderRequests() const { return m_renderRequests; }
 
  private:

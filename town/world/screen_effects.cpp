@@ -27,6 +27,7 @@ void ShockwaveEffect::initialize() {
     platform::Material& material = platform::World::Current()->CreateAsset<platform::Material>();
     material.SetShader(shader);
     effect->m_Material = platform::Ref<platform::Material>(&material);
+    if (platform::PlaceholderShape* shape = effect->m_MeshRenderer.Get()) shape->SetSharedMaterial(&material);
   }));
 }
 
@@ -41,6 +42,10 @@ void ShockwaveEffect::Update() {
   material->SetFloat("_Intensity", intensity);
   material->SetColor("_Color", color);
   material->SetFloat("_Threshold", normalThreshold);
+  // What bends the picture behind the ring on a GPU is drawn here as the
+  // ring in its colour, as strong as the distortion (so it swells and
+  // fades with it).
+  material->SetColor(glm::vec4(glm::vec3(color), color.a * std::clamp(intensity, 0.0f, 1.0f)));
 }
 
 void ShockwaveEffect::onCleanup() {

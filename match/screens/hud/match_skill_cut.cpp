@@ -41,6 +41,33 @@ void MatchSkeletonUIMixerBehaviour::ProcessFrame(MatchSkeletonUICtrl* bound, con
   m_oldIndex = active;
 }
 
+platform::TimelineClipTiming MatchSkeletonUITrack::ClipTiming(std::size_t index) const {
+  platform::TimelineClipTiming t;
+  t.start = m_clips[index].start;
+  t.duration = m_clips[index].m_template.Duration;
+  return t;
+}
+
+void MatchSkeletonUITrack::SetClipDuration(std::size_t index, double duration) {
+  if (index < m_clips.size()) m_clips[index].m_template.Duration = duration;
+}
+
+// A new graph: a new mixer (so the first active clip is always applied)
+// and fresh copies of the clips' behaviours.
+void MatchSkeletonUITrack::OnGraphStart(platform::PlayableDirector&) {
+  m_mixer = MatchSkeletonUIMixerBehaviour{};
+  m_instances.clear();
+  for (const MatchSkeletonUIClip& clip : m_clips) m_instances.push_back(clip.m_template);
+  m_inputs.clear();
+  for (const MatchSkeletonUIBehaviour& behaviour : m_instances) m_inputs.push_back(&behaviour);
+}
+
+void MatchSkeletonUITrack::ProcessFrame(platform::PlayableDirector&, double, std::span<const float> weights) {
+  if (m_inputs.size() != m_clips.size()) return;
+  m_weights.assign(weights.begin(), weights.end());
+  m_mixer.ProcessFrame(m_binding.Get(), m_weights, m_inputs);
+}
+
 platform::Routine MatchSkillCutCtrl::ShowSkillCut(platform::Ref<platform::GameObject> figure,
                                                   platform::Ref<platform::SkeletonAnimation> skeletonView) {
   // One cut-in at a time across every player: a request while one plays

@@ -5,12 +5,14 @@
 // dropped. The skeleton timeline track applies each clip's skin and
 // animation once, when the clip becomes active.
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "framework/app/core/opal_component.h"
 #include "platform/anim/playable_director.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/anim/timeline.h"
 #include "platform/object/reflection.h"
 #include "platform/routine/routine.h"
 #include "platform/routine/scheduler.h"
@@ -51,6 +53,42 @@ class MatchSkeletonUIMixerBehaviour {
 
  private:
   int m_oldIndex = -1;
+};
+
+// A clip of the skeleton track: where it starts and the behaviour it is
+// made from; it lasts the behaviour's `Duration`.
+struct MatchSkeletonUIClip {
+  double start = 0.0;
+  MatchSkeletonUIBehaviour m_template;
+  FIELDS(start, m_template)
+};
+// The cut-in timelines' clips add nothing of their own.
+using MatchSkillSkeletonUIClip = MatchSkeletonUIClip;
+
+// Drives the bound figure control from its clips while the timeline plays:
+// each clip's skin and animation are applied once, when it becomes the
+// active clip (the lowest weighted input).
+class MatchSkeletonUITrack : public platform::TimelineTrack {
+ public:
+  std::vector<MatchSkeletonUIClip> m_clips;
+  platform::Ref<MatchSkeletonUICtrl> m_binding;
+  FIELDS(m_trackName, m_muted, m_clips, m_binding)
+
+  std::size_t ClipCount() const override { return m_clips.size(); }
+  platform::TimelineClipTiming ClipTiming(std::size_t index) const override;
+  void SetClipDuration(std::size_t index, double duration) override;
+  void OnGraphStart(platform::PlayableDirector&) override;
+  void ProcessFrame(platform::PlayableDirector& director, double time, std::span<const float> weights) override;
+  void OnGraphStop(platform::PlayableDirector&) override { m_instances.clear(); }
+
+  const MatchSkeletonUIMixerBehaviour& Mixer() const { return m_mixer; }
+
+ private:
+  // The clips' behaviours of this play, each a copy of its template.
+  std::vector<MatchSkeletonUIBehaviour> m_instances;
+  std::vector<const MatchSkeletonUIBehaviour*> m_inputs;
+  std::vector<float> m_weights;
+  MatchSkeletonUIMixerBehaviour m_mixer;
 };
 
 class MatchSkillCutCtrl : public platform::Component {

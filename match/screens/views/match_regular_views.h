@@ -69,11 +69,9 @@ void CMatchRegularSuccessView<Self, Main>::SucceedMatch() {
   platform::StartRoutine(*this, Co_QuitAfterClear());
 }
 
-class MatchRegularView_Witch_Success final
-    : public CMatchRegularSuccessView<MatchRegularView_Witch_Success, MatchRegularView_Witch_Main> {};
-
 
 // The regular success view and the fail views with their screens.
 #include "match/screens/views/basic_success_view.h"  // IWYU pragma: export
 #include "match/screens/views/weekly_success_view.h"  // IWYU pragma: export
+#include "match/screens/views/witch_success_view.h"  // IWYU pragma: export
 #include "match/screens/views/regular_fail_view.h"  // IWYU pragma: export

@@ -3,11 +3,15 @@
 // reveal, the combo gauge and the weekly medal slider.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "match/logic/match_input.h"
 #include "platform/core/clock.h"
 #include "match/screens/hud/match_combo_gauge.h"
 #include "match/screens/hud/match_magic_spheres.h"
 #include "match/screens/hud/match_shop_entry.h"
+#include "match/screens/hud/match_skill_cut.h"
+#include "platform/anim/skeleton_data.h"
 #include "tests/match/screens/screens_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -219,6 +223,71 @@ TEST(SkeletonTrack, EachClipIsAppliedOnceWhenItBecomesActiveAndTheLowerInputWins
   }
   mixer.ProcessFrame(nullptr, {0, 1}, clips);
   EXPECT_EQ(mixer.OldIndex(), 0) << "nothing bound: nothing changes";
+}
+
+// A cut-in's timeline drives the borrowed figure through its skeleton
+// track: clip A from 0 to 0.5 s, a gap, clip B from 0.6 s to the end.
+TEST(SkeletonTrack, ACutInsTimelineAppliesEachClipOnceAsItBecomesActiveAndAgainOnTheNextPlay) {
+  CScreenStage s = RegularScreens();
+  ASSERT_TRUE(s.LoadStage());
+  auto& cut = s.Element<MatchSkillCutCtrl>("Cut");
+  cut.m_director = &Director(s, "PD", 1.0, &cut.GetGameObject());
+  cut.m_skeletonRoot = &s.World().AddComponent<platform::RectTransform>(s.World().CreateObject("Root"));
+  cut.m_skeletonUI = &s.Element<MatchSkeletonUICtrl>("FigureCtrl");
+  cut.m_skeletonUI->m_scale = 0.5f;
+  auto& track = s.Element<MatchSkeletonUITrack>("SkeletonTrack", &cut.m_director->GetGameObject());
+  track.m_binding = cut.m_skeletonUI;
+  track.m_clips = {{0.0, {"skinA", "idle", true, 0.5}}, {0.6, {"skinB", "jump", false, 0.4}}};
+  cut.GetGameObject().SetActive(false);
+
+  platform::GameObject& figure = s.World().CreateObject("Figure");
+  auto& view = s.World().AddComponent<platform::SkeletonAnimation>(figure);
+  view.SetSkeletonData(platform::SkeletonData::Read(
+      nlohmann::json::parse(R"({"name": "figure", "skins": ["default", "skinA", "skinB"],
+                                "animations": [{"name": "idle", "duration": 1.0}, {"name": "jump", "duration": 0.3}]})"),
+      "figure"));
+  view.Initialize(false);
+  auto skin = [&view] { return view.GetSkeleton()->Skin(); };
+  auto animation = [&view] {
+    const platform::TrackEntryPtr entry = view.GetAnimationState()->GetCurrent(0);
+    return entry != nullptr ? entry->AnimationName() + (entry->Loop() ? " loop" : " once") : std::string("none");
+  };
+  // Started on a live component, as the main view starts it on itself.
+  auto play = [&] {
+    platform::StartRoutine(*cut.m_skeletonUI.Get(), cut.ShowSkillCut(&figure, &view));
+    s.play.stage.runtime.Step(1);
+  };
+
+  play();
+  EXPECT_EQ(skin(), "skinA");
+  EXPECT_EQ(animation(), "idle loop");
+  EXPECT_FLOAT_EQ(figure.GetTransform().localScale.x, 0.5f) << "the figure takes the control's scale";
+  // Something else changes the figure: an applied clip is not applied again.
+  view.GetSkeleton()->SetSkin("default");
+  s.play.stage.runtime.Step(20);
+  EXPECT_EQ(skin(), "default") << "A is applied once, when it starts";
+  s.play.stage.runtime.Step(12);  // about 0.55 s: in the gap
+  EXPECT_EQ(skin(), "default") << "no clip active: nothing changes";
+  EXPECT_EQ(animation(), "idle loop");
+  s.play.stage.runtime.Step(6);  // past 0.6 s
+  EXPECT_EQ(skin(), "skinB");
+  EXPECT_EQ(animation(), "jump once");
+  s.play.stage.runtime.Step(30);
+  EXPECT_FALSE(MatchSkillCutCtrl::IsPlaying());
+  EXPECT_FALSE(figure.ActiveSelf()) << "handed back hidden";
+
+  // Every cut-in builds a new graph, so its first clip is applied again,
+  // even after a cut-in stopped while that same clip was the active one.
+  for (int round = 0; round < 2; ++round) {
+    view.GetSkeleton()->SetSkin("default");
+    play();
+    EXPECT_TRUE(MatchSkillCutCtrl::IsPlaying());
+    EXPECT_EQ(skin(), "skinA") << "round " << round;
+    EXPECT_EQ(animation(), "idle loop");
+    cut.m_director->Stop();
+    s.play.stage.runtime.Step(2);
+    EXPECT_FALSE(MatchSkillCutCtrl::IsPlaying());
+  }
 }
 
 TEST(StageClearBanner, TheStarRevealStopsAfterTheEarnedStarsAndPlaysOnlyTheirSounds) {

@@ -42,6 +42,7 @@ class ScriptedServer final : public IPomeloProtocol {
   static inline std::deque<PomeloREQError> extraAnswers;
   static inline std::uint32_t extraGold = 0;
   static inline std::deque<PomeloREQError> weeklyAnswers;
+  static inline std::deque<PomeloREQError> witchClearAnswers;
   static inline std::vector<int> lastWeeklyScores;
   static inline std::deque<std::pair<bool, std::uint32_t>> startAnswers;
   // The stars of every entry of an answered page, and its total.
@@ -72,6 +73,7 @@ class ScriptedServer final : public IPomeloProtocol {
     extraAnswers.clear();
     extraGold = 0;
     weeklyAnswers.clear();
+    witchClearAnswers.clear();
     lastWeeklyScores.clear();
     startAnswers.clear();
     pageStars = 0;
@@ -191,6 +193,13 @@ class ScriptedServer final : public IPomeloProtocol {
     lastWeeklyScores = scores;
     const PomeloREQError e = weeklyAnswers.empty() ? PomeloREQError::NONE : weeklyAnswers.front();
     if (!weeklyAnswers.empty()) weeklyAnswers.pop_front();
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(e);
+  }
+  platform::Routine ClearMatchRegular_Witch(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"ClearMatchRegular_Witch", {std::to_string(uid)}});
+    const PomeloREQError e = witchClearAnswers.empty() ? PomeloREQError::NONE : witchClearAnswers.front();
+    if (!witchClearAnswers.empty()) witchClearAnswers.pop_front();
     co_yield platform::WaitNextFrame{};
     if (cb) cb(e);
   }

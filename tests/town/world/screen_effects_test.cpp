@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/spawn/opal_auto_core.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
 #include "platform/ui/graphic.h"
 #include "tests/town/world/town_fixture.h"
 #include "town/world/screen_effects.h"
@@ -74,6 +76,51 @@ TEST_F(ScreenEffectsTest, AShockwaveWithoutAMeshLoadsNothingAndOneWithAMeshDrive
   EXPECT_EQ(mesh.SortingOrder(), 9);
   EXPECT_FLOAT_EQ(wave.Material()->GetFloat("_Intensity"), 1.5f);
   EXPECT_EQ(wave.Material()->GetColor("_Color"), glm::vec4(1.0f));
+}
+
+// Drawn on SDL's offscreen driver: the ring's mesh carries the shockwave's
+// material, so it shows in the wave's colour as strong as its distortion
+// (none at 0, half at 0.5, whole from 1), over what lies behind it.
+TEST_F(ScreenEffectsTest, AShockwavesMeshIsDrawnWithItsMaterialAsStrongAsItsDistortion) {
+  platform::Screen::Reset();
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 32, 32, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  platform::GameObject& eye = world().CreateObject("Camera");
+  eye.SetTag("MainCamera");
+  eye.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
+  world().AddComponent<platform::Camera>(eye).SetBackgroundColor(glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+  platform::GameObject& o = world().CreateInactiveObject("Ring");
+  auto& mesh = world().AddComponent<platform::PlaceholderShape>(o);
+  mesh.SetKind(platform::PlaceholderKind::Billboard);
+  mesh.SetSize(glm::vec3(4.0f, 4.0f, 1.0f));
+  mesh.SetColor(glm::vec4(1.0f));
+  auto& wave = *OpalAutoExtension::AutoAddComponent<ShockwaveEffect>(&o);
+  wave.color = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+  world().SetActive(o, true);
+  Frames(5);
+  ASSERT_EQ(mesh.SharedMaterial(), wave.Material()) << "the material is on the mesh";
+  std::vector<std::uint8_t> pixels;
+  int w = 0;
+  int h = 0;
+  struct Case {
+    float intensity;
+    int red;
+    int blue;
+  } cases[] = {{0.0f, 0, 255}, {0.5f, 128, 127}, {1.5f, 255, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.intensity);
+    wave.intensity = c.intensity;
+    Frames(1);
+    backend->DrawScene();
+    ASSERT_TRUE(backend->ReadPixels(&pixels, &w, &h));
+    const std::size_t centre = (16u * 32u + 16u) * 4u;
+    EXPECT_NEAR(pixels[centre], c.red, 2);
+    EXPECT_NEAR(pixels[centre + 2], c.blue, 2);
+    EXPECT_EQ(pixels[0 + 2], 255) << "the corner shows what lies behind";
+  }
+  backend.reset();
+  platform::Screen::Reset();
 }
 
 TEST_F(ScreenEffectsTest, TheAssistantEffectSetsAMaterialInputOnlyWhenItChanged) {

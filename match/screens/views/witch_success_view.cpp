@@ -1,0 +1,468 @@
+#include "match/screens/views/witch_success_view.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/app/resources/opal_res.h"
+#include "framework/foundation/opal_log.h"
+#include "game/shell/pomelo_game.h"
+#include "match/logic/match_assist.h"
+#include "match/logic/match_game.h"
+#include "match/logic/pomelo_logic.h"
+#include "match/logic/skill_projectiles.h"
+#include "match/logic/stage_reward_projectiles.h"
+#include "match/modes/regular_stage_data.h"
+#include "match/screens/views/basic_success_view.h"
+#include "match/screens/views/result_rules.h"
+#include "match/screens/views/stage_error_box.h"
+#include "match/screens/views/stage_exit.h"
+#include "match/units/pomelo_brick.h"
+#include "match_engine/board/grid.h"
+#include "match_engine/flow/stage/damage_manager.h"
+#include "match_engine/flow/stage/engine_state.h"
+#include "match_engine/flow/stage/job_manager.h"
+#include "match_engine/flow/stage/match_db.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "ui/common/screen_ops.h"
+#include "ui/common/ui_helper.h"
+
+namespace {
+
+using View = MatchRegularView_Witch_Success;
+
+MatchRegularView_Witch_Main* Main() {
+  return MatchRegularView_Witch_Main::IsExist() ? MatchRegularView_Witch_Main::Ext() : nullptr;
+}
+
+MatchRegular_ResultUI_Witch* ResultUI() {
+  MatchRegularView_Witch_Main* main = Main();
+  return main != nullptr ? main->ResultUI() : nullptr;
+}
+
+MatchTurnModeBase* Mode() {
+  MatchRegularView_Witch_Main* main = Main();
+  return main != nullptr ? main->Mode() : nullptr;
+}
+
+platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
+  if (platform::PlayableDirector* pd = pomelo_screen::Live(director)) {
+    pd->SetTime(0.0);
+    pd->Play();
+    while (pomelo_screen::Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
+  }
+}
+
+void SetText(const platform::Ref<platform::Text>& ref, const std::string& text) {
+  if (platform::Text* t = pomelo_screen::Live(ref)) t->SetText(text);
+}
+
+std::string Thousands(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+  return digits;
+}
+
+}  // namespace
+
+void View::setup() {
+  CMatchRegularSuccessView::setup();
+  if (MatchRegularView_Witch_Main* main = Main()) {
+    const platform::Ref<View> self(this);
+    main->PushOnPrepareUI([self] {
+      if (View* view = pomelo_screen::Live(self)) view->onPrepareUI();
+    });
+  }
+}
+
+// A stage that goes before its result screen closed still lets go of the
+// icon atlas.
+void View::onCleanup() {
+  if (m_pointAtlasAsset) m_pointAtlasAsset->Dispose();
+  m_pointAtlasAsset.reset();
+}
+
+void View::onPrepareUI() {
+  MatchRegularView_Witch_Main* main = Main();
+  if (main == nullptr) return;
+  const platform::Ref<View> self(this);
+  const auto bind = [self](platform::Button* button, void (View::*handler)()) {
+    if (button == nullptr) return;
+    button->OnClick().AddListener([self, handler] {
+      if (View* view = pomelo_screen::Live(self)) (view->*handler)();
+    });
+  };
+  if (MatchStageClearUI* clear = main->ClearUI()) bind(clear->m_closeBtn.Get(), &View::onClickedClearUI_Close);
+  if (MatchStageRewardUI* reward = main->RewardUI()) bind(reward->m_closeBtn.Get(), &View::onClickedRewardUI_Close);
+  if (MatchRegular_ResultUI_Witch* result = main->ResultUI()) {
+    bind(result->m_closeUI.CloseBtn.Get(), &View::onClickedResultUI_Close);
+  }
+}
+
+// ---- the clear report -----------------------------------------------------------------------------
+
+void View::SucceedMatch() {
+  if (m_step != Step::Idle) return;
+  m_step = Step::Reporting;
+  m_oldWitchPoint = PomeloGame::MyPoints().Get(PointKind::WITCH);
+  m_pointAtlasAsset = OpalRes::GetAssetT<platform::SpriteAtlas>(kPointAtlas);
+  // The play record of a witch stage earns no gold and no story points.
+  if (!MatchGame::PlayData) MatchGame::PlayData = std::make_shared<CMatchPlayData>();
+  MatchGame::PlayData->RemainLimit = Mode() != nullptr ? Mode()->RemainTurn() : 0;
+  MatchGame::PlayData->m_gainGoldPoint = 0;
+  MatchGame::PlayData->m_gainStoryPoint = 0;
+  platform::StartRoutine(*this, co_requestClear());
+  m_showClearUICO = platform::StartRoutine(*this, co_showClearUI());
+}
+
+platform::Routine View::co_requestClear() {
+  m_recvClearMatch = false;
+  const PersistentWitchWorldData* witch = MatchGame::WitchData();
+  auto answered = std::make_shared<bool>(false);
+  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
+  if (witch == nullptr) {
+    OpalLog::Error("MatchRegularView_Witch_Success.co_requestClear(): no witch-world stage is running");
+  } else if (IPomeloProtocol* req = PomeloRPC::REQ()) {
+    platform::Routine op = req->ClearMatchRegular_Witch(witch->m_witchID, [answered, error](PomeloREQError e) {
+      *answered = true;
+      *error = e;
+    });
+    co_yield pomelo_screen::AwaitOperation(std::move(op), answered);
+  }
+  if (!*answered || *error != PomeloREQError::NONE) {
+    const PomeloREQError code = *answered ? *error : PomeloREQError::Unknown;
+    // Without a stage to name, or for another stage, sending again cannot
+    // help: the way out is the town.
+    m_lastReportRetriable = witch != nullptr && code != PomeloREQError::NOT_SAME_MATCH_STAGE;
+    const platform::Ref<View> self(this);
+    if (m_lastReportRetriable) {
+      ShowStageErrorBox("ClearMatchRegular_Witch", code, {{"#ID_RETRY", [self] {
+                                                            if (View* view = pomelo_screen::Live(self)) view->RetryClearReport();
+                                                          }}});
+    } else {
+      ShowStageErrorBox("ClearMatchRegular_Witch", code, {{"#ID_CONFIRM", [self] {
+                                                            if (View* view = pomelo_screen::Live(self)) view->AbandonClearReport();
+                                                          }}});
+    }
+    co_return;
+  }
+  m_recvClearMatch = true;
+}
+
+void View::RetryClearReport() {
+  if (m_recvClearMatch || m_reportAbandoned || !m_lastReportRetriable) return;
+  platform::StartRoutine(*this, co_requestClear());
+}
+
+void View::AbandonClearReport() { m_reportAbandoned = true; }
+
+// ---- the clear banner ----------------------------------------------------------------------------
+
+platform::Routine View::co_showClearUI() {
+  MatchRegularView_Witch_Main* main = Main();
+  MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr;
+  if (clear == nullptr) {
+    closeClearUI();
+    co_return;
+  }
+  ++m_banners;
+  clear->GetGameObject().SetActive(true);
+  // The close is scheduled at once; the button may close the banner before.
+  const platform::Ref<View> self(this);
+  platform::RoutineScheduler::Current()->Invoke(*this, MatchGame::ClearLength, [self] {
+    if (View* view = pomelo_screen::Live(self)) view->closeClearUI();
+  });
+  const platform::Ref<MatchStageClearUI> banner(clear);
+  co_yield PlayAndWait(clear->m_openPD);
+  if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
+    if (platform::PlayableDirector* loop = pomelo_screen::Live(b->m_loopPD)) loop->Play();
+  }
+  m_showClearUICO = {};
+}
+
+void View::onClickedClearUI_Close() { closeClearUI(); }
+
+void View::closeClearUI() {
+  // Once: by the button or by the scheduled close, whichever comes first.
+  if (m_closing) return;
+  m_closing = true;
+  if (IsRunning(m_showClearUICO)) platform::StopRoutine(m_showClearUICO);
+  m_showClearUICO = {};
+  m_closeClearUICO = platform::StartRoutine(*this, co_closeClearUI());
+}
+
+platform::Routine View::co_closeClearUI() {
+  MatchRegularView_Witch_Main* main = Main();
+  if (MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr) {
+    const platform::Ref<MatchStageClearUI> banner(clear);
+    if (platform::CanvasGroup* group = clear->CanvasGroup()) group->SetInteractable(false);
+    co_yield PlayAndWait(clear->m_closePD);
+    if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
+      if (platform::CanvasGroup* group = b->CanvasGroup()) group->SetInteractable(true);
+      b->GetGameObject().SetActive(false);
+    }
+  }
+  m_step = Step::Bonus;
+  m_procRewardCO = platform::StartRoutine(*this, co_procReward());
+}
+
+void View::showRewardPanel(bool shown) {
+  MatchRegularView_Witch_Main* main = Main();
+  if (MatchStageRewardUI* reward = main != nullptr ? main->RewardUI() : nullptr) reward->GetGameObject().SetActive(shown);
+}
+
+// ---- the remaining-turn bonus ----------------------------------------------------------------------
+
+platform::Routine View::co_procReward() {
+  showRewardPanel(true);
+  m_brickToSkillCO = platform::StartRoutine(*this, co_doActionSkills());
+  while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
+  m_brickToSkillCO = {};
+  const int n = Mode() != nullptr ? Mode()->RemainTurn() : 0;
+  if (n < 1) {
+    co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
+  } else {
+    co_yield platform::WaitForSeconds{MatchGame::StageRewardChangeSkillDelay};
+    // One direction, drawn once, for every missile of the bonus.
+    m_lastMissileType = CMissileSpawnInfo::RandMissile();
+    const CDamageInfoPtr damage = MatchDMG::GEN().GenerateNoNoti(MatchDamageType::HIT, -1);
+    if (!damage->m_spawnUnits) damage->m_spawnUnits = std::make_shared<CDamageInfo::SpawnUnits>();
+    damage->m_spawnUnits->push_back(std::make_shared<CSkillSpawnInfo>(
+        m_lastMissileType, SpawnUnitFlag::NONE, CMatchBlockExtInfos{}, nullptr, -1, MatchSkill::NATIVE_ORIGIN));
+    std::vector<MatchBlock*> taken;
+    if (MatchDB::IsExist()) {
+      const auto bricks = MatchDB::Ext()->GetAllPureBricks();
+      const auto filter = static_cast<MatchGridFlag>(MatchRegularView_Basic_Success::_REWARD_FILTER_FLAGS);
+      for (bricks->Reset(); !bricks->IsEnd() && static_cast<int>(taken.size()) < n; bricks->Next()) {
+        MatchBrick* brick = bricks->Data().Get();
+        if (brick != nullptr && brick->Grid() != nullptr && brick->Grid()->IsFlagOFF(filter)) taken.push_back(brick);
+      }
+    }
+    const StageRewardLap lap = GetStageRewardLapTime(static_cast<int>(taken.size()));
+    glm::vec3 start{0.0f};
+    if (MatchRegularView_Witch_Main* main = Main(); main != nullptr && main->MainUI() != nullptr) {
+      if (platform::RectTransform* pos = main->MainUI()->m_rewardProjectilePos.Get()) {
+        start = pos->GetGameObject().WorldPosition();
+      }
+    }
+    m_lastConverted = static_cast<int>(taken.size());
+    float delay = MatchGame::StageRewardReadyDelay;
+    int left = n;
+    const float now = static_cast<float>(platform::Time::GameTime());
+    platform::World& world = *platform::World::Current();
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+      --left;
+      MatchBlock& brick = **it;
+      brick.Possess(damage->ID);
+      const float hitDelay = delay + lap.lapTime;
+      if (auto* asBrick = dynamic_cast<MatchBrick*>(&brick);
+          asBrick != nullptr && MatchRegularAssistBase::__PlayBreakByMirrorBall) {
+        MatchRegularAssistBase::__PlayBreakByMirrorBall(asBrick, hitDelay);
+      }
+      if (CGrid* cell = brick.Grid()) {
+        if (MatchDamageManagerCore::IsExist()) MatchDamageManagerCore::Ext()->Hit(hitDelay, cell, damage);
+        platform::GameObject& object = world.CreateObject("RewardProjectile");
+        world.AddComponent<MatchStageRewardProjectile>(object).Launch(start, cell->Point(), lap.lapTime, delay,
+                                                                     MatchGame::StageRewardEndDelay);
+      }
+      if (MatchJobManager* jobs = MatchJobManager::Ext()) {
+        jobs->AddJob(std::make_shared<CUpdateRemainTurnUIJob>(now + delay + lap.lapTime, Main(), left));
+      }
+      delay += lap.lapTime;
+    }
+    co_yield platform::WaitForSeconds{lap.totalLapTime};
+    if (MatchDB::IsExist() && MatchDB::Ext()->GetFirstPureSkill() != nullptr) {
+      m_brickToSkillCO = platform::StartRoutine(*this, co_doActionSkills());
+      while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
+    }
+    m_brickToSkillCO = {};
+    co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
+  }
+  co_yield co_waitClearMatch();
+}
+
+platform::Routine View::co_doActionSkills() {
+  float stamp = static_cast<float>(platform::Time::GameTime());
+  auto pendingStable = std::make_shared<bool>(false);
+  auto moving = std::make_shared<bool>(true);
+  for (;;) {
+    MatchSkill* skill = MatchDB::IsExist() ? MatchDB::Ext()->GetFirstPureSkill() : nullptr;
+    if (!*moving && skill == nullptr) co_return;
+    if (skill != nullptr && static_cast<float>(platform::Time::GameTime()) >= stamp) {
+      skill->DoAction();
+      stamp = static_cast<float>(platform::Time::GameTime()) + MatchGame::StageRewardActionSkillDelay;
+    }
+    if (!*pendingStable) {
+      *pendingStable = true;
+      __LOGIC_::Stabilizer().Evaluate(MatchStable::LOW_1, [pendingStable, moving] {
+        *pendingStable = false;
+        *moving = false;
+      });
+    }
+    co_yield platform::WaitNextFrame{};
+  }
+}
+
+void View::onClickedRewardUI_Close() {
+  if (!IsRunning(m_procRewardCO)) return;
+  if (IsRunning(m_brickToSkillCO)) platform::StopRoutine(m_brickToSkillCO);
+  m_brickToSkillCO = {};
+  platform::StopRoutine(m_procRewardCO);
+  m_procRewardCO = {};
+  platform::StartRoutine(*this, co_waitClearMatch());
+}
+
+// ---- the hand-over and the result screen -------------------------------------------------------------
+
+platform::Routine View::co_waitClearMatch() {
+  if (m_handOverBegun) co_return;
+  m_handOverBegun = true;
+  ++m_handOvers;
+  m_step = Step::HandOver;
+  m_procRewardCO = {};
+  showRewardPanel(false);
+  pomelo_screen::ShowBusy();
+  while (!m_recvClearMatch && !m_reportAbandoned) co_yield platform::WaitNextFrame{};
+  if (!m_recvClearMatch) {
+    // The report failed for good: the busy indicator goes and the player
+    // goes back to the town, where the next login sets things straight.
+    pomelo_screen::HideBusy();
+    m_step = Step::Leaving;
+    MatchGame::IsClear = true;
+    if (m_pointAtlasAsset) m_pointAtlasAsset->Dispose();
+    m_pointAtlasAsset.reset();
+    StageExit::ToTown();
+    co_return;
+  }
+  while (m_pointAtlasAsset && !m_pointAtlasAsset->IsDone()) co_yield platform::WaitNextFrame{};
+  pomelo_screen::HideBusy();
+  if (PomeloLogic* logic = PomeloLogic::Inst()) {
+    platform::Routine quit = logic->Co_QuitLogic();
+    co_yield std::move(quit);
+  }
+  m_step = Step::Result;
+  setupResultUI();
+  platform::StartRoutine(*this, co_showResultUI());
+}
+
+void View::setupResultUI() {
+  MatchRegular_ResultUI_Witch* ui = ResultUI();
+  if (ui == nullptr) return;
+  SetText(ui->m_userWitchUI.Count, Thousands(m_oldWitchPoint));
+  if (!ui->m_resultUIs.empty()) {
+    ResultPointUI& witch = ui->m_resultUIs[0];
+    if (platform::GameObject* root = pomelo_screen::Live(witch.Root)) root->SetActive(true);
+    SetText(witch.Count, "0");
+    if (platform::GameObject* sub = pomelo_screen::Live(witch.subIcon)) sub->SetActive(witch.IsSubIcon);
+    const platform::SpriteAtlas* atlas = m_pointAtlasAsset ? m_pointAtlasAsset->Asset() : nullptr;
+    if (platform::Image* img = pomelo_screen::Live(witch.Img); img != nullptr && atlas != nullptr) {
+      img->SetSprite(CPomeloUIHelper::GetPointIconSprite(*atlas, PointKind::WITCH));
+    }
+  }
+  for (std::size_t i = 1; i < ui->m_resultUIs.size(); ++i) {
+    if (platform::GameObject* root = pomelo_screen::Live(ui->m_resultUIs[i].Root)) root->SetActive(false);
+  }
+  // The witch main view always loads its figure.
+  MatchRegularView_Witch_Main* main = Main();
+  if (platform::GameObject* figure = main != nullptr ? main->NPCObj() : nullptr) {
+    if (platform::RectTransform* root = ui->m_skeletonRoot.Get()) {
+      figure->GetTransform().localPosition = glm::vec3(0.0f);
+      figure->GetTransform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+      platform::World::Current()->SetParent(*figure, &root->GetGameObject(), false);
+    }
+    figure->SetActive(true);
+    if (MatchSkeletonUICtrl* skeleton = ui->m_skeletonUI.Get()) skeleton->SetSkeletonView(*figure, main->NPCSkeletonUI());
+  }
+}
+
+platform::Routine View::co_showResultUI() {
+  MatchRegular_ResultUI_Witch* ui = ResultUI();
+  if (ui == nullptr) co_return;
+  const platform::Ref<MatchRegular_ResultUI_Witch> screen(ui);
+  ui->m_closeUI.SetActive(false);
+  ui->GetGameObject().SetActive(true);
+  if (platform::CanvasGroup* group = ui->m_canvasGroup.Get()) group->SetInteractable(true);
+  const PersistentWitchWorldData* witch = MatchGame::WitchData();
+  const auto won = static_cast<std::uint32_t>(std::max(witch != nullptr ? witch->m_rewardCount : 0, 0));
+  co_yield co_procRewardPoint(m_oldWitchPoint, won);
+  if (MatchRegular_ResultUI_Witch* live = pomelo_screen::Live(screen)) {
+    if (platform::PlayableDirector* tip = pomelo_screen::Live(live->m_openTipPD)) tip->Play();
+    live->m_closeUI.SetActive(true);
+  }
+}
+
+// The row counts up to what was won, a projectile flies to the player's
+// counter, then the counter counts up from what the player had.
+platform::Routine View::co_procRewardPoint(std::uint32_t myPoint, std::uint32_t sumPoint) {
+  MatchRegular_ResultUI_Witch* ui = ResultUI();
+  if (ui == nullptr) co_return;
+  const platform::Ref<MatchRegular_ResultUI_Witch> screen(ui);
+  if (ui->m_resultUIs.empty()) {
+    SetText(ui->m_userWitchUI.Count, Thousands(std::uint64_t{myPoint} + sumPoint));
+    co_return;
+  }
+  const CMatchStageRewardResultInfo& info = MatchGame::StageRewardResultInfo;
+  const float sum = static_cast<float>(sumPoint);
+  // A zero length counts at the least speed, never by a division by zero.
+  const float step = std::max(info.GainLength > 0.0f ? sum / info.GainLength : 0.0f, info.MinGainSec);
+  SetText(ui->m_resultUIs[0].Count, "");
+  co_yield platform::WaitForSeconds{ui->m_resultDelay};
+  co_yield platform::WaitNextFrame{};
+  float gain = 0.0f;
+  for (;;) {
+    MatchRegular_ResultUI_Witch* live = pomelo_screen::Live(screen);
+    if (live == nullptr) co_return;
+    gain += step * static_cast<float>(platform::Time::DeltaTime());
+    if (gain >= sum) {
+      SetText(live->m_resultUIs[0].Count, "x " + Thousands(sumPoint));
+      if (live->m_resultUIs[0].ProjectileStartPos && live->m_userWitchUI.ProjectileTargetPos) {
+        platform::World& world = *platform::World::Current();
+        platform::GameObject& object = world.CreateObject("RewardResultProjectile");
+        world.AddComponent<MatchStageRewardResultProjectile>(object).Launch(
+            live->m_resultUIs[0].ProjectileStartPos->GetGameObject().WorldPosition(),
+            live->m_userWitchUI.ProjectileTargetPos->GetGameObject().WorldPosition(), info.ProjectileLength, 0.0f,
+            info.ProjectileEndDelay);
+      }
+      co_yield platform::WaitForSeconds{info.ProjectileLength};
+      break;
+    }
+    SetText(live->m_resultUIs[0].Count, "x " + Thousands(static_cast<std::uint64_t>(gain)));
+    co_yield platform::WaitNextFrame{};
+  }
+  const float userStep = std::max(info.UserGainLength > 0.0f ? sum / info.UserGainLength : 0.0f, info.UserMinGain);
+  gain = 0.0f;
+  co_yield platform::WaitNextFrame{};
+  for (;;) {
+    MatchRegular_ResultUI_Witch* live = pomelo_screen::Live(screen);
+    if (live == nullptr) co_return;
+    gain += userStep * static_cast<float>(platform::Time::DeltaTime());
+    if (gain >= sum) {
+      SetText(live->m_userWitchUI.Count, Thousands(std::uint64_t{myPoint} + sumPoint));
+      co_return;
+    }
+    SetText(live->m_userWitchUI.Count, Thousands(std::uint64_t{myPoint} + static_cast<std::uint64_t>(gain)));
+    co_yield platform::WaitNextFrame{};
+  }
+}
+
+// ---- leaving -------------------------------------------------------------------------------------------
+
+void View::onClickedResultUI_Close() {
+  if (m_leaving || m_step != Step::Result) return;
+  m_leaving = true;
+  platform::StartRoutine(*this, co_closeResultUI());
+}
+
+platform::Routine View::co_closeResultUI() {
+  m_step = Step::Leaving;
+  MatchGame::IsClear = true;
+  if (MatchRegular_ResultUI_Witch* ui = ResultUI()) {
+    const platform::Ref<MatchRegular_ResultUI_Witch> screen(ui);
+    if (platform::GameObject* tip = pomelo_screen::Live(ui->m_tipUI)) tip->SetActive(false);
+    if (platform::CanvasGroup* group = ui->m_canvasGroup.Get()) group->SetInteractable(false);
+    co_yield PlayAndWait(ui->m_closePD);
+    if (MatchRegular_ResultUI_Witch* live = pomelo_screen::Live(screen)) live->GetGameObject().SetActive(false);
+  }
+  if (m_pointAtlasAsset) m_pointAtlasAsset->Dispose();
+  m_pointAtlasAsset.reset();
+  StageExit::ToTown();
+}

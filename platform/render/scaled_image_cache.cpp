@@ -1,0 +1,147 @@
+#include "platform/render/scaled_image_cache.h"
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+std::uint32_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+}  // namespace
+
+ScaledImageCache::ScaledImageCache(SDL_Renderer* renderer, bool enabled)
+    : m_renderer(renderer), m_enabled(enabled && renderer != nullptr && SDL_RenderTargetSupported(renderer)) {}
+
+ScaledImageCache::~ScaledImageCache() {
+  for (Slot& slot : m_slots) Release(slot);
+}
+
+void ScaledImageCache::Release(Slot& slot) {
+  if (slot.copy != nullptr) {
+    SDL_DestroyTexture(slot.copy);
+    m_pixels -= static_cast<std::int64_t>(slot.dstW) * slot.dstH;
+  }
+  slot = Slot{};
+}
+
+int ScaledImageCache::CopyCount() const {
+  int n = 0;
+  for (const Slot& slot : m_slots) n += slot.copy != nullptr ? 1 : 0;
+  return n;
+}
+
+void ScaledImageCache::DropSource(const SDL_Texture* source) {
+  for (Slot& slot : m_slots) {
+    if (slot.source == source) Release(slot);
+  }
+}
+
+SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH) {
+  if (!m_enabled || source == nullptr || dstW <= 0 || dstH <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(source);
+  h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.x)) << 32) | static_cast<std::uint32_t>(src.y));
+  h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.w)) << 32) | static_cast<std::uint32_t>(src.h));
+  h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(dstW)) << 32) | static_cast<std::uint32_t>(dstH));
+  Slot* set = &m_slots[static_cast<std::size_t>(h % kSets) * kWays];
+  Slot* victim = nullptr;
+  for (int i = 0; i < kWays; ++i) {
+    Slot& slot = set[i];
+    if (slot.source == source && slot.dstW == dstW && slot.dstH == dstH && slot.src.x == src.x &&
+        slot.src.y == src.y && slot.src.w == src.w && slot.src.h == src.h) {
+      if (slot.lastFrame != m_frame) {
+        slot.streak = slot.lastFrame + 1 == m_frame ? slot.streak + 1 : 1;
+        slot.lastFrame = m_frame;
+      }
+      if (slot.copy == nullptr && !slot.refused && slot.streak >= 2) {
+        const std::int64_t pixels = static_cast<std::int64_t>(dstW) * dstH;
+        if (pixels <= kPixelBudget && MakeRoom(pixels)) {
+          slot.copy = MakeCopy(source, src, dstW, dstH);
+          if (slot.copy != nullptr) {
+            m_pixels += pixels;
+          } else {
+            slot.refused = true;
+          }
+        }
+      }
+      return slot.copy;
+    }
+    // The slot to replace: a free one, else the least recently used one
+    // that this frame has not asked for.
+    if (slot.source == nullptr) {
+      if (victim == nullptr || victim->source != nullptr) victim = &slot;
+    } else if (slot.lastFrame != m_frame && (victim == nullptr || (victim->source != nullptr &&
+                                                                   slot.lastFrame < victim->lastFrame))) {
+      victim = &slot;
+    }
+  }
+  if (victim == nullptr) return nullptr;
+  Release(*victim);
+  victim->source = source;
+  victim->src = src;
+  victim->dstW = dstW;
+  victim->dstH = dstH;
+  victim->lastFrame = m_frame;
+  victim->streak = 1;
+  victim->refused = m_copyable != nullptr && !m_copyable(m_copyableContext, source);
+  return nullptr;
+}
+
+bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
+  while (m_pixels + pixels > kPixelBudget) {
+    Slot* oldest = nullptr;
+    for (Slot& slot : m_slots) {
+      if (slot.copy == nullptr || slot.lastFrame == m_frame) continue;
+      if (oldest == nullptr || slot.lastFrame < oldest->lastFrame) oldest = &slot;
+    }
+    if (oldest == nullptr) return false;
+    Release(*oldest);
+  }
+  return true;
+}
+
+SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH) {
+  SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dstW, dstH);
+  if (copy == nullptr) {
+    Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  Uint8 r = 255;
+  Uint8 g = 255;
+  Uint8 b = 255;
+  Uint8 a = 255;
+  SDL_GetTextureBlendMode(source, &blend);
+  SDL_GetTextureColorMod(source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(source, &a);
+  bool ok = SDL_SetRenderTarget(m_renderer, copy) == 0;
+  if (ok) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    // The same scaled copy the frame would have made, made once: no
+    // blending, no tint (those are applied when the copy is drawn).
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const SDL_Rect dst{0, 0, dstW, dstH};
+    ok = SDL_RenderCopy(m_renderer, source, &src, &dst) == 0;
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, a);
+  }
+  SDL_SetRenderTarget(m_renderer, previous);
+  if (!ok) {
+    Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  ++m_made;
+  return copy;
+}
+
+}  // namespace platform

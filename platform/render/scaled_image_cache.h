@@ -1,0 +1,87 @@
+#pragma once
+// Copies of texture rectangles already scaled to the size they are drawn
+// at. SDL's software renderer copies an upright quad whose source and
+// destination sizes agree with its plain blitter, but one drawn at another
+// size goes through the generic scaling blitter at several times the cost;
+// a stage frame drew most of its images that way. A rectangle drawn at the
+// same size on two frames in a row gets a render-target copy of that size,
+// drawn 1:1 from then on.
+//
+// The table has a fixed number of slots (set-associative: a key's hash
+// picks a set, the set's least recently used slot is replaced), so a warm
+// frame allocates nothing, and a pixel budget bounds the copies' memory.
+// A size that changes every frame (a tween) never settles and is never
+// copied. Copies of a texture go when the texture cache drops it.
+#include <array>
+#include <cstdint>
+
+#include <SDL.h>
+
+namespace platform {
+
+class ScaledImageCache {
+ public:
+  static constexpr int kSets = 128;
+  static constexpr int kWays = 8;
+  // About 32 MB of copies.
+  static constexpr std::int64_t kPixelBudget = 8 * 1024 * 1024;
+
+  // Copies are made only when `enabled` (the software renderer, with
+  // render targets): a GPU scales for free.
+  ScaledImageCache(SDL_Renderer* renderer, bool enabled);
+  ~ScaledImageCache();
+  ScaledImageCache(const ScaledImageCache&) = delete;
+  ScaledImageCache& operator=(const ScaledImageCache&) = delete;
+
+  // Whether `texture` may be copied at all (a texture the texture cache
+  // owns); asked once per new key.
+  using CopyableFn = bool (*)(const void* context, const SDL_Texture* texture);
+  void SetCopyable(CopyableFn fn, const void* context) {
+    m_copyable = fn;
+    m_copyableContext = context;
+  }
+
+  void BeginFrame() { ++m_frame; }
+
+  // The copy of `source`'s texel rectangle `src` scaled to `dstW` x
+  // `dstH`, or none while that size has not settled (or cannot be copied).
+  SDL_Texture* Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH);
+
+  // Every copy made from `source` goes (it is about to be destroyed).
+  void DropSource(const SDL_Texture* source);
+
+  bool Enabled() const { return m_enabled; }
+  int CopyCount() const;
+  std::int64_t CopiedPixels() const { return m_pixels; }
+  std::uint64_t CopiesMade() const { return m_made; }
+
+ private:
+  struct Slot {
+    const SDL_Texture* source = nullptr;
+    SDL_Rect src{};
+    int dstW = 0;
+    int dstH = 0;
+    std::uint64_t lastFrame = 0;
+    // Consecutive frames this key was asked for, up to the last one.
+    std::uint32_t streak = 0;
+    bool refused = false;  // not copyable, or the copy failed
+    SDL_Texture* copy = nullptr;
+  };
+
+  SDL_Texture* MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH);
+  void Release(Slot& slot);
+  // Room for `pixels` more by dropping copies not used this frame, least
+  // recently used first.
+  bool MakeRoom(std::int64_t pixels);
+
+  SDL_Renderer* m_renderer;
+  bool m_enabled;
+  CopyableFn m_copyable = nullptr;
+  const void* m_copyableContext = nullptr;
+  std::array<Slot, static_cast<std::size_t>(kSets * kWays)> m_slots{};
+  std::uint64_t m_frame = 1;
+  std::int64_t m_pixels = 0;
+  std::uint64_t m_made = 0;
+};
+
+}  // namespace platform

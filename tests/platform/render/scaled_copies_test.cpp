@@ -1,0 +1,167 @@
+// Images drawn at another size than their texels: once a size has held
+// for two frames the software renderer draws it from a copy scaled to it,
+// and the picture stays what the scaling blitter drew every frame.
+#include <SDL_image.h>
+
+#include "platform/render/scaled_image_cache.h"
+#include "tests/platform/render/render_fixture.h"
+
+namespace {
+
+// 16 x 16 texels, every one its own colour, alpha falling across the rows
+// (the lowest rows see-through): a texel picked one off shows.
+std::string GradientPng() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ABGR8888);
+  for (int y = 0; y < 16; ++y) {
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < 16; ++x) {
+      row[x * 4 + 0] = static_cast<std::uint8_t>(x * 16);
+      row[x * 4 + 1] = static_cast<std::uint8_t>(y * 16);
+      row[x * 4 + 2] = static_cast<std::uint8_t>(255 - x * 8 - y * 7);
+      row[x * 4 + 3] = static_cast<std::uint8_t>(y < 12 ? 255 : 255 - (y - 11) * 50);
+    }
+  }
+  std::vector<std::uint8_t> buffer(16 * 1024);
+  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  IMG_SavePNG_RW(s, rw, 0);
+  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return std::string(reinterpret_cast<const char*>(buffer.data()), size);
+}
+
+class ScaledCopies : public RenderTest {
+ protected:
+  ScaledCopies() : RenderTest(96, 96) {}
+
+  void UseBackend(bool prescale) {
+    backend.reset();
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 96, 96, false, prescale}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+  }
+
+  platform::Texture2D& Gradient() {
+    auto& texture = world.CreateAsset<platform::Texture2D>();
+    texture.SetName("gradient");
+    texture.Set(16, 16, GradientPng());
+    return texture;
+  }
+
+  platform::Sprite& SpriteOf(platform::Texture2D& texture, platform::Rect rect,
+                             platform::SpriteBorder border = {}) {
+    auto& sprite = world.CreateAsset<platform::Sprite>();
+    sprite.Set(&texture, rect);
+    sprite.SetBorder(border);
+    return sprite;
+  }
+
+  // Every kind of upright image at sizes other than its texels', over a
+  // background so blending shows; and one at its own size.
+  void BuildScreen() {
+    platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+    platform::GameObject& root = canvas.GetGameObject();
+    MakeImage("Ground", root, {0, 0}, {96, 96}, glm::vec4(0.2f, 0.3f, 0.4f, 1.0f));
+    platform::Texture2D& gradient = Gradient();
+    platform::Sprite& whole = SpriteOf(gradient, platform::Rect{0, 0, 16, 16});
+    MakeImage("Stretched", root, {2, 2}, {37, 23}, glm::vec4(1.0f)).SetSprite(&whole);
+    MakeImage("Fractional", root, {41.3f, 3.6f}, {21.7f, 30.4f}, glm::vec4(1.0f)).SetSprite(&whole);
+    MakeImage("Tinted", root, {64, 2}, {29, 29}, glm::vec4(1.0f, 0.5f, 0.8f, 0.6f)).SetSprite(&whole);
+    MakeImage("Shrunk", root, {2, 28}, {11, 7}, glm::vec4(1.0f)).SetSprite(&whole);
+    MakeImage("Cell", root, {16, 28}, {13, 19}, glm::vec4(1.0f))
+        .SetSprite(&SpriteOf(gradient, platform::Rect{5, 3, 6, 9}));
+    platform::Image& sliced = MakeImage("Sliced", root, {32, 36}, {41, 27}, glm::vec4(1.0f));
+    sliced.SetSprite(&SpriteOf(gradient, platform::Rect{0, 0, 16, 16}, platform::SpriteBorder{3, 5, 4, 2}));
+    sliced.SetType(platform::ImageType::Sliced);
+    platform::Image& bar = MakeImage("Bar", root, {2, 66}, {60, 10}, glm::vec4(1.0f));
+    bar.SetSprite(&whole);
+    bar.SetType(platform::ImageType::Filled);
+    bar.SetFillMethod(platform::FillMethod::Horizontal);
+    bar.SetFillAmount(0.37f);
+    platform::Image& dial = MakeImage("Dial", root, {66, 64}, {28, 28}, glm::vec4(1.0f));
+    dial.SetSprite(&whole);
+    dial.SetType(platform::ImageType::Filled);
+    dial.SetFillMethod(platform::FillMethod::Radial360);
+    dial.SetFillAmount(0.6f);
+    MakeImage("Own", root, {2, 78}, {16, 16}, glm::vec4(1.0f)).SetSprite(&whole);
+  }
+
+  // The largest difference of any channel between two pictures.
+  static int WorstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) return 256;
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+    return worst;
+  }
+};
+
+TEST_F(ScaledCopies, SettledSizesAreDrawnFromCopiesThatLookLikeTheScaledDraw) {
+  UseBackend(false);
+  BuildScreen();
+  Frame();
+  Frame();
+  Frame();
+  const std::vector<std::uint8_t> scaledEveryFrame = pixels;
+  EXPECT_EQ(backend->ScaledImages().CopyCount(), 0) << "no copies without pre-scaling";
+
+  UseBackend(true);
+  Frame();
+  EXPECT_EQ(backend->ScaledImages().CopyCount(), 0) << "a size seen once is not copied yet";
+  EXPECT_EQ(WorstDifference(pixels, scaledEveryFrame), 0);
+  Frame();
+  const int copies = backend->ScaledImages().CopyCount();
+  // Stretched, Fractional, Tinted, Shrunk, Cell, the bar's filled part
+  // and the sliced image's edges and middle (its corners keep their
+  // texels' size); the radial fill is no upright quad, and "Own" needs no
+  // copy.
+  EXPECT_EQ(copies, 11);
+  EXPECT_LE(WorstDifference(pixels, scaledEveryFrame), 2) << "the copies draw the same picture";
+  Frame();
+  EXPECT_EQ(backend->ScaledImages().CopyCount(), copies) << "a warm frame makes no copy";
+  EXPECT_EQ(backend->ScaledImages().CopiesMade(), static_cast<std::uint64_t>(copies));
+  EXPECT_LE(WorstDifference(pixels, scaledEveryFrame), 2);
+}
+
+TEST_F(ScaledCopies, ASizeThatChangesEveryFrameIsNeverCopied) {
+  UseBackend(true);
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  platform::Sprite& whole = SpriteOf(Gradient(), platform::Rect{0, 0, 16, 16});
+  platform::Image& growing = MakeImage("Growing", canvas.GetGameObject(), {0, 0}, {20, 20}, glm::vec4(1.0f));
+  growing.SetSprite(&whole);
+  auto& rt = *growing.GetGameObject().GetComponent<platform::RectTransform>();
+  for (int i = 0; i < 12; ++i) {
+    rt.SetSizeDelta({20.0f + static_cast<float>(i), 20.0f});
+    Frame();
+  }
+  EXPECT_EQ(backend->ScaledImages().CopiesMade(), 0u);
+  // It stops growing: two frames later it is copied.
+  Frame();
+  Frame();
+  EXPECT_EQ(backend->ScaledImages().CopyCount(), 1);
+}
+
+// A texture replaced by another (a reload) takes its copies with it: the
+// new picture shows, never a copy of the old one.
+TEST_F(ScaledCopies, ATextureDroppedByTheTextureCacheTakesItsCopiesWithIt) {
+  UseBackend(true);
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  platform::Image& image = MakeImage("Brick", canvas.GetGameObject(), {0, 0}, {40, 40}, glm::vec4(1.0f));
+  image.SetSprite(&Brick(3));
+  Frame();
+  Frame();
+  ASSERT_EQ(backend->ScaledImages().CopyCount(), 1);
+  EXPECT_EQ(At(20, 76), kYellow);
+
+  platform::Texture2D* old = Brick(3).GetTexture();
+  world.DestroyAsset(*old);
+  platform::Sprite& red = SpriteOf(Gradient(), platform::Rect{0, 0, 1, 1});
+  image.SetSprite(&red);
+  Frame();
+  EXPECT_EQ(backend->ScaledImages().CopyCount(), 0) << "the old texture's copy went with it";
+  Frame();
+  Frame();
+  EXPECT_EQ(backend->ScaledImages().CopyCount(), 1);
+  EXPECT_EQ(At(20, 76), (Rgba{0, 0, 255, 255})) << "the new texture's first texel";
+}
+
+}  // namespace
