@@ -6,6 +6,11 @@
 // `kMargin` cells on every side; a missing (closed) cell and the margin
 // hold `kNone`, which is never an equal block and never open for a swap.
 //
+// Each place also keeps its cell's barriers, and what each of its four
+// neighbours would bring to a swap into it (`Entries`): the pair search
+// reads one value per cell beyond a pair instead of four cells' flags and
+// barriers. Both are worked out again with the lone moves below.
+//
 // Beside the flags the mirror keeps, for every place, the lone moves its
 // flags allow (`LoneMoves`): the moves a brick could make into a cell open
 // for a swap that is flanked by two bricks of its colour, barriers left
@@ -32,6 +37,8 @@ class CBoardFlagMirror {
     m_stride = colNum + 2 * kMargin;
     const auto places = static_cast<std::size_t>((rowNum + 2 * kMargin) * m_stride);
     m_flags.assign(places, kNone);
+    m_barriers.assign(places, 0);
+    m_entries.assign(places, kNoEntries);
     m_moves.assign(places, 0);
     m_marked.assign(places, 0);
     m_markedPlaces.clear();
@@ -48,10 +55,19 @@ class CBoardFlagMirror {
     const std::size_t place = index(row, col);
     if (m_flags[place] == flags) return;
     m_flags[place] = flags;
-    if (m_marked[place] != 0) return;
-    m_marked[place] = 1;
-    m_markedPlaces.push_back(static_cast<std::uint32_t>(place));
+    mark(place);
   }
+  // A point of the board: the barrier bits of its cell, which decide the
+  // ways out of it.
+  void WriteBarriers(int row, int col, CardinalDirectionBit barriers) {
+    if (row < 0 || row >= m_rowNum || col < 0 || col >= m_colNum) return;
+    const std::size_t place = index(row, col);
+    const auto bits = static_cast<std::uint8_t>(ToBits(barriers));
+    if (m_barriers[place] == bits) return;
+    m_barriers[place] = bits;
+    mark(place);
+  }
+  bool OnBoard(int row, int col) const { return row >= 0 && row < m_rowNum && col >= 0 && col < m_colNum; }
   // Any point up to `kMargin` outside the board; farther reads `kNone`.
   MatchGridFlag At(int row, int col) const {
     if (row < -kMargin || row >= m_rowNum + kMargin || col < -kMargin || col >= m_colNum + kMargin) return kNone;
@@ -60,6 +76,45 @@ class CBoardFlagMirror {
   // The place of a point up to `kMargin` outside the board: neighbours are
   // at +-1 and +-`Stride()`.
   const MatchGridFlag* Place(int row, int col) const { return &m_flags[index(row, col)]; }
+
+  // A place's entries: byte `d` (in `CardinalDirection` order) tells of the
+  // neighbour in direction `d`: its block type (`kEntryType`), or
+  // `kEntryEqualsNothing` when a filter bit makes it equal to nothing, and
+  // `kEntryMovesIn` when the place is open for a swap and that neighbour
+  // can swap out towards it. Places beyond the board have no open cell, so
+  // nothing moves into them.
+  static constexpr std::uint32_t kEntryType = 0x1F;
+  static constexpr std::uint32_t kEntryEqualsNothing = 0x20;
+  static constexpr std::uint32_t kEntryMovesIn = 0x40;
+  static constexpr std::uint32_t kNoEntries = 0x20202020;
+  // The entries of a point up to `kMargin` outside the board, laid out as
+  // the flags (neighbours at +-1 and +-`Stride()`); valid until the next write.
+  const std::uint32_t* EntryPlace(int row, int col) const {
+    refresh();
+    return &m_entries[index(row, col)];
+  }
+  std::uint32_t Entries(int row, int col) const {
+    if (row < -kMargin || row >= m_rowNum + kMargin || col < -kMargin || col >= m_colNum + kMargin) return kNoEntries;
+    return *EntryPlace(row, col);
+  }
+  // The entries of the place `centre` from its own and its neighbours' flags and barriers.
+  static std::uint32_t EntriesAt(const MatchGridFlag* centre, const std::uint8_t* barriers, int stride) {
+    const bool open = CGrid::IsSwapableFlags(*centre);
+    // Neighbours north, west, south, east, and the way each swaps in.
+    const std::array<int, 4> offsets{-stride, -1, stride, 1};
+    constexpr std::array<CardinalDirectionBit, 4> kWayIn{CardinalDirectionBit::SOUTH, CardinalDirectionBit::EAST,
+                                                         CardinalDirectionBit::NORTH, CardinalDirectionBit::WEST};
+    std::uint32_t entries = 0;
+    for (std::size_t d = 0; d < 4; ++d) {
+      const MatchGridFlag flags = centre[offsets[d]];
+      std::uint32_t entry = HasAny(flags, MatchGridFlag::EQUAL_BLOCK_FILTER) ? kEntryEqualsNothing : BlockTypeField(flags);
+      if (open && !HasAny(flags, MatchGridFlag::SWAPABLE_MASK) && (barriers[offsets[d]] & ToBits(kWayIn[d])) == 0) {
+        entry |= kEntryMovesIn;
+      }
+      entries |= entry << (8 * d);
+    }
+    return entries;
+  }
 
   // The lone moves in the order a search tries them; bit `i` of a mask is
   // `kLoneMoves[i]`. Each needs the two corners flanking its target cell.
@@ -120,6 +175,7 @@ class CBoardFlagMirror {
         for (const std::size_t place : {row - 1, row, row + 1}) {
           if (!onBoard(place)) continue;
           const std::uint8_t moves = LoneMovesAt(&m_flags[place], m_stride);
+          m_entries[place] = EntriesAt(&m_flags[place], &m_barriers[place], m_stride);
           m_loneCount += static_cast<int>(moves != 0) - static_cast<int>(m_moves[place] != 0);
           m_moves[place] = moves;
           ++m_recomputed;
@@ -128,6 +184,11 @@ class CBoardFlagMirror {
     }
     m_markedPlaces.clear();
   }
+  void mark(std::size_t place) {
+    if (m_marked[place] != 0) return;
+    m_marked[place] = 1;
+    m_markedPlaces.push_back(static_cast<std::uint32_t>(place));
+  }
   bool onBoard(std::size_t place) const {
     const auto row = static_cast<int>(place / static_cast<std::size_t>(m_stride)) - kMargin;
     const auto col = static_cast<int>(place % static_cast<std::size_t>(m_stride)) - kMargin;
@@ -135,6 +196,8 @@ class CBoardFlagMirror {
   }
 
   std::vector<MatchGridFlag> m_flags;
+  std::vector<std::uint8_t> m_barriers;        // by place: `CardinalDirectionBit`
+  mutable std::vector<std::uint32_t> m_entries;  // by place
   mutable std::vector<std::uint8_t> m_moves;   // by place
   mutable std::vector<std::uint8_t> m_marked;  // by place: written since the last read
   mutable std::vector<std::uint32_t> m_markedPlaces;

@@ -90,7 +90,10 @@ void CMatchBoard::rebuildFlagMirror() {
   m_flagMirror.Reset(m_rowNum, m_colNum);
   for (int row = 0; row < m_rowNum; ++row) {
     for (int col = 0; col < m_colNum; ++col) {
-      if (const CGrid* grid = Item(row, col)) m_flagMirror.Write(row, col, grid->Flags());
+      const CGrid* grid = Item(row, col);
+      if (grid == nullptr) continue;
+      m_flagMirror.Write(row, col, grid->Flags());
+      m_flagMirror.WriteBarriers(row, col, grid->BarrierFlags());
     }
   }
 }
@@ -99,6 +102,7 @@ void CMatchBoard::CellChanged(const CGrid& cell) {
   const int row = cell.Point().m_row;
   const int col = cell.Point().m_col;
   m_flagMirror.Write(row, col, cell.Flags());
+  m_flagMirror.WriteBarriers(row, col, cell.BarrierFlags());
   if (m_restingCount == 0 || s_wakeResting == nullptr) return;
   for (int r = row - 1; r <= row + 1; ++r) {
     for (int c = col - 1; c <= col + 1; ++c) {

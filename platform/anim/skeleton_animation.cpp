@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
+#include "platform/content/catalog.h"
+#include "platform/content/content_service.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/object/world.h"
@@ -329,6 +333,8 @@ SkeletonAnimation& SkeletonAnimation::NewSkeletonAnimationGameObject(SkeletonDat
 
 void SkeletonAnimation::Initialize(bool overwrite) {
   if (IsValid() && !overwrite) return;
+  // A copy of a template may be set up before it wakes.
+  if (!m_data && !m_skeletonDataAddress.empty()) m_data = LoadByAddress(m_skeletonDataAddress);
   if (!m_data) {
     Log::Warning("[Platform] SkeletonAnimation.Initialize(): " + GetGameObject().Name() + " has no skeleton data");
     return;
@@ -339,8 +345,27 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   ++m_stateSerial;
 }
 
+SkeletonData::Ptr SkeletonAnimation::LoadByAddress(std::string_view address) {
+  const ContentService* content = ContentService::Current();
+  const CatalogEntry* entry = content != nullptr ? content->Catalog().Find(address) : nullptr;
+  if (entry == nullptr || entry->type != "SkeletonData") {
+    Log::Error("[Platform] SkeletonAnimation: no skeleton data at \"" + std::string(address) + "\"");
+    return nullptr;
+  }
+  // Skeleton data is read-only once loaded: every skeleton naming the same
+  // file shares one copy while any of them holds it.
+  static std::map<std::string, std::weak_ptr<const SkeletonData>, std::less<>> shared;
+  const std::string file = content->Catalog().PathOf(*entry).string();
+  if (auto found = shared.find(file); found != shared.end()) {
+    if (SkeletonData::Ptr data = found->second.lock()) return data;
+  }
+  SkeletonData::Ptr data = SkeletonData::Load(file);
+  if (data) shared[file] = data;
+  return data;
+}
+
 void SkeletonAnimation::Awake() {
-  if (m_data) Initialize(false);
+  if (m_data || !m_skeletonDataAddress.empty()) Initialize(false);
 }
 
 void SkeletonAnimation::OnEnable() {

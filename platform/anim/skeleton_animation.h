@@ -217,6 +217,16 @@ class SkeletonAnimation : public Component {
 
   void SetSkeletonData(SkeletonData::Ptr data) { m_data = std::move(data); }
   const SkeletonData::Ptr& GetSkeletonData() const { return m_data; }
+  // The catalogue address of the skeleton data (an entry of type
+  // "SkeletonData") a template names; `Awake` loads it when no data was set
+  // in code (and so does `Initialize`, for a copy set up before it wakes),
+  // so a copy of the template plays its animations.
+  const std::string& SkeletonDataAddress() const { return m_skeletonDataAddress; }
+  void SetSkeletonDataAddress(std::string address) { m_skeletonDataAddress = std::move(address); }
+  // The data at a catalogue address of the current content service, shared
+  // by every skeleton that names it while one holds it; none, with one log
+  // line, for an unknown address or an entry of another type or a bad file.
+  static SkeletonData::Ptr LoadByAddress(std::string_view address);
   // Builds the skeleton and state from the data (again with `overwrite`).
   // Without data it logs and stays invalid.
   void Initialize(bool overwrite);
@@ -242,6 +252,7 @@ class SkeletonAnimation : public Component {
 
  private:
   SkeletonData::Ptr m_data;
+  std::string m_skeletonDataAddress;
   std::shared_ptr<SkeletonCallLog> m_log = std::make_shared<SkeletonCallLog>();
   std::unique_ptr<Skeleton> m_skeleton;
   std::unique_ptr<AnimationState> m_state;
@@ -251,7 +262,7 @@ class SkeletonAnimation : public Component {
   std::uint32_t m_stateSerial = 0;
 
  public:
-  FIELDS(m_clearStateOnDisable, m_timeScale)
+  FIELDS(m_clearStateOnDisable, m_timeScale, m_skeletonDataAddress)
 };
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 // object once nobody holds it.
 #include "match_engine/flow/matching/hint_search.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,6 @@ using D = CardinalDirection;
 
 using Hint = std::optional<CHintInfo>;
 
-
 // The two line kinds of a pair, so one walk serves rows and columns: a
 // pair lies along its line; the cells beside it are on its sides.
 struct PairAxis {
@@ -36,58 +37,16 @@ struct PairAxis {
   }
   // A side brick before the line (above a row, left of a column) moves
   // into it; one after it moves back.
-  M IntoLineFromBefore() const { return row ? M::DOWN : M::RIGHT; }
-  D IntoLineFromBeforeDir() const { return row ? D::SOUTH : D::EAST; }
-  M IntoLineFromAfter() const { return row ? M::UP : M::LEFT; }
-  D IntoLineFromAfterDir() const { return row ? D::NORTH : D::WEST; }
+  constexpr D IntoLineFromBeforeDir() const { return row ? D::SOUTH : D::EAST; }
+  constexpr D IntoLineFromAfterDir() const { return row ? D::NORTH : D::WEST; }
   // Along the line: forward is to the right of a row, down a column.
-  M Forward() const { return row ? M::RIGHT : M::DOWN; }
-  D ForwardDir() const { return row ? D::EAST : D::SOUTH; }
-  M Backward() const { return row ? M::LEFT : M::UP; }
-  D BackwardDir() const { return row ? D::WEST : D::NORTH; }
+  constexpr D ForwardDir() const { return row ? D::EAST : D::SOUTH; }
+  constexpr D BackwardDir() const { return row ? D::WEST : D::NORTH; }
   bool HasLineGroup(const MatchBlock& block) const {
     return row ? block.RowGroup() != nullptr : block.ColGroup() != nullptr;
   }
   bool HasCrossGroup(const MatchBlock& block) const {
     return row ? block.ColGroup() != nullptr : block.RowGroup() != nullptr;
-  }
-};
-
-// One end of a pair: the target cell beyond it, the far cell beyond the
-// target, and the way the far brick moves into the target.
-struct PairEnd {
-  int target;
-  int far;
-  M farMove;
-  D farDir;
-};
-
-// The best hint of a pair so far, as plain scalars so it stays in
-// registers: the first hint of the highest order wins, which is the first
-// of each order taken in the order CROSS, FOUR, THREE.
-struct BestHint {
-  int rank = 0;  // 0 none, 1 THREE, 2 FOUR, 3 CROSS
-  int row = 0;
-  int col = 0;
-  D dir = D::NORTH;
-
-  static constexpr int Rank(HintOrder order) {
-    return order == HintOrder::CROSS ? 3 : order == HintOrder::FOUR ? 2 : order == HintOrder::THREE ? 1 : 0;
-  }
-  void Keep(const CPoint& point, D d, HintOrder order) {
-    const int r = Rank(order);
-    if (r <= rank) return;
-    rank = r;
-    row = point.m_row;
-    col = point.m_col;
-    dir = d;
-  }
-  HintOrder Order() const {
-    return rank == 3 ? HintOrder::CROSS : rank == 2 ? HintOrder::FOUR : HintOrder::THREE;
-  }
-  Hint ToHint() const {
-    if (rank == 0) return std::nullopt;
-    return CHintInfo(row, col, dir, Order());
   }
 };
 
@@ -97,105 +56,174 @@ struct BestHint {
 
 namespace {
 
-// The pair's line read straight from the flag mirror: places along the
-// line and beside it are fixed offsets from one base place, so the tests
-// below touch contiguous flags and build a point only for a cell whose
-// block must be looked up.
-struct PairLine {
-  const IMatchBoard& board;
-  const PairAxis& axis;
-  int line;
-  const MatchGridFlag* base;  // the place of (line, along 0)
-  int alongStep;
-  int sideStep;
-  MatchGridFlag flags;
+// Ranks of a pair's candidates: 0 none, then THREE, FOUR, CROSS, FIVE.
+constexpr int kRankFive = 4;
 
-  MatchGridFlag At(int along, int side) const { return base[along * alongStep + side * sideStep]; }
-  // The cell of an equal block inside the window. A swap is the cell's
-  // own test; the block itself is looked up only for its groups.
-  const CGrid* EqualCell(int along, int side) const {
-    if (!CGrid::IsEqualBlockFlags(At(along, side), flags)) return nullptr;
-    const CPoint p = axis.At(line, along, side);
-    return board.Area(p.m_row, p.m_col);
+constexpr HintOrder RankOrder(int rank) {
+  return rank == kRankFive ? HintOrder::FIVE : rank == 3 ? HintOrder::CROSS : rank == 2 ? HintOrder::FOUR
+                                                                                         : HintOrder::THREE;
+}
+
+// A pair's best hint packed in one value, so that keeping the better of
+// two is one comparison: the rank above the point and the way.
+struct PairHint {
+  std::uint64_t code = 0;
+
+  static PairHint Of(int rank, const CPoint& point, D dir) {
+    return {static_cast<std::uint64_t>(rank) << 48 | static_cast<std::uint64_t>(point.m_row & 0xFFFF) << 32 |
+            static_cast<std::uint64_t>(point.m_col & 0xFFFF) << 16 | static_cast<std::uint64_t>(dir)};
   }
-  bool HasLineGroup(const CGrid& cell) const {
-    const MatchBlock* block = cell.ToBlock<MatchBlock>(flags);
-    return block != nullptr && axis.HasLineGroup(*block);
-  }
-  bool HasCrossGroup(const CGrid& cell) const {
-    const MatchBlock* block = cell.ToBlock<MatchBlock>(flags);
-    return block != nullptr && axis.HasCrossGroup(*block);
+  int Rank() const { return static_cast<int>(code >> 48); }
+  Hint ToHint() const {
+    if (code == 0) return std::nullopt;
+    return CHintInfo(static_cast<int>((code >> 32) & 0xFFFF), static_cast<int>((code >> 16) & 0xFFFF),
+                     static_cast<D>(code & 0xFFFF), RankOrder(Rank()));
   }
 };
 
-// The three tests at one end of a pair; answers a FIVE at once, else keeps
-// the first hint of each order. The flag mirror answers for cells that are
-// not open or not equal; only equal cells are looked up.
-Hint TestPairEnd(const PairLine& pair, const PairEnd& end, BestHint& hints) {
-  if (!CGrid::IsSwapableFlags(pair.At(end.target, 0))) return std::nullopt;
-  const PairAxis& axis = pair.axis;
-  const CGrid* a = pair.EqualCell(end.target, -1);
-  const CGrid* b = pair.EqualCell(end.target, 1);
-  const CGrid* far = pair.EqualCell(end.far, 0);
-  if (a != nullptr && a->IsSwapTo(axis.IntoLineFromBefore())) {
-    const D dir = axis.IntoLineFromBeforeDir();
-    const CPoint aCell = axis.At(pair.line, end.target, -1);
-    if (far != nullptr) {
-      if (pair.HasLineGroup(*far)) return CHintInfo(aCell, dir, HintOrder::FIVE);
-      hints.Keep(aCell, dir, HintOrder::FOUR);
-    }
-    hints.Keep(aCell, dir, b != nullptr && pair.HasCrossGroup(*b) ? HintOrder::CROSS : HintOrder::THREE);
-  }
-  if (b != nullptr && b->IsSwapTo(axis.IntoLineFromAfter())) {
-    const D dir = axis.IntoLineFromAfterDir();
-    const CPoint bCell = axis.At(pair.line, end.target, 1);
-    if (far != nullptr) {
-      if (pair.HasLineGroup(*far)) return CHintInfo(bCell, dir, HintOrder::FIVE);
-      hints.Keep(bCell, dir, HintOrder::FOUR);
-    }
-    hints.Keep(bCell, dir, a != nullptr && pair.HasCrossGroup(*a) ? HintOrder::CROSS : HintOrder::THREE);
-  }
-  if (far != nullptr && far->IsSwapTo(end.farMove)) {
-    hints.Keep(axis.At(pair.line, end.far, 0), end.farDir,
-         a != nullptr && b != nullptr ? HintOrder::CROSS : HintOrder::THREE);
-  }
-  return std::nullopt;
+// The flag mirror's entries of a cell (what each neighbour would bring to
+// a swap into it), tested for the pair's block type four bytes at once:
+// bit 7 of a neighbour's byte is set when it is of the pair's type
+// (`EqualEntries`), or of the pair's type and able to swap in
+// (`MovingEntries`). No branch depends on the random colours.
+constexpr std::uint32_t kLow7 = 0x7F7F7F7F;
+constexpr std::uint32_t ZeroBytes(std::uint32_t y) { return ~(y + kLow7) & 0x80808080u; }  // y's bytes <= 0x7F
+constexpr std::uint32_t EqualEntries(std::uint32_t entries, std::uint32_t key) {
+  constexpr std::uint32_t kType = (CBoardFlagMirror::kEntryType | CBoardFlagMirror::kEntryEqualsNothing) * 0x01010101u;
+  return ZeroBytes((entries ^ (key * 0x01010101u)) & kType);
 }
+constexpr std::uint32_t MovingEntries(std::uint32_t entries, std::uint32_t key) {
+  constexpr std::uint32_t kMovesIn = CBoardFlagMirror::kEntryMovesIn * 0x01010101u;
+  return ZeroBytes(((entries ^ (key * 0x01010101u)) & kLow7) ^ kMovesIn);
+}
+// Bit 7 of the byte for the neighbour in `dir`.
+constexpr std::uint32_t EntryBit(D dir) { return 0x80u << (8 * static_cast<int>(dir)); }
 
-// Every place read is at most two cells beyond the pair's ends and one
-// beside its line, inside the mirror's margin.
-Hint DetectPairHint(const IMatchBoard& board, const PairAxis& axis, int line, int start, int count) {
-  const CPoint origin = axis.At(line, start, 0);
-  const CGrid* first = board.Area(origin.m_row, origin.m_col);
-  if (first == nullptr) return std::nullopt;
-  const CBoardFlagMirror& mirror = board.FlagMirror();
-  if (mirror.IsEmpty()) return std::nullopt;
-  const int stride = mirror.Stride();
-  const int alongStep = axis.row ? 1 : stride;
-  const PairLine pair{board,     axis, line, mirror.Place(origin.m_row, origin.m_col) - start * alongStep,
-                      alongStep, axis.row ? stride : 1, first->Flags()};
-  const std::array<PairEnd, 2> ends{PairEnd{start - 1, start - 2, axis.Forward(), axis.ForwardDir()},
-                                    PairEnd{start + count, start + count + 1, axis.Backward(), axis.BackwardDir()}};
-  BestHint hints;
-  for (const PairEnd& end : ends) {
-    if (Hint five = TestPairEnd(pair, end, hints)) return five;
+// A pair along a row (`kRow`) or a column, read from the flag mirror: the
+// cell beyond each end of the pair holds in its entries what its three
+// other neighbours bring, so most pairs are answered from two reads. Cells
+// outside the window are switched off, so they equal nothing and swap
+// nowhere: no window look-up is needed. A block is looked up only where
+// its groups decide.
+template <bool kRow>
+class PairSearch {
+ public:
+  static constexpr PairAxis kAxis{kRow};
+  // Beside a target: the side before the line (north of a row, west of a
+  // column) and after it; along the line: forward and backward.
+  static constexpr D kBefore = kRow ? D::NORTH : D::WEST;
+  static constexpr D kAfter = kRow ? D::SOUTH : D::EAST;
+  static constexpr D kForward = kAxis.ForwardDir();
+  static constexpr D kBackward = kAxis.BackwardDir();
+
+  PairSearch(const IMatchBoard& board, int line, MatchGridFlag flags)
+      : m_board(board), m_line(line), m_flags(flags) {}
+
+  // The first of the highest rank among both ends' candidates: end 0
+  // before the pair, then end 1 after it; at each end the brick before the
+  // line, the brick after it, then the far brick beyond the target.
+  PairHint Detect(std::uint32_t beforeEntries, std::uint32_t afterEntries, std::uint32_t key, int start,
+                  int count) const {
+    // The pair's own cell beside each target is not a candidate.
+    const std::uint32_t beforeMoves = MovingEntries(beforeEntries, key) & ~EntryBit(kForward);
+    const std::uint32_t afterMoves = MovingEntries(afterEntries, key) & ~EntryBit(kBackward);
+    if ((beforeMoves | afterMoves) == 0) return {};
+    const End ends[2] = {{start - 1, start - 2, kForward, kBackward, beforeMoves, EqualEntries(beforeEntries, key)},
+                         {start + count, start + count + 1, kBackward, kForward, afterMoves,
+                          EqualEntries(afterEntries, key)}};
+    int bestRank = 0;
+    int bestIndex = 0;
+    for (int e = 0; e < 2; ++e) {
+      const Ranks ranks = rank(ends[e]);
+      const int r[3] = {ranks.a, ranks.b, ranks.far};
+      for (int i = 0; i < 3; ++i) {
+        const bool better = r[i] > bestRank;
+        bestIndex = better ? 3 * e + i : bestIndex;
+        bestRank = better ? r[i] : bestRank;
+      }
+    }
+    if (bestRank == 0) return {};
+    const End& end = ends[bestIndex / 3];
+    switch (bestIndex % 3) {
+      case 0: return PairHint::Of(bestRank, kAxis.At(m_line, end.target, -1), kAxis.IntoLineFromBeforeDir());
+      case 1: return PairHint::Of(bestRank, kAxis.At(m_line, end.target, 1), kAxis.IntoLineFromAfterDir());
+      default: return PairHint::Of(bestRank, kAxis.At(m_line, end.far, 0), end.farDir);
+    }
   }
-  return hints.ToHint();
+
+ private:
+  // One end of a pair: the target cell beyond it, the far cell beyond the
+  // target, the way the far brick moves in and the side it lies on, and
+  // the target's neighbours that move in and that are equal.
+  struct End {
+    int target;
+    int far;
+    D farDir;
+    D farSide;
+    std::uint32_t moves;
+    std::uint32_t equals;
+  };
+  struct Ranks {
+    int a;
+    int b;
+    int far;
+  };
+
+  // A side brick makes a FIVE when the far brick is in a group along the
+  // line, a CROSS when the other side brick is in a group across it, a
+  // FOUR with the far brick alone, else a THREE; the far brick makes a
+  // CROSS between two side bricks, else a THREE.
+  Ranks rank(const End& end) const {
+    const bool moveA = (end.moves & EntryBit(kBefore)) != 0;
+    const bool moveB = (end.moves & EntryBit(kAfter)) != 0;
+    const bool moveFar = (end.moves & EntryBit(end.farSide)) != 0;
+    const bool equalA = (end.equals & EntryBit(kBefore)) != 0;
+    const bool equalB = (end.equals & EntryBit(kAfter)) != 0;
+    const bool equalFar = (end.equals & EntryBit(end.farSide)) != 0;
+    bool farInLine = false;
+    bool aAcross = false;
+    bool bAcross = false;
+    if (((moveA | moveB) & equalFar) | (moveA & equalB) | (moveB & equalA)) {
+      if ((moveA | moveB) & equalFar) farInLine = hasGroup(end.far, 0, true);
+      if (moveA & equalB) bAcross = hasGroup(end.target, 1, false);
+      if (moveB & equalA) aAcross = hasGroup(end.target, -1, false);
+    }
+    const int plain = 1 + static_cast<int>(equalFar);
+    const int rankA = farInLine ? kRankFive : bAcross ? 3 : plain;
+    const int rankB = farInLine ? kRankFive : aAcross ? 3 : plain;
+    const int rankFar = (equalA & equalB) ? 3 : 1;
+    return {rankA * static_cast<int>(moveA), rankB * static_cast<int>(moveB), rankFar * static_cast<int>(moveFar)};
+  }
+
+  // The block at (along, side) of the line has a group along the line or across it.
+  bool hasGroup(int along, int side, bool alongLine) const {
+    const CPoint p = kAxis.At(m_line, along, side);
+    const CGrid* cell = m_board.Area(p.m_row, p.m_col);
+    const MatchBlock* block = cell != nullptr ? cell->ToBlock<MatchBlock>(m_flags) : nullptr;
+    if (block == nullptr) return false;
+    return alongLine ? kAxis.HasLineGroup(*block) : kAxis.HasCrossGroup(*block);
+  }
+
+  const IMatchBoard& m_board;
+  int m_line;
+  MatchGridFlag m_flags;
+};
+
+// The cells read are the pair's and the one beyond each end, inside the
+// mirror's margin.
+template <bool kRow>
+PairHint DetectPairHint(const IMatchBoard& board, const CBoardFlagMirror& mirror, int line, int start, int count) {
+  const CPoint origin = PairSearch<kRow>::kAxis.At(line, start, 0);
+  if (!mirror.OnBoard(origin.m_row, origin.m_col)) return {};
+  const MatchGridFlag flags = *mirror.Place(origin.m_row, origin.m_col);
+  if (CGrid::EqualBlockKey(flags) == CGrid::kNoEqualKey) return {};
+  const int alongStep = kRow ? 1 : mirror.Stride();
+  const std::uint32_t* entries = mirror.EntryPlace(origin.m_row, origin.m_col);
+  return PairSearch<kRow>(board, line, flags)
+      .Detect(entries[-alongStep], entries[count * alongStep], BlockTypeField(flags), start, count);
 }
 
 }  // namespace
-
-std::optional<CHintInfo> MatchDB::detectRowGroupHint(const CMatchRowGroup& group) const {
-  const IMatchBoard* board = __LOGIC_::Board();
-  if (board == nullptr) return std::nullopt;
-  return DetectPairHint(*board, PairAxis{true}, group.m_row, group.StartIndex(), group.Count());
-}
-
-std::optional<CHintInfo> MatchDB::detectColGroupHint(const CMatchColGroup& group) const {
-  const IMatchBoard* board = __LOGIC_::Board();
-  if (board == nullptr) return std::nullopt;
-  return DetectPairHint(*board, PairAxis{false}, group.m_col, group.StartIndex(), group.Count());
-}
 
 // ---- squares ----------------------------------------------------------------------------------
 
@@ -411,38 +439,42 @@ void LogHint(const std::string& prefix, const char* kind, const Hint& hint) {
 }  // namespace
 
 std::optional<CHintInfo> MatchDB::FindHint() {
-  if (__LOGIC_::Board() == nullptr) {
+  const IMatchBoard* board = __LOGIC_::Board();
+  if (board == nullptr) {
     _ERR(".GetHint(): Reject, board is null!");
     return std::nullopt;
   }
-  // The first hint of each order among the pairs; a FIVE answers at once.
+  // The first hint of each rank among the pairs; a FIVE answers at once.
   // CROSS and FOUR outrank a square, which outranks a THREE, so the pairs'
   // best is kept apart from their first THREE.
-  BestHint best;
-  BestHint firstThree;
-  const auto keep = [&](const Hint& hint) {
-    BestHint& slot = hint->m_order == HintOrder::THREE ? firstThree : best;
-    slot.Keep(hint->m_point, hint->m_direction, hint->m_order);
+  PairHint best;
+  PairHint firstThree;
+  const CBoardFlagMirror& mirror = board->FlagMirror();
+  const auto keep = [&](PairHint hint) {
+    if (hint.Rank() > 1 && hint.Rank() > best.Rank()) best = hint;
+    if (hint.Rank() == 1 && firstThree.code == 0) firstThree = hint;
   };
-  for (const auto& group : m_rowGroups) {
-    if (group->Count() > 2) continue;
-    Hint hint = detectRowGroupHint(*group);
-    if (!hint) continue;
-    if (hint->m_order == HintOrder::FIVE) {
-      LogHint(DebugPrefix(), "Row Hint: ", hint);
-      return hint;
+  if (!mirror.IsEmpty()) {
+    for (const auto& group : m_rowGroups) {
+      if (group->Count() > 2) continue;
+      const PairHint hint =
+          DetectPairHint<true>(*board, mirror, group->m_row, group->StartIndex(), group->Count());
+      if (hint.Rank() == kRankFive) {
+        LogHint(DebugPrefix(), "Row Hint: ", hint.ToHint());
+        return hint.ToHint();
+      }
+      keep(hint);
     }
-    keep(hint);
-  }
-  for (const auto& group : m_colGroups) {
-    if (group->Count() > 2) continue;
-    Hint hint = detectColGroupHint(*group);
-    if (!hint) continue;
-    if (hint->m_order == HintOrder::FIVE) {
-      LogHint(DebugPrefix(), "Col Hint: ", hint);
-      return hint;
+    for (const auto& group : m_colGroups) {
+      if (group->Count() > 2) continue;
+      const PairHint hint =
+          DetectPairHint<false>(*board, mirror, group->m_col, group->StartIndex(), group->Count());
+      if (hint.Rank() == kRankFive) {
+        LogHint(DebugPrefix(), "Col Hint: ", hint.ToHint());
+        return hint.ToHint();
+      }
+      keep(hint);
     }
-    keep(hint);
   }
   if (Hint hint = best.ToHint()) {
     LogHint(DebugPrefix(), "Hint: ", hint);

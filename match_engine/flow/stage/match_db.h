@@ -159,8 +159,6 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   const RunningSum_t* sumAt(const std::array<Sums, kGoalKindCount>& table, MatchGoalKind kind, int type) const;
 
   // ---- hint search (hint_search.cpp) ---------------------------------------------------
-  std::optional<CHintInfo> detectRowGroupHint(const CMatchRowGroup& group) const;
-  std::optional<CHintInfo> detectColGroupHint(const CMatchColGroup& group) const;
   std::optional<CHintInfo> findCubeHint() const;
   std::optional<CHintInfo> detectRowGroupCubeHint(const CMatchRowGroup& group) const;
   std::optional<CHintInfo> detectColGroupCubeHint(const CMatchColGroup& group) const;

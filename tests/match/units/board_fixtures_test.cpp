@@ -76,6 +76,45 @@ TEST_F(BoardFixtures, ABarrierTemplateBuildsABarrierThatPlaysItsBreakAndThenGoes
   EXPECT_NEAR(platform::Time::GameTime() - brokeAt, 0.5, 2.5 / 60.0) << "destroyed once the break has played";
 }
 
+// The shipped barrier names its skeleton data by address: built from its
+// template it plays its idle, then its break, with nothing set in code.
+TEST_F(BoardFixtures, TheShippedBarrierCarriesItsSkeletonAndPlaysItsBreak) {
+  platform::GameObject& holder = s.world.CreateObject("BarrierTemplate");
+  auto& tmpl = s.world.AddComponent<MatchBarrierTemplate>(holder);
+  tmpl.m_point = {4, 4};
+  tmpl.m_type = BarrierType::HORI;
+  PomeloBarrier* barrier = nullptr;
+  for (int i = 0; i < 30 && barrier == nullptr; ++i) {
+    s.runtime.Step(1);
+    for (platform::GameObject* root : s.world.RootObjects(s.world.ActiveScene())) {
+      if (auto* b = root->GetComponent<PomeloBarrier>(); b != nullptr && b->IsPlaced()) barrier = b;
+    }
+  }
+  ASSERT_NE(barrier, nullptr);
+  platform::SkeletonAnimation* skel = barrier->SkelAnim();
+  ASSERT_NE(skel, nullptr) << "the template links its skeleton";
+  ASSERT_TRUE(skel->IsValid()) << "its data came from the catalogue";
+  s.runtime.Step(1);  // the idle is queued after an empty entry
+  platform::TrackEntryPtr idle = skel->GetAnimationState()->GetCurrent(0);
+  ASSERT_TRUE(idle);
+  EXPECT_EQ(idle->AnimationName(), "Barrier/idle");
+
+  const CDamageInfoPtr dmg = MatchDMG::GEN().Generate(MatchDamageType::HIT);
+  MatchDamageManager::Ext()->Hit(0.0f, s.board->Item(4, 4), dmg);
+  MatchDamageManager::Ext()->Hit(0.0f, s.board->Item(5, 4), dmg);
+  const platform::Ref<PomeloBarrier> kept(barrier);
+  int frames = 0;
+  while (barrier->IsPlaced() && frames++ < 10) s.runtime.Step(1);
+  ASSERT_FALSE(barrier->IsPlaced());
+  platform::TrackEntryPtr track = skel->GetAnimationState()->GetCurrent(0);
+  ASSERT_TRUE(track);
+  EXPECT_EQ(track->AnimationName(), "Barrier/break");
+  const double brokeAt = platform::Time::GameTime();
+  while (kept.Get() != nullptr && frames++ < 120) s.runtime.Step(1);
+  EXPECT_EQ(kept.Get(), nullptr);
+  EXPECT_NEAR(platform::Time::GameTime() - brokeAt, 0.5, 2.5 / 60.0) << "destroyed once the break has played";
+}
+
 TEST_F(BoardFixtures, ABlackHoleTurnsItsSkeletonToFaceItsDirection) {
   struct Case {
     CardinalDirection dir;

@@ -127,13 +127,14 @@ TEST(FlagMirrorLoneMoves, EachPlaceKeepsTheMovesItsNeighboursAllow) {
   EXPECT_EQ(MirrorOf({"1.1", ".1.", "1.1"}).LoneMoveCount(), 1);
 }
 
-TEST(FlagMirrorLoneMoves, KeptMovesFollowEveryWriteAsAFreshMirrorWouldSeeThem) {
+TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesFollowEveryWriteAsAFreshMirrorWouldSeeThem) {
   constexpr int kRows = 6;
   constexpr int kCols = 7;
   std::mt19937 random(7);
   const std::array<MatchGridFlag, 6> kinds{Brick(1), Brick(2), Brick(3), MatchGridFlag::NONE,
                                            MatchGridFlag::CLOSED, Brick(1) | MatchGridFlag::STUN_REF};
   std::vector<MatchGridFlag> flags(kRows * kCols, MatchGridFlag::CLOSED);
+  std::vector<CardinalDirectionBit> barriers(kRows * kCols, CardinalDirectionBit::NONE);
   CBoardFlagMirror kept;
   kept.Reset(kRows, kCols);
   for (int step = 0; step < 600; ++step) {
@@ -142,18 +143,28 @@ TEST(FlagMirrorLoneMoves, KeptMovesFollowEveryWriteAsAFreshMirrorWouldSeeThem) {
     for (int w = 0; w < writes; ++w) {
       const int row = static_cast<int>(random() % kRows);
       const int col = static_cast<int>(random() % kCols);
-      flags[static_cast<std::size_t>(row * kCols + col)] = kinds[random() % kinds.size()];
-      kept.Write(row, col, flags[static_cast<std::size_t>(row * kCols + col)]);
+      const auto at = static_cast<std::size_t>(row * kCols + col);
+      if (random() % 4 == 0) {
+        barriers[at] = static_cast<CardinalDirectionBit>(random() % 16);
+        kept.WriteBarriers(row, col, barriers[at]);
+      } else {
+        flags[at] = kinds[random() % kinds.size()];
+        kept.Write(row, col, flags[at]);
+      }
     }
     CBoardFlagMirror fresh;
     fresh.Reset(kRows, kCols);
     for (int row = 0; row < kRows; ++row) {
-      for (int col = 0; col < kCols; ++col) fresh.Write(row, col, flags[static_cast<std::size_t>(row * kCols + col)]);
+      for (int col = 0; col < kCols; ++col) {
+        fresh.Write(row, col, flags[static_cast<std::size_t>(row * kCols + col)]);
+        fresh.WriteBarriers(row, col, barriers[static_cast<std::size_t>(row * kCols + col)]);
+      }
     }
     ASSERT_EQ(kept.LoneMoveCount(), fresh.LoneMoveCount()) << "step " << step;
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kCols; ++col) {
         ASSERT_EQ(kept.LoneMoves(row, col), fresh.LoneMoves(row, col)) << CPoint(row, col).ToString() << " step " << step;
+        ASSERT_EQ(kept.Entries(row, col), fresh.Entries(row, col)) << CPoint(row, col).ToString() << " step " << step;
       }
     }
   }
@@ -179,6 +190,36 @@ TEST(FlagMirrorLoneMoves, OnlyMarkedPlacesAndTheirNeighboursAreWorkedOutAgain) {
   mirror.Reset(4, 4);
   EXPECT_EQ(mirror.LoneMoveCount(), 0);
   EXPECT_EQ(mirror.RecomputedPlaces(), 0);
+}
+
+// What each neighbour of a place brings to a swap into it: the byte of
+// direction d (north, west, south, east) holds the neighbour's block type,
+// 0x20 when it equals nothing, and 0x40 when it can swap into the place.
+TEST(FlagMirrorEntries, EachNeighbourTellsItsTypeAndWhetherItCanSwapIn) {
+  using B = CardinalDirectionBit;
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    B northBarriers;  // of the brick north of the centre
+    std::uint32_t entries;  // of the centre (1, 1)
+  };
+  const std::vector<Case> cases = {
+      {"four bricks around an open cell", {".1.", "2.3", ".4."}, B::NONE, 0x43444241},
+      {"a barrier on the north brick's south side keeps it out", {".1.", "2.3", ".4."}, B::SOUTH, 0x43444201},
+      {"a barrier on another side does not", {".1.", "2.3", ".4."}, B::NORTH, 0x43444241},
+      {"a stunned brick shows its type but cannot swap", {".x.", "2.3", ".4."}, B::NONE, 0x43444207},
+      {"a brick matched alone equals nothing but can still swap", {".s.", "2.3", ".4."}, B::NONE, 0x43444260},
+      {"a closed neighbour", {".#.", "2.3", ".4."}, B::NONE, 0x43444220},
+      {"no brick can enter a closed cell", {".1.", "2#3", ".4."}, B::NONE, 0x03040201},
+  };
+  for (const Case& c : cases) {
+    CBoardFlagMirror mirror = MirrorOf(c.rows);
+    mirror.WriteBarriers(0, 1, c.northBarriers);
+    EXPECT_EQ(mirror.Entries(1, 1), c.entries) << c.name;
+  }
+  // Beyond the board nothing moves in, and every neighbour equals nothing.
+  EXPECT_EQ(MirrorOf({"1.1", ".1."}).Entries(-1, 1), 0x20202020u);
+  EXPECT_EQ(MirrorOf({"1.1", ".1."}).Entries(-5, 1), 0x20202020u) << "beyond the margin";
 }
 
 }  // namespace

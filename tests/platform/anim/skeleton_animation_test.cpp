@@ -256,6 +256,40 @@ TEST_F(SkeletonComponentTest, WithoutDataItStaysInvalid) {
   runtime.Step(2);
 }
 
+// A template names its skeleton data by catalogue address; the copy made
+// from it loads the data as it wakes, and skeletons naming one address
+// share one copy.
+TEST(SkeletonByAddressTest, ATemplatesAddressLoadsSharedDataAndABadOneIsOneErrorLine) {
+  LogRecorder log;
+  platform::RuntimeOptions options;
+  options.contentDir = std::filesystem::path(POMELO_SOURCE_DIR) / "content";
+  platform::Runtime runtime(options);
+  platform::World& world = runtime.GetWorld();
+  const auto wake = [&](const std::string& address) -> SkeletonAnimation& {
+    platform::GameObject& object = world.CreateInactiveObject("Unit");
+    auto& anim = world.AddComponent<SkeletonAnimation>(object);
+    anim.SetSkeletonDataAddress(address);
+    world.SetActive(object, true);
+    return anim;
+  };
+  SkeletonAnimation& first = wake("Assets/Contents/Local/Match/Anim/Barrier");
+  ASSERT_TRUE(first.IsValid());
+  ASSERT_NE(first.GetSkeletonData()->FindAnimation("break"), nullptr);
+  EXPECT_FLOAT_EQ(first.GetSkeletonData()->FindAnimation("break")->duration, 0.5f);
+  SkeletonAnimation& second = wake("Assets/Contents/Local/Match/Anim/Barrier");
+  EXPECT_EQ(second.GetSkeletonData(), first.GetSkeletonData()) << "one shared copy";
+  EXPECT_EQ(log.ErrorCount(), 0);
+
+  const char* bad[] = {"Assets/Contents/Local/Match/Anim/Nothing", "Assets/Contents/Local/Boards/Barrier9x9"};
+  for (const char* address : bad) {
+    const int errors = log.ErrorCount();
+    SkeletonAnimation& anim = wake(address);
+    EXPECT_FALSE(anim.IsValid()) << address;
+    EXPECT_EQ(log.ErrorCount(), errors + 1) << address;
+    EXPECT_EQ(log.Count("no skeleton data at \"" + std::string(address) + "\""), 1) << address;
+  }
+}
+
 TEST(ParticleSystemTest, PlaysForItsDurationStopsAndClearsWithChildren) {
   platform::Runtime runtime;
   platform::World& world = runtime.GetWorld();
