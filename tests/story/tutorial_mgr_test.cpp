@@ -36,7 +36,12 @@ class StepScenes {
       entry["type"] = "Scene";
       entry["file"] = file;
       entry["labels"] = nlohmann::json::array({"remote"});
-      catalog["entries"].push_back(entry);
+      // A shipped step of the same name gives way to the test's own.
+      auto& entries = catalog["entries"];
+      for (auto it = entries.begin(); it != entries.end();) {
+        it = (*it)["address"] == entry["address"] ? entries.erase(it) : it + 1;
+      }
+      entries.push_back(entry);
     }
     WriteText(m_folder.Path() / "catalog.json", catalog.dump(2));
     // The shipped first step, emptied: these tests are about the manager,
