@@ -132,11 +132,11 @@ void TownFriendsList_UICtrl::onCleanup() {
   if (s_current.Get() == this) s_current = nullptr;
 }
 
-void TownFriendsList_UICtrl::Start(Routine routine) { platform::StartRoutine(*this, std::move(routine)); }
+void TownFriendsList_UICtrl::Run(Routine routine) { platform::StartRoutine(*this, std::move(routine)); }
 
 void TownFriendsList_UICtrl::onClickedClose() {
   if (m_opening) return;
-  Start(co_close());
+  Run(co_close());
 }
 
 Routine TownFriendsList_UICtrl::loadAtlases() {
@@ -269,7 +269,7 @@ void TownFriendsList_UICtrl::bindMain(std::vector<FriendMember>& list) {
   const platform::Ref<TownFriendsList_UICtrl> self(this);
   const auto bind = [self](Routine (TownFriendsList_UICtrl::*op)(int, std::function<void()>)) -> FriendAction {
     return [self, op](std::int32_t id, std::function<void()> done) {
-      if (TownFriendsList_UICtrl* s = Live(self)) s->Start((s->*op)(id, std::move(done)));
+      if (TownFriendsList_UICtrl* s = Live(self)) s->Run((s->*op)(id, std::move(done)));
     };
   };
   for (FriendMember& m : list) {
@@ -341,7 +341,7 @@ Routine TownFriendsList_UICtrl::ResetRecommendContent() {
     page->Initial(
         recommendPageUserList,
         [self](std::string nickname, std::function<void(const SearchFriendData*)> done) {
-          if (TownFriendsList_UICtrl* s = Live(self)) s->Start(s->DoSearchUser(std::move(nickname), std::move(done)));
+          if (TownFriendsList_UICtrl* s = Live(self)) s->Run(s->DoSearchUser(std::move(nickname), std::move(done)));
         },
         [self] {
           if (TownFriendsList_UICtrl* s = Live(self)) s->ForceResetRecommendFriendsList();
@@ -373,26 +373,26 @@ void TownFriendsList_UICtrl::SetRequestPageInfo(int pageIndex) {
 void TownFriendsList_UICtrl::ResetMainFriendsList() {
   if (!resetMainPageInfo) return;
   resetMainPageInfo = false;
-  Start(ResetMainContentToPage(1));
+  Run(ResetMainContentToPage(1));
 }
 
 void TownFriendsList_UICtrl::ResetRequestFriendsList() {
   if (!resetRequestPageInfo) return;
   resetRequestPageInfo = false;
-  Start(ResetRequestContentToPage(1));
+  Run(ResetRequestContentToPage(1));
 }
 
 void TownFriendsList_UICtrl::ResetRecommendFriendsList() {
   if (resetRecommendPageInfo) {
     resetRecommendPageInfo = false;
-    Start(ResetRecommendContent());
+    Run(ResetRecommendContent());
   }
   if (refreshColdDown) {
     if (TownFriendsListRecommendPageController* page = Live(recommendPageController)) page->ReOpenRefreshFunc();
   }
 }
 
-void TownFriendsList_UICtrl::ForceResetRecommendFriendsList() { Start(ResetRecommendContent()); }
+void TownFriendsList_UICtrl::ForceResetRecommendFriendsList() { Run(ResetRecommendContent()); }
 
 // --- friend operations --------------------------------------------------------------------------
 
@@ -542,6 +542,6 @@ void TownFriendsListUI::OpenBasicUI(bool isAuto, std::function<void()> onClose) 
         }
         if (isAuto) screen->SetAutoTrue();
         screen->AddOnCloseListener(onClose);
-        screen->Start(screen->co_open());
+        screen->Run(screen->co_open());
       }));
 }

@@ -99,7 +99,7 @@ class TownFriendsList_UICtrl final : public OpalComponent {
   platform::Routine DoCancelFriendRequest(int requestID, std::function<void()> done);
 
   // Starts a routine on this screen.
-  void Start(platform::Routine routine);
+  void Run(platform::Routine routine);
 
  protected:
   void initialize() override;
