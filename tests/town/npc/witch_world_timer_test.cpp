@@ -48,10 +48,11 @@ TEST_F(WitchWorldTest, TheCountdownRunsInRealTimeAndAsksAgainAtZero) {
   WitchServer::openFor = std::chrono::hours(2);
   platform::Time::SetTimeScale(0.25);
   Make();
-  Seconds(9.0);
+  // The stamp is whole seconds: it falls 9 to 10 s from now.
+  Seconds(8.0);
   EXPECT_EQ(WitchServer::timeRequests, 0);
   EXPECT_GT(timer->RemainTime(), 0.5f);
-  Seconds(1.5);
+  Seconds(2.5);
   EXPECT_EQ(WitchServer::timeRequests, 1) << "ten real seconds, whatever the time scale";
   Frames(3);
   EXPECT_EQ(states.back(), WitchState::OPEN);
