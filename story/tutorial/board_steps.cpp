@@ -63,6 +63,19 @@ platform::Routine WaitSettledAndStopped(platform::Ref<Step> step) {
 
 CPoint BoardCellAtScreen(glm::vec2 screenPoint) { return CellOf(screenPoint, glm::vec3(0.0f)); }
 
+namespace {
+
+// A pair step's answer for an available filter: only its valid cells pass.
+bool PairTakesTouch(const std::array<CPoint, 2>& points, glm::vec2 screenPoint) {
+  const CPoint cell = BoardCellAtScreen(screenPoint);
+  for (const CPoint& p : points) {
+    if (p.IsValid() && SameCell(cell, p)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // ---- shared -----------------------------------------------------------------------------
 
 void TutorialBoardStep::hideHint() {
@@ -137,11 +150,7 @@ void TutorialRayFilter_Swap::onDestroy() {
 }
 
 bool TutorialRayFilter_Swap::IsRaycastLocationValid(glm::vec2 screenPoint) const {
-  if (!filterAvailable(*this, m_unmask.Get(), m_pauser.Get())) return true;
-  const CPoint cell = BoardCellAtScreen(screenPoint);
-  if (m_points[0].IsValid() && SameCell(cell, m_points[0])) return false;
-  if (m_points[1].IsValid() && SameCell(cell, m_points[1])) return false;
-  return true;
+  return !filterAvailable(*this, m_unmask.Get(), m_pauser.Get()) || PairTakesTouch(m_points, screenPoint);
 }
 
 void TutorialRayFilter_Swap::findHorizontalPair() {
@@ -408,11 +417,7 @@ void Tutorial_MatchAssist::setup() {
 }
 
 bool Tutorial_MatchAssist::IsRaycastLocationValid(glm::vec2 screenPoint) const {
-  if (!filterAvailable(*this, m_unmask.Get(), m_pauser.Get())) return true;
-  const CPoint cell = BoardCellAtScreen(screenPoint);
-  if (m_points[0].IsValid() && SameCell(cell, m_points[0])) return false;
-  if (m_points[1].IsValid() && SameCell(cell, m_points[1])) return false;
-  return true;
+  return !filterAvailable(*this, m_unmask.Get(), m_pauser.Get()) || PairTakesTouch(m_points, screenPoint);
 }
 
 void Tutorial_MatchAssist::onTurn() {

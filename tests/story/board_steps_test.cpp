@@ -112,6 +112,20 @@ class BoardSteps : public ::testing::Test {
     return true;
   }
 
+  // A swap step over the hint's pair, bound to the step's trigger and
+  // switched on.
+  void ArmHintPairStep(CPoint* first, CPoint* second, bool* horizontal, TutorialRayFilter_Swap** step) {
+    ASSERT_TRUE(HintPair(first, second, horizontal));
+    CoverCells(*first, *second);
+    if (*horizontal) {
+      *step = &AddStep<TutorialRayFilter_MatchSwapH>();
+    } else {
+      *step = &AddStep<TutorialRayFilter_MatchSwapV>();
+    }
+    (*step)->m_ctrl = ctrl;
+    overlay->SetActive(true);
+  }
+
   MatchBlock* BlockAt(const CPoint& p) {
     CGrid* grid = play.stage.board->Item(p);
     return grid != nullptr ? grid->Block<MatchBlock>() : nullptr;
@@ -160,16 +174,8 @@ class BoardSteps : public ::testing::Test {
 TEST_F(BoardSteps, APairStepLetsOnlyItsCellsThroughAndTheirBlocksOnlyTheScriptedSwap) {
   CPoint first, second;
   bool horizontal = false;
-  ASSERT_TRUE(HintPair(&first, &second, &horizontal));
-  CoverCells(first, second);
   TutorialRayFilter_Swap* step = nullptr;
-  if (horizontal) {
-    step = &AddStep<TutorialRayFilter_MatchSwapH>();
-  } else {
-    step = &AddStep<TutorialRayFilter_MatchSwapV>();
-  }
-  step->m_ctrl = ctrl;
-  overlay->SetActive(true);
+  ASSERT_NO_FATAL_FAILURE(ArmHintPairStep(&first, &second, &horizontal, &step));
   const CPoint elsewhere(first.m_row == 0 ? 8 : 0, first.m_col);
   const int turns = play.Turn()->RemainTurn();
 
@@ -232,16 +238,8 @@ TEST_F(BoardSteps, APairStepOverEmptyCellsRestrictsNothingAndEndsOnTheFirstTurn)
 TEST_F(BoardSteps, AStepSceneClosedWhileItsMoveSettlesGivesTheInputBack) {
   CPoint first, second;
   bool horizontal = false;
-  ASSERT_TRUE(HintPair(&first, &second, &horizontal));
-  CoverCells(first, second);
   TutorialRayFilter_Swap* step = nullptr;
-  if (horizontal) {
-    step = &AddStep<TutorialRayFilter_MatchSwapH>();
-  } else {
-    step = &AddStep<TutorialRayFilter_MatchSwapV>();
-  }
-  step->m_ctrl = ctrl;
-  overlay->SetActive(true);
+  ASSERT_NO_FATAL_FAILURE(ArmHintPairStep(&first, &second, &horizontal, &step));
   PlayToHold();
   SwipeFrom(first, horizontal ? MatchMilepost::RIGHT : MatchMilepost::DOWN);
   for (int i = 0; i < 60 && !__LOGIC_::LockUserInput.IsON(); ++i) Step(1);
@@ -255,16 +253,8 @@ TEST_F(BoardSteps, AStepSceneClosedWhileItsMoveSettlesGivesTheInputBack) {
 TEST_F(BoardSteps, AStepSkippedBeforeItsMoveLeavesNoBlockRestricted) {
   CPoint first, second;
   bool horizontal = false;
-  ASSERT_TRUE(HintPair(&first, &second, &horizontal));
-  CoverCells(first, second);
   TutorialRayFilter_Swap* step = nullptr;
-  if (horizontal) {
-    step = &AddStep<TutorialRayFilter_MatchSwapH>();
-  } else {
-    step = &AddStep<TutorialRayFilter_MatchSwapV>();
-  }
-  step->m_ctrl = ctrl;
-  overlay->SetActive(true);
+  ASSERT_NO_FATAL_FAILURE(ArmHintPairStep(&first, &second, &horizontal, &step));
   PlayToHold();
   MatchBlock* block = BlockAt(first);
   ASSERT_NE(block, nullptr);
