@@ -62,7 +62,12 @@ CWeeklyReportOutbox::Sender CWeeklyReportOutbox::SenderOf(IPomeloProtocol& proto
 
 platform::Routine CWeeklyReportOutbox::Send(const Sender& send, const CWeeklyClearReport& report,
                                             VoidDelegate<PomeloREQError> done) {
-  Keep(report);
+  // A report that cannot be written is still sent; only a lost answer
+  // would lose it, and the player is told nothing, so the log says it.
+  if (!Keep(report)) {
+    OpalLog::Error(std::string("[Pomelo] CWeeklyReportOutbox: ") + kFileName +
+                   " could not be written, the report is sent without a copy.");
+  }
   return send(report, [done](PomeloREQError error) {
     if (IsFinal(error)) Forget();
     if (done) done(error);

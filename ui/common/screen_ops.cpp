@@ -62,6 +62,16 @@ platform::Routine AwaitOperation(platform::Routine operation, std::shared_ptr<bo
   while (!*answered && !running.IsDone()) co_yield platform::WaitNextFrame{};
 }
 
+platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
+  if (platform::PlayableDirector* pd = Live(director)) pd->Play();
+  while (Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
+}
+
+platform::Routine ReplayAndWait(platform::Ref<platform::PlayableDirector> director) {
+  if (platform::PlayableDirector* pd = Live(director)) pd->SetTime(0.0);
+  co_yield PlayAndWait(std::move(director));
+}
+
 void StackBelow(platform::Component& row, std::size_t index) {
   constexpr float kGap = 16.0f;
   platform::RectTransform* rect = platform::FindRectTransform(row.GetGameObject());

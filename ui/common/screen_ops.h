@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "net/protocol/pomelo_req_error.h"
+#include "platform/anim/playable_director.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/routine/scheduler.h"
@@ -33,6 +34,12 @@ void SystemErrorBox(PomeloREQError error);
 // failure the protocol layer has already shown): the caller then stops
 // instead of waiting behind the busy indicator for ever.
 platform::Routine AwaitOperation(platform::Routine operation, std::shared_ptr<bool> answered);
+
+// A screen's timeline played and waited for: the wait ends when it stops or
+// when its object goes. `PlayAndWait` plays on from where the timeline
+// stands (a posed opening); `ReplayAndWait` starts it over from its start.
+platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director);
+platform::Routine ReplayAndWait(platform::Ref<platform::PlayableDirector> director);
 
 }  // namespace pomelo_screen
 

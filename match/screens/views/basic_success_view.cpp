@@ -23,6 +23,7 @@
 #include "match/modes/regular_stage_data.h"
 #include "match/screens/ready/basic_match_ready_listener.h"
 #include "match/screens/views/clear_play_record.h"
+#include "match/screens/views/remaining_turn_bonus.h"
 #include "match/screens/views/result_rows.h"
 #include "match/screens/views/result_rules.h"
 #include "match/screens/views/stage_error_box.h"
@@ -44,19 +45,6 @@
 namespace {
 
 constexpr int kSpawnOriginMode = 1;
-
-platform::Routine WaitFor(platform::PlayableDirector* director) {
-  const platform::Ref<platform::PlayableDirector> ref(director);
-  while (pomelo_screen::Live(ref) != nullptr && ref->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
-platform::Routine PlayAndWait(const platform::Ref<platform::PlayableDirector>& ref) {
-  if (platform::PlayableDirector* pd = pomelo_screen::Live(ref)) {
-    pd->SetTime(0.0);
-    pd->Play();
-    co_yield WaitFor(pd);
-  }
-}
 
 template <class T>
 void SetShown(const platform::Ref<T>& ref, bool shown) {
@@ -356,7 +344,7 @@ platform::Routine MatchRegularView_Basic_Success::co_showClearUI() {
   }
   ++m_banners;
   clear->GetGameObject().SetActive(true);
-  co_yield PlayAndWait(clear->m_openPD);
+  co_yield pomelo_screen::ReplayAndWait(clear->m_openPD);
   if (platform::PlayableDirector* loop = pomelo_screen::Live(clear->m_loopPD)) loop->Play();
   clear->SetStar(m_star);
   co_yield clear->PlayStarPD();
@@ -387,7 +375,7 @@ platform::Routine MatchRegularView_Basic_Success::co_closeClearUI() {
   MatchRegularView_Basic_Main* main = Main();
   if (MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr) {
     if (platform::CanvasGroup* group = clear->CanvasGroup()) group->SetInteractable(false);
-    co_yield PlayAndWait(clear->m_closePD);
+    co_yield pomelo_screen::ReplayAndWait(clear->m_closePD);
     if (platform::CanvasGroup* group = clear->CanvasGroup()) group->SetInteractable(true);
     clear->GetGameObject().SetActive(false);
   }
@@ -408,7 +396,7 @@ void MatchRegularView_Basic_Success::showRewardPanel(bool shown) {
 
 platform::Routine MatchRegularView_Basic_Success::co_procReward() {
   showRewardPanel(m_recvClearMatch);
-  m_brickToSkillCO = platform::StartRoutine(*this, co_doActionSkills());
+  m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
   while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
   m_brickToSkillCO = {};
   const int n = Mode() != nullptr ? Mode()->RemainTurn() : 0;
@@ -420,15 +408,7 @@ platform::Routine MatchRegularView_Basic_Success::co_procReward() {
     if (!damage->m_spawnUnits) damage->m_spawnUnits = std::make_shared<CDamageInfo::SpawnUnits>();
     damage->m_spawnUnits->push_back(
         std::make_shared<CMissileSpawnInfo>(SpawnUnitFlag::NONE, CMatchBlockExtInfos{}, nullptr, -1, kSpawnOriginMode));
-    std::vector<MatchBlock*> taken;
-    if (MatchDB::IsExist()) {
-      const auto bricks = MatchDB::Ext()->GetAllPureBricks();
-      const auto filter = static_cast<MatchGridFlag>(_REWARD_FILTER_FLAGS);
-      for (bricks->Reset(); !bricks->IsEnd() && static_cast<int>(taken.size()) < n; bricks->Next()) {
-        MatchBrick* brick = bricks->Data().Get();
-        if (brick != nullptr && brick->Grid() != nullptr && brick->Grid()->IsFlagOFF(filter)) taken.push_back(brick);
-      }
-    }
+    const std::vector<MatchBlock*> taken = TakeRemainingTurnBricks(n);
     const StageRewardLap lap = GetStageRewardLapTime(static_cast<int>(taken.size()));
     glm::vec3 start{0.0f};
     if (MatchRegularView_Basic_Main* main = Main(); main != nullptr && main->MainUI() != nullptr) {
@@ -452,35 +432,13 @@ platform::Routine MatchRegularView_Basic_Success::co_procReward() {
     }
     co_yield platform::WaitForSeconds{lap.totalLapTime};
     if (MatchDB::IsExist() && MatchDB::Ext()->GetFirstPureSkill() != nullptr) {
-      m_brickToSkillCO = platform::StartRoutine(*this, co_doActionSkills());
+      m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
       while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
     }
     m_brickToSkillCO = {};
     co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
   }
   co_yield co_waitClearMatch();
-}
-
-platform::Routine MatchRegularView_Basic_Success::co_doActionSkills() {
-  float stamp = static_cast<float>(platform::Time::GameTime());
-  auto pendingStable = std::make_shared<bool>(false);
-  auto moving = std::make_shared<bool>(true);
-  for (;;) {
-    MatchSkill* skill = MatchDB::IsExist() ? MatchDB::Ext()->GetFirstPureSkill() : nullptr;
-    if (!*moving && skill == nullptr) co_return;
-    if (skill != nullptr && static_cast<float>(platform::Time::GameTime()) >= stamp) {
-      skill->DoAction();
-      stamp = static_cast<float>(platform::Time::GameTime()) + MatchGame::StageRewardActionSkillDelay;
-    }
-    if (!*pendingStable) {
-      *pendingStable = true;
-      __LOGIC_::Stabilizer().Evaluate(MatchStable::LOW_1, [pendingStable, moving] {
-        *pendingStable = false;
-        *moving = false;
-      });
-    }
-    co_yield platform::WaitNextFrame{};
-  }
 }
 
 void MatchRegularView_Basic_Success::procRewardBrickToSkill(MatchBlock& brick, const glm::vec3& start,
@@ -869,7 +827,7 @@ platform::Routine MatchRegularView_Basic_Success::co_closeResultUI() {
   MatchRegular_ResultUI_Basic* ui = main != nullptr ? main->ResultUI() : nullptr;
   if (ui == nullptr) co_return;
   if (platform::CanvasGroup* group = ui->m_canvasGroup.Get()) group->SetInteractable(false);
-  co_yield PlayAndWait(ui->m_closePD);
+  co_yield pomelo_screen::ReplayAndWait(ui->m_closePD);
   if (MatchRegular_ResultUI_Basic* live = main->ResultUI()) live->GetGameObject().SetActive(false);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/content/content_service.h"
 #include "platform/core/clock.h"
 #include "platform/text/enum_traits.h"
+#include "ui/common/screen_ops.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ void SetFill(const platform::Ref<platform::Image>& ref, float amount) {
 
 void SetActive(const platform::Ref<platform::GameObject>& ref, bool on) {
   if (platform::GameObject* o = ref.Get()) o->SetActive(on);
-}
-
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  if (platform::PlayableDirector* d = director.Get()) d->Play();
-  while (director.Get() != nullptr && !director->IsDestroyed() && director->IsPlaying()) {
-    co_yield platform::WaitNextFrame{};
-  }
 }
 
 void Stop(platform::RoutineHandle& handle) {
@@ -271,7 +265,7 @@ platform::Routine MatchTimeScoreView_FM_Main::co_charge() {
   if (MatchTimeScore_MainUI_FM* ui = m_mainUI.Get()) {
     // A charge that restarts plays its timeline from the start again.
     if (platform::PlayableDirector* d = ui->m_chargePD.Get()) d->Stop();
-    co_yield PlayAndWait(ui->m_chargePD);
+    co_yield pomelo_screen::PlayAndWait(ui->m_chargePD);
   }
   m_chargedCO = {};
 }
@@ -288,8 +282,8 @@ platform::Routine MatchTimeScoreView_FM_Main::co_touchBomb() {
   MatchTimeScore_MainUI_FM* ui = m_mainUI.Get();
   if (ui == nullptr) co_return;
   const platform::Ref<platform::PlayableDirector> end = ui->m_actionEndPD;
-  co_yield PlayAndWait(ui->m_actionStartPD);
-  co_yield PlayAndWait(end);
+  co_yield pomelo_screen::PlayAndWait(ui->m_actionStartPD);
+  co_yield pomelo_screen::PlayAndWait(end);
 }
 
 glm::vec3 MatchTimeScoreView_FM_Main::TouchBombStartPos() const {

@@ -20,11 +20,6 @@
 
 namespace {
 
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  if (platform::PlayableDirector* d = director.Get()) d->Play();
-  while (pomelo_screen::Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
 void Pose(platform::PlayableDirector* director) {
   if (director == nullptr) return;
   director->SetTime(0.0);
@@ -175,7 +170,7 @@ platform::Routine MatchTimeScoreView_FM_Success::co_showResultUI() {
   const platform::Ref<MatchTimeScore_ResultUI_FM> result(ui);
   ui->m_closeUI.SetActive(false);
   ui->GetGameObject().SetActive(true);
-  co_yield PlayAndWait(ui->m_openPD);
+  co_yield pomelo_screen::PlayAndWait(ui->m_openPD);
   if (m_rewards) {
     if (PomeloMultiReward_UICtrl* popup = PomeloRewardUI::Spawn()) {
       popup->AddReward(*m_rewards);
@@ -205,7 +200,7 @@ platform::Routine MatchTimeScoreView_FM_Success::co_closeResultUI(platform::Ref<
   if (ui != nullptr) {
     const platform::Ref<MatchTimeScore_ResultUI_FM> result(ui);
     SetInteractable(ui->m_canvasGroup, false);
-    co_yield PlayAndWait(ui->m_closePD);
+    co_yield pomelo_screen::PlayAndWait(ui->m_closePD);
     if (MatchTimeScore_ResultUI_FM* live = pomelo_screen::Live(result)) live->GetGameObject().SetActive(false);
   }
   view = pomelo_screen::Live(self);
@@ -292,7 +287,7 @@ platform::Routine MatchTimeScoreView_FM_Fail::co_closeFailUI() {
   if (ui == nullptr) co_return;
   const platform::Ref<MatchTimeScore_StageFailUI_FM> fail(ui);
   SetInteractable(ui->m_canvasGroup, false);
-  co_yield PlayAndWait(ui->m_closePD);
+  co_yield pomelo_screen::PlayAndWait(ui->m_closePD);
   MatchTimeScore_StageFailUI_FM* live = pomelo_screen::Live(fail);
   if (live == nullptr) co_return;
   Pose(live->m_closePD.Get());

@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/object/world.h"
 #include "platform/text/format.h"
+#include "ui/common/screen_ops.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ float DrawPercent() { return platform::Random::Range(0.0f, 100.0f); }
 const std::map<PomeloAbility, float>& Abilities() {
   static const std::map<PomeloAbility, float> none;
   return FullSetManager::__IsExist() ? FullSetManager::FW()->TotalAbilities() : none;
-}
-
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  if (platform::PlayableDirector* d = director.Get()) d->Play();
-  while (director.Get() != nullptr && !director->IsDestroyed() && director->IsPlaying()) {
-    co_yield platform::WaitNextFrame{};
-  }
 }
 
 // Waits until the settle scheduler has run a task queued at Lv4: the board
@@ -132,7 +126,7 @@ platform::Routine MatchTimeScoreView_FM_Start::co_procPassiveBooster() {
     SetAll(ui->m_boosterFever, effects.fever);
     const platform::Ref<platform::GameObject> panel = ui->m_cutsceneBooster.m_panel;
     if (platform::GameObject* p = panel.Get()) p->SetActive(true);
-    co_yield PlayAndWait(ui->m_cutsceneBooster.m_director);
+    co_yield pomelo_screen::PlayAndWait(ui->m_cutsceneBooster.m_director);
     if (platform::GameObject* p = panel.Get()) p->SetActive(false);
   }
   const float lap = ui != nullptr ? ui->m_projectileLength : 1.0f;
@@ -239,5 +233,5 @@ platform::Routine MatchTimeScoreView_FM_Start::co_procStartPD() {
     const int whole = m_mode.Get() != nullptr ? static_cast<int>(m_mode->GetRemainTime()) : 0;
     mission->m_timeText->SetText(platform::Format("{0:D2}:{1:D2}", (whole / 60) % 60, whole % 60));
   }
-  co_yield PlayAndWait(ui->m_startPD);
+  co_yield pomelo_screen::PlayAndWait(ui->m_startPD);
 }

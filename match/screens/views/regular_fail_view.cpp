@@ -21,17 +21,6 @@
 
 namespace {
 
-platform::Routine WaitFor(platform::PlayableDirector* director) {
-  const platform::Ref<platform::PlayableDirector> ref(director);
-  while (pomelo_screen::Live(ref) != nullptr && ref->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
-platform::Routine PlayAndWait(platform::PlayableDirector* director) {
-  if (director == nullptr) co_return;
-  director->Play();
-  co_yield WaitFor(director);
-}
-
 void Pose(platform::PlayableDirector* director) {
   if (director == nullptr) return;
   director->SetTime(0.0);
@@ -231,7 +220,7 @@ platform::Routine CRegularFailCore::co_advice() {
     Show(ui.queenBuffIcon, HasQueensBuff());
   }
   SetInteractable(ui.canvasGroup, false);
-  co_yield PlayAndWait(ui.openAdvicePD);
+  co_yield pomelo_screen::PlayAndWait(ui.openAdvicePD);
   SetInteractable(failRefs().canvasGroup, true);
   m_busy = false;
 }
@@ -284,7 +273,7 @@ platform::Routine CRegularFailCore::co_closeFailUI() {
   const FailRefs ui = failRefs();
   if (ui.root == nullptr) co_return;
   SetInteractable(ui.canvasGroup, false);
-  co_yield PlayAndWait(ui.closePD);
+  co_yield pomelo_screen::PlayAndWait(ui.closePD);
   const FailRefs after = failRefs();
   Pose(after.closePD);
   Show(after.advicePanel, false);
@@ -445,6 +434,6 @@ platform::Routine CRegularFailCore::co_addTurns() {
   if (platform::Text* text = limitText()) text->SetText(std::to_string(remain));
   for (int i = 1; i <= MatchGame::RetryAddTurn; ++i) {
     if (platform::Text* text = limitText()) text->SetText(std::to_string(remain + i));
-    co_yield PlayAndWait(addTurnPD());
+    co_yield pomelo_screen::PlayAndWait(addTurnPD());
   }
 }

@@ -30,14 +30,6 @@ platform::Routine WaitFor(platform::Ref<platform::PlayableDirector> director) {
   while (Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
 }
 
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  if (platform::PlayableDirector* pd = Live(director)) {
-    pd->SetTime(0.0);
-    pd->Play();
-    co_yield WaitFor(director);
-  }
-}
-
 // Waits until a task queued at the last settle level has run: the board
 // stands still and every queued turn action and decorator has run.
 platform::Routine WaitForLv4() {
@@ -160,11 +152,11 @@ platform::Routine CMatchRegularStartViewCore::co_showMissionUI() {
     OpalSoundManagerCore::DInst()->PlayAudioByMusic(s.bgm.Get());
   }
   SetShown(s.mission.Get(), true);
-  co_yield PlayAndWait(s.startPD);
+  co_yield pomelo_screen::ReplayAndWait(s.startPD);
   if (m_traits.mysteryBoxNotice && PomeloGame::__IsExist() && PomeloGame::MyUserInfo().MysteryBox) {
-    co_yield PlayAndWait(s.mysteryBoxPD);
+    co_yield pomelo_screen::ReplayAndWait(s.mysteryBoxPD);
   }
-  co_yield PlayAndWait(s.endPD);
+  co_yield pomelo_screen::ReplayAndWait(s.endPD);
   SetShown(s.mission.Get(), false);
   if (PomeloLogic* logic = PomeloLogic::Inst()) logic->StartGame();
 }
@@ -285,7 +277,7 @@ platform::Routine CMatchRegularStartViewCore::co_procPassiveBooster() {
     co_yield co_showBalloon(PointKind::BOOSTER_AIRPLANE);
     const CCutSceneBoosterAirplaneData cut = screen().airplaneCut;
     SetShown(Live(cut.m_panel), true);
-    co_yield PlayAndWait(cut.m_director);
+    co_yield pomelo_screen::ReplayAndWait(cut.m_director);
     SetShown(Live(cut.m_panel), false);
     if (MatchTurnModeBase* mode = Live(m_mode)) mode->PassiveBoosterAirplaneOn();
   }
@@ -323,7 +315,7 @@ platform::Routine CMatchRegularStartViewCore::co_procSkinEffectTurtle(glm::vec3 
   const int added = MatchGame::AssistTurtleTurn;
   for (int i = 1; i <= added; ++i) {
     if (platform::Text* text = Live(s.limitText)) text->SetText(std::to_string(before + i));
-    co_yield PlayAndWait(s.addTurnPD);
+    co_yield pomelo_screen::ReplayAndWait(s.addTurnPD);
   }
   // The mode's count changes only after the whole count-up.
   if (MatchTurnModeBase* m = Live(m_mode); m != nullptr && added > 0) m->SetRemainTurn(m->RemainTurn() + added);
@@ -337,7 +329,7 @@ platform::Routine CMatchRegularStartViewCore::co_procQueensBuff() {
   if (static_cast<int>(info.m_tier) <= 0) co_return;
   const CCutSceneQueensBuffData cut = screen().queensBuffCut;
   SetShown(Live(cut.m_panel), true);
-  co_yield PlayAndWait(cut.m_director);
+  co_yield pomelo_screen::ReplayAndWait(cut.m_director);
   SetShown(Live(cut.m_panel), false);
   std::vector<int> skills;
   for (MatchSkillType type : CQueensBuffInfoHelper::MatchBuffList(info.m_type, info.m_tier)) {

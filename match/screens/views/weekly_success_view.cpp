@@ -29,14 +29,6 @@ MatchRegular_ResultUI_WeeklyChallenge* ResultUI() {
   return main != nullptr ? main->ResultUI() : nullptr;
 }
 
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  if (platform::PlayableDirector* pd = pomelo_screen::Live(director)) {
-    pd->SetTime(0.0);
-    pd->Play();
-    while (pomelo_screen::Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
-  }
-}
-
 CMatchPlayData& PlayRecord() {
   if (!MatchGame::PlayData) MatchGame::PlayData = std::make_shared<CMatchPlayData>();
   return *MatchGame::PlayData;
@@ -150,7 +142,7 @@ platform::Routine View::co_showClearUI() {
     if (View* view = pomelo_screen::Live(self)) view->closeClearUI();
   });
   const platform::Ref<MatchStageClearUI> banner(clear);
-  co_yield PlayAndWait(clear->m_openPD);
+  co_yield pomelo_screen::ReplayAndWait(clear->m_openPD);
   if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
     if (platform::PlayableDirector* loop = pomelo_screen::Live(b->m_loopPD)) loop->Play();
   }
@@ -173,7 +165,7 @@ platform::Routine View::co_closeClearUI() {
   if (MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr) {
     const platform::Ref<MatchStageClearUI> banner(clear);
     if (platform::CanvasGroup* group = clear->CanvasGroup()) group->SetInteractable(false);
-    co_yield PlayAndWait(clear->m_closePD);
+    co_yield pomelo_screen::ReplayAndWait(clear->m_closePD);
     if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
       if (platform::CanvasGroup* group = b->CanvasGroup()) group->SetInteractable(true);
       b->GetGameObject().SetActive(false);
@@ -240,7 +232,7 @@ platform::Routine View::co_closeResultUI() {
   if (ui == nullptr) co_return;
   const platform::Ref<MatchRegular_ResultUI_WeeklyChallenge> screen(ui);
   if (platform::CanvasGroup* group = ui->m_canvasGroup.Get()) group->SetInteractable(false);
-  co_yield PlayAndWait(ui->m_closePD);
+  co_yield pomelo_screen::ReplayAndWait(ui->m_closePD);
   if (MatchRegular_ResultUI_WeeklyChallenge* live = pomelo_screen::Live(screen)) live->GetGameObject().SetActive(false);
 }
 

@@ -13,6 +13,7 @@
 #include "match/logic/stage_reward_projectiles.h"
 #include "match/modes/regular_stage_data.h"
 #include "match/screens/views/basic_success_view.h"
+#include "match/screens/views/remaining_turn_bonus.h"
 #include "match/screens/views/result_rules.h"
 #include "match/screens/views/stage_error_box.h"
 #include "match/screens/views/stage_exit.h"
@@ -42,14 +43,6 @@ MatchRegular_ResultUI_Witch* ResultUI() {
 MatchTurnModeBase* Mode() {
   MatchRegularView_Witch_Main* main = Main();
   return main != nullptr ? main->Mode() : nullptr;
-}
-
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  if (platform::PlayableDirector* pd = pomelo_screen::Live(director)) {
-    pd->SetTime(0.0);
-    pd->Play();
-    while (pomelo_screen::Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
-  }
 }
 
 void SetText(const platform::Ref<platform::Text>& ref, const std::string& text) {
@@ -172,7 +165,7 @@ platform::Routine View::co_showClearUI() {
     if (View* view = pomelo_screen::Live(self)) view->closeClearUI();
   });
   const platform::Ref<MatchStageClearUI> banner(clear);
-  co_yield PlayAndWait(clear->m_openPD);
+  co_yield pomelo_screen::ReplayAndWait(clear->m_openPD);
   if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
     if (platform::PlayableDirector* loop = pomelo_screen::Live(b->m_loopPD)) loop->Play();
   }
@@ -195,7 +188,7 @@ platform::Routine View::co_closeClearUI() {
   if (MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr) {
     const platform::Ref<MatchStageClearUI> banner(clear);
     if (platform::CanvasGroup* group = clear->CanvasGroup()) group->SetInteractable(false);
-    co_yield PlayAndWait(clear->m_closePD);
+    co_yield pomelo_screen::ReplayAndWait(clear->m_closePD);
     if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
       if (platform::CanvasGroup* group = b->CanvasGroup()) group->SetInteractable(true);
       b->GetGameObject().SetActive(false);
@@ -214,7 +207,7 @@ void View::showRewardPanel(bool shown) {
 
 platform::Routine View::co_procReward() {
   showRewardPanel(true);
-  m_brickToSkillCO = platform::StartRoutine(*this, co_doActionSkills());
+  m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
   while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
   m_brickToSkillCO = {};
   const int n = Mode() != nullptr ? Mode()->RemainTurn() : 0;
@@ -228,15 +221,7 @@ platform::Routine View::co_procReward() {
     if (!damage->m_spawnUnits) damage->m_spawnUnits = std::make_shared<CDamageInfo::SpawnUnits>();
     damage->m_spawnUnits->push_back(std::make_shared<CSkillSpawnInfo>(
         m_lastMissileType, SpawnUnitFlag::NONE, CMatchBlockExtInfos{}, nullptr, -1, MatchSkill::NATIVE_ORIGIN));
-    std::vector<MatchBlock*> taken;
-    if (MatchDB::IsExist()) {
-      const auto bricks = MatchDB::Ext()->GetAllPureBricks();
-      const auto filter = static_cast<MatchGridFlag>(MatchRegularView_Basic_Success::_REWARD_FILTER_FLAGS);
-      for (bricks->Reset(); !bricks->IsEnd() && static_cast<int>(taken.size()) < n; bricks->Next()) {
-        MatchBrick* brick = bricks->Data().Get();
-        if (brick != nullptr && brick->Grid() != nullptr && brick->Grid()->IsFlagOFF(filter)) taken.push_back(brick);
-      }
-    }
+    const std::vector<MatchBlock*> taken = TakeRemainingTurnBricks(n);
     const StageRewardLap lap = GetStageRewardLapTime(static_cast<int>(taken.size()));
     glm::vec3 start{0.0f};
     if (MatchRegularView_Witch_Main* main = Main(); main != nullptr && main->MainUI() != nullptr) {
@@ -271,35 +256,13 @@ platform::Routine View::co_procReward() {
     }
     co_yield platform::WaitForSeconds{lap.totalLapTime};
     if (MatchDB::IsExist() && MatchDB::Ext()->GetFirstPureSkill() != nullptr) {
-      m_brickToSkillCO = platform::StartRoutine(*this, co_doActionSkills());
+      m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
       while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
     }
     m_brickToSkillCO = {};
     co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
   }
   co_yield co_waitClearMatch();
-}
-
-platform::Routine View::co_doActionSkills() {
-  float stamp = static_cast<float>(platform::Time::GameTime());
-  auto pendingStable = std::make_shared<bool>(false);
-  auto moving = std::make_shared<bool>(true);
-  for (;;) {
-    MatchSkill* skill = MatchDB::IsExist() ? MatchDB::Ext()->GetFirstPureSkill() : nullptr;
-    if (!*moving && skill == nullptr) co_return;
-    if (skill != nullptr && static_cast<float>(platform::Time::GameTime()) >= stamp) {
-      skill->DoAction();
-      stamp = static_cast<float>(platform::Time::GameTime()) + MatchGame::StageRewardActionSkillDelay;
-    }
-    if (!*pendingStable) {
-      *pendingStable = true;
-      __LOGIC_::Stabilizer().Evaluate(MatchStable::LOW_1, [pendingStable, moving] {
-        *pendingStable = false;
-        *moving = false;
-      });
-    }
-    co_yield platform::WaitNextFrame{};
-  }
 }
 
 void View::onClickedRewardUI_Close() {
@@ -459,7 +422,7 @@ platform::Routine View::co_closeResultUI() {
     const platform::Ref<MatchRegular_ResultUI_Witch> screen(ui);
     if (platform::GameObject* tip = pomelo_screen::Live(ui->m_tipUI)) tip->SetActive(false);
     if (platform::CanvasGroup* group = ui->m_canvasGroup.Get()) group->SetInteractable(false);
-    co_yield PlayAndWait(ui->m_closePD);
+    co_yield pomelo_screen::ReplayAndWait(ui->m_closePD);
     if (MatchRegular_ResultUI_Witch* live = pomelo_screen::Live(screen)) live->GetGameObject().SetActive(false);
   }
   if (m_pointAtlasAsset) m_pointAtlasAsset->Dispose();

@@ -57,7 +57,6 @@ class MatchRegularView_Witch_Success final
   platform::Routine co_closeClearUI();
   void showRewardPanel(bool shown);
   platform::Routine co_procReward();
-  platform::Routine co_doActionSkills();
   platform::Routine co_waitClearMatch();
   void setupResultUI();
   platform::Routine co_showResultUI();

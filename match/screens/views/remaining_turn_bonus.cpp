@@ -1,0 +1,46 @@
+#include "match/screens/views/remaining_turn_bonus.h"
+
+#include <memory>
+
+#include "match/logic/match_game.h"
+#include "match/screens/views/basic_success_view.h"
+#include "match_engine/board/grid.h"
+#include "match_engine/flow/stage/engine_state.h"
+#include "match_engine/flow/stage/match_db.h"
+#include "platform/core/clock.h"
+
+std::vector<MatchBlock*> TakeRemainingTurnBricks(int count) {
+  std::vector<MatchBlock*> taken;
+  if (!MatchDB::IsExist()) return taken;
+  const auto bricks = MatchDB::Ext()->GetAllPureBricks();
+  const auto filter = static_cast<MatchGridFlag>(MatchRegularView_Basic_Success::_REWARD_FILTER_FLAGS);
+  for (bricks->Reset(); !bricks->IsEnd() && static_cast<int>(taken.size()) < count; bricks->Next()) {
+    MatchBrick* brick = bricks->Data().Get();
+    if (brick != nullptr && brick->Grid() != nullptr && brick->Grid()->IsFlagOFF(filter)) taken.push_back(brick);
+  }
+  return taken;
+}
+
+platform::Routine Co_FireBoardSkills() {
+  float stamp = static_cast<float>(platform::Time::GameTime());
+  // One settle check is asked at a time; its answer says the board has
+  // stood still.
+  auto pendingStable = std::make_shared<bool>(false);
+  auto moving = std::make_shared<bool>(true);
+  for (;;) {
+    MatchSkill* skill = MatchDB::IsExist() ? MatchDB::Ext()->GetFirstPureSkill() : nullptr;
+    if (!*moving && skill == nullptr) co_return;
+    if (skill != nullptr && static_cast<float>(platform::Time::GameTime()) >= stamp) {
+      skill->DoAction();
+      stamp = static_cast<float>(platform::Time::GameTime()) + MatchGame::StageRewardActionSkillDelay;
+    }
+    if (!*pendingStable) {
+      *pendingStable = true;
+      __LOGIC_::Stabilizer().Evaluate(MatchStable::LOW_1, [pendingStable, moving] {
+        *pendingStable = false;
+        *moving = false;
+      });
+    }
+    co_yield platform::WaitNextFrame{};
+  }
+}
