@@ -11,6 +11,7 @@
 #include "match/logic/pomelo_logic.h"
 #include "match/modes/weekly_report_outbox.h"
 #include "match/screens/ready/basic_match_ready_listener.h"
+#include "match/screens/views/clear_banner.h"
 #include "match/screens/views/stage_error_box.h"
 #include "match/screens/views/stage_exit.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -83,7 +84,12 @@ void View::SucceedMatch() {
   if (m_step != Step::Idle) return;
   m_step = Step::Reporting;
   platform::StartRoutine(*this, co_requestClear());
-  m_showClearUICO = platform::StartRoutine(*this, co_showClearUI());
+  MatchRegularView_WeeklyChallenge_Main* main = Main();
+  const platform::Ref<View> self(this);
+  m_banner.Open(*this, main != nullptr ? main->ClearUI() : nullptr, [self] {
+    // No remaining-turn bonus: the week ends when no turn is left.
+    if (View* view = pomelo_screen::Live(self)) platform::StartRoutine(*view, view->co_waitClearMatch());
+  });
 }
 
 platform::Routine View::co_requestClear() {
@@ -127,53 +133,7 @@ void View::AbandonClearReport() {
 
 // ---- the clear banner ----------------------------------------------------------------------------
 
-platform::Routine View::co_showClearUI() {
-  MatchRegularView_WeeklyChallenge_Main* main = Main();
-  MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr;
-  if (clear == nullptr) {
-    closeClearUI();
-    co_return;
-  }
-  ++m_banners;
-  clear->GetGameObject().SetActive(true);
-  // The close is scheduled at once; the button may close the banner before.
-  const platform::Ref<View> self(this);
-  platform::RoutineScheduler::Current()->Invoke(*this, MatchGame::ClearLength, [self] {
-    if (View* view = pomelo_screen::Live(self)) view->closeClearUI();
-  });
-  const platform::Ref<MatchStageClearUI> banner(clear);
-  co_yield pomelo_screen::ReplayAndWait(clear->m_openPD);
-  if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
-    if (platform::PlayableDirector* loop = pomelo_screen::Live(b->m_loopPD)) loop->Play();
-  }
-  m_showClearUICO = {};
-}
-
-void View::onClickedClearUI_Close() { closeClearUI(); }
-
-void View::closeClearUI() {
-  // Once: by the button or by the scheduled close, whichever comes first.
-  if (m_closing) return;
-  m_closing = true;
-  if (IsRunning(m_showClearUICO)) platform::StopRoutine(m_showClearUICO);
-  m_showClearUICO = {};
-  m_closeClearUICO = platform::StartRoutine(*this, co_closeClearUI());
-}
-
-platform::Routine View::co_closeClearUI() {
-  MatchRegularView_WeeklyChallenge_Main* main = Main();
-  if (MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr) {
-    const platform::Ref<MatchStageClearUI> banner(clear);
-    if (platform::CanvasGroup* group = clear->CanvasGroup()) group->SetInteractable(false);
-    co_yield pomelo_screen::ReplayAndWait(clear->m_closePD);
-    if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
-      if (platform::CanvasGroup* group = b->CanvasGroup()) group->SetInteractable(true);
-      b->GetGameObject().SetActive(false);
-    }
-  }
-  // No remaining-turn bonus: the week ends when no turn is left.
-  co_yield co_waitClearMatch();
-}
+void View::onClickedClearUI_Close() { m_banner.Close(); }
 
 // ---- the hand-over and the result screen -------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 // player a way back to the town.
 #include <string>
 
+#include "match/screens/views/clear_banner.h"
 #include "match/screens/views/match_regular_views.h"
 
 class MatchRegularView_WeeklyChallenge_Success final
@@ -28,7 +29,7 @@ class MatchRegularView_WeeklyChallenge_Success final
 
   Step CurrentStep() const { return m_step; }
   bool RecvClearMatch() const { return m_recvClearMatch; }
-  int Banners() const { return m_banners; }
+  int Banners() const { return m_banner.Opened(); }
 
  protected:
   void setup() override;
@@ -36,9 +37,6 @@ class MatchRegularView_WeeklyChallenge_Success final
  private:
   void onPrepareUI();
   platform::Routine co_requestClear();
-  platform::Routine co_showClearUI();
-  void closeClearUI();
-  platform::Routine co_closeClearUI();
   platform::Routine co_waitClearMatch();
   void setupResultUI();
   platform::Routine co_showResultUI();
@@ -48,10 +46,8 @@ class MatchRegularView_WeeklyChallenge_Success final
 
   bool m_recvClearMatch = true;
   bool m_reportAbandoned = false;
-  bool m_closing = false;
   bool m_handOverBegun = false;
   bool m_leaving = false;
   Step m_step = Step::Idle;
-  int m_banners = 0;
-  platform::RoutineHandle m_showClearUICO, m_closeClearUICO;
+  CStarlessClearBanner m_banner;
 };

@@ -15,6 +15,7 @@
 #include "match/screens/views/basic_success_view.h"
 #include "match/screens/views/remaining_turn_bonus.h"
 #include "match/screens/views/result_rules.h"
+#include "match/screens/views/clear_banner.h"
 #include "match/screens/views/stage_error_box.h"
 #include "match/screens/views/stage_exit.h"
 #include "match/units/pomelo_brick.h"
@@ -104,7 +105,14 @@ void View::SucceedMatch() {
   MatchGame::PlayData->m_gainGoldPoint = 0;
   MatchGame::PlayData->m_gainStoryPoint = 0;
   platform::StartRoutine(*this, co_requestClear());
-  m_showClearUICO = platform::StartRoutine(*this, co_showClearUI());
+  MatchRegularView_Witch_Main* main = Main();
+  const platform::Ref<View> self(this);
+  m_banner.Open(*this, main != nullptr ? main->ClearUI() : nullptr, [self] {
+    if (View* view = pomelo_screen::Live(self)) {
+      view->m_step = Step::Bonus;
+      view->m_procRewardCO = platform::StartRoutine(*view, view->co_procReward());
+    }
+  });
 }
 
 platform::Routine View::co_requestClear() {
@@ -150,53 +158,7 @@ void View::AbandonClearReport() { m_reportAbandoned = true; }
 
 // ---- the clear banner ----------------------------------------------------------------------------
 
-platform::Routine View::co_showClearUI() {
-  MatchRegularView_Witch_Main* main = Main();
-  MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr;
-  if (clear == nullptr) {
-    closeClearUI();
-    co_return;
-  }
-  ++m_banners;
-  clear->GetGameObject().SetActive(true);
-  // The close is scheduled at once; the button may close the banner before.
-  const platform::Ref<View> self(this);
-  platform::RoutineScheduler::Current()->Invoke(*this, MatchGame::ClearLength, [self] {
-    if (View* view = pomelo_screen::Live(self)) view->closeClearUI();
-  });
-  const platform::Ref<MatchStageClearUI> banner(clear);
-  co_yield pomelo_screen::ReplayAndWait(clear->m_openPD);
-  if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
-    if (platform::PlayableDirector* loop = pomelo_screen::Live(b->m_loopPD)) loop->Play();
-  }
-  m_showClearUICO = {};
-}
-
-void View::onClickedClearUI_Close() { closeClearUI(); }
-
-void View::closeClearUI() {
-  // Once: by the button or by the scheduled close, whichever comes first.
-  if (m_closing) return;
-  m_closing = true;
-  if (IsRunning(m_showClearUICO)) platform::StopRoutine(m_showClearUICO);
-  m_showClearUICO = {};
-  m_closeClearUICO = platform::StartRoutine(*this, co_closeClearUI());
-}
-
-platform::Routine View::co_closeClearUI() {
-  MatchRegularView_Witch_Main* main = Main();
-  if (MatchStageClearUI* clear = main != nullptr ? main->ClearUI() : nullptr) {
-    const platform::Ref<MatchStageClearUI> banner(clear);
-    if (platform::CanvasGroup* group = clear->CanvasGroup()) group->SetInteractable(false);
-    co_yield pomelo_screen::ReplayAndWait(clear->m_closePD);
-    if (MatchStageClearUI* b = pomelo_screen::Live(banner)) {
-      if (platform::CanvasGroup* group = b->CanvasGroup()) group->SetInteractable(true);
-      b->GetGameObject().SetActive(false);
-    }
-  }
-  m_step = Step::Bonus;
-  m_procRewardCO = platform::StartRoutine(*this, co_procReward());
-}
+void View::onClickedClearUI_Close() { m_banner.Close(); }
 
 void View::showRewardPanel(bool shown) {
   MatchRegularView_Witch_Main* main = Main();

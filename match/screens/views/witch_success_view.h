@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "framework/app/resources/opal_resource.h"
+#include "match/screens/views/clear_banner.h"
 #include "match/screens/views/match_regular_views.h"
 #include "platform/content/assets.h"
 
@@ -39,7 +40,7 @@ class MatchRegularView_Witch_Success final
   Step CurrentStep() const { return m_step; }
   bool RecvClearMatch() const { return m_recvClearMatch; }
   std::uint32_t OldWitchPoint() const { return m_oldWitchPoint; }
-  int Banners() const { return m_banners; }
+  int Banners() const { return m_banner.Opened(); }
   int HandOvers() const { return m_handOvers; }
   // Bricks the last bonus turned into missiles, and the direction drawn.
   int LastConverted() const { return m_lastConverted; }
@@ -52,9 +53,6 @@ class MatchRegularView_Witch_Success final
  private:
   void onPrepareUI();
   platform::Routine co_requestClear();
-  platform::Routine co_showClearUI();
-  void closeClearUI();
-  platform::Routine co_closeClearUI();
   void showRewardPanel(bool shown);
   platform::Routine co_procReward();
   platform::Routine co_waitClearMatch();
@@ -66,14 +64,13 @@ class MatchRegularView_Witch_Success final
   bool m_recvClearMatch = true;
   std::uint32_t m_oldWitchPoint = 0;
   std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> m_pointAtlasAsset;
-  platform::RoutineHandle m_showClearUICO, m_closeClearUICO, m_procRewardCO, m_brickToSkillCO;
-  bool m_closing = false;
+  platform::RoutineHandle m_procRewardCO, m_brickToSkillCO;
+  CStarlessClearBanner m_banner;
   bool m_handOverBegun = false;
   bool m_reportAbandoned = false;
   bool m_lastReportRetriable = true;
   bool m_leaving = false;
   Step m_step = Step::Idle;
-  int m_banners = 0;
   int m_handOvers = 0;
   int m_lastConverted = 0;
   int m_lastMissileType = 0;
