@@ -52,29 +52,12 @@ void CReadyInventory::__Reset() {
   __Opener = nullptr;
 }
 
-// ---- the figure ------------------------------------------------------------------------------
-
-float MatchReadyAssistantFigure::lengthOf(const std::string& clip) const {
-  if (clip == "appear") return m_appearSec;
-  if (clip == "hello") return m_helloSec;
-  if (clip == "idle") return m_idleSec;
-  if (clip == "think_end") return m_thinkEndSec;
-  return m_actSec;
-}
-
-Routine MatchReadyAssistantFigure::Play(std::string clip) {
-  const float seconds = lengthOf(clip);
-  m_clips.push_back(std::move(clip));
-  co_yield platform::WaitForSeconds{seconds};
-}
-
 // ---- helpers ---------------------------------------------------------------------------------
 
 namespace {
 void Show(const Ref<platform::GameObject>& object, bool shown) {
   if (platform::GameObject* o = object.Get()) o->SetActive(shown);
 }
-float Now() { return static_cast<float>(platform::Time::GameTime()); }
 bool HasStage() {
   if (!PomeloGame::__IsExist()) return false;
   const std::optional<CUserBasicMatchInfo>& info = PomeloGame::UserBasicMatchInfo();
@@ -82,13 +65,6 @@ bool HasStage() {
 }
 Routine WaitWhilePlaying(Ref<platform::PlayableDirector> director) {
   while (director.Get() != nullptr && director.Get()->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-// The skin number of the assistant's worn skin item; 0 for none.
-MatchAssistantSkin SkinOf(std::uint32_t itemUID) {
-  if (itemUID == 0 || !PomeloGame::AssistantSkinTBL()) return MatchAssistantSkin::DEFAULT;
-  const auto& table = *PomeloGame::AssistantSkinTBL();
-  const auto it = table.find(itemUID);
-  return it != table.end() ? it->second.SkinType : MatchAssistantSkin::DEFAULT;
 }
 }  // namespace
 
@@ -156,7 +132,7 @@ Routine BasicMatchReadyPopup_UICtrl::PreOpenImpl() {
     }
   }
   // Queued behind the assistant table: the figure needs its row.
-  if (m_dirtyAssist) {
+  if (m_figureSlot.Dirty()) {
     const Ref<BasicMatchReadyPopup_UICtrl> self(this);
     const platform::RoutineHandle spawn = CPomeloRPCHelper::CallFor([](Ref<BasicMatchReadyPopup_UICtrl> popup,
                                                                        std::shared_ptr<IAsyncChain> loads) -> Routine {
@@ -224,41 +200,7 @@ IOpalAsyncPtr BasicMatchReadyPopup_UICtrl::spawnFigure() {
   if (m_matchAssistInfoData) {
     if (const PersistentMatchAssist* row = m_matchAssistInfoData->GetInfo(assistant)) m_assistInfo = *row;
   }
-  // A stage without an assistant (or with one outside the five) has no
-  // loadout entry to read and shows no figure.
-  if (!CMatchAssistantHelper::IsAssistant(assistant)) {
-    m_dirtyAssist = false;
-    return nullptr;
-  }
-  const std::uint32_t skinUID =
-      PomeloGame::MyUserInfo().Loadout.Assistant[static_cast<std::size_t>(assistant)][0];
-  const std::string path = CMatchAssistantHelper::ToInventoryPrefabPath(assistant, SkinOf(skinUID));
-  platform::GameObject* parent = m_modelView.Get();
-  if (parent == nullptr || path.empty()) return nullptr;
-  const Ref<BasicMatchReadyPopup_UICtrl> self(this);
-  return OpalAutoAsync::SpawnAsyncT<MatchReadyAssistantFigure>(
-      path, *parent, false,
-      VoidDelegate<MatchReadyAssistantFigure*>([self, assistant, skinUID](MatchReadyAssistantFigure* figure) {
-        BasicMatchReadyPopup_UICtrl* popup = self.Get();
-        if (figure == nullptr) {
-          OpalLog::Warning("[Ready] the assistant's figure could not be made; the popup shows none");
-          if (popup != nullptr) popup->m_dirtyAssist = false;
-          return;
-        }
-        if (popup == nullptr) {
-          platform::World::Current()->Destroy(figure->GetGameObject());
-          return;
-        }
-        if (MatchReadyAssistantFigure* old = popup->m_modelCtrl.Get()) platform::World::Current()->Destroy(old->GetGameObject());
-        popup->m_modelCtrl = figure;
-        figure->GetGameObject().SetActive(false);
-        if (auto* rect = figure->GetGameObject().GetComponent<platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, 0.0f});
-        figure->GetGameObject().GetTransform().localPosition = glm::vec3(0.0f);
-        popup->m_dirtyAssist = false;
-        popup->m_assistKind = assistant;
-        popup->m_assistSkinUID = skinUID;
-        ++popup->m_figureSpawns;
-      }));
+  return m_figureSlot.Spawn(*this, m_modelView.Get(), assistant, "[Ready]");
 }
 
 // ---- activation ------------------------------------------------------------------------------
@@ -289,8 +231,8 @@ void BasicMatchReadyPopup_UICtrl::enable() {
   m_isVanish = false;
   if (PomeloGame::__IsExist()) Show(m_mysteryBoxPanel, PomeloGame::MyUserInfo().MysteryBox);
   Show(m_queensBuffUI, PomeloGame::IsAvailableQueensBuff());
-  if (m_modelCtrl.Get() != nullptr) {
-    playAnim(co_appear());
+  if (m_figureSlot.Figure() != nullptr) {
+    m_figureSlot.Appear();
     Show(m_assistPanel, true);
   } else {
     Show(m_assistPanel, false);
@@ -326,7 +268,7 @@ void BasicMatchReadyPopup_UICtrl::OnChangedRemainChargeTime(const std::string& t
 
 void BasicMatchReadyPopup_UICtrl::OnPointerDown(const platform::PointerEventData& /*data*/) {}
 void BasicMatchReadyPopup_UICtrl::OnPointerUp(const platform::PointerEventData& /*data*/) { resetIdleTime(); }
-void BasicMatchReadyPopup_UICtrl::resetIdleTime() { m_assistIdleTime = Now() + _ASSIST_IDLE_MAXTIME; }
+void BasicMatchReadyPopup_UICtrl::resetIdleTime() { m_figureSlot.ResetIdleTime(); }
 
 // ---- opening and closing ---------------------------------------------------------------------
 
@@ -356,7 +298,7 @@ void BasicMatchReadyPopup_UICtrl::PostCloseImpl() {
   PomeloPopupUIOpalComponent::PostCloseImpl();
   if (ModalPanel* modal = m_modal.Get()) modal->Hide();
   Show(m_modelView, false);
-  if (MatchReadyAssistantFigure* figure = m_modelCtrl.Get()) figure->GetGameObject().SetActive(false);
+  m_figureSlot.Hide();
   if (m_isVanish) vanish();
 }
 
@@ -457,54 +399,10 @@ void BasicMatchReadyPopup_UICtrl::onClickedInventory() {
   m_isVanish = false;
   resetIdleTime();
   if (m_listener) m_listener->OpenInventory();
-  const Ref<BasicMatchReadyPopup_UICtrl> self(this);
-  CReadyInventory::PushApplied([self](MatchAssistant kind, std::uint32_t skinUID) {
-    BasicMatchReadyPopup_UICtrl* popup = self.Get();
-    if (popup != nullptr && kind == popup->m_assistKind && skinUID != popup->m_assistSkinUID) popup->m_dirtyAssist = true;
-  });
+  m_figureSlot.WatchInventory();
 }
 
 void BasicMatchReadyPopup_UICtrl::onClickedBuyMagicSphere() { CReadyShopEntry::OpenGameItemShop(); }
 
 // ---- the figure's routines -------------------------------------------------------------------
 
-void BasicMatchReadyPopup_UICtrl::playAnim(Routine routine) {
-  if (!m_playAnimCO.IsNull()) platform::StopRoutine(m_playAnimCO);
-  m_playAnimCO = platform::StartRoutine(*this, std::move(routine));
-}
-
-Routine BasicMatchReadyPopup_UICtrl::co_appear() {
-  co_yield platform::WaitNextFrame{};
-  MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
-  if (figure == nullptr) co_return;
-  figure->GetGameObject().SetActive(true);
-  Show(m_modelView, true);
-  co_yield figure->Play("appear");
-  if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
-  co_yield figure->Play("hello");
-  playAnim(co_random());
-}
-
-Routine BasicMatchReadyPopup_UICtrl::co_random() {
-  resetIdleTime();
-  while (Now() < m_assistIdleTime) {
-    MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
-    if (figure == nullptr) co_return;
-    co_yield figure->Play("idle");
-    co_yield platform::WaitForSeconds{platform::Random::Range(3.0f, 10.0f)};
-    if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
-    co_yield figure->Play("act" + std::to_string(platform::Random::Range(0, 3) + 1));
-  }
-  playAnim(co_think());
-}
-
-Routine BasicMatchReadyPopup_UICtrl::co_think() {
-  MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
-  if (figure == nullptr) co_return;
-  figure->StartThink();
-  const platform::WaitUntil touched{[this] { return Now() < m_assistIdleTime; }};
-  co_yield touched;
-  if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
-  co_yield figure->Play("think_end");
-  playAnim(co_random());
-}

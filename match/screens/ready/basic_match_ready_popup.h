@@ -15,6 +15,7 @@
 #include "game/shell/match_assist_info.h"
 #include "match/screens/ready/basic_match_ready_listener.h"
 #include "match/screens/ready/booster_panel.h"
+#include "match/screens/ready/ready_figure_slot.h"
 #include "match/screens/ready/stage_level_panels.h"
 #include "platform/anim/playable_director.h"
 #include "platform/object/reflection.h"
@@ -26,27 +27,6 @@
 
 class ModalPanel;
 
-// The assistant's figure in the ready popup: each clip plays to its end on
-// the game clock (the lengths are the figure's authored data).
-class MatchReadyAssistantFigure : public platform::Component {
- public:
-  float m_appearSec = 0.5f;
-  float m_helloSec = 1.0f;
-  float m_idleSec = 2.0f;
-  float m_actSec = 1.5f;
-  float m_thinkEndSec = 0.5f;
-  FIELDS(m_appearSec, m_helloSec, m_idleSec, m_actSec, m_thinkEndSec)
-
-  platform::Routine Play(std::string clip);
-  void StartThink() { m_clips.emplace_back("think"); }
-  // Every clip started, in order (the think pose as "think").
-  const std::vector<std::string>& Clips() const { return m_clips; }
-
- private:
-  float lengthOf(const std::string& clip) const;
-  std::vector<std::string> m_clips;
-};
-
 class BasicMatchReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
                                     public IMagicSphereListener,
                                     public platform::IPointerDownHandler,
@@ -56,7 +36,7 @@ class BasicMatchReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
   static constexpr const char* kAssistInfoTable = "Assets/Contents/Remote/ScriptDatas/MatchAssistInfo";
   static constexpr const char* kEpisodeAtlas =
       "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_Episode/Episode_Ep/EpisodeChapterEp_Atlas";
-  static constexpr float _ASSIST_IDLE_MAXTIME = 60.0f;
+  static constexpr float _ASSIST_IDLE_MAXTIME = CReadyFigureSlot::kIdleMaxTime;
 
   platform::Ref<platform::Button> CloseBtn;
   platform::Ref<platform::Button> PlayBtn;
@@ -115,9 +95,9 @@ class BasicMatchReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
   bool IsLoaded() const { return m_isLoaded; }
   bool IsStarting() const { return m_starting; }
   bool IsVanish() const { return m_isVanish; }
-  MatchReadyAssistantFigure* Figure() const { return m_modelCtrl.Get(); }
-  int FigureSpawns() const { return m_figureSpawns; }
-  float AssistIdleTime() const { return m_assistIdleTime; }
+  MatchReadyAssistantFigure* Figure() const { return m_figureSlot.Figure(); }
+  int FigureSpawns() const { return m_figureSlot.Spawns(); }
+  float AssistIdleTime() const { return m_figureSlot.IdleTime(); }
   bool HoldsResources() const;
 
  protected:
@@ -130,10 +110,6 @@ class BasicMatchReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
  private:
   IOpalAsyncPtr loadChapterProgress();
   IOpalAsyncPtr spawnFigure();
-  platform::Routine co_appear();
-  platform::Routine co_random();
-  platform::Routine co_think();
-  void playAnim(platform::Routine routine);
   platform::Routine co_play();
   platform::Routine co_close();
   platform::Routine co_playClose();
@@ -146,19 +122,13 @@ class BasicMatchReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
   platform::Ref<ModalPanel> m_modal;
   std::shared_ptr<COpalAssetT<platform::TextAsset>> m_matchAssistInfoDataAsset;
   std::optional<MatchAssistInfoData> m_matchAssistInfoData;
-  platform::Ref<MatchReadyAssistantFigure> m_modelCtrl;
   std::optional<PersistentMatchAssist> m_assistInfo;
-  platform::RoutineHandle m_playAnimCO;
-  float m_assistIdleTime = 0.0f;
+  CReadyFigureSlot m_figureSlot;
   bool m_isVanish = true;
   bool m_isLoaded = false;
-  bool m_dirtyAssist = true;
   bool m_starting = false;
   bool m_closing = false;
   bool m_bound = false;
-  MatchAssistant m_assistKind = MatchAssistant::POMELO;
-  std::uint32_t m_assistSkinUID = 0;
-  int m_figureSpawns = 0;
   std::shared_ptr<COpalAssetT<platform::Sprite>> m_episodeImgAsset;
   UserPointContainer::ChangedListener m_sphereListener;
   VoidDelegate<int> m_redDotListener;

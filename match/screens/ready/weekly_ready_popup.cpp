@@ -60,8 +60,6 @@ const char* BadgeSprite(int level) {
   }
 }
 
-float Now() { return static_cast<float>(platform::Time::GameTime()); }
-
 void Show(const platform::Ref<platform::GameObject>& object, bool shown) {
   if (platform::GameObject* o = object.Get()) o->SetActive(shown);
 }
@@ -70,14 +68,6 @@ void Show(const platform::Ref<platform::GameObject>& object, bool shown) {
 const WeeklyChallengeStageData* WeekStage() {
   if (!PomeloGame::__IsExist()) return nullptr;
   return dynamic_cast<const WeeklyChallengeStageData*>(PomeloGame::MyWeeklyChallengeInfo().stageData.get());
-}
-
-// The skin number of the assistant's worn skin item; 0 for none.
-MatchAssistantSkin SkinOf(std::uint32_t itemUID) {
-  if (itemUID == 0 || !PomeloGame::AssistantSkinTBL()) return MatchAssistantSkin::DEFAULT;
-  const auto& table = *PomeloGame::AssistantSkinTBL();
-  const auto it = table.find(itemUID);
-  return it != table.end() ? it->second.SkinType : MatchAssistantSkin::DEFAULT;
 }
 
 const platform::SpriteAtlas* AtlasOf(const std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>& asset) {
@@ -219,7 +209,7 @@ platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::PreOpenImpl() {
   }
   co_yield IOpalAsyncPtr(chain);
   // Behind the assistant rows: the figure needs its row.
-  if (m_dirtyAssist) {
+  if (m_figureSlot.Dirty()) {
     if (IOpalAsyncPtr figure = spawnFigure()) co_yield figure;
   }
   if (boosters) {
@@ -257,8 +247,8 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::enable() {
       buff->Hide();
     }
   }
-  if (m_modelCtrl.Get() != nullptr) {
-    playAnim(co_appear());
+  if (m_figureSlot.Figure() != nullptr) {
+    m_figureSlot.Appear();
     Show(m_assistPanel, true);
   } else {
     Show(m_assistPanel, false);
@@ -281,9 +271,7 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::OnChangedRemainChargeTime(const std:
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::OnPointerDown(const platform::PointerEventData& /*data*/) {}
 void WeeklyChallengeMatchReadyPopup_UICtrl::OnPointerUp(const platform::PointerEventData& /*data*/) { resetIdleTime(); }
-void WeeklyChallengeMatchReadyPopup_UICtrl::resetIdleTime() {
-  m_assistIdleTime = Now() + BasicMatchReadyPopup_UICtrl::_ASSIST_IDLE_MAXTIME;
-}
+void WeeklyChallengeMatchReadyPopup_UICtrl::resetIdleTime() { m_figureSlot.ResetIdleTime(); }
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::onChangedMagicSphere(std::uint32_t count) {
   for (std::size_t i = 0; i < m_magicSphereGauges.size(); ++i) {
@@ -436,7 +424,7 @@ platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_closeAnimation() {
 void WeeklyChallengeMatchReadyPopup_UICtrl::PostCloseImpl() {
   PomeloPopupUIOpalComponent::PostCloseImpl();
   Show(m_modelView, false);
-  if (MatchReadyAssistantFigure* figure = m_modelCtrl.Get()) figure->GetGameObject().SetActive(false);
+  m_figureSlot.Hide();
   if (!m_isVanish) return;
   releaseResources();
   platform::World::Current()->Destroy(GetGameObject());
@@ -486,41 +474,7 @@ IOpalAsyncPtr WeeklyChallengeMatchReadyPopup_UICtrl::spawnFigure() {
   if (m_matchAssistInfoData) {
     if (const PersistentMatchAssist* row = m_matchAssistInfoData->GetInfo(assistant)) m_assistInfo = *row;
   }
-  // A week without an assistant (or with one outside the five) has no
-  // loadout entry to read and shows no figure.
-  if (!CMatchAssistantHelper::IsAssistant(assistant)) {
-    m_dirtyAssist = false;
-    return nullptr;
-  }
-  const std::uint32_t skinUID = PomeloGame::MyUserInfo().Loadout.Assistant[static_cast<std::size_t>(assistant)][0];
-  const std::string path = CMatchAssistantHelper::ToInventoryPrefabPath(assistant, SkinOf(skinUID));
-  platform::GameObject* parent = m_modelView.Get();
-  if (parent == nullptr || path.empty()) return nullptr;
-  const platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> self(this);
-  return OpalAutoAsync::SpawnAsyncT<MatchReadyAssistantFigure>(
-      path, *parent, false,
-      VoidDelegate<MatchReadyAssistantFigure*>([self, assistant, skinUID](MatchReadyAssistantFigure* figure) {
-        WeeklyChallengeMatchReadyPopup_UICtrl* popup = self.Get();
-        if (figure == nullptr) {
-          OpalLog::Warning("[Weekly] the assistant's figure could not be made; the popup shows none");
-          if (popup != nullptr) popup->m_dirtyAssist = false;
-          return;
-        }
-        if (popup == nullptr) {
-          platform::World::Current()->Destroy(figure->GetGameObject());
-          return;
-        }
-        // The figure of the skin worn before stays hidden for good.
-        if (MatchReadyAssistantFigure* old = popup->m_modelCtrl.Get()) platform::World::Current()->Destroy(old->GetGameObject());
-        popup->m_modelCtrl = figure;
-        figure->GetGameObject().SetActive(false);
-        if (auto* rect = figure->GetGameObject().GetComponent<platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, 0.0f});
-        figure->GetGameObject().GetTransform().localPosition = glm::vec3(0.0f);
-        popup->m_dirtyAssist = false;
-        popup->m_assistKind = assistant;
-        popup->m_assistSkinUID = skinUID;
-        ++popup->m_figureSpawns;
-      }));
+  return m_figureSlot.Spawn(*this, m_modelView.Get(), assistant, "[Weekly]");
 }
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::onClickedInventory() {
@@ -528,52 +482,8 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::onClickedInventory() {
   m_isVanish = false;
   resetIdleTime();
   if (m_listener) m_listener->OpenInventory();
-  const platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> self(this);
-  CReadyInventory::PushApplied([self](MatchAssistant kind, std::uint32_t skinUID) {
-    auto* popup = self.Get();
-    if (popup != nullptr && kind == popup->m_assistKind && skinUID != popup->m_assistSkinUID) popup->m_dirtyAssist = true;
-  });
+  m_figureSlot.WatchInventory();
 }
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::onClickedBuyMagicSphere() { CReadyShopEntry::OpenGameItemShop(); }
 
-void WeeklyChallengeMatchReadyPopup_UICtrl::playAnim(platform::Routine routine) {
-  if (!m_playAnimCO.IsNull()) platform::StopRoutine(m_playAnimCO);
-  m_playAnimCO = platform::StartRoutine(*this, std::move(routine));
-}
-
-platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_appear() {
-  co_yield platform::WaitNextFrame{};
-  MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
-  if (figure == nullptr) co_return;
-  figure->GetGameObject().SetActive(true);
-  Show(m_modelView, true);
-  co_yield figure->Play("appear");
-  if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
-  co_yield figure->Play("hello");
-  playAnim(co_random());
-}
-
-platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_random() {
-  resetIdleTime();
-  while (Now() < m_assistIdleTime) {
-    MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
-    if (figure == nullptr) co_return;
-    co_yield figure->Play("idle");
-    co_yield platform::WaitForSeconds{platform::Random::Range(3.0f, 10.0f)};
-    if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
-    co_yield figure->Play("act" + std::to_string(platform::Random::Range(0, 3) + 1));
-  }
-  playAnim(co_think());
-}
-
-platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_think() {
-  MatchReadyAssistantFigure* figure = m_modelCtrl.Get();
-  if (figure == nullptr) co_return;
-  figure->StartThink();
-  const platform::WaitUntil touched{[this] { return Now() < m_assistIdleTime; }};
-  co_yield touched;
-  if ((figure = m_modelCtrl.Get()) == nullptr) co_return;
-  co_yield figure->Play("think_end");
-  playAnim(co_random());
-}

@@ -127,9 +127,9 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
   void OnPointerDown(const platform::PointerEventData& data) override;
   void OnPointerUp(const platform::PointerEventData& data) override;
   bool IsInteractable() const;
-  MatchReadyAssistantFigure* Figure() const { return m_modelCtrl.Get(); }
-  int FigureSpawns() const { return m_figureSpawns; }
-  float AssistIdleTime() const { return m_assistIdleTime; }
+  MatchReadyAssistantFigure* Figure() const { return m_figureSlot.Figure(); }
+  int FigureSpawns() const { return m_figureSlot.Spawns(); }
+  float AssistIdleTime() const { return m_figureSlot.IdleTime(); }
   bool IsStarting() const { return m_starting; }
   // The `pay` sent for the chosen cost: the last toggle on, by its object's name.
   std::string ChosenPay() const;
@@ -145,10 +145,6 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
   platform::Routine co_start(std::string pay);
   IOpalAsyncPtr loadAssistInfo();
   IOpalAsyncPtr spawnFigure();
-  void playAnim(platform::Routine routine);
-  platform::Routine co_appear();
-  platform::Routine co_random();
-  platform::Routine co_think();
   platform::Routine co_closeAnimation();
   void applyWeek();
   void onChangedMagicSphere(std::uint32_t count);
@@ -163,13 +159,7 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
   std::shared_ptr<COpalAssetT<platform::TextAsset>> m_matchAssistInfoDataAsset;
   std::optional<MatchAssistInfoData> m_matchAssistInfoData;
   std::optional<PersistentMatchAssist> m_assistInfo;
-  platform::Ref<MatchReadyAssistantFigure> m_modelCtrl;
-  platform::RoutineHandle m_playAnimCO;
-  MatchAssistant m_assistKind = MatchAssistant::POMELO;
-  std::uint32_t m_assistSkinUID = 0;
-  int m_figureSpawns = 0;
-  float m_assistIdleTime = 0.0f;
-  bool m_dirtyAssist = true;
+  CReadyFigureSlot m_figureSlot;
   bool m_isLoaded = false;
   bool m_isVanish = true;
   bool m_weekApplied = false;

@@ -1,0 +1,148 @@
+#include "match/screens/ready/ready_figure_slot.h"
+
+#include <utility>
+
+#include "framework/app/spawn/opal_auto_async.h"
+#include "framework/foundation/opal_log.h"
+#include "game/shell/pomelo_game.h"
+#include "match/logic/match_assistant_helper.h"
+#include "match/screens/ready/ready_inventory.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/object/world.h"
+#include "platform/routine/scheduler.h"
+#include "platform/ui/rect_transform.h"
+
+// ---- the figure ------------------------------------------------------------------------------
+
+float MatchReadyAssistantFigure::lengthOf(const std::string& clip) const {
+  if (clip == "appear") return m_appearSec;
+  if (clip == "hello") return m_helloSec;
+  if (clip == "idle") return m_idleSec;
+  if (clip == "think_end") return m_thinkEndSec;
+  return m_actSec;
+}
+
+platform::Routine MatchReadyAssistantFigure::Play(std::string clip) {
+  const float seconds = lengthOf(clip);
+  m_clips.push_back(std::move(clip));
+  co_yield platform::WaitForSeconds{seconds};
+}
+
+// ---- the slot --------------------------------------------------------------------------------
+
+namespace {
+
+float Now() { return static_cast<float>(platform::Time::GameTime()); }
+
+// The skin number of the assistant's worn skin item; 0 for none.
+MatchAssistantSkin SkinOf(std::uint32_t itemUID) {
+  if (itemUID == 0 || !PomeloGame::AssistantSkinTBL()) return MatchAssistantSkin::DEFAULT;
+  const auto& table = *PomeloGame::AssistantSkinTBL();
+  const auto it = table.find(itemUID);
+  return it != table.end() ? it->second.SkinType : MatchAssistantSkin::DEFAULT;
+}
+
+}  // namespace
+
+IOpalAsyncPtr CReadyFigureSlot::Spawn(platform::Component& host, platform::GameObject* parent,
+                                      MatchAssistant assistant, const char* logTag) {
+  m_host = &host;
+  m_view = parent;
+  // A stage without an assistant (or with one outside the five) has no
+  // loadout entry to read and shows no figure.
+  if (!CMatchAssistantHelper::IsAssistant(assistant)) {
+    m_dirty = false;
+    return nullptr;
+  }
+  const std::uint32_t skinUID = PomeloGame::MyUserInfo().Loadout.Assistant[static_cast<std::size_t>(assistant)][0];
+  const std::string path = CMatchAssistantHelper::ToInventoryPrefabPath(assistant, SkinOf(skinUID));
+  if (parent == nullptr || path.empty()) return nullptr;
+  // The answer may come after the popup went: the slot is reached only
+  // while its host lives.
+  const platform::Ref<platform::Component> live(&host);
+  const std::string tag = logTag;
+  return OpalAutoAsync::SpawnAsyncT<MatchReadyAssistantFigure>(
+      path, *parent, false,
+      VoidDelegate<MatchReadyAssistantFigure*>([this, live, tag, assistant, skinUID](MatchReadyAssistantFigure* figure) {
+        const bool hostLives = live.Get() != nullptr && !live->IsDestroyed();
+        if (figure == nullptr) {
+          OpalLog::Warning(tag + " the assistant's figure could not be made; the popup shows none");
+          if (hostLives) m_dirty = false;
+          return;
+        }
+        if (!hostLives) {
+          platform::World::Current()->Destroy(figure->GetGameObject());
+          return;
+        }
+        // The figure of the skin worn before goes for good.
+        if (MatchReadyAssistantFigure* old = m_figure.Get()) platform::World::Current()->Destroy(old->GetGameObject());
+        m_figure = figure;
+        figure->GetGameObject().SetActive(false);
+        if (auto* rect = figure->GetGameObject().GetComponent<platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, 0.0f});
+        figure->GetGameObject().GetTransform().localPosition = glm::vec3(0.0f);
+        m_dirty = false;
+        m_kind = assistant;
+        m_skinUID = skinUID;
+        ++m_spawns;
+      }));
+}
+
+void CReadyFigureSlot::Appear() { play(co_appear()); }
+
+void CReadyFigureSlot::Hide() {
+  if (MatchReadyAssistantFigure* figure = m_figure.Get()) figure->GetGameObject().SetActive(false);
+}
+
+void CReadyFigureSlot::ResetIdleTime() { m_idleTime = Now() + kIdleMaxTime; }
+
+void CReadyFigureSlot::WatchInventory() {
+  const platform::Ref<platform::Component> live = m_host;
+  CReadyInventory::PushApplied([this, live](MatchAssistant kind, std::uint32_t skinUID) {
+    if (live.Get() == nullptr || live->IsDestroyed()) return;
+    if (kind == m_kind && skinUID != m_skinUID) m_dirty = true;
+  });
+}
+
+void CReadyFigureSlot::play(platform::Routine routine) {
+  platform::Component* host = m_host.Get();
+  if (host == nullptr || host->IsDestroyed()) return;
+  if (!m_playCO.IsNull()) platform::StopRoutine(m_playCO);
+  m_playCO = platform::StartRoutine(*host, std::move(routine));
+}
+
+platform::Routine CReadyFigureSlot::co_appear() {
+  co_yield platform::WaitNextFrame{};
+  MatchReadyAssistantFigure* figure = m_figure.Get();
+  if (figure == nullptr) co_return;
+  figure->GetGameObject().SetActive(true);
+  if (platform::GameObject* view = m_view.Get()) view->SetActive(true);
+  co_yield figure->Play("appear");
+  if ((figure = m_figure.Get()) == nullptr) co_return;
+  co_yield figure->Play("hello");
+  play(co_random());
+}
+
+platform::Routine CReadyFigureSlot::co_random() {
+  ResetIdleTime();
+  while (Now() < m_idleTime) {
+    MatchReadyAssistantFigure* figure = m_figure.Get();
+    if (figure == nullptr) co_return;
+    co_yield figure->Play("idle");
+    co_yield platform::WaitForSeconds{platform::Random::Range(3.0f, 10.0f)};
+    if ((figure = m_figure.Get()) == nullptr) co_return;
+    co_yield figure->Play("act" + std::to_string(platform::Random::Range(0, 3) + 1));
+  }
+  play(co_think());
+}
+
+platform::Routine CReadyFigureSlot::co_think() {
+  MatchReadyAssistantFigure* figure = m_figure.Get();
+  if (figure == nullptr) co_return;
+  figure->StartThink();
+  const platform::WaitUntil touched{[this] { return Now() < m_idleTime; }};
+  co_yield touched;
+  if ((figure = m_figure.Get()) == nullptr) co_return;
+  co_yield figure->Play("think_end");
+  play(co_random());
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The assistant's figure of the ready popups. It is made from the
+// assistant's inventory template in the skin the player wears, under the
+// popup's model view; when the popup shows it appears and greets, then
+// idles and acts now and then, and after `kIdleMaxTime` seconds without a
+// touch it thinks until the next touch. A skin change of its own assistant
+// in the inventory marks it to be made again at the next opening.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/foundation/opal_async.h"
+#include "game/shell/match_stage_contract.h"
+#include "platform/object/object.h"
+#include "platform/object/reflection.h"
+#include "platform/object/ref.h"
+#include "platform/routine/routine.h"
+
+// Each clip plays to its end on the game clock (the lengths are the
+// figure's authored data).
+class MatchReadyAssistantFigure : public platform::Component {
+ public:
+  float m_appearSec = 0.5f;
+  float m_helloSec = 1.0f;
+  float m_idleSec = 2.0f;
+  float m_actSec = 1.5f;
+  float m_thinkEndSec = 0.5f;
+  FIELDS(m_appearSec, m_helloSec, m_idleSec, m_actSec, m_thinkEndSec)
+
+  platform::Routine Play(std::string clip);
+  void StartThink() { m_clips.emplace_back("think"); }
+  // Every clip started, in order (the think pose as "think").
+  const std::vector<std::string>& Clips() const { return m_clips; }
+
+ private:
+  float lengthOf(const std::string& clip) const;
+  std::vector<std::string> m_clips;
+};
+
+class CReadyFigureSlot {
+ public:
+  static constexpr float kIdleMaxTime = 60.0f;
+
+  // Makes the figure of `assistant` under `parent` for the popup `host`
+  // (the figure's routines run on it); nothing to wait for when the
+  // assistant is none of the five or has no template. `logTag` starts the
+  // warning of a figure that could not be made.
+  IOpalAsyncPtr Spawn(platform::Component& host, platform::GameObject* parent, MatchAssistant assistant,
+                      const char* logTag);
+  // The popup shows: the figure appears and greets, then idles.
+  void Appear();
+  // The popup closes: the figure is hidden.
+  void Hide();
+  // Any touch of the popup.
+  void ResetIdleTime();
+  // The inventory opens: a new skin of this figure's assistant marks it.
+  void WatchInventory();
+
+  bool Dirty() const { return m_dirty; }
+  MatchReadyAssistantFigure* Figure() const { return m_figure.Get(); }
+  int Spawns() const { return m_spawns; }
+  float IdleTime() const { return m_idleTime; }
+
+ private:
+  void play(platform::Routine routine);
+  platform::Routine co_appear();
+  platform::Routine co_random();
+  platform::Routine co_think();
+
+  platform::Ref<platform::Component> m_host;
+  platform::Ref<platform::GameObject> m_view;
+  platform::Ref<MatchReadyAssistantFigure> m_figure;
+  platform::RoutineHandle m_playCO;
+  bool m_dirty = true;
+  MatchAssistant m_kind = MatchAssistant::POMELO;
+  std::uint32_t m_skinUID = 0;
+  int m_spawns = 0;
+  float m_idleTime = 0.0f;
+};
