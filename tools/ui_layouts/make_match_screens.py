@@ -2,7 +2,8 @@
 board, the mission intro, the clear banner, the reward, result and fail
 screens' binders): regular stages to content/match/scenes/ui_scene_regular.json,
 witch-world stages to ui_scene_witch.json and weekly challenge stages to
-ui_scene_weekly.json. The regular stage's result and fail screens are the
+ui_scene_weekly.json, and the assistants' skill cut-in figures to
+match/prefabs/skill_cut_<name>.json. The regular stage's result and fail screens are the
 hand layouts of make_stage_result_screens.py. Run from the repository root:
 python3 tools/ui_layouts/make_match_screens.py"""
 import sys
@@ -11,6 +12,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
                         panel, rect, ref, top, write)
+from make_ready_screens import ASSISTANTS, FIGURE_COLORS  # noqa: E402
 from make_stage_result_screens import fail_screen, result_screen  # noqa: E402
 
 BOOSTERS = [5, 6, 7]  # swap, one hit, sphere hit (PointKind)
@@ -115,6 +117,29 @@ def cut_scene(parent, name, sprite, seconds):
     return {"m_panel": body.ref(), "m_director": director(body, "PD", seconds)}
 
 
+# The skill cut-ins, one player per kind of skill: a band across the board
+# where the assistant's cut-in figure, borrowed from the main view, stands
+# while the player's timeline plays.
+SKILL_CUTS = ["Airplane", "Missile", "Bomb", "MirrorBall", "Mix", "Assist"]
+
+
+def skill_cut(parent, kind):
+    body = panel(parent, "SkillCut_" + kind, at(0, 120, 1080, 420), "T_GUI_Panel_Dark", raycast=False, active=False)
+    label(body, "Kind", at(260, 0, 480, 90), size=56, color=GOLD, text=kind)
+    root = body.child("SkeletonRoot", at(-240, 0, 10, 10))
+    body.add("MatchSkillCutCtrl", m_skeletonRoot=root.ref("RectTransform"), m_director=director(body, "PD", 0.9))
+    return body.ref("MatchSkillCutCtrl")
+
+
+# The assistant's figure for the cut-ins (the main view loads one per stage).
+def skill_cut_figure(index, name):
+    root = Node(name, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 320)))
+    image(root, FIGURE_COLORS[index], "T_GUI_Panel_Popup", sliced=True)
+    icon(root, "Face", at(0, 40, 140, 140), "T_GUI_Icon_Heart", color=WHITE)
+    label(root, "Name", at(0, -110, 280, 60), size=36, color=INK, text=name.capitalize())
+    return root
+
+
 def hud(root, family="Basic"):
     bar = panel(root, "TopBar", top(0, 1080, 330), "T_GUI_Panel_Title", raycast=False)
     stage_box = panel(bar, "StageBox", at(-420, 30, 170, 150), "T_GUI_Panel_Row", raycast=False)
@@ -144,6 +169,7 @@ def hud(root, family="Basic"):
     extra = {"m_boosterBalloonUI": balloon.ref("MatchBoosterBalloon_UICtrl"),
              "m_cutsceneBoosterAirplane": cut_scene(root, "AirplaneCutScene", "T_GUI_Icon_Star", 1.2),
              "m_showPD": director(root, "ShowPD", 0.5), "m_addTurnPD": director(root, "AddTurnPD", 0.3)}
+    extra |= {"m_skillCut_" + kind: skill_cut(root, kind) for kind in SKILL_CUTS}
     if family != "Witch":
         extra["m_cutsceneQueensBuff"] = cut_scene(root, "QueensBuffCutScene", "T_GUI_Icon_Gold", 1.2)
     if family == "WeeklyChallenge":
@@ -293,6 +319,8 @@ def main():
     scene("Basic", "match/scenes/ui_scene_regular.json")
     scene("Witch", "match/scenes/ui_scene_witch.json")
     scene("WeeklyChallenge", "match/scenes/ui_scene_weekly.json")
+    for i, name in enumerate(ASSISTANTS):
+        write("match/prefabs/skill_cut_%s.json" % name.lower(), [skill_cut_figure(i, name)])
 
 
 if __name__ == "__main__":

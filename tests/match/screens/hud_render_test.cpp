@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "match/logic/match_game.h"
 #include "match/screens/hud/match_magic_spheres.h"
+#include "match/screens/hud/match_skill_cut.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "tests/match/screens/screens_kit.h"
@@ -34,6 +36,7 @@ class HudDrawn : public ::testing::Test {
     s->game->SetMyUserInfo(user);
     PomeloGame::MyPoints().Set(PointKind::MAGIC_SPHERE, 0);
     PomeloGame::MyPoints().Set(PointKind::BOOSTER_SWAP, 2);
+    BeforeStage();
     ASSERT_TRUE(s->LoadStage());
     ASSERT_TRUE(s->play.stage.runtime.Scenes().LoadNow(kInterface, platform::LoadSceneMode::Additive));
     ASSERT_GT(s->play.stage.StepUntilPlaying(screens_kit::kOpeningFrames), 0);
@@ -42,6 +45,7 @@ class HudDrawn : public ::testing::Test {
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->MainUI(), nullptr);
   }
+  virtual void BeforeStage() {}
   void TearDown() override {
     s.reset();
     backend.reset();
@@ -94,6 +98,46 @@ TEST_F(HudDrawn, TheHudShowsTheStageTurnsGoalsAndSpheresAndTheBoosterBarTakesCli
   EXPECT_EQ(bar.SelectedIndex(), 0) << "a click on the stocked swap slot selects it";
   Click(slot.x, slot.y);
   EXPECT_EQ(bar.SelectedIndex(), -1) << "a second click deselects it";
+}
+
+// A stage with its assistant: the main view borrows the assistant's cut-in
+// figure from the shipped content, and each kind of skill has its player in
+// the shipped interface scene.
+class HudDrawnWithAssistant : public HudDrawn {
+ protected:
+  void BeforeStage() override { MatchGame::m_npcKind = static_cast<int>(NPCKind::POMELO); }
+};
+
+TEST_F(HudDrawnWithAssistant, ASkillsCutInShowsTheAssistantsFigureInItsBandThenBothGo) {
+  MatchRegular_MainUI_Basic& ui = *view->MainUI();
+  for (MatchSkillCutCtrl* cut : {ui.m_skillCut_Airplane.Get(), ui.m_skillCut_Missile.Get(), ui.m_skillCut_Bomb.Get(),
+                                 ui.m_skillCut_MirrorBall.Get(), ui.m_skillCut_Mix.Get(), ui.m_skillCut_Assist.Get()}) {
+    ASSERT_NE(cut, nullptr) << "every kind of skill has its cut-in";
+    EXPECT_NE(cut->m_director.Get(), nullptr);
+    EXPECT_NE(cut->m_skeletonRoot.Get(), nullptr);
+    EXPECT_FALSE(cut->GetGameObject().ActiveSelf());
+  }
+  MatchSkillCutCtrl& bomb = *ui.m_skillCut_Bomb;
+  view->ShowSkillCut_Bomb();
+  s->play.stage.runtime.Step(1);
+  ASSERT_TRUE(bomb.GetGameObject().ActiveSelf()) << "the assistant's cut-in figure was loaded";
+  ASSERT_EQ(bomb.m_skeletonRoot->GetGameObject().ChildCount(), 1u);
+  platform::GameObject& figure = *bomb.m_skeletonRoot->GetGameObject().Child(0);
+  EXPECT_TRUE(figure.ActiveSelf());
+  view->ShowSkillCut_Airplane();
+  s->play.stage.runtime.Step(1);
+  EXPECT_FALSE(ui.m_skillCut_Airplane->GetGameObject().ActiveSelf()) << "one cut-in at a time";
+
+  backend->DrawScene();
+  const std::filesystem::path out = std::filesystem::current_path() / "render_actual" / "hud_skill_cut.png";
+  std::filesystem::create_directories(out.parent_path());
+  std::string error;
+  EXPECT_TRUE(backend->SavePng(out.string(), &error)) << error;
+
+  s->play.stage.runtime.Step(90);
+  EXPECT_FALSE(MatchSkillCutCtrl::IsPlaying());
+  EXPECT_FALSE(bomb.GetGameObject().ActiveSelf());
+  EXPECT_FALSE(figure.ActiveSelf());
 }
 
 }  // namespace
