@@ -148,7 +148,7 @@ class BookTest : public town_test::TownTest {
   }
   platform::Text& Label(platform::GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
     auto& text = world().AddComponent<platform::Text>(Obj(parent, name, pos, size));
-    text.SetFontSize(22);
+    text.SetFontSize(16);
     text.SetColor({0.1f, 0.1f, 0.1f, 1.0f});
     return text;
   }
@@ -178,6 +178,7 @@ class BookTest : public town_test::TownTest {
     setRow.m_nameText = &Label(setTpl, "Name", {-10.0f, 12.0f}, {100.0f, 26.0f});
     setRow.m_countText = &Label(setTpl, "Count", {-10.0f, -14.0f}, {100.0f, 26.0f});
     setRow.m_abilitieText = &Label(setTpl, "Abilities", {40.0f, -14.0f}, {60.0f, 26.0f});
+    setRow.m_abilitieText->SetFontSize(8);
     setRow.m_redDot = &Img(setTpl, "RedDot", {68.0f, -18.0f}, {12.0f, 12.0f}, {1.0f, 0.0f, 0.0f, 1.0f}).GetGameObject();
     page.m_fullSetPiecePF = &setRow;
 
@@ -226,6 +227,8 @@ class BookTest : public town_test::TownTest {
     book.m_furnitureInactiveImg = &Obj(book.m_furnitureBtn->GetGameObject(), "Off", {0.0f, 0.0f}, {1.0f, 1.0f});
     book.m_charRedDot = &Img(book.m_charBtn->GetGameObject(), "RedDot", {68.0f, 18.0f}, {12.0f, 12.0f}, {1.0f, 0.0f, 0.0f, 1.0f}).GetGameObject();
     book.m_furnitureRedDot = &Img(book.m_furnitureBtn->GetGameObject(), "RedDot", {68.0f, 18.0f}, {12.0f, 12.0f}, {1.0f, 0.0f, 0.0f, 1.0f}).GetGameObject();
+    Label(book.m_charBtn->GetGameObject(), "Label", {0.0f, 0.0f}, {150.0f, 40.0f}).SetText("Clothes");
+    Label(book.m_furnitureBtn->GetGameObject(), "Label", {0.0f, 0.0f}, {150.0f, 40.0f}).SetText("Furniture");
     book.m_charUI = &MakePage<TownCollectionChar_UICtrl>(root, "CharPage");
     book.m_furnitureUI = &MakePage<TownCollectionFurniture_UICtrl>(root, "FurniturePage");
     return book;
