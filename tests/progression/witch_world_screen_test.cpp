@@ -4,130 +4,14 @@
 // through the server (hearts permitting) and hands it to the stage loader.
 #include <gtest/gtest.h>
 
-#include "game/shell/pomelo_helper.h"
-#include "platform/ui/rect_transform.h"
-#include "progression/witch_world/witch_world_screens.h"
-#include "tests/town/world/town_fixture.h"
-#include "town/npc/witch_world_timer.h"
+#include "tests/progression/witch_world_fixture.h"
 
 namespace {
 
-using namespace std::chrono_literals;
+using witch_test::WitchCalendarServer;
+using S = witch_test::WitchWorldScreen::S;
 
-// The server's calendar and the stage start.
-class WitchCalendarServer final : public town_test::TownServer {
- public:
-  static inline bool open = false;
-  static inline bool startOk = true;
-  platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override {
-    calls.push_back({"RequestWitchWorldTime", ""});
-    co_yield platform::WaitNextFrame{};
-    CUserWitchInfo& witch = PomeloGame::MyWitchInfo();
-    if (open) {
-      witch.SetOpen(CPomeloHelper::UtcNow() + 2h);
-    } else {
-      witch.State = WitchState::CLOSE;
-      witch.m_remainStamp = CPomeloHelper::UtcNow() + 5h;
-    }
-    if (cb) cb(true);
-  }
-  platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind>, VoidDelegate<bool, std::uint32_t> cb) override {
-    calls.push_back({"StartMatch_Witch", std::to_string(uid)});
-    co_yield platform::WaitNextFrame{};
-    if (cb) cb(startOk, startOk ? 5u : 0u);
-  }
-};
-
-class WitchWorldScreen : public town_test::TownTest {
- protected:
-  void SetUp() override {
-    TownTest::SetUp();
-    WitchCalendarServer::open = false;
-    WitchCalendarServer::startOk = true;
-    WitchWorldHooks::__Reset();
-    TownWitchWorldMain_UICtrl::WitchData().clear();
-    BootFramework<WitchCalendarServer>();
-    platform::GameObject& stack = world().CreateObject("PopupStack");
-    world().AddComponent<PomeloPopupUIManager>(stack);
-    PomeloGame::MyWitchInfo() = CUserWitchInfo{};
-    for (std::uint32_t i = 0; i < 4; ++i) {
-      PersistentWitchWorldData row;
-      row.m_witchID = 700 + i;
-      row.m_title = "ID_WITCH_STAGE_" + std::to_string(i);
-      row.m_rewardCount = 1000 * static_cast<int>(i + 1);
-      TownWitchWorldMain_UICtrl::WitchData().push_back(row);
-    }
-    Frames(1);
-  }
-  void TearDown() override {
-    WitchWorldHooks::__Reset();
-    TownWitchWorldMain_UICtrl::WitchData().clear();
-    MatchGame::SetWitchData(std::nullopt);
-    MatchGame::SetViewType(MatchViewType::BASIC);
-    TownTest::TearDown();
-  }
-
-  // The countdown asks the calendar when it starts.
-  void MakeTimer() {
-    platform::GameObject& o = world().CreateObject("TownWitchWorldMgr");
-    world().AddComponent<TownWitchWorldMgr>(o);
-    Frames(4);
-  }
-  void SetStages(std::vector<bool> cleared) {
-    std::vector<CUserWitchStageInfo> stages;
-    for (std::size_t i = 0; i < cleared.size(); ++i) stages.emplace_back(700 + static_cast<std::uint32_t>(i), cleared[i]);
-    PomeloGame::MyWitchInfo().Stages = stages;
-  }
-
-  platform::GameObject& Obj(platform::GameObject& parent, const std::string& name) { return world().CreateObject(name, &parent); }
-  TownWitchWorldStagePiece_UICtrl& Piece(TownWitchWorldStagePiece_UICtrl& piece) {
-    platform::GameObject& o = piece.GetGameObject();
-    piece.m_button = &world().AddComponent<platform::Button>(o);
-    piece.m_pointText = &world().AddComponent<platform::Text>(Obj(o, "Points"));
-    piece.m_pointPanel = &Obj(o, "PointPanel");
-    piece.m_disablePanel = &Obj(o, "Locked");
-    piece.m_enablePanel = &Obj(o, "Current");
-    piece.m_clearPanel = &Obj(o, "Cleared");
-    return piece;
-  }
-  TownWitchWorldMain_UICtrl& MakeMain() {
-    platform::GameObject& root = world().CreateInactiveObject("WitchWorldMain");
-    auto& main = world().AddComponent<TownWitchWorldMain_UICtrl>(root);
-    main.m_remainTimeText = &world().AddComponent<platform::Text>(Obj(root, "Remain"));
-    main.m_witchPointText = &world().AddComponent<platform::Text>(Obj(root, "WitchPoints"));
-    main.m_heartTMP = &world().AddComponent<platform::Text>(Obj(root, "Hearts"));
-    for (int i = 0; i < 3; ++i) {
-      main.m_pieces.emplace_back(&Piece(world().AddComponent<TownWitchWorldStagePiece_UICtrl>(Obj(root, "Piece" + std::to_string(i)))));
-    }
-    main.m_bigPiece = &static_cast<TownWitchWorldStageBigPiece_UICtrl&>(
-        Piece(world().AddComponent<TownWitchWorldStageBigPiece_UICtrl>(Obj(root, "BigPiece"))));
-    platform::GameObject& ready = Obj(root, "Ready");
-    auto& popup = world().AddComponent<TownWitchWorldReadyPopup_UICtrl>(ready);
-    popup.KeptInScene = true;
-    popup.m_playBtn = &world().AddComponent<platform::Button>(Obj(ready, "Play"));
-    popup.m_closeBtn = &world().AddComponent<platform::Button>(Obj(ready, "Close"));
-    popup.m_title = &world().AddComponent<platform::Text>(Obj(ready, "Title"));
-    world().SetActive(ready, false);
-    main.m_readyUI = &popup;
-    world().SetActive(root, true);
-    Frames(1);
-    return main;
-  }
-  enum class S { Cleared, Locked, Current, Hidden };
-  std::vector<S> Ladder(const TownWitchWorldMain_UICtrl& main) {
-    std::vector<S> out;
-    std::vector<const TownWitchWorldStagePiece_UICtrl*> all;
-    for (const auto& p : main.m_pieces) all.push_back(p.Get());
-    all.push_back(main.m_bigPiece.Get());
-    for (const auto* p : all) {
-      out.push_back(!p->GetGameObject().ActiveSelf() ? S::Hidden
-                    : p->m_clearPanel->ActiveSelf()  ? S::Cleared
-                    : p->m_enablePanel->ActiveSelf() ? S::Current
-                                                     : S::Locked);
-    }
-    return out;
-  }
-};
+class WitchWorldScreen : public witch_test::WitchWorldScreen {};
 
 TEST_F(WitchWorldScreen, TheWorldIsClosedUntilTheCalendarOpensIt) {
   MakeTimer();
