@@ -2,6 +2,8 @@
 // sold-out offers and the time-left texts.
 #include <gtest/gtest.h>
 
+#include "game/shell/pomelo_helper.h"
+#include "progression/witch_world/witch_quick_open.h"
 #include "progression/witch_world/witch_world_rules.h"
 
 namespace {
@@ -81,6 +83,38 @@ TEST(WitchRemainText, HoursMinutesAndSecondsTwoDigitsEach) {
   EXPECT_EQ(witch_world::RemainText(3, 7, 45), "03:07:45");
   EXPECT_EQ(witch_world::RemainText(26, 59, 9), "26:59:09");
   EXPECT_EQ(witch_world::RemainTextShort(5, 4), "05:04");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WitchQuickOpen, DueOncePerUtcDayAndForAStampThatIsNotADate) {
+  const platform::UtcStamp now = CPomeloHelper::ToDateTime("3/15/2026 9:30:00 AM");
+  struct Case {
+    const char* stamp;
+    bool due;
+  };
+  for (const Case& c : std::vector<Case>{{"", true},
+                                         {"not a date", true},
+                                         {"3/15/2026 12:00:01 AM", false},
+                                         {"3/14/2026 11:59:59 PM", true},
+                                         {"3/15/2025 9:30:00 AM", true}}) {
+    EXPECT_EQ(TownQuickOpenWitchGate::IsDue(c.stamp, now), c.due) << c.stamp;
+  }
+}
+
+TEST(WitchQuickOpen, TheGateOpensOnceWhenTheWorldIsOpenAndTheTownIdle) {
+  TownQuickOpenWitchGate gate;
+  gate.setON(TownQuickOpenWitchGate::MAIN_ACTION);
+  EXPECT_FALSE(gate.TryOpen());
+  gate.setON(TownQuickOpenWitchGate::WITCH_OPEN);
+  gate.setOFF(TownQuickOpenWitchGate::MAIN_ACTION);  // a popup came up first
+  EXPECT_FALSE(gate.TryOpen());
+  gate.setON(TownQuickOpenWitchGate::MAIN_ACTION);
+  EXPECT_TRUE(gate.TryOpen());
+  EXPECT_EQ(gate.Bits(), 7u);
+  EXPECT_FALSE(gate.TryOpen());
 }
 
 }  // namespace
