@@ -12,6 +12,7 @@
 #include "town/npc/witch_world_timer.h"
 #include "town/world/town_menu.h"
 #include "ui/common/screen_ops.h"
+#include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
 using platform::Routine;
@@ -258,9 +259,240 @@ void TownWitchWorldMain_UICtrl::onRemainTime(int hours, int minutes, int seconds
   if (platform::Text* t = Live(m_remainTimeText)) t->SetText(witch_world::RemainText(hours, minutes, seconds));
 }
 
+// ---- shop -------------------------------------------------------------------------------
+
+namespace {
+
+const PersistentShopData* ShopTable() { return PomeloGame::__IsExist() ? PomeloGame::FW()->ShopTable() : nullptr; }
+
+void Tell(const std::string& message, VoidDelegate<> after = {}) {
+  MsgBox::Builder().SetMessage(message).SetActions({std::move(after)}).Build();
+}
+
+}  // namespace
+
+void TownWItchWorldShopPiece_UICtrl::initialize() {
+  const platform::Ref<TownWItchWorldShopPiece_UICtrl> self(this);
+  if (platform::Button* b = m_button.Get()) b->OnClick().AddListener([self] {
+      TownWItchWorldShopPiece_UICtrl* piece = Live(self);
+      if (piece == nullptr || piece->m_soldOut) return;
+      Show(piece->m_selectDeco, true);
+      const VoidDelegate<TownWItchWorldShopPiece_UICtrl*> listeners = piece->m_onClick;
+      if (listeners) listeners(piece);
+    });
+}
+
+void TownWItchWorldShopPiece_UICtrl::SetData(bool purchased, const PersistentWitchShopGoods& goods) {
+  m_goods = goods;
+  if (platform::Text* t = Live(m_price)) t->SetText(platform::Format("{0:#,##0}", goods.Price));
+  const bool isItem = !goods.Items.empty();
+  const std::uint32_t itemUID = isItem ? goods.Items.front().UID : 0;
+  const bool owned = isItem && PomeloGame::MyUserInfo().Items.contains(itemUID);
+  if (platform::Text* t = Live(m_text)) {
+    if (isItem && IsPassiveItem(itemUID) && PomeloGame::PassiveItemTBL()) {
+      const auto row = PomeloGame::PassiveItemTBL()->find(itemUID);
+      if (row != PomeloGame::PassiveItemTBL()->end()) t->SetText(CPomeloUIHelper::PassiveDurationText(row->second.Value));
+    } else if (!isItem && !goods.Points.empty()) {
+      t->SetText(platform::Format("{0:#,##0}", goods.Points.front().Count));
+    }
+  }
+  m_soldOut = witch_world::SoldOut(purchased, isItem, owned);
+  for (const auto& deco : m_soldOutDeco) Show(deco, m_soldOut);
+  Show(m_selectDeco, false);
+  if (platform::Button* b = Live(m_button)) b->SetInteractable(!m_soldOut);
+}
+
+void TownWItchWorldShopPiece_UICtrl::SetPurchased() {
+  m_soldOut = true;
+  Show(m_selectDeco, false);
+  for (const auto& deco : m_soldOutDeco) Show(deco, true);
+  if (platform::Button* b = Live(m_button)) b->SetInteractable(false);
+}
+
+void TownWitchWorldShop_UICtrl::initialize() {
+  const platform::Ref<TownWitchWorldShop_UICtrl> self(this);
+  if (platform::Button* b = m_closeBtn.Get()) b->OnClick().AddListener([self] {
+      if (TownWitchWorldShop_UICtrl* p = Live(self)) p->CloseUI();
+    });
+  if (platform::Button* b = m_refreshBtn.Get()) b->OnClick().AddListener([self] {
+      if (TownWitchWorldShop_UICtrl* p = Live(self)) p->onClickedRefresh();
+    });
+  for (const auto& ref : m_pieces) {
+    if (TownWItchWorldShopPiece_UICtrl* piece = ref.Get()) {
+      piece->AddOnClick(VoidDelegate<TownWItchWorldShopPiece_UICtrl*>([self](TownWItchWorldShopPiece_UICtrl* touched) {
+        if (TownWitchWorldShop_UICtrl* p = Live(self)) p->onClickedPiece(touched);
+      }));
+    }
+  }
+}
+
+void TownWitchWorldShop_UICtrl::enable() {
+  setupPieces();
+  setupRefresh();
+  if (platform::Text* t = Live(m_myPointText)) {
+    t->SetText(platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::WITCH)));
+  }
+}
+
+void TownWitchWorldShop_UICtrl::setupPieces() {
+  const std::vector<CUserWitchShopInfo>& shop = PomeloGame::MyWitchInfo().Shop;
+  const PersistentShopData* table = ShopTable();
+  const auto goods = table != nullptr ? table->WitchShopGoodsToDic() : std::nullopt;
+  for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+    TownWItchWorldShopPiece_UICtrl* piece = Live(m_pieces[i]);
+    if (piece == nullptr) continue;
+    const auto row = goods && i < shop.size() ? goods->find(shop[i].m_shopUID) : decltype(goods->find(0)){};
+    if (!goods || i >= shop.size() || row == goods->end()) {
+      piece->GetGameObject().SetActive(false);
+      continue;
+    }
+    piece->SetData(shop[i].m_purchased, row->second);
+    piece->GetGameObject().SetActive(true);
+  }
+}
+
+void TownWitchWorldShop_UICtrl::setupRefresh() {
+  const PomeloSharedData* shared = PomeloGame::SharedData();
+  const witch_world::RefreshButton b = witch_world::RefreshLayout(
+      shared != nullptr ? shared->RefreshWitchWorldShopPrice : std::vector<std::uint32_t>{}, PomeloGame::MyWitchInfo().Refresh);
+  m_refreshPrice = b.price;
+  if (platform::Text* t = Live(m_refreshPriceText)) t->SetText(b.priceText);
+  Show(m_refreshTollPanel, b.toll);
+  Show(m_refreshFreePanel, !b.toll);
+  if (b.countText) {
+    if (platform::Text* t = Live(m_refreshCountText)) t->SetText(*b.countText);
+  }
+  if (platform::Button* btn = Live(m_refreshBtn)) btn->SetInteractable(b.enabled);
+  Show(m_refreshEnableDeco, !b.exhausted);
+  for (const auto& deco : m_refreshDisableDeco) Show(deco, b.exhausted);
+}
+
+void TownWitchWorldShop_UICtrl::onClickedPiece(TownWItchWorldShopPiece_UICtrl* piece) {
+  if (piece == nullptr || !piece->ShopData() || m_pendingShutdown) return;
+  const PersistentWitchShopGoods& goods = *piece->ShopData();
+  if (PomeloGame::MyPoints().Get(PointKind::WITCH) < goods.Price) {
+    const platform::Ref<TownWItchWorldShopPiece_UICtrl> ref(piece);
+    Tell("#ID_WITCH_WORLD_LACK_POINT", [ref] {
+      if (TownWItchWorldShopPiece_UICtrl* p = Live(ref)) Show(p->m_selectDeco, false);
+    });
+    return;
+  }
+  m_pendingShutdown = true;
+  platform::StartRoutine(*this, co_purchase(platform::Ref<TownWItchWorldShopPiece_UICtrl>(piece), goods.UID));
+}
+
+Routine TownWitchWorldShop_UICtrl::co_purchase(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece, std::uint32_t goodsUID) {
+  const platform::Ref<TownWitchWorldShop_UICtrl> self(this);
+  IPomeloProtocol* req = PomeloRPC::REQ();
+  if (req == nullptr) {
+    m_pendingShutdown = false;
+    co_return;
+  }
+  auto answered = std::make_shared<bool>(false);
+  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
+  ShowBusy();
+  {
+    Routine op = req->PurchaseWitchWorld(goodsUID, [answered, error](PomeloREQError e) {
+      *answered = true;
+      *error = e;
+    });
+    Routine waiting = AwaitOperation(std::move(op), answered);
+    co_yield std::move(waiting);
+  }
+  HideBusy();
+  TownWitchWorldShop_UICtrl* shop = Live(self);
+  if (shop == nullptr) co_return;
+  shop->m_pendingShutdown = false;
+  if (!*answered) co_return;
+  if (*error != PomeloREQError::NONE) {
+    Tell("#ID_MSG_BUY_FAILD");
+    if (TownWItchWorldShopPiece_UICtrl* p = Live(piece)) Show(p->m_selectDeco, false);
+    co_return;
+  }
+  std::vector<CUserWitchShopInfo>& offers = PomeloGame::MyWitchInfo().Shop;
+  for (auto it = offers.rbegin(); it != offers.rend(); ++it) {
+    if (it->m_shopUID == goodsUID) {
+      it->m_purchased = true;
+      break;
+    }
+  }
+  if (TownWItchWorldShopPiece_UICtrl* p = Live(piece)) p->SetPurchased();
+  if (platform::Text* t = Live(shop->m_myPointText)) {
+    t->SetText(platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::WITCH)));
+  }
+}
+
+void TownWitchWorldShop_UICtrl::onClickedRefresh() {
+  if (m_pendingShutdown) return;
+  m_pendingShutdown = true;
+  const platform::Ref<TownWitchWorldShop_UICtrl> self(this);
+  MsgBox::Builder b;
+  if (m_refreshPrice == 0) {
+    b.SetMessage("#ID_WITCH_WORLD_SHOP_REFRESH_FREE");
+  } else {
+    b.SetMessage("#ID_WITCH_WORLD_SHOP_REFRESH", LocArgs{platform::Format("{0:#,##0}", m_refreshPrice)});
+  }
+  // Either answer releases the hold; the refresh takes it again.
+  b.SetActions({[self] {
+                  if (TownWitchWorldShop_UICtrl* p = Live(self)) p->onRefresh();
+                },
+                [self] {
+                  if (TownWitchWorldShop_UICtrl* p = Live(self)) p->m_pendingShutdown = false;
+                }})
+      .Build();
+}
+
+void TownWitchWorldShop_UICtrl::onRefresh() {
+  if (PomeloGame::MyPoints().Get(PointKind::GOLD) < m_refreshPrice) {
+    m_pendingShutdown = false;
+    MsgBox::Builder()
+        .SetMessage("#ID_MESSAGE_LACK_GAME_POINT")
+        .SetActions({[] {
+                       if (TownShopHooks::__OpenGoldShop) TownShopHooks::__OpenGoldShop();
+                     },
+                     VoidDelegate<>{}})
+        .Build();
+    return;
+  }
+  platform::StartRoutine(*this, co_refresh());
+}
+
+Routine TownWitchWorldShop_UICtrl::co_refresh() {
+  const platform::Ref<TownWitchWorldShop_UICtrl> self(this);
+  IPomeloProtocol* req = PomeloRPC::REQ();
+  if (req == nullptr) {
+    m_pendingShutdown = false;
+    co_return;
+  }
+  auto answered = std::make_shared<bool>(false);
+  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
+  ShowBusy();
+  {
+    Routine op = req->RefreshWitchWorldShop([answered, error](PomeloREQError e) {
+      *answered = true;
+      *error = e;
+    });
+    Routine waiting = AwaitOperation(std::move(op), answered);
+    co_yield std::move(waiting);
+  }
+  HideBusy();
+  TownWitchWorldShop_UICtrl* shop = Live(self);
+  if (shop == nullptr) co_return;
+  shop->m_pendingShutdown = false;
+  if (!*answered) co_return;
+  if (*error != PomeloREQError::NONE) {
+    Tell("#ID_MSG_BUY_FAILD");
+    co_return;
+  }
+  shop->setupPieces();
+  shop->setupRefresh();
+}
+
 void RegisterWitchWorldTypes() {
   platform::ComponentRegistry::Register<TownWitchWorldStagePiece_UICtrl>("TownWitchWorldStagePiece_UICtrl");
   platform::ComponentRegistry::Register<TownWitchWorldStageBigPiece_UICtrl>("TownWitchWorldStageBigPiece_UICtrl");
   platform::ComponentRegistry::Register<TownWitchWorldReadyPopup_UICtrl>("TownWitchWorldReadyPopup_UICtrl");
   platform::ComponentRegistry::Register<TownWitchWorldMain_UICtrl>("TownWitchWorldMain_UICtrl");
+  platform::ComponentRegistry::Register<TownWItchWorldShopPiece_UICtrl>("TownWItchWorldShopPiece_UICtrl");
+  platform::ComponentRegistry::Register<TownWitchWorldShop_UICtrl>("TownWitchWorldShop_UICtrl");
 }

@@ -11,6 +11,7 @@
 
 #include "framework/app/core/opal_component.h"
 #include "framework/foundation/delegates.h"
+#include "game/shell/shop_table.h"
 #include "game/shell/user_state_records.h"
 #include "match/logic/match_game.h"
 #include "platform/object/reflection.h"
@@ -129,6 +130,68 @@ class TownWitchWorldMain_UICtrl : public OpalComponent {
   VoidDelegate<int, int, int> m_timeListener;
   static inline platform::Ref<TownWitchWorldMain_UICtrl> s_inst;
   static inline std::vector<PersistentWitchWorldData> s_witchData;
+};
+
+// One offer of the witch-world shop.
+class TownWItchWorldShopPiece_UICtrl : public OpalComponent {
+ public:
+  platform::Ref<platform::Button> m_button;
+  platform::Ref<platform::Text> m_price;
+  platform::Ref<platform::Text> m_text;
+  std::vector<platform::Ref<platform::GameObject>> m_soldOutDeco;
+  platform::Ref<platform::GameObject> m_selectDeco;
+  FIELDS(m_button, m_price, m_text, m_soldOutDeco, m_selectDeco)
+
+  void SetData(bool purchased, const PersistentWitchShopGoods& goods);
+  void SetPurchased();
+  bool IsSoldOut() const { return m_soldOut; }
+  const std::optional<PersistentWitchShopGoods>& ShopData() const { return m_goods; }
+  void AddOnClick(const VoidDelegate<TownWItchWorldShopPiece_UICtrl*>& onClick) { m_onClick += onClick; }
+
+ protected:
+  void initialize() override;
+
+ private:
+  std::optional<PersistentWitchShopGoods> m_goods;
+  bool m_soldOut = false;
+  VoidDelegate<TownWItchWorldShopPiece_UICtrl*> m_onClick;
+};
+
+// The witch-world shop: the window's offers bought with witch points, and
+// the refresh, free or for gold, as often as the price table allows.
+class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
+ public:
+  platform::Ref<platform::Button> m_closeBtn;
+  std::vector<platform::Ref<TownWItchWorldShopPiece_UICtrl>> m_pieces;
+  platform::Ref<platform::Text> m_myPointText;
+  platform::Ref<platform::Button> m_refreshBtn;
+  platform::Ref<platform::Text> m_refreshCountText;
+  platform::Ref<platform::Text> m_refreshPriceText;
+  platform::Ref<platform::GameObject> m_refreshTollPanel;
+  platform::Ref<platform::GameObject> m_refreshFreePanel;
+  platform::Ref<platform::GameObject> m_refreshEnableDeco;
+  std::vector<platform::Ref<platform::GameObject>> m_refreshDisableDeco;
+  FIELDS(Unlink, KeptInScene, m_closeBtn, m_pieces, m_myPointText, m_refreshBtn, m_refreshCountText, m_refreshPriceText,
+         m_refreshTollPanel, m_refreshFreePanel, m_refreshEnableDeco, m_refreshDisableDeco)
+
+  void onClickedPiece(TownWItchWorldShopPiece_UICtrl* piece);
+  void onClickedRefresh();
+  std::uint32_t RefreshPrice() const { return m_refreshPrice; }
+  bool IsHolding() const { return m_pendingShutdown; }
+
+ protected:
+  void initialize() override;
+  void enable() override;
+
+ private:
+  void setupPieces();
+  void setupRefresh();
+  void onRefresh();
+  platform::Routine co_purchase(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece, std::uint32_t goodsUID);
+  platform::Routine co_refresh();
+
+  std::uint32_t m_refreshPrice = 0;
+  bool m_pendingShutdown = false;
 };
 
 void RegisterWitchWorldTypes();

@@ -6,6 +6,11 @@
 // ready popup, each a drawn rectangle.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "game/shell/pomelo_helper.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -33,6 +38,22 @@ class WitchCalendarServer final : public town_test::TownServer {
       witch.m_remainStamp = CPomeloHelper::UtcNow() + 5h;
     }
     if (cb) cb(true);
+  }
+  platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"RefreshWitchWorldShop", ""});
+    co_yield platform::WaitNextFrame{};
+    PomeloGame::MyWitchInfo().Refresh += 1;
+    if (cb) cb(PomeloREQError::NONE);
+  }
+  platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseWitchWorld", std::to_string(shopID)});
+    co_yield platform::WaitNextFrame{};
+    for (const auto& g : PomeloGame::FW()->ShopTable()->WitchShopGoodsTbl) {
+      if (g.UID != shopID) continue;
+      UserPointContainer& points = PomeloGame::MyPoints();
+      points.Set(PointKind::WITCH, points.Get(PointKind::WITCH) - g.Price);
+    }
+    if (cb) cb(PomeloREQError::NONE);
   }
   platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind>, VoidDelegate<bool, std::uint32_t> cb) override {
     calls.push_back({"StartMatch_Witch", std::to_string(uid)});
@@ -156,6 +177,55 @@ class WitchWorldScreen : public town_test::TownTest {
     world().SetActive(root, true);
     Frames(1);
     return main;
+  }
+  // The shop with three offers: 801 a hair the player owns (50 points),
+  // 802 500 gold (80 points), 803 a passive item of an hour (30 points);
+  // refreshes free, then 1,000 and 2,500 gold.
+  static void WriteShopTables(const std::filesystem::path& content) {
+    const auto edit = [&](const std::string& file, const std::function<void(nlohmann::json&)>& change) {
+      nlohmann::json j;
+      {
+        std::ifstream in(content / file);
+        j = nlohmann::json::parse(in);
+      }
+      change(j);
+      std::ofstream(content / file) << j.dump(1);
+    };
+    edit("tables/preload/shared_data.json", [](nlohmann::json& j) { j["RefreshWitchWorldShopPrice"] = {0, 1000, 2500}; });
+    edit("tables/preload/shop_table.json", [](nlohmann::json& j) {
+      const auto goods = [](int uid, int price, nlohmann::json items, nlohmann::json points) {
+        return nlohmann::json{{"UID", uid}, {"Name", "ID_W"}, {"Price", price}, {"Items", items}, {"Points", points}};
+      };
+      j["WitchShopGoodsTbl"] = {goods(801, 50, {{{"UID", 1002}, {"Count", 1}}}, nlohmann::json::array()),
+                                goods(802, 80, nlohmann::json::array(), {{{"Kind", 0}, {"Count", 500}}}),
+                                goods(803, 30, {{{"UID", 9002}, {"Count", 1}}}, nlohmann::json::array())};
+    });
+  }
+  TownWitchWorldShop_UICtrl& MakeShop() {
+    platform::GameObject& root = world().CreateInactiveObject("WitchShop");
+    auto& shop = world().AddComponent<TownWitchWorldShop_UICtrl>(root);
+    shop.KeptInScene = true;
+    shop.m_closeBtn = &world().AddComponent<platform::Button>(Obj(root, "Close"));
+    shop.m_myPointText = &Label(root, "Points", {0.0f, 0.0f}, {100.0f, 20.0f});
+    platform::GameObject& refresh = Obj(root, "Refresh");
+    shop.m_refreshBtn = &world().AddComponent<platform::Button>(refresh);
+    shop.m_refreshCountText = &Label(refresh, "Count", {0.0f, 0.0f}, {100.0f, 20.0f});
+    shop.m_refreshPriceText = &Label(refresh, "Price", {0.0f, 0.0f}, {100.0f, 20.0f});
+    shop.m_refreshTollPanel = &Obj(refresh, "Toll");
+    shop.m_refreshFreePanel = &Obj(refresh, "Free");
+    shop.m_refreshEnableDeco = &Obj(refresh, "On");
+    shop.m_refreshDisableDeco = {&Obj(refresh, "Off0"), &Obj(refresh, "Off1")};
+    for (int i = 0; i < 4; ++i) {
+      platform::GameObject& o = Obj(root, "Offer" + std::to_string(i));
+      auto& piece = world().AddComponent<TownWItchWorldShopPiece_UICtrl>(o);
+      piece.m_button = &world().AddComponent<platform::Button>(o);
+      piece.m_price = &Label(o, "Price", {0.0f, 0.0f}, {100.0f, 20.0f});
+      piece.m_text = &Label(o, "Text", {0.0f, 0.0f}, {100.0f, 20.0f});
+      piece.m_soldOutDeco = {&Obj(o, "SoldOut")};
+      piece.m_selectDeco = &Obj(o, "Select");
+      shop.m_pieces.emplace_back(&piece);
+    }
+    return shop;
   }
   std::vector<S> Ladder(const TownWitchWorldMain_UICtrl& main) {
     std::vector<S> out;
