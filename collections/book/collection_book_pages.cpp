@@ -1,5 +1,6 @@
 #include "collections/book/collection_book_pages.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "collections/book/collection_book_ui.h"
@@ -12,6 +13,7 @@
 #include "platform/object/world.h"
 #include "platform/ui/rect_transform.h"
 #include "town/world/player_avatar.h"
+#include "town/world/town_contracts.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_player.h"
 #include "ui/common/screen_ops.h"
@@ -315,6 +317,42 @@ const std::map<std::uint32_t, PersistentCollectionBookFullSet>* TownCollectionFu
 
 platform::SpriteAtlas* TownCollectionFurniture_UICtrl::atlas() const {
   return TownCollectionBook_UICtrl::FurnitureAtlasAsset();
+}
+
+void TownCollectionFurniture_UICtrl::enable() {
+  TownCollectionPage_UICtrl::enable();
+  if (TownContracts::Tutorial().GetState(TownTutorialID::APLLY_TOWN_COLLECTION_THEME) == TownTutorialState::PLAYING) {
+    platform::StartRoutine(*this, co_tutorial());
+  }
+}
+
+Routine TownCollectionFurniture_UICtrl::co_tutorial() {
+  int found = -1;
+  for (std::size_t i = 0; i < m_fullSetPieces.size() && found < 0; ++i) {
+    const CollectionBookFullSetPiece_UICtrl* row = Live(m_fullSetPieces[i]);
+    if (row != nullptr && row->IsComplete()) found = static_cast<int>(i);
+  }
+  if (found < 0 || found == m_fullSetPieceIdx) co_return;
+  if (validSet(m_fullSetPieceIdx)) {
+    if (CollectionBookFullSetPiece_UICtrl* old = Live(m_fullSetPieces[static_cast<std::size_t>(m_fullSetPieceIdx)])) {
+      old->SetSelect(false);
+    }
+  }
+  CollectionBookFullSetPiece_UICtrl* row = Live(m_fullSetPieces[static_cast<std::size_t>(found)]);
+  if (row != nullptr) row->SetSelect(true);
+  m_fullSetPieceIdx = found;
+  updateItemUI();
+  updateStateUI();
+  co_yield platform::WaitNextFrame{};
+  platform::ScrollRect* scroll = Live(m_fullSetScrollRect);
+  platform::RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
+  const platform::RectTransform* rowRect = row != nullptr ? row->GetGameObject().GetComponent<platform::RectTransform>() : nullptr;
+  if (content == nullptr || rowRect == nullptr) co_return;
+  scroll->StopMovement();
+  const platform::RectTransform* viewport = scroll->Viewport();
+  const float viewportHeight = viewport != nullptr ? viewport->SizeDelta().y : 0.0f;
+  const float y = std::max(rowRect->AnchoredPosition().y, content->SizeDelta().y - viewportHeight);
+  content->SetAnchoredPosition({content->AnchoredPosition().x, y});
 }
 
 void TownCollectionFurniture_UICtrl::selectedItem() {

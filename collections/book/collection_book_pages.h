@@ -120,11 +120,17 @@ class TownCollectionFurniture_UICtrl final : public TownCollectionPage_UICtrl {
          m_fullSetPiecePF, m_itemScrollRect, m_itemRoot, m_itemPiecePF, m_completePD, m_iconImg)
 
  protected:
+  void enable() override;
   RedDotPos pagePos() const override { return RedDotPos::CollectionBook_Furniture; }
   const std::map<std::uint32_t, PersistentCollectionBookFullSet>* entries() const override;
   platform::SpriteAtlas* atlas() const override;
   void selectedItem() override;
   platform::Routine co_applyTheme(std::vector<std::uint32_t> items) override;
+
+ private:
+  // While the collection-theme tutorial step plays: the first complete set
+  // selected and the set list moved to it.
+  platform::Routine co_tutorial();
 };
 
 void RegisterCollectionBookPageTypes();

@@ -239,4 +239,15 @@ TEST_F(CollectionBook, ACompleteClothesSetChangesFourSlotsAndReDressesTheTownAva
   EXPECT_FALSE(page.IsApplying());
 }
 
+TEST_F(CollectionBook, WhileTheThemeTutorialPlaysTheFirstCompleteSetIsSelected) {
+  town_test::FakeTutorial::states[TownTutorialID::APLLY_TOWN_COLLECTION_THEME] = TownTutorialState::PLAYING;
+  TownCollectionFurniture_UICtrl& page = *Open().m_furnitureUI.Get();
+  EXPECT_EQ(page.SelectedSet(), 2);
+  EXPECT_EQ(SetNames(page)[2], "A");
+  EXPECT_EQ(ItemUIDs(page), (std::vector<std::uint32_t>{5101, 5102}));
+  EXPECT_TRUE(Visible(page.FullSetPieces()[2]->m_selectImg));
+  EXPECT_FALSE(Visible(page.FullSetPieces()[0]->m_selectImg));
+  EXPECT_TRUE(VisibleOf(page.m_applyThemeActiveBtn));
+}
+
 }  // namespace

@@ -85,10 +85,6 @@ TEST(WitchRemainText, HoursMinutesAndSecondsTwoDigitsEach) {
   EXPECT_EQ(witch_world::RemainTextShort(5, 4), "05:04");
 }
 
-}  // namespace
-
-namespace {
-
 TEST(WitchQuickOpen, DueOncePerUtcDayAndForAStampThatIsNotADate) {
   const platform::UtcStamp now = CPomeloHelper::ToDateTime("3/15/2026 9:30:00 AM");
   struct Case {
