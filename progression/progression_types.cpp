@@ -8,6 +8,7 @@
 #include "progression/missions/pomelo_mission.h"
 #include "progression/rewards/mailbox_popup.h"
 #include "progression/rewards/town_point_subtract.h"
+#include "progression/witch_world/witch_world_screens.h"
 #include "town/world/town_menu.h"
 
 void RegisterProgressionTypes() {
@@ -17,6 +18,7 @@ void RegisterProgressionTypes() {
   RegisterAttendanceTypes();
   RegisterTownAdTypes();
   platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
+  RegisterWitchWorldTypes();
 }
 
 void InstallProgressionHooks() {

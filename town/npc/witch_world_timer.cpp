@@ -21,6 +21,16 @@ float SecondsUntil(platform::UtcStamp stamp) {
 
 }  // namespace
 
+bool TownWitchWorldMgr::IsUnlock() {
+  return PomeloGame::__IsExist() && PomeloGame::MyUserInfo().ChapterID >= _UNLOCK_CHAPTER_ID;
+}
+
+bool TownWitchWorldMgr::IsOpen() {
+  if (!PomeloGame::__IsExist()) return false;
+  const CUserWitchInfo& info = PomeloGame::MyWitchInfo();
+  return info.State == WitchState::OPEN && SecondsUntil(info.m_remainStamp) > 0.0f;
+}
+
 void TownWitchWorldMgr::initialize() {
   m_waiting = false;
   m_remainTime = std::max(0.0f, SecondsUntil(PomeloGame::MyWitchInfo().m_remainStamp));

@@ -2,8 +2,9 @@
 // The witch world's countdown in the town: the time left until the witch
 // world's state next changes, counted down each frame in real time; at 0
 // the state reads CLOSE and new times are asked of the server. Listeners
-// hear the state and the time left (hours, minutes, seconds). The way into
-// the witch world is closed in this game: it never opens nor unlocks.
+// hear the state and the time left (hours, minutes, seconds). The world is
+// open while the server's calendar says so (the state its last time answer
+// wrote) and unlocked once the player has cleared the unlocking chapter.
 #include <cstdint>
 
 #include "framework/app/core/opal_singleton.h"
@@ -20,8 +21,8 @@ class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
   static constexpr int kMaxTimeRetries = 8;
   static constexpr float kMaxRetryDelay = 60.0f;
 
-  static bool IsUnlock() { return false; }
-  static bool IsOpen() { return false; }
+  static bool IsUnlock();
+  static bool IsOpen();
 
   void AddOnChangedState(const VoidDelegate<WitchState>& l) { m_onChangedState += l; }
   void RemoveOnChangedState(const VoidDelegate<WitchState>& l) { m_onChangedState -= l; }

@@ -87,6 +87,20 @@ void TownStaffRoll_UICtrl::initialize() {
   });
 }
 
+void TownStaffRoll_UICtrl::setup() { platform::StartRoutine(*this, co_play()); }
+
+platform::Routine TownStaffRoll_UICtrl::co_play() {
+  platform::PlayableDirector* pd = Live(m_playPD);
+  if (pd == nullptr) co_return;
+  const platform::Ref<platform::PlayableDirector> ref(pd);
+  m_playing = true;
+  pd->SetTime(0.0);
+  pd->Evaluate();
+  pd->Play();
+  while (Live(ref) != nullptr && ref->IsPlaying()) co_yield platform::WaitNextFrame{};
+  m_playing = false;
+}
+
 void TownStaffRoll_UICtrl::Close() {
   if (IsDestroyed()) return;
   const VoidDelegate<> onClose = m_onClose;

@@ -8,7 +8,9 @@
 #include "framework/app/core/opal_component.h"
 #include "framework/foundation/delegates.h"
 #include "net/protocol/auth_types.h"
+#include "platform/anim/playable_director.h"
 #include "platform/object/reflection.h"
+#include "platform/routine/routine.h"
 #include "platform/ui/selectable.h"
 
 class PomeloAuth_UICtrl : public OpalComponent {
@@ -49,16 +51,26 @@ class PomeloAuth_UICtrl : public OpalComponent {
   bool m_closed = false;
 };
 
+// The credits: the panel plays its authored timeline (which scrolls the
+// credits) once from the start and then stays on its last frame; a tap
+// closes it at any time.
 class TownStaffRoll_UICtrl : public OpalComponent {
  public:
   platform::Ref<platform::Button> m_closeBtn;
-  FIELDS(m_closeBtn)
+  platform::Ref<platform::PlayableDirector> m_playPD;
+  FIELDS(m_closeBtn, m_playPD)
 
   // Run once the panel has gone.
   VoidDelegate<> m_onClose;
 
   void Close();
+  bool IsPlaying() const { return m_playing; }
 
  protected:
   void initialize() override;
+  void setup() override;
+
+ private:
+  platform::Routine co_play();
+  bool m_playing = false;
 };

@@ -363,4 +363,32 @@ TEST_F(OptionsScreen, TheCreditsHoldTheTownNewsUntilTheyClose) {
   PomeloOption_UICtrl::SetTownNewsLock(nullptr, nullptr);
 }
 
+TEST_F(OptionsScreen, TheCreditsPlayTheirTimelineOnceAndStayUntilTapped) {
+  Boot();
+  struct Case {
+    double tapAfter;
+    bool playingAtTap;
+  };
+  for (const Case& c : std::vector<Case>{{0.5, true}, {4.0, false}}) {
+    SCOPED_TRACE(c.tapAfter);
+    platform::GameObject& o = world().CreateInactiveObject("StaffRoll");
+    auto& roll = world().AddComponent<TownStaffRoll_UICtrl>(o);
+    roll.m_closeBtn = &world().AddComponent<platform::Button>(world().CreateObject("Close", &o));
+    auto& pd = world().AddComponent<platform::PlayableDirector>(world().CreateObject("Credits", &o));
+    pd.m_duration = 2.0;
+    roll.m_playPD = &pd;
+    int closed = 0;
+    roll.m_onClose = [&closed] { ++closed; };
+    world().SetActive(o, true);
+    m_runtime.Step(static_cast<int>(c.tapAfter / m_runtime.FixedDelta()));
+    ASSERT_NE(Spawned<TownStaffRoll_UICtrl>(), nullptr) << "the panel stays until tapped";
+    EXPECT_EQ(roll.IsPlaying(), c.playingAtTap);
+    EXPECT_GT(pd.Time(), c.playingAtTap ? 0.0 : 1.9);
+    Tap(roll.m_closeBtn);
+    Frames(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Spawned<TownStaffRoll_UICtrl>(), nullptr);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,136 @@
+#pragma once
+// The collection book's two pages: the clothes sets of the avatar and the
+// furniture sets of the shop interior. Both list the sets (incomplete
+// first), the items of the selected set with how each is gained, clear an
+// item's new mark when it is touched, refresh the rows after a purchase,
+// and apply a complete set in one request: the clothes page as four avatar
+// slots, then the town avatar re-dressed; the furniture page as every item
+// of the set, then each placed in its furniture place. The avatar re-dress
+// and the placement are hooks: the town's avatar and the shop interior's
+// furniture areas belong to the town.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "collections/book/collection_book_rows.h"
+#include "framework/app/core/opal_component.h"
+#include "game/shell/red_dot.h"
+#include "platform/ui/scroll_rect.h"
+
+struct CollectionBookHooks {
+  // Re-dresses the town avatar from the saved loadout; answers whether it
+  // is still loading (asked again each frame while true).
+  static inline std::function<void()> __RedressTownAvatar;
+  static inline std::function<bool()> __TownAvatarLoading;
+  // Places one furniture item in its place; unset where the shop
+  // interior's furniture areas are not loaded, and the placement is
+  // skipped (the saved loadout holds the set after a successful answer).
+  static inline std::function<void(ItemKind kind, std::uint32_t itemUID)> __PlaceFurniture;
+  static void __Reset() {
+    __RedressTownAvatar = nullptr;
+    __TownAvatarLoading = nullptr;
+    __PlaceFurniture = nullptr;
+  }
+};
+
+class TownCollectionPage_UICtrl : public OpalComponent {
+ public:
+  struct CSelectedInfo {
+    int m_fullSetIdx = 0;
+    int m_itemIdx = 0;
+    bool IsSelect(int setIdx, int itemIdx) const { return m_fullSetIdx == setIdx && m_itemIdx == itemIdx; }
+  };
+
+  platform::Ref<platform::Button> m_applyThemeActiveBtn;
+  platform::Ref<platform::GameObject> m_applyThemeInactiveBtn;
+  platform::Ref<platform::GameObject> m_completeImg;
+  platform::Ref<platform::ScrollRect> m_fullSetScrollRect;
+  platform::Ref<platform::GameObject> m_fullSetRoot;
+  platform::Ref<CollectionBookFullSetPiece_UICtrl> m_fullSetPiecePF;
+  platform::Ref<platform::ScrollRect> m_itemScrollRect;
+  platform::Ref<platform::GameObject> m_itemRoot;
+  platform::Ref<CollectionBookItemPiece_UICtrl> m_itemPiecePF;
+  platform::Ref<platform::PlayableDirector> m_completePD;
+
+  void SetActiveUI(bool active) { GetGameObject().SetActive(active); }
+
+  void OnClickedFullSet(int index);
+  void OnClickedItem(int index);
+  void OnPurchasedItem(int index);
+  void onClickedApplyTheme();
+
+  const std::vector<platform::Ref<CollectionBookFullSetPiece_UICtrl>>& FullSetPieces() const { return m_fullSetPieces; }
+  const std::vector<platform::Ref<CollectionBookItemPiece_UICtrl>>& ItemPieces() const { return m_itemPieces; }
+  int SelectedSet() const { return m_fullSetPieceIdx; }
+  const CSelectedInfo& Selected() const { return m_selectedInfo; }
+  bool IsApplying() const { return m_applying; }
+
+ protected:
+  void initialize() override;
+  void enable() override;
+  void disable() override;
+
+  virtual RedDotPos pagePos() const = 0;
+  virtual const std::map<std::uint32_t, PersistentCollectionBookFullSet>* entries() const = 0;
+  virtual platform::SpriteAtlas* atlas() const = 0;
+  virtual void selectedItem() = 0;
+  virtual platform::Routine co_applyTheme(std::vector<std::uint32_t> items) = 0;
+
+  void updateFullSetUI();
+  void updateItemUI();
+  void updateStateUI();
+  void destroyRows();
+  void resetScroll(const platform::Ref<platform::ScrollRect>& scroll);
+  bool validSet(int i) const { return i >= 0 && i < static_cast<int>(m_fullSetPieces.size()); }
+  bool validItem(int i) const { return i >= 0 && i < static_cast<int>(m_itemPieces.size()); }
+  const CFullSetInfo* selectedSet() const;
+  std::optional<CCollectionBookItemPieceInfo> itemInfo(std::uint32_t itemUID) const;
+
+  std::vector<platform::Ref<CollectionBookFullSetPiece_UICtrl>> m_fullSetPieces;
+  std::vector<platform::Ref<CollectionBookItemPiece_UICtrl>> m_itemPieces;
+  int m_fullSetPieceIdx = 0;
+  CSelectedInfo m_selectedInfo;
+  bool m_applying = false;
+
+ private:
+  platform::Routine co_complete();
+  std::optional<platform::RoutineHandle> m_completeCO;
+};
+
+class TownCollectionChar_UICtrl final : public TownCollectionPage_UICtrl {
+ public:
+  FIELDS(m_applyThemeActiveBtn, m_applyThemeInactiveBtn, m_completeImg, m_fullSetScrollRect, m_fullSetRoot,
+         m_fullSetPiecePF, m_itemScrollRect, m_itemRoot, m_itemPiecePF, m_completePD, m_previewIconImg)
+
+  // The selected item shown as its icon, in place of the avatar wearing it.
+  platform::Ref<platform::Image> m_previewIconImg;
+
+ protected:
+  RedDotPos pagePos() const override { return RedDotPos::CollectionBook_Char; }
+  const std::map<std::uint32_t, PersistentCollectionBookFullSet>* entries() const override;
+  platform::SpriteAtlas* atlas() const override;
+  void selectedItem() override;
+  platform::Routine co_applyTheme(std::vector<std::uint32_t> items) override;
+};
+
+class TownCollectionFurniture_UICtrl final : public TownCollectionPage_UICtrl {
+ public:
+  platform::Ref<platform::Image> m_iconImg;
+  FIELDS(m_applyThemeActiveBtn, m_applyThemeInactiveBtn, m_completeImg, m_fullSetScrollRect, m_fullSetRoot,
+         m_fullSetPiecePF, m_itemScrollRect, m_itemRoot, m_itemPiecePF, m_completePD, m_iconImg)
+
+ protected:
+  void enable() override;
+  RedDotPos pagePos() const override { return RedDotPos::CollectionBook_Furniture; }
+  const std::map<std::uint32_t, PersistentCollectionBookFullSet>* entries() const override;
+  platform::SpriteAtlas* atlas() const override;
+  void selectedItem() override;
+  platform::Routine co_applyTheme(std::vector<std::uint32_t> items) override;
+
+ private:
+  // While the collection-theme tutorial step plays: the first complete set
+  // selected and the set list moved to it.
+  platform::Routine co_tutorial();
+};
+
+void RegisterCollectionBookPageTypes();

@@ -1,0 +1,124 @@
+// The collection book drawn on SDL's offscreen driver and used with the
+// mouse: the furniture page's sets and items, a set chosen by a click, the
+// purchase button's question, and the clothes tab.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/ui/event_system.h"
+#include "platform/world/camera.h"
+#include "ui/common/loading_screens.h"
+#include "tests/collections/book_fixture.h"
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+class BookRender : public book_test::BookTest {
+ protected:
+  void SetUp() override {
+    platform::Screen::Reset();
+    BookTest::SetUp();
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    m_runtime.OnInput().Add([this] { backend->PollEvents(); });
+    platform::Screen::SetSize(kWidth, kHeight);
+    platform::GameObject& eye = world().CreateObject("MainCamera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
+    auto& cam = world().AddComponent<platform::Camera>(eye);
+    cam.SetOrthographic(true);
+    cam.SetBackgroundColor(glm::vec4(0.45f, 0.7f, 0.4f, 1.0f));
+    world().AddComponent<platform::EventSystem>(world().CreateObject("EventSystem"));
+    Frames(1);
+  }
+  void TearDown() override {
+    backend.reset();
+    platform::Screen::Reset();
+    BookTest::TearDown();
+  }
+
+  void Click(const platform::Component& c) {
+    const platform::RectTransform* rect = platform::FindRectTransform(c.GetGameObject());
+    ASSERT_NE(rect, nullptr);
+    const platform::UiRect r = rect->WorldRect();
+    const int x = static_cast<int>(r.min.x + r.size.x / 2);
+    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+    Frames(5);
+  }
+  void Draw(const char* name) {
+    backend->DrawScene();
+    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+    const auto dir = std::filesystem::current_path() / "render_actual";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
+  }
+  glm::vec3 ColourAt(const platform::Component& c) {
+    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
+    const int x = static_cast<int>(r.min.x + r.size.x * 0.05f);
+    const int y = height - 1 - static_cast<int>(r.min.y + r.size.y / 2);
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(BookRender, TheFurniturePageIsDrawnAndUsedWithTheMouse) {
+  PomeloGame::MyPoints().Set(PointKind::GOLD, 5000);
+  TownCollectionBook_UICtrl& book = Open();
+  Frames(30);
+  // The first opening shows the book's one-time information over it.
+  PomeloInformation_UICtrl* info = nullptr;
+  world().ForEachRoot([&](platform::GameObject& root) {
+    for (auto* c : root.GetComponentsInChildren<PomeloInformation_UICtrl>(false)) info = c;
+  });
+  ASSERT_NE(info, nullptr);
+  Draw("collection_book_information");
+  Click(*info->m_closeBtn);
+  Frames(60);
+  Draw("collection_book_furniture");
+  ASSERT_EQ(width, kWidth);
+  TownCollectionFurniture_UICtrl& page = *book.m_furnitureUI.Get();
+  ASSERT_EQ(page.FullSetPieces().size(), 3u);
+  // The buy button of the gold item shows its orange face.
+  const glm::vec3 buy = ColourAt(*ItemRow(page, 1).m_gainPurchaseBtn);
+  EXPECT_GT(buy.r, buy.b) << "the purchase button is drawn";
+
+  Click(*page.FullSetPieces()[2]->m_selectBtn);
+  EXPECT_EQ(page.SelectedSet(), 2);
+  EXPECT_EQ(ItemUIDs(page), (std::vector<std::uint32_t>{5101, 5102}));
+  Draw("collection_book_complete_set");
+  const glm::vec3 apply = ColourAt(*page.m_applyThemeActiveBtn);
+  EXPECT_GT(apply.g, apply.r) << "a complete set shows the green apply button";
+
+  Click(*page.FullSetPieces()[0]->m_selectBtn);
+  Click(*ItemRow(page, 1).m_gainPurchaseBtn);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Text("#ID_BUY_FORMAT_GOLD", {"500"})}));
+  CloseAllBoxes();
+
+  Click(*book.m_charBtn);
+  EXPECT_EQ(book.Tab(), TownCollectionBook_UICtrl::TabType::Char);
+  EXPECT_EQ(SetNames(*book.m_charUI.Get()), (std::vector<std::string>{"Wear"}));
+  Draw("collection_book_clothes");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The witch world's map drawn on SDL's offscreen driver and used with the
+// mouse: the ladder with two stages cleared, the current stage clicked open
+// and its Play button clicked, which starts that stage through the server.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/ui/event_system.h"
+#include "platform/world/camera.h"
+#include "tests/progression/witch_world_fixture.h"
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+class WitchWorldRender : public witch_test::WitchWorldScreen {
+ protected:
+  void SetUp() override {
+    platform::Screen::Reset();
+    WitchWorldScreen::SetUp();
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    m_runtime.OnInput().Add([this] { backend->PollEvents(); });
+    platform::Screen::SetSize(kWidth, kHeight);
+    platform::GameObject& eye = world().CreateObject("MainCamera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
+    world().AddComponent<platform::Camera>(eye).SetOrthographic(true);
+    world().AddComponent<platform::EventSystem>(world().CreateObject("EventSystem"));
+    Frames(1);
+  }
+  void TearDown() override {
+    backend.reset();
+    platform::Screen::Reset();
+    WitchWorldScreen::TearDown();
+  }
+  void Click(const platform::Component& c) {
+    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
+    const int x = static_cast<int>(r.min.x + r.size.x / 2);
+    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+    Frames(5);
+  }
+  void Draw(const char* name) {
+    backend->DrawScene();
+    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+    const auto dir = std::filesystem::current_path() / "render_actual";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
+  }
+  glm::vec3 ColourAt(const platform::Component& c) {
+    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
+    const int x = static_cast<int>(r.min.x + r.size.x / 2);
+    const int y = height - 1 - static_cast<int>(r.min.y + r.size.y / 2);
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(WitchWorldRender, TheMapShowsTheLadderAndTheCurrentStageIsPlayedWithTheMouse) {
+  witch_test::WitchCalendarServer::open = true;
+  MakeTimer();
+  SetStages({true, true, false, false});
+  PomeloGame::MyPoints().Set(PointKind::HEART, 4);
+  PomeloGame::MyPoints().Set(PointKind::WITCH, 1250);
+  std::optional<std::uint32_t> loaded;
+  WitchWorldHooks::__LoadStage = [&loaded](const PersistentWitchWorldData& row) { loaded = row.m_witchID; };
+  TownWitchWorldMain_UICtrl& main = MakeMain();
+  main.CheckOpen();
+  Frames(3);
+  Draw("witch_world_map");
+  ASSERT_EQ(width, kWidth);
+  const glm::vec3 cleared = ColourAt(*main.m_pieces[0]);
+  const glm::vec3 current = ColourAt(*main.m_pieces[2]);
+  const glm::vec3 locked = ColourAt(*main.m_bigPiece);
+  EXPECT_GT(cleared.r, cleared.b) << "a cleared stage shows its gold face";
+  EXPECT_GT(current.b, current.g) << "the current stage shows its purple face";
+  EXPECT_NEAR(locked.r, locked.g, 0.05f) << "a locked stage is grey";
+  EXPECT_EQ(main.m_witchPointText->GetText(), "1,250");
+
+  Click(*main.m_pieces[1]);  // cleared: nothing opens
+  EXPECT_FALSE(main.m_readyUI->GetGameObject().ActiveSelf());
+  Click(*main.m_pieces[2]);
+  Frames(10);
+  ASSERT_TRUE(main.m_readyUI->GetGameObject().ActiveSelf());
+  Draw("witch_world_ready");
+  Click(*main.m_readyUI->m_playBtn);
+  Frames(5);
+  EXPECT_EQ(RecordingServer::Count("StartMatch_Witch"), 1);
+  EXPECT_EQ(loaded, 702u);
+}
+
+}  // namespace

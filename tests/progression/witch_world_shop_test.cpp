@@ -1,0 +1,108 @@
+// The witch-world shop over its price table [0, 1000, 2500]: free, then
+// each paid refresh with the refreshes left, then none; offers owned or
+// bought read sold out, a passive item shows its duration, and a purchase
+// is made with witch points or refused without them.
+#include <gtest/gtest.h>
+
+#include "tests/progression/witch_world_fixture.h"
+
+namespace {
+
+class WitchWorldShop : public witch_test::WitchWorldScreen {
+ protected:
+  void SetUp() override {
+    // The tables are read when the framework boots.
+    WriteShopTables(m_content.Content());
+    WitchWorldScreen::SetUp();
+    PomeloGame::MyUserInfo().Items[1002] = ItemInfo(1002);
+    PomeloGame::MyWitchInfo().Shop = {{801, false}, {802, false}, {803, false}};
+  }
+  TownWitchWorldShop_UICtrl& Open() {
+    TownWitchWorldShop_UICtrl& shop = MakeShop();
+    shop.OpenUI();
+    Frames(10);
+    EXPECT_TRUE(shop.GetGameObject().ActiveSelf());
+    return shop;
+  }
+};
+
+TEST_F(WitchWorldShop, TheRefreshIsFreeThenPaidWithTheRefreshesLeftThenExhausted) {
+  PomeloGame::MyPoints().Set(PointKind::GOLD, 10000);
+  TownWitchWorldShop_UICtrl& shop = Open();
+  struct Step {
+    std::uint32_t price;
+    std::string priceText;
+    std::string countText;
+    bool free;
+    bool enabled;
+    const char* question;
+  };
+  const std::vector<Step> steps{{0, "0", "", true, true, "#ID_WITCH_WORLD_SHOP_REFRESH_FREE"},
+                                {1000, "1,000", "(2/2)", false, true, "#ID_WITCH_WORLD_SHOP_REFRESH"},
+                                {2500, "2,500", "(1/2)", false, true, "#ID_WITCH_WORLD_SHOP_REFRESH"},
+                                {2500, "2,500", "(1/2)", false, false, nullptr}};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Step& s = steps[i];
+    EXPECT_EQ(shop.RefreshPrice(), s.price);
+    EXPECT_EQ(shop.m_refreshPriceText->GetText(), s.priceText);
+    EXPECT_EQ(shop.m_refreshCountText->GetText(), s.countText);
+    EXPECT_EQ(shop.m_refreshFreePanel->ActiveSelf(), s.free);
+    EXPECT_EQ(shop.m_refreshTollPanel->ActiveSelf(), !s.free);
+    EXPECT_EQ(shop.m_refreshBtn->IsInteractable(), s.enabled);
+    EXPECT_EQ(shop.m_refreshDisableDeco[0]->ActiveSelf(), !s.enabled);
+    if (s.question == nullptr) break;
+    shop.m_refreshBtn->OnClick().Invoke();
+    Frames(2);
+    const std::string text = s.price == 0 ? game_framework::Shown(s.question)
+                                          : game_framework::Shown(s.question, {s.priceText});
+    ASSERT_TRUE(PressBox(text, 0));
+    Frames(5);
+    EXPECT_FALSE(shop.IsHolding());
+  }
+  EXPECT_EQ(RecordingServer::Count("RefreshWitchWorldShop"), 3);
+}
+
+TEST_F(WitchWorldShop, APaidRefreshWithoutTheGoldOffersTheGoldShopAndSendsNothing) {
+  PomeloGame::MyWitchInfo().Refresh = 1;
+  PomeloGame::MyPoints().Set(PointKind::GOLD, 999);
+  TownWitchWorldShop_UICtrl& shop = Open();
+  shop.m_refreshBtn->OnClick().Invoke();
+  Frames(2);
+  ASSERT_TRUE(PressBox(game_framework::Shown("#ID_WITCH_WORLD_SHOP_REFRESH", {"1,000"}), 0));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{game_framework::Shown("#ID_MESSAGE_LACK_GAME_POINT")}));
+  EXPECT_EQ(RecordingServer::Count("RefreshWitchWorldShop"), 0);
+  EXPECT_FALSE(shop.IsHolding());
+}
+
+TEST_F(WitchWorldShop, OwnedOrBoughtOffersAreSoldOutAndABuyNeedsTheWitchPoints) {
+  PomeloGame::MyPoints().Set(PointKind::WITCH, 100);
+  TownWitchWorldShop_UICtrl& shop = Open();
+  TownWItchWorldShopPiece_UICtrl& owned = *shop.m_pieces[0].Get();
+  TownWItchWorldShopPiece_UICtrl& gold = *shop.m_pieces[1].Get();
+  TownWItchWorldShopPiece_UICtrl& passive = *shop.m_pieces[2].Get();
+  EXPECT_TRUE(owned.IsSoldOut()) << "an owned item is sold out though not bought";
+  EXPECT_FALSE(owned.m_button->IsInteractable());
+  EXPECT_TRUE(owned.m_soldOutDeco[0]->ActiveSelf());
+  EXPECT_FALSE(gold.IsSoldOut());
+  EXPECT_EQ(gold.m_text->GetText(), "500");
+  EXPECT_EQ(passive.m_text->GetText(), "1h");
+  EXPECT_FALSE(shop.m_pieces[3]->GetGameObject().ActiveSelf()) << "no fourth offer";
+
+  gold.m_button->OnClick().Invoke();
+  Frames(5);
+  EXPECT_EQ(RecordingServer::Count("PurchaseWitchWorld"), 1);
+  EXPECT_EQ(RecordingServer::calls.back().arg, "802");
+  EXPECT_TRUE(gold.IsSoldOut());
+  EXPECT_TRUE(PomeloGame::MyWitchInfo().Shop[1].m_purchased);
+  EXPECT_EQ(shop.m_myPointText->GetText(), "20");
+
+  // 20 points left, the passive item costs 30.
+  passive.m_button->OnClick().Invoke();
+  Frames(3);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{game_framework::Shown("#ID_WITCH_WORLD_LACK_POINT")}));
+  EXPECT_EQ(RecordingServer::Count("PurchaseWitchWorld"), 1);
+  EXPECT_FALSE(passive.IsSoldOut());
+}
+
+}  // namespace
