@@ -30,7 +30,7 @@ bool Interactable(const platform::Ref<platform::CanvasGroup>& group) {
 
 }  // namespace
 
-// ---- stage pieces -----------------------------------------------------------------------
+// ---- stage buttons ----------------------------------------------------------------------
 
 void TownWitchWorldStagePiece_UICtrl::initialize() {
   const platform::Ref<TownWitchWorldStagePiece_UICtrl> self(this);

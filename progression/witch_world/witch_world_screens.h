@@ -106,7 +106,7 @@ class TownWitchWorldMain_UICtrl : public OpalComponent {
   // out again without subscribing twice.
   void CheckOpen();
   bool IsShutdown() const { return m_isShutdown; }
-  // The stage whose ready popup the current piece opens; none when every
+  // The stage whose ready popup the current stage button opens; none when every
   // stage is cleared.
   std::optional<std::size_t> CurrentStage() const { return m_current; }
   void onClickedPiece();

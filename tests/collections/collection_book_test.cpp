@@ -195,7 +195,7 @@ TEST_F(CollectionBook, TouchingANewItemClearsItsBookMarksButNotItsPlaceMarks) {
   EXPECT_EQ(page.Selected().m_itemIdx, 1);
 }
 
-TEST_F(CollectionBook, ACompleteFurnitureSetIsSentWholeAndPlacedPieceByPiece) {
+TEST_F(CollectionBook, ACompleteFurnitureSetIsSentWholeAndPlacedItemByItem) {
   std::vector<std::pair<int, std::uint32_t>> placed;
   CollectionBookHooks::__PlaceFurniture = [&placed](ItemKind kind, std::uint32_t uid) {
     placed.emplace_back(static_cast<int>(kind), uid);
