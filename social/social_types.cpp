@@ -12,6 +12,7 @@
 #include "social/club_event/club_event_panel.h"
 #include "social/club_event/club_event_popups.h"
 #include "social/friends/friend_profile.h"
+#include "social/friends/friend_profile_view.h"
 #include "social/friends/friends_pages.h"
 #include "social/friends/friends_screen.h"
 #include "town/world/town_club_link.h"
@@ -49,6 +50,7 @@ void RegisterSocialTypes() {
   ComponentRegistry::Register<TownFriendsListRecommendPageController>("TownFriendsListRecommendPageController");
   ComponentRegistry::Register<TownFriendsListRecommendPieceController>("TownFriendsListRecommendPieceController");
   ComponentRegistry::Register<TownFriendListMainDetailController>("TownFriendListMainDetailController");
+  ComponentRegistry::Register<TownFriendListMainDetailView>("TownFriendListMainDetailView");
 }
 
 void InstallSocialLinks() {
