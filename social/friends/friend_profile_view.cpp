@@ -12,7 +12,9 @@ using pomelo_screen::Live;
 void TownFriendListMainDetailView::ChangeAvatar(const EquipItems& items) {
   stopDressing();
   Routine dress = co_changeAvatar(items);
-  m_changeAvatarCO = platform::StartRoutine(*this, std::move(dress));
+  const platform::RoutineHandle started = platform::StartRoutine(*this, std::move(dress));
+  // A dressing that needed no wait has ended inside the start.
+  m_changeAvatarCO = started.IsDone() ? platform::RoutineHandle{} : started;
 }
 
 Routine TownFriendListMainDetailView::co_changeAvatar(EquipItems items) {

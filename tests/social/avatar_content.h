@@ -2,16 +2,24 @@
 // A town player template whose avatar the social screens copy (a skin
 // box with a head bone, four empty slots) and two equipment templates of
 // the shipped item table, hair 1001 (yellow, over the head) and body 1101
-// (blue, round the middle); written into a test's content folder, whose
+// (blue, round the middle), and what the tests of a shown avatar share;
+// written into a test's content folder, whose
 // catalogue is then read again.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/anim_types.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/runtime/runtime.h"
 #include "platform/world/tilemap.h"
 #include "town/world/player_avatar.h"
@@ -87,6 +95,69 @@ inline void Write(const std::filesystem::path& content, platform::Runtime& runti
   std::ofstream(content / "catalog.json") << catalog.dump(1);
   std::string error;
   ASSERT_TRUE(runtime.Catalog().Load(content, &error)) << error;
+}
+
+// The fitted parts the avatar wears, by name.
+inline std::vector<std::string> Worn(const PlayerAvatar& avatar) {
+  std::vector<std::string> names;
+  for (platform::GameObject* c : avatar.GetGameObject().Children()) {
+    if (!c->IsDestroyed() && c->GetComponent<platform::SkinnedMeshRenderer>() != nullptr) names.push_back(c->Name());
+  }
+  return names;
+}
+
+inline int LiveChildren(const platform::GameObject& o) {
+  int n = 0;
+  for (platform::GameObject* c : o.Children()) n += c->IsDestroyed() ? 0 : 1;
+  return n;
+}
+
+// Draws a frame and counts the pixels of the rectangle (screen pixels,
+// origin lower left) within 8 per channel of `color`.
+inline int CountNear(platform::SdlBackend& backend, const platform::UiRect& r, glm::vec4 color) {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  backend.DrawScene();
+  EXPECT_TRUE(backend.ReadPixels(&px, &w, &h));
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(h, static_cast<int>(r.min.y + r.size.y)); ++y) {
+    for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(w, static_cast<int>(r.min.x + r.size.x)); ++x) {
+      const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::abs(px[i + c] - static_cast<int>(color[c] * 255.0f + 0.5f)) <= 8;
+      n += near ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// A drag of the left mouse button from `from` (screen pixels, origin lower
+// left) `dx` to the right, in four moves, a frame after each event.
+inline void Drag(glm::vec2 from, float dx, int screenHeight, const std::function<void()>& frame) {
+  const auto mouse = [&](Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<int>(at.x);
+      e.motion.y = screenHeight - static_cast<int>(at.y);
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(at.x);
+      e.button.y = screenHeight - static_cast<int>(at.y);
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+    frame();
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, from);
+  for (int step = 1; step <= 4; ++step) mouse(SDL_MOUSEMOTION, from + glm::vec2(dx * static_cast<float>(step) / 4.0f, 0.0f));
+  mouse(SDL_MOUSEBUTTONUP, from + glm::vec2(dx, 0.0f));
+}
+
+// The avatar's turn about the vertical axis, in degrees.
+inline float Yaw(const PlayerAvatar& avatar) {
+  return glm::degrees(glm::eulerAngles(avatar.GetGameObject().GetTransform().localRotation).y);
 }
 
 }  // namespace avatar_content

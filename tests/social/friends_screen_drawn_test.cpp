@@ -394,18 +394,6 @@ class FriendAvatarDrawn : public FriendsDrawn {
     }
     return out;
   }
-  static std::vector<std::string> Worn(const PlayerAvatar& avatar) {
-    std::vector<std::string> names;
-    for (platform::GameObject* c : avatar.GetGameObject().Children()) {
-      if (!c->IsDestroyed() && c->GetComponent<platform::SkinnedMeshRenderer>() != nullptr) names.push_back(c->Name());
-    }
-    return names;
-  }
-  static int LiveChildren(const platform::GameObject& o) {
-    int n = 0;
-    for (platform::GameObject* c : o.Children()) n += c->IsDestroyed() ? 0 : 1;
-    return n;
-  }
   static DoFriendDetailInfo Reply(int id, const std::string& items) {
     DoFriendDetailInfo reply;
     reply.id_user = id;
@@ -418,43 +406,9 @@ class FriendAvatarDrawn : public FriendsDrawn {
     for (int i = 0; i < 120 && view.IsDressing(); ++i) Frames(1);
     ASSERT_FALSE(view.IsDressing());
   }
-  // How many pixels of the rectangle are within 8 per channel of `color`.
-  int Count(const platform::UiRect& r, glm::vec4 color) {
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    backend->DrawScene();
-    EXPECT_TRUE(backend->ReadPixels(&px, &w, &h));
-    int n = 0;
-    for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.min.y + r.size.y); ++y) {
-      for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.min.x + r.size.x); ++x) {
-        const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
-        bool near = true;
-        for (int c = 0; c < 3; ++c) near = near && std::abs(px[i + c] - static_cast<int>(color[c] * 255.0f + 0.5f)) <= 8;
-        n += near ? 1 : 0;
-      }
-    }
-    return n;
-  }
+  int Count(const platform::UiRect& r, glm::vec4 color) { return avatar_content::CountNear(*backend, r, color); }
   void Drag(glm::vec2 from, float dx) {
-    const auto mouse = [&](Uint32 type, glm::vec2 at) {
-      SDL_Event e{};
-      e.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        e.motion.x = static_cast<int>(at.x);
-        e.motion.y = kHeight - static_cast<int>(at.y);
-        e.motion.state = SDL_BUTTON_LMASK;
-      } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = kHeight - static_cast<int>(at.y);
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      }
-      SDL_PushEvent(&e);
-      Frames(1);
-    };
-    mouse(SDL_MOUSEBUTTONDOWN, from);
-    for (int step = 1; step <= 4; ++step) mouse(SDL_MOUSEMOTION, from + glm::vec2(dx * step / 4.0f, 0.0f));
-    mouse(SDL_MOUSEBUTTONUP, from + glm::vec2(dx, 0.0f));
+    avatar_content::Drag(from, dx, kHeight, [this] { Frames(1); });
   }
 };
 
@@ -473,7 +427,7 @@ TEST_F(FriendAvatarDrawn, TheProfileShowsTheFriendDressedInItsItemsTurnedByADrag
   ASSERT_NE(view.Avatar(), nullptr) << ::testing::PrintToString(log.Lines());
   EXPECT_EQ(view.Avatar()->GetGameObject().Parent(), view.m_modelView->TargetParent());
   EXPECT_EQ(view.Avatar()->GetGameObject().Name(), "Player");
-  EXPECT_EQ(Worn(*view.Avatar()), std::vector<std::string>{"Hair_1001Mesh"}) << "2001 is no avatar item";
+  EXPECT_EQ(avatar_content::Worn(*view.Avatar()), std::vector<std::string>{"Hair_1001Mesh"}) << "2001 is no avatar item";
   EXPECT_EQ(Locks(), 0);
   EXPECT_TRUE(view.m_modelView->GetGameObject().ActiveSelf()) << "the view is on once dressed";
 
@@ -514,8 +468,8 @@ TEST_F(FriendAvatarDrawn, ANewProfileOrSwitchingOffStopsTheDressingUnderWayAndGi
   EXPECT_EQ(Locks(), before + 1) << "the first dressing gave its lock back";
   UntilDressed(view);
   ASSERT_NE(view.Avatar(), nullptr);
-  EXPECT_EQ(LiveChildren(*view.m_modelView->TargetParent()), 1) << "one avatar";
-  EXPECT_EQ(Worn(*view.Avatar()), std::vector<std::string>{"Body_1101Mesh"}) << "only the second profile's items";
+  EXPECT_EQ(avatar_content::LiveChildren(*view.m_modelView->TargetParent()), 1) << "one avatar";
+  EXPECT_EQ(avatar_content::Worn(*view.Avatar()), std::vector<std::string>{"Body_1101Mesh"}) << "only the second profile's items";
   EXPECT_EQ(Locks(), before);
 
   // With the avatar there, the next dressing waits on the item's load.
