@@ -5,6 +5,7 @@
 // the close when the town's day changes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "framework/app/spawn/opal_auto_async.h"
@@ -15,6 +16,7 @@
 #include "match/screens/ready/favor_ready_popup.h"
 #include "platform/ui/event_system.h"
 #include "tests/match/screens/result_kit.h"
+#include "ui/lists/list_types.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ class FavorReadyPopupTest : public ::testing::Test {
     FavorMissionReadyPopup_UICtrl::__ResetRanking();
     TownGame::__Reset();
     RegisterLocalizationTypes();
+    RegisterListTypes();
     ASSERT_TRUE(s.Open());
     s.World().AddComponent<PomeloPopupUIManager>(s.World().CreateObject("PopupStack"));
     s.World().AddComponent<platform::EventSystem>(s.World().CreateObject("EventSystem"));
@@ -63,6 +66,24 @@ class FavorReadyPopupTest : public ::testing::Test {
     return popup.Get();
   }
 
+  // The ranking row the list shows at `index`, or none when it is not on
+  // screen.
+  static FavorMissionReadyRankingPieceCtrl* Row(FavorMissionReadyPopup_UICtrl& popup, int index) {
+    FavorMissionReadyRankingPieceCtrl* found = nullptr;
+    const std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& o) {
+      for (platform::GameObject* c : o.Children()) {
+        auto* row = c->GetComponent<FavorMissionReadyRankingPieceCtrl>();
+        if (row != nullptr && row != popup.m_myRankPiece.Get() && c->ActiveInHierarchy() && row->Data() &&
+            row->ItemIndex() == index) {
+          found = row;
+        }
+        walk(*c);
+      }
+    };
+    walk(popup.GetGameObject());
+    return found;
+  }
+
   CMatchStageDataPtr stage = modes_kit::TimeScoreStage(90, 1000);
   CResultStage s{modes_kit::RegularStage(20, {modes_kit::GoalOf(30, 1, {0})})};
   std::vector<bool> destroyed;
@@ -73,12 +94,13 @@ TEST_F(FavorReadyPopupTest, RankingIsAskedOncePerDelayAndShownOnItsRows) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->m_goalTimeText->GetText(), "01:30");
   EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1);
-  ASSERT_EQ(popup->m_rankRows.size(), 4u);
-  EXPECT_TRUE(popup->m_rankRows[0]->GetGameObject().ActiveSelf());
-  EXPECT_EQ(popup->m_rankRows[0]->m_nameText->GetText(), "ranker1");
-  EXPECT_EQ(popup->m_rankRows[0]->m_scoreText->GetText(), "9,000");
-  EXPECT_TRUE(popup->m_rankRows[0]->m_rankImgObjs[1]->ActiveSelf()) << "rank 1 shows the first mark";
-  EXPECT_FALSE(popup->m_rankRows[3]->GetGameObject().ActiveSelf()) << "three rows came";
+  EXPECT_EQ(popup->m_scrollCtrl->ShownCount(), 3u) << "three rows came";
+  FavorMissionReadyRankingPieceCtrl* first = Row(*popup, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_nameText->GetText(), "ranker1");
+  EXPECT_EQ(first->m_scoreText->GetText(), "9,000");
+  EXPECT_TRUE(first->m_rankImgObjs[1]->ActiveSelf()) << "rank 1 shows the first mark";
+  EXPECT_EQ(Row(*popup, 3), nullptr);
   EXPECT_EQ(popup->m_myRankPiece->m_rankNumText->GetText(), "-") << "a player without rank";
   EXPECT_TRUE(popup->m_myRankPiece->m_rankImgObjs[0]->ActiveSelf());
 
@@ -91,7 +113,8 @@ TEST_F(FavorReadyPopupTest, RankingIsAskedOncePerDelayAndShownOnItsRows) {
   FavorMissionReadyPopup_UICtrl* again = Open();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1) << "a second popup within the delay asks nothing";
-  EXPECT_EQ(again->m_rankRows[1]->m_nameText->GetText(), "ranker2") << "and shows the first answer";
+  ASSERT_NE(Row(*again, 1), nullptr);
+  EXPECT_EQ(Row(*again, 1)->m_nameText->GetText(), "ranker2") << "and shows the first answer";
 }
 
 TEST_F(FavorReadyPopupTest, AFailedFirstRankingShowsAPlaceholderOwnRow) {
@@ -99,9 +122,30 @@ TEST_F(FavorReadyPopupTest, AFailedFirstRankingShowsAPlaceholderOwnRow) {
   FavorMissionReadyPopup_UICtrl* popup = Open();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1);
-  EXPECT_FALSE(popup->m_rankRows[0]->GetGameObject().ActiveSelf());
+  EXPECT_EQ(popup->m_scrollCtrl->ShownCount(), 0u);
   EXPECT_EQ(popup->m_myRankPiece->m_nameText->GetText(), "-");
   EXPECT_EQ(popup->m_myRankPiece->m_rankNumText->GetText(), "-");
+}
+
+// Forty rows: the list keeps live rows for what it shows, each numbered by
+// its place, and scrolled to its end shows the last.
+TEST_F(FavorReadyPopupTest, ALongRankingScrollsWithRowsOnlyForWhatIsShown) {
+  ScriptedServer::rankRows = 40;
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  FavorMissionReadyRankingScrollCtrl& list = *popup->m_scrollCtrl;
+  EXPECT_GT(list.ShownCount(), 3u);
+  EXPECT_LT(list.ShownCount(), 10u) << "rows only for the visible part";
+  ASSERT_NE(Row(*popup, 3), nullptr);
+  EXPECT_EQ(Row(*popup, 3)->m_rankNumText->GetText(), "4");
+  EXPECT_TRUE(Row(*popup, 3)->m_rankImgObjs[0]->ActiveSelf()) << "below the third, the plain mark";
+  list.ResetContent(39);
+  s.Step(2);
+  ASSERT_NE(Row(*popup, 39), nullptr);
+  EXPECT_EQ(Row(*popup, 39)->m_rankNumText->GetText(), "40");
+  EXPECT_EQ(Row(*popup, 39)->m_nameText->GetText(), "ranker40");
+  EXPECT_EQ(Row(*popup, 0), nullptr) << "the head's rows went back to the pool";
+  EXPECT_EQ(popup->m_myRankPiece->m_nameText->GetText(), "me") << "the own row stands outside the list";
 }
 
 TEST_F(FavorReadyPopupTest, PlayNeedsAFavourPointAndRecordsTheStartedMission) {
