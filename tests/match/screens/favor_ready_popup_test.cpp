@@ -2,7 +2,9 @@
 // time, the ranking asked for once per delay and shared by the popups,
 // a placeholder own row when no ranking ever came, no start without a
 // favour point, the start that records the mission for the stage, and
-// the close when the town's day changes.
+// the close when the town's day changes; drawn, its ranking scrolled by the
+// mouse wheel and its rank-reward panel opened and closed with clicks.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +16,9 @@
 #include "game/shell/town_game.h"
 #include "match/logic/match_game.h"
 #include "match/screens/ready/favor_ready_popup.h"
+#include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/match/screens/result_kit.h"
 #include "ui/lists/list_types.h"
 
@@ -178,6 +182,98 @@ TEST_F(FavorReadyPopupTest, TheDayChangeClosesThePopupAndAClosedOneNoLongerListe
   CTownEvents::OnPreChangeDate().Raise();
   s.Step(5);
   EXPECT_EQ(destroyed.size(), 1u);
+}
+
+class FavorReadyPopupDrawn : public FavorReadyPopupTest {
+ protected:
+  static constexpr int kWidth = 720;
+  static constexpr int kHeight = 1280;
+  void SetUp() override {
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    s.play.stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
+    FavorReadyPopupTest::SetUp();
+  }
+  void TearDown() override {
+    FavorReadyPopupTest::TearDown();
+    backend.reset();
+  }
+  static glm::ivec2 Centre(const platform::Component& c) {
+    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
+    return {static_cast<int>(r.min.x + r.size.x / 2), kHeight - static_cast<int>(r.min.y + r.size.y / 2)};
+  }
+  void Click(const platform::Component& c) {
+    const glm::ivec2 at = Centre(c);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = at.x;
+      e.button.y = at.y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+    s.Step(3);
+  }
+  void Wheel(const platform::Component& over, int turns) {
+    const glm::ivec2 at = Centre(over);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = at.x;
+    move.motion.y = at.y;
+    SDL_PushEvent(&move);
+    s.Step(1);
+    for (int i = 0; i < turns; ++i) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEWHEEL;
+      e.wheel.y = -1;
+      e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      SDL_PushEvent(&e);
+      s.Step(1);
+    }
+    s.Step(60);
+  }
+  void Draw(const std::string& name) {
+    backend->DrawScene();
+    std::string error;
+    ASSERT_TRUE(backend->SavePng(::testing::TempDir() + name + ".png", &error)) << error;
+  }
+  int FirstShown(FavorMissionReadyPopup_UICtrl& popup) {
+    for (int i = 0; i < 40; ++i) {
+      if (Row(popup, i) != nullptr) return i;
+    }
+    return -1;
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+};
+
+TEST_F(FavorReadyPopupDrawn, TheRankingScrollsUnderTheWheelAndTheRewardPanelOpensAndClosesWithClicks) {
+  ScriptedServer::rankRows = 40;
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(FirstShown(*popup), 0);
+  Draw("favor_ready_popup");
+
+  ASSERT_NE(Row(*popup, 0), nullptr);
+  Wheel(*Row(*popup, 0), 12);
+  EXPECT_GT(FirstShown(*popup), 2) << "the wheel moved the list down its ranking";
+  EXPECT_EQ(popup->m_myRankPiece->m_nameText->GetText(), "me") << "the own row stays";
+  Draw("favor_ready_popup_scrolled");
+
+  Click(*popup->m_rankgRewardBtn);
+  s.Step(30);
+  EXPECT_TRUE(popup->m_rewardPanel->ActiveInHierarchy());
+  Draw("favor_ready_popup_rewards");
+  Click(*popup->m_rewardCloseBtn);
+  s.Step(30);
+  EXPECT_FALSE(popup->m_rewardPanel->ActiveInHierarchy());
+
+  Click(*popup->m_closeBtn);
+  s.Step(30);
+  EXPECT_EQ(destroyed, std::vector<bool>{false});
 }
 
 }  // namespace
