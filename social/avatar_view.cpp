@@ -26,6 +26,16 @@ void ConnectPicture(CharacterViewCtrl& view, platform::RawImage* picture) {
   picture->SetTexture(texture);
 }
 
+void ReleasePicture(CharacterViewCtrl* view, platform::RawImage* picture) {
+  auto* camera = view != nullptr ? view->GetGameObject().GetComponent<platform::Camera>() : nullptr;
+  platform::RenderTexture* texture = camera != nullptr ? camera->TargetTexture() : nullptr;
+  if (texture == nullptr && picture != nullptr) texture = picture->Texture();
+  if (texture == nullptr) return;
+  if (picture != nullptr) picture->SetTexture(nullptr);
+  if (camera != nullptr) camera->SetTargetTexture(nullptr);
+  platform::World::Current()->DestroyAsset(*texture);
+}
+
 PlayerAvatar* Spawn(const TownPlayer& player, CharacterViewCtrl& view, CharViewRotate_UICtrl* rotate,
                     const char* owner) {
   const PlayerAvatar* origin = player.m_avatar.Get();

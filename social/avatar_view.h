@@ -16,6 +16,10 @@ namespace social_avatar {
 // a camera or a picture.
 void ConnectPicture(CharacterViewCtrl& view, platform::RawImage* picture);
 
+// Gives back the picture `ConnectPicture` made, so a view spawned with each
+// opening of its screen leaves no texture behind.
+void ReleasePicture(CharacterViewCtrl* view, platform::RawImage* picture);
+
 // A copy of the template's avatar under the view's target parent, in local
 // space, named as the template, made the rotate control's character. Null
 // (with one log line naming `owner`) when the template carries no avatar

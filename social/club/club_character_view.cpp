@@ -84,6 +84,8 @@ void TownClubCharacterView_UICtrl::disable() {
 }
 
 void TownClubCharacterView_UICtrl::onCleanup() {
+  // Read without the liveness check: the screen is going, these with it.
+  social_avatar::ReleasePicture(ViewCtrl.Get(), ViewPicture.Get());
   if (m_loadPrefab) m_loadPrefab->Dispose();
   m_loadPrefab.reset();
 }

@@ -68,6 +68,8 @@ void TownFriendListMainDetailView::disable() {
 
 void TownFriendListMainDetailView::onCleanup() {
   stopDressing();
+  // Read without the liveness check: the screen is going, these with it.
+  social_avatar::ReleasePicture(m_modelView.Get(), m_modelPicture.Get());
   if (m_prefabAsset) m_prefabAsset->Dispose();
   m_prefabAsset.reset();
 }

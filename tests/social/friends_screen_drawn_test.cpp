@@ -448,6 +448,14 @@ TEST_F(FriendAvatarDrawn, TheProfileShowsTheFriendDressedInItsItemsTurnedByADrag
   EXPECT_EQ(avatar.Get(), nullptr) << "the avatar goes with the popup";
   EXPECT_FALSE(view.HoldsTemplate());
   EXPECT_EQ(Locks(), 0);
+
+  // The picture is made per screen and goes with it.
+  const platform::Ref<platform::RenderTexture> texture(view.m_modelPicture->Texture());
+  ASSERT_NE(texture.Get(), nullptr);
+  Click(*screen->m_closeBtn);
+  Frames(30);
+  EXPECT_EQ(Screen::Current(), nullptr);
+  EXPECT_EQ(texture.Get(), nullptr);
   EXPECT_EQ(AvatarTrouble(), std::vector<std::string>{});
 }
 
