@@ -1,6 +1,7 @@
 #include "social/social_types.h"
 
 #include "platform/object/component_registry.h"
+#include "social/club/club_character_view.h"
 #include "social/club/club_create_panel.h"
 #include "social/club/club_info_panel.h"
 #include "social/club/club_list_panels.h"
@@ -12,6 +13,7 @@
 #include "social/club_event/club_event_panel.h"
 #include "social/club_event/club_event_popups.h"
 #include "social/friends/friend_profile.h"
+#include "social/friends/friend_profile_view.h"
 #include "social/friends/friends_pages.h"
 #include "social/friends/friends_screen.h"
 #include "town/world/town_club_link.h"
@@ -38,6 +40,7 @@ void RegisterSocialTypes() {
   ComponentRegistry::Register<TownClubChat_UICtrl>("TownClubChat_UICtrl");
   ComponentRegistry::Register<TownClubChatPiece_UICtrl>("TownClubChatPiece_UICtrl");
   ComponentRegistry::Register<TownClubChatScrollControl>("TownClubChatScrollControl");
+  ComponentRegistry::Register<TownClubCharacterView_UICtrl>("TownClubCharacterView_UICtrl");
   ComponentRegistry::Register<TownClubEvent_UICtrl>("TownClubEvent_UICtrl");
   ComponentRegistry::Register<TownClubEventSubRankScrollPieceCtrl>("TownClubEventSubRankScrollPieceCtrl");
   ComponentRegistry::Register<TownFriendsList_UICtrl>("TownFriendsList_UICtrl");
@@ -49,6 +52,7 @@ void RegisterSocialTypes() {
   ComponentRegistry::Register<TownFriendsListRecommendPageController>("TownFriendsListRecommendPageController");
   ComponentRegistry::Register<TownFriendsListRecommendPieceController>("TownFriendsListRecommendPieceController");
   ComponentRegistry::Register<TownFriendListMainDetailController>("TownFriendListMainDetailController");
+  ComponentRegistry::Register<TownFriendListMainDetailView>("TownFriendListMainDetailView");
 }
 
 void InstallSocialLinks() {

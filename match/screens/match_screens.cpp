@@ -104,6 +104,7 @@ void RegisterMatchScreens() {
   Type<WeeklyChallengeMatchReadyRewardInfoView>("WeeklyChallengeMatchReadyRewardInfoView");
   Type<FavorMissionReadyPopup_UICtrl>("FavorMissionReadyPopup_UICtrl");
   Type<FavorMissionReadyRankingPieceCtrl>("FavorMissionReadyRankingPieceCtrl");
+  Type<FavorMissionReadyRankingScrollCtrl>("FavorMissionReadyRankingScrollCtrl");
   SharedType<TownMatchBoosterPanel_UICtrl>("TownMatchBoosterPanel_UICtrl");
   SharedType<TownMatchBoosterPiece_UICtrl>("TownMatchBoosterPiece_UICtrl");
   SharedType<TownMatchReadyGoal_Regular_UICtrl>("TownMatchReadyGoal_Regular_UICtrl");

@@ -215,6 +215,13 @@ void TownClub_UICtrl::initialize() {
     // button says where the gold comes from.
     gold->OnClick().AddListener([] { ShowClubMessage("#ID_MESSAGE_LACK_GAME_POINT"); });
   }
+  if (platform::Button* character = CharacterBtn.Get()) {
+    character->OnClick().AddListener([self] {
+      TownClub_UICtrl* ui = self.Get();
+      if (ui == nullptr || ui->CharacterView.Get() == nullptr) return;
+      platform::World::Current()->SetActive(*ui->CharacterView, true);
+    });
+  }
   if (GetGameObject().GetComponent<platform::CanvasGroup>() == nullptr) {
     platform::World::Current()->AddComponent<platform::CanvasGroup>(GetGameObject());
   }

@@ -119,7 +119,11 @@ class TownClub_UICtrl final : public PomeloPopupUIOpalComponent {
   std::vector<platform::Ref<TownClubPanel_UICtrl>> Panels;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, CloseBtn, GoldBtn, GoldText, LeftTab, Panels, m_openPD, m_closePD)
+  // The player's own dressed avatar, shown over the panels by its button.
+  platform::Ref<platform::Button> CharacterBtn;
+  platform::Ref<platform::GameObject> CharacterView;
+  FIELDS(Unlink, KeptInScene, CloseBtn, GoldBtn, GoldText, LeftTab, Panels, m_openPD, m_closePD, CharacterBtn,
+         CharacterView)
 
   // Opens the screen from the town: spawned once and kept, the request
   // layer made when the scene has none. `reserve` Count lets the

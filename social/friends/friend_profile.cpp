@@ -83,6 +83,7 @@ void TownFriendListMainDetailController::SetFriendDetailInfo(const FriendDetailI
       pomelo_screen::SetLabel(club, "#ID_FRIEND_NO_CLUB");
     }
   }
+  if (TownFriendListMainDetailView* avatar = Live(view)) avatar->ChangeAvatar(info.equipItems);
   const platform::Ref<TownFriendListMainDetailController> self(this);
   const int userID = info.userID;
   if (platform::Button* del = deleteFriendBtn.Get()) {

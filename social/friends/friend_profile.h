@@ -1,6 +1,7 @@
 #pragma once
 // A friend's profile over the friends list: nickname, stage, last seen,
-// club and the four equipped items, with the delete button.
+// club and the four equipped items, the friend's dressed avatar, with the
+// delete button.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/text/stamp.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "social/friends/friend_profile_view.h"
 #include "social/friends/friends_tab_control.h"
 
 struct FriendDetailInfo {
@@ -44,8 +46,10 @@ class TownFriendListMainDetailController : public OpalComponent {
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
   platform::Ref<TownFriendsList_TabControl> tabControl;
+  // The dressed avatar; none leaves the profile without one.
+  platform::Ref<TownFriendListMainDetailView> view;
   FIELDS(centerPanel, equipItem1, equipItem2, equipItem3, equipItem4, nameText, StageText, lastAccessText, clubText,
-         closeBtn, deleteFriendBtn, m_openPD, m_closePD, tabControl)
+         closeBtn, deleteFriendBtn, m_openPD, m_closePD, tabControl, view)
 
   // Asks for the friend's profile and shows it on an answer.
   platform::Routine DoGetFriendDetailFunc(int userID);

@@ -18,7 +18,10 @@
 #include "net/protocol/protocol_with_server.h"
 #include "platform/services/game_service.h"
 #include "social/club/club_manager.h"
+#include "platform/anim/anim_types.h"
+#include "platform/world/tilemap.h"
 #include "social/social_types.h"
+#include "town/world/town_world_types.h"
 #include "tests/net/protocol/game_framework.h"
 #include "tests/net/protocol/test_content.h"
 #include "tests/support/log_recorder.h"
@@ -232,6 +235,10 @@ class ClubTest : public ::testing::Test {
     RegisterCommonUiTypes();
     RegisterListTypes();
     RegisterSocialTypes();
+    // The types of the character views' world side.
+    platform::RegisterAnimTypes();
+    platform::RegisterWorldTypes();
+    RegisterTownWorldTypes();
   }
   void TearDown() override {
     PomeloRPC::SetOfflineProtocolFactory(nullptr);

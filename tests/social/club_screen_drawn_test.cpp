@@ -9,6 +9,7 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "social/club/club_character_view.h"
 #include "social/club/club_create_panel.h"
 #include "social/club/club_info_panel.h"
 #include "social/club/club_list_panels.h"
@@ -16,6 +17,7 @@
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"
 #include "social/club_event/club_event_panel.h"
+#include "tests/social/avatar_content.h"
 #include "tests/social/club_fixture.h"
 
 namespace {
@@ -436,4 +438,69 @@ TEST_F(ClubScreenDrawn, TheEventRefreshSendsOneRequestPerFiveSecondsAndTheReward
   Frames(5);
   EXPECT_EQ(Boxes().size(), 1u);
   Draw("club_event_reward_table");
+}
+
+// The player's own avatar: hair 1001 and body 1101 of the loadout; 999 is
+// in no table and the emblem position is never dressed.
+TEST_F(ClubScreenDrawn, TheCharacterViewDressesThePlayersOwnAvatarAndRedressesTheSameOneOnEveryOpening) {
+  avatar_content::Write(m_content.Content(), m_runtime);
+  TownClub_UICtrl* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  PomeloGame::MyUserInfo().Loadout.Player = {};
+  PomeloGame::MyUserInfo().Loadout.Player[0] = 1001;
+  PomeloGame::MyUserInfo().Loadout.Player[1] = 1101;
+  PomeloGame::MyUserInfo().Loadout.Player[2] = 999;
+  PomeloGame::MyUserInfo().Loadout.Player[4] = 1202;
+  ASSERT_NE(screen->CharacterView.Get(), nullptr);
+  auto& view = *screen->CharacterView->GetComponent<TownClubCharacterView_UICtrl>();
+  const auto open = [&] {
+    Click(*screen->CharacterBtn);
+    for (int i = 0; i < 120 && view.IsLoading(); ++i) Frames(1);
+    ASSERT_FALSE(view.IsLoading());
+    Frames(3);  // the items' loads
+  };
+  open();
+  ASSERT_TRUE(Shown(view.ViewPicture.Get()));
+  PlayerAvatar* avatar = view.Avatar();
+  ASSERT_NE(avatar, nullptr) << ::testing::PrintToString(log.Lines());
+  EXPECT_EQ(avatar_content::Worn(*avatar), (std::vector<std::string>{"Hair_1001Mesh", "Body_1101Mesh"}));
+  EXPECT_TRUE(view.ViewCtrl->GetGameObject().ActiveSelf());
+  const platform::UiRect picture = ScreenRect(*view.ViewPicture);
+  EXPECT_GT(avatar_content::CountNear(*backend, picture, avatar_content::kHair), 100);
+  EXPECT_GT(avatar_content::CountNear(*backend, picture, avatar_content::kBody), 100);
+  Draw("club_character_view");
+  avatar_content::Drag(picture.min + picture.size * 0.5f, 80.0f, kHeight, [this] { Frames(1); });
+  EXPECT_LT(avatar_content::Yaw(*avatar), -5.0f) << "a drag to the right turned the avatar to the left";
+
+  Click(*view.CloseBtn);
+  EXPECT_FALSE(Shown(view.ViewPicture.Get()));
+  EXPECT_FALSE(view.ViewCtrl->GetGameObject().ActiveSelf());
+
+  struct Case {
+    const char* what;
+    std::uint32_t hair;
+    std::uint32_t body;
+    std::vector<std::string> worn;
+    bool avatarShown;
+  };
+  const Case cases[] = {
+      {"the hair taken off", 0, 1101, {"Body_1101Mesh"}, true},
+      {"the hair put back", 1001, 1101, {"Hair_1001Mesh", "Body_1101Mesh"}, true},
+      {"nothing to wear: no avatar shown", 0, 0, {"Hair_1001Mesh", "Body_1101Mesh"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PomeloGame::MyUserInfo().Loadout.Player[0] = c.hair;
+    PomeloGame::MyUserInfo().Loadout.Player[1] = c.body;
+    open();
+    EXPECT_EQ(view.Avatar(), avatar) << "one avatar, kept";
+    EXPECT_EQ(avatar_content::LiveChildren(*view.ViewCtrl->TargetParent()), 1);
+    EXPECT_EQ(avatar->GetGameObject().ActiveSelf(), c.avatarShown);
+    EXPECT_EQ(avatar_content::Worn(*avatar), c.worn);
+    if (c.avatarShown) {
+      EXPECT_NEAR(avatar_content::Yaw(*avatar), 0.0f, 1e-3f) << "turned back to the front";
+    }
+    EXPECT_TRUE(view.ViewCtrl->GetGameObject().ActiveSelf());
+    Click(*view.CloseBtn);
+  }
 }

@@ -1,10 +1,12 @@
 // The shipped friends screen drawn offscreen over made-up players and
 // clicked with the mouse: paging, sending every heart, the received
 // requests and their answer, refusals by raw code, the recommendations'
-// cool-down and the search, the profile and deleting a friend.
+// cool-down and the search, the profile with the friend's dressed avatar
+// and deleting a friend.
 #include <SDL.h>
 
 #include "framework/app/ui/modal/msg_box.h"
+#include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/pomelo_helper.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
@@ -12,6 +14,7 @@
 #include "social/friends/friend_profile.h"
 #include "social/friends/friends_pages.h"
 #include "social/friends/friends_screen.h"
+#include "tests/social/avatar_content.h"
 #include "tests/social/friend_fixture.h"
 
 namespace {
@@ -361,4 +364,133 @@ TEST_F(FriendsDrawn, TheProfileShowsItsFriendAndDeletingReloadsTheList) {
   Seconds(1.2);
   EXPECT_EQ(S::Count("GetMainFriendsList"), 3);
   EXPECT_EQ(page.TotalFriendsCount->GetText(), "0/100");
+}
+
+namespace {
+
+// Friend 1 wears hair 1001 (and 2001, no avatar item); the avatar comes
+// from the test's player template.
+class FriendAvatarDrawn : public FriendsDrawn {
+ protected:
+  void SetUp() override {
+    FriendsDrawn::SetUp();
+    avatar_content::Write(m_content.Content(), m_runtime);
+  }
+  TownFriendListMainDetailController& Profile(Screen& screen) {
+    return *screen.mainPageController->townFriendListMainDetailController;
+  }
+  static int Locks() { return OpalScreenSystemCore::FW()->InputLockCount(); }
+  // Log lines about the avatar, its template or its view (the screen's
+  // icon atlases are not in the test's catalogue).
+  std::vector<std::string> AvatarTrouble() const {
+    std::vector<std::string> out;
+    for (const std::string& line : log.Lines()) {
+      for (const char* word : {"Avatar", "Player", "Character", "Equip", "Hair", "Body"}) {
+        if (line.find(word) != std::string::npos) {
+          out.push_back(line);
+          break;
+        }
+      }
+    }
+    return out;
+  }
+  static DoFriendDetailInfo Reply(int id, const std::string& items) {
+    DoFriendDetailInfo reply;
+    reply.id_user = id;
+    reply.nickname = "Pomfriend" + std::to_string(id);
+    reply.cur_match_stage = 3;
+    reply.arr_player_items_s = items;
+    return reply;
+  }
+  void UntilDressed(const TownFriendListMainDetailView& view) {
+    for (int i = 0; i < 120 && view.IsDressing(); ++i) Frames(1);
+    ASSERT_FALSE(view.IsDressing());
+  }
+  int Count(const platform::UiRect& r, glm::vec4 color) { return avatar_content::CountNear(*backend, r, color); }
+  void Drag(glm::vec2 from, float dx) {
+    avatar_content::Drag(from, dx, kHeight, [this] { Frames(1); });
+  }
+};
+
+}  // namespace
+
+TEST_F(FriendAvatarDrawn, TheProfileShowsTheFriendDressedInItsItemsTurnedByADragAndLetsItGoOnClose) {
+  Screen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  TownFriendListMainDetailController& profile = Profile(*screen);
+  Click(*screen->mainPageController->pieceControllers[0]->detailButton);
+  Frames(2);
+  ASSERT_TRUE(Shown(profile.centerPanel.Get()));
+  ASSERT_NE(profile.view.Get(), nullptr);
+  TownFriendListMainDetailView& view = *profile.view;
+  UntilDressed(view);
+  ASSERT_NE(view.Avatar(), nullptr) << ::testing::PrintToString(log.Lines());
+  EXPECT_EQ(view.Avatar()->GetGameObject().Parent(), view.m_modelView->TargetParent());
+  EXPECT_EQ(view.Avatar()->GetGameObject().Name(), "Player");
+  EXPECT_EQ(avatar_content::Worn(*view.Avatar()), std::vector<std::string>{"Hair_1001Mesh"}) << "2001 is no avatar item";
+  EXPECT_EQ(Locks(), 0);
+  EXPECT_TRUE(view.m_modelView->GetGameObject().ActiveSelf()) << "the view is on once dressed";
+
+  const platform::UiRect picture = view.m_modelPicture->GetGameObject().GetComponent<platform::RectTransform>()->WorldRect();
+  const platform::UiRect top{picture.min + glm::vec2(0.0f, picture.size.y * 0.75f), picture.size * glm::vec2(1.0f, 0.25f)};
+  EXPECT_GT(Count(top, avatar_content::kHair), 100) << "the hair over the head, in the top of the profile's picture";
+  EXPECT_GT(Count(picture, avatar_content::kSkin), 100);
+  EXPECT_EQ(Count(picture, avatar_content::kBody), 0) << "not wearing 1101";
+  Draw("friends_profile_avatar");
+  Drag(picture.min + picture.size * 0.5f, 80.0f);
+  const float yaw = glm::degrees(glm::eulerAngles(view.Avatar()->GetGameObject().GetTransform().localRotation).y);
+  EXPECT_LT(yaw, -5.0f) << "a drag to the right turned the avatar to the left";
+
+  const platform::Ref<PlayerAvatar> avatar(view.Avatar());
+  Click(*profile.closeBtn);
+  Frames(20);
+  EXPECT_FALSE(Shown(profile.centerPanel.Get()));
+  EXPECT_EQ(avatar.Get(), nullptr) << "the avatar goes with the popup";
+  EXPECT_FALSE(view.HoldsTemplate());
+  EXPECT_EQ(Locks(), 0);
+
+  // The picture is made per screen and goes with it.
+  const platform::Ref<platform::RenderTexture> texture(view.m_modelPicture->Texture());
+  ASSERT_NE(texture.Get(), nullptr);
+  Click(*screen->m_closeBtn);
+  Frames(30);
+  EXPECT_EQ(Screen::Current(), nullptr);
+  EXPECT_EQ(texture.Get(), nullptr);
+  EXPECT_EQ(AvatarTrouble(), std::vector<std::string>{});
+}
+
+TEST_F(FriendAvatarDrawn, ANewProfileOrSwitchingOffStopsTheDressingUnderWayAndGivesItsLockBack) {
+  Screen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  TownFriendListMainDetailController& profile = Profile(*screen);
+  TownFriendListMainDetailView& view = *profile.view;
+  profile.GetGameObject().SetActive(true);
+  Frames(1);
+  const int before = Locks();
+
+  profile.DisplayFriendDetailInfo(Reply(1, "0_1001"));
+  EXPECT_TRUE(view.IsDressing());
+  EXPECT_EQ(view.Avatar(), nullptr) << "the avatar waits for the player template";
+  EXPECT_EQ(Locks(), before + 1);
+  profile.DisplayFriendDetailInfo(Reply(2, "1_1101"));
+  EXPECT_EQ(Locks(), before + 1) << "the first dressing gave its lock back";
+  UntilDressed(view);
+  ASSERT_NE(view.Avatar(), nullptr);
+  EXPECT_EQ(avatar_content::LiveChildren(*view.m_modelView->TargetParent()), 1) << "one avatar";
+  EXPECT_EQ(avatar_content::Worn(*view.Avatar()), std::vector<std::string>{"Body_1101Mesh"}) << "only the second profile's items";
+  EXPECT_EQ(Locks(), before);
+
+  // With the avatar there, the next dressing waits on the item's load.
+  profile.DisplayFriendDetailInfo(Reply(1, "0_1001"));
+  ASSERT_TRUE(view.IsDressing());
+  EXPECT_EQ(Locks(), before + 1);
+  const platform::Ref<PlayerAvatar> avatar(view.Avatar());
+  profile.GetGameObject().SetActive(false);
+  EXPECT_EQ(Locks(), before) << "switching off gave the dressing's lock back";
+  Frames(5);
+  EXPECT_EQ(avatar.Get(), nullptr);
+  EXPECT_FALSE(view.HoldsTemplate());
+  EXPECT_FALSE(view.m_modelView->GetGameObject().ActiveSelf());
+  EXPECT_EQ(Locks(), before);
+  EXPECT_EQ(AvatarTrouble(), std::vector<std::string>{});
 }

@@ -7,6 +7,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from character_view_kit import character_view  # noqa: E402
 from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
                         panel, rect, screen_root, top, write)
 
@@ -408,12 +409,29 @@ def club_screen(root):
     names = ("TownClubCreate_UICtrl", "TownClubInfo_UICtrl", "TownClubJoin_UICtrl", "TownClubRank_UICtrl",
              "TownClubHeart_UICtrl", "TownClubEvent_UICtrl", "TownClubChat_UICtrl", "TownClubInfo_UICtrl")
     f["Panels"] = [p.ref(n) for p, n in zip(panels, names)]
+    f["CharacterBtn"] = button(body, "CharacterBtn", top(150, 300, 80, x=300), "ID_CLUB_MY_AVATAR", "blue",
+                               32).ref("Button")
+    f["CharacterView"] = character_panel(body).ref()
     return f
+
+
+def character_panel(body):
+    """The player's own avatar over the panels, shown by its button."""
+    view = panel(body, "CharacterView", top(250, 860, 1300), active=False)
+    bar = panel(view, "Title", top(30, 600, 100), "T_GUI_Panel_Title", raycast=False)
+    label(bar, "Label", fill(10), "ID_CLUB_MY_AVATAR", 48, CREAM)
+    stage = panel(view, "AvatarPanel", top(170, 620, 900), "T_GUI_Panel_Row", raycast=False)
+    avatar = character_view(view, stage, fill(10))
+    close = button(view, "CloseBtn", top(1130, 320, 110), "ID_INFO_CLOSE", "green", 34)
+    view.add("TownClubCharacterView_UICtrl", CloseBtn=close.ref("Button"), ViewCtrl=avatar["view"],
+             CharRotatePanel=avatar["rotate"], ViewPicture=avatar["picture"])
+    return view
 
 
 # Texts the layout adds, English and Japanese; a key a table already holds
 # keeps its wording.
 TEXTS = {
+    "ID_CLUB_MY_AVATAR": ("My avatar", "マイアバター"),
     "ID_CLUB_EVENT_REFRESH": ("Refresh", "更新"),
     "ID_CLUB_EVENT_REWARD": ("Rewards", "報酬"),
     "ID_CLUB_EVENT_REWARD_TABLE": ("Every club earns a reward by its final place in the event.",

@@ -8,6 +8,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from character_view_kit import character_view  # noqa: E402
 from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, at, button, fill, icon, image, label,  # noqa: E402
                         panel, rect, screen_root, top, write)
 
@@ -112,7 +113,7 @@ def friend_row(parent, i):
 
 def detail_popup(parent, tab_ref):
     host = parent.child("DetailPopup", fill(), active=False)
-    center = panel(host, "CenterPanel", at(0, 0, 860, 1000), active=False)
+    center = panel(host, "CenterPanel", at(0, 0, 860, 1400), active=False)
     f = {"centerPanel": center.ref()}
     f["nameText"] = label(center, "Name", top(40, 760, 70), size=48).ref("Text")
     f["StageText"] = label(center, "Stage", top(130, 760, 50), size=34, color=GOLD).ref("Text")
@@ -121,9 +122,14 @@ def detail_popup(parent, tab_ref):
     for i in range(4):
         slot = panel(center, f"Equip_{i + 1}", top(380, 170, 170, x=-285 + i * 190), "T_GUI_Panel_Row", raycast=False)
         f[f"equipItem{i + 1}"] = icon(slot, "Icon", fill(12), active=False).ref("Image")
-    f["deleteFriendBtn"] = button(center, "DeleteBtn", top(820, 300, 110, x=-170), "ID_FRIEND_DELETE", "red",
+    stage = panel(center, "AvatarPanel", top(580, 480, 560), "T_GUI_Panel_Row", raycast=False)
+    avatar = character_view(host, stage, fill(10))
+    host.add("TownFriendListMainDetailView", m_modelView=avatar["view"], m_charViewRotate=avatar["rotate"],
+             m_modelPicture=avatar["picture"])
+    f["view"] = host.ref("TownFriendListMainDetailView")
+    f["deleteFriendBtn"] = button(center, "DeleteBtn", top(1220, 300, 110, x=-170), "ID_FRIEND_DELETE", "red",
                                   34).ref("Button")
-    f["closeBtn"] = button(center, "CloseBtn", top(820, 300, 110, x=170), "ID_INFO_CLOSE", "green", 34).ref("Button")
+    f["closeBtn"] = button(center, "CloseBtn", top(1220, 300, 110, x=170), "ID_INFO_CLOSE", "green", 34).ref("Button")
     f["tabControl"] = tab_ref
     host.add("TownFriendListMainDetailController", **f)
     return host.ref("TownFriendListMainDetailController")

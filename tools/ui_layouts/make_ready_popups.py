@@ -142,6 +142,10 @@ def weekly(root):
             "m_openPD": open_pd, "m_closePD": close_pd}
 
 
+RANK_ROW_H = 100
+RANK_ROW_GAP = 10
+
+
 def rank_row(parent, name, r):
     node = panel(parent, name, r, "T_GUI_Panel_Row", raycast=False)
     marks = [icon(node, "Etc", at(-330, 0, 70, 70), "T_GUI_Panel_Dark"),
@@ -174,7 +178,18 @@ def favor(root):
     ability_empty = label(abilities, "Empty", fill(8), "ID_FM_NO_ABILITY", 30, INK)
     ranking = panel(body, "Ranking", at(0, -80, 900, 700), "T_GUI_Panel_Popup", raycast=False)
     label(ranking, "Title", top(20, 600, 70), "ID_FM_RANKING", 40, INK)
-    rows = [rank_row(ranking, "Row%d" % i, top(100 + 110 * i, 860, 100)) for i in range(4)]
+    area = ranking.child("Rows", top(100, 860, 430))
+    view = area.child("ScrollView", fill())
+    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
+    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
+    viewport.add("RectMask")
+    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
+    lst = area.child("List", fill())
+    row = rank_row(lst, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, RANK_ROW_H), (0, 1)))
+    row.active = False
+    lst.add("FavorMissionReadyRankingScrollCtrl", m_scrollView=view.ref("OpalVerticalScrollView"),
+            m_piecePrefab=row.ref("FavorMissionReadyRankingPieceCtrl"), m_fixedSize=RANK_ROW_H,
+            m_itemSpacing=RANK_ROW_GAP)
     mine = rank_row(ranking, "MyRank", top(560, 860, 100))
     rank_btn = button(ranking, "RefreshBtn", top(20, 90, 90, x=380), style="blue", icon="T_GUI_Icon_Time")
     reward_btn = button(ranking, "RankRewardBtn", top(20, 90, 90, x=-380), style="yellow", icon="T_GUI_Icon_Gold")
@@ -198,7 +213,7 @@ def favor(root):
             "m_rankBtn": rank_btn.ref("Button"), "m_rankgRewardBtn": reward_btn.ref("Button"),
             "m_purchasePointBtn": buy.ref("Button"), "m_rewardCloseBtn": reward_close.ref("Button"),
             "m_abilityText": ability_text.ref("Text"), "m_abilityEmptyText": ability_empty.ref(),
-            "m_rankRows": [r.ref("FavorMissionReadyRankingPieceCtrl") for r in rows],
+            "m_scrollCtrl": lst.ref("FavorMissionReadyRankingScrollCtrl"),
             "m_myRankPiece": mine.ref("FavorMissionReadyRankingPieceCtrl"), "m_pointText": point_text.ref("Text"),
             "m_activePointObj": active.ref(), "m_disablePointObj": disabled.ref(),
             "m_rewardPanel": reward_panel.ref(), "m_rewardOpenPD": reward_open, "m_rewardClosePD": reward_closing}

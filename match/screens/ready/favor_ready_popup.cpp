@@ -19,6 +19,7 @@
 #include "platform/object/world.h"
 #include "platform/text/enum_traits.h"
 #include "platform/text/format.h"
+#include "platform/ui/rect_transform.h"
 #include "ui/common/screen_ops.h"
 
 namespace {
@@ -51,6 +52,12 @@ const char* StartRefusal(PomeloREQError error) {
     case PomeloREQError::REQUIRE_CHANGE_DATE: return "#ID_REQUIRE_CHANGE_DATE";
     default: return "#ID_ERROR_START_FAVOR_MISISON";
   }
+}
+
+// Where the own row stands now: it keeps its place when it is shown.
+float MyRowY(const platform::Component& row) {
+  const auto* rect = row.GetGameObject().GetComponent<platform::RectTransform>();
+  return rect != nullptr ? rect->AnchoredPosition().y : row.GetGameObject().GetTransform().localPosition.y;
 }
 
 }  // namespace
@@ -189,19 +196,30 @@ void FavorMissionReadyPopup_UICtrl::disable() {
   m_dateListener = 0;
 }
 
-// A ranking that never came shows empty rows and a placeholder own row.
-void FavorMissionReadyPopup_UICtrl::showRanking() {
-  for (std::size_t i = 0; i < m_rankRows.size(); ++i) {
-    FavorMissionReadyRankingPieceCtrl* row = m_rankRows[i].Get();
-    if (row == nullptr) continue;
-    const bool has = m__rankings && i < m__rankings->size();
-    row->GetGameObject().SetActive(has);
-    if (has) row->SetData((*m__rankings)[i]);
+// A ranking that never came shows an empty list and a placeholder own row.
+// `toTop` puts the list back at its head; a refresh keeps where it is.
+void FavorMissionReadyPopup_UICtrl::showRanking(bool toTop) {
+  if (FavorMissionReadyRankingScrollCtrl* list = m_scrollCtrl.Get()) {
+    auto rows = std::make_shared<std::vector<CFavorMissionRankingData>>();
+    if (m__rankings) {
+      rows->reserve(m__rankings->size());
+      for (const CFavorMissionRankingData& row : *m__rankings) {
+        rows->push_back(row);
+        rows->back().m_rank = static_cast<int>(rows->size());
+      }
+    }
+    list->BindTo(rows);
+    if (toTop) {
+      list->ResetContent(0);
+    } else {
+      list->RefreshContent(-1);
+    }
   }
   if (FavorMissionReadyRankingPieceCtrl* mine = m_myRankPiece.Get()) {
     CFavorMissionRankingData placeholder;
     placeholder.m_name = "-";
-    mine->SetData(m__myRankData.value_or(placeholder));
+    mine->GetGameObject().SetActive(true);
+    mine->Show(0, m__myRankData.value_or(placeholder), MyRowY(*mine));
   }
 }
 
@@ -220,7 +238,7 @@ platform::Routine FavorMissionReadyPopup_UICtrl::co_refreshRank() {
   pomelo_screen::ShowBusy();
   co_yield co_requestRank();
   pomelo_screen::HideBusy();
-  showRanking();
+  showRanking(false);
 }
 
 void FavorMissionReadyPopup_UICtrl::onClickedRankReward() {

@@ -23,9 +23,11 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "ui/common/popup_stack.h"
+#include "ui/lists/fixed_rows.h"
 
-// One ranking row: rank number and mark, name, score, badge.
-class FavorMissionReadyRankingPieceCtrl : public OpalComponent {
+// One ranking row: rank number and mark, name, score, badge. The list's
+// rows and the player's own row, which stands outside the list.
+class FavorMissionReadyRankingPieceCtrl : public FixedSizePieceCtrl<CFavorMissionRankingData> {
  public:
   platform::Ref<platform::Text> m_nameText;
   platform::Ref<platform::Text> m_scoreText;
@@ -37,6 +39,18 @@ class FavorMissionReadyRankingPieceCtrl : public OpalComponent {
   FIELDS(m_nameText, m_scoreText, m_rankNumText, m_rankImgObjs, m_badgeImg, m_nameEffectRoot)
 
   void SetData(const CFavorMissionRankingData& row);
+
+ protected:
+  void onSetupData() override { SetData(*Data()); }
+  void onUpdateData() override {
+    if (Data()) SetData(*Data());
+  }
+};
+
+// The ranking's top rows, each at its place in the list, rank from 1.
+class FavorMissionReadyRankingScrollCtrl : public SimpleVerticalFixedScrollControl<CFavorMissionRankingData> {
+ public:
+  FIELDS(m_scrollView, m_piecePrefab, m_fixedSize, m_itemSpacing, m_viewportGap, m_scrollSpeedSec)
 };
 
 class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
@@ -57,8 +71,7 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::Button> m_rewardCloseBtn;
   platform::Ref<platform::Text> m_abilityText;
   platform::Ref<platform::GameObject> m_abilityEmptyText;
-  // The ranking's rows, top first (a fixed number of them).
-  std::vector<platform::Ref<FavorMissionReadyRankingPieceCtrl>> m_rankRows;
+  platform::Ref<FavorMissionReadyRankingScrollCtrl> m_scrollCtrl;
   platform::Ref<FavorMissionReadyRankingPieceCtrl> m_myRankPiece;
   platform::Ref<platform::Text> m_pointText;
   platform::Ref<platform::GameObject> m_activePointObj;
@@ -68,7 +81,7 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::PlayableDirector> m_rewardClosePD;
   FIELDS(Unlink, KeptInScene, m_openPD, m_closePD, m_title, m_goalTimeText, m_npcNameText, m_npcIcon, m_playBtn,
          m_closeBtn, m_rankBtn, m_rankgRewardBtn, m_purchasePointBtn, m_rewardCloseBtn, m_abilityText,
-         m_abilityEmptyText, m_rankRows, m_myRankPiece, m_pointText, m_activePointObj, m_disablePointObj,
+         m_abilityEmptyText, m_scrollCtrl, m_myRankPiece, m_pointText, m_activePointObj, m_disablePointObj,
          m_rewardPanel, m_rewardOpenPD, m_rewardClosePD)
 
   // Called once by the opener before `OpenUI`; `stageData` is a time score
@@ -107,7 +120,7 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Routine co_closeForNewDay();
   platform::Routine co_refreshRank();
   platform::Routine co_rewardPanel(bool open);
-  void showRanking();
+  void showRanking(bool toTop = true);
   void vanish(bool started);
 
   static inline std::optional<CFavorMissionRankingData> m__myRankData;

@@ -2,9 +2,12 @@
 // time, the ranking asked for once per delay and shared by the popups,
 // a placeholder own row when no ranking ever came, no start without a
 // favour point, the start that records the mission for the stage, and
-// the close when the town's day changes.
+// the close when the town's day changes; drawn, its ranking scrolled by the
+// mouse wheel and its rank-reward panel opened and closed with clicks.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "framework/app/spawn/opal_auto_async.h"
@@ -13,8 +16,11 @@
 #include "game/shell/town_game.h"
 #include "match/logic/match_game.h"
 #include "match/screens/ready/favor_ready_popup.h"
+#include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/match/screens/result_kit.h"
+#include "ui/lists/list_types.h"
 
 namespace {
 
@@ -34,6 +40,7 @@ class FavorReadyPopupTest : public ::testing::Test {
     FavorMissionReadyPopup_UICtrl::__ResetRanking();
     TownGame::__Reset();
     RegisterLocalizationTypes();
+    RegisterListTypes();
     ASSERT_TRUE(s.Open());
     s.World().AddComponent<PomeloPopupUIManager>(s.World().CreateObject("PopupStack"));
     s.World().AddComponent<platform::EventSystem>(s.World().CreateObject("EventSystem"));
@@ -63,6 +70,24 @@ class FavorReadyPopupTest : public ::testing::Test {
     return popup.Get();
   }
 
+  // The ranking row the list shows at `index`, or none when it is not on
+  // screen.
+  static FavorMissionReadyRankingPieceCtrl* Row(FavorMissionReadyPopup_UICtrl& popup, int index) {
+    FavorMissionReadyRankingPieceCtrl* found = nullptr;
+    const std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& o) {
+      for (platform::GameObject* c : o.Children()) {
+        auto* row = c->GetComponent<FavorMissionReadyRankingPieceCtrl>();
+        if (row != nullptr && row != popup.m_myRankPiece.Get() && c->ActiveInHierarchy() && row->Data() &&
+            row->ItemIndex() == index) {
+          found = row;
+        }
+        walk(*c);
+      }
+    };
+    walk(popup.GetGameObject());
+    return found;
+  }
+
   CMatchStageDataPtr stage = modes_kit::TimeScoreStage(90, 1000);
   CResultStage s{modes_kit::RegularStage(20, {modes_kit::GoalOf(30, 1, {0})})};
   std::vector<bool> destroyed;
@@ -73,12 +98,13 @@ TEST_F(FavorReadyPopupTest, RankingIsAskedOncePerDelayAndShownOnItsRows) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->m_goalTimeText->GetText(), "01:30");
   EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1);
-  ASSERT_EQ(popup->m_rankRows.size(), 4u);
-  EXPECT_TRUE(popup->m_rankRows[0]->GetGameObject().ActiveSelf());
-  EXPECT_EQ(popup->m_rankRows[0]->m_nameText->GetText(), "ranker1");
-  EXPECT_EQ(popup->m_rankRows[0]->m_scoreText->GetText(), "9,000");
-  EXPECT_TRUE(popup->m_rankRows[0]->m_rankImgObjs[1]->ActiveSelf()) << "rank 1 shows the first mark";
-  EXPECT_FALSE(popup->m_rankRows[3]->GetGameObject().ActiveSelf()) << "three rows came";
+  EXPECT_EQ(popup->m_scrollCtrl->ShownCount(), 3u) << "three rows came";
+  FavorMissionReadyRankingPieceCtrl* first = Row(*popup, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_nameText->GetText(), "ranker1");
+  EXPECT_EQ(first->m_scoreText->GetText(), "9,000");
+  EXPECT_TRUE(first->m_rankImgObjs[1]->ActiveSelf()) << "rank 1 shows the first mark";
+  EXPECT_EQ(Row(*popup, 3), nullptr);
   EXPECT_EQ(popup->m_myRankPiece->m_rankNumText->GetText(), "-") << "a player without rank";
   EXPECT_TRUE(popup->m_myRankPiece->m_rankImgObjs[0]->ActiveSelf());
 
@@ -91,7 +117,8 @@ TEST_F(FavorReadyPopupTest, RankingIsAskedOncePerDelayAndShownOnItsRows) {
   FavorMissionReadyPopup_UICtrl* again = Open();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1) << "a second popup within the delay asks nothing";
-  EXPECT_EQ(again->m_rankRows[1]->m_nameText->GetText(), "ranker2") << "and shows the first answer";
+  ASSERT_NE(Row(*again, 1), nullptr);
+  EXPECT_EQ(Row(*again, 1)->m_nameText->GetText(), "ranker2") << "and shows the first answer";
 }
 
 TEST_F(FavorReadyPopupTest, AFailedFirstRankingShowsAPlaceholderOwnRow) {
@@ -99,9 +126,30 @@ TEST_F(FavorReadyPopupTest, AFailedFirstRankingShowsAPlaceholderOwnRow) {
   FavorMissionReadyPopup_UICtrl* popup = Open();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(ScriptedServer::Count("RequestFavorMissionRank"), 1);
-  EXPECT_FALSE(popup->m_rankRows[0]->GetGameObject().ActiveSelf());
+  EXPECT_EQ(popup->m_scrollCtrl->ShownCount(), 0u);
   EXPECT_EQ(popup->m_myRankPiece->m_nameText->GetText(), "-");
   EXPECT_EQ(popup->m_myRankPiece->m_rankNumText->GetText(), "-");
+}
+
+// Forty rows: the list keeps live rows for what it shows, each numbered by
+// its place, and scrolled to its end shows the last.
+TEST_F(FavorReadyPopupTest, ALongRankingScrollsWithRowsOnlyForWhatIsShown) {
+  ScriptedServer::rankRows = 40;
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  FavorMissionReadyRankingScrollCtrl& list = *popup->m_scrollCtrl;
+  EXPECT_GT(list.ShownCount(), 3u);
+  EXPECT_LT(list.ShownCount(), 10u) << "rows only for the visible part";
+  ASSERT_NE(Row(*popup, 3), nullptr);
+  EXPECT_EQ(Row(*popup, 3)->m_rankNumText->GetText(), "4");
+  EXPECT_TRUE(Row(*popup, 3)->m_rankImgObjs[0]->ActiveSelf()) << "below the third, the plain mark";
+  list.ResetContent(39);
+  s.Step(2);
+  ASSERT_NE(Row(*popup, 39), nullptr);
+  EXPECT_EQ(Row(*popup, 39)->m_rankNumText->GetText(), "40");
+  EXPECT_EQ(Row(*popup, 39)->m_nameText->GetText(), "ranker40");
+  EXPECT_EQ(Row(*popup, 0), nullptr) << "the head's rows went back to the pool";
+  EXPECT_EQ(popup->m_myRankPiece->m_nameText->GetText(), "me") << "the own row stands outside the list";
 }
 
 TEST_F(FavorReadyPopupTest, PlayNeedsAFavourPointAndRecordsTheStartedMission) {
@@ -134,6 +182,98 @@ TEST_F(FavorReadyPopupTest, TheDayChangeClosesThePopupAndAClosedOneNoLongerListe
   CTownEvents::OnPreChangeDate().Raise();
   s.Step(5);
   EXPECT_EQ(destroyed.size(), 1u);
+}
+
+class FavorReadyPopupDrawn : public FavorReadyPopupTest {
+ protected:
+  static constexpr int kWidth = 720;
+  static constexpr int kHeight = 1280;
+  void SetUp() override {
+    std::string error;
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    s.play.stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
+    FavorReadyPopupTest::SetUp();
+  }
+  void TearDown() override {
+    FavorReadyPopupTest::TearDown();
+    backend.reset();
+  }
+  static glm::ivec2 Centre(const platform::Component& c) {
+    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
+    return {static_cast<int>(r.min.x + r.size.x / 2), kHeight - static_cast<int>(r.min.y + r.size.y / 2)};
+  }
+  void Click(const platform::Component& c) {
+    const glm::ivec2 at = Centre(c);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = at.x;
+      e.button.y = at.y;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+    s.Step(3);
+  }
+  void Wheel(const platform::Component& over, int turns) {
+    const glm::ivec2 at = Centre(over);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = at.x;
+    move.motion.y = at.y;
+    SDL_PushEvent(&move);
+    s.Step(1);
+    for (int i = 0; i < turns; ++i) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEWHEEL;
+      e.wheel.y = -1;
+      e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      SDL_PushEvent(&e);
+      s.Step(1);
+    }
+    s.Step(60);
+  }
+  void Draw(const std::string& name) {
+    backend->DrawScene();
+    std::string error;
+    ASSERT_TRUE(backend->SavePng(::testing::TempDir() + name + ".png", &error)) << error;
+  }
+  int FirstShown(FavorMissionReadyPopup_UICtrl& popup) {
+    for (int i = 0; i < 40; ++i) {
+      if (Row(popup, i) != nullptr) return i;
+    }
+    return -1;
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+};
+
+TEST_F(FavorReadyPopupDrawn, TheRankingScrollsUnderTheWheelAndTheRewardPanelOpensAndClosesWithClicks) {
+  ScriptedServer::rankRows = 40;
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(FirstShown(*popup), 0);
+  Draw("favor_ready_popup");
+
+  ASSERT_NE(Row(*popup, 0), nullptr);
+  Wheel(*Row(*popup, 0), 12);
+  EXPECT_GT(FirstShown(*popup), 2) << "the wheel moved the list down its ranking";
+  EXPECT_EQ(popup->m_myRankPiece->m_nameText->GetText(), "me") << "the own row stays";
+  Draw("favor_ready_popup_scrolled");
+
+  Click(*popup->m_rankgRewardBtn);
+  s.Step(30);
+  EXPECT_TRUE(popup->m_rewardPanel->ActiveInHierarchy());
+  Draw("favor_ready_popup_rewards");
+  Click(*popup->m_rewardCloseBtn);
+  s.Step(30);
+  EXPECT_FALSE(popup->m_rewardPanel->ActiveInHierarchy());
+
+  Click(*popup->m_closeBtn);
+  s.Step(30);
+  EXPECT_EQ(destroyed, std::vector<bool>{false});
 }
 
 }  // namespace

@@ -58,12 +58,15 @@ class ScriptedServer final : public IPomeloProtocol {
   static inline std::deque<std::tuple<bool, ECODE, std::uint32_t>> weeklyStartAnswers;
   static inline std::deque<PomeloREQError> favorStartAnswers;
   static inline std::deque<bool> rankAnswers;
+  // How many top rows a good ranking answer carries.
+  static inline std::size_t rankRows = 3;
 
   static void Reset() {
     favorClearAnswers.clear();
     weeklyStartAnswers.clear();
     favorStartAnswers.clear();
     rankAnswers.clear();
+    rankRows = 3;
     calls.clear();
     failAnswers.clear();
     retryAnswers.clear();
@@ -249,7 +252,7 @@ class ScriptedServer final : public IPomeloProtocol {
     CFavorMissionRankingData mine;
     mine.m_name = "me";
     mine.m_score = 1500;
-    std::vector<CFavorMissionRankingData> rows(3);
+    std::vector<CFavorMissionRankingData> rows(rankRows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       rows[i].m_rank = static_cast<int>(i) + 1;
       rows[i].m_name = "ranker" + std::to_string(i + 1);
