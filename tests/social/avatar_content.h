@@ -55,9 +55,9 @@ inline nlohmann::json PlayerTemplate() {
              {"children", {avatar}}}}}};
 }
 
-// A piece whose one part is skinned to the head and drawn as a box on a
+// A worn item whose one part is skinned to the head and drawn as a box on a
 // child, since a fitted part stands at the avatar's origin.
-inline nlohmann::json PieceTemplate(const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
+inline nlohmann::json ItemTemplate(const std::string& name, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
   const std::string mesh = name + "Mesh";
   const nlohmann::json part = {{"SMR", {{"ref", name + "/" + mesh}, {"component", "SkinnedMeshRenderer"}}},
                                {"baseBoneDataSet", {{{"idx", 0}, {"name", "Head"}}}}};
@@ -83,8 +83,8 @@ inline void Write(const std::filesystem::path& content, platform::Runtime& runti
     std::ofstream(content / file) << doc.dump(1);
   };
   put("town/player.json", PlayerTemplate());
-  put("player/hair_1001.json", PieceTemplate("Hair_1001", {0, 2.75f, 0}, {1.1f, 0.5f, 0.6f}, kHair));
-  put("player/body_1101.json", PieceTemplate("Body_1101", {0, 1.0f, 0}, {1.2f, 1.0f, 0.6f}, kBody));
+  put("player/hair_1001.json", ItemTemplate("Hair_1001", {0, 2.75f, 0}, {1.1f, 0.5f, 0.6f}, kHair));
+  put("player/body_1101.json", ItemTemplate("Body_1101", {0, 1.0f, 0}, {1.2f, 1.0f, 0.6f}, kBody));
   nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
   for (const auto& [model, file] : {std::pair{"Hair_1001", "player/hair_1001.json"}, {"Body_1101", "player/body_1101.json"}}) {
     catalog["entries"].push_back({{"address", std::string(PlayerAvatar::kEquipmentPath) + model},

@@ -29,7 +29,7 @@ class TestPlayerAvatar : public PlayerAvatar {
 };
 
 // A piece with one part skinned to the head.
-std::string PieceTemplate(const std::string& name) {
+std::string ItemTemplate(const std::string& name) {
   const nlohmann::json mesh = {
       {"name", name + "Mesh"},
       {"components", {{{"type", "SkinnedMeshRenderer"}, {"fields", {{"m_bones", {{{"ref", name + "/" + name + "Mesh"}}}}}}}}}};
@@ -48,7 +48,7 @@ class PlayerAvatarTest : public ContentFrameworkTest {
     RegisterTownWorldTypes();
     for (const char* name : {"Hair01", "Hair02", "Body01", "Pack01"}) {
       folder.Add(std::string(PlayerAvatar::kEquipmentPath) + name, "Prefab", std::string("player/") + name + ".json",
-                 PieceTemplate(name));
+                 ItemTemplate(name));
     }
     Boot();
     platform::World& world = runtime->GetWorld();
