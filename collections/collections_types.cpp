@@ -1,8 +1,10 @@
 #include "collections/collections_types.h"
 
 #include "collections/craft/town_craft_manager.h"
+#include "collections/inventory/town_inventory_avatar.h"
 #include "platform/object/component_registry.h"
 
 void RegisterCollectionsTypes() {
   platform::ComponentRegistry::Register<TownCraftManager>("TownCraftManager");
+  platform::ComponentRegistry::Register<TownInventoryAvatar_UICtrl>("TownInventoryAvatar_UICtrl");
 }
