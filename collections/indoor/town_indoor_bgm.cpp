@@ -6,24 +6,8 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/red_dot.h"
 #include "game/shell/sound_manager.h"
-#include "platform/content/content_service.h"
 #include "platform/routine/scheduler.h"
 #include "ui/common/screen_ops.h"
-
-namespace {
-
-// A table's file name becomes part of an address: only a plain name the
-// catalogue holds as a track is played.
-bool IsKnownTrack(const std::string& name) {
-  if (name.empty() || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos ||
-      name.find("..") != std::string::npos) {
-    return false;
-  }
-  const platform::ContentService* content = platform::ContentService::Current();
-  return content == nullptr || content->Catalog().Find(SoundManager::BGMAddress(name)) != nullptr;
-}
-
-}  // namespace
 
 void CIndoorBgmList::Build(PersistentTownBgmData& table, const std::vector<std::uint32_t>& ownedItems,
                            std::uint32_t savedUID) {
@@ -94,7 +78,7 @@ void TownIndoorBgm_UICtrl::build() {
 void TownIndoorBgm_UICtrl::OnClickedPiece(int idx) {
   if (!m_open || !m_list.Select(idx)) return;
   const PersistentTownBgmInfo* row = m_list.Selected();
-  if (!IsKnownTrack(row->FileName)) {
+  if (!SoundManager::IsCatalogueTrack(row->FileName)) {
     OpalLog::Error(platform::Format("[Town] music \"{0}\" is not a track of the catalogue", row->FileName));
     return;
   }
@@ -107,7 +91,7 @@ void TownIndoorBgm_UICtrl::CloseUI() {
   if (!m_open) return;
   m_open = false;
   const PersistentTownBgmInfo* row = m_list.Selected();
-  if (row != nullptr && PomeloGame::__IsExist() && IsKnownTrack(row->FileName)) {
+  if (row != nullptr && PomeloGame::__IsExist() && SoundManager::IsCatalogueTrack(row->FileName)) {
     PomeloGame::FW()->SetTownBgmUID(row->UID);
     PomeloGame::FW()->SetTownBgmName(row->FileName);
   }

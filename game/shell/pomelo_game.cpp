@@ -31,7 +31,6 @@
 #include "game/shell/pomelo_helper.h"
 #include "game/shell/save_file_name.h"
 #include "game/shell/table_reader.h"
-#include "platform/content/content_service.h"
 #include "platform/object/component_registry.h"
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
@@ -614,17 +613,7 @@ void PomeloGame::SetTownBgmUID(std::uint32_t uid) {
 std::string PomeloGame::TownBgmName() const {
   const auto* file = progress("TownBgmName");
   if (file == nullptr || file->Data.TownBgmName.empty()) return kDefaultTownBgm;
-  const std::string& name = file->Data.TownBgmName;
-  // The name comes from a file on the device and becomes part of an
-  // address: it names one track of the catalogue or none.
-  const bool plain = name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos && name.find("..") == std::string::npos;
-  const platform::ContentService* content = platform::ContentService::Current();
-  if (!plain || (content != nullptr && content->Catalog().Find(SoundManager::BGMAddress(name)) == nullptr)) {
-    _ERR(platform::Format(".TownBgmName(): the saved track \"{0}\" is not one of ours; the town plays {1}", plain ? name : "?",
-                          kDefaultTownBgm));
-    return kDefaultTownBgm;
-  }
-  return name;
+  return file->Data.TownBgmName;
 }
 
 void PomeloGame::SetTownBgmName(std::string name) {

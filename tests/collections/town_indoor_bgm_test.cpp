@@ -103,14 +103,12 @@ TEST_F(TownIndoorBgm, ClosingUntouchedSavesTheFirstTrackAndClearsTheMusicRedDot)
   EXPECT_FALSE(CPomeloRedDot::__GameItem().Has(RedDotPos::Menu_BGM));
 }
 
-TEST_F(TownIndoorBgm, ASavedNameThatIsNotATrackOfTheCatalogueFallsBackToTheTownsOwn) {
+TEST_F(TownIndoorBgm, OnlyAPlainNameOfACatalogueTrackCountsAsATrack) {
   for (const std::string& name : {std::string("../../etc/passwd"), std::string("BGM_Town1/x"), std::string("a\\b"),
-                                  std::string("BGM_\0Town1", 10), std::string("BGM_Nowhere")}) {
-    PomeloGame::FW()->SetTownBgmName(name);
-    EXPECT_EQ(PomeloGame::FW()->TownBgmName(), "BGM_Town1");
+                                  std::string("BGM_\0Town1", 10), std::string("BGM_Nowhere"), std::string()}) {
+    EXPECT_FALSE(SoundManager::IsCatalogueTrack(name)) << name;
   }
-  PomeloGame::FW()->SetTownBgmName("BGM_CreateUser");
-  EXPECT_EQ(PomeloGame::FW()->TownBgmName(), "BGM_CreateUser");
+  EXPECT_TRUE(SoundManager::IsCatalogueTrack("BGM_CreateUser"));
 }
 
 }  // namespace

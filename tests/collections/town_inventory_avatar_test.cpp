@@ -7,6 +7,8 @@
 #include "collections/inventory/town_inventory_avatar.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/red_dot.h"
+#include "platform/anim/anim_types.h"
+#include "platform/world/tilemap.h"
 #include "tests/town/world/town_fixture.h"
 #include "town/world/inventory_manager.h"
 #include "town/world/town_player.h"
@@ -35,6 +37,8 @@ class TownInventoryAvatar : public town_test::TownTest {
  protected:
   void SetUp() override {
     TownTest::SetUp();
+    platform::RegisterWorldTypes();
+    platform::RegisterAnimTypes();
     DressServer::accept = true;
     BootFramework<DressServer>();
     MakeTown();
@@ -69,7 +73,8 @@ class TownInventoryAvatar : public town_test::TownTest {
   }
   void Pick(std::uint32_t uid) {
     panel->OnClickedPiece(IndexOf(uid));
-    Frames(3);
+    Frames(10);
+    ASSERT_FALSE(panel->IsBusy());
   }
   static std::string Worn(const PlayerAvatar& avatar, LoadoutType type) {
     const auto it = avatar.m_loadoutAsset.find(type);
