@@ -23,7 +23,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: pomelo-viewer [--headless] [--frames N] [--screenshot FILE] [--content-dir DIR]\n";
+    "usage: pomelo-viewer [--headless] [--frames N] [--screenshot FILE] [--content DIR]\n";
 
 struct ViewerLine {
   bool headless = false;
@@ -43,7 +43,7 @@ std::optional<ViewerLine> Parse(const std::vector<std::string>& args, std::strin
       line.headless = true;
     } else if (a == "--help") {
       line.help = true;
-    } else if ((a == "--frames" || a == "--screenshot" || a == "--content-dir") && !hasValue) {
+    } else if ((a == "--frames" || a == "--screenshot" || a == "--content") && !hasValue) {
       error = a + " needs a value";
       return std::nullopt;
     } else if (a == "--frames") {
@@ -55,7 +55,7 @@ std::optional<ViewerLine> Parse(const std::vector<std::string>& args, std::strin
       }
       line.frames = std::stoi(v);
       line.framesGiven = true;
-    } else if (a == "--screenshot" || a == "--content-dir") {
+    } else if (a == "--screenshot" || a == "--content") {
       const std::string& v = args[++i];
       if (v.empty()) {
         error = a + " needs a value";
