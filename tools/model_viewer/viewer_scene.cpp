@@ -164,6 +164,7 @@ void RegisterModelViewerTypes() {
   platform::ComponentRegistry::Register<ModelHeightOffset>("ModelHeightOffset");
   platform::ComponentRegistry::Register<ViewportCam>("ViewportCam");
   platform::ComponentRegistry::Register<ViewEnv>("ViewEnv");
+  platform::ComponentRegistry::Register<RotateZoomArea>("RotateZoomArea");
 }
 
 ModelViewerScene BuildModelViewer(World& w) {
@@ -217,6 +218,14 @@ ModelViewerScene BuildModelViewer(World& w) {
   canvas.SetRenderMode(platform::RenderMode::ScreenSpaceOverlay);
   w.AddComponent<platform::GraphicRaycaster>(canvasObject);
   w.AddComponent<platform::EventSystem>(w.CreateObject("EventSystem"));
+  // Under the panel: drags and the wheel over the 3D half.
+  GameObject& area = w.CreateObject("RotateZoomArea", &canvasObject);
+  auto& areaRect = w.AddComponent<platform::RectTransform>(area);
+  areaRect.SetAnchorMin({0.0f, 0.0f});
+  areaRect.SetAnchorMax({1.0f, 1.0f});
+  areaRect.SetSizeDelta({0.0f, 0.0f});
+  w.AddComponent<platform::Image>(area).SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+  auto& rotateZoom = w.AddComponent<RotateZoomArea>(area);
   GameObject& panel = w.CreateObject("ItemExplorer", &canvasObject);
   auto& rect = w.AddComponent<platform::RectTransform>(panel);
   rect.SetAnchorMin({1.0f, 0.0f});
@@ -236,6 +245,7 @@ ModelViewerScene BuildModelViewer(World& w) {
   };
 
   viewport.SetItemExplorer(explorer);
+  viewport.SetRotateZoomArea(rotateZoom);
   viewport.SetViewType(ModelViewport::ViewType::AVATAR);
   explorer.SetActiveTab(TabType::SKIN, std::nullopt);
   scene.explorer = platform::Ref<ItemExplorer>(&explorer);

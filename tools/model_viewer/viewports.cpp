@@ -284,6 +284,16 @@ void ModelViewport::SetItemExplorer(ItemExplorer& explorer) {
   };
 }
 
+void ModelViewport::SetRotateZoomArea(RotateZoomArea& area) {
+  const platform::Ref<ModelViewport> self(this);
+  area.onRotate = [self](float delta) {
+    if (ModelViewport* v = self.Get()) v->OnRotate(delta);
+  };
+  area.onZoom = [self](float delta) {
+    if (ModelViewport* v = self.Get()) v->OnZoom(delta);
+  };
+}
+
 void ModelViewport::SetViewType(ViewType viewType) {
   m_viewType = viewType;
   if (ModelViewportAvatar* a = viewportAvatar.Get()) SetActive(&a->GetGameObject(), viewType == ViewType::AVATAR);

@@ -6,6 +6,7 @@
 // the player's avatar one item per slot. `ModelViewport` shows one of the
 // two, following the explorer's main tab, and routes each clicked item.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "platform/object/object.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
+#include "platform/ui/pointer_events.h"
 #include "town/world/player_avatar.h"
 #include "town/world/town_indoor_furniture.h"
 
@@ -138,6 +140,29 @@ class ModelViewportAvatar final : public platform::Component {
   std::map<LoadoutType, std::uint32_t> m_loadoutItemDic;
 };
 
+// The area over the 3D half: a drag turns by its horizontal movement times
+// `smooth`, the mouse wheel zooms.
+class RotateZoomArea final : public platform::Component,
+                             public platform::IBeginDragHandler,
+                             public platform::IDragHandler,
+                             public platform::IEndDragHandler,
+                             public platform::IScrollHandler {
+ public:
+  float smooth = 0.5f;
+  FIELDS(smooth)
+  std::function<void(float)> onRotate;
+  std::function<void(float)> onZoom;
+
+  void OnBeginDrag(const platform::PointerEventData&) override {}
+  void OnDrag(const platform::PointerEventData& data) override {
+    if (onRotate) onRotate(data.delta.x * smooth);
+  }
+  void OnEndDrag(const platform::PointerEventData&) override {}
+  void OnScroll(const platform::PointerEventData& data) override {
+    if (onZoom) onZoom(data.scrollDelta.y);
+  }
+};
+
 class ModelViewport final : public platform::Component {
  public:
   enum class ViewType : std::int32_t { AVATAR = 0, FURNITURE = 1 };
@@ -147,6 +172,7 @@ class ModelViewport final : public platform::Component {
   FIELDS(viewportAvatar, viewportFurniture)
 
   void SetItemExplorer(ItemExplorer& explorer);
+  void SetRotateZoomArea(RotateZoomArea& area);
   void SetViewType(ViewType viewType);
   ViewType viewType() const { return m_viewType; }
   void OnItemExplorerTabChange();

@@ -3,6 +3,7 @@
 // display spot, both through the panel's buttons with the mouse.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,21 @@ TEST_F(ViewerRender, AHairClickDressesTheAvatarAndAFurnitureClickShowsItOnItsSpo
   Draw("viewer_avatar_hair");
   EXPECT_GT(Count(kHair), 200) << "the hair is drawn on the avatar";
   EXPECT_EQ(Count(kHair, height / 3), Count(kHair)) << "on its head, in the picture's top third";
+
+  // A drag across the 3D half turns the avatar, not its camera.
+  const platform::GameObject& avatar = scene.viewport->viewportAvatar->avatar->GetGameObject();
+  for (float x : {100.0f, 110.0f, 130.0f, 160.0f, 200.0f}) {
+    const auto phase = x == 100.0f ? platform::TouchPhase::Began : platform::TouchPhase::Moved;
+    platform::Input::SetTouches({platform::Touch{0, phase, {x, 180.0f}}});
+    runtime->Step();
+  }
+  platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Ended, {200.0f, 180.0f}}});
+  runtime->Step();
+  platform::Input::SetTouches({});
+  runtime->Step();
+  const glm::quat turn = avatar.GetTransform().localRotation;
+  EXPECT_GT(std::abs(glm::degrees(2.0f * std::atan2(turn.y, turn.w))), 10.0f);
+  EXPECT_EQ(scene.explorer->activeUIDs(), std::vector<std::uint32_t>{1001}) << "a drag clicks nothing";
 
   Click("FurnitureTab");
   EXPECT_EQ(scene.viewport->viewType(), ModelViewport::ViewType::FURNITURE);
