@@ -145,6 +145,33 @@ TEST(ModelViewerRig, TheTurnSnapsToTheFrontViewOutsideOneTo350Degrees) {
   }
 }
 
+TEST(ModelViewerRig, AZoomStaysWithinItsDistancesAndFollowsTheFramesTime) {
+  platform::Runtime runtime;
+  platform::World& w = runtime.GetWorld();
+  GameObject& o = w.CreateInactiveObject("Cam");
+  auto& cam = w.AddComponent<ViewportCam>(o);
+  cam.minDis = 3.0f;
+  cam.maxDis = 14.0f;
+  cam.defaultDis = 8.0f;
+  cam.zoomSpeed = 4.0f;
+  cam.height = 1.0f;
+  w.SetActive(o, true);
+  EXPECT_FLOAT_EQ(cam.dis, 8.0f);
+  EXPECT_NEAR(o.GetTransform().localPosition.z, 8.0f, 1e-4) << "back along its view from the point above the pivot";
+  EXPECT_NEAR(o.GetTransform().localPosition.y, 1.0f, 1e-4);
+
+  runtime.StepWithDelta(0.1);
+  cam.Zoom(5.0f);
+  EXPECT_NEAR(cam.dis, 6.0f, 1e-4) << "a slow frame: 0.1 s x 5 x 4";
+  runtime.StepWithDelta(0.025);
+  cam.Zoom(5.0f);
+  EXPECT_NEAR(cam.dis, 5.5f, 1e-4) << "a fast frame moves less";
+  cam.Zoom(1000.0f);
+  EXPECT_FLOAT_EQ(cam.dis, 3.0f);
+  cam.Zoom(-1000.0f);
+  EXPECT_FLOAT_EQ(cam.dis, 14.0f);
+}
+
 TEST(ModelViewerSpots, TwoDigitsAndAnUnderscoreNameASpot) {
   const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
       {"07_x", 7}, {"31_Garden", 31}, {"01_", 1}, {"ab_x", std::nullopt}, {"0_", std::nullopt},
