@@ -11,8 +11,8 @@ A furniture piece is a few placeholder boxes on a root carrying
 where the row's style allows one, and (except the music table) an animator
 with the triggers and states the slots drive. An equipment piece is an
 `SMREquipment` whose parts are skinned-mesh parts bound by name to one bone
-of the avatar ("Head", "Spine", "Back"), drawn as placeholder shapes where
-the bone stands.
+of the avatar ("Head", "Spine", "Back"), each with a placeholder shape
+where that bone stands on the avatar.
 
 Run from the repository root with /usr/bin/python3; the output is committed.
 """
@@ -114,11 +114,12 @@ def equipment_template(model, kind, variant):
         "components": [{"type": "SMREquipment", "fields": {"Parts": [{
             "SMR": {"ref": model + "/" + mesh, "component": "SkinnedMeshRenderer"},
             "baseBoneDataSet": [{"idx": 0, "name": bone}]}]}}],
+        # A fitted part stands at the avatar's origin, as a skinned mesh's
+        # model-space vertices do; its shape sits where the bone is.
         "children": [{
             "name": mesh,
-            "transform": {"position": pos},
-            "components": [{"type": "SkinnedMeshRenderer", "fields": {"m_bones": [{"ref": model + "/" + mesh}]}},
-                           shape(shape_kind, size, tint)],
+            "components": [{"type": "SkinnedMeshRenderer", "fields": {"m_bones": [{"ref": model + "/" + mesh}]}}],
+            "children": [{"name": "Shape", "transform": {"position": pos}, "components": [shape(shape_kind, size, tint)]}],
         }],
     }]}
 

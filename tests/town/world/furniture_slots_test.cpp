@@ -190,6 +190,19 @@ TEST_F(FurnitureSlotsTest, ASecondChangeStartsOverAndTheSameIdThroughTheManagerD
   EXPECT_EQ(slot.GetUID(), kShelf);
 }
 
+TEST_F(FurnitureSlotsTest, APieceWhoseAnimatorLacksTheStatesIsExchangedWithoutWaitingForThem) {
+  TownIndoorFurnitureArea& slot = MakeSlot(50);
+  Show(slot, kTable);
+  slot.Furniture()->Anim->SetController(platform::AnimatorController{});
+  slot.ChangeFurniture(kShelf);
+  Frames(4);
+  EXPECT_EQ(Shown(slot), "Furniture_Shelf_5201") << "no remove state to wait for";
+  slot.Furniture()->Anim->SetController(platform::AnimatorController{});
+  slot.ChangeFurniture(kTable);
+  Frames(40);
+  EXPECT_FALSE(slot.IsChanging());
+}
+
 TEST_F(FurnitureSlotsTest, ATouchPlaysOnlyOutsideAChangeAndSendsASeatedCharacterWalking) {
   TownIndoorFurnitureArea& slot = MakeSlot(50, {1.0f, 0.0f, 1.0f});
   Show(slot, kTable);
