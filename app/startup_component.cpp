@@ -28,6 +28,7 @@
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
 #include "shop/shop_types.h"
+#include "town/npc/furniture_npc_link.h"
 #include "town/npc/npc_meeting.h"
 #include "town/npc/town_npc_types.h"
 #include "town/world/town_world_types.h"
@@ -151,6 +152,7 @@ void RegisterGameServices() {
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
   TownNpcMeeting::Install();
+  TownFurnitureNpcLink::Install();
   InstallProgressionHooks();
   InstallTownLinks();
   InstallMatchLinks();

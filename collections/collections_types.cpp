@@ -2,9 +2,20 @@
 
 #include "collections/book/collection_book_ui.h"
 #include "collections/craft/town_craft_manager.h"
+#include "collections/indoor/town_indoor.h"
+#include "collections/indoor/town_indoor_bgm.h"
+#include "collections/indoor/town_indoor_quick_open.h"
+#include "collections/inventory/town_inventory_assistant.h"
+#include "collections/inventory/town_inventory_avatar.h"
 #include "platform/object/component_registry.h"
 
 void RegisterCollectionsTypes() {
   platform::ComponentRegistry::Register<TownCraftManager>("TownCraftManager");
   RegisterCollectionBookTypes();
+
+  platform::ComponentRegistry::Register<TownInventoryAvatar_UICtrl>("TownInventoryAvatar_UICtrl");
+  platform::ComponentRegistry::Register<TownIndoorBgm_UICtrl>("TownIndoorBgm_UICtrl");
+  platform::ComponentRegistry::Register<TownIndoor_UICtrl>("TownIndoor_UICtrl");
+  platform::ComponentRegistry::Register<TownInventoryAssistant_UICtrl>("TownInventoryAssistant_UICtrl");
+  platform::ComponentRegistry::Register<TownIndoorQuickOpen_UICtrl>("TownIndoorQuickOpen_UICtrl");
 }

@@ -119,7 +119,8 @@ class CTownLoader final : public CPomeloScreenSceneLoader {
     if (CTownSceneLoader::m__onEnterTown) CTownSceneLoader::m__onEnterTown();
     // The saved choice of town music; the town's own track when none is saved.
     if (SoundManager* sound = SoundManager::DInst()) {
-      sound->PlayBGMAsync(PomeloGame::__IsExist() ? PomeloGame::FW()->TownBgmName() : SoundManager::kTownBGM);
+      const std::string saved = PomeloGame::__IsExist() ? PomeloGame::FW()->TownBgmName() : SoundManager::kTownBGM;
+      sound->PlayBGMAsync(SoundManager::IsCatalogueTrack(saved) ? saved : SoundManager::kTownBGM);
     }
     handOverToWitchWorld();
     co_return;

@@ -5,6 +5,7 @@
 
 #include "framework/app/resources/opal_res.h"
 #include "game/shell/pomelo_game.h"
+#include "platform/content/content_service.h"
 #include "platform/object/world.h"
 
 SoundManager* SoundManager::DInst() {
@@ -17,6 +18,15 @@ SoundManager* SoundManager::DInst() {
 
 std::string SoundManager::BGMAddress(const std::string& name) {
   return "Assets/Contents/Remote/Sounds/" + name + "/" + name + ".ogg";
+}
+
+bool SoundManager::IsCatalogueTrack(const std::string& name) {
+  if (name.empty() || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos ||
+      name.find("..") != std::string::npos) {
+    return false;
+  }
+  const platform::ContentService* content = platform::ContentService::Current();
+  return content != nullptr && content->Catalog().Find(BGMAddress(name)) != nullptr;
 }
 
 void SoundManager::initialize() {

@@ -20,6 +20,10 @@ class SoundManager : public OpalSoundManagerCore {
   // The framework's sound manager as the game's; none without one.
   static SoundManager* DInst();
   static std::string BGMAddress(const std::string& name);
+  // Whether a name from a save file or a table names a track of the
+  // catalogue: a plain name ("/", "\\", ".." and NUL refused) whose address
+  // the catalogue holds.
+  static bool IsCatalogueTrack(const std::string& name);
 
   // Starts loading the track unless it is the one held; plays nothing.
   void PreLoadBGM(const std::string& name);

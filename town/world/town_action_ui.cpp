@@ -53,3 +53,21 @@ void TownAction_UICtrl::PlayHoldRing(const glm::vec3& worldPosition, float holdT
 void TownAction_UICtrl::StopHoldRing() {
   if (TownUI_HoldRing* ring = m_holdRing.Get()) ring->Stop();
 }
+
+void TownFurnitrueSelect_UICtrl::SetUI(bool visible) { platform::World::Current()->SetActive(GetGameObject(), visible); }
+
+void TownFurnitrueSelect_UICtrl::LateUpdate() {
+  const platform::GameObject* follow = m_follow.Get();
+  if (follow == nullptr) return;
+  glm::vec2 screen(0.0f);
+  if (!TownWorldToScreen(follow->WorldPosition(), screen)) return;
+  if (auto* rect = GetGameObject().GetComponent<platform::RectTransform>()) rect->SetWorldPosition(screen);
+}
+
+void TownAction_UICtrl::SetVisibleSelecUI(bool visible) {
+  if (TownFurnitrueSelect_UICtrl* mark = SelectUI.Get()) mark->SetUI(visible);
+}
+
+void TownAction_UICtrl::SetPosSelectUI(platform::GameObject* follow) {
+  if (TownFurnitrueSelect_UICtrl* mark = SelectUI.Get()) mark->SetPos(follow);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The town's action overlay as the touch routing uses it: the hold ring
-// that fills over a held furniture slot while the hold runs. A tutorial
-// step drives the same ring.
+// that fills over a held furniture slot while the hold runs (a tutorial
+// step drives the same ring), and the furniture select mark.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -29,11 +29,28 @@ class TownUI_HoldRing final : public platform::Component {
   void Update() override;
 };
 
+// The mark over the furniture slot the indoor screen has selected: after
+// every frame's updates it stands at the screen point of what it follows.
+class TownFurnitrueSelect_UICtrl final : public platform::Component {
+ public:
+  void SetUI(bool visible);
+  void SetPos(platform::GameObject* follow) { m_follow = platform::Ref<platform::GameObject>(follow); }
+  platform::GameObject* Follow() const { return m_follow.Get(); }
+  bool IsShown() const { return GetGameObject().ActiveSelf(); }
+  void LateUpdate() override;
+
+ private:
+  platform::Ref<platform::GameObject> m_follow;
+};
+
 class TownAction_UICtrl final : public OpalComponent {
  public:
   platform::Ref<TownUI_HoldRing> m_holdRing;
-  FIELDS(m_holdRing)
+  platform::Ref<TownFurnitrueSelect_UICtrl> SelectUI;
+  FIELDS(m_holdRing, SelectUI)
 
   void PlayHoldRing(const glm::vec3& worldPosition, float holdTime);
   void StopHoldRing();
+  void SetVisibleSelecUI(bool visible);
+  void SetPosSelectUI(platform::GameObject* follow);
 };

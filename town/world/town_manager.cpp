@@ -492,6 +492,14 @@ void TownManager::focusFurniture(TownIndoorFurnitureArea& slot) {
   if (TownMainUI::IsExist()) TownMainUI::Ext()->TownMenuUI()->OpenIndoorUI(slot.m_itemKind);
 }
 
+void TownManager::SetVisibleSelectUI(bool visible) {
+  if (TownAction_UICtrl* action = m_actionUI.Get()) action->SetVisibleSelecUI(visible);
+}
+
+void TownManager::SetPosSelectUI(platform::GameObject* follow) {
+  if (TownAction_UICtrl* action = m_actionUI.Get()) action->SetPosSelectUI(follow);
+}
+
 void TownManager::ReleaseFurniture() {
   TownIndoorFurnitureArea* slot = m_selectedFurniture.Get();
   if (slot == nullptr) return;
@@ -509,7 +517,7 @@ void TownManager::OnBeginHoldPressed(const glm::vec2& screenPos) {
   setMarker(false);
   if (TownPlayer* player = m_townPlayer.Get()) player->MoveTo(slot->m_interactionOrigin, nullptr);
   m_holdingObject = platform::Ref<platform::Component>(slot);
-  if (TownAction_UICtrl* action = m_actionUI.Get()) action->PlayHoldRing(slot->m_balloonPos, HOLDING_SUCCESS_SEC);
+  if (TownAction_UICtrl* action = m_actionUI.Get()) action->PlayHoldRing(slot->BalloonPos(), HOLDING_SUCCESS_SEC);
   const platform::Ref<TownIndoorFurnitureArea> held(slot);
   m_holdFurnitureCO = platform::StartRoutine(*this, [](TownManager* self, platform::Ref<TownIndoorFurnitureArea> target) -> platform::Routine {
     co_yield platform::WaitForSeconds{HOLDING_SUCCESS_SEC};

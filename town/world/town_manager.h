@@ -151,6 +151,9 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   void OnEndHoldPressed(const glm::vec2& screenPos);
   void ReleaseFurniture();
   TownIndoorFurnitureArea* SelectedFurniture() const { return m_selectedFurniture.Get(); }
+  // The action overlay's furniture select mark.
+  void SetVisibleSelectUI(bool visible);
+  void SetPosSelectUI(platform::GameObject* follow);
   platform::Component* OldTouchedObject() const { return m_oldTouchedObject.Get(); }
   void SetTouchedObject(platform::Component* object) { m_oldTouchedObject = platform::Ref<platform::Component>(object); }
   void ReleaseTouchedObject() {

@@ -47,6 +47,9 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownPlayer>("TownPlayer");
   ComponentRegistry::Register<TownWarpObject>("TownWarpObject");
   ComponentRegistry::Register<TownIndoorFurnitureArea>("TownIndoorFurnitureArea");
+  ComponentRegistry::Register<TownIndoorFurnitureAreaMgr>("TownIndoorFurnitureAreaMgr");
+  ComponentRegistry::Register<TownIndoorFurniture>("TownIndoorFurniture");
+  ComponentRegistry::Register<TownFurnitrueSelect_UICtrl>("TownFurnitrueSelect_UICtrl");
   ComponentRegistry::Register<TownMenu_UICtrl>("TownMenu_UICtrl");
   ComponentRegistry::Register<TownMainUI>("TownMainUI");
   ComponentRegistry::Register<TownMenuBadges_UICtrl>("TownMenuBadges_UICtrl");

@@ -1,0 +1,153 @@
+#include "collections/indoor/town_indoor.h"
+
+#include "framework/app/ui/modal/modal_system.h"
+#include "framework/app/ui/modal/msg_box.h"
+#include "game/shell/pomelo_game.h"
+#include "game/shell/red_dot.h"
+#include "net/protocol/pomelo_rpc.h"
+#include "town/world/town_furniture_area.h"
+
+namespace {
+
+void ShowBusy() {
+  if (ModalSystem::__IsExist()) ModalSystem::FW()->showING();
+}
+void HideBusy() {
+  if (ModalSystem::__IsExist()) ModalSystem::FW()->hideING();
+}
+void OneButtonBox(const char* text) { MsgBox::Builder().SetMessage(text).SetActions({VoidDelegate<>{}}).Build(); }
+
+bool ValidKind(std::int32_t kind) { return kind >= TownIndoor_UICtrl::kFirstKind && kind <= TownIndoor_UICtrl::kLastKind; }
+
+}  // namespace
+
+void TownIndoor_UICtrl::initialize() {
+  const platform::Ref<TownIndoor_UICtrl> self(this);
+  if (platform::Button* apply = ApplyBtn.Get()) {
+    apply->OnClick().AddListener([self] {
+      if (TownIndoor_UICtrl* ui = self.Get()) ui->OnClickedApply();
+    });
+  }
+  if (platform::Button* close = CloseBtn.Get()) {
+    close->OnClick().AddListener([self] {
+      if (TownIndoor_UICtrl* ui = self.Get()) ui->CloseUI();
+    });
+  }
+}
+
+// Without the room's manager (another district, or a town still loading)
+// the screen lists and applies but places nothing.
+TownIndoorFurnitureArea* TownIndoor_UICtrl::area(std::int32_t kind) {
+  if (!TownIndoorFurnitureAreaMgr::IsExist()) return nullptr;
+  return TownIndoorFurnitureAreaMgr::Inst()->GetFurnitureArea(kind);
+}
+
+std::uint32_t TownIndoor_UICtrl::equippedAt(std::int32_t kind) {
+  if (!ValidKind(kind)) return 0;
+  return PomeloGame::MyUserInfo().Loadout.Furniture[static_cast<std::size_t>(kind - kFirstKind)][0];
+}
+
+void TownIndoor_UICtrl::SetData(std::int32_t kind) {
+  if (ValidKind(kind)) m_curKind = kind;
+}
+
+void TownIndoor_UICtrl::OpenUI() {
+  if (m_open) return;
+  m_open = true;
+  buildList();
+  if (TownIndoorFurnitureArea* a = area(m_curKind)) a->SelectFromUI();
+}
+
+void TownIndoor_UICtrl::ReopenUI(std::int32_t kind) {
+  if (!m_open || kind == m_curKind || !ValidKind(kind) || m_requesting) return;
+  clearList();
+  if (TownIndoorFurnitureArea* a = area(m_curKind)) a->UnselectFromUI();
+  m_curKind = kind;
+  buildList();
+  if (TownIndoorFurnitureArea* a = area(m_curKind)) a->SelectFromUI();
+}
+
+void TownIndoor_UICtrl::CloseUI() {
+  if (!m_open || m_requesting) return;
+  clearList();
+  if (TownIndoorFurnitureArea* a = area(m_curKind)) a->HideSelectFromUI();
+  m_open = false;
+}
+
+void TownIndoor_UICtrl::buildList() {
+  // The indices of the place shown before would name pieces of this one.
+  m_pieces.clear();
+  m_selectedIdx = -1;
+  m_appliedIdx = -1;
+  const std::uint32_t equipped = equippedAt(m_curKind);
+  const auto& items = PomeloGame::ItemTBL();
+  if (!items) return;
+  for (const auto& [uid, info] : PomeloGame::MyUserInfo().Items) {
+    const auto row = items->find(uid);
+    if (row == items->end() || static_cast<std::int32_t>(row->second.Kind) != m_curKind) continue;
+    m_pieces.push_back({uid, !TownIndoorFurnitureArea::IsBox(uid), uid == equipped, false});
+    if (uid == equipped) m_appliedIdx = static_cast<int>(m_pieces.size()) - 1;
+  }
+  if (m_appliedIdx >= 0) {
+    m_selectedIdx = m_appliedIdx;
+    setSelected(m_selectedIdx, true);
+  }
+}
+
+void TownIndoor_UICtrl::setSelected(int index, bool on) {
+  Piece& piece = m_pieces[static_cast<std::size_t>(index)];
+  piece.Selected = on;
+  if (!on) return;
+  CRedDotGameItem& dots = CPomeloRedDot::__GameItem();
+  const RedDotPos place = CRedDotGameItem::FurnitureToPos(static_cast<ItemKind>(m_curKind));
+  if (dots.Has(piece.ItemUID, place)) {
+    dots.Remove(piece.ItemUID, place);
+    if (dots.Has(piece.ItemUID, RedDotPos::Menu_Furniture)) dots.Remove(piece.ItemUID, RedDotPos::Menu_Furniture);
+  }
+}
+
+void TownIndoor_UICtrl::clearList() {
+  if (m_selectedIdx >= 0 && m_selectedIdx != m_appliedIdx) {
+    // What the server holds, also when no listed piece is the equipped one.
+    if (TownIndoorFurnitureAreaMgr::IsExist()) TownIndoorFurnitureAreaMgr::Inst()->SetFurniture(m_curKind, equippedAt(m_curKind));
+  }
+  if (TownIndoorFurnitureAreaMgr::IsExist()) TownIndoorFurnitureAreaMgr::Inst()->DisposeUnusedPrefabs(m_curKind);
+  m_pieces.clear();
+}
+
+void TownIndoor_UICtrl::OnClickedPiece(int index) {
+  if (!m_open || m_requesting || index < 0 || index >= static_cast<int>(m_pieces.size()) || index == m_selectedIdx) {
+    return;
+  }
+  if (!m_pieces[static_cast<std::size_t>(index)].Visible) return;
+  if (m_selectedIdx >= 0) setSelected(m_selectedIdx, false);
+  m_selectedIdx = index;
+  setSelected(index, true);
+  if (TownIndoorFurnitureAreaMgr::IsExist()) {
+    TownIndoorFurnitureAreaMgr::Inst()->ChangeFurniture(m_curKind, m_pieces[static_cast<std::size_t>(index)].ItemUID);
+  }
+}
+
+void TownIndoor_UICtrl::OnClickedApply() {
+  if (!m_open || m_requesting || m_selectedIdx < 0 || m_selectedIdx == m_appliedIdx) return;
+  IPomeloProtocol* req = PomeloRPC::REQ();
+  if (req == nullptr) return;
+  m_requesting = true;
+  ShowBusy();
+  const platform::Ref<TownIndoor_UICtrl> self(this);
+  const int sent = m_selectedIdx;
+  CPomeloRPCHelper::Call(req->EquipItem(m_pieces[static_cast<std::size_t>(sent)].ItemUID, [self, sent](bool ok) {
+    HideBusy();
+    TownIndoor_UICtrl* ui = self.Get();
+    if (ui == nullptr) return;
+    ui->m_requesting = false;
+    if (!ok || sent >= static_cast<int>(ui->m_pieces.size())) {
+      OneButtonBox("#ID_ERROR_FAILED_DATA_SAVE");
+      return;
+    }
+    if (ui->m_appliedIdx >= 0) ui->m_pieces[static_cast<std::size_t>(ui->m_appliedIdx)].Applied = false;
+    ui->m_appliedIdx = sent;
+    ui->m_pieces[static_cast<std::size_t>(sent)].Applied = true;
+    OneButtonBox("#ID_Furniture_Change");
+  }));
+}

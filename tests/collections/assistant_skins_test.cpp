@@ -1,0 +1,207 @@
+// The assistant skin panel: the tab and cell in focus on opening and on tab
+// moves (fewer than four skins, no current assistant), locked tabs, what an
+// apply sends and how its answer moves the current marks; and the panel's
+// apply and close over a recording server.
+#include <gtest/gtest.h>
+
+#include "collections/inventory/town_inventory_assistant.h"
+#include "game/shell/pomelo_game.h"
+#include "tests/town/world/town_fixture.h"
+#include "town/world/inventory_manager.h"
+
+namespace {
+
+using A = MatchAssistant;
+
+// Pomelo's skins 10..15 (six), Tirsa's 20 and 21; each assistant's own item
+// is 900 + its number.
+struct SkinWorld {
+  std::vector<PersistentAssistantSkinItem> skins;
+  std::map<std::uint32_t, PersistentItem> items;
+  std::vector<PersistentMatchAssist> assists;
+  SkinWorld() {
+    auto add = [this](std::uint32_t uid, ItemKind kind, MatchAssistantSkin type) {
+      skins.push_back({uid, type});
+      items[uid] = {uid, kind};
+    };
+    for (std::uint32_t uid = 10; uid <= 15; ++uid) add(uid, ItemKind::ASSISTANT_POMELO, MatchAssistantSkin::DEFAULT);
+    add(20, ItemKind::ASSISTANT_TIRSA, MatchAssistantSkin::DEFAULT);
+    add(21, ItemKind::ASSISTANT_TIRSA, MatchAssistantSkin::PAJAMAS);
+    for (int a = 0; a < 5; ++a) assists.push_back({900u + static_cast<std::uint32_t>(a), static_cast<MatchAssistant>(a)});
+  }
+};
+
+UserLoadoutInfo Loadout(std::uint32_t currentAssist, std::uint32_t pomeloSkin, std::uint32_t tirsaSkin) {
+  UserLoadoutInfo l;
+  l.Player[static_cast<std::size_t>(LoadoutPosPlayer::ASSIST)] = currentAssist;
+  l.Assistant[0][0] = pomeloSkin;
+  l.Assistant[1][0] = tirsaSkin;
+  return l;
+}
+
+std::vector<std::uint32_t> Uids(const CAssistantSkins& s) {
+  std::vector<std::uint32_t> out;
+  for (const auto& c : s.Cells()) out.push_back(c.ItemUID);
+  return out;
+}
+
+TEST(AssistantSkins, OpensOnTheCurrentAssistantsWornSkinAndOtherTabsFocusTheFourthOrTheirLast) {
+  SkinWorld w;
+  CAssistantSkins s;
+  s.Build(w.skins, w.items, w.assists, Loadout(901, 10, 21), {10, 12, 20, 21});
+  ASSERT_TRUE(s.HasCurrent());
+  EXPECT_EQ(s.SelectedTab(), A::TIRSA);
+  s.SetTab(s.SelectedTab());
+  EXPECT_EQ(Uids(s), (std::vector<std::uint32_t>{21, 20})) << "reverse table order";
+  EXPECT_EQ(s.SelectedIdx(), 0);
+  EXPECT_EQ(s.AppliedIdx(), 0);
+  EXPECT_TRUE(s.Cells()[0].Applied);
+  EXPECT_TRUE(s.IsFocusApplied());
+
+  EXPECT_FALSE(s.ChangeTab(A::TIRSA));
+  ASSERT_TRUE(s.ChangeTab(A::POMELO));
+  EXPECT_EQ(Uids(s), (std::vector<std::uint32_t>{15, 14, 13, 12, 11, 10}));
+  EXPECT_EQ(s.SelectedIdx(), 3) << "Pomelo is not the current assistant: nothing applied here";
+  EXPECT_FALSE(s.Cells()[5].Applied);
+  EXPECT_EQ(s.AppliedTab(), A::TIRSA);
+
+  // With two skins the fourth cell does not exist: the last is focused.
+  CAssistantSkins few;
+  few.Build(w.skins, w.items, w.assists, Loadout(900, 10, 0), {10, 20});
+  few.ChangeTab(A::TIRSA);
+  EXPECT_EQ(few.SelectedIdx(), 1);
+  ASSERT_NE(few.Focused(), nullptr);
+  EXPECT_EQ(few.Focused()->ItemUID, 20u);
+}
+
+TEST(AssistantSkins, NoCurrentAssistantFallsBackToTheFirstAndATabWithoutOwnedSkinsIsLocked) {
+  SkinWorld w;
+  for (const std::uint32_t current : {0u, 777u}) {
+    CAssistantSkins s;
+    s.Build(w.skins, w.items, w.assists, Loadout(current, 10, 0), {10});
+    EXPECT_FALSE(s.HasCurrent()) << current;
+    EXPECT_EQ(s.SelectedTab(), A::POMELO);
+    s.SetTab(s.SelectedTab());
+    EXPECT_FALSE(s.Cells()[5].Applied) << "no assistant is current, so no skin is applied";
+    EXPECT_TRUE(s.IsUnlocked(A::POMELO));
+    EXPECT_FALSE(s.IsUnlocked(A::TIRSA));
+    EXPECT_FALSE(s.IsUnlocked(A::KESTI)) << "no skins at all";
+  }
+}
+
+TEST(AssistantSkins, ApplyingAnotherAssistantsSkinSendsItAndItsAssistantAndMovesTheCurrentTab) {
+  SkinWorld w;
+  CAssistantSkins s;
+  s.Build(w.skins, w.items, w.assists, Loadout(900, 10, 20), {10, 20, 21});
+  s.SetTab(s.SelectedTab());
+  EXPECT_EQ(s.AppliedIdx(), 5);
+  s.ChangeTab(A::TIRSA);
+  EXPECT_TRUE(s.EndOfMove(0));
+  EXPECT_FALSE(s.EndOfMove(0));
+  EXPECT_FALSE(s.EndOfMove(2));
+  ASSERT_TRUE(s.ApplyItems().has_value());
+  EXPECT_EQ(*s.ApplyItems(), (std::array<std::uint32_t, 2>{21, 901}));
+  s.Applied();
+  EXPECT_EQ(s.AppliedTab(), A::TIRSA);
+  EXPECT_EQ(s.AppliedIdx(), 0);
+  EXPECT_TRUE(s.IsFocusApplied());
+  // Back on Pomelo's tab, Pomelo is no longer the current assistant.
+  s.ChangeTab(A::POMELO);
+  EXPECT_FALSE(s.Cells()[5].Applied);
+  EXPECT_EQ(s.SelectedIdx(), 3);
+}
+
+// Answers EquipItems as the shell stores it, or refuses.
+class SkinServer final : public town_test::TownServer {
+ public:
+  static inline bool accept = true;
+  platform::Routine EquipItems(std::vector<std::uint32_t> uids, VoidDelegate<bool> cb) override {
+    std::string arg;
+    for (std::uint32_t u : uids) arg += (arg.empty() ? "" : "_") + std::to_string(u);
+    calls.push_back({"EquipItems", arg});
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(accept);
+  }
+};
+
+class TownInventoryAssistant : public town_test::TownTest {
+ protected:
+  void SetUp() override {
+    TownTest::SetUp();
+    SkinServer::accept = true;
+    BootFramework<SkinServer>();
+    CMyUserInfo& user = PomeloGame::MyUserInfo();
+    // The shipped tables: Pomelo's skins 201 and 2011, Tirsa's 202 and
+    // 2021; the assistants' own items 7001...
+    user.Items = {{201, ItemInfo(201)}, {202, ItemInfo(202)}, {2021, ItemInfo(2021)}};
+    user.Loadout = Loadout(7001, 201, 202);
+    platform::GameObject& inv = world().CreateObject("Inventory");
+    world().AddComponent<InventoryManager>(inv);
+    InventoryManager::Inst()->PushApplied(VoidDelegate<MatchAssistant, std::uint32_t>(
+        [this](MatchAssistant a, std::uint32_t skin) { applied.push_back({a, skin}); }));
+    InventoryManager::Inst()->PushClosed(VoidDelegate<>([this] { ++closed; }));
+    platform::GameObject& o = world().CreateObject("AssistantPanel");
+    panel = &world().AddComponent<TownInventoryAssistant_UICtrl>(o);
+    panel->Init();
+    Frames(5);
+    ASSERT_TRUE(panel->IsReady());
+    RecordingServer::calls.clear();
+  }
+  int Posts() const {
+    int n = 0;
+    for (const auto& c : RecordingServer::calls) n += c.op == "EquipItems";
+    return n;
+  }
+  TownInventoryAssistant_UICtrl* panel = nullptr;
+  std::vector<std::pair<MatchAssistant, std::uint32_t>> applied;
+  int closed = 0;
+};
+
+TEST_F(TownInventoryAssistant, ApplyingAnotherAssistantsSkinAsksPostsAndNotifies) {
+  EXPECT_EQ(panel->Skins().SelectedTab(), A::POMELO);
+  ASSERT_NE(panel->Skins().Focused(), nullptr);
+  EXPECT_EQ(panel->Skins().Focused()->ItemUID, 201u);
+  panel->OnClickedTab(A::BELVA);  // locked: owns none of hers
+  EXPECT_EQ(panel->Skins().SelectedTab(), A::POMELO);
+
+  panel->OnClickedTab(A::TIRSA);
+  panel->OnEndOfMoveEvent(0);
+  ASSERT_EQ(panel->Skins().Focused()->ItemUID, 2021u);
+  panel->OnClickedApply();
+  Frames(1);
+  ASSERT_TRUE(PressBox("Take this assistant and outfit along?", 0));
+  ASSERT_EQ(RecordingServer::calls.size(), 1u);
+  EXPECT_EQ(RecordingServer::calls[0].arg, "2021_7002");
+  EXPECT_EQ(applied, (std::vector<std::pair<MatchAssistant, std::uint32_t>>{{A::TIRSA, 2021}}));
+  EXPECT_EQ(panel->Skins().AppliedTab(), A::TIRSA);
+
+  panel->OnClickedClose();
+  EXPECT_EQ(closed, 1) << "the focus is the current skin: no question";
+}
+
+TEST_F(TownInventoryAssistant, ASkinNotOwnedOrARefusedApplyChangesNothingAndClosingAsksFirst) {
+  panel->OnEndOfMoveEvent(0);  // 2011, not owned
+  panel->OnClickedApply();
+  Frames(1);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"You do not have this outfit yet."}));
+  ASSERT_TRUE(PressBox("You do not have this outfit yet.", 0));
+
+  SkinServer::accept = false;
+  panel->OnClickedTab(A::TIRSA);
+  panel->OnEndOfMoveEvent(0);
+  panel->OnClickedApply();
+  Frames(1);
+  ASSERT_TRUE(PressBox("Take this assistant and outfit along?", 0));
+  EXPECT_EQ(Posts(), 1);
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(panel->Skins().AppliedTab(), A::POMELO);
+  EXPECT_FALSE(panel->IsBusy());
+
+  panel->OnClickedClose();
+  Frames(1);
+  EXPECT_EQ(closed, 0);
+  ASSERT_TRUE(PressBox("Leave without wearing it?", 0));
+  EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
