@@ -24,6 +24,7 @@
 #include "story/cutscene/cut_scene_tracks.h"
 #include "story/cutscene/match_opening_scene_mgr.h"
 #include "story/cutscene/scene_event.h"
+#include "story/cutscene/town_story_scene_mgr.h"
 #include "story/tutorial/board_steps.h"
 #include "story/tutorial/town_steps.h"
 #include "story/tutorial/tutorial_msg_box.h"
@@ -652,4 +653,5 @@ void RegisterStoryTypes() {
   RegisterBoardStepTypes();
   RegisterTownStepTypes();
   RegisterMatchOpeningTypes();
+  RegisterTownStorySceneTypes();
 }
