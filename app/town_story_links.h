@@ -1,0 +1,5 @@
+#pragma once
+// The town answers the story scenes (a character's speech, a town event)
+// through `ITownStoryServices`, and a met character's speech is played by
+// the story's speech manager. Installed with the town's other links.
+void InstallTownStoryLinks();
