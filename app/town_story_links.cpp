@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "platform/object/world.h"
+#include "story/cutscene/assistant_appears_scene_mgr.h"
 #include "story/cutscene/town_story_scene_mgr.h"
 #include "town/npc/balloon_manager.h"
 #include "town/npc/town_npc.h"
+#include "town/world/inventory_manager.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_manager.h"
 
@@ -73,4 +75,5 @@ void InstallTownStoryLinks() {
     }
     mgr->Play(kind, std::move(onEnd));
   });
+  InventoryManager::SetAppearsSceneLoader(&CAssistantAppearsSceneLoader::Load);
 }

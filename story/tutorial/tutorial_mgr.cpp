@@ -19,6 +19,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/attribution.h"
 #include "platform/text/enum_traits.h"
+#include "story/cutscene/assistant_appears_scene_mgr.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
 #include "story/cutscene/cut_scene_tracks.h"
@@ -654,4 +655,5 @@ void RegisterStoryTypes() {
   RegisterTownStepTypes();
   RegisterMatchOpeningTypes();
   RegisterTownStorySceneTypes();
+  RegisterAssistantAppearsTypes();
 }
