@@ -1,5 +1,7 @@
 #include "app/town_links.h"
 
+#include "app/town_story_links.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -120,6 +122,7 @@ void InstallTownLinks() {
   dayScreens->SetHook(TownDayScreen::ExchangeEvent, FromEnterTownStep(CEnterTownSequence::Step::ExchangeEvent));
   TownContracts::SetDayScreens(std::move(dayScreens));
   ITownTutorialServices::Set(MakeTownTutorialServices(FavorNpcForTutorial()));
+  InstallTownStoryLinks();
   TownGame::SetStartDistrictRule([](int stage) -> std::optional<TownGame::StartDistrict> {
     std::optional<TutorialMgr::CStartTownDistrictInfo> info;
     if (!TutorialMgr::TryGetStartTownDistrictInfo(stage, info) || !info) return std::nullopt;

@@ -46,9 +46,15 @@ CPoint RightCell(const platform::UiRect& r) {
   return CellOf({r.Max().x, r.min.y + r.size.y / 2}, {-HalfWidth(), 0.0f, 0.0f});
 }
 
+// The middle of the area where the board reads a touch as `cell` (the
+// inverse of its touch mapping, rounding included), so a cut-out put there
+// lies over the very cell whose touches it lets through.
 glm::vec2 ScreenOfCell(const CPoint& cell) {
   MatchLogicCore* core = Core();
-  return core != nullptr ? CMatchScreenSpace::WorldToScreen(core->PointToWorldOfCenter(cell)) : glm::vec2(0.0f);
+  if (core == nullptr) return glm::vec2(0.0f);
+  const float x = (static_cast<float>(cell.m_col) + 0.5f) * core->BlockWidth - core->m_roundingFactorW;
+  const float z = (static_cast<float>(core->RowNum - 1 - cell.m_row) + 0.5f) * core->BlockHeight - core->m_roundingFactorH;
+  return CMatchScreenSpace::WorldToScreen({x, 0.0f, z});
 }
 
 // Waits, a frame at a time, until the step has settled and its cut scene

@@ -19,11 +19,13 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/attribution.h"
 #include "platform/text/enum_traits.h"
+#include "story/cutscene/assistant_appears_scene_mgr.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
 #include "story/cutscene/cut_scene_tracks.h"
 #include "story/cutscene/match_opening_scene_mgr.h"
 #include "story/cutscene/scene_event.h"
+#include "story/cutscene/town_story_scene_mgr.h"
 #include "story/tutorial/board_steps.h"
 #include "story/tutorial/town_steps.h"
 #include "story/tutorial/tutorial_msg_box.h"
@@ -481,10 +483,19 @@ bool Mgr::stepSceneLoaded() const {
 
 // A step whose scene never arrived has no cut scene to close it: it ends
 // here, still pending, and whoever waits for its close hears it.
-void Mgr::failLoad() {
+void Mgr::failLoad() { endUnclosed(".co_play(): the step scene " + m_curSceneName + " did not load"); }
+
+// A single load (a stage started through the step's own cut-out) can take
+// the step's scene away before its cut scene has closed; without this the
+// step would stay current for ever and every later step would be refused.
+void Mgr::onSceneUnloaded(const std::string& name) {
+  if (m_curID == TutorialID::INVALID || m_starting || IsClosing() || name != m_curSceneName) return;
+  endUnclosed(".onSceneUnloaded(): the step scene " + name + " went before its cut scene closed");
+}
+
+void Mgr::endUnclosed(const std::string& why) {
   const TutorialID id = m_curID;
-  _ERR(".co_play(): the step scene " + m_curSceneName + " did not load; the step " +
-       std::string(platform::EnumToString(id)) + " is left for later");
+  _ERR(why + "; the step " + std::string(platform::EnumToString(id)) + " is left for later");
   m_reserveKind = TutorialKind::COUNT;
   resetCurrent();
   notify([id](ITutorialEventListener& l) { l.OnClose(id); });
@@ -611,6 +622,12 @@ void Mgr::initialize() {
   MatchTurnModeBase::__AbortTutorial = [] {
     if (TutorialMgr::__IsExist()) TutorialMgr::FW()->Abort();
   };
+  if (platform::SceneManager* scenes = platform::SceneManager::Current()) {
+    const platform::Ref<TutorialMgr> self(this);
+    m_sceneUnloadedId = scenes->SceneUnloaded().Add([self](const platform::SceneInfo& scene) {
+      if (TutorialMgr* mgr = self.Get()) mgr->onSceneUnloaded(scene.name);
+    });
+  }
 }
 
 void Mgr::cleanup() {
@@ -618,6 +635,10 @@ void Mgr::cleanup() {
   if (m_enterTownWaiter) RemoveListener(m_enterTownWaiter.get());
   MatchTurnModeBase::__IsTutorialPlaying = nullptr;
   MatchTurnModeBase::__AbortTutorial = nullptr;
+  if (platform::SceneManager* scenes = platform::SceneManager::Current(); scenes != nullptr && m_sceneUnloadedId != 0) {
+    scenes->SceneUnloaded().Remove(m_sceneUnloadedId);
+  }
+  m_sceneUnloadedId = 0;
   m_listeners.clear();
   m_event.clear();
   m_availableIDs.reset();
@@ -633,4 +654,6 @@ void RegisterStoryTypes() {
   RegisterBoardStepTypes();
   RegisterTownStepTypes();
   RegisterMatchOpeningTypes();
+  RegisterTownStorySceneTypes();
+  RegisterAssistantAppearsTypes();
 }

@@ -251,11 +251,15 @@ class TutorialMgr : public OpalStaticFWComponent<TutorialMgr> {
   void resetCurrent();
   bool stepSceneLoaded() const;
   void failLoad();
+  void onSceneUnloaded(const std::string& name);
+  // A step that ends without its cut scene's close stays pending.
+  void endUnclosed(const std::string& why);
 
   class CCloseWaiter;
   void installEnterTownStep();
 
   std::unique_ptr<CCloseWaiter> m_enterTownWaiter;
+  std::uint32_t m_sceneUnloadedId = 0;
   std::string m_curSceneName;
   TutorialID m_curID = TutorialID::INVALID;
   TutorialKind m_curKind = TutorialKind::COUNT;

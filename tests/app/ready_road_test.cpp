@@ -9,6 +9,7 @@
 #include "match/screens/ready/result_ready_listeners.h"
 #include "match/screens/stage_list/match_list_popup.h"
 #include "platform/input/input.h"
+#include "platform/input/screen.h"
 #include "platform/services/attribution.h"
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
@@ -17,6 +18,7 @@
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/log_recorder.h"
 #include "shop/shop_popup.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
@@ -31,9 +33,13 @@ class ReadyRoad : public ::testing::Test {
     platform::Attribution::Reset();
     platform::GameServiceManager::Reset();
     platform::GameServiceLaunch::Reset();
+    // A phone held upright: the interfaces' cut-outs and buttons meet only
+    // on the screen they are laid out for.
+    platform::Screen::SetSize(720, 1280);
   }
   ~ReadyRoad() override {
     road.Stop();
+    platform::Screen::Reset();
     platform::Input::Reset();
     platform::GameServiceLaunch::Reset();
     platform::Storage::ClearDataDirOverride();
@@ -84,9 +90,12 @@ TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
   ASSERT_TRUE(road.StepUntil([&] { return (ready = Shown<BasicMatchReadyPopup_UICtrl>()) != nullptr; }, 300));
   EXPECT_EQ(ready->m_stageUI->m_stageText->GetText(), "01");
   EXPECT_TRUE(ready->m_goalRegular->GetGameObject().ActiveSelf());
+  ASSERT_TRUE(road.StepUntil([&] { return road.StepHeld("Tutorial_1-2"); }, 600)) << "stage 1's ready step never held";
   Tap(*ready->PlayBtn);
   std::string why;
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
+  EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[static_cast<std::size_t>(TutorialID::PLAY_MATCH)])
+      << "the ready step closed as its cut-out's click began the stage";
 
   // The result's Next: the ready popup of stage 2 opens over the finished board.
   ASSERT_TRUE(road.StepUntil([&] {

@@ -95,6 +95,12 @@ class CStageRoad {
       CutSceneMgr::Inst()->Skip();
     }
   }
+  // A tutorial step's scene with its timeline held after its line: the
+  // player's next tap goes through the step's cut-out.
+  bool StepHeld(const char* scene) {
+    TimelinePauser* pauser = CutSceneMgr::IsExist() ? CutSceneMgr::Inst()->Pauser() : nullptr;
+    return Loaded(scene) && pauser != nullptr && pauser->IsPaused();
+  }
   bool TownFinished() {
     SkipCutScene();
     TownLogic* town = Find<TownLogic>();

@@ -26,6 +26,7 @@
 #include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
 #include "story/tutorial/board_steps.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/log_recorder.h"
 #include "town/world/town_manager.h"
@@ -291,8 +292,17 @@ TEST_F(TownLoopDrawn, AFreshFolderReachesTheTownWinsStageOneBySwipesAndComesBack
     }, 300)) << "the ready popup never opened";
     road.runtime->Step(5);
     road.runtime->Step(5);
-    if (attempt == 0) Shot("05_ready_popup");
-    ASSERT_TRUE(Tap(&menu->ReadyPopup()->PlayBtn->GetGameObject(), "the start button"));
+    if (attempt == 0) {
+      // Stage 1's ready step: once its line is shown the play button is
+      // pressed through its cut-out, where the overlay passes the touch on.
+      ASSERT_TRUE(road.StepUntil([&] { return road.StepHeld("Tutorial_1-2"); }, 600)) << "the ready step never held";
+      road.runtime->Step(5);
+      Shot("05_ready_popup");
+      const platform::UiRect play = menu->ReadyPopup()->PlayBtn->GetGameObject().GetComponent<platform::RectTransform>()->WorldRect();
+      Touch(play.min + play.size * 0.5f);
+    } else {
+      ASSERT_TRUE(Tap(&menu->ReadyPopup()->PlayBtn->GetGameObject(), "the start button"));
+    }
 
     std::string why;
     won = PlayBySwipes(&why);
@@ -306,6 +316,8 @@ TEST_F(TownLoopDrawn, AFreshFolderReachesTheTownWinsStageOneBySwipesAndComesBack
   ASSERT_TRUE(won);
   EXPECT_GT(swipesTaken, 0);
   EXPECT_GE(scriptedSwipes, 1) << "stage 1's tutorial step showed its scripted swap";
+  EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[static_cast<std::size_t>(TutorialID::PLAY_MATCH)])
+      << "the ready step closed as its cut-out's click began the stage";
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600)) << "the town's menu did not come back";
   road.runtime->Step(10);

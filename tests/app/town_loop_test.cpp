@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
+#include "platform/input/screen.h"
 #include "platform/services/attribution.h"
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/rect_transform.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/log_recorder.h"
 #include "town/world/town_manager.h"
@@ -26,9 +28,13 @@ class TownLoop : public ::testing::Test {
     platform::Attribution::Reset();
     platform::GameServiceManager::Reset();
     platform::GameServiceLaunch::Reset();
+    // A phone held upright: the interfaces' cut-outs and buttons meet only
+    // on the screen they are laid out for.
+    platform::Screen::SetSize(720, 1280);
   }
   ~TownLoop() override {
     road.Stop();
+    platform::Screen::Reset();
     platform::Input::Reset();
     platform::GameServiceLaunch::Reset();
     platform::Storage::ClearDataDirOverride();
@@ -76,10 +82,16 @@ TEST_F(TownLoop, PlayFromTheHudWinsStageOneAndComesBackToTheTown) {
              !PomeloPopupUIManager::Inst()->IsTransiting() && !OpalSceneSYS::IsLoading();
     }, 300)) << "the ready popup never opened";
     EXPECT_FALSE(menu->GetGameObject().ActiveInHierarchy()) << "the menu gave way to the popup";
+    if (attempt == 0) {
+      // Stage 1's ready step: its line shown, the play button is pressed
+      // through its cut-out.
+      ASSERT_TRUE(road.StepUntil([&] { return road.StepHeld("Tutorial_1-2"); }, 600)) << "the ready step never held";
+    }
     Tap(*menu->ReadyPopup()->PlayBtn);
 
     std::string why;
     const bool cleared = road.PlayLoadedStage(&why);
+    EXPECT_FALSE(TutorialMgr::IsPlaying(TutorialID::PLAY_MATCH)) << "the ready step closed as the stage began";
     ASSERT_TRUE(why.empty()) << why;
     EXPECT_EQ(TownGame::StageFlags & TownStateFlagLayout::AREA_TYPE_MASK, 2u) << "the town was saved on leaving";
     ASSERT_TRUE(road.Report(0, cleared));
@@ -88,6 +100,9 @@ TEST_F(TownLoop, PlayFromTheHudWinsStageOneAndComesBackToTheTown) {
   ASSERT_TRUE(road.StepUntil([&] { return MenuReady(); }, 600)) << "the town's menu did not come back";
   EXPECT_EQ(TownManager::Inst()->StateFlags(), 34u);
   EXPECT_EQ(TownMainUI::Ext()->TownMenuUI()->StageText->GetText(), "Stage 2");
+  EXPECT_EQ(TutorialMgr::FW()->CurrentID(), TutorialID::INVALID);
+  EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[static_cast<std::size_t>(TutorialID::PLAY_MATCH)])
+      << "the ready step is done";
 }
 
 }  // namespace

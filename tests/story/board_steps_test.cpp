@@ -6,6 +6,7 @@
 
 #include "match_engine/board/grid.h"
 #include "match_engine/board/match_directions.h"
+#include "match/logic/match_assist.h"
 #include "match_engine/flow/block/match_block.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -293,6 +294,184 @@ TEST_F(BoardSteps, TheAirplaneStepCountsTheBoughtAirplaneAsUsed) {
   overlay->SetActive(true);
   Step(2);
   EXPECT_EQ(MatchGame::m_boosterPassiveBits, 16u) << "only the airplane's bit is cleared";
+}
+
+TEST_F(BoardSteps, TheOneHitStepUsesItsBoosterOnlyOnAReleaseInsideItsCutOutWhileHeld) {
+  const CPoint cell(3, 5);
+  CoverCells(cell, cell);
+  Tutorial_MatchBoosterOneHit& step = AddStep<Tutorial_MatchBoosterOneHit>();
+  step.m_ctrl = ctrl;
+  overlay->SetActive(true);
+  std::vector<std::pair<int, std::string>> used;
+  const IMatchMode::BoosterListener heard = [&used](const CMatchBoosterInfo& info) {
+    const auto* item = dynamic_cast<const CMatchBoosterItemActionInfo*>(&info);
+    used.emplace_back(info.Kind, item != nullptr ? item->Point.ToString() : "");
+  };
+  play.Turn()->AddOnBoosterAction(heard);
+  const auto releaseAt = [&](glm::vec2 at) {
+    platform::PointerEventData data;
+    data.position = at;
+    step.OnPointerUp(data);
+  };
+  const glm::vec2 inside = play.stage.ScreenOf(cell.m_row, cell.m_col);
+  const glm::vec2 outside = play.stage.ScreenOf(cell.m_row, cell.m_col + 2);
+
+  ctrl->PlayCutScene();
+  Step(1);
+  EXPECT_EQ(step.m_point.ToString(), cell.ToString()) << "the cell under the cut-out's top";
+  releaseAt(inside);
+  EXPECT_TRUE(used.empty()) << "while the timeline plays nothing is used";
+  PlayToHold();
+  releaseAt(outside);
+  EXPECT_TRUE(used.empty()) << "a release outside the cut-out uses nothing";
+  EXPECT_EQ(probe->raised, 0);
+
+  releaseAt(inside);
+  ASSERT_EQ(used.size(), 1u);
+  EXPECT_EQ(used[0].first, 6) << "the one-hit booster";
+  EXPECT_EQ(used[0].second, cell.ToString());
+  EXPECT_TRUE(__LOGIC_::LockUserInput.IsON()) << "the stage waits for the settle";
+  EXPECT_FALSE(pauser->IsPaused()) << "the timeline goes on";
+  for (int i = 0; i < 3000 && probe->raised == 0; ++i) Step(1);
+  ASSERT_EQ(probe->raised, 1) << "raised once the board settled and the timeline stopped";
+  EXPECT_FALSE(director->IsPlaying());
+  EXPECT_FALSE(__LOGIC_::LockUserInput.IsON());
+  EXPECT_FALSE(probe->inputLockedWhenRaised);
+
+  play.Turn()->OnBoosterAction(CMatchBoosterItemActionInfo(6, CPoint(5, 5)));
+  ASSERT_GE(play.Settle(), 0);
+  EXPECT_EQ(probe->raised, 1) << "a later booster is not the scripted one";
+  play.Turn()->RemoveOnBoosterAction(heard);
+}
+
+// The main view's placement of a passive booster, as the stage screens
+// install it: the cells it answers and the kinds it was asked for.
+struct PlacedBoosters {
+  PlacedBoosters(std::vector<CPoint> placed) {
+    Tutorial_MatchBoosterPassive::__ApplyPassiveBooster = [this, placed](int kind, std::vector<CPoint>* cells) {
+      kinds.push_back(kind);
+      *cells = placed;
+    };
+  }
+  ~PlacedBoosters() { Tutorial_MatchBoosterPassive::__ApplyPassiveBooster = nullptr; }
+  std::vector<int> kinds;
+};
+
+TEST_F(BoardSteps, PassiveBoosterStepsShowTheirNewCellsAndPassTouchesOnlyThroughTheFirst) {
+  struct Case {
+    const char* what;
+    bool bombMissile;
+    int kind;
+  };
+  for (const Case c : {Case{"bomb and missile", true, 8}, Case{"mirror ball", false, 4}}) {
+    SCOPED_TRACE(c.what);
+    PlacedBoosters placed({CPoint(2, 2), CPoint(6, 5)});
+    // Each case's overlay of its own, full screen like the fixture's.
+    platform::GameObject& dim = world().CreateInactiveObject("Dim", overlay->Parent());
+    auto& dimRect = world().AddComponent<platform::RectTransform>(dim);
+    dimRect.SetAnchorMin({0, 0});
+    dimRect.SetAnchorMax({1, 1});
+    dimRect.SetSizeDelta({0, 0});
+    world().AddComponent<platform::Image>(dim);
+    platform::GameObject& secondObject = world().CreateObject("CutOut2", overlay->Parent());
+    platform::RectTransform& second = world().AddComponent<platform::RectTransform>(secondObject);
+    // Cut-outs placed by their centres, as the step scenes author them.
+    for (platform::RectTransform* r : {&second, cutOut}) {
+      r->SetPivot({0.5f, 0.5f});
+      r->SetSizeDelta({40.0f, 40.0f});
+    }
+    const glm::vec2 secondBefore = second.WorldRect().min;
+    Tutorial_MatchBoosterPassive* step = nullptr;
+    if (c.bombMissile) {
+      auto& bomb = world().AddComponent<Tutorial_MatchBoosterBombMissile>(dim);
+      bomb.m_unmask2 = &second;
+      step = &bomb;
+    } else {
+      step = &world().AddComponent<Tutorial_MatchBoosterMirrorBall>(dim);
+    }
+    step->m_pauser = pauser;
+    step->m_unmask = cutOut;
+    step->m_onStabilized.Add(*probe, "Count");
+    probe->raised = 0;
+    dim.SetActive(true);
+    Step(1);
+
+    step->DoPassiveBooster();
+    EXPECT_EQ(placed.kinds, std::vector<int>{c.kind});
+    EXPECT_TRUE(__LOGIC_::LockUserInput.IsON());
+    // Each cut-out's middle is where the board reads a touch as its cell.
+    const auto cellUnder = [](const platform::RectTransform& r) {
+      return BoardCellAtScreen(r.WorldRect().min + r.WorldRect().size * 0.5f).ToString();
+    };
+    EXPECT_EQ(cellUnder(*cutOut), CPoint(2, 2).ToString());
+    if (c.bombMissile) {
+      EXPECT_EQ(cellUnder(second), CPoint(6, 5).ToString()) << "the second piece is shown too";
+    } else {
+      EXPECT_EQ(second.WorldRect().min, secondBefore) << "a mirror ball has one cut-out";
+    }
+    for (int i = 0; i < 3000 && probe->raised == 0; ++i) Step(1);
+    EXPECT_EQ(probe->raised, 1);
+    EXPECT_FALSE(__LOGIC_::LockUserInput.IsON());
+
+    PlayToHold();
+    EXPECT_EQ(HitAt(CPoint(2, 2)), "board") << "the first new piece takes touches";
+    EXPECT_EQ(HitAt(CPoint(6, 5)), "Dim") << "the second is only shown";
+    director->Stop();
+    world().Destroy(dim);
+    world().Destroy(secondObject);
+    Step(1);
+  }
+}
+
+TEST_F(BoardSteps, TheAssistantStepKeepsTheInputFromItsSwapUntilItsSkillHasSettled) {
+  MatchRegularAssist_Basic* assist = MatchRegularAssist_Basic::Ext();
+  ASSERT_NE(assist, nullptr) << "the regular stage's assistant";
+  CPoint first, second;
+  bool horizontal = true;
+  for (int tries = 0; tries < 50 && horizontal; ++tries) {
+    ASSERT_TRUE(HintPair(&first, &second, &horizontal));
+    if (horizontal) {
+      ASSERT_TRUE(play.SwapHint());
+      ASSERT_GE(play.Settle(), 0);
+    }
+  }
+  ASSERT_FALSE(horizontal) << "a board whose hint is a column swap";
+  CoverCells(first, second);
+  Tutorial_MatchAssist& step = world().AddComponent<Tutorial_MatchAssist>(*overlay);
+  step.m_pauser = pauser;
+  step.m_unmask = cutOut;
+  step.m_onStabilizedSwap.Add(*probe, "Count");
+  overlay->SetActive(true);
+  Step(2);
+  EXPECT_EQ(step.m_points[0].ToString(), first.ToString());
+  EXPECT_EQ(step.m_points[1].ToString(), second.ToString());
+  MatchBlock* top = BlockAt(first);
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->IsVaildInputForMilepost(MatchMilepost::DOWN));
+  EXPECT_FALSE(top->IsVaildInputForMilepost(MatchMilepost::RIGHT));
+
+  PlayToHold();
+  EXPECT_EQ(HitAt(first), "board");
+  SwipeFrom(first, MatchMilepost::DOWN);
+  for (int i = 0; i < 3000 && probe->raised == 0; ++i) Step(1);
+  ASSERT_EQ(probe->raised, 1) << "the swap phase's event";
+  EXPECT_TRUE(probe->inputLockedWhenRaised) << "the input stays locked for the skill";
+  EXPECT_TRUE(__LOGIC_::LockUserInput.IsON());
+
+  StepProbe& spawned = world().AddComponent<StepProbe>(world().CreateObject("Spawned"));
+  StepProbe& fired = world().AddComponent<StepProbe>(world().CreateObject("Fired"));
+  step.m_onStabilizedSpawnSkill.Add(spawned, "Count");
+  step.m_onStabilizedAssistSkill.Add(fired, "Count");
+  step.DoSpawnSkill();
+  for (int i = 0; i < 3000 && spawned.raised == 0; ++i) Step(1);
+  ASSERT_EQ(spawned.raised, 1) << "the skill piece has appeared";
+  ASSERT_TRUE(step.m_skillPoint.IsValid());
+  EXPECT_TRUE(__LOGIC_::LockUserInput.IsON());
+  step.DoAction();
+  for (int i = 0; i < 3000 && fired.raised == 0; ++i) Step(1);
+  ASSERT_EQ(fired.raised, 1);
+  EXPECT_FALSE(fired.inputLockedWhenRaised) << "the input comes back with the skill's settle";
+  EXPECT_FALSE(__LOGIC_::LockUserInput.IsON());
 }
 
 TEST(SceneEvents, AnUnknownOperationOrAGoneTargetIsLoggedAndSkipped) {

@@ -271,6 +271,27 @@ TEST_F(Tutorial, AStepWhoseSceneDoesNotLoadEndsAndTellsItsWaiters) {
   EXPECT_TRUE(mgr->Play(Kind::START_MATCH)) << "the manager is free for the next step";
 }
 
+TEST_F(Tutorial, AStepWhoseSceneAnotherLoadReplacesEndsAndStaysPending) {
+  // The ready popup's step: its cut-out's click starts the stage, whose
+  // single load may take the step's scene before its cut scene closes.
+  mgr->InitAvailableList();
+  ASSERT_TRUE(mgr->Play(Kind::TOWN_MATCH_READY));
+  ASSERT_TRUE(StepUntilIdle());
+  ASSERT_EQ(mgr->CurrentID(), ID::PLAY_MATCH);
+  const int locksBefore = Locks();
+  platform::SceneManager::Current()->LoadAsync(std::string(CTutorialSceneLoader::kSceneFolder) + "Tutorial_7-1",
+                                               platform::LoadSceneMode::Single);
+  for (int i = 0; i < 10 && SceneLoaded("Tutorial_1-2"); ++i) m_runtime.Step(1);
+  ASSERT_FALSE(SceneLoaded("Tutorial_1-2"));
+  EXPECT_EQ(mgr->CurrentID(), ID::INVALID);
+  EXPECT_EQ(steps.calls.back(), "close PLAY_MATCH") << "whoever paused around the step goes on";
+  EXPECT_TRUE(log.Contains("the step scene Tutorial_1-2 went before its cut scene closed"));
+  EXPECT_TRUE(SavedPending(ID::PLAY_MATCH));
+  EXPECT_TRUE(platform::Attribution::Sent().empty()) << "not reported as completed";
+  EXPECT_EQ(Locks(), locksBefore);
+  EXPECT_TRUE(mgr->Play(Kind::TOWN_MATCH_READY)) << "the next opening of the popup plays it again";
+}
+
 TEST_F(Tutorial, KindsOutOfRangeAndEmptyStacksPlayNothing) {
   EXPECT_FALSE(mgr->Play(Kind::START_MATCH)) << "no stacks before the login built them";
   mgr->InitAvailableList();

@@ -185,6 +185,12 @@ TUTORIAL_STEPS = {
         ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_1_1", 0.05),
         ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_1_2", 0.05),
     ], ("click", ((0.5, 0), (0, 170), (380, 160)))),
+    # The ready popup's play button: 150 right of the centre and 665 below
+    # it on the popup's 1080 x 1920 reference, 480 x 190; two thirds of that
+    # on the step's 720 x 1280 one. The step stands over the popup (100).
+    "Tutorial_1-2": ([
+        ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_1_2_1", 0.05),
+    ], ("click", ((0.5, 0.5), (100, -443), (300, 110))), 110),
     # Stage 1's scripted swap: cells (4, 3) and (4, 4) of its authored first
     # board. The stage camera shows 17.8 board units over the screen's
     # height, 72 units of the 720 x 1280 reference per cell on a 9:16
