@@ -1,6 +1,7 @@
 #include "town/npc/npc_manager.h"
 
 #include "platform/object/world.h"
+#include "town/npc/npc_action.h"
 #include "platform/text/format.h"
 #include "platform/world/camera.h"
 #include "platform/world/nav_mesh.h"
@@ -71,7 +72,8 @@ void TownNPCManager::ReleaseNPC(TownNpc& npc) {
   if (npc.IsWitch() && m_onVanishedWitch) m_onVanishedWitch(WitchTotal());
 }
 
-TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths) {
+TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths,
+                             bool withAction) {
   platform::World& world = *platform::World::Current();
   platform::GameObject& o = world.CreateInactiveObject(platform::Format("NPC_{0}", static_cast<int>(kind)));
   auto& agent = world.AddComponent<platform::NavMeshAgent>(o);
@@ -103,13 +105,19 @@ TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pa
   controller.name = "NPC";
   controller.parameters = {{"Speed", platform::AnimatorParameterType::Float},
                            {"StopLoop", platform::AnimatorParameterType::Trigger},
-                           {"StopAction", platform::AnimatorParameterType::Trigger}};
+                           {"StopAction", platform::AnimatorParameterType::Trigger},
+                           {"Special", platform::AnimatorParameterType::Bool}};
   platform::AnimatorLayer layer;
   layer.name = "Base";
   platform::AnimatorStateData stand;
   stand.name = "Stand";
   stand.loop = true;
   layer.states.push_back(stand);
+  platform::AnimatorStateData interact;
+  interact.name = "Interact";
+  interact.clip = "Interact";
+  interact.loop = true;
+  layer.states.push_back(interact);
   for (const auto& [name, length] : clipLengths) {
     platform::AnimatorStateData s;
     s.name = name;
@@ -121,6 +129,7 @@ TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pa
   auto& animator = world.AddComponent<platform::Animator>(o);
   animator.SetController(std::move(controller));
 
+  if (withAction && !witch) AddNpcAction(o, kind);
   auto& npc = world.AddComponent<TownNpc>(o);
   npc.m_kind = kind;
   npc.m_isWitch = witch;

@@ -59,5 +59,7 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
 
 // A placeholder figure of a kind: body and head shapes, movement on the
 // navigation mesh, its trip, a touch collider and a balloon point over the
-// head. Its timed clips come from `clipLengths` (state name, seconds).
-TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths = {});
+// head. Its timed clips come from `clipLengths` (state name, seconds); a
+// story character gets its kind's behaviour unless `withAction` is false.
+TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths = {},
+                             bool withAction = true);

@@ -2,6 +2,7 @@
 
 #include "platform/object/component_registry.h"
 #include "town/npc/balloon_manager.h"
+#include "town/npc/npc_action.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/tour_control.h"
 #include "town/npc/travel_agency.h"
@@ -26,4 +27,5 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<SchoolTourControl>("SchoolTourControl");
   ComponentRegistry::Register<WitchTourControl>("WitchTourControl");
   ComponentRegistry::Register<TownWitchWorldMgr>("TownWitchWorldMgr");
+  RegisterNpcActionTypes();
 }

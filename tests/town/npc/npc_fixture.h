@@ -123,12 +123,16 @@ struct DistrictTest : town_test::TownTest {
   TownBalloonMgr* balloons = nullptr;
   platform::Camera* eyeCamera = nullptr;
   std::map<std::pair<int, bool>, std::vector<std::string>> lines;
+  // Whether characters get their kind's behaviour (it draws random
+  // numbers, so the walks of tests without it stay as they were).
+  bool withActions = false;
 
   void SetUp() override {
     TownTest::SetUp();
     platform::Random::Seed(11);
     RegisterTownNpcTypes();
-    TownNPCManager::SetNpcBuilder([](NPCKind kind, bool witch) { return BuildPlaceholderNpc(kind, witch, kClips); });
+    TownNPCManager::SetNpcBuilder(
+        [this](NPCKind kind, bool witch) { return BuildPlaceholderNpc(kind, witch, kClips, withActions); });
     NPCLocLoader::SetSource([this](NPCKind kind, bool action) -> std::optional<std::vector<std::string>> {
       const auto it = lines.find({static_cast<int>(kind), action});
       if (it == lines.end()) return std::nullopt;
