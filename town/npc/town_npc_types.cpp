@@ -7,6 +7,7 @@
 #include "town/npc/npc_manager.h"
 #include "town/npc/tour_control.h"
 #include "town/npc/town_briefing_manager.h"
+#include "town/npc/town_tip.h"
 #include "town/npc/travel_agency.h"
 #include "town/npc/witch_tour_control.h"
 #include "town/npc/witch_world_timer.h"
@@ -31,5 +32,6 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<TownWitchWorldMgr>("TownWitchWorldMgr");
   ComponentRegistry::Register<TownBriefingManager>("TownBriefingManager");
   ComponentRegistry::Register<FavorMissionMgr>("FavorMissionMgr");
+  ComponentRegistry::Register<TownTipManager>("TownTipManager");
   RegisterNpcActionTypes();
 }

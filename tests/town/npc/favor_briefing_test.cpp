@@ -22,7 +22,7 @@ struct FavorBriefingTest : npc_test::DistrictTest {
   void SetUp() override {
     DistrictTest::SetUp();
     briefing = &world().AddComponent<TownBriefingManager>(manager->GetGameObject());
-    favor = &world().AddComponent<FavorMissionMgr>(world().CreateObject("FavorMissionMgr"));
+    favor = &world().AddComponent<FavorMissionMgr>(manager->GetGameObject());
     Frames(1);
     briefing->AddChangeState([this](bool on) { states.push_back(on); });
     briefing->AddChangeTravelingFavor([this](bool on) { favourTravels.push_back(on); });
