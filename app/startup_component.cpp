@@ -29,6 +29,7 @@
 #include "app/town_links.h"
 #include "shop/shop_types.h"
 #include "town/npc/npc_meeting.h"
+#include "town/npc/town_npc_hooks.h"
 #include "town/npc/town_npc_types.h"
 #include "town/world/town_world_types.h"
 #include "progression/progression_types.h"
@@ -151,6 +152,7 @@ void RegisterGameServices() {
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
   TownNpcMeeting::Install();
+  InstallTownNpcHooks();
   InstallProgressionHooks();
   InstallTownLinks();
   InstallMatchLinks();

@@ -10,6 +10,8 @@
 #include "game/shell/pomelo_helper.h"
 #include "tests/town/npc/npc_fixture.h"
 #include "town/npc/favor_mission_mgr.h"
+#include "town/npc/town_npc_hooks.h"
+#include "town/npc/town_tip.h"
 #include "town/npc/town_briefing_manager.h"
 
 namespace {
@@ -24,10 +26,22 @@ struct FavorBriefingTest : npc_test::DistrictTest {
     briefing = &world().AddComponent<TownBriefingManager>(manager->GetGameObject());
     favor = &world().AddComponent<FavorMissionMgr>(manager->GetGameObject());
     Frames(1);
-    briefing->AddChangeState([this](bool on) { states.push_back(on); });
-    briefing->AddChangeTravelingFavor([this](bool on) { favourTravels.push_back(on); });
-    briefing->AddChangeTravelingWitch([this](bool on) { witchTravels.push_back(on); });
+    briefing->AddChangeState(onState);
+    briefing->AddChangeTravelingFavor(onFavour);
+    briefing->AddChangeTravelingWitch(onWitch);
   }
+  // The world outlives the fixture's lists: characters still leave it.
+  void TearDown() override {
+    if (TownBriefingManager::IsExist()) {
+      briefing->RemoveChangeState(onState);
+      briefing->RemoveChangeTravelingFavor(onFavour);
+      briefing->RemoveChangeTravelingWitch(onWitch);
+    }
+    DistrictTest::TearDown();
+  }
+  VoidDelegate<bool> onState = [this](bool on) { states.push_back(on); };
+  VoidDelegate<bool> onFavour = [this](bool on) { favourTravels.push_back(on); };
+  VoidDelegate<bool> onWitch = [this](bool on) { witchTravels.push_back(on); };
   void Clear() {
     states.clear();
     favourTravels.clear();
@@ -234,4 +248,30 @@ TEST_F(FavorBriefingTest, ADayChangeThatKeepsTheFavourCharacterChangesNothing) {
   EXPECT_EQ(badge, 60002u);
   EXPECT_TRUE(user.Items.contains(60002));
   EXPECT_EQ(changes, 0);
+}
+
+TEST_F(FavorBriefingTest, TheTownsHandOverStartsTheTipsTheFavourMarksAndTheBriefing) {
+  CUserFavorMissionInfo& info = PomeloGame::MyFavorMissionInfo();
+  info.m_isInit = true;
+  info.m_kind = NPCKind::KESTI;
+  info.m_mission = CPersistentFavorMissionData{};
+  MakeTown();
+  Town().UIStateON(TownStateFlag::MAIN_UI);
+  auto& tips = world().AddComponent<TownTipManager>(Town().GetGameObject());
+  MakeDistrict(0);
+  TownNpc* npc = centre->PlaceTourist(NPCKind::KESTI, CDistrictInfo(TownDistrictID::SorvelFrontYard, 2),
+                                      CDistrictInfo::__WANDER);
+  ASSERT_NE(npc, nullptr);
+  Frames(1);
+  ASSERT_EQ(favor->TravelingNPCTotal(), 0) << "the Market is still locked";
+  town_test::FakeTutorial::states[TownTutorialID::UNLOCK_MARKET] = TownTutorialState::CLEAR;
+  briefing->ResetState();
+  Clear();
+
+  InstallTownNpcHooks();
+  ASSERT_TRUE(TownActivityHooks::__OnEnterFinished);
+  TownActivityHooks::__OnEnterFinished();
+  EXPECT_EQ(favor->TravelingNPCTotal(), 1) << "the favour character now wears its mark";
+  EXPECT_TRUE(briefing->IsNewState());
+  EXPECT_TRUE(tips.IsTimerRunning()) << "the tips wait for the idle seconds";
 }

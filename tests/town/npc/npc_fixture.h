@@ -66,6 +66,7 @@ inline void BuildFloor(platform::World& world) {
 #include "town/npc/balloon_manager.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/npc_meeting.h"
+#include "town/world/town_activity_hooks.h"
 #include "town/world/town_screen_openers.h"
 #include "town/npc/tour_control.h"
 #include "town/npc/travel_agency.h"
@@ -165,6 +166,7 @@ struct DistrictTest : town_test::TownTest {
     TownNpc::__ResetHooks();
     TownNpcMeeting::__Reset();
     TownScreenOpeners::__OpenFavorMissionReady = nullptr;
+    TownActivityHooks::__OnEnterFinished = nullptr;
     TownTest::TearDown();
   }
 
