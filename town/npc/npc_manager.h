@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "framework/app/core/opal_singleton.h"
@@ -38,6 +39,10 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
   std::uint32_t m_witchKinds = 0;
   FIELDS(m_witchKinds)
 
+  // A story character's template: "<_PATH_NPC>/<Name>.prefab".
+  static std::string TemplateAddress(NPCKind kind);
+  // The installed builder's character; else the kind's template when its
+  // group is loaded; else a placeholder figure.
   TownNpc* AssignNPC(NPCKind kind);
   TownNpc* FindNpc(NPCKind kind) const;
   TownNpc* FindWitch(NPCKind kind) const;

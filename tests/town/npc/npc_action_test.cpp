@@ -6,8 +6,12 @@
 
 #include <set>
 
+#include "platform/anim/anim_types.h"
+#include "platform/content/object_tree.h"
+#include "platform/world/tilemap.h"
 #include "tests/town/npc/npc_fixture.h"
 #include "town/npc/npc_action.h"
+#include "town/world/town_world_types.h"
 
 namespace {
 
@@ -343,4 +347,44 @@ TEST(ClipOverrides, TheFirstPairOfANameAnswersAndUnknownNamesChangeNothing) {
   EXPECT_EQ(o.Pairs()[2].second->name, "Other");
   o.Set("Jump", platform::AnimationClipInfo{"Hop", 1.0f});
   EXPECT_EQ(o.Pairs().size(), 3u);
+}
+
+TEST_F(NpcActionTest, AShippedCharacterTemplateWakesWithItsBehaviourAnimatorAndBalloonPoint) {
+  struct Row {
+    const char* name;
+    NPCKind kind;
+    bool (*isMember)(ITownNPCAction*);
+  };
+  const Row rows[] = {
+      {"Tirsa", NPCKind::TIRSA, [](ITownNPCAction* a) { return dynamic_cast<TirsaAction*>(a) != nullptr; }},
+      {"Tavrin", NPCKind::TAVRIN, [](ITownNPCAction* a) { return dynamic_cast<TavrinAction*>(a) != nullptr; }},
+      {"Drustan", NPCKind::DRUSTAN, [](ITownNPCAction* a) { return dynamic_cast<DrustanAction*>(a) != nullptr; }},
+  };
+  EXPECT_EQ(TownNPCManager::TemplateAddress(NPCKind::TIRSA), "Assets/Contents/Remote/Town/Prefabs/NPC/Tirsa.prefab");
+  platform::RegisterWorldTypes();
+  platform::RegisterAnimTypes();
+  RegisterTownWorldTypes();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto loaded = platform::LoadObjectTree(
+        world(), std::string(POMELO_SOURCE_DIR) + "/content/town/npc/" + r.name + ".json",
+        world().ActiveScene());
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    ASSERT_EQ(loaded.roots.size(), 1u);
+    platform::GameObject& o = *loaded.roots[0];
+    EXPECT_FALSE(o.ActiveSelf()) << "placed by its agency";
+    world().SetActive(o, true);
+    auto* npc = o.GetComponent<TownNpc>();
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->Kind(), r.kind);
+    EXPECT_TRUE(r.isMember(npc->Action()));
+    ASSERT_NE(npc->Avatar(), nullptr);
+    EXPECT_TRUE(npc->Avatar()->HasParameter("Special"));
+    ASSERT_NE(npc->BalloonPosition(), nullptr);
+    EXPECT_GT(npc->BalloonPosition()->GetTransform().localPosition.y, 2.0f);
+    ASSERT_NE(npc->Trip(), nullptr);
+    ASSERT_NE(npc->Movement(), nullptr);
+    ASSERT_NE(npc->TouchCollider(), nullptr);
+    EXPECT_FALSE(npc->TouchCollider()->IsEnabled()) << "touchable once it travels";
+  }
 }
