@@ -30,6 +30,7 @@
 #include "shop/shop_types.h"
 #include "town/npc/furniture_npc_link.h"
 #include "town/npc/npc_meeting.h"
+#include "town/npc/town_npc_hooks.h"
 #include "town/npc/town_npc_types.h"
 #include "town/world/town_world_types.h"
 #include "progression/progression_types.h"
@@ -153,6 +154,8 @@ void RegisterGameServices() {
   InstallTownWorldHooks();
   TownNpcMeeting::Install();
   TownFurnitureNpcLink::Install();
+
+  InstallTownNpcHooks();
   InstallProgressionHooks();
   InstallTownLinks();
   InstallMatchLinks();

@@ -119,7 +119,7 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
   // Only the game root's preload groups and the town's empty character group
   // complain (no preloaded art and no character shipped yet).
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.") + log.Count("(TownNPC): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
 }
 
 TEST_F(BootFlow, ALaunchStatusThatDoesNotGoOnStopsOnThePatchScreen) {

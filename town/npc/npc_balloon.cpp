@@ -4,6 +4,7 @@
 #include "game/shell/pomelo_game.h"
 #include "platform/core/random.h"
 #include "platform/routine/scheduler.h"
+#include "town/npc/favor_mission_mgr.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void TownNPCBalloonBehaviour::Init(NPCKind kind, platform::GameObject* balloonPo
   m_kind = kind;
   m_balloonPos = platform::Ref<platform::GameObject>(balloonPos);
   if (hasFavorMission) {
-    if (TownBalloonMgr::IsExist()) m_FMBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignFavorMission(balloonPos));
+    attachFM();
   } else {
     loadBalloonMsgTables();
   }
@@ -160,15 +161,28 @@ void TownNPCBalloonBehaviour::UpdateFMBalloon(bool hasFavorMission) {
     CloseAutoBalloon();
     CloseActionBalloon();
     CloseEmotion();
-    if (TownBalloonMgr::IsExist()) m_FMBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignFavorMission(m_balloonPos.Get()));
+    attachFM();
   } else if (!hasFavorMission && m_FMBalloon) {
-    release(m_FMBalloon);
+    releaseFM();
     loadBalloonMsgTables();
   }
 }
 
-void TownNPCBalloonBehaviour::vanish() {
+// The favour-mission hub counts the characters that carry the mark.
+void TownNPCBalloonBehaviour::attachFM() {
+  if (!TownBalloonMgr::IsExist()) return;
+  m_FMBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignFavorMission(m_balloonPos.Get()));
+  if (m_FMBalloon && FavorMissionMgr::IsExist()) FavorMissionMgr::Ext()->RegisterTraverlingNPC(m_kind, true);
+}
+
+void TownNPCBalloonBehaviour::releaseFM() {
+  if (!m_FMBalloon) return;
   release(m_FMBalloon);
+  if (FavorMissionMgr::IsExist()) FavorMissionMgr::Ext()->UnregisterTraverlingNPC(m_kind, true);
+}
+
+void TownNPCBalloonBehaviour::vanish() {
+  releaseFM();
   release(m_autoBalloon);
   release(m_actionBalloon);
   release(m_emotionBalloon);

@@ -67,6 +67,8 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
  private:
   void loadBalloonMsgTables();
   void vanish();
+  void attachFM();
+  void releaseFM();
   platform::Routine co_autoMsg();
   platform::Routine co_actionMsg();
   static void release(platform::Ref<TownBalloon>& balloon);

@@ -1,6 +1,11 @@
 #include "town/npc/npc_manager.h"
 
+#include "framework/app/resources/opal_res.h"
+#include "framework/app/resources/opal_resource_manager.h"
+#include "framework/app/spawn/opal_auto_core.h"
+#include "platform/content/content_service.h"
 #include "platform/object/world.h"
+#include "town/npc/npc_action.h"
 #include "platform/text/format.h"
 #include "platform/world/camera.h"
 #include "platform/world/nav_mesh.h"
@@ -16,11 +21,45 @@ glm::vec4 KindColour(NPCKind kind, bool witch) {
   return {0.30f + 0.025f * k, 0.75f - 0.02f * k, 0.35f + 0.015f * k, 1.0f};
 }
 
+constexpr const char* kKindNames[28] = {
+    "Orvana", "Pomelo", "Tirsa",  "Belva",  "Quiba",  "Kesti",  "Tavrin",    "Welna",  "Dorvo",  "Cresh",
+    "Fennick", "Ombra", "Trisel", "Vanth",  "Corrin", "Plovik", "Grell",     "Zibber", "Zelvane", "Tollan",
+    "Fridda", "Ulmer",  "Larkspire", "Brisco", "Hevrin", "Carrow", "Pellam", "Drustan"};
+
+// The story character's template, when the catalogue lists it and the
+// "TownNPC" group has it loaded.
+TownNpc* SpawnTemplate(NPCKind kind) {
+  const int k = static_cast<int>(kind);
+  if (k < 0 || k >= 28) return nullptr;
+  const std::string address = TownNPCManager::TemplateAddress(kind);
+  const platform::ContentService* content = platform::ContentService::Current();
+  if (content == nullptr || content->Catalog().Find(address) == nullptr) return nullptr;
+  auto* resources = dynamic_cast<COpalResourceManager*>(&OpalRes::RMgr());
+  const auto* record = resources != nullptr
+                           ? resources->FindRecord(OpalRes::__makeResKey(address, typeid(platform::GameObject)))
+                           : nullptr;
+  if (record == nullptr) return nullptr;
+  platform::GameObject* prefab = OpalRes::RMgr().GetPrefab(address);
+  platform::GameObject* o = prefab != nullptr ? COpalAutoCore::Inst().Instantiate(prefab) : nullptr;
+  return o != nullptr ? o->GetComponent<TownNpc>() : nullptr;
+}
+
 }  // namespace
+
+std::string TownNPCManager::TemplateAddress(NPCKind kind) {
+  const int k = static_cast<int>(kind);
+  return platform::Format("{0}/{1}.prefab", _PATH_NPC, k >= 0 && k < 28 ? kKindNames[k] : "None");
+}
 
 TownNpc* TownNPCManager::AssignNPC(NPCKind kind) {
   const bool witch = IsWitch(kind);
-  TownNpc* npc = s_builder ? s_builder(kind, witch) : BuildPlaceholderNpc(kind, witch);
+  TownNpc* npc = nullptr;
+  if (s_builder) {
+    npc = s_builder(kind, witch);
+  } else {
+    if (!witch) npc = SpawnTemplate(kind);
+    if (npc == nullptr) npc = BuildPlaceholderNpc(kind, witch);
+  }
   if (npc == nullptr) return nullptr;
   auto& map = npc->IsWitch() ? m_witchMap : m_npcMap;
   if (const auto it = map.find(npc->Kind()); it != map.end() && it->second.Get() != nullptr) {
@@ -71,7 +110,8 @@ void TownNPCManager::ReleaseNPC(TownNpc& npc) {
   if (npc.IsWitch() && m_onVanishedWitch) m_onVanishedWitch(WitchTotal());
 }
 
-TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths) {
+TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths,
+                             bool withAction) {
   platform::World& world = *platform::World::Current();
   platform::GameObject& o = world.CreateInactiveObject(platform::Format("NPC_{0}", static_cast<int>(kind)));
   auto& agent = world.AddComponent<platform::NavMeshAgent>(o);
@@ -103,13 +143,19 @@ TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pa
   controller.name = "NPC";
   controller.parameters = {{"Speed", platform::AnimatorParameterType::Float},
                            {"StopLoop", platform::AnimatorParameterType::Trigger},
-                           {"StopAction", platform::AnimatorParameterType::Trigger}};
+                           {"StopAction", platform::AnimatorParameterType::Trigger},
+                           {"Special", platform::AnimatorParameterType::Bool}};
   platform::AnimatorLayer layer;
   layer.name = "Base";
   platform::AnimatorStateData stand;
   stand.name = "Stand";
   stand.loop = true;
   layer.states.push_back(stand);
+  platform::AnimatorStateData interact;
+  interact.name = "Interact";
+  interact.clip = "Interact";
+  interact.loop = true;
+  layer.states.push_back(interact);
   for (const auto& [name, length] : clipLengths) {
     platform::AnimatorStateData s;
     s.name = name;
@@ -121,6 +167,7 @@ TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pa
   auto& animator = world.AddComponent<platform::Animator>(o);
   animator.SetController(std::move(controller));
 
+  if (withAction && !witch) AddNpcAction(o, kind);
   auto& npc = world.AddComponent<TownNpc>(o);
   npc.m_kind = kind;
   npc.m_isWitch = witch;

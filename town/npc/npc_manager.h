@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "framework/app/core/opal_singleton.h"
@@ -38,6 +39,10 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
   std::uint32_t m_witchKinds = 0;
   FIELDS(m_witchKinds)
 
+  // A story character's template: "<_PATH_NPC>/<Name>.prefab".
+  static std::string TemplateAddress(NPCKind kind);
+  // The installed builder's character; else the kind's template when its
+  // group is loaded; else a placeholder figure.
   TownNpc* AssignNPC(NPCKind kind);
   TownNpc* FindNpc(NPCKind kind) const;
   TownNpc* FindWitch(NPCKind kind) const;
@@ -59,5 +64,7 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
 
 // A placeholder figure of a kind: body and head shapes, movement on the
 // navigation mesh, its trip, a touch collider and a balloon point over the
-// head. Its timed clips come from `clipLengths` (state name, seconds).
-TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths = {});
+// head. Its timed clips come from `clipLengths` (state name, seconds); a
+// story character gets its kind's behaviour unless `withAction` is false.
+TownNpc* BuildPlaceholderNpc(NPCKind kind, bool witch, const std::vector<std::pair<std::string, float>>& clipLengths = {},
+                             bool withAction = true);

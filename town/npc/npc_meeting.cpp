@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/routine/scheduler.h"
 #include "platform/world/camera.h"
+#include "town/npc/favor_mission_mgr.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
@@ -136,7 +137,16 @@ void TownNpcMeeting::playerMetFavorMissionNPC(TownManager& town, TownNpc& npc) {
   CloseMenu([townRef, kind] {
     const CUserFavorMissionInfo& info = PomeloGame::MyFavorMissionInfo();
     const auto& open = TownScreenOpeners::__OpenFavorMissionReady;
-    if (!open || !info.m_mission) {
+    const auto onGone = [townRef](bool started) {
+      if (started) return;
+      if (TownManager* t = townRef.Get()) {
+        t->UnlockTownTouchInput();
+        t->ReleaseTouchedObject();
+      }
+    };
+    // The town's favour hub opens it when the scene has one.
+    if (FavorMissionMgr::IsExist() && FavorMissionMgr::Ext()->OpenReady(onGone)) return;
+    if (FavorMissionMgr::IsExist() || !open || !info.m_mission) {
       if (TownManager* t = townRef.Get()) {
         t->UnlockTownTouchInput();
         t->ReleaseTouchedObject();
@@ -144,13 +154,7 @@ void TownNpcMeeting::playerMetFavorMissionNPC(TownManager& town, TownNpc& npc) {
       OpenMenu();
       return;
     }
-    open(kind, *info.m_mission, info.m_stageData, info.m_isClear, [townRef](bool started) {
-      if (started) return;
-      if (TownManager* t = townRef.Get()) {
-        t->UnlockTownTouchInput();
-        t->ReleaseTouchedObject();
-      }
-    });
+    open(kind, *info.m_mission, info.m_stageData, info.m_isClear, onGone);
   });
   town.LockTownTouchInput();
   FaceEachOther(town, npc);

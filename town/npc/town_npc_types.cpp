@@ -2,8 +2,12 @@
 
 #include "platform/object/component_registry.h"
 #include "town/npc/balloon_manager.h"
+#include "town/npc/favor_mission_mgr.h"
+#include "town/npc/npc_action.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/tour_control.h"
+#include "town/npc/town_briefing_manager.h"
+#include "town/npc/town_tip.h"
 #include "town/npc/travel_agency.h"
 #include "town/npc/witch_tour_control.h"
 #include "town/npc/witch_world_timer.h"
@@ -26,4 +30,8 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<SchoolTourControl>("SchoolTourControl");
   ComponentRegistry::Register<WitchTourControl>("WitchTourControl");
   ComponentRegistry::Register<TownWitchWorldMgr>("TownWitchWorldMgr");
+  ComponentRegistry::Register<TownBriefingManager>("TownBriefingManager");
+  ComponentRegistry::Register<FavorMissionMgr>("FavorMissionMgr");
+  ComponentRegistry::Register<TownTipManager>("TownTipManager");
+  RegisterNpcActionTypes();
 }

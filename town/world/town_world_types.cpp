@@ -15,6 +15,7 @@
 #include "town/world/smr_avatar.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_action_ui.h"
+#include "town/world/town_activity_hooks.h"
 #include "town/world/town_furniture_area.h"
 #include "town/world/town_light.h"
 #include "town/world/town_issue_cards.h"
@@ -105,6 +106,7 @@ void InstallTownWorldHooks() {
   // sequence has handed it over.
   CEnterTownSequence::SetOnFinished([] {
     if (TownManager::IsExist()) TownManager::Inst()->StartCheckChangeDate();
+    if (TownActivityHooks::__OnEnterFinished) TownActivityHooks::__OnEnterFinished();
     if (TownNewsManager::IsExist()) TownNewsManager::Ext()->InitNews();
   });
   CMatchSceneLoader::__SetOnLeaveTown([] {

@@ -66,6 +66,7 @@ inline void BuildFloor(platform::World& world) {
 #include "town/npc/balloon_manager.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/npc_meeting.h"
+#include "town/world/town_activity_hooks.h"
 #include "town/world/town_screen_openers.h"
 #include "town/npc/tour_control.h"
 #include "town/npc/travel_agency.h"
@@ -123,12 +124,16 @@ struct DistrictTest : town_test::TownTest {
   TownBalloonMgr* balloons = nullptr;
   platform::Camera* eyeCamera = nullptr;
   std::map<std::pair<int, bool>, std::vector<std::string>> lines;
+  // Whether characters get their kind's behaviour (it draws random
+  // numbers, so the walks of tests without it stay as they were).
+  bool withActions = false;
 
   void SetUp() override {
     TownTest::SetUp();
     platform::Random::Seed(11);
     RegisterTownNpcTypes();
-    TownNPCManager::SetNpcBuilder([](NPCKind kind, bool witch) { return BuildPlaceholderNpc(kind, witch, kClips); });
+    TownNPCManager::SetNpcBuilder(
+        [this](NPCKind kind, bool witch) { return BuildPlaceholderNpc(kind, witch, kClips, withActions); });
     NPCLocLoader::SetSource([this](NPCKind kind, bool action) -> std::optional<std::vector<std::string>> {
       const auto it = lines.find({static_cast<int>(kind), action});
       if (it == lines.end()) return std::nullopt;
@@ -161,6 +166,7 @@ struct DistrictTest : town_test::TownTest {
     TownNpc::__ResetHooks();
     TownNpcMeeting::__Reset();
     TownScreenOpeners::__OpenFavorMissionReady = nullptr;
+    TownActivityHooks::__OnEnterFinished = nullptr;
     TownTest::TearDown();
   }
 

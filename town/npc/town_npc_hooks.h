@@ -1,0 +1,6 @@
+#pragma once
+// Starts the town's activities once the enter-town sequence has handed the
+// town over, in this order: the tips, the favour missions (each character
+// in town shows or drops its favour mark) and the briefing state.
+void InstallTownNpcHooks();
+void StartTownNpcActivities();

@@ -1,0 +1,10 @@
+#pragma once
+// What the population above the town world starts once the enter-town
+// sequence has handed the town over, between the day-change wait and the
+// news: the tips, the favour missions and the briefing state. Installed by
+// the population's library; unset, nothing more starts.
+#include <functional>
+
+struct TownActivityHooks {
+  static inline std::function<void()> __OnEnterFinished;
+};
