@@ -6,10 +6,10 @@ and one equipment template per player item with a model (under
 content/player/, at "Assets/Contents/Remote/Player/Prefabs/<Model>"), and
 their catalogue lines (label "models").
 
-A furniture piece is a few placeholder boxes on a root carrying
+A furniture item is a few placeholder boxes on a root carrying
 `TownIndoorFurniture`: a balloon point above it, a seat for a character
 where the row's style allows one, and (except the music table) an animator
-with the triggers and states the slots drive. An equipment piece is an
+with the triggers and states the slots drive. An equipment item is an
 `SMREquipment` whose parts are skinned-mesh parts bound by name to one bone
 of the avatar ("Head", "Spine", "Back"), each with a placeholder shape
 where that bone stands on the avatar.
@@ -36,7 +36,7 @@ def furniture_controller():
     triggers = ["Create", "Remove", "Touch", "StopInteract"]
     params = [{"name": t, "type": 9} for t in triggers] + [{"name": "IsSelect", "type": 4}]
     # A touch plays only from rest: a touch left pending must never pull a
-    # piece out of its remove or create.
+    # item out of its remove or create.
     transitions = [{"from": "", "to": t, "conditions": [{"parameter": t, "mode": 1}]} for t in ("Create", "Remove")]
     transitions.append({"from": "Idle", "to": "Touch", "conditions": [{"parameter": "Touch", "mode": 1}]})
     transitions += [

@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's scene, built in code: the model viewport with its avatar
-// (a placeholder figure whose bones take the equipment pieces) and its 31
+// (a placeholder figure whose bones take the equipment items) and its 31
 // display spots, one camera per viewport (the shown one draws), and the
 // explorer panel on a canvas at the right: main tabs, the shown tab's sub
 // tabs and one button per listed item, green while it is on the model.

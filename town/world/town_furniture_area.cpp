@@ -42,15 +42,15 @@ void SetActive(platform::GameObject* object, bool active) {
 // --- where the marks sit --------------------------------------------------------
 
 glm::vec3 TownIndoorFurnitureArea::BalloonPos() const {
-  if (const TownIndoorFurniture* piece = m_curItem.Get()) {
-    if (const platform::GameObject* at = piece->BalloonPos.Get()) return at->WorldPosition();
+  if (const TownIndoorFurniture* item = m_curItem.Get()) {
+    if (const platform::GameObject* at = item->BalloonPos.Get()) return at->WorldPosition();
   }
   return GetGameObject().WorldPosition() + glm::vec3(0.0f, 2.0f, 0.0f);
 }
 
 platform::GameObject& TownIndoorFurnitureArea::BalloonTransform() const {
-  if (const TownIndoorFurniture* piece = m_curItem.Get()) {
-    if (platform::GameObject* at = piece->BalloonPos.Get()) return *at;
+  if (const TownIndoorFurniture* item = m_curItem.Get()) {
+    if (platform::GameObject* at = item->BalloonPos.Get()) return *at;
   }
   return GetGameObject();
 }
@@ -115,38 +115,38 @@ COpalPrefabT<TownIndoorFurniture>* TownIndoorFurnitureArea::prefabOf(std::uint32
   return raw;
 }
 
-TownIndoorFurniture* TownIndoorFurnitureArea::spawnPiece(std::uint32_t itemID) {
+TownIndoorFurniture* TownIndoorFurnitureArea::spawnItem(std::uint32_t itemID) {
   const auto held = m_prefabs.find(itemID);
   if (held == m_prefabs.end() || held->second->CompT() == nullptr) return nullptr;
   platform::GameObject& slot = GetGameObject();
-  TownIndoorFurniture* piece = OpalAuto::SpawnT(held->second->CompT(), slot.WorldPosition(), slot.WorldRotation(), slot);
-  m_curItem = platform::Ref<TownIndoorFurniture>(piece);
-  return piece;
+  TownIndoorFurniture* item = OpalAuto::SpawnT(held->second->CompT(), slot.WorldPosition(), slot.WorldRotation(), slot);
+  m_curItem = platform::Ref<TownIndoorFurniture>(item);
+  return item;
 }
 
-void TownIndoorFurnitureArea::destroyPiece() {
-  if (TownIndoorFurniture* piece = m_curItem.Get()) OpalAutoExtension::AutoDestroy(*piece);
+void TownIndoorFurnitureArea::destroyItem() {
+  if (TownIndoorFurniture* item = m_curItem.Get()) OpalAutoExtension::AutoDestroy(*item);
   m_curItem = platform::Ref<TownIndoorFurniture>();
 }
 
 // Every way out of the load wait leaves the routine's handle cleared and
-// its listeners called, so a slot whose piece cannot be made is never left
+// its listeners called, so a slot whose item cannot be made is never left
 // busy.
 platform::Routine TownIndoorFurnitureArea::co_setFurniture(TownIndoorFurnitureArea* self, std::uint32_t itemID) {
   if (self->m_interactingNpc) self->stopInteraction();
   self->m_itemUID = itemID;
   SetActive(self->m_closeBoxFX.Get(), false);
-  self->destroyPiece();
+  self->destroyItem();
   platform::StopRoutine(self->m_coChangeFurniture);
   self->m_coChangeFurniture = platform::RoutineHandle();
   COpalPrefabT<TownIndoorFurniture>* prefab = self->prefabOf(itemID);
   while (prefab != nullptr && !prefab->IsDone()) co_yield platform::WaitNextFrame{};
-  TownIndoorFurniture* piece = self->spawnPiece(itemID);
+  TownIndoorFurniture* item = self->spawnItem(itemID);
   self->onChangeTarget();
   self->m_coSetFurniture = platform::RoutineHandle();
   const VoidDelegate<TownIndoorFurniture*> listeners = self->OnComplateSetFurniture;
   self->OnComplateSetFurniture = nullptr;
-  if (listeners) listeners(piece);
+  if (listeners) listeners(item);
 }
 
 platform::Routine TownIndoorFurnitureArea::co_changeFurniture(TownIndoorFurnitureArea* self, std::uint32_t itemID) {
@@ -162,17 +162,17 @@ platform::Routine TownIndoorFurnitureArea::co_changeFurniture(TownIndoorFurnitur
       co_yield platform::WaitNextFrame{};
       while (StillPlaying(removing, "Remove")) co_yield platform::WaitNextFrame{};
     }
-    self->destroyPiece();
+    self->destroyItem();
   }
   if (wasBox) SetActive(self->m_closeBoxFX.Get(), true);
   COpalPrefabT<TownIndoorFurniture>* prefab = self->prefabOf(itemID);
   while (prefab != nullptr && !prefab->IsDone()) co_yield platform::WaitNextFrame{};
-  TownIndoorFurniture* piece = self->spawnPiece(itemID);
-  if (piece != nullptr && piece->Anim) {
+  TownIndoorFurniture* item = self->spawnItem(itemID);
+  if (item != nullptr && item->Anim) {
     PlayUI(self->m_installClip.Get());
     self->onChangeTarget();
-    piece->Anim->SetTrigger("Create");
-    const platform::Ref<platform::Animator> creating(piece->Anim.Get());
+    item->Anim->SetTrigger("Create");
+    const platform::Ref<platform::Animator> creating(item->Anim.Get());
     co_yield platform::WaitNextFrame{};
     while (StillPlaying(creating, "Create")) co_yield platform::WaitNextFrame{};
   }
@@ -186,16 +186,16 @@ platform::Routine TownIndoorFurnitureArea::co_changeFurniture(TownIndoorFurnitur
 
 void TownIndoorFurnitureArea::OnSelect(bool selected) {
   m_selected = selected;
-  if (TownIndoorFurniture* piece = m_curItem.Get()) {
-    if (platform::Animator* anim = piece->Anim.Get()) anim->SetBool("IsSelect", selected);
+  if (TownIndoorFurniture* item = m_curItem.Get()) {
+    if (platform::Animator* anim = item->Anim.Get()) anim->SetBool("IsSelect", selected);
   }
 }
 
 void TownIndoorFurnitureArea::OnTouch() {
   ++m_touches;
-  TownIndoorFurniture* piece = m_curItem.Get();
-  if (piece == nullptr || !piece->Anim || IsChanging()) return;
-  piece->Anim->SetTrigger("Touch");
+  TownIndoorFurniture* item = m_curItem.Get();
+  if (item == nullptr || !item->Anim || IsChanging()) return;
+  item->Anim->SetTrigger("Touch");
   if (m_interactingNpc) stopInteraction();
 }
 
@@ -251,20 +251,20 @@ void TownIndoorFurnitureArea::releaseBalloon() {
 
 void TownIndoorFurnitureArea::InteractNpc(platform::Component& npc) {
   if (m_interactingNpc && m_interactingNpc.Get() != &npc) stopInteraction();
-  TownIndoorFurniture* piece = m_curItem.Get();
+  TownIndoorFurniture* item = m_curItem.Get();
   const auto& start = TownFurnitureLinks::Get().startInteracting;
-  if (piece == nullptr || !start) return;
-  platform::GameObject* node = piece->InteractionSlot.Get();
-  start(npc, node != nullptr ? *node : piece->GetGameObject(), piece->InteractionAction);
-  if (platform::Animator* anim = piece->Anim.Get()) anim->Play("Interact");
+  if (item == nullptr || !start) return;
+  platform::GameObject* node = item->InteractionSlot.Get();
+  start(npc, node != nullptr ? *node : item->GetGameObject(), item->InteractionAction);
+  if (platform::Animator* anim = item->Anim.Get()) anim->Play("Interact");
   m_interactingNpc = platform::Ref<platform::Component>(&npc);
 }
 
 void TownIndoorFurnitureArea::stopInteraction() {
   platform::Component* npc = m_interactingNpc.Get();
   m_interactingNpc = platform::Ref<platform::Component>();
-  if (TownIndoorFurniture* piece = m_curItem.Get()) {
-    if (platform::Animator* anim = piece->Anim.Get()) anim->SetTrigger("StopInteract");
+  if (TownIndoorFurniture* item = m_curItem.Get()) {
+    if (platform::Animator* anim = item->Anim.Get()) anim->SetTrigger("StopInteract");
   }
   const auto& stop = TownFurnitureLinks::Get().stopInteracting;
   if (npc == nullptr || !stop) return;
@@ -335,11 +335,11 @@ platform::Routine TownIndoorFurnitureAreaMgr::co_setup(TownIndoorFurnitureAreaMg
     if (slot == nullptr) continue;
     ++self->m_pending;
     const platform::Ref<TownIndoorFurnitureArea> area(slot);
-    slot->SpawnFurniture(VoidDelegate<TownIndoorFurniture*>([ref, area](TownIndoorFurniture* piece) {
+    slot->SpawnFurniture(VoidDelegate<TownIndoorFurniture*>([ref, area](TownIndoorFurniture* item) {
       TownIndoorFurnitureAreaMgr* mgr = ref.Get();
       if (mgr == nullptr) return;
       --mgr->m_pending;
-      if (piece != nullptr && piece->AvailableInteract) mgr->m_interactiveAreas.push_back(area);
+      if (item != nullptr && item->AvailableInteract) mgr->m_interactiveAreas.push_back(area);
     }));
   }
   while (self->m_pending > 0) co_yield platform::WaitNextFrame{};

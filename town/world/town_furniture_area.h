@@ -1,15 +1,15 @@
 #pragma once
 // The shop interior's furniture slots. A slot (`TownIndoorFurnitureArea`)
-// shows the piece the player's loadout puts at its item kind, exchanges it
+// shows the item the player's loadout puts at its item kind, exchanges it
 // with a remove and create animation, reacts to touches, seats one town
 // character at a time, and shows a choice balloon while the player owns
-// more than one piece of its kind. The manager
+// more than one item of its kind. The manager
 // (`TownIndoorFurnitureAreaMgr`) holds the 31 slots, fills them when the
 // district is set up and reports when every first fill has ended.
 //
-// The pieces are object templates under kFurniturePath, named by the
-// furniture table's model; a slot keeps the load handle of every piece it
-// has shown (so a piece comes back without a new load) until
+// The items are object templates under kFurniturePath, named by the
+// furniture table's model; a slot keeps the load handle of every item it
+// has shown (so a item comes back without a new load) until
 // `DisposeUnusedPrefabs` or its destruction.
 #include <cstdint>
 #include <map>
@@ -37,7 +37,7 @@ class TownIndoorFurnitureArea final : public TownBaseObject, public ITownTouchOb
   platform::Ref<platform::GameObject> m_closeBoxFX;
   platform::Ref<platform::AudioClip> m_installClip;
   platform::Ref<platform::AudioClip> m_removeClip;
-  // A world point: where a character leaves the piece and where the touch
+  // A world point: where a character leaves the item and where the touch
   // routing walks the player.
   glm::vec3 m_interactionOrigin{0.0f};
   FIELDS(m_itemKind, m_closeBoxFX, m_installClip, m_removeClip, m_interactionOrigin)
@@ -54,17 +54,17 @@ class TownIndoorFurnitureArea final : public TownBaseObject, public ITownTouchOb
   bool IsEquals(std::uint32_t itemID) const { return m_itemUID == itemID; }
   TownIndoorFurniture* Furniture() const { return m_curItem.Get(); }
   const glm::vec3& Origin() const { return m_interactionOrigin; }
-  // The piece's balloon point, else two units above the slot.
+  // The item's balloon point, else two units above the slot.
   glm::vec3 BalloonPos() const;
-  // The piece's balloon point, else the slot's own object.
+  // The item's balloon point, else the slot's own object.
   platform::GameObject& BalloonTransform() const;
 
-  // The first fill from the loadout; the callback gets the piece, or null
-  // for an empty loadout entry or a piece that could not be made.
+  // The first fill from the loadout; the callback gets the item, or null
+  // for an empty loadout entry or a item that could not be made.
   void SpawnFurniture(VoidDelegate<TownIndoorFurniture*> onCompleted);
   // At once, without animations.
   void SetFurniture(std::uint32_t itemID);
-  // Removes the shown piece and creates the new one, with animations.
+  // Removes the shown item and creates the new one, with animations.
   void ChangeFurniture(std::uint32_t itemID);
   bool IsSetting() const { return !m_coSetFurniture.IsDone(); }
   bool IsChanging() const { return !m_coChangeFurniture.IsDone(); }
@@ -79,11 +79,11 @@ class TownIndoorFurnitureArea final : public TownBaseObject, public ITownTouchOb
   void HideSelectFromUI();
   bool IsSelectFromUI() const { return m_isSelectFromUI; }
 
-  // Shows the balloon when the player owns two or more pieces of the kind.
+  // Shows the balloon when the player owns two or more items of the kind.
   void ProcSpawnBalloon();
   platform::Component* Balloon() const { return m_balloon.Get(); }
 
-  // Seats a character (a town NPC) at the piece.
+  // Seats a character (a town NPC) at the item.
   void InteractNpc(platform::Component& npc);
   platform::Component* InteractingNpc() const { return m_interactingNpc.Get(); }
 
@@ -105,8 +105,8 @@ class TownIndoorFurnitureArea final : public TownBaseObject, public ITownTouchOb
   // The held handle of an id, loading it first; null when the furniture
   // table has no model for it.
   COpalPrefabT<TownIndoorFurniture>* prefabOf(std::uint32_t itemID);
-  TownIndoorFurniture* spawnPiece(std::uint32_t itemID);
-  void destroyPiece();
+  TownIndoorFurniture* spawnItem(std::uint32_t itemID);
+  void destroyItem();
   void stopInteraction();
   void onChangeTarget();
   bool checkSpawnBalloon() const;

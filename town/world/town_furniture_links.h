@@ -1,6 +1,6 @@
 #pragma once
 // What a shop-interior furniture slot needs of the town's population, which
-// stands above the town world: seating a character at a piece and letting
+// stands above the town world: seating a character at a item and letting
 // it go, and the slot's choice balloon. The population installs the hooks
 // at start-up; unset, a slot seats nobody and shows no balloon.
 #include <cstdint>

@@ -140,7 +140,7 @@ TEST_F(GameRoot, TheConfigurationPassFillsEveryTableFromTheContent) {
   EXPECT_EQ(PomeloGame::ItemTBL()->at(203).Kind, ItemKind::ASSISTANT_BELVA);
   EXPECT_EQ(PomeloGame::PlayerItemTBL()->size(), 16u);
   EXPECT_EQ(PomeloGame::PassiveItemTBL()->at(9002).Type, PassiveItemType::BOOSTER_AIRPLANE);
-  EXPECT_EQ(PomeloGame::FurnitureItemTBL()->size(), 5u);  // four pieces and the first slot's box
+  EXPECT_EQ(PomeloGame::FurnitureItemTBL()->size(), 5u);  // four items and the first slot's box
   EXPECT_EQ(PomeloGame::AssistantSkinTBL()->at(2021).SkinType, MatchAssistantSkin::PAJAMAS);
   EXPECT_EQ(PomeloGame::BoosterPassiveTBL()->size(), 3u);
   EXPECT_EQ(PomeloGame::BoosterActiveTBL()->at(PointKind::BOOSTER_SWAP).Index, 0);

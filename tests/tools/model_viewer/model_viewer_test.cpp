@@ -238,7 +238,7 @@ TEST_F(FurnitureViewportTest, SpotsAreRegisteredHiddenAndEachItemShowsOnItsKinds
 
 class RootedAvatar final : public PlayerAvatar {
  public:
-  // Four part slots (hair, body, back, face), none with a base piece.
+  // Four part slots (hair, body, back, face), none with a base item.
   void SetRoot(GameObject& root) {
     m_transRootBone = platform::Ref<GameObject>(&root);
     m_baseEquipments.resize(4);

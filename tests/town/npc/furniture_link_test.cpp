@@ -1,7 +1,7 @@
 // The furniture slots' hooks answered by the population: a character sits
 // at a shipped work table and walks on from the slot's origin when the
 // player touches the table; a slot's choice balloon is a furniture balloon
-// of the balloon manager that follows the piece's balloon point.
+// of the balloon manager that follows the item's balloon point.
 #include <gtest/gtest.h>
 
 #include "game/shell/pomelo_game.h"
@@ -59,7 +59,7 @@ TEST_F(FurnitureLinkTest, ACharacterSitsAtTheTableAndWalksOnFromTheSlotsOrigin) 
   EXPECT_NEAR(at.z, 2.0f, 0.3f);
 }
 
-TEST_F(FurnitureLinkTest, TheChoiceBalloonIsAFurnitureBalloonOverThePiece) {
+TEST_F(FurnitureLinkTest, TheChoiceBalloonIsAFurnitureBalloonOverTheItem) {
   TownIndoorFurnitureArea& slot = Slot(52, 5201);
   PomeloGame::MyUserInfo().Items[5201] = ItemInfo{};
   PomeloGame::MyUserInfo().Items[5202] = ItemInfo{};

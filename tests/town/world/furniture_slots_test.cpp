@@ -72,15 +72,15 @@ class FurnitureSlotsTest : public town_test::TownTest {
     return slot;
   }
   static std::string State(const TownIndoorFurnitureArea& slot) {
-    const TownIndoorFurniture* piece = slot.Furniture();
-    if (piece == nullptr || !piece->Anim) return "";
-    return piece->Anim->GetCurrentAnimatorStateInfo(0).name;
+    const TownIndoorFurniture* item = slot.Furniture();
+    if (item == nullptr || !item->Anim) return "";
+    return item->Anim->GetCurrentAnimatorStateInfo(0).name;
   }
   static std::string Shown(const TownIndoorFurnitureArea& slot) {
     return slot.Furniture() != nullptr ? slot.Furniture()->GetGameObject().Name() : "";
   }
   bool BoxFx(const TownIndoorFurnitureArea& slot) const { return slot.m_closeBoxFX->ActiveSelf(); }
-  // Sets a piece at once and lets its load land.
+  // Sets a item at once and lets its load land.
   void Show(TownIndoorFurnitureArea& slot, std::uint32_t id) {
     slot.SetFurniture(id);
     Frames(4);
@@ -112,12 +112,12 @@ TEST_F(FurnitureSlotsTest, TheManagerFillsEverySlotFromTheLoadoutAndIsReadyOnceA
   ASSERT_NE(table.Furniture(), nullptr);
   EXPECT_EQ(table.Furniture()->GetGameObject().Parent(), &table.GetGameObject());
   EXPECT_EQ(table.Furniture()->GetGameObject().WorldPosition(), glm::vec3(3.0f, 0.0f, 1.0f));
-  EXPECT_EQ(table.BalloonPos(), glm::vec3(3.0f, 2.8f, 1.0f)) << "the piece's own balloon point";
+  EXPECT_EQ(table.BalloonPos(), glm::vec3(3.0f, 2.8f, 1.0f)) << "the item's own balloon point";
   EXPECT_EQ(Shown(music), "Furniture_BgmTable_5101");
   EXPECT_EQ(Shown(empty), "");
-  EXPECT_EQ(empty.BalloonPos(), glm::vec3(0.0f, 2.0f, 0.0f)) << "without a piece: two units above the slot";
+  EXPECT_EQ(empty.BalloonPos(), glm::vec3(0.0f, 2.0f, 0.0f)) << "without a item: two units above the slot";
   EXPECT_EQ(Shown(unknown), "");
-  EXPECT_FALSE(unknown.IsSetting()) << "a piece that cannot be made leaves the slot idle";
+  EXPECT_FALSE(unknown.IsSetting()) << "a item that cannot be made leaves the slot idle";
   EXPECT_EQ(log.Count("no furniture model for item 4242"), 1);
   ASSERT_EQ(mgr.InteractiveAreas().size(), 1u) << "only the work table takes a character";
   EXPECT_EQ(mgr.InteractiveAreas()[0].Get(), &table);
@@ -154,7 +154,7 @@ TEST_F(FurnitureSlotsTest, AChangeRemovesWithItsAnimationThenCreatesAndOnlyABoxC
   slot.ChangeFurniture(kBox);
   Frames(80);
   EXPECT_EQ(Shown(slot), "Furniture_Box_50000");
-  EXPECT_FALSE(BoxFx(slot)) << "a piece turned into a box shows no effect";
+  EXPECT_FALSE(BoxFx(slot)) << "a item turned into a box shows no effect";
   EXPECT_EQ(changed, 1) << "listeners hear one change";
 
   // Without an animator: exchanged at once, no waits.
@@ -182,7 +182,7 @@ TEST_F(FurnitureSlotsTest, ASecondChangeStartsOverAndTheSameIdThroughTheManagerD
   EXPECT_EQ(State(slot), "Remove");
   mgr.ChangeFurniture(50, kShelf);
   Frames(1);
-  EXPECT_EQ(State(slot), "Remove") << "the piece is still shown: its remove is waited for again";
+  EXPECT_EQ(State(slot), "Remove") << "the item is still shown: its remove is waited for again";
   Frames(30);
   EXPECT_EQ(Shown(slot), "Furniture_Shelf_5201");
   Frames(35);
@@ -190,7 +190,7 @@ TEST_F(FurnitureSlotsTest, ASecondChangeStartsOverAndTheSameIdThroughTheManagerD
   EXPECT_EQ(slot.GetUID(), kShelf);
 }
 
-TEST_F(FurnitureSlotsTest, APieceWhoseAnimatorLacksTheStatesIsExchangedWithoutWaitingForThem) {
+TEST_F(FurnitureSlotsTest, AnItemWhoseAnimatorLacksTheStatesIsExchangedWithoutWaitingForThem) {
   TownIndoorFurnitureArea& slot = MakeSlot(50);
   Show(slot, kTable);
   slot.Furniture()->Anim->SetController(platform::AnimatorController{});
@@ -234,7 +234,7 @@ TEST_F(FurnitureSlotsTest, ATouchPlaysOnlyOutsideAChangeAndSendsASeatedCharacter
   EXPECT_EQ(State(slot), "Remove") << "a touch during the change does nothing";
 }
 
-TEST_F(FurnitureSlotsTest, TheBalloonNeedsTwoOwnedPiecesOfTheKindAndMakesWayForTheSelectMark) {
+TEST_F(FurnitureSlotsTest, TheBalloonNeedsTwoOwnedItemsOfTheKindAndMakesWayForTheSelectMark) {
   platform::GameObject& overlay = world().CreateObject("ActionUI");
   auto& action = world().AddComponent<TownAction_UICtrl>(overlay);
   GameObject& markObject = world().CreateObject("SelectMark", &overlay);
@@ -247,7 +247,7 @@ TEST_F(FurnitureSlotsTest, TheBalloonNeedsTwoOwnedPiecesOfTheKindAndMakesWayForT
   Show(slot, kShelf);
   PomeloGame::MyUserInfo().Items[kShelf] = ItemInfo{};
   slot.ProcSpawnBalloon();
-  EXPECT_EQ(slot.Balloon(), nullptr) << "one piece of the kind: nothing to choose";
+  EXPECT_EQ(slot.Balloon(), nullptr) << "one item of the kind: nothing to choose";
   PomeloGame::MyUserInfo().Items[kMusic] = ItemInfo{};  // another kind
   slot.ProcSpawnBalloon();
   EXPECT_EQ(slot.Balloon(), nullptr);
@@ -286,7 +286,7 @@ TEST_F(FurnitureSlotsTest, UnusedHandlesAreDisposedDownToTheShownOneAndAllGoWith
   EXPECT_EQ(slot.HeldPrefabCount(), 4u);
   slot.ChangeFurniture(kTable);
   Frames(80);
-  EXPECT_EQ(m_runtime.Content().LoadCount() - loadsBefore, 4) << "a piece shown before comes back without a load";
+  EXPECT_EQ(m_runtime.Content().LoadCount() - loadsBefore, 4) << "a item shown before comes back without a load";
   slot.DisposeUnusedPrefabs();
   EXPECT_EQ(slot.HeldPrefabCount(), 1u);
   EXPECT_EQ(Shown(slot), "Furniture_WorkTable_5001");
