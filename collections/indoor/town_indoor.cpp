@@ -75,7 +75,7 @@ void TownIndoor_UICtrl::CloseUI() {
 }
 
 void TownIndoor_UICtrl::buildList() {
-  // The indices of the place shown before would name pieces of this one.
+  // The indices of the place shown before would name items of this one.
   m_pieces.clear();
   m_selectedIdx = -1;
   m_appliedIdx = -1;
@@ -108,7 +108,7 @@ void TownIndoor_UICtrl::setSelected(int index, bool on) {
 
 void TownIndoor_UICtrl::clearList() {
   if (m_selectedIdx >= 0 && m_selectedIdx != m_appliedIdx) {
-    // What the server holds, also when no listed piece is the equipped one.
+    // What the server holds, also when no listed item is the equipped one.
     if (TownIndoorFurnitureAreaMgr::IsExist()) TownIndoorFurnitureAreaMgr::Inst()->SetFurniture(m_curKind, equippedAt(m_curKind));
   }
   if (TownIndoorFurnitureAreaMgr::IsExist()) TownIndoorFurnitureAreaMgr::Inst()->DisposeUnusedPrefabs(m_curKind);

@@ -220,7 +220,7 @@ class CStageRoad {
         const IMatchBoard* board = PomeloLogic::Inst()->Board();
         CGrid* a = board->Item(hint->m_point);
         first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
-        // A skill hint names only the special piece (it points NORTH, maybe
+        // A skill hint names only the special block (it points NORTH, maybe
         // off the board): a swap with any neighbour fires it.
         std::vector<CardinalDirection> ways{hint->m_direction};
         if (hint->m_order == HintOrder::SKILL) {

@@ -405,7 +405,7 @@ TEST_F(BoardSteps, PassiveBoosterStepsShowTheirNewCellsAndPassTouchesOnlyThrough
     };
     EXPECT_EQ(cellUnder(*cutOut), CPoint(2, 2).ToString());
     if (c.bombMissile) {
-      EXPECT_EQ(cellUnder(second), CPoint(6, 5).ToString()) << "the second piece is shown too";
+      EXPECT_EQ(cellUnder(second), CPoint(6, 5).ToString()) << "the second block is shown too";
     } else {
       EXPECT_EQ(second.WorldRect().min, secondBefore) << "a mirror ball has one cut-out";
     }
@@ -414,7 +414,7 @@ TEST_F(BoardSteps, PassiveBoosterStepsShowTheirNewCellsAndPassTouchesOnlyThrough
     EXPECT_FALSE(__LOGIC_::LockUserInput.IsON());
 
     PlayToHold();
-    EXPECT_EQ(HitAt(CPoint(2, 2)), "board") << "the first new piece takes touches";
+    EXPECT_EQ(HitAt(CPoint(2, 2)), "board") << "the first new block takes touches";
     EXPECT_EQ(HitAt(CPoint(6, 5)), "Dim") << "the second is only shown";
     director->Stop();
     world().Destroy(dim);
@@ -464,7 +464,7 @@ TEST_F(BoardSteps, TheAssistantStepKeepsTheInputFromItsSwapUntilItsSkillHasSettl
   step.m_onStabilizedAssistSkill.Add(fired, "Count");
   step.DoSpawnSkill();
   for (int i = 0; i < 3000 && spawned.raised == 0; ++i) Step(1);
-  ASSERT_EQ(spawned.raised, 1) << "the skill piece has appeared";
+  ASSERT_EQ(spawned.raised, 1) << "the skill block has appeared";
   ASSERT_TRUE(step.m_skillPoint.IsValid());
   EXPECT_TRUE(__LOGIC_::LockUserInput.IsON());
   step.DoAction();

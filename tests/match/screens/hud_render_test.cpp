@@ -80,7 +80,7 @@ TEST_F(HudDrawn, TheHudShowsTheStageTurnsGoalsAndSpheresAndTheBoosterBarTakesCli
   EXPECT_EQ(ui.m_curStageText->GetText(), "6");
   EXPECT_EQ(ui.m_modeLimitText->GetText(), "20");
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(ui.m_goalPiece[static_cast<std::size_t>(i)]->GetGameObject().ActiveSelf());
-  EXPECT_FALSE(ui.m_goalPiece[3]->GetGameObject().ActiveSelf()) << "three goals: the fourth piece is hidden";
+  EXPECT_FALSE(ui.m_goalPiece[3]->GetGameObject().ActiveSelf()) << "three goals: the fourth goal is hidden";
   EXPECT_EQ(ui.m_goalPiece[0]->m_Text->GetText(), "30");
   auto* spheres = ui.GetGameObject().FindChild("MagicSpheres")->GetComponent<MatchMagicSpheres_UICtrl>();
   ASSERT_NE(spheres, nullptr);

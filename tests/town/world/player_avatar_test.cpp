@@ -1,4 +1,4 @@
-// The player's avatar loads one equipment piece per loadout slot from the
+// The player's avatar loads one equipment item per loadout slot from the
 // content and fits it when it arrives; replaced and released loads fit
 // nothing.
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class TestPlayerAvatar : public PlayerAvatar {
   }
 };
 
-// A piece with one part skinned to the head.
+// An item with one part skinned to the head.
 std::string ItemTemplate(const std::string& name) {
   const nlohmann::json mesh = {
       {"name", name + "Mesh"},
@@ -106,7 +106,7 @@ TEST_F(PlayerAvatarTest, AnItemIsLoadedAndFittedIntoItsSlot) {
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
-TEST_F(PlayerAvatarTest, HairTwiceBeforeTheFirstLoadEndsWithOnePieceAndNoLoadLeft) {
+TEST_F(PlayerAvatarTest, HairTwiceBeforeTheFirstLoadEndsWithOneItemAndNoLoadLeft) {
   avatar->EquipItem(101);
   runtime->Step(1);  // loads take two frames: the first lands before the second
   avatar->EquipItem(102);
@@ -124,7 +124,7 @@ TEST_F(PlayerAvatarTest, HairTwiceBeforeTheFirstLoadEndsWithOnePieceAndNoLoadLef
   EXPECT_EQ(log.Count("Not released"), 0);
 }
 
-TEST_F(PlayerAvatarTest, UnequippingBringsTheBasePieceBackAndOnlyActsOnLoadedSlots) {
+TEST_F(PlayerAvatarTest, UnequippingBringsTheBaseItemBackAndOnlyActsOnLoadedSlots) {
   avatar->UnequipItem(LoadoutType::BODY);
   EXPECT_EQ(Worn(), std::vector<std::string>{"BaseBodyMesh"}) << "never loaded: nothing happens";
   avatar->EquipItem(201);
