@@ -60,4 +60,5 @@ void InstallShopOpeners() {
   TownShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   TownShopHooks::__OpenRubyShop = [] { PomeloShopUI::OpenRubyShop(); };
   TownShopHooks::__OpenTownHeartShop = [] { PomeloShopUI::OpenTownHeartShop(); };
+  PomeloCashPackageUI::InstallTownEntryStep();
 }
