@@ -6,6 +6,7 @@
 #include "platform/object/component_registry.h"
 #include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
+#include "shop/clothes_tab.h"
 #include "shop/game_item_tab.h"
 #include "shop/goods_tabs.h"
 #include "shop/heart_shop.h"
@@ -42,6 +43,9 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloGameItemShop_UICtrl>("PomeloGameItemShop_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPiece_UICtrl>("PomeloGameItemShopPiece_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPurchase_UICtrl>("PomeloGameItemShopPurchase_UICtrl");
+  ComponentRegistry::Register<PomeloClothesShop_UICtrl>("PomeloClothesShop_UICtrl");
+  ComponentRegistry::Register<PomeloClothesShopPiece_UICtrl>("PomeloClothesShopPiece_UICtrl");
+  ComponentRegistry::Register<PomeloClothesShopPurchase_UICtrl>("PomeloClothesShopPurchase_UICtrl");
   ComponentRegistry::Register<PomeloCashPackageGoodsView_UICtrl>("PomeloCashPackageGoodsView_UICtrl");
   ComponentRegistry::Register<PomeloCashPackagePiece_UICtrl>("PomeloCashPackagePiece_UICtrl");
   ComponentRegistry::Register<PomeloCashPackageInfo_UICtrl>("PomeloCashPackageInfo_UICtrl");
