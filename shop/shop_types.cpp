@@ -4,6 +4,7 @@
 #include "match/screens/hud/match_shop_entry.h"
 #include "match/screens/views/regular_fail_view.h"
 #include "platform/object/component_registry.h"
+#include "shop/booster_shop.h"
 #include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
 #include "shop/clothes_tab.h"
@@ -43,6 +44,7 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloGameItemShop_UICtrl>("PomeloGameItemShop_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPiece_UICtrl>("PomeloGameItemShopPiece_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPurchase_UICtrl>("PomeloGameItemShopPurchase_UICtrl");
+  ComponentRegistry::Register<PomeloBoosterShop_UICtrl>("PomeloBoosterShop_UICtrl");
   ComponentRegistry::Register<PomeloClothesShop_UICtrl>("PomeloClothesShop_UICtrl");
   ComponentRegistry::Register<PomeloClothesShopPiece_UICtrl>("PomeloClothesShopPiece_UICtrl");
   ComponentRegistry::Register<PomeloClothesShopPurchase_UICtrl>("PomeloClothesShopPurchase_UICtrl");

@@ -29,6 +29,16 @@ TEXTS = {
     "ID_SHOP_TAB_CLOTHES": ("Clothes", "衣装"),
     "ID_SHOP_TAB_EMPTY": ("New goods arrive soon.", "新しい商品は近日入荷します。"),
     "ID_SHOP_CLOTHES_OWNED": ("Owned", "所持済み"),
+    "ID_BOOSTER_SHOP_TITLE": ("Boosters", "ブースター"),
+    "ID_BOOSTER_ACTIVE_SHOP_TITLE": ("Boost now", "今すぐブースト"),
+    "ID_BUY_FORMAT": ("Buy {0}?", "{0}を購入しますか？"),
+    "ID_BOOSTER_BUY_FAIL": ("The booster could not be bought.", "ブースターを購入できませんでした。"),
+    "ID_BOOSTER_AIRPLANE_NAME": ("Paper plane", "紙飛行機"),
+    "ID_BOOSTER_AIRPLANE_DESC": ("Flies to a goal and clears it.", "目標まで飛んで消します。"),
+    "ID_BOOSTER_BOMB_MISSILE_NAME": ("Bomb missile", "ボムミサイル"),
+    "ID_BOOSTER_BOMB_MISSILE_DESC": ("Clears a row and its bombs.", "一列を爆弾ごと消します。"),
+    "ID_BOOSTER_MIRROR_BALL_NAME": ("Mirror ball", "ミラーボール"),
+    "ID_BOOSTER_MIRROR_BALL_DESC": ("Clears every block of one colour.", "同じ色のブロックをすべて消します。"),
     "ID_ITEM_1102_NAME": ("Festival Coat", "祭りのコート"),
     "ID_ITEM_1201_NAME": ("Travel Pack", "旅の荷物"),
     "ID_SHOP_BUY": ("Buy", "購入"),
@@ -414,6 +424,32 @@ def heart_shop(root):
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 
 
+def booster_shop(root, title_key):
+    root.add("CanvasGroup")
+    root.add("ModalPanel")
+    board = panel(root, "Board", at(0, 0, 900, 1040))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), title_key, 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=380))
+    gold = board.child("TopGold", top(150, 400, 90))
+    image(gold, WHITE, "T_GUI_Panel_Dark", sliced=True)
+    icon(gold, "Icon", rect((0, 0.5), (0, 0.5), (48, 0), (64, 64)), "T_GUI_Icon_Gold")
+    gold_text = label(gold, "Amount", rect((0, 0), (1, 1), (36, 0), (-110, 0)), size=40, color=CREAM, align=5)
+    body = panel(board, "Body", top(270, 820, 520), "T_GUI_Panel_Row")
+    goods = icon(body, "GoodsIcon", top(30, 200, 200, x=-200))
+    ani = body.child("GoodsAni", top(30, 200, 200, x=200))
+    count = label(body, "RewardCount", top(240, 300, 70, x=-200), size=48, color=INK)
+    name = label(body, "GoodsName", top(320, 760, 70), size=46, color=INK)
+    desc = label(body, "GoodsDesc", top(400, 760, 90), size=32, color=INK)
+    buy = button(board, "BuyBtn", top(840, 520, 140), None, "green")
+    icon(buy, "Gold", rect((0, 0.5), (0, 0.5), (120, 0), (56, 56)), "T_GUI_Icon_Gold")
+    price = label(buy, "Price", rect((0, 0), (1, 1), (40, 0), (-200, -16)), size=44, color=CREAM)
+    return {"BuyBtn": buy.ref("Button"), "CloseBtn": close.ref("Button"), "GoldPointText": gold_text.ref("Text"),
+            "PriceText": price.ref("Text"), "GoodsNameText": name.ref("Text"), "GoodsDescText": desc.ref("Text"),
+            "GoodsRewardCountText": count.ref("Text"), "GoodsImg": goods.ref("Image"), "m_GoodsAniRoot": ani.ref(),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
 # --- clothes pass --------------------------------------------------------------------
 
 PIECES = 8
@@ -543,7 +579,12 @@ def put_in_configs():
         copies = [screen_root("PomeloShopUI", "PomeloShop_UICtrl", lambda f: f, shop,
                               path=host["name"] + "/PomeloShopUI"),
                   screen_root("PomeloHeartShopUI", "PomeloHeartShop_UICtrl", lambda f: f, heart_shop,
-                              path=host["name"] + "/PomeloHeartShopUI")]
+                              path=host["name"] + "/PomeloHeartShopUI"),
+                  screen_root("BoosterShopUI", "PomeloBoosterShop_UICtrl", lambda f: f,
+                              lambda r: booster_shop(r, "ID_BOOSTER_SHOP_TITLE"), path=host["name"] + "/BoosterShopUI"),
+                  screen_root("BoosterActiveShopUI", "PomeloBoosterShop_UICtrl", lambda f: f,
+                              lambda r: booster_shop(r, "ID_BOOSTER_ACTIVE_SHOP_TITLE"),
+                              path=host["name"] + "/BoosterActiveShopUI")]
         for copy in copies:
             copy.active = False
         names = {c.name for c in copies}
@@ -560,6 +601,13 @@ def main():
           [screen_root("PF_ClothesPass", "PomeloClothesPass_UICtrl", lambda f: f, clothes_pass)])
     write("ui/shop/pf_pass_event_popup.json",
           [screen_root("PF_PassEventPopup", "PomeloPassEventPopup_UICtrl", lambda f: f, pass_event)])
+    # The booster shop's animations: a glow behind the booster that pulses.
+    for kind, colour in (("Airplane", [0.45, 0.75, 1, 1]), ("Mirrorball", [0.95, 0.6, 1, 1]),
+                         ("Bomb_Missile", [1, 0.55, 0.35, 1])):
+        glow = Node(f"Booster_Buy_{kind}", fill())
+        image(glow, colour, "T_GUI_Panel_Row", sliced=True)
+        director(glow, "Pulse", 0.6)
+        write(f"ui/shop/booster_buy_{kind.lower()}.json", [glow])
     put_texts()
     for address in (CLOTHES_PASS, PASS_EVENT):
         print(address, guid(address))
