@@ -244,8 +244,8 @@ class PomeloCashPackageUI {
   // before has closed (through the page when the player moved there),
   // then calls `done`.
   static platform::Routine co_promotions(VoidDelegate<> done);
-  // Installs the promotions as the town entry's package step; not yet
-  // called at start-up (the stage road's lost-then-won run stalls with it).
+  // Installs the promotions as the town entry's package step (with the
+  // shop's openers at start-up).
   static void InstallTownEntryStep();
 
   static promotion_rules::SaleContext Sale();

@@ -15,6 +15,7 @@
 #include "game/shell/ui_contract.h"
 #include "game/shell/user_activity_trigger.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "shop/booster_shop.h"
 #include "shop/heart_shop.h"
 #include "shop/shared_atlases.h"
 #include "town/world/town_manager.h"
@@ -97,6 +98,22 @@ PomeloHeartShop_UICtrl* PomeloShopUI::OpenTownHeartShop() {
   shop->SetData(true);
   shop->OpenUI();
   return shop;
+}
+
+static PomeloBoosterShop_UICtrl* OpenBooster(platform::Ref<platform::GameObject> PomeloModalConfig::*field, PointKind kind) {
+  auto* shop = SpawnFrom<PomeloBoosterShop_UICtrl>(field);
+  if (shop == nullptr) return nullptr;
+  shop->SetData(kind);
+  shop->OpenUI();
+  return shop;
+}
+
+PomeloBoosterShop_UICtrl* PomeloShopUI::OpenBoosterShop(PointKind kind) {
+  return OpenBooster(&PomeloModalConfig::BoosterShopUI, kind);
+}
+
+PomeloBoosterShop_UICtrl* PomeloShopUI::OpenBoosterActiveShop(PointKind kind) {
+  return OpenBooster(&PomeloModalConfig::BoosterActiveShopUI, kind);
 }
 
 // --- magic spheres -------------------------------------------------------------------

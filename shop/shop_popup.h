@@ -131,6 +131,8 @@ platform::Routine CoSyncMagicSpheres(std::uint32_t consumed);
 class PomeloHeartShop_UICtrl;
 
 // Every way into the shop and the heart shop.
+class PomeloBoosterShop_UICtrl;
+
 class PomeloShopUI {
  public:
   static PomeloShop_UICtrl* OpenGoldShop();
@@ -140,6 +142,8 @@ class PomeloShopUI {
   static PomeloShop_UICtrl* OpenMatchGameItemShop(std::uint32_t consumedMagicSpheres);
   static PomeloHeartShop_UICtrl* OpenHeartShop(std::uint32_t consumedMagicSpheres);
   static PomeloHeartShop_UICtrl* OpenTownHeartShop();
+  static PomeloBoosterShop_UICtrl* OpenBoosterShop(PointKind kind);
+  static PomeloBoosterShop_UICtrl* OpenBoosterActiveShop(PointKind kind);
 };
 
 // Plays a timeline and waits until it no longer plays; nothing without one.

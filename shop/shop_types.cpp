@@ -4,8 +4,10 @@
 #include "match/screens/hud/match_shop_entry.h"
 #include "match/screens/views/regular_fail_view.h"
 #include "platform/object/component_registry.h"
+#include "shop/booster_shop.h"
 #include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
+#include "shop/clothes_tab.h"
 #include "shop/game_item_tab.h"
 #include "shop/goods_tabs.h"
 #include "shop/heart_shop.h"
@@ -42,6 +44,10 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloGameItemShop_UICtrl>("PomeloGameItemShop_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPiece_UICtrl>("PomeloGameItemShopPiece_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPurchase_UICtrl>("PomeloGameItemShopPurchase_UICtrl");
+  ComponentRegistry::Register<PomeloBoosterShop_UICtrl>("PomeloBoosterShop_UICtrl");
+  ComponentRegistry::Register<PomeloClothesShop_UICtrl>("PomeloClothesShop_UICtrl");
+  ComponentRegistry::Register<PomeloClothesShopPiece_UICtrl>("PomeloClothesShopPiece_UICtrl");
+  ComponentRegistry::Register<PomeloClothesShopPurchase_UICtrl>("PomeloClothesShopPurchase_UICtrl");
   ComponentRegistry::Register<PomeloCashPackageGoodsView_UICtrl>("PomeloCashPackageGoodsView_UICtrl");
   ComponentRegistry::Register<PomeloCashPackagePiece_UICtrl>("PomeloCashPackagePiece_UICtrl");
   ComponentRegistry::Register<PomeloCashPackageInfo_UICtrl>("PomeloCashPackageInfo_UICtrl");
@@ -60,4 +66,5 @@ void InstallShopOpeners() {
   TownShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   TownShopHooks::__OpenRubyShop = [] { PomeloShopUI::OpenRubyShop(); };
   TownShopHooks::__OpenTownHeartShop = [] { PomeloShopUI::OpenTownHeartShop(); };
+  PomeloCashPackageUI::InstallTownEntryStep();
 }

@@ -49,6 +49,10 @@ class PomeloModalConfig : public GameModalConfig {
   // The shop popup's and the heart shop's templates.
   platform::Ref<platform::GameObject> PomeloShopUI;
   platform::Ref<platform::GameObject> PomeloHeartShopUI;
+  // The booster shop's two templates (the plain and the active one).
+  platform::Ref<platform::GameObject> BoosterShopUI;
+  platform::Ref<platform::GameObject> BoosterActiveShopUI;
 
-  FIELDS(TitleMsgBox, GoldPoint, BuyItem, Purchased, m_offScreenUI, MutliRewardUI, PomeloShopUI, PomeloHeartShopUI)
+  FIELDS(TitleMsgBox, GoldPoint, BuyItem, Purchased, m_offScreenUI, MutliRewardUI, PomeloShopUI, PomeloHeartShopUI,
+         BoosterShopUI, BoosterActiveShopUI)
 };

@@ -37,6 +37,7 @@
 #include "tests/match/modes/modes_kit.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/account_panels.h"
+#include "shop/cash_package_ui.h"
 
 namespace stage_road {
 
@@ -101,8 +102,21 @@ class CStageRoad {
     TimelinePauser* pauser = CutSceneMgr::IsExist() ? CutSceneMgr::Inst()->Pauser() : nullptr;
     return Loaded(scene) && pauser != nullptr && pauser->IsPaused();
   }
+  // The town entry shows the promoted packages that are due (after a
+  // failed stage, the novice package); the road closes each, as a player
+  // not buying would.
+  void ClosePackagePopups() {
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (CCashPackagePopup* popup : root.GetComponentsInChildren<CCashPackagePopup>(false)) {
+        if (popup->GetGameObject().ActiveInHierarchy() && popup->m_closeBtn && popup->m_closeBtn->IsInteractable()) {
+          popup->m_closeBtn->OnClick().Invoke();
+        }
+      }
+    });
+  }
   bool TownFinished() {
     SkipCutScene();
+    ClosePackagePopups();
     TownLogic* town = Find<TownLogic>();
     return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
   }

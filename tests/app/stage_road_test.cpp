@@ -6,6 +6,8 @@
 // and on the client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "framework/app/ui/opal_screen_system.h"
@@ -105,6 +107,10 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
   ASSERT_NE(MatchRegularView_Basic_Main::Ext()->FailUI(), nullptr);
   EXPECT_TRUE(MatchRegularView_Basic_Main::Ext()->FailUI()->GetGameObject().ActiveSelf()) << "the fail screen shows";
   ASSERT_TRUE(road.Report(0, false));
+  ASSERT_NE(road.Find<TownLogic>(), nullptr);
+  const std::vector<std::string>& steps = road.Find<TownLogic>()->Steps();
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "CashPackage"), steps.end())
+      << "the town entry after the first failed stage promotes the novice package";
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), hearts - 1) << "a failed stage keeps its heart";
 

@@ -110,6 +110,31 @@ class ShopServer final : public RecordingServer {
     }
     if (cb) cb("", e);
   }
+  // A clothes receipt: the goods' item becomes the player's.
+  platform::Routine PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                    VoidDelegate<std::string, PomeloREQError> cb) override {
+    calls.push_back({"PurchaseClothes", std::to_string(shopID)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    const PersistentClothesShopGoods* goods = PomeloGame::FW()->ShopTable()->GetClothesShopInfo(shopID);
+    if (e == PomeloREQError::NONE && goods != nullptr) {
+      PomeloGame::MyUserInfo().Items[goods->Item.UID] = ItemInfo(goods->Item.UID);
+      platform::GameServiceStore::Consume(receipt.PaymentSeq);
+    }
+    if (cb) cb("", e);
+  }
+  platform::Routine PurchaseBooster(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseBooster", std::to_string(uid)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    const PersistentBoosterShopGoods* goods = PomeloGame::FW()->ShopTable()->GetBoosterShopInfo(uid);
+    if (e == PomeloREQError::NONE && goods != nullptr) {
+      UserPointContainer& points = PomeloGame::MyPoints();
+      points.Set(PointKind::GOLD, points.Get(PointKind::GOLD) - goods->Price);
+      points.Set(goods->Kind, points.Get(goods->Kind) + goods->RewardCount);
+    }
+    if (cb) cb(e);
+  }
   platform::Routine PurchaseGameItem(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"PurchaseGameItem", std::to_string(uid)});
     const PomeloREQError e = next();

@@ -28,6 +28,19 @@ TEXTS = {
     "ID_SHOP_TAB_ITEM": ("Items", "アイテム"),
     "ID_SHOP_TAB_CLOTHES": ("Clothes", "衣装"),
     "ID_SHOP_TAB_EMPTY": ("New goods arrive soon.", "新しい商品は近日入荷します。"),
+    "ID_SHOP_CLOTHES_OWNED": ("Owned", "所持済み"),
+    "ID_BOOSTER_SHOP_TITLE": ("Boosters", "ブースター"),
+    "ID_BOOSTER_ACTIVE_SHOP_TITLE": ("Boost now", "今すぐブースト"),
+    "ID_BUY_FORMAT": ("Buy {0}?", "{0}を購入しますか？"),
+    "ID_BOOSTER_BUY_FAIL": ("The booster could not be bought.", "ブースターを購入できませんでした。"),
+    "ID_BOOSTER_AIRPLANE_NAME": ("Paper plane", "紙飛行機"),
+    "ID_BOOSTER_AIRPLANE_DESC": ("Flies to a goal and clears it.", "目標まで飛んで消します。"),
+    "ID_BOOSTER_BOMB_MISSILE_NAME": ("Bomb missile", "ボムミサイル"),
+    "ID_BOOSTER_BOMB_MISSILE_DESC": ("Clears a row and its bombs.", "一列を爆弾ごと消します。"),
+    "ID_BOOSTER_MIRROR_BALL_NAME": ("Mirror ball", "ミラーボール"),
+    "ID_BOOSTER_MIRROR_BALL_DESC": ("Clears every block of one colour.", "同じ色のブロックをすべて消します。"),
+    "ID_ITEM_1102_NAME": ("Festival Coat", "祭りのコート"),
+    "ID_ITEM_1201_NAME": ("Travel Pack", "旅の荷物"),
     "ID_SHOP_BUY": ("Buy", "購入"),
     "ID_NPC_MENT_GAMEITEM_SHOP_PURCHASE": ("That will be {0} gold.", "{0}ゴールドになります。"),
     "ID_MSG_MAX_GAME_ITEM_COUNT": ("You cannot hold any more of this.", "これ以上は持てません。"),
@@ -266,6 +279,51 @@ def game_item_tab(parent):
     return tab
 
 
+def clothes_tab(parent):
+    tab = parent.child("ClothesTab", fill())
+    scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)), active=False)
+    scroll = scroll_panel.child("Scroll", fill())
+    view = scroll.child("Viewport", fill())
+    image(view, CLEAR, raycast=True)
+    view.add("RectMask")
+    content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)))
+    content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
+                m_childAlignment=1, m_spacing=20)
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+               m_horizontal=False)
+    empty = tab.child("Empty", fill(), active=False)
+    label(empty, "Text", at(0, 0, 800, 200), "ID_SHOP_TAB_EMPTY", 44, INK)
+    row = tab.child("ClothesRow", rect((0.5, 1), (0.5, 1), (0, 0), (920, 200), (0.5, 1)), active=False)
+    image(row, WHITE, "T_GUI_Panel_Row", sliced=True, raycast=True)
+    row.add("Button")
+    owned_bg = panel(row, "OwnedBg", fill(), "T_GUI_Button_Disabled", active=False, raycast=False)
+    reward = icon(row, "Icon", rect((0, 0.5), (0, 0.5), (110, 10), (130, 130)))
+    name = label(row, "Name", rect((0, 0.5), (0, 0.5), (380, 0), (340, 60)), size=34, color=INK)
+    on = panel(row, "PriceFace", rect((1, 0.5), (1, 0.5), (-160, 0), (260, 90)), "T_GUI_Button_Green",
+               raycast=False)
+    price_on = label(on, "Price", fill(8), size=34, color=CREAM)
+    off = panel(row, "OwnedFace", rect((1, 0.5), (1, 0.5), (-160, 0), (260, 90)), "T_GUI_Button_Disabled",
+                active=False, raycast=False)
+    price_off = label(off, "Price", rect((0, 0.5), (1, 1), (0, 0), (0, 0)), size=30, color=INK)
+    label(off, "Mark", rect((0, 0), (1, 0.5), (0, 0), (0, 0)), "ID_SHOP_CLOTHES_OWNED", 28, INK)
+    row.add("PomeloClothesShopPiece_UICtrl", m_pieceBtn=row.ref("Button"), m_pieceActiveImg=on.ref(),
+            m_pieceInactiveImg=off.ref(), m_bgInactiveImg=owned_bg.ref(), m_priceActiveText=price_on.ref("Text"),
+            m_priceInactiveText=price_off.ref("Text"), m_rewardImg=reward.ref("Image"), m_rewardText=name.ref("Text"))
+    box, board, fields = confirm_frame(tab, "PurchaseUI")
+    big = icon(board, "Icon", top(130, 220, 220))
+    box.add("PomeloClothesShopPurchase_UICtrl", m_purchaseBtn=fields["PurchaseBtn"], m_closeBtn=fields["CloseBtn"],
+            m_priceText=fields["PriceText"], m_rewardImg=big.ref("Image"), m_rewardText=fields["GainPointText"],
+            m_openPD=fields["m_openPD"], m_closePD=fields["m_closePD"])
+    ment = panel(tab, "NpcMent", rect((0.5, 0), (0.5, 0), (0, 70), (900, 110)), "T_GUI_Panel_Dark", active=False,
+                 raycast=False)
+    ment_text = label(ment, "Text", fill(12), size=36, color=CREAM)
+    tab.add("PomeloClothesShop_UICtrl", m_emptyPanel=empty.ref(), m_npcMentPanel=ment.ref(),
+            m_npcMentText=ment_text.ref("Text"), m_scrollPanel=scroll_panel.ref(), m_scrollRT=scroll.ref("ScrollRect"),
+            m_contentRT=content.ref("RectTransform"), m_pieceUIPrefab=row.ref("PomeloClothesShopPiece_UICtrl"),
+            m_purchaseUI=box.ref("PomeloClothesShopPurchase_UICtrl"))
+    return tab
+
+
 def empty_tab(parent, name):
     tab = parent.child(name, fill())
     page = tab.child("Page", fill(), active=False)
@@ -299,11 +357,11 @@ def shop(root):
     gold_tab = goods_tab(pages, "Gold")
     ruby_tab = goods_tab(pages, "Ruby")
     item_tab = game_item_tab(pages)
-    clothes_tab = empty_tab(pages, "ClothesTab")
+    clothes = clothes_tab(pages)
     return {"CloseBtn": close.ref("Button"), "GoldShopBtn": gold_btn.ref("Button"), "GoldPointText": gold.ref("Text"),
             "RubyShopBtn": ruby_btn.ref("Button"), "RubyPointText": ruby.ref("Text"), **buttons, "Tabs": tabs,
             "CategoryUIs": [gold_tab.ref("PomeloGoldShop_UICtrl"), ruby_tab.ref("PomeloRubyShop_UICtrl"),
-                            item_tab.ref("PomeloGameItemShop_UICtrl"), clothes_tab.ref("PomeloShopEmptyTab_UICtrl")],
+                            item_tab.ref("PomeloGameItemShop_UICtrl"), clothes.ref("PomeloClothesShop_UICtrl")],
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 
 
@@ -363,6 +421,32 @@ def heart_shop(root):
             "m_topChargeTimeText": top_time.ref("Text"), "m_chargeTimeText": charge_time.ref("Text"),
             "m_chargeText": charge.ref("Text"), "m_heartText": heart_text.ref("Text"),
             "m_heartPriceText": price.ref("Text"), "m_gainHeartText": gain.ref("Text"),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+def booster_shop(root, title_key):
+    root.add("CanvasGroup")
+    root.add("ModalPanel")
+    board = panel(root, "Board", at(0, 0, 900, 1040))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), title_key, 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=380))
+    gold = board.child("TopGold", top(150, 400, 90))
+    image(gold, WHITE, "T_GUI_Panel_Dark", sliced=True)
+    icon(gold, "Icon", rect((0, 0.5), (0, 0.5), (48, 0), (64, 64)), "T_GUI_Icon_Gold")
+    gold_text = label(gold, "Amount", rect((0, 0), (1, 1), (36, 0), (-110, 0)), size=40, color=CREAM, align=5)
+    body = panel(board, "Body", top(270, 820, 520), "T_GUI_Panel_Row")
+    goods = icon(body, "GoodsIcon", top(30, 200, 200, x=-200))
+    ani = body.child("GoodsAni", top(30, 200, 200, x=200))
+    count = label(body, "RewardCount", top(240, 300, 70, x=-200), size=48, color=INK)
+    name = label(body, "GoodsName", top(320, 760, 70), size=46, color=INK)
+    desc = label(body, "GoodsDesc", top(400, 760, 90), size=32, color=INK)
+    buy = button(board, "BuyBtn", top(840, 520, 140), None, "green")
+    icon(buy, "Gold", rect((0, 0.5), (0, 0.5), (120, 0), (56, 56)), "T_GUI_Icon_Gold")
+    price = label(buy, "Price", rect((0, 0), (1, 1), (40, 0), (-200, -16)), size=44, color=CREAM)
+    return {"BuyBtn": buy.ref("Button"), "CloseBtn": close.ref("Button"), "GoldPointText": gold_text.ref("Text"),
+            "PriceText": price.ref("Text"), "GoodsNameText": name.ref("Text"), "GoodsDescText": desc.ref("Text"),
+            "GoodsRewardCountText": count.ref("Text"), "GoodsImg": goods.ref("Image"), "m_GoodsAniRoot": ani.ref(),
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 
 
@@ -495,7 +579,12 @@ def put_in_configs():
         copies = [screen_root("PomeloShopUI", "PomeloShop_UICtrl", lambda f: f, shop,
                               path=host["name"] + "/PomeloShopUI"),
                   screen_root("PomeloHeartShopUI", "PomeloHeartShop_UICtrl", lambda f: f, heart_shop,
-                              path=host["name"] + "/PomeloHeartShopUI")]
+                              path=host["name"] + "/PomeloHeartShopUI"),
+                  screen_root("BoosterShopUI", "PomeloBoosterShop_UICtrl", lambda f: f,
+                              lambda r: booster_shop(r, "ID_BOOSTER_SHOP_TITLE"), path=host["name"] + "/BoosterShopUI"),
+                  screen_root("BoosterActiveShopUI", "PomeloBoosterShop_UICtrl", lambda f: f,
+                              lambda r: booster_shop(r, "ID_BOOSTER_ACTIVE_SHOP_TITLE"),
+                              path=host["name"] + "/BoosterActiveShopUI")]
         for copy in copies:
             copy.active = False
         names = {c.name for c in copies}
@@ -512,6 +601,13 @@ def main():
           [screen_root("PF_ClothesPass", "PomeloClothesPass_UICtrl", lambda f: f, clothes_pass)])
     write("ui/shop/pf_pass_event_popup.json",
           [screen_root("PF_PassEventPopup", "PomeloPassEventPopup_UICtrl", lambda f: f, pass_event)])
+    # The booster shop's animations: a glow behind the booster that pulses.
+    for kind, colour in (("Airplane", [0.45, 0.75, 1, 1]), ("Mirrorball", [0.95, 0.6, 1, 1]),
+                         ("Bomb_Missile", [1, 0.55, 0.35, 1])):
+        glow = Node(f"Booster_Buy_{kind}", fill())
+        image(glow, colour, "T_GUI_Panel_Row", sliced=True)
+        director(glow, "Pulse", 0.6)
+        write(f"ui/shop/booster_buy_{kind.lower()}.json", [glow])
     put_texts()
     for address in (CLOTHES_PASS, PASS_EVENT):
         print(address, guid(address))

@@ -219,3 +219,45 @@ TEST_F(InAppPurchase, OnePurchaseIsInFlightAtATime) {
 }
 
 }  // namespace
+
+// The purchase token is a credential of the purchase: the receipt check is
+// the only place it goes. A granted purchase, a refused receipt and the
+// check of receipts left over all keep it out of every log line and every
+// attribution event.
+TEST_F(InAppPurchase, ThePurchaseTokenGoesOnlyToTheReceiptCheck) {
+  server.On(kShop, std::vector<Reply>{{200, kGranted},
+                                      {200, R"({"err_code":17,"gamebase_ecode":"RECEIPT_USED"})"},
+                                      {200, kGranted}});
+  Outcome granted;
+  StartPurchase(kRuby, granted);
+  ASSERT_TRUE(Settle(granted));
+  EXPECT_EQ(granted.ends, std::vector<bool>{true});
+
+  Outcome refused;
+  StartPurchase(kClothes, refused);
+  ASSERT_TRUE(StepUntil([&] { return OpenCount() == 2; }));
+  ASSERT_TRUE(Press(BoxKind::Message));
+  EXPECT_EQ(refused.ends, std::vector<bool>{false});
+
+  Store::AddUnconsumed({kRuby, 0.99f, "USD", "old-9", "leftover-token-9", "store-user", "p-9"});
+  std::optional<bool> checked;
+  IAP().CheckNotConsumed([&](bool ok) { checked = ok; });
+  ASSERT_TRUE(StepUntil([&] { return checked.has_value(); }));
+
+  // The refused receipt is still the store's, so the check offers it again.
+  std::vector<std::string> sent;
+  for (std::size_t i = 0; i < server.RequestsTo(kShop).size(); ++i) sent.push_back(Sent(i)["purchase_token"]);
+  ASSERT_EQ(sent.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sent[i].rfind("local-token-", 0), 0u) << sent[i];
+  EXPECT_EQ(sent[3], "leftover-token-9");
+  ASSERT_FALSE(log.Lines().empty());
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find("token-"), std::string::npos) << line;
+  }
+  ASSERT_FALSE(platform::Attribution::Sent().empty());
+  for (const platform::AttributionEvent& event : platform::Attribution::Sent()) {
+    for (const auto& [key, value] : event.parameters) {
+      EXPECT_EQ(value.find("token-"), std::string::npos) << event.name << " " << key << "=" << value;
+    }
+  }
+}
