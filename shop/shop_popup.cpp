@@ -62,13 +62,6 @@ PomeloShop_UICtrl* OpenShop(PomeloShop_UICtrl::ShopCategory category, std::uint3
 
 }  // namespace
 
-Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  platform::PlayableDirector* pd = Live(director);
-  if (pd == nullptr) co_return;
-  pd->Play();
-  while (Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
 // --- openers ------------------------------------------------------------------------
 
 PomeloShop_UICtrl* PomeloShopUI::OpenGoldShop() { return OpenShop(PomeloShop_UICtrl::ShopCategory::Gold, 0); }

@@ -24,6 +24,7 @@
 #include "platform/ui/selectable.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/popup_stack.h"
+#include "ui/common/screen_ops.h"
 
 class PomeloShop_UICtrl;
 
@@ -146,5 +147,5 @@ class PomeloShopUI {
   static PomeloBoosterShop_UICtrl* OpenBoosterActiveShop(PointKind kind);
 };
 
-// Plays a timeline and waits until it no longer plays; nothing without one.
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director);
+// The shop's screens play their timelines the common screens' way.
+using pomelo_screen::PlayAndWait;

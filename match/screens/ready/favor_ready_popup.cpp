@@ -30,11 +30,6 @@ std::string Two(int n) {
   return text;
 }
 
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  if (platform::PlayableDirector* d = director.Get()) d->Play();
-  while (pomelo_screen::Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
 void Pose(platform::PlayableDirector* director) {
   if (director == nullptr) return;
   director->SetTime(0.0);
@@ -225,7 +220,7 @@ void FavorMissionReadyPopup_UICtrl::showRanking(bool toTop) {
 
 platform::Routine FavorMissionReadyPopup_UICtrl::OpenImpl() {
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
-  co_yield PlayAndWait(m_openPD);
+  co_yield pomelo_screen::PlayAndWait(m_openPD);
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
 }
 
@@ -255,9 +250,9 @@ platform::Routine FavorMissionReadyPopup_UICtrl::co_rewardPanel(bool open) {
   if (open) {
     if (platform::GameObject* panel = m_rewardPanel.Get()) panel->SetActive(true);
     Pose(m_rewardOpenPD.Get());
-    co_yield PlayAndWait(m_rewardOpenPD);
+    co_yield pomelo_screen::PlayAndWait(m_rewardOpenPD);
   } else {
-    co_yield PlayAndWait(m_rewardClosePD);
+    co_yield pomelo_screen::PlayAndWait(m_rewardClosePD);
     if (platform::GameObject* panel = m_rewardPanel.Get()) panel->SetActive(false);
   }
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
@@ -313,7 +308,7 @@ platform::Routine FavorMissionReadyPopup_UICtrl::CloseImpl() { co_yield co_close
 platform::Routine FavorMissionReadyPopup_UICtrl::co_closeAnimation() {
   if (m_closePD.Get() == nullptr) co_return;
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
-  co_yield PlayAndWait(m_closePD);
+  co_yield pomelo_screen::PlayAndWait(m_closePD);
 }
 
 void FavorMissionReadyPopup_UICtrl::PostCloseImpl() { PomeloPopupUIOpalComponent::PostCloseImpl(); }

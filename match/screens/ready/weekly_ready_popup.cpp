@@ -35,11 +35,6 @@ std::vector<std::string> Split(const std::string& text, char at) {
   }
 }
 
-platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
-  if (platform::PlayableDirector* d = director.Get()) d->Play();
-  while (pomelo_screen::Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
 void Pose(platform::PlayableDirector* director) {
   if (director == nullptr) return;
   director->SetTime(0.0);
@@ -145,7 +140,7 @@ void WeeklyChallengeMatchReadyRewardInfoController::DisplayFriendDetailInfo() {
 
 platform::Routine WeeklyChallengeMatchReadyRewardInfoController::co_close() {
   pomelo_screen::LockInput();
-  co_yield PlayAndWait(m_closePD);
+  co_yield pomelo_screen::PlayAndWait(m_closePD);
   GetGameObject().SetActive(false);
   pomelo_screen::UnlockInput();
 }
@@ -325,7 +320,7 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::applyWeek() {
 platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::OpenImpl() {
   if (m_openPD.Get() == nullptr) co_return;
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
-  co_yield PlayAndWait(m_openPD);
+  co_yield pomelo_screen::PlayAndWait(m_openPD);
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
   if (m_listener) m_listener->OnOpened();
 }
@@ -417,7 +412,7 @@ platform::Routine WeeklyChallengeMatchReadyPopup_UICtrl::co_closeAnimation() {
   if (platform::GameObject* assist = m_assistPanel.Get()) assist->SetActive(false);
   if (m_closePD.Get() == nullptr) co_return;
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
-  co_yield PlayAndWait(m_closePD);
+  co_yield pomelo_screen::PlayAndWait(m_closePD);
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
 }
 
