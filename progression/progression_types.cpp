@@ -6,6 +6,7 @@
 #include "progression/daily/town_ad_popup.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/missions/pomelo_mission.h"
+#include "progression/missions/roulette_mission_panel.h"
 #include "progression/rewards/mailbox_popup.h"
 #include "progression/rewards/town_point_subtract.h"
 #include "town/world/town_menu.h"
@@ -13,6 +14,7 @@
 void RegisterProgressionTypes() {
   platform::ComponentRegistry::Register<PomeloMission>("PomeloMission");
   RegisterMissionPopupTypes();
+  RegisterRouletteMissionTypes();
   RegisterMailboxTypes();
   RegisterAttendanceTypes();
   RegisterTownAdTypes();
@@ -29,4 +31,5 @@ void InstallProgressionHooks() {
   });
   TownMenu_UICtrl::SetScreenOpener("AD", [](platform::GameObject*) { return TownAD_UICtrl::Open(); });
   TownAttendanceSteps::InstallEnterTownSteps();
+  TownMissionRouletteEvent_UICtrl::InstallRouletteHooks();
 }
