@@ -152,6 +152,7 @@ void RegisterGameServices() {
   InstallTownWorldHooks();
   TownNpcMeeting::Install();
   InstallProgressionHooks();
+  InstallCollectionsHooks();
   InstallTownLinks();
   InstallMatchLinks();
   InstallReadyPopupLinks();
