@@ -13,7 +13,7 @@ FRONT_HEIGHT = 200
 BACK_HEIGHT = 330
 ROW_SPACING = 12
 SLOT_VIEWS = 3
-COST_ICONS = 3
+COST_ICONS = 2
 
 
 def title_bar(parent, key):
