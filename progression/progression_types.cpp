@@ -9,6 +9,7 @@
 #include "progression/missions/roulette_mission_panel.h"
 #include "progression/rewards/mailbox_popup.h"
 #include "progression/rewards/town_point_subtract.h"
+#include "progression/rewards/town_ui_projectile.h"
 #include "town/world/town_menu.h"
 
 void RegisterProgressionTypes() {
@@ -19,6 +20,7 @@ void RegisterProgressionTypes() {
   RegisterAttendanceTypes();
   RegisterTownAdTypes();
   platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
+  RegisterTownRewardEffectTypes();
 }
 
 void InstallProgressionHooks() {
