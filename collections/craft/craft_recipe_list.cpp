@@ -172,8 +172,9 @@ void CraftScrollPieceCtrl::onSetData(const CCraftPieceInfo& data, bool selected)
   setHeight(!isPoint() && m_selected ? SelectedHeight() : UnselectedHeight());
 }
 
+// The list measures on a spare row: only the height is needed, so no
+// crafting watch is started there.
 float CraftScrollPieceCtrl::onSimulateHeight(const CCraftPieceInfo& data, bool selected) {
-  fill(data, selected);
   return data.m_craftType != static_cast<int>(CraftType::Point) && selected ? SelectedHeight() : UnselectedHeight();
 }
 

@@ -72,6 +72,7 @@ TEST_F(CraftRender, TheHudOpensTheWorkshopAndACraftIsStartedWithTheMouse) {
   Click(*detail.m_probabilityDescBtn);
   Frames(30);
   ASSERT_EQ(popup->m_probabilityInfoUI->Pieces().size(), 2u);
+  EXPECT_EQ(popup->m_probabilityInfoUI->Pieces()[0]->m_weightText->GetText(), "25%");
   Draw("craft_chances");
   Click(*popup->m_probabilityInfoUI->m_closeBtn);
   Frames(30);
