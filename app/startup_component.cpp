@@ -157,6 +157,7 @@ void RegisterGameServices() {
 
   InstallTownNpcHooks();
   InstallProgressionHooks();
+  InstallCollectionsHooks();
   InstallTownLinks();
   InstallMatchLinks();
   InstallReadyPopupLinks();

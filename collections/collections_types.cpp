@@ -2,12 +2,14 @@
 
 #include "collections/book/collection_book_ui.h"
 #include "collections/craft/town_craft_manager.h"
+#include "collections/craft/town_craft_screen.h"
 #include "collections/indoor/town_indoor.h"
 #include "collections/indoor/town_indoor_bgm.h"
 #include "collections/indoor/town_indoor_quick_open.h"
 #include "collections/inventory/town_inventory_assistant.h"
 #include "collections/inventory/town_inventory_avatar.h"
 #include "platform/object/component_registry.h"
+#include "town/world/town_menu.h"
 
 void RegisterCollectionsTypes() {
   platform::ComponentRegistry::Register<TownCraftManager>("TownCraftManager");
@@ -18,4 +20,10 @@ void RegisterCollectionsTypes() {
   platform::ComponentRegistry::Register<TownIndoor_UICtrl>("TownIndoor_UICtrl");
   platform::ComponentRegistry::Register<TownInventoryAssistant_UICtrl>("TownInventoryAssistant_UICtrl");
   platform::ComponentRegistry::Register<TownIndoorQuickOpen_UICtrl>("TownIndoorQuickOpen_UICtrl");
+
+  RegisterCraftScreenTypes();
+}
+
+void InstallCollectionsHooks() {
+  TownMenu_UICtrl::SetScreenOpener("Craft", [](platform::GameObject*) { return TownCraft_UICtrl::Open(); });
 }

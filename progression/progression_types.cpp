@@ -6,19 +6,24 @@
 #include "progression/daily/town_ad_popup.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/missions/pomelo_mission.h"
+#include "progression/missions/roulette_mission_panel.h"
 #include "progression/rewards/mailbox_popup.h"
 #include "progression/rewards/town_point_subtract.h"
+#include "progression/rewards/town_ui_projectile.h"
 #include "progression/witch_world/witch_world_screens.h"
 #include "town/world/town_menu.h"
 
 void RegisterProgressionTypes() {
   platform::ComponentRegistry::Register<PomeloMission>("PomeloMission");
   RegisterMissionPopupTypes();
+  RegisterRouletteMissionTypes();
   RegisterMailboxTypes();
   RegisterAttendanceTypes();
   RegisterTownAdTypes();
   platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
   RegisterWitchWorldTypes();
+
+  RegisterTownRewardEffectTypes();
 }
 
 void InstallProgressionHooks() {
@@ -31,4 +36,5 @@ void InstallProgressionHooks() {
   });
   TownMenu_UICtrl::SetScreenOpener("AD", [](platform::GameObject*) { return TownAD_UICtrl::Open(); });
   TownAttendanceSteps::InstallEnterTownSteps();
+  TownMissionRouletteEvent_UICtrl::InstallRouletteHooks();
 }

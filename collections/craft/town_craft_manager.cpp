@@ -84,7 +84,13 @@ void TownCraftManager::notifyTownIssue() {
   const std::uint32_t slot = PomeloGame::MyCraftInfo().SlotUID;
   const auto shown = PomeloGame::FW()->IssueCraftSlotUIDs();
   if (shown && std::find(shown->begin(), shown->end(), slot) != shown->end()) return;
-  if (TownNewsManager::IsExist()) TownNewsManager::Ext()->AddIssue(std::make_shared<CTownIssueCraft>(slot));
+  if (!TownNewsManager::IsExist()) return;
+  // The news manager drops a card of the same identity when handed it
+  // again, so a craft finished again while its card waits (the town
+  // entered anew, a finish-now) would lose the card instead of keeping it.
+  TownNewsManager& news = *TownNewsManager::Ext();
+  if (news.IsQueued(IssueType::CRAFT, slot)) return;
+  news.AddIssue(std::make_shared<CTownIssueCraft>(slot));
 }
 
 std::optional<PersistentCraft> TownCraftManager::GetCraftingInfo(std::uint32_t slotUID) {

@@ -43,6 +43,40 @@ void OnClick(const platform::Ref<platform::Button>& button, platform::Ref<T> sel
 
 }  // namespace
 
+Routine RequestMissionRewards(PomeloMissionKind kind, std::vector<std::uint32_t> uids,
+                              std::shared_ptr<CMissionTakeAnswer> answer) {
+  IPomeloProtocol* req = PomeloRPC::REQ();
+  if (req == nullptr) co_return;
+  auto answered = std::make_shared<bool>(false);
+  const VoidDelegate<PomeloREQError> onAnswer([answered, answer](PomeloREQError e) {
+    *answered = true;
+    answer->answered = true;
+    answer->error = e;
+  });
+  Routine op;
+  switch (kind) {
+    case PomeloMissionKind::Daily:
+      op = req->TakeDailyReward(std::move(uids), onAnswer);
+      break;
+    case PomeloMissionKind::Week:
+      op = req->TakeWeekReward(std::move(uids), onAnswer);
+      break;
+    case PomeloMissionKind::EventDaily:
+      op = req->TakeEventDailyReward(std::move(uids), onAnswer);
+      break;
+    case PomeloMissionKind::Achievement:
+      op = req->TakeAchievementReward(
+          std::move(uids), [answered, answer](std::optional<std::vector<CPomeloMissionInfo>> next, PomeloREQError e) {
+            *answered = true;
+            answer->answered = true;
+            answer->error = e;
+            if (next) answer->nextLevels = std::move(*next);
+          });
+      break;
+  }
+  co_yield AwaitOperation(std::move(op), answered);
+}
+
 // ---- row ------------------------------------------------------------------------------
 
 std::string MissionScrollPieceCtrl::CountText(int cur, int goal) { return platform::Format(" ({0}/{1}) ", cur, goal); }
@@ -109,7 +143,8 @@ void MissionScrollPieceCtrl::setIcons(const CPomeloMissionDetail& detail) {
     if (platform::Image* image = Live(slot->m_iconImg)) image->SetSprite(icon.first);
     if (platform::Text* text = Live(slot->m_countText)) text->SetText(icon.second);
   };
-  const platform::SpriteAtlas* points = TownMission_UICtrl::PointAtlas();
+  const IMissionRowHost* host = m_parentUI.Get();
+  const platform::SpriteAtlas* points = host != nullptr ? host->RowPointAtlas() : nullptr;
   if (n > 0 && detail.m_freeRuby != 0) {
     fill(points != nullptr ? CPomeloUIHelper::__GetIconData(*points, detail.m_freeRuby)
                            : IconData{nullptr, CPomeloUIHelper::PointCountText(detail.m_freeRuby)});
@@ -121,7 +156,8 @@ void MissionScrollPieceCtrl::setIcons(const CPomeloMissionDetail& detail) {
   }
   for (const RewardItemInfo& item : detail.m_items) {
     if (used >= n) break;
-    const platform::SpriteAtlas* atlas = TownMission_UICtrl::ItemAtlas(CPomeloUIHelper::GetItemSpriteAtlas(item.UID));
+    const platform::SpriteAtlas* atlas =
+        host != nullptr ? host->RowItemAtlas(CPomeloUIHelper::GetItemSpriteAtlas(item.UID)) : nullptr;
     fill(atlas != nullptr ? CPomeloUIHelper::__GetIconData(*atlas, item)
                           : IconData{nullptr, CPomeloUIHelper::PointCountText(item.Count)});
   }
@@ -133,8 +169,8 @@ void MissionScrollPieceCtrl::setIcons(const CPomeloMissionDetail& detail) {
 void MissionScrollPieceCtrl::onClicked() {
   if (m_state != State::Reward) return;
   const CPomeloMissionDetail* detail = current();
-  TownMissionTab_UICtrl* tab = Live(m_parentUI);
-  if (detail != nullptr && tab != nullptr) tab->OnReward(*detail);
+  IMissionRowHost* host = m_parentUI.Get();
+  if (detail != nullptr && host != nullptr) host->OnReward(*detail);
 }
 
 void MissionScrollControl::setupPiece(Piece* piece) {
@@ -149,6 +185,11 @@ void TownMissionTab_UICtrl::Init(TownMission_UICtrl* popup) {
 }
 
 void TownMissionTab_UICtrl::SetActiveUI(bool active) { GetGameObject().SetActive(active); }
+
+const platform::SpriteAtlas* TownMissionTab_UICtrl::RowPointAtlas() const { return TownMission_UICtrl::PointAtlas(); }
+const platform::SpriteAtlas* TownMissionTab_UICtrl::RowItemAtlas(const std::string& address) const {
+  return TownMission_UICtrl::ItemAtlas(address);
+}
 
 CPomeloMissionAnalyzer* TownMissionTab_UICtrl::Tracker() const {
   switch (Kind()) {
@@ -247,56 +288,25 @@ void TownMissionTab_UICtrl::onRewardAll() {
 
 Routine TownMissionTab_UICtrl::takeReward(std::vector<std::uint32_t> uids,
                                           std::vector<CPomeloMissionAnalyzer::DetectorPtr> taken) {
-  IPomeloProtocol* req = PomeloRPC::REQ();
-  if (req == nullptr) co_return;
+  if (PomeloRPC::REQ() == nullptr) co_return;
   const PomeloMissionKind kind = Kind();
   const bool single = uids.size() == 1 && taken.size() == 1;
   const int count = static_cast<int>(uids.size());
-  auto answered = std::make_shared<bool>(false);
-  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
-  auto nextLevels = std::make_shared<std::vector<CPomeloMissionInfo>>();
-  const VoidDelegate<PomeloREQError> onAnswer([answered, error](PomeloREQError e) {
-    *answered = true;
-    *error = e;
-  });
+  auto answer = std::make_shared<CMissionTakeAnswer>();
   m_requesting = true;
   ShowBusy();
-  {
-    Routine op;
-    switch (kind) {
-      case PomeloMissionKind::Daily:
-        op = req->TakeDailyReward(std::move(uids), onAnswer);
-        break;
-      case PomeloMissionKind::Week:
-        op = req->TakeWeekReward(std::move(uids), onAnswer);
-        break;
-      case PomeloMissionKind::EventDaily:
-        op = req->TakeEventDailyReward(std::move(uids), onAnswer);
-        break;
-      case PomeloMissionKind::Achievement:
-        op = req->TakeAchievementReward(
-            std::move(uids), [answered, error, nextLevels](std::optional<std::vector<CPomeloMissionInfo>> next,
-                                                           PomeloREQError e) {
-              *answered = true;
-              *error = e;
-              if (next) *nextLevels = std::move(*next);
-            });
-        break;
-    }
-    Routine waiting = AwaitOperation(std::move(op), answered);
-    co_yield std::move(waiting);
-  }
+  co_yield RequestMissionRewards(kind, std::move(uids), answer);
   if (!m_requesting) co_return;  // the tab went meanwhile
   m_requesting = false;
   HideBusy();
-  if (!*answered) co_return;
-  if (*error != PomeloREQError::NONE) {
-    SystemErrorBox(*error);
+  if (!answer->answered) co_return;
+  if (answer->error != PomeloREQError::NONE) {
+    SystemErrorBox(answer->error);
     co_return;
   }
   if (kind == PomeloMissionKind::Daily) CPomeloUserActivityTrigger::__Notify<int>(UserActivityIDs::CompleteDaily, count);
   if (kind == PomeloMissionKind::Week) CPomeloUserActivityTrigger::__Notify<int>(UserActivityIDs::CompleteWeek, count);
-  afterReward(taken, *nextLevels, single);
+  afterReward(taken, answer->nextLevels, single);
 }
 
 void TownMissionTab_UICtrl::afterReward(const std::vector<CPomeloMissionAnalyzer::DetectorPtr>& taken,

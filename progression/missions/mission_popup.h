@@ -17,6 +17,7 @@
 
 #include "framework/foundation/delegates.h"
 #include "game/shell/user_state_records.h"
+#include "net/protocol/pomelo_req_error.h"
 #include "platform/anim/playable_director.h"
 #include "platform/core/listeners.h"
 #include "platform/object/reflection.h"
@@ -33,6 +34,30 @@ inline bool operator==(const CPomeloMissionDetail& a, const CPomeloMissionDetail
 
 class TownMission_UICtrl;
 class TownMissionTab_UICtrl;
+
+// What a mission row reports to and draws from: the screen that lists it
+// (a tab of the missions popup, or the roulette event's mission panel),
+// each with icon atlases of its own.
+class IMissionRowHost {
+ public:
+  virtual ~IMissionRowHost() = default;
+  // The single reward of a row in state Reward.
+  virtual void OnReward(const CPomeloMissionDetail& detail) = 0;
+  virtual const platform::SpriteAtlas* RowPointAtlas() const = 0;
+  virtual const platform::SpriteAtlas* RowItemAtlas(const std::string& address) const = 0;
+};
+
+// What one take of mission rewards answered.
+struct CMissionTakeAnswer {
+  bool answered = false;
+  PomeloREQError error = PomeloREQError::Unknown;
+  std::vector<CPomeloMissionInfo> nextLevels;  // achievements only
+};
+
+// Sends the take of `uids` by the kind's operation and ends when it has
+// answered into `*answer`, or when it ended without answering.
+platform::Routine RequestMissionRewards(PomeloMissionKind kind, std::vector<std::uint32_t> uids,
+                                        std::shared_ptr<CMissionTakeAnswer> answer);
 
 // One reward icon slot of a row: its object is the slot's panel.
 class MissionPieceIcon_UICtrl : public platform::Component {
@@ -55,7 +80,7 @@ class MissionScrollPieceCtrl : public FixedSizePieceCtrl<CPomeloMissionDetail> {
   std::vector<platform::Ref<MissionPieceIcon_UICtrl>> m_icons;
   FIELDS(m_nameText, m_countText, m_rewardBtn, m_rewardInactiveBG, m_rewardActiveBG, m_rewardCompleteBG, m_icons)
 
-  void SetParentUI(TownMissionTab_UICtrl* tab) { m_parentUI = tab; }
+  void SetParentUI(IMissionRowHost* host) { m_parentUI = host; }
   State CurrentState() const { return m_state; }
   // " (cur/goal) ", the count not capped at the goal.
   static std::string CountText(int cur, int goal);
@@ -76,7 +101,7 @@ class MissionScrollPieceCtrl : public FixedSizePieceCtrl<CPomeloMissionDetail> {
   const CPomeloMissionDetail* current() const;
 
   State m_state = State::Ing;
-  platform::Ref<TownMissionTab_UICtrl> m_parentUI;
+  platform::Ref<IMissionRowHost> m_parentUI;
   std::weak_ptr<CGoalAnalyzer::CDetector> m_watched;
   VoidDelegate<> m_onChangeValue;
 };
@@ -93,7 +118,7 @@ class MissionScrollControl : public SimpleVerticalFixedScrollControl<CPomeloMiss
   platform::Ref<TownMissionTab_UICtrl> m_parentUI;
 };
 
-class TownMissionTab_UICtrl : public OpalComponent {
+class TownMissionTab_UICtrl : public OpalComponent, public IMissionRowHost {
  public:
   platform::Ref<MissionScrollControl> m_scroll;
   FIELDS(m_scroll)
@@ -101,8 +126,9 @@ class TownMissionTab_UICtrl : public OpalComponent {
   virtual PomeloMissionKind Kind() const = 0;
   void Init(TownMission_UICtrl* popup);
   void SetActiveUI(bool active);
-  // The single reward of a row in state Reward.
-  void OnReward(const CPomeloMissionDetail& detail);
+  void OnReward(const CPomeloMissionDetail& detail) override;
+  const platform::SpriteAtlas* RowPointAtlas() const override;
+  const platform::SpriteAtlas* RowItemAtlas(const std::string& address) const override;
   void onRewardAll();
   CPomeloMissionAnalyzer* Tracker() const;
   // The tracker's details: ready, then in progress, then rewarded.

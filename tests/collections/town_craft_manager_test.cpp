@@ -144,6 +144,28 @@ TEST_F(CraftManager, RefusedRequestsAnswerOnlyAfterTheirBoxAndChangeNothing) {
   EXPECT_TRUE(Dot());
 }
 
+TEST_F(CraftManager, AFinishedCraftQueuesOneNewsCardWhichAnotherFinishKeepsAndAShownOneNeverReturns) {
+  TownNewsManager& news = world().AddComponent<TownNewsManager>(Town().GetGameObject());
+  Frames(1);
+  PomeloGame::MyCraftInfo() = {5, CPomeloHelper::UtcNow() - 1s};
+  TownCraftManager& m = Manager();
+  EXPECT_EQ(news.QueuedCount(IssueType::CRAFT), 1u);
+  EXPECT_TRUE(news.IsQueued(IssueType::CRAFT, 5));
+  // Watched again while its card still waits (the town entered anew).
+  m.StartCrafting();
+  Frames(1);
+  EXPECT_EQ(news.QueuedCount(IssueType::CRAFT), 1u);
+  EXPECT_TRUE(news.IsQueued(IssueType::CRAFT, 5));
+  // A slot whose card has been shown gets none.
+  world().Destroy(m);
+  Frames(1);
+  news.CancelNews();
+  PomeloGame::FW()->SetupSaveGame("craft-player");
+  PomeloGame::FW()->SetIssueCraftSlotUIDs(std::vector<std::uint32_t>{5});
+  Manager();
+  EXPECT_EQ(news.QueuedCount(IssueType::CRAFT), 0u);
+}
+
 TEST_F(CraftManager, BookmarksAreKeptOnceSurviveARestartAndRemovingAnAbsentOneChangesNothing) {
   PomeloGame::FW()->SetupSaveGame("craft-player");
   EXPECT_FALSE(TownCraftManager::HasBookmark(11));

@@ -3,7 +3,8 @@
 // table of the test's own: daily 1001 (login, goal 1), 1002 (airplane
 // boosters used, goal 5), 1003 (login, goal 1) and 1004 (airplane boosters,
 // goal 5); weekly 2001 (login,
-// goal 3) and 2002 (gold gained, goal 10); event-daily 3001 (stars, goal 4);
+// goal 3) and 2002 (gold gained, goal 10); the roulette event's daily 3001
+// (stars, goal 4), 3002 (login, goal 1) and 3003 (stars, goal 4);
 // achievement 4001 (stars, levels 1 and 2 with goals 10 and 50); and rows
 // naming conditions 0 and 37, which no mission may use.
 #include <gtest/gtest.h>
@@ -25,14 +26,17 @@ inline nlohmann::json TestMissionTable() {
     return nlohmann::json{{"UID", uid},   {"Level", level},       {"Condition", cond},
                           {"Name", "#ID_MISSION_" + std::to_string(uid)}, {"Num", num}, {"RewardUID", reward}};
   };
-  nlohmann::json event = row(3001, 1, 36, 4, 1);
-  event["EventType"] = 0;
+  const auto event = [&](int uid, int cond, int num, int reward) {
+    nlohmann::json e = row(uid, 1, cond, num, reward);
+    e["EventType"] = 0;
+    return e;
+  };
   return {
       {"Dailys", {row(1001, 1, 32, 1, 1), row(1002, 1, 9, 5, 2), row(1003, 1, 32, 1, 1), row(1004, 1, 9, 5, 1),
                   row(1090, 1, 0, 1, 1), row(1091, 1, 37, 1, 1)}},
       {"Weeks", {row(2001, 1, 32, 3, 1), row(2002, 1, 20, 10, 2)}},
       {"EventDailysSchedule", nlohmann::json::array()},
-      {"EventDailys", {event}},
+      {"EventDailys", {event(3001, 36, 4, 1), event(3002, 32, 1, 2), event(3003, 36, 4, 1)}},
       {"Achievements", {row(4001, 1, 36, 10, 1), row(4001, 2, 36, 50, 2)}},
       {"Rewards",
        {{{"UID", 1}, {"Items", nlohmann::json::array()}, {"Points", {{{"Kind", 0}, {"Count", 300}}}}, {"FreeRubyPoint", 0}},

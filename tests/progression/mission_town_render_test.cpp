@@ -15,16 +15,18 @@
 #include "progression/daily/attendance_calendar.h"
 #include "progression/daily/town_ad_popup.h"
 #include "progression/missions/mission_popup.h"
+#include "progression/missions/roulette_mission_panel.h"
 #include "progression/rewards/mailbox_popup.h"
 #include "town/world/town_mail_manager.h"
 #include "progression/progression_types.h"
+#include "tests/progression/daily_render_fixture.h"
 #include "tests/town/world/town_fixture.h"
 #include "ui/lists/list_types.h"
 
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
+using daily_render::kHeight;
+using daily_render::kWidth;
 
 // The town's recording server, answering the daily take as the server does.
 class MissionServer final : public RecordingServer {
@@ -33,6 +35,13 @@ class MissionServer final : public RecordingServer {
     std::string arg;
     for (const std::uint32_t uid : uids) arg += (arg.empty() ? "" : "_") + std::to_string(uid);
     calls.push_back({"TakeDailyReward", arg});
+    co_yield platform::WaitNextFrame{};
+    if (cb) cb(PomeloREQError::NONE);
+  }
+  platform::Routine TakeEventDailyReward(std::vector<std::uint32_t> uids, VoidDelegate<PomeloREQError> cb) override {
+    std::string arg;
+    for (const std::uint32_t uid : uids) arg += (arg.empty() ? "" : "_") + std::to_string(uid);
+    calls.push_back({"TakeEventDailyReward", arg});
     co_yield platform::WaitNextFrame{};
     if (cb) cb(PomeloREQError::NONE);
   }
@@ -51,104 +60,7 @@ class MissionServer final : public RecordingServer {
   }
 };
 
-class MissionTownRender : public town_test::TownTest {
- protected:
-  void SetUp() override {
-    TownTest::SetUp();
-    platform::Screen::Reset();
-    std::string error;
-    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
-    ASSERT_NE(backend, nullptr) << error;
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    m_runtime.OnInput().Add([this] { backend->PollEvents(); });
-    platform::Screen::SetSize(kWidth, kHeight);
-    RegisterListTypes();
-    RegisterProgressionTypes();
-    InstallProgressionHooks();
-    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<MissionServer>(); });
-    ASSERT_TRUE(game_framework::Boot(m_runtime, [](platform::World& w, platform::GameObject& o) {
-      w.AddComponent<PomeloRPC>(o);
-      w.AddComponent<PomeloMission>(o);
-      w.AddComponent<PomeloADManager>(o);
-    }));
-    bool signedIn = false;
-    platform::StartRoutine(*PomeloRPC::FW(), PomeloRPC::FW()->Co_Startup([&signedIn](bool ok) { signedIn = ok; }));
-    Frames(3);
-    ASSERT_TRUE(signedIn);
-    // The shipped daily missions: three new stages played (done), one video.
-    PomeloMission::FW()->MakeDaily({{1, 1, 3, false}, {2, 1, 0, false}});
-    // Past the attendance's lock, on the basic calendar's third day.
-    PomeloGame::MyUserInfo().MatchStage = 12;
-    PomeloGame::MyUserInfo().AttendanceBasic = CUserAttendanceInfo{3, false};
-    PomeloGame::MyADInfo() = CUserADInfo{2, CPomeloHelper::UtcNow() - std::chrono::seconds(1)};
-    MakeTown();
-    platform::GameObject& eye = world().CreateObject("MainCamera");
-    eye.SetTag("MainCamera");
-    eye.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
-    auto& cam = world().AddComponent<platform::Camera>(eye);
-    cam.SetOrthographic(true);
-    cam.SetOrthographicSize(6.4f);
-    cam.SetBackgroundColor(glm::vec4(0.45f, 0.7f, 0.4f, 1.0f));
-    LoadHud();
-    Town().EnterTown();
-    Frames(3);
-  }
-  void TearDown() override {
-    TownMenu_UICtrl::SetScreenOpener("Missions", nullptr);
-    TownMenu_UICtrl::SetScreenOpener("Mail", nullptr);
-    TownMenu_UICtrl::SetScreenOpener("Attendance", nullptr);
-    TownMenu_UICtrl::SetScreenOpener("AD", nullptr);
-    backend.reset();
-    platform::Screen::Reset();
-    TownTest::TearDown();
-  }
-
-  void Click(const platform::Component& c) {
-    const platform::RectTransform* rect = platform::FindRectTransform(c.GetGameObject());
-    ASSERT_NE(rect, nullptr);
-    const platform::UiRect r = rect->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
-    Frames(3);
-  }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
-  // The colour at a widget's centre, read back (rows from the top).
-  glm::vec3 ColourAt(const platform::Component& c) {
-    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x * 0.2f);
-    const int y = height - 1 - static_cast<int>(r.min.y + r.size.y / 2);
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
-  }
-  template <class T>
-  T* Find() {
-    T* found = nullptr;
-    world().ForEachRoot([&](platform::GameObject& root) {
-      for (T* c : root.GetComponentsInChildren<T>(false)) found = c;
-    });
-    return found;
-  }
-
-  std::unique_ptr<platform::SdlBackend> backend;
-  std::vector<std::uint8_t> pixels;
-  int width = 0, height = 0;
-};
+using MissionTownRender = DailyTownRender<MissionServer>;
 
 TEST_F(MissionTownRender, TheHudOpensTheMissionsAndTakeAllIsClickedWithTheMouse) {
   Draw("mission_town_hud");
@@ -174,6 +86,36 @@ TEST_F(MissionTownRender, TheHudOpensTheMissionsAndTakeAllIsClickedWithTheMouse)
   EXPECT_FALSE(popup->IsRewardAllActive());
   EXPECT_TRUE(PomeloMission::Daily()->Detectors()[0]->Detail().m_isReward);
   Draw("mission_popup_taken");
+}
+
+TEST_F(MissionTownRender, TheRouletteMissionPanelIsDrawnAndItsTakeAllClickedWithTheMouse) {
+  // The shipped event mission, finished: five spheres of five.
+  PomeloMission::FW()->MakeEventDaily({{PomeloMissionEventType::Roulette, {{201, 1, 5, false}}}});
+  platform::GameObject& host = world().CreateObject("RoulettePopup");
+  int closed = 0;
+  TownMissionRouletteEvent_UICtrl::OpenIn(host, [&closed] { ++closed; });
+  TownMissionRouletteEvent_UICtrl* panel = nullptr;
+  for (int i = 0; i < 200 && panel == nullptr; ++i) {
+    Frames(1);
+    panel = Find<TownMissionRouletteEvent_UICtrl>();
+  }
+  ASSERT_NE(panel, nullptr) << "the panel was not made";
+  Frames(60);
+  Draw("roulette_mission_panel");
+  ASSERT_EQ(panel->m_eventDailyScroll->ShownCount(), 1u);
+  const glm::vec3 take = ColourAt(*panel->m_rewardAllBtn);
+  EXPECT_GT(take.g, take.r) << "the take-all button shows its green face";
+  Click(*panel->m_rewardAllBtn);
+  Frames(30);
+  ASSERT_EQ(RecordingServer::Count("TakeEventDailyReward"), 1);
+  EXPECT_EQ(RecordingServer::calls.back().arg, "201");
+  EXPECT_FALSE(panel->IsRewardAllActive());
+  Frames(30);
+  Draw("roulette_mission_panel_taken");
+  Click(*panel->m_closeBtn);
+  Frames(30);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
 }
 
 TEST_F(MissionTownRender, TheHudOpensTheMailboxAndAMailIsTakenWithTheMouse) {

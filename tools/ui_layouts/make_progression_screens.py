@@ -1,7 +1,8 @@
 """Writes the hand-laid screens of the daily loop (the missions popup with
 its three tabs, their lists and the mission row; the mailbox with its mail
 row; the basic and event attendance calendars with their day cells; the town
-advert popup with its ready, waiting and done panels) under
+advert popup with its ready, waiting and done panels; the roulette event's mission
+panel) under
 content/ui/progression/. Run from the repository root:
 python3 tools/ui_layouts/make_progression_screens.py"""
 import sys
@@ -34,7 +35,7 @@ def faced_button(parent, name, r, key, faces):
     return node, made
 
 
-def mission_row(list_node, path_root):
+def mission_row(list_node, path_root, component="MissionScrollPieceCtrl"):
     row = panel(list_node, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, ROW_HEIGHT), (0, 1)), "T_GUI_Panel_Row",
                 active=False, raycast=False)
     name = label(row, "Name", rect((0, 1), (0, 1), (30, -22), (560, 64), (0, 1)), size=36, align=3)
@@ -51,7 +52,7 @@ def mission_row(list_node, path_root):
     take, faces = faced_button(row, "RewardBtn", rect((1, 0.5), (1, 0.5), (-150, 0), (230, 110)), "ID_MISSION_TAKE",
                                [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green"),
                                 ("CompleteBG", "T_GUI_Button_Blue")])
-    row.add("MissionScrollPieceCtrl", m_nameText=name.ref("Text"), m_countText=count.ref("Text"),
+    row.add(component, m_nameText=name.ref("Text"), m_countText=count.ref("Text"),
             m_rewardBtn=take.ref("Button"), m_rewardInactiveBG=faces["InactiveBG"].ref(),
             m_rewardActiveBG=faces["ActiveBG"].ref(), m_rewardCompleteBG=faces["CompleteBG"].ref(), m_icons=icons)
     return row
@@ -232,6 +233,44 @@ def town_ad(root):
     return f
 
 
+def roulette_missions():
+    """Spawned into the roulette event popup, hidden until its button opens it."""
+    root = Node("PF_RouletteMissionPanel", rect((0, 0), (1, 1)), active=False)
+    root.add("Canvas", m_sortingOrder=10)
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
+    root.add("GraphicRaycaster")
+    image(root, SHADE, raycast=True)
+    body = panel(root, "Panel", at(0, 0, 1000, 1500))
+    title_bar(body, "ID_MISSION_ROULETTE_TITLE")
+    f = {"m_closeBtn": button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
+                              icon="T_GUI_Icon_Close").ref("Button")}
+    area = body.child("Missions", top(170, 940, 1110))
+    view = area.child("ScrollView", fill())
+    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
+    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
+    viewport.add("RectMask")
+    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
+    lst = area.child("List", fill())
+    row = mission_row(lst, area, "RouletteEventDailyScrollPieceCtrl")
+    lst.add("RouletteEventDailyScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"),
+            m_piecePrefab=row.ref("RouletteEventDailyScrollPieceCtrl"), m_fixedSize=ROW_HEIGHT,
+            m_itemSpacing=ROW_SPACING)
+    f["m_eventDailyScroll"] = lst.ref("RouletteEventDailyScrollControl")
+    take_all, faces = faced_button(body, "RewardAllBtn", top(1320, 520, 130), "ID_MISSION_TAKE_ALL",
+                                   [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green")])
+    f["m_rewardAllBtn"] = take_all.ref("Button")
+    f["m_rewardAllActiveBG"] = faces["ActiveBG"].ref()
+    f["m_rewardAllInactiveBG"] = faces["InactiveBG"].ref()
+    open_pd = root.child("OpenTimeline", None)
+    open_pd.add("PlayableDirector", m_duration=0.25)
+    close_pd = root.child("CloseTimeline", None)
+    close_pd.add("PlayableDirector", m_duration=0.2)
+    f["m_openPD"] = open_pd.ref("PlayableDirector")
+    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    root.add("TownMissionRouletteEvent_UICtrl", **f)
+    return root
+
+
 if __name__ == "__main__":
     write("ui/progression/pf_mission_popup.json",
           [screen_root("PF_MissionPopup", "TownMission_UICtrl", lambda f: f, missions)])
@@ -240,3 +279,4 @@ if __name__ == "__main__":
     write("ui/progression/pf_town_attendance_basic.json", [calendar("PF_TownAttendance_Basic", "basic")])
     write("ui/progression/pf_town_attendance_event01.json", [calendar("PF_TownAttendance_Event01", "event")])
     write("ui/progression/pf_town_ad.json", [screen_root("PF_TownAD", "TownAD_UICtrl", lambda f: f, town_ad)])
+    write("ui/progression/pf_roulette_mission_panel.json", [roulette_missions()])

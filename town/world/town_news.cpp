@@ -70,6 +70,13 @@ void TownNewsManager::AddIssue(std::shared_ptr<CTownIssue> newIssue) {
   if (m_isOn && isFreeForNews() && !IsRunning()) startScheduler();
 }
 
+bool TownNewsManager::IsQueued(IssueType type, std::uint32_t id) const {
+  for (const auto& issue : m_issueTBL[index(type)]) {
+    if (issue->GetID() == id) return true;
+  }
+  return false;
+}
+
 void TownNewsManager::CancelNews() {
   m_isOn = false;
   m_curIssueUI = platform::Ref<CTownIssueUI>();

@@ -91,6 +91,8 @@ class TownNewsManager final : public OpalSingletonBehaviour<TownNewsManager> {
   bool IsRunning() const { return !m_schCO.IsDone(); }
   std::int32_t HasFlags() const { return m_hasflags; }
   std::size_t QueuedCount(IssueType type) const { return m_issueTBL[index(type)].size(); }
+  // Whether a card of that type and identity waits in the queue.
+  bool IsQueued(IssueType type, std::uint32_t id) const;
   CTownIssueUI* CurrentCard() const;
   CTownIssueUI* LoadedCard(IssueType type) const;
 

@@ -326,7 +326,7 @@ void PomeloRouletteUI_Ctrl::onClickedMission() {
     return;
   }
   const platform::Ref<PomeloRouletteUI_Ctrl> self(this);
-  s_missionHooks.openList([self] {
+  s_missionHooks.openList(GetGameObject(), [self] {
     if (PomeloRouletteUI_Ctrl* p = Live(self)) p->updateMissionRedDot();
   });
 }

@@ -75,10 +75,10 @@ struct CAccPointUIInfo {
 };
 
 // The event's daily mission list, which the missions' owner serves: it
-// opens the list (running `onClose` when the list closes) and answers
-// whether a completed mission waits to be claimed.
+// opens the list inside the popup's object (running `onClose` when the list
+// closes) and answers whether a completed mission waits to be claimed.
 struct CRouletteMissionHooks {
-  std::function<void(VoidDelegate<> onClose)> openList;
+  std::function<void(platform::GameObject& popup, VoidDelegate<> onClose)> openList;
   std::function<bool()> hasClaimable;
 };
 

@@ -150,7 +150,7 @@ TEST_F(GameRoot, TheConfigurationPassFillsEveryTableFromTheContent) {
   EXPECT_EQ(PomeloGame::CraftTBL()->size(), 1u);
   EXPECT_EQ(PomeloGame::CraftBySlotUIDTBL()->at(12).UID, 1u);
   EXPECT_EQ(PomeloGame::CraftSlotTBL()->at(11).CraftPoints.size(), 2u);
-  EXPECT_EQ(PomeloGame::CraftSlotRewardTBL()->at(111).ProbabilityInfos[0].m_weight, 0.25f);
+  EXPECT_EQ(PomeloGame::CraftSlotRewardTBL()->at(111).ProbabilityInfos[0].m_weight, 25.0f);
   EXPECT_EQ(PomeloGame::MissionDailyTBL()->size(), 3u);
   EXPECT_EQ(PomeloGame::MissionWeekTBL()->at(101).at(1).Num, 20);
   EXPECT_EQ(PomeloGame::MissionEventDailyTBL()->at(201).at(1).EventType, PomeloMissionEventType::Roulette);

@@ -283,8 +283,10 @@ TEST_F(RoulettePopup, TheMissionButtonOpensTheEventsMissionsAndTheirDotFollowsWh
   bool claimable = true;
   int opened = 0;
   VoidDelegate<> onListClosed;
-  PomeloRouletteUI_Ctrl::SetMissionHooks({[&](VoidDelegate<> onClose) {
+  platform::GameObject* openedIn = nullptr;
+  PomeloRouletteUI_Ctrl::SetMissionHooks({[&](platform::GameObject& in, VoidDelegate<> onClose) {
                                             ++opened;
+                                            openedIn = &in;
                                             onListClosed = onClose;
                                           },
                                           [&claimable] { return claimable; }});
@@ -292,6 +294,7 @@ TEST_F(RoulettePopup, TheMissionButtonOpensTheEventsMissionsAndTheirDotFollowsWh
   EXPECT_TRUE(popup.m_missionRedDot->ActiveSelf()) << "a completed mission waits";
   Tap(popup.m_missionBtn);
   EXPECT_EQ(opened, 1);
+  EXPECT_EQ(openedIn, &popup.GetGameObject());
   claimable = false;
   ASSERT_TRUE(onListClosed);
   onListClosed();
