@@ -54,13 +54,20 @@ class CTownStoryServices final : public ITownStoryServices {
   }
 };
 
-// The speech managers ride on the town manager's object (the town scene's
+// The story managers ride on the town manager's object (the town scene's
 // singleton); they are added the first time a character speaks.
 TownNPCSpeechMgr* SpeechMgr() {
   if (TownNPCSpeechMgr::IsExist()) return TownNPCSpeechMgr::Ext();
   if (!TownManager::IsExist()) return nullptr;
   platform::World::Current()->AddComponent<TownNPCSpeechMgr>(TownManager::Inst()->GetGameObject());
   return TownNPCSpeechMgr::IsExist() ? TownNPCSpeechMgr::Ext() : nullptr;
+}
+
+TownEventSceneMgr* EventMgr() {
+  if (TownEventSceneMgr::IsExist()) return TownEventSceneMgr::Ext();
+  if (!TownManager::IsExist()) return nullptr;
+  platform::World::Current()->AddComponent<TownEventSceneMgr>(TownManager::Inst()->GetGameObject());
+  return TownEventSceneMgr::IsExist() ? TownEventSceneMgr::Ext() : nullptr;
 }
 
 }  // namespace
@@ -76,4 +83,7 @@ void InstallTownStoryLinks() {
     mgr->Play(kind, std::move(onEnd));
   });
   InventoryManager::SetAppearsSceneLoader(&CAssistantAppearsSceneLoader::Load);
+  TownManager::SetTownEventPlayer([](const std::string& key) {
+    if (TownEventSceneMgr* mgr = EventMgr()) mgr->LoadScene(key);
+  });
 }

@@ -59,6 +59,7 @@ class CTownCameraLink final : public ITownCamera {
 void TownManager::__ResetHooks() {
   s_rayCaster = nullptr;
   s_districtLoader = nullptr;
+  s_townEventPlayer = nullptr;
   s_npcTouch = nullptr;
   s_npcRelease = nullptr;
   s_requestingChangeDate = false;
@@ -553,9 +554,14 @@ void TownManager::touchWarp(platform::Component& object, const glm::vec3&) {
   if (!TownWarpObject::IsOpen(target)) {
     if (target == TownDistrictID::School) showLockedMessage("#ID_MSG_PORTAL_LOCK_SCHOOL");
     if (target == TownDistrictID::Market) showLockedMessage("#ID_MSG_PORTAL_LOCK_MARKET");
-    // The shop interior's event scene belongs to the cut scenes, which are
-    // not reached from here yet.
-    if (target == TownDistrictID::Sorvel) OpalLog::Log("[Town] the shop interior is not open yet");
+    // Before its unlock step the shop interior tells its story instead.
+    if (target == TownDistrictID::Sorvel) {
+      if (s_townEventPlayer) {
+        s_townEventPlayer(kShopInteriorEventKey);
+      } else {
+        OpalLog::Log("[Town] the shop interior is not open yet");
+      }
+    }
     m_oldTouchedObject = platform::Ref<platform::Component>(&object);
     return;
   }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -34,6 +35,8 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
  public:
   static constexpr float HOLDING_SUCCESS_SEC = 0.5f;
   static constexpr float _MEETING_LENGTH = 1.5f;
+  // The town event a touch of the locked shop interior's warp plays.
+  static constexpr const char* kShopInteriorEventKey = "SORVELOBJ";
 
   // What a touch ray hit: the touched component and the world point.
   struct TouchHit {
@@ -48,6 +51,10 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   // `ChangeToDistrict`.
   using DistrictLoader = std::function<void(TownDistrictID target)>;
   static void SetDistrictLoader(DistrictLoader loader) { s_districtLoader = std::move(loader); }
+  // Plays a town event scene by its key (the story's event manager,
+  // installed by the game); unset, the town only logs what it would play.
+  using TownEventPlayer = std::function<void(const std::string& key)>;
+  static void SetTownEventPlayer(TownEventPlayer player) { s_townEventPlayer = std::move(player); }
   static void __ResetHooks();
   // What a tap on a town character does, and what releasing a met
   // character frees; installed by the town's population. Unset, a touch on
@@ -212,6 +219,7 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
 
   static inline TouchRayCaster s_rayCaster;
   static inline DistrictLoader s_districtLoader;
+  static inline TownEventPlayer s_townEventPlayer;
   static inline NpcTouchHandler s_npcTouch;
   static inline NpcReleaseHandler s_npcRelease;
 };

@@ -198,6 +198,30 @@ TEST_F(TownManagerTest, WarpsOpenWithTheirUnlockStep) {
   }
 }
 
+TEST_F(TownManagerTest, TheLockedShopInteriorsWarpPlaysItsTownEventAndChangesNothing) {
+  std::vector<std::string> played;
+  std::vector<TownDistrictID> loaded;
+  TownManager::SetTownEventPlayer([&played](const std::string& key) { played.push_back(key); });
+  TownManager::SetDistrictLoader([&loaded](TownDistrictID d) { loaded.push_back(d); });
+  FakeTutorial::states = {{TownTutorialID::UNLOCK_INDOOR, TownTutorialState::NONE}};
+  TownGame::District = TownDistrictID::SorvelFrontYard;
+  Town().EnterTown();
+  const TownStateWord before = Town().StateFlags();
+  TownWarpObject& door = Warp(TownWarpID::SorvelFrontYard_2, TownDistrictID::Sorvel, TownWarpID::Market, {5, 0, 5});
+  Tap(door, {5.0f, 0.0f, 5.0f});
+  Frames(2);
+  EXPECT_EQ(played, (std::vector<std::string>{"SORVELOBJ"}));
+  EXPECT_TRUE(loaded.empty());
+  EXPECT_TRUE(BoxTexts().empty()) << "a story, not a refusal box";
+  EXPECT_EQ(Town().StateFlags(), before);
+
+  FakeTutorial::states = {{TownTutorialID::UNLOCK_INDOOR, TownTutorialState::PLAYING}};
+  Tap(door, {5.0f, 0.0f, 5.0f});
+  Frames(2);
+  EXPECT_EQ(played.size(), 1u) << "once unlocked the warp only leads inside";
+  EXPECT_EQ(loaded, (std::vector<TownDistrictID>{TownDistrictID::Sorvel}));
+}
+
 TEST_F(TownManagerTest, WarpIsRefusedWhileTheCameraMayNotMove) {
   FakeTutorial::states = {{TownTutorialID::UNLOCK_MARKET, TownTutorialState::CLEAR}};
   int loads = 0;
