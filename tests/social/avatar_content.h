@@ -86,11 +86,15 @@ inline void Write(const std::filesystem::path& content, platform::Runtime& runti
   put("player/hair_1001.json", ItemTemplate("Hair_1001", {0, 2.75f, 0}, {1.1f, 0.5f, 0.6f}, kHair));
   put("player/body_1101.json", ItemTemplate("Body_1101", {0, 1.0f, 0}, {1.2f, 1.0f, 0.6f}, kBody));
   nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
+  // The shipped catalogue may list the same models with placeholder art:
+  // the test's own files take their place.
   for (const auto& [model, file] : {std::pair{"Hair_1001", "player/hair_1001.json"}, {"Body_1101", "player/body_1101.json"}}) {
-    catalog["entries"].push_back({{"address", std::string(PlayerAvatar::kEquipmentPath) + model},
-                                  {"type", "Prefab"},
-                                  {"file", file},
-                                  {"labels", {"town"}}});
+    const std::string address = std::string(PlayerAvatar::kEquipmentPath) + model;
+    auto& entries = catalog["entries"];
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&address](const nlohmann::json& e) { return e.value("address", "") == address; }),
+                  entries.end());
+    entries.push_back({{"address", address}, {"type", "Prefab"}, {"file", file}, {"labels", {"town"}}});
   }
   std::ofstream(content / "catalog.json") << catalog.dump(1);
   std::string error;
