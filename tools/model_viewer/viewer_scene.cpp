@@ -377,6 +377,7 @@ ModelViewerScene BuildModelViewer(World& w) {
   viewport.SetLoadoutItemUI(loadout);
   viewport.SetViewType(ModelViewport::ViewType::AVATAR);
   avatarViewport.SetViewAngle(ViewAngle::INVENTORY);
+  avatarViewport.SetupAnimCtrl();
   explorer.SetActiveTab(TabType::SKIN, std::nullopt);
   scene.explorer = platform::Ref<ItemExplorer>(&explorer);
   scene.viewport = platform::Ref<ModelViewport>(&viewport);

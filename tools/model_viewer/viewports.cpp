@@ -202,7 +202,7 @@ void ModelViewportFurniture::OnDestroy() {
 
 // --- avatar ------------------------------------------------------------------------------
 
-bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID) {
+bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID, std::function<void()> onComplete) {
   const PersistentPlayerItem* row = MVMain::PlayerItem(itemUID);
   if (row == nullptr) {
     OpalLog::Error("Can'f find skin: " + std::to_string(itemUID));
@@ -218,7 +218,7 @@ bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemU
   avatar.m_loadoutAsset[slot] = handle;
   const platform::Ref<PlayerAvatar> self(&avatar);
   const std::weak_ptr<COpalPrefabT<SMREquipment>> weak = handle;
-  handle->SetCompleted(VoidDelegate<>([self, slot, weak] {
+  handle->SetCompleted(VoidDelegate<>([self, slot, weak, onComplete] {
     PlayerAvatar* a = self.Get();
     if (a == nullptr) return;
     --a->m_loadCount;
@@ -226,6 +226,7 @@ bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemU
     const auto current = a->m_loadoutAsset.find(slot);
     if (!loaded || loaded->IsDisposed() || current == a->m_loadoutAsset.end() || current->second != loaded) return;
     a->_Equip(static_cast<std::uint32_t>(slot), loaded->CompT());
+    if (onComplete) onComplete();
   }));
   return true;
 }
@@ -248,7 +249,7 @@ void ModelViewportAvatar::OnItemClick(std::uint32_t itemUID) {
 
 void ModelViewportAvatar::Equip(LoadoutType slot, std::uint32_t itemUID) {
   PlayerAvatar* a = avatar.Get();
-  if (a == nullptr || !EquipItem_MV(*a, itemUID)) return;
+  if (a == nullptr || !EquipItem_MV(*a, itemUID, refill())) return;
   if (ItemExplorer* e = itemExplorer.Get()) e->SetItemIsActive(itemUID, true);
   m_loadoutItemDic[slot] = itemUID;
   if (LoadoutItemUI* list = loadoutItemUI.Get()) list->EquipItem(itemUID);
@@ -258,7 +259,7 @@ void ModelViewportAvatar::ReplaceEquip(LoadoutType slot, std::uint32_t oldItemUI
   PlayerAvatar* a = avatar.Get();
   if (a == nullptr) return;
   if (ItemExplorer* e = itemExplorer.Get()) e->SetItemIsActive(oldItemUID, false);
-  if (!EquipItem_MV(*a, itemUID)) return;
+  if (!EquipItem_MV(*a, itemUID, refill())) return;
   if (ItemExplorer* e = itemExplorer.Get()) e->SetItemIsActive(itemUID, true);
   m_loadoutItemDic[slot] = itemUID;
   if (LoadoutItemUI* list = loadoutItemUI.Get()) list->EquipItem(itemUID);
@@ -269,6 +270,28 @@ void ModelViewportAvatar::Unequip(LoadoutType slot, std::uint32_t itemUID) {
   if (ItemExplorer* e = itemExplorer.Get()) e->SetItemIsActive(itemUID, false);
   m_loadoutItemDic.erase(slot);
   if (LoadoutItemUI* list = loadoutItemUI.Get()) list->UnequipItem(slot);
+  RefillAnim();
+}
+
+void ModelViewportAvatar::SetupAnimCtrl() {
+  PlayerAvatar* a = avatar.Get();
+  if (a == nullptr) return;
+  AvatarAnimCtrl* ctrl = a->GetGameObject().GetComponent<AvatarAnimCtrl>();
+  if (ctrl == nullptr) ctrl = &platform::World::Current()->AddComponent<AvatarAnimCtrl>(a->GetGameObject());
+  avatarAnimCtrl = platform::Ref<AvatarAnimCtrl>(ctrl);
+  if (ViewportCtrlUI* ui = viewportCtrlUI.Get()) ui->SetAnimClipNames(ctrl->GetAnimClipNames().value_or(std::vector<std::string>{}));
+}
+
+std::function<void()> ModelViewportAvatar::refill() {
+  const platform::Ref<ModelViewportAvatar> self(this);
+  return [self] {
+    if (ModelViewportAvatar* v = self.Get()) v->RefillAnim();
+  };
+}
+
+void ModelViewportAvatar::RefillAnim() {
+  if (m_currClipName.empty()) return;
+  if (AvatarAnimCtrl* ctrl = avatarAnimCtrl.Get()) ctrl->PlayAnimClip(m_currClipName);
 }
 
 void ModelViewportAvatar::SetViewAngle(ViewAngle viewAngle) {

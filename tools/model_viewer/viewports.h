@@ -23,6 +23,7 @@
 #include "town/world/player_avatar.h"
 #include "town/world/town_indoor_furniture.h"
 
+#include "tools/model_viewer/avatar_anim_ctrl.h"
 #include "tools/model_viewer/item_explorer.h"
 #include "tools/model_viewer/loadout_item_ui.h"
 #include "tools/model_viewer/viewport_ctrl_ui.h"
@@ -132,7 +133,13 @@ class ModelViewportAvatar final : public platform::Component {
   platform::Ref<ItemExplorer> itemExplorer;
   platform::Ref<LoadoutItemUI> loadoutItemUI;
   platform::Ref<ViewportCtrlUI> viewportCtrlUI;
+  platform::Ref<AvatarAnimCtrl> avatarAnimCtrl;
 
+  // Adds the clip lister to the avatar and fills the controls' dropdown
+  // with its names (left empty when there are none).
+  void SetupAnimCtrl();
+  // Plays the chosen clip again after an equip or an unequip.
+  void RefillAnim();
   // Shows the rig of the angle; each rig keeps its own distance.
   void SetViewAngle(ViewAngle viewAngle);
   ViewEnv* currEnv() const { return m_currEnv.Get(); }
@@ -155,9 +162,11 @@ class ModelViewportAvatar final : public platform::Component {
   const std::map<LoadoutType, std::uint32_t>& loadoutItemDic() const { return m_loadoutItemDic; }
 
   // The town avatar's equip sequence over the viewer's table.
-  static bool EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID);
+  // `onComplete` runs once the part is attached.
+  static bool EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID, std::function<void()> onComplete = {});
 
  private:
+  std::function<void()> refill();
   std::map<LoadoutType, std::uint32_t> m_loadoutItemDic;
   platform::Ref<ViewEnv> m_currEnv;
   std::string m_currClipName;

@@ -401,4 +401,30 @@ TEST_F(ModelViewerTest, TheViewFollowsTheMainTabAndShowsItsOwnControls) {
   EXPECT_TRUE(ctrl.animDropdownShown());
 }
 
+TEST_F(AvatarViewportTest, TheDropdownListsTheAvatarsClipsOnceEachAndStaysEmptyWithoutThem) {
+  auto& ctrl = world().AddComponent<ViewportCtrlUI>(world().CreateObject("Ctrl"));
+  viewport->SetViewportCtrlUI(ctrl);
+  ctrl.SetAnimClipNames({"Stale"});
+  viewport->SetupAnimCtrl();
+  EXPECT_EQ(log.Count("avatar.anim is null."), 1);
+  EXPECT_TRUE(ctrl.animClipNames().empty());
+
+  auto& anim = world().AddComponent<platform::Animator>(avatar->GetGameObject());
+  platform::AnimatorController controller;
+  platform::AnimatorLayer base;
+  base.states = {{.name = "Idle", .clip = "Idle"}, {.name = "Wave", .clip = "Wave"}, {.name = "Empty"},
+                 {.name = "Idle2", .clip = "Idle"}};
+  controller.layers = {base};
+  anim.SetController(controller);
+  avatar->Anim = platform::Ref<platform::Animator>(&anim);
+  viewport->SetupAnimCtrl();
+  EXPECT_EQ(ctrl.animClipNames(), (std::vector<std::string>{"Idle", "Wave"}));
+
+  ctrl.OnAnimDropdownChoice(1);
+  EXPECT_EQ(viewport->currClipName(), "Wave");
+  viewport->OnItemClick(1001);  // the equip still attaches with the replay hook behind it
+  runtime->Step(3);
+  EXPECT_TRUE(avatar->_IsEquip(0));
+}
+
 }  // namespace
