@@ -427,4 +427,34 @@ TEST_F(AvatarViewportTest, TheDropdownListsTheAvatarsClipsOnceEachAndStaysEmptyW
   EXPECT_TRUE(avatar->_IsEquip(0));
 }
 
+TEST_F(FurnitureViewportTest, TheControlsFurnitureButtonsPlayTheShownFurnituresAnimations) {
+  auto& ctrl = world().AddComponent<ViewportCtrlUI>(world().CreateObject("Ctrl"));
+  viewport->SetViewportCtrlUI(ctrl);
+  ctrl.OnFurnitureButtonClick("Touch");  // nothing shown yet: nothing happens
+  viewport->OnItemClick(5001);
+  runtime->Step(4);
+  ASSERT_NE(viewport->currFurniture(), nullptr);
+  auto* anim = viewport->currFurniture()->GetGameObject().GetComponent<platform::Animator>();
+  ASSERT_NE(anim, nullptr);
+  platform::AnimatorController controller;
+  platform::AnimatorLayer base;
+  base.states = {{.name = "Idle"}, {.name = "Create"}, {.name = "Remove"}, {.name = "Touch"}, {.name = "Other"}};
+  for (const char* name : {"Create", "Remove", "Touch", "Other"}) {
+    controller.parameters.push_back({.name = name, .type = platform::AnimatorParameterType::Trigger});
+    base.transitions.push_back({.from = "Idle", .to = name, .conditions = {{.parameter = name}}});
+  }
+  controller.layers = {base};
+  struct Case {
+    const char* button;
+    const char* state;
+  };
+  for (const Case& c : {Case{"Create", "Create"}, Case{"Remove", "Remove"}, Case{"Touch", "Touch"},
+                        Case{"Other", "Idle"}}) {
+    anim->SetController(controller);
+    ctrl.OnFurnitureButtonClick(c.button);
+    anim->Advance(0.01f);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName(c.state)) << c.button;
+  }
+}
+
 }  // namespace
