@@ -1,6 +1,7 @@
 #include "tools/model_viewer/viewer_scene.h"
 
 #include <string>
+#include <functional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -135,6 +136,112 @@ class ExplorerPanel final : public platform::Component {
   }
 };
 
+// The loadout list over the 3D half's bottom: one box per slot with its
+// item's id (the slot's name while empty) and, for a filled slot, an
+// unequip button "X".
+class LoadoutPanel final : public platform::Component {
+ public:
+  platform::Ref<LoadoutItemUI> list;
+  platform::Ref<GameObject> buttons;
+
+  void Rebuild() {
+    World& w = *World::Current();
+    LoadoutItemUI* l = list.Get();
+    GameObject* old = buttons.Get();
+    if (l == nullptr || old == nullptr) return;
+    GameObject* parent = old->Parent();
+    w.Destroy(*old);
+    GameObject& root = w.CreateObject("Slots", parent);
+    Place(w, root, {0.0f, 0.0f}, {4 * 82.0f, 44.0f});
+    buttons = platform::Ref<GameObject>(&root);
+    static const char* const kNames[] = {"HAIR", "BODY", "BACK", "FACE"};
+    const platform::Ref<LoadoutItemUI> ref = list;
+    float x = 0.0f;
+    for (const LoadoutItemPiece& piece : l->itemPieces()) {
+      const LoadoutType type = piece.loadoutType;
+      const std::string caption = piece.item ? std::to_string(*piece.item) : kNames[static_cast<int>(type)];
+      platform::Button& slot = MakeButton(w, root, std::string("Slot_") + kNames[static_cast<int>(type)], caption,
+                                          {x, 0.0f}, {54.0f, 40.0f}, piece.item ? kActive : kButton);
+      slot.OnClick().AddListener([ref, type] {
+        if (LoadoutItemUI* li = ref.Get()) li->OnItemPieceClick(type);
+      });
+      if (piece.UnequipBtnShown()) {
+        platform::Button& unequip = MakeButton(w, root, std::string("Unequip_") + kNames[static_cast<int>(type)], "X",
+                                               {x + 56.0f, 0.0f}, {22.0f, 40.0f}, kCurrent);
+        unequip.OnClick().AddListener([ref, type] {
+          if (LoadoutItemUI* li = ref.Get()) li->OnItemPieceUnequipClick(type);
+        });
+      }
+      x += 82.0f;
+    }
+  }
+};
+
+// The controls over the 3D half's top: the two view angle buttons and one
+// button per animation clip in the avatar view, the three furniture
+// animation buttons in the furniture view.
+class CtrlPanel final : public platform::Component {
+ public:
+  platform::Ref<ViewportCtrlUI> ctrl;
+  platform::Ref<GameObject> buttons;
+
+  void Rebuild() {
+    World& w = *World::Current();
+    ViewportCtrlUI* c = ctrl.Get();
+    GameObject* old = buttons.Get();
+    if (c == nullptr || old == nullptr) return;
+    GameObject* parent = old->Parent();
+    w.Destroy(*old);
+    GameObject& root = w.CreateObject("Controls", parent);
+    Place(w, root, {8.0f, 8.0f}, {380.0f, 30.0f});
+    buttons = platform::Ref<GameObject>(&root);
+    const platform::Ref<ViewportCtrlUI> ref = ctrl;
+    float x = 0.0f;
+    auto add = [&](const std::string& name, const std::string& caption, std::function<void(ViewportCtrlUI&)> act) {
+      platform::Button& b = MakeButton(w, root, name, caption, {x, 0.0f}, {86.0f, 28.0f}, kButton);
+      b.OnClick().AddListener([ref, act] {
+        if (ViewportCtrlUI* vc = ref.Get()) act(*vc);
+      });
+      x += 90.0f;
+    };
+    if (c->viewAngleButtonsVisible()) {
+      add("TownViewBtn", "Town", [](ViewportCtrlUI& vc) { vc.OnTownViewClick(); });
+      add("InventoryViewBtn", "Inventory", [](ViewportCtrlUI& vc) { vc.OnInventoryViewClick(); });
+    }
+    if (c->animDropdownShown()) {
+      for (std::size_t i = 0; i < c->animClipNames().size(); ++i) {
+        add("Clip_" + std::to_string(i), c->animClipNames()[i], [i](ViewportCtrlUI& vc) { vc.OnAnimDropdownChoice(i); });
+      }
+    }
+    if (c->furnitureButtonsShown()) {
+      for (const char* name : {"Create", "Remove", "Touch"}) {
+        add(std::string("FurniBtn_") + name, name,
+            [name](ViewportCtrlUI& vc) { vc.OnFurnitureButtonClick(name); });
+      }
+    }
+  }
+};
+
+ViewEnv& MakeRig(World& w, GameObject& parent, const char* name, float height, float dis, float tilt,
+                 platform::ViewportRect rect) {
+  GameObject& rig = w.CreateObject(name, &parent);
+  GameObject& pivot = w.CreateObject("Pivot", &rig);
+  platform::Camera& camera = MakeCamera(w, pivot, "Camera");
+  camera.SetViewport(rect);
+  camera.GetGameObject().GetTransform().localRotation = glm::angleAxis(glm::radians(tilt), glm::vec3(1, 0, 0));
+  auto& cam = w.AddComponent<ViewportCam>(camera.GetGameObject());
+  cam.height = height;
+  cam.minDis = 3.0f;
+  cam.maxDis = 14.0f;
+  cam.defaultDis = dis;
+  cam.zoomSpeed = 4.0f;
+  cam.Awake();
+  auto& env = w.AddComponent<ViewEnv>(rig);
+  env.camParent = platform::Ref<GameObject>(&pivot);
+  env.cam = platform::Ref<ViewportCam>(&cam);
+  return env;
+}
+
 PlayerAvatar& MakeAvatar(World& w, GameObject& parent) {
   GameObject& o = w.CreateInactiveObject("Avatar", &parent);
   GameObject& root = w.CreateObject("Root", &o);
@@ -178,9 +285,10 @@ ModelViewerScene BuildModelViewer(World& w) {
   GameObject& avatarSide = w.CreateObject("AvatarViewport", &root);
   auto& avatarViewport = w.AddComponent<ModelViewportAvatar>(avatarSide);
   avatarViewport.avatar = platform::Ref<PlayerAvatar>(&MakeAvatar(w, avatarSide));
-  platform::Camera& avatarCam = MakeCamera(w, avatarSide, "AvatarCamera");
-  avatarCam.GetGameObject().GetTransform().localPosition = {0.0f, 1.6f, 7.5f};
-  avatarCam.SetViewport(left);
+  // The inventory angle looks at the avatar straight on, the town angle
+  // from above and further back, as the town's camera does.
+  avatarViewport.inventoryEnv = platform::Ref<ViewEnv>(&MakeRig(w, avatarSide, "InventoryEnv", 1.6f, 7.5f, 0.0f, left));
+  avatarViewport.townEnv = platform::Ref<ViewEnv>(&MakeRig(w, avatarSide, "TownEnv", 1.2f, 10.0f, -30.0f, left));
 
   GameObject& furnitureSide = w.CreateInactiveObject("FurnitureViewport", &root);
   GameObject& spots = w.CreateObject("Spots", &furnitureSide);
@@ -188,21 +296,7 @@ ModelViewerScene BuildModelViewer(World& w) {
     GameObject& spot = w.CreateObject((n < 10 ? "0" : "") + std::to_string(n) + "_Spot", &spots);
     Shape(w, "Floor", spot, {0.0f, -0.05f, 0.0f}, {4.0f, 0.1f, 4.0f}, {0.55f, 0.50f, 0.45f, 1.0f});
   }
-  GameObject& rig = w.CreateObject("ViewEnv", &furnitureSide);
-  GameObject& pivot = w.CreateObject("Pivot", &rig);
-  platform::Camera& furnitureCam = MakeCamera(w, pivot, "FurnitureCamera");
-  furnitureCam.SetViewport(left);
-  furnitureCam.GetGameObject().GetTransform().localRotation = glm::angleAxis(glm::radians(-20.0f), glm::vec3(1, 0, 0));
-  auto& cam = w.AddComponent<ViewportCam>(furnitureCam.GetGameObject());
-  cam.height = 1.0f;
-  cam.minDis = 3.0f;
-  cam.maxDis = 14.0f;
-  cam.defaultDis = 8.0f;
-  cam.zoomSpeed = 4.0f;
-  cam.Awake();
-  auto& env = w.AddComponent<ViewEnv>(rig);
-  env.camParent = platform::Ref<GameObject>(&pivot);
-  env.cam = platform::Ref<ViewportCam>(&cam);
+  ViewEnv& env = MakeRig(w, furnitureSide, "ViewEnv", 1.0f, 8.0f, -20.0f, left);
   auto& furniture = w.AddComponent<ModelViewportFurniture>(furnitureSide);
   furniture.viewEnv = platform::Ref<ViewEnv>(&env);
   furniture.objectSpots = platform::Ref<GameObject>(&spots);
@@ -226,6 +320,40 @@ ModelViewerScene BuildModelViewer(World& w) {
   areaRect.SetSizeDelta({0.0f, 0.0f});
   w.AddComponent<platform::Image>(area).SetColor({0.0f, 0.0f, 0.0f, 0.0f});
   auto& rotateZoom = w.AddComponent<RotateZoomArea>(area);
+  GameObject& ctrlObject = w.CreateObject("ViewportCtrlUI", &canvasObject);
+  auto& ctrlRect = w.AddComponent<platform::RectTransform>(ctrlObject);
+  ctrlRect.SetAnchorMin({0.0f, 0.0f});
+  ctrlRect.SetAnchorMax({1.0f, 1.0f});
+  ctrlRect.SetSizeDelta({0.0f, 0.0f});
+  auto& ctrl = w.AddComponent<ViewportCtrlUI>(ctrlObject);
+  ctrl.rotateZoomArea = platform::Ref<RotateZoomArea>(&rotateZoom);
+  GameObject& ctrlButtons = w.CreateObject("Controls", &ctrlObject);
+  w.AddComponent<platform::RectTransform>(ctrlButtons);
+  auto& ctrlPanel = w.AddComponent<CtrlPanel>(ctrlObject);
+  ctrlPanel.ctrl = platform::Ref<ViewportCtrlUI>(&ctrl);
+  ctrlPanel.buttons = platform::Ref<GameObject>(&ctrlButtons);
+  const platform::Ref<CtrlPanel> ctrlRef(&ctrlPanel);
+  ctrl.onChanged = [ctrlRef] {
+    if (CtrlPanel* p = ctrlRef.Get()) p->Rebuild();
+  };
+  GameObject& loadoutObject = w.CreateObject("LoadoutItemUI", &canvasObject);
+  auto& loadoutRect = w.AddComponent<platform::RectTransform>(loadoutObject);
+  loadoutRect.SetAnchorMin({0.0f, 0.0f});
+  loadoutRect.SetAnchorMax({0.0f, 0.0f});
+  loadoutRect.SetPivot({0.0f, 0.0f});
+  loadoutRect.SetAnchoredPosition({8.0f, 8.0f});
+  loadoutRect.SetSizeDelta({4 * 82.0f, 44.0f});
+  auto& loadout = w.AddComponent<LoadoutItemUI>(loadoutObject);
+  GameObject& slots = w.CreateObject("Slots", &loadoutObject);
+  w.AddComponent<platform::RectTransform>(slots);
+  auto& loadoutPanel = w.AddComponent<LoadoutPanel>(loadoutObject);
+  loadoutPanel.list = platform::Ref<LoadoutItemUI>(&loadout);
+  loadoutPanel.buttons = platform::Ref<GameObject>(&slots);
+  const platform::Ref<LoadoutPanel> loadoutRef(&loadoutPanel);
+  loadout.onChanged = [loadoutRef] {
+    if (LoadoutPanel* p = loadoutRef.Get()) p->Rebuild();
+  };
+  loadoutPanel.Rebuild();
   GameObject& panel = w.CreateObject("ItemExplorer", &canvasObject);
   auto& rect = w.AddComponent<platform::RectTransform>(panel);
   rect.SetAnchorMin({1.0f, 0.0f});
@@ -245,10 +373,15 @@ ModelViewerScene BuildModelViewer(World& w) {
   };
 
   viewport.SetItemExplorer(explorer);
-  viewport.SetRotateZoomArea(rotateZoom);
+  viewport.SetViewportCtrlUI(ctrl);
+  viewport.SetLoadoutItemUI(loadout);
   viewport.SetViewType(ModelViewport::ViewType::AVATAR);
+  avatarViewport.SetViewAngle(ViewAngle::INVENTORY);
+  avatarViewport.SetupAnimCtrl();
   explorer.SetActiveTab(TabType::SKIN, std::nullopt);
   scene.explorer = platform::Ref<ItemExplorer>(&explorer);
   scene.viewport = platform::Ref<ModelViewport>(&viewport);
+  scene.loadout = platform::Ref<LoadoutItemUI>(&loadout);
+  scene.ctrl = platform::Ref<ViewportCtrlUI>(&ctrl);
   return scene;
 }

@@ -11,6 +11,8 @@
 struct ModelViewerScene {
   platform::Ref<ItemExplorer> explorer;
   platform::Ref<ModelViewport> viewport;
+  platform::Ref<LoadoutItemUI> loadout;
+  platform::Ref<ViewportCtrlUI> ctrl;
 };
 
 ModelViewerScene BuildModelViewer(platform::World& world);

@@ -179,6 +179,14 @@ void ModelViewportFurniture::OnFurnitureAnimClick(std::string_view btnName) {
   if (btnName == "Create" || btnName == "Remove" || btnName == "Touch") anim->SetTrigger(btnName);
 }
 
+void ModelViewportFurniture::SetViewportCtrlUI(ViewportCtrlUI& ctrl) {
+  viewportCtrlUI = platform::Ref<ViewportCtrlUI>(&ctrl);
+  const platform::Ref<ModelViewportFurniture> self(this);
+  ctrl.onFurnitureAnimClick = [self](const std::string& name) {
+    if (ModelViewportFurniture* f = self.Get()) f->OnFurnitureAnimClick(name);
+  };
+}
+
 void ModelViewportFurniture::OnRotate(float angleDelta) {
   if (ViewEnv* env = viewEnv.Get()) env->OnRotate(angleDelta);
 }
@@ -194,7 +202,7 @@ void ModelViewportFurniture::OnDestroy() {
 
 // --- avatar ------------------------------------------------------------------------------
 
-bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID) {
+bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID, std::function<void()> onComplete) {
   const PersistentPlayerItem* row = MVMain::PlayerItem(itemUID);
   if (row == nullptr) {
     OpalLog::Error("Can'f find skin: " + std::to_string(itemUID));
@@ -210,7 +218,7 @@ bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemU
   avatar.m_loadoutAsset[slot] = handle;
   const platform::Ref<PlayerAvatar> self(&avatar);
   const std::weak_ptr<COpalPrefabT<SMREquipment>> weak = handle;
-  handle->SetCompleted(VoidDelegate<>([self, slot, weak] {
+  handle->SetCompleted(VoidDelegate<>([self, slot, weak, onComplete] {
     PlayerAvatar* a = self.Get();
     if (a == nullptr) return;
     --a->m_loadCount;
@@ -218,6 +226,7 @@ bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemU
     const auto current = a->m_loadoutAsset.find(slot);
     if (!loaded || loaded->IsDisposed() || current == a->m_loadoutAsset.end() || current->second != loaded) return;
     a->_Equip(static_cast<std::uint32_t>(slot), loaded->CompT());
+    if (onComplete) onComplete();
   }));
   return true;
 }
@@ -240,24 +249,79 @@ void ModelViewportAvatar::OnItemClick(std::uint32_t itemUID) {
 
 void ModelViewportAvatar::Equip(LoadoutType slot, std::uint32_t itemUID) {
   PlayerAvatar* a = avatar.Get();
-  if (a == nullptr || !EquipItem_MV(*a, itemUID)) return;
+  if (a == nullptr || !EquipItem_MV(*a, itemUID, refill())) return;
   if (ItemExplorer* e = itemExplorer.Get()) e->SetItemIsActive(itemUID, true);
   m_loadoutItemDic[slot] = itemUID;
+  if (LoadoutItemUI* list = loadoutItemUI.Get()) list->EquipItem(itemUID);
 }
 
 void ModelViewportAvatar::ReplaceEquip(LoadoutType slot, std::uint32_t oldItemUID, std::uint32_t itemUID) {
   PlayerAvatar* a = avatar.Get();
   if (a == nullptr) return;
   if (ItemExplorer* e = itemExplorer.Get()) e->SetItemIsActive(oldItemUID, false);
-  if (!EquipItem_MV(*a, itemUID)) return;
+  if (!EquipItem_MV(*a, itemUID, refill())) return;
   if (ItemExplorer* e = itemExplorer.Get()) e->SetItemIsActive(itemUID, true);
   m_loadoutItemDic[slot] = itemUID;
+  if (LoadoutItemUI* list = loadoutItemUI.Get()) list->EquipItem(itemUID);
 }
 
 void ModelViewportAvatar::Unequip(LoadoutType slot, std::uint32_t itemUID) {
   if (PlayerAvatar* a = avatar.Get()) a->UnequipItem(slot);
   if (ItemExplorer* e = itemExplorer.Get()) e->SetItemIsActive(itemUID, false);
   m_loadoutItemDic.erase(slot);
+  if (LoadoutItemUI* list = loadoutItemUI.Get()) list->UnequipItem(slot);
+  RefillAnim();
+}
+
+void ModelViewportAvatar::SetupAnimCtrl() {
+  PlayerAvatar* a = avatar.Get();
+  if (a == nullptr) return;
+  AvatarAnimCtrl* ctrl = a->GetGameObject().GetComponent<AvatarAnimCtrl>();
+  if (ctrl == nullptr) ctrl = &platform::World::Current()->AddComponent<AvatarAnimCtrl>(a->GetGameObject());
+  avatarAnimCtrl = platform::Ref<AvatarAnimCtrl>(ctrl);
+  if (ViewportCtrlUI* ui = viewportCtrlUI.Get()) ui->SetAnimClipNames(ctrl->GetAnimClipNames().value_or(std::vector<std::string>{}));
+}
+
+std::function<void()> ModelViewportAvatar::refill() {
+  const platform::Ref<ModelViewportAvatar> self(this);
+  return [self] {
+    if (ModelViewportAvatar* v = self.Get()) v->RefillAnim();
+  };
+}
+
+void ModelViewportAvatar::RefillAnim() {
+  if (m_currClipName.empty()) return;
+  if (AvatarAnimCtrl* ctrl = avatarAnimCtrl.Get()) ctrl->PlayAnimClip(m_currClipName);
+}
+
+void ModelViewportAvatar::SetViewAngle(ViewAngle viewAngle) {
+  if (viewAngle != ViewAngle::TOWN && viewAngle != ViewAngle::INVENTORY) return;
+  if (ViewEnv* t = townEnv.Get()) SetActive(&t->GetGameObject(), viewAngle == ViewAngle::TOWN);
+  if (ViewEnv* i = inventoryEnv.Get()) SetActive(&i->GetGameObject(), viewAngle == ViewAngle::INVENTORY);
+  m_currEnv = viewAngle == ViewAngle::TOWN ? townEnv : inventoryEnv;
+}
+
+void ModelViewportAvatar::OnZoom(float zoomDelta) {
+  if (ViewEnv* env = m_currEnv.Get()) env->OnZoom(zoomDelta);
+}
+
+void ModelViewportAvatar::SetLoadoutItemUI(LoadoutItemUI& list) {
+  loadoutItemUI = platform::Ref<LoadoutItemUI>(&list);
+  const platform::Ref<ModelViewportAvatar> self(this);
+  list.onItemClick = [self](LoadoutType slot, std::uint32_t uid) {
+    if (ModelViewportAvatar* a = self.Get()) a->OnLoadoutItemClick(slot, uid);
+  };
+  list.onItemUnequipClick = [self](LoadoutType slot, std::uint32_t uid) {
+    if (ModelViewportAvatar* a = self.Get()) a->OnLoadoutItemUnequipClick(slot, uid);
+  };
+}
+
+void ModelViewportAvatar::SetViewportCtrlUI(ViewportCtrlUI& ctrl) {
+  viewportCtrlUI = platform::Ref<ViewportCtrlUI>(&ctrl);
+  const platform::Ref<ModelViewportAvatar> self(this);
+  ctrl.onAnimClipSelect = [self](const std::string& name) {
+    if (ModelViewportAvatar* a = self.Get()) a->OnAnimClipSelect(name);
+  };
 }
 
 void ModelViewportAvatar::OnRotate(float angleDelta) {
@@ -294,10 +358,43 @@ void ModelViewport::SetRotateZoomArea(RotateZoomArea& area) {
   };
 }
 
+void ModelViewport::SetViewportCtrlUI(ViewportCtrlUI& ctrl) {
+  m_viewportCtrlUI = platform::Ref<ViewportCtrlUI>(&ctrl);
+  if (ModelViewportAvatar* a = viewportAvatar.Get()) a->SetViewportCtrlUI(ctrl);
+  if (ModelViewportFurniture* f = viewportFurniture.Get()) f->SetViewportCtrlUI(ctrl);
+  if (RotateZoomArea* area = ctrl.rotateZoomArea.Get()) SetRotateZoomArea(*area);
+  const platform::Ref<ModelViewport> self(this);
+  ctrl.onViewAngleChange = [self](ViewAngle angle) {
+    if (ModelViewport* v = self.Get()) v->OnViewAngleChange(angle);
+  };
+}
+
+void ModelViewport::SetLoadoutItemUI(LoadoutItemUI& list) {
+  m_loadoutItemUI = platform::Ref<LoadoutItemUI>(&list);
+  if (ModelViewportAvatar* a = viewportAvatar.Get()) a->SetLoadoutItemUI(list);
+}
+
 void ModelViewport::SetViewType(ViewType viewType) {
   m_viewType = viewType;
   if (ModelViewportAvatar* a = viewportAvatar.Get()) SetActive(&a->GetGameObject(), viewType == ViewType::AVATAR);
   if (ModelViewportFurniture* f = viewportFurniture.Get()) SetActive(&f->GetGameObject(), viewType == ViewType::FURNITURE);
+  const bool avatarView = viewType == ViewType::AVATAR;
+  if (viewType != ViewType::AVATAR && viewType != ViewType::FURNITURE) return;
+  if (LoadoutItemUI* list = m_loadoutItemUI.Get()) SetActive(&list->GetGameObject(), avatarView);
+  if (ViewportCtrlUI* ctrl = m_viewportCtrlUI.Get()) {
+    ctrl->SetViewAngleButtonsVisible(avatarView);
+    if (avatarView) {
+      ctrl->ShowAvatarAnimDropdown();
+    } else {
+      ctrl->ShowFurnitureAnimCtrl();
+    }
+  }
+}
+
+void ModelViewport::SetViewAngle(ViewAngle viewAngle) {
+  if (m_viewType == ViewType::AVATAR) {
+    if (ModelViewportAvatar* a = viewportAvatar.Get()) a->SetViewAngle(viewAngle);
+  }
 }
 
 void ModelViewport::OnItemExplorerTabChange() {
@@ -335,5 +432,7 @@ void ModelViewport::OnRotate(float angleDelta) {
 void ModelViewport::OnZoom(float zoomDelta) {
   if (m_viewType == ViewType::FURNITURE) {
     if (ModelViewportFurniture* f = viewportFurniture.Get()) f->OnZoom(zoomDelta);
+  } else if (ModelViewportAvatar* a = viewportAvatar.Get()) {
+    a->OnZoom(zoomDelta);
   }
 }

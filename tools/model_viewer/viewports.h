@@ -23,7 +23,10 @@
 #include "town/world/player_avatar.h"
 #include "town/world/town_indoor_furniture.h"
 
+#include "tools/model_viewer/avatar_anim_ctrl.h"
 #include "tools/model_viewer/item_explorer.h"
+#include "tools/model_viewer/loadout_item_ui.h"
+#include "tools/model_viewer/viewport_ctrl_ui.h"
 
 class ModelHeightOffset final : public platform::Component {
  public:
@@ -87,8 +90,11 @@ class ModelViewportFurniture final : public platform::Component {
   FIELDS(viewEnv, objectSpots)
 
   platform::Ref<ItemExplorer> itemExplorer;
+  platform::Ref<ViewportCtrlUI> viewportCtrlUI;
 
   void Awake() override { SetupSpots(); }
+  // Stores the controls and takes their furniture animation buttons.
+  void SetViewportCtrlUI(ViewportCtrlUI& ctrl);
   void OnDestroy() override;
   void SetupSpots();
   // Starts a load unless one runs (a click during a load is dropped).
@@ -119,10 +125,32 @@ class ModelViewportFurniture final : public platform::Component {
 // The avatar dressed through the viewer's own player-item table.
 class ModelViewportAvatar final : public platform::Component {
  public:
+  platform::Ref<ViewEnv> townEnv;
+  platform::Ref<ViewEnv> inventoryEnv;
   platform::Ref<PlayerAvatar> avatar;
-  FIELDS(avatar)
+  FIELDS(townEnv, inventoryEnv, avatar)
 
   platform::Ref<ItemExplorer> itemExplorer;
+  platform::Ref<LoadoutItemUI> loadoutItemUI;
+  platform::Ref<ViewportCtrlUI> viewportCtrlUI;
+  platform::Ref<AvatarAnimCtrl> avatarAnimCtrl;
+
+  // Adds the clip lister to the avatar and fills the controls' dropdown
+  // with its names (left empty when there are none).
+  void SetupAnimCtrl();
+  // Plays the chosen clip again after an equip or an unequip.
+  void RefillAnim();
+  // Shows the rig of the angle; each rig keeps its own distance.
+  void SetViewAngle(ViewAngle viewAngle);
+  ViewEnv* currEnv() const { return m_currEnv.Get(); }
+  void OnZoom(float zoomDelta);
+  // Takes the list's slot callbacks, replacing any earlier ones.
+  void SetLoadoutItemUI(LoadoutItemUI& list);
+  void SetViewportCtrlUI(ViewportCtrlUI& ctrl);
+  void OnAnimClipSelect(const std::string& clipName) { m_currClipName = clipName; }
+  const std::string& currClipName() const { return m_currClipName; }
+  void OnLoadoutItemClick(LoadoutType, std::uint32_t) {}
+  void OnLoadoutItemUnequipClick(LoadoutType slot, std::uint32_t uid) { Unequip(slot, uid); }
 
   // Equips into an empty slot, takes the slot's own item off, or replaces
   // another item of the slot.
@@ -134,10 +162,14 @@ class ModelViewportAvatar final : public platform::Component {
   const std::map<LoadoutType, std::uint32_t>& loadoutItemDic() const { return m_loadoutItemDic; }
 
   // The town avatar's equip sequence over the viewer's table.
-  static bool EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID);
+  // `onComplete` runs once the part is attached.
+  static bool EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID, std::function<void()> onComplete = {});
 
  private:
+  std::function<void()> refill();
   std::map<LoadoutType, std::uint32_t> m_loadoutItemDic;
+  platform::Ref<ViewEnv> m_currEnv;
+  std::string m_currClipName;
 };
 
 // The area over the 3D half: a drag turns by its horizontal movement times
@@ -166,6 +198,7 @@ class RotateZoomArea final : public platform::Component,
 class ModelViewport final : public platform::Component {
  public:
   enum class ViewType : std::int32_t { AVATAR = 0, FURNITURE = 1 };
+  using ViewAngle = ::ViewAngle;
 
   platform::Ref<ModelViewportAvatar> viewportAvatar;
   platform::Ref<ModelViewportFurniture> viewportFurniture;
@@ -173,7 +206,15 @@ class ModelViewport final : public platform::Component {
 
   void SetItemExplorer(ItemExplorer& explorer);
   void SetRotateZoomArea(RotateZoomArea& area);
+  // Hands the controls to both viewports and takes the view angle buttons
+  // (and the drag area, when the controls carry one).
+  void SetViewportCtrlUI(ViewportCtrlUI& ctrl);
+  void SetLoadoutItemUI(LoadoutItemUI& list);
+  // The avatar view also shows the loadout list, the angle buttons and the
+  // dropdown; the furniture view the furniture buttons.
   void SetViewType(ViewType viewType);
+  void SetViewAngle(ViewAngle viewAngle);
+  void OnViewAngleChange(ViewAngle viewAngle) { SetViewAngle(viewAngle); }
   ViewType viewType() const { return m_viewType; }
   void OnItemExplorerTabChange();
   void OnItemClick(std::uint32_t itemUID);
@@ -182,5 +223,7 @@ class ModelViewport final : public platform::Component {
 
  private:
   platform::Ref<ItemExplorer> m_itemExplorer;
+  platform::Ref<LoadoutItemUI> m_loadoutItemUI;
+  platform::Ref<ViewportCtrlUI> m_viewportCtrlUI;
   ViewType m_viewType = ViewType::AVATAR;
 };

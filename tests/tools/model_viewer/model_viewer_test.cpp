@@ -293,4 +293,168 @@ TEST_F(AvatarViewportTest, AClickEquipsASecondTakesOffAndAnotherOfTheSlotReplace
   EXPECT_EQ(Content().LoadCount(), Content().ReleaseCount());
 }
 
+TEST_F(AvatarViewportTest, TheLoadoutListFollowsTheSlotsAndItsUnequipButtonTakesTheItemOff) {
+  auto& list = world().AddComponent<LoadoutItemUI>(world().CreateObject("Loadout"));
+  int slotClicks = 0;
+  list.onItemClick = [&](LoadoutType, std::uint32_t) { ++slotClicks; };
+  viewport->SetLoadoutItemUI(list);
+  ASSERT_EQ(list.itemPieces().size(), 4u);
+  const LoadoutType order[] = {LoadoutType::HAIR, LoadoutType::BODY, LoadoutType::UPPER_FACE, LoadoutType::BACK_PACK};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(list.itemPieces()[i].loadoutType, order[i]);
+    EXPECT_FALSE(list.itemPieces()[i].UnequipBtnShown()) << "starts with four empty slots";
+  }
+
+  list.OnItemPieceUnequipClick(LoadoutType::HAIR);  // an empty slot: nothing
+  viewport->OnItemClick(1001);
+  viewport->OnItemClick(1101);
+  runtime->Step(3);
+  EXPECT_EQ(list.Slot(LoadoutType::HAIR).item, std::optional<std::uint32_t>(1001));
+  EXPECT_EQ(list.Slot(LoadoutType::BODY).item, std::optional<std::uint32_t>(1101));
+  EXPECT_TRUE(list.Slot(LoadoutType::HAIR).UnequipBtnShown());
+  viewport->OnItemClick(1002);
+  EXPECT_EQ(list.Slot(LoadoutType::HAIR).item, std::optional<std::uint32_t>(1002)) << "a replacement refills the slot";
+
+  list.OnItemPieceClick(LoadoutType::HAIR);
+  EXPECT_EQ(slotClicks, 0) << "the viewer replaced the earlier slot callback with its own, which does nothing";
+  EXPECT_EQ(viewport->loadoutItemDic().size(), 2u);
+
+  list.OnItemPieceUnequipClick(LoadoutType::HAIR);
+  EXPECT_FALSE(list.Slot(LoadoutType::HAIR).item.has_value());
+  EXPECT_FALSE(list.Slot(LoadoutType::HAIR).UnequipBtnShown());
+  EXPECT_EQ(viewport->loadoutItemDic().count(LoadoutType::HAIR), 0u);
+  EXPECT_EQ(explorer->activeUIDs(), std::vector<std::uint32_t>{1101}) << "as a second click in the explorer does";
+  EXPECT_FALSE(avatar->_IsEquip(0));
+
+  list.EquipItem(4343);
+  EXPECT_EQ(log.Count("Can'f find skin: 4343"), 1);
+  EXPECT_EQ(list.Slot(LoadoutType::BODY).item, std::optional<std::uint32_t>(1101)) << "the slots are kept";
+  runtime->Step(1);
+}
+
+TEST_F(ModelViewerTest, TheViewFollowsTheMainTabAndShowsItsOwnControls) {
+  auto make_rig = [&](const char* name, GameObject& parent) -> ViewEnv& {
+    GameObject& rig = world().CreateObject(name, &parent);
+    GameObject& pivot = world().CreateObject("Pivot", &rig);
+    auto& cam = world().AddComponent<ViewportCam>(world().CreateObject("Cam", &pivot));
+    auto& env = world().AddComponent<ViewEnv>(rig);
+    env.camParent = platform::Ref<GameObject>(&pivot);
+    env.cam = platform::Ref<ViewportCam>(&cam);
+    return env;
+  };
+  GameObject& root = world().CreateObject("ModelViewport");
+  auto& viewport = world().AddComponent<ModelViewport>(root);
+  GameObject& avatarSide = world().CreateObject("AvatarViewport", &root);
+  auto& avatarViewport = world().AddComponent<ModelViewportAvatar>(avatarSide);
+  ViewEnv& town = make_rig("Town", avatarSide);
+  ViewEnv& inventory = make_rig("Inventory", avatarSide);
+  avatarViewport.townEnv = platform::Ref<ViewEnv>(&town);
+  avatarViewport.inventoryEnv = platform::Ref<ViewEnv>(&inventory);
+  GameObject& furnitureSide = world().CreateObject("FurnitureViewport", &root);
+  auto& furniture = world().AddComponent<ModelViewportFurniture>(furnitureSide);
+  viewport.viewportAvatar = platform::Ref<ModelViewportAvatar>(&avatarViewport);
+  viewport.viewportFurniture = platform::Ref<ModelViewportFurniture>(&furniture);
+  auto& ctrl = world().AddComponent<ViewportCtrlUI>(world().CreateObject("Ctrl"));
+  auto& list = world().AddComponent<LoadoutItemUI>(world().CreateObject("Loadout"));
+  viewport.SetItemExplorer(*explorer);
+  viewport.SetViewportCtrlUI(ctrl);
+  viewport.SetLoadoutItemUI(list);
+  viewport.SetViewType(ModelViewport::ViewType::AVATAR);
+  avatarViewport.SetViewAngle(ViewAngle::INVENTORY);
+
+  EXPECT_EQ(avatarViewport.currEnv(), &inventory) << "opens on the inventory rig";
+  EXPECT_FALSE(town.GetGameObject().ActiveSelf());
+  EXPECT_TRUE(list.GetGameObject().ActiveSelf());
+  EXPECT_TRUE(ctrl.viewAngleButtonsVisible());
+  EXPECT_TRUE(ctrl.animDropdownShown());
+  EXPECT_FALSE(ctrl.furnitureButtonsShown());
+
+  runtime->Step(1);
+  const float inventoryDis = inventory.cam->dis;
+  ctrl.OnTownViewClick();
+  EXPECT_EQ(avatarViewport.currEnv(), &town);
+  EXPECT_TRUE(town.GetGameObject().ActiveSelf());
+  EXPECT_FALSE(inventory.GetGameObject().ActiveSelf());
+  viewport.OnZoom(1000.0f);
+  EXPECT_FLOAT_EQ(town.cam->dis, town.cam->minDis) << "the zoom goes to the shown rig";
+  EXPECT_FLOAT_EQ(inventory.cam->dis, inventoryDis) << "each rig keeps its own distance";
+  ctrl.OnInventoryViewClick();
+  EXPECT_EQ(avatarViewport.currEnv(), &inventory);
+
+  ctrl.SetAnimClipNames({"Idle", "Wave"});
+  ctrl.OnAnimDropdownChoice(1);
+  ctrl.OnAnimDropdownChoice(7);
+  EXPECT_EQ(avatarViewport.currClipName(), "Wave");
+
+  explorer->tabMgr.OnTabClick(TabType::FURNITURE);
+  EXPECT_EQ(viewport.viewType(), ModelViewport::ViewType::FURNITURE);
+  EXPECT_FALSE(list.GetGameObject().ActiveSelf());
+  EXPECT_FALSE(ctrl.viewAngleButtonsVisible());
+  EXPECT_FALSE(ctrl.animDropdownShown());
+  EXPECT_TRUE(ctrl.furnitureButtonsShown());
+  ctrl.OnTownViewClick();  // hidden, and the furniture view has no angles
+  EXPECT_EQ(avatarViewport.currEnv(), &inventory);
+  explorer->tabMgr.OnSubTabClick(ItemExplorerTabMgr::FURNITURE_SUBTABS()[1]);
+  EXPECT_EQ(viewport.viewType(), ModelViewport::ViewType::FURNITURE) << "a sub tab change keeps the view";
+  explorer->tabMgr.OnTabClick(TabType::SKIN);
+  EXPECT_EQ(viewport.viewType(), ModelViewport::ViewType::AVATAR);
+  EXPECT_TRUE(ctrl.animDropdownShown());
+}
+
+TEST_F(AvatarViewportTest, TheDropdownListsTheAvatarsClipsOnceEachAndStaysEmptyWithoutThem) {
+  auto& ctrl = world().AddComponent<ViewportCtrlUI>(world().CreateObject("Ctrl"));
+  viewport->SetViewportCtrlUI(ctrl);
+  ctrl.SetAnimClipNames({"Stale"});
+  viewport->SetupAnimCtrl();
+  EXPECT_EQ(log.Count("avatar.anim is null."), 1);
+  EXPECT_TRUE(ctrl.animClipNames().empty());
+
+  auto& anim = world().AddComponent<platform::Animator>(avatar->GetGameObject());
+  platform::AnimatorController controller;
+  platform::AnimatorLayer base;
+  base.states = {{.name = "Idle", .clip = "Idle"}, {.name = "Wave", .clip = "Wave"}, {.name = "Empty"},
+                 {.name = "Idle2", .clip = "Idle"}};
+  controller.layers = {base};
+  anim.SetController(controller);
+  avatar->Anim = platform::Ref<platform::Animator>(&anim);
+  viewport->SetupAnimCtrl();
+  EXPECT_EQ(ctrl.animClipNames(), (std::vector<std::string>{"Idle", "Wave"}));
+
+  ctrl.OnAnimDropdownChoice(1);
+  EXPECT_EQ(viewport->currClipName(), "Wave");
+  viewport->OnItemClick(1001);  // the equip still attaches with the replay hook behind it
+  runtime->Step(3);
+  EXPECT_TRUE(avatar->_IsEquip(0));
+}
+
+TEST_F(FurnitureViewportTest, TheControlsFurnitureButtonsPlayTheShownFurnituresAnimations) {
+  auto& ctrl = world().AddComponent<ViewportCtrlUI>(world().CreateObject("Ctrl"));
+  viewport->SetViewportCtrlUI(ctrl);
+  ctrl.OnFurnitureButtonClick("Touch");  // nothing shown yet: nothing happens
+  viewport->OnItemClick(5001);
+  runtime->Step(4);
+  ASSERT_NE(viewport->currFurniture(), nullptr);
+  auto* anim = viewport->currFurniture()->GetGameObject().GetComponent<platform::Animator>();
+  ASSERT_NE(anim, nullptr);
+  platform::AnimatorController controller;
+  platform::AnimatorLayer base;
+  base.states = {{.name = "Idle"}, {.name = "Create"}, {.name = "Remove"}, {.name = "Touch"}, {.name = "Other"}};
+  for (const char* name : {"Create", "Remove", "Touch", "Other"}) {
+    controller.parameters.push_back({.name = name, .type = platform::AnimatorParameterType::Trigger});
+    base.transitions.push_back({.from = "Idle", .to = name, .conditions = {{.parameter = name}}});
+  }
+  controller.layers = {base};
+  struct Case {
+    const char* button;
+    const char* state;
+  };
+  for (const Case& c : {Case{"Create", "Create"}, Case{"Remove", "Remove"}, Case{"Touch", "Touch"},
+                        Case{"Other", "Idle"}}) {
+    anim->SetController(controller);
+    ctrl.OnFurnitureButtonClick(c.button);
+    anim->Advance(0.01f);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName(c.state)) << c.button;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The viewer drawn on SDL's offscreen driver over the shipped content: the
 // avatar with a hair item clicked on, and a furniture item clicked onto its
-// display spot, both through the panel's buttons with the mouse.
+// display spot, both through the panel's buttons with the mouse; the
+// loadout list's unequip button and the view angle buttons.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,9 +75,9 @@ struct ViewerRender : ::testing::Test {
     }
     return nullptr;
   }
-  // Clicks the middle of the named button of the panel.
+  // Clicks the middle of the named button on the canvas.
   void Click(const std::string& name) {
-    platform::GameObject* target = Find(scene.explorer->GetGameObject(), name);
+    platform::GameObject* target = Find(*scene.explorer->GetGameObject().Parent(), name);
     ASSERT_NE(target, nullptr) << name;
     const platform::UiRect r = target->GetComponent<platform::RectTransform>()->WorldRect();
     const glm::vec2 at = r.min + r.size * 0.5f;
@@ -150,4 +151,36 @@ TEST_F(ViewerRender, AHairClickDressesTheAvatarAndAFurnitureClickShowsItOnItsSpo
   Draw("viewer_furniture");
   EXPECT_GT(Count(kWorkTop), 200) << "the work table stands on spot 1";
   EXPECT_EQ(Count(kHair), 0) << "the avatar view is hidden";
+}
+
+TEST_F(ViewerRender, TheLoadoutListsUnequipButtonUndressesAndTheAngleButtonsSwitchTheRig) {
+  platform::GameObject& canvas = *scene.explorer->GetGameObject().Parent();
+  EXPECT_EQ(Find(canvas, "Unequip_HAIR"), nullptr) << "an empty slot shows no unequip button";
+  Click("Item_1001");
+  runtime->Step(3);
+  Draw("viewer_loadout_hair");
+  ASSERT_NE(Find(canvas, "Unequip_HAIR"), nullptr);
+  EXPECT_EQ(scene.loadout->Slot(LoadoutType::HAIR).item, std::optional<std::uint32_t>(1001));
+
+  const ModelViewportAvatar& avatar = *scene.viewport->viewportAvatar.Get();
+  EXPECT_EQ(avatar.currEnv(), avatar.inventoryEnv.Get());
+  Click("TownViewBtn");
+  EXPECT_EQ(avatar.currEnv(), avatar.townEnv.Get());
+  Draw("viewer_town_angle");
+  EXPECT_GT(Count(kHair), 50) << "the town rig draws the avatar";
+  Click("InventoryViewBtn");
+  EXPECT_EQ(avatar.currEnv(), avatar.inventoryEnv.Get());
+
+  Click("Unequip_HAIR");
+  runtime->Step(1);
+  EXPECT_TRUE(scene.explorer->activeUIDs().empty());
+  EXPECT_FALSE(scene.loadout->Slot(LoadoutType::HAIR).item.has_value());
+  EXPECT_EQ(Find(canvas, "Unequip_HAIR"), nullptr);
+  Draw("viewer_loadout_bare");
+  EXPECT_EQ(Count(kHair), 0) << "the hair is taken off the avatar";
+
+  Click("FurnitureTab");
+  EXPECT_EQ(Find(canvas, "TownViewBtn"), nullptr) << "the furniture view has no angles";
+  EXPECT_NE(Find(canvas, "FurniBtn_Touch"), nullptr);
+  EXPECT_FALSE(scene.loadout->GetGameObject().ActiveSelf());
 }
