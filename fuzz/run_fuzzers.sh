@@ -27,12 +27,13 @@ declare -A seeds=(
   [preferences]="fuzz/seeds/preferences"
   [game_service_members]="fuzz/seeds/game_service_members"
   [nav_geometry]="content/town fuzz/seeds/nav_geometry"
+  [story_tables]="content/tables/remote content/tables/preload"
 )
 
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(catalog object_tree stage_board content_table localization skeleton shell_saves
                                  replies packed_text offline_db preferences
-                                 game_service_members nav_geometry)
+                                 game_service_members nav_geometry story_tables)
 
 failed=()
 mkdir -p "$build/crashes"

@@ -1,0 +1,19 @@
+// The tables the town's story scenes and music read (a character's speech,
+// the town events, the town's tracks), each input read as each of them.
+#include "fuzz/fuzz_support.h"
+#include "game/shell/match_assist_info.h"
+#include "game/shell/table_reader.h"
+#include "story/cutscene/town_story_scene_mgr.h"
+#include "town/world/town_bgm_table.h"
+
+POMELO_FUZZ_QUIET_LOG
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = fuzz::Text(data, size);
+  std::string error;
+  (void)ParseTable<NPCSpeechMsgTableData>(text, &error);
+  (void)ParseTable<PersistentTownEventSceneData>(text, &error);
+  (void)ParseTable<PersistentTownBgmData>(text, &error);
+  (void)MatchAssistInfoData::Parse(text, &error);
+  return 0;
+}
