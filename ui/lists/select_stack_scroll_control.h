@@ -329,7 +329,7 @@ class SelectPieceCtrl : public platform::Component {
   virtual void onStopAnimation() {}
 
   platform::RectTransform* rectTransform() {
-    if (m_rect.Get() == nullptr) m_rect = GetGameObject().GetComponent<platform::RectTransform>();
+    if (m_rect.Get() == nullptr) m_rect = GetGameObject().template GetComponent<platform::RectTransform>();
     return m_rect.Get();
   }
   void toggleSelect() {

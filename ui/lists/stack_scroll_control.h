@@ -216,7 +216,7 @@ class StackScrollCore : public OpalListBehaviour, public ISnapScrollControl {
   bool isVisibleItem(int index) const { return m_hasVisible && m_headIndex <= index && index <= m_tailIndex; }
 
   void moveToHead() {
-    move([this](IOpalScrollView& sv) { sv.MoveTo(0.0); });
+    move([](IOpalScrollView& sv) { sv.MoveTo(0.0); });
   }
   void moveToTail() {
     move([this](IOpalScrollView& sv) { sv.MoveTo(sv.IsScrollable() ? tailViewLocation() : 0.0); });
@@ -229,7 +229,7 @@ class StackScrollCore : public OpalListBehaviour, public ISnapScrollControl {
       sv.MoveTo(sv.IsScrollable() ? calculateBottomViewportLocation(index) : 0.0);
     });
   }
-  void scrollToHead() { scrollOrMove([this] { return 0.0; }); }
+  void scrollToHead() { scrollOrMove([] { return 0.0; }); }
   void scrollToTail() { scrollOrMove([this] { return tailViewLocation(); }); }
   void scrollToAlignOnTop(int index) { scrollOrMove([this, index] { return calculateTopViewportLocation(index); }); }
   void scrollToAlignOnBottom(int index) {
