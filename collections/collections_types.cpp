@@ -26,4 +26,9 @@ void RegisterCollectionsTypes() {
 
 void InstallCollectionsHooks() {
   TownMenu_UICtrl::SetScreenOpener("Craft", [](platform::GameObject*) { return TownCraft_UICtrl::Open(); });
+  TownMenu_UICtrl::SetIndoorOpener([](platform::GameObject* parent, std::int32_t kind) {
+    return TownIndoor_UICtrl::Open(parent, kind, [] {
+      if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
+    });
+  });
 }

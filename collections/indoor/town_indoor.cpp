@@ -5,6 +5,7 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/red_dot.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "platform/object/world.h"
 #include "town/world/town_furniture_area.h"
 
 namespace {
@@ -47,6 +48,17 @@ std::uint32_t TownIndoor_UICtrl::equippedAt(std::int32_t kind) {
   return PomeloGame::MyUserInfo().Loadout.Furniture[static_cast<std::size_t>(kind - kFirstKind)][0];
 }
 
+bool TownIndoor_UICtrl::Open(platform::GameObject* parent, std::int32_t kind, std::function<void()> onClosed) {
+  if (!ValidKind(kind)) return false;
+  platform::World& world = *platform::World::Current();
+  platform::GameObject& object = world.CreateObject("TownIndoorUI", parent);
+  TownIndoor_UICtrl& ui = world.AddComponent<TownIndoor_UICtrl>(object);
+  ui.m_onClosed = std::move(onClosed);
+  ui.SetData(kind);
+  ui.OpenUI();
+  return true;
+}
+
 void TownIndoor_UICtrl::SetData(std::int32_t kind) {
   if (ValidKind(kind)) m_curKind = kind;
 }
@@ -72,6 +84,13 @@ void TownIndoor_UICtrl::CloseUI() {
   clearList();
   if (TownIndoorFurnitureArea* a = area(m_curKind)) a->HideSelectFromUI();
   m_open = false;
+  if (!m_onClosed) return;
+  // A screen of its own goes with its closing; its opener's callback last,
+  // as it may open the next screen.
+  std::function<void()> closed = std::move(m_onClosed);
+  m_onClosed = nullptr;
+  platform::World::Current()->Destroy(GetGameObject());
+  closed();
 }
 
 void TownIndoor_UICtrl::buildList() {

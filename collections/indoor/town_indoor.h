@@ -4,6 +4,7 @@
 // place's change animation, apply stores it on the server, and leaving the
 // place (closing or switching) puts the equipped item back at once.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "framework/app/core/opal_component.h"
@@ -29,6 +30,11 @@ class TownIndoor_UICtrl : public OpalComponent {
   platform::Ref<platform::Button> ApplyBtn;
   platform::Ref<platform::Button> CloseBtn;
   FIELDS(ApplyBtn, CloseBtn)
+
+  // A screen of its own under `parent` (the scene's root when none), open
+  // on place `kind`; once it closes it goes and `onClosed` runs. False for
+  // a kind that is no furniture place.
+  static bool Open(platform::GameObject* parent, std::int32_t kind, std::function<void()> onClosed);
 
   // The place shown at the next opening.
   void SetData(std::int32_t kind);
@@ -64,4 +70,5 @@ class TownIndoor_UICtrl : public OpalComponent {
   int m_appliedIdx = -1;
   bool m_open = false;
   bool m_requesting = false;
+  std::function<void()> m_onClosed;
 };

@@ -308,13 +308,25 @@ void TownMenu_UICtrl::SetDistrictUI(TownDistrictID dist) {
   TownContracts::Balloons().SetLayerMask(3);
 }
 
+namespace {
+TownMenu_UICtrl::IndoorOpener& IndoorOpenerSlot() {
+  static TownMenu_UICtrl::IndoorOpener opener;
+  return opener;
+}
+}  // namespace
+
 void TownMenu_UICtrl::OpenIndoorUI(std::int32_t kind) {
   if (!m_isStable) return;
   const platform::Ref<TownMenu_UICtrl> self(this);
   CloseUI([self, kind] {
-    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub(platform::Format("Furniture {0}", kind));
+    TownMenu_UICtrl* menu = self.Get();
+    if (menu == nullptr) return;
+    if (IndoorOpenerSlot() && IndoorOpenerSlot()(menu->GetGameObject().Parent(), kind)) return;
+    menu->openStub(platform::Format("Furniture {0}", kind));
   });
 }
+
+void TownMenu_UICtrl::SetIndoorOpener(IndoorOpener opener) { IndoorOpenerSlot() = std::move(opener); }
 
 void TownMenu_UICtrl::OnEscape() {
   TownManager* town = Town();

@@ -106,6 +106,10 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   // when it could not open, and the stand-in comes instead.
   using ScreenOpener = std::function<bool(platform::GameObject* parent)>;
   static void SetScreenOpener(const std::string& title, ScreenOpener opener);
+  // The furniture screen of a place of the shop interior, opened in place
+  // of the place's stand-in; false when it could not open.
+  using IndoorOpener = std::function<bool(platform::GameObject* parent, std::int32_t kind)>;
+  static void SetIndoorOpener(IndoorOpener opener);
 
   // The ready popup last spawned by the play button; none before.
   BasicMatchReadyPopup_UICtrl* ReadyPopup() const { return m_readyPopup.Get(); }
