@@ -74,6 +74,7 @@ struct CPersistentFavorMissionRankReward {
   FMRankType m_type = FMRankType::ETC;
   CRewardInfo m_reward;
 
+  bool operator==(const CPersistentFavorMissionRankReward&) const = default;
   FIELDS(m_type, m_reward)
 };
 
