@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/favor_mission_ranking.h"
+#include "game/shell/reward_records.h"
 #include "game/shell/user_enums.h"
 #include "platform/object/reflection.h"
 #include "platform/text/stamp.h"
@@ -67,8 +69,17 @@ struct CPersistentFavorMissionStageRewardData {
   FIELDS(m_stageUID, m_reward)
 };
 
+// What the race pays a rank band, shown on the ready popup's reward panel.
+struct CPersistentFavorMissionRankReward {
+  FMRankType m_type = FMRankType::ETC;
+  CRewardInfo m_reward;
+
+  bool operator==(const CPersistentFavorMissionRankReward&) const = default;
+  FIELDS(m_type, m_reward)
+};
+
 // "Assets/Contents/Remote/ScriptDatas/FavorMissionTBL". The game root reads
-// the missions and stages; the clay rewards, the rotation and the stage
+// the missions and stages, the ready popup the rank rewards; the clay rewards, the rotation and the stage
 // rewards are the offline server's, declared so the table reads whole.
 struct PersistentFavorMissionTable {
   std::vector<CPersistentFavorMissionInfo> MissionTBL;
@@ -76,11 +87,12 @@ struct PersistentFavorMissionTable {
   std::vector<CPersistentFavorMissionRewardInfo> RewardTBL;
   std::vector<CPersistentFavorMissionRotationData> RotationTBL;
   std::vector<CPersistentFavorMissionStageRewardData> StageRewardTBL;
+  std::vector<CPersistentFavorMissionRankReward> RankRewardTBL;  // one row per band, best first
 
   // Each kind occurs at most once; a repeated kind keeps the first row.
   std::map<NPCKind, CPersistentFavorMissionInfo> MissionToDic() const;
 
-  FIELDS(MissionTBL, StageTBL, RewardTBL, RotationTBL, StageRewardTBL)
+  FIELDS(MissionTBL, StageTBL, RewardTBL, RotationTBL, StageRewardTBL, RankRewardTBL)
 };
 
 // The offline database's favour-mission record.

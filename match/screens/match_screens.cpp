@@ -105,6 +105,8 @@ void RegisterMatchScreens() {
   Type<FavorMissionReadyPopup_UICtrl>("FavorMissionReadyPopup_UICtrl");
   Type<FavorMissionReadyRankingPieceCtrl>("FavorMissionReadyRankingPieceCtrl");
   Type<FavorMissionReadyRankingScrollCtrl>("FavorMissionReadyRankingScrollCtrl");
+  Type<FavorMissionReadyRankRewardPieceCtrl>("FavorMissionReadyRankRewardPieceCtrl");
+  Type<FavorMissionReadyRankRewardScrollCtrl>("FavorMissionReadyRankRewardScrollCtrl");
   SharedType<TownMatchBoosterPanel_UICtrl>("TownMatchBoosterPanel_UICtrl");
   SharedType<TownMatchBoosterPiece_UICtrl>("TownMatchBoosterPiece_UICtrl");
   SharedType<TownMatchReadyGoal_Regular_UICtrl>("TownMatchReadyGoal_Regular_UICtrl");

@@ -3,8 +3,8 @@ missions as templates under content/ui/ready/: the weekly popup (medal,
 turn limit, best score, three entry costs, the reward of each medal level
 in its own panel, boosters, queen's buff badge, magic spheres, play and
 close) and the favour-mission popup (title, character icon and name, goal
-time, abilities, favour points, the ranking with the player's own row, the
-rank-reward panel, play and close). Run from the repository root:
+time, the avatar's slot, abilities, favour points, the ranking with the
+player's own row, the rank-reward panel with its band rows, play and close). Run from the repository root:
 python3 tools/ui_layouts/make_ready_popups.py"""
 import sys
 from pathlib import Path
@@ -163,6 +163,43 @@ def rank_row(parent, name, r):
     return node
 
 
+REWARD_ROW_H = 130
+REWARD_SLOTS = 3
+BAND_COLORS = [GOLD, [0.8, 0.8, 0.85, 1], [0.8, 0.55, 0.3, 1]] + [[0.45, 0.6, 0.85, 1]] * 5 + [[0.6, 0.6, 0.6, 1]]
+
+
+def reward_row(parent, name, r):
+    node = panel(parent, name, r, "T_GUI_Panel_Row", raycast=False)
+    marks = [icon(node, "Band%d" % k, at(-330, 0, 70, 70), "T_GUI_Icon_Star", BAND_COLORS[k], active=k == 8)
+             for k in range(9)]
+    text = label(node, "Band", at(-170, 0, 220, 60), size=34, color=INK, align=3)
+    slots = []
+    for k in range(REWARD_SLOTS):
+        slot = node.child("Reward%d" % k, at(30 + 130 * k, 0, 120, 110), active=False)
+        img = icon(slot, "Icon", at(0, 12, 76, 76))
+        count = label(slot, "Count", at(0, -40, 120, 36), size=26, color=INK)
+        slots.append({"m_panel": slot.ref(), "m_img": img.ref("Image"), "m_text": count.ref("Text")})
+    node.add("FavorMissionReadyRankRewardPieceCtrl", m_rankImgObjs=[m.ref() for m in marks], m_text=text.ref("Text"),
+             m_rewardUI=slots)
+    return node
+
+
+def reward_list(parent):
+    area = parent.child("Rows", top(150, 780, 900))
+    view = area.child("ScrollView", fill())
+    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
+    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
+    viewport.add("RectMask")
+    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
+    lst = area.child("List", fill())
+    row = reward_row(lst, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, REWARD_ROW_H), (0, 1)))
+    row.active = False
+    lst.add("FavorMissionReadyRankRewardScrollCtrl", m_scrollView=view.ref("OpalVerticalScrollView"),
+            m_piecePrefab=row.ref("FavorMissionReadyRankRewardPieceCtrl"), m_fixedSize=REWARD_ROW_H,
+            m_itemSpacing=RANK_ROW_GAP)
+    return lst
+
+
 def favor(root):
     body = panel(root, "Panel", at(0, 0, 980, 1680))
     title = label(body, "Title", top(40, 800, 100), None, 56, INK)
@@ -199,9 +236,11 @@ def favor(root):
     point_text = label(points, "Count", at(10, 0, 140, 80), size=48, color=INK)
     buy = button(points, "BuyBtn", at(140, 0, 80, 80), style="green", icon="T_GUI_Icon_Plus")
     play = button(body, "PlayBtn", at(200, -700, 480, 150), "ID_WEEKLYCHALLENGE_PLAY", style="green")
+    avatar = body.child("ModelView", at(220, -530, 220, 170))
     reward_panel = panel(root, "RankRewardPanel", at(0, 0, 860, 1100), active=False)
     label(reward_panel, "Title", top(40, 760, 90), "ID_FM_RANK_REWARD", 50, INK)
     reward_close = button(reward_panel, "CloseBtn", top(20, 90, 90, x=360), style="red", icon="T_GUI_Icon_Close")
+    rewards = reward_list(reward_panel)
     open_pd = director(root.child("OpenPD", None), 0.3)
     close_pd = director(root.child("ClosePD", None), 0.2)
     reward_open = director(reward_panel.child("OpenPD", None), 0.2)
@@ -209,14 +248,15 @@ def favor(root):
     root.add("CanvasGroup")
     return {"m_openPD": open_pd, "m_closePD": close_pd, "m_title": title.ref("Text"),
             "m_goalTimeText": goal_time.ref("Text"), "m_npcNameText": npc_name.ref("Text"),
-            "m_npcIcon": npc_icon.ref("Image"), "m_playBtn": play.ref("Button"), "m_closeBtn": close.ref("Button"),
+            "m_npcIcon": npc_icon.ref("Image"), "m_modelView": avatar.ref(), "m_playBtn": play.ref("Button"), "m_closeBtn": close.ref("Button"),
             "m_rankBtn": rank_btn.ref("Button"), "m_rankgRewardBtn": reward_btn.ref("Button"),
             "m_purchasePointBtn": buy.ref("Button"), "m_rewardCloseBtn": reward_close.ref("Button"),
             "m_abilityText": ability_text.ref("Text"), "m_abilityEmptyText": ability_empty.ref(),
             "m_scrollCtrl": lst.ref("FavorMissionReadyRankingScrollCtrl"),
             "m_myRankPiece": mine.ref("FavorMissionReadyRankingPieceCtrl"), "m_pointText": point_text.ref("Text"),
             "m_activePointObj": active.ref(), "m_disablePointObj": disabled.ref(),
-            "m_rewardPanel": reward_panel.ref(), "m_rewardOpenPD": reward_open, "m_rewardClosePD": reward_closing}
+            "m_rewardPanel": reward_panel.ref(),
+            "m_rewardScrollCtrl": rewards.ref("FavorMissionReadyRankRewardScrollCtrl"), "m_rewardOpenPD": reward_open, "m_rewardClosePD": reward_closing}
 
 
 def main():

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "framework/app/core/opal_app.h"
+#include "framework/app/resources/opal_res.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/localization/localized_text.h"
 #include "game/shell/full_set_manager.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_helper.h"
+#include "game/shell/table_reader.h"
 #include "game/shell/town_events.h"
 #include "game/shell/town_game.h"
 #include "game/shell/user_activity_trigger.h"
@@ -74,6 +76,47 @@ void FavorMissionReadyRankingPieceCtrl::SetData(const CFavorMissionRankingData& 
   }
   if (platform::Image* badge = m_badgeImg.Get()) badge->GetGameObject().SetActive(row.m_badgeUID != 0);
   if (platform::GameObject* effect = m_nameEffectRoot.Get()) effect->SetActive(false);
+}
+
+// ---- rank-reward row ------------------------------------------------------------------------
+
+void FavorMissionReadyRankRewardPieceCtrl::SetData(const CPersistentFavorMissionRankReward& row) {
+  const auto band = static_cast<std::size_t>(row.m_type);
+  for (std::size_t i = 0; i < m_rankImgObjs.size(); ++i) {
+    if (platform::GameObject* o = m_rankImgObjs[i].Get()) o->SetActive(i == band);
+  }
+  if (platform::Text* t = m_text.Get()) {
+    LocalizedText_Helper::SetLocalizedText(*t, "ID_FM_RANK_TYPE_" + platform::EnumToString(row.m_type));
+  }
+  const std::shared_ptr<CPomeloUIHelper::AtlasHandles>& atlases = FavorMissionReadyPopup_UICtrl::RewardAtlases();
+  const auto atlasOf = [&atlases](const std::string& address) -> const platform::SpriteAtlas* {
+    if (!atlases) return nullptr;
+    const auto found = atlases->find(address);
+    return found != atlases->end() && found->second ? found->second->AssetT() : nullptr;
+  };
+  const platform::SpriteAtlas* pointAtlas = atlasOf(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
+  std::size_t slot = 0;
+  const auto fill = [this, &slot](platform::Sprite* sprite, std::uint32_t count) {
+    if (slot >= m_rewardUI.size()) return;
+    const CRewardUI& ui = m_rewardUI[slot++];
+    if (platform::Image* img = ui.m_img.Get()) img->SetSprite(sprite);
+    if (platform::Text* t = ui.m_text.Get()) t->SetText("x" + std::to_string(count));
+    if (platform::GameObject* panel = ui.m_panel.Get()) panel->SetActive(true);
+  };
+  for (const PointInfo& point : row.m_reward.m_points) {
+    fill(pointAtlas != nullptr ? CPomeloUIHelper::GetPointIconSprite(*pointAtlas, point.Kind) : nullptr, point.Count);
+  }
+  for (const RewardItemInfo& item : row.m_reward.m_items) {
+    const platform::SpriteAtlas* atlas = atlasOf(CPomeloUIHelper::GetItemSpriteAtlas(item.UID));
+    fill(atlas != nullptr ? CPomeloUIHelper::GetItemSpriteAtlas(*atlas, item.UID) : nullptr, item.Count);
+  }
+  if (row.m_reward.m_freeRuby != 0) {
+    fill(pointAtlas != nullptr ? CPomeloUIHelper::GetRubyVolumeSprite(*pointAtlas, row.m_reward.m_freeRuby) : nullptr,
+         row.m_reward.m_freeRuby);
+  }
+  for (std::size_t i = slot; i < m_rewardUI.size(); ++i) {
+    if (platform::GameObject* panel = m_rewardUI[i].m_panel.Get()) panel->SetActive(false);
+  }
 }
 
 // ---- the popup -------------------------------------------------------------------------------
@@ -150,10 +193,34 @@ platform::Routine FavorMissionReadyPopup_UICtrl::co_requestRank() {
 platform::Routine FavorMissionReadyPopup_UICtrl::PreOpenImpl() {
   std::optional<platform::RoutineHandle> ranking;
   if (rankRequestDue()) ranking = OpalApp::StartCo(co_requestRank());
+  co_yield co_spawnAvatar();
   if (ranking) {
     while (!ranking->IsDone()) co_yield platform::WaitNextFrame{};
   }
   GetGameObject().SetActive(true);
+}
+
+// Each opening shows the clothes worn now: the avatar of an earlier opening
+// goes before the new one is made. A spawner that never answers does not
+// hold the popup closed for good.
+platform::Routine FavorMissionReadyPopup_UICtrl::co_spawnAvatar() {
+  if (platform::GameObject* old = m_avatar.Get()) platform::World::Current()->Destroy(*old);
+  m_avatar = nullptr;
+  platform::GameObject* slot = m_modelView.Get();
+  if (slot == nullptr || !CFavorReadyAvatar::__Spawn) co_return;
+  auto answered = std::make_shared<bool>(false);
+  auto made = std::make_shared<platform::Ref<platform::GameObject>>();
+  CFavorReadyAvatar::__Spawn(*slot, [answered, made](platform::GameObject* object) {
+    *answered = true;
+    *made = object;
+  });
+  constexpr int kMaxWaitFrames = 600;
+  for (int frame = 0; frame < kMaxWaitFrames && !*answered; ++frame) co_yield platform::WaitNextFrame{};
+  if (made->Get() == nullptr) {
+    OpalLog::Warning("FavorMissionReadyPopup_UICtrl: the avatar could not be made; the slot stays empty");
+    co_return;
+  }
+  m_avatar = *made;
 }
 
 void FavorMissionReadyPopup_UICtrl::enable() {
@@ -248,14 +315,60 @@ void FavorMissionReadyPopup_UICtrl::onClickedCloseRankReward() {
 platform::Routine FavorMissionReadyPopup_UICtrl::co_rewardPanel(bool open) {
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
   if (open) {
+    if (!m_rewardAtlases) co_yield co_loadRankRewards();
+    s_rewardAtlases = m_rewardAtlases;
     if (platform::GameObject* panel = m_rewardPanel.Get()) panel->SetActive(true);
+    if (FavorMissionReadyRankRewardScrollCtrl* list = m_rewardScrollCtrl.Get()) list->ResetContent(0);
     Pose(m_rewardOpenPD.Get());
     co_yield pomelo_screen::PlayAndWait(m_rewardOpenPD);
   } else {
     co_yield pomelo_screen::PlayAndWait(m_rewardClosePD);
     if (platform::GameObject* panel = m_rewardPanel.Get()) panel->SetActive(false);
+    if (s_rewardAtlases == m_rewardAtlases) s_rewardAtlases.reset();
   }
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
+}
+
+// The bands come from the shipped table; a table that does not arrive or
+// read leaves the list empty. The point atlas and each item's atlas load
+// once, however many bands pay from them.
+platform::Routine FavorMissionReadyPopup_UICtrl::co_loadRankRewards() {
+  m_rankRewards = std::make_shared<std::vector<CPersistentFavorMissionRankReward>>();
+  const auto table = OpalRes::GetAssetT<platform::TextAsset>(PomeloGame::kFavorMissionTable);
+  while (table && !table->IsDone()) co_yield platform::WaitNextFrame{};
+  if (const platform::TextAsset* text = table ? table->AssetT() : nullptr) {
+    std::string error;
+    if (auto read = ParseTable<PersistentFavorMissionTable>(text->Text(), &error)) {
+      *m_rankRewards = std::move(read->RankRewardTBL);
+    } else {
+      OpalLog::Error(platform::Format("FavorMissionReadyPopup_UICtrl: table \"{0}\" {1}", PomeloGame::kFavorMissionTable,
+                                      error));
+    }
+  }
+  if (table) table->Dispose();
+  if (FavorMissionReadyRankRewardScrollCtrl* list = m_rewardScrollCtrl.Get()) list->BindTo(m_rankRewards);
+  auto atlases = std::make_shared<CPomeloUIHelper::AtlasHandles>();
+  const auto load = [&atlases](const std::string& address) {
+    if (!atlases->contains(address)) (*atlases)[address] = OpalRes::GetAssetT<platform::SpriteAtlas>(address);
+  };
+  load(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
+  for (const CPersistentFavorMissionRankReward& band : *m_rankRewards) {
+    for (const RewardItemInfo& item : band.m_reward.m_items) load(CPomeloUIHelper::GetItemSpriteAtlas(item.UID));
+  }
+  for (const auto& [address, handle] : *atlases) {
+    while (handle && !handle->IsDone()) co_yield platform::WaitNextFrame{};
+  }
+  m_rewardAtlases = std::move(atlases);
+}
+
+void FavorMissionReadyPopup_UICtrl::releaseRankRewards() {
+  if (s_rewardAtlases == m_rewardAtlases) s_rewardAtlases.reset();
+  if (m_rewardAtlases) {
+    for (const auto& [address, handle] : *m_rewardAtlases) {
+      if (handle) handle->Dispose();
+    }
+  }
+  m_rewardAtlases.reset();
 }
 
 void FavorMissionReadyPopup_UICtrl::onClickedPlay() {
@@ -319,6 +432,7 @@ void FavorMissionReadyPopup_UICtrl::DestroyImpl() { vanish(false); }
 void FavorMissionReadyPopup_UICtrl::vanish(bool started) {
   if (m_vanished) return;
   m_vanished = true;
+  releaseRankRewards();
   if (m_onDestoryEvent) m_onDestoryEvent(started);
   platform::World::Current()->Destroy(GetGameObject());
 }

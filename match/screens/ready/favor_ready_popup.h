@@ -8,6 +8,7 @@
 // delay, however many popups open; the last answer outlives the popup.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "ui/common/popup_stack.h"
+#include "ui/common/ui_helper.h"
 #include "ui/lists/fixed_rows.h"
 
 // One ranking row: rank number and mark, name, score, badge. The list's
@@ -53,6 +55,46 @@ class FavorMissionReadyRankingScrollCtrl : public SimpleVerticalFixedScrollContr
   FIELDS(m_scrollView, m_piecePrefab, m_fixedSize, m_itemSpacing, m_viewportGap, m_scrollSpeedSec)
 };
 
+// One reward slot of a band's row: its panel, icon and count.
+struct CRewardUI {
+  platform::Ref<platform::GameObject> m_panel;
+  platform::Ref<platform::Image> m_img;
+  platform::Ref<platform::Text> m_text;
+  FIELDS(m_panel, m_img, m_text)
+};
+
+// One rank band of the reward panel: its mark and name, then its points,
+// items and free rubies in the slots from the first; unused slots hidden.
+class FavorMissionReadyRankRewardPieceCtrl : public FixedSizePieceCtrl<CPersistentFavorMissionRankReward> {
+ public:
+  std::vector<platform::Ref<platform::GameObject>> m_rankImgObjs;  // one per FMRankType
+  platform::Ref<platform::Text> m_text;
+  std::vector<CRewardUI> m_rewardUI;
+  FIELDS(m_rankImgObjs, m_text, m_rewardUI)
+
+  void SetData(const CPersistentFavorMissionRankReward& row);
+
+ protected:
+  void onSetupData() override { SetData(*Data()); }
+  void onUpdateData() override {}
+};
+
+class FavorMissionReadyRankRewardScrollCtrl
+    : public SimpleVerticalFixedScrollControl<CPersistentFavorMissionRankReward> {
+ public:
+  FIELDS(m_scrollView, m_piecePrefab, m_fixedSize, m_itemSpacing, m_viewportGap, m_scrollSpeedSec)
+};
+
+// How the popup's slot gets the player's avatar: the town's character view
+// lives above the stage screens, so the game installs a spawner that makes
+// the view, with the avatar in its worn clothes, under `slot` and answers
+// `done` with the made object, or null when it could not. None installed
+// leaves the slot empty.
+struct CFavorReadyAvatar {
+  using Done = std::function<void(platform::GameObject* made)>;
+  static inline std::function<void(platform::GameObject& slot, Done done)> __Spawn;
+};
+
 class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
  public:
   static constexpr const char* kPrefab = "Assets/Contents/Local/UI/Town/FavorMissionReadyPopup";
@@ -63,6 +105,7 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::Text> m_goalTimeText;
   platform::Ref<platform::Text> m_npcNameText;
   platform::Ref<platform::Image> m_npcIcon;
+  platform::Ref<platform::GameObject> m_modelView;  // the avatar's slot
   platform::Ref<platform::Button> m_playBtn;
   platform::Ref<platform::Button> m_closeBtn;
   platform::Ref<platform::Button> m_rankBtn;
@@ -77,12 +120,13 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::GameObject> m_activePointObj;
   platform::Ref<platform::GameObject> m_disablePointObj;
   platform::Ref<platform::GameObject> m_rewardPanel;
+  platform::Ref<FavorMissionReadyRankRewardScrollCtrl> m_rewardScrollCtrl;
   platform::Ref<platform::PlayableDirector> m_rewardOpenPD;
   platform::Ref<platform::PlayableDirector> m_rewardClosePD;
-  FIELDS(Unlink, KeptInScene, m_openPD, m_closePD, m_title, m_goalTimeText, m_npcNameText, m_npcIcon, m_playBtn,
+  FIELDS(Unlink, KeptInScene, m_openPD, m_closePD, m_title, m_goalTimeText, m_npcNameText, m_npcIcon, m_modelView, m_playBtn,
          m_closeBtn, m_rankBtn, m_rankgRewardBtn, m_purchasePointBtn, m_rewardCloseBtn, m_abilityText,
          m_abilityEmptyText, m_scrollCtrl, m_myRankPiece, m_pointText, m_activePointObj, m_disablePointObj,
-         m_rewardPanel, m_rewardOpenPD, m_rewardClosePD)
+         m_rewardPanel, m_rewardScrollCtrl, m_rewardOpenPD, m_rewardClosePD)
 
   // Called once by the opener before `OpenUI`; `stageData` is a time score
   // stage's. `onDestroy` learns whether a match was started.
@@ -107,6 +151,13 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   static const std::optional<std::vector<CFavorMissionRankingData>>& Rankings() { return m__rankings; }
   static void __ResetRanking();
 
+  // The icon atlases of the open reward panel, by address, which its rows
+  // read; none while no panel is open.
+  // The avatar this opening spawned into the slot, if any.
+  platform::GameObject* Avatar() const { return m_avatar.Get(); }
+
+  static const std::shared_ptr<CPomeloUIHelper::AtlasHandles>& RewardAtlases() { return s_rewardAtlases; }
+
  protected:
   void initialize() override;
   void enable() override;
@@ -120,12 +171,16 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Routine co_closeForNewDay();
   platform::Routine co_refreshRank();
   platform::Routine co_rewardPanel(bool open);
+  platform::Routine co_loadRankRewards();
+  platform::Routine co_spawnAvatar();
+  void releaseRankRewards();
   void showRanking(bool toTop = true);
   void vanish(bool started);
 
   static inline std::optional<CFavorMissionRankingData> m__myRankData;
   static inline std::optional<std::vector<CFavorMissionRankingData>> m__rankings;
   static inline platform::UtcStamp m__requestStamp = platform::kMinStamp;
+  static inline std::shared_ptr<CPomeloUIHelper::AtlasHandles> s_rewardAtlases;
 
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
   NPCKind m_curKind = kNoNPCKind;
@@ -134,6 +189,10 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   bool m_isCleared = false;
   int m_goalSec = 0;
   std::function<void(bool)> m_onDestoryEvent;
+  platform::Ref<platform::GameObject> m_avatar;
+  // Held from the reward panel's first opening until the popup goes.
+  std::shared_ptr<CPomeloUIHelper::AtlasHandles> m_rewardAtlases;
+  std::shared_ptr<std::vector<CPersistentFavorMissionRankReward>> m_rankRewards;
   bool m_starting = false;
   bool m_vanished = false;
   // The town's day-change subscription while the popup is active; 0 when none.

@@ -76,6 +76,23 @@ TEST_F(ShippedTables, EveryTableReadsIntoItsRecord) {
   ExpectReads<PersistentFullSetTable>(remote + "FullSetTBL");
 }
 
+// The ready popup lists the race's bands as the table orders them: each
+// band once, best first, and none of them pays nothing.
+TEST_F(ShippedTables, TheFavourRankRewardsHaveEveryBandOnceBestFirst) {
+  std::string error;
+  const auto table = ParseTable<PersistentFavorMissionTable>(TextOf(PomeloGame::kFavorMissionTable), &error);
+  ASSERT_TRUE(table.has_value()) << error;
+  ASSERT_EQ(table->RankRewardTBL.size(), 9u);
+  for (std::size_t i = 0; i < table->RankRewardTBL.size(); ++i) {
+    const CPersistentFavorMissionRankReward& row = table->RankRewardTBL[i];
+    EXPECT_EQ(static_cast<int>(row.m_type), static_cast<int>(i)) << "row " << i;
+    EXPECT_TRUE(row.m_reward.HasReward()) << "row " << i;
+  }
+  const CRewardInfo& first = table->RankRewardTBL.front().m_reward;
+  EXPECT_EQ(first.m_points.front(), PointInfo(PointKind::GOLD, 30000));
+  EXPECT_EQ(first.m_freeRuby, 300u);
+}
+
 TEST_F(ShippedTables, EveryDateTextIsADate) {
   const std::regex dateMember("\"(m_start|m_end|m_startDate|m_endDate|Start|End)\"\\s*:\\s*\"([^\"]*)\"");
   for (const platform::CatalogEntry& entry : catalog.Entries()) {

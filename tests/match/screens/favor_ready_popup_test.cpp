@@ -3,7 +3,10 @@
 // a placeholder own row when no ranking ever came, no start without a
 // favour point, the start that records the mission for the stage, and
 // the close when the town's day changes; drawn, its ranking scrolled by the
-// mouse wheel and its rank-reward panel opened and closed with clicks.
+// mouse wheel and its rank-reward panel opened and closed with clicks, its
+// bands drawn from the shipped table with their points and rubies; the
+// avatar the game's spawner makes drawn in its slot, or the slot left empty
+// when it makes none.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,7 @@ class FavorReadyPopupTest : public ::testing::Test {
   void TearDown() override {
     FavorMissionReadyPopup_UICtrl::__ResetRanking();
     TownGame::__Reset();
+    CFavorReadyAvatar::__Spawn = nullptr;
   }
 
   FavorMissionReadyPopup_UICtrl* Open() {
@@ -86,6 +90,28 @@ class FavorReadyPopupTest : public ::testing::Test {
     };
     walk(popup.GetGameObject());
     return found;
+  }
+
+  // The reward panel's row that shows band `index`, or none.
+  static FavorMissionReadyRankRewardPieceCtrl* RewardRow(FavorMissionReadyPopup_UICtrl& popup, int index) {
+    FavorMissionReadyRankRewardPieceCtrl* found = nullptr;
+    const std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& o) {
+      for (platform::GameObject* c : o.Children()) {
+        auto* row = c->GetComponent<FavorMissionReadyRankRewardPieceCtrl>();
+        if (row != nullptr && c->ActiveInHierarchy() && row->Data() && row->ItemIndex() == index) found = row;
+        walk(*c);
+      }
+    };
+    walk(popup.GetGameObject());
+    return found;
+  }
+  // The count texts of a band row's shown slots, in slot order.
+  static std::vector<std::string> ShownCounts(const FavorMissionReadyRankRewardPieceCtrl& row) {
+    std::vector<std::string> counts;
+    for (const CRewardUI& slot : row.m_rewardUI) {
+      if (slot.m_panel->ActiveInHierarchy()) counts.push_back(slot.m_text->GetText());
+    }
+    return counts;
   }
 
   CMatchStageDataPtr stage = modes_kit::TimeScoreStage(90, 1000);
@@ -274,6 +300,94 @@ TEST_F(FavorReadyPopupDrawn, TheRankingScrollsUnderTheWheelAndTheRewardPanelOpen
   Click(*popup->m_closeBtn);
   s.Step(30);
   EXPECT_EQ(destroyed, std::vector<bool>{false});
+}
+
+TEST_F(FavorReadyPopupDrawn, TheRewardPanelShowsEveryBandWithItsPaymentsAndKeepsThemForTheNextOpening) {
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(FavorMissionReadyPopup_UICtrl::RewardAtlases(), nullptr);
+  Click(*popup->m_rankgRewardBtn);
+  s.Step(30);
+  ASSERT_TRUE(popup->m_rewardPanel->ActiveInHierarchy());
+  Draw("favor_ready_popup_reward_bands");
+
+  struct Band {
+    int index;
+    std::vector<std::string> counts;
+  };
+  for (const Band& band : {Band{0, {"x30000", "x5", "x300"}}, Band{3, {"x10000", "x2", "x50"}},
+                           Band{4, {"x7000", "x2"}}}) {
+    FavorMissionReadyRankRewardPieceCtrl* row = RewardRow(*popup, band.index);
+    ASSERT_NE(row, nullptr) << "band " << band.index;
+    EXPECT_EQ(ShownCounts(*row), band.counts) << "band " << band.index;
+    EXPECT_NE(row->m_rewardUI[0].m_img->GetSprite(), nullptr) << "band " << band.index << " has its gold icon";
+    for (std::size_t k = 0; k < row->m_rankImgObjs.size(); ++k) {
+      EXPECT_EQ(row->m_rankImgObjs[k]->ActiveSelf(), k == static_cast<std::size_t>(band.index))
+          << "band " << band.index << " mark " << k;
+    }
+  }
+  const auto atlases = FavorMissionReadyPopup_UICtrl::RewardAtlases();
+  ASSERT_NE(atlases, nullptr);
+
+  Wheel(*RewardRow(*popup, 0), 12);
+  ASSERT_NE(RewardRow(*popup, 8), nullptr) << "the last band scrolls into view";
+  EXPECT_EQ(ShownCounts(*RewardRow(*popup, 8)), std::vector<std::string>{"x1000"});
+  Draw("favor_ready_popup_reward_bands_scrolled");
+
+  Click(*popup->m_rewardCloseBtn);
+  s.Step(30);
+  EXPECT_EQ(FavorMissionReadyPopup_UICtrl::RewardAtlases(), nullptr) << "no rows read a closed panel's atlases";
+  Click(*popup->m_rankgRewardBtn);
+  s.Step(30);
+  EXPECT_EQ(FavorMissionReadyPopup_UICtrl::RewardAtlases(), atlases) << "the second opening loads nothing again";
+  ASSERT_NE(RewardRow(*popup, 0), nullptr) << "the list is back at its head";
+}
+
+// A stand-in of the town's spawner: a figure filling the slot, in a body
+// colour, with a hat on top; or nothing, as a spawn that failed answers.
+TEST_F(FavorReadyPopupDrawn, TheAvatarTheGameSpawnsStandsInItsSlotAndNoneLeavesThePopupPlayable) {
+  for (const bool makes : {true, false}) {
+    SCOPED_TRACE(makes ? "made" : "failed");
+    ScriptedServer::calls.clear();
+    destroyed.clear();
+    int spawns = 0;
+    CFavorReadyAvatar::__Spawn = [&spawns, makes](platform::GameObject& slot, CFavorReadyAvatar::Done done) {
+      ++spawns;
+      if (!makes) return done(nullptr);
+      platform::World& world = *platform::World::Current();
+      const auto part = [&world](std::string name, platform::GameObject& parent, glm::vec2 min, glm::vec2 max,
+                                 glm::vec4 colour) -> platform::GameObject& {
+        platform::GameObject& o = world.CreateObject(std::move(name), &parent);
+        auto& rect = world.AddComponent<platform::RectTransform>(o);
+        rect.SetAnchorMin(min);
+        rect.SetAnchorMax(max);
+        rect.SetSizeDelta({0, 0});
+        world.AddComponent<platform::Image>(o).SetColor(colour);
+        return o;
+      };
+      platform::GameObject& body = part("Avatar", slot, {0.3f, 0.0f}, {0.7f, 0.8f}, {0.2f, 0.5f, 0.9f, 1});
+      part("Hat", body, {0.0f, 0.8f}, {1.0f, 1.05f}, {0.9f, 0.2f, 0.2f, 1});
+      done(&body);
+    };
+    FavorMissionReadyPopup_UICtrl* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(spawns, 1);
+    EXPECT_TRUE(popup->IsInteractable());
+    if (makes) {
+      ASSERT_NE(popup->Avatar(), nullptr);
+      EXPECT_EQ(popup->Avatar()->Parent(), popup->m_modelView.Get());
+      EXPECT_TRUE(popup->Avatar()->ActiveInHierarchy());
+      Draw("favor_ready_popup_avatar");
+    } else {
+      EXPECT_EQ(popup->Avatar(), nullptr);
+      EXPECT_TRUE(popup->m_modelView->Children().empty());
+    }
+    PomeloGame::MyPoints().SetWithoutDirty(PointKind::FAVOR_MISSION, 1);
+    Click(*popup->m_playBtn);
+    for (int i = 0; i < 60 && destroyed.empty(); ++i) s.Step(1);
+    EXPECT_EQ(ScriptedServer::Count("StartMatch_FM"), 1);
+    EXPECT_EQ(destroyed, std::vector<bool>{true});
+  }
 }
 
 }  // namespace
