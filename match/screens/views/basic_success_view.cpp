@@ -23,6 +23,7 @@
 #include "match/modes/regular_stage_data.h"
 #include "match/screens/ready/basic_match_ready_listener.h"
 #include "match/screens/views/clear_play_record.h"
+#include "match/screens/views/clear_report.h"
 #include "match/screens/views/remaining_turn_bonus.h"
 #include "match/screens/views/result_rows.h"
 #include "match/screens/views/result_rules.h"
@@ -257,17 +258,9 @@ platform::Routine MatchRegularView_Basic_Success::co_requestClear() {
   }
   if (!*answered || *error != PomeloREQError::NONE) {
     const PomeloREQError code = *answered ? *error : PomeloREQError::Unknown;
+    // For another stage, sending it again cannot help: the way out is the town.
     m_lastReportRetriable = code != PomeloREQError::NOT_SAME_MATCH_STAGE;
-    if (code == PomeloREQError::NOT_SAME_MATCH_STAGE) {
-      // Sending it again cannot help: the way out is the town.
-      ShowStageErrorBox("ClearMatchRegular", code, {{"#ID_CONFIRM", [self] {
-                                                      if (auto* view = pomelo_screen::Live(self)) view->AbandonClearReport();
-                                                    }}});
-    } else {
-      ShowStageErrorBox("ClearMatchRegular", code, {{"#ID_RETRY", [self] {
-                                                      if (auto* view = pomelo_screen::Live(self)) view->RetryClearReport();
-                                                    }}});
-    }
+    pomelo_screen::ShowClearReportError("ClearMatchRegular", code, m_lastReportRetriable, self);
     co_return;
   }
   if (m_canRecvClearReward && IsLevelAchievedMilestone(stage)) {
@@ -462,12 +455,7 @@ void MatchRegularView_Basic_Success::procRewardBrickToSkill(MatchBlock& brick, c
 // ---- the hand-over ------------------------------------------------------------------------------
 
 void MatchRegularView_Basic_Success::onClickedRewardUI_Close() {
-  if (!IsRunning(m_procRewardCO)) return;
-  if (IsRunning(m_brickToSkillCO)) platform::StopRoutine(m_brickToSkillCO);
-  m_brickToSkillCO = {};
-  platform::StopRoutine(m_procRewardCO);
-  m_procRewardCO = {};
-  platform::StartRoutine(*this, co_waitClearMatch());
+  if (pomelo_screen::CutBonus(m_procRewardCO, m_brickToSkillCO)) platform::StartRoutine(*this, co_waitClearMatch());
 }
 
 platform::Routine MatchRegularView_Basic_Success::co_waitClearMatch() {
@@ -477,8 +465,7 @@ platform::Routine MatchRegularView_Basic_Success::co_waitClearMatch() {
   m_step = Step::HandOver;
   m_procRewardCO = {};
   showRewardPanel(false);
-  pomelo_screen::ShowBusy();
-  while (!m_recvClearMatch && !m_reportAbandoned) co_yield platform::WaitNextFrame{};
+  co_yield pomelo_screen::AwaitClearReport(m_recvClearMatch, m_reportAbandoned);
   if (!m_recvClearMatch) {
     // The report failed for good: the busy indicator goes and the player
     // goes back to the town, where the next login sets things straight.

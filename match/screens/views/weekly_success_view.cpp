@@ -12,6 +12,7 @@
 #include "match/modes/weekly_report_outbox.h"
 #include "match/screens/ready/basic_match_ready_listener.h"
 #include "match/screens/views/clear_banner.h"
+#include "match/screens/views/clear_report.h"
 #include "match/screens/views/stage_error_box.h"
 #include "match/screens/views/stage_exit.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -141,8 +142,7 @@ platform::Routine View::co_waitClearMatch() {
   if (m_handOverBegun) co_return;
   m_handOverBegun = true;
   m_step = Step::HandOver;
-  pomelo_screen::ShowBusy();
-  while (!m_recvClearMatch && !m_reportAbandoned) co_yield platform::WaitNextFrame{};
+  co_yield pomelo_screen::AwaitClearReport(m_recvClearMatch, m_reportAbandoned);
   co_yield platform::WaitNextFrame{};
   pomelo_screen::HideBusy();
   if (PomeloLogic* logic = PomeloLogic::Inst()) {

@@ -16,6 +16,7 @@
 #include "match/screens/views/remaining_turn_bonus.h"
 #include "match/screens/views/result_rules.h"
 #include "match/screens/views/clear_banner.h"
+#include "match/screens/views/clear_report.h"
 #include "match/screens/views/stage_error_box.h"
 #include "match/screens/views/stage_exit.h"
 #include "match/units/pomelo_brick.h"
@@ -134,16 +135,7 @@ platform::Routine View::co_requestClear() {
     // Without a stage to name, or for another stage, sending again cannot
     // help: the way out is the town.
     m_lastReportRetriable = witch != nullptr && code != PomeloREQError::NOT_SAME_MATCH_STAGE;
-    const platform::Ref<View> self(this);
-    if (m_lastReportRetriable) {
-      ShowStageErrorBox("ClearMatchRegular_Witch", code, {{"#ID_RETRY", [self] {
-                                                            if (View* view = pomelo_screen::Live(self)) view->RetryClearReport();
-                                                          }}});
-    } else {
-      ShowStageErrorBox("ClearMatchRegular_Witch", code, {{"#ID_CONFIRM", [self] {
-                                                            if (View* view = pomelo_screen::Live(self)) view->AbandonClearReport();
-                                                          }}});
-    }
+    pomelo_screen::ShowClearReportError("ClearMatchRegular_Witch", code, m_lastReportRetriable, platform::Ref<View>(this));
     co_return;
   }
   m_recvClearMatch = true;
@@ -228,12 +220,7 @@ platform::Routine View::co_procReward() {
 }
 
 void View::onClickedRewardUI_Close() {
-  if (!IsRunning(m_procRewardCO)) return;
-  if (IsRunning(m_brickToSkillCO)) platform::StopRoutine(m_brickToSkillCO);
-  m_brickToSkillCO = {};
-  platform::StopRoutine(m_procRewardCO);
-  m_procRewardCO = {};
-  platform::StartRoutine(*this, co_waitClearMatch());
+  if (pomelo_screen::CutBonus(m_procRewardCO, m_brickToSkillCO)) platform::StartRoutine(*this, co_waitClearMatch());
 }
 
 // ---- the hand-over and the result screen -------------------------------------------------------------
@@ -245,8 +232,7 @@ platform::Routine View::co_waitClearMatch() {
   m_step = Step::HandOver;
   m_procRewardCO = {};
   showRewardPanel(false);
-  pomelo_screen::ShowBusy();
-  while (!m_recvClearMatch && !m_reportAbandoned) co_yield platform::WaitNextFrame{};
+  co_yield pomelo_screen::AwaitClearReport(m_recvClearMatch, m_reportAbandoned);
   if (!m_recvClearMatch) {
     // The report failed for good: the busy indicator goes and the player
     // goes back to the town, where the next login sets things straight.
