@@ -126,8 +126,8 @@ void ItemExplorer::ShowPieces(TabType tab, std::optional<std::int32_t> value) {
 
 void ItemExplorer::addPiece(std::uint32_t uid) {
   const bool active = std::find(m_activeUIDs.begin(), m_activeUIDs.end(), uid) != m_activeUIDs.end();
-  ItemPiece& piece = m_pieces.emplace_back(ItemPiece{uid, active});
-  if (MVMain::isItemIconLoaded) piece.SetupIcon();
+  ItemPiece& listed = m_pieces.emplace_back(ItemPiece{uid, active});
+  if (MVMain::isItemIconLoaded) listed.SetupIcon();
 }
 
 void ItemExplorer::SetItemIsActive(std::uint32_t uid, bool isActive) {

@@ -57,7 +57,7 @@ class ItemExplorerTabMgr {
 struct ItemPiece {
   std::uint32_t uid = 0;
   bool IsActive = false;
-  // Set once the icon atlases are in: from then on the piece shows its icon.
+  // Set once the icon atlases are in: from then on the item shows its icon.
   bool iconSet = false;
   void SetupIcon() { iconSet = true; }
   // The item's sprite in the atlas of its kind; null before `SetupIcon` or
