@@ -8,44 +8,86 @@
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "framework/foundation/localization/localization_types.h"
+#include "story/cutscene/cut_scene_mgr.h"
+#include "story/cutscene/timeline_pauser.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "tests/match/screens/favor_kit.h"
 #include "tests/match/screens/screens_kit.h"
 
 namespace {
 
-void BM_StageFrameWithHud(benchmark::State& state) {
-  platform::Log::SetConsoleEnabled(false);
-  platform::Screen::Reset();
+// The regular stage opened under its interface scene on the offscreen
+// renderer, the whole opening played; empty when it did not open.
+struct StageWithHud {
+  std::unique_ptr<platform::SdlBackend> backend;
+  std::unique_ptr<screens_kit::CScreenStage> s;
   std::string error;
-  std::unique_ptr<platform::SdlBackend> backend =
-      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, state.range(0) != 0}, &error);
-  if (backend == nullptr) {
-    state.SkipWithError(error.c_str());
+
+  bool Open(bool prescale) {
+    platform::Log::SetConsoleEnabled(false);
+    platform::Screen::Reset();
+    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, prescale}, &error);
+    if (backend == nullptr) return false;
+    s = std::make_unique<screens_kit::CScreenStage>(modes_kit::RegularStage(
+        20, {modes_kit::GoalOf(30, 1, {0}), modes_kit::GoalOf(20, 1, {1}), modes_kit::GoalOf(10, 1, {2})}));
+    s->play.stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
+    s->play.stage.runtime.OnDraw().Add([this] { backend->DrawScene(); });
+    error = "the stage did not open";
+    return s->Configure() && s->LoadStage() &&
+           s->play.stage.runtime.Scenes().LoadNow("Assets/Contents/Remote/Puzzle/Match/Normal/Scenes/UIScene",
+                                                  platform::LoadSceneMode::Additive) &&
+           // The whole opening (intro, the HUD's show, the entrance) plays first.
+           s->play.stage.StepUntilPlaying(screens_kit::kOpeningFrames) >= 0 && s->play.Settle() >= 0;
+  }
+  ~StageWithHud() {
+    s.reset();
+    backend.reset();
+    platform::Screen::Reset();
+  }
+};
+
+void BM_StageFrameWithHud(benchmark::State& state) {
+  StageWithHud stage;
+  if (!stage.Open(state.range(0) != 0)) {
+    state.SkipWithError(stage.error.c_str());
     return;
   }
-  auto s = std::make_unique<screens_kit::CScreenStage>(modes_kit::RegularStage(
-      20, {modes_kit::GoalOf(30, 1, {0}), modes_kit::GoalOf(20, 1, {1}), modes_kit::GoalOf(10, 1, {2})}));
-  s->play.stage.runtime.OnInput().Add([&backend] { backend->PollEvents(); });
-  s->play.stage.runtime.OnDraw().Add([&backend] { backend->DrawScene(); });
-  if (!s->Configure() || !s->LoadStage() ||
-      !s->play.stage.runtime.Scenes().LoadNow("Assets/Contents/Remote/Puzzle/Match/Normal/Scenes/UIScene",
-                                              platform::LoadSceneMode::Additive) ||
-      // The whole opening (intro, the HUD's show, the entrance) plays first.
-      s->play.stage.StepUntilPlaying(screens_kit::kOpeningFrames) < 0 || s->play.Settle() < 0) {
-    state.SkipWithError("the stage did not open");
-    return;
-  }
-  const auto decodes = backend->Textures().Decodes();
-  for (auto _ : state) s->play.stage.runtime.Step(1);
-  state.counters["decodes"] = static_cast<double>(backend->Textures().Decodes() - decodes);
-  state.counters["scaled_copies"] = static_cast<double>(backend->ScaledImages().CopyCount());
-  s.reset();
-  backend.reset();
-  platform::Screen::Reset();
+  const auto decodes = stage.backend->Textures().Decodes();
+  for (auto _ : state) stage.s->play.stage.runtime.Step(1);
+  state.counters["decodes"] = static_cast<double>(stage.backend->Textures().Decodes() - decodes);
+  state.counters["scaled_copies"] = static_cast<double>(stage.backend->ScaledImages().CopyCount());
 }
 // prescale:0 draws every image scaled each frame; prescale:1 (the game's
 // way) draws settled sizes from their pre-scaled copies.
 BENCHMARK(BM_StageFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same frame while stage 1's shipped tutorial step holds over it: the
+// step scene's dimming overlay, speech box and skip button drawn over the
+// board and the HUD, its timeline held at the line's pause.
+void BM_StageFrameWithTutorialStep(benchmark::State& state) {
+  StageWithHud stage;
+  if (!stage.Open(state.range(0) != 0)) {
+    state.SkipWithError(stage.error.c_str());
+    return;
+  }
+  RegisterStoryTypes();
+  platform::Runtime& runtime = stage.s->play.stage.runtime;
+  const auto held = [] {
+    return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Pauser() != nullptr && CutSceneMgr::Inst()->Pauser()->IsPaused();
+  };
+  if (!runtime.Scenes().LoadNow("Assets/Contents/Remote/Tutorial/Scenes/Tutorial_2-1", platform::LoadSceneMode::Additive)) {
+    state.SkipWithError("the tutorial step did not load");
+    return;
+  }
+  for (int i = 0; i < 600 && !held(); ++i) runtime.Step(1);
+  if (!held()) {
+    state.SkipWithError("the tutorial step never held");
+    return;
+  }
+  for (auto _ : state) runtime.Step(1);
+  state.counters["held"] = held() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_StageFrameWithTutorialStep)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A favour mission's frame with its clock running: the timed HUD (clock,
 // bars, fever gauge) over the board, logic and drawing.

@@ -12,7 +12,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "allocation_counter.h"
+#include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
+#include "framework/foundation/localization/localization_types.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
@@ -24,6 +26,9 @@
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 #include "progression/progression_types.h"
+#include "story/cutscene/cut_scene_mgr.h"
+#include "story/cutscene/timeline_pauser.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "town/world/town_world_types.h"
 #include "ui/common/common_ui_types.h"
 
@@ -96,6 +101,21 @@ class TownWithHud {
   }
 
   bool Ok() const { return m_ok; }
+  // Loads a shipped tutorial step scene over the town and plays it until
+  // its timeline holds at a line's pause; false when it never does.
+  bool HoldStep(const std::string& address) {
+    RegisterLocalizationTypes();
+    RegisterStoryTypes();
+    // The step's cut-scene manager is a framework singleton.
+    OpalApp::__runtimeInitialize();
+    OpalAppHelper::__runtimeInitialize();
+    if (!m_runtime->Scenes().LoadNow(address, platform::LoadSceneMode::Additive)) return false;
+    const auto held = [] {
+      return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Pauser() != nullptr && CutSceneMgr::Inst()->Pauser()->IsPaused();
+    };
+    for (int i = 0; i < 600 && !held(); ++i) Frame();
+    return held();
+  }
   void Frame() {
     for (std::size_t i = 0; i < m_walkers.size(); ++i) {
       if (!m_walkers[i]->IsGoing()) SendOn(i);
@@ -148,5 +168,26 @@ void BM_TownFrameWithHud(benchmark::State& state) {
 }
 // prescale:1 draws settled image sizes from their pre-scaled copies.
 BENCHMARK(BM_TownFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same frame while the town's first shipped tutorial step holds over
+// it: the dimming overlay with its cut-out over the play button, the speech
+// box and the skip button drawn over the HUD.
+void BM_TownFrameWithTutorialStep(benchmark::State& state) {
+  TownWithHud town(state.range(0) != 0);
+  if (!town.Ok()) {
+    state.SkipWithError("the town could not be built (no offscreen SDL renderer?)");
+    return;
+  }
+  if (!town.HoldStep("Assets/Contents/Remote/Tutorial/Scenes/Tutorial_1-1")) {
+    state.SkipWithError("the tutorial step did not load or never held");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) town.Frame();
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) town.Frame();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_TownFrameWithTutorialStep)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

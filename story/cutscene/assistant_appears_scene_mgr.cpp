@@ -170,7 +170,9 @@ void CAssistantAppearsSceneLoader::Load(const CAssistantAppearsInfo& info, std::
       if (onPreUnload) onPreUnload();
       return;
     }
-    AssistantAppearsSceneMgr::Inst()->SetupScene(info, VoidDelegate<>(onSetup), VoidDelegate<>(onPreUnload));
+    // An empty callback stays an empty delegate: the reveal skips it.
+    const auto wrap = [](const std::function<void()>& f) { return f ? VoidDelegate<>(f) : VoidDelegate<>(); };
+    AssistantAppearsSceneMgr::Inst()->SetupScene(info, wrap(onSetup), wrap(onPreUnload));
   });
 }
 

@@ -13,22 +13,33 @@
 #include "framework/foundation/localization/localized_text.h"
 #include "framework/foundation/localization/localization_types.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/world/tilemap.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "tests/game/shell/shell_fixture.h"
 #include "ui/common/common_ui_types.h"
 
 namespace {
 
-// The shipped content plus Tirsa's reveal scene and its two models.
+// The shipped content with Tirsa's reveal scene and its two models
+// replaced by the test's own.
 class RevealContent {
  public:
   RevealContent() : m_folder("content") {
     std::filesystem::copy(ShippedContent(), m_folder.Path(), std::filesystem::copy_options::recursive);
     nlohmann::json catalog = nlohmann::json::parse(ReadText(m_folder.Path() / "catalog.json"));
+    int files = 0;
     const auto add = [&](const std::string& address, const char* type, const nlohmann::json& tree) {
-      const std::string file = "reveal_test/" + std::to_string(catalog["entries"].size()) + ".json";
+      const std::string file = "reveal_test/" + std::to_string(++files) + ".json";
       WriteText(m_folder.Path() / file, tree.dump());
-      catalog["entries"].push_back({{"address", address}, {"type", type}, {"file", file}, {"labels", {"remote"}}});
+      // In place of the shipped entry of the same address.
+      auto& entries = catalog["entries"];
+      for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if ((*it)["address"] == address) {
+          entries.erase(it);
+          break;
+        }
+      }
+      entries.push_back({{"address", address}, {"type", type}, {"file", file}, {"labels", {"remote"}}});
     };
     const auto ref = [](const char* path, const char* component) {
       return nlohmann::json{{"ref", path}, {"component", component}};
@@ -181,6 +192,90 @@ TEST_F(AssistantReveal, TheSkipEndsTheRevealAtOnceAtItsFirstFrame) {
   mgr->SkipBtn->OnClick().Invoke();
   m_runtime.Step(200);
   EXPECT_EQ(calls.size(), 2u) << "asked once";
+}
+
+// Every skin of the shipped item table has its reveal in the shipped
+// content: the assistant's scene, its witch apprentice and the skin's
+// figure, each bound with its clothes and face, played to its end.
+class ShippedReveal : public ShellTest {
+ protected:
+  void SetUp() override {
+    platform::RegisterWorldTypes();  // the reveal's camera and figures
+    RegisterCommonUiTypes();
+    RegisterLocalizationTypes();
+    RegisterStoryTypes();
+    platform::GameObject& o = world().CreateInactiveObject("Framework");
+    world().AddComponent<OpalFramework>(o);
+    world().AddComponent<OpalScreenSystem>(o);
+    world().AddComponent<PomeloGame>(o);
+    o.SetActive(true);
+    m_runtime.Step(2);
+  }
+};
+
+TEST_F(ShippedReveal, EverySkinOfTheItemTableHasItsRevealWithBothFiguresBound) {
+  struct Case {
+    CAssistantAppearsInfo info;
+    const char* scene;
+    const char* apprentice;
+    const char* skin;
+  };
+  const Case cases[] = {
+      {{0, 0, 201}, "Appears_POMELO", "WitchApprentice_POMELO", "Assistant_POMELO_000"},
+      {{1, 0, 202}, "Appears_TIRSA", "WitchApprentice_TIRSA", "Assistant_TIRSA_000"},
+      {{2, 0, 203}, "Appears_BELVA", "WitchApprentice_BELVA", "Assistant_BELVA_000"},
+      {{3, 0, 204}, "Appears_QUIBA", "WitchApprentice_QUIBA", "Assistant_QUIBA_000"},
+      {{4, 0, 205}, "Appears_KESTI", "WitchApprentice_KESTI", "Assistant_KESTI_000"},
+      {{0, 1, 2011}, "Appears_POMELO", "WitchApprentice_POMELO", "Assistant_POMELO_001"},
+      {{1, 2, 2021}, "Appears_TIRSA", "WitchApprentice_TIRSA", "Assistant_TIRSA_002"},
+  };
+  const auto bound = [](AssistantAppearsSceneMgr& mgr, const std::string& output) -> platform::GameObject* {
+    for (platform::TimelineTrack* t : mgr.Director->RootTracks()) {
+      auto* track = dynamic_cast<CutSceneObjectTrack*>(t);
+      if (track != nullptr && t->m_trackName == output) return track->m_binding.Get();
+    }
+    return nullptr;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skin);
+    int unloads = 0;
+    CAssistantAppearsSceneLoader::Load(c.info, nullptr, [&unloads] { ++unloads; });
+    const auto playing = [] {
+      return AssistantAppearsSceneMgr::IsExist() && AssistantAppearsSceneMgr::Inst()->m_playPD->Time() > 1.2;
+    };
+    for (int i = 0; i < 300 && !playing(); ++i) m_runtime.Step(1);
+    ASSERT_TRUE(playing());
+    AssistantAppearsSceneMgr& mgr = *AssistantAppearsSceneMgr::Inst();
+    // The manager itself is a singleton kept at the root; its timeline is
+    // the scene's.
+    const platform::SceneInfo* scene = m_runtime.Scenes().Find(mgr.Director->GetGameObject().Scene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->name, c.scene);
+    const std::string apprentice = c.apprentice;
+    const std::string skin = c.skin;
+    const struct {
+      const char* output;
+      std::string name;
+    } outputs[] = {{"Activation Track_FirstModel", apprentice},
+                   {"Animation Track_FirstClothes", apprentice + "_Clothes"},
+                   {"Animation Track_FirstFace", apprentice + "_Face"},
+                   {"Activation Track_SecondModel", skin},
+                   {"Animation Track_SecondClothes", skin + "_Clothes"},
+                   {"Animation Track_SecondFace", skin + "_Face"}};
+    for (const auto& o : outputs) {
+      platform::GameObject* object = bound(mgr, o.output);
+      ASSERT_NE(object, nullptr) << o.output;
+      EXPECT_EQ(object->Name(), o.name);
+      EXPECT_TRUE(object->ActiveInHierarchy()) << o.output << " is shown once both have come in";
+    }
+    EXPECT_EQ(bound(mgr, "Activation Track_SecondModel")->Parent(), mgr.Root.Get());
+    for (int i = 0; i < 400 && unloads == 0; ++i) m_runtime.Step(1);
+    EXPECT_EQ(unloads, 1) << "the timeline's end asks the owner to unload";
+    EXPECT_FALSE(bound(mgr, "Activation Track_SecondModel")->ActiveSelf()) << "back at the first frame";
+    OpalSceneSYS::UnloadSceneAsync(c.scene);
+    for (int i = 0; i < 60 && AssistantAppearsSceneMgr::IsExist(); ++i) m_runtime.Step(1);
+    ASSERT_FALSE(AssistantAppearsSceneMgr::IsExist());
+  }
 }
 
 }  // namespace

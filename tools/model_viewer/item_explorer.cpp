@@ -74,6 +74,29 @@ ItemExplorer::ItemExplorer() {
   };
 }
 
+platform::Sprite* ItemPiece::Icon() const { return iconSet ? MVMain::ItemIcon(uid) : nullptr; }
+
+void ItemExplorer::Awake() {
+  if (MVMain::isItemIconLoaded) return;
+  const platform::Ref<ItemExplorer> self(this);
+  m_iconListener = VoidDelegate<>([self] {
+    if (ItemExplorer* e = self.Get()) e->OnItemIconLoaded();
+  });
+  MVMain::onItemIconLoaded += m_iconListener;
+}
+
+void ItemExplorer::OnDestroy() {
+  if (m_iconListener) MVMain::onItemIconLoaded -= m_iconListener;
+  m_iconListener = nullptr;
+}
+
+void ItemExplorer::OnItemIconLoaded() {
+  if (m_iconListener) MVMain::onItemIconLoaded -= m_iconListener;
+  m_iconListener = nullptr;
+  for (ItemPiece& p : m_pieces) p.SetupIcon();
+  if (onListed) onListed();
+}
+
 void ItemExplorer::SetActiveTab(TabType tab, std::optional<std::int32_t> value) {
   tabMgr.SetActiveTab(tab, value);
   ShowPieces(tab, value);
@@ -103,7 +126,8 @@ void ItemExplorer::ShowPieces(TabType tab, std::optional<std::int32_t> value) {
 
 void ItemExplorer::addPiece(std::uint32_t uid) {
   const bool active = std::find(m_activeUIDs.begin(), m_activeUIDs.end(), uid) != m_activeUIDs.end();
-  m_pieces.push_back({uid, active});
+  ItemPiece& listed = m_pieces.emplace_back(ItemPiece{uid, active});
+  if (MVMain::isItemIconLoaded) listed.SetupIcon();
 }
 
 void ItemExplorer::SetItemIsActive(std::uint32_t uid, bool isActive) {

@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/delegates.h"
 #include "platform/object/object.h"
 #include "platform/object/ref.h"
+
+namespace platform {
+class Sprite;
+}  // namespace platform
 
 enum class TabType : std::int32_t { SKIN = 0, FURNITURE = 1 };
 
@@ -52,12 +57,24 @@ class ItemExplorerTabMgr {
 struct ItemPiece {
   std::uint32_t uid = 0;
   bool IsActive = false;
+  // Set once the icon atlases are in: from then on the item shows its icon.
+  bool iconSet = false;
+  void SetupIcon() { iconSet = true; }
+  // The item's sprite in the atlas of its kind; null before `SetupIcon` or
+  // without that sprite.
+  platform::Sprite* Icon() const;
 };
 
 class ItemExplorer final : public platform::Component {
  public:
   ItemExplorer();
   ItemExplorerTabMgr tabMgr;
+
+  // Listens for the icon atlases when they are not in yet.
+  void Awake() override;
+  void OnDestroy() override;
+  // The atlases are in: stops listening, then every shown item takes its icon.
+  void OnItemIconLoaded();
 
   // Lists the tab's items passing the sub tab's value, in the item table's
   // row order: player rows by their slot type; furniture rows by their
@@ -76,4 +93,5 @@ class ItemExplorer final : public platform::Component {
   void addPiece(std::uint32_t uid);
   std::vector<ItemPiece> m_pieces;
   std::vector<std::uint32_t> m_activeUIDs;
+  VoidDelegate<> m_iconListener;
 };

@@ -3,11 +3,40 @@
 #include <string>
 
 #include "framework/foundation/opal_log.h"
+#include "platform/object/ref.h"
 #include "tools/model_viewer/mv_main.h"
 
 LoadoutItemUI::LoadoutItemUI() {
   const LoadoutType order[] = {LoadoutType::HAIR, LoadoutType::BODY, LoadoutType::UPPER_FACE, LoadoutType::BACK_PACK};
   for (std::size_t i = 0; i < m_pieces.size(); ++i) m_pieces[i].SetLoadoutType(order[i]);
+}
+
+void LoadoutItemPiece::Setup(std::uint32_t uid) {
+  item = uid;
+  iconSet = MVMain::isItemIconLoaded;
+}
+
+platform::Sprite* LoadoutItemPiece::Icon() const { return iconSet && item ? MVMain::ItemIcon(*item) : nullptr; }
+
+void LoadoutItemUI::Awake() {
+  if (MVMain::isItemIconLoaded) return;
+  const platform::Ref<LoadoutItemUI> self(this);
+  m_iconListener = VoidDelegate<>([self] {
+    if (LoadoutItemUI* l = self.Get()) l->OnItemIconLoaded();
+  });
+  MVMain::onItemIconLoaded += m_iconListener;
+}
+
+void LoadoutItemUI::OnDestroy() {
+  if (m_iconListener) MVMain::onItemIconLoaded -= m_iconListener;
+  m_iconListener = nullptr;
+}
+
+void LoadoutItemUI::OnItemIconLoaded() {
+  if (m_iconListener) MVMain::onItemIconLoaded -= m_iconListener;
+  m_iconListener = nullptr;
+  for (LoadoutItemPiece& p : m_pieces) p.SetupIcon();
+  if (onChanged) onChanged();
 }
 
 LoadoutItemPiece* LoadoutItemUI::find(LoadoutType loadoutType) {

@@ -8,23 +8,44 @@
 #include <functional>
 #include <optional>
 
+#include "framework/foundation/delegates.h"
 #include "game/shell/user_enums.h"
 #include "platform/object/object.h"
+
+namespace platform {
+class Sprite;
+}  // namespace platform
 
 // One slot of the list.
 struct LoadoutItemPiece {
   LoadoutType loadoutType = LoadoutType::HAIR;
   std::optional<std::uint32_t> item;  // the slot's player item, none when empty
+  bool iconSet = false;
   // The unequip button and the "holds an item" mark follow the slot.
   bool UnequipBtnShown() const { return item.has_value(); }
-  void Setup(std::uint32_t uid) { item = uid; }
-  void Clear() { item.reset(); }
+  // Takes the item, with its icon once the atlases are in.
+  void Setup(std::uint32_t uid);
+  void Clear() {
+    item.reset();
+    iconSet = false;
+  }
+  void SetupIcon() { iconSet = item.has_value(); }
+  // The item's sprite in the items' atlas; null while empty, before
+  // `SetupIcon` or without that sprite.
+  platform::Sprite* Icon() const;
   void SetLoadoutType(LoadoutType type) { loadoutType = type; }
 };
 
 class LoadoutItemUI final : public platform::Component {
  public:
   LoadoutItemUI();
+
+  // Listens for the icon atlases when they are not in yet.
+  void Awake() override;
+  void OnDestroy() override;
+  // The atlases are in: stops listening, then each filled slot takes its
+  // item's icon.
+  void OnItemIconLoaded();
 
   // Fills the slot its player row names; an id without a row logs one
   // error line and keeps the slots.
@@ -47,4 +68,5 @@ class LoadoutItemUI final : public platform::Component {
  private:
   LoadoutItemPiece* find(LoadoutType loadoutType);
   std::array<LoadoutItemPiece, 4> m_pieces;
+  VoidDelegate<> m_iconListener;
 };

@@ -2,6 +2,9 @@
 
 #include "framework/foundation/opal_log.h"
 #include "game/shell/table_reader.h"
+#include "platform/routine/scheduler.h"
+#include "ui/common/multi_reward.h"
+#include "ui/common/ui_helper.h"
 
 bool MVMain::isItemIconLoaded = false;
 VoidDelegate<> MVMain::onItemIconLoaded;
@@ -43,6 +46,7 @@ void MVMain::__Reset() {
   s_furnitureItemTBL.clear();
   isItemIconLoaded = false;
   onItemIconLoaded = nullptr;
+  s_iconLeases.clear();
 }
 
 namespace {
@@ -61,4 +65,42 @@ void MVMain::SetItemIconLoaded() {
   isItemIconLoaded = true;
   const VoidDelegate<> listeners = onItemIconLoaded;
   if (listeners) listeners();
+}
+
+namespace {
+
+platform::Routine WaitForIcons(std::vector<IOpalAsyncPtr> loads) {
+  for (const IOpalAsyncPtr& load : loads) {
+    while (load && !load->IsDone()) co_yield platform::WaitNextFrame{};
+  }
+  MVMain::SetItemIconLoaded();
+}
+
+}  // namespace
+
+void MVMain::LoadItemIcons(platform::Component& host) {
+  s_iconLeases.clear();
+  std::vector<IOpalAsyncPtr> loads;
+  for (const char* address : {CPomeloUIHelper::_ITEM_SPRITE_ATLAS, CPomeloUIHelper::_ITEM_FURNITURE_SPRITE_ATLAS}) {
+    s_iconLeases.push_back(CRewardAtlasLease::Take(address));
+    loads.push_back(s_iconLeases.back()->Load());
+  }
+  platform::StartRoutine(host, WaitForIcons(std::move(loads)));
+}
+
+const platform::SpriteAtlas* MVMain::IconAtlas(std::string_view address) {
+  for (const auto& lease : s_iconLeases) {
+    if (lease->Address() == address) return lease->Atlas();
+  }
+  return nullptr;
+}
+
+std::string MVMain::ItemIconAtlas(std::uint32_t uid) {
+  const PersistentItem* item = Item(uid);
+  return item != nullptr ? CPomeloUIHelper::GetItemSpriteAtlas(*item) : CPomeloUIHelper::_ITEM_SPRITE_ATLAS;
+}
+
+platform::Sprite* MVMain::ItemIcon(std::uint32_t uid) {
+  const platform::SpriteAtlas* atlas = IconAtlas(ItemIconAtlas(uid));
+  return atlas != nullptr ? CPomeloUIHelper::GetItemSpriteAtlas(*atlas, uid) : nullptr;
 }

@@ -4,12 +4,22 @@
 // panels follow. Nothing here is saved or sent.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/foundation/delegates.h"
 #include "game/shell/item_tables.h"
 #include "game/shell/user_enums.h"
+#include "platform/object/object.h"
+
+class CRewardAtlasLease;
+namespace platform {
+class Sprite;
+class SpriteAtlas;
+}  // namespace platform
 
 enum class MVItemKind : std::int32_t { OTHERS = 0, SKIN = 1, FURNITURE = 2 };
 
@@ -40,10 +50,23 @@ class MVMain {
   static bool isItemIconLoaded;
   static VoidDelegate<> onItemIconLoaded;
   static void SetItemIconLoaded();
+  // Takes the two icon atlases the game's screens share (the items' and the
+  // furniture's) and, on `host`, waits for both; then the icons count as
+  // loaded. An atlas that never arrives leaves its items without icons.
+  static void LoadItemIcons(platform::Component& host);
+  // A loaded icon atlas by address; null before it has arrived or for an
+  // atlas the viewer does not take.
+  static const platform::SpriteAtlas* IconAtlas(std::string_view address);
+  // The icon of an item: the sprite named for its id in the atlas of its
+  // kind; null without that atlas or sprite.
+  static platform::Sprite* ItemIcon(std::uint32_t uid);
+  // The icon atlas of an item's kind, as the game's screens choose it.
+  static std::string ItemIconAtlas(std::uint32_t uid);
 
  private:
   static inline std::optional<PersistentItemData> s_data;
   static inline std::map<std::uint32_t, PersistentItem> s_itemTBL;
   static inline std::map<std::uint32_t, PersistentPlayerItem> s_playerItemTBL;
   static inline std::map<std::uint32_t, PersistentFurnitureItem> s_furnitureItemTBL;
+  static inline std::vector<std::shared_ptr<CRewardAtlasLease>> s_iconLeases;
 };

@@ -132,8 +132,8 @@ int RunModelViewer(const std::vector<std::string>& args) {
     runtime.Quit();
     return 1;
   }
-  BuildModelViewer(runtime.GetWorld());
-  MVMain::SetItemIconLoaded();
+  const ModelViewerScene scene = BuildModelViewer(runtime.GetWorld());
+  MVMain::LoadItemIcons(*scene.viewport.Get());
 
   if (backend->Kind() == platform::BackendKind::Window) {
     if (backend->RefreshRate() > 0) runtime.SetTargetFrameRate(backend->RefreshRate());

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/animator.h"
 #include "platform/object/component_registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -68,6 +69,24 @@ platform::Button& MakeButton(World& w, GameObject& parent, const std::string& na
   return button;
 }
 
+// An item's icon at the left end of its button, the caption moved right of
+// it; nothing without a sprite.
+void AddIcon(World& w, platform::Button& button, platform::Sprite* sprite) {
+  if (sprite == nullptr) return;
+  GameObject& o = button.GetGameObject();
+  GameObject& icon = w.CreateObject("Icon", &o);
+  auto& rect = w.AddComponent<platform::RectTransform>(icon);
+  rect.SetAnchorMin({0.0f, 0.0f});
+  rect.SetAnchorMax({0.0f, 1.0f});
+  rect.SetPivot({0.0f, 0.5f});
+  rect.SetAnchoredPosition({3.0f, 0.0f});
+  rect.SetSizeDelta({34.0f, -6.0f});
+  auto& image = w.AddComponent<platform::Image>(icon);
+  image.SetSprite(sprite);
+  image.SetRaycastTarget(false);
+  if (GameObject* label = o.FindChild("Text")) label->GetComponent<platform::RectTransform>()->SetAnchorMin({0.4f, 0.0f});
+}
+
 platform::Camera& MakeCamera(World& w, GameObject& parent, const char* name) {
   GameObject& eye = w.CreateObject(name, &parent);
   eye.SetTag("MainCamera");
@@ -129,6 +148,7 @@ class ExplorerPanel final : public platform::Component {
       const float row = y + static_cast<float>(i / 3) * 44.0f;
       platform::Button& b = MakeButton(w, root, "Item_" + std::to_string(pieces[i].uid), std::to_string(pieces[i].uid),
                                        {x, row}, {90.0f, 40.0f}, pieces[i].IsActive ? kActive : kButton);
+      AddIcon(w, b, pieces[i].Icon());
       b.OnClick().AddListener([ref, i] {
         if (ItemExplorer* ex = ref.Get()) ex->OnPieceClick(i);
       });
@@ -162,6 +182,7 @@ class LoadoutPanel final : public platform::Component {
       const std::string caption = piece.item ? std::to_string(*piece.item) : kNames[static_cast<int>(type)];
       platform::Button& slot = MakeButton(w, root, std::string("Slot_") + kNames[static_cast<int>(type)], caption,
                                           {x, 0.0f}, {54.0f, 40.0f}, piece.item ? kActive : kButton);
+      AddIcon(w, slot, piece.Icon());
       slot.OnClick().AddListener([ref, type] {
         if (LoadoutItemUI* li = ref.Get()) li->OnItemPieceClick(type);
       });
@@ -193,12 +214,18 @@ class CtrlPanel final : public platform::Component {
     GameObject* parent = old->Parent();
     w.Destroy(*old);
     GameObject& root = w.CreateObject("Controls", parent);
-    Place(w, root, {8.0f, 8.0f}, {380.0f, 30.0f});
+    Place(w, root, {8.0f, 8.0f}, {330.0f, 94.0f});
     buttons = platform::Ref<GameObject>(&root);
     const platform::Ref<ViewportCtrlUI> ref = ctrl;
     float x = 0.0f;
+    float y = 0.0f;
+    // Rows of three, so the controls stay left of the explorer panel.
     auto add = [&](const std::string& name, const std::string& caption, std::function<void(ViewportCtrlUI&)> act) {
-      platform::Button& b = MakeButton(w, root, name, caption, {x, 0.0f}, {86.0f, 28.0f}, kButton);
+      if (x + 86.0f > 330.0f) {
+        x = 0.0f;
+        y += 32.0f;
+      }
+      platform::Button& b = MakeButton(w, root, name, caption, {x, y}, {86.0f, 28.0f}, kButton);
       b.OnClick().AddListener([ref, act] {
         if (ViewportCtrlUI* vc = ref.Get()) act(*vc);
       });
@@ -242,6 +269,32 @@ ViewEnv& MakeRig(World& w, GameObject& parent, const char* name, float height, f
   return env;
 }
 
+// The town avatar's clips: idle and walk, which loop (the viewer's avatar
+// never moves, so nothing switches between them but a choice), and the
+// extra reactions, which go back to idle once played through or on the
+// town's stop trigger.
+platform::AnimatorController AvatarController() {
+  using platform::AnimatorConditionMode;
+  using platform::AnimatorParameterType;
+  platform::AnimatorController c;
+  c.name = "TownAvatar";
+  c.parameters = {{"Speed", AnimatorParameterType::Float}, {"StopExtraTrigger", AnimatorParameterType::Trigger}};
+  platform::AnimatorLayer base;
+  base.name = "Base";
+  base.defaultState = "Idle";
+  base.states = {{"Idle", "", "Idle", 1.0f, 1.0f, true},
+                 {"Walk", "", "Walk", 0.8f, 1.0f, true},
+                 {"Hi", "", "Hi", 2.5f, 1.0f, false},
+                 {"Happy", "", "Happy", 2.5f, 1.0f, false},
+                 {"Oops", "", "Oops", 2.5f, 1.0f, false}};
+  for (const char* extra : {"Hi", "Happy", "Oops"}) {
+    base.transitions.push_back({extra, "Idle", {}, true, 1.0f});
+    base.transitions.push_back({extra, "Idle", {{"StopExtraTrigger", AnimatorConditionMode::If}}});
+  }
+  c.layers = {base};
+  return c;
+}
+
 PlayerAvatar& MakeAvatar(World& w, GameObject& parent) {
   GameObject& o = w.CreateInactiveObject("Avatar", &parent);
   GameObject& root = w.CreateObject("Root", &o);
@@ -259,6 +312,9 @@ PlayerAvatar& MakeAvatar(World& w, GameObject& parent) {
   };
   auto& avatar = w.AddComponent<Rooted>(o);
   avatar.Author(root);
+  auto& animator = w.AddComponent<platform::Animator>(o);
+  animator.SetController(AvatarController());
+  avatar.Anim = platform::Ref<platform::Animator>(&animator);
   w.SetActive(o, true);
   avatar.DoInitialize();
   avatar.DoSetup();

@@ -13,6 +13,7 @@
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
 #include "tools/model_viewer/mv_main.h"
+#include "tools/model_viewer/player_avatar_extensions.h"
 
 namespace {
 
@@ -203,32 +204,7 @@ void ModelViewportFurniture::OnDestroy() {
 // --- avatar ------------------------------------------------------------------------------
 
 bool ModelViewportAvatar::EquipItem_MV(PlayerAvatar& avatar, std::uint32_t itemUID, std::function<void()> onComplete) {
-  const PersistentPlayerItem* row = MVMain::PlayerItem(itemUID);
-  if (row == nullptr) {
-    OpalLog::Error("Can'f find skin: " + std::to_string(itemUID));
-    return false;
-  }
-  const LoadoutType slot = row->Type;
-  if (auto held = avatar.m_loadoutAsset.find(slot); held != avatar.m_loadoutAsset.end()) {
-    if (held->second) held->second->Dispose();
-    avatar.m_loadoutAsset.erase(held);
-  }
-  auto handle = OpalRes::GetPrefabT<SMREquipment>(std::string(PlayerAvatar::kEquipmentPath) + row->Model);
-  ++avatar.m_loadCount;
-  avatar.m_loadoutAsset[slot] = handle;
-  const platform::Ref<PlayerAvatar> self(&avatar);
-  const std::weak_ptr<COpalPrefabT<SMREquipment>> weak = handle;
-  handle->SetCompleted(VoidDelegate<>([self, slot, weak, onComplete] {
-    PlayerAvatar* a = self.Get();
-    if (a == nullptr) return;
-    --a->m_loadCount;
-    const auto loaded = weak.lock();
-    const auto current = a->m_loadoutAsset.find(slot);
-    if (!loaded || loaded->IsDisposed() || current == a->m_loadoutAsset.end() || current->second != loaded) return;
-    a->_Equip(static_cast<std::uint32_t>(slot), loaded->CompT());
-    if (onComplete) onComplete();
-  }));
-  return true;
+  return PlayerAvatarExtensions::EquipItem_MV(avatar, itemUID, std::move(onComplete));
 }
 
 void ModelViewportAvatar::OnItemClick(std::uint32_t itemUID) {

@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/anim_types.h"
+#include "platform/anim/animator.h"
 #include "platform/world/tilemap.h"
 #include "tests/framework/app/content_fixture.h"
 #include "tools/model_viewer/item_explorer.h"
 #include "tools/model_viewer/mv_main.h"
+#include "tools/model_viewer/player_avatar_extensions.h"
 #include "tools/model_viewer/viewports.h"
 #include "town/world/town_world_types.h"
 
@@ -425,6 +427,91 @@ TEST_F(AvatarViewportTest, TheDropdownListsTheAvatarsClipsOnceEachAndStaysEmptyW
   viewport->OnItemClick(1001);  // the equip still attaches with the replay hook behind it
   runtime->Step(3);
   EXPECT_TRUE(avatar->_IsEquip(0));
+}
+
+// The equip sequence reaches the avatar's members by name: the two fields
+// read and written as their own types, the attach operation called; any
+// other name (or another type) logs its line and reads as the default.
+TEST_F(AvatarViewportTest, MembersAreReachedByNameAndUnknownNamesLogAndReadAsDefaults) {
+  using X = PlayerAvatarExtensions;
+  X::SetPrivateFieldValue(*avatar, "m_loadCount", 3);
+  EXPECT_EQ(avatar->m_loadCount, 3);
+  EXPECT_EQ(X::GetPrivateFieldValue<int>(*avatar, "m_loadCount"), 3);
+  EXPECT_EQ(&X::GetLoadoutAsset(*avatar), &avatar->m_loadoutAsset) << "the avatar's own table, changed in place";
+  avatar->m_loadCount = 0;
+
+  struct Case {
+    const char* name;
+    int got;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"m_loadcount", X::GetPrivateFieldValue<int>(*avatar, "m_loadcount"),
+       "PlayerAvatarExtensions.GetPrivateFieldValue(): Field 'm_loadcount' not found in type 'PlayerAvatar'."},
+      {"m_loadoutAsset as a count", X::GetPrivateFieldValue<int>(*avatar, "m_loadoutAsset"),
+       "PlayerAvatarExtensions.GetPrivateFieldValue(): Field 'm_loadoutAsset' not found in type 'PlayerAvatar'."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got, 0) << c.name;
+    EXPECT_EQ(log.Count(c.line), 1) << c.name;
+  }
+  X::SetPrivateFieldValue(*avatar, "Anim", 7);
+  EXPECT_EQ(log.Count("PlayerAvatarExtensions.SetPrivateFieldValue(): Field 'Anim' not found in type 'PlayerAvatar'."), 1);
+  EXPECT_FALSE(X::InvokePrivateFunction(*avatar, "_UnequipAll", 0, nullptr));
+  EXPECT_EQ(log.Count("PlayerAvatarExtensions.InvokePrivateFunction(): Method '_UnequipAll' not found in type 'PlayerAvatar'."), 1);
+
+  // The sequence itself, through those names.
+  ASSERT_TRUE(X::EquipItem_MV(*avatar, 1001));
+  EXPECT_EQ(avatar->m_loadCount, 1) << "pending until the part is attached";
+  ASSERT_EQ(avatar->m_loadoutAsset.count(LoadoutType::HAIR), 1u);
+  runtime->Step(3);
+  EXPECT_EQ(avatar->m_loadCount, 0);
+  EXPECT_TRUE(avatar->_IsEquip(0));
+}
+
+// After an equip the chosen clip plays on the avatar's animator from its
+// start; one that does not loop is played again once through or left; a
+// clip no state plays logs one line and changes nothing.
+TEST_F(AvatarViewportTest, TheChosenClipPlaysFromItsStartAfterAnEquipAndAShortOneKeepsPlaying) {
+  auto& anim = world().AddComponent<platform::Animator>(avatar->GetGameObject());
+  platform::AnimatorController controller;
+  platform::AnimatorLayer base;
+  base.defaultState = "Idle";
+  base.states = {{.name = "Idle", .clip = "Idle_Clip", .loop = true},
+                 {.name = "Wave", .clip = "Wave_Clip", .length = 0.5f},
+                 {.name = "Run", .clip = "Run_Clip", .loop = true}};
+  base.transitions = {{.from = "Wave", .to = "Idle", .hasExitTime = true, .exitTime = 1.0f}};
+  controller.layers = {base};
+  anim.SetController(controller);
+  avatar->Anim = platform::Ref<platform::Animator>(&anim);
+  auto& ctrl = world().AddComponent<ViewportCtrlUI>(world().CreateObject("Ctrl"));
+  viewport->SetViewportCtrlUI(ctrl);
+  viewport->SetupAnimCtrl();
+  ASSERT_EQ(ctrl.animClipNames(), (std::vector<std::string>{"Idle_Clip", "Wave_Clip", "Run_Clip"}));
+
+  ctrl.OnAnimDropdownChoice(1);
+  runtime->Step(1);
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "nothing plays before an equip";
+  viewport->OnItemClick(1001);
+  runtime->Step(3);
+  const AvatarAnimCtrl& clips = *viewport->avatarAnimCtrl.Get();
+  EXPECT_TRUE(clips.hasAnimState);
+  EXPECT_FALSE(clips.animIsLooping);
+  EXPECT_EQ(clips.animStateNameHash, AvatarAnimCtrl::StateNameHash("Wave"));
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Wave"));
+  runtime->Step(90);  // three plays of the half-second clip
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Wave")) << "played again each time it went to idle";
+
+  ctrl.OnAnimDropdownChoice(2);
+  viewport->OnItemClick(1001);  // the second click takes it off, which plays the choice too
+  runtime->Step(1);
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Run"));
+  EXPECT_TRUE(clips.animIsLooping);
+
+  viewport->avatarAnimCtrl->PlayAnimClip("Jump_Clip");
+  EXPECT_EQ(log.Count("[Viewer] no state of the avatar's animator plays the clip Jump_Clip"), 1);
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Run"));
+  EXPECT_EQ(clips.animStateNameHash, AvatarAnimCtrl::StateNameHash("Run"));
 }
 
 TEST_F(FurnitureViewportTest, TheControlsFurnitureButtonsPlayTheShownFurnituresAnimations) {

@@ -12,10 +12,12 @@
 #include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
 #include "platform/anim/anim_types.h"
+#include "platform/anim/animator.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/tilemap.h"
 #include "tools/model_viewer/mv_main.h"
@@ -31,6 +33,8 @@ struct ViewerRender : ::testing::Test {
   std::unique_ptr<platform::SdlBackend> backend;
   std::unique_ptr<platform::Runtime> runtime;
   ModelViewerScene scene;
+  // False: the viewer's own icon load runs, as in the tool.
+  bool iconsAtOnce = true;
   std::vector<std::uint8_t> pixels;
   int width = 0, height = 0;
 
@@ -56,7 +60,7 @@ struct ViewerRender : ::testing::Test {
     text << in.rdbuf();
     ASSERT_TRUE(MVMain::LoadItemTable(text.str()));
     scene = BuildModelViewer(runtime->GetWorld());
-    MVMain::SetItemIconLoaded();
+    if (iconsAtOnce) MVMain::SetItemIconLoaded();
     runtime->Step(2);
   }
   void TearDown() override {
@@ -183,4 +187,74 @@ TEST_F(ViewerRender, TheLoadoutListsUnequipButtonUndressesAndTheAngleButtonsSwit
   EXPECT_EQ(Find(canvas, "TownViewBtn"), nullptr) << "the furniture view has no angles";
   EXPECT_NE(Find(canvas, "FurniBtn_Touch"), nullptr);
   EXPECT_FALSE(scene.loadout->GetGameObject().ActiveSelf());
+}
+
+namespace {
+
+struct ViewerIconRender : ViewerRender {
+  ViewerIconRender() { iconsAtOnce = false; }
+  platform::Sprite* IconOf(const std::string& button) {
+    platform::GameObject* b = Find(*scene.explorer->GetGameObject().Parent(), button);
+    platform::GameObject* icon = b != nullptr ? b->FindChild("Icon") : nullptr;
+    return icon != nullptr ? icon->GetComponent<platform::Image>()->GetSprite() : nullptr;
+  }
+};
+
+}  // namespace
+
+// Items listed before the icon atlases arrive take their icons when they
+// do; those listed later (another tab, a filled slot) at once, each from
+// the atlas of its kind.
+TEST_F(ViewerIconRender, ItemButtonsAndFilledSlotsShowTheirItemsIcons) {
+  EXPECT_EQ(IconOf("Item_1001"), nullptr) << "no icon before the atlases are in";
+  MVMain::LoadItemIcons(*scene.viewport.Get());
+  for (int i = 0; i < 120 && !MVMain::isItemIconLoaded; ++i) runtime->Step();
+  ASSERT_TRUE(MVMain::isItemIconLoaded);
+  runtime->Step();
+  struct Case {
+    const char* button;
+    const char* sprite;
+  };
+  for (const Case& c : {Case{"Item_1001", "T_GUI_Icon_1001"}, Case{"Item_1202", "T_GUI_Icon_1202"}}) {
+    platform::Sprite* icon = IconOf(c.button);
+    ASSERT_NE(icon, nullptr) << c.button;
+    EXPECT_EQ(icon->Name(), c.sprite);
+  }
+  Click("Item_1001");
+  runtime->Step(3);
+  platform::Sprite* slot = IconOf("Slot_HAIR");
+  ASSERT_NE(slot, nullptr) << "the filled slot shows its item's icon";
+  EXPECT_EQ(slot->Name(), "T_GUI_Icon_1001");
+  EXPECT_EQ(IconOf("Slot_BODY"), nullptr) << "an empty slot shows none";
+  Draw("viewer_icons");
+
+  Click("FurnitureTab");
+  platform::Sprite* table = IconOf("Item_5001");
+  ASSERT_NE(table, nullptr) << "from the furniture atlas, at once";
+  EXPECT_EQ(table->Name(), "T_GUI_Icon_5001");
+  Draw("viewer_furniture_icons");
+}
+
+// A clip chosen among the controls' buttons plays on the avatar's animator
+// after the next equip; one that does not loop plays again when it has
+// played through, a looping one is left to the animator.
+TEST_F(ViewerRender, TheChosenClipPlaysAfterTheNextEquipAndAShortClipKeepsReplaying) {
+  platform::Animator& anim = *scene.viewport->viewportAvatar->avatar->Anim.Get();
+  EXPECT_EQ(scene.ctrl->animClipNames(), (std::vector<std::string>{"Idle", "Walk", "Hi", "Happy", "Oops"}));
+  Click("Clip_2");  // Hi
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "a choice alone changes nothing";
+  Click("Item_1001");
+  runtime->Step(3);
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Hi"));
+  runtime->Step(200);  // past the clip's 2.5 s more than once
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Hi")) << "played again, not back to idle";
+  EXPECT_LT(anim.GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+  Draw("viewer_clip_hi");
+
+  Click("Clip_1");  // Walk
+  Click("Unequip_HAIR");
+  runtime->Step(1);
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Walk")) << "an unequip plays the choice too";
+  runtime->Step(120);
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Walk")) << "a looping clip runs on";
 }

@@ -15,6 +15,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/world/camera.h"
 #include "platform/world/tilemap.h"
+#include "story/cutscene/assistant_appears_scene_mgr.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "tests/town/world/town_fixture.h"
 #include "tests/ui/common/screen_audit.h"
 #include "town/world/assistant_model.h"
@@ -273,6 +275,62 @@ TEST_F(InventorySceneRender, TheCharacterViewIsDrawnTurnsUnderADragAndItsButtonH
   EXPECT_FALSE(InventoryManager::IsExist());
   EXPECT_TRUE(townCamera->GetGameObject().ActiveSelf());
   EXPECT_FALSE(Town().StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
+}
+
+// The game's reveal of an assistant skin over the shipped inventory: the
+// skin's reveal scene takes the inventory's focus, shows the item's name,
+// the witch apprentice and the skin's figure in its own camera; its skip,
+// clicked with the mouse, ends it, the scene goes and the inventory is
+// back in focus.
+TEST_F(InventorySceneRender, TheSkinsRevealPlaysOverTheInventoryAndItsSkipHandsTheInventoryBack) {
+  RegisterStoryTypes();
+  InventoryManager::SetAppearsSceneLoader(&CAssistantAppearsSceneLoader::Load);
+  ASSERT_TRUE(TownContracts::Inventory().LoadForAssistant([] {}));
+  for (int i = 0; i < 120 && !InventoryManager::IsExist(); ++i) Frames(1);
+  ASSERT_TRUE(InventoryManager::IsExist());
+  Frames(3);
+  InventoryManager& inv = *InventoryManager::Inst();
+  int unloaded = 0;
+  inv.PushUnloadAppearScene(VoidDelegate<>([&unloaded] { ++unloaded; }));
+  inv.LoadAppearsScene({1, 2, 2021});  // Tirsa's pajamas
+  const auto playedFor = [](double seconds) {
+    return AssistantAppearsSceneMgr::IsExist() && AssistantAppearsSceneMgr::Inst()->m_playPD->Time() >= seconds;
+  };
+  for (int i = 0; i < 300 && !playedFor(1.5); ++i) Frames(1);
+  ASSERT_TRUE(playedFor(1.5)) << "the reveal plays";
+  AssistantAppearsSceneMgr& reveal = *AssistantAppearsSceneMgr::Inst();
+  EXPECT_FALSE(inv.UIObj->ActiveSelf()) << "the inventory gave the reveal its focus";
+  EXPECT_FALSE(inv.CameraObj->ActiveSelf());
+  EXPECT_TRUE(reveal.CameraObj->ActiveSelf());
+  EXPECT_EQ(reveal.NameText->GetText(), "Tirsa's Pajamas");
+  Draw("assistant_reveal_tirsa_pajamas");
+  // Pixels of a hue over the whole picture (the boxes' faces are shaded):
+  // the skin's outfit, Tirsa's own colour and the apprentice's robe.
+  const auto count = [this](glm::vec3 colour) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+      const glm::vec3 got = glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
+      if (glm::length(got) > 0.15f && glm::length(glm::normalize(got) - glm::normalize(colour)) < 0.03f) ++n;
+    }
+    return n;
+  };
+  const glm::vec3 pajamas(0.98f, 0.66f, 0.86f), tirsa(0.35f, 0.55f, 0.95f), robe(0.45f, 0.20f, 0.55f);
+  EXPECT_GT(count(pajamas), 300) << "the pajamas are drawn";
+  EXPECT_GT(count(tirsa), 100) << "on Tirsa";
+  EXPECT_GT(count(robe), 100) << "beside the witch apprentice";
+
+  const glm::vec2 skip = Centre(reveal.SkipBtn->GetGameObject());
+  platform::UiEvents::PointerDown(0, skip);
+  platform::UiEvents::PointerUp(0, skip);
+  for (int i = 0; i < 120 && unloaded == 0; ++i) Frames(1);
+  EXPECT_EQ(unloaded, 1) << "the owner is told once the reveal's scene has gone";
+  EXPECT_FALSE(AssistantAppearsSceneMgr::IsExist());
+  EXPECT_TRUE(inv.UIObj->ActiveSelf()) << "the inventory has its focus back";
+  EXPECT_TRUE(inv.CameraObj->ActiveSelf());
+  Frames(2);
+  Draw("assistant_reveal_over");
+  EXPECT_EQ(count(pajamas), 0);
+  InventoryManager::SetAppearsSceneLoader(nullptr);
 }
 
 }  // namespace
