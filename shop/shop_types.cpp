@@ -1,7 +1,9 @@
 #include "shop/shop_types.h"
 
+#include "game/shell/pomelo_game.h"
 #include "game/shell/shop_entry.h"
 #include "match/screens/hud/match_shop_entry.h"
+#include "match/screens/ready/ready_shop_entry.h"
 #include "match/screens/views/regular_fail_view.h"
 #include "platform/object/component_registry.h"
 #include "shop/booster_shop.h"
@@ -63,6 +65,13 @@ void InstallShopOpeners() {
   StageShopHooks::__OpenMatchGoldShop = [](std::uint32_t consumed) { PomeloShopUI::OpenMatchGoldShop(consumed); };
   StageShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   StageShopHooks::__OpenHeartShop = [](std::uint32_t consumed) { PomeloShopUI::OpenHeartShop(consumed); };
+  // The ready popups' empty booster slots sell their own booster where the
+  // booster shop has goods of its kind.
+  CReadyShopEntry::__BoosterOpener = [](PointKind kind) {
+    const auto& goods = PomeloGame::BoosterShopGoodsTBL();
+    if (!goods || goods->count(kind) == 0) return false;
+    return PomeloShopUI::OpenBoosterShop(kind) != nullptr;
+  };
   TownShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   TownShopHooks::__OpenRubyShop = [] { PomeloShopUI::OpenRubyShop(); };
   TownShopHooks::__OpenTownHeartShop = [] { PomeloShopUI::OpenTownHeartShop(); };
