@@ -10,9 +10,11 @@
 #include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
 #include "shop/clothes_tab.h"
+#include "shop/fixed_package_popups.h"
 #include "shop/game_item_tab.h"
 #include "shop/goods_tabs.h"
 #include "shop/heart_shop.h"
+#include "shop/season_pass.h"
 #include "shop/shop_popup.h"
 #include "town/world/town_menu.h"
 
@@ -43,6 +45,8 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloSeasonPassBasicPiece_UICtrl>("PomeloSeasonPassBasicPiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassPaidPiece_UICtrl>("PomeloSeasonPassPaidPiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassLinePiece_UICtrl>("PomeloSeasonPassLinePiece_UICtrl");
+  ComponentRegistry::Register<PomeloSeasonPass_UICtrl>("PomeloSeasonPass_UICtrl");
+  ComponentRegistry::Register<PomeloSeasonPassScore_UICtrl>("PomeloSeasonPassScore_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShop_UICtrl>("PomeloGameItemShop_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPiece_UICtrl>("PomeloGameItemShopPiece_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPurchase_UICtrl>("PomeloGameItemShopPurchase_UICtrl");
@@ -56,6 +60,10 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloCashPackage_UICtrl>("PomeloCashPackage_UICtrl");
   ComponentRegistry::Register<PomeloCashPackageSinglePopup_UICtrl>("PomeloCashPackageSinglePopup_UICtrl");
   ComponentRegistry::Register<PomeloCashPackageMultiPopup_UICtrl>("PomeloCashPackageMultiPopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageHeartPopup_UICtrl>("PomeloCashPackageHeartPopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageNovicePopup_UICtrl>("PomeloCashPackageNovicePopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageMagicSpherePopup_UICtrl>("PomeloCashPackageMagicSpherePopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageFavorMissionPopup_UICtrl>("PomeloCashPackageFavorMissionPopup_UICtrl");
 }
 
 void InstallShopOpeners() {

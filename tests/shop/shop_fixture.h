@@ -13,6 +13,7 @@
 #include "net/protocol/in_app_purchase.h"
 #include "platform/services/game_service_store.h"
 #include "shop/clothes_pass.h"
+#include "shop/event_rules.h"
 #include "shop/shared_atlases.h"
 #include "shop/goods_tabs.h"
 #include "shop/heart_shop.h"
@@ -167,6 +168,33 @@ class ShopServer final : public RecordingServer {
     if (e == PomeloREQError::NONE && !scores.empty()) {
       CClothesPassInfo& pass = PomeloGame::ClothesPassInfo();
       pass.m_basicScore = scores.back();
+    }
+    if (cb) cb(e);
+  }
+  // The season pass's claims as "basic|paid", each list joined by "_";
+  // a good answer raises each track's claimed score to its list's last.
+  platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> basic, std::optional<std::vector<int>> paid,
+                                         VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"TakeSeasonPassReward", event_rules::JoinScores(basic.value_or(std::vector<int>{})) + "|" +
+                                                 event_rules::JoinScores(paid.value_or(std::vector<int>{}))});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      CSeasonPassInfo& pass = PomeloGame::SeasonPassInfo();
+      if (basic && !basic->empty()) pass.m_basicScore = basic->back();
+      if (paid && !paid->empty() && pass.m_isPaidPass) pass.m_paidScore = paid->back();
+    }
+    if (cb) cb(e);
+  }
+  // One step: the score rises to the next multiple of 5 for 100 rubies.
+  platform::Routine PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseSeasonPassScore", ""});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      CSeasonPassInfo& pass = PomeloGame::SeasonPassInfo();
+      pass.m_score = (pass.m_score / 5 + 1) * 5;
+      PomeloGame::MyUserInfo().RubyPoint -= std::min<std::uint32_t>(PomeloGame::MyUserInfo().RubyPoint, 100);
     }
     if (cb) cb(e);
   }

@@ -15,6 +15,7 @@ from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, 
 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
+SEASON_PASS = "Assets/Contents/Remote/UI/SeasonPass/SeasonPass/Addr/PF_SeasonPass"
 # The boot scene's configuration; the shipped test copy (game_modal_config.json)
 # is read by the common screens' tests, which know nothing of the shop.
 CONFIGS = ["content/ui/game_modal_config_pomelo.json"]
@@ -92,6 +93,11 @@ TEXTS = {
     "ID_SEASON_PASS_EVENT_TITLE": ("The season pass is here!", "シーズンパス開催中！"),
     "ID_UI_MENT_SEASON_PASS_EVENT_POPUP_DATETIME": ("{0} to {1}", "{0} ～ {1}"),
     "ID_CLOSE": ("Close", "閉じる"),
+    "ID_SEASON_PASS_TITLE": ("Season pass", "シーズンパス"),
+    "ID_SEASON_PASS_BUY": ("Get the paid pass", "有料パスを購入"),
+    "ID_SEASON_PASS_FREE": ("Free", "無料"),
+    "ID_SEASON_PASS_PAID": ("Pass", "パス"),
+    "ID_SEASON_PASS_COMPLETE": ("All steps reached!", "全ステップ達成！"),
 }
 
 ASSISTANTS = ["POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI"]
@@ -556,6 +562,98 @@ def pass_event(root):
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 
 
+# --- season pass ---------------------------------------------------------------------
+
+SEASON_SLOTS = 6
+
+
+def season_reward(parent, name, x, y, kind):
+    piece = parent.child(name, rect((0, 0.5), (0, 0.5), (x, y), (170, 200), (0, 0.5)))
+    image(piece, WHITE if kind == "Basic" else GOLD, "T_GUI_Panel_Popup", sliced=True, raycast=True)
+    piece.add("Button")
+    art = icon(piece, "Icon", top(16, 100, 100))
+    count = label(piece, "Count", top(124, 160, 44), size=30, color=INK)
+    lit = icon(piece, "Claim", rect((1, 1), (1, 1), (-22, -22), (44, 44)), "T_GUI_Icon_Star", active=False)
+    done = icon(piece, "Done", at(0, 0, 110, 110), "T_GUI_Icon_Check", active=False)
+    fields = {"m_rewardBtn": piece.ref("Button"), "m_IconImg": art.ref("Image"), "m_IconText": count.ref("Text"),
+              "m_rewardImg": lit.ref("Image"), "m_completeImgs": [done.ref("Image")]}
+    if kind == "Paid":
+        bonus = piece.child("Bonus", rect((0, 1), (0, 1), (24, -24), (44, 44)), active=False)
+        bonus_art = icon(bonus, "Icon", fill())
+        bonus_count = label(bonus, "Count", at(0, -30, 60, 30), size=22, color=INK)
+        fields.update(m_bonusPanel=bonus.ref(), m_bonusIconImg=bonus_art.ref("Image"),
+                      m_bonusIconText=bonus_count.ref("Text"))
+    piece.add(f"PomeloSeasonPass{kind}Piece_UICtrl", **fields)
+    return piece.ref(f"PomeloSeasonPass{kind}Piece_UICtrl")
+
+
+def season_pass(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", fill(20))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_SEASON_PASS_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=440))
+    remain = label(board, "Remain", top(140, 700, 60), size=38, color=INK)
+    # The score panel: level, count within it, its bar and the buy-a-step button.
+    score = board.child("Score", top(220, 960, 220))
+    image(score, WHITE, "T_GUI_Panel_Row", sliced=True)
+    label(score, "LevelCaption", at(-380, 40, 160, 50), "ID_CLOTHES_PASS_LEVEL", 32, INK)
+    level = label(score, "LevelNumber", at(-380, -30, 120, 80), size=60, color=INK)
+    bar = score.child("Bar", at(-20, 0, 440, 40))
+    image(bar, [0.85, 0.8, 0.72, 1], "T_GUI_Bar_Back", sliced=True)
+    fill_node = bar.child("Fill", fill(4))
+    fill_node.add("Image", m_color=GOLD, m_raycastTarget=False, m_type=3, m_fillAmount=0, m_fillMethod=0)
+    count = label(score, "Count", at(-20, 50, 200, 50), size=34, color=INK)
+    step = button(score, "BuyScoreBtn", at(340, 0, 240, 120), None, "yellow")
+    label(step, "Label", rect((0, 0.5), (1, 1), (0, 0), (-10, 0)), "ID_CLOTHES_PASS_BUY_SCORE", 28, INK)
+    icon(step, "Ruby", rect((0, 0), (0, 0.5), (40, 0), (40, 40), (0.5, 0)), "T_GUI_Icon_Ruby")
+    price = label(step, "Price", rect((0, 0), (1, 0.5), (20, 0), (-50, 0)), size=30, color=INK)
+    last = score.child("LastBG", fill(), active=False)
+    image(last, [0.85, 1, 0.85, 1], "T_GUI_Panel_Row", sliced=True)
+    label(last, "Caption", at(200, 0, 460, 80), "ID_SEASON_PASS_COMPLETE", 40, GREEN)
+    score.add("PomeloSeasonPassScore_UICtrl", m_levelText=level.ref("Text"), m_countText=count.ref("Text"),
+              m_progressSlider=fill_node.ref("Image"), m_lastBG=last.ref(), m_purchaseScorePriceText=price.ref("Text"),
+              m_purchaseScoreBtn=step.ref("Button"))
+    # The strip: free rewards above the line, paid ones below.
+    strip = board.child("Strip", rect((0, 0), (1, 0), (0, 260), (-40, 900), (0.5, 0)))
+    image(strip, WHITE, "T_GUI_Panel_Row", sliced=True)
+    label(strip, "FreeCaption", rect((0, 1), (0, 1), (90, -40), (160, 50)), "ID_SEASON_PASS_FREE", 32, INK)
+    label(strip, "PaidCaption", rect((0, 0), (0, 0), (90, 40), (160, 50)), "ID_SEASON_PASS_PAID", 32, INK)
+    scroll = strip.child("Scroll", rect((0, 0), (1, 1), (80, 0), (-180, -100)))
+    view = scroll.child("Viewport", fill())
+    image(view, CLEAR, raycast=True)
+    view.add("RectMask")
+    # Slots stand from the content's left edge, where the scroll to the
+    # claimable step measures them from.
+    width = SEASON_SLOTS * 200
+    content = view.child("Content", rect((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5)))
+    lines, basics, paids = [], [], []
+    for i in range(SEASON_SLOTS):
+        x = i * 200
+        basics.append(season_reward(content, f"Basic_{i}", x, 210, "Basic"))
+        paids.append(season_reward(content, f"Paid_{i}", x, -210, "Paid"))
+        mark = content.child(f"Line_{i}", rect((0, 0.5), (0, 0.5), (x, 0), (170, 80), (0, 0.5)))
+        frame = icon(mark, "Frame", at(0, 0, 80, 80), "T_GUI_Icon_Star", color=[0.7, 0.7, 0.7, 1])
+        line = icon(mark, "Line", rect((0, 0.5), (1, 0.5), (115, 0), (30, 12)), "T_GUI_Bar_Fill")
+        centre = icon(mark, "Centre", at(0, 0, 60, 60), "T_GUI_Icon_Star")
+        mark.add("PomeloSeasonPassLinePiece_UICtrl", m_centerImg=centre.ref("Image"), m_lineImg=line.ref("Image"),
+                 m_lineFrameImg=frame.ref("Image"))
+        lines.append(mark.ref("PomeloSeasonPassLinePiece_UICtrl"))
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+               m_vertical=False)
+    buy = button(board, "BuyBtn", rect((0.5, 0), (0.5, 0), (-220, 130), (420, 140)), None, "green")
+    label(buy, "Label", fill(10), "ID_SEASON_PASS_BUY", 36, CREAM)
+    get_all = button(board, "GetAllBtn", rect((0.5, 0), (0.5, 0), (220, 130), (360, 140)), "ID_CLOTHES_PASS_GET_ALL",
+                     "green")
+    lit = icon(get_all, "Lit", rect((1, 1), (1, 1), (-10, -10), (36, 36)), "T_GUI_Icon_Star")
+    return {"m_puchaseBtn": buy.ref("Button"), "m_closeBtn": close.ref("Button"), "m_getAllBtn": get_all.ref("Button"),
+            "m_getAllActiveImg": lit.ref("Image"), "m_remainDayText": remain.ref("Text"), "m_linePieceUIs": lines,
+            "m_basicPieceUIs": basics, "m_paidPieceUIs": paids,
+            "m_scoreUI": score.ref("PomeloSeasonPassScore_UICtrl"), "m_scroll": scroll.ref("ScrollRect"),
+            "m_viewportRT": view.ref("RectTransform"), "m_contentRT": content.ref("RectTransform"),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
 # --- output --------------------------------------------------------------------------
 
 
@@ -599,6 +697,8 @@ def main():
     put_in_configs()
     write("ui/shop/pf_clothes_pass.json",
           [screen_root("PF_ClothesPass", "PomeloClothesPass_UICtrl", lambda f: f, clothes_pass)])
+    write("ui/shop/pf_season_pass.json",
+          [screen_root("PF_SeasonPass", "PomeloSeasonPass_UICtrl", lambda f: f, season_pass)])
     write("ui/shop/pf_pass_event_popup.json",
           [screen_root("PF_PassEventPopup", "PomeloPassEventPopup_UICtrl", lambda f: f, pass_event)])
     # The booster shop's animations: a glow behind the booster that pulses.
@@ -609,7 +709,7 @@ def main():
         director(glow, "Pulse", 0.6)
         write(f"ui/shop/booster_buy_{kind.lower()}.json", [glow])
     put_texts()
-    for address in (CLOTHES_PASS, PASS_EVENT):
+    for address in (CLOTHES_PASS, PASS_EVENT, SEASON_PASS):
         print(address, guid(address))
 
 
