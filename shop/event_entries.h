@@ -6,12 +6,19 @@
 // change as the new stamp).
 #include <cstdint>
 
+#include "framework/foundation/delegates.h"
+#include "platform/routine/routine.h"
+
 class PomeloExchangeEventUI {
  public:
   static constexpr const char* __TABLE_ASSET = "Assets/Contents/Remote/ScriptDatas/ExchangeEventTable.asset";
   static constexpr int __LOCK_STAGE = 9;
   static bool __IsOpenExchangeEven();
   static bool __IsOpenExchangeEventPopupUI();
+  // The exchange screen and the announcement (exchange_event.cpp): each
+  // starts its opening before the close callback is handed over.
+  static platform::Routine OpenUI(VoidDelegate<> onClose);
+  static platform::Routine OpenEventPopupUI(VoidDelegate<> onClose);
 };
 
 class PomeloEverydayEventUI {

@@ -10,6 +10,7 @@
 #include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
 #include "shop/clothes_tab.h"
+#include "shop/exchange_event.h"
 #include "shop/fixed_package_popups.h"
 #include "shop/game_item_tab.h"
 #include "shop/goods_tabs.h"
@@ -46,6 +47,9 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloSeasonPassPaidPiece_UICtrl>("PomeloSeasonPassPaidPiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassLinePiece_UICtrl>("PomeloSeasonPassLinePiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPass_UICtrl>("PomeloSeasonPass_UICtrl");
+  ComponentRegistry::Register<PomeloExchangeEvent_UICtrl>("PomeloExchangeEvent_UICtrl");
+  ComponentRegistry::Register<PomeloExchangeEventPiece_UICtrl>("PomeloExchangeEventPiece_UICtrl");
+  ComponentRegistry::Register<PomeloExchangeEventPopup_UICtrl>("PomeloExchangeEventPopup_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassScore_UICtrl>("PomeloSeasonPassScore_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShop_UICtrl>("PomeloGameItemShop_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPiece_UICtrl>("PomeloGameItemShopPiece_UICtrl");

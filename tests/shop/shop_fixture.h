@@ -63,6 +63,7 @@ class ShopServer final : public RecordingServer {
     answers.clear();
     nextRefresh = platform::kMinStamp;
     nextBought = 0;
+    exchangeRows.clear();
   }
 
   platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t consume,
@@ -198,6 +199,25 @@ class ShopServer final : public RecordingServer {
     }
     if (cb) cb(e);
   }
+  // An exchange: the price leaves the balance, the points arrive and the
+  // row's count left drops by one.
+  platform::Routine ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"ExchangeReward", std::to_string(uid)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      for (const auto& row : exchangeRows) {
+        if (row.m_uid != uid) continue;
+        UserPointContainer& points = PomeloGame::MyPoints();
+        points.Set(row.m_exchangeKind, points.Get(row.m_exchangeKind) - row.m_exchangeCount);
+        for (const PointInfo& p : row.m_points) points.Set(p.Kind, points.Get(p.Kind) + p.Count);
+        std::uint32_t& left = PomeloGame::GetExchangeEventInfo().m_exchangeLimitInfos[uid];
+        if (left > 0) --left;
+      }
+    }
+    if (cb) cb(e);
+  }
+  static inline std::vector<PersistentExchangeEvent> exchangeRows;
   platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"PurchaseClothesPassScore", ""});
     const PomeloREQError e = next();

@@ -16,6 +16,8 @@ from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
 SEASON_PASS = "Assets/Contents/Remote/UI/SeasonPass/SeasonPass/Addr/PF_SeasonPass"
+EXCHANGE = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_ExchangeEvent/PF_ExchangeEvent.prefab"
+EXCHANGE_POPUP = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_ExchangeEvent/PF_ExchangeEventPopup.prefab"
 # The boot scene's configuration; the shipped test copy (game_modal_config.json)
 # is read by the common screens' tests, which know nothing of the shop.
 CONFIGS = ["content/ui/game_modal_config_pomelo.json"]
@@ -98,6 +100,14 @@ TEXTS = {
     "ID_SEASON_PASS_FREE": ("Free", "無料"),
     "ID_SEASON_PASS_PAID": ("Pass", "パス"),
     "ID_SEASON_PASS_COMPLETE": ("All steps reached!", "全ステップ達成！"),
+    "ID_EXCHANGE_EVENT_TITLE": ("Exchange", "交換所"),
+    "ID_EXCHANGE_EVENT_POPUP_TITLE": ("The exchange is open!", "交換所オープン！"),
+    "ID_EXCHANGE_EVENT_BUTTON": ("Exchange", "交換"),
+    "ID_EXCHANGE_EVENT_SOLD_OUT": ("Sold out", "売り切れ"),
+    "ID_EVENT_FATHERS_DAY_SHOP_DATETIME": ("{0} to {1}", "{0} ～ {1}"),
+    "ID_EVENT_FATHERS_DAY_POPUP_DATETIME": ("From {0} to {1}", "{0} ～ {1}"),
+    "ID_EVENT_FATHERS_DAY_SHOP_EXCHANGE_NUMBER": ("{0}/{1} left", "残り{0}/{1}"),
+    "ID_MSG_DATA_TIME_OVER": ("The event has ended.", "イベントは終了しました。"),
 }
 
 ASSISTANTS = ["POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI"]
@@ -654,6 +664,60 @@ def season_pass(root):
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 
 
+# --- exchange event ------------------------------------------------------------------
+
+
+def exchange_row(parent):
+    node = parent.child("RowTemplate", rect((0.5, 1), (0.5, 1), (0, -10), (940, 200), (0.5, 1)), active=False)
+    image(node, WHITE, "T_GUI_Panel_Row", sliced=True)
+    reward = icon(node, "Reward", at(-360, 10, 120, 120))
+    reward_text = label(node, "RewardText", at(-360, -70, 180, 44), size=30, color=INK)
+    left = label(node, "Left", at(-90, 40, 300, 50), size=32, color=INK)
+    price_img = icon(node, "PriceIcon", at(-180, -40, 56, 56))
+    price = label(node, "Price", at(-60, -40, 180, 50), size=34, color=INK, align=3)
+    go = button(node, "ExchangeBtn", at(300, 0, 260, 120), "ID_EXCHANGE_EVENT_BUTTON", "green")
+    active = icon(go, "Active", rect((1, 1), (1, 1), (-12, -12), (30, 30)), "T_GUI_Icon_Star")
+    inactive = icon(node, "Inactive", at(300, 0, 260, 120), color=[0, 0, 0, 0.35], active=False)
+    sold = node.child("SoldOut", fill(), active=False)
+    image(sold, [0, 0, 0, 0.45])
+    label(sold, "Caption", at(300, 0, 260, 80), "ID_EXCHANGE_EVENT_SOLD_OUT", 40, CREAM)
+    node.add("PomeloExchangeEventPiece_UICtrl", m_rewardBtn=go.ref("Button"), m_rewardText=reward_text.ref("Text"),
+             m_rewardImg=reward.ref("Image"), m_exchangeText=left.ref("Text"), m_exchangePointText=price.ref("Text"),
+             m_exchangePointImg=price_img.ref("Image"), m_activeObj=active.ref(), m_inactiveObj=inactive.ref(),
+             m_soldoutObj=sold.ref())
+    return node
+
+
+def exchange_event(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", fill(20))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_EXCHANGE_EVENT_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=440))
+    dates = label(board, "Dates", top(140, 900, 60), size=34, color=INK)
+    remain = label(board, "Remain", top(200, 700, 60), size=38, color=INK)
+    balance = panel(board, "Balance", top(280, 420, 100), "T_GUI_Panel_Row")
+    point_img = icon(balance, "PointIcon", rect((0, 0.5), (0, 0.5), (60, 0), (70, 70)))
+    point = label(balance, "PointText", rect((0, 0), (1, 1), (50, 0), (-120, -10)), size=44, color=INK)
+    rows = board.child("Rows", rect((0, 0), (1, 1), (0, -160), (-40, -560)))
+    entry = exchange_row(rows)
+    return {"m_closeBtn": close.ref("Button"), "m_pointImg": point_img.ref("Image"), "m_pointText": point.ref("Text"),
+            "m_dateTimeText": dates.ref("Text"), "m_remainDayText": remain.ref("Text"),
+            "m_piecePF": entry.ref("PomeloExchangeEventPiece_UICtrl"), "m_contentPanel": rows.ref(),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+def exchange_popup(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", at(0, 0, 900, 760))
+    label(board, "Title", top(60, 800, 100), "ID_EXCHANGE_EVENT_POPUP_TITLE", 54, INK)
+    icon(board, "Mark", top(190, 200, 200), "T_GUI_Icon_Star")
+    dates = label(board, "Dates", top(420, 820, 80), size=34, color=INK)
+    close = button(board, "CloseBtn", top(560, 400, 120), "ID_CLOSE", "green")
+    return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
 # --- output --------------------------------------------------------------------------
 
 
@@ -699,6 +763,10 @@ def main():
           [screen_root("PF_ClothesPass", "PomeloClothesPass_UICtrl", lambda f: f, clothes_pass)])
     write("ui/shop/pf_season_pass.json",
           [screen_root("PF_SeasonPass", "PomeloSeasonPass_UICtrl", lambda f: f, season_pass)])
+    write("ui/shop/pf_exchange_event.json",
+          [screen_root("PF_ExchangeEvent", "PomeloExchangeEvent_UICtrl", lambda f: f, exchange_event)])
+    write("ui/shop/pf_exchange_event_popup.json",
+          [screen_root("PF_ExchangeEventPopup", "PomeloExchangeEventPopup_UICtrl", lambda f: f, exchange_popup)])
     write("ui/shop/pf_pass_event_popup.json",
           [screen_root("PF_PassEventPopup", "PomeloPassEventPopup_UICtrl", lambda f: f, pass_event)])
     # The booster shop's animations: a glow behind the booster that pulses.
@@ -709,7 +777,7 @@ def main():
         director(glow, "Pulse", 0.6)
         write(f"ui/shop/booster_buy_{kind.lower()}.json", [glow])
     put_texts()
-    for address in (CLOTHES_PASS, PASS_EVENT, SEASON_PASS):
+    for address in (CLOTHES_PASS, PASS_EVENT, SEASON_PASS, EXCHANGE, EXCHANGE_POPUP):
         print(address, guid(address))
 
 
