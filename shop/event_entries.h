@@ -26,4 +26,6 @@ class PomeloEverydayEventUI {
   static constexpr const char* __TABLE_ASSET = "Assets/Contents/Remote/ScriptDatas/EverydayEventTable.asset";
   static bool __IsOpenUI();
   static bool HasReward();
+  // The event's popup (everyday_event.cpp), on the popup stack.
+  static platform::Routine OpenUI(VoidDelegate<> onClose);
 };

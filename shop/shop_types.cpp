@@ -10,6 +10,7 @@
 #include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
 #include "shop/clothes_tab.h"
+#include "shop/everyday_event.h"
 #include "shop/exchange_event.h"
 #include "shop/fixed_package_popups.h"
 #include "shop/game_item_tab.h"
@@ -50,6 +51,8 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloExchangeEvent_UICtrl>("PomeloExchangeEvent_UICtrl");
   ComponentRegistry::Register<PomeloExchangeEventPiece_UICtrl>("PomeloExchangeEventPiece_UICtrl");
   ComponentRegistry::Register<PomeloExchangeEventPopup_UICtrl>("PomeloExchangeEventPopup_UICtrl");
+  ComponentRegistry::Register<PomeloEverydayEvent_UICtrl>("PomeloEverydayEvent_UICtrl");
+  ComponentRegistry::Register<PomeloEverydayEventPiece_UICtrl>("PomeloEverydayEventPiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassScore_UICtrl>("PomeloSeasonPassScore_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShop_UICtrl>("PomeloGameItemShop_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPiece_UICtrl>("PomeloGameItemShopPiece_UICtrl");

@@ -218,6 +218,20 @@ class ShopServer final : public RecordingServer {
     if (cb) cb(e);
   }
   static inline std::vector<PersistentExchangeEvent> exchangeRows;
+  // The everyday event's claim and purchase mark the event taken today.
+  platform::Routine EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    return everyday("EverydayEventReward", uid, cb);
+  }
+  platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    return everyday("EverydayEventPurchase", uid, cb);
+  }
+  platform::Routine everyday(const char* op, std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
+    calls.push_back({op, std::to_string(uid)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) PomeloGame::GetEverydayEventScheduleInfo().m_events[uid].m_isReward = true;
+    if (cb) cb(e);
+  }
   platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"PurchaseClothesPassScore", ""});
     const PomeloREQError e = next();

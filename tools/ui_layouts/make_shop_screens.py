@@ -16,6 +16,7 @@ from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
 SEASON_PASS = "Assets/Contents/Remote/UI/SeasonPass/SeasonPass/Addr/PF_SeasonPass"
+EVERYDAY = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_EverydayEvent/PF_EverydayEvent.prefab"
 EXCHANGE = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_ExchangeEvent/PF_ExchangeEvent.prefab"
 EXCHANGE_POPUP = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_ExchangeEvent/PF_ExchangeEventPopup.prefab"
 # The boot scene's configuration; the shipped test copy (game_modal_config.json)
@@ -108,6 +109,10 @@ TEXTS = {
     "ID_EVENT_FATHERS_DAY_POPUP_DATETIME": ("From {0} to {1}", "{0} ～ {1}"),
     "ID_EVENT_FATHERS_DAY_SHOP_EXCHANGE_NUMBER": ("{0}/{1} left", "残り{0}/{1}"),
     "ID_MSG_DATA_TIME_OVER": ("The event has ended.", "イベントは終了しました。"),
+    "ID_EVERYDAY_EVENT_TITLE": ("Every day", "毎日のプレゼント"),
+    "ID_EVERYDAY_EVENT_TAKE": ("Take", "受け取る"),
+    "ID_EVERYDAY_EVENT_WAIT": ("Soon", "もうすぐ"),
+    "ID_EVERYDAY_EVENT_DONE": ("Taken", "受け取り済み"),
 }
 
 ASSISTANTS = ["POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI"]
@@ -707,6 +712,38 @@ def exchange_event(root):
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 
 
+def everyday_row(parent, i):
+    node = parent.child(f"Row_{i}", top(260 + i * 230, 940, 210))
+    image(node, WHITE, "T_GUI_Panel_Row", sliced=True)
+    art = icon(node, "Icon", at(-360, 10, 120, 120))
+    count = label(node, "IconText", at(-360, -70, 180, 44), size=30, color=INK)
+    window = label(node, "Window", at(-60, 0, 320, 60), size=36, color=INK)
+    take = button(node, "TakeBtn", at(300, 0, 260, 120), "ID_EVERYDAY_EVENT_TAKE", "green", active=False)
+    buy = button(node, "BuyBtn", at(300, 0, 260, 120), None, "yellow", active=False)
+    icon(buy, "Ruby", rect((0, 0.5), (0, 0.5), (50, 0), (50, 50)), "T_GUI_Icon_Ruby")
+    price = label(buy, "Price", rect((0, 0), (1, 1), (30, 0), (-90, -10)), size=38, color=INK)
+    ing = node.child("Ing", at(300, 0, 260, 120), active=False)
+    label(ing, "Caption", fill(), "ID_EVERYDAY_EVENT_WAIT", 36, INK)
+    done = node.child("Complete", at(300, 0, 260, 120), active=False)
+    label(done, "Caption", fill(), "ID_EVERYDAY_EVENT_DONE", 36, GREEN)
+    node.add("PomeloEverydayEventPiece_UICtrl", m_iconImg=art.ref("Image"), m_iconText=count.ref("Text"),
+             m_timeText=window.ref("Text"), m_rewardBtn=take.ref("Button"), m_purchaseBtn=buy.ref("Button"),
+             m_purchaseText=price.ref("Text"), m_ingObj=ing.ref(), m_completeObj=done.ref())
+    return node.ref("PomeloEverydayEventPiece_UICtrl")
+
+
+def everyday_event(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", fill(20))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_EVERYDAY_EVENT_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=440))
+    dates = label(board, "Dates", top(150, 900, 60), size=34, color=INK)
+    rows = [everyday_row(board, i) for i in range(3)]
+    return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"), "m_pieceUIs": rows,
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
 def exchange_popup(root):
     root.add("ModalPanel")
     board = panel(root, "Board", at(0, 0, 900, 760))
@@ -763,6 +800,8 @@ def main():
           [screen_root("PF_ClothesPass", "PomeloClothesPass_UICtrl", lambda f: f, clothes_pass)])
     write("ui/shop/pf_season_pass.json",
           [screen_root("PF_SeasonPass", "PomeloSeasonPass_UICtrl", lambda f: f, season_pass)])
+    write("ui/shop/pf_everyday_event.json",
+          [screen_root("PF_EverydayEvent", "PomeloEverydayEvent_UICtrl", lambda f: f, everyday_event)])
     write("ui/shop/pf_exchange_event.json",
           [screen_root("PF_ExchangeEvent", "PomeloExchangeEvent_UICtrl", lambda f: f, exchange_event)])
     write("ui/shop/pf_exchange_event_popup.json",
@@ -777,7 +816,7 @@ def main():
         director(glow, "Pulse", 0.6)
         write(f"ui/shop/booster_buy_{kind.lower()}.json", [glow])
     put_texts()
-    for address in (CLOTHES_PASS, PASS_EVENT, SEASON_PASS, EXCHANGE, EXCHANGE_POPUP):
+    for address in (CLOTHES_PASS, PASS_EVENT, SEASON_PASS, EXCHANGE, EXCHANGE_POPUP, EVERYDAY):
         print(address, guid(address))
 
 
