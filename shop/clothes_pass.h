@@ -203,6 +203,9 @@ class PomeloSeasonPassUI {
   static platform::Routine OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
                                                  VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload);
   static platform::Routine OpenEventPopupUI(VoidDelegate<> onClose);
+  // The season pass screen (season_pass.cpp): its opening starts before
+  // the close callback is handed over.
+  static platform::Routine OpenSeasonPassUI(VoidDelegate<> onClose);
 
   // Open from stage 9 while the pass runs (an end equal to now still
   // counts); the guide test saves the next day change when it answers

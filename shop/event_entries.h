@@ -6,12 +6,19 @@
 // change as the new stamp).
 #include <cstdint>
 
+#include "framework/foundation/delegates.h"
+#include "platform/routine/routine.h"
+
 class PomeloExchangeEventUI {
  public:
   static constexpr const char* __TABLE_ASSET = "Assets/Contents/Remote/ScriptDatas/ExchangeEventTable.asset";
   static constexpr int __LOCK_STAGE = 9;
   static bool __IsOpenExchangeEven();
   static bool __IsOpenExchangeEventPopupUI();
+  // The exchange screen and the announcement (exchange_event.cpp): each
+  // starts its opening before the close callback is handed over.
+  static platform::Routine OpenUI(VoidDelegate<> onClose);
+  static platform::Routine OpenEventPopupUI(VoidDelegate<> onClose);
 };
 
 class PomeloEverydayEventUI {
@@ -19,4 +26,6 @@ class PomeloEverydayEventUI {
   static constexpr const char* __TABLE_ASSET = "Assets/Contents/Remote/ScriptDatas/EverydayEventTable.asset";
   static bool __IsOpenUI();
   static bool HasReward();
+  // The event's popup (everyday_event.cpp), on the popup stack.
+  static platform::Routine OpenUI(VoidDelegate<> onClose);
 };

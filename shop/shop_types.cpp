@@ -1,16 +1,22 @@
 #include "shop/shop_types.h"
 
+#include "game/shell/pomelo_game.h"
 #include "game/shell/shop_entry.h"
 #include "match/screens/hud/match_shop_entry.h"
+#include "match/screens/ready/ready_shop_entry.h"
 #include "match/screens/views/regular_fail_view.h"
 #include "platform/object/component_registry.h"
 #include "shop/booster_shop.h"
 #include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
 #include "shop/clothes_tab.h"
+#include "shop/everyday_event.h"
+#include "shop/exchange_event.h"
+#include "shop/fixed_package_popups.h"
 #include "shop/game_item_tab.h"
 #include "shop/goods_tabs.h"
 #include "shop/heart_shop.h"
+#include "shop/season_pass.h"
 #include "shop/shop_popup.h"
 #include "town/world/town_menu.h"
 
@@ -41,6 +47,13 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloSeasonPassBasicPiece_UICtrl>("PomeloSeasonPassBasicPiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassPaidPiece_UICtrl>("PomeloSeasonPassPaidPiece_UICtrl");
   ComponentRegistry::Register<PomeloSeasonPassLinePiece_UICtrl>("PomeloSeasonPassLinePiece_UICtrl");
+  ComponentRegistry::Register<PomeloSeasonPass_UICtrl>("PomeloSeasonPass_UICtrl");
+  ComponentRegistry::Register<PomeloExchangeEvent_UICtrl>("PomeloExchangeEvent_UICtrl");
+  ComponentRegistry::Register<PomeloExchangeEventPiece_UICtrl>("PomeloExchangeEventPiece_UICtrl");
+  ComponentRegistry::Register<PomeloExchangeEventPopup_UICtrl>("PomeloExchangeEventPopup_UICtrl");
+  ComponentRegistry::Register<PomeloEverydayEvent_UICtrl>("PomeloEverydayEvent_UICtrl");
+  ComponentRegistry::Register<PomeloEverydayEventPiece_UICtrl>("PomeloEverydayEventPiece_UICtrl");
+  ComponentRegistry::Register<PomeloSeasonPassScore_UICtrl>("PomeloSeasonPassScore_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShop_UICtrl>("PomeloGameItemShop_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPiece_UICtrl>("PomeloGameItemShopPiece_UICtrl");
   ComponentRegistry::Register<PomeloGameItemShopPurchase_UICtrl>("PomeloGameItemShopPurchase_UICtrl");
@@ -54,6 +67,10 @@ void RegisterShopTypes() {
   ComponentRegistry::Register<PomeloCashPackage_UICtrl>("PomeloCashPackage_UICtrl");
   ComponentRegistry::Register<PomeloCashPackageSinglePopup_UICtrl>("PomeloCashPackageSinglePopup_UICtrl");
   ComponentRegistry::Register<PomeloCashPackageMultiPopup_UICtrl>("PomeloCashPackageMultiPopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageHeartPopup_UICtrl>("PomeloCashPackageHeartPopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageNovicePopup_UICtrl>("PomeloCashPackageNovicePopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageMagicSpherePopup_UICtrl>("PomeloCashPackageMagicSpherePopup_UICtrl");
+  ComponentRegistry::Register<PomeloCashPackageFavorMissionPopup_UICtrl>("PomeloCashPackageFavorMissionPopup_UICtrl");
 }
 
 void InstallShopOpeners() {
@@ -63,6 +80,13 @@ void InstallShopOpeners() {
   StageShopHooks::__OpenMatchGoldShop = [](std::uint32_t consumed) { PomeloShopUI::OpenMatchGoldShop(consumed); };
   StageShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   StageShopHooks::__OpenHeartShop = [](std::uint32_t consumed) { PomeloShopUI::OpenHeartShop(consumed); };
+  // The ready popups' empty booster slots sell their own booster where the
+  // booster shop has goods of its kind.
+  CReadyShopEntry::__BoosterOpener = [](PointKind kind) {
+    const auto& goods = PomeloGame::BoosterShopGoodsTBL();
+    if (!goods || goods->count(kind) == 0) return false;
+    return PomeloShopUI::OpenBoosterShop(kind) != nullptr;
+  };
   TownShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   TownShopHooks::__OpenRubyShop = [] { PomeloShopUI::OpenRubyShop(); };
   TownShopHooks::__OpenTownHeartShop = [] { PomeloShopUI::OpenTownHeartShop(); };

@@ -6,6 +6,8 @@
 // animation.
 #include "shop/booster_shop.h"
 #include "shop/game_item_tab.h"
+#include "match/screens/ready/booster_panel.h"
+#include "match/screens/ready/ready_shop_entry.h"
 #include "tests/shop/shop_drawn.h"
 
 namespace {
@@ -133,6 +135,61 @@ TEST_F(BoosterShop, TheCloseButtonIsIgnoredWhileTheCloseTimelinePlays) {
   Frames(40);
   EXPECT_EQ(ref.Get(), nullptr) << "closed once and destroyed";
   PomeloGame::MyPoints().Set(PointKind::GOLD, 5);  // no listener left behind
+}
+
+// An empty slot of a ready popup's booster panel: the first button of its
+// buy question opens the booster shop of the slot's own booster, and the
+// game-item shop for a booster the booster shop does not sell.
+TEST_F(BoosterShop, AnEmptyReadySlotsBuyQuestionOpensTheBoosterShopOfItsKind) {
+  PomeloGame::MyUserInfo().MatchStage = 30;  // every booster's first-use step is behind the player
+  struct Case {
+    PointKind kind;
+    bool boosterShop;
+  };
+  for (const Case c : {Case{PointKind::BOOSTER_MIRROR_BALL, true}, Case{PointKind::BOOSTER_SWAP, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    PomeloGame::MyPoints().Set(c.kind, 0);
+    platform::GameObject& host = world().CreateInactiveObject("Slot");
+    auto& slot = world().AddComponent<TownMatchBoosterPiece_UICtrl>(host);
+    const auto part = [&](const char* name) { return &world().CreateObject(name, &host); };
+    slot.SelectBtn = &world().AddComponent<platform::Button>(*part("Select"));
+    slot.LockPanel = part("Lock");
+    slot.InfoLockPanel = part("InfoLock");
+    slot.ActivationPanel = part("On");
+    slot.DeactivatePanel = part("Off");
+    slot.InfoPanel = part("Info");
+    slot.ItemEmptyImg = part("Empty");
+    slot.SelectedItemImg = part("Selected");
+    world().SetActive(host, true);
+    Frames(1);
+    slot.Setup(c.kind, nullptr, nullptr);
+    world().SetActive(host, false);
+    world().SetActive(host, true);  // shown again: the count is followed from now on
+    ASSERT_FALSE(slot.IsLocked());
+    ASSERT_TRUE(slot.DeactivatePanel->ActiveSelf()) << "none in stock";
+
+    const int itemShops = CReadyShopEntry::__openCount;
+    Click(slot.SelectBtn);
+    Frames(5);
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_TRUE(PressBox(boxes[0], 0));
+    Frames(40);
+    const auto boosters = Alive<PomeloBoosterShop_UICtrl>();
+    if (c.boosterShop) {
+      ASSERT_EQ(boosters.size(), 1u);
+      ASSERT_TRUE(boosters[0]->ShopInfo().has_value());
+      EXPECT_EQ(boosters[0]->ShopInfo()->Kind, c.kind);
+      EXPECT_EQ(CReadyShopEntry::__openCount, itemShops);
+      Click(boosters[0]->CloseBtn);
+    } else {
+      EXPECT_TRUE(boosters.empty());
+      EXPECT_EQ(CReadyShopEntry::__openCount, itemShops + 1) << "the game-item shop was asked for";
+    }
+    Frames(40);
+    world().Destroy(host);
+    Frames(1);
+  }
 }
 
 class BoosterShopDrawn : public BoosterKit<ShopDrawn> {};

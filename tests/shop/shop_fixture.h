@@ -13,6 +13,7 @@
 #include "net/protocol/in_app_purchase.h"
 #include "platform/services/game_service_store.h"
 #include "shop/clothes_pass.h"
+#include "shop/event_rules.h"
 #include "shop/shared_atlases.h"
 #include "shop/goods_tabs.h"
 #include "shop/heart_shop.h"
@@ -62,6 +63,7 @@ class ShopServer final : public RecordingServer {
     answers.clear();
     nextRefresh = platform::kMinStamp;
     nextBought = 0;
+    exchangeRows.clear();
   }
 
   platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t consume,
@@ -168,6 +170,66 @@ class ShopServer final : public RecordingServer {
       CClothesPassInfo& pass = PomeloGame::ClothesPassInfo();
       pass.m_basicScore = scores.back();
     }
+    if (cb) cb(e);
+  }
+  // The season pass's claims as "basic|paid", each list joined by "_";
+  // a good answer raises each track's claimed score to its list's last.
+  platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> basic, std::optional<std::vector<int>> paid,
+                                         VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"TakeSeasonPassReward", event_rules::JoinScores(basic.value_or(std::vector<int>{})) + "|" +
+                                                 event_rules::JoinScores(paid.value_or(std::vector<int>{}))});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      CSeasonPassInfo& pass = PomeloGame::SeasonPassInfo();
+      if (basic && !basic->empty()) pass.m_basicScore = basic->back();
+      if (paid && !paid->empty() && pass.m_isPaidPass) pass.m_paidScore = paid->back();
+    }
+    if (cb) cb(e);
+  }
+  // One step: the score rises to the next multiple of 5 for 100 rubies.
+  platform::Routine PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"PurchaseSeasonPassScore", ""});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      CSeasonPassInfo& pass = PomeloGame::SeasonPassInfo();
+      pass.m_score = (pass.m_score / 5 + 1) * 5;
+      PomeloGame::MyUserInfo().RubyPoint -= std::min<std::uint32_t>(PomeloGame::MyUserInfo().RubyPoint, 100);
+    }
+    if (cb) cb(e);
+  }
+  // An exchange: the price leaves the balance, the points arrive and the
+  // row's count left drops by one.
+  platform::Routine ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    calls.push_back({"ExchangeReward", std::to_string(uid)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      for (const auto& row : exchangeRows) {
+        if (row.m_uid != uid) continue;
+        UserPointContainer& points = PomeloGame::MyPoints();
+        points.Set(row.m_exchangeKind, points.Get(row.m_exchangeKind) - row.m_exchangeCount);
+        for (const PointInfo& p : row.m_points) points.Set(p.Kind, points.Get(p.Kind) + p.Count);
+        std::uint32_t& left = PomeloGame::GetExchangeEventInfo().m_exchangeLimitInfos[uid];
+        if (left > 0) --left;
+      }
+    }
+    if (cb) cb(e);
+  }
+  static inline std::vector<PersistentExchangeEvent> exchangeRows;
+  // The everyday event's claim and purchase mark the event taken today.
+  platform::Routine EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    return everyday("EverydayEventReward", uid, cb);
+  }
+  platform::Routine EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) override {
+    return everyday("EverydayEventPurchase", uid, cb);
+  }
+  platform::Routine everyday(const char* op, std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
+    calls.push_back({op, std::to_string(uid)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) PomeloGame::GetEverydayEventScheduleInfo().m_events[uid].m_isReward = true;
     if (cb) cb(e);
   }
   platform::Routine PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb) override {

@@ -15,6 +15,12 @@ SINGLE = ("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage_Popu
           "PF_CashPackage_Popup_Single.prefab")
 MULTI = ("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage_Popup/Prefab/"
          "PF_CashPackage_Popup_Multi.prefab")
+# The popups bound to fixed packages: nothing opens them by address, so
+# these addresses are ours, beside the single and double popups'.
+FIXED = [(kind, "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage_Popup/Prefab/"
+          f"PF_CashPackage_Popup_{kind}.prefab", views)
+         for kind, views in (("Heart", ["m_heartUI", "m_itemUI"]), ("Novice", ["m_noviceUI", "m_mtchBasicUI"]),
+                             ("MagicSphere", ["m_packageGoodsUI"]), ("FavorMission", ["m_packageGoodsUI"]))]
 GREEN = [0.2, 0.55, 0.2, 1]
 
 TEXTS = {
@@ -65,7 +71,7 @@ def goods_view(parent, name, r):
     return node
 
 
-def popup(root, component, views):
+def popup(root, component, views, labels=True):
     root.add("ModalPanel")
     width = 500 * len(views) + 60
     board = panel(root, "Board", at(0, 0, width, 1040))
@@ -78,9 +84,9 @@ def popup(root, component, views):
             "PomeloCashPackageGoodsView_UICtrl")
     close = button(board, "CloseBtn", top(860, 240, 120, x=-140), "ID_CLOSE", "red")
     move = button(board, "MoveBtn", top(860, 240, 120, x=140), "ID_PACKAGE_MOVE", "green")
-    return {"m_closeBtn": close.ref("Button"), "m_moveBtn": move.ref("Button"), "m_titleText": title.ref("Text"),
-            "m_buyLimitText": limit.ref("Text"), **refs, "m_openPD": director(root, "OpenPD", 0.2),
-            "m_closePD": director(root, "ClosePD", 0.15)}
+    texts = {"m_titleText": title.ref("Text"), "m_buyLimitText": limit.ref("Text")} if labels else {}
+    return {"m_closeBtn": close.ref("Button"), "m_moveBtn": move.ref("Button"), **texts, **refs,
+            "m_openPD": director(root, "OpenPD", 0.2), "m_closePD": director(root, "ClosePD", 0.15)}
 
 
 def list_entry(parent):
@@ -136,8 +142,12 @@ def main():
     write("ui/shop/pf_cash_package_popup_multi.json",
           [screen_root("PF_CashPackage_Popup_Multi", "PomeloCashPackageMultiPopup_UICtrl", lambda f: f,
                        lambda r: popup(r, "Multi", ["m_viewUI_1", "m_viewUI_2"]))])
+    for kind, address, views in FIXED:
+        write(f"ui/shop/pf_cash_package_popup_{kind.lower()}.json",
+              [screen_root(f"PF_CashPackage_Popup_{kind}", f"PomeloCashPackage{kind}Popup_UICtrl", lambda f: f,
+                           lambda r, k=kind, v=views: popup(r, k, v, labels=False))])
     put_texts()
-    for address in (PAGE, SINGLE, MULTI):
+    for address in [PAGE, SINGLE, MULTI] + [address for _, address, _ in FIXED]:
         print(address, guid(address))
 
 

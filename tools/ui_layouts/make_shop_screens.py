@@ -15,6 +15,10 @@ from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, 
 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
+SEASON_PASS = "Assets/Contents/Remote/UI/SeasonPass/SeasonPass/Addr/PF_SeasonPass"
+EVERYDAY = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_EverydayEvent/PF_EverydayEvent.prefab"
+EXCHANGE = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_ExchangeEvent/PF_ExchangeEvent.prefab"
+EXCHANGE_POPUP = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_ExchangeEvent/PF_ExchangeEventPopup.prefab"
 # The boot scene's configuration; the shipped test copy (game_modal_config.json)
 # is read by the common screens' tests, which know nothing of the shop.
 CONFIGS = ["content/ui/game_modal_config_pomelo.json"]
@@ -92,6 +96,23 @@ TEXTS = {
     "ID_SEASON_PASS_EVENT_TITLE": ("The season pass is here!", "シーズンパス開催中！"),
     "ID_UI_MENT_SEASON_PASS_EVENT_POPUP_DATETIME": ("{0} to {1}", "{0} ～ {1}"),
     "ID_CLOSE": ("Close", "閉じる"),
+    "ID_SEASON_PASS_TITLE": ("Season pass", "シーズンパス"),
+    "ID_SEASON_PASS_BUY": ("Get the paid pass", "有料パスを購入"),
+    "ID_SEASON_PASS_FREE": ("Free", "無料"),
+    "ID_SEASON_PASS_PAID": ("Pass", "パス"),
+    "ID_SEASON_PASS_COMPLETE": ("All steps reached!", "全ステップ達成！"),
+    "ID_EXCHANGE_EVENT_TITLE": ("Exchange", "交換所"),
+    "ID_EXCHANGE_EVENT_POPUP_TITLE": ("The exchange is open!", "交換所オープン！"),
+    "ID_EXCHANGE_EVENT_BUTTON": ("Exchange", "交換"),
+    "ID_EXCHANGE_EVENT_SOLD_OUT": ("Sold out", "売り切れ"),
+    "ID_EVENT_FATHERS_DAY_SHOP_DATETIME": ("{0} to {1}", "{0} ～ {1}"),
+    "ID_EVENT_FATHERS_DAY_POPUP_DATETIME": ("From {0} to {1}", "{0} ～ {1}"),
+    "ID_EVENT_FATHERS_DAY_SHOP_EXCHANGE_NUMBER": ("{0}/{1} left", "残り{0}/{1}"),
+    "ID_MSG_DATA_TIME_OVER": ("The event has ended.", "イベントは終了しました。"),
+    "ID_EVERYDAY_EVENT_TITLE": ("Every day", "毎日のプレゼント"),
+    "ID_EVERYDAY_EVENT_TAKE": ("Take", "受け取る"),
+    "ID_EVERYDAY_EVENT_WAIT": ("Soon", "もうすぐ"),
+    "ID_EVERYDAY_EVENT_DONE": ("Taken", "受け取り済み"),
 }
 
 ASSISTANTS = ["POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI"]
@@ -556,6 +577,184 @@ def pass_event(root):
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 
 
+# --- season pass ---------------------------------------------------------------------
+
+SEASON_SLOTS = 6
+
+
+def season_reward(parent, name, x, y, kind):
+    piece = parent.child(name, rect((0, 0.5), (0, 0.5), (x, y), (170, 200), (0, 0.5)))
+    image(piece, WHITE if kind == "Basic" else GOLD, "T_GUI_Panel_Popup", sliced=True, raycast=True)
+    piece.add("Button")
+    art = icon(piece, "Icon", top(16, 100, 100))
+    count = label(piece, "Count", top(124, 160, 44), size=30, color=INK)
+    lit = icon(piece, "Claim", rect((1, 1), (1, 1), (-22, -22), (44, 44)), "T_GUI_Icon_Star", active=False)
+    done = icon(piece, "Done", at(0, 0, 110, 110), "T_GUI_Icon_Check", active=False)
+    fields = {"m_rewardBtn": piece.ref("Button"), "m_IconImg": art.ref("Image"), "m_IconText": count.ref("Text"),
+              "m_rewardImg": lit.ref("Image"), "m_completeImgs": [done.ref("Image")]}
+    if kind == "Paid":
+        bonus = piece.child("Bonus", rect((0, 1), (0, 1), (24, -24), (44, 44)), active=False)
+        bonus_art = icon(bonus, "Icon", fill())
+        bonus_count = label(bonus, "Count", at(0, -30, 60, 30), size=22, color=INK)
+        fields.update(m_bonusPanel=bonus.ref(), m_bonusIconImg=bonus_art.ref("Image"),
+                      m_bonusIconText=bonus_count.ref("Text"))
+    piece.add(f"PomeloSeasonPass{kind}Piece_UICtrl", **fields)
+    return piece.ref(f"PomeloSeasonPass{kind}Piece_UICtrl")
+
+
+def season_pass(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", fill(20))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_SEASON_PASS_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=440))
+    remain = label(board, "Remain", top(140, 700, 60), size=38, color=INK)
+    # The score panel: level, count within it, its bar and the buy-a-step button.
+    score = board.child("Score", top(220, 960, 220))
+    image(score, WHITE, "T_GUI_Panel_Row", sliced=True)
+    label(score, "LevelCaption", at(-380, 40, 160, 50), "ID_CLOTHES_PASS_LEVEL", 32, INK)
+    level = label(score, "LevelNumber", at(-380, -30, 120, 80), size=60, color=INK)
+    bar = score.child("Bar", at(-20, 0, 440, 40))
+    image(bar, [0.85, 0.8, 0.72, 1], "T_GUI_Bar_Back", sliced=True)
+    fill_node = bar.child("Fill", fill(4))
+    fill_node.add("Image", m_color=GOLD, m_raycastTarget=False, m_type=3, m_fillAmount=0, m_fillMethod=0)
+    count = label(score, "Count", at(-20, 50, 200, 50), size=34, color=INK)
+    step = button(score, "BuyScoreBtn", at(340, 0, 240, 120), None, "yellow")
+    label(step, "Label", rect((0, 0.5), (1, 1), (0, 0), (-10, 0)), "ID_CLOTHES_PASS_BUY_SCORE", 28, INK)
+    icon(step, "Ruby", rect((0, 0), (0, 0.5), (40, 0), (40, 40), (0.5, 0)), "T_GUI_Icon_Ruby")
+    price = label(step, "Price", rect((0, 0), (1, 0.5), (20, 0), (-50, 0)), size=30, color=INK)
+    last = score.child("LastBG", fill(), active=False)
+    image(last, [0.85, 1, 0.85, 1], "T_GUI_Panel_Row", sliced=True)
+    label(last, "Caption", at(200, 0, 460, 80), "ID_SEASON_PASS_COMPLETE", 40, GREEN)
+    score.add("PomeloSeasonPassScore_UICtrl", m_levelText=level.ref("Text"), m_countText=count.ref("Text"),
+              m_progressSlider=fill_node.ref("Image"), m_lastBG=last.ref(), m_purchaseScorePriceText=price.ref("Text"),
+              m_purchaseScoreBtn=step.ref("Button"))
+    # The strip: free rewards above the line, paid ones below.
+    strip = board.child("Strip", rect((0, 0), (1, 0), (0, 260), (-40, 900), (0.5, 0)))
+    image(strip, WHITE, "T_GUI_Panel_Row", sliced=True)
+    label(strip, "FreeCaption", rect((0, 1), (0, 1), (90, -40), (160, 50)), "ID_SEASON_PASS_FREE", 32, INK)
+    label(strip, "PaidCaption", rect((0, 0), (0, 0), (90, 40), (160, 50)), "ID_SEASON_PASS_PAID", 32, INK)
+    scroll = strip.child("Scroll", rect((0, 0), (1, 1), (80, 0), (-180, -100)))
+    view = scroll.child("Viewport", fill())
+    image(view, CLEAR, raycast=True)
+    view.add("RectMask")
+    # Slots stand from the content's left edge, where the scroll to the
+    # claimable step measures them from.
+    width = SEASON_SLOTS * 200
+    content = view.child("Content", rect((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5)))
+    lines, basics, paids = [], [], []
+    for i in range(SEASON_SLOTS):
+        x = i * 200
+        basics.append(season_reward(content, f"Basic_{i}", x, 210, "Basic"))
+        paids.append(season_reward(content, f"Paid_{i}", x, -210, "Paid"))
+        mark = content.child(f"Line_{i}", rect((0, 0.5), (0, 0.5), (x, 0), (170, 80), (0, 0.5)))
+        frame = icon(mark, "Frame", at(0, 0, 80, 80), "T_GUI_Icon_Star", color=[0.7, 0.7, 0.7, 1])
+        line = icon(mark, "Line", rect((0, 0.5), (1, 0.5), (115, 0), (30, 12)), "T_GUI_Bar_Fill")
+        centre = icon(mark, "Centre", at(0, 0, 60, 60), "T_GUI_Icon_Star")
+        mark.add("PomeloSeasonPassLinePiece_UICtrl", m_centerImg=centre.ref("Image"), m_lineImg=line.ref("Image"),
+                 m_lineFrameImg=frame.ref("Image"))
+        lines.append(mark.ref("PomeloSeasonPassLinePiece_UICtrl"))
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+               m_vertical=False)
+    buy = button(board, "BuyBtn", rect((0.5, 0), (0.5, 0), (-220, 130), (420, 140)), None, "green")
+    label(buy, "Label", fill(10), "ID_SEASON_PASS_BUY", 36, CREAM)
+    get_all = button(board, "GetAllBtn", rect((0.5, 0), (0.5, 0), (220, 130), (360, 140)), "ID_CLOTHES_PASS_GET_ALL",
+                     "green")
+    lit = icon(get_all, "Lit", rect((1, 1), (1, 1), (-10, -10), (36, 36)), "T_GUI_Icon_Star")
+    return {"m_puchaseBtn": buy.ref("Button"), "m_closeBtn": close.ref("Button"), "m_getAllBtn": get_all.ref("Button"),
+            "m_getAllActiveImg": lit.ref("Image"), "m_remainDayText": remain.ref("Text"), "m_linePieceUIs": lines,
+            "m_basicPieceUIs": basics, "m_paidPieceUIs": paids,
+            "m_scoreUI": score.ref("PomeloSeasonPassScore_UICtrl"), "m_scroll": scroll.ref("ScrollRect"),
+            "m_viewportRT": view.ref("RectTransform"), "m_contentRT": content.ref("RectTransform"),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+# --- exchange event ------------------------------------------------------------------
+
+
+def exchange_row(parent):
+    node = parent.child("RowTemplate", rect((0.5, 1), (0.5, 1), (0, -10), (940, 200), (0.5, 1)), active=False)
+    image(node, WHITE, "T_GUI_Panel_Row", sliced=True)
+    reward = icon(node, "Reward", at(-360, 10, 120, 120))
+    reward_text = label(node, "RewardText", at(-360, -70, 180, 44), size=30, color=INK)
+    left = label(node, "Left", at(-90, 40, 300, 50), size=32, color=INK)
+    price_img = icon(node, "PriceIcon", at(-180, -40, 56, 56))
+    price = label(node, "Price", at(-60, -40, 180, 50), size=34, color=INK, align=3)
+    go = button(node, "ExchangeBtn", at(300, 0, 260, 120), "ID_EXCHANGE_EVENT_BUTTON", "green")
+    active = icon(go, "Active", rect((1, 1), (1, 1), (-12, -12), (30, 30)), "T_GUI_Icon_Star")
+    inactive = icon(node, "Inactive", at(300, 0, 260, 120), color=[0, 0, 0, 0.35], active=False)
+    sold = node.child("SoldOut", fill(), active=False)
+    image(sold, [0, 0, 0, 0.45])
+    label(sold, "Caption", at(300, 0, 260, 80), "ID_EXCHANGE_EVENT_SOLD_OUT", 40, CREAM)
+    node.add("PomeloExchangeEventPiece_UICtrl", m_rewardBtn=go.ref("Button"), m_rewardText=reward_text.ref("Text"),
+             m_rewardImg=reward.ref("Image"), m_exchangeText=left.ref("Text"), m_exchangePointText=price.ref("Text"),
+             m_exchangePointImg=price_img.ref("Image"), m_activeObj=active.ref(), m_inactiveObj=inactive.ref(),
+             m_soldoutObj=sold.ref())
+    return node
+
+
+def exchange_event(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", fill(20))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_EXCHANGE_EVENT_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=440))
+    dates = label(board, "Dates", top(140, 900, 60), size=34, color=INK)
+    remain = label(board, "Remain", top(200, 700, 60), size=38, color=INK)
+    balance = panel(board, "Balance", top(280, 420, 100), "T_GUI_Panel_Row")
+    point_img = icon(balance, "PointIcon", rect((0, 0.5), (0, 0.5), (60, 0), (70, 70)))
+    point = label(balance, "PointText", rect((0, 0), (1, 1), (50, 0), (-120, -10)), size=44, color=INK)
+    rows = board.child("Rows", rect((0, 0), (1, 1), (0, -160), (-40, -560)))
+    entry = exchange_row(rows)
+    return {"m_closeBtn": close.ref("Button"), "m_pointImg": point_img.ref("Image"), "m_pointText": point.ref("Text"),
+            "m_dateTimeText": dates.ref("Text"), "m_remainDayText": remain.ref("Text"),
+            "m_piecePF": entry.ref("PomeloExchangeEventPiece_UICtrl"), "m_contentPanel": rows.ref(),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+def everyday_row(parent, i):
+    node = parent.child(f"Row_{i}", top(260 + i * 230, 940, 210))
+    image(node, WHITE, "T_GUI_Panel_Row", sliced=True)
+    art = icon(node, "Icon", at(-360, 10, 120, 120))
+    count = label(node, "IconText", at(-360, -70, 180, 44), size=30, color=INK)
+    window = label(node, "Window", at(-60, 0, 320, 60), size=36, color=INK)
+    take = button(node, "TakeBtn", at(300, 0, 260, 120), "ID_EVERYDAY_EVENT_TAKE", "green", active=False)
+    buy = button(node, "BuyBtn", at(300, 0, 260, 120), None, "yellow", active=False)
+    icon(buy, "Ruby", rect((0, 0.5), (0, 0.5), (50, 0), (50, 50)), "T_GUI_Icon_Ruby")
+    price = label(buy, "Price", rect((0, 0), (1, 1), (30, 0), (-90, -10)), size=38, color=INK)
+    ing = node.child("Ing", at(300, 0, 260, 120), active=False)
+    label(ing, "Caption", fill(), "ID_EVERYDAY_EVENT_WAIT", 36, INK)
+    done = node.child("Complete", at(300, 0, 260, 120), active=False)
+    label(done, "Caption", fill(), "ID_EVERYDAY_EVENT_DONE", 36, GREEN)
+    node.add("PomeloEverydayEventPiece_UICtrl", m_iconImg=art.ref("Image"), m_iconText=count.ref("Text"),
+             m_timeText=window.ref("Text"), m_rewardBtn=take.ref("Button"), m_purchaseBtn=buy.ref("Button"),
+             m_purchaseText=price.ref("Text"), m_ingObj=ing.ref(), m_completeObj=done.ref())
+    return node.ref("PomeloEverydayEventPiece_UICtrl")
+
+
+def everyday_event(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", fill(20))
+    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_EVERYDAY_EVENT_TITLE", 52, CREAM)
+    close = close_button(board, top(24, 100, 100, x=440))
+    dates = label(board, "Dates", top(150, 900, 60), size=34, color=INK)
+    rows = [everyday_row(board, i) for i in range(3)]
+    return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"), "m_pieceUIs": rows,
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+def exchange_popup(root):
+    root.add("ModalPanel")
+    board = panel(root, "Board", at(0, 0, 900, 760))
+    label(board, "Title", top(60, 800, 100), "ID_EXCHANGE_EVENT_POPUP_TITLE", 54, INK)
+    icon(board, "Mark", top(190, 200, 200), "T_GUI_Icon_Star")
+    dates = label(board, "Dates", top(420, 820, 80), size=34, color=INK)
+    close = button(board, "CloseBtn", top(560, 400, 120), "ID_CLOSE", "green")
+    return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"),
+            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
 # --- output --------------------------------------------------------------------------
 
 
@@ -599,6 +798,14 @@ def main():
     put_in_configs()
     write("ui/shop/pf_clothes_pass.json",
           [screen_root("PF_ClothesPass", "PomeloClothesPass_UICtrl", lambda f: f, clothes_pass)])
+    write("ui/shop/pf_season_pass.json",
+          [screen_root("PF_SeasonPass", "PomeloSeasonPass_UICtrl", lambda f: f, season_pass)])
+    write("ui/shop/pf_everyday_event.json",
+          [screen_root("PF_EverydayEvent", "PomeloEverydayEvent_UICtrl", lambda f: f, everyday_event)])
+    write("ui/shop/pf_exchange_event.json",
+          [screen_root("PF_ExchangeEvent", "PomeloExchangeEvent_UICtrl", lambda f: f, exchange_event)])
+    write("ui/shop/pf_exchange_event_popup.json",
+          [screen_root("PF_ExchangeEventPopup", "PomeloExchangeEventPopup_UICtrl", lambda f: f, exchange_popup)])
     write("ui/shop/pf_pass_event_popup.json",
           [screen_root("PF_PassEventPopup", "PomeloPassEventPopup_UICtrl", lambda f: f, pass_event)])
     # The booster shop's animations: a glow behind the booster that pulses.
@@ -609,7 +816,7 @@ def main():
         director(glow, "Pulse", 0.6)
         write(f"ui/shop/booster_buy_{kind.lower()}.json", [glow])
     put_texts()
-    for address in (CLOTHES_PASS, PASS_EVENT):
+    for address in (CLOTHES_PASS, PASS_EVENT, SEASON_PASS, EXCHANGE, EXCHANGE_POPUP, EVERYDAY):
         print(address, guid(address))
 
 

@@ -17,6 +17,11 @@ void CReadyShopEntry::OpenGameItemShop() {
   OpalLog::Log("[Ready] the game-item shop is not in the game yet");
 }
 
+void CReadyShopEntry::OpenBoosterShop(PointKind kind) {
+  if (__BoosterOpener && __BoosterOpener(kind)) return;
+  OpenGameItemShop();
+}
+
 namespace {
 void Show(const platform::Ref<platform::GameObject>& object, bool shown) {
   if (platform::GameObject* o = object.Get()) o->SetActive(shown);
@@ -206,7 +211,8 @@ void TownMatchBoosterPiece_UICtrl::onClicked() {
     return;
   }
   if (Shown(DeactivatePanel)) {
-    MessageBox("#ID_BOOSTER_BUY_QUESTIONS", {MsgBoxButtonDetails("", [] { CReadyShopEntry::OpenGameItemShop(); }),
+    const PointKind kind = m_kind;
+    MessageBox("#ID_BOOSTER_BUY_QUESTIONS", {MsgBoxButtonDetails("", [kind] { CReadyShopEntry::OpenBoosterShop(kind); }),
                                               MsgBoxButtonDetails("", {})});
     return;
   }

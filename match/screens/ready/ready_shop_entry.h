@@ -4,9 +4,16 @@
 // the opener; until then the request is only logged and counted.
 #include <functional>
 
+#include "game/shell/user_enums.h"
+
 class CReadyShopEntry {
  public:
   static void OpenGameItemShop();
+  // An empty booster slot's shop: the booster shop of the slot's kind when
+  // the installed opener sells that kind, else the game-item shop.
+  static void OpenBoosterShop(PointKind kind);
   static inline std::function<void()> __Opener;
+  // Answers false when it opened nothing (no goods of the kind, no popup).
+  static inline std::function<bool(PointKind)> __BoosterOpener;
   static inline int __openCount = 0;
 };
