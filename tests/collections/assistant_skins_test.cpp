@@ -1,8 +1,13 @@
 // The assistant skin panel: the tab and cell in focus on opening and on tab
 // moves (fewer than four skins, no current assistant), locked tabs, what an
 // apply sends and how its answer moves the current marks; and the panel's
-// apply and close over a recording server.
+// apply and close over a recording server; the details panel following the
+// focus while it is shown.
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "collections/inventory/town_inventory_assistant.h"
 #include "game/shell/pomelo_game.h"
@@ -202,6 +207,130 @@ TEST_F(TownInventoryAssistant, ASkinNotOwnedOrARefusedApplyChangesNothingAndClos
   EXPECT_EQ(closed, 0);
   ASSERT_TRUE(PressBox("Leave without wearing it?", 0));
   EXPECT_EQ(closed, 1);
+}
+
+// The details panel built in code over skill views of the test's own,
+// one per skin of the shipped tables it is shown for.
+class AssistantDetails : public TownInventoryAssistant {
+ protected:
+  void SetUp() override {
+    WriteSkillViews();
+    TownInventoryAssistant::SetUp();
+    platform::World& w = world();
+    platform::GameObject& o = w.CreateObject("Details");
+    w.AddComponent<platform::RectTransform>(o);
+    info = &w.AddComponent<AssistantInfo_UICtrl>(o);
+    const auto text = [&w, &o](const char* name) {
+      platform::GameObject& t = w.CreateObject(name);
+      w.SetParent(t, &o, false);
+      w.AddComponent<platform::RectTransform>(t);
+      return platform::Ref<platform::Text>(&w.AddComponent<platform::Text>(t));
+    };
+    info->CharSkillDesc = text("CharSkillDesc");
+    info->PartsSkillName = text("PartsSkillName");
+    info->PartsSkillDesc = text("PartsSkillDesc");
+    platform::GameObject& area = w.CreateObject("SkillViewRT");
+    w.SetParent(area, &o, false);
+    info->SkillViewRT = platform::Ref<platform::RectTransform>(&w.AddComponent<platform::RectTransform>(area));
+    w.SetActive(o, false);
+    panel->AssistantInfoUI = platform::Ref<AssistantInfo_UICtrl>(info);
+  }
+  void WriteSkillViews() {
+    const auto content = m_content.Content();
+    nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
+    for (const auto& [name, uid] : {std::pair{"POMELO", 201}, {"POMELO", 2011}, {"TIRSA", 2021}}) {
+      const std::string view = "PF_SkillView_" + std::to_string(uid);
+      const std::string file = "skill/" + view + ".json";
+      std::filesystem::create_directories(content / "skill");
+      std::ofstream(content / file) << nlohmann::json{{"objects", {{{"name", view}}}}}.dump();
+      catalog["entries"].push_back({{"address", std::string("Assets/Contents/Remote/Puzzle/Match/Assistant/UI/Skill/") +
+                                                    name + "/" + view},
+                                    {"type", "Prefab"},
+                                    {"file", file},
+                                    {"labels", {"ui"}}});
+    }
+    std::ofstream(content / "catalog.json") << catalog.dump(1);
+    std::string error;
+    ASSERT_TRUE(m_runtime.Catalog().Load(content, &error)) << error;
+  }
+  std::vector<std::string> Views() const {
+    std::vector<std::string> names;
+    for (platform::GameObject* c : info->SkillViewRT->GetGameObject().Children()) {
+      if (!c->IsDestroyed()) names.push_back(c->Name());
+    }
+    return names;
+  }
+  AssistantInfo_UICtrl* info = nullptr;
+};
+
+TEST_F(AssistantDetails, TheDetailsFollowTheFocusWhileShownAndLoadNothingWhileHidden) {
+  panel->OnEndOfMoveEvent(0);  // 2011 first: the details open on it
+  panel->OnClickedDetail();
+  Frames(5);
+  ASSERT_TRUE(info->IsShow());
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"}));
+  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2011");
+  EXPECT_EQ(info->PartsSkillDesc->GetText(), "ID_ITEM_SKILL_DESC_2011");
+  EXPECT_EQ(info->CharSkillDesc->GetText(), "ID_SKILL_DESC_2011");
+
+  // A second press while shown loads nothing more.
+  panel->OnClickedDetail();
+  Frames(5);
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"}));
+
+  // Another tab's focus replaces the view and the texts.
+  panel->OnClickedTab(A::TIRSA);
+  panel->OnEndOfMoveEvent(0);
+  Frames(5);
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2021"}));
+  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2021");
+
+  // Two requests in a row: each arrival replaces what stood then.
+  info->SetCharUI({7001, A::POMELO}, 201);
+  info->SetCharUI({7001, A::POMELO}, 2011);
+  Frames(5);
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"}));
+
+  world().SetActive(info->GetGameObject(), false);
+  panel->OnClickedTab(A::POMELO);
+  Frames(5);
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"})) << "hidden: nothing loaded";
+  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2021");
+}
+
+TEST_F(AssistantDetails, TheFocusedSkinsModelStandsInTheViewAndOneThatCannotBeMadeLeavesItEmpty) {
+  platform::World& w = world();
+  platform::GameObject& target = w.CreateObject("ViewTarget");
+  auto& view = w.AddComponent<CharacterViewCtrl>(w.CreateObject("ViewCamera"));
+  view.m_targetParent = platform::Ref<platform::GameObject>(&target);
+  panel->CharView = platform::Ref<CharacterViewCtrl>(&view);
+  const auto live = [&target] {
+    int n = 0;
+    for (platform::GameObject* c : target.Children()) n += c->IsDestroyed() ? 0 : 1;
+    return n;
+  };
+
+  panel->OnClickedTab(A::TIRSA);  // focuses 202, the default outfit
+  Frames(10);
+  ASSERT_NE(panel->Model(), nullptr);
+  EXPECT_TRUE(panel->Model()->ActiveSelf());
+  EXPECT_EQ(live(), 1);
+
+  panel->OnEndOfMoveEvent(0);  // 2021, pyjamas: no model ships for them
+  Frames(10);
+  EXPECT_EQ(panel->Model(), nullptr);
+  EXPECT_EQ(live(), 0) << "the old model went first";
+  panel->OnClickedApply();
+  Frames(1);
+  EXPECT_TRUE(PressBox("Take this assistant and outfit along?", 1)) << "the panel stays usable";
+
+  // Two moves in one frame: only the last one's model stays.
+  panel->OnClickedTab(A::POMELO);
+  panel->OnEndOfMoveEvent(0);
+  panel->OnEndOfMoveEvent(1);
+  Frames(10);
+  ASSERT_NE(panel->Model(), nullptr);
+  EXPECT_EQ(live(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "collections/collections_types.h"
+#include "game/shell/pomelo_game.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/canvas.h"
@@ -20,6 +22,7 @@
 #include "town/world/assistant_model.h"
 #include "town/world/inventory_manager.h"
 #include "town/world/town_scroll_view_button.h"
+#include "ui/common/loading_screens.h"
 
 namespace {
 
@@ -197,6 +200,8 @@ class InventorySceneRender : public TownTest {
     ASSERT_NE(backend, nullptr) << error;
     platform::Screen::SetSize(kWidth, kHeight);
     platform::RegisterWorldTypes();
+    // The shipped scene's panels are the collections' own.
+    RegisterCollectionsTypes();
     BootFramework();
     MakeTown();
     platform::GameObject& eye = world().CreateObject("MainCamera");
@@ -236,6 +241,8 @@ class InventorySceneRender : public TownTest {
 };
 
 TEST_F(InventorySceneRender, TheCharacterViewIsDrawnTurnsUnderADragAndItsButtonHandsTheTownBack) {
+  // The dress-up's one-time guide was seen on an earlier visit.
+  PomeloGame::FW()->UpdateInformationFlag(static_cast<int>(PomeloInformationType::InventoryAvatar));
   bool back = false;
   ASSERT_TRUE(TownContracts::Inventory().LoadForPlayer([&] { back = true; }));
   for (int i = 0; i < 120 && !InventoryManager::IsExist(); ++i) Frames(1);
@@ -265,7 +272,11 @@ TEST_F(InventorySceneRender, TheCharacterViewIsDrawnTurnsUnderADragAndItsButtonH
   const float yaw = glm::degrees(glm::eulerAngles(model->GetTransform().localRotation).y);
   EXPECT_LT(yaw, -5.0f) << "a drag to the right turned the model to the left";
 
-  const glm::vec2 close = Centre(inv.CloseBtn->GetGameObject());
+  platform::GameObject* avatarPanel = ui.FindChild("AvatarPanel");
+  ASSERT_NE(avatarPanel, nullptr);
+  platform::GameObject* closeBtn = avatarPanel->FindChild("CloseBtn");
+  ASSERT_NE(closeBtn, nullptr);
+  const glm::vec2 close = Centre(*closeBtn);
   platform::UiEvents::PointerDown(0, close);
   platform::UiEvents::PointerUp(0, close);
   for (int i = 0; i < 120 && !back; ++i) Frames(1);
