@@ -71,12 +71,84 @@ platform::Routine TownInventoryAssistant_UICtrl::co_setup() {
   if (!m_skins.HasCurrent()) OpalLog::Error(kNoAssistantLog);
   m_skins.SetTab(m_skins.SelectedTab());
   m_ready = true;
+  buildPieces();
   spawnAssistant();
+}
+
+void TownInventoryAssistant_UICtrl::buildPieces() {
+  for (const auto& ref : m_pieces) {
+    if (TownInventoryAssistantPiece_UICtrl* cell = ref.Get()) m_piecePool.Release(cell);
+  }
+  m_pieces.clear();
+  TownInventoryAssistantPiece_UICtrl* prefab = PiecePrefab.Get();
+  platform::RectTransform* content = ListContent.Get();
+  if (prefab == nullptr || content == nullptr) return;
+  if (m_piecePool.Count() == 0 && m_pieces.empty()) {
+    m_piecePool.SetOwner(&GetGameObject());
+    m_piecePool.SetPrefab(prefab);
+  }
+  platform::World& world = *platform::World::Current();
+  const platform::Ref<TownInventoryAssistant_UICtrl> self(this);
+  const MatchAssistant assistant = m_skins.SelectedTab();
+  const auto& cells = m_skins.Cells();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    TownInventoryAssistantPiece_UICtrl* cell = m_piecePool.AssignByFixScale();
+    if (cell == nullptr) break;
+    world.SetParent(cell->GetGameObject(), &content->GetGameObject(), false);
+    world.SetActive(cell->GetGameObject(), true);
+    cell->Setup(static_cast<int>(i), cells[i].ItemUID, assistant, cells[i].SkinType);
+    cell->SetApplied(cells[i].Applied);
+    cell->SetHasItem(m_skins.Owns(cells[i].ItemUID));
+    cell->UpdateRedDot();
+    cell->AddListener(
+        [self](int index) {
+          if (auto* ui = self.Get()) ui->OnClickedPiece(index);
+        },
+        [self](int index) {
+          auto* ui = self.Get();
+          const CAssistantSkins::Cell* focused = ui != nullptr ? ui->m_skins.Focused() : nullptr;
+          if (focused == nullptr || index != ui->m_skins.SelectedIdx() || !InventoryManager::IsExist()) return;
+          InventoryManager::Inst()->LoadAppearsScene(
+              {static_cast<int>(ui->m_skins.SelectedTab()), static_cast<int>(focused->SkinType), focused->ItemUID});
+        });
+    m_pieces.emplace_back(cell);
+  }
+  if (PomeloScrollSnapCtrl* snap = SnapCtrl.Get()) {
+    snap->OnEndOfMoveEvent = [self](int index) {
+      if (auto* ui = self.Get()) ui->OnEndOfMoveEvent(index);
+    };
+    snap->StopMovement();
+    snap->Init(m_skins.SelectedIdx());
+    for (std::size_t i = 0; i < snap->OnFoucsValueChanged.size() && i < m_pieces.size(); ++i) {
+      const platform::Ref<TownInventoryAssistantPiece_UICtrl> cell = m_pieces[i];
+      snap->OnFoucsValueChanged[i] = [cell](float value) {
+        if (auto* c = cell.Get()) c->OnFoucsValueChanged(value);
+      };
+    }
+  }
+}
+
+void TownInventoryAssistant_UICtrl::refreshApplied() {
+  const auto& cells = m_skins.Cells();
+  for (std::size_t i = 0; i < m_pieces.size() && i < cells.size(); ++i) {
+    if (auto* cell = m_pieces[i].Get()) cell->SetApplied(cells[i].Applied);
+  }
+}
+
+void TownInventoryAssistant_UICtrl::OnClickedPiece(int index) {
+  if (!m_ready) return;
+  if (PomeloScrollSnapCtrl* snap = SnapCtrl.Get()) {
+    snap->GoToItem(index);
+    return;
+  }
+  OnEndOfMoveEvent(index);
 }
 
 void TownInventoryAssistant_UICtrl::OnClickedTab(MatchAssistant assistant) {
   if (!m_ready || m_requesting || !m_skins.IsUnlocked(assistant)) return;
-  if (m_skins.ChangeTab(assistant)) focusChanged();
+  if (!m_skins.ChangeTab(assistant)) return;
+  buildPieces();
+  focusChanged();
 }
 
 void TownInventoryAssistant_UICtrl::OnEndOfMoveEvent(int index) {
@@ -175,6 +247,7 @@ void TownInventoryAssistant_UICtrl::requestApply() {
     ui->m_requesting = false;
     if (!ok) return;
     ui->m_skins.Applied();
+    ui->refreshApplied();
     if (InventoryManager::IsExist()) InventoryManager::Inst()->NotifyApplied(assistant, skin);
   }));
 }

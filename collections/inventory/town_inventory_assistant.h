@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "collections/inventory/assistant_info.h"
 #include "collections/inventory/assistant_skins.h"
+#include "collections/inventory/town_inventory_cells.h"
+#include "framework/app/resources/opal_object_pool.h"
+#include "ui/lists/scroll_snap_ctrl.h"
 #include "framework/app/core/opal_component.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
@@ -28,7 +32,12 @@ class TownInventoryAssistant_UICtrl : public OpalComponent {
   // turned by the rotate control.
   platform::Ref<CharacterViewCtrl> CharView;
   platform::Ref<CharViewRotate_UICtrl> CharRotate;
-  FIELDS(ApplyBtn, CloseBtn, DetailBtn, AssistantInfoUI, CharView, CharRotate)
+  // The shown tab's skins: cells copied from the template through a pool
+  // under the list's content, focused by the snap list when there is one.
+  platform::Ref<TownInventoryAssistantPiece_UICtrl> PiecePrefab;
+  platform::Ref<platform::RectTransform> ListContent;
+  platform::Ref<PomeloScrollSnapCtrl> SnapCtrl;
+  FIELDS(ApplyBtn, CloseBtn, DetailBtn, AssistantInfoUI, CharView, CharRotate, PiecePrefab, ListContent, SnapCtrl)
 
   // Loads the assistants' rows, builds the tabs and shows the current
   // assistant's tab on its worn skin.
@@ -39,6 +48,10 @@ class TownInventoryAssistant_UICtrl : public OpalComponent {
   // The focused skin's model once it arrived; none while it loads or when
   // it cannot be made.
   platform::GameObject* Model() const { return m_assistantModel.Get(); }
+  const std::vector<platform::Ref<TownInventoryAssistantPiece_UICtrl>>& Pieces() const { return m_pieces; }
+  // A cell's click asks the snap list to move there; the focus follows
+  // when the move ends (at once without a snap list).
+  void OnClickedPiece(int index);
 
   void OnClickedTab(MatchAssistant assistant);
   void OnEndOfMoveEvent(int index);
@@ -57,6 +70,8 @@ class TownInventoryAssistant_UICtrl : public OpalComponent {
   void refreshDetail();
   // The focus moved: details and model follow it.
   void focusChanged();
+  void buildPieces();
+  void refreshApplied();
   // One model routine at a time: a newer one stops the one in flight.
   void spawnAssistant();
   platform::Routine co_spawnAssistant(MatchAssistant assistant, MatchAssistantSkin skin, std::uint32_t serial);
@@ -67,4 +82,6 @@ class TownInventoryAssistant_UICtrl : public OpalComponent {
   platform::Ref<platform::GameObject> m_assistantModel;
   platform::RoutineHandle m_coSpawn;
   std::uint32_t m_spawnSerial = 0;
+  COpalObjectPoolT<TownInventoryAssistantPiece_UICtrl> m_piecePool;
+  std::vector<platform::Ref<TownInventoryAssistantPiece_UICtrl>> m_pieces;
 };

@@ -1,8 +1,13 @@
 #include "collections/inventory/town_inventory_cells.h"
 
+#include <string>
+
+#include "framework/app/resources/opal_res.h"
+#include "match/logic/match_assistant_helper.h"
 #include "platform/content/assets.h"
 #include "platform/object/world.h"
 #include "platform/ui/outline.h"
+#include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
 namespace {
@@ -84,3 +89,76 @@ void TownInventoryTab_UICtrl::SetSelected(bool on) {
     outline->SetEffectColor(on ? kSelectedOutline : kUnselectedOutline);
   }
 }
+
+void TownInventoryAssistantPiece_UICtrl::initialize() {
+  const platform::Ref<TownInventoryAssistantPiece_UICtrl> self(this);
+  if (platform::Button* item = ItemBtn.Get()) {
+    item->OnClick().AddListener([self] {
+      TownInventoryAssistantPiece_UICtrl* cell = self.Get();
+      if (cell != nullptr && cell->m_onItem) cell->m_onItem(cell->m_index);
+    });
+  }
+  if (platform::Button* scene = SceneBtn.Get()) {
+    scene->OnClick().AddListener([self] {
+      TownInventoryAssistantPiece_UICtrl* cell = self.Get();
+      if (cell == nullptr || !cell->m_onScene) return;
+      const platform::Button* button = cell->SceneBtn.Get();
+      if (button != nullptr && button->GetGameObject().ActiveSelf()) cell->m_onScene(cell->m_index);
+    });
+  }
+}
+
+void TownInventoryAssistantPiece_UICtrl::Setup(int index, std::uint32_t itemUID, MatchAssistant assistant,
+                                              MatchAssistantSkin skin) {
+  m_index = index;
+  m_skin = skin;
+  m_itemUID = itemUID;
+  m_posKind = static_cast<RedDotPos>(static_cast<int>(RedDotPos::Inv_Assistant_POMELO) + static_cast<int>(assistant));
+  platform::Image* image = ItemImg.Get();
+  if (image != nullptr) platform::World::Current()->SetActive(image->GetGameObject(), false);
+  Show(DisablePanel, true);
+  pomelo_screen::SetLabel(NameText.Get(), "#ID_ITEM_" + std::to_string(itemUID));
+  releaseAtlas();
+  const std::string address = CMatchAssistantHelper::ToInventoryUISkinAtlas(assistant);
+  if (address.empty() || image == nullptr) return;
+  m_atlas = OpalRes::GetAssetT<platform::SpriteAtlas>(address);
+  if (!m_atlas) return;
+  const platform::Ref<TownInventoryAssistantPiece_UICtrl> self(this);
+  const std::uint32_t shown = itemUID;
+  m_atlas->SetCompleted(VoidDelegate<>([self, shown] {
+    TownInventoryAssistantPiece_UICtrl* cell = self.Get();
+    // A later set-up of the same cell asked for another skin meanwhile.
+    if (cell == nullptr || cell->m_itemUID != shown || !cell->m_atlas) return;
+    const platform::SpriteAtlas* atlas = cell->m_atlas->AssetT();
+    platform::Image* img = cell->ItemImg.Get();
+    platform::Sprite* sprite = atlas != nullptr ? atlas->GetSprite("T_Skin_" + std::to_string(shown)) : nullptr;
+    if (img == nullptr || sprite == nullptr) return;
+    img->SetSprite(sprite);
+    platform::World::Current()->SetActive(img->GetGameObject(), true);
+  }));
+}
+
+void TownInventoryAssistantPiece_UICtrl::OnFoucsValueChanged(float value) { Show(DisablePanel, value >= 0.5f); }
+void TownInventoryAssistantPiece_UICtrl::SetApplied(bool on) { Show(AppliedImg, on); }
+
+void TownInventoryAssistantPiece_UICtrl::SetHasItem(bool has) {
+  if (platform::Button* scene = SceneBtn.Get()) {
+    platform::World::Current()->SetActive(scene->GetGameObject(), has && m_skin != MatchAssistantSkin::DEFAULT);
+  }
+}
+
+void TownInventoryAssistantPiece_UICtrl::UpdateRedDot() {
+  Show(NewMark, CPomeloRedDot::__GameItem().Has(m_itemUID, m_posKind));
+}
+
+void TownInventoryAssistantPiece_UICtrl::AddListener(std::function<void(int)> onItem, std::function<void(int)> onScene) {
+  m_onItem = std::move(onItem);
+  m_onScene = std::move(onScene);
+}
+
+void TownInventoryAssistantPiece_UICtrl::releaseAtlas() {
+  if (m_atlas) m_atlas->Dispose();
+  m_atlas.reset();
+}
+
+void TownInventoryAssistantPiece_UICtrl::onDestroy() { releaseAtlas(); }

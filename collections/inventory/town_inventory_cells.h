@@ -5,16 +5,18 @@
 // show.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "framework/app/core/opal_component.h"
+#include "framework/app/resources/opal_resource.h"
 #include "game/shell/item_tables.h"
+#include "game/shell/match_stage_contract.h"
+#include "game/shell/red_dot.h"
 #include "platform/object/ref.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 
-namespace platform {
-class SpriteAtlas;
-}
+#include "platform/content/assets.h"
 
 class TownInventoryAvatarItemPiece_UICtrl : public OpalComponent {
  public:
@@ -82,4 +84,47 @@ class TownInventoryTab_UICtrl : public OpalComponent {
 
  private:
   bool m_isSelected = false;
+};
+
+// A skin cell of the assistant panel's snapping list.
+class TownInventoryAssistantPiece_UICtrl : public OpalComponent {
+ public:
+  platform::Ref<platform::Text> NameText;
+  platform::Ref<platform::Image> ItemImg;
+  platform::Ref<platform::Button> ItemBtn;
+  platform::Ref<platform::Button> SceneBtn;
+  platform::Ref<platform::GameObject> DisablePanel;
+  platform::Ref<platform::GameObject> AppliedImg;
+  platform::Ref<platform::GameObject> NewMark;
+  FIELDS(NameText, ItemImg, ItemBtn, SceneBtn, DisablePanel, AppliedImg, NewMark)
+
+  // Stores the cell's place and skin, names it, dims it and asks for the
+  // assistant's skin atlas, whose "T_Skin_<item>" sprite shows once it
+  // arrived.
+  void Setup(int index, std::uint32_t itemUID, MatchAssistant assistant, MatchAssistantSkin skin);
+  // The snap list's distance from its focus zone's centre (0 there, 1 at
+  // its edge): the cell is dimmed from halfway out.
+  void OnFoucsValueChanged(float value);
+  void SetApplied(bool on);
+  // The appearance button shows for an owned skin other than the default.
+  void SetHasItem(bool has);
+  void UpdateRedDot();
+  void AddListener(std::function<void(int)> onItem, std::function<void(int)> onScene);
+  std::uint32_t GetUID() const { return m_itemUID; }
+  int GetIndex() const { return m_index; }
+
+ protected:
+  void initialize() override;
+  void onDestroy() override;
+
+ private:
+  void releaseAtlas();
+
+  int m_index = -1;
+  std::uint32_t m_itemUID = 0;
+  MatchAssistantSkin m_skin = MatchAssistantSkin::DEFAULT;
+  RedDotPos m_posKind = RedDotPos::Inv_Assistant_POMELO;
+  std::function<void(int)> m_onItem;
+  std::function<void(int)> m_onScene;
+  std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> m_atlas;
 };

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "collections/collections_types.h"
 #include "collections/inventory/town_inventory_assistant.h"
 #include "game/shell/pomelo_game.h"
 #include "tests/town/world/town_fixture.h"
@@ -331,6 +332,81 @@ TEST_F(AssistantDetails, TheFocusedSkinsModelStandsInTheViewAndOneThatCannotBeMa
   Frames(10);
   ASSERT_NE(panel->Model(), nullptr);
   EXPECT_EQ(live(), 1);
+}
+
+// Skin cells copied from a template built in code, without a snap list.
+class AssistantCells : public TownInventoryAssistant {
+ protected:
+  void SetUp() override {
+    TownInventoryAssistant::SetUp();
+    // Copies are made by the type registry.
+    RegisterCollectionsTypes();
+    platform::World& w = world();
+    platform::GameObject& cell = w.CreateObject("Cell");
+    w.SetActive(cell, false);
+    w.AddComponent<platform::RectTransform>(cell);
+    auto& piece = w.AddComponent<TownInventoryAssistantPiece_UICtrl>(cell);
+    const auto part = [&w, &cell](const char* name) -> platform::GameObject& {
+      platform::GameObject& o = w.CreateObject(name);
+      w.SetParent(o, &cell, false);
+      w.AddComponent<platform::RectTransform>(o);
+      return o;
+    };
+    piece.NameText = platform::Ref<platform::Text>(&w.AddComponent<platform::Text>(part("Name")));
+    piece.ItemImg = platform::Ref<platform::Image>(&w.AddComponent<platform::Image>(part("Item")));
+    piece.ItemBtn = platform::Ref<platform::Button>(&w.AddComponent<platform::Button>(part("ItemBtn")));
+    piece.SceneBtn = platform::Ref<platform::Button>(&w.AddComponent<platform::Button>(part("SceneBtn")));
+    piece.DisablePanel = platform::Ref<platform::GameObject>(&part("Disable"));
+    piece.AppliedImg = platform::Ref<platform::GameObject>(&part("Applied"));
+    piece.NewMark = platform::Ref<platform::GameObject>(&part("New"));
+    platform::GameObject& content = w.CreateObject("Content");
+    panel->PiecePrefab = platform::Ref<TownInventoryAssistantPiece_UICtrl>(&piece);
+    panel->ListContent = platform::Ref<platform::RectTransform>(&w.AddComponent<platform::RectTransform>(content));
+    panel->Init();
+    Frames(5);
+  }
+  struct Shown {
+    std::uint32_t uid;
+    bool applied, scene, dimmed;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> Cells() const {
+    std::vector<Shown> out;
+    for (const auto& ref : panel->Pieces()) {
+      const TownInventoryAssistantPiece_UICtrl& c = *ref.Get();
+      out.push_back({c.GetUID(), c.AppliedImg->ActiveSelf(), c.SceneBtn->GetGameObject().ActiveSelf(),
+                     c.DisablePanel->ActiveSelf()});
+    }
+    return out;
+  }
+};
+
+TEST_F(AssistantCells, EachTabsSkinsAreDrawnWithTheirMarksAndAClickMovesTheFocus) {
+  ASSERT_TRUE(panel->IsReady());
+  ASSERT_EQ(panel->Skins().Cells().size(), 2u);
+  ASSERT_EQ(panel->Pieces().size(), 2u);
+  // Pomelo's cells run in reverse table order; 201 is worn, 2011 not owned.
+  EXPECT_EQ(Cells(), (std::vector<Shown>{{2011, false, false, true}, {201, true, false, true}}));
+  EXPECT_EQ(panel->Pieces()[0]->NameText->GetText(), "ID_ITEM_2011");
+
+  // Tirsa's pyjamas are owned and not the default: their appearance button
+  // shows; none of hers is applied.
+  panel->OnClickedTab(A::TIRSA);
+  EXPECT_EQ(Cells(), (std::vector<Shown>{{2021, false, true, true}, {202, false, false, true}}));
+
+  TownInventoryAssistantPiece_UICtrl& first = *panel->Pieces()[0].Get();
+  first.OnFoucsValueChanged(0.2f);
+  EXPECT_FALSE(first.DisablePanel->ActiveSelf()) << "near the focus: not dimmed";
+  first.OnFoucsValueChanged(0.5f);
+  EXPECT_TRUE(first.DisablePanel->ActiveSelf());
+
+  first.ItemBtn->OnClick().Invoke();
+  ASSERT_NE(panel->Skins().Focused(), nullptr);
+  EXPECT_EQ(panel->Skins().Focused()->ItemUID, 2021u);
+  panel->OnClickedApply();
+  Frames(1);
+  ASSERT_TRUE(PressBox("Take this assistant and outfit along?", 0));
+  EXPECT_EQ(Cells(), (std::vector<Shown>{{2021, true, true, true}, {202, false, false, true}}));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "collections/collections_types.h"
-#include "game/shell/pomelo_game.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/canvas.h"
@@ -241,13 +240,25 @@ class InventorySceneRender : public TownTest {
 };
 
 TEST_F(InventorySceneRender, TheCharacterViewIsDrawnTurnsUnderADragAndItsButtonHandsTheTownBack) {
-  // The dress-up's one-time guide was seen on an earlier visit.
-  PomeloGame::FW()->UpdateInformationFlag(static_cast<int>(PomeloInformationType::InventoryAvatar));
   bool back = false;
   ASSERT_TRUE(TownContracts::Inventory().LoadForPlayer([&] { back = true; }));
   for (int i = 0; i < 120 && !InventoryManager::IsExist(); ++i) Frames(1);
   ASSERT_TRUE(InventoryManager::IsExist());
-  Frames(3);
+  // The panel sets up and plays its opening; the dress-up's one-time guide
+  // opens over it and is closed with its button.
+  PomeloInformation_UICtrl* guide = nullptr;
+  for (int i = 0; i < 120 && guide == nullptr; ++i) {
+    Frames(1);
+    world().ForEachRoot([&guide](platform::GameObject& root) {
+      for (PomeloInformation_UICtrl* g : root.GetComponentsInChildren<PomeloInformation_UICtrl>(false)) guide = g;
+    });
+  }
+  ASSERT_NE(guide, nullptr);
+  Frames(60);
+  const glm::vec2 guideClose = Centre(guide->m_closeBtn->GetGameObject());
+  platform::UiEvents::PointerDown(0, guideClose);
+  platform::UiEvents::PointerUp(0, guideClose);
+  Frames(60);
   EXPECT_FALSE(townCamera->GetGameObject().ActiveSelf()) << "the town's camera gave way";
   EXPECT_TRUE(Town().StateFlags() & TownStateFlag::TOWN_NEWS_LOCK) << "no news over the inventory";
   Draw("town_inventory_view");
