@@ -116,14 +116,77 @@ def avatar_panel(ui, view):
     return p
 
 
-def assistant_panel(ui):
+SKIN_CELL = 300
+
+
+def skin_cell(content):
+    node = panel(content, "SkinTemplate", rect((0, 0.5), (0, 0.5), (0, 0), (SKIN_CELL, 380), (0, 0.5)),
+                 "T_GUI_Panel_Row", active=False)
+    item = node.child("ItemBtn", fill())
+    image(item, CLEAR, raycast=True)
+    item.add("Button")
+    art = icon(node, "Item", top(20, 240, 240), active=False)
+    name = label(node, "Name", rect((0, 0), (1, 0), (0, 30), (-20, 60), (0.5, 0)), size=32, color=INK)
+    name.add("LocalizedText")
+    applied = icon(node, "Applied", rect((0, 1), (0, 1), (34, -34), (52, 52)), "T_GUI_Icon_Check", active=False)
+    scene = button(node, "SceneBtn", rect((1, 1), (1, 1), (-40, -40), (64, 64)), style="yellow",
+                   icon="T_GUI_Icon_Star", active=False)
+    dim = node.child("DisablePanel", fill(), active=False)
+    image(dim, [0, 0, 0, 0.45])
+    new = red_dot(node)
+    node.add("TownInventoryAssistantPiece_UICtrl", NameText=name.ref("Text"), ItemImg=art.ref("Image"),
+             ItemBtn=item.ref("Button"), SceneBtn=scene.ref("Button"), DisablePanel=dim.ref(),
+             AppliedImg=applied.ref(), NewMark=new.ref())
+    return node
+
+
+def details(p):
+    d = p.child("Details", fill(), active=False)
+    image(d, [0, 0, 0, 0.6], raycast=True)
+    box = panel(d, "Panel", top(300, 960, 1100))
+    title = panel(box, "TitleBar", top(24, 700, 100), "T_GUI_Panel_Title", raycast=False)
+    name = label(title, "PartsSkillName", fill(), size=44, color=CREAM)
+    name.add("LocalizedText")
+    area = box.child("SkillViewRT", top(150, 880, 460))
+    image(area, [0.95, 0.9, 0.8, 1])
+    parts = label(box, "PartsSkillDesc", top(640, 860, 180), size=34, color=INK)
+    parts.add("LocalizedText")
+    char = label(box, "CharSkillDesc", top(840, 860, 140), size=30, color=INK)
+    char.add("LocalizedText")
+    close = button(box, "CloseBtn", rect((0.5, 0), (0.5, 0), (0, 70), (300, 100)), "ID_INVENTORY_CLOSE", "red")
+    d.add("AssistantInfo_UICtrl", CloseBtn=close.ref("Button"), CharSkillDesc=char.ref("Text"),
+          SkillViewRT=area.ref("RectTransform"), PartsSkillName=name.ref("Text"), PartsSkillDesc=parts.ref("Text"),
+          OpenPD=timeline(d, "OpenTimeline", 0.2), ClosePD=timeline(d, "CloseTimeline", 0.15))
+    return d
+
+
+def assistant_panel(ui, view):
     p = ui.child("AssistantPanel", fill(), active=False)
     title = panel(p, "TitleBar", top(40, 900, 120), "T_GUI_Panel_Title", raycast=False)
     label(title, "Title", fill(), "ID_INVENTORY_TITLE", 56, CREAM)
-    apply_btn = button(p, "ApplyBtn", rect((0.5, 0), (0.5, 0), (-200, 110), (340, 124)), "ID_INVENTORY_APPLY",
-                       "green")
-    close = button(p, "CloseBtn", rect((0.5, 0), (0.5, 0), (200, 110), (340, 124)), "ID_INVENTORY_CLOSE", "red")
-    p.add("TownInventoryAssistant_UICtrl", ApplyBtn=apply_btn.ref("Button"), CloseBtn=close.ref("Button"))
+    # The skins of the shown assistant glide under a focus zone in the
+    # middle of the strip.
+    strip = panel(p, "SkinList", top(1064, 1080, 440), "T_GUI_Panel_Dark", raycast=False)
+    viewport = strip.child("Viewport", fill())
+    image(viewport, CLEAR, raycast=True)
+    viewport.add("RectMask")
+    content = viewport.child("Content", rect((0, 0), (0, 1), (0, 0), (SKIN_CELL, 0), (0, 0.5)))
+    zone = strip.child("FocusZone", rect((0.5, 0), (0.5, 1), (0, 0), (SKIN_CELL, 0)))
+    strip.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=viewport.ref("RectTransform"),
+              m_vertical=False)
+    strip.add("PomeloScrollSnapCtrl", FocusZonePanel=zone.ref("RectTransform"), ScrollRect=strip.ref("ScrollRect"))
+    # The template stands beside the content, so the carousel counts only copies.
+    cell = skin_cell(strip)
+    detail_btn = button(p, "DetailBtn", rect((0.5, 0), (0.5, 0), (-360, 110), (300, 124)), "ID_INVENTORY_DETAIL",
+                        "blue")
+    apply_btn = button(p, "ApplyBtn", rect((0.5, 0), (0.5, 0), (0, 110), (300, 124)), "ID_INVENTORY_APPLY", "green")
+    close = button(p, "CloseBtn", rect((0.5, 0), (0.5, 0), (360, 110), (300, 124)), "ID_INVENTORY_CLOSE", "red")
+    info = details(p)
+    p.add("TownInventoryAssistant_UICtrl", ApplyBtn=apply_btn.ref("Button"), CloseBtn=close.ref("Button"),
+          DetailBtn=detail_btn.ref("Button"), AssistantInfoUI=info.ref("AssistantInfo_UICtrl"),
+          CharView=ref("InventoryCamera", "CharacterViewCtrl"), CharRotate=view.ref("CharViewRotate_UICtrl"),
+          PiecePrefab=cell.ref("TownInventoryAssistantPiece_UICtrl"), ListContent=content.ref("RectTransform"),
+          SnapCtrl=strip.ref("PomeloScrollSnapCtrl"))
     return p
 
 
@@ -151,7 +214,7 @@ def inventory_scene():
     image(view, CLEAR, raycast=True)
     view.add("CharViewRotate_UICtrl", CharObject=ref("CharRoot/Mannequin"))
     avatar = avatar_panel(ui, view)
-    assistant = assistant_panel(ui)
+    assistant = assistant_panel(ui, view)
     ui.add("TownInventory_UICtrl", AvatarUI=avatar.ref("TownInventoryAvatar_UICtrl"),
            AssistantUI=assistant.ref("TownInventoryAssistant_UICtrl"))
 
