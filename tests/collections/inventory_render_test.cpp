@@ -18,6 +18,7 @@
 #include "tests/social/avatar_content.h"
 #include "tests/ui/common/screen_audit.h"
 #include "town/world/inventory_manager.h"
+#include "town/world/town_contracts.h"
 
 namespace {
 
@@ -171,6 +172,37 @@ TEST_F(InventoryRender, TheAvatarIsDressedWithTheMouseAndTheTownsAvatarWearsIt) 
   EXPECT_GT(avatar_content::CountNear(*backend, Screen(), kHair2), 100) << "the town avatar wears 1002";
   EXPECT_EQ(avatar_content::CountNear(*backend, Screen(), avatar_content::kHair), 0);
   EXPECT_TRUE(Menu().GetGameObject().ActiveInHierarchy()) << "the HUD is back";
+}
+
+// The skin panel of the same scene, opened as a stage's ready popup opens
+// it: Pomelo's two skins in the carousel, the worn one focused with its
+// applied mark; the details button opens the details panel.
+TEST_F(InventoryRender, TheSkinPanelShowsTheCurrentAssistantsSkinsAndItsDetails) {
+  CMyUserInfo& user = PomeloGame::MyUserInfo();
+  user.Items = {{201, ItemInfo(201)}, {202, ItemInfo(202)}};
+  user.Loadout = {};
+  user.Loadout.Player[static_cast<std::size_t>(LoadoutPosPlayer::ASSIST)] = 7001;
+  user.Loadout.Assistant[0][0] = 201;
+  ASSERT_TRUE(TownContracts::Inventory().LoadForAssistant([] {}));
+  TownInventoryAssistant_UICtrl* panel = nullptr;
+  for (int i = 0; i < 300 && (panel == nullptr || !panel->IsReady()); ++i) {
+    Frames(1);
+    panel = Find<TownInventoryAssistant_UICtrl>();
+  }
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Find<TownInventoryAvatar_UICtrl>(), nullptr) << "the dress-up stays off";
+  Frames(60);
+  ASSERT_EQ(panel->Pieces().size(), 2u);
+  EXPECT_EQ(panel->Pieces()[0]->GetUID(), 2011u);
+  EXPECT_TRUE(panel->Pieces()[1]->AppliedImg->ActiveSelf());
+  ASSERT_NE(panel->Skins().Focused(), nullptr);
+  EXPECT_EQ(panel->Skins().Focused()->ItemUID, 201u);
+  Draw("inventory_skins");
+
+  Click(*panel->DetailBtn);
+  Frames(30);
+  EXPECT_TRUE(panel->AssistantInfoUI->IsShow());
+  Draw("inventory_skin_details");
 }
 
 }  // namespace

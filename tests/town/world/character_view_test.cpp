@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "collections/collections_types.h"
+#include "ui/lists/list_types.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/canvas.h"
@@ -199,8 +200,10 @@ class InventorySceneRender : public TownTest {
     ASSERT_NE(backend, nullptr) << error;
     platform::Screen::SetSize(kWidth, kHeight);
     platform::RegisterWorldTypes();
-    // The shipped scene's panels are the collections' own.
+    // The shipped scene's panels are the collections' own, its skin
+    // carousel the lists'.
     RegisterCollectionsTypes();
+    RegisterListTypes();
     BootFramework();
     MakeTown();
     platform::GameObject& eye = world().CreateObject("MainCamera");
