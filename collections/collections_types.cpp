@@ -6,8 +6,11 @@
 #include "collections/indoor/town_indoor.h"
 #include "collections/indoor/town_indoor_bgm.h"
 #include "collections/indoor/town_indoor_quick_open.h"
+#include "collections/inventory/assistant_info.h"
 #include "collections/inventory/town_inventory_assistant.h"
 #include "collections/inventory/town_inventory_avatar.h"
+#include "collections/inventory/town_inventory_cells.h"
+#include "collections/inventory/town_inventory_ui.h"
 #include "platform/object/component_registry.h"
 #include "town/world/town_menu.h"
 
@@ -16,6 +19,12 @@ void RegisterCollectionsTypes() {
   RegisterCollectionBookTypes();
 
   platform::ComponentRegistry::Register<TownInventoryAvatar_UICtrl>("TownInventoryAvatar_UICtrl");
+  platform::ComponentRegistry::Register<TownInventoryAvatarItemPiece_UICtrl>("TownInventoryAvatarItemPiece_UICtrl");
+  platform::ComponentRegistry::Register<TownInventoryAvatarItemSlot_UICtrl>("TownInventoryAvatarItemSlot_UICtrl");
+  platform::ComponentRegistry::Register<TownInventoryTab_UICtrl>("TownInventoryTab_UICtrl");
+  platform::ComponentRegistry::Register<TownInventory_UICtrl>("TownInventory_UICtrl");
+  platform::ComponentRegistry::Register<AssistantInfo_UICtrl>("AssistantInfo_UICtrl");
+  platform::ComponentRegistry::Register<TownInventoryAssistantPiece_UICtrl>("TownInventoryAssistantPiece_UICtrl");
   platform::ComponentRegistry::Register<TownIndoorBgm_UICtrl>("TownIndoorBgm_UICtrl");
   platform::ComponentRegistry::Register<TownIndoor_UICtrl>("TownIndoor_UICtrl");
   platform::ComponentRegistry::Register<TownInventoryAssistant_UICtrl>("TownInventoryAssistant_UICtrl");

@@ -59,6 +59,8 @@ class CAssistantSkins {
   std::optional<std::array<std::uint32_t, 2>> ApplyItems() const;
   // The server accepted: the focus becomes the current skin and assistant.
   void Applied();
+  // An assistant's own row; none when the table lacks it.
+  const PersistentMatchAssist* Row(MatchAssistant assistant) const { return row(assistant); }
 
  private:
   const PersistentMatchAssist* row(MatchAssistant assistant) const;

@@ -72,6 +72,11 @@ void CAvatarDressUp::Setup(const UserLoadoutInfo& loadout, std::unique_ptr<IDres
   }
 }
 
+void CAvatarDressUp::SetPreview(std::unique_ptr<IDressUpAvatar> preview) {
+  m_preview = std::move(preview);
+  if (m_preview) DressAvatar(*m_preview);
+}
+
 const PersistentPlayerItem* CAvatarDressUp::findOwned(std::uint32_t uid) const {
   const auto it = m_hasItems.find(uid);
   return it == m_hasItems.end() ? nullptr : &it->second;

@@ -62,6 +62,9 @@ class CAvatarDressUp {
   // bare count) wears them. Stale picks and changes of an earlier visit are
   // dropped.
   void Setup(const UserLoadoutInfo& loadout, std::unique_ptr<IDressUpAvatar> preview);
+  // A preview that arrived after `Setup` (a copy made once its template
+  // loaded) is dressed in the applied loadout and dressed from then on.
+  void SetPreview(std::unique_ptr<IDressUpAvatar> preview);
 
   // Shows a tab; false when it is the tab already shown.
   bool SetTab(InventoryTabType tab);

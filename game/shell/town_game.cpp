@@ -30,4 +30,5 @@ void TownGame::__Reset() {
   FavorMissionData.reset();
   FavorMissionStageData.reset();
   FavorMissionCleared = false;
+  InventoryKind = ::InventoryKind::PLAYER;
 }

@@ -15,6 +15,9 @@
 #include "game/shell/town_district.h"
 #include "game/shell/user_enums.h"
 
+// Which panel the inventory scene shows.
+enum class InventoryKind : std::int32_t { PLAYER = 0, ASSISTANT = 1 };
+
 class TownGame {
  public:
   // Where the town opens instead of the saved place: a district and the
@@ -37,6 +40,9 @@ class TownGame {
   static inline std::optional<CPersistentFavorMissionData> FavorMissionData;
   static inline CMatchStageDataPtr FavorMissionStageData;
   static inline bool FavorMissionCleared = false;
+
+  // Set by the inventory's loaders before the scene loads.
+  static inline ::InventoryKind InventoryKind = ::InventoryKind::PLAYER;
 
   static constexpr glm::vec3 kFirstEntryPosition{-16.0f, 1.0f, 4.0f};
   // The town's front-facing rotation: looking along (-0.5, 0, 0.6), world up.

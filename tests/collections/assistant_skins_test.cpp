@@ -1,9 +1,15 @@
 // The assistant skin panel: the tab and cell in focus on opening and on tab
 // moves (fewer than four skins, no current assistant), locked tabs, what an
 // apply sends and how its answer moves the current marks; and the panel's
-// apply and close over a recording server.
+// apply and close over a recording server; the details panel following the
+// focus while it is shown.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "collections/collections_types.h"
 #include "collections/inventory/town_inventory_assistant.h"
 #include "game/shell/pomelo_game.h"
 #include "tests/town/world/town_fixture.h"
@@ -202,6 +208,205 @@ TEST_F(TownInventoryAssistant, ASkinNotOwnedOrARefusedApplyChangesNothingAndClos
   EXPECT_EQ(closed, 0);
   ASSERT_TRUE(PressBox("Leave without wearing it?", 0));
   EXPECT_EQ(closed, 1);
+}
+
+// The details panel built in code over skill views of the test's own,
+// one per skin of the shipped tables it is shown for.
+class AssistantDetails : public TownInventoryAssistant {
+ protected:
+  void SetUp() override {
+    WriteSkillViews();
+    TownInventoryAssistant::SetUp();
+    platform::World& w = world();
+    platform::GameObject& o = w.CreateObject("Details");
+    w.AddComponent<platform::RectTransform>(o);
+    info = &w.AddComponent<AssistantInfo_UICtrl>(o);
+    const auto text = [&w, &o](const char* name) {
+      platform::GameObject& t = w.CreateObject(name);
+      w.SetParent(t, &o, false);
+      w.AddComponent<platform::RectTransform>(t);
+      return platform::Ref<platform::Text>(&w.AddComponent<platform::Text>(t));
+    };
+    info->CharSkillDesc = text("CharSkillDesc");
+    info->PartsSkillName = text("PartsSkillName");
+    info->PartsSkillDesc = text("PartsSkillDesc");
+    platform::GameObject& area = w.CreateObject("SkillViewRT");
+    w.SetParent(area, &o, false);
+    info->SkillViewRT = platform::Ref<platform::RectTransform>(&w.AddComponent<platform::RectTransform>(area));
+    w.SetActive(o, false);
+    panel->AssistantInfoUI = platform::Ref<AssistantInfo_UICtrl>(info);
+  }
+  void WriteSkillViews() {
+    const auto content = m_content.Content();
+    nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
+    for (const auto& [name, uid] : {std::pair{"POMELO", 201}, {"POMELO", 2011}, {"TIRSA", 2021}}) {
+      const std::string view = "PF_SkillView_" + std::to_string(uid);
+      const std::string file = "skill/" + view + ".json";
+      std::filesystem::create_directories(content / "skill");
+      std::ofstream(content / file) << nlohmann::json{{"objects", {{{"name", view}}}}}.dump();
+      catalog["entries"].push_back({{"address", std::string("Assets/Contents/Remote/Puzzle/Match/Assistant/UI/Skill/") +
+                                                    name + "/" + view},
+                                    {"type", "Prefab"},
+                                    {"file", file},
+                                    {"labels", {"ui"}}});
+    }
+    std::ofstream(content / "catalog.json") << catalog.dump(1);
+    std::string error;
+    ASSERT_TRUE(m_runtime.Catalog().Load(content, &error)) << error;
+  }
+  std::vector<std::string> Views() const {
+    std::vector<std::string> names;
+    for (platform::GameObject* c : info->SkillViewRT->GetGameObject().Children()) {
+      if (!c->IsDestroyed()) names.push_back(c->Name());
+    }
+    return names;
+  }
+  AssistantInfo_UICtrl* info = nullptr;
+};
+
+TEST_F(AssistantDetails, TheDetailsFollowTheFocusWhileShownAndLoadNothingWhileHidden) {
+  panel->OnEndOfMoveEvent(0);  // 2011 first: the details open on it
+  panel->OnClickedDetail();
+  Frames(5);
+  ASSERT_TRUE(info->IsShow());
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"}));
+  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2011");
+  EXPECT_EQ(info->PartsSkillDesc->GetText(), "ID_ITEM_SKILL_DESC_2011");
+  EXPECT_EQ(info->CharSkillDesc->GetText(), "ID_SKILL_DESC_2011");
+
+  // A second press while shown loads nothing more.
+  panel->OnClickedDetail();
+  Frames(5);
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"}));
+
+  // Another tab's focus replaces the view and the texts.
+  panel->OnClickedTab(A::TIRSA);
+  panel->OnEndOfMoveEvent(0);
+  Frames(5);
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2021"}));
+  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2021");
+
+  // Two requests in a row: each arrival replaces what stood then.
+  info->SetCharUI({7001, A::POMELO}, 201);
+  info->SetCharUI({7001, A::POMELO}, 2011);
+  Frames(5);
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"}));
+
+  world().SetActive(info->GetGameObject(), false);
+  panel->OnClickedTab(A::POMELO);
+  Frames(5);
+  EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"})) << "hidden: nothing loaded";
+  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2021");
+}
+
+TEST_F(AssistantDetails, TheFocusedSkinsModelStandsInTheViewAndOneThatCannotBeMadeLeavesItEmpty) {
+  platform::World& w = world();
+  platform::GameObject& target = w.CreateObject("ViewTarget");
+  auto& view = w.AddComponent<CharacterViewCtrl>(w.CreateObject("ViewCamera"));
+  view.m_targetParent = platform::Ref<platform::GameObject>(&target);
+  panel->CharView = platform::Ref<CharacterViewCtrl>(&view);
+  const auto live = [&target] {
+    int n = 0;
+    for (platform::GameObject* c : target.Children()) n += c->IsDestroyed() ? 0 : 1;
+    return n;
+  };
+
+  panel->OnClickedTab(A::TIRSA);  // focuses 202, the default outfit
+  Frames(10);
+  ASSERT_NE(panel->Model(), nullptr);
+  EXPECT_TRUE(panel->Model()->ActiveSelf());
+  EXPECT_EQ(live(), 1);
+
+  panel->OnEndOfMoveEvent(0);  // 2021, pyjamas: no model ships for them
+  Frames(10);
+  EXPECT_EQ(panel->Model(), nullptr);
+  EXPECT_EQ(live(), 0) << "the old model went first";
+  panel->OnClickedApply();
+  Frames(1);
+  EXPECT_TRUE(PressBox("Take this assistant and outfit along?", 1)) << "the panel stays usable";
+
+  // Two moves in one frame: only the last one's model stays.
+  panel->OnClickedTab(A::POMELO);
+  panel->OnEndOfMoveEvent(0);
+  panel->OnEndOfMoveEvent(1);
+  Frames(10);
+  ASSERT_NE(panel->Model(), nullptr);
+  EXPECT_EQ(live(), 1);
+}
+
+// Skin cells copied from a template built in code, without a snap list.
+class AssistantCells : public TownInventoryAssistant {
+ protected:
+  void SetUp() override {
+    TownInventoryAssistant::SetUp();
+    // Copies are made by the type registry.
+    RegisterCollectionsTypes();
+    platform::World& w = world();
+    platform::GameObject& cell = w.CreateObject("Cell");
+    w.SetActive(cell, false);
+    w.AddComponent<platform::RectTransform>(cell);
+    auto& piece = w.AddComponent<TownInventoryAssistantPiece_UICtrl>(cell);
+    const auto part = [&w, &cell](const char* name) -> platform::GameObject& {
+      platform::GameObject& o = w.CreateObject(name);
+      w.SetParent(o, &cell, false);
+      w.AddComponent<platform::RectTransform>(o);
+      return o;
+    };
+    piece.NameText = platform::Ref<platform::Text>(&w.AddComponent<platform::Text>(part("Name")));
+    piece.ItemImg = platform::Ref<platform::Image>(&w.AddComponent<platform::Image>(part("Item")));
+    piece.ItemBtn = platform::Ref<platform::Button>(&w.AddComponent<platform::Button>(part("ItemBtn")));
+    piece.SceneBtn = platform::Ref<platform::Button>(&w.AddComponent<platform::Button>(part("SceneBtn")));
+    piece.DisablePanel = platform::Ref<platform::GameObject>(&part("Disable"));
+    piece.AppliedImg = platform::Ref<platform::GameObject>(&part("Applied"));
+    piece.NewMark = platform::Ref<platform::GameObject>(&part("New"));
+    platform::GameObject& content = w.CreateObject("Content");
+    panel->PiecePrefab = platform::Ref<TownInventoryAssistantPiece_UICtrl>(&piece);
+    panel->ListContent = platform::Ref<platform::RectTransform>(&w.AddComponent<platform::RectTransform>(content));
+    panel->Init();
+    Frames(5);
+  }
+  struct Shown {
+    std::uint32_t uid;
+    bool applied, scene, dimmed;
+    bool operator==(const Shown&) const = default;
+  };
+  std::vector<Shown> Cells() const {
+    std::vector<Shown> out;
+    for (const auto& ref : panel->Pieces()) {
+      const TownInventoryAssistantPiece_UICtrl& c = *ref.Get();
+      out.push_back({c.GetUID(), c.AppliedImg->ActiveSelf(), c.SceneBtn->GetGameObject().ActiveSelf(),
+                     c.DisablePanel->ActiveSelf()});
+    }
+    return out;
+  }
+};
+
+TEST_F(AssistantCells, EachTabsSkinsAreDrawnWithTheirMarksAndAClickMovesTheFocus) {
+  ASSERT_TRUE(panel->IsReady());
+  ASSERT_EQ(panel->Skins().Cells().size(), 2u);
+  ASSERT_EQ(panel->Pieces().size(), 2u);
+  // Pomelo's cells run in reverse table order; 201 is worn, 2011 not owned.
+  EXPECT_EQ(Cells(), (std::vector<Shown>{{2011, false, false, true}, {201, true, false, true}}));
+  EXPECT_EQ(panel->Pieces()[0]->NameText->GetText(), "ID_ITEM_2011");
+
+  // Tirsa's pyjamas are owned and not the default: their appearance button
+  // shows; none of hers is applied.
+  panel->OnClickedTab(A::TIRSA);
+  EXPECT_EQ(Cells(), (std::vector<Shown>{{2021, false, true, true}, {202, false, false, true}}));
+
+  TownInventoryAssistantPiece_UICtrl& first = *panel->Pieces()[0].Get();
+  first.OnFoucsValueChanged(0.2f);
+  EXPECT_FALSE(first.DisablePanel->ActiveSelf()) << "near the focus: not dimmed";
+  first.OnFoucsValueChanged(0.5f);
+  EXPECT_TRUE(first.DisablePanel->ActiveSelf());
+
+  first.ItemBtn->OnClick().Invoke();
+  ASSERT_NE(panel->Skins().Focused(), nullptr);
+  EXPECT_EQ(panel->Skins().Focused()->ItemUID, 2021u);
+  panel->OnClickedApply();
+  Frames(1);
+  ASSERT_TRUE(PressBox("Take this assistant and outfit along?", 0));
+  EXPECT_EQ(Cells(), (std::vector<Shown>{{2021, true, true, true}, {202, false, false, true}}));
 }
 
 }  // namespace

@@ -1,15 +1,10 @@
-"""Writes the town's news cards and the inventory scene, laid out by hand
-over the widget kit (run from the repository root; the output is
-committed). A card is a banner
-that slides in under the top of the screen, spawned under the modal
-system's issue root (no canvas of its own); the whole banner is its
+"""Writes the town's news cards, laid out by hand over the widget kit
+(run from the repository root; the output is committed; the inventory
+scene is make_inventory_scene.py's). A card is a banner that slides in
+under the top of the screen, spawned under the modal system's issue root (no canvas of its own); the whole banner is its
 button, so a tap anywhere on it closes it early. Its animator plays
 "open" and "close" on their triggers and holds each state's last pose."""
-import json
-from pathlib import Path
-
-from layout_kit import (CLEAR, CREAM, GOLD, INK, REFERENCE, WHITE, Node, at, button, guid, icon, image, label, panel,
-                        rect, ref, top, write)
+from layout_kit import CREAM, GOLD, WHITE, Node, guid, icon, image, label, panel, rect, top, write
 
 CARD_DIR = "Assets/Contents/Remote/Town/Prefabs/TownIssue/"
 
@@ -73,52 +68,6 @@ CARDS = [
 ]
 
 
-def inventory_scene():
-    """The inventory scene over the town: its own camera looking at the
-    player's model under the view's target parent, a light, and the
-    interface: the character view's panel, which turns the model while it is
-    dragged, and the close button that hands the town back."""
-    camera = {"name": "InventoryCamera", "transform": {"position": [0, -0.4, 10]},
-              "components": [{"type": "Camera", "fields": {"m_orthographic": True, "m_orthographicSize": 2.6,
-                                                           "m_backgroundColor": [0.93, 0.86, 0.74, 1]}},
-                             {"type": "CharacterViewCtrl", "fields": {"m_targetParent": ref("CharRoot")}}]}
-    model = {"name": "CharRoot", "children": [
-        {"name": "PlayerModel", "components": [
-            {"type": "PlaceholderShape", "fields": {"m_size": [1.2, 2.2, 0.6], "m_color": [0.35, 0.55, 0.85, 1]}}],
-         "children": [{"name": "Face", "transform": {"position": [0, 0.7, 0.31]}, "components": [
-             {"type": "PlaceholderShape", "fields": {"m_size": [0.8, 0.5, 0.05], "m_color": [0.98, 0.85, 0.7, 1]}}]}]}]}
-    light = {"name": "InventoryLight", "components": []}
-
-    ui = Node("InventoryUI", rect((0, 0), (1, 1)))
-    ui.add("Canvas", m_sortingOrder=10)
-    ui.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=REFERENCE)
-    ui.add("GraphicRaycaster")
-    title = panel(ui, "TitleBar", top(60, 900, 130), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Title", rect((0, 0), (1, 1)), "ID_INVENTORY_TITLE", 56, INK)
-    view = ui.child("CharView", at(0, -40, 900, 1200))
-    image(view, CLEAR, raycast=True)
-    view.add("CharViewRotate_UICtrl", CharObject=ref("CharRoot/PlayerModel"))
-    label(ui, "RotateHint", rect((0.5, 0), (0.5, 0), (0, 330), (900, 60)), "ID_INVENTORY_ROTATE_HINT", 36, INK)
-    close = button(ui, "CloseBtn", rect((0.5, 0), (0.5, 0), (0, 180), (420, 130)), "ID_INVENTORY_CLOSE", "blue")
-
-    manager = {"name": "InventoryManager", "components": [{"type": "InventoryManager", "fields": {
-        "CameraObj": ref("InventoryCamera"), "LightObj": ref("InventoryLight"), "UIObj": ref("InventoryUI"),
-        "CloseBtn": ref(close.path, "Button")}}]}
-    # A scene's automatic components run through its auto control.
-    autos = []
-
-    def collect(node):
-        for comp in node.components:
-            if comp["type"] == "LocalizedText":
-                autos.append(ref(node.path, "LocalizedText"))
-        for c in node.children:
-            collect(c)
-
-    collect(ui)
-    agent = {"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": autos}}]}
-    return [agent, camera, model, light, ui.dump(), manager]
-
-
 def snake(name):
     out = ""
     for i, ch in enumerate(name):
@@ -133,9 +82,6 @@ def main():
         write(f"town/issue/{snake(name)}.json", [card(name, component, title, sprite, fill_fn)])
         address = CARD_DIR + name + ".prefab"
         print(address, guid(address))
-    doc = {"objects": inventory_scene()}
-    path = Path("content/scenes/town_inventory_ui.json")
-    path.write_text(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
 
 
 if __name__ == "__main__":

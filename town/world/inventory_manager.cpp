@@ -5,6 +5,7 @@
 #include "framework/app/scene/opal_scene_sys.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/town_game.h"
 #include "game/shell/ui_contract.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
@@ -93,12 +94,17 @@ namespace {
 
 class CTownInventoryScene final : public ITownInventory {
  public:
-  bool LoadForPlayer(std::function<void()> onUnloaded) override { return load(std::move(onUnloaded)); }
-  bool LoadForAssistant(std::function<void()> onUnloaded) override { return load(std::move(onUnloaded)); }
+  bool LoadForPlayer(std::function<void()> onUnloaded) override {
+    return load(InventoryKind::PLAYER, std::move(onUnloaded));
+  }
+  bool LoadForAssistant(std::function<void()> onUnloaded) override {
+    return load(InventoryKind::ASSISTANT, std::move(onUnloaded));
+  }
 
  private:
-  static bool load(std::function<void()> onUnloaded) {
+  static bool load(InventoryKind kind, std::function<void()> onUnloaded) {
     if (OpalSceneSYS::IsLoading()) return false;
+    TownGame::InventoryKind = kind;
     if (TownManager::IsExist()) TownManager::Inst()->TownNewsLock();
     // The town's camera gives way to the scene's own.
     platform::Ref<platform::GameObject> townCamera;

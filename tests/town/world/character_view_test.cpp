@@ -9,6 +9,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "collections/collections_types.h"
+#include "ui/lists/list_types.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/canvas.h"
@@ -22,6 +24,7 @@
 #include "town/world/assistant_model.h"
 #include "town/world/inventory_manager.h"
 #include "town/world/town_scroll_view_button.h"
+#include "ui/common/loading_screens.h"
 
 namespace {
 
@@ -199,6 +202,10 @@ class InventorySceneRender : public TownTest {
     ASSERT_NE(backend, nullptr) << error;
     platform::Screen::SetSize(kWidth, kHeight);
     platform::RegisterWorldTypes();
+    // The shipped scene's panels are the collections' own, its skin
+    // carousel the lists'.
+    RegisterCollectionsTypes();
+    RegisterListTypes();
     BootFramework();
     MakeTown();
     platform::GameObject& eye = world().CreateObject("MainCamera");
@@ -242,7 +249,21 @@ TEST_F(InventorySceneRender, TheCharacterViewIsDrawnTurnsUnderADragAndItsButtonH
   ASSERT_TRUE(TownContracts::Inventory().LoadForPlayer([&] { back = true; }));
   for (int i = 0; i < 120 && !InventoryManager::IsExist(); ++i) Frames(1);
   ASSERT_TRUE(InventoryManager::IsExist());
-  Frames(3);
+  // The panel sets up and plays its opening; the dress-up's one-time guide
+  // opens over it and is closed with its button.
+  PomeloInformation_UICtrl* guide = nullptr;
+  for (int i = 0; i < 120 && guide == nullptr; ++i) {
+    Frames(1);
+    world().ForEachRoot([&guide](platform::GameObject& root) {
+      for (PomeloInformation_UICtrl* g : root.GetComponentsInChildren<PomeloInformation_UICtrl>(false)) guide = g;
+    });
+  }
+  ASSERT_NE(guide, nullptr);
+  Frames(60);
+  const glm::vec2 guideClose = Centre(guide->m_closeBtn->GetGameObject());
+  platform::UiEvents::PointerDown(0, guideClose);
+  platform::UiEvents::PointerUp(0, guideClose);
+  Frames(60);
   EXPECT_FALSE(townCamera->GetGameObject().ActiveSelf()) << "the town's camera gave way";
   EXPECT_TRUE(Town().StateFlags() & TownStateFlag::TOWN_NEWS_LOCK) << "no news over the inventory";
   Draw("town_inventory_view");
@@ -267,7 +288,11 @@ TEST_F(InventorySceneRender, TheCharacterViewIsDrawnTurnsUnderADragAndItsButtonH
   const float yaw = glm::degrees(glm::eulerAngles(model->GetTransform().localRotation).y);
   EXPECT_LT(yaw, -5.0f) << "a drag to the right turned the model to the left";
 
-  const glm::vec2 close = Centre(inv.CloseBtn->GetGameObject());
+  platform::GameObject* avatarPanel = ui.FindChild("AvatarPanel");
+  ASSERT_NE(avatarPanel, nullptr);
+  platform::GameObject* closeBtn = avatarPanel->FindChild("CloseBtn");
+  ASSERT_NE(closeBtn, nullptr);
+  const glm::vec2 close = Centre(*closeBtn);
   platform::UiEvents::PointerDown(0, close);
   platform::UiEvents::PointerUp(0, close);
   for (int i = 0; i < 120 && !back; ++i) Frames(1);

@@ -1,0 +1,245 @@
+"""Writes the inventory scene laid over the town (run from the repository
+root; the output is committed): its own camera looking at the preview
+model under the view's target parent, a light, and the interface. The root
+shows one of two panels: the avatar dress-up (five tabs, the owned clothes
+as cells copied from a template into a grid, four slot buttons beside the
+preview, reset, apply and close) or the assistant skins. The preview area
+is left clear, so the scene's camera shows the model there, and a drag on
+it turns the model."""
+import json
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from layout_kit import (CLEAR, CREAM, INK, REFERENCE, WHITE, Node, button, fill, icon, image, label, panel,  # noqa: E402
+                        rect, red_dot, ref, top)
+
+TAB_KEYS = ("ID_INVENTORY_TAB_ALL", "ID_INVENTORY_TAB_HAIR", "ID_INVENTORY_TAB_BODY", "ID_INVENTORY_TAB_ACCESSORY",
+            "ID_INVENTORY_TAB_BACK_PACK")
+CELL = 180
+CELL_SPACING = 14
+# The preview stands far from anything of the town (the town's camera is
+# off meanwhile, but the scene's camera would see the town there), and the
+# camera frames the model's feet to the top of its hair in the upper part
+# of the screen, beside the slots.
+STAGE = [-5000, 5000, 0]
+CAMERA = {"position": [STAGE[0], STAGE[1] - 0.09, 10], "size": 3.9}
+
+
+def timeline(parent, name, seconds):
+    node = parent.child(name, None)
+    node.add("PlayableDirector", m_duration=seconds)
+    return node.ref("PlayableDirector")
+
+
+def tab(parent, index, key):
+    node = parent.child(f"Tab_{index}", top(0, 196, 92, x=-432 + index * 216))
+    image(node, CLEAR, raycast=True)
+    node.add("Button")
+    off = panel(node, "UnselectedPanel", fill(), "T_GUI_Button_Disabled", raycast=False)
+    on = panel(node, "SelectedPanel", fill(), "T_GUI_Button_Yellow", active=False, raycast=False)
+    name = label(node, "Name", fill(6), key, 32, INK)
+    name.add("Outline", m_effectColor=[0, 0, 0, 1], m_effectDistance=[1, -1])
+    node.add("TownInventoryTab_UICtrl", SelectBtn=node.ref("Button"), SelectedPanel=on.ref(),
+             UnselectedPanel=off.ref(), NameText=name.ref("Text"))
+    return node.ref("TownInventoryTab_UICtrl")
+
+
+def slot(parent, index):
+    node = parent.child(f"Slot_{index}", top(250 + index * 176, 156, 156, x=440))
+    image(node, WHITE, "T_GUI_Panel_Row", sliced=True, raycast=True)
+    node.add("Button")
+    back = node.child("IconBG", fill(8), active=False)
+    image(back, [1, 0.95, 0.8, 1])
+    art = icon(node, "Icon", fill(14), active=False)
+    node.add("TownInventoryAvatarItemSlot_UICtrl", SelectBtn=node.ref("Button"), IconBG=back.ref(),
+             IconImg=art.ref("Image"))
+    return node.ref("TownInventoryAvatarItemSlot_UICtrl")
+
+
+def cell(content):
+    node = panel(content, "PieceTemplate", rect((0, 1), (0, 1), (20, -20), (CELL, CELL), (0, 1)), "T_GUI_Panel_Row",
+                 active=False)
+    node.add("Button")
+    picked = node.child("SelectedPanel", fill(), active=False)
+    image(picked, [1, 0.8, 0.25, 1])
+    art = icon(node, "Icon", fill(20), active=False)
+    picked_top = icon(node, "SelectedTopPanel", rect((1, 0), (1, 0), (-28, 28), (48, 48)), "T_GUI_Icon_Star",
+                      active=False)
+    applied = icon(node, "AppliedMark", rect((0, 1), (0, 1), (28, -28), (48, 48)), "T_GUI_Icon_Check", active=False)
+    new = red_dot(node)
+    node.add("TownInventoryAvatarItemPiece_UICtrl", SelectBtn=node.ref("Button"), NewMark=new.ref(),
+             AppliedMark=applied.ref(), SelectedPanel=picked.ref(), SelectedTopPanel=picked_top.ref(),
+             IconImg=art.ref("Image"))
+    return node
+
+
+def avatar_panel(ui, view):
+    p = ui.child("AvatarPanel", fill(), active=False)
+    f = {}
+    title = panel(p, "TitleBar", top(40, 900, 120), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Title", fill(), "ID_INVENTORY_TITLE", 56, CREAM)
+    f["UserName"] = label(p, "UserName", top(172, 620, 60, x=-130), size=40, color=INK, align=3).ref("Text")
+    f["SlotUIs"] = [slot(p, i) for i in range(4)]
+    label(p, "RotateHint", top(986, 700, 56, x=-100), "ID_INVENTORY_ROTATE_HINT", 34, INK)
+    tabs = p.child("Tabs", top(1064, 1080, 92))
+    f["TabUIs"] = [tab(tabs, i, key) for i, key in enumerate(TAB_KEYS)]
+    back = panel(p, "ListBack", top(1172, 1040, 560), "T_GUI_Panel_Dark", raycast=False)
+    scroll = back.child("List", fill(10))
+    viewport = scroll.child("Viewport", fill())
+    image(viewport, CLEAR, raycast=True)
+    viewport.add("RectMask")
+    content = viewport.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 540), (0.5, 1)))
+    # Owned clothes fill rows and wrap at the list's width.
+    content.add("GridLayoutGroup", m_padding={"left": 20, "right": 20, "top": 20, "bottom": 20},
+                m_childAlignment=1, m_cellSize=[CELL, CELL], m_spacing=[CELL_SPACING, CELL_SPACING])
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=viewport.ref("RectTransform"),
+               m_horizontal=False)
+    f["ScrollContent"] = content.ref("RectTransform")
+    f["PiecePrefab"] = cell(content).ref("TownInventoryAvatarItemPiece_UICtrl")
+    empty = label(back, "EmptyList", fill(40), "ID_INVENTORY_EMPTY", 40, CREAM)
+    empty.active = False
+    f["EmptyListPanel"] = empty.ref()
+    base = rect((0.5, 0), (0.5, 0), (0, 110), (300, 124))
+    for name, key, style, x in (("ResetBtn", "ID_INVENTORY_RESET", "blue", -340),
+                                ("ApplyBtn", "ID_INVENTORY_APPLY", "green", 0),
+                                ("CloseBtn", "ID_INVENTORY_CLOSE", "red", 340)):
+        r = json.loads(json.dumps(base))
+        r["fields"]["m_anchoredPosition"][0] = x
+        f[name] = button(p, name, r, key, style).ref("Button")
+    f["OpenPD"] = timeline(p, "OpenTimeline", 0.25)
+    f["ClosePD"] = timeline(p, "CloseTimeline", 0.2)
+    f["CharView"] = ref("InventoryCamera", "CharacterViewCtrl")
+    f["CharRotate"] = view.ref("CharViewRotate_UICtrl")
+    f["Mannequin"] = ref("CharRoot/Mannequin")
+    p.add("TownInventoryAvatar_UICtrl", **f)
+    return p
+
+
+SKIN_CELL = 300
+
+
+def skin_cell(content):
+    node = panel(content, "SkinTemplate", rect((0, 0.5), (0, 0.5), (0, 0), (SKIN_CELL, 380), (0, 0.5)),
+                 "T_GUI_Panel_Row", active=False)
+    item = node.child("ItemBtn", fill())
+    image(item, CLEAR, raycast=True)
+    item.add("Button")
+    art = icon(node, "Item", top(20, 240, 240), active=False)
+    name = label(node, "Name", rect((0, 0), (1, 0), (0, 30), (-20, 60), (0.5, 0)), size=32, color=INK)
+    name.add("LocalizedText")
+    applied = icon(node, "Applied", rect((0, 1), (0, 1), (34, -34), (52, 52)), "T_GUI_Icon_Check", active=False)
+    scene = button(node, "SceneBtn", rect((1, 1), (1, 1), (-40, -40), (64, 64)), style="yellow",
+                   icon="T_GUI_Icon_Star", active=False)
+    dim = node.child("DisablePanel", fill(), active=False)
+    image(dim, [0, 0, 0, 0.45])
+    new = red_dot(node)
+    node.add("TownInventoryAssistantPiece_UICtrl", NameText=name.ref("Text"), ItemImg=art.ref("Image"),
+             ItemBtn=item.ref("Button"), SceneBtn=scene.ref("Button"), DisablePanel=dim.ref(),
+             AppliedImg=applied.ref(), NewMark=new.ref())
+    return node
+
+
+def details(p):
+    d = p.child("Details", fill(), active=False)
+    image(d, [0, 0, 0, 0.6], raycast=True)
+    box = panel(d, "Panel", top(300, 960, 1100))
+    title = panel(box, "TitleBar", top(24, 700, 100), "T_GUI_Panel_Title", raycast=False)
+    name = label(title, "PartsSkillName", fill(), size=44, color=CREAM)
+    name.add("LocalizedText")
+    area = box.child("SkillViewRT", top(150, 880, 460))
+    image(area, [0.95, 0.9, 0.8, 1])
+    parts = label(box, "PartsSkillDesc", top(640, 860, 180), size=34, color=INK)
+    parts.add("LocalizedText")
+    char = label(box, "CharSkillDesc", top(840, 860, 140), size=30, color=INK)
+    char.add("LocalizedText")
+    close = button(box, "CloseBtn", rect((0.5, 0), (0.5, 0), (0, 70), (300, 100)), "ID_INVENTORY_CLOSE", "red")
+    d.add("AssistantInfo_UICtrl", CloseBtn=close.ref("Button"), CharSkillDesc=char.ref("Text"),
+          SkillViewRT=area.ref("RectTransform"), PartsSkillName=name.ref("Text"), PartsSkillDesc=parts.ref("Text"),
+          OpenPD=timeline(d, "OpenTimeline", 0.2), ClosePD=timeline(d, "CloseTimeline", 0.15))
+    return d
+
+
+def assistant_panel(ui, view):
+    p = ui.child("AssistantPanel", fill(), active=False)
+    title = panel(p, "TitleBar", top(40, 900, 120), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Title", fill(), "ID_INVENTORY_TITLE", 56, CREAM)
+    # The skins of the shown assistant glide under a focus zone in the
+    # middle of the strip.
+    strip = panel(p, "SkinList", top(1064, 1080, 440), "T_GUI_Panel_Dark", raycast=False)
+    viewport = strip.child("Viewport", fill())
+    image(viewport, CLEAR, raycast=True)
+    viewport.add("RectMask")
+    content = viewport.child("Content", rect((0, 0), (0, 1), (0, 0), (SKIN_CELL, 0), (0, 0.5)))
+    zone = strip.child("FocusZone", rect((0.5, 0), (0.5, 1), (0, 0), (SKIN_CELL, 0)))
+    strip.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=viewport.ref("RectTransform"),
+              m_vertical=False)
+    strip.add("PomeloScrollSnapCtrl", FocusZonePanel=zone.ref("RectTransform"), ScrollRect=strip.ref("ScrollRect"))
+    # The template stands beside the content, so the carousel counts only copies.
+    cell = skin_cell(strip)
+    detail_btn = button(p, "DetailBtn", rect((0.5, 0), (0.5, 0), (-360, 110), (300, 124)), "ID_INVENTORY_DETAIL",
+                        "blue")
+    apply_btn = button(p, "ApplyBtn", rect((0.5, 0), (0.5, 0), (0, 110), (300, 124)), "ID_INVENTORY_APPLY", "green")
+    close = button(p, "CloseBtn", rect((0.5, 0), (0.5, 0), (360, 110), (300, 124)), "ID_INVENTORY_CLOSE", "red")
+    info = details(p)
+    p.add("TownInventoryAssistant_UICtrl", ApplyBtn=apply_btn.ref("Button"), CloseBtn=close.ref("Button"),
+          DetailBtn=detail_btn.ref("Button"), AssistantInfoUI=info.ref("AssistantInfo_UICtrl"),
+          CharView=ref("InventoryCamera", "CharacterViewCtrl"), CharRotate=view.ref("CharViewRotate_UICtrl"),
+          PiecePrefab=cell.ref("TownInventoryAssistantPiece_UICtrl"), ListContent=content.ref("RectTransform"),
+          SnapCtrl=strip.ref("PomeloScrollSnapCtrl"))
+    return p
+
+
+def inventory_scene():
+    camera = {"name": "InventoryCamera", "transform": {"position": CAMERA["position"]},
+              "components": [{"type": "Camera", "fields": {"m_orthographic": True,
+                                                           "m_orthographicSize": CAMERA["size"],
+                                                           "m_backgroundColor": [0.93, 0.86, 0.74, 1]}},
+                             {"type": "CharacterViewCtrl", "fields": {"m_targetParent": ref("CharRoot")}}]}
+    # The stand-in body, shown until the player template carries an avatar.
+    model = {"name": "CharRoot", "transform": {"position": STAGE}, "children": [
+        {"name": "Mannequin", "transform": {"position": [0, 1.4, 0]}, "components": [
+            {"type": "PlaceholderShape", "fields": {"m_size": [0.9, 2.6, 0.5], "m_color": [0.35, 0.55, 0.85, 1]}}],
+         "children": [{"name": "Face", "transform": {"position": [0, 0.8, 0.26]}, "components": [
+             {"type": "PlaceholderShape", "fields": {"m_size": [0.6, 0.45, 0.05], "m_color": [0.98, 0.85, 0.7, 1]}}]}]}]}
+    light = {"name": "InventoryLight", "components": []}
+
+    ui = Node("InventoryUI", rect((0, 0), (1, 1)))
+    # Over the town's interface (0), under the modal system's contents (8):
+    # the guide and the questions stand over the inventory.
+    ui.add("Canvas", m_sortingOrder=5)
+    ui.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=REFERENCE)
+    ui.add("GraphicRaycaster")
+    view = ui.child("CharView", top(236, 820, 740, x=-100))
+    image(view, CLEAR, raycast=True)
+    view.add("CharViewRotate_UICtrl", CharObject=ref("CharRoot/Mannequin"))
+    avatar = avatar_panel(ui, view)
+    assistant = assistant_panel(ui, view)
+    ui.add("TownInventory_UICtrl", AvatarUI=avatar.ref("TownInventoryAvatar_UICtrl"),
+           AssistantUI=assistant.ref("TownInventoryAssistant_UICtrl"))
+
+    manager = {"name": "InventoryManager", "components": [{"type": "InventoryManager", "fields": {
+        "CameraObj": ref("InventoryCamera"), "LightObj": ref("InventoryLight"), "UIObj": ref("InventoryUI")}}]}
+    # A scene's automatic components run through its auto control.
+    autos = []
+
+    def collect(node):
+        for comp in node.components:
+            if comp["type"] in ("LocalizedText", "TownInventory_UICtrl"):
+                autos.append(ref(node.path, comp["type"]))
+        for c in node.children:
+            collect(c)
+
+    collect(ui)
+    agent = {"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": autos}}]}
+    return [agent, camera, model, light, ui.dump(), manager]
+
+
+def main():
+    doc = {"objects": inventory_scene()}
+    path = Path("content/scenes/town_inventory_ui.json")
+    path.write_text(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+
+
+if __name__ == "__main__":
+    main()
