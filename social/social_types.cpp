@@ -7,6 +7,7 @@
 #include "social/club/club_list_panels.h"
 #include "social/club/club_manager.h"
 #include "social/club/club_screen.h"
+#include "social/club_chat/club_chat_emoji_piece.h"
 #include "social/club_chat/club_chat_list.h"
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"
@@ -40,6 +41,7 @@ void RegisterSocialTypes() {
   ComponentRegistry::Register<TownClubChat_UICtrl>("TownClubChat_UICtrl");
   ComponentRegistry::Register<TownClubChatPiece_UICtrl>("TownClubChatPiece_UICtrl");
   ComponentRegistry::Register<TownClubChatScrollControl>("TownClubChatScrollControl");
+  ComponentRegistry::Register<TownClubChatEmojiPiece_UICtrl>("TownClubChatEmojiPiece_UICtrl");
   ComponentRegistry::Register<TownClubCharacterView_UICtrl>("TownClubCharacterView_UICtrl");
   ComponentRegistry::Register<TownClubEvent_UICtrl>("TownClubEvent_UICtrl");
   ComponentRegistry::Register<TownClubEventSubRankScrollPieceCtrl>("TownClubEventSubRankScrollPieceCtrl");

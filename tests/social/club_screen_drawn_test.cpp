@@ -291,6 +291,50 @@ TEST_F(ClubScreenDrawn, TheChatOpensAtTheNewestSendsLocksAndInsertsOlderPagesInF
   Draw("club_chat_history");
 }
 
+// The shipped emoji table holds twelve emoji; the third is the heart face.
+TEST_F(ClubScreenDrawn, TheEmojiPickerSendsTheChosenCodeAndTheEmojiShowsAtTheTail) {
+  S::chats = {{ChatRow(30, 1, "hello"), E::NONE}};
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(TownClub_UICtrl::EmojiTable().size(), 12u) << ::testing::PrintToString(log.Lines());
+  ASSERT_NE(TownClub_UICtrl::EmojiAtlas(), nullptr);
+  Click(*screen->LeftTab->ChatBtn->TouchBtn);
+  Frames(20);
+  auto* chat = dynamic_cast<TownClubChat_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(chat, nullptr);
+  EXPECT_FALSE(Shown(chat->m_emojiPanel.Get()));
+  Click(*chat->m_showEmojiBtn);
+  ASSERT_TRUE(Shown(chat->m_emojiPanel.Get()));
+  ASSERT_EQ(chat->EmojiPieces().size(), 12u);
+  std::vector<int> codes;
+  for (const auto& piece : chat->EmojiPieces()) {
+    codes.push_back(piece->Index());
+    EXPECT_NE(piece->m_emoji->GetSprite(), nullptr) << piece->Index();
+  }
+  EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  Draw("club_chat_emoji_picker");
+
+  S::chats = {{ChatRow(31, 2, "3", "Mina"), E::NONE}};
+  Click(*chat->EmojiPieces()[2]->m_button);
+  Frames(5);
+  EXPECT_EQ(S::Count("PushClubChat 30 2 3"), 1);
+  EXPECT_FALSE(Shown(chat->m_emojiPanel.Get())) << "the answer closes the picker";
+  TownClubChatScrollControl& list = *chat->m_scrollCtrl;
+  ASSERT_EQ(list.ItemCount(), 2);
+  EXPECT_EQ(list.Data().back().MsgType, ClubChatMsgType::SelfEmoji);
+  TownClubChatPiece_UICtrl* row = list.PieceAt(1);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Shown(row->m_emojiImg.Get()));
+  ASSERT_NE(row->m_emojiImg->GetSprite(), nullptr);
+  EXPECT_EQ(row->m_emojiImg->GetSprite(), TownClub_UICtrl::EmojiAtlas()->GetSprite("T_Img_Emoji_Heart"));
+  // The send lock holds the emoji button too.
+  EXPECT_FALSE(chat->m_showEmojiBtn->Interactable());
+  Frames(20);
+  Draw("club_chat_emoji_sent");
+  Frames(120);
+  EXPECT_TRUE(chat->m_showEmojiBtn->Interactable());
+}
+
 TEST_F(ClubScreenDrawn, AskingForHeartsCountsDownAndGivenHeartsLightTheHeader) {
   TownClub_UICtrl* screen = OpenAsMember();
   ASSERT_NE(screen, nullptr);

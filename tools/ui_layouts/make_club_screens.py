@@ -352,12 +352,40 @@ def chat_row(parent, name, kind):
         bubble = panel(row, "Bubble", rect((0.5, 0), (0.5, 1), (side * 80, 0), (480, -44), (0.5, 0)),
                        "T_GUI_Panel_Row" if own else "T_GUI_Panel_Popup", raycast=False)
         if kind.endswith("emoji"):
-            fields["m_emojiImg"] = icon(bubble, "Emoji", at(0, 0, 64, 64), "T_GUI_Icon_Star").ref("Image")
+            fields["m_emojiImg"] = icon(bubble, "Emoji", at(0, 0, 72, 72)).ref("Image")
         fields["m_msgText"] = label(bubble, "Msg", fill(14), size=30, align=3 if not own else 5).ref("Text")
         fields["m_timeText"] = label(row, "Time", rect((0.5, 0), (0.5, 0), (side * -230, 20), (160, 30)), size=20,
                                      color=CREAM).ref("Text")
     row.add("TownClubChatPiece_UICtrl", **fields)
     return row
+
+
+def emoji_picker(p):
+    """The emoji buttons over the lower part of the chat, five to a line in
+    a scrolled grid; the button template waits hidden beside the grid."""
+    f = {}
+    picker = panel(p, "EmojiPanel", top(890, PANEL_W, 480), "T_GUI_Panel_Popup", active=False)
+    label(picker, "Title", top(16, 500, 56, x=-120), "ID_CLUB_CHAT_EMOJI", 34, INK, align=3)
+    f["m_hideEmojiBtn"] = button(picker, "HideEmojiBtn", top(12, 80, 80, x=340), style="red",
+                                 icon="T_GUI_Icon_Close").ref("Button")
+    scroll = picker.child("EmojiScroll", top(96, 740, 360))
+    image(scroll, CLEAR, raycast=True)
+    view = scroll.child("Viewport", fill())
+    view.add("RectMask")
+    content = view.child("Content", rect((0.5, 1), (0.5, 1), (0, 0), (740, 452), (0.5, 1)))
+    content.add("GridLayoutGroup", m_padding={"left": 8, "right": 8, "top": 8, "bottom": 8}, m_childAlignment=1,
+                m_cellSize=[130, 130], m_spacing=[14, 14])
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+               m_horizontal=False)
+    f["m_emojiPanel"] = picker.ref()
+    f["m_emojiScroll"] = scroll.ref("ScrollRect")
+    piece = picker.child("EmojiPiece", top(0, 130, 130), active=False)
+    image(piece, [1, 1, 1, 0.35], "T_GUI_Panel_Row", sliced=True, raycast=True)
+    piece.add("Button")
+    face = icon(piece, "Emoji", fill(10))
+    piece.add("TownClubChatEmojiPiece_UICtrl", m_emoji=face.ref("Image"), m_button=piece.ref("Button"))
+    f["m_emojiPiecePrefab"] = piece.ref("TownClubChatEmojiPiece_UICtrl")
+    return f
 
 
 def chat_panel(area):
@@ -380,8 +408,11 @@ def chat_panel(area):
     chat.add("TownClubChatScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"), m_piecePrefabs=prefabs,
              m_itemSpacing=8)
     f["m_scrollCtrl"] = chat.ref("TownClubChatScrollControl")
-    f["m_input"] = input_field(p, "Input", top(1380, 580, 100, x=-100), 34).ref("InputField")
+    f["m_input"] = input_field(p, "Input", top(1380, 470, 100, x=-165), 34).ref("InputField")
+    f["m_showEmojiBtn"] = button(p, "ShowEmojiBtn", top(1380, 110, 100, x=135), style="yellow",
+                                 icon="T_GUI_Icon_Star").ref("Button")
     f["m_sendBtn"] = button(p, "SendBtn", top(1380, 190, 100, x=300), "ID_CLUB_CHAT_SEND", "green", 32).ref("Button")
+    f.update(emoji_picker(p))
     p.add("TownClubChat_UICtrl", **f)
     return p
 
@@ -433,6 +464,7 @@ def character_panel(body):
 TEXTS = {
     "ID_CLUB_MY_AVATAR": ("My avatar", "マイアバター"),
     "ID_CLUB_EVENT_REFRESH": ("Refresh", "更新"),
+    "ID_CLUB_CHAT_EMOJI": ("Emoji", "スタンプ"),
     "ID_CLUB_EVENT_REWARD": ("Rewards", "報酬"),
     "ID_CLUB_EVENT_REWARD_TABLE": ("Every club earns a reward by its final place in the event.",
                                    "イベントの最終順位に応じて報酬がもらえます。"),
