@@ -9,6 +9,7 @@
 #include "social/club_chat/club_chat_emoji_table.h"
 #include "social/club_chat/club_chat_list.h"
 #include "social/club_chat/club_heart_panel.h"
+#include "social/club_event/club_event_rank_list.h"
 #include "social/player_text.h"
 #include "tests/social/club_fixture.h"
 
@@ -146,4 +147,23 @@ TEST(ClubTexts, TheShippedEmojiTableNamesTwelveSpritesOfTheShippedAtlas) {
   std::ifstream atlasFile(std::string(POMELO_SOURCE_DIR) + "/content/art/atlas_club_emoji.json");
   const nlohmann::json atlas = nlohmann::json::parse(atlasFile);
   for (const std::string& name : read->m_datas) EXPECT_TRUE(atlas["sprites"].contains(name)) << name;
+}
+
+TEST(ClubTexts, TheEventsRemainingTimeCountsDaysThenHoursThenMinutesAtLeastOne) {
+  const platform::UtcStamp end = At(10);
+  const std::vector<std::pair<platform::UtcStamp, CClubEventRemain>> cases = {
+      {end - std::chrono::days(1) - std::chrono::hours(3), {false, 1, "ID_MSG_DATE_TIME_DAYS"}},
+      {end - std::chrono::days(6), {false, 6, "ID_MSG_DATE_TIME_DAYS"}},
+      {end - std::chrono::hours(23) - std::chrono::minutes(59), {false, 23, "ID_MSG_DATE_TIME_HOURS"}},
+      {end - std::chrono::minutes(30), {false, 30, "ID_MSG_DATE_TIME_MINUTES"}},
+      {end - std::chrono::seconds(59), {false, 1, "ID_MSG_DATE_TIME_MINUTES"}},
+      {end, {true, 0, "ID_MSG_DATE_TIME_OVER"}},
+      {end + std::chrono::hours(1), {true, 0, "ID_MSG_DATE_TIME_OVER"}},
+  };
+  for (const auto& [now, want] : cases) {
+    const CClubEventRemain got = ClubEventRemain(now, end);
+    EXPECT_EQ(got.over, want.over);
+    EXPECT_EQ(got.number, want.number);
+    EXPECT_STREQ(got.unitKey, want.unitKey);
+  }
 }
