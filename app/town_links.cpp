@@ -44,6 +44,7 @@ class CTownTutorial final : public ITownTutorial {
   TownTutorialState GetState(TownTutorialID id) const override {
     return static_cast<TownTutorialState>(TutorialMgr::GetState(static_cast<TutorialID>(id)));
   }
+  bool IsClear(TownTutorialID id) const override { return TutorialMgr::IsClear(static_cast<TutorialID>(id)); }
   void Play(TownTutorialKind kind) override {
     if (TutorialMgr::__IsExist()) TutorialMgr::FW()->Play(static_cast<TutorialKind>(kind));
   }

@@ -7,6 +7,7 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/story_tables.h"
 #include "game/shell/table_reader.h"
+#include "social/club_chat/club_chat_emoji_table.h"
 
 POMELO_FUZZ_QUIET_LOG
 
@@ -28,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          PersistentExchangeEventData, PersistentClubData, PersistentEpisodeData, PersistentFullSetTable,
          MatchRegularDataTable, MatchTimeScoreDataTable>(
       fuzz::Text(data, size));
+  std::string error;
+  (void)PersistentTownClubChatEmojiTable::Parse(fuzz::Text(data, size), &error);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "social/club/club_list_panels.h"
 #include "social/club/club_manager.h"
 #include "social/club/club_screen.h"
+#include "social/club_chat/club_chat_emoji_piece.h"
 #include "social/club_chat/club_chat_list.h"
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"
@@ -40,9 +41,19 @@ void RegisterSocialTypes() {
   ComponentRegistry::Register<TownClubChat_UICtrl>("TownClubChat_UICtrl");
   ComponentRegistry::Register<TownClubChatPiece_UICtrl>("TownClubChatPiece_UICtrl");
   ComponentRegistry::Register<TownClubChatScrollControl>("TownClubChatScrollControl");
+  ComponentRegistry::Register<TownClubChatEmojiPiece_UICtrl>("TownClubChatEmojiPiece_UICtrl");
   ComponentRegistry::Register<TownClubCharacterView_UICtrl>("TownClubCharacterView_UICtrl");
   ComponentRegistry::Register<TownClubEvent_UICtrl>("TownClubEvent_UICtrl");
+  ComponentRegistry::Register<TownClubEventSubEmpty_UICtrl>("TownClubEventSubEmpty_UICtrl");
+  ComponentRegistry::Register<TownClubEventSubRank_UICtrl>("TownClubEventSubRank_UICtrl");
+  ComponentRegistry::Register<TownClubEventSubRankScrollControl>("TownClubEventSubRankScrollControl");
   ComponentRegistry::Register<TownClubEventSubRankScrollPieceCtrl>("TownClubEventSubRankScrollPieceCtrl");
+  ComponentRegistry::Register<PomeloClubEventRankScrollControl>("PomeloClubEventRankScrollControl");
+  ComponentRegistry::Register<PomeloClubEventRankScrollPieceCtrl>("PomeloClubEventRankScrollPieceCtrl");
+  ComponentRegistry::Register<PomeloClubEventTip_UICtrl>("PomeloClubEventTip_UICtrl");
+  ComponentRegistry::Register<PomeloClubEventRank_UICtrl>("PomeloClubEventRank_UICtrl");
+  ComponentRegistry::Register<PomeloClubEventRankReward_UICtrl>("PomeloClubEventRankReward_UICtrl");
+  ComponentRegistry::Register<PomeloClubEventRankRewardPiece_UICtrl>("PomeloClubEventRankRewardPiece_UICtrl");
   ComponentRegistry::Register<TownFriendsList_UICtrl>("TownFriendsList_UICtrl");
   ComponentRegistry::Register<TownFriendsList_TabControl>("TownFriendsList_TabControl");
   ComponentRegistry::Register<TownFriendsListMainPageController>("TownFriendsListMainPageController");
@@ -61,6 +72,7 @@ void InstallSocialLinks() {
     TownClub_UICtrl::OpenFromTown();
     return true;
   });
+  TownClubLink::SetIsActive([] { return ClubManager::IsActiveClub(); });
   TownFriendsLink::SetOpener([](std::function<void()> onClose) {
     TownFriendsListUI::OpenBasicUI(false, std::move(onClose));
     return true;

@@ -948,6 +948,68 @@ def club_atlas():
     return a
 
 
+EMOJIS = [("Smile", YELLOW, "smile"), ("Laugh", ORANGE, "laugh"), ("Heart", PINK, "heart"), ("Star", SKY, "star"),
+          ("ThumbUp", GREEN, "up"), ("Wave", BLUE, "wave"), ("Sad", GREY, "sad"), ("Wow", VIOLET, "wow"),
+          ("Sleep", SKY, "sleep"), ("Party", VERMILLION, "party"), ("Thanks", GOLD, "thanks"), ("Fire", RUBY, "fire")]
+
+
+def emoji_atlas():
+    """The club chat's emoji, one face per entry of the emoji table, each
+    with its own hue and mark so two emoji never look alike."""
+    a = Atlas("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_Emoji/Atlas_Page_ClubEmoji.spriteatlas",
+              "atlas_club_emoji")
+    for name, hue, mark in EMOJIS:
+        def draw(d, s, hue=hue, mark=mark):
+            shape(d, "circle", s, hue, DARK, margin=0.06)
+            for x in (0.36, 0.64):
+                if mark in ("sleep", "laugh"):
+                    d.arc([s * (x - 0.07), s * 0.34, s * (x + 0.07), s * 0.46], 180, 360, fill=rgba(DARK),
+                          width=int(s * 0.04))
+                else:
+                    d.ellipse([s * (x - 0.045), s * 0.34, s * (x + 0.045), s * 0.46], fill=rgba(DARK))
+            if mark in ("sad",):
+                d.arc([s * 0.32, s * 0.58, s * 0.68, s * 0.84], 200, 340, fill=rgba(DARK), width=int(s * 0.05))
+            elif mark in ("wow",):
+                d.ellipse([s * 0.42, s * 0.58, s * 0.58, s * 0.76], fill=rgba(DARK))
+            else:
+                d.arc([s * 0.3, s * 0.4, s * 0.7, s * 0.74], 20, 160, fill=rgba(DARK), width=int(s * 0.05))
+            if mark in ("heart", "star", "up", "fire"):
+                badge = {"heart": "heart", "star": "star", "up": "triangle", "fire": "diamond"}[mark]
+                layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+                shape(ImageDraw.Draw(layer), badge, s, WHITE, DARK)
+                d._image.alpha_composite(layer.resize((int(s * 0.36), int(s * 0.36)), Image.LANCZOS),
+                                         (int(s * 0.62), int(s * 0.02)))
+        a.square(f"T_Img_Emoji_{name}", 96, draw)
+    return a
+
+
+CLUB_EVENT_TIPS = [("Airplane_Use", SKY, "plane"), ("Missile_Use", VERMILLION, "diamond"),
+                   ("MatchStage_Clear", GREEN, "star"), ("AssistSkill_Use", VIOLET, "heart")]
+
+
+def club_event_atlas():
+    """The club-event tip's picture of what the running event scores."""
+    a = Atlas("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_Club_Event/Page_Club_Event_Atlas.spriteatlas",
+              "atlas_club_event")
+    for name, hue, mark in CLUB_EVENT_TIPS:
+        def draw(d, w, h, hue=hue, mark=mark, name=name):
+            d.rounded_rectangle([w * 0.02, h * 0.02, w * 0.98, h * 0.98], radius=h * 0.12, fill=rgba(hue),
+                                outline=rgba(DARK), width=int(h * 0.03))
+            layer = Image.new("RGBA", (int(h), int(h)), (0, 0, 0, 0))
+            if mark == "plane":
+                plane(WHITE)(ImageDraw.Draw(layer), h)
+            else:
+                shape(ImageDraw.Draw(layer), mark, h, WHITE, DARK)
+            d._image.alpha_composite(layer.resize((int(h * 0.6), int(h * 0.6)), Image.LANCZOS),
+                                     (int(w * 0.06), int(h * 0.2)))
+            for i, word in enumerate(name.split("_")):
+                d.text((w * 0.68, h * (0.4 + 0.2 * i)), word.upper(), font=font(h * 0.15), fill=rgba(WHITE),
+                       anchor="mm", stroke_width=max(1, int(h * 0.02)), stroke_fill=rgba(DARK))
+        a.add(f"T_Img_ClubEvent_Tip_{name}", 256, 128,
+              lambda d, w, h, draw=draw: draw(d, w, h))
+    return a
+
+
 def town_atlas():
     a = Atlas("Assets/Contents/Local/Art/Atlas_Town", "atlas_town")
 
@@ -1306,7 +1368,8 @@ def match_atlas():
 
 def main():
     atlases = [theme_atlas(), obstacles_atlas(), ui_atlas(), point_atlas(), *item_atlases(), shop_atlas(),
-               npc_atlas(), club_atlas(), town_atlas(), match_atlas()]
+               npc_atlas(), club_atlas(), emoji_atlas(), club_event_atlas(), town_atlas(),
+               match_atlas()]
     for stale in OUT.glob("*") if OUT.exists() else []:
         if re.fullmatch(r"atlas_[a-z_]+\.(png|json)", stale.name):
             stale.unlink()

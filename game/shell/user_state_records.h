@@ -131,6 +131,7 @@ struct CClubEventRankInfo {
   std::uint32_t m_iconUID = 0;
   std::uint32_t m_score = 0;
   std::string m_clubName;
+  bool operator==(const CClubEventRankInfo&) const = default;
 };
 
 struct CClubEventInfo {

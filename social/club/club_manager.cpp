@@ -566,7 +566,7 @@ void ClubManager::simulateGetChatList(const std::vector<CClubChatInfo>& list) {
 // --- the town's questions ------------------------------------------------------------
 
 bool ClubManager::IsActiveClub() {
-  return TownContracts::Tutorial().GetState(TownTutorialID::UNLOCK_CLUB) == TownTutorialState::CLEAR;
+  return TownContracts::Tutorial().IsClear(TownTutorialID::UNLOCK_CLUB);
 }
 
 bool ClubManager::HasClub() { return PomeloGame::__IsExist() && PomeloGame::MyClubInfo().ClubID != 0; }

@@ -1,5 +1,7 @@
 #include "social/club/club_screen.h"
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "framework/app/spawn/opal_auto_async.h"
@@ -12,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/canvas.h"
 #include "social/club/club_manager.h"
+#include "social/club_chat/club_chat_emoji_table.h"
 #include "ui/common/screen_ops.h"
 
 using platform::Routine;
@@ -238,15 +241,34 @@ Routine TownClub_UICtrl::PreOpenImpl() {
   const platform::Ref<TownClub_UICtrl> self(this);
   m_atlasAssets = {OpalRes::GetAssetT<platform::SpriteAtlas>(kEmblemAtlas),
                    OpalRes::GetAssetT<platform::SpriteAtlas>(kBadgeAtlas),
-                   OpalRes::GetAssetT<platform::SpriteAtlas>(ClubManager::_PATH_ICON_IMAGE)};
+                   OpalRes::GetAssetT<platform::SpriteAtlas>(ClubManager::_PATH_ICON_IMAGE),
+                   OpalRes::GetAssetT<platform::SpriteAtlas>(PersistentTownClubChatEmojiTable::kAtlas)};
+  // A table that does not load leaves the picker empty; the chat still works.
+  auto emoji = std::make_shared<std::vector<std::string>>();
+  IOpalAsyncPtr table = OpalRes::DisposableAssetT<platform::TextAsset>(
+      PersistentTownClubChatEmojiTable::_TABLE_ASEET,
+      VoidDelegate<COpalAssetT<platform::TextAsset>&>([emoji](COpalAssetT<platform::TextAsset>& handle) {
+        const platform::TextAsset* text = handle.AssetT();
+        std::string error = text == nullptr ? "the table did not load" : "";
+        std::optional<PersistentTownClubChatEmojiTable> read;
+        if (text != nullptr) read = PersistentTownClubChatEmojiTable::Parse(text->Text(), &error);
+        if (!read) {
+          OpalLog::Error(std::string("[Club] ") + PersistentTownClubChatEmojiTable::_TABLE_ASEET + ": " + error);
+          return;
+        }
+        *emoji = std::move(read->m_datas);
+      }));
   for (const auto& handle : m_atlasAssets) {
     if (handle) co_yield handle;
   }
+  if (table) co_yield table;
   if (Live(self) == nullptr) co_return;
   const auto atlas = [this](std::size_t i) { return m_atlasAssets[i] ? m_atlasAssets[i]->AssetT() : nullptr; };
   s_emblemAtlas = atlas(0);
   s_badgeAtlas = atlas(1);
   s_clubIconAtlas = atlas(2);
+  s_emojiAtlas = atlas(3);
+  s_emojiTable = std::move(*emoji);
   co_yield PomeloPopupUIOpalComponent::PreOpenImpl();
 }
 
@@ -286,6 +308,8 @@ void TownClub_UICtrl::disable() {
   s_emblemAtlas = nullptr;
   s_badgeAtlas = nullptr;
   s_clubIconAtlas = nullptr;
+  s_emojiAtlas = nullptr;
+  s_emojiTable.clear();
   for (const auto& handle : m_atlasAssets) {
     if (handle) handle->Dispose();
   }

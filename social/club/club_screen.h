@@ -150,6 +150,11 @@ class TownClub_UICtrl final : public PomeloPopupUIOpalComponent {
   static const platform::SpriteAtlas* EmblemAtlas() { return s_emblemAtlas; }
   static const platform::SpriteAtlas* BadgeAtlas() { return s_badgeAtlas; }
   static const platform::SpriteAtlas* ClubIconAtlas() { return s_clubIconAtlas; }
+  static const platform::SpriteAtlas* EmojiAtlas() { return s_emojiAtlas; }
+  // The chat's emoji sprite names in picker order, empty while the screen
+  // is closed or when its table did not load.
+  static const std::vector<std::string>& EmojiTable() { return s_emojiTable; }
+  static void __SetEmojiTable(std::vector<std::string> names) { s_emojiTable = std::move(names); }
 
   platform::Routine PreOpenImpl() override;
   platform::Routine OpenImpl() override;
@@ -179,6 +184,8 @@ class TownClub_UICtrl final : public PomeloPopupUIOpalComponent {
   static inline const platform::SpriteAtlas* s_emblemAtlas = nullptr;
   static inline const platform::SpriteAtlas* s_badgeAtlas = nullptr;
   static inline const platform::SpriteAtlas* s_clubIconAtlas = nullptr;
+  static inline const platform::SpriteAtlas* s_emojiAtlas = nullptr;
+  static inline std::vector<std::string> s_emojiTable;
 };
 
 // A one-button message box of a localised key ("#" and the key).

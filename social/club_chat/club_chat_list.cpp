@@ -9,10 +9,15 @@
 
 // --- rows ------------------------------------------------------------------------------
 
+void TownClubChatPiece_UICtrl::SetEmojiTable(std::vector<std::string> names) {
+  TownClub_UICtrl::__SetEmojiTable(std::move(names));
+}
+
 const std::string* TownClubChatPiece_UICtrl::EmojiName(const std::string& code) {
+  const std::vector<std::string>& table = TownClub_UICtrl::EmojiTable();
   const int n = CStringConvertor::ToInt32(code, 0);
-  if (n < 1 || static_cast<std::size_t>(n) > s_emojiTable.size()) return nullptr;
-  return &s_emojiTable[static_cast<std::size_t>(n - 1)];
+  if (n < 1 || static_cast<std::size_t>(n) > table.size()) return nullptr;
+  return &table[static_cast<std::size_t>(n - 1)];
 }
 
 std::string TownClubChatPiece_UICtrl::DisplayText(const CClubChatInfo& info) {
@@ -53,7 +58,11 @@ void TownClubChatPiece_UICtrl::onSetData(const CClubChatInfo& data) {
   }
   if (platform::Image* emoji = m_emojiImg.Get()) {
     const bool isEmoji = data.MsgType == ClubChatMsgType::SelfEmoji || data.MsgType == ClubChatMsgType::OtherEmoji;
-    emoji->GetGameObject().SetActive(isEmoji && EmojiName(data.Msg) != nullptr);
+    const std::string* name = isEmoji ? EmojiName(data.Msg) : nullptr;
+    const platform::SpriteAtlas* atlas = TownClub_UICtrl::EmojiAtlas();
+    platform::Sprite* sprite = name != nullptr && atlas != nullptr ? atlas->GetSprite(*name) : nullptr;
+    emoji->SetSprite(sprite);
+    emoji->GetGameObject().SetActive(sprite != nullptr);
   }
   m_height = measure();
 }

@@ -37,7 +37,7 @@ class TownClubChatPiece_UICtrl : public ExtensionPieceCtrl<CClubChatInfo> {
   static std::string DisplayText(const CClubChatInfo& info);
   // The emoji table's entry of a code, or none.
   static const std::string* EmojiName(const std::string& code);
-  static void SetEmojiTable(std::vector<std::string> names) { s_emojiTable = std::move(names); }
+  static void SetEmojiTable(std::vector<std::string> names);
 
  protected:
   void onSetData(const CClubChatInfo& data) override;
@@ -50,7 +50,6 @@ class TownClubChatPiece_UICtrl : public ExtensionPieceCtrl<CClubChatInfo> {
   CClubChatInfo m_data;
   float m_height = 0.0f;
   CProfileDecorationSlot m_decorations;
-  static inline std::vector<std::string> s_emojiTable;
 };
 
 class TownClubChatScrollControl : public VerticalPomeloStackScrollControl<CClubChatInfo> {

@@ -8,6 +8,8 @@
 #include "net/protocol/social_texts.h"
 #include "platform/core/clock.h"
 #include "platform/text/format.h"
+#include "framework/app/spawn/opal_auto_core.h"
+#include "platform/ui/rect_transform.h"
 #include "social/club/club_manager.h"
 #include "ui/common/screen_ops.h"
 
@@ -33,6 +35,31 @@ void TownClubChat_UICtrl::initialize() {
       if (TownClubChat_UICtrl* p = Live(self)) p->onClickedSend();
     });
   }
+  if (platform::Button* show = m_showEmojiBtn.Get()) {
+    show->OnClick().AddListener([self] {
+      if (TownClubChat_UICtrl* p = Live(self)) p->SetEmojiPanelShown(true);
+    });
+  }
+  if (platform::Button* hide = m_hideEmojiBtn.Get()) {
+    hide->OnClick().AddListener([self] {
+      if (TownClubChat_UICtrl* p = Live(self)) p->SetEmojiPanelShown(false);
+    });
+  }
+  // The club screen has loaded the emoji table before any panel wakes.
+  TownClubChatEmojiPiece_UICtrl* prefab = m_emojiPiecePrefab.Get();
+  platform::ScrollRect* scroll = m_emojiScroll.Get();
+  platform::RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
+  if (prefab != nullptr && content != nullptr) {
+    prefab->GetGameObject().SetActive(false);
+    for (std::size_t i = 0; i < TownClub_UICtrl::EmojiTable().size(); ++i) {
+      platform::GameObject* copy = OpalAuto::Spawn(&prefab->GetGameObject(), content->GetGameObject());
+      auto* piece = copy != nullptr ? copy->GetComponent<TownClubChatEmojiPiece_UICtrl>() : nullptr;
+      if (piece == nullptr) continue;
+      copy->SetActive(true);
+      piece->SetOwner(this);
+      m_SpawnedEmojiPieces.emplace_back(piece);
+    }
+  }
   if (platform::InputField* input = m_input.Get()) {
     input->OnValueChanged().AddListener([self](const std::string& text) {
       if (TownClubChat_UICtrl* p = Live(self)) p->m_msg = text;
@@ -41,6 +68,10 @@ void TownClubChat_UICtrl::initialize() {
       if (TownClubChat_UICtrl* p = Live(self)) p->m_msg = text;
     });
   }
+}
+
+void TownClubChat_UICtrl::SetEmojiPanelShown(bool on) {
+  if (platform::GameObject* panel = m_emojiPanel.Get()) panel->SetActive(on);
 }
 
 void TownClubChat_UICtrl::enable() {
@@ -58,6 +89,12 @@ void TownClubChat_UICtrl::enable() {
   } else {
     setInputEnabled(true);
   }
+  // Button i sends code i+1, the table's entry i.
+  const std::vector<std::string>& emoji = TownClub_UICtrl::EmojiTable();
+  for (std::size_t i = 0; i < m_SpawnedEmojiPieces.size(); ++i) {
+    TownClubChatEmojiPiece_UICtrl* piece = m_SpawnedEmojiPieces[i].Get();
+    if (piece != nullptr && i < emoji.size()) piece->SetData(static_cast<std::int32_t>(i + 1), emoji[i]);
+  }
   beginPolling();
 }
 
@@ -71,6 +108,7 @@ bool TownClubChat_UICtrl::IsInputLocked() const { return Monotonic() < m_sendUnl
 void TownClubChat_UICtrl::setInputEnabled(bool on) {
   if (platform::Button* send = m_sendBtn.Get()) send->SetInteractable(on);
   if (platform::InputField* input = m_input.Get()) input->SetInteractable(on);
+  if (platform::Button* emoji = m_showEmojiBtn.Get()) emoji->SetInteractable(on);
 }
 
 void TownClubChat_UICtrl::Sync(VoidDelegate<bool> onSyncEnd) {
@@ -260,6 +298,7 @@ void TownClubChat_UICtrl::send(ClubChatMsgType type, std::string text) {
     pomelo_screen::HideBusy();
     TownClubChat_UICtrl* p = Live(self);
     if (p == nullptr) return;
+    p->SetEmojiPanelShown(false);
     if (e == E::NONE) {
       // Sent: the field is emptied. A failed send keeps what was typed.
       p->m_msg.clear();

@@ -9,6 +9,8 @@
 
 #include "platform/ui/selectable.h"
 #include "social/club/club_screen.h"
+#include "platform/ui/scroll_rect.h"
+#include "social/club_chat/club_chat_emoji_piece.h"
 #include "social/club_chat/club_chat_list.h"
 #include "social/profile_decorations.h"
 
@@ -24,7 +26,15 @@ class TownClubChat_UICtrl final : public TownClubPanel_UICtrl {
   platform::Ref<platform::Text> m_curMemberText;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(m_scrollCtrl, m_input, m_sendBtn, m_maxMemberText, m_curMemberText, m_openPD, m_closePD)
+  // The emoji picker: one button per entry of the emoji table, shown and
+  // hidden by its two buttons.
+  platform::Ref<platform::Button> m_showEmojiBtn;
+  platform::Ref<platform::Button> m_hideEmojiBtn;
+  platform::Ref<platform::GameObject> m_emojiPanel;
+  platform::Ref<platform::ScrollRect> m_emojiScroll;
+  platform::Ref<TownClubChatEmojiPiece_UICtrl> m_emojiPiecePrefab;
+  FIELDS(m_scrollCtrl, m_input, m_sendBtn, m_maxMemberText, m_curMemberText, m_openPD, m_closePD, m_showEmojiBtn,
+         m_hideEmojiBtn, m_emojiPanel, m_emojiScroll, m_emojiPiecePrefab)
 
   void Sync(VoidDelegate<bool> onSyncEnd) override;
   platform::Routine ShowImpl() override;
@@ -34,6 +44,8 @@ class TownClubChat_UICtrl final : public TownClubPanel_UICtrl {
   bool IsInputLocked() const;
   std::int32_t FirstChatID() const { return m_firstChatID; }
   std::int32_t LastChatID() const { return m_lastChatID; }
+  const std::vector<platform::Ref<TownClubChatEmojiPiece_UICtrl>>& EmojiPieces() const { return m_SpawnedEmojiPieces; }
+  void SetEmojiPanelShown(bool on);
 
  protected:
   void initialize() override;
@@ -63,4 +75,5 @@ class TownClubChat_UICtrl final : public TownClubPanel_UICtrl {
   platform::UiEvent<float>::Id m_scrollListener{};
   bool m_listening = false;
   CProfileDecorationAssets m_decorationAssets;
+  std::vector<platform::Ref<TownClubChatEmojiPiece_UICtrl>> m_SpawnedEmojiPieces;
 };

@@ -16,6 +16,7 @@
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"
 #include "social/club_event/club_event_panel.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/net/protocol/game_framework.h"
 #include "tests/support/log_recorder.h"
@@ -65,6 +66,7 @@ class ClubScreensRoad : public ::testing::Test {
     }
     return false;
   }
+  static std::string LockedClubText() { return "Clubs open later in the story."; }
   std::vector<std::string> Boxes() {
     std::vector<std::string> out;
     for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) out.push_back(b.text);
@@ -84,6 +86,24 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  // A new player has not unlocked clubs: the button is greyed and says so.
+  platform::Image* face = menu->ClubBtn->GetGameObject().GetComponent<platform::Image>();
+  ASSERT_NE(face, nullptr);
+  const glm::vec4 greyed = face->Color();
+  Press(menu->ClubBtn.Get());
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{LockedClubText()}));
+  EXPECT_EQ(TownClub_UICtrl::Current(), nullptr);
+  ASSERT_TRUE(ConfirmBox(LockedClubText()));
+
+  // Past the school district's stage the club step is done; the menu set up
+  // again lights the button and it opens the club screen.
+  PomeloGame::MyUserInfo().MatchStage = 31;
+  TutorialMgr::FW()->Clear();
+  TutorialMgr::FW()->InitAvailableList();
+  road.runtime->GetWorld().SetActive(menu->GetGameObject(), false);
+  road.runtime->GetWorld().SetActive(menu->GetGameObject(), true);
+  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  EXPECT_NE(face->Color(), greyed);
   Press(menu->ClubBtn.Get());
   ASSERT_TRUE(road.StepUntil([] { return TownClub_UICtrl::Current() != nullptr; }));
   TownClub_UICtrl& screen = *TownClub_UICtrl::Current();
@@ -150,8 +170,8 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   auto* event = Switched<TownClubEvent_UICtrl>(screen);
   ASSERT_NE(event, nullptr) << ::testing::PrintToString(Boxes());
   const bool ranked = event->Shown() == TownClubEvent_UICtrl::SubUIType::Rank;
-  EXPECT_EQ(event->m_rankView->ActiveSelf(), ranked);
-  EXPECT_EQ(event->m_emptyView->ActiveSelf(), !ranked);
+  EXPECT_EQ(event->RankView()->GetGameObject().ActiveSelf(), ranked);
+  EXPECT_EQ(event->EmptyView()->GetGameObject().ActiveSelf(), !ranked);
   EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
 
   Press(screen.CloseBtn.Get());

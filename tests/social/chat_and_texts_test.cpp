@@ -2,8 +2,14 @@
 // and the relative times of the club lists and hearts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "social/club_chat/club_chat_emoji_table.h"
 #include "social/club_chat/club_chat_list.h"
 #include "social/club_chat/club_heart_panel.h"
+#include "social/club_event/club_event_rank_list.h"
 #include "social/player_text.h"
 #include "tests/social/club_fixture.h"
 
@@ -98,4 +104,66 @@ TEST(ClubTexts, HeartRequestsAgeAndCountDown) {
   EXPECT_EQ(HeartRemainText(At(0), At(0, 4)), "04:00:00");
   EXPECT_EQ(HeartRemainText(At(0, 0, 0, 53), At(0, 4)), "03:59:07");
   EXPECT_EQ(HeartRemainText(At(0, 5), At(0, 4)), "00:00:00");
+}
+
+TEST(ClubTexts, TheEmojiTableRefusesMalformedTablesAndNamelessEntriesWithWhere) {
+  struct Case {
+    const char* text;
+    bool read;
+    std::vector<std::string> names;
+    const char* error;  // a part of the error line of a refused table
+  };
+  const Case cases[] = {
+      {R"({"m_datas": ["smile", "wave"]})", true, {"smile", "wave"}, ""},
+      {R"({})", true, {}, ""},
+      {R"({"m_datas": ["smile", ""]})", false, {}, "m_datas[1]: an emoji without a sprite name"},
+      {R"({"m_datas": [3]})", false, {}, "m_datas"},
+      {R"({"m_emoji": []})", false, {}, "m_emoji"},
+      {R"({"m_datas": ["smile")", false, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    const std::optional<PersistentTownClubChatEmojiTable> table = PersistentTownClubChatEmojiTable::Parse(c.text, &error);
+    ASSERT_EQ(table.has_value(), c.read) << error;
+    if (table) {
+      EXPECT_EQ(table->m_datas, c.names);
+    } else {
+      EXPECT_FALSE(error.empty());
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(ClubTexts, TheShippedEmojiTableNamesTwelveSpritesOfTheShippedAtlas) {
+  std::ifstream tableFile(std::string(POMELO_SOURCE_DIR) + "/content/tables/remote/club_chat_emoji_table.json");
+  std::stringstream table;
+  table << tableFile.rdbuf();
+  std::string error;
+  const std::optional<PersistentTownClubChatEmojiTable> read = PersistentTownClubChatEmojiTable::Parse(table.str(), &error);
+  ASSERT_TRUE(read.has_value()) << error;
+  ASSERT_EQ(read->m_datas.size(), 12u);
+  EXPECT_EQ(read->m_datas[0], "T_Img_Emoji_Smile");
+  std::ifstream atlasFile(std::string(POMELO_SOURCE_DIR) + "/content/art/atlas_club_emoji.json");
+  const nlohmann::json atlas = nlohmann::json::parse(atlasFile);
+  for (const std::string& name : read->m_datas) EXPECT_TRUE(atlas["sprites"].contains(name)) << name;
+}
+
+TEST(ClubTexts, TheEventsRemainingTimeCountsDaysThenHoursThenMinutesAtLeastOne) {
+  const platform::UtcStamp end = At(10);
+  const std::vector<std::pair<platform::UtcStamp, CClubEventRemain>> cases = {
+      {end - std::chrono::days(1) - std::chrono::hours(3), {false, 1, "ID_MSG_DATE_TIME_DAYS"}},
+      {end - std::chrono::days(6), {false, 6, "ID_MSG_DATE_TIME_DAYS"}},
+      {end - std::chrono::hours(23) - std::chrono::minutes(59), {false, 23, "ID_MSG_DATE_TIME_HOURS"}},
+      {end - std::chrono::minutes(30), {false, 30, "ID_MSG_DATE_TIME_MINUTES"}},
+      {end - std::chrono::seconds(59), {false, 1, "ID_MSG_DATE_TIME_MINUTES"}},
+      {end, {true, 0, "ID_MSG_DATE_TIME_OVER"}},
+      {end + std::chrono::hours(1), {true, 0, "ID_MSG_DATE_TIME_OVER"}},
+  };
+  for (const auto& [now, want] : cases) {
+    const CClubEventRemain got = ClubEventRemain(now, end);
+    EXPECT_EQ(got.over, want.over);
+    EXPECT_EQ(got.number, want.number);
+    EXPECT_STREQ(got.unitKey, want.unitKey);
+  }
 }

@@ -52,6 +52,22 @@ class ClubEventSteps : public ClubTest {
     }
     return n;
   }
+  template <class T>
+  T* Popup() {
+    T* found = nullptr;
+    world().ForEachRoot([&found](platform::GameObject& root) {
+      if (found != nullptr) return;
+      // Templates wait inactive; a popup is a live copy.
+      for (T* c : root.GetComponentsInChildren<T>()) {
+        if (found == nullptr && c->GetGameObject().ActiveInHierarchy()) found = c;
+      }
+    });
+    return found;
+  }
+  void Close(CClubEventPopup& popup) {
+    popup.m_closeBtn->OnClick().Invoke();
+    Frames(20);
+  }
 };
 
 }  // namespace
@@ -67,10 +83,17 @@ TEST_F(ClubEventSteps, TheTipShowsOncePerGameDayAndTheSchoolDistrictPresentsTheA
   PomeloGame::MyUserInfo().ChangeDateStamp = now + std::chrono::hours(5);
   bool closed = false;
   ASSERT_TRUE(Run(Step::ClubEventTip, &closed));
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Score by clearing stages."}));
+  Frames(10);
+  auto* tip = Popup<PomeloClubEventTip_UICtrl>();
+  ASSERT_NE(tip, nullptr) << ::testing::PrintToString(log.Lines());
+  EXPECT_TRUE(tip->IsOpen());
+  EXPECT_EQ(tip->m_eventDesc->GetText(), "Score by clearing stages.");
+  ASSERT_NE(tip->m_eventImg->GetSprite(), nullptr);
+  EXPECT_EQ(tip->m_eventImg->GetSprite()->Name(), "T_Img_ClubEvent_Tip_MatchStage_Clear");
   EXPECT_FALSE(closed);
-  PressAll();
+  Close(*tip);
   EXPECT_TRUE(closed);
+  EXPECT_EQ(Popup<PomeloClubEventTip_UICtrl>(), nullptr) << "a closed popup is gone";
   EXPECT_FALSE(Run(Step::ClubEventTip, &closed));  // the same game day
 
   CClubEventInfo& info = PomeloGame::MyClubEventInfo();
@@ -82,10 +105,37 @@ TEST_F(ClubEventSteps, TheTipShowsOncePerGameDayAndTheSchoolDistrictPresentsTheA
   ASSERT_TRUE(Run(Step::ClubEventRankReward, &closed));
   Frames(20);
   EXPECT_EQ(S::Count("GetClubEventRankReward"), 1);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Your club stands at 2 in the club event."}));
-  EXPECT_EQ(RewardPopups(), 1);
+  auto* rank = Popup<PomeloClubEventRank_UICtrl>();
+  ASSERT_NE(rank, nullptr);
+  EXPECT_EQ(rank->m_minePiece->m_rankNumText->GetText(), "2");
+  EXPECT_EQ(RewardPopups(), 1) << "the answered bracket's reward over the ranking";
   EXPECT_FALSE(info.m_hasReward);
-  PressAll();
+  EXPECT_FALSE(closed);
+  Close(*rank);
   EXPECT_TRUE(closed);
   EXPECT_FALSE(Run(Step::ClubEventRankReward, &closed));
+}
+
+TEST_F(ClubEventSteps, ARewardAnswerWithoutABracketStillOpensTheRankingAndPresentsNothing) {
+  Boot();
+  PomeloClubEventUI::InstallEnterTownSteps();
+  PomeloGame::MyClubInfo().ClubID = 7;
+  PomeloGame::MyClubEventInfo().m_rankInfos = {CClubEventRankInfo{.m_rank = 30, .m_clubID = 7}};
+  PomeloGame::MyClubEventInfo().m_hasReward = true;
+  TownGame::District = TownDistrictID::School;
+  S::rankRewards = {{ClubEventRankType::COUNT, E::NONE}};
+  bool closed = false;
+  ASSERT_TRUE(Run(Step::ClubEventRankReward, &closed));
+  Frames(20);
+  ASSERT_NE(Popup<PomeloClubEventRank_UICtrl>(), nullptr);
+  EXPECT_EQ(RewardPopups(), 0);
+
+  // A failed ask opens nothing and lets the sequence go on.
+  Close(*Popup<PomeloClubEventRank_UICtrl>());
+  ASSERT_TRUE(closed);
+  S::rankRewards = {{ClubEventRankType::FIRST, E::Unknown}};
+  ASSERT_TRUE(Run(Step::ClubEventRankReward, &closed));
+  Frames(20);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Popup<PomeloClubEventRank_UICtrl>(), nullptr);
 }

@@ -4,6 +4,8 @@
 // temporary folder.
 #include <SDL.h>
 
+#include <set>
+
 #include "framework/app/ui/modal/msg_box.h"
 #include "game/shell/pomelo_helper.h"
 #include "platform/render/sdl_backend.h"
@@ -17,6 +19,7 @@
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"
 #include "social/club_event/club_event_panel.h"
+#include "social/club_event/club_event_popups.h"
 #include "tests/social/avatar_content.h"
 #include "tests/social/club_fixture.h"
 
@@ -140,6 +143,19 @@ class ClubScreenDrawn : public ClubTest {
       if (piece != nullptr && piece->GetGameObject().ActiveInHierarchy()) out.push_back(static_cast<ClubTabType>(t));
     }
     return out;
+  }
+  // The first component of type T in the scene.
+  template <class T>
+  T* FindRoot() {
+    T* found = nullptr;
+    world().ForEachRoot([&found](platform::GameObject& root) {
+      if (found != nullptr) return;
+      // Templates wait inactive; a popup is a live copy.
+      for (T* c : root.GetComponentsInChildren<T>()) {
+        if (found == nullptr && c->GetGameObject().ActiveInHierarchy()) found = c;
+      }
+    });
+    return found;
   }
   static bool Shown(const platform::Component* c) { return c != nullptr && c->GetGameObject().ActiveInHierarchy(); }
   static bool Shown(const platform::GameObject* o) { return o != nullptr && o->ActiveInHierarchy(); }
@@ -291,6 +307,50 @@ TEST_F(ClubScreenDrawn, TheChatOpensAtTheNewestSendsLocksAndInsertsOlderPagesInF
   Draw("club_chat_history");
 }
 
+// The shipped emoji table holds twelve emoji; the third is the heart face.
+TEST_F(ClubScreenDrawn, TheEmojiPickerSendsTheChosenCodeAndTheEmojiShowsAtTheTail) {
+  S::chats = {{ChatRow(30, 1, "hello"), E::NONE}};
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(TownClub_UICtrl::EmojiTable().size(), 12u) << ::testing::PrintToString(log.Lines());
+  ASSERT_NE(TownClub_UICtrl::EmojiAtlas(), nullptr);
+  Click(*screen->LeftTab->ChatBtn->TouchBtn);
+  Frames(20);
+  auto* chat = dynamic_cast<TownClubChat_UICtrl*>(screen->CurShowUI());
+  ASSERT_NE(chat, nullptr);
+  EXPECT_FALSE(Shown(chat->m_emojiPanel.Get()));
+  Click(*chat->m_showEmojiBtn);
+  ASSERT_TRUE(Shown(chat->m_emojiPanel.Get()));
+  ASSERT_EQ(chat->EmojiPieces().size(), 12u);
+  std::vector<int> codes;
+  for (const auto& piece : chat->EmojiPieces()) {
+    codes.push_back(piece->Index());
+    EXPECT_NE(piece->m_emoji->GetSprite(), nullptr) << piece->Index();
+  }
+  EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  Draw("club_chat_emoji_picker");
+
+  S::chats = {{ChatRow(31, 2, "3", "Mina"), E::NONE}};
+  Click(*chat->EmojiPieces()[2]->m_button);
+  Frames(5);
+  EXPECT_EQ(S::Count("PushClubChat 30 2 3"), 1);
+  EXPECT_FALSE(Shown(chat->m_emojiPanel.Get())) << "the answer closes the picker";
+  TownClubChatScrollControl& list = *chat->m_scrollCtrl;
+  ASSERT_EQ(list.ItemCount(), 2);
+  EXPECT_EQ(list.Data().back().MsgType, ClubChatMsgType::SelfEmoji);
+  TownClubChatPiece_UICtrl* row = list.PieceAt(1);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Shown(row->m_emojiImg.Get()));
+  ASSERT_NE(row->m_emojiImg->GetSprite(), nullptr);
+  EXPECT_EQ(row->m_emojiImg->GetSprite(), TownClub_UICtrl::EmojiAtlas()->GetSprite("T_Img_Emoji_Heart"));
+  // The send lock holds the emoji button too.
+  EXPECT_FALSE(chat->m_showEmojiBtn->Interactable());
+  Frames(20);
+  Draw("club_chat_emoji_sent");
+  Frames(120);
+  EXPECT_TRUE(chat->m_showEmojiBtn->Interactable());
+}
+
 TEST_F(ClubScreenDrawn, AskingForHeartsCountsDownAndGivenHeartsLightTheHeader) {
   TownClub_UICtrl* screen = OpenAsMember();
   ASSERT_NE(screen, nullptr);
@@ -369,29 +429,46 @@ TEST_F(ClubScreenDrawn, TheEventShowsItsEmptyViewOutsideAnEventElseTheRankingWit
   Frames(20);
   auto* event = dynamic_cast<TownClubEvent_UICtrl*>(screen->CurShowUI());
   ASSERT_NE(event, nullptr);
-  EXPECT_TRUE(Shown(event->m_emptyView.Get()));
-  EXPECT_FALSE(Shown(event->m_rankView.Get()));
+  ASSERT_NE(event->EmptyView(), nullptr);
+  ASSERT_NE(event->RankView(), nullptr);
+  EXPECT_TRUE(Shown(event->EmptyView()));
+  EXPECT_FALSE(Shown(event->RankView()));
   EXPECT_TRUE(Boxes().empty());
   Draw("club_event_empty");
 
   S::details = {{Lilac(), E::NONE}};
   Click(*screen->LeftTab->InfoBtn->TouchBtn);
   Frames(20);
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  PomeloGame::MyClubEventScheduleInfo() = {.m_uid = 3, .m_cond = ClubEventRankCondition::Airplane_Use,
+                                           .m_startStamp = now - std::chrono::hours(1),
+                                           .m_endStamp = now + std::chrono::hours(27) + std::chrono::minutes(5)};
   PomeloGame::MyClubEventInfo().m_rankInfos = {
-      CClubEventRankInfo{.m_rank = 1, .m_clubID = 5, .m_score = 900, .m_clubName = "Rose"},
-      CClubEventRankInfo{.m_rank = 2, .m_clubID = 10000, .m_score = 700, .m_clubName = "Lilac"}};
+      CClubEventRankInfo{.m_rank = 1, .m_clubID = 5, .m_iconUID = 4, .m_score = 900, .m_clubName = "Rose"},
+      CClubEventRankInfo{.m_rank = 2, .m_clubID = 10000, .m_iconUID = 3, .m_score = 700, .m_clubName = "Lilac"}};
   S::plain = {E::NONE};
   Click(*screen->LeftTab->EventBtn->TouchBtn);
   Frames(20);
   ASSERT_EQ(screen->CurShowUI(), event);
-  EXPECT_TRUE(Shown(event->m_rankView.Get()));
-  EXPECT_FALSE(Shown(event->m_emptyView.Get()));
-  EXPECT_TRUE(Shown(event->m_rankPieces[1].Get()));
-  EXPECT_FALSE(Shown(event->m_rankPieces[2].Get()));
-  ASSERT_TRUE(Shown(event->m_minePiece.Get()));
-  EXPECT_EQ(event->m_minePiece->m_rankText->GetText(), "2");
-  EXPECT_EQ(event->m_minePiece->m_scoreText->GetText(), "700");
+  TownClubEventSubRank_UICtrl& view = *event->RankView();
+  EXPECT_TRUE(Shown(&view));
+  EXPECT_FALSE(Shown(event->EmptyView()));
+  EXPECT_EQ(view.m_scrollCtrl->ShownCount(), 2u);
+  EXPECT_EQ(view.ClubIconAssets().size(), 2u) << "the badges were loaded before the view showed";
+  ASSERT_TRUE(Shown(view.m_minePiece.Get()));
+  EXPECT_EQ(view.m_minePiece->m_rankNumText->GetText(), "2");
+  EXPECT_EQ(view.m_minePiece->m_scroeText->GetText(), "700");
+  EXPECT_TRUE(Shown(view.m_minePiece->m_mineBGPanel.Get()));
+  EXPECT_NE(view.m_minePiece->m_clubIconImg->GetSprite(), nullptr);
+  EXPECT_EQ(view.m_timeText->GetText(), "1 days left");
   Draw("club_event_rank");
+
+  // Leaving the tab lets the badges go.
+  S::details = {{Lilac(), E::NONE}};
+  Click(*screen->LeftTab->InfoBtn->TouchBtn);
+  Frames(20);
+  EXPECT_TRUE(view.ClubIconAssets().empty());
+  EXPECT_FALSE(Shown(&view));
 }
 
 TEST_F(ClubScreenDrawn, TheEventRefreshSendsOneRequestPerFiveSecondsAndTheRewardButtonOpensTheTable) {
@@ -404,40 +481,147 @@ TEST_F(ClubScreenDrawn, TheEventRefreshSendsOneRequestPerFiveSecondsAndTheReward
   Frames(20);
   auto* event = dynamic_cast<TownClubEvent_UICtrl*>(screen->CurShowUI());
   ASSERT_NE(event, nullptr);
-  ASSERT_TRUE(event->m_resetBtn->IsInteractable());
-  EXPECT_FALSE(Shown(event->m_minePiece.Get()));
+  TownClubEventSubRank_UICtrl& view = *event->RankView();
+  ASSERT_TRUE(view.m_resetBtn->IsInteractable());
+  const std::string before_mine = view.m_minePiece->m_scroeText->GetText();
 
   // The answer brings a ranking in which the own club now stands.
   PomeloGame::MyClubEventInfo().m_rankInfos.push_back(
       CClubEventRankInfo{.m_rank = 2, .m_clubID = 10000, .m_score = 450, .m_clubName = "Lilac"});
   S::plain = {E::NONE, E::NONE};
   const int before = S::Count("GetClubEventRankList");
-  Click(*event->m_resetBtn);
+  Click(*view.m_resetBtn);
   Frames(5);
   EXPECT_EQ(S::Count("GetClubEventRankList"), before + 1);
-  EXPECT_FALSE(event->m_resetBtn->IsInteractable());
-  ASSERT_TRUE(Shown(event->m_minePiece.Get()));
-  EXPECT_EQ(event->m_minePiece->m_scoreText->GetText(), "450");
-  EXPECT_TRUE(Shown(event->m_rankPieces[1].Get()));
-  event->onClickedReset();  // still locked: pressed through the code, as the button ignores clicks
+  EXPECT_FALSE(view.m_resetBtn->IsInteractable());
+  EXPECT_NE(before_mine, "450");
+  EXPECT_EQ(view.m_minePiece->m_scroeText->GetText(), "450");
+  EXPECT_EQ(view.m_scrollCtrl->ShownCount(), 2u);
+  view.onClickedReset();  // still locked: pressed through the code, as the button ignores clicks
   Seconds(2);
   EXPECT_EQ(S::Count("GetClubEventRankList"), before + 1);
   Seconds(3.2);
-  EXPECT_TRUE(event->m_resetBtn->IsInteractable());
+  EXPECT_TRUE(view.m_resetBtn->IsInteractable());
 
   // A failed refresh keeps the rows as they were.
   S::plain = {E::Unknown};
   PomeloGame::MyClubEventInfo().m_rankInfos.pop_back();
-  Click(*event->m_resetBtn);
+  Click(*view.m_resetBtn);
   Frames(5);
   EXPECT_EQ(S::Count("GetClubEventRankList"), before + 2);
-  EXPECT_TRUE(Shown(event->m_rankPieces[1].Get()));
+  EXPECT_EQ(view.m_scrollCtrl->ShownCount(), 2u);
   EXPECT_TRUE(Boxes().empty());
 
-  Click(*event->m_rewardBtn);
-  Frames(5);
-  EXPECT_EQ(Boxes().size(), 1u);
+  Click(*view.m_rewardBtn);
+  Frames(30);
+  auto* table = FindRoot<PomeloClubEventRankReward_UICtrl>();
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->IsOpen());
   Draw("club_event_reward_table");
+}
+
+// Twelve clubs ranked, the own club tenth; clubs 1 and 2 share badge 5.
+TEST_F(ClubScreenDrawn, TheEventPopupsShowTheTipTheRankingAndTheRewardTableOverIt) {
+  TownClub_UICtrl* screen = OpenAsMember();
+  ASSERT_NE(screen, nullptr);
+  const platform::UtcStamp now = CPomeloHelper::UtcNow();
+  PomeloGame::MyClubEventScheduleInfo() = {.m_uid = 3, .m_cond = ClubEventRankCondition::MatchStage_Clear,
+                                           .m_startStamp = now - std::chrono::hours(1),
+                                           .m_endStamp = now + std::chrono::hours(5) + std::chrono::minutes(30)};
+  std::vector<CClubEventRankInfo> ranking;
+  for (int i = 1; i <= 12; ++i) {
+    ranking.push_back({.m_rank = i, .m_clubID = i == 10 ? 10000u : static_cast<std::uint32_t>(i),
+                       .m_iconUID = i <= 2 ? 5u : static_cast<std::uint32_t>(i % 12 + 1),
+                       .m_score = static_cast<std::uint32_t>(1300 - i * 100), .m_clubName = "Club " + std::to_string(i)});
+  }
+  PomeloGame::MyClubEventInfo().m_rankInfos = ranking;
+
+  bool tipClosed = false;
+  PomeloClubEventUI::OpenClubEventTipUI([&tipClosed] { tipClosed = true; });
+  Frames(30);
+  auto* tip = FindRoot<PomeloClubEventTip_UICtrl>();
+  ASSERT_NE(tip, nullptr) << ::testing::PrintToString(log.Lines());
+  ASSERT_TRUE(tip->IsOpen());
+  EXPECT_EQ(tip->m_eventDesc->GetText(), "Score by clearing stages.");
+  ASSERT_NE(tip->m_eventImg->GetSprite(), nullptr);
+  EXPECT_EQ(tip->m_eventImg->GetSprite()->Name(), "T_Img_ClubEvent_Tip_MatchStage_Clear");
+  Draw("club_event_tip_popup");
+  Click(*tip->m_closeBtn);
+  Frames(20);
+  EXPECT_TRUE(tipClosed);
+  EXPECT_EQ(FindRoot<PomeloClubEventTip_UICtrl>(), nullptr);
+
+  int opened = 0;
+  bool rankClosed = false;
+  PomeloClubEventUI::OpenClubEventRankUI([&rankClosed] { rankClosed = true; }, [&opened] { ++opened; });
+  Frames(30);
+  auto* rank = FindRoot<PomeloClubEventRank_UICtrl>();
+  ASSERT_NE(rank, nullptr);
+  ASSERT_TRUE(rank->IsOpen());
+  EXPECT_EQ(opened, 1);
+  PomeloClubEventRankScrollControl& list = *rank->m_scrollCtrl;
+  EXPECT_GT(list.ShownCount(), 3u);
+  EXPECT_LT(list.ShownCount(), 12u) << "rows only for what is in view";
+  // Places 1 to 3 each on their own background, 4 and below on the fourth.
+  for (int place : {1, 2, 3, 4}) {
+    SCOPED_TRACE(place);
+    auto* row = dynamic_cast<CClubEventRankPieceCtrl*>(list.PieceOf(ranking[static_cast<std::size_t>(place - 1)]));
+    ASSERT_NE(row, nullptr);
+    std::vector<bool> backgrounds;
+    for (const auto& bg : row->m_rankNumBGPanel) backgrounds.push_back(Shown(bg.Get()));
+    std::vector<bool> want(4, false);
+    want[static_cast<std::size_t>(std::min(place, 4) - 1)] = true;
+    EXPECT_EQ(backgrounds, want);
+    EXPECT_TRUE(Shown(row->m_otherBGPanel.Get()));
+    EXPECT_NE(row->m_clubIconImg->GetSprite(), nullptr);
+  }
+  // One handle per badge id of the rows in view and the own club's row.
+  std::set<std::uint32_t> badges{ranking[9].m_iconUID};
+  for (const CClubEventRankInfo& line : ranking) {
+    if (list.PieceOf(line) != nullptr) badges.insert(line.m_iconUID);
+  }
+  EXPECT_EQ(rank->ClubIconAssets().count(5), 1u);
+  EXPECT_EQ(rank->ClubIconAssets().size(), badges.size());
+  PomeloClubEventRankScrollPieceCtrl& mine = *rank->m_minePiece;
+  EXPECT_EQ(mine.m_rankNumText->GetText(), "10");
+  EXPECT_EQ(mine.m_clubNameText->GetText(), "Club 10");
+  EXPECT_TRUE(Shown(mine.m_mineBGPanel.Get()));
+  EXPECT_FALSE(Shown(mine.m_otherBGPanel.Get()));
+  EXPECT_TRUE(Shown(mine.m_rankNumBGPanel[3].Get()));
+  EXPECT_EQ(rank->m_timeText->GetText(), "5 hours left");
+  Draw("club_event_rank_popup");
+
+  // The reward table over the ranking: the shipped table's seven brackets.
+  Click(*rank->m_showRewardBtn);
+  Frames(30);
+  auto* table = FindRoot<PomeloClubEventRankReward_UICtrl>();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->IsOpen());
+  ASSERT_EQ(table->m_pieceUI.size(), 8u);
+  std::vector<bool> rows;
+  for (const auto& row : table->m_pieceUI) rows.push_back(Shown(row.Get()));
+  EXPECT_EQ(rows, (std::vector<bool>{true, true, true, true, true, true, true, false}));
+  PomeloClubEventRankRewardPiece_UICtrl& first = *table->m_pieceUI[0];
+  EXPECT_EQ(first.m_rankText->GetText(), "1st");
+  EXPECT_EQ(first.ShownIcons(), 3) << "gold, the item and the rubies";
+  EXPECT_EQ(first.m_rewardIcons[0].m_text->GetText(), "x 10,000");
+  EXPECT_EQ(first.m_rewardIcons[2].m_text->GetText(), "x 100");
+  EXPECT_NE(first.m_rewardIcons[0].m_img->GetSprite(), nullptr);
+  EXPECT_FALSE(Shown(first.m_rewardIcons[3].m_panel.Get()));
+  EXPECT_EQ(table->m_pieceUI[1]->ShownIcons(), 2);
+  Draw("club_event_reward_popup");
+  Click(*table->m_closeBtn);
+  Frames(20);
+  EXPECT_EQ(FindRoot<PomeloClubEventRankReward_UICtrl>(), nullptr);
+  EXPECT_EQ(PomeloClubEventRankReward_UICtrl::PointAtlas(), nullptr) << "the shared atlases go with the table";
+  ASSERT_EQ(FindRoot<PomeloClubEventRank_UICtrl>(), rank) << "the ranking stays";
+  EXPECT_TRUE(rank->IsOpen());
+  EXPECT_FALSE(rankClosed);
+  Click(*rank->m_closeBtn);
+  Frames(20);
+  EXPECT_TRUE(rankClosed);
+  EXPECT_EQ(FindRoot<PomeloClubEventRank_UICtrl>(), nullptr);
+  EXPECT_EQ(opened, 1);
 }
 
 // The player's own avatar: hair 1001 and body 1101 of the loadout; 999 is

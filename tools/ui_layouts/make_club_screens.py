@@ -298,15 +298,44 @@ def heart_panel(area):
 # --- club event --------------------------------------------------------------------------
 
 
-def event_row(parent, name, r):
-    row = panel(parent, name, r, "T_GUI_Panel_Row")
-    rank = label(row, "Rank", at(-330, 0, 90, 70), size=40, color=GOLD)
-    badge = icon(row, "Icon", at(-230, 0, 90, 90))
-    club = label(row, "Name", at(20, 0, 380, 56), size=34, align=3)
-    score = label(row, "Score", at(300, 0, 160, 50), size=32, align=5)
-    row.add("TownClubEventSubRankScrollPieceCtrl", m_rankText=rank.ref("Text"), m_iconImg=badge.ref("Image"),
-            m_nameText=club.ref("Text"), m_scoreText=score.ref("Text"))
+EVENT_ROW_H = 110
+EVENT_ROW_GAP = 10
+PLACE_COLORS = [GOLD, [0.8, 0.8, 0.85, 1], [0.8, 0.55, 0.3, 1], [0.75, 0.85, 1, 1]]
+
+
+def event_rank_row(parent, name, r, component):
+    """One line of the event ranking: another club's or the own club's
+    background, the place on the background of its band, badge, name and
+    score."""
+    row = parent.child(name, r)
+    other = panel(row, "OtherBG", fill(), "T_GUI_Panel_Row", raycast=False)
+    mine = panel(row, "MineBG", fill(), "T_GUI_Panel_Row", color=[0.7, 1, 0.7, 1], raycast=False, active=False)
+    places = [icon(row, f"Place_{k + 1}", at(-320, 0, 84, 84), "T_GUI_Icon_Star" if k < 3 else "T_GUI_Panel_Row",
+                   PLACE_COLORS[k], active=False) for k in range(4)]
+    rank = label(row, "Rank", at(-320, 0, 84, 60), size=36, color=INK)
+    badge = icon(row, "Icon", at(-220, 0, 84, 84))
+    club = label(row, "Name", at(20, 0, 360, 56), size=34, align=3)
+    score = label(row, "Score", at(290, 0, 160, 50), size=32, align=5)
+    row.add(component, m_rankNumText=rank.ref("Text"), m_clubNameText=club.ref("Text"), m_scroeText=score.ref("Text"),
+            m_clubIconImg=badge.ref("Image"), m_otherBGPanel=other.ref(), m_mineBGPanel=mine.ref(),
+            m_rankNumBGPanel=[pl.ref() for pl in places])
     return row
+
+
+def event_rank_list(parent, r, list_component, row_component):
+    """The ranking as a fixed-row list: rows only for what is in view."""
+    area = parent.child("Rows", r)
+    view = area.child("ScrollView", fill())
+    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
+    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
+    viewport.add("RectMask")
+    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
+    lst = area.child("List", fill())
+    row = event_rank_row(lst, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, EVENT_ROW_H), (0, 1)), row_component)
+    row.active = False
+    lst.add(list_component, m_scrollView=view.ref("OpalVerticalScrollView"), m_piecePrefab=row.ref(row_component),
+            m_fixedSize=EVENT_ROW_H, m_itemSpacing=EVENT_ROW_GAP)
+    return lst
 
 
 def event_panel(area):
@@ -314,17 +343,20 @@ def event_panel(area):
     empty = p.child("EmptyView", fill(), active=False)
     icon(empty, "Mark", top(300, 200, 200), "T_GUI_Icon_Time")
     label(empty, "Text", top(540, 700, 160), "ID_CLUB_EVENT_EMPTY", 40, INK)
+    empty.add("TownClubEventSubEmpty_UICtrl")
     view = p.child("RankView", fill(), active=False)
     icon(view, "TimeMark", top(10, 50, 50, x=-340), "T_GUI_Icon_Time")
-    time = label(view, "Time", top(10, 300, 56, x=-160), size=36, align=3)
-    rows = [event_row(view, f"Rank_{i + 1}", top(90 + i * 124, ROW_W, 114)).ref("TownClubEventSubRankScrollPieceCtrl")
-            for i in range(10)]
-    mine = event_row(view, "MyClub", top(1360, ROW_W, 114))
+    time = label(view, "Time", top(10, 300, 56, x=-160), size=32, align=3)
+    lst = event_rank_list(view, top(90, ROW_W, 1240), "TownClubEventSubRankScrollControl",
+                          "TownClubEventSubRankScrollPieceCtrl")
+    mine = event_rank_row(view, "MyClub", top(1350, ROW_W, EVENT_ROW_H), "TownClubEventSubRankScrollPieceCtrl")
     reset = button(view, "ResetBtn", top(4, 140, 64, x=170), "ID_CLUB_EVENT_REFRESH", "blue", 26)
     reward = button(view, "RewardBtn", top(4, 140, 64, x=320), "ID_CLUB_EVENT_REWARD", "green", 26)
-    p.add("TownClubEvent_UICtrl", m_emptyView=empty.ref(), m_rankView=view.ref(), m_rankPieces=rows,
-          m_minePiece=mine.ref("TownClubEventSubRankScrollPieceCtrl"), m_timeText=time.ref("Text"),
-          m_resetBtn=reset.ref("Button"), m_rewardBtn=reward.ref("Button"))
+    view.add("TownClubEventSubRank_UICtrl", m_rewardBtn=reward.ref("Button"), m_resetBtn=reset.ref("Button"),
+             m_timeText=time.ref("Text"), m_scrollCtrl=lst.ref("TownClubEventSubRankScrollControl"),
+             m_minePiece=mine.ref("TownClubEventSubRankScrollPieceCtrl"))
+    p.add("TownClubEvent_UICtrl", m_subUIs=[empty.ref("TownClubEventSubEmpty_UICtrl"),
+                                            view.ref("TownClubEventSubRank_UICtrl")])
     return p
 
 
@@ -352,12 +384,40 @@ def chat_row(parent, name, kind):
         bubble = panel(row, "Bubble", rect((0.5, 0), (0.5, 1), (side * 80, 0), (480, -44), (0.5, 0)),
                        "T_GUI_Panel_Row" if own else "T_GUI_Panel_Popup", raycast=False)
         if kind.endswith("emoji"):
-            fields["m_emojiImg"] = icon(bubble, "Emoji", at(0, 0, 64, 64), "T_GUI_Icon_Star").ref("Image")
+            fields["m_emojiImg"] = icon(bubble, "Emoji", at(0, 0, 72, 72)).ref("Image")
         fields["m_msgText"] = label(bubble, "Msg", fill(14), size=30, align=3 if not own else 5).ref("Text")
         fields["m_timeText"] = label(row, "Time", rect((0.5, 0), (0.5, 0), (side * -230, 20), (160, 30)), size=20,
                                      color=CREAM).ref("Text")
     row.add("TownClubChatPiece_UICtrl", **fields)
     return row
+
+
+def emoji_picker(p):
+    """The emoji buttons over the lower part of the chat, five to a line in
+    a scrolled grid; the button template waits hidden beside the grid."""
+    f = {}
+    picker = panel(p, "EmojiPanel", top(890, PANEL_W, 480), "T_GUI_Panel_Popup", active=False)
+    label(picker, "Title", top(16, 500, 56, x=-120), "ID_CLUB_CHAT_EMOJI", 34, INK, align=3)
+    f["m_hideEmojiBtn"] = button(picker, "HideEmojiBtn", top(12, 80, 80, x=340), style="red",
+                                 icon="T_GUI_Icon_Close").ref("Button")
+    scroll = picker.child("EmojiScroll", top(96, 740, 360))
+    image(scroll, CLEAR, raycast=True)
+    view = scroll.child("Viewport", fill())
+    view.add("RectMask")
+    content = view.child("Content", rect((0.5, 1), (0.5, 1), (0, 0), (740, 452), (0.5, 1)))
+    content.add("GridLayoutGroup", m_padding={"left": 8, "right": 8, "top": 8, "bottom": 8}, m_childAlignment=1,
+                m_cellSize=[130, 130], m_spacing=[14, 14])
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
+               m_horizontal=False)
+    f["m_emojiPanel"] = picker.ref()
+    f["m_emojiScroll"] = scroll.ref("ScrollRect")
+    piece = picker.child("EmojiPiece", top(0, 130, 130), active=False)
+    image(piece, [1, 1, 1, 0.35], "T_GUI_Panel_Row", sliced=True, raycast=True)
+    piece.add("Button")
+    face = icon(piece, "Emoji", fill(10))
+    piece.add("TownClubChatEmojiPiece_UICtrl", m_emoji=face.ref("Image"), m_button=piece.ref("Button"))
+    f["m_emojiPiecePrefab"] = piece.ref("TownClubChatEmojiPiece_UICtrl")
+    return f
 
 
 def chat_panel(area):
@@ -380,8 +440,11 @@ def chat_panel(area):
     chat.add("TownClubChatScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"), m_piecePrefabs=prefabs,
              m_itemSpacing=8)
     f["m_scrollCtrl"] = chat.ref("TownClubChatScrollControl")
-    f["m_input"] = input_field(p, "Input", top(1380, 580, 100, x=-100), 34).ref("InputField")
+    f["m_input"] = input_field(p, "Input", top(1380, 470, 100, x=-165), 34).ref("InputField")
+    f["m_showEmojiBtn"] = button(p, "ShowEmojiBtn", top(1380, 110, 100, x=135), style="yellow",
+                                 icon="T_GUI_Icon_Star").ref("Button")
     f["m_sendBtn"] = button(p, "SendBtn", top(1380, 190, 100, x=300), "ID_CLUB_CHAT_SEND", "green", 32).ref("Button")
+    f.update(emoji_picker(p))
     p.add("TownClubChat_UICtrl", **f)
     return p
 
@@ -433,6 +496,7 @@ def character_panel(body):
 TEXTS = {
     "ID_CLUB_MY_AVATAR": ("My avatar", "マイアバター"),
     "ID_CLUB_EVENT_REFRESH": ("Refresh", "更新"),
+    "ID_CLUB_CHAT_EMOJI": ("Emoji", "スタンプ"),
     "ID_CLUB_EVENT_REWARD": ("Rewards", "報酬"),
     "ID_CLUB_EVENT_REWARD_TABLE": ("Every club earns a reward by its final place in the event.",
                                    "イベントの最終順位に応じて報酬がもらえます。"),

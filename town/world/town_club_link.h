@@ -10,8 +10,16 @@ class TownClubLink {
   using Opener = std::function<bool()>;
   static void SetOpener(Opener opener) { s_opener = std::move(opener); }
   static bool Open() { return s_opener ? s_opener() : false; }
-  static void __Reset() { s_opener = nullptr; }
+  // Whether the player has unlocked clubs; without a rule installed the
+  // button keeps its placeholder screen and is never locked.
+  static void SetIsActive(std::function<bool()> isActive) { s_isActive = std::move(isActive); }
+  static bool IsActive() { return s_isActive ? s_isActive() : true; }
+  static void __Reset() {
+    s_opener = nullptr;
+    s_isActive = nullptr;
+  }
 
  private:
   static inline Opener s_opener;
+  static inline std::function<bool()> s_isActive;
 };

@@ -34,6 +34,9 @@ class ITownTutorial {
  public:
   virtual ~ITownTutorial() = default;
   virtual TownTutorialState GetState(TownTutorialID id) const = 0;
+  // Whether a step is done, may be skipped, or has its conditions met now
+  // (what unlocks a feature); a step's recorded state alone without a tutorial.
+  virtual bool IsClear(TownTutorialID id) const { return GetState(id) == TownTutorialState::CLEAR; }
   virtual void Play(TownTutorialKind kind) = 0;
   // Listeners remove themselves before they go.
   virtual void AddListener(ITownTutorialListener* listener) = 0;

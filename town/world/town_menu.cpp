@@ -16,6 +16,7 @@
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
+#include "platform/ui/graphic.h"
 #include "town/world/town_club_link.h"
 #include "town/world/town_friends_link.h"
 #include "town/world/town_manager.h"
@@ -26,6 +27,9 @@
 #include "ui/common/popup_stack.h"
 
 namespace {
+
+// The face of a button whose feature is still locked.
+constexpr glm::vec4 kLockedFace{0.55f, 0.55f, 0.55f, 1.0f};
 
 TownManager* Town() { return TownManager::IsExist() ? TownManager::Inst() : nullptr; }
 
@@ -183,6 +187,7 @@ void TownMenu_UICtrl::enable() {
   const int stage = PomeloGame::MyUserInfo().MatchStage;
   if (platform::Text* text = StageText.Get()) text->SetText(platform::Format("Stage {0}", stage + 1));
   if (platform::Button* list = MatchListBtn.Get()) platform::World::Current()->SetActive(list->GetGameObject(), stage > 0);
+  refreshClubGate();
   m_subscribed = true;
 }
 
@@ -395,7 +400,22 @@ void TownMenu_UICtrl::onClickedShop(const std::function<void()>& open, const std
   CloseUI([open] { open(); });
 }
 
+// Read each time the menu is set up: clubs unlocked meanwhile light the
+// button the next time the menu shows.
+void TownMenu_UICtrl::refreshClubGate() {
+  m_clubActive = TownClubLink::IsActive();
+  platform::Button* club = ClubBtn.Get();
+  auto* face = club != nullptr ? club->GetGameObject().GetComponent<platform::Image>() : nullptr;
+  if (face == nullptr) return;
+  if (!m_clubFace) m_clubFace = face->Color();
+  face->SetColor(m_clubActive ? *m_clubFace : kLockedFace);
+}
+
 void TownMenu_UICtrl::onClickedClub() {
+  if (!m_clubActive) {
+    onClickedLocked("#ID_Locked_Club");
+    return;
+  }
   if (!m_isStable) return;
   if (TownManager* town = Town()) town->StopAllCharacterActions();
   const platform::Ref<TownMenu_UICtrl> self(this);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/app/core/opal_component.h"
@@ -132,6 +133,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onClickedShop(const std::function<void()>& open, const std::string& stubTitle);
   void onClickedWeeklyChallengeReady();
   void onClickedClub();
+  void refreshClubGate();
   void onClickedInventroy();
   void onClickedFriends();
   void onClickedStub(const std::string& title);
@@ -148,6 +150,9 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onChangedPointGold(std::uint32_t oldValue, std::uint32_t newValue);
 
   bool m_isStable = true;
+  // Clubs unlocked when the menu was last set up, and the club button's own face.
+  bool m_clubActive = true;
+  std::optional<glm::vec4> m_clubFace;
   bool m_subscribed = false;
   bool m_started = false;
   std::optional<platform::RoutineHandle> m_weeklyCO;

@@ -6,6 +6,7 @@
 #include "game/shell/passive_item_manager.h"
 #include "match/modes/weekly_challenge.h"
 #include "tests/town/world/town_fixture.h"
+#include "town/world/town_club_link.h"
 #include "town/world/town_friends_link.h"
 
 namespace {
@@ -152,6 +153,37 @@ TEST_F(TownMenuTest, TheFriendsButtonHoldsTheNewsAndMainActionsUntilTheScreenHas
   Click(Menu().FriendBtn);
   EXPECT_FALSE(Town().StateFlags() & TownStateFlag::TOWN_NEWS_LOCK);
   EXPECT_EQ(Town().MainActionLockCount(), 0);
+}
+
+TEST_F(TownMenuTest, TheClubButtonIsGreyedAndSaysWhyUntilClubsAreUnlockedWhenTheMenuIsSetUp) {
+  int opened = 0;
+  TownClubLink::SetOpener([&opened] {
+    ++opened;
+    return true;
+  });
+  bool unlocked = false;
+  TownClubLink::SetIsActive([&unlocked] { return unlocked; });
+  Enter(0, 5);
+  platform::Image* face = Menu().ClubBtn->GetGameObject().GetComponent<platform::Image>();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->Color(), glm::vec4(0.55f, 0.55f, 0.55f, 1.0f));
+  Click(Menu().ClubBtn);
+  Frames(2);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Clubs open later in the story."}));
+  EXPECT_EQ(opened, 0);
+  ASSERT_TRUE(PressBox("Clubs open later in the story.", 0));
+
+  // Unlocked meanwhile: the menu set up again lights the button.
+  unlocked = true;
+  world().SetActive(Menu().GetGameObject(), false);
+  world().SetActive(Menu().GetGameObject(), true);
+  Frames(2);
+  EXPECT_EQ(face->Color(), glm::vec4(0.25f, 0.4f, 0.65f, 1.0f)) << "the shipped face again";
+  Click(Menu().ClubBtn);
+  Frames(30);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(opened, 1);
+  TownClubLink::__Reset();
 }
 
 TEST_F(TownMenuTest, BackKeyAsksToQuitOnlyFromTheMainAction) {
