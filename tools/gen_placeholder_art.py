@@ -1321,12 +1321,29 @@ def match_flights(a):
     # What flies over the board: the airplane, the two missiles, the mirror
     # ball's shot and the extension tower's shot. Vermillion bodies, so a
     # flight is told from the bricks it passes.
-    def plane(d, s):
+    def plane(d, s, body=VERMILLION):
         d.polygon([(s * 0.5, s * 0.08), (s * 0.6, s * 0.42), (s * 0.94, s * 0.58), (s * 0.6, s * 0.62),
                    (s * 0.58, s * 0.82), (s * 0.7, s * 0.92), (s * 0.3, s * 0.92), (s * 0.42, s * 0.82),
-                   (s * 0.4, s * 0.62), (s * 0.06, s * 0.58), (s * 0.4, s * 0.42)], fill=rgba(VERMILLION),
+                   (s * 0.4, s * 0.62), (s * 0.06, s * 0.58), (s * 0.4, s * 0.42)], fill=rgba(body),
                   outline=rgba(DARK))
     a.square("match/airplane_shot_1", 64, plane)
+
+    # The costume airplanes, one per character: the plane in the
+    # character's colour under a pointed hat.
+    def costume(body):
+        def draw(d, s):
+            plane(d, s, body)
+            d.polygon([(s * 0.36, s * 0.4), (s * 0.5, s * 0.1), (s * 0.64, s * 0.4)], fill=rgba(DARK),
+                      outline=rgba(ORANGE))
+        return draw
+    for n, body in enumerate((ORANGE, SKY, PINK, GREEN, VIOLET)):
+        a.square(f"match/airplane_shot_{n + 2}", 64, costume(body))
+
+    # The mirror ball's ready glow, drawn round the ball while it gathers.
+    def ready_ring(d, s):
+        d.ellipse([s * 0.04, s * 0.04, s * 0.96, s * 0.96], outline=rgba(VERMILLION), width=max(3, int(s * 0.08)))
+        d.ellipse([s * 0.2, s * 0.2, s * 0.8, s * 0.8], outline=rgba(YELLOW), width=max(2, int(s * 0.05)))
+    a.square("match/mirror_ball_ready_1", 64, ready_ring)
 
     def missile(horizontal):
         def draw(d, w, h):

@@ -4,7 +4,8 @@
 // no move at all (BM_GetHintNoMoveBoards, 100 boards). One iteration is one
 // board, built and settled untimed; the time is one `MatchDB::GetHint`,
 // the mean of many searches on that board, and the heap allocations are
-// counted per search.
+// counted per search. The first search on a board also works out what the
+// board's writes left to its flag mirror; `first_search_ns` is its mean.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,6 +34,7 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
   std::uint64_t allocations = 0;
   std::int64_t searches = 0;
   std::int64_t hinted = 0;
+  double firstNs = 0.0;
   for (auto _ : state) {
     const auto rows = withoutMove ? hint_kit::RandomRowsWithoutMove(random, kSize, kSize, kColours)
                                   : hint_kit::RandomRows(random, kSize, kSize, kColours);
@@ -51,6 +53,7 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
     const std::uint64_t before = bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kSearchesPerBoard; ++i) {
+      if (i == 1) firstNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
       CHintInfoPtr hint = stage.db->GetHint();
       benchmark::DoNotOptimize(hint);
       any = hint != nullptr;
@@ -64,6 +67,8 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
   }
   state.counters["allocs_per_search"] =
       searches > 0 ? static_cast<double>(allocations) / static_cast<double>(searches) : 0.0;
+  state.counters["first_search_ns"] =
+      state.iterations() > 0 ? firstNs / static_cast<double>(state.iterations()) : 0.0;
   state.counters["boards_with_hint"] = static_cast<double>(hinted);
 }
 

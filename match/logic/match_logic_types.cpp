@@ -13,6 +13,7 @@
 #include "match/logic/match_sprites.h"
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_db.h"
+#include "match/logic/pomelo_fx_controller.h"
 #include "match/logic/pomelo_stage_script.h"
 #include "match/logic/prop_templates.h"
 #include "match/logic/prop_box_reward.h"
@@ -44,6 +45,7 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchConfig>("MatchConfig");
   ComponentRegistry::Register<MatchRegularStageRule>("MatchRegularStageRule");
   RegisterSkillProjectileTypes();
+  RegisterFXControllerTypes();
   ComponentRegistry::Register<MatchUnitTemplate>("MatchUnitTemplate");
   ComponentRegistry::Register<MatchBrickTemplateInfo>("MatchBrickTemplateInfo");
   ComponentRegistry::Register<MatchBlockTemplateInfo>("MatchBlockTemplateInfo");

@@ -8,6 +8,7 @@
 #include "match/modes/hint_mark.h"
 #include "match/logic/match_input.h"
 #include "match/logic/pomelo_db.h"
+#include "match/logic/pomelo_fx_controller.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/modes/skill_flights.h"
 #include "match/modes/skill_tables.h"
@@ -512,9 +513,10 @@ void MatchTurnModeBase::procMirrorBall(MatchSkill& ball, int colour, const CDama
     }
   }
   m_schedule.Clear();
-  const skill_schedule::CMirrorBallTiming timing =
-      skill_schedule::MirrorBall(m_brickPoints, CSkillTuning::FromStage(), m_schedule);
+  const CSkillTuning tuning = CSkillTuning::FromStage();
+  const skill_schedule::CMirrorBallTiming timing = skill_schedule::MirrorBall(m_brickPoints, tuning, m_schedule);
   ball.SwitchToDie(timing.total);
+  ShowMirrorBallReady(ball.GetGameObject().WorldPosition(), tuning.mirrorballReadyStart, timing.total);
   applySchedule(m_schedule, damage);
   IMatchBoard* board = __LOGIC_::Board();
   if (board == nullptr || ball.Grid() == nullptr) return;

@@ -156,7 +156,8 @@ class CBoardFlagMirror {
     return m_loneCount;
   }
   // Places worked out again since the mirror was reset: nine per marked
-  // place at most, none for a read with nothing marked.
+  // place at most (the board's places when the marks would cover it), none
+  // for a read with nothing marked.
   std::int64_t RecomputedPlaces() const { return m_recomputed; }
 
  private:
@@ -166,23 +167,41 @@ class CBoardFlagMirror {
 
   // Works out the marked places and their neighbours again. The kept
   // moves are a cache of the flags, so reads that are const keep them.
+  // Neighbourhoods overlap: once the marks' nine places each would cover
+  // the board, one sweep of the board (each place once, in memory order)
+  // is less work than the marks one by one, as after a board is built or
+  // a cascade has refilled it.
   void refresh() const {
     if (m_markedPlaces.empty()) return;
+    if (m_markedPlaces.size() * 9 >= static_cast<std::size_t>(m_rowNum) * static_cast<std::size_t>(m_colNum)) {
+      for (const std::uint32_t marked : m_markedPlaces) m_marked[marked] = 0;
+      m_markedPlaces.clear();
+      sweep();
+      return;
+    }
     const auto stride = static_cast<std::size_t>(m_stride);
     for (const std::uint32_t marked : m_markedPlaces) {
       m_marked[marked] = 0;
       for (const std::size_t row : {marked - stride, std::size_t{marked}, marked + stride}) {
         for (const std::size_t place : {row - 1, row, row + 1}) {
-          if (!onBoard(place)) continue;
-          const std::uint8_t moves = LoneMovesAt(&m_flags[place], m_stride);
-          m_entries[place] = EntriesAt(&m_flags[place], &m_barriers[place], m_stride);
-          m_loneCount += static_cast<int>(moves != 0) - static_cast<int>(m_moves[place] != 0);
-          m_moves[place] = moves;
-          ++m_recomputed;
+          if (onBoard(place)) workOut(place);
         }
       }
     }
     m_markedPlaces.clear();
+  }
+  void sweep() const {
+    for (int row = 0; row < m_rowNum; ++row) {
+      const std::size_t first = index(row, 0);
+      for (std::size_t place = first; place < first + static_cast<std::size_t>(m_colNum); ++place) workOut(place);
+    }
+  }
+  void workOut(std::size_t place) const {
+    const std::uint8_t moves = LoneMovesAt(&m_flags[place], m_stride);
+    m_entries[place] = EntriesAt(&m_flags[place], &m_barriers[place], m_stride);
+    m_loneCount += static_cast<int>(moves != 0) - static_cast<int>(m_moves[place] != 0);
+    m_moves[place] = moves;
+    ++m_recomputed;
   }
   void mark(std::size_t place) {
     if (m_marked[place] != 0) return;

@@ -22,6 +22,11 @@ FUSION_FX = ["MatchFusionAirplaneAirplaneFXRes", "MatchFusionMissileAirplaneFXRe
              "MatchFusionBombAirplaneFXRes", "MatchFusionBombMissileFXRes", "MatchFusionBombMissileFXRes",
              "MatchFusionBombBombFXRes", "MatchFusionMirrorBallMirrorBallFXRes"]
 AIRPLANES = ["AirplaneProjectile_Airplane", "AirplaneProjectile_Missile", "AirplaneProjectile_Bomb"]
+# The costume airplanes (types 3..7), loaded only by a stage that asks for
+# one: each character's costume flies its own picture.
+COSTUME_AIRPLANES = ["AirplaneProjectile_" + name + "Halloween" for name in ("Pomelo", "Tirsa", "Belva", "Quiba", "Kesti")]
+# The shared stage effects by `PomeloFXResIDs`; the path notice (0) is not shipped.
+FX = [None, "MirrorBallReady"]
 
 
 def guid(kind, n):
@@ -90,10 +95,14 @@ def files(sprite_child, flight_order):
     for n in range(len(FUSIONS)):
         out.append(("match/prefabs/fusion_{:02d}.json".format(n), PREFABS + FUSIONS[n], guid(2, n),
                     fusion(n, sprite_child)))
-    for n, name in enumerate(AIRPLANES):
-        doc = projectile(name, "MatchAirplaneProjectile", "m_skeletonObj", flight("match/airplane_shot_1"), sprite_child,
-                         {"m_type": n})
+    for n, name in enumerate(AIRPLANES + COSTUME_AIRPLANES):
+        sprite = "match/airplane_shot_{}".format(1 if n < len(AIRPLANES) else n - len(AIRPLANES) + 2)
+        doc = projectile(name, "MatchAirplaneProjectile", "m_skeletonObj", flight(sprite), sprite_child, {"m_type": n})
         out.append(("match/prefabs/airplane_projectile_{}.json".format(n), PREFABS + name, guid(3, n), doc))
+    for n, name in enumerate(FX):
+        if name is not None:
+            out.append(("match/prefabs/{}.json".format(snake(name)), PREFABS + name, guid(5, n),
+                        effect(name, sprite_child(name + "/Sprite", "match/mirror_ball_ready_1", flight_order))))
     singles = [
         ("AirplaneTargetMark", {"objects": [{"name": "AirplaneTargetMark", "active": False}]}),
         ("MirrorBallProjectile", projectile("MirrorBallProjectile", "MatchMirrorBallProjectile", "m_projectile",
@@ -110,6 +119,12 @@ def files(sprite_child, flight_order):
     return out
 
 
+def effect(name, picture):
+    """A timed stage effect: hidden until it plays, gone when it ends."""
+    return {"objects": [{"name": name, "active": False, "components": [{"type": "PomeloFXController"}],
+                         "children": [picture]}]}
+
+
 def snake(name):
     return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(name))
 
@@ -118,7 +133,9 @@ def config_fields():
     fields = {
         "SkillType": [ref(1, n) for n in range(len(SKILLS))],
         "FusionType": [ref(2, n) for n in range(len(FUSIONS))],
-        "AirplaneProjectiles": [ref(3, n) for n in range(len(AIRPLANES))],
+        "AirplaneProjectiles": [ref(3, n) for n in range(len(AIRPLANES + COSTUME_AIRPLANES))],
+        "FXRes": [ref(5, n) if name is not None else {"m_assetGUID": "", "m_subObjectName": ""}
+                  for n, name in enumerate(FX)],
     }
     for n, name in enumerate(["AirplaneTargetMark", "MirrorBallProjectile", "HMissileProjectile", "VMissileProjectile",
                               "Direction8Projectile"]):

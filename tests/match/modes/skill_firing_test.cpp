@@ -9,7 +9,10 @@
 #include <map>
 #include <optional>
 
+#include "match/logic/match_config.h"
+#include "match/logic/pomelo_fx_controller.h"
 #include "match/logic/pomelo_unit_builder.h"
+#include "match/logic/pomelo_unit_res.h"
 #include "match/logic/skill_projectiles.h"
 #include "match/units/pomelo_fusion.h"
 #include "match/units/pomelo_skill.h"
@@ -197,6 +200,61 @@ TEST_F(Firing, ATappedMirrorBallShootsEveryBrickOfTheCommonestColourOneLapApart)
   std::sort(times.begin(), times.end());
   EXPECT_NEAR(times.front(), 2.4 + total, 2 * kFrame + 1e-4) << "the first shot's brick";
   EXPECT_NEAR(times.back() - times.front(), lap * static_cast<double>(bricks.size() - 1), 2 * kFrame + 1e-4);
+  ExpectAllReturned();
+}
+
+// The ready glow stands on the ball from the ready start (0.4 s) until the
+// ball's whole run has ended; then it is gone.
+TEST_F(Firing, AMirrorBallShowsItsReadyEffectOnItselfFromTheReadyStartUntilItsRunEnds) {
+  MatchSkill* ball = Place(MatchSkillType::MIRROR_BALL, 4, 4);
+  ASSERT_NE(ball, nullptr);
+  const glm::vec3 at = ball->GetGameObject().WorldPosition();
+  const int colour = PomeloDB::Ext()->GetMostBrickType();
+  int count = 0;
+  for (int row = 0; row < 9; ++row) {
+    for (int col = 0; col < 9; ++col) {
+      const MatchBrick* brick = Cell(row, col)->Block<MatchBrick>();
+      count += brick != nullptr && brick->UnitType() == colour ? 1 : 0;
+    }
+  }
+  const platform::GameObject* shipped =
+      PomeloUnitRes::FX().Template(static_cast<int>(PomeloFXResIDs::MIRROR_BALL_READY));
+  ASSERT_NE(shipped, nullptr) << "the regular stage loads the effect";
+  const auto effects = [shipped] {
+    std::vector<PomeloFXController*> out;
+    platform::World::Current()->ForEachRoot([&](platform::GameObject& root) {
+      for (PomeloFXController* c : root.GetComponentsInChildren<PomeloFXController>(true)) {
+        if (&c->GetGameObject() != shipped) out.push_back(c);
+      }
+    });
+    return out;
+  };
+  ASSERT_TRUE(effects().empty());
+  ball->DoAction();
+  std::optional<double> made;
+  std::optional<double> shown;
+  std::optional<double> gone;
+  platform::Ref<PomeloFXController> effect;
+  for (int frame = 0; frame < 900 && !gone; ++frame) {
+    play->stage.runtime.Step(1);
+    const auto now = effects();
+    if (!made && !now.empty()) {
+      ASSERT_EQ(now.size(), 1u) << "one effect for one ball";
+      made = Now();
+      effect = now.front();
+      EXPECT_FALSE(effect->GetGameObject().ActiveInHierarchy()) << "hidden until the ready start";
+      const glm::vec3 placed = effect->GetGameObject().WorldPosition();
+      EXPECT_NEAR(placed.x, at.x, 1e-4);
+      EXPECT_NEAR(placed.y, at.y, 1e-4);
+      EXPECT_NEAR(placed.z, at.z, 1e-4);
+    }
+    if (made && !shown && effect.Get() != nullptr && effect->GetGameObject().ActiveInHierarchy()) shown = Now();
+    if (made && effect.Get() == nullptr) gone = Now();
+  }
+  ASSERT_TRUE(made && shown && gone);
+  const double total = 0.4 + MatchGame::MirrorballLap(count) * count + 2.0 + 3.0;
+  EXPECT_NEAR(*shown - *made, 0.4, kFrame + 1e-4);
+  EXPECT_NEAR(*gone - *made, total, kFrame + 1e-4) << "gone when the ball's run ends";
   ExpectAllReturned();
 }
 

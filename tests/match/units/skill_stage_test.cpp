@@ -1,8 +1,12 @@
 // Skills, fusions and skill projectiles on the game's stage: the missile's
 // timed sweep and its wall, the airplane's flight and landing, the fusion
-// of two airplanes, and the skill block's damage rule.
+// of two airplanes, the skill block's damage rule, and the projectile pools
+// with the costume airplanes.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "match/logic/match_sprites.h"
 #include "tests/match/units/skill_stage_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -360,4 +364,41 @@ TEST(SkillProjectilePools, MirrorBallShotsAreFreshCopiesWhileEightDirectionShots
   LogRecorder log;
   EXPECT_EQ(res.AssignAirplaneProjectile(AirplaneProjectileType::TIRSA_HALLOWEEN), nullptr) << "never registered";
   EXPECT_EQ(log.Count("AssignAirplaneProjectile(4): Reject, not loaded!"), 1);
+}
+
+// The costume airplanes are loaded only when a stage asks for one; each
+// flies as its own type with its own picture, and the plain airplane keeps
+// its own.
+TEST(SkillProjectilePools, EachCostumeAirplaneLoadsOnRequestAndFliesItsOwnPicture) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  CPomeloSkillProjectileResControl& res = PomeloUnitRes::SkillProjectile();
+  const auto pictureOf = [](const MatchAirplaneProjectile& plane) {
+    const auto sprites = plane.GetGameObject().GetComponentsInChildren<MatchSprite>(true);
+    return sprites.size() == 1 ? sprites.front()->m_sprite : std::string("(") + std::to_string(sprites.size()) + ")";
+  };
+  struct Case {
+    AirplaneProjectileType type;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {AirplaneProjectileType::POMELO_HALLOWEEN, "match/airplane_shot_2"},
+      {AirplaneProjectileType::TIRSA_HALLOWEEN, "match/airplane_shot_3"},
+      {AirplaneProjectileType::BELVA_HALLOWEEN, "match/airplane_shot_4"},
+      {AirplaneProjectileType::QUIBA_HALLOWEEN, "match/airplane_shot_5"},
+      {AirplaneProjectileType::KESTI_HALLOWEEN, "match/airplane_shot_6"},
+  };
+  for (const Case& c : cases) {
+    const int type = static_cast<int>(c.type);
+    EXPECT_FALSE(res.IsAirplaneRegistered(c.type)) << type << ": not loaded for a plain stage";
+    res.RegisterUseDynamicAirplaneProjectiles(c.type);
+    ASSERT_TRUE(s.StepUntil([&] { return res.IsReady(); }, 60).has_value()) << type;
+    MatchAirplaneProjectile* plane = res.AssignAirplaneProjectile(c.type);
+    ASSERT_NE(plane, nullptr) << type;
+    EXPECT_EQ(plane->Type(), c.type);
+    EXPECT_EQ(pictureOf(*plane), c.picture) << type;
+  }
+  MatchAirplaneProjectile* plain = res.AssignAirplaneProjectile(AirplaneProjectileType::AIRPLANE);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(pictureOf(*plain), "match/airplane_shot_1");
 }

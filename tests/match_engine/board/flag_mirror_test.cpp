@@ -192,6 +192,25 @@ TEST(FlagMirrorLoneMoves, OnlyMarkedPlacesAndTheirNeighboursAreWorkedOutAgain) {
   EXPECT_EQ(mirror.RecomputedPlaces(), 0);
 }
 
+// On a 4 x 4 board one mark's nine places stay a partial pass, but two
+// marks (eighteen places) already cost more than the sixteen of one sweep.
+TEST(FlagMirrorLoneMoves, MarksThatWouldCoverTheBoardAreWorkedOutInOneSweep) {
+  CBoardFlagMirror mirror = MirrorOf({"1.1.", ".1..", "....", "...."});
+  EXPECT_EQ(mirror.LoneMoveCount(), 1);
+  EXPECT_EQ(mirror.RecomputedPlaces(), 16) << "a built board: each place once";
+  mirror.Write(0, 2, Brick(2));
+  mirror.Write(3, 3, Brick(2));
+  EXPECT_EQ(mirror.LoneMoveCount(), 0) << "a corner changed colour";
+  EXPECT_EQ(mirror.RecomputedPlaces(), 32) << "two marks";
+  const CBoardFlagMirror fresh = MirrorOf({"1.2.", ".1..", "....", "...2"});
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      EXPECT_EQ(mirror.LoneMoves(row, col), fresh.LoneMoves(row, col)) << CPoint(row, col).ToString();
+      EXPECT_EQ(mirror.Entries(row, col), fresh.Entries(row, col)) << CPoint(row, col).ToString();
+    }
+  }
+}
+
 // What each neighbour of a place brings to a swap into it: the byte of
 // direction d (north, west, south, east) holds the neighbour's block type,
 // 0x20 when it equals nothing, and 0x40 when it can swap into the place.
