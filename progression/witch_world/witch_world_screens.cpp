@@ -10,6 +10,8 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "platform/text/format.h"
+#include "progression/witch_world/witch_invitation.h"
+#include "progression/witch_world/witch_reward_pickup.h"
 #include "progression/witch_world/witch_world_open_button.h"
 #include "town/npc/witch_world_timer.h"
 #include "town/world/town_manager.h"
@@ -826,4 +828,6 @@ void RegisterWitchWorldTypes() {
   platform::ComponentRegistry::Register<TownWitchWorldShop_UICtrl>("TownWitchWorldShop_UICtrl");
   platform::ComponentRegistry::Register<TownWitchWorldShutdown_UICtrl>("TownWitchWorldShutdown_UICtrl");
   RegisterWitchWorldButtonTypes();
+  RegisterWitchInvitationTypes();
+  RegisterWitchRewardPickupTypes();
 }

@@ -2,7 +2,8 @@
 // mouse: the ladder with two stages cleared, the current stage clicked open
 // and its Play button clicked, which starts that stage through the server;
 // the heart shop reached from the hearts, and the window's end shown over
-// the map, whose button leaves the area.
+// the map, whose button leaves the area; the town's daily invitation, drawn
+// from its shipped layout and answered with the mouse.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "platform/world/camera.h"
+#include "progression/witch_world/witch_invitation.h"
 #include "tests/progression/witch_world_fixture.h"
 
 namespace {
@@ -147,6 +149,31 @@ TEST_F(WitchWorldRender, TheEndOfTheWindowIsDrawnOverTheMapAndItsButtonLeavesThe
   EXPECT_EQ(leaves, 1);
   EXPECT_FALSE(main.m_shutdownUI->GetGameObject().ActiveSelf());
   TownShopHooks::__OpenTownHeartShop = nullptr;
+}
+
+TEST_F(WitchWorldRender, TheShippedInvitationIsDrawnAndItsPlayButtonEntersTheWorld) {
+  int entries = 0;
+  WitchWorldHooks::__ComeFromTown = [&entries] { ++entries; };
+  MakeTown();
+  Town().UIStateON(TownStateFlag::MAIN_UI);
+  PomeloGame::MyUserInfo().ChapterID = 33;
+  witch_test::WitchCalendarServer::open = true;
+  MakeTimer();
+  PomeloGame::FW()->SetupSaveGame("witch-invitation-drawn");
+  platform::GameObject& o = world().CreateObject("TownQuickOpenWitch");
+  auto& gate = world().AddComponent<TownQuickOpenWitch>(o);
+  gate.Init();
+  Frames(40);
+  TownQuickOpenWitch_UICtrl* popup = gate.Popup();
+  ASSERT_NE(popup, nullptr);
+  Draw("witch_world_invitation");
+  const glm::vec3 play = ColourAt(*popup->PlayBtn);
+  EXPECT_GT(play.g, play.r) << "the green play button is drawn";
+  Click(*popup->PlayBtn);
+  Frames(30);
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(gate.Popup(), nullptr);
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
 }
 
 }  // namespace
