@@ -1,6 +1,7 @@
 #include "progression/progression_types.h"
 
 #include "platform/object/component_registry.h"
+#include "progression/album/episode_album_popup.h"
 #include "progression/daily/attendance_calendar.h"
 #include "progression/daily/attendance_steps.h"
 #include "progression/daily/town_ad_popup.h"
@@ -22,6 +23,7 @@ void RegisterProgressionTypes() {
   RegisterTownAdTypes();
   platform::ComponentRegistry::Register<TownPointSubtract_UICtrl>("TownPointSubtract_UICtrl");
   RegisterWitchWorldTypes();
+  RegisterEpisodeAlbumTypes();
 
   RegisterTownRewardEffectTypes();
 }

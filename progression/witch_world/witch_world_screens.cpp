@@ -3,13 +3,18 @@
 #include <memory>
 
 #include "framework/app/ui/modal/msg_box.h"
+#include "framework/foundation/bit_mask.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/heart_mgr.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "platform/text/format.h"
+#include "progression/witch_world/witch_invitation.h"
+#include "progression/witch_world/witch_reward_pickup.h"
+#include "progression/witch_world/witch_world_open_button.h"
 #include "town/npc/witch_world_timer.h"
+#include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
@@ -63,20 +68,89 @@ void TownWitchWorldReadyPopup_UICtrl::initialize() {
   if (platform::Button* b = m_playBtn.Get()) b->OnClick().AddListener([self] {
       if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) p->onClickedPlay();
     });
+  m_stateListener = VoidDelegate<WitchState>([self](WitchState) {
+    TownWitchWorldReadyPopup_UICtrl* p = Live(self);
+    if (p == nullptr) return;
+    p->unsubscribeState();
+    p->decisionShutdown();
+  });
 }
 
-void TownWitchWorldReadyPopup_UICtrl::SetData(const PersistentWitchWorldData& witchData) {
+void TownWitchWorldReadyPopup_UICtrl::SetData(const PersistentWitchWorldData& witchData, CMatchStageDataPtr stageData) {
   m_witchData = witchData;
+  if (stageData) m_stageData = std::move(stageData);
   SetLabel(Live(m_title), "#" + witchData.m_title);
+}
+
+Routine TownWitchWorldReadyPopup_UICtrl::PreOpenImpl() {
+  const std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
+  platform::RoutineHandle boosters;
+  if (!m_isLoaded) {
+    if (TownMatchReadyGoal_Regular_UICtrl* goals = Live(m_goalRegular)) chain->SetAsync(goals->LoadRes(m_stageData));
+    if (TownMatchBoosterPanel_UICtrl* panel = Live(m_boosterPanel)) boosters = CPomeloRPCHelper::CallFor(panel->LoadRes());
+  }
+  co_yield std::static_pointer_cast<IOpalAsync>(chain);
+  if (!boosters.IsNull()) {
+    const platform::WaitUntil loaded{[boosters] { return boosters.IsDone(); }};
+    co_yield loaded;
+  }
+  m_isLoaded = true;
+  GetGameObject().SetActive(true);
+  if (platform::PlayableDirector* open = Live(m_openPD)) {
+    open->SetTime(0.0);
+    open->Evaluate();
+  }
+}
+
+Routine TownWitchWorldReadyPopup_UICtrl::OpenImpl() {
+  if (TownManager* town = TownManager::IsExist() ? TownManager::Inst() : nullptr) town->TownNewsLock();
+  if (Live(m_openPD) != nullptr) {
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+    co_yield PlayAndWait(m_openPD);
+  }
+  if (TownManager* town = TownManager::IsExist() ? TownManager::Inst() : nullptr) town->TownNewsUnlock();
 }
 
 void TownWitchWorldReadyPopup_UICtrl::PostOpenImpl() {
   TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst();
   if (main != nullptr && main->IsShutdown()) {
     if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+    main->openShutdownUI();
     return;
   }
   if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
+  subscribeState();
+}
+
+Routine TownWitchWorldReadyPopup_UICtrl::CloseImpl() {
+  if (Live(m_closePD) != nullptr) {
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+    co_yield ReplayAndWait(m_closePD);
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
+  }
+}
+
+void TownWitchWorldReadyPopup_UICtrl::PostCloseImpl() {
+  unsubscribeState();
+  PomeloPopupUIOpalComponent::PostCloseImpl();
+}
+
+void TownWitchWorldReadyPopup_UICtrl::onCleanup() {
+  if (TownMatchReadyGoal_Regular_UICtrl* goals = m_goalRegular.Get()) goals->Cleanup();
+}
+
+void TownWitchWorldReadyPopup_UICtrl::onDestroy() { unsubscribeState(); }
+
+void TownWitchWorldReadyPopup_UICtrl::subscribeState() {
+  if (m_stateBound || !TownWitchWorldMgr::IsExist()) return;
+  TownWitchWorldMgr::Inst()->AddOnChangedState(m_stateListener);
+  m_stateBound = true;
+}
+
+void TownWitchWorldReadyPopup_UICtrl::unsubscribeState() {
+  if (!m_stateBound) return;
+  m_stateBound = false;
+  if (TownWitchWorldMgr::IsExist()) TownWitchWorldMgr::Inst()->RemoveOnChangedState(m_stateListener);
 }
 
 void TownWitchWorldReadyPopup_UICtrl::onClickedPlay() {
@@ -110,16 +184,19 @@ Routine TownWitchWorldReadyPopup_UICtrl::co_startMatch() {
     co_return;
   }
   const PersistentWitchWorldData witch = *m_witchData;
+  std::vector<PointKind> boosters;
+  if (const TownMatchBoosterPanel_UICtrl* panel = Live(m_boosterPanel)) Bitwise::ToEnums(panel->GetBoosterBit(), boosters);
   auto answered = std::make_shared<bool>(false);
   auto ok = std::make_shared<bool>(false);
   auto bits = std::make_shared<std::uint32_t>(0);
   ShowBusy();
   {
-    Routine op = req->StartMatch_Witch(witch.m_witchID, {}, [answered, ok, bits](bool result, std::uint32_t resultBits) {
-      *answered = true;
-      *ok = result;
-      *bits = resultBits;
-    });
+    Routine op = req->StartMatch_Witch(witch.m_witchID, std::move(boosters),
+                                       [answered, ok, bits](bool result, std::uint32_t resultBits) {
+                                         *answered = true;
+                                         *ok = result;
+                                         *bits = resultBits;
+                                       });
     Routine waiting = AwaitOperation(std::move(op), answered);
     co_yield std::move(waiting);
   }
@@ -129,6 +206,12 @@ Routine TownWitchWorldReadyPopup_UICtrl::co_startMatch() {
     pendingShutdownOFF(true);
     co_return;
   }
+  if (Live(m_closePD) != nullptr) {
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+    co_yield ReplayAndWait(m_closePD);
+  }
+  if (Live(self) == nullptr) co_return;
+  unsubscribeState();
   MatchGame::SetViewType(MatchViewType::WITCH);
   MatchGame::SetBoosterPassive(*bits);
   MatchGame::SetWitchData(witch);
@@ -143,7 +226,31 @@ void TownWitchWorldReadyPopup_UICtrl::pendingShutdownOFF(bool check) {
 void TownWitchWorldReadyPopup_UICtrl::decisionShutdown() {
   if (m_pendingShutdown || !Interactable(m_canvasGroup)) return;
   TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst();
-  if (main != nullptr && main->IsShutdown()) CloseUI();
+  if (main != nullptr && main->IsShutdown()) main->openShutdownUI();
+}
+
+// ---- shutdown popup ---------------------------------------------------------------------
+
+void TownWitchWorldShutdown_UICtrl::initialize() {
+  const platform::Ref<TownWitchWorldShutdown_UICtrl> self(this);
+  if (platform::Button* b = m_closeBtn.Get()) b->OnClick().AddListener([self] {
+      TownWitchWorldShutdown_UICtrl* p = Live(self);
+      if (p != nullptr && Interactable(p->m_canvasGroup)) p->CloseUI();
+    });
+}
+
+Routine TownWitchWorldShutdown_UICtrl::OpenImpl() {
+  if (Live(m_openPD) == nullptr) co_return;
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+  co_yield ReplayAndWait(m_openPD);
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
+}
+
+Routine TownWitchWorldShutdown_UICtrl::CloseImpl() {
+  if (Live(m_closePD) == nullptr) co_return;
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+  co_yield ReplayAndWait(m_closePD);
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
 }
 
 // ---- main screen ------------------------------------------------------------------------
@@ -157,14 +264,52 @@ void TownWitchWorldMain_UICtrl::initialize() {
   m_timeListener = VoidDelegate<int, int, int>([self](int h, int m, int s) {
     if (TownWitchWorldMain_UICtrl* main = Live(self)) main->onRemainTime(h, m, s);
   });
-  if (platform::Button* b = m_closeBtn.Get()) b->OnClick().AddListener([self] {
-      TownWitchWorldMain_UICtrl* m = Live(self);
-      if (m != nullptr && Interactable(m->m_canvasGroup)) m->GetGameObject().SetActive(false);
-    });
+  m_lastClosedListener = VoidDelegate<>([self] {
+    if (TownWitchWorldMain_UICtrl* m = Live(self)) m->onLastClosed();
+  });
+  m_heartListener = UserPointContainer::ChangedListener([self](std::uint32_t before, std::uint32_t now) {
+    TownWitchWorldMain_UICtrl* m = Live(self);
+    if (m == nullptr) return;
+    m->applyHearts(now);
+    if (now > before) {
+      if (platform::PlayableDirector* d = Live(m->m_incHeartDirector)) {
+        d->SetTime(0.0);
+        d->Play();
+      }
+    }
+  });
+  m_witchListener = UserPointContainer::ChangedListener([self](std::uint32_t, std::uint32_t now) {
+    TownWitchWorldMain_UICtrl* m = Live(self);
+    if (m == nullptr) return;
+    if (platform::Text* t = Live(m->m_witchPointText)) t->SetText(platform::Format("{0:#,##0}", now));
+  });
+  const auto bind = [&self](const platform::Ref<platform::Button>& button, void (TownWitchWorldMain_UICtrl::*handler)()) {
+    if (platform::Button* b = button.Get()) b->OnClick().AddListener([self, handler] {
+        if (TownWitchWorldMain_UICtrl* m = Live(self)) (m->*handler)();
+      });
+  };
+  bind(m_closeBtn, &TownWitchWorldMain_UICtrl::onClickedClose);
+  bind(m_shopBtn, &TownWitchWorldMain_UICtrl::onClickedShop);
+  bind(m_heartGoToShopBtn, &TownWitchWorldMain_UICtrl::onClickedGoToHeartShop);
+}
+
+void TownWitchWorldMain_UICtrl::setup() {
+  GetGameObject().SetActive(false);
+  if (HeartMgr::__IsExist()) {
+    HeartMgr::FW()->AddListener(this);
+    m_heartBound = true;
+  }
+  UserPointContainer& points = PomeloGame::MyPoints();
+  points.AddOnChanged(PointKind::HEART, m_heartListener);
+  points.AddOnChanged(PointKind::WITCH, m_witchListener);
+  if (platform::PlayableDirector* d = Live(m_incHeartDirector)) {
+    d->SetTime(0.0);
+    d->Evaluate();
+  }
 }
 
 void TownWitchWorldMain_UICtrl::onDestroy() {
-  unsubscribe();
+  unsubscribeAll();
   if (s_inst.Get() == this) s_inst = {};
 }
 
@@ -174,6 +319,23 @@ void TownWitchWorldMain_UICtrl::unsubscribe() {
   if (TownWitchWorldMgr* mgr = TownWitchWorldMgr::IsExist() ? TownWitchWorldMgr::Inst() : nullptr) {
     mgr->RemoveOnChangedState(m_stateListener);
     mgr->RemoveOnUpdateRemainTime(m_timeListener);
+  }
+}
+
+void TownWitchWorldMain_UICtrl::unsubscribeAll() {
+  unsubscribe();
+  if (m_heartBound) {
+    m_heartBound = false;
+    if (HeartMgr::__IsExist()) HeartMgr::FW()->RemoveListener(this);
+  }
+  if (PomeloGame::__IsExist()) {
+    UserPointContainer& points = PomeloGame::MyPoints();
+    points.RemoveOnChanged(PointKind::HEART, m_heartListener);
+    points.RemoveOnChanged(PointKind::WITCH, m_witchListener);
+  }
+  if (m_lastClosedBound) {
+    m_lastClosedBound = false;
+    if (PomeloPopupUIManager::IsExist()) PomeloPopupUIManager::Inst()->RemoveOnLastClosed(m_lastClosedListener);
   }
 }
 
@@ -203,12 +365,28 @@ void TownWitchWorldMain_UICtrl::CheckOpen() {
   if (platform::Text* t = Live(m_witchPointText)) {
     t->SetText(platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::WITCH)));
   }
-  if (platform::Text* t = Live(m_heartTMP)) {
-    t->SetText(HeartMgr::IsPassive() ? std::string("\xE2\x88\x9E")
-                                     : platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::HEART)));
-  }
+  applyHearts(PomeloGame::MyPoints().Get(PointKind::HEART));
   GetGameObject().SetActive(true);
-  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(!m_isShutdown);
+  platform::StartRoutine(*this, co_open());
+}
+
+Routine TownWitchWorldMain_UICtrl::co_open() {
+  const platform::Ref<TownWitchWorldMain_UICtrl> self(this);
+  if (TownManager* town = TownManager::IsExist() ? TownManager::Inst() : nullptr) town->TownNewsLock();
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+  co_yield ReplayAndWait(m_openPD);
+  if (Live(self) == nullptr) co_return;
+  m_onLastClosed = LastClosed::Default;
+  if (!m_lastClosedBound && PomeloPopupUIManager::IsExist()) {
+    PomeloPopupUIManager::Inst()->AddOnLastClosed(m_lastClosedListener);
+    m_lastClosedBound = true;
+  }
+  if (m_isShutdown) {
+    openShutdownUI();
+    co_return;
+  }
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
+  if (TownManager* town = TownManager::IsExist() ? TownManager::Inst() : nullptr) town->TownNewsUnlock();
 }
 
 void TownWitchWorldMain_UICtrl::setupPieces() {
@@ -228,15 +406,25 @@ void TownWitchWorldMain_UICtrl::setupPieces() {
     const int reward = i < s_witchData.size() ? s_witchData[i].m_rewardCount : 0;
     const witch_world::StageState state = states[i];
     if (state == witch_world::StageState::Current) {
-      if (TownWitchWorldReadyPopup_UICtrl* ready = Live(m_readyUI); ready != nullptr && i < s_witchData.size()) {
-        ready->SetData(s_witchData[i]);
-      }
+      setupCurStage(i);
       piece->AddListener(VoidDelegate<>([self] {
         if (TownWitchWorldMain_UICtrl* m = Live(self)) m->onClickedPiece();
       }));
     }
     piece->SetData(state == witch_world::StageState::Cleared, state == witch_world::StageState::Locked, reward);
   }
+}
+
+void TownWitchWorldMain_UICtrl::setupCurStage(std::size_t i) {
+  TownWitchWorldReadyPopup_UICtrl* ready = Live(m_readyUI);
+  if (ready == nullptr || i >= s_witchData.size()) return;
+  ready->SetData(s_witchData[i]);
+  if (i >= s_matchData.size()) return;
+  const platform::Ref<TownWitchWorldReadyPopup_UICtrl> popup(ready);
+  const PersistentWitchWorldData row = s_witchData[i];
+  CMatchRegularStageData::Make(s_matchData[i], VoidDelegate<CMatchStageDataPtr>([popup, row](CMatchStageDataPtr data) {
+    if (TownWitchWorldReadyPopup_UICtrl* p = Live(popup)) p->SetData(row, std::move(data));
+  }));
 }
 
 void TownWitchWorldMain_UICtrl::onClickedPiece() {
@@ -249,14 +437,102 @@ void TownWitchWorldMain_UICtrl::onClickedPiece() {
   ready->OpenUI();
 }
 
+void TownWitchWorldMain_UICtrl::onClickedShop() {
+  TownWitchWorldShop_UICtrl* shop = Live(m_shopUI);
+  if (shop == nullptr || !Interactable(m_canvasGroup)) return;
+  m_openPopup = true;
+  shop->OpenUI();
+}
+
+void TownWitchWorldMain_UICtrl::onClickedGoToHeartShop() {
+  if (!Interactable(m_canvasGroup) || !TownShopHooks::__OpenTownHeartShop) return;
+  m_openPopup = true;
+  TownShopHooks::__OpenTownHeartShop();
+}
+
+void TownWitchWorldMain_UICtrl::onClickedClose() {
+  if (m_closed || !Interactable(m_canvasGroup)) return;
+  platform::StartRoutine(*this, co_close());
+}
+
 void TownWitchWorldMain_UICtrl::onChangedState(WitchState) {
   unsubscribe();
   if (platform::Text* t = Live(m_remainTimeText)) t->SetText(witch_world::RemainText(0, 0, 0));
   m_isShutdown = true;
+  if (!m_openPopup) openShutdownUI();
 }
 
 void TownWitchWorldMain_UICtrl::onRemainTime(int hours, int minutes, int seconds) {
   if (platform::Text* t = Live(m_remainTimeText)) t->SetText(witch_world::RemainText(hours, minutes, seconds));
+}
+
+void TownWitchWorldMain_UICtrl::openShutdownUI() {
+  TownWitchWorldShutdown_UICtrl* popup = Live(m_shutdownUI);
+  if (popup == nullptr) {
+    // Without the popup there is nothing to confirm: the visit ends.
+    if (!m_closed) platform::StartRoutine(*this, co_close());
+    return;
+  }
+  m_onLastClosed = LastClosed::Shutdown;
+  popup->RootOpenUI();
+}
+
+void TownWitchWorldMain_UICtrl::onLastClosed() {
+  if (m_pauseLastClosed) return;
+  if (m_onLastClosed == LastClosed::Shutdown) {
+    if (!m_closed) platform::StartRoutine(*this, co_close());
+    return;
+  }
+  m_openPopup = false;
+  if (m_isShutdown) openShutdownUI();
+}
+
+Routine TownWitchWorldMain_UICtrl::co_close() {
+  const platform::Ref<TownWitchWorldMain_UICtrl> self(this);
+  m_closed = true;
+  unsubscribe();
+  if (m_heartBound) {
+    m_heartBound = false;
+    if (HeartMgr::__IsExist()) HeartMgr::FW()->RemoveListener(this);
+  }
+  UserPointContainer& points = PomeloGame::MyPoints();
+  points.RemoveOnChanged(PointKind::HEART, m_heartListener);
+  points.RemoveOnChanged(PointKind::WITCH, m_witchListener);
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+  co_yield ReplayAndWait(m_closePD);
+  if (Live(self) == nullptr) co_return;
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
+  if (m_lastClosedBound) {
+    m_lastClosedBound = false;
+    if (PomeloPopupUIManager::IsExist()) PomeloPopupUIManager::Inst()->RemoveOnLastClosed(m_lastClosedListener);
+  }
+  if (WitchWorldHooks::__CloseWitchWorld) WitchWorldHooks::__CloseWitchWorld();
+}
+
+void TownWitchWorldMain_UICtrl::SetActiveCamera(bool active) { Show(m_camera, active); }
+
+void TownWitchWorldMain_UICtrl::applyHearts(std::uint32_t count) {
+  const bool passive = HeartMgr::IsPassive();
+  if (platform::Text* t = Live(m_heartTMP)) {
+    t->SetText(passive ? std::string("\xE2\x88\x9E") : platform::Format("{0:#,##0}", count));
+  }
+  const bool empty = !passive && count == 0;
+  if (platform::Button* b = Live(m_heartGoToShopBtn)) b->SetInteractable(empty);
+  if (platform::Image* img = Live(m_heartChargeImg)) img->GetGameObject().SetActive(empty);
+}
+
+void TownWitchWorldMain_UICtrl::OnChangedMode(bool) {
+  if (PomeloGame::__IsExist()) applyHearts(PomeloGame::MyPoints().Get(PointKind::HEART));
+}
+
+void TownWitchWorldMain_UICtrl::OnChangedRemainChargeTime(const std::string& text) {
+  if (HeartMgr::IsPassive()) return;
+  if (platform::Text* t = Live(m_heartTimeText)) t->SetText(text);
+}
+
+void TownWitchWorldMain_UICtrl::OnChangedPassiveTime(const std::string& text) {
+  if (!HeartMgr::IsPassive()) return;
+  if (platform::Text* t = Live(m_heartTimeText)) t->SetText(text);
 }
 
 // ---- shop -------------------------------------------------------------------------------
@@ -317,6 +593,12 @@ void TownWitchWorldShop_UICtrl::initialize() {
   if (platform::Button* b = m_refreshBtn.Get()) b->OnClick().AddListener([self] {
       if (TownWitchWorldShop_UICtrl* p = Live(self)) p->onClickedRefresh();
     });
+  m_stateListener = VoidDelegate<WitchState>([self](WitchState) {
+    TownWitchWorldShop_UICtrl* p = Live(self);
+    if (p == nullptr) return;
+    p->unsubscribeState();
+    p->decisionShutdown();
+  });
   for (const auto& ref : m_pieces) {
     if (TownWItchWorldShopPiece_UICtrl* piece = ref.Get()) {
       piece->AddOnClick(VoidDelegate<TownWItchWorldShopPiece_UICtrl*>([self](TownWItchWorldShopPiece_UICtrl* touched) {
@@ -332,6 +614,43 @@ void TownWitchWorldShop_UICtrl::enable() {
   if (platform::Text* t = Live(m_myPointText)) {
     t->SetText(platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::WITCH)));
   }
+}
+
+void TownWitchWorldShop_UICtrl::PostOpenImpl() {
+  TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst();
+  if (main != nullptr && main->IsShutdown()) {
+    main->openShutdownUI();
+    return;
+  }
+  if (m_stateBound || !TownWitchWorldMgr::IsExist()) return;
+  TownWitchWorldMgr::Inst()->AddOnChangedState(m_stateListener);
+  m_stateBound = true;
+}
+
+void TownWitchWorldShop_UICtrl::PostCloseImpl() {
+  unsubscribeState();
+  PomeloPopupUIOpalComponent::PostCloseImpl();
+}
+
+void TownWitchWorldShop_UICtrl::onDestroy() { unsubscribeState(); }
+
+void TownWitchWorldShop_UICtrl::unsubscribeState() {
+  if (!m_stateBound) return;
+  m_stateBound = false;
+  if (TownWitchWorldMgr::IsExist()) TownWitchWorldMgr::Inst()->RemoveOnChangedState(m_stateListener);
+}
+
+// A window that ended during a purchase or refresh is announced once its
+// answer has been confirmed.
+void TownWitchWorldShop_UICtrl::pendingShutdownOFF() {
+  m_pendingShutdown = false;
+  decisionShutdown();
+}
+
+void TownWitchWorldShop_UICtrl::decisionShutdown() {
+  if (m_pendingShutdown) return;
+  TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst();
+  if (main != nullptr && main->IsShutdown()) main->openShutdownUI();
 }
 
 void TownWitchWorldShop_UICtrl::setupPieces() {
@@ -402,13 +721,19 @@ Routine TownWitchWorldShop_UICtrl::co_purchase(platform::Ref<TownWItchWorldShopP
   HideBusy();
   TownWitchWorldShop_UICtrl* shop = Live(self);
   if (shop == nullptr) co_return;
-  shop->m_pendingShutdown = false;
-  if (!*answered) co_return;
-  if (*error != PomeloREQError::NONE) {
-    Tell("#ID_MSG_BUY_FAILD");
-    if (TownWItchWorldShopPiece_UICtrl* p = Live(piece)) Show(p->m_selectDeco, false);
+  if (!*answered) {
+    shop->m_pendingShutdown = false;
     co_return;
   }
+  if (*error != PomeloREQError::NONE) {
+    // The hold stays until the failure is confirmed.
+    Tell("#ID_MSG_BUY_FAILD", [self, piece] {
+      if (TownWItchWorldShopPiece_UICtrl* p = Live(piece)) Show(p->m_selectDeco, false);
+      if (TownWitchWorldShop_UICtrl* s = Live(self)) s->pendingShutdownOFF();
+    });
+    co_return;
+  }
+  shop->m_pendingShutdown = false;
   std::vector<CUserWitchShopInfo>& offers = PomeloGame::MyWitchInfo().Shop;
   for (auto it = offers.rbegin(); it != offers.rend(); ++it) {
     if (it->m_shopUID == goodsUID) {
@@ -420,6 +745,7 @@ Routine TownWitchWorldShop_UICtrl::co_purchase(platform::Ref<TownWItchWorldShopP
   if (platform::Text* t = Live(shop->m_myPointText)) {
     t->SetText(platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::WITCH)));
   }
+  shop->decisionShutdown();
 }
 
 void TownWitchWorldShop_UICtrl::onClickedRefresh() {
@@ -478,14 +804,19 @@ Routine TownWitchWorldShop_UICtrl::co_refresh() {
   HideBusy();
   TownWitchWorldShop_UICtrl* shop = Live(self);
   if (shop == nullptr) co_return;
-  shop->m_pendingShutdown = false;
-  if (!*answered) co_return;
+  if (!*answered) {
+    shop->m_pendingShutdown = false;
+    co_return;
+  }
   if (*error != PomeloREQError::NONE) {
-    Tell("#ID_MSG_BUY_FAILD");
+    Tell("#ID_MSG_BUY_FAILD", [self] {
+      if (TownWitchWorldShop_UICtrl* s = Live(self)) s->pendingShutdownOFF();
+    });
     co_return;
   }
   shop->setupPieces();
   shop->setupRefresh();
+  shop->pendingShutdownOFF();
 }
 
 void RegisterWitchWorldTypes() {
@@ -495,4 +826,8 @@ void RegisterWitchWorldTypes() {
   platform::ComponentRegistry::Register<TownWitchWorldMain_UICtrl>("TownWitchWorldMain_UICtrl");
   platform::ComponentRegistry::Register<TownWItchWorldShopPiece_UICtrl>("TownWItchWorldShopPiece_UICtrl");
   platform::ComponentRegistry::Register<TownWitchWorldShop_UICtrl>("TownWitchWorldShop_UICtrl");
+  platform::ComponentRegistry::Register<TownWitchWorldShutdown_UICtrl>("TownWitchWorldShutdown_UICtrl");
+  RegisterWitchWorldButtonTypes();
+  RegisterWitchInvitationTypes();
+  RegisterWitchRewardPickupTypes();
 }

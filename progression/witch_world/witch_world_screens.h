@@ -1,9 +1,11 @@
 #pragma once
 // The witch world's area screens: the main screen with the stage ladder
 // (small stages and the big last one), the time left, the witch points and
-// hearts, and the ready popup of the current stage, whose play button
-// checks hearts and asks the server to start the stage. The stage's loading
-// is a hook: the match scene loader stands above this library.
+// hearts with the way to the heart shop, the shutdown popup that ends a
+// visit once the window has closed, and the ready popup of the current
+// stage with its goals and boosters, whose play button checks hearts and
+// asks the server to start the stage. Loading the stage, entering the area
+// and leaving it are hooks: the scene loaders stand above this library.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,9 +13,14 @@
 
 #include "framework/app/core/opal_component.h"
 #include "framework/foundation/delegates.h"
+#include "game/shell/heart_mgr.h"
+#include "game/shell/match_stage_contract.h"
 #include "game/shell/shop_table.h"
 #include "game/shell/user_state_records.h"
 #include "match/logic/match_game.h"
+#include "match/screens/ready/booster_panel.h"
+#include "match/screens/ready/stage_level_panels.h"
+#include "platform/anim/playable_director.h"
 #include "platform/object/reflection.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -24,7 +31,16 @@
 struct WitchWorldHooks {
   // Loads the witch-world stage once the server has started it.
   static inline std::function<void(const PersistentWitchWorldData&)> __LoadStage;
-  static void __Reset() { __LoadStage = nullptr; }
+  // Loads the area over the town (the town's button and invitation).
+  static inline std::function<void()> __ComeFromTown;
+  // Leaves the area: the town's camera, touch, music and menu back, the
+  // area's scene released.
+  static inline std::function<void()> __CloseWitchWorld;
+  static void __Reset() {
+    __LoadStage = nullptr;
+    __ComeFromTown = nullptr;
+    __CloseWitchWorld = nullptr;
+  }
 };
 
 class TownWitchWorldStagePiece_UICtrl : public OpalComponent {
@@ -60,47 +76,101 @@ class TownWitchWorldReadyPopup_UICtrl : public PomeloPopupUIOpalComponent {
  public:
   platform::Ref<platform::Button> m_closeBtn;
   platform::Ref<platform::Button> m_playBtn;
+  platform::Ref<TownMatchReadyGoal_Regular_UICtrl> m_goalRegular;
+  platform::Ref<TownMatchBoosterPanel_UICtrl> m_boosterPanel;
   platform::Ref<platform::Text> m_title;
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_playBtn, m_title, m_canvasGroup)
+  FIELDS(Unlink, KeptInScene, m_closeBtn, m_playBtn, m_goalRegular, m_boosterPanel, m_title, m_openPD, m_closePD,
+         m_canvasGroup)
 
-  void SetData(const PersistentWitchWorldData& witchData);
+  // The stage's data arrives after the ladder is laid out (it is built
+  // from the stage's row); the goals show once it is there.
+  void SetData(const PersistentWitchWorldData& witchData, CMatchStageDataPtr stageData = nullptr);
   bool HasData() const { return m_witchData.has_value(); }
+  const CMatchStageDataPtr& StageData() const { return m_stageData; }
   void onClickedPlay();
   bool IsStarting() const { return m_pendingShutdown; }
+  bool IsLoaded() const { return m_isLoaded; }
 
   void pendingShutdownON() { m_pendingShutdown = true; }
   void pendingShutdownOFF(bool check);
 
+  platform::Routine PreOpenImpl() override;
+  platform::Routine OpenImpl() override;
+  platform::Routine CloseImpl() override;
   void PostOpenImpl() override;
+  void PostCloseImpl() override;
 
  protected:
   void initialize() override;
+  void onCleanup() override;
+  void onDestroy() override;
 
  private:
   platform::Routine co_startMatch();
   void decisionShutdown();
+  void subscribeState();
+  void unsubscribeState();
 
   std::optional<PersistentWitchWorldData> m_witchData;
+  CMatchStageDataPtr m_stageData;
   bool m_pendingShutdown = false;
+  bool m_isLoaded = false;
+  bool m_stateBound = false;
+  VoidDelegate<WitchState> m_stateListener;
 };
 
-class TownWitchWorldMain_UICtrl : public OpalComponent {
+// Tells the player the window has ended; closing it leaves the area.
+class TownWitchWorldShutdown_UICtrl final : public PomeloPopupUIOpalComponent {
  public:
   platform::Ref<platform::Button> m_closeBtn;
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
+  platform::Ref<platform::CanvasGroup> m_canvasGroup;
+  FIELDS(Unlink, KeptInScene, m_closeBtn, m_openPD, m_closePD, m_canvasGroup)
+
+  platform::Routine OpenImpl() override;
+  platform::Routine CloseImpl() override;
+
+ protected:
+  void initialize() override;
+};
+
+class TownWitchWorldShop_UICtrl;
+
+class TownWitchWorldMain_UICtrl : public OpalComponent, public IHeartEventListener {
+ public:
+  platform::Ref<platform::Button> m_closeBtn;
+  platform::Ref<platform::Button> m_shopBtn;
   platform::Ref<platform::Text> m_remainTimeText;
   std::vector<platform::Ref<TownWitchWorldStagePiece_UICtrl>> m_pieces;
   platform::Ref<TownWitchWorldStageBigPiece_UICtrl> m_bigPiece;
   platform::Ref<TownWitchWorldReadyPopup_UICtrl> m_readyUI;
+  platform::Ref<TownWitchWorldShop_UICtrl> m_shopUI;
+  platform::Ref<TownWitchWorldShutdown_UICtrl> m_shutdownUI;
+  platform::Ref<platform::Button> m_heartGoToShopBtn;
   platform::Ref<platform::Text> m_heartTMP;
+  platform::Ref<platform::Text> m_heartTimeText;
+  platform::Ref<platform::Image> m_heartChargeImg;
+  platform::Ref<platform::PlayableDirector> m_incHeartDirector;
   platform::Ref<platform::Text> m_witchPointText;
+  platform::Ref<platform::GameObject> m_camera;
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  FIELDS(m_closeBtn, m_remainTimeText, m_pieces, m_bigPiece, m_readyUI, m_heartTMP, m_witchPointText, m_canvasGroup)
+  FIELDS(m_closeBtn, m_shopBtn, m_remainTimeText, m_pieces, m_bigPiece, m_readyUI, m_shopUI, m_shutdownUI,
+         m_heartGoToShopBtn, m_heartTMP, m_heartTimeText, m_heartChargeImg, m_incHeartDirector, m_witchPointText,
+         m_camera, m_openPD, m_closePD, m_canvasGroup)
 
   static TownWitchWorldMain_UICtrl* UInst() { return s_inst.Get(); }
   // The stage rows of the ladder, in the order of the player's stages; the
   // witch-world tables fill them before the screen opens.
   static std::vector<PersistentWitchWorldData>& WitchData() { return s_witchData; }
+  // The same stages' match rows, in the same order; the current one's match
+  // data is built for the ready popup's goals.
+  static std::vector<CPersistentMatchStageData>& MatchData() { return s_matchData; }
 
   // Lays the screen out and shows it; a second call in one visit lays it
   // out again without subscribing twice.
@@ -110,26 +180,61 @@ class TownWitchWorldMain_UICtrl : public OpalComponent {
   // stage is cleared.
   std::optional<std::size_t> CurrentStage() const { return m_current; }
   void onClickedPiece();
+  void onClickedShop();
+  void onClickedGoToHeartShop();
+  void onClickedClose();
   void onChangedState(WitchState state);
   void onRemainTime(int hours, int minutes, int seconds);
 
+  // Leaving the area becomes what the emptied popup stack runs, and the
+  // shutdown popup becomes the stack's only entry.
+  void openShutdownUI();
+  void ShowShutdownUI() { openShutdownUI(); }
+  void PauseLastClose() { m_pauseLastClosed = true; }
+  void ResumeLastClose() { m_pauseLastClosed = false; }
+  void SetActiveCamera(bool active);
+  bool IsOpenPopup() const { return m_openPopup; }
+  bool IsClosed() const { return m_closed; }
+
+  void OnChangedMode(bool applyPassive) override;
+  void OnChangedRemainChargeTime(const std::string& text) override;
+  void OnChangedPassiveTime(const std::string& text) override;
+
  protected:
   void initialize() override;
+  void setup() override;
   void onDestroy() override;
 
  private:
+  enum class LastClosed { Default, Shutdown };
+
   void setupPieces();
+  void setupCurStage(std::size_t i);
   void unsubscribe();
+  void unsubscribeAll();
+  void applyHearts(std::uint32_t count);
+  void onLastClosed();
+  platform::Routine co_open();
+  platform::Routine co_close();
   TownWitchWorldStagePiece_UICtrl* pieceAt(std::size_t i) const;
 
   bool m_isShutdown = false;
   bool m_subscribed = false;
   bool m_openPopup = false;
+  bool m_pauseLastClosed = false;
+  bool m_closed = false;
+  bool m_heartBound = false;
+  bool m_lastClosedBound = false;
+  LastClosed m_onLastClosed = LastClosed::Default;
   std::optional<std::size_t> m_current;
   VoidDelegate<WitchState> m_stateListener;
   VoidDelegate<int, int, int> m_timeListener;
+  VoidDelegate<> m_lastClosedListener;
+  UserPointContainer::ChangedListener m_heartListener;
+  UserPointContainer::ChangedListener m_witchListener;
   static inline platform::Ref<TownWitchWorldMain_UICtrl> s_inst;
   static inline std::vector<PersistentWitchWorldData> s_witchData;
+  static inline std::vector<CPersistentMatchStageData> s_matchData;
 };
 
 // One offer of the witch-world shop.
@@ -178,20 +283,29 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   void onClickedRefresh();
   std::uint32_t RefreshPrice() const { return m_refreshPrice; }
   bool IsHolding() const { return m_pendingShutdown; }
+  void pendingShutdownOFF();
+
+  void PostOpenImpl() override;
+  void PostCloseImpl() override;
 
  protected:
   void initialize() override;
   void enable() override;
+  void onDestroy() override;
 
  private:
   void setupPieces();
   void setupRefresh();
   void onRefresh();
+  void decisionShutdown();
+  void unsubscribeState();
   platform::Routine co_purchase(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece, std::uint32_t goodsUID);
   platform::Routine co_refresh();
 
   std::uint32_t m_refreshPrice = 0;
   bool m_pendingShutdown = false;
+  bool m_stateBound = false;
+  VoidDelegate<WitchState> m_stateListener;
 };
 
 void RegisterWitchWorldTypes();

@@ -27,12 +27,17 @@ class WitchCalendarServer final : public town_test::TownServer {
  public:
   static inline bool open = false;
   static inline bool startOk = true;
+  // How long an opened window lasts.
+  static inline std::chrono::seconds openFor{7200};
+  // While set, the stage start waits for its answer.
+  static inline bool holdStart = false;
+  static inline std::vector<PointKind> boosters;
   platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override {
     calls.push_back({"RequestWitchWorldTime", ""});
     co_yield platform::WaitNextFrame{};
     CUserWitchInfo& witch = PomeloGame::MyWitchInfo();
     if (open) {
-      witch.SetOpen(CPomeloHelper::UtcNow() + 2h);
+      witch.SetOpen(CPomeloHelper::UtcNow() + openFor);
     } else {
       witch.State = WitchState::CLOSE;
       witch.m_remainStamp = CPomeloHelper::UtcNow() + 5h;
@@ -55,9 +60,12 @@ class WitchCalendarServer final : public town_test::TownServer {
     }
     if (cb) cb(PomeloREQError::NONE);
   }
-  platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind>, VoidDelegate<bool, std::uint32_t> cb) override {
+  platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> used, VoidDelegate<bool, std::uint32_t> cb) override {
     calls.push_back({"StartMatch_Witch", std::to_string(uid)});
+    boosters = std::move(used);
     co_yield platform::WaitNextFrame{};
+    const platform::WaitUntil answered{[] { return !holdStart; }};
+    co_yield answered;
     if (cb) cb(startOk, startOk ? 5u : 0u);
   }
 };
@@ -71,6 +79,9 @@ class WitchWorldScreen : public town_test::TownTest {
     TownTest::SetUp();
     WitchCalendarServer::open = false;
     WitchCalendarServer::startOk = true;
+    WitchCalendarServer::openFor = std::chrono::seconds{7200};
+    WitchCalendarServer::holdStart = false;
+    WitchCalendarServer::boosters.clear();
     WitchWorldHooks::__Reset();
     TownWitchWorldMain_UICtrl::WitchData().clear();
     BootFramework<WitchCalendarServer>();
@@ -161,6 +172,21 @@ class WitchWorldScreen : public town_test::TownTest {
       main.m_pieces.emplace_back(&Piece<TownWitchWorldStagePiece_UICtrl>(root, "Piece" + std::to_string(i), path[i], 70.0f));
     }
     main.m_bigPiece = &Piece<TownWitchWorldStageBigPiece_UICtrl>(root, "BigPiece", {40.0f, 150.0f}, 110.0f);
+    // The heart shop's way in beside the hearts, lit by its recharge
+    // picture while the player has none; the shop and close buttons below.
+    platform::GameObject& heartShop = Obj(root, "HeartShop", {150.0f, 255.0f}, {36.0f, 36.0f});
+    world().AddComponent<platform::Image>(heartShop).SetColor({0.9f, 0.3f, 0.45f, 1.0f});
+    main.m_heartGoToShopBtn = &world().AddComponent<platform::Button>(heartShop);
+    main.m_heartChargeImg = &world().AddComponent<platform::Image>(Obj(heartShop, "Charging", {0.0f, 0.0f}, {20.0f, 20.0f}));
+    main.m_heartChargeImg->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    main.m_heartTimeText = &Label(root, "HeartTime", {90.0f, 225.0f}, {160.0f, 30.0f});
+    platform::GameObject& shopBtn = Obj(root, "ShopButton", {120.0f, -270.0f}, {90.0f, 44.0f});
+    world().AddComponent<platform::Image>(shopBtn).SetColor({0.35f, 0.5f, 0.9f, 1.0f});
+    main.m_shopBtn = &world().AddComponent<platform::Button>(shopBtn);
+    platform::GameObject& closeBtn = Obj(root, "CloseButton", {-150.0f, 240.0f}, {40.0f, 40.0f});
+    world().AddComponent<platform::Image>(closeBtn).SetColor({0.8f, 0.2f, 0.2f, 1.0f});
+    main.m_closeBtn = &world().AddComponent<platform::Button>(closeBtn);
+    main.m_canvasGroup = &world().AddComponent<platform::CanvasGroup>(root);
     platform::GameObject& ready = Obj(root, "Ready", {0.0f, 0.0f}, {300.0f, 260.0f});
     world().AddComponent<platform::Image>(ready).SetColor({0.97f, 0.93f, 0.85f, 1.0f});
     auto& popup = world().AddComponent<TownWitchWorldReadyPopup_UICtrl>(ready);
@@ -174,6 +200,16 @@ class WitchWorldScreen : public town_test::TownTest {
     popup.m_closeBtn = &world().AddComponent<platform::Button>(close);
     world().SetActive(ready, false);
     main.m_readyUI = &popup;
+    // The end of the window: a dark card over the map with one button.
+    platform::GameObject& shutdown = Obj(root, "Shutdown", {0.0f, 0.0f}, {320.0f, 200.0f});
+    world().AddComponent<platform::Image>(shutdown).SetColor({0.12f, 0.08f, 0.2f, 1.0f});
+    auto& end = world().AddComponent<TownWitchWorldShutdown_UICtrl>(shutdown);
+    end.KeptInScene = true;
+    platform::GameObject& ok = Obj(shutdown, "Confirm", {0.0f, -50.0f}, {140.0f, 50.0f});
+    world().AddComponent<platform::Image>(ok).SetColor({0.95f, 0.85f, 0.3f, 1.0f});
+    end.m_closeBtn = &world().AddComponent<platform::Button>(ok);
+    world().SetActive(shutdown, false);
+    main.m_shutdownUI = &end;
     world().SetActive(root, true);
     Frames(1);
     return main;

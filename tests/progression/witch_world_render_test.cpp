@@ -1,6 +1,9 @@
 // The witch world's map drawn on SDL's offscreen driver and used with the
 // mouse: the ladder with two stages cleared, the current stage clicked open
-// and its Play button clicked, which starts that stage through the server.
+// and its Play button clicked, which starts that stage through the server;
+// the heart shop reached from the hearts, and the window's end shown over
+// the map, whose button leaves the area; the town's daily invitation, drawn
+// from its shipped layout and answered with the mouse.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "platform/world/camera.h"
+#include "progression/witch_world/witch_invitation.h"
 #include "tests/progression/witch_world_fixture.h"
 
 namespace {
@@ -107,6 +111,69 @@ TEST_F(WitchWorldRender, TheMapShowsTheLadderAndTheCurrentStageIsPlayedWithTheMo
   Frames(5);
   EXPECT_EQ(RecordingServer::Count("StartMatch_Witch"), 1);
   EXPECT_EQ(loaded, 702u);
+}
+
+TEST_F(WitchWorldRender, TheEndOfTheWindowIsDrawnOverTheMapAndItsButtonLeavesTheArea) {
+  witch_test::WitchCalendarServer::open = true;
+  witch_test::WitchCalendarServer::openFor = std::chrono::seconds{2};
+  MakeTimer();
+  SetStages({true, false, false, false});
+  PomeloGame::MyPoints().Set(PointKind::HEART, 0);
+  int heartShops = 0;
+  int leaves = 0;
+  platform::GameObject& shopHost = world().CreateInactiveObject("HeartShop");
+  auto& heartShop = world().AddComponent<PomeloPopupUIOpalComponent>(shopHost);
+  heartShop.KeptInScene = true;
+  TownShopHooks::__OpenTownHeartShop = [&heartShops, &heartShop] {
+    ++heartShops;
+    heartShop.OpenUI();
+  };
+  WitchWorldHooks::__CloseWitchWorld = [&leaves] { ++leaves; };
+  TownWitchWorldMain_UICtrl& main = MakeMain();
+  main.CheckOpen();
+  Frames(3);
+  Click(*main.m_heartGoToShopBtn);
+  EXPECT_EQ(heartShops, 1) << "no heart left: the heart shop is one click away";
+  heartShop.CloseUI();
+
+  Frames(130);
+  ASSERT_TRUE(main.IsShutdown());
+  ASSERT_TRUE(main.m_shutdownUI->GetGameObject().ActiveInHierarchy());
+  Draw("witch_world_shutdown");
+  const glm::vec3 card = ColourAt(*main.m_shutdownUI);
+  EXPECT_LT(card.r + card.g + card.b, 0.6f) << "the dark card covers the map";
+  EXPECT_EQ(main.m_remainTimeText->GetText(), "00:00:00");
+  Click(*main.m_pieces[1]);  // behind the card: nothing opens
+  EXPECT_FALSE(main.m_readyUI->GetGameObject().ActiveSelf());
+  Click(*main.m_shutdownUI->m_closeBtn);
+  EXPECT_EQ(leaves, 1);
+  EXPECT_FALSE(main.m_shutdownUI->GetGameObject().ActiveSelf());
+  TownShopHooks::__OpenTownHeartShop = nullptr;
+}
+
+TEST_F(WitchWorldRender, TheShippedInvitationIsDrawnAndItsPlayButtonEntersTheWorld) {
+  int entries = 0;
+  WitchWorldHooks::__ComeFromTown = [&entries] { ++entries; };
+  MakeTown();
+  Town().UIStateON(TownStateFlag::MAIN_UI);
+  PomeloGame::MyUserInfo().ChapterID = 33;
+  witch_test::WitchCalendarServer::open = true;
+  MakeTimer();
+  PomeloGame::FW()->SetupSaveGame("witch-invitation-drawn");
+  platform::GameObject& o = world().CreateObject("TownQuickOpenWitch");
+  auto& gate = world().AddComponent<TownQuickOpenWitch>(o);
+  gate.Init();
+  Frames(40);
+  TownQuickOpenWitch_UICtrl* popup = gate.Popup();
+  ASSERT_NE(popup, nullptr);
+  Draw("witch_world_invitation");
+  const glm::vec3 play = ColourAt(*popup->PlayBtn);
+  EXPECT_GT(play.g, play.r) << "the green play button is drawn";
+  Click(*popup->PlayBtn);
+  Frames(30);
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(gate.Popup(), nullptr);
+  EXPECT_EQ(Town().MainActionLockCount(), 0);
 }
 
 }  // namespace

@@ -271,6 +271,32 @@ def roulette_missions():
     return root
 
 
+def witch_invitation():
+    """The daily invitation into the witch world, spawned under the HUD's root panel."""
+    root = Node("PF_TownQuickOpenWitchUI", rect((0, 0), (1, 1)))
+    root.add("Canvas", m_sortingOrder=30)
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
+    root.add("GraphicRaycaster")
+    image(root, SHADE, raycast=True)
+    root.add("CanvasGroup")
+    body = panel(root, "Panel", at(0, 0, 860, 760))
+    title_bar(body, "ID_WITCH_WORLD_INVITE_TITLE")
+    f = {"CloseBtn": button(body, "CloseBtn", top(30, 100, 100, x=375), style="red",
+                            icon="T_GUI_Icon_Close").ref("Button")}
+    icon(body, "Star", top(170, 180, 180), "T_GUI_Icon_Star")
+    label(body, "Info", top(380, 760, 140), "ID_WITCH_WORLD_INVITE_INFO", 38)
+    f["PlayBtn"] = button(body, "PlayBtn", top(560, 460, 130), "ID_WITCH_WORLD_INVITE_PLAY", "green").ref("Button")
+    open_pd = root.child("OpenTimeline", None)
+    open_pd.add("PlayableDirector", m_duration=0.25)
+    close_pd = root.child("CloseTimeline", None)
+    close_pd.add("PlayableDirector", m_duration=0.2)
+    f["m_openPD"] = open_pd.ref("PlayableDirector")
+    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["m_canvasGroup"] = root.ref("CanvasGroup")
+    root.add("TownQuickOpenWitch_UICtrl", **f)
+    return root
+
+
 if __name__ == "__main__":
     write("ui/progression/pf_mission_popup.json",
           [screen_root("PF_MissionPopup", "TownMission_UICtrl", lambda f: f, missions)])
@@ -280,3 +306,4 @@ if __name__ == "__main__":
     write("ui/progression/pf_town_attendance_event01.json", [calendar("PF_TownAttendance_Event01", "event")])
     write("ui/progression/pf_town_ad.json", [screen_root("PF_TownAD", "TownAD_UICtrl", lambda f: f, town_ad)])
     write("ui/progression/pf_roulette_mission_panel.json", [roulette_missions()])
+    write("ui/progression/pf_town_quick_open_witch_ui.json", [witch_invitation()])
