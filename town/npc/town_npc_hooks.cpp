@@ -10,6 +10,7 @@
 
 void StartTownNpcActivities() {
   if (TownTipManager::IsExist()) TownTipManager::Ext()->InitTip();
+  if (TownTipWitch::IsExist()) TownTipWitch::Ext()->InitTip();
   if (FavorMissionMgr::IsExist()) FavorMissionMgr::Ext()->InitFM();
   if (TownBriefingManager::IsExist()) TownBriefingManager::Ext()->InitBriefing();
 }

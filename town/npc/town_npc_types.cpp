@@ -33,5 +33,6 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<TownBriefingManager>("TownBriefingManager");
   ComponentRegistry::Register<FavorMissionMgr>("FavorMissionMgr");
   ComponentRegistry::Register<TownTipManager>("TownTipManager");
+  ComponentRegistry::Register<TownTipWitch>("TownTipWitch");
   RegisterNpcActionTypes();
 }
