@@ -17,7 +17,9 @@ void StartTownNpcActivities() {
 
 void InstallTownNpcHooks() {
   TownActivityHooks::__OnEnterFinished = [] { StartTownNpcActivities(); };
-  // Back from a favour stage cleared for the first time: its reward scene.
+  // Back from a favour stage cleared for the first time: its reward scene
+  // (unless the game already installed its own step there).
+  if (CEnterTownSequence::HookOf(CEnterTownSequence::Step::FavorReward) != nullptr) return;
   CEnterTownSequence::SetHook(
       CEnterTownSequence::Step::FavorReward,
       {[] {
