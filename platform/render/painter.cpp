@@ -150,13 +150,97 @@ void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::
   if (m_scaled != nullptr && texture != nullptr) {
     if (SDL_Texture* copy = ScaledCopy(texture, p, uv)) drawn = copy;
   }
+  const SDL_Color c = ToColor(color);
+  if (texture == nullptr && m_rowFill && FillRows(p, c)) return;
   // A copy is as opaque as the texture it was made from.
   if (drawn != m_texture) Use(drawn, IsOpaque(texture));
-  const SDL_Color c = ToColor(color);
   m_batchOpaque = m_batchOpaque && c.a == 255;
   const int base = static_cast<int>(m_vertices.size());
   for (int i = 0; i < 4; ++i) m_vertices.push_back(SDL_Vertex{p[i], c, {uv[i].x, uv[i].y}});
   for (const int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+}
+
+bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
+  // Only what blending would not change, and only where the scan is worth
+  // it: an upright rectangle is already a plain fill, small quads are cheap.
+  if (c.a != 255 || m_blend != BlendMode::Alpha) return false;
+  const bool upright = (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
+                       (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
+  if (upright) return false;
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, p[i].x);
+    x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    y1 = std::max(y1, p[i].y);
+  }
+  SDL_Rect bounds;
+  if (m_clipped) {
+    bounds = m_clip;
+  } else {
+    SDL_RenderGetViewport(m_renderer, &bounds);
+    bounds.x = 0;
+    bounds.y = 0;
+  }
+  const float bx0 = std::max(x0, static_cast<float>(bounds.x));
+  const float bx1 = std::min(x1, static_cast<float>(bounds.x + bounds.w));
+  const float by0 = std::max(y0, static_cast<float>(bounds.y));
+  const float by1 = std::min(y1, static_cast<float>(bounds.y + bounds.h));
+  constexpr float kWorthIt = 256.0f * 256.0f;
+  if (bx1 <= bx0 || by1 <= by0 || (bx1 - bx0) * (by1 - by0) < kWorthIt) return false;
+  // Convex, the corners turning one way (either way round).
+  int turns = 0;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_FPoint& a = p[i];
+    const SDL_FPoint& b = p[(i + 1) % 4];
+    const SDL_FPoint& d = p[(i + 2) % 4];
+    const float cross = (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x);
+    if (cross > 0.0f) turns |= 1;
+    if (cross < 0.0f) turns |= 2;
+  }
+  if (turns == 3) return false;
+  m_rows.clear();
+  const int firstRow = static_cast<int>(std::ceil(by0 - 0.5f));
+  const int endRow = static_cast<int>(std::ceil(by1 - 0.5f));
+  const int left = bounds.x;
+  const int right = bounds.x + bounds.w;
+  for (int y = firstRow; y < endRow; ++y) {
+    const float cy = static_cast<float>(y) + 0.5f;
+    float lo = 0.0f;
+    float hi = 0.0f;
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+      const SDL_FPoint& a = p[i];
+      const SDL_FPoint& b = p[(i + 1) % 4];
+      if ((a.y <= cy) == (b.y <= cy)) continue;
+      const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+      lo = any ? std::min(lo, x) : x;
+      hi = any ? std::max(hi, x) : x;
+      any = true;
+    }
+    if (!any) continue;
+    const int from = std::max(left, static_cast<int>(std::ceil(lo - 0.5f)));
+    const int to = std::min(right, static_cast<int>(std::ceil(hi - 0.5f)));
+    if (to <= from) continue;
+    // Rows with the same span (upright sides) go as one rectangle.
+    if (!m_rows.empty()) {
+      SDL_Rect& last = m_rows.back();
+      if (last.x == from && last.w == to - from && last.y + last.h == y) {
+        ++last.h;
+        continue;
+      }
+    }
+    m_rows.push_back(SDL_Rect{from, y, to - from, 1});
+  }
+  Flush();
+  if (!m_rows.empty()) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderSetClipRect(m_renderer, m_clipped ? &m_clip : nullptr);
+    SDL_RenderFillRects(m_renderer, m_rows.data(), static_cast<int>(m_rows.size()));
+    ++m_drawCalls;
+  }
+  return true;
 }
 
 void Painter::Rect(SDL_Texture* texture, const PixelRect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color) {

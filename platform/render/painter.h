@@ -34,6 +34,11 @@ class Painter {
   // Upright quads drawn at another size than their texels are drawn from
   // the cache's copy at that size once it has one.
   void SetScaledImages(ScaledImageCache* scaled) { m_scaled = scaled; }
+  // Large slanted quads of one opaque colour are filled row by row instead
+  // of as two triangles: the software rasteriser tests every pixel of a
+  // triangle's bounding box, so a floor that fills the view cost it two
+  // full-screen scans. Pays off only where the CPU rasterises.
+  void SetRowFill(bool on) { m_rowFill = on; }
 
   // Clears the target; drawing state back to no clip and alpha blending.
   // A frame's first target starts a new frame (for the scaled copies'
@@ -68,6 +73,9 @@ class Painter {
   // quad as it is.
   SDL_Texture* ScaledCopy(SDL_Texture* texture, SDL_FPoint corners[4], glm::vec2 uvs[4]);
   static SDL_Color ToColor(glm::vec4 color);
+  // Fills a convex quad of one opaque colour as rows of whole pixels (a
+  // pixel is in when its centre is); false to draw it as triangles.
+  bool FillRows(const SDL_FPoint p[4], SDL_Color c);
 
   SDL_Renderer* m_renderer;
   const std::vector<SDL_Texture*>* m_opaque = nullptr;
@@ -76,6 +84,8 @@ class Painter {
   bool m_batchOpaque = true;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
+  std::vector<SDL_Rect> m_rows;
+  bool m_rowFill = false;
   SDL_Texture* m_texture = nullptr;
   BlendMode m_blend = BlendMode::Alpha;
   SDL_Rect m_clip{};

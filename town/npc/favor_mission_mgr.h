@@ -1,14 +1,18 @@
 #pragma once
 // The town's favour-mission hub: which characters in town carry the
 // favour mark (told to the briefing state), the ready popup opened when the
-// player meets the favour character, the weekly play stamp, and the day
+// player meets the favour character, the weekly play stamp, the day
 // change that hands the user another favour character (the ranking badges
 // of the old mission are taken off, the mission is bound again and the
-// change is told).
+// change is told), and the mission's cut scenes: the character's weekly
+// introduction (followed by the ranking reward of an earlier mission) and
+// the reward scene after its stage was cleared. One play at a time.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "framework/app/core/opal_singleton.h"
 #include "framework/foundation/delegates.h"
@@ -44,16 +48,46 @@ class FavorMissionMgr final : public OpalSingletonBehaviour<FavorMissionMgr> {
   bool OpenReady(std::function<void(bool started)> onGone);
   bool IsDateChanging() const { return !m_dateCO.IsDone(); }
 
+  // Plays `kind`'s introduction when no play runs and the user's mission is
+  // bound and belongs to `kind`; else the town is put back as after a
+  // cancelled play and `onEnd` is dropped. `onEnd` runs once the ranking
+  // reward step after the introduction has ended.
+  void Play(NPCKind kind, std::function<void()> onEnd = {});
+  // Plays the reward scene of the mission the town state carries back from
+  // its cleared stage, which is marked cleared at once.
+  void PlayReward(std::function<void()> onFinishedReward = {});
+  // The cut scene's end: unloads it and puts the town back. Nothing
+  // without a play.
+  void Close();
+  bool IsPlaying() const { return m_curMission.has_value(); }
+  PlayType CurPlayType() const { return m_playType; }
+  // The texts of the cut scene being played; none until they have loaded.
+  const std::map<std::string, std::string>* Datas() const {
+    return m_localizedDatas ? &*m_localizedDatas : nullptr;
+  }
+
  protected:
   void disable() override;
+  void onDestroy() override;
 
  private:
   void onPreChangeDate();
   void onChangedDate();
   platform::Routine co_procChangedDate();
+  platform::Routine co_play(PlayType type);
+  platform::Routine co_unloadScene(std::string scene);
+  platform::Routine co_procEndDefault();
+  void afterUnload();
+  void procEndReward();
+  void procCancel();
+  void lockInput();
+  void unlockInput();
 
   NPCKind m_curKind = kNoNPCKind;
   std::optional<CPersistentFavorMissionData> m_curMission;
+  std::optional<std::map<std::string, std::string>> m_localizedDatas;
+  std::function<void()> m_onEnd;
+  std::function<void()> m_onEndReward;
   PlayType m_playType = PlayType::DEFAULT;
   NPCKind m_oldNPC = kNoNPCKind;
   VoidDelegate<NPCKind, NPCKind> m_onChangedNPC;
@@ -62,4 +96,6 @@ class FavorMissionMgr final : public OpalSingletonBehaviour<FavorMissionMgr> {
   VoidDelegate<> m_postChange;
   bool m_subscribed = false;
   platform::RoutineHandle m_dateCO;
+  bool m_inputLocked = false;
+  bool m_closing = false;
 };

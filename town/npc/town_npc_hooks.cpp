@@ -1,5 +1,8 @@
 #include "town/npc/town_npc_hooks.h"
 
+#include "game/boot/town_logic.h"
+#include "game/shell/town_game.h"
+#include "match/logic/match_game.h"
 #include "town/npc/favor_mission_mgr.h"
 #include "town/npc/town_briefing_manager.h"
 #include "town/npc/town_tip.h"
@@ -7,8 +10,27 @@
 
 void StartTownNpcActivities() {
   if (TownTipManager::IsExist()) TownTipManager::Ext()->InitTip();
+  if (TownTipWitch::IsExist()) TownTipWitch::Ext()->InitTip();
   if (FavorMissionMgr::IsExist()) FavorMissionMgr::Ext()->InitFM();
   if (TownBriefingManager::IsExist()) TownBriefingManager::Ext()->InitBriefing();
 }
 
-void InstallTownNpcHooks() { TownActivityHooks::__OnEnterFinished = [] { StartTownNpcActivities(); }; }
+void InstallTownNpcHooks() {
+  TownActivityHooks::__OnEnterFinished = [] { StartTownNpcActivities(); };
+  // Back from a favour stage cleared for the first time: its reward scene
+  // (unless the game already installed its own step there).
+  if (CEnterTownSequence::HookOf(CEnterTownSequence::Step::FavorReward) != nullptr) return;
+  CEnterTownSequence::SetHook(
+      CEnterTownSequence::Step::FavorReward,
+      {[] {
+         return FavorMissionMgr::IsExist() && TownGame::FavorMissionKind != kNoNPCKind &&
+                !TownGame::FavorMissionCleared && MatchGame::IsClear;
+       },
+       [](std::function<void()> closed) {
+         if (!FavorMissionMgr::IsExist()) {
+           closed();
+           return;
+         }
+         FavorMissionMgr::Ext()->PlayReward(std::move(closed));
+       }});
+}

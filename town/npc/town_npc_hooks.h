@@ -1,6 +1,8 @@
 #pragma once
 // Starts the town's activities once the enter-town sequence has handed the
 // town over, in this order: the tips, the favour missions (each character
-// in town shows or drops its favour mark) and the briefing state.
+// in town shows or drops its favour mark) and the briefing state; and,
+// within the sequence, the reward scene of a favour stage cleared for the
+// first time.
 void InstallTownNpcHooks();
 void StartTownNpcActivities();

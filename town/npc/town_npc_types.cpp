@@ -6,6 +6,7 @@
 #include "town/npc/npc_action.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/tour_control.h"
+#include "town/npc/town_brief_icon.h"
 #include "town/npc/town_briefing_manager.h"
 #include "town/npc/town_tip.h"
 #include "town/npc/travel_agency.h"
@@ -33,5 +34,7 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<TownBriefingManager>("TownBriefingManager");
   ComponentRegistry::Register<FavorMissionMgr>("FavorMissionMgr");
   ComponentRegistry::Register<TownTipManager>("TownTipManager");
+  ComponentRegistry::Register<TownTipWitch>("TownTipWitch");
+  ComponentRegistry::Register<TownBriefIcon_UICtrl>("TownBriefIcon_UICtrl");
   RegisterNpcActionTypes();
 }

@@ -39,6 +39,10 @@ void TownWitchWorldMgr::initialize() {
 // Real time: the stamp is a moment of the world's clock, whatever the
 // game's time scale.
 void TownWitchWorldMgr::Update() {
+  if (!m_unlockTold && IsUnlock()) {
+    m_unlockTold = true;
+    if (m_onUnlock) m_onUnlock();
+  }
   if (m_waiting) return;
   const float t = m_remainTime - static_cast<float>(platform::Time::UnscaledDeltaTime());
   m_remainTime = t;

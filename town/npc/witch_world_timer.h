@@ -24,6 +24,9 @@ class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
   static bool IsUnlock();
   static bool IsOpen();
 
+  // Told once, on the first frame the witch world is unlocked.
+  void AddOnUnlock(const VoidDelegate<>& l) { m_onUnlock += l; }
+  void RemoveOnUnlock(const VoidDelegate<>& l) { m_onUnlock -= l; }
   void AddOnChangedState(const VoidDelegate<WitchState>& l) { m_onChangedState += l; }
   void RemoveOnChangedState(const VoidDelegate<WitchState>& l) { m_onChangedState -= l; }
   void AddOnUpdateRemainTime(const VoidDelegate<int, int, int>& l) { m_onUpdateRemainTime += l; }
@@ -48,6 +51,8 @@ class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
   bool m_waiting = false;
   float m_remainTime = 0.0f;
   int m_failures = 0;
+  bool m_unlockTold = false;
+  VoidDelegate<> m_onUnlock;
   VoidDelegate<WitchState> m_onChangedState;
   VoidDelegate<int, int, int> m_onUpdateRemainTime;
 };
