@@ -9,7 +9,9 @@ boundary), the navigation surface built from the catalogued ground, the
 ground's collider and the buildings' colliders on the touch layer, the touch
 area behind the HUD, the action overlay with its hold ring, the light, the
 town manager and the enter-town sequence. The player is not in the scene:
-the town manager spawns the template on every entry.
+the town manager spawns the template on every entry. The template's figure
+is its avatar: a root with the bones the worn parts bind to, four loadout
+slots and the placeholder body and head.
 
 Rerun after changing the layout; the output is committed.
 """
@@ -173,20 +175,40 @@ def town_scene():
     ]}
 
 
+# The avatar's bones, where the equipment templates of tools/model_templates
+# place their shapes: each worn part is bound to one of them by name.
+AVATAR_BONES = [("Spine", [0, 1.15, 0]), ("Head", [0, 2.3, 0]), ("Back", [0, 1.3, -0.7])]
+# Hair, body, first and second accessory: the loadout slots the avatar wears.
+AVATAR_SLOTS = 4
+
+
 def player_template():
+    avatar = "Player/Avatar"
     return {"objects": [{
         "name": "Player",
         "layer": TOUCH_LAYER,
         "components": [
             {"type": "NavMeshAgent", "fields": {"m_speed": 6, "m_updateRotation": False}},
             {"type": "TownCharacterMovement"},
-            {"type": "TownPlayer"},
+            {"type": "TownPlayer", "fields": {"m_avatar": {"ref": avatar, "component": "PlayerAvatar"}}},
             {"type": "BoxCollider", "fields": {"m_center": [0, 1.2, 0], "m_size": [1.2, 2.6, 1.2]}},
         ],
-        "children": [
-            {"name": "Body", "transform": {"position": [0, 0.9, 0]}, "components": [shape(0, [1, 1.8, 1], BODY)]},
-            {"name": "Head", "transform": {"position": [0, 2.3, 0]}, "components": [shape(1, [1, 1, 1], HEAD)]},
-        ],
+        # The figure stands under the avatar, so the screens that copy the
+        # avatar out of this template show the whole figure.
+        "children": [{
+            "name": "Avatar",
+            "components": [{"type": "PlayerAvatar", "fields": {
+                "m_transRootBone": {"ref": avatar + "/Root"},
+                "m_baseEquipments": [None] * AVATAR_SLOTS}}],
+            "children": [
+                {"name": "Root", "children": [{"name": bone, "transform": {"position": at}}
+                                              for bone, at in AVATAR_BONES]},
+                {"name": "Body", "transform": {"position": [0, 0.9, 0]},
+                 "components": [shape(0, [1, 1.8, 1], BODY)]},
+                {"name": "Face", "transform": {"position": [0, 2.3, 0]},
+                 "components": [shape(1, [1, 1, 1], HEAD)]},
+            ],
+        }],
     }]}
 
 
