@@ -25,6 +25,7 @@
 #include "game/boot/boot_types.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "app/match_links.h"
+#include "app/favor_avatar_links.h"
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
 #include "shop/shop_types.h"
@@ -161,6 +162,7 @@ void RegisterGameServices() {
   InstallTownLinks();
   InstallMatchLinks();
   InstallReadyPopupLinks();
+  InstallFavorAvatarLinks();
   InstallShopOpeners();
   InstallSocialLinks();
 }

@@ -194,10 +194,37 @@ def hud():
                   {"type": "GraphicRaycaster"},
                   {"type": "PomeloPopupUIManager"},
                   {"type": "TownMainUI", "fields": {"m_townMenuUI": ref("TownUICanvas/TownMenu", "TownMenu_UICtrl"),
-                                                    "RootPanel": ref("TownUICanvas", "RectTransform")}}],
-              "children": [menu]}
+                                                    "RootPanel": ref("TownUICanvas", "RectTransform")}},
+                  projectile_manager()],
+              "children": [menu, projectiles()]}
     return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]},
                         canvas]}
+
+
+# The flying point icons over the HUD: a gold coin that flies to the gold
+# counter and the flash it leaves there, both templates kept hidden. The
+# HUD has no witch or quick-move counter, so those fly nowhere. The manager
+# is a behaviour singleton, so it stands on the canvas with the HUD's
+# singletons.
+PROJECTILES = "TownUICanvas/TownUIProjectiles/"
+
+
+def projectile_manager():
+    return {"type": "TownUIProjectileManager", "fields": {
+        "m_pfPointGold": ref(PROJECTILES + "GoldIcon", "TownUIProjectile"),
+        "m_goalPointGold": ref("TownUICanvas/TownMenu/Gold"),
+        "m_reachedPointGold": ref(PROJECTILES + "GoldReached", "ParticleSystem")}}
+
+
+def projectiles():
+    coin = {"name": "GoldIcon", "active": False,
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (56, 56)), image((0.95, 0.78, 0.15, 1), False),
+                           {"type": "ParticleSystem", "fields": {"m_duration": 1.0, "m_loop": True}},
+                           {"type": "TownUIProjectile"}]}
+    flash = {"name": "GoldReached", "active": False,
+             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (110, 110)), image((1, 0.95, 0.6, 0.8), False),
+                            {"type": "ParticleSystem", "fields": {"m_duration": 0.4}}]}
+    return {"name": "TownUIProjectiles", "components": [fill()], "children": [coin, flash]}
 
 
 def popup(name, component, fields, caption, children):

@@ -494,3 +494,69 @@ TEST_F(FriendAvatarDrawn, ANewProfileOrSwitchingOffStopsTheDressingUnderWayAndGi
   EXPECT_EQ(Locks(), before);
   EXPECT_EQ(AvatarTrouble(), std::vector<std::string>{});
 }
+
+namespace {
+
+// The profile over the shipped content as it is: the game's own player
+// template and the placeholder models of the item table.
+class FriendAvatarShipped : public FriendAvatarDrawn {
+ protected:
+  void SetUp() override { FriendsDrawn::SetUp(); }
+  // Pixels of the rectangle of `color`'s hue: a lit box face is darker,
+  // never another hue.
+  int CountHue(const platform::UiRect& r, glm::vec3 color) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    backend->DrawScene();
+    EXPECT_TRUE(backend->ReadPixels(&px, &w, &h));
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(h, static_cast<int>(r.min.y + r.size.y)); ++y) {
+      for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(w, static_cast<int>(r.min.x + r.size.x)); ++x) {
+        const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
+        const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+        n += glm::length(got) > 0.2f && glm::dot(glm::normalize(got), glm::normalize(color)) > 0.998f ? 1 : 0;
+      }
+    }
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(FriendAvatarShipped, TheShippedPlayerTemplateIsCopiedAndDressedInEveryWornSlot) {
+  Screen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  TownFriendListMainDetailController& profile = Profile(*screen);
+  TownFriendListMainDetailView& view = *profile.view;
+  profile.GetGameObject().SetActive(true);
+  Frames(1);
+  profile.DisplayFriendDetailInfo(Reply(1, "0_1001@1_1101@2_1201@3_1202@4_1301"));
+  UntilDressed(view);
+  ASSERT_NE(view.Avatar(), nullptr) << ::testing::PrintToString(log.Lines());
+  const PlayerAvatar& avatar = *view.Avatar();
+  EXPECT_EQ(avatar.GetGameObject().Parent(), view.m_modelView->TargetParent());
+  ASSERT_EQ(avatar.PartSlotCount(), 4u) << "hair, body and the two accessories";
+  std::vector<std::string> worn = avatar_content::Worn(avatar);
+  std::sort(worn.begin(), worn.end());
+  EXPECT_EQ(worn, (std::vector<std::string>{"Back_1201Mesh", "Body_1101Mesh", "Face_1202Mesh", "Hair_1001Mesh"}))
+      << "1301 is an emblem: never worn";
+  // Each part is bound to the copy's own bone of its name, not the template's.
+  const std::vector<std::pair<std::uint32_t, std::string>> bones = {{0, "Head"}, {1, "Spine"}, {2, "Back"}, {3, "Head"}};
+  for (const auto& [slot, bone] : bones) {
+    const EquipmentData* part = avatar.PartData(slot);
+    ASSERT_NE(part, nullptr) << "slot " << slot;
+    const std::vector<platform::SkinnedMeshRenderer*> smrs = part->GetSMRs();
+    ASSERT_EQ(smrs.size(), 1u) << "slot " << slot;
+    ASSERT_FALSE(smrs[0]->Bones().empty());
+    ASSERT_NE(avatar.BaseBone(bone), nullptr) << bone;
+    EXPECT_EQ(smrs[0]->Bones()[0].Get(), avatar.BaseBone(bone)) << "slot " << slot;
+  }
+
+  Frames(2);
+  const platform::UiRect picture = view.m_modelPicture->GetGameObject().GetComponent<platform::RectTransform>()->WorldRect();
+  const platform::UiRect top{picture.min + glm::vec2(0.0f, picture.size.y * 0.7f), picture.size * glm::vec2(1.0f, 0.3f)};
+  EXPECT_GT(CountHue(top, {0.35f, 0.2f, 0.1f}), 100) << "the shipped hair over the head";
+  EXPECT_GT(CountHue(picture, {0.2f, 0.45f, 0.8f}), 100) << "the shipped body over the figure's";
+  Draw("friends_profile_shipped_avatar");
+  EXPECT_EQ(AvatarTrouble(), std::vector<std::string>{});
+}

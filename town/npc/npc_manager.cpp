@@ -38,8 +38,12 @@ TownNpc* SpawnTemplate(NPCKind kind) {
   const auto* record = resources != nullptr
                            ? resources->FindRecord(OpalRes::__makeResKey(address, typeid(platform::GameObject)))
                            : nullptr;
-  if (record == nullptr) return nullptr;
-  platform::GameObject* prefab = OpalRes::RMgr().GetPrefab(address);
+  if (record == nullptr || record->Res() == nullptr) return nullptr;
+  // The group checks its templates in by a component type of their root,
+  // so the record is read as it is rather than asked for a bare object.
+  platform::Object* held = record->Res()->Resource();
+  auto* prefab = dynamic_cast<platform::GameObject*>(held);
+  if (auto* root = dynamic_cast<platform::Component*>(held)) prefab = &root->GetGameObject();
   platform::GameObject* o = prefab != nullptr ? COpalAutoCore::Inst().Instantiate(prefab) : nullptr;
   return o != nullptr ? o->GetComponent<TownNpc>() : nullptr;
 }

@@ -12,7 +12,8 @@ const PersistentPlayerItem* PlayerAvatar::findItem(std::uint32_t itemID) const {
 
 void PlayerAvatar::EquipItem(std::uint32_t itemID) {
   const PersistentPlayerItem* item = findItem(itemID);
-  if (item == nullptr) return;
+  // Emblems, frames and the other profile items have no model to wear.
+  if (item == nullptr || item->Model.empty()) return;
   const LoadoutType slot = item->Type;
   if (auto held = m_loadoutAsset.find(slot); held != m_loadoutAsset.end()) {
     if (held->second) held->second->Dispose();

@@ -1,5 +1,7 @@
 #include "match/screens/views/favor_mission_main_view.h"
 
+#include "platform/world/camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -94,15 +96,31 @@ void MatchTimeScoreView_FM_Main::setup() {
       });
     }
   }
-  if (FavorMissionAvatarHooks::__Spawn && MatchCameraCore::IsExist() && MatchCameraCore::Inst()->Main() != nullptr) {
-    FavorMissionAvatarHooks::__Spawn(MatchCameraCore::Inst()->Main()->GetGameObject(),
-                                     [self](platform::GameObject* avatar) {
-                                       MatchTimeScoreView_FM_Main* view = self.Get();
-                                       if (view == nullptr || view->IsDestroyed() || avatar == nullptr) return;
-                                       view->m_avatar = avatar;
-                                       platform::StartRoutine(*view, view->co_placeAvatar());
-                                     });
+  if (FavorMissionAvatarHooks::__Spawn) platform::StartRoutine(*this, co_loadAvatar());
+}
+
+// The match camera may come up after the view: the avatar waits for it a
+// while, then stands before the stage's main camera.
+platform::Routine MatchTimeScoreView_FM_Main::co_loadAvatar() {
+  constexpr int kMaxWaitFrames = 120;
+  for (int frame = 0; frame < kMaxWaitFrames; ++frame) {
+    if (MatchCameraCore::IsExist() && MatchCameraCore::Inst()->Main() != nullptr) break;
+    co_yield platform::WaitNextFrame{};
   }
+  platform::GameObject* eye = nullptr;
+  if (MatchCameraCore::IsExist() && MatchCameraCore::Inst()->Main() != nullptr) {
+    eye = &MatchCameraCore::Inst()->Main()->GetGameObject();
+  } else if (platform::Camera* main = platform::Camera::Main()) {
+    eye = &main->GetGameObject();
+  }
+  if (!FavorMissionAvatarHooks::__Spawn || eye == nullptr) co_return;
+  const platform::Ref<MatchTimeScoreView_FM_Main> self(this);
+  FavorMissionAvatarHooks::__Spawn(*eye, [self](platform::GameObject* avatar) {
+    MatchTimeScoreView_FM_Main* view = self.Get();
+    if (view == nullptr || view->IsDestroyed() || avatar == nullptr) return;
+    view->m_avatar = avatar;
+    platform::StartRoutine(*view, view->co_placeAvatar());
+  });
 }
 
 void MatchTimeScoreView_FM_Main::SetNPCFigure(platform::GameObject* figure) {

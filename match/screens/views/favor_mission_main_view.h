@@ -110,6 +110,7 @@ class MatchTimeScoreView_FM_Main final : public OpalSingletonBehaviour<MatchTime
   platform::Routine co_shuffle(VoidDelegate<> callback);
   platform::Routine co_charge();
   platform::Routine co_touchBomb();
+  platform::Routine co_loadAvatar();
   platform::Routine co_placeAvatar();
   void setFeverSegment(std::size_t index, bool on);
   void setFeverFocus(std::size_t index, bool on);

@@ -1,0 +1,167 @@
+// The player's avatar in the favour mission's screens, over the shipped
+// content and the game's own wiring, drawn offscreen: the ready popup's
+// slot shows the avatar copied from the town player template in the worn
+// hair and body, and its picture goes with the popup; Play takes the player to the
+// favour stage, where the same dressed avatar stands before the match
+// camera.
+#include <gtest/gtest.h>
+
+#include "match/screens/ready/favor_ready_popup.h"
+#include "match/screens/views/favor_mission_main_view.h"
+#include "match_engine/flow/turns/match_camera.h"
+#include "platform/render/sdl_backend.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "platform/ui/raw_image.h"
+#include "platform/object/world.h"
+#include "platform/world/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+#include "town/world/player_avatar.h"
+#include "town/world/town_screen_openers.h"
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+// The shipped placeholder models of hair 1001 and body 1101.
+const glm::vec3 kHair{0.35f, 0.2f, 0.1f};
+const glm::vec3 kBody{0.2f, 0.45f, 0.8f};
+
+class FavorAvatarRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_favor_avatar_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+    FavorMissionReadyPopup_UICtrl::__ResetRanking();
+    std::string error;
+    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(m_backend, nullptr) << error;
+    ASSERT_TRUE(road.Start());
+    ASSERT_EQ(road.ToTown("Mina"), "");
+    // Worn: hair 1001, body 1101, and an emblem, which no avatar wears.
+    auto& worn = PomeloGame::MyUserInfo().Loadout.Player;
+    worn[0] = 1001;
+    worn[1] = 1101;
+    worn[4] = 1301;
+  }
+  void TearDown() override {
+    road.Stop();
+    m_backend.reset();
+    FavorMissionReadyPopup_UICtrl::__ResetRanking();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  // `started` tells whether a match began once the popup has gone.
+  FavorMissionReadyPopup_UICtrl* OpenPopup(CMatchStageDataPtr stage, bool* started) {
+    NPCKind kind = PomeloGame::MyFavorMissionInfo().m_kind;
+    if (kind == kNoNPCKind) kind = NPCKind::TIRSA;
+    TownScreenOpeners::__OpenFavorMissionReady(kind, CPersistentFavorMissionData{}, std::move(stage), false,
+                                               [started](bool s) { *started = s; });
+    FavorMissionReadyPopup_UICtrl* popup = nullptr;
+    const bool up = road.StepUntil([&] {
+      popup = road.Find<FavorMissionReadyPopup_UICtrl>();
+      return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->IsInteractable();
+    });
+    return up ? popup : nullptr;
+  }
+  static std::vector<std::string> Worn(const PlayerAvatar& avatar) {
+    std::vector<std::string> names;
+    for (platform::GameObject* c : avatar.GetGameObject().Children()) {
+      if (!c->IsDestroyed() && c->GetComponent<platform::SkinnedMeshRenderer>() != nullptr) names.push_back(c->Name());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Pixels of the rectangle (origin lower left) of the colour's hue.
+  int CountHue(const platform::UiRect& r, glm::vec3 colour) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    m_backend->DrawScene();
+    EXPECT_TRUE(m_backend->ReadPixels(&px, &w, &h));
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(h, static_cast<int>(r.min.y + r.size.y)); ++y) {
+      for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(w, static_cast<int>(r.min.x + r.size.x)); ++x) {
+        const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
+        const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+        n += glm::length(got) > 0.2f && glm::dot(glm::normalize(got), glm::normalize(colour)) > 0.998f ? 1 : 0;
+      }
+    }
+    return n;
+  }
+  void Shot(const std::string& name) {
+    m_backend->DrawScene();
+    std::string error;
+    const std::string file = ::testing::TempDir() + name + ".png";
+    ASSERT_TRUE(m_backend->SavePng(file, &error)) << error;
+    std::cout << "[ shot ] " << file << "\n";
+  }
+
+  LogRecorder log;
+  stage_road::CStageRoad road;
+
+ private:
+  std::filesystem::path m_dir;
+  std::unique_ptr<platform::SdlBackend> m_backend;
+};
+
+}  // namespace
+
+TEST_F(FavorAvatarRoad, TheReadyPopupShowsTheDressedAvatarInItsSlotAndTheStageStandsItBeforeTheCamera) {
+  bool started = false;
+  FavorMissionReadyPopup_UICtrl* popup = OpenPopup(modes_kit::TimeScoreStage(3, 0), &started);
+  ASSERT_NE(popup, nullptr) << "the popup never came up";
+  platform::GameObject* view = popup->Avatar();
+  ASSERT_NE(view, nullptr) << "the game's spawner made the slot's view";
+  EXPECT_EQ(view->Parent(), popup->m_modelView.Get());
+  const std::vector<PlayerAvatar*> avatars = view->GetComponentsInChildren<PlayerAvatar>(false);
+  ASSERT_EQ(avatars.size(), 1u);
+  EXPECT_EQ(Worn(*avatars[0]), (std::vector<std::string>{"Body_1101Mesh", "Hair_1001Mesh"}));
+
+  const platform::UiRect slot = popup->m_modelView->GetComponent<platform::RectTransform>()->WorldRect();
+  ASSERT_GT(slot.size.x, 0.0f);
+  EXPECT_GT(CountHue(slot, kHair), 30) << "the worn hair is drawn in the slot";
+  EXPECT_GT(CountHue(slot, kBody), 30) << "the worn body is drawn in the slot";
+  Shot("favor_ready_avatar");
+
+  popup->m_playBtn->OnClick().Invoke();
+  ASSERT_TRUE(road.StepUntil([&] {
+    return MatchTimeScoreView_FM_Main::IsExist() && !OpalSceneSYS::IsLoading() &&
+           MatchTimeScoreView_FM_Main::Ext()->MainUI() != nullptr && MatchTimeScoreView_FM_Main::Ext()->Avatar() != nullptr;
+  })) << "the favour stage placed no avatar";
+  EXPECT_TRUE(started);
+  platform::GameObject* figure = MatchTimeScoreView_FM_Main::Ext()->Avatar();
+  const PlayerAvatar* stageAvatar = figure->GetComponent<PlayerAvatar>();
+  ASSERT_NE(stageAvatar, nullptr);
+  road.runtime->Step(2);
+  EXPECT_EQ(Worn(*stageAvatar), (std::vector<std::string>{"Body_1101Mesh", "Hair_1001Mesh"}));
+  ASSERT_NE(figure->Parent(), nullptr);
+  EXPECT_NE(figure->Parent()->GetComponent<platform::Camera>(), nullptr) << "under the stage's camera";
+  EXPECT_NEAR(figure->GetTransform().localScale.x, 3.0f, 1e-4f);
+  EXPECT_NEAR(figure->WorldPosition().y, 150.0f, 1e-3f);
+}
+
+TEST_F(FavorAvatarRoad, TheViewsPictureGoesWithThePopup) {
+  bool started = false;
+  FavorMissionReadyPopup_UICtrl* popup = OpenPopup(modes_kit::TimeScoreStage(3, 0), &started);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(popup->Avatar(), nullptr);
+  EXPECT_EQ(popup->m_modelView->ChildCount(), 1u) << "one view in the slot";
+  const platform::RawImage* picture = popup->Avatar()->GetComponent<platform::RawImage>();
+  ASSERT_NE(picture, nullptr);
+  const platform::Ref<platform::RenderTexture> texture(picture->Texture());
+  ASSERT_NE(texture.Get(), nullptr) << "the view draws into a picture of its own";
+  platform::World::Current()->Destroy(popup->GetGameObject());
+  road.runtime->Step(2);
+  EXPECT_EQ(texture.Get(), nullptr) << "the picture went with the popup";
+  EXPECT_EQ(log.Count("the avatar could not be made"), 0);
+}

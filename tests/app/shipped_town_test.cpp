@@ -1,0 +1,227 @@
+// The shipped town, booted to over the shipped content and drawn
+// offscreen: the front yard's characters are placed on its way stations
+// and walk their routes on the town's ground, the market places its own
+// cast after a district change, and a gold coin flies over the HUD to its
+// counter.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/render/sdl_backend.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
+#include "platform/ui/event_system.h"
+#include "platform/world/camera.h"
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+#include "town/npc/balloon_manager.h"
+#include "town/npc/npc_manager.h"
+#include "town/npc/travel_agency.h"
+#include "platform/ui/rect_transform.h"
+#include "progression/rewards/town_ui_projectile.h"
+#include "town/world/town_manager.h"
+#include "town/world/town_menu.h"
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
+class TownPopulation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_population_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+    std::string error;
+    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+    ASSERT_NE(m_backend, nullptr) << error;
+    ASSERT_TRUE(road.Start());
+    ASSERT_EQ(road.ToTown("Mina"), "");
+    ASSERT_TRUE(road.StepUntil([] {
+      return TownManager::IsExist() && TownManager::Inst()->IsMainAction() && TownMainUI::IsExist() &&
+             TownMainUI::Ext()->TownMenuUI()->IsStable() && !OpalSceneSYS::IsLoading();
+    })) << "the town never became the player's";
+  }
+  void TearDown() override {
+    road.Stop();
+    m_backend.reset();
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+
+  static std::vector<TownNpc*> Walkers() {
+    return TownNPCManager::IsExist() ? TownNPCManager::Inst()->ToNPCList() : std::vector<TownNpc*>{};
+  }
+  static std::map<NPCKind, glm::vec3> Positions() {
+    std::map<NPCKind, glm::vec3> at;
+    for (TownNpc* npc : Walkers()) at[npc->Kind()] = npc->GetGameObject().WorldPosition();
+    return at;
+  }
+  // The nearest way station of the loaded district to a point, on the ground plane.
+  static float StationDistance(const glm::vec3& p) {
+    const auto* agency = road_agency();
+    float best = 1e9f;
+    if (agency == nullptr) return best;
+    for (const CTownWayStation& s : agency->m_stations) {
+      best = std::min(best, glm::distance(glm::vec2(p.x, p.z), glm::vec2(s.m_position.x, s.m_position.z)));
+    }
+    return best;
+  }
+  static const TownTravelAgency* road_agency() {
+    const TouristInfomationCenter* centre = TouristInfomationCenter::Current();
+    return centre != nullptr ? centre->GetGameObject().GetComponent<TownTravelAgency>() : nullptr;
+  }
+  // Pixels of the frame whose hue is the colour's.
+  int CountHue(glm::vec3 colour) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    m_backend->DrawScene();
+    EXPECT_TRUE(m_backend->ReadPixels(&px, &w, &h));
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+      const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+      n += glm::length(got) > 0.2f && glm::dot(glm::normalize(got), glm::normalize(colour)) > 0.999f ? 1 : 0;
+    }
+    return n;
+  }
+  void Shot(const std::string& name) {
+    m_backend->DrawScene();
+    std::string error;
+    const std::string file = ::testing::TempDir() + name + ".png";
+    ASSERT_TRUE(m_backend->SavePng(file, &error)) << error;
+    std::cout << "[ shot ] " << file << "\n";
+  }
+
+  LogRecorder log;
+  stage_road::CStageRoad road;
+
+ protected:
+  std::unique_ptr<platform::SdlBackend> m_backend;
+
+ private:
+  std::filesystem::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(TownPopulation, TheFrontYardPlacesFiveOfItsCastOnItsStationsAndTheyWalkTheirRoutes) {
+  ASSERT_TRUE(road.Loaded("SorvelFrontYard"));
+  ASSERT_TRUE(TownBalloonMgr::IsExist()) << "the town scene carries the balloons";
+  ASSERT_NE(road_agency(), nullptr) << "the district carries its agency and centre";
+  EXPECT_EQ(road_agency()->AgencyID(), TownDistrictID::SorvelFrontYard);
+  EXPECT_EQ(road_agency()->Count(), 17);
+  const std::vector<TownNpc*> placed = Walkers();
+  ASSERT_EQ(placed.size(), 5u) << "five of the cast of seven are placed";
+  for (TownNpc* npc : placed) {
+    const int kind = static_cast<int>(npc->Kind());
+    EXPECT_TRUE(kind >= 16 && kind <= 22) << "kind " << kind << " is not of the front yard's cast";
+    EXPECT_TRUE(npc->GetGameObject().ActiveInHierarchy());
+    EXPECT_NEAR(npc->GetGameObject().WorldPosition().y, 1.0f, 0.3f) << "on the ground";
+  }
+
+  const std::map<NPCKind, glm::vec3> before = Positions();
+  road.runtime->Step(300);
+  int moved = 0;
+  for (const auto& [kind, at] : Positions()) {
+    const auto was = before.find(kind);
+    if (was != before.end() && glm::distance(was->second, at) > 2.0f) ++moved;
+    EXPECT_NEAR(at.y, 1.0f, 0.3f) << "kind " << static_cast<int>(kind) << " left the ground";
+  }
+  EXPECT_GE(moved, 3) << "the characters walk their routes";
+  // The town's preload group is empty until its assets ship.
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+}
+
+TEST_F(TownPopulation, TheFrontYardsCharactersWalkIntoTheTownCamerasSightUncovered) {
+  const platform::Camera* eye = platform::Camera::Main();
+  ASSERT_NE(eye, nullptr);
+  const auto screenOf = [&](const glm::vec3& p) {
+    const glm::vec4 clip = eye->ViewProjection(kWidth, kHeight) * glm::vec4(p, 1.0f);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return glm::vec2{(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
+  };
+  // A character's body, standing where no interface element and not the
+  // player covers it.
+  const auto inSight = [&]() -> std::optional<std::pair<glm::vec2, glm::vec3>> {
+    const glm::vec2 player = screenOf(TownManager::Inst()->GetPlayer()->GetGameObject().WorldPosition());
+    for (TownNpc* npc : Walkers()) {
+      const std::vector<platform::PlaceholderShape*> shapes =
+          npc->GetGameObject().GetComponentsInChildren<platform::PlaceholderShape>(false);
+      // A body the ground's own hue could pass for proves nothing.
+      const glm::vec3 street{0.55f, 0.62f, 0.45f};
+      if (shapes.empty() || glm::dot(glm::normalize(glm::vec3(shapes.front()->Color())), glm::normalize(street)) > 0.98f) continue;
+      const glm::vec3 body = shapes.front()->GetGameObject().WorldPosition();
+      const glm::vec4 clip = eye->ViewProjection(kWidth, kHeight) * glm::vec4(body, 1.0f);
+      if (clip.w <= 0.0f) continue;
+      const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+      const glm::vec2 at{(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
+      if (at.x < 10 || at.x >= kWidth - 10 || at.y < 10 || at.y >= kHeight - 10) continue;
+      if (glm::distance(at, player) < 120.0f) continue;
+      const platform::Graphic* ui = platform::UiEvents::Raycast(at);
+      if (ui == nullptr || ui->GetGameObject().Name() != "TouchArea") continue;
+      return std::pair{at, glm::vec3(shapes.front()->Color())};
+    }
+    return std::nullopt;
+  };
+  std::optional<std::pair<glm::vec2, glm::vec3>> seen;
+  ASSERT_TRUE(road.StepUntil([&] { return (seen = inSight()).has_value(); }, 3600))
+      << "no character walked where the town camera looks";
+  Shot("town_front_yard_population");
+}
+
+TEST_F(TownPopulation, TheMarketPlacesItsOwnCastAfterTheChange) {
+  TownManager::Inst()->Tutorial_ChangeToDistrict(TownDistrictID::Market, TownWarpID::Market);
+  ASSERT_TRUE(road.StepUntil([&] { return road.Loaded("Market") && !OpalSceneSYS::IsLoading(); }));
+  road.runtime->Step(5);
+  ASSERT_NE(road_agency(), nullptr);
+  EXPECT_EQ(road_agency()->AgencyID(), TownDistrictID::Market);
+  const std::vector<TownNpc*> placed = Walkers();
+  ASSERT_GE(placed.size(), 5u);
+  int cast = 0;
+  for (TownNpc* npc : placed) {
+    const int kind = static_cast<int>(npc->Kind());
+    cast += kind >= 21 && kind <= 27 ? 1 : 0;
+    EXPECT_LT(StationDistance(npc->GetGameObject().WorldPosition()), 12.0f);
+  }
+  EXPECT_GE(cast, 5) << "the market's own cast walks in it";
+}
+
+TEST_F(TownPopulation, AGoldCoinFliesOverTheHudToTheGoldCounterAndFlashesThere) {
+  ASSERT_TRUE(TownUIProjectileManager::IsExist()) << "the town's interface scene carries the flying icons";
+  TownUIProjectileManager& flights = *TownUIProjectileManager::Ext();
+  ASSERT_NE(flights.m_goalPointGold.Get(), nullptr);
+  const platform::UiRect counter = flights.m_goalPointGold->GetComponent<platform::RectTransform>()->WorldRect();
+  const glm::vec2 goal = counter.min + counter.size * 0.5f;
+  int arrived = 0;
+  TownUIProjectile* coin = flights.LauchPointGold(glm::vec3(kWidth / 2.0f, kHeight / 2.0f, 0.0f), 1.0f, 0.0f, [&] { ++arrived; });
+  ASSERT_NE(coin, nullptr) << "the gold coin has its template";
+  const platform::Ref<TownUIProjectile> flying(coin);
+  road.runtime->Step(30);
+  ASSERT_NE(flying.Get(), nullptr);
+  EXPECT_TRUE(flying->IsMoving());
+  EXPECT_GT(flying->Position().y, kHeight / 2.0f + 50.0f) << "on its way up to the counter";
+  EXPECT_GT(CountHue({0.95f, 0.78f, 0.15f}), 500) << "the coin is drawn";
+  Shot("town_gold_flight");
+  road.runtime->Step(35);
+  EXPECT_EQ(arrived, 1);
+  ASSERT_NE(flying.Get(), nullptr);
+  EXPECT_NEAR(flying->Position().x, goal.x, 1.0f);
+  EXPECT_NEAR(flying->Position().y, goal.y, 1.0f);
+  int flashes = 0;
+  road.runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+    for (const platform::ParticleSystem* p : root.GetComponentsInChildren<platform::ParticleSystem>(false)) {
+      flashes += p->GetGameObject().Name() == "GoldReached" && p->GetGameObject().ActiveSelf() ? 1 : 0;
+    }
+  });
+  EXPECT_EQ(flashes, 1) << "the arrival flash at the counter";
+  road.runtime->Step(40);
+  EXPECT_EQ(flying.Get(), nullptr) << "the coin goes after its vanish delay";
+  EXPECT_EQ(arrived, 1);
+}
