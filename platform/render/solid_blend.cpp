@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -46,7 +50,31 @@ bool BlendSolidRect(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color)
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
   for (int y = area.y; y < area.y + area.h; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch) + area.x;
-    for (int x = 0; x < area.w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at once, each byte widened to 16 bits: the same formula.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i addBytes = _mm_set_epi16(static_cast<short>(add[3]), static_cast<short>(add[2]),
+                                           static_cast<short>(add[1]), static_cast<short>(add[0]),
+                                           static_cast<short>(add[3]), static_cast<short>(add[2]),
+                                           static_cast<short>(add[1]), static_cast<short>(add[0]));
+    const __m128i keptMask = _mm_set1_epi32(static_cast<int>(kept));
+    const auto blend = [&](__m128i half) {
+      const __m128i m = _mm_mullo_epi16(half, keep16);
+      const __m128i d = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
+      return _mm_add_epi16(d, addBytes);
+    };
+    for (; x + 4 <= area.w; x += 4) {
+      auto* at = reinterpret_cast<__m128i*>(row + x);
+      const __m128i p = _mm_loadu_si128(at);
+      const __m128i lo = blend(_mm_unpacklo_epi8(p, zero));
+      const __m128i hi = blend(_mm_unpackhi_epi8(p, zero));
+      _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), keptMask));
+    }
+#endif
+    for (; x < area.w; ++x) {
       const std::uint32_t p = row[x];
       const std::uint32_t low = Div255Pair((p & 0x00FF00FFu) * keep) + addLow;
       const std::uint32_t high = Div255Pair(((p >> 8) & 0x00FF00FFu) * keep) + addHigh;
