@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/scaled_image_cache.h"
+#include "platform/render/solid_blend.h"
 
 namespace platform {
 namespace {
@@ -23,6 +24,11 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
 SDL_FPoint Snap(glm::vec2 p) { return SDL_FPoint{std::round(p.x * 256.0f) / 256.0f, std::round(p.y * 256.0f) / 256.0f}; }
 
 }  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
+  SDL_RendererInfo info;
+  m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void Painter::SetTarget(SDL_Texture* target) {
   Flush();
@@ -137,6 +143,27 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec
   return copy;
 }
 
+// SDL's software renderer fills an upright, evenly coloured untextured quad
+// as the rectangle (x, y, w, h) truncated, at least one pixel wide and
+// high, within the clip; what it has queued is drawn first so the blend
+// lands over it.
+bool Painter::BlendedStraight(const SDL_FPoint p[4], SDL_Color color) {
+  if (m_windowSurface == nullptr || m_blend != BlendMode::Alpha || color.a == 255) return false;
+  if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x || p[1].x <= p[0].x ||
+      p[3].y <= p[0].y) {
+    return false;
+  }
+  if (SDL_GetRenderTarget(m_renderer) != nullptr) return false;
+  SDL_Rect rect{static_cast<int>(p[0].x), static_cast<int>(p[0].y), std::max(static_cast<int>(p[1].x - p[0].x), 1),
+                std::max(static_cast<int>(p[3].y - p[0].y), 1)};
+  if (m_clipped && SDL_IntersectRect(&rect, &m_clip, &rect) == SDL_FALSE) return true;
+  Flush();
+  SDL_RenderFlush(m_renderer);
+  if (!BlendSolidRect(m_windowSurface, rect, color)) return false;
+  ++m_drawCalls;
+  return true;
+}
+
 SDL_Color Painter::ToColor(glm::vec4 color) {
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return SDL_Color{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
@@ -152,6 +179,7 @@ void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::
   }
   const SDL_Color c = ToColor(color);
   if (texture == nullptr && m_rowFill && FillRows(p, c)) return;
+  if (texture == nullptr && BlendedStraight(p, c)) return;
   // A copy is as opaque as the texture it was made from.
   if (drawn != m_texture) Use(drawn, IsOpaque(texture));
   m_batchOpaque = m_batchOpaque && c.a == 255;

@@ -25,7 +25,7 @@ struct PixelRect {
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer) : m_renderer(renderer) {}
+  explicit Painter(SDL_Renderer* renderer);
 
   // Textures with no see-through pixel (kept by the texture cache): a batch
   // of them, or of untextured colour, that is opaque throughout is copied
@@ -39,6 +39,11 @@ class Painter {
   // triangle's bounding box, so a floor that fills the view cost it two
   // full-screen scans. Pays off only where the CPU rasterises.
   void SetRowFill(bool on) { m_rowFill = on; }
+  // The surface a software renderer draws the window into (none: not
+  // known, or not a software renderer). While drawing to the window,
+  // upright rectangles of flat translucent colour are blended straight
+  // into its pixels, which gives SDL's pixels several times faster.
+  void SetWindowSurface(SDL_Surface* surface) { m_windowSurface = m_software ? surface : nullptr; }
 
   // Clears the target; drawing state back to no clip and alpha blending.
   // A frame's first target starts a new frame (for the scaled copies'
@@ -62,6 +67,7 @@ class Painter {
   // A fan round the first point: points[0], points[i], points[i + 1].
   void Fan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2* uvs, int count, glm::vec4 color);
 
+  bool Software() const { return m_software; }
   int DrawCalls() const { return m_drawCalls; }
   std::size_t VertexCapacity() const { return m_vertices.capacity(); }
 
@@ -72,6 +78,9 @@ class Painter {
   // moved onto whole pixels and its uvs onto the copy; none to draw the
   // quad as it is.
   SDL_Texture* ScaledCopy(SDL_Texture* texture, SDL_FPoint corners[4], glm::vec2 uvs[4]);
+  // Blends an untextured quad into the window surface when it is an
+  // upright rectangle and drawing goes there; false to batch it instead.
+  bool BlendedStraight(const SDL_FPoint corners[4], SDL_Color color);
   static SDL_Color ToColor(glm::vec4 color);
   // Fills a convex quad of one opaque colour as rows of whole pixels (a
   // pixel is in when its centre is); false to draw it as triangles.
@@ -80,6 +89,8 @@ class Painter {
   SDL_Renderer* m_renderer;
   const std::vector<SDL_Texture*>* m_opaque = nullptr;
   ScaledImageCache* m_scaled = nullptr;
+  bool m_software = false;
+  SDL_Surface* m_windowSurface = nullptr;
   bool m_textureOpaque = true;
   bool m_batchOpaque = true;
   std::vector<SDL_Vertex> m_vertices;

@@ -135,7 +135,11 @@ void SdlBackend::PollEvents() {
   m_input.Publish();
 }
 
-void SdlBackend::DrawScene() { m_drawer->Draw(m_width, m_height); }
+void SdlBackend::DrawScene() {
+  // Asked each frame: a resized window gets a new surface.
+  if (m_painter->Software()) m_painter->SetWindowSurface(SDL_GetWindowSurface(m_window));
+  m_drawer->Draw(m_width, m_height);
+}
 
 void SdlBackend::DrawFrame() {
   DrawScene();
