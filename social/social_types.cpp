@@ -7,7 +7,7 @@
 #include "social/club/club_list_panels.h"
 #include "social/club/club_manager.h"
 #include "social/club/club_screen.h"
-#include "social/club_chat/club_chat_emoji_piece.h"
+#include "social/club_chat/club_chat_emoji_button.h"
 #include "social/club_chat/club_chat_list.h"
 #include "social/club_chat/club_chat_panel.h"
 #include "social/club_chat/club_heart_panel.h"

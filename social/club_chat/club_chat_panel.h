@@ -10,7 +10,7 @@
 #include "platform/ui/selectable.h"
 #include "social/club/club_screen.h"
 #include "platform/ui/scroll_rect.h"
-#include "social/club_chat/club_chat_emoji_piece.h"
+#include "social/club_chat/club_chat_emoji_button.h"
 #include "social/club_chat/club_chat_list.h"
 #include "social/profile_decorations.h"
 

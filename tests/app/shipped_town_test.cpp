@@ -145,7 +145,7 @@ TEST_F(TownPopulation, TheFrontYardsCharactersWalkIntoTheTownCamerasSightUncover
   const auto screenOf = [&](const glm::vec3& p) {
     const glm::vec4 clip = eye->ViewProjection(kWidth, kHeight) * glm::vec4(p, 1.0f);
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return glm::vec2{(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
+    return glm::vec2{(ndc.x * 0.5f + 0.5f) * kWidth, (0.5f - ndc.y * 0.5f) * kHeight};
   };
   // A character's body, standing where no interface element and not the
   // player covers it.
@@ -161,7 +161,7 @@ TEST_F(TownPopulation, TheFrontYardsCharactersWalkIntoTheTownCamerasSightUncover
       const glm::vec4 clip = eye->ViewProjection(kWidth, kHeight) * glm::vec4(body, 1.0f);
       if (clip.w <= 0.0f) continue;
       const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-      const glm::vec2 at{(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
+      const glm::vec2 at{(ndc.x * 0.5f + 0.5f) * kWidth, (0.5f - ndc.y * 0.5f) * kHeight};
       if (at.x < 10 || at.x >= kWidth - 10 || at.y < 10 || at.y >= kHeight - 10) continue;
       if (glm::distance(at, player) < 120.0f) continue;
       const platform::Graphic* ui = platform::UiEvents::Raycast(at);
@@ -173,6 +173,25 @@ TEST_F(TownPopulation, TheFrontYardsCharactersWalkIntoTheTownCamerasSightUncover
   std::optional<std::pair<glm::vec2, glm::vec3>> seen;
   ASSERT_TRUE(road.StepUntil([&] { return (seen = inSight()).has_value(); }, 3600))
       << "no character walked where the town camera looks";
+  // The body is drawn where it projects: some pixel next to that point has
+  // its hue (the faces are shaded, so only the hue is compared).
+  m_backend->DrawScene();
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(m_backend->ReadPixels(&px, &w, &h));
+  const glm::vec3 hue = glm::normalize(seen->second);
+  bool drawn = false;
+  for (int dy = -4; dy <= 4 && !drawn; ++dy) {
+    for (int dx = -4; dx <= 4 && !drawn; ++dx) {
+      const int x = static_cast<int>(seen->first.x) + dx;
+      const int y = static_cast<int>(seen->first.y) + dy;
+      if (x < 0 || y < 0 || x >= w || y >= h) continue;
+      const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+      const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+      drawn = glm::length(got) > 0.1f && glm::dot(glm::normalize(got), hue) > 0.995f;
+    }
+  }
+  EXPECT_TRUE(drawn) << "no pixel of the character's body at (" << seen->first.x << ", " << seen->first.y << ")";
   Shot("town_front_yard_population");
 }
 

@@ -270,7 +270,7 @@ TEST_F(AssistantDetails, TheDetailsFollowTheFocusWhileShownAndLoadNothingWhileHi
   Frames(5);
   ASSERT_TRUE(info->IsShow());
   EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"}));
-  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2011");
+  EXPECT_EQ(info->PartsSkillName->GetText(), "Pomelo's Ranger Outfit");
   EXPECT_EQ(info->PartsSkillDesc->GetText(), "ID_ITEM_SKILL_DESC_2011");
   EXPECT_EQ(info->CharSkillDesc->GetText(), "ID_SKILL_DESC_2011");
 
@@ -284,7 +284,7 @@ TEST_F(AssistantDetails, TheDetailsFollowTheFocusWhileShownAndLoadNothingWhileHi
   panel->OnEndOfMoveEvent(0);
   Frames(5);
   EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2021"}));
-  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2021");
+  EXPECT_EQ(info->PartsSkillName->GetText(), "Tirsa's Pajamas");
 
   // Two requests in a row: each arrival replaces what stood then.
   info->SetCharUI({7001, A::POMELO}, 201);
@@ -296,7 +296,7 @@ TEST_F(AssistantDetails, TheDetailsFollowTheFocusWhileShownAndLoadNothingWhileHi
   panel->OnClickedTab(A::POMELO);
   Frames(5);
   EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"})) << "hidden: nothing loaded";
-  EXPECT_EQ(info->PartsSkillName->GetText(), "ID_ITEM_2021");
+  EXPECT_EQ(info->PartsSkillName->GetText(), "Tirsa's Pajamas");
 }
 
 TEST_F(AssistantDetails, TheFocusedSkinsModelStandsInTheViewAndOneThatCannotBeMadeLeavesItEmpty) {
@@ -387,7 +387,7 @@ TEST_F(AssistantCells, EachTabsSkinsAreDrawnWithTheirMarksAndAClickMovesTheFocus
   ASSERT_EQ(panel->Pieces().size(), 2u);
   // Pomelo's cells run in reverse table order; 201 is worn, 2011 not owned.
   EXPECT_EQ(Cells(), (std::vector<Shown>{{2011, false, false, true}, {201, true, false, true}}));
-  EXPECT_EQ(panel->Pieces()[0]->NameText->GetText(), "ID_ITEM_2011");
+  EXPECT_EQ(panel->Pieces()[0]->NameText->GetText(), "Pomelo's Ranger Outfit");
 
   // Tirsa's pyjamas are owned and not the default: their appearance button
   // shows; none of hers is applied.

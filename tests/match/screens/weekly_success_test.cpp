@@ -3,12 +3,17 @@
 // screen with the final score, the ways out and a refused report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_game.h"
 #include "match/modes/weekly_report_outbox.h"
 #include "match/screens/views/stage_exit.h"
+#include "platform/storage/storage.h"
 #include "tests/match/screens/result_kit.h"
 #include "tests/support/log_capture.h"
 
@@ -21,6 +26,11 @@ using View = MatchRegularView_WeeklyChallenge_Success;
 class WeeklySuccessTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The outbox is a file: a folder of this process's own, so tests running
+    // side by side cannot take each other's pending report.
+    m_dir = std::filesystem::temp_directory_path() / ("pomelo_weekly_success_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
     CWeeklyReportOutbox::Forget();
     ASSERT_TRUE(s.Open());
     auto& hud = s.Element<MatchRegular_MainUI_WeeklyChallenge>("MainUI");
@@ -49,7 +59,12 @@ class WeeklySuccessTest : public ::testing::Test {
     townLoadsBefore = StageExit::__townLoads;
     BasicMatchReadyOpener::__openCalls = 0;
   }
-  void TearDown() override { CWeeklyReportOutbox::Forget(); }
+  void TearDown() override {
+    CWeeklyReportOutbox::Forget();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+  std::filesystem::path m_dir;
 
   bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
     for (int i = 0; i < frames && !done(); ++i) s.Step(1);

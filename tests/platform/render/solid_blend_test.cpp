@@ -135,6 +135,10 @@ class SolidBlendWindow : public ::testing::Test {
  protected:
   SolidBlendWindow() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // As the game's backend asks: a plain software window surface, so no GL
+    // library is loaded (its allocations outlive the test).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     window = SDL_CreateWindow("solid blend", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
     if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -143,6 +147,7 @@ class SolidBlendWindow : public ::testing::Test {
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   // A copy of the window's pixels after the draws.

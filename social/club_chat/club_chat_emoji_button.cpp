@@ -1,4 +1,4 @@
-#include "social/club_chat/club_chat_emoji_piece.h"
+#include "social/club_chat/club_chat_emoji_button.h"
 
 #include "platform/content/assets.h"
 #include "social/club/club_screen.h"
