@@ -31,7 +31,9 @@ function(pomelo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   _pomelo_drop_nested(sources)
-  add_executable(${name} ${sources})
+  # scratch_dir.cpp is compiled into each binary (not taken from a library, where
+  # nothing would pull its initializer in): it gives the binary its own temporary folder.
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/scratch_dir.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE POMELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
