@@ -12,6 +12,7 @@
 #include "platform/world/camera.h"
 #include "ui/common/loading_screens.h"
 #include "tests/collections/book_fixture.h"
+#include "tests/support/drawn_kit.h"
 
 namespace {
 
@@ -45,20 +46,7 @@ class BookRender : public book_test::BookTest {
   }
 
   void Click(const platform::Component& c) {
-    const platform::RectTransform* rect = platform::FindRectTransform(c.GetGameObject());
-    ASSERT_NE(rect, nullptr);
-    const platform::UiRect r = rect->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(5);
   }
   void Draw(const char* name) {

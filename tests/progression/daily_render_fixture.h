@@ -16,6 +16,7 @@
 #include "platform/world/camera.h"
 #include "progression/missions/pomelo_mission.h"
 #include "progression/progression_types.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/town/world/town_fixture.h"
 #include "ui/lists/list_types.h"
 
@@ -79,20 +80,7 @@ class DailyTownRender : public town_test::TownTest {
   }
 
   void Click(const platform::Component& c) {
-    const platform::RectTransform* rect = platform::FindRectTransform(c.GetGameObject());
-    ASSERT_NE(rect, nullptr);
-    const platform::UiRect r = rect->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = daily_render::kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, daily_render::kHeight));
     Frames(3);
   }
   void Draw(const char* name) {

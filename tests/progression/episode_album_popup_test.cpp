@@ -13,6 +13,7 @@
 #include "platform/world/camera.h"
 #include "progression/album/episode_album_popup.h"
 #include "tests/progression/witch_world_fixture.h"
+#include "tests/support/drawn_kit.h"
 
 namespace {
 
@@ -200,16 +201,7 @@ class EpisodeAlbumRender : public EpisodeAlbumPopup {
     EpisodeAlbumPopup::TearDown();
   }
   void Click(const platform::Component& c) {
-    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(r.min.x + r.size.x / 2);
-      e.button.y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(5);
   }
   void Draw(const char* name) {

@@ -11,6 +11,7 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "tests/shop/shop_fixture.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/ui/common/screen_audit.h"
 
 namespace shop_test {
@@ -50,20 +51,7 @@ class ShopDrawn : public ShopTest {
   }
   // A left click at a widget's centre, as the window reports it (y down).
   void ClickAt(const platform::Component& c, int frames = 20) {
-    const platform::RectTransform* rect = platform::FindRectTransform(c.GetGameObject());
-    ASSERT_NE(rect, nullptr);
-    const platform::UiRect r = rect->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(frames);
   }
 

@@ -22,6 +22,7 @@
 #include "social/club_event/club_event_popups.h"
 #include "tests/social/avatar_content.h"
 #include "tests/social/club_fixture.h"
+#include "tests/support/drawn_kit.h"
 
 namespace {
 
@@ -90,19 +91,7 @@ class ClubScreenDrawn : public ClubTest {
     return rect != nullptr ? rect->WorldRect() : platform::UiRect{};
   }
   void Click(const platform::Component& c) {
-    const platform::UiRect r = ScreenRect(c);
-    ASSERT_GT(r.size.x, 0.0f) << c.GetGameObject().Name();
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(3);
   }
   // Types into the focused field and ends the edit with the return key.

@@ -16,6 +16,7 @@
 #include "social/friends/friends_screen.h"
 #include "tests/social/avatar_content.h"
 #include "tests/social/friend_fixture.h"
+#include "tests/support/drawn_kit.h"
 
 namespace {
 
@@ -66,21 +67,7 @@ class FriendsDrawn : public ClubTest {
     ASSERT_TRUE(backend->SavePng(::testing::TempDir() + name + ".png", &error)) << error;
   }
   void Click(const platform::Component& c) {
-    const platform::RectTransform* rect = platform::FindRectTransform(c.GetGameObject());
-    ASSERT_NE(rect, nullptr);
-    const platform::UiRect r = rect->WorldRect();
-    ASSERT_GT(r.size.x, 0.0f) << c.GetGameObject().Name();
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(3);
   }
   void Type(const std::string& text) {

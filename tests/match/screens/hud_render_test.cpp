@@ -12,6 +12,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "tests/match/screens/screens_kit.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/support/log_recorder.h"
 
 using screens_kit::CScreenStage;
@@ -53,13 +54,9 @@ class HudDrawn : public ::testing::Test {
   }
 
   void Click(int x, int y) {
+    // Press and release on frames of their own, as a finger does.
     for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      SDL_PushEvent(&e);
+      drawn_kit::PushMouse(type, x, y);
       s->play.stage.runtime.Step(1);
     }
   }

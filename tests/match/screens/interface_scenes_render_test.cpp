@@ -12,6 +12,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "tests/match/screens/screens_kit.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/support/log_recorder.h"
 
 using screens_kit::CScreenStage;
@@ -54,13 +55,9 @@ struct CDrawn {
   void Click(const platform::GameObject& o) {
     const platform::UiRect r = o.GetComponent<platform::RectTransform>()->WorldRect();
     const glm::vec2 c = r.min + r.size * 0.5f;
+    // Press and release on frames of their own, as a finger does.
     for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(c.x);
-      e.button.y = 1280 - static_cast<int>(c.y);
-      SDL_PushEvent(&e);
+      drawn_kit::PushMouse(type, static_cast<int>(c.x), 1280 - static_cast<int>(c.y));
       s->play.stage.runtime.Step(1);
     }
   }

@@ -14,6 +14,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/match/screens/result_kit.h"
+#include "tests/support/drawn_kit.h"
 #include "ui/common/common_ui_types.h"
 
 namespace {
@@ -58,18 +59,7 @@ class ReadyScreensDrawn : public ::testing::Test {
     return got == other ? nullptr : got;
   }
   void Click(const platform::Component& c) {
-    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     s.Step(3);
   }
   // The colour at the middle of a widget, from the last drawing.

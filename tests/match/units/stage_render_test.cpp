@@ -13,6 +13,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
+#include "tests/support/drawn_kit.h"
 
 using pomelo_stage::CPomeloStage;
 
@@ -78,18 +79,7 @@ class StageDrawn : public ::testing::Test {
   }
 
   void Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
+    drawn_kit::PushMouse(type, x, y);
     s->runtime.Step(1);
   }
 

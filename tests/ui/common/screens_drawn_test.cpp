@@ -13,6 +13,7 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/ui/common/screen_audit.h"
 #include "tests/ui/common/screen_fixture.h"
 #include "ui/common/cashback_popup.h"
@@ -145,18 +146,7 @@ class ScreensDrawn : public ScreenTest {
 
   // A left click at a widget's centre, as the window reports it (y down).
   void Click(const platform::Component& c) {
-    const platform::UiRect r = ScreenRect(c);
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(3);
   }
 
