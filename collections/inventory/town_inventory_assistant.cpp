@@ -320,7 +320,7 @@ void TownInventoryAssistant_UICtrl::refreshOwned() {
 
 void TownInventoryAssistant_UICtrl::OnClickedClothesPass() {
   const CAssistantSkins::Cell* cell = m_skins.Focused();
-  if (!m_ready || m_closing || cell == nullptr || !InventoryClothesPassHooks::__Open) return;
+  if (!m_ready || m_closing || m_requesting || cell == nullptr || !InventoryClothesPassHooks::__Open) return;
   const platform::Ref<TownInventoryAssistant_UICtrl> self(this);
   const std::uint32_t focused = cell->ItemUID;
   InventoryClothesPassHooks::__Open(
