@@ -402,6 +402,16 @@ TEST_F(SkinPanelRender, TheTabsShowTheCurrentAndLockedAssistantsAndTheAmountsFol
   // Amounts follow the player while the panel is up.
   PomeloGame::MyPoints().Set(PointKind::GOLD, 1000000);
   EXPECT_EQ(panel->GoldText->GetText(), "1,000,000");
+  PomeloGame::MyUserInfo().FreeRubyPoint = 3834;
+  PomeloGame::OnChangedRuby(1234, 5034);
+  EXPECT_EQ(panel->RubyText->GetText(), "5,034") << "the paid and free rubies together";
+  // Hidden behind another screen the panel stops listening, and shows the
+  // amount again when it comes back.
+  InventoryManager::Inst()->SetFocus(false);
+  PomeloGame::MyPoints().Set(PointKind::GOLD, 7);
+  EXPECT_EQ(panel->GoldText->GetText(), "1,000,000");
+  InventoryManager::Inst()->SetFocus(true);
+  EXPECT_EQ(panel->GoldText->GetText(), "7");
   Draw("inventory_skin_tabs_applied");
 }
 
