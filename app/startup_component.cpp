@@ -26,6 +26,7 @@
 #include "story/tutorial/tutorial_mgr.h"
 #include "app/match_links.h"
 #include "app/favor_avatar_links.h"
+#include "app/inventory_links.h"
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
 #include "shop/shop_types.h"
@@ -163,6 +164,7 @@ void RegisterGameServices() {
   InstallMatchLinks();
   InstallReadyPopupLinks();
   InstallFavorAvatarLinks();
+  InstallInventoryLinks();
   InstallShopOpeners();
   InstallSocialLinks();
 }

@@ -25,6 +25,7 @@ void RegisterCollectionsTypes() {
   platform::ComponentRegistry::Register<TownInventory_UICtrl>("TownInventory_UICtrl");
   platform::ComponentRegistry::Register<AssistantInfo_UICtrl>("AssistantInfo_UICtrl");
   platform::ComponentRegistry::Register<TownInventoryAssistantPiece_UICtrl>("TownInventoryAssistantPiece_UICtrl");
+  platform::ComponentRegistry::Register<TownInventoryAssistantTab_UICtrl>("TownInventoryAssistantTab_UICtrl");
   platform::ComponentRegistry::Register<TownIndoorBgm_UICtrl>("TownIndoorBgm_UICtrl");
   platform::ComponentRegistry::Register<TownIndoor_UICtrl>("TownIndoor_UICtrl");
   platform::ComponentRegistry::Register<TownInventoryAssistant_UICtrl>("TownInventoryAssistant_UICtrl");

@@ -115,3 +115,14 @@ void CAssistantSkins::Applied() {
   m_loadout.Assistant[At(m_selectedKind)][0] = (*sent)[0];
   m_hasCurrent = true;
 }
+
+CAssistantSkins::PassButton CAssistantSkins::PassButtonFor(bool owned, bool passRunning,
+                                                           const std::vector<CPersistenClothesPassData>& passes,
+                                                           std::uint32_t currentPass, MatchAssistant assistant,
+                                                           MatchAssistantSkin skin) {
+  if (owned || !passRunning) return PassButton::None;
+  const auto row = std::find_if(passes.begin(), passes.end(),
+                                [currentPass](const CPersistenClothesPassData& p) { return p.m_uid == currentPass; });
+  if (row != passes.end() && row->m_assistant == assistant && row->m_skinType == skin) return PassButton::Has;
+  return PassButton::Offer;
+}

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "game/shell/event_tables.h"
 #include "game/shell/item_tables.h"
 #include "game/shell/match_assist_info.h"
 #include "game/shell/user_info.h"
@@ -36,6 +37,17 @@ class CAssistantSkins {
   bool HasCurrent() const { return m_hasCurrent; }
   bool IsUnlocked(MatchAssistant assistant) const;
   bool Owns(std::uint32_t itemUID) const { return m_owned.contains(itemUID); }
+  // What the player owns now (a pass bought meanwhile may have brought a
+  // skin).
+  void SetOwned(std::set<std::uint32_t> owned) { m_owned = std::move(owned); }
+
+  // The focused skin's way to the clothes pass: none for an owned skin or
+  // while no pass runs; `Has` when the running pass (`currentPass`, a row
+  // of `passes`) sells this very assistant and skin type, `Offer` for any
+  // other running pass.
+  enum class PassButton { None, Offer, Has };
+  static PassButton PassButtonFor(bool owned, bool passRunning, const std::vector<CPersistenClothesPassData>& passes,
+                                  std::uint32_t currentPass, MatchAssistant assistant, MatchAssistantSkin skin);
 
   // Shows a tab: the current assistant's worn skin is focused and applied,
   // another tab focuses its fourth cell (its last when it has fewer).

@@ -1,5 +1,7 @@
 #include "collections/inventory/town_inventory_assistant.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "framework/app/spawn/opal_auto_async.h"
@@ -11,12 +13,29 @@
 #include "platform/object/world.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/routine/scheduler.h"
+#include "platform/text/format.h"
 #include "town/world/inventory_manager.h"
+#include "town/world/town_menu.h"
+#include "ui/common/loading_screens.h"
 #include "ui/common/screen_ops.h"
 
 namespace {
 
 constexpr const char* kAssistInfoAddress = "Assets/Contents/Remote/ScriptDatas/MatchAssistInfo";
+constexpr const char* kPassTableAddress = "Assets/Contents/Remote/ScriptDatas/SeasonPassTable";
+// One name key per assistant, in `MatchAssistant` order.
+constexpr const char* STR_NAME_BY_ITEM_KIND[] = {"#ID_NPC_NAME_POMELO", "#ID_NPC_NAME_TIRSA", "#ID_NPC_NAME_BELVA",
+                                                 "#ID_NPC_NAME_QUIBA", "#ID_NPC_NAME_KESTI"};
+
+void SetShown(platform::Component* c, bool on) {
+  if (c != nullptr) platform::World::Current()->SetActive(c->GetGameObject(), on);
+}
+
+std::set<std::uint32_t> OwnedItems() {
+  std::set<std::uint32_t> owned;
+  for (const auto& [uid, info] : PomeloGame::MyUserInfo().Items) owned.insert(uid);
+  return owned;
+}
 
 void ShowBusy() {
   if (ModalSystem::__IsExist()) ModalSystem::FW()->showING();
@@ -45,6 +64,48 @@ void TownInventoryAssistant_UICtrl::initialize() {
       if (auto* ui = self.Get()) ui->OnClickedDetail();
     });
   }
+  for (const auto& pass : {ClothesPassBtn, ClothesPassHasBtn}) {
+    if (platform::Button* b = pass.Get()) {
+      b->OnClick().AddListener([self] {
+        if (auto* ui = self.Get()) ui->OnClickedClothesPass();
+      });
+    }
+  }
+  if (platform::Button* gold = GoldShopBtn.Get()) {
+    gold->OnClick().AddListener([] {
+      if (TownShopHooks::__OpenGoldShop) TownShopHooks::__OpenGoldShop();
+    });
+  }
+  if (platform::Button* ruby = RubyShopBtn.Get()) {
+    ruby->OnClick().AddListener([] {
+      if (TownShopHooks::__OpenRubyShop) TownShopHooks::__OpenRubyShop();
+    });
+  }
+}
+
+void TownInventoryAssistant_UICtrl::enable() {
+  if (m_subscribed || !PomeloGame::__IsExist()) return;
+  m_subscribed = true;
+  const platform::Ref<TownInventoryAssistant_UICtrl> self(this);
+  m_goldListener = UserPointContainer::ChangedListener([self](std::uint32_t, std::uint32_t amount) {
+    if (auto* ui = self.Get()) pomelo_screen::SetLabel(ui->GoldText.Get(), platform::Format("{0:#,##0}", amount));
+  });
+  m_rubyListener = VoidDelegate<std::uint32_t, std::uint32_t>([self](std::uint32_t, std::uint32_t) {
+    if (auto* ui = self.Get()) {
+      pomelo_screen::SetLabel(ui->RubyText.Get(), platform::Format("{0:#,##0}", PomeloGame::MyTotalRuby()));
+    }
+  });
+  PomeloGame::MyPoints().AddOnChanged(PointKind::GOLD, m_goldListener);
+  PomeloGame::OnChangedRuby += m_rubyListener;
+  pomelo_screen::SetLabel(RubyText.Get(), platform::Format("{0:#,##0}", PomeloGame::MyTotalRuby()));
+}
+
+void TownInventoryAssistant_UICtrl::disable() {
+  if (!m_subscribed) return;
+  m_subscribed = false;
+  if (!PomeloGame::__IsExist()) return;
+  PomeloGame::MyPoints().RemoveOnChanged(PointKind::GOLD, m_goldListener);
+  PomeloGame::OnChangedRuby -= m_rubyListener;
 }
 
 void TownInventoryAssistant_UICtrl::Init() {
@@ -58,21 +119,69 @@ platform::Routine TownInventoryAssistant_UICtrl::co_setup() {
     auto step = pomelo_screen::LoadTable<MatchAssistInfoData>(kAssistInfoAddress, parsed);
     co_yield std::move(step);
   }
+  auto passes = std::make_shared<std::optional<PersistentSeasonPassTable>>();
+  {
+    auto step = pomelo_screen::LoadTable<PersistentSeasonPassTable>(kPassTableAddress, passes);
+    co_yield std::move(step);
+  }
+  if (*passes) m_clothesPassTable = (*passes)->m_clothesPassTable;
   std::vector<PersistentAssistantSkinItem> skins;
   if (const auto& table = PomeloGame::AssistantSkinTBL()) {
     for (const auto& [uid, row] : *table) skins.push_back(row);
   }
-  std::set<std::uint32_t> owned;
-  for (const auto& [uid, info] : PomeloGame::MyUserInfo().Items) owned.insert(uid);
   const auto& items = PomeloGame::ItemTBL();
   m_skins.Build(skins, items ? *items : std::map<std::uint32_t, PersistentItem>{},
                 *parsed ? (*parsed)->list : std::vector<PersistentMatchAssist>{}, PomeloGame::MyUserInfo().Loadout,
-                std::move(owned));
+                OwnedItems());
   if (!m_skins.HasCurrent()) OpalLog::Error(kNoAssistantLog);
+  setupTabs();
   m_skins.SetTab(m_skins.SelectedTab());
   m_ready = true;
+  showTab();
+  if (platform::PlayableDirector* open = OpenPD.Get()) {
+    co_yield pomelo_screen::ReplayAndWait(platform::Ref<platform::PlayableDirector>(open));
+  }
+  if (PomeloInformationUI::IsOnce(PomeloInformationType::InventoryAssistant)) {
+    PomeloInformationUI::Open(PomeloInformationType::InventoryAssistant);
+  }
+}
+
+TownInventoryAssistantTab_UICtrl* TownInventoryAssistant_UICtrl::tab(MatchAssistant assistant) const {
+  const auto i = static_cast<std::size_t>(assistant);
+  return i < AssistantTabs.size() ? AssistantTabs[i].Get() : nullptr;
+}
+
+void TownInventoryAssistant_UICtrl::setupTabs() {
+  const platform::Ref<TownInventoryAssistant_UICtrl> self(this);
+  for (std::size_t i = 0; i < AssistantTabs.size(); ++i) {
+    TownInventoryAssistantTab_UICtrl* t = AssistantTabs[i].Get();
+    if (t == nullptr) continue;
+    t->Unselect();
+    t->SetApply(false);
+    if (i >= static_cast<std::size_t>(CAssistantSkins::kAssistants)) {
+      t->SetupLock([] { OneButtonBox("#ID_MESSAGE_TO_BE_UPDATED"); });
+      continue;
+    }
+    const auto assistant = static_cast<MatchAssistant>(i);
+    t->Setup(m_skins.IsUnlocked(assistant), m_skins.Row(assistant), [self, assistant] {
+      if (auto* ui = self.Get()) ui->OnClickedTab(assistant);
+    });
+  }
+}
+
+void TownInventoryAssistant_UICtrl::showTab() {
+  const MatchAssistant assistant = m_skins.SelectedTab();
+  const auto a = static_cast<std::size_t>(assistant);
+  if (a < std::size(STR_NAME_BY_ITEM_KIND)) pomelo_screen::SetLabel(NameText.Get(), STR_NAME_BY_ITEM_KIND[a]);
+  const PersistentMatchAssist* row = m_skins.Row(assistant);
+  const std::uint32_t current = PomeloGame::MyUserInfo().Loadout.Player[static_cast<std::size_t>(LoadoutPosPlayer::ASSIST)];
+  if (TownInventoryAssistantTab_UICtrl* t = tab(assistant)) {
+    t->SetApply(row != nullptr && row->ItemUID == current);
+    t->Select();
+  }
+  if (row != nullptr) PomeloGame::MyAssistInfo().GetLevelInfo(row->ItemUID);
   buildPieces();
-  spawnAssistant();
+  focusChanged();
 }
 
 void TownInventoryAssistant_UICtrl::buildPieces() {
@@ -105,11 +214,7 @@ void TownInventoryAssistant_UICtrl::buildPieces() {
           if (auto* ui = self.Get()) ui->OnClickedPiece(index);
         },
         [self](int index) {
-          auto* ui = self.Get();
-          const CAssistantSkins::Cell* focused = ui != nullptr ? ui->m_skins.Focused() : nullptr;
-          if (focused == nullptr || index != ui->m_skins.SelectedIdx() || !InventoryManager::IsExist()) return;
-          InventoryManager::Inst()->LoadAppearsScene(
-              {static_cast<int>(ui->m_skins.SelectedTab()), static_cast<int>(focused->SkinType), focused->ItemUID});
+          if (auto* ui = self.Get()) ui->OnClickedScene(index);
         });
     m_pieces.emplace_back(cell);
   }
@@ -145,19 +250,104 @@ void TownInventoryAssistant_UICtrl::OnClickedPiece(int index) {
 }
 
 void TownInventoryAssistant_UICtrl::OnClickedTab(MatchAssistant assistant) {
-  if (!m_ready || m_requesting || !m_skins.IsUnlocked(assistant)) return;
-  if (!m_skins.ChangeTab(assistant)) return;
-  buildPieces();
-  focusChanged();
+  if (!m_ready || m_requesting || m_closing || !m_skins.IsUnlocked(assistant)) return;
+  if (assistant == m_skins.SelectedTab()) return;
+  checkRedDot(m_skins.SelectedIdx());
+  if (TownInventoryAssistantTab_UICtrl* left = tab(m_skins.SelectedTab())) left->Unselect();
+  m_skins.ChangeTab(assistant);
+  showTab();
 }
 
 void TownInventoryAssistant_UICtrl::OnEndOfMoveEvent(int index) {
-  if (m_ready && m_skins.EndOfMove(index)) focusChanged();
+  if (!m_ready || index == m_skins.SelectedIdx()) return;
+  const int left = m_skins.SelectedIdx();
+  if (!m_skins.EndOfMove(index)) return;
+  checkRedDot(left);
+  if (left >= 0 && left < static_cast<int>(m_pieces.size())) {
+    if (auto* cell = m_pieces[static_cast<std::size_t>(left)].Get()) cell->UpdateRedDot();
+  }
+  focusChanged();
+}
+
+void TownInventoryAssistant_UICtrl::checkRedDot(int index) {
+  const auto& cells = m_skins.Cells();
+  if (index < 0 || index >= static_cast<int>(cells.size())) return;
+  const std::uint32_t uid = cells[static_cast<std::size_t>(index)].ItemUID;
+  const RedDotPos pos = CRedDotGameItem::AssistToPos(m_skins.SelectedTab());
+  CRedDotGameItem& marks = CPomeloRedDot::__GameItem();
+  if (!marks.Has(uid, pos)) return;
+  marks.Remove(uid, pos);
+  marks.Remove(uid, RedDotPos::Menu_Inventory_Assistant);
 }
 
 void TownInventoryAssistant_UICtrl::focusChanged() {
+  if (const CAssistantSkins::Cell* cell = m_skins.Focused()) procButton(cell->ItemUID);
   refreshDetail();
   spawnAssistant();
+}
+
+void TownInventoryAssistant_UICtrl::procButton(std::uint32_t itemUID) {
+  SetShown(ApplyBtn.Get(), false);
+  SetShown(ClothesPassBtn.Get(), false);
+  SetShown(ClothesPassHasBtn.Get(), false);
+  const auto& cells = m_skins.Cells();
+  const auto cell = std::find_if(cells.begin(), cells.end(), [itemUID](const auto& c) { return c.ItemUID == itemUID; });
+  if (cell == cells.end()) return;
+  const bool owned = m_skins.Owns(itemUID);
+  SetShown(ApplyBtn.Get(), owned);
+  const bool running = InventoryClothesPassHooks::__IsOpen && InventoryClothesPassHooks::__IsOpen();
+  const std::uint32_t pass = PomeloGame::__IsExist() ? PomeloGame::ClothesPassInfo().m_uid : 0;
+  switch (CAssistantSkins::PassButtonFor(owned, running, m_clothesPassTable, pass, m_skins.SelectedTab(),
+                                         cell->SkinType)) {
+    case CAssistantSkins::PassButton::Has:
+      SetShown(ClothesPassHasBtn.Get(), true);
+      break;
+    case CAssistantSkins::PassButton::Offer:
+      SetShown(ClothesPassBtn.Get(), true);
+      break;
+    case CAssistantSkins::PassButton::None:
+      break;
+  }
+}
+
+void TownInventoryAssistant_UICtrl::refreshOwned() {
+  m_skins.SetOwned(OwnedItems());
+  const auto& cells = m_skins.Cells();
+  for (std::size_t i = 0; i < m_pieces.size() && i < cells.size(); ++i) {
+    if (auto* cell = m_pieces[i].Get()) cell->SetHasItem(m_skins.Owns(cells[i].ItemUID));
+  }
+}
+
+void TownInventoryAssistant_UICtrl::OnClickedClothesPass() {
+  const CAssistantSkins::Cell* cell = m_skins.Focused();
+  if (!m_ready || m_closing || m_requesting || cell == nullptr || !InventoryClothesPassHooks::__Open) return;
+  const platform::Ref<TownInventoryAssistant_UICtrl> self(this);
+  const std::uint32_t focused = cell->ItemUID;
+  InventoryClothesPassHooks::__Open(
+      VoidDelegate<>([] {
+        if (InventoryManager::IsExist()) InventoryManager::Inst()->SetFocus(false);
+      }),
+      VoidDelegate<>([] {
+        if (InventoryManager::IsExist()) InventoryManager::Inst()->SetFocus(true);
+      }),
+      VoidDelegate<>([self, focused] {
+        if (InventoryManager::IsExist()) {
+          if (const auto& listeners = InventoryManager::Inst()->OnUnloadAppearScene()) listeners();
+        }
+        if (auto* ui = self.Get()) {
+          ui->refreshOwned();
+          ui->procButton(focused);
+        }
+      }));
+}
+
+void TownInventoryAssistant_UICtrl::OnClickedScene(int index) {
+  const CAssistantSkins::Cell* focused = m_skins.Focused();
+  if (!m_ready || m_closing || focused == nullptr || index != m_skins.SelectedIdx() || !InventoryManager::IsExist()) {
+    return;
+  }
+  InventoryManager::Inst()->LoadAppearsScene(
+      {static_cast<int>(m_skins.SelectedTab()), static_cast<int>(focused->SkinType), focused->ItemUID});
 }
 
 void TownInventoryAssistant_UICtrl::spawnAssistant() {
@@ -246,16 +436,22 @@ void TownInventoryAssistant_UICtrl::requestApply() {
     if (ui == nullptr) return;
     ui->m_requesting = false;
     if (!ok) return;
+    if (TownInventoryAssistantTab_UICtrl* old = ui->tab(ui->m_skins.AppliedTab())) old->SetApply(false);
     ui->m_skins.Applied();
     ui->refreshApplied();
+    if (TownInventoryAssistantTab_UICtrl* now = ui->tab(ui->m_skins.AppliedTab())) now->SetApply(true);
     if (InventoryManager::IsExist()) InventoryManager::Inst()->NotifyApplied(assistant, skin);
   }));
 }
 
 void TownInventoryAssistant_UICtrl::OnClickedClose() {
-  if (!m_ready || m_requesting) return;
-  auto close = [] {
-    if (InventoryManager::IsExist()) InventoryManager::Inst()->NotifyClosed();
+  if (!m_ready || m_requesting || m_closing) return;
+  const platform::Ref<TownInventoryAssistant_UICtrl> self(this);
+  auto close = [self] {
+    auto* ui = self.Get();
+    if (ui == nullptr || ui->m_closing) return;
+    ui->m_closing = true;
+    platform::StartRoutine(*ui, ui->co_close());
   };
   if (m_skins.IsFocusApplied()) {
     close();
@@ -265,4 +461,12 @@ void TownInventoryAssistant_UICtrl::OnClickedClose() {
       .SetMessage("#ID_INVENTORY_APPLY_QUE_MSG")
       .SetActions({VoidDelegate<>(close), VoidDelegate<>{}})
       .Build();
+}
+
+platform::Routine TownInventoryAssistant_UICtrl::co_close() {
+  if (platform::PlayableDirector* close = ClosePD.Get()) {
+    co_yield pomelo_screen::ReplayAndWait(platform::Ref<platform::PlayableDirector>(close));
+  }
+  checkRedDot(m_skins.SelectedIdx());
+  if (InventoryManager::IsExist()) InventoryManager::Inst()->NotifyClosed();
 }

@@ -4,21 +4,39 @@
 // assistant the current ones; the inventory manager hears of an apply and
 // of the close.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "collections/inventory/assistant_info.h"
 #include "collections/inventory/assistant_skins.h"
+#include "collections/inventory/town_inventory_assistant_tab.h"
 #include "collections/inventory/town_inventory_cells.h"
 #include "framework/app/resources/opal_object_pool.h"
 #include "ui/lists/scroll_snap_ctrl.h"
 #include "framework/app/core/opal_component.h"
+#include "framework/foundation/delegates.h"
+#include "game/shell/user_point_container.h"
+#include "platform/anim/playable_director.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/ui/selectable.h"
 #include "town/world/assistant_model.h"
 #include "town/world/town_scroll_view_button.h"
+
+// The clothes pass the skin panel opens for a skin the player lacks; the
+// game installs both (the pass screen stands above this layer). Unset, no
+// pass runs and the buttons stay hidden.
+struct InventoryClothesPassHooks {
+  using Opener = std::function<void(VoidDelegate<> onSetup, VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload)>;
+  static inline std::function<bool()> __IsOpen;
+  static inline Opener __Open;
+  static void __Reset() {
+    __IsOpen = nullptr;
+    __Open = nullptr;
+  }
+};
 
 class TownInventoryAssistant_UICtrl : public OpalComponent {
  public:
@@ -37,7 +55,20 @@ class TownInventoryAssistant_UICtrl : public OpalComponent {
   platform::Ref<TownInventoryAssistantPiece_UICtrl> PiecePrefab;
   platform::Ref<platform::RectTransform> ListContent;
   platform::Ref<PomeloScrollSnapCtrl> SnapCtrl;
-  FIELDS(ApplyBtn, CloseBtn, DetailBtn, AssistantInfoUI, CharView, CharRotate, PiecePrefab, ListContent, SnapCtrl)
+  platform::Ref<platform::Button> GoldShopBtn;
+  platform::Ref<platform::Button> RubyShopBtn;
+  platform::Ref<platform::Button> ClothesPassBtn;
+  platform::Ref<platform::Button> ClothesPassHasBtn;
+  platform::Ref<platform::Text> NameText;
+  platform::Ref<platform::Text> GoldText;
+  platform::Ref<platform::Text> RubyText;
+  // The five assistants in their order, then placeholders.
+  std::vector<platform::Ref<TownInventoryAssistantTab_UICtrl>> AssistantTabs;
+  platform::Ref<platform::PlayableDirector> OpenPD;
+  platform::Ref<platform::PlayableDirector> ClosePD;
+  FIELDS(ApplyBtn, CloseBtn, DetailBtn, AssistantInfoUI, CharView, CharRotate, PiecePrefab, ListContent, SnapCtrl,
+         GoldShopBtn, RubyShopBtn, ClothesPassBtn, ClothesPassHasBtn, NameText, GoldText, RubyText, AssistantTabs,
+         OpenPD, ClosePD)
 
   // Loads the assistants' rows, builds the tabs and shows the current
   // assistant's tab on its worn skin.
@@ -59,12 +90,28 @@ class TownInventoryAssistant_UICtrl : public OpalComponent {
   void OnClickedClose();
   // Shows the details of the focused skin; nothing while they are shown.
   void OnClickedDetail();
+  // Either pass button: the clothes pass over the inventory.
+  void OnClickedClothesPass();
+  // The focused cell's appearance scene.
+  void OnClickedScene(int index);
+  bool IsClosing() const { return m_closing; }
 
  protected:
   void initialize() override;
+  void enable() override;
+  void disable() override;
 
  private:
   platform::Routine co_setup();
+  platform::Routine co_close();
+  void setupTabs();
+  void showTab();
+  // A skin's new marks go when the focus leaves it, the tab changes or
+  // the panel closes.
+  void checkRedDot(int index);
+  void procButton(std::uint32_t itemUID);
+  void refreshOwned();
+  TownInventoryAssistantTab_UICtrl* tab(MatchAssistant assistant) const;
   void requestApply();
   // The details follow the focus while they are shown.
   void refreshDetail();
@@ -77,6 +124,12 @@ class TownInventoryAssistant_UICtrl : public OpalComponent {
   platform::Routine co_spawnAssistant(MatchAssistant assistant, MatchAssistantSkin skin, std::uint32_t serial);
 
   CAssistantSkins m_skins;
+  std::vector<CPersistenClothesPassData> m_clothesPassTable;
+  UserPointContainer::ChangedListener m_goldListener;
+  VoidDelegate<std::uint32_t, std::uint32_t> m_rubyListener;
+  bool m_subscribed = false;
+  bool m_bound = false;
+  bool m_closing = false;
   bool m_ready = false;
   bool m_requesting = false;
   platform::Ref<platform::GameObject> m_assistantModel;

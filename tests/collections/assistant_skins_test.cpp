@@ -117,6 +117,32 @@ TEST(AssistantSkins, ApplyingAnotherAssistantsSkinSendsItAndItsAssistantAndMoves
   EXPECT_EQ(s.SelectedIdx(), 3);
 }
 
+TEST(AssistantSkins, ALackingSkinOffersTheRunningClothesPassAndPointsAtItWhenThePassSellsIt) {
+  using B = CAssistantSkins::PassButton;
+  using S = MatchAssistantSkin;
+  // Pass 11 sells Pomelo's ranger outfit, 12 Tirsa's pajamas.
+  const std::vector<CPersistenClothesPassData> passes = {{1, 11, "", A::POMELO, S::RANGER},
+                                                         {1, 12, "", A::TIRSA, S::PAJAMAS}};
+  struct Case {
+    const char* what;
+    bool owned, running;
+    std::uint32_t current;
+    A assistant;
+    S skin;
+    B expected;
+  };
+  for (const Case& c : {Case{"owned", true, true, 11, A::POMELO, S::RANGER, B::None},
+                        Case{"no pass runs", false, false, 11, A::POMELO, S::RANGER, B::None},
+                        Case{"the running pass sells it", false, true, 11, A::POMELO, S::RANGER, B::Has},
+                        Case{"the running pass dresses another assistant", false, true, 12, A::POMELO, S::RANGER,
+                             B::Offer},
+                        Case{"the running pass sells another skin", false, true, 11, A::POMELO, S::PAJAMAS, B::Offer},
+                        Case{"the running pass has no row", false, true, 99, A::POMELO, S::RANGER, B::Offer}}) {
+    EXPECT_EQ(CAssistantSkins::PassButtonFor(c.owned, c.running, passes, c.current, c.assistant, c.skin), c.expected)
+        << c.what;
+  }
+}
+
 // Answers EquipItems as the shell stores it, or refuses.
 class SkinServer final : public town_test::TownServer {
  public:
@@ -210,12 +236,10 @@ TEST_F(TownInventoryAssistant, ASkinNotOwnedOrARefusedApplyChangesNothingAndClos
   EXPECT_EQ(closed, 1);
 }
 
-// The details panel built in code over skill views of the test's own,
-// one per skin of the shipped tables it is shown for.
+// The details panel built in code over the shipped skill views.
 class AssistantDetails : public TownInventoryAssistant {
  protected:
   void SetUp() override {
-    WriteSkillViews();
     TownInventoryAssistant::SetUp();
     platform::World& w = world();
     platform::GameObject& o = w.CreateObject("Details");
@@ -236,24 +260,6 @@ class AssistantDetails : public TownInventoryAssistant {
     w.SetActive(o, false);
     panel->AssistantInfoUI = platform::Ref<AssistantInfo_UICtrl>(info);
   }
-  void WriteSkillViews() {
-    const auto content = m_content.Content();
-    nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
-    for (const auto& [name, uid] : {std::pair{"POMELO", 201}, {"POMELO", 2011}, {"TIRSA", 2021}}) {
-      const std::string view = "PF_SkillView_" + std::to_string(uid);
-      const std::string file = "skill/" + view + ".json";
-      std::filesystem::create_directories(content / "skill");
-      std::ofstream(content / file) << nlohmann::json{{"objects", {{{"name", view}}}}}.dump();
-      catalog["entries"].push_back({{"address", std::string("Assets/Contents/Remote/Puzzle/Match/Assistant/UI/Skill/") +
-                                                    name + "/" + view},
-                                    {"type", "Prefab"},
-                                    {"file", file},
-                                    {"labels", {"ui"}}});
-    }
-    std::ofstream(content / "catalog.json") << catalog.dump(1);
-    std::string error;
-    ASSERT_TRUE(m_runtime.Catalog().Load(content, &error)) << error;
-  }
   std::vector<std::string> Views() const {
     std::vector<std::string> names;
     for (platform::GameObject* c : info->SkillViewRT->GetGameObject().Children()) {
@@ -271,8 +277,8 @@ TEST_F(AssistantDetails, TheDetailsFollowTheFocusWhileShownAndLoadNothingWhileHi
   ASSERT_TRUE(info->IsShow());
   EXPECT_EQ(Views(), (std::vector<std::string>{"PF_SkillView_2011"}));
   EXPECT_EQ(info->PartsSkillName->GetText(), "Pomelo's Ranger Outfit");
-  EXPECT_EQ(info->PartsSkillDesc->GetText(), "ID_ITEM_SKILL_DESC_2011");
-  EXPECT_EQ(info->CharSkillDesc->GetText(), "ID_SKILL_DESC_2011");
+  EXPECT_EQ(info->PartsSkillDesc->GetText(), "Ranger outfit: clears Pomelo's whole row and whole column.");
+  EXPECT_EQ(info->CharSkillDesc->GetText(), "Pomelo sweeps the row she stands in.");
 
   // A second press while shown loads nothing more.
   panel->OnClickedDetail();

@@ -11,8 +11,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, INK, REFERENCE, WHITE, Node, button, fill, icon, image, label, panel,  # noqa: E402
-                        rect, red_dot, ref, top)
+from layout_kit import (CLEAR, CREAM, INK, REFERENCE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
+                        panel, rect, red_dot, ref, top)
 
 TAB_KEYS = ("ID_INVENTORY_TAB_ALL", "ID_INVENTORY_TAB_HAIR", "ID_INVENTORY_TAB_BODY", "ID_INVENTORY_TAB_ACCESSORY",
             "ID_INVENTORY_TAB_BACK_PACK")
@@ -117,10 +117,74 @@ def avatar_panel(ui, view):
 
 
 SKIN_CELL = 300
+SKIN_SPACING = 40
+ASSISTANTS = ("POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI")
+ASSISTANT_COLOURS = ([0.95, 0.62, 0.20, 1], [0.35, 0.55, 0.95, 1], [0.62, 0.36, 0.82, 1], [0.30, 0.74, 0.45, 1],
+                     [0.90, 0.30, 0.36, 1])
+TAB_W = 140
+# The texts the skin panel adds, (English, Japanese).
+TEXTS = {
+    "ID_MESSAGE_TO_BE_UPDATED": ("Coming in a later update!", "今後のアップデートで登場します！"),
+    "ID_INVENTORY_CLOTHES_PASS": ("Clothes pass", "衣装パス"),
+    "ID_INVENTORY_CLOTHES_PASS_HAS": ("In this pass!", "今のパスで入手！"),
+    "ID_INVENTORY_UNLOCK_POMELO": ("Locked", "未解放"),
+    "ID_INVENTORY_UNLOCK_TIRSA": ("Locked", "未解放"),
+    "ID_INVENTORY_UNLOCK_BELVA": ("Locked", "未解放"),
+    "ID_INVENTORY_UNLOCK_QUIBA": ("Locked", "未解放"),
+    "ID_INVENTORY_UNLOCK_KESTI": ("Locked", "未解放"),
+}
+
+
+def put_texts():
+    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
+        path = Path(file)
+        table = json.loads(path.read_text())
+        rows = {row["key"] for row in table["list"]}
+        for key, texts in TEXTS.items():
+            if key not in rows:
+                table["list"].append({"key": key, "localize": texts[index]})
+        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
+
+
+def assistant_tab(parent, index):
+    """An assistant's tab (its colour and first letter), or a placeholder
+    past the five."""
+    node = parent.child(f"AssistantTab_{index}", top(0, TAB_W, 130, x=(index - 3) * (TAB_W + 10)))
+    image(node, WHITE, "T_GUI_Panel_Row", sliced=True, raycast=True)
+    node.add("Button")
+    face = node.child("AssistantPanel", fill(10))
+    colour = ASSISTANT_COLOURS[index] if index < len(ASSISTANTS) else [0.7, 0.7, 0.7, 1]
+    image(face, colour)
+    if index < len(ASSISTANTS):
+        label(face, "Name", fill(4), f"ID_NPC_NAME_{ASSISTANTS[index]}", 26, CREAM)
+    else:
+        icon(face, "Soon", at(0, 0, 64, 64), "T_GUI_Icon_Time")
+    picked = node.child("SelectedPanel", rect((0, 0), (1, 0), (0, -6), (0, 12), (0.5, 1)), active=False)
+    image(picked, [1, 0.8, 0.25, 1])
+    lock = node.child("LockPanel", fill(), active=False)
+    image(lock, [0.1, 0.1, 0.1, 0.7])
+    icon(lock, "Icon", at(0, 14, 56, 56), "T_GUI_Icon_Lock")
+    lock_text = label(lock, "LockText", rect((0, 0), (1, 0), (0, 4), (-8, 36), (0.5, 0)), size=24, color=CREAM)
+    lock_text.add("LocalizedText")
+    applied = icon(node, "ApplyPanel", rect((0, 1), (0, 1), (22, -22), (40, 40)), "T_GUI_Icon_Check", active=False)
+    new = red_dot(node)
+    node.add("TownInventoryAssistantTab_UICtrl", ApplyPanel=applied.ref(), LockPanel=lock.ref(),
+             AssistantPanel=face.ref(), SelectedPanel=picked.ref(), NewPanel=new.ref(), LockText=lock_text.ref("Text"))
+    return node.ref("TownInventoryAssistantTab_UICtrl")
+
+
+def counter(parent, name, x, sprite):
+    """An amount with its icon and a shop button."""
+    node = panel(parent, name, top(176, 270, 64, x=x), "T_GUI_Panel_Dark", raycast=False)
+    icon(node, "Icon", rect((0, 0.5), (0, 0.5), (32, 0), (52, 52)), sprite)
+    amount = label(node, "Amount", rect((0, 0), (1, 1), (-2, 0), (-124, 0)), size=30, color=CREAM, align=5)
+    shop = button(node, "ShopBtn", rect((1, 0.5), (1, 0.5), (-30, 0), (52, 52)), style="green", icon="T_GUI_Icon_Plus")
+    return amount.ref("Text"), shop.ref("Button")
 
 
 def skin_cell(content):
-    node = panel(content, "SkinTemplate", rect((0, 0.5), (0, 0.5), (0, 0), (SKIN_CELL, 380), (0, 0.5)),
+    # Centred on its place: the carousel lays the cells out by their centres.
+    node = panel(content, "SkinTemplate", rect((0, 0.5), (0, 0.5), (0, 0), (SKIN_CELL, 380)),
                  "T_GUI_Panel_Row", active=False)
     item = node.child("ItemBtn", fill())
     image(item, CLEAR, raycast=True)
@@ -141,7 +205,7 @@ def skin_cell(content):
 
 
 def details(p):
-    d = p.child("Details", fill(), active=False)
+    d = p.child("SkillInfo", fill(), active=False)
     image(d, [0, 0, 0, 0.6], raycast=True)
     box = panel(d, "Panel", top(300, 960, 1100))
     title = panel(box, "TitleBar", top(24, 700, 100), "T_GUI_Panel_Title", raycast=False)
@@ -164,29 +228,50 @@ def assistant_panel(ui, view):
     p = ui.child("AssistantPanel", fill(), active=False)
     title = panel(p, "TitleBar", top(40, 900, 120), "T_GUI_Panel_Title", raycast=False)
     label(title, "Title", fill(), "ID_INVENTORY_TITLE", 56, CREAM)
+    name = label(p, "AssistantName", top(176, 420, 64, x=-300), size=44, color=INK, align=3)
+    name.add("LocalizedText")
+    gold, gold_shop = counter(p, "Gold", 115, "T_GUI_Icon_Gold")
+    ruby, ruby_shop = counter(p, "Ruby", 395, "T_GUI_Icon_Ruby")
+    tabs = p.child("AssistantTabs", top(992, 1080, 130))
+    tab_refs = [assistant_tab(tabs, i) for i in range(7)]
     # The skins of the shown assistant glide under a focus zone in the
-    # middle of the strip.
-    strip = panel(p, "SkinList", top(1064, 1080, 440), "T_GUI_Panel_Dark", raycast=False)
+    # middle of the strip. The content's left edge hangs from the strip's
+    # centre, as the focus zone does, so the carousel's positions and the
+    # zone's share one origin.
+    strip = panel(p, "SkinList", top(1150, 1080, 420), "T_GUI_Panel_Dark", raycast=False)
     viewport = strip.child("Viewport", fill())
     image(viewport, CLEAR, raycast=True)
     viewport.add("RectMask")
-    content = viewport.child("Content", rect((0, 0), (0, 1), (0, 0), (SKIN_CELL, 0), (0, 0.5)))
+    content = viewport.child("Content", rect((0.5, 0), (0.5, 1), (0, 0), (SKIN_CELL, 0), (0, 0.5)))
     zone = strip.child("FocusZone", rect((0.5, 0), (0.5, 1), (0, 0), (SKIN_CELL, 0)))
+    # The carousel keeps the content in bounds itself; the scroll view's own
+    # spring would pull a content narrower than the strip to its edge.
     strip.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=viewport.ref("RectTransform"),
-              m_vertical=False)
-    strip.add("PomeloScrollSnapCtrl", FocusZonePanel=zone.ref("RectTransform"), ScrollRect=strip.ref("ScrollRect"))
+              m_vertical=False, m_movementType=2)
+    # The limit's margin stays under half a cell, so the first and last
+    # cells can reach the zone's centre.
+    strip.add("PomeloScrollSnapCtrl", FocusZonePanel=zone.ref("RectTransform"), ScrollRect=strip.ref("ScrollRect"),
+              ScrollLimitOffset=SKIN_CELL / 2 - 40, Spacing=SKIN_SPACING)
     # The template stands beside the content, so the carousel counts only copies.
     cell = skin_cell(strip)
     detail_btn = button(p, "DetailBtn", rect((0.5, 0), (0.5, 0), (-360, 110), (300, 124)), "ID_INVENTORY_DETAIL",
                         "blue")
     apply_btn = button(p, "ApplyBtn", rect((0.5, 0), (0.5, 0), (0, 110), (300, 124)), "ID_INVENTORY_APPLY", "green")
+    # In the apply button's place for a skin the player lacks.
+    pass_btn = button(p, "ClothesPassBtn", rect((0.5, 0), (0.5, 0), (0, 110), (300, 124)), "ID_INVENTORY_CLOTHES_PASS",
+                      "yellow", active=False)
+    pass_has_btn = button(p, "ClothesPassHasBtn", rect((0.5, 0), (0.5, 0), (0, 110), (300, 124)),
+                          "ID_INVENTORY_CLOTHES_PASS_HAS", "yellow", active=False)
     close = button(p, "CloseBtn", rect((0.5, 0), (0.5, 0), (360, 110), (300, 124)), "ID_INVENTORY_CLOSE", "red")
     info = details(p)
     p.add("TownInventoryAssistant_UICtrl", ApplyBtn=apply_btn.ref("Button"), CloseBtn=close.ref("Button"),
           DetailBtn=detail_btn.ref("Button"), AssistantInfoUI=info.ref("AssistantInfo_UICtrl"),
           CharView=ref("InventoryCamera", "CharacterViewCtrl"), CharRotate=view.ref("CharViewRotate_UICtrl"),
           PiecePrefab=cell.ref("TownInventoryAssistantPiece_UICtrl"), ListContent=content.ref("RectTransform"),
-          SnapCtrl=strip.ref("PomeloScrollSnapCtrl"))
+          SnapCtrl=strip.ref("PomeloScrollSnapCtrl"), GoldShopBtn=gold_shop, RubyShopBtn=ruby_shop,
+          ClothesPassBtn=pass_btn.ref("Button"), ClothesPassHasBtn=pass_has_btn.ref("Button"),
+          NameText=name.ref("Text"), GoldText=gold, RubyText=ruby, AssistantTabs=tab_refs,
+          OpenPD=timeline(p, "OpenTimeline", 0.25), ClosePD=timeline(p, "CloseTimeline", 0.2))
     return p
 
 
@@ -217,6 +302,10 @@ def inventory_scene():
     assistant = assistant_panel(ui, view)
     ui.add("TownInventory_UICtrl", AvatarUI=avatar.ref("TownInventoryAvatar_UICtrl"),
            AssistantUI=assistant.ref("TownInventoryAssistant_UICtrl"))
+    ui_tree = ui.dump()
+    # The zone's scale is a focused cell's: a cell leaving the zone is told
+    # so only when its scale differs from the unfocused one.
+    focus_zone(ui_tree)["transform"] = {"scale": [1.1, 1.1, 1]}
 
     manager = {"name": "InventoryManager", "components": [{"type": "InventoryManager", "fields": {
         "CameraObj": ref("InventoryCamera"), "LightObj": ref("InventoryLight"), "UIObj": ref("InventoryUI")}}]}
@@ -232,10 +321,21 @@ def inventory_scene():
 
     collect(ui)
     agent = {"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": autos}}]}
-    return [agent, camera, model, light, ui.dump(), manager]
+    return [agent, camera, model, light, ui_tree, manager]
+
+
+def focus_zone(node):
+    if node["name"] == "FocusZone":
+        return node
+    for c in node.get("children", []):
+        found = focus_zone(c)
+        if found:
+            return found
+    return None
 
 
 def main():
+    put_texts()
     doc = {"objects": inventory_scene()}
     path = Path("content/scenes/town_inventory_ui.json")
     path.write_text(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
