@@ -1,7 +1,8 @@
 """Writes the town's interface scene (the HUD menu over the town) and the
 small town popups (the stage's ready popup, the stand-in screen) as plain
 layouts: counters along the top, the stage panel and the play button at the
-bottom, a column of screen buttons on the right. Run from the repository
+bottom, a column of screen buttons on the right, the briefing mark on the
+missions button and the witch tip under the counters. Run from the repository
 root with /usr/bin/python3; the output is committed."""
 import json
 from pathlib import Path
@@ -89,6 +90,35 @@ def timed_buttons():
     return out
 
 
+# The briefing marker: a mark in the top left corner of the missions
+# button, shown while something new walks the town (a witch, a favour
+# character). It takes no hits, so a click on it is the button's.
+BRIEFED = "MissionBtn"
+
+
+def with_brief_mark(node, root):
+    mark = {"name": "CanDo", "active": False,
+            "components": [rect((0, 1), (0, 1), (10, -10), (34, 34)), image((1, 0.85, 0.1, 1), False)]}
+    node["children"] = node.get("children", []) + [mark]
+    node["components"] = node["components"] + [
+        {"type": "TownBriefIcon_UICtrl", "fields": {"m_canDoIcon": ref(root + BRIEFED + "/CanDo")}}]
+    return node
+
+
+# The witch tip: a bubble under the counters, right of the district's
+# name, shown once per opening of the witch world when it is about to
+# close. Its behaviour is a singleton, so it stands on the canvas with the
+# HUD's others.
+def witch_tip_component():
+    return {"type": "TownTipWitch", "fields": {"TipUI": ref("TownUICanvas/WitchTip")}}
+
+
+def witch_tip():
+    return {"name": "WitchTip", "active": False,
+            "components": [rect((0.5, 1), (0.5, 1), (140, -168), (420, 90)), image((0.45, 0.2, 0.55, 0.92), False)],
+            "children": [label("Label", "The witch world closes soon!", 26)]}
+
+
 # The floating gold decrease under the gold counter, shown by its own
 # listener on each drop and hidden when its timeline stops. Laid out active
 # so that its listener is made with the HUD; the menu hides it as it opens.
@@ -134,6 +164,7 @@ def hud():
     buttons += [button(n, c, (-280, 360 - i * 110), (170, 90), (0.3, 0.5, 0.45, 1), (1, 0.5))
                 for i, (n, c) in enumerate(daily)]
     buttons = [with_dot(b) if b["name"] in DOTTED else b for b in buttons]
+    buttons = [with_brief_mark(b, root) if b["name"] == BRIEFED else b for b in buttons]
     districts = [{"name": n, "active": i == 0,
                   "components": [rect((0, 1), (0, 1), (150, -160), (260, 60)), image((0.2, 0.35, 0.2, 0.9), False)],
                   "children": [label("Label", c, 30)]}
@@ -195,8 +226,9 @@ def hud():
                   {"type": "PomeloPopupUIManager"},
                   {"type": "TownMainUI", "fields": {"m_townMenuUI": ref("TownUICanvas/TownMenu", "TownMenu_UICtrl"),
                                                     "RootPanel": ref("TownUICanvas", "RectTransform")}},
-                  projectile_manager()],
-              "children": [menu, projectiles()]}
+                  projectile_manager(),
+                  witch_tip_component()],
+              "children": [menu, witch_tip(), projectiles()]}
     return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]},
                         canvas]}
 

@@ -3,7 +3,7 @@
 // slot shows the avatar copied from the town player template in the worn
 // hair and body, and its picture goes with the popup; Play takes the player to the
 // favour stage, where the same dressed avatar stands before the match
-// camera.
+// camera, turned to face the player, at the HUD's player point.
 #include <gtest/gtest.h>
 
 #include "match/screens/ready/favor_ready_popup.h"
@@ -164,4 +164,55 @@ TEST_F(FavorAvatarRoad, TheViewsPictureGoesWithThePopup) {
   road.runtime->Step(2);
   EXPECT_EQ(texture.Get(), nullptr) << "the picture went with the popup";
   EXPECT_EQ(log.Count("the avatar could not be made"), 0);
+}
+
+// Every slot of the loadout filled: the stage's avatar wears the hair, the
+// body and both accessories, never the profile's emblem, assist, frame,
+// badge or name effect, which have no model to wear; it is turned to face
+// the player and stands, drawn, at the HUD's player point.
+TEST_F(FavorAvatarRoad, TheStagesAvatarWearsOnlyTheFourBodySlotsAndStandsFacingThePlayerAtTheHudsPoint) {
+  auto& worn = PomeloGame::MyUserInfo().Loadout.Player;
+  worn = {1001, 1101, 1201, 1202, 1301, 1401, 1501, 1601, 1701};
+  const std::vector<std::string> body{"Back_1201Mesh", "Body_1101Mesh", "Face_1202Mesh", "Hair_1001Mesh"};
+  bool started = false;
+  FavorMissionReadyPopup_UICtrl* popup = OpenPopup(modes_kit::TimeScoreStage(3, 0), &started);
+  ASSERT_NE(popup, nullptr);
+  const std::vector<PlayerAvatar*> shown = popup->Avatar()->GetComponentsInChildren<PlayerAvatar>(false);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(Worn(*shown[0]), body) << "the popup's avatar";
+
+  popup->m_playBtn->OnClick().Invoke();
+  ASSERT_TRUE(road.StepUntil([&] {
+    return MatchTimeScoreView_FM_Main::IsExist() && !OpalSceneSYS::IsLoading() &&
+           MatchTimeScoreView_FM_Main::Ext()->MainUI() != nullptr && MatchTimeScoreView_FM_Main::Ext()->Avatar() != nullptr;
+  }));
+  road.runtime->Step(2);
+  platform::GameObject& figure = *MatchTimeScoreView_FM_Main::Ext()->Avatar();
+  EXPECT_EQ(Worn(*figure.GetComponent<PlayerAvatar>()), body) << "the stage's avatar";
+  EXPECT_EQ(figure.GetComponent<PlayerAvatar>()->m_loadCount, 0) << "nothing left loading";
+
+  const glm::quat turn = figure.GetTransform().localRotation;
+  const glm::vec3 forward = turn * glm::vec3(0.0f, 0.0f, 1.0f);
+  const glm::vec3 right = turn * glm::vec3(1.0f, 0.0f, 0.0f);
+  EXPECT_NEAR(forward.z, -1.0f, 1e-4f) << "half a turn about the vertical axis";
+  EXPECT_NEAR(right.x, -1.0f, 1e-4f);
+  EXPECT_NEAR((turn * glm::vec3(0.0f, 1.0f, 0.0f)).y, 1.0f, 1e-4f) << "upright";
+
+  // Where the stage's camera draws the avatar's feet: on the HUD's point.
+  const platform::Camera* eye = figure.Parent()->GetComponent<platform::Camera>();
+  ASSERT_NE(eye, nullptr);
+  const glm::vec4 clip = eye->ViewProjection(kWidth, kHeight) * glm::vec4(figure.WorldPosition(), 1.0f);
+  const glm::vec2 feet{(clip.x / clip.w * 0.5f + 0.5f) * kWidth, (clip.y / clip.w * 0.5f + 0.5f) * kHeight};
+  const platform::RectTransform* point = MatchTimeScoreView_FM_Main::Ext()->MainUI()->m_playerPos.Get();
+  ASSERT_NE(point, nullptr);
+  const glm::vec2 hud = point->WorldPosition();
+  EXPECT_NEAR(feet.x, hud.x, 2.0f);
+  EXPECT_NEAR(feet.y, hud.y, 2.0f);
+  // The board covers the head; the worn body shows above the point, and
+  // only while the avatar stands there.
+  const platform::UiRect around{feet - glm::vec2(150.0f, 0.0f), glm::vec2(300.0f, 400.0f)};
+  EXPECT_GT(CountHue(around, kBody), 1000) << "the worn body is drawn above the point";
+  Shot("favor_stage_avatar");
+  figure.SetActive(false);
+  EXPECT_EQ(CountHue(around, kBody), 0) << "nothing else there has the body's colour";
 }

@@ -10,7 +10,8 @@ boundary), the navigation surface built from the catalogued ground, the
 ground's collider and the buildings' colliders on the touch layer, the touch
 area behind the HUD, the action overlay with its hold ring, the light, the
 town manager and the enter-town sequence, the characters' manager with the
-favour-mission hub and the balloons. A district's scene holds its way
+favour-mission hub and the briefing state, the witch world's countdown and
+the balloons. A district's scene holds its way
 stations, travel agency, tourist centre and the tour control that lets its
 cast walk in, and its warps. The player is not in the scene:
 the town manager spawns the template on every entry. The template's figure
@@ -144,10 +145,17 @@ def town_scene():
             ],
         },
         # The population: the characters' registry with the favour-mission
-        # hub on its object, and the balloons over their heads.
+        # hub and the briefing state (which follows its witches) on its
+        # object, and the balloons over their heads.
         {
             "name": "TownNPCManager",
-            "components": [{"type": "TownNPCManager"}, {"type": "FavorMissionMgr"}],
+            "components": [{"type": "TownNPCManager"}, {"type": "FavorMissionMgr"},
+                           {"type": "TownBriefingManager"}],
+        },
+        # The witch world's countdown, which the HUD's witch tip follows.
+        {
+            "name": "TownWitchWorldMgr",
+            "components": [{"type": "TownWitchWorldMgr"}],
         },
         {
             "name": "TownBalloonMgr",

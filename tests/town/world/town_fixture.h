@@ -18,6 +18,7 @@
 #include "town/world/town_menu.h"
 #include "progression/progression_types.h"
 #include "town/world/town_world_types.h"
+#include "town/npc/town_npc_types.h"
 
 namespace town_test {
 
@@ -88,6 +89,8 @@ class TownTest : public ::testing::Test {
     RegisterCommonUiTypes();
     RegisterTownWorldTypes();
     RegisterProgressionTypes();
+    // The shipped HUD carries the briefing mark and the witch tip.
+    RegisterTownNpcTypes();
   }
   void TearDown() override {
     PomeloRPC::SetOfflineProtocolFactory(nullptr);
