@@ -125,9 +125,11 @@ TEST(ShippedUnitSkeletons, EveryAnimatedTemplateLinksItsSkeletonAndEveryClipOfIt
     if (c.kind == Kind::SKILL) {
       EXPECT_TRUE(data->HasSkin("Skill_Mix"));
     }
-    if (auto* skins = copy->GetComponent<MatchExtChainSkinData>()) {
-      for (const std::string& skin : skins->m_skinNames) EXPECT_TRUE(data->HasSkin(skin)) << skin;
-    }
+    std::vector<std::string> skins;
+    if (auto* t = copy->GetComponent<MatchExtChainSkinData>()) skins = t->m_skinNames;
+    if (auto* t = copy->GetComponent<MatchExtIceSkinData>()) skins = t->m_skinNames;
+    if (auto* t = copy->GetComponent<MatchExtArmorSkinData>()) skins = t->m_skinNames;
+    for (const std::string& skin : skins) EXPECT_TRUE(data->HasSkin(skin)) << skin;
     content.ReleaseInstance(handle);
   }
 }
