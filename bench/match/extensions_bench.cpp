@@ -10,6 +10,7 @@
 #include "allocation_counter.h"
 #include "match/units/pomelo_extensions.h"
 #include "match_engine/flow/stage/damage_manager.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_data.h"
 #include "platform/core/log.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -17,7 +18,11 @@
 namespace {
 
 struct QuietLog {
-  QuietLog() { platform::Log::SetConsoleEnabled(false); }
+  // As the game runs: no console, and no record of skeleton calls.
+  QuietLog() {
+    platform::Log::SetConsoleEnabled(false);
+    platform::SkeletonCallLog::SetRecording(false);
+  }
 };
 
 platform::SkeletonData::Ptr OverlaySkeleton() {
@@ -29,7 +34,9 @@ platform::SkeletonData::Ptr OverlaySkeleton() {
   return data;
 }
 
+// In place of the template's own skeleton, which is switched off.
 void AttachSkeleton(MatchAnimControllerCore& ctrl) {
+  if (platform::SkeletonAnimation* own = ctrl.SkelAnim()) platform::World::Current()->SetEnabled(*own, false);
   auto& skel = platform::World::Current()->AddComponent<platform::SkeletonAnimation>(ctrl.GetGameObject());
   skel.SetSkeletonData(OverlaySkeleton());
   skel.Initialize(true);

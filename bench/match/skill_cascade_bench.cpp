@@ -14,13 +14,18 @@
 #include <chrono>
 
 #include "match/units/pomelo_skill.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "tests/match/units/skill_stage_kit.h"
 
 namespace {
 
 struct QuietLog {
-  QuietLog() { platform::Log::SetConsoleEnabled(false); }
+  // As the game runs: no console, and no record of skeleton calls.
+  QuietLog() {
+    platform::Log::SetConsoleEnabled(false);
+    platform::SkeletonCallLog::SetRecording(false);
+  }
 };
 
 // The creation number the next component gets.

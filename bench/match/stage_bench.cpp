@@ -19,13 +19,18 @@
 
 #include "allocation_counter.h"
 #include "match_engine/flow/block/block_movement.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "tests/match/logic/pomelo_autoplay.h"
 
 namespace {
 
 struct QuietLog {
-  QuietLog() { platform::Log::SetConsoleEnabled(false); }
+  // As the game runs: no console, and no record of skeleton calls.
+  QuietLog() {
+    platform::Log::SetConsoleEnabled(false);
+    platform::SkeletonCallLog::SetRecording(false);
+  }
 };
 
 bool AllResting() {

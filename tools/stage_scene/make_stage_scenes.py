@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import skill_content  # noqa: E402
+import unit_skeletons  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -53,11 +54,15 @@ def brick_template(n):
     return {"objects": [{
         "name": name, "active": False,
         "components": [
+            unit_skeletons.skeleton_component(unit_skeletons.ANIM + "Brick"),
             {"type": "PomeloBrick", "fields": {
                 "m_brickType": n,
                 "m_animCtrl": {"ref": name, "component": "MatchBrickAnimController"}}},
             {"type": "MatchBlockMovement"},
-            {"type": "MatchBrickAnimController", "fields": {}},
+            {"type": "MatchBrickAnimController", "fields": {
+                "m_skeletonAnim": unit_skeletons.skeleton_ref(name),
+                "m_animConfig": {"ref": name, "component": "MatchBrickAnimConfig"}}},
+            {"type": "MatchBrickAnimConfig", "fields": {"m_assets": unit_skeletons.clip_table(unit_skeletons.BRICK_CLIPS)}},
             {"type": "MatchBrickFXRes"},
         ],
         "children": [sprite_child(name + "/Sprite", "match/brick_{}".format(n + 1), UNIT_ORDER)]}]}
@@ -559,6 +564,14 @@ def main():
         write(rel, tower_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/" + name,
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": tower_guid(n)})
+    for stem, address, doc in unit_skeletons.skeletons():
+        rel = "match/anim/{}.json".format(stem)
+        write(rel, doc)
+        entries.append({"address": address, "type": "SkeletonData", "file": rel, "labels": ["match"]})
+    for rel, path, users, address in unit_skeletons.HAND_TEMPLATES:
+        with open(os.path.join(CONTENT, rel)) as f:
+            doc = json.load(f)
+        write(rel, unit_skeletons.attach(doc, path, users, address))
     write("match/prefabs/prop_box_reward_cfg.json", reward_tables())
     entries.append({"address": "Assets/Contents/Remote/ScriptDatas/MatchPropBoxRewardCfg", "type": "Prefab",
                     "file": "match/prefabs/prop_box_reward_cfg.json", "labels": ["match"]})

@@ -1,6 +1,8 @@
 """The skill, fusion and skill-projectile templates of the NORMAL theme and
 their fields of the match config; `make_stage_scenes.py` writes them."""
 
+import unit_skeletons
+
 PREFABS = "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/"
 
 # Skill type -> (template name, controller, clip table, clip count).
@@ -39,7 +41,8 @@ def ref(kind, n):
 
 def skill(n, sprite_child):
     name, ctrl, cfg, count = SKILLS[n]
-    fields = {"m_animConfig": {"ref": name, "component": cfg}}
+    fields = {"m_skeletonAnim": unit_skeletons.skeleton_ref(name), "m_animConfig": {"ref": name, "component": cfg}}
+    assert len(unit_skeletons.SKILL_CLIPS[cfg]) == count, cfg
     unit = "PomeloAssistSkill" if n >= ASSIST_FIRST else "PomeloSkill"
     if ctrl not in ("MatchSkillTouchBombAnimController", "MatchSkillAssistAnimController"):
         fields["m_mixFirstRoot"] = {"ref": name + "/MixFirst"}
@@ -47,10 +50,11 @@ def skill(n, sprite_child):
     return {"objects": [{
         "name": name, "active": False,
         "components": [
+            unit_skeletons.skeleton_component(unit_skeletons.ANIM + "Skill"),
             {"type": unit, "fields": {"m_skillType": n, "m_animCtrl": {"ref": name, "component": ctrl}}},
             {"type": "MatchBlockMovement"},
             {"type": ctrl, "fields": fields},
-            {"type": cfg, "fields": {"m_assets": [""] * count}},
+            {"type": cfg, "fields": {"m_assets": unit_skeletons.clip_table(unit_skeletons.SKILL_CLIPS[cfg])}},
         ],
         "children": [{"name": "MixFirst"}, {"name": "MixSecond"},
                      sprite_child(name + "/Sprite", "match/skill_{}".format(n + 1))]}]}
@@ -61,10 +65,12 @@ def fusion(n, sprite_child):
     return {"objects": [{
         "name": name, "active": False,
         "components": [
+            unit_skeletons.skeleton_component(unit_skeletons.ANIM + "Fusion"),
             {"type": "PomeloFusion", "fields": {"m_fusionType": n}},
             {"type": "MatchFusionAnimController", "fields": {
+                "m_skeletonAnim": unit_skeletons.skeleton_ref(name),
                 "m_animConfig": {"ref": name, "component": "MatchFusionAnimConfig"}}},
-            {"type": "MatchFusionAnimConfig", "fields": {"m_assets": ["", "", "", ""]}},
+            {"type": "MatchFusionAnimConfig", "fields": {"m_assets": unit_skeletons.clip_table(unit_skeletons.FUSION_CLIPS)}},
             {"type": FUSION_FX[n]},
         ],
         "children": [sprite_child(name + "/Sprite", "match/fusion_{}".format(n + 1))]}]}

@@ -24,7 +24,7 @@ platform::SkeletonData::Ptr OverlaySkeleton() {
   return platform::SkeletonData::Read(doc, "overlay");
 }
 
-// Gives an overlay a skeleton (templates carry none yet).
+// Gives an overlay a skeleton of the lengths above in place of its own.
 void AttachSkeleton(MatchAnimControllerCore& ctrl) {
   auto& skel = platform::World::Current()->AddComponent<platform::SkeletonAnimation>(ctrl.GetGameObject());
   skel.SetSkeletonData(OverlaySkeleton());

@@ -1,0 +1,196 @@
+"""The placeholder skeleton data of the board's units (bricks, skills,
+fusions, block extensions, gold points and holes) and the pieces of their
+templates that name it: the skeleton component, the clip tables by clip
+enumeration, and the links from the controllers. `make_stage_scenes.py`
+writes the data files and builds the generated templates with them; the
+hand-authored templates (extensions, points, holes) get their skeleton
+through `attach`, which leaves the rest of the file as it stands.
+
+Skeletal animation is timing-only: an animation is a name and a duration,
+so the durations below are what the presentation waits on (a chain's
+release waits its break, a fusion's idle starts within its spawn)."""
+
+ANIM = "Assets/Contents/Local/Match/Anim/"
+
+DAMAGE_FX = ["DAMAGE_FX_UP", "DAMAGE_FX_UP_LEFT", "DAMAGE_FX_LEFT", "DAMAGE_FX_LEFT_DOWN", "DAMAGE_FX_DOWN",
+             "DAMAGE_FX_RIGHT_DOWN", "DAMAGE_FX_RIGHT", "DAMAGE_FX_UP_RIGHT"]
+
+# The brick's 47 clips by entry number: merge = the direction, moving 10 +
+# direction, landing 20 + direction, hint 32 + cardinal direction, damage
+# effect 38 + gesture.
+BRICK_CLIPS = [
+    "MERGE_CENTER", "MERGE_UP_MOVING", "MERGE_DOWN_MOVING", "CREATE", "MERGE_LEFT_MOVING", "MERGE_LEFT_UP_MOVING",
+    "MERGE_LEFT_DOWN_MOVING", "SPAWN", "MERGE_RIGHT_MOVING", "MERGE_RIGHT_UP_MOVING", "MERGE_RIGHT_DOWN_MOVING",
+    "UP_MOVING", "DOWN_MOVING", "REJECT_MOVING", "LEFT_MOVING", "LEFT_UP_MOVING", "LEFT_DOWN_MOVING", "TOUCH",
+    "RIGHT_MOVING", "RIGHT_UP_MOVING", "RIGHT_DOWN_MOVING", "UP_MOVE_END", "DOWN_MOVE_END", "BREAK",
+    "LEFT_MOVE_END", "LEFT_UP_MOVE_END", "LEFT_DOWN_MOVE_END", "BREAK_BY_MIRROR_BALL", "RIGHT_MOVE_END",
+    "RIGHT_UP_MOVE_END", "RIGHT_DOWN_MOVE_END", "GESTURE", "HINT_UP", "HINT_RIGHT", "HINT_DOWN", "HINT_LEFT",
+    "HINT_CENTER", "ENABLE", "DISABLE"] + DAMAGE_FX
+
+# The skill controllers' clip enumerations: moving = the direction, landing
+# 10 + direction (9 + for the character skills).
+_SKILL_HEAD = [
+    "SPAWN", "UP_MOVING", "DOWN_MOVING", "CREATE", "LEFT_MOVING", "LEFT_UP_MOVING", "LEFT_DOWN_MOVING", "IDLE",
+    "RIGHT_MOVING", "RIGHT_UP_MOVING", "RIGHT_DOWN_MOVING", "UP_MOVE_END", "DOWN_MOVE_END", "REJECT_MOVING",
+    "LEFT_MOVE_END", "LEFT_UP_MOVE_END", "LEFT_DOWN_MOVE_END", "TOUCH", "RIGHT_MOVE_END", "RIGHT_UP_MOVE_END",
+    "RIGHT_DOWN_MOVE_END", "BREAK", "GESTURE", "READY", "HINT_CENTER"]
+_SKILL_MIDDLE = _SKILL_HEAD + ["BREAK_BY_ALL_HIT", "MIX_UP", "MIX_RIGHT", "MIX_DOWN", "MIX_LEFT", "ENABLE", "DISABLE"]
+_MIRROR_COLOURS = [name for t in range(1, 8) for name in
+                   ("BRICK_{}_START".format(t), "BRICK_{}_READY".format(t), "BRICK_{}_DIE".format(t))]
+SKILL_CLIPS = {
+    "MatchSkillBasicAnimConfig": _SKILL_MIDDLE + DAMAGE_FX,
+    "MatchSkillBombAnimConfig": _SKILL_MIDDLE + ["BREAK_BY_MIRROR"] + DAMAGE_FX,
+    "MatchSkillMirrorBallAnimConfig": _SKILL_MIDDLE + ["READY_START"] + _MIRROR_COLOURS + DAMAGE_FX,
+    "MatchSkillAssistAnimConfig": [n for n in _SKILL_HEAD if n != "CREATE"]
+    + ["ENABLE", "DISABLE", "MAGIC_READY", "MAGIC_BREAK"] + DAMAGE_FX,
+    "MatchSkillTouchBombAnimConfig": _SKILL_HEAD + ["ENABLE", "DISABLE"] + DAMAGE_FX,
+}
+FUSION_CLIPS = ["SPAWN", "IDLE", "READY", "BREAK"]
+EXTENSION_CLIPS = ["GESTURE", "BREAK", "DAMAGE_02"]
+POINT_CLIPS = ["SPAWN", "BREAK"]
+
+# A copy of a block's skeleton plays this as it drops into a hole or rides
+# a ship.
+WARP_IN = "public/wormhole_In"
+
+
+def clip_name(member):
+    return member.lower()
+
+
+BLOCK_BREAK = 0.2
+
+
+def _duration(name):
+    """A clip's length by what it shows: loops a second or so, moves and
+    landings a fraction of a cell's fall, breaks a little longer."""
+    if name in ("idle",) or name.startswith("hint_"):
+        return 1.0
+    if name.endswith("_moving"):
+        return 0.2
+    if name.endswith("_move_end"):
+        return 0.2
+    if name.startswith("damage_fx_"):
+        return 0.25
+    if name.startswith("mix_"):
+        return 0.8
+    if name == "magic_ready":
+        return 0.2
+    if name.endswith("_ready") or name in ("ready", "break_by_mirror_ball"):
+        return 0.5
+    if name == WARP_IN:
+        return 0.5
+    if name.endswith("_die"):
+        return BLOCK_BREAK
+    # A block's break ends inside its death (0.25 s), before the block goes
+    # back to its pool; a character skill's magic fits its own waits.
+    return {"spawn": 0.3, "create": 0.3, "touch": 0.25, "gesture": 0.4, "enable": 0.3, "disable": 0.3,
+            "merge_center": BLOCK_BREAK, "break": BLOCK_BREAK, "break_by_all_hit": BLOCK_BREAK,
+            "break_by_mirror": BLOCK_BREAK, "magic_break": BLOCK_BREAK,
+            "ready_start": 0.3, "damage_02": 0.3}.get(name, 0.3)
+
+
+def _skeleton(name, clips, skins=("default",), default_mix=0.1, events=None, keys=None, lengths=None):
+    """Skeleton data of `clips` (clip names, duplicates once); `keys` maps a
+    clip to the events it fires at its start, `lengths` a clip to its own
+    duration."""
+    seen = []
+    for c in clips:
+        if c not in seen:
+            seen.append(c)
+    doc = {"name": name, "defaultMix": default_mix, "skins": list(skins)}
+    if events:
+        doc["events"] = events
+    animations = []
+    for c in seen:
+        a = {"name": c, "duration": (lengths or {}).get(c, _duration(c))}
+        if keys and c in keys:
+            a["events"] = [{"time": 0.0, "name": e} for e in keys[c]]
+        animations.append(a)
+    doc["animations"] = animations
+    return doc
+
+
+# (file stem, address, data) of every family's skeleton.
+def skeletons():
+    brick = [clip_name(m) for m in BRICK_CLIPS] + [WARP_IN]
+    skill = [clip_name(m) for clips in SKILL_CLIPS.values() for m in clips] + [WARP_IN]
+    brick_events = [{"name": "break_fx", "int": 0, "string": "p"}, {"name": "break_sound", "int": 0, "string": "s"}]
+    return [
+        ("brick", ANIM + "Brick", _skeleton("brick", brick, events=brick_events,
+                                            keys={"break": ["break_fx", "break_sound"]})),
+        # The skin a mixing pair wears while the mix plays.
+        ("skill", ANIM + "Skill", _skeleton("skill", skill, skins=("default", "Skill_Mix"))),
+        # A fusion acts 0.2 s after it spawns and goes 2 s later.
+        ("fusion", ANIM + "Fusion", _skeleton("fusion", [clip_name(m) for m in FUSION_CLIPS],
+                                              lengths={"spawn": 0.2, "break": 0.5})),
+        # An extension's cell stays frozen while its break plays.
+        ("block_extension", ANIM + "BlockExtension",
+         _skeleton("block_extension", [clip_name(m) for m in EXTENSION_CLIPS], skins=("life_1", "life_2"),
+                   lengths={"break": 0.35})),
+        # A point shows each clip for one of its two waits (0.2 s each).
+        ("point", ANIM + "Point", _skeleton("point", [clip_name(m) for m in POINT_CLIPS],
+                                            lengths={"spawn": 0.2, "break": 0.2})),
+        ("hole", ANIM + "Hole", _skeleton("hole", ["idle"])),
+    ]
+
+
+def skeleton_component(address):
+    return {"type": "SkeletonAnimation", "fields": {"m_skeletonDataAddress": address}}
+
+
+def skeleton_ref(path):
+    return {"ref": path, "component": "SkeletonAnimation"}
+
+
+def clip_table(members):
+    return [clip_name(m) for m in members]
+
+
+# ---- the hand-authored templates ---------------------------------------------------------------
+
+# File, the object path of the skeleton, the components whose
+# `m_skeletonAnim` names it, and the skeleton's address.
+HAND_TEMPLATES = [
+    ("match/prefabs/ext_chain.json", "ExtChain", ["MatchExtChainAnimController"], ANIM + "BlockExtension"),
+    ("match/prefabs/ext_ice.json", "ExtIce", ["MatchExtIceAnimController"], ANIM + "BlockExtension"),
+    ("match/prefabs/ext_armor.json", "ExtArmor", ["MatchExtArmorAnimController"], ANIM + "BlockExtension"),
+    ("match/prefabs/ext_turn.json", "ExtTurn", ["MatchExtTurnAnimController"], ANIM + "BlockExtension"),
+    ("match/prefabs/point_gold.json", "Point_Gold", ["MatchPointAnimController"], ANIM + "Point"),
+    ("match/prefabs/point_lucky_gold.json", "Point_LuckyGold", ["MatchPointAnimController"], ANIM + "Point"),
+    # A hole's skeleton sits on its picture, under the pivot the hole turns.
+    ("match/prefabs/black_hole.json", "BlackHole/Pivot/Sprite", ["PomeloBlackHole"], ANIM + "Hole"),
+    ("match/prefabs/wormhole.json", "Wormhole/Pivot/Sprite", ["PomeloWormhole"], ANIM + "Hole"),
+    ("match/prefabs/white_hole.json", "WhiteHole/Pivot/Sprite", ["PomeloWhiteHole"], ANIM + "Hole"),
+]
+
+
+def _find(objects, path):
+    head, _, rest = path.partition("/")
+    for o in objects:
+        if o.get("name") == head:
+            return o if not rest else _find(o.get("children", []), rest)
+    raise KeyError(path)
+
+
+def _walk(objects):
+    for o in objects:
+        yield o
+        yield from _walk(o.get("children", []))
+
+
+def attach(doc, path, users, address):
+    """Puts the skeleton component on the object at `path` (once) and links
+    every component of a type in `users` anywhere in the file to it."""
+    target = _find(doc["objects"], path)
+    components = target.setdefault("components", [])
+    existing = [c for c in components if c["type"] == "SkeletonAnimation"]
+    if existing:
+        existing[0]["fields"] = {"m_skeletonDataAddress": address}
+    else:
+        components.insert(0, skeleton_component(address))
+    for o in _walk(doc["objects"]):
+        for c in o.get("components", []):
+            if c["type"] in users:
+                c.setdefault("fields", {})["m_skeletonAnim"] = skeleton_ref(path)
+    return doc
