@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "allocation_counter.h"
 #include "match_engine/flow/block/block_movement.h"
@@ -50,6 +51,27 @@ void LiftAll(const pomelo_stage::CPomeloStage& stage) {
   }
 }
 
+// A lifted block lands again within a few frames, far more often than a block
+// lands in play. Each landing queues its follow-up clips behind the last ones
+// (an empty clip 0.2 s after the previous one starts), so at this rate the
+// queues would only grow and the frame would measure them. Clearing them
+// stands for the block coming back fresh from its pool.
+std::vector<platform::Ref<platform::SkeletonAnimation>> BlockSkeletons() {
+  std::vector<platform::Ref<platform::SkeletonAnimation>> out;
+  for (const auto& ref : __LOGIC_::BlockGroup()) {
+    if (!ref) continue;
+    for (platform::SkeletonAnimation* s : ref->GetGameObject().GetComponentsInChildren<platform::SkeletonAnimation>())
+      out.emplace_back(s);
+  }
+  return out;
+}
+
+void ClearClips(const std::vector<platform::Ref<platform::SkeletonAnimation>>& skeletons) {
+  for (const auto& s : skeletons) {
+    if (s && s->GetAnimationState() != nullptr) s->GetAnimationState()->ClearTracks();
+  }
+}
+
 int PooledObjects() {
   int made = 0;
   for (int type = 0; type < kBrickTypeCount; ++type) {
@@ -72,7 +94,9 @@ void BM_StageCascadeFrame(benchmark::State& state) {
     state.SkipWithError("the stage did not start");
     return;
   }
+  const auto skeletons = BlockSkeletons();
   for (int warm = 0; warm < 3; ++warm) {
+    ClearClips(skeletons);
     LiftAll(stage);
     for (int i = 0; i < 240 && !AllResting(); ++i) stage.runtime.Step(1);
   }
@@ -83,6 +107,7 @@ void BM_StageCascadeFrame(benchmark::State& state) {
     if (frame == 8) {
       state.PauseTiming();
       for (int i = 0; i < 240 && !AllResting(); ++i) stage.runtime.Step(1);
+      ClearClips(skeletons);
       LiftAll(stage);
       frame = 0;
       state.ResumeTiming();

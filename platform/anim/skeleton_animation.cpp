@@ -88,7 +88,15 @@ const SkeletonAnimationData* AnimationState::find(std::string_view name, const c
 }
 
 TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* animation, bool loop, float mix) {
-  auto entry = std::make_shared<TrackEntry>();
+  TrackEntryPtr entry;
+  for (const TrackEntryPtr& spare : m_entries) {
+    if (spare.use_count() == 1) {
+      entry = spare;
+      *entry = TrackEntry();
+      break;
+    }
+  }
+  if (!entry) entry = m_entries.emplace_back(std::make_shared<TrackEntry>());
   entry->m_track = track;
   entry->m_animation = animation;
   entry->m_loop = loop;
@@ -228,7 +236,7 @@ void AnimationState::updateTrack(Track& t, float delta) {
   advance(current, from, current->m_trackTime);
   if (t.queue.empty() || current->m_trackTime < t.queue.front()->m_delay) return;
   TrackEntryPtr next = t.queue.front();
-  t.queue.pop_front();
+  t.queue.erase(t.queue.begin());
   next->m_trackTime = current->m_trackTime - next->m_delay;
   endCurrent(t);
   start(t, next);
@@ -261,9 +269,10 @@ void AnimationState::advance(const TrackEntryPtr& entry, float from, float to) {
 void AnimationState::drain() {
   if (m_draining) return;
   m_draining = true;
-  while (!m_pending.empty()) {
-    Pending p = std::move(m_pending.front());
-    m_pending.pop_front();
+  // A callback may set or queue, which appends here: index, never iterate.
+  while (m_pendingHead < m_pending.size()) {
+    Pending p = std::move(m_pending[m_pendingHead]);
+    ++m_pendingHead;
     if (!p.entry) continue;
     TrackEntry& e = *p.entry;
     if (SkeletonCallLog::Recording()) m_log->Add(noteLine(static_cast<int>(p.note), e, p.event));
@@ -282,6 +291,8 @@ void AnimationState::drain() {
         break;
     }
   }
+  m_pending.clear();
+  m_pendingHead = 0;
   m_draining = false;
 }
 

@@ -143,10 +143,12 @@ class AnimationState {
   EventListeners& Event() { return m_event; }
 
  private:
+  // Containers here keep their capacity: a busy board sets and queues clips on
+  // every unit each frame, and a warm frame must not allocate.
   struct Track {
     TrackEntryPtr current;
-    std::deque<TrackEntryPtr> queue;
-    float wait = 0.0f;  // an entry added to an empty track with a delay
+    std::vector<TrackEntryPtr> queue;  // a few entries at most: front erases are cheap
+    float wait = 0.0f;                 // an entry added to an empty track with a delay
   };
   enum class Note { Start, Complete, End, Event };
   struct Pending {
@@ -172,8 +174,12 @@ class AnimationState {
   std::shared_ptr<SkeletonCallLog> m_log;
   std::vector<Track> m_tracks;
   float m_timeScale = 1.0f;
-  std::deque<Pending> m_pending;
+  std::vector<Pending> m_pending;  // raised in order from m_pendingHead; emptied when drained
+  std::size_t m_pendingHead = 0;
   bool m_draining = false;
+  // Every entry this state made. One that only this list still holds has ended
+  // and nobody can see it, so the next set or add reuses it.
+  std::vector<TrackEntryPtr> m_entries;
   EntryListeners m_start;
   EntryListeners m_complete;
   EntryListeners m_end;
@@ -183,7 +189,7 @@ class AnimationState {
 // What one track shows after `Apply`.
 struct SkeletonTrackPose {
   int track = 0;
-  std::string animation;
+  std::string_view animation;  // the data's own name: valid while the skeleton lives
   float time = 0.0f;
 };
 
