@@ -12,6 +12,7 @@
 #include "net/protocol/in_app_purchase.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "shop/shared_atlases.h"
+#include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
@@ -63,27 +64,6 @@ bool HasReward(const CPersistenClothesPassRewardData& row) {
 std::weak_ptr<const PersistentSeasonPassTable>& SharedTable() {
   static std::weak_ptr<const PersistentSeasonPassTable> table;
   return table;
-}
-
-// Waits on an operation of the protocol behind the busy indicator; the
-// answer's error, or none when it ended without answering.
-Routine Call(std::function<Routine(VoidDelegate<PomeloREQError>)> start,
-             std::shared_ptr<std::optional<PomeloREQError>> out) {
-  IPomeloProtocol* req = PomeloRPC::REQ();
-  if (req == nullptr) co_return;
-  auto answered = std::make_shared<bool>(false);
-  ShowBusy();
-  {
-    Routine op = start([answered, out](PomeloREQError e) {
-      *answered = true;
-      *out = e;
-    });
-    {
-      auto step = AwaitOperation(std::move(op), answered);
-      co_yield std::move(step);
-    }
-  }
-  HideBusy();
 }
 
 }  // namespace
@@ -301,7 +281,7 @@ Routine PomeloClothesPassInfo_UICtrl::co_reward(std::vector<int> claim) {
   // A local copy: lambdas in a coroutine never capture its parameters.
   const auto sent = std::make_shared<const std::vector<int>>(claim);
   {
-    auto step = Call([sent](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->TakeClothesPassReward(*sent, cb); },
+    auto step = shop_requests::Call([sent](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->TakeClothesPassReward(*sent, cb); },
                   error);
     co_yield std::move(step);
   }
@@ -380,33 +360,16 @@ Routine PomeloClothesPassInfo_UICtrl::co_puchase() {
 Routine PomeloClothesPassInfo_UICtrl::co_purchaseScore() {
   const platform::Ref<PomeloClothesPassInfo_UICtrl> self(this);
   const PomeloSharedData* shared = PomeloGame::SharedData();
-  const std::uint32_t price = shared != nullptr ? shared->PurchaseScorePriceClothesPass : 0;
-  if (PomeloGame::MyTotalRuby() < price) {
-    MsgBox::Builder()
-        .SetMessage("#ID_RUBY_BUY_QUESTIONS")
-        .SetActions({[] { PomeloShopUI::OpenRubyShop(); }, VoidDelegate<>{}})
-        .Build();
-    co_return;
-  }
-  auto answer = std::make_shared<std::optional<bool>>();
-  MsgBox::Builder()
-      .SetMessage("#ID_QUESTION_PASS_PURCHASE_SCORE", LocArgs{price})
-      .SetActions({[answer] { *answer = true; }, [answer] { *answer = false; }})
-      .Build();
-  while (!answer->has_value()) co_yield platform::WaitNextFrame{};
-  if (!**answer || Live(self) == nullptr) co_return;
-  auto error = std::make_shared<std::optional<PomeloREQError>>();
-  {
-    auto step = Call([](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->PurchaseClothesPassScore(cb); }, error);
-    co_yield std::move(step);
-  }
-  if (Live(self) == nullptr || !error->has_value()) co_return;
-  if (**error != PomeloREQError::NONE) {
-    SystemErrorBox(**error);
-    co_return;
-  }
-  updateInfoUI(false);
-  updateNextLevel();
+  return shop_requests::PurchaseScore(
+      shared != nullptr ? shared->PurchaseScorePriceClothesPass : 0,
+      [](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->PurchaseClothesPassScore(cb); },
+      [self] { return Live(self) != nullptr; },
+      [self] {
+        if (PomeloClothesPassInfo_UICtrl* screen = Live(self)) {
+          screen->updateInfoUI(false);
+          screen->updateNextLevel();
+        }
+      });
 }
 
 // --- character tab -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/text/format.h"
 #include "shop/event_entries.h"
 #include "shop/shared_atlases.h"
+#include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
 #include "town/world/town_manager.h"
 #include "ui/common/screen_ops.h"
@@ -31,10 +32,6 @@ void ShowObject(const platform::Ref<platform::GameObject>& object, bool on) {
 template <class T>
 void Show(const platform::Ref<T>& comp, bool on) {
   if (T* c = Live(comp)) c->GetGameObject().SetActive(on);
-}
-std::string Localized(const std::string& key) {
-  ILocalizationSystem* loc = LocalizationSystemCore::__IsExist() ? LocalizationSystemCore::FW() : nullptr;
-  return loc != nullptr ? loc->GetLocalizedText(key) : key;
 }
 const CEverydayEventInfo* EventOf(std::uint32_t uid) {
   if (!PomeloGame::__IsExist()) return nullptr;
@@ -164,36 +161,23 @@ void PomeloEverydayEvent_UICtrl::DestroyImpl() {
 Routine PomeloEverydayEvent_UICtrl::OpenImpl() {
   const platform::Ref<PomeloEverydayEvent_UICtrl> self(this);
   LockInput();
-  auto table = std::make_shared<std::optional<PersistentEverydayEventData>>();
+  auto opened = std::make_shared<shop_atlases::EventRows<PersistentEverydayEvent>>();
   {
-    auto step = LoadTable<PersistentEverydayEventData>(kTableAddress, table);
+    auto step = shop_atlases::LoadEventRows<PersistentEverydayEventData, PersistentEverydayEvent>(
+        kTableAddress,
+        [](const PersistentEverydayEventData& table) {
+          return table.GetEverydayEventTbl(PomeloGame::GetEverydayEventScheduleInfo().m_groupID);
+        },
+        [self] { return Live(self) != nullptr; }, opened);
     co_yield std::move(step);
   }
   if (Live(self) == nullptr) {
     UnlockInput();
     co_return;
   }
+  m_leases.insert(m_leases.end(), opened->leases.begin(), opened->leases.end());
   const CEverydayEventScheduleInfo& schedule = PomeloGame::GetEverydayEventScheduleInfo();
-  const std::vector<PersistentEverydayEvent> rows =
-      *table ? (*table)->GetEverydayEventTbl(schedule.m_groupID) : std::vector<PersistentEverydayEvent>{};
-  std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
-  const auto take = [&](std::shared_ptr<CRewardAtlasLease> lease) {
-    if (!lease || std::find(m_leases.begin(), m_leases.end(), lease) != m_leases.end()) return;
-    if (IOpalAsyncPtr load = lease->Load()) chain->SetAsync(load);
-    m_leases.push_back(std::move(lease));
-  };
-  take(shop_atlases::Take(shop_atlases::kPointAtlas));
-  for (const auto& row : rows) {
-    for (const auto& item : row.m_items) take(shop_atlases::TakeForItem(item.UID));
-  }
-  {
-    auto step = std::static_pointer_cast<IOpalAsync>(chain);
-    co_yield std::move(step);
-  }
-  if (Live(self) == nullptr) {
-    UnlockInput();
-    co_return;
-  }
+  const std::vector<PersistentEverydayEvent>& rows = opened->rows;
   const auto onReward = VoidDelegate<int>([self](int i) {
     if (PomeloEverydayEvent_UICtrl* p = Live(self)) p->onClickedReward(i);
   });
@@ -278,10 +262,7 @@ Routine PomeloEverydayEvent_UICtrl::co_take(int index, bool purchase) {
   HideBusy();
   if (Live(self) == nullptr) co_return;
   if (*error != PomeloREQError::NONE) {
-    MsgBox::Builder()
-        .SetMessage(platform::Format("{0}[{1}]", Localized("ID_MSG_BUY_FAILD"), static_cast<int>(*error)))
-        .SetActions({VoidDelegate<>{}})
-        .Build();
+    shop_requests::BuyFailedBox(*error);
     co_return;
   }
   if (PomeloMultiReward_UICtrl* reward = PomeloRewardUI::Spawn()) {

@@ -14,6 +14,7 @@
 #include "shop/event_entries.h"
 #include "shop/event_rules.h"
 #include "shop/shared_atlases.h"
+#include "shop/shop_requests.h"
 #include "shop/shop_rules.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
@@ -156,36 +157,23 @@ Routine PomeloExchangeEvent_UICtrl::co_open() {
   const platform::Ref<PomeloExchangeEvent_UICtrl> self(this);
   LockInput();
   Rewind(m_openPD);
-  auto table = std::make_shared<std::optional<PersistentExchangeEventData>>();
+  auto opened = std::make_shared<shop_atlases::EventRows<PersistentExchangeEvent>>();
   {
-    auto step = LoadTable<PersistentExchangeEventData>(kTableAddress, table);
+    auto step = shop_atlases::LoadEventRows<PersistentExchangeEventData, PersistentExchangeEvent>(
+        kTableAddress,
+        [](const PersistentExchangeEventData& table) {
+          return table.GetExchangeEventTbl(PomeloGame::GetExchangeEventInfo().m_groupID);
+        },
+        [self] { return Live(self) != nullptr; }, opened);
     co_yield std::move(step);
   }
   if (Live(self) == nullptr) {
     UnlockInput();
     co_return;
   }
+  m_leases.insert(m_leases.end(), opened->leases.begin(), opened->leases.end());
   const CExchangeEventInfo& info = PomeloGame::GetExchangeEventInfo();
-  const std::vector<PersistentExchangeEvent> rows =
-      *table ? (*table)->GetExchangeEventTbl(info.m_groupID) : std::vector<PersistentExchangeEvent>{};
-  std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
-  const auto take = [&](std::shared_ptr<CRewardAtlasLease> lease) {
-    if (!lease || std::find(m_leases.begin(), m_leases.end(), lease) != m_leases.end()) return;
-    if (IOpalAsyncPtr load = lease->Load()) chain->SetAsync(load);
-    m_leases.push_back(std::move(lease));
-  };
-  take(shop_atlases::Take(shop_atlases::kPointAtlas));
-  for (const auto& row : rows) {
-    for (const auto& item : row.m_items) take(shop_atlases::TakeForItem(item.UID));
-  }
-  {
-    auto step = std::static_pointer_cast<IOpalAsync>(chain);
-    co_yield std::move(step);
-  }
-  if (Live(self) == nullptr) {
-    UnlockInput();
-    co_return;
-  }
+  const std::vector<PersistentExchangeEvent>& rows = opened->rows;
   const PomeloExchangeEventPiece_UICtrl* prefab = Live(m_piecePF);
   platform::GameObject* content = Live(m_contentPanel);
   const auto onReward = VoidDelegate<int>([self](int index) {
@@ -264,10 +252,7 @@ Routine PomeloExchangeEvent_UICtrl::co_reward(int index) {
   HideBusy();
   if (Live(self) == nullptr) co_return;
   if (*error != PomeloREQError::NONE) {
-    MsgBox::Builder()
-        .SetMessage(platform::Format("{0}[{1}]", Localized("ID_MSG_BUY_FAILD"), static_cast<int>(*error)))
-        .SetActions({VoidDelegate<>{}})
-        .Build();
+    shop_requests::BuyFailedBox(*error);
     co_return;
   }
   if (PomeloMultiReward_UICtrl* reward = PomeloRewardUI::Spawn()) {

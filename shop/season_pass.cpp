@@ -13,6 +13,7 @@
 #include "shop/clothes_pass.h"
 #include "shop/event_rules.h"
 #include "shop/shared_atlases.h"
+#include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
@@ -92,22 +93,6 @@ int ProceedingCount(const std::vector<State>& states, const std::vector<int>& sc
     if (states[i] == State::Reward) break;
   }
   return count;
-}
-
-Routine Call(std::function<Routine(VoidDelegate<PomeloREQError>)> start,
-             std::shared_ptr<std::optional<PomeloREQError>> out) {
-  if (PomeloRPC::REQ() == nullptr) co_return;
-  auto answered = std::make_shared<bool>(false);
-  ShowBusy();
-  {
-    Routine op = start([answered, out](PomeloREQError e) {
-      *answered = true;
-      *out = e;
-    });
-    auto step = AwaitOperation(std::move(op), answered);
-    co_yield std::move(step);
-  }
-  HideBusy();
 }
 
 }  // namespace
@@ -379,7 +364,7 @@ Routine PomeloSeasonPass_UICtrl::co_reward(std::vector<int> basic, std::vector<i
   const auto sentPaid = std::make_shared<const std::vector<int>>(paid);
   auto error = std::make_shared<std::optional<PomeloREQError>>();
   {
-    auto step = Call(
+    auto step = shop_requests::Call(
         [sentBasic, sentPaid](VoidDelegate<PomeloREQError> cb) {
           std::optional<std::vector<int>> b;
           std::optional<std::vector<int>> p;
@@ -461,33 +446,13 @@ void PomeloSeasonPass_UICtrl::onClickedPuchaseScore() { startRequest(co_purchase
 Routine PomeloSeasonPass_UICtrl::co_purchaseScore() {
   const platform::Ref<PomeloSeasonPass_UICtrl> self(this);
   const PomeloSharedData* shared = PomeloGame::SharedData();
-  const std::uint32_t price = shared != nullptr ? shared->PurchaseScorePriceSeasonPass : 0;
-  if (PomeloGame::MyTotalRuby() < price) {
-    MsgBox::Builder()
-        .SetMessage("#ID_RUBY_BUY_QUESTIONS")
-        .SetActions({[] { PomeloShopUI::OpenRubyShop(); }, VoidDelegate<>{}})
-        .Build();
-    co_return;
-  }
-  auto answer = std::make_shared<std::optional<bool>>();
-  MsgBox::Builder()
-      .SetMessage("#ID_QUESTION_PASS_PURCHASE_SCORE", LocArgs{price})
-      .SetActions({[answer] { *answer = true; }, [answer] { *answer = false; }})
-      .Build();
-  while (!answer->has_value()) co_yield platform::WaitNextFrame{};
-  if (!**answer || Live(self) == nullptr) co_return;
-  auto error = std::make_shared<std::optional<PomeloREQError>>();
-  {
-    auto step = Call([](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->PurchaseSeasonPassScore(cb); },
-                     error);
-    co_yield std::move(step);
-  }
-  if (Live(self) == nullptr || !error->has_value()) co_return;
-  if (**error != PomeloREQError::NONE) {
-    SystemErrorBox(**error);
-    co_return;
-  }
-  updateAccScore();
+  return shop_requests::PurchaseScore(
+      shared != nullptr ? shared->PurchaseScorePriceSeasonPass : 0,
+      [](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->PurchaseSeasonPassScore(cb); },
+      [self] { return Live(self) != nullptr; },
+      [self] {
+        if (PomeloSeasonPass_UICtrl* screen = Live(self)) screen->updateAccScore();
+      });
 }
 
 Routine PomeloSeasonPass_UICtrl::co_timer(platform::UtcStamp endStamp) {

@@ -1,15 +1,18 @@
 #include "shop/shop_types.h"
 
+#include "framework/app/core/opal_app.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/shop_entry.h"
 #include "match/screens/hud/match_shop_entry.h"
 #include "match/screens/ready/ready_shop_entry.h"
 #include "match/screens/views/regular_fail_view.h"
 #include "platform/object/component_registry.h"
+#include "platform/routine/scheduler.h"
 #include "shop/booster_shop.h"
 #include "shop/cash_package_ui.h"
 #include "shop/clothes_pass.h"
 #include "shop/clothes_tab.h"
+#include "shop/event_entries.h"
 #include "shop/everyday_event.h"
 #include "shop/exchange_event.h"
 #include "shop/fixed_package_popups.h"
@@ -19,6 +22,20 @@
 #include "shop/season_pass.h"
 #include "shop/shop_popup.h"
 #include "town/world/town_menu.h"
+
+namespace {
+
+// The town's event screens outlive the menu's close that opens them: their
+// openings run on the game root.
+void RunOnRoot(platform::Routine routine) {
+  if (PomeloGame::__IsExist()) {
+    platform::StartRoutine(*PomeloGame::FW(), std::move(routine));
+  } else {
+    OpalApp::StartCo(std::move(routine));
+  }
+}
+
+}  // namespace
 
 void RegisterShopTypes() {
   using platform::ComponentRegistry;
@@ -90,5 +107,12 @@ void InstallShopOpeners() {
   TownShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   TownShopHooks::__OpenRubyShop = [] { PomeloShopUI::OpenRubyShop(); };
   TownShopHooks::__OpenTownHeartShop = [] { PomeloShopUI::OpenTownHeartShop(); };
+  TownShopHooks::__OpenSeasonPass = [](std::function<void()> onClose) {
+    RunOnRoot(PomeloSeasonPassUI::OpenSeasonPassUI(std::move(onClose)));
+  };
+  TownShopHooks::__OpenExchangeEvent = [](std::function<void()> onClose) {
+    RunOnRoot(PomeloExchangeEventUI::OpenUI(std::move(onClose)));
+  };
+  TownShopHooks::__OpenEverydayEvent = [] { RunOnRoot(PomeloEverydayEventUI::OpenUI(VoidDelegate<>{})); };
   PomeloCashPackageUI::InstallTownEntryStep();
 }

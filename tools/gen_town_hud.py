@@ -81,6 +81,11 @@ def badges(root):
     return {"type": "TownMenuBadges_UICtrl", "fields": fields}
 
 
+# The exchange event's button stands above them, shown at all times.
+def exchange_button():
+    return button("ExchangeEventBtn", "Trade", (100, 350), (170, 90), (0.55, 0.3, 0.6, 1), (0, 0.5))
+
+
 def timed_buttons():
     out = []
     for i, (n, c) in enumerate(TIMED):
@@ -203,7 +208,10 @@ def hud():
                     "m_distSorvelFrontYardPanel": ref(root + "DistFrontYard"),
                     "m_distSorvelPanel": ref(root + "DistSorvel"),
                     "m_distMarketPanel": ref(root + "DistMarket"),
-                    "m_distSchoolPanel": ref(root + "DistSchool")}},
+                    "m_distSchoolPanel": ref(root + "DistSchool"),
+                    "SeasonPassBtn": ref(root + "SeasonPassBtn", "Button"),
+                    "ExchangeEventBtn": ref(root + "ExchangeEventBtn", "Button"),
+                    "EverydayEventBtn": ref(root + "EverydayEventBtn", "Button")}},
                 badges(root)],
             "children": [
                 dict(counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1)),
@@ -215,7 +223,7 @@ def hud():
                 charge,
                 stage_panel(root),
                 button("MatchReadyBtn", "Play", (0, 170), (360, 140), (0.9, 0.45, 0.2, 1), (0.5, 0)),
-            ] + buttons + districts + timed_buttons()}
+            ] + buttons + districts + timed_buttons() + [exchange_button()]}
     canvas = {"name": "TownUICanvas",
               "components": [
                   {"type": "RectTransform"},

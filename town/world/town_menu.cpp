@@ -144,6 +144,9 @@ void TownMenu_UICtrl::initialize() {
   wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
   wire(ClubBtn.Get(), on(&TownMenu_UICtrl::onClickedClub));
   wire(FriendBtn.Get(), on(&TownMenu_UICtrl::onClickedFriends));
+  wire(SeasonPassBtn.Get(), on(&TownMenu_UICtrl::onClickSeasonPass));
+  wire(ExchangeEventBtn.Get(), on(&TownMenu_UICtrl::onClickedExchangeEvent));
+  wire(EverydayEventBtn.Get(), on(&TownMenu_UICtrl::onClickedEverydayEvent));
   // The gates are read once, when the menu is made (each time the town's
   // interface scene loads).
   const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
@@ -398,6 +401,41 @@ void TownMenu_UICtrl::onClickedShop(const std::function<void()>& open, const std
   if (!m_isStable) return;
   if (TownManager* town = Town()) town->StopAllCharacterActions();
   CloseUI([open] { open(); });
+}
+
+// The pass's dot goes with the press: the player has seen what waits.
+void TownMenu_UICtrl::onClickSeasonPass() {
+  if (m_isStable) {
+    if (TownMenuBadges_UICtrl* badges = GetGameObject().GetComponent<TownMenuBadges_UICtrl>()) {
+      SetActive(badges->m_seasonPassRedDot, false);
+    }
+  }
+  openOffStack(TownShopHooks::__OpenSeasonPass, "Season pass");
+}
+
+void TownMenu_UICtrl::onClickedExchangeEvent() { openOffStack(TownShopHooks::__OpenExchangeEvent, "Exchange"); }
+
+// The popup is on the popup stack, whose last close brings the menu back.
+void TownMenu_UICtrl::onClickedEverydayEvent() { onClickedShop(TownShopHooks::__OpenEverydayEvent, "Everyday"); }
+
+// A screen off the popup stack: the menu stops listening to the stack while
+// it is up, and opens again from the screen's close.
+void TownMenu_UICtrl::openOffStack(const std::function<void(std::function<void()>)>& open,
+                                   const std::string& stubTitle) {
+  if (!open) {
+    onClickedStub(stubTitle);
+    return;
+  }
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self, open] {
+    if (TownMainUI::IsExist()) TownMainUI::Ext()->DeactiveMenuUI();
+    open([self] {
+      if (TownMainUI::IsExist()) TownMainUI::Ext()->ActiveMenuUI();
+      if (TownMenu_UICtrl* menu = self.Get()) menu->OpenUI();
+    });
+  });
 }
 
 // Read each time the menu is set up: clubs unlocked meanwhile light the

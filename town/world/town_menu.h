@@ -32,6 +32,12 @@ struct TownShopHooks {
   static inline std::function<void()> __OpenGoldShop;
   static inline std::function<void()> __OpenRubyShop;
   static inline std::function<void()> __OpenTownHeartShop;
+  // The event screens off the popup stack; each runs `onClose` when it has
+  // gone.
+  static inline std::function<void(std::function<void()> onClose)> __OpenSeasonPass;
+  static inline std::function<void(std::function<void()> onClose)> __OpenExchangeEvent;
+  // The everyday popup, on the popup stack.
+  static inline std::function<void()> __OpenEverydayEvent;
 };
 
 class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, public ITownTutorialListener {
@@ -73,11 +79,17 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::GameObject> m_goldSubEffect;
   // The stage number and difficulty of the player's next stage.
   platform::Ref<TownMatchStageLevelPanel_UICtrl> MatchStageUI;
+  // The event buttons; the season pass and everyday ones are shown and
+  // hidden by the badges.
+  platform::Ref<platform::Button> SeasonPassBtn;
+  platform::Ref<platform::Button> ExchangeEventBtn;
+  platform::Ref<platform::Button> EverydayEventBtn;
   FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, FriendBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn,
          CraftBtn, WeeklyChallengeBtn,
          GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
          m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD,
-         m_incHeartDirector, m_goldSubEffect, MatchStageUI)
+         m_incHeartDirector, m_goldSubEffect, MatchStageUI,
+         SeasonPassBtn, ExchangeEventBtn, EverydayEventBtn)
 
   bool IsStable() const { return m_isStable; }
   bool IsWeeklyFetching() const { return m_weeklyCO.has_value() && !m_weeklyCO->IsDone(); }
@@ -132,6 +144,10 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onClickedGoToGoldShop();
   void onClickedShop(const std::function<void()>& open, const std::string& stubTitle);
   void onClickedWeeklyChallengeReady();
+  void onClickSeasonPass();
+  void onClickedExchangeEvent();
+  void onClickedEverydayEvent();
+  void openOffStack(const std::function<void(std::function<void()>)>& open, const std::string& stubTitle);
   void onClickedClub();
   void refreshClubGate();
   void onClickedInventroy();

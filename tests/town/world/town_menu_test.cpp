@@ -8,6 +8,7 @@
 #include "tests/town/world/town_fixture.h"
 #include "town/world/town_club_link.h"
 #include "town/world/town_friends_link.h"
+#include "town/world/town_menu_badges.h"
 
 namespace {
 
@@ -291,5 +292,83 @@ INSTANTIATE_TEST_SUITE_P(Costs, TownMenuWeeklyTest,
                          ::testing::Values(WeeklyCase{"10:20:30", "Stage_0001", true},
                                            WeeklyCase{"10:20", "Stage_0001", false},
                                            WeeklyCase{"10:20:30", "Stage_9999", false}));
+
+// The season pass and the exchange event leave the popup stack: the menu
+// closes, stops listening to the stack while the screen is up, and comes
+// back from the screen's own close.
+struct OffStackCase {
+  const char* name;
+  platform::Ref<platform::Button> TownMenu_UICtrl::*button;
+  std::function<void(std::function<void()>)>* hook;
+};
+
+class TownMenuOffStackTest : public TownMenuTest, public ::testing::WithParamInterface<OffStackCase> {
+ protected:
+  void TearDown() override {
+    *GetParam().hook = nullptr;
+    TownMenuTest::TearDown();
+  }
+};
+
+TEST_P(TownMenuOffStackTest, TheScreenOpensAfterTheMenusCloseAndItsCloseBringsTheMenuBack) {
+  const OffStackCase& c = GetParam();
+  std::function<void()> close;
+  int opened = 0;
+  *c.hook = [&](std::function<void()> onClose) {
+    ++opened;
+    close = std::move(onClose);
+  };
+  Enter(12, 5);
+  Click(Menu().*c.button);
+  Click(Menu().*c.button);  // the closing menu is not stable: ignored
+  Frames(30);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(MenuShown());
+  EXPECT_FALSE(TownMainUI::Ext()->IsMenuListening()) << "popups inside the screen must not bring the menu back";
+  ASSERT_TRUE(close);
+  close();
+  Frames(20);
+  EXPECT_TRUE(MenuShown());
+  EXPECT_TRUE(Menu().IsStable());
+  EXPECT_TRUE(TownMainUI::Ext()->IsMenuListening());
+  EXPECT_TRUE(Spawned<TownScreenStub>().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, TownMenuOffStackTest,
+    ::testing::Values(OffStackCase{"SeasonPass", &TownMenu_UICtrl::SeasonPassBtn, &TownShopHooks::__OpenSeasonPass},
+                      OffStackCase{"Exchange", &TownMenu_UICtrl::ExchangeEventBtn, &TownShopHooks::__OpenExchangeEvent}),
+    [](const ::testing::TestParamInfo<OffStackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TownMenuTest, TheSeasonPassPressHidesItsDotAndTheEverydayPopupComesBackThroughTheStack) {
+  int everyday = 0;
+  TownShopHooks::__OpenEverydayEvent = [&everyday] { ++everyday; };
+  TownShopHooks::__OpenSeasonPass = [](std::function<void()>) {};
+  Enter(12, 5);
+  TownMenuBadges_UICtrl* badges = Menu().GetGameObject().GetComponent<TownMenuBadges_UICtrl>();
+  ASSERT_NE(badges, nullptr);
+  platform::World::Current()->SetActive(*badges->m_seasonPassRedDot.Get(), true);
+  Click(Menu().SeasonPassBtn);
+  EXPECT_FALSE(badges->m_seasonPassRedDot->ActiveSelf()) << "the press hides the pass's dot";
+  TownShopHooks::__OpenSeasonPass = nullptr;
+  Frames(30);
+  TownMainUI::Ext()->ActiveMenuUI();
+  Menu().OpenUI();
+  Frames(20);
+
+  Click(Menu().EverydayEventBtn);
+  Frames(30);
+  EXPECT_EQ(everyday, 1);
+  EXPECT_FALSE(MenuShown());
+  EXPECT_TRUE(TownMainUI::Ext()->IsMenuListening()) << "the everyday popup is on the popup stack";
+  TownShopHooks::__OpenEverydayEvent = nullptr;
+
+  // Without the shop each button opens the stand-in screen.
+  Menu().OpenUI();
+  Frames(20);
+  Click(Menu().ExchangeEventBtn);
+  Frames(30);
+  EXPECT_EQ(Spawned<TownScreenStub>().size(), 1u);
+}
 
 }  // namespace
