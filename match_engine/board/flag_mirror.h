@@ -93,6 +93,26 @@ class CBoardFlagMirror {
     refresh();
     return &m_entries[index(row, col)];
   }
+  // The flags and entries as plain tables, every mark worked out first: a
+  // search that reads many places pays for one refresh, not one per read.
+  // Valid until the next write.
+  struct View {
+    const MatchGridFlag* flags;
+    const std::uint32_t* entries;
+    int stride;
+    int rowNum;
+    int colNum;
+
+    bool OnBoard(int row, int col) const { return row >= 0 && row < rowNum && col >= 0 && col < colNum; }
+    // The place of a point up to `kMargin` outside the board.
+    std::size_t Index(int row, int col) const {
+      return static_cast<std::size_t>((row + kMargin) * stride + col + kMargin);
+    }
+  };
+  View Read() const {
+    refresh();
+    return {m_flags.data(), m_entries.data(), m_stride, m_rowNum, m_colNum};
+  }
   std::uint32_t Entries(int row, int col) const {
     if (row < -kMargin || row >= m_rowNum + kMargin || col < -kMargin || col >= m_colNum + kMargin) return kNoEntries;
     return *EntryPlace(row, col);

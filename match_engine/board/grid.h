@@ -104,7 +104,10 @@ class CGrid final : public IIndexedValue<CGrid> {
   int RestingSlot() const { return m_restingSlot; }
 
   // The board that owns the cell; it sets itself when it starts.
-  void __SetOwner(CMatchBoard* board) { m_board = board; }
+  void __SetOwner(CMatchBoard* board) {
+    m_board = board;
+    for (const CPipelineInfo& info : m_pipelineInfos) info.m_pipeline = nullptr;
+  }
   CMatchBoard* Owner() const { return m_board; }
 
   // ---- units and layers --------------------------------------------------
@@ -344,6 +347,9 @@ class CGrid final : public IIndexedValue<CGrid> {
     return flip;
   }
   CPipeline* pipelineOf(const CPipelineInfo& info) const;
+  // `test` holds for every pipeline the cell is a member of; `whenNone` for a cell in none.
+  template <class Test>
+  bool everyMember(bool whenNone, Test test) const;
   void devNotiChangedFlags(MatchGridFlag flag);
   void notifyCountedFlag(MatchGridFlag flag) { m_onChangedFlags(this, flag); }
   void updatePipelineGate();

@@ -88,8 +88,8 @@ bool CGrid::ConfirmMoveBlock(MatchMilepost milepost) {
 // ---- pipeline membership ------------------------------------------------------------
 
 CPipeline* CGrid::pipelineOf(const CPipelineInfo& info) const {
-  if (m_board == nullptr) return nullptr;
-  return m_board->Pipelines().Item(info.m_pipelineIndex);
+  if (info.m_pipeline == nullptr && m_board != nullptr) info.m_pipeline = m_board->Pipelines().Item(info.m_pipelineIndex);
+  return info.m_pipeline;
 }
 
 bool CGrid::gateShouldBeOpen() const {
@@ -170,6 +170,7 @@ void CGrid::_PipelineGraft(const CGrid& src) {
   m_entryGridsBuilt = true;
   m_whiteHolePoint = src.m_whiteHolePoint;
   m_pipelineInfos = src.m_pipelineInfos;
+  for (const CPipelineInfo& info : m_pipelineInfos) info.m_pipeline = nullptr;  // `src` may serve another board
   for (auto it = m_pipelineInfos.rbegin(); it != m_pipelineInfos.rend(); ++it) {
     CPipeline* pipeline = pipelineOf(*it);
     if (pipeline == nullptr) continue;
@@ -237,60 +238,56 @@ bool CGrid::IsPipelineBlocked() const {
   return true;
 }
 
-namespace {
-
 template <class Test>
-bool EveryMember(const std::vector<CPipelineInfo>& infos, const CMatchBoard* board, bool whenNone, Test test) {
-  if (infos.empty()) return whenNone;
-  for (const CPipelineInfo& info : infos) {
-    const CPipeline* pipeline = board != nullptr ? board->Pipelines().Item(info.m_pipelineIndex) : nullptr;
+bool CGrid::everyMember(bool whenNone, Test test) const {
+  if (m_pipelineInfos.empty()) return whenNone;
+  for (const CPipelineInfo& info : m_pipelineInfos) {
+    const CPipeline* pipeline = pipelineOf(info);
     if (pipeline == nullptr || !test(*pipeline, info.m_memberIndex)) return false;
   }
   return true;
 }
 
-}  // namespace
-
 bool CGrid::IsFlowOut_CWs() const {
-  return EveryMember(m_pipelineInfos, m_board, false,
+  return everyMember(false,
                      [](const CPipeline& p, int member) { return p.IsFlowOut_CW(member); });
 }
 
 bool CGrid::IsFlowOut_CCWs() const {
-  return EveryMember(m_pipelineInfos, m_board, false,
+  return everyMember(false,
                      [](const CPipeline& p, int member) { return p.IsFlowOut_CCW(member); });
 }
 
 bool CGrid::IsFlowIn_CWs() const {
-  return EveryMember(m_pipelineInfos, m_board, false,
+  return everyMember(false,
                      [](const CPipeline& p, int member) { return p.IsFlowIn_CW(member); });
 }
 
 bool CGrid::IsFlowIn_CCWs() const {
-  return EveryMember(m_pipelineInfos, m_board, false,
+  return everyMember(false,
                      [](const CPipeline& p, int member) { return p.IsFlowIn_CCW(member); });
 }
 
 bool CGrid::IsTopOver() const {
   if (m_pipelineInfos.empty()) return !m_pipelineOrigin;
-  return EveryMember(m_pipelineInfos, m_board, true,
+  return everyMember(true,
                      [](const CPipeline& p, int member) { return p.IsTopOver(member); });
 }
 
 bool CGrid::IsFlowBlockedAndTopOver() const {
   if (m_pipelineInfos.empty()) return !m_pipelineOrigin;
-  return EveryMember(m_pipelineInfos, m_board, true, [](const CPipeline& p, int member) {
+  return everyMember(true, [](const CPipeline& p, int member) {
     return !p.HasOrigin(member) && p.IsTopOver(member);
   });
 }
 
 bool CGrid::IsTop() const {
   if (HasAny(m_entryBits, MatchEntryBit::BHOLE)) return true;
-  return EveryMember(m_pipelineInfos, m_board, true, [](const CPipeline& p, int member) { return p.IsTop(member); });
+  return everyMember(true, [](const CPipeline& p, int member) { return p.IsTop(member); });
 }
 
 bool CGrid::IsEmptyOver() const {
-  return EveryMember(m_pipelineInfos, m_board, true,
+  return everyMember(true,
                      [](const CPipeline& p, int member) { return p.IsEmptyOver(member); });
 }
 

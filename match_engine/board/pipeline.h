@@ -164,11 +164,18 @@ class CPipelineMemberInfo {
   CPipeGroup* m_group = nullptr;
 };
 
+class CPipeline;
+
 // A cell's membership in one pipeline (stored with the cell).
 struct CPipelineInfo {
   std::int32_t m_pipelineIndex = 0;
   std::int32_t m_memberIndex = 0;
   PipelineFlow m_flow = PipelineFlow::DOWN_2_DOWN;
+  // The pipeline found through the owning board, kept by the cell on first
+  // use: every block notifies its cell's pipelines every frame, and the
+  // board's list is three dependent reads away. A board's pipelines never
+  // move or go once made, and the cell drops it when its owner changes.
+  mutable CPipeline* m_pipeline = nullptr;
 };
 
 class CPipeline {

@@ -64,22 +64,16 @@ constexpr HintOrder RankOrder(int rank) {
                                                                                          : HintOrder::THREE;
 }
 
-// A pair's best hint packed in one value, so that keeping the better of
-// two is one comparison: the rank above the point and the way.
-struct PairHint {
-  std::uint64_t code = 0;
-
-  static PairHint Of(int rank, const CPoint& point, D dir) {
-    return {static_cast<std::uint64_t>(rank) << 48 | static_cast<std::uint64_t>(point.m_row & 0xFFFF) << 32 |
-            static_cast<std::uint64_t>(point.m_col & 0xFFFF) << 16 | static_cast<std::uint64_t>(dir)};
-  }
-  int Rank() const { return static_cast<int>(code >> 48); }
-  Hint ToHint() const {
-    if (code == 0) return std::nullopt;
-    return CHintInfo(static_cast<int>((code >> 32) & 0xFFFF), static_cast<int>((code >> 16) & 0xFFFF),
-                     static_cast<D>(code & 0xFFFF), RankOrder(Rank()));
-  }
-};
+// A pair's six candidates in the order they are tried: at the end before
+// the pair, the brick before the line, the brick after it, then the far
+// brick beyond the target; then the same at the end after the pair. A
+// candidate's score is its rank above its place in that order, so the
+// first of the highest rank has the largest score, and a pair's best is
+// one maximum.
+constexpr int kCandidateBits = 3;
+constexpr int Score(int rank, int candidate) { return rank == 0 ? 0 : rank << kCandidateBits | (7 - candidate); }
+constexpr int ScoreRank(int score) { return score >> kCandidateBits; }
+constexpr int ScoreCandidate(int score) { return 7 - (score & 7); }
 
 // The flag mirror's entries of a cell (what each neighbour would bring to
 // a swap into it), tested for the pair's block type four bytes at once:
@@ -116,64 +110,58 @@ class PairSearch {
   static constexpr D kForward = kAxis.ForwardDir();
   static constexpr D kBackward = kAxis.BackwardDir();
 
-  PairSearch(const IMatchBoard& board, int line, MatchGridFlag flags)
-      : m_board(board), m_line(line), m_flags(flags) {}
+  PairSearch(const IMatchBoard& board, int line) : m_board(board), m_line(line) {}
 
-  // The first of the highest rank among both ends' candidates: end 0
-  // before the pair, then end 1 after it; at each end the brick before the
-  // line, the brick after it, then the far brick beyond the target.
-  PairHint Detect(std::uint32_t beforeEntries, std::uint32_t afterEntries, std::uint32_t key, int start,
-                  int count) const {
+  // The score of the pair's best candidate, 0 for none. `flags` are the
+  // pair's own, `key` its block type.
+  int Detect(std::uint32_t beforeEntries, std::uint32_t afterEntries, MatchGridFlag flags, std::uint32_t key,
+             int start, int count) const {
     // The pair's own cell beside each target is not a candidate.
     const std::uint32_t beforeMoves = MovingEntries(beforeEntries, key) & ~EntryBit(kForward);
     const std::uint32_t afterMoves = MovingEntries(afterEntries, key) & ~EntryBit(kBackward);
-    if ((beforeMoves | afterMoves) == 0) return {};
-    const End ends[2] = {{start - 1, start - 2, kForward, kBackward, beforeMoves, EqualEntries(beforeEntries, key)},
-                         {start + count, start + count + 1, kBackward, kForward, afterMoves,
-                          EqualEntries(afterEntries, key)}};
-    int bestRank = 0;
-    int bestIndex = 0;
-    for (int e = 0; e < 2; ++e) {
-      const Ranks ranks = rank(ends[e]);
-      const int r[3] = {ranks.a, ranks.b, ranks.far};
-      for (int i = 0; i < 3; ++i) {
-        const bool better = r[i] > bestRank;
-        bestIndex = better ? 3 * e + i : bestIndex;
-        bestRank = better ? r[i] : bestRank;
-      }
-    }
-    if (bestRank == 0) return {};
-    const End& end = ends[bestIndex / 3];
-    switch (bestIndex % 3) {
-      case 0: return PairHint::Of(bestRank, kAxis.At(m_line, end.target, -1), kAxis.IntoLineFromBeforeDir());
-      case 1: return PairHint::Of(bestRank, kAxis.At(m_line, end.target, 1), kAxis.IntoLineFromAfterDir());
-      default: return PairHint::Of(bestRank, kAxis.At(m_line, end.far, 0), end.farDir);
+    if ((beforeMoves | afterMoves) == 0) return 0;
+    const int before =
+        beforeMoves == 0 ? 0
+                         : best(0, {start - 1, start - 2, kBackward, beforeMoves, EqualEntries(beforeEntries, key)}, flags);
+    const int after = afterMoves == 0 ? 0
+                                      : best(3, {start + count, start + count + 1, kForward, afterMoves,
+                                                 EqualEntries(afterEntries, key)},
+                                             flags);
+    return std::max(before, after);
+  }
+
+  // The hint of the candidate scored `score` (not 0).
+  static CHintInfo Hint(int line, int start, int count, int score) {
+    const int candidate = ScoreCandidate(score);
+    const bool first = candidate < 3;
+    const int target = first ? start - 1 : start + count;
+    const HintOrder order = RankOrder(ScoreRank(score));
+    switch (candidate % 3) {
+      case 0: return {kAxis.At(line, target, -1), kAxis.IntoLineFromBeforeDir(), order};
+      case 1: return {kAxis.At(line, target, 1), kAxis.IntoLineFromAfterDir(), order};
+      default:
+        return {kAxis.At(line, first ? start - 2 : start + count + 1, 0), first ? kForward : kBackward, order};
     }
   }
 
  private:
   // One end of a pair: the target cell beyond it, the far cell beyond the
-  // target, the way the far brick moves in and the side it lies on, and
-  // the target's neighbours that move in and that are equal.
+  // target and the side the far brick lies on, and the target's
+  // neighbours that move in and that are equal.
   struct End {
     int target;
     int far;
-    D farDir;
     D farSide;
     std::uint32_t moves;
     std::uint32_t equals;
   };
-  struct Ranks {
-    int a;
-    int b;
-    int far;
-  };
 
-  // A side brick makes a FIVE when the far brick is in a group along the
-  // line, a CROSS when the other side brick is in a group across it, a
-  // FOUR with the far brick alone, else a THREE; the far brick makes a
-  // CROSS between two side bricks, else a THREE.
-  Ranks rank(const End& end) const {
+  // The best score at one end, whose first candidate is `first`. A side
+  // brick makes a FIVE when the far brick is in a group along the line, a
+  // CROSS when the other side brick is in a group across it, a FOUR with
+  // the far brick alone, else a THREE; the far brick makes a CROSS between
+  // two side bricks, else a THREE.
+  int best(int first, const End& end, MatchGridFlag flags) const {
     const bool moveA = (end.moves & EntryBit(kBefore)) != 0;
     const bool moveB = (end.moves & EntryBit(kAfter)) != 0;
     const bool moveFar = (end.moves & EntryBit(end.farSide)) != 0;
@@ -184,44 +172,61 @@ class PairSearch {
     bool aAcross = false;
     bool bAcross = false;
     if (((moveA | moveB) & equalFar) | (moveA & equalB) | (moveB & equalA)) {
-      if ((moveA | moveB) & equalFar) farInLine = hasGroup(end.far, 0, true);
-      if (moveA & equalB) bAcross = hasGroup(end.target, 1, false);
-      if (moveB & equalA) aAcross = hasGroup(end.target, -1, false);
+      if ((moveA | moveB) & equalFar) farInLine = hasGroup(end.far, 0, true, flags);
+      if (moveA & equalB) bAcross = hasGroup(end.target, 1, false, flags);
+      if (moveB & equalA) aAcross = hasGroup(end.target, -1, false, flags);
     }
     const int plain = 1 + static_cast<int>(equalFar);
     const int rankA = farInLine ? kRankFive : bAcross ? 3 : plain;
     const int rankB = farInLine ? kRankFive : aAcross ? 3 : plain;
     const int rankFar = (equalA & equalB) ? 3 : 1;
-    return {rankA * static_cast<int>(moveA), rankB * static_cast<int>(moveB), rankFar * static_cast<int>(moveFar)};
+    return std::max({moveA ? Score(rankA, first) : 0, moveB ? Score(rankB, first + 1) : 0,
+                     moveFar ? Score(rankFar, first + 2) : 0});
   }
 
   // The block at (along, side) of the line has a group along the line or across it.
-  bool hasGroup(int along, int side, bool alongLine) const {
+  bool hasGroup(int along, int side, bool alongLine, MatchGridFlag flags) const {
     const CPoint p = kAxis.At(m_line, along, side);
     const CGrid* cell = m_board.Area(p.m_row, p.m_col);
-    const MatchBlock* block = cell != nullptr ? cell->ToBlock<MatchBlock>(m_flags) : nullptr;
+    const MatchBlock* block = cell != nullptr ? cell->ToBlock<MatchBlock>(flags) : nullptr;
     if (block == nullptr) return false;
     return alongLine ? kAxis.HasLineGroup(*block) : kAxis.HasCrossGroup(*block);
   }
 
   const IMatchBoard& m_board;
   int m_line;
-  MatchGridFlag m_flags;
 };
 
 // The cells read are the pair's and the one beyond each end, inside the
 // mirror's margin.
 template <bool kRow>
-PairHint DetectPairHint(const IMatchBoard& board, const CBoardFlagMirror& mirror, int line, int start, int count) {
+int DetectPairHint(const IMatchBoard& board, const CBoardFlagMirror::View& mirror, int line, int start, int count) {
   const CPoint origin = PairSearch<kRow>::kAxis.At(line, start, 0);
-  if (!mirror.OnBoard(origin.m_row, origin.m_col)) return {};
-  const MatchGridFlag flags = *mirror.Place(origin.m_row, origin.m_col);
-  if (CGrid::EqualBlockKey(flags) == CGrid::kNoEqualKey) return {};
-  const int alongStep = kRow ? 1 : mirror.Stride();
-  const std::uint32_t* entries = mirror.EntryPlace(origin.m_row, origin.m_col);
-  return PairSearch<kRow>(board, line, flags)
-      .Detect(entries[-alongStep], entries[count * alongStep], BlockTypeField(flags), start, count);
+  if (!mirror.OnBoard(origin.m_row, origin.m_col)) return 0;
+  const std::size_t place = mirror.Index(origin.m_row, origin.m_col);
+  const MatchGridFlag flags = mirror.flags[place];
+  if (CGrid::EqualBlockKey(flags) == CGrid::kNoEqualKey) return 0;
+  const std::size_t alongStep = kRow ? 1 : static_cast<std::size_t>(mirror.stride);
+  return PairSearch<kRow>(board, line)
+      .Detect(mirror.entries[place - alongStep], mirror.entries[place + static_cast<std::size_t>(count) * alongStep],
+              flags, BlockTypeField(flags), start, count);
 }
+
+// A pair's best candidate kept for the end of the search, which makes
+// the hint of only the one that wins.
+struct PairFound {
+  int score = 0;
+  bool row = false;
+  int line = 0;
+  int start = 0;
+  int count = 0;
+
+  int Rank() const { return ScoreRank(score); }
+  Hint ToHint() const {
+    if (score == 0) return std::nullopt;
+    return row ? PairSearch<true>::Hint(line, start, count, score) : PairSearch<false>::Hint(line, start, count, score);
+  }
+};
 
 }  // namespace
 
@@ -447,33 +452,36 @@ std::optional<CHintInfo> MatchDB::FindHint() {
   // The first hint of each rank among the pairs; a FIVE answers at once.
   // CROSS and FOUR outrank a square, which outranks a THREE, so the pairs'
   // best is kept apart from their first THREE.
-  PairHint best;
-  PairHint firstThree;
-  const CBoardFlagMirror& mirror = board->FlagMirror();
-  const auto keep = [&](PairHint hint) {
-    if (hint.Rank() > 1 && hint.Rank() > best.Rank()) best = hint;
-    if (hint.Rank() == 1 && firstThree.code == 0) firstThree = hint;
+  PairFound best;
+  PairFound firstThree;
+  const CBoardFlagMirror& flagMirror = board->FlagMirror();
+  const auto keep = [&](const PairFound& found) {
+    if (found.Rank() > 1 && found.Rank() > best.Rank()) best = found;
+    if (found.Rank() == 1 && firstThree.score == 0) firstThree = found;
   };
-  if (!mirror.IsEmpty()) {
+  if (!flagMirror.IsEmpty()) {
+    const CBoardFlagMirror::View mirror = flagMirror.Read();
     for (const auto& group : m_rowGroups) {
-      if (group->Count() > 2) continue;
-      const PairHint hint =
-          DetectPairHint<true>(*board, mirror, group->m_row, group->StartIndex(), group->Count());
-      if (hint.Rank() == kRankFive) {
-        LogHint(DebugPrefix(), "Row Hint: ", hint.ToHint());
-        return hint.ToHint();
+      const int count = group->Count();
+      if (count > 2) continue;
+      const PairFound found{DetectPairHint<true>(*board, mirror, group->m_row, group->StartIndex(), count), true,
+                            group->m_row, group->StartIndex(), count};
+      if (found.Rank() == kRankFive) {
+        LogHint(DebugPrefix(), "Row Hint: ", found.ToHint());
+        return found.ToHint();
       }
-      keep(hint);
+      keep(found);
     }
     for (const auto& group : m_colGroups) {
-      if (group->Count() > 2) continue;
-      const PairHint hint =
-          DetectPairHint<false>(*board, mirror, group->m_col, group->StartIndex(), group->Count());
-      if (hint.Rank() == kRankFive) {
-        LogHint(DebugPrefix(), "Col Hint: ", hint.ToHint());
-        return hint.ToHint();
+      const int count = group->Count();
+      if (count > 2) continue;
+      const PairFound found{DetectPairHint<false>(*board, mirror, group->m_col, group->StartIndex(), count), false,
+                            group->m_col, group->StartIndex(), count};
+      if (found.Rank() == kRankFive) {
+        LogHint(DebugPrefix(), "Col Hint: ", found.ToHint());
+        return found.ToHint();
       }
-      keep(hint);
+      keep(found);
     }
   }
   if (Hint hint = best.ToHint()) {

@@ -225,4 +225,38 @@ TEST(PipelineControlTest, InitNumbersPipelinesAndRunsEveryGroup) {
   for (int i = 0; i < 40; ++i) EXPECT_FALSE(control.Item(i)->TurnON());
 }
 
+// A cell keeps the pipelines it found through its board: taken over by
+// another board, or given another cell's memberships, it must reach the
+// pipelines of the board it now belongs to.
+TEST_F(BoardTest, ACellReachesThePipelinesOfTheBoardItBelongsToNow) {
+  auto first = ColumnBoard(3, 2);
+  auto second = ColumnBoard(3, 2);
+  first->Pipelines().Init();
+  second->Pipelines().Init();
+  const auto turnedOn = [](const CMatchBoard& board) {
+    return std::vector<bool>{board.Pipelines().Item(0)->TurnON(), board.Pipelines().Item(1)->TurnON()};
+  };
+
+  CGrid* cell = first->Item(1, 1);
+  cell->__SetOwner(first.get());
+  cell->PipelineTurnON();
+  EXPECT_EQ(turnedOn(*first), (std::vector<bool>{false, true}));
+  first->Pipelines().AllTurnOFF();
+  cell->__SetOwner(second.get());
+  cell->PipelineTurnON();
+  EXPECT_EQ(turnedOn(*first), (std::vector<bool>{false, false})) << "a new owner";
+  EXPECT_EQ(turnedOn(*second), (std::vector<bool>{false, true})) << "a new owner";
+
+  second->Pipelines().AllTurnOFF();
+  CGrid* source = first->Item(1, 0);
+  source->__SetOwner(first.get());
+  source->PipelineTurnON();
+  first->Pipelines().AllTurnOFF();
+  CGrid* target = second->Item(1, 1);
+  target->__SetOwner(second.get());
+  target->_PipelineGraft(*source);
+  EXPECT_EQ(turnedOn(*first), (std::vector<bool>{false, false})) << "memberships taken from another board's cell";
+  EXPECT_EQ(turnedOn(*second), (std::vector<bool>{true, false})) << "memberships taken from another board's cell";
+}
+
 }  // namespace
