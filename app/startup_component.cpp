@@ -28,6 +28,7 @@
 #include "app/favor_avatar_links.h"
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
+#include "app/witch_world_links.h"
 #include "shop/shop_types.h"
 #include "town/npc/furniture_npc_link.h"
 #include "town/npc/npc_meeting.h"
@@ -163,6 +164,7 @@ void RegisterGameServices() {
   InstallMatchLinks();
   InstallReadyPopupLinks();
   InstallFavorAvatarLinks();
+  InstallWitchWorldLinks();
   InstallShopOpeners();
   InstallSocialLinks();
 }

@@ -73,11 +73,12 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::GameObject> m_goldSubEffect;
   // The stage number and difficulty of the player's next stage.
   platform::Ref<TownMatchStageLevelPanel_UICtrl> MatchStageUI;
+  platform::Ref<platform::Button> CollectionBookBtn;
   FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, FriendBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn,
          CraftBtn, WeeklyChallengeBtn,
          GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
          m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD,
-         m_incHeartDirector, m_goldSubEffect, MatchStageUI)
+         m_incHeartDirector, m_goldSubEffect, MatchStageUI, CollectionBookBtn)
 
   bool IsStable() const { return m_isStable; }
   bool IsWeeklyFetching() const { return m_weeklyCO.has_value() && !m_weeklyCO->IsDone(); }
