@@ -104,9 +104,10 @@ def witch_world_button(root):
     return [b]
 
 
-# The collection book's way in, under the daily rewards' column.
+# The collection book's way in, down the left side above the witch world's
+# (the middle of the screen stays clear for the player).
 def book_button():
-    return [button("CollectionBookBtn", "Book", (-280, 30), (170, 90), (0.6, 0.35, 0.25, 1), (1, 0.5))]
+    return [button("CollectionBookBtn", "Book", (100, -310), (170, 90), (0.6, 0.35, 0.25, 1), (0, 0.5))]
 
 
 # The floating gold decrease under the gold counter, shown by its own
