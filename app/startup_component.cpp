@@ -29,6 +29,7 @@
 #include "app/inventory_links.h"
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
+#include "app/witch_world_links.h"
 #include "shop/shop_types.h"
 #include "town/npc/furniture_npc_link.h"
 #include "town/npc/npc_meeting.h"
@@ -165,6 +166,7 @@ void RegisterGameServices() {
   InstallReadyPopupLinks();
   InstallFavorAvatarLinks();
   InstallInventoryLinks();
+  InstallWitchWorldLinks();
   InstallShopOpeners();
   InstallSocialLinks();
 }

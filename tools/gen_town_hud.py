@@ -124,6 +124,27 @@ def witch_tip():
             "children": [label("Label", "The witch world closes soon!", 26)]}
 
 
+# The witch world's way in, at the bottom left: the time left in its
+# window, lit while the world is open.
+def witch_world_button(root):
+    path = root + "WitchWorldBtn"
+    b = button("WitchWorldBtn", "Witch", (100, -420), (170, 110), (0.35, 0.2, 0.55, 1), (0, 0.5))
+    b["components"].append({"type": "TownWitchWorldOpen_UICtrl", "fields": {
+        "m_timeText": ref(path + "/Time", "Text"), "m_button": ref(path, "Button"),
+        "m_activeImg": ref(path + "/Active", "Image")}})
+    b["children"] = b.get("children", []) + [
+        {"name": "Active", "active": False,
+         "components": [rect((1, 1), (1, 1), (-12, -12), (26, 26)), image((0.95, 0.8, 0.25, 1), False)]},
+        {"name": "Time", "components": [rect((0, 0), (1, 0), (0, -18), (0, 36)), text("", 26)]}]
+    return [b]
+
+
+# The collection book's way in, down the left side above the witch world's
+# (the middle of the screen stays clear for the player).
+def book_button():
+    return [button("CollectionBookBtn", "Book", (100, -310), (170, 90), (0.6, 0.35, 0.25, 1), (0, 0.5))]
+
+
 # The floating gold decrease under the gold counter, shown by its own
 # listener on each drop and hidden when its timeline stops. Laid out active
 # so that its listener is made with the HUD; the menu hides it as it opens.
@@ -188,6 +209,7 @@ def hud():
                     "InventoryBtn": ref(root + "InventoryBtn", "Button"),
                     "ClubBtn": ref(root + "ClubBtn", "Button"),
                     "FriendBtn": ref(root + "FriendBtn", "Button"),
+                    "CollectionBookBtn": ref(root + "CollectionBookBtn", "Button"),
                     "MailBtn": ref(root + "MailBtn", "Button"),
                     "MissionBtn": ref(root + "MissionBtn", "Button"),
                     "AttendanceBtn": ref(root + "AttendanceBtn", "Button"),
@@ -223,7 +245,7 @@ def hud():
                 charge,
                 stage_panel(root),
                 button("MatchReadyBtn", "Play", (0, 170), (360, 140), (0.9, 0.45, 0.2, 1), (0.5, 0)),
-            ] + buttons + districts + timed_buttons() + [exchange_button()]}
+            ] + buttons + districts + timed_buttons() + [exchange_button()] + witch_world_button(root) + book_button()}
     canvas = {"name": "TownUICanvas",
               "components": [
                   {"type": "RectTransform"},

@@ -1,10 +1,13 @@
 #include "collections/book/collection_book_ui.h"
 
 #include "framework/app/resources/opal_res.h"
+#include "framework/app/spawn/opal_auto_async.h"
+#include "framework/foundation/opal_log.h"
 #include "framework/foundation/opal_async.h"
 #include "game/shell/red_dot.h"
 #include "platform/object/component_registry.h"
 #include "ui/common/loading_screens.h"
+#include "town/world/town_menu.h"
 #include "ui/common/screen_ops.h"
 
 using namespace pomelo_screen;
@@ -24,6 +27,21 @@ platform::SpriteAtlas* Loaded(const TownCollectionBook_UICtrl::AtlasHandle& hand
 
 platform::SpriteAtlas* TownCollectionBook_UICtrl::ItemAtlasAsset() { return Loaded(s_itemAtlas); }
 platform::SpriteAtlas* TownCollectionBook_UICtrl::FurnitureAtlasAsset() { return Loaded(s_furnitureAtlas); }
+
+bool TownCollectionBook_UICtrl::Open() {
+  if (!PomeloPopupUIManager::IsExist()) return false;
+  OpalAutoAsync::SpawnAsyncT<TownCollectionBook_UICtrl>(
+      kTemplate, VoidDelegate<TownCollectionBook_UICtrl*>([](TownCollectionBook_UICtrl* book) {
+        if (book == nullptr) {
+          OpalLog::Error("[Pomelo] the collection book could not be made; the town menu comes back");
+          if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
+          return;
+        }
+        book->GetGameObject().SetActive(false);
+        book->OpenUI();
+      }));
+  return true;
+}
 
 void TownCollectionBook_UICtrl::initialize() {
   const platform::Ref<TownCollectionBook_UICtrl> self(this);

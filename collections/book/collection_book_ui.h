@@ -33,6 +33,11 @@ class TownCollectionBook_UICtrl : public PomeloPopupUIOpalComponent {
          m_furnitureInactiveImg, m_closeBtn, m_charUI, m_furnitureUI, m_charRedDot, m_furnitureRedDot, m_openPD,
          m_closePD)
 
+  static constexpr const char* kTemplate = "Assets/Contents/Local/UI/Town/CollectionBook";
+  // Copies the book from its template and opens it; the town's HUD comes
+  // back when it cannot be made.
+  static bool Open();
+
   using AtlasHandle = std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>;
   static AtlasHandle& ItemAtlas() { return s_itemAtlas; }
   static AtlasHandle& FurnitureAtlas() { return s_furnitureAtlas; }

@@ -1,12 +1,17 @@
 #include "collections/indoor/town_indoor.h"
 
+#include "framework/app/resources/opal_res.h"
+#include "framework/app/spawn/opal_auto_async.h"
+#include "framework/app/spawn/opal_auto_core.h"
 #include "framework/app/ui/modal/modal_system.h"
+#include "framework/foundation/opal_log.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/red_dot.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/world.h"
 #include "town/world/town_furniture_area.h"
+#include "ui/common/ui_helper.h"
 
 namespace {
 
@@ -50,13 +55,96 @@ std::uint32_t TownIndoor_UICtrl::equippedAt(std::int32_t kind) {
 
 bool TownIndoor_UICtrl::Open(platform::GameObject* parent, std::int32_t kind, std::function<void()> onClosed) {
   if (!ValidKind(kind)) return false;
-  platform::World& world = *platform::World::Current();
-  platform::GameObject& object = world.CreateObject("TownIndoorUI", parent);
-  TownIndoor_UICtrl& ui = world.AddComponent<TownIndoor_UICtrl>(object);
-  ui.m_onClosed = std::move(onClosed);
-  ui.SetData(kind);
-  ui.OpenUI();
+  const auto done = VoidDelegate<TownIndoor_UICtrl*>([kind, onClosed](TownIndoor_UICtrl* ui) {
+    if (ui == nullptr) {
+      OpalLog::Error("[Pomelo] the furniture screen could not be made");
+      if (onClosed) onClosed();
+      return;
+    }
+    ui->m_onClosed = onClosed;
+    ui->SetData(kind);
+    ui->OpenUI();
+  });
+  if (parent != nullptr) {
+    OpalAutoAsync::SpawnAsyncT<TownIndoor_UICtrl>(kTemplate, *parent, false, done);
+  } else {
+    OpalAutoAsync::SpawnAsyncT<TownIndoor_UICtrl>(kTemplate, done);
+  }
   return true;
+}
+
+// ---- cells ------------------------------------------------------------------------------
+
+void TownIndoorPanelPiece_UICtrl::initialize() {
+  const platform::Ref<TownIndoorPanelPiece_UICtrl> self(this);
+  if (platform::Button* b = SelectBtn.Get()) b->OnClick().AddListener([self] {
+      TownIndoorPanelPiece_UICtrl* piece = self.Get();
+      if (piece == nullptr) return;
+      const VoidDelegate<int> clicked = piece->m_onClicked;
+      if (clicked) clicked(piece->m_index);
+    });
+}
+
+void TownIndoorPanelPiece_UICtrl::SetData(int index, std::uint32_t itemUID, VoidDelegate<int> onClicked) {
+  m_index = index;
+  m_itemUID = itemUID;
+  m_onClicked = std::move(onClicked);
+}
+
+void TownIndoorPanelPiece_UICtrl::SetApplied(bool on) {
+  if (platform::GameObject* o = AppliedPanel.Get()) o->SetActive(on);
+}
+
+void TownIndoorPanelPiece_UICtrl::SetSelected(bool on, bool isNew) {
+  if (platform::GameObject* o = SelectedPanel.Get()) o->SetActive(on);
+  if (platform::GameObject* o = NewMarkPanel.Get()) o->SetActive(!on && isNew);
+}
+
+void TownIndoorPanelPiece_UICtrl::SetIcon(platform::Sprite* sprite) {
+  if (platform::Image* img = ItemImg.Get()) img->SetSprite(sprite);
+}
+
+void TownIndoor_UICtrl::onDestroy() {
+  if (m_atlasAsset) m_atlasAsset->Dispose();
+  m_atlasAsset.reset();
+}
+
+// The cells follow the list: one per listed item, the place's box kept
+// but hidden, so a cell's index is its item's.
+void TownIndoor_UICtrl::buildCells() {
+  TownIndoorPanelPiece_UICtrl* prefab = PiecePrefab.Get();
+  platform::GameObject* content = ContentPanel.Get();
+  if (prefab == nullptr || content == nullptr) return;
+  const platform::Ref<TownIndoor_UICtrl> self(this);
+  for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+    TownIndoorPanelPiece_UICtrl* cell = OpalAuto::SpawnT(prefab, *content);
+    if (cell == nullptr) continue;
+    cell->SetData(static_cast<int>(i), m_pieces[i].ItemUID, VoidDelegate<int>([self](int index) {
+      if (TownIndoor_UICtrl* ui = self.Get()) ui->OnClickedPiece(index);
+    }));
+    cell->GetGameObject().SetActive(m_pieces[i].Visible);
+    m_cells.emplace_back(cell);
+    refreshCell(static_cast<int>(i));
+  }
+  showIcons();
+}
+
+void TownIndoor_UICtrl::refreshCell(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_cells.size()) return;
+  TownIndoorPanelPiece_UICtrl* cell = m_cells[static_cast<std::size_t>(index)].Get();
+  if (cell == nullptr) return;
+  const Piece& piece = m_pieces[static_cast<std::size_t>(index)];
+  const RedDotPos place = CRedDotGameItem::FurnitureToPos(static_cast<ItemKind>(m_curKind));
+  cell->SetApplied(piece.Applied);
+  cell->SetSelected(piece.Selected, CPomeloRedDot::__GameItem().Has(piece.ItemUID, place));
+}
+
+void TownIndoor_UICtrl::showIcons() {
+  const platform::SpriteAtlas* atlas = m_atlasAsset ? m_atlasAsset->AssetT() : nullptr;
+  if (atlas == nullptr) return;
+  for (const auto& ref : m_cells) {
+    if (TownIndoorPanelPiece_UICtrl* cell = ref.Get()) cell->SetIcon(CPomeloUIHelper::GetItemSpriteAtlas(*atlas, cell->GetItemUID()));
+  }
 }
 
 void TownIndoor_UICtrl::SetData(std::int32_t kind) {
@@ -66,6 +154,13 @@ void TownIndoor_UICtrl::SetData(std::int32_t kind) {
 void TownIndoor_UICtrl::OpenUI() {
   if (m_open) return;
   m_open = true;
+  if (!m_atlasAsset && PiecePrefab.Get() != nullptr) {
+    m_atlasAsset = OpalRes::GetAssetT<platform::SpriteAtlas>(kFurnitureAtlas);
+    const platform::Ref<TownIndoor_UICtrl> self(this);
+    if (m_atlasAsset) m_atlasAsset->SetCompleted(VoidDelegate<>([self] {
+        if (TownIndoor_UICtrl* ui = self.Get()) ui->showIcons();
+      }));
+  }
   buildList();
   if (TownIndoorFurnitureArea* a = area(m_curKind)) a->SelectFromUI();
 }
@@ -111,18 +206,23 @@ void TownIndoor_UICtrl::buildList() {
     m_selectedIdx = m_appliedIdx;
     setSelected(m_selectedIdx, true);
   }
+  buildCells();
 }
 
 void TownIndoor_UICtrl::setSelected(int index, bool on) {
   Piece& piece = m_pieces[static_cast<std::size_t>(index)];
   piece.Selected = on;
-  if (!on) return;
+  if (!on) {
+    refreshCell(index);
+    return;
+  }
   CRedDotGameItem& dots = CPomeloRedDot::__GameItem();
   const RedDotPos place = CRedDotGameItem::FurnitureToPos(static_cast<ItemKind>(m_curKind));
   if (dots.Has(piece.ItemUID, place)) {
     dots.Remove(piece.ItemUID, place);
     if (dots.Has(piece.ItemUID, RedDotPos::Menu_Furniture)) dots.Remove(piece.ItemUID, RedDotPos::Menu_Furniture);
   }
+  refreshCell(index);
 }
 
 void TownIndoor_UICtrl::clearList() {
@@ -131,6 +231,10 @@ void TownIndoor_UICtrl::clearList() {
     if (TownIndoorFurnitureAreaMgr::IsExist()) TownIndoorFurnitureAreaMgr::Inst()->SetFurniture(m_curKind, equippedAt(m_curKind));
   }
   if (TownIndoorFurnitureAreaMgr::IsExist()) TownIndoorFurnitureAreaMgr::Inst()->DisposeUnusedPrefabs(m_curKind);
+  for (const auto& ref : m_cells) {
+    if (TownIndoorPanelPiece_UICtrl* cell = ref.Get()) platform::World::Current()->Destroy(cell->GetGameObject());
+  }
+  m_cells.clear();
   m_pieces.clear();
 }
 
@@ -164,9 +268,12 @@ void TownIndoor_UICtrl::OnClickedApply() {
       OneButtonBox("#ID_ERROR_FAILED_DATA_SAVE");
       return;
     }
-    if (ui->m_appliedIdx >= 0) ui->m_pieces[static_cast<std::size_t>(ui->m_appliedIdx)].Applied = false;
+    const int before = ui->m_appliedIdx;
+    if (before >= 0) ui->m_pieces[static_cast<std::size_t>(before)].Applied = false;
     ui->m_appliedIdx = sent;
     ui->m_pieces[static_cast<std::size_t>(sent)].Applied = true;
+    ui->refreshCell(before);
+    ui->refreshCell(sent);
     OneButtonBox("#ID_Furniture_Change");
   }));
 }

@@ -37,24 +37,46 @@ void TownWitchWorldOpen_UICtrl::setup() {
   if (platform::Button* b = m_button.Get()) b->OnClick().AddListener([self] {
       if (TownWitchWorldOpen_UICtrl* button = Live(self)) button->onClicked();
     });
+  m_unlockListener = VoidDelegate<>([self] {
+    TownWitchWorldOpen_UICtrl* b = Live(self);
+    if (b == nullptr) return;
+    b->unbindUnlock();
+    if (b->m_click != Click::Guide) return;
+    b->m_click = Click::OpenByTutorial;
+    b->bindWorld();
+  });
   if (TownWitchWorldMgr::IsUnlock()) {
     m_click = Click::Open;
     bindWorld();
   } else {
     m_click = Click::Guide;
     showActive(false);
+    if (TownWitchWorldMgr::IsExist()) {
+      TownWitchWorldMgr::Inst()->AddOnUnlock(m_unlockListener);
+      m_unlockBound = true;
+    }
   }
+}
+
+void TownWitchWorldOpen_UICtrl::unbindUnlock() {
+  if (!m_unlockBound) return;
+  m_unlockBound = false;
+  if (TownWitchWorldMgr::IsExist()) TownWitchWorldMgr::Inst()->RemoveOnUnlock(m_unlockListener);
 }
 
 // The world unlocks when a chapter is cleared, which happens away from the
 // HUD: a button that was locked looks again each time the HUD shows it.
 void TownWitchWorldOpen_UICtrl::enable() {
   if (m_click != Click::Guide || !TownWitchWorldMgr::IsUnlock()) return;
+  unbindUnlock();
   m_click = Click::OpenByTutorial;
   bindWorld();
 }
 
-void TownWitchWorldOpen_UICtrl::onDestroy() { unbindWorld(); }
+void TownWitchWorldOpen_UICtrl::onDestroy() {
+  unbindUnlock();
+  unbindWorld();
+}
 
 void TownWitchWorldOpen_UICtrl::bindWorld() {
   showActive(TownWitchWorldMgr::IsOpen());

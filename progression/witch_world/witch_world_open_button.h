@@ -1,7 +1,8 @@
 #pragma once
 // The witch world's button on the town HUD: the time left in the window
 // ("hh:mm"), lit while the world is open. Before the world is unlocked a
-// click explains the lock; once unlocked it enters the world, but only
+// click explains the lock (until the manager tells of the unlock, or the
+// HUD shows the button again after it); once unlocked it enters the world, but only
 // while the world is open (and, for the ordinary entry, while the town is
 // idle).
 #include "framework/app/core/opal_component.h"
@@ -31,6 +32,7 @@ class TownWitchWorldOpen_UICtrl final : public OpalComponent {
  private:
   void bindWorld();
   void unbindWorld();
+  void unbindUnlock();
   void onClickedOpen();
   void onClickedOpenByTutorial();
   void onClickedGuide();
@@ -38,6 +40,8 @@ class TownWitchWorldOpen_UICtrl final : public OpalComponent {
 
   Click m_click = Click::Guide;
   bool m_bound = false;
+  bool m_unlockBound = false;
+  VoidDelegate<> m_unlockListener;
   VoidDelegate<WitchState> m_stateListener;
   VoidDelegate<int, int, int> m_timeListener;
 };

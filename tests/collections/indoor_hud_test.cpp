@@ -1,6 +1,7 @@
 // The HUD's way to the furniture screen: a furniture place opens that
 // screen on its own kind in place of the stand-in, and closing it brings
-// the HUD back; a kind that is no furniture place keeps the stand-in.
+// the HUD back; a kind that is no furniture place keeps the stand-in. The
+// screen is copied from its shipped template and used with the mouse.
 #include <gtest/gtest.h>
 
 #include "collections/collections_types.h"
@@ -65,6 +66,47 @@ TEST_F(IndoorHud, AKindThatIsNoFurniturePlaceKeepsTheStandIn) {
   Frames(60);
   EXPECT_EQ(Find<TownIndoor_UICtrl>(), nullptr);
   EXPECT_NE(Find<TownScreenStub>(), nullptr);
+}
+
+// The shipped screen draws one cell per owned item of the place, the
+// equipped one marked; a click on another cell selects it, Apply sends it
+// and the equipped mark moves; the close button ends the screen.
+TEST_F(IndoorHud, TheShippedScreenIsDrawnAndAnItemIsPlacedWithTheMouse) {
+  WaitStable();
+  Menu().OpenIndoorUI(52);
+  Frames(60);
+  TownIndoor_UICtrl* screen = Find<TownIndoor_UICtrl>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->Cells().size(), 2u) << "one cell per owned shelf";
+  TownIndoorPanelPiece_UICtrl& first = *screen->Cells()[0].Get();
+  TownIndoorPanelPiece_UICtrl& second = *screen->Cells()[1].Get();
+  EXPECT_EQ(first.GetItemUID(), kShelf);
+  EXPECT_EQ(second.GetItemUID(), kShelf2);
+  EXPECT_FALSE(first.AppliedPanel->ActiveSelf());
+  EXPECT_TRUE(second.AppliedPanel->ActiveSelf()) << "the equipped shelf";
+  EXPECT_TRUE(second.SelectedPanel->ActiveSelf());
+  Draw("indoor_furniture_screen");
+  const glm::vec3 apply = ColourAt(*screen->ApplyBtn);
+  EXPECT_GT(apply.g, apply.r) << "the green apply button is drawn";
+
+  Click(first);
+  EXPECT_EQ(screen->SelectedIdx(), 0);
+  EXPECT_TRUE(first.SelectedPanel->ActiveSelf());
+  EXPECT_FALSE(second.SelectedPanel->ActiveSelf());
+  RecordingServer::equip.push_back(true);
+  Click(*screen->ApplyBtn);
+  Frames(10);
+  ASSERT_EQ(RecordingServer::Count("EquipItem"), 1);
+  EXPECT_EQ(RecordingServer::calls.back().arg, std::to_string(kShelf));
+  EXPECT_TRUE(first.AppliedPanel->ActiveSelf()) << "the equipped mark moved";
+  EXPECT_FALSE(second.AppliedPanel->ActiveSelf());
+  Draw("indoor_furniture_applied");
+  ASSERT_TRUE(PressBox(game_framework::Shown("#ID_Furniture_Change"), 0));
+
+  Click(*screen->CloseBtn);
+  Frames(60);
+  EXPECT_EQ(Find<TownIndoor_UICtrl>(), nullptr);
+  EXPECT_TRUE(Menu().GetGameObject().ActiveInHierarchy());
 }
 
 }  // namespace

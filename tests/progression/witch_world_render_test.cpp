@@ -13,6 +13,7 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
 #include "platform/world/camera.h"
+#include "match/screens/ready/booster_panel.h"
 #include "progression/witch_world/witch_invitation.h"
 #include "tests/progression/witch_world_fixture.h"
 
@@ -75,6 +76,34 @@ class WitchWorldRender : public witch_test::WitchWorldScreen {
     return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
   }
 
+  // The ready popup's booster row: one slot per kind, each a plate whose
+  // face shows what it holds (blue owned, grey none owned) with a gold mark
+  // over a chosen one.
+  TownMatchBoosterPanel_UICtrl& AddBoosters(TownWitchWorldReadyPopup_UICtrl& ready, std::vector<PointKind> kinds) {
+    platform::GameObject& row = Obj(ready.GetGameObject(), "Boosters", {0.0f, 10.0f}, {270.0f, 70.0f});
+    auto& panel = world().AddComponent<TownMatchBoosterPanel_UICtrl>(row);
+    panel.PassivesType = kinds;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      platform::GameObject& slot = Obj(row, "Slot" + std::to_string(i), {-90.0f + 90.0f * i, 0.0f}, {70.0f, 70.0f});
+      world().AddComponent<platform::Image>(slot).SetColor({0.3f, 0.3f, 0.3f, 1.0f});
+      auto& piece = world().AddComponent<TownMatchBoosterPiece_UICtrl>(slot);
+      piece.SelectBtn = &world().AddComponent<platform::Button>(slot);
+      piece.ActivationPanel = &Panel(slot, "Owned", {60.0f, 60.0f}, {0.3f, 0.45f, 0.95f, 1.0f});
+      piece.DeactivatePanel = &Panel(slot, "NoneOwned", {60.0f, 60.0f}, {0.6f, 0.6f, 0.6f, 1.0f});
+      piece.SelectedItemImg = &Panel(slot, "Chosen", {30.0f, 30.0f}, {1.0f, 0.85f, 0.2f, 1.0f});
+      piece.ItemEmptyImg = &Obj(slot, "Empty", {25.0f, 25.0f}, {10.0f, 10.0f});
+      piece.LockPanel = &Panel(slot, "Lock", {66.0f, 66.0f}, {0.1f, 0.1f, 0.1f, 1.0f});
+      piece.InfoLockPanel = &Obj(slot, "InfoLock");
+      piece.InfoPanel = &Obj(slot, "Info", {0.0f, -28.0f}, {60.0f, 16.0f});
+      piece.ItemCountText = &Label(*piece.InfoPanel, "Count", {0.0f, 0.0f}, {60.0f, 16.0f});
+      piece.m_passiveTimeText = &Label(slot, "Time", {0.0f, 28.0f}, {60.0f, 16.0f});
+      world().SetActive(*piece.SelectedItemImg, false);
+      panel.Pieces.emplace_back(&piece);
+    }
+    ready.m_boosterPanel = &panel;
+    return panel;
+  }
+
   std::unique_ptr<platform::SdlBackend> backend;
   std::vector<std::uint8_t> pixels;
   int width = 0, height = 0;
@@ -111,6 +140,60 @@ TEST_F(WitchWorldRender, TheMapShowsTheLadderAndTheCurrentStageIsPlayedWithTheMo
   Frames(5);
   EXPECT_EQ(RecordingServer::Count("StartMatch_Witch"), 1);
   EXPECT_EQ(loaded, 702u);
+}
+
+// Boosters chosen on the ready popup with the mouse go with the start,
+// lowest kind first whatever the order of the clicks; a second click takes
+// a choice back, and a kind the player has none of asks to buy instead.
+TEST_F(WitchWorldRender, TheBoostersChosenWithTheMouseAreSentWithTheStart) {
+  witch_test::WitchCalendarServer::open = true;
+  MakeTimer();
+  SetStages({true, false, false, false});
+  PomeloGame::MyUserInfo().MatchStage = 30;  // past every booster's unlock
+  UserPointContainer& points = PomeloGame::MyPoints();
+  points.Set(PointKind::HEART, 3);
+  points.Set(PointKind::BOOSTER_AIRPLANE, 2);
+  points.Set(PointKind::BOOSTER_MIRROR_BALL, 0);
+  points.Set(PointKind::BOOSTER_BOMB_MISSILE, 1);
+  TownWitchWorldMain_UICtrl& main = MakeMain();
+  TownWitchWorldReadyPopup_UICtrl& ready = *main.m_readyUI.Get();
+  TownMatchBoosterPanel_UICtrl& panel =
+      AddBoosters(ready, {PointKind::BOOSTER_AIRPLANE, PointKind::BOOSTER_MIRROR_BALL, PointKind::BOOSTER_BOMB_MISSILE});
+  main.CheckOpen();
+  Frames(3);
+  Click(*main.m_pieces[1]);
+  Frames(30);
+  ASSERT_TRUE(ready.GetGameObject().ActiveSelf());
+  TownMatchBoosterPiece_UICtrl& airplane = *panel.Pieces[0].Get();
+  TownMatchBoosterPiece_UICtrl& mirror = *panel.Pieces[1].Get();
+  TownMatchBoosterPiece_UICtrl& bomb = *panel.Pieces[2].Get();
+  ASSERT_EQ(airplane.Kind(), PointKind::BOOSTER_AIRPLANE) << "the booster panel was loaded with the popup";
+  ASSERT_FALSE(airplane.IsLocked()) << "set up while the popup was hidden, the slot stays unlocked when it wakes";
+  EXPECT_EQ(airplane.ItemCountText->GetText(), "2");
+
+  Click(bomb);
+  Click(airplane);
+  Click(mirror);  // none owned: the buy question, no choice
+  const std::string buy = game_framework::Shown("#ID_BOOSTER_BUY_QUESTIONS");
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{buy}));
+  ASSERT_TRUE(PressBox(buy, 1));
+  Click(mirror);
+  ASSERT_TRUE(PressBox(buy, 1));
+  EXPECT_TRUE(BoxTexts().empty());
+  Draw("witch_world_ready_boosters");
+  EXPECT_GT(ColourAt(*bomb.SelectedItemImg->GetComponent<platform::Image>()).r, 0.8f) << "the chosen mark is drawn";
+  EXPECT_GT(ColourAt(*mirror.DeactivatePanel->GetComponent<platform::Image>()).r, 0.5f);
+  EXPECT_EQ(panel.GetBoosterBit(), (1u << 3) | (1u << 8));
+
+  // Taken back and chosen again: still one each.
+  Click(airplane);
+  EXPECT_EQ(panel.GetBoosterBit(), 1u << 8);
+  Click(airplane);
+  Click(*ready.m_playBtn);
+  Frames(5);
+  ASSERT_EQ(RecordingServer::Count("StartMatch_Witch"), 1);
+  EXPECT_EQ(witch_test::WitchCalendarServer::boosters,
+            (std::vector<PointKind>{PointKind::BOOSTER_AIRPLANE, PointKind::BOOSTER_BOMB_MISSILE}));
 }
 
 TEST_F(WitchWorldRender, TheEndOfTheWindowIsDrawnOverTheMapAndItsButtonLeavesTheArea) {

@@ -297,3 +297,36 @@ TEST_F(WitchWorldShutdown, TheTownButtonExplainsTheLockOrEntersAnOpenWorld) {
 }
 
 }  // namespace
+
+// The unlocking chapter cleared while the HUD is up: the manager tells the
+// button, which enters at once without being shown again, and tells it once.
+TEST_F(WitchWorldShutdown, TheTownButtonHearsTheUnlockWhileShown) {
+  int entries = 0;
+  WitchWorldHooks::__ComeFromTown = [&entries] { ++entries; };
+  MakeTown();
+  Town().UIStateON(TownStateFlag::MAIN_UI);
+  PomeloGame::MyUserInfo().ChapterID = 32;
+  WitchCalendarServer::open = true;
+  MakeTimer();
+  platform::GameObject& o = world().CreateInactiveObject("WitchButton");
+  world().AddComponent<platform::RectTransform>(o);
+  auto& button = world().AddComponent<TownWitchWorldOpen_UICtrl>(o);
+  button.m_button = &world().AddComponent<platform::Button>(o);
+  button.m_timeText = &Label(o, "Time", {0.0f, 0.0f}, {80.0f, 20.0f});
+  button.m_activeImg = &world().AddComponent<platform::Image>(Obj(o, "Lit"));
+  world().SetActive(o, true);
+  Frames(2);
+  ASSERT_EQ(button.CurrentClick(), TownWitchWorldOpen_UICtrl::Click::Guide);
+  EXPECT_FALSE(button.m_activeImg->GetGameObject().ActiveSelf());
+
+  PomeloGame::MyUserInfo().ChapterID = 33;
+  Frames(2);
+  EXPECT_EQ(button.CurrentClick(), TownWitchWorldOpen_UICtrl::Click::OpenByTutorial);
+  EXPECT_TRUE(button.m_activeImg->GetGameObject().ActiveSelf()) << "lit: the world is open";
+  button.m_button->OnClick().Invoke();
+  EXPECT_EQ(entries, 1);
+  // Shown again later, it stays the ordinary entry.
+  world().SetActive(o, false);
+  world().SetActive(o, true);
+  EXPECT_EQ(button.CurrentClick(), TownWitchWorldOpen_UICtrl::Click::Open);
+}

@@ -161,6 +161,11 @@ def town_scene():
             "name": "TownBalloonMgr",
             "components": [{"type": "TownBalloonMgr"}],
         },
+        # The witch world's countdown and its way in and out of the area.
+        {
+            "name": "TownWitchWorldMgr",
+            "components": [{"type": "TownWitchWorldMgr"}],
+        },
         {
             "name": "Pointer",
             "active": False,

@@ -63,6 +63,9 @@ void TownMatchBoosterPiece_UICtrl::initialize() {
       if (platform::Text* label = piece->m_passiveTimeText.Get()) label->SetText(std::move(text));
     }
   });
+  // A slot set up while its popup was still hidden wakes after its set-up:
+  // the locked look is only for a slot not set up yet.
+  if (m_kind != PointKind::NONE) return;
   Show(LockPanel, true);
   Show(InfoLockPanel, true);
   Show(ActivationPanel, false);

@@ -1,0 +1,81 @@
+#include "app/witch_world_links.h"
+
+#include "framework/app/resources/opal_res.h"
+#include "framework/app/scene/opal_scene_sys.h"
+#include "framework/foundation/opal_log.h"
+#include "game/shell/match_loader/match_scene_loader.h"
+#include "game/shell/pomelo_game.h"
+#include "game/shell/witch_loader/witch_scene_loader.h"
+#include "match/logic/match_assistant_helper.h"
+#include "progression/witch_world/witch_world_screens.h"
+#include "progression/witch_world/witch_world_tables.h"
+#include "town/npc/witch_world_timer.h"
+#include "town/world/town_manager.h"
+#include "town/world/town_menu.h"
+
+namespace {
+
+constexpr const char* kAreaScene = "WitchWorld";
+
+TownManager* Town() { return TownManager::IsExist() ? TownManager::Inst() : nullptr; }
+TownMainUI* Hud() { return TownMainUI::IsExist() ? TownMainUI::Ext() : nullptr; }
+
+// The area covers the whole screen: the HUD steps aside and the town takes
+// no touches while it is up.
+void ComeFromTown() {
+  if (!TownWitchWorldMgr::IsOpen()) return;
+  if (TownMainUI* hud = Hud()) {
+    hud->CloseMenuUI(nullptr);
+    hud->DeactiveMenuUI();
+  }
+  if (TownManager* town = Town()) {
+    town->TownNewsLock();
+    town->LockTownTouchInput();
+  }
+  // The main screen's opening unlocks the news once it is up.
+  CWitchSceneLoader::Load(false, true);
+}
+
+void CloseWitchWorld() {
+  if (TownManager* town = Town()) town->UnlockTownTouchInput();
+  OpalSceneSYS::UnloadSceneAsync(kAreaScene, VoidDelegate<>([] {
+    OpalRes::GMgr().UnloadAdditive(CWitchSceneLoader::kResourceSet);
+    if (TownManager* town = Town()) town->TownNewsUnlock();
+    if (TownMainUI* hud = Hud()) {
+      hud->ActiveMenuUI();
+      hud->OpenMenuUI();
+    }
+  }));
+}
+
+// The started stage plays with the data its ready popup was given and the
+// assistant the player has equipped.
+void LoadStage(const PersistentWitchWorldData&) {
+  TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst();
+  const TownWitchWorldReadyPopup_UICtrl* ready = main != nullptr ? main->m_readyUI.Get() : nullptr;
+  if (ready == nullptr || !ready->StageData()) {
+    OpalLog::Error("[Pomelo] the witch-world stage has no stage data to load");
+    return;
+  }
+  const std::uint32_t item =
+      PomeloGame::MyUserInfo().Loadout.Player[static_cast<std::size_t>(LoadoutPosPlayer::ASSIST)];
+  MatchAssistant assistant = CMatchAssistantHelper::ConvertFromItemUID(item);
+  if (static_cast<int>(assistant) > static_cast<int>(MatchAssistant::KESTI)) assistant = MatchAssistant::POMELO;
+  CMatchSceneLoader::__LoadForWitchWorld(ready->StageData(), assistant);
+}
+
+}  // namespace
+
+void InstallWitchWorldLinks() {
+  CWitchSceneLoader::SetInitTables([] { return witch_world::Co_InitTable(); });
+  CWitchSceneLoader::SetCheckOpen([] {
+    if (TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst()) {
+      main->CheckOpen();
+    } else {
+      OpalLog::Error("[Pomelo] the witch world's scene has no main screen to open");
+    }
+  });
+  WitchWorldHooks::__ComeFromTown = ComeFromTown;
+  WitchWorldHooks::__CloseWitchWorld = CloseWitchWorld;
+  WitchWorldHooks::__LoadStage = LoadStage;
+}

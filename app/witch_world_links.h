@@ -1,0 +1,7 @@
+#pragma once
+// The witch world in the game: the area's scene loaded over the town from
+// the HUD's button and the invitation, its stage data filled from the
+// witch-world tables once the player's stages are in, its main screen
+// opened, a started stage loaded, and the town given back when the area
+// is left.
+void InstallWitchWorldLinks();

@@ -1,0 +1,253 @@
+"""Writes the witch world's area scene (content/scenes/witch_world.json),
+loaded over the town: the main screen with its ladder of four small stages
+winding up the map to the big last one, the time left, hearts with the way
+to the heart shop, the witch points, the shop and close buttons, and its
+three popups laid in the scene (the ready popup with the stage's goals and
+the booster slots, the shop with six offers and the refresh, and the
+shutdown card), with the texts they name. Run from the repository root:
+python3 tools/ui_layouts/make_witch_world_scene.py"""
+import json
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
+                        panel, rect, top, write)
+from make_ready_screens import booster_panel, goals  # noqa: E402
+
+AREA_ORDER = 20  # over the town's HUD (0), under guides and message boxes
+NIGHT = [0.16, 0.1, 0.26, 1]
+# The small stages' places on the map, bottom to top, and the big one's.
+PATH = [(-250, -560), (180, -330), (-200, -90), (210, 150)]
+BIG = (0, 470)
+OFFERS = 6
+
+TEXTS = {
+    "ID_WITCH_WORLD_TITLE": ("Witch world", "魔女の世界"),
+    "ID_WITCH_WORLD_SHOP": ("Witch shop", "魔女の店"),
+    "ID_WITCH_WORLD_PLAY": ("Play", "プレイ"),
+    "ID_WITCH_WORLD_REFRESH": ("New offers", "入れ替え"),
+    "ID_WITCH_WORLD_FREE": ("Free", "無料"),
+    "ID_WITCH_WORLD_SOLD_OUT": ("Sold out", "売り切れ"),
+    "ID_WITCH_WORLD_SHUTDOWN_TITLE": ("The witch world has closed", "魔女の世界は閉じました"),
+    "ID_WITCH_WORLD_SHUTDOWN_INFO": ("Come back when it opens again.", "また開いたら来てください。"),
+    "ID_WITCH_WORLD_CLEAR": ("Cleared", "クリア"),
+    **{"ID_WITCH_WORLD_STAGE_%d" % uid: ("Witch stage %d" % (i + 1), "魔女のステージ%d" % (i + 1))
+       for i, uid in enumerate((1, 2, 3, 4, 11))},
+    **{"ID_WITCH_WORLD_STAGE_%d" % uid: ("Witch stage %d" % (i + 1), "魔女のステージ%d" % (i + 1))
+       for i, uid in enumerate((6, 7, 8, 9, 12))},
+}
+
+
+def director(parent, name, seconds):
+    node = parent.child(name, None)
+    node.add("PlayableDirector", m_duration=seconds)
+    return node.ref("PlayableDirector")
+
+
+def stage(parent, name, x, y, side, component):
+    """A stage of the ladder: a dark plate whose face shows its state (grey
+    locked, violet current, gold cleared) with the points it pays below."""
+    node = parent.child(name, at(x, y, side, side))
+    image(node, [0.08, 0.05, 0.14, 1], raycast=True)
+    node.add("Button")
+    locked = panel(node, "Locked", fill(10), "T_GUI_Panel_Dark", [0.55, 0.55, 0.6, 1], raycast=False)
+    icon(locked, "Lock", at(0, 0, side // 3, side // 3), "T_GUI_Icon_Lock")
+    current = panel(node, "Current", fill(10), "T_GUI_Button_Blue", [0.72, 0.35, 1, 1], raycast=False, active=False)
+    icon(current, "Star", at(0, 0, side // 2, side // 2), "T_GUI_Icon_Star", GOLD)
+    cleared = panel(node, "Cleared", fill(10), "T_GUI_Button_Yellow", [1, 0.85, 0.25, 1], raycast=False, active=False)
+    icon(cleared, "Check", at(0, 0, side // 2, side // 2), "T_GUI_Icon_Check")
+    points = panel(node, "PointPanel", rect((0.5, 0), (0.5, 0), (0, -40), (side + 40, 64)), "T_GUI_Panel_Dark",
+                   raycast=False)
+    point_img = icon(points, "Icon", rect((0, 0.5), (0, 0.5), (34, 0), (48, 48)), "T_GUI_Icon_Star", GOLD)
+    amount = label(points, "Amount", rect((0, 0), (1, 1), (24, 0), (-60, 0)), size=34, color=CREAM)
+    node.add(component, m_button=node.ref("Button"), m_pointImg=point_img.ref("Image"), m_pointText=amount.ref("Text"),
+             m_pointPanel=points.ref(), m_disablePanel=locked.ref(), m_enablePanel=current.ref(),
+             m_clearPanel=cleared.ref())
+    return node.ref(component)
+
+
+def popup_root(parent, name):
+    """A popup of the area laid in the scene: the dimmed backing takes the
+    touches meant for the map beneath it."""
+    node = parent.child(name, fill(), active=False)
+    image(node, SHADE, raycast=True)
+    node.add("CanvasGroup")
+    return node
+
+
+def ready_popup(root):
+    node = popup_root(root, "ReadyPopup")
+    body = panel(node, "Panel", at(0, 0, 980, 1400))
+    title = panel(body, "Title", top(24, 700, 120), "T_GUI_Panel_Title", raycast=False)
+    # The popup's code sets the stage's title, also before the popup first wakes.
+    name = label(title, "Label", fill(10), size=54, color=CREAM)
+    close = button(body, "CloseBtn", top(30, 100, 100, x=420), style="red", icon="T_GUI_Icon_Close")
+    goal_panel = goals(body)
+    boosters = booster_panel(body)
+    # The booster row sits under the goals in this shorter popup.
+    boosters.components[0] = top(470, 900, 260)
+    play = button(body, "PlayBtn", top(1120, 480, 190), "ID_WITCH_WORLD_PLAY", "green", size=60)
+    node.add("TownWitchWorldReadyPopup_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"),
+             m_playBtn=play.ref("Button"), m_goalRegular=goal_panel.ref("TownMatchReadyGoal_Regular_UICtrl"),
+             m_boosterPanel=boosters.ref("TownMatchBoosterPanel_UICtrl"), m_title=name.ref("Text"),
+             m_openPD=director(node, "OpenPD", 0.25), m_closePD=director(node, "ClosePD", 0.2),
+             m_canvasGroup=node.ref("CanvasGroup"))
+    return node.ref("TownWitchWorldReadyPopup_UICtrl")
+
+
+def offer(parent, index):
+    col, row = index % 3, index // 3
+    node = panel(parent, "Offer%d" % index, at(-300 + 300 * col, 200 - 380 * row, 270, 340), "T_GUI_Panel_Row")
+    node.add("Button")
+    icon(node, "Icon", top(30, 150, 150), "T_GUI_Icon_Star", GOLD)
+    text = label(node, "Text", top(186, 250, 50), size=32)
+    price_plate = panel(node, "Price", rect((0.5, 0), (0.5, 0), (0, 50), (230, 70)), "T_GUI_Panel_Dark", raycast=False)
+    icon(price_plate, "Icon", rect((0, 0.5), (0, 0.5), (36, 0), (48, 48)), "T_GUI_Icon_Star", GOLD)
+    price = label(price_plate, "Amount", rect((0, 0), (1, 1), (24, 0), (-60, 0)), size=34, color=CREAM)
+    sold = node.child("SoldOut", fill(), active=False)
+    image(sold, [0.1, 0.1, 0.1, 0.6])
+    label(sold, "Label", at(0, 0, 250, 70), "ID_WITCH_WORLD_SOLD_OUT", 40, CREAM)
+    select = icon(node, "Select", fill(-8), "T_GUI_Bar_Fill", [1, 0.86, 0.42, 0.45], active=False)
+    node.add("TownWItchWorldShopPiece_UICtrl", m_button=node.ref("Button"), m_price=price.ref("Text"),
+             m_text=text.ref("Text"), m_soldOutDeco=[sold.ref()], m_selectDeco=select.ref())
+    return node.ref("TownWItchWorldShopPiece_UICtrl")
+
+
+def shop_popup(root):
+    node = popup_root(root, "ShopPopup")
+    body = panel(node, "Panel", at(0, 0, 1000, 1500))
+    title = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
+    label(title, "Label", fill(10), "ID_WITCH_WORLD_SHOP", 54, CREAM)
+    close = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
+    points = panel(body, "Points", top(160, 360, 80), "T_GUI_Panel_Dark", raycast=False)
+    icon(points, "Icon", rect((0, 0.5), (0, 0.5), (44, 0), (56, 56)), "T_GUI_Icon_Star", GOLD)
+    my_points = label(points, "Amount", rect((0, 0), (1, 1), (30, 0), (-70, 0)), size=40, color=CREAM)
+    offers = body.child("Offers", top(280, 940, 800))
+    pieces = [offer(offers, i) for i in range(OFFERS)]
+    refresh = button(body, "RefreshBtn", top(1150, 520, 170), style="green")
+    label(refresh, "Label", top(14, 500, 56), "ID_WITCH_WORLD_REFRESH", 40, CREAM)
+    toll = refresh.child("Toll", rect((0, 0), (1, 0), (0, 50), (0, 60), (0.5, 0.5)))
+    icon(toll, "Gold", at(-90, 0, 48, 48), "T_GUI_Icon_Gold")
+    price = label(toll, "Price", at(20, 0, 200, 56), size=36, color=CREAM)
+    free = refresh.child("Free", rect((0, 0), (1, 0), (0, 50), (0, 60), (0.5, 0.5)), active=False)
+    label(free, "Label", fill(), "ID_WITCH_WORLD_FREE", 38, GOLD)
+    count = label(body, "RefreshCount", top(1330, 300, 50), size=34)
+    enable = icon(refresh, "On", rect((1, 1), (1, 1), (-10, -10), (40, 40)), "T_GUI_Icon_Plus")
+    disable = refresh.child("Off", fill(), active=False)
+    image(disable, [0.2, 0.2, 0.2, 0.55])
+    node.add("TownWitchWorldShop_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"), m_pieces=pieces,
+             m_myPointText=my_points.ref("Text"), m_refreshBtn=refresh.ref("Button"),
+             m_refreshCountText=count.ref("Text"), m_refreshPriceText=price.ref("Text"),
+             m_refreshTollPanel=toll.ref(), m_refreshFreePanel=free.ref(), m_refreshEnableDeco=enable.ref(),
+             m_refreshDisableDeco=[disable.ref()])
+    return node.ref("TownWitchWorldShop_UICtrl")
+
+
+def shutdown_popup(root):
+    node = popup_root(root, "ShutdownPopup")
+    body = panel(node, "Panel", at(0, 0, 860, 640), "T_GUI_Panel_Dark")
+    label(body, "Title", top(60, 780, 90), "ID_WITCH_WORLD_SHUTDOWN_TITLE", 48, CREAM)
+    label(body, "Info", top(200, 760, 150), "ID_WITCH_WORLD_SHUTDOWN_INFO", 38, CREAM)
+    close = button(body, "CloseBtn", top(420, 420, 140), "ID_CONFIRM", "yellow")
+    node.add("TownWitchWorldShutdown_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"),
+             m_openPD=director(node, "OpenPD", 0.25), m_closePD=director(node, "ClosePD", 0.2),
+             m_canvasGroup=node.ref("CanvasGroup"))
+    return node.ref("TownWitchWorldShutdown_UICtrl")
+
+
+def main_screen():
+    root = Node("WitchWorldMain", rect((0, 0), (1, 1)), active=True)
+    root.add("Canvas", m_sortingOrder=AREA_ORDER)
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
+    root.add("GraphicRaycaster")
+    image(root, NIGHT, raycast=True)
+    root.add("CanvasGroup")
+    f = {}
+    # The winding path the stages stand on.
+    road = root.child("Path", fill())
+    for i, (x, y) in enumerate(PATH + [BIG]):
+        if i == 0:
+            continue
+        px, py = (PATH + [BIG])[i - 1]
+        icon(road, "Step%d" % i, at((x + px) // 2, (y + py) // 2, 60, 60), "T_GUI_Icon_Star", [0.45, 0.35, 0.6, 1])
+    bar = panel(root, "TopBar", rect((0, 1), (1, 1), (0, -90), (0, 180)), "T_GUI_Panel_Dark", raycast=False)
+    f["m_closeBtn"] = button(bar, "CloseBtn", rect((0, 0.5), (0, 0.5), (90, 0), (110, 110)), style="red",
+                             icon="T_GUI_Icon_Back").ref("Button")
+    label(bar, "Title", at(-140, 40, 420, 70), "ID_WITCH_WORLD_TITLE", 44, CREAM)
+    clock = bar.child("Remain", at(-140, -36, 420, 64))
+    icon(clock, "Icon", rect((0, 0.5), (0, 0.5), (40, 0), (48, 48)), "T_GUI_Icon_Time")
+    f["m_remainTimeText"] = label(clock, "Time", rect((0, 0), (1, 1), (30, 0), (-60, 0)), size=40,
+                                  color=GOLD).ref("Text")
+    hearts = bar.child("Hearts", at(230, 40, 320, 70))
+    icon(hearts, "Icon", rect((0, 0.5), (0, 0.5), (36, 0), (60, 60)), "T_GUI_Icon_Heart")
+    f["m_heartTMP"] = label(hearts, "Count", rect((0, 0), (1, 1), (10, 0), (-120, 0)), size=44,
+                            color=CREAM).ref("Text")
+    shop_way = button(hearts, "HeartShopBtn", rect((1, 0.5), (1, 0.5), (-36, 0), (66, 66)), style="green",
+                      icon="T_GUI_Icon_Plus")
+    f["m_heartGoToShopBtn"] = shop_way.ref("Button")
+    charge = icon(hearts, "Charging", rect((0, 0.5), (0, 0.5), (36, 0), (30, 30)), color=[1, 1, 1, 0.9], active=False)
+    f["m_heartChargeImg"] = charge.ref("Image")
+    f["m_heartTimeText"] = label(bar, "HeartTime", at(230, -36, 320, 56), size=32, color=CREAM).ref("Text")
+    heart_up = bar.child("HeartUp", None)
+    heart_up.add("PlayableDirector", m_duration=0.4)
+    f["m_incHeartDirector"] = heart_up.ref("PlayableDirector")
+    points = panel(root, "WitchPoints", rect((1, 1), (1, 1), (-170, -240), (300, 80)), "T_GUI_Panel_Dark",
+                   raycast=False)
+    icon(points, "Icon", rect((0, 0.5), (0, 0.5), (40, 0), (56, 56)), "T_GUI_Icon_Star", GOLD)
+    f["m_witchPointText"] = label(points, "Amount", rect((0, 0), (1, 1), (30, 0), (-70, 0)), size=40,
+                                  color=CREAM).ref("Text")
+    f["m_pieces"] = [stage(root, "Stage%d" % i, x, y, 180, "TownWitchWorldStagePiece_UICtrl")
+                     for i, (x, y) in enumerate(PATH)]
+    f["m_bigPiece"] = stage(root, "BigStage", BIG[0], BIG[1], 300, "TownWitchWorldStageBigPiece_UICtrl")
+    f["m_shopBtn"] = button(root, "ShopBtn", rect((1, 0), (1, 0), (-200, 140), (320, 150)), "ID_WITCH_WORLD_SHOP",
+                            "yellow").ref("Button")
+    camera = root.child("AreaCamera", None)
+    f["m_camera"] = camera.ref()
+    f["m_readyUI"] = ready_popup(root)
+    f["m_shopUI"] = shop_popup(root)
+    f["m_shutdownUI"] = shutdown_popup(root)
+    f["m_openPD"] = director(root, "OpenPD", 0.3)
+    f["m_closePD"] = director(root, "ClosePD", 0.25)
+    f["m_canvasGroup"] = root.ref("CanvasGroup")
+    root.add("TownWitchWorldMain_UICtrl", **f)
+    return root
+
+
+def put_texts():
+    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
+        path = Path(file)
+        table = json.loads(path.read_text())
+        rows = {row["key"] for row in table["list"]}
+        for key, texts in TEXTS.items():
+            if key not in rows:
+                table["list"].append({"key": key, "localize": texts[index]})
+        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
+
+
+def auto_agent(root):
+    """A scene's automatic components (its labels' texts) run through its
+    auto control, also under objects that are still hidden."""
+    autos = []
+
+    def collect(node):
+        for comp in node.components:
+            if comp["type"] == "LocalizedText":
+                autos.append({"ref": node.path, "component": comp["type"]})
+        for c in node.children:
+            collect(c)
+
+    collect(root)
+    agent = Node("_OpalAutoAgent", None)
+    agent.add("OpalAutoControl", m_autos=autos)
+    return agent
+
+
+def main():
+    put_texts()
+    screen = main_screen()
+    write("scenes/witch_world.json", [auto_agent(screen), screen])
+
+
+if __name__ == "__main__":
+    main()
