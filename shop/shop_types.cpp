@@ -1,5 +1,6 @@
 #include "shop/shop_types.h"
 
+#include "framework/app/core/opal_app.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/shop_entry.h"
 #include "match/screens/hud/match_shop_entry.h"
@@ -90,5 +91,10 @@ void InstallShopOpeners() {
   TownShopHooks::__OpenGoldShop = [] { PomeloShopUI::OpenGoldShop(); };
   TownShopHooks::__OpenRubyShop = [] { PomeloShopUI::OpenRubyShop(); };
   TownShopHooks::__OpenTownHeartShop = [] { PomeloShopUI::OpenTownHeartShop(); };
+  TownShopHooks::__OpenTownClothesPass = [](VoidDelegate<> onClose, VoidDelegate<> onSetup, VoidDelegate<> onPreUnload,
+                                            VoidDelegate<> onPostUnload) {
+    OpalApp::RunCo(PomeloSeasonPassUI::OpenTownClothesPassUI(std::move(onClose), std::move(onSetup),
+                                                             std::move(onPreUnload), std::move(onPostUnload)));
+  };
   PomeloCashPackageUI::InstallTownEntryStep();
 }

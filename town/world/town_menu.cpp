@@ -144,6 +144,7 @@ void TownMenu_UICtrl::initialize() {
   wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
   wire(ClubBtn.Get(), on(&TownMenu_UICtrl::onClickedClub));
   wire(FriendBtn.Get(), on(&TownMenu_UICtrl::onClickedFriends));
+  wirePasses();
   // The gates are read once, when the menu is made (each time the town's
   // interface scene loads).
   const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
