@@ -22,12 +22,21 @@
 
 namespace {
 
-// Every screen is due; each opened one closes on the next frame.
+// Every screen is due, the check-ins as the server's new day left them;
+// each opened one closes on the next frame.
 class InstantDayScreens final : public ITownDayScreens {
  public:
   std::vector<std::function<void()>> open;
   int opened = 0;
-  bool IsDue(TownDayScreen, std::int32_t) override { return true; }
+  bool IsDue(TownDayScreen screen, std::int32_t uid) override {
+    const CMyUserInfo& user = PomeloGame::MyUserInfo();
+    if (screen == TownDayScreen::AttendanceBasic) return user.AttendanceBasic.m_checkable;
+    if (screen == TownDayScreen::AttendanceEvent) {
+      const auto it = user.AttendanceEvents.find(uid);
+      return it != user.AttendanceEvents.end() && it->second.m_checkable;
+    }
+    return true;
+  }
   void Open(TownDayScreen, std::int32_t, std::function<void()> onClose) override {
     ++opened;
     open.push_back(std::move(onClose));
@@ -61,9 +70,12 @@ void BM_TownDayChangeWithEveryStep(benchmark::State& state) {
 
   std::int64_t frames = 0;
   for (auto _ : state) {
-    // The clock stands a second past the stamp the server gave last.
+    // The clock stands a second past the stamp the server gave last; the
+    // town's wait counts real seconds, so it starts over from that clock,
+    // as a town entry starts it.
     road.runtime->Clock().SetUtcNow(
         std::chrono::system_clock::time_point((user.ChangeDateStamp + std::chrono::seconds(1)).time_since_epoch()));
+    TownManager::Inst()->StartCheckChangeDate();
     const int before = posts;
     const std::int64_t start = road.runtime->Clock().FrameCount();
     for (int i = 0; i < 1200 && posts == before; ++i) {
