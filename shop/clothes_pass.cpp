@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/localization/localization_system.h"
@@ -14,6 +16,7 @@
 #include "shop/shared_atlases.h"
 #include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
+#include "town/world/character_view_picture.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
@@ -101,6 +104,20 @@ Routine PomeloSeasonPassUI::OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDe
         screen->OnPreUnloadAppearsScene = onPreUnload;
         screen->OnPostUnloadAppearsScene = onPostUnload;
         screen->AddOnCloseListener(onClose);
+        screen->OpenUI();
+      }));
+}
+
+Routine PomeloSeasonPassUI::OpenInventoryClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
+                                                       VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload) {
+  return SpawnBehindLock<PomeloClothesPass_UICtrl>(
+      PomeloClothesPass_UICtrl::kTemplate,
+      VoidDelegate<PomeloClothesPass_UICtrl*>([=](PomeloClothesPass_UICtrl* screen) {
+        screen->OnSetupAppearsScene = onSetup;
+        screen->OnPreUnloadAppearsScene = onPreUnload;
+        screen->OnPostUnloadAppearsScene = onPostUnload;
+        screen->AddOnCloseListener(onClose);
+        screen->SetModelViewRotation(0.0f);
         screen->OpenUI();
       }));
 }
@@ -412,6 +429,19 @@ void PomeloClothesPass_UICtrl::onCleanup() {
   m_table.reset();
 }
 
+void PomeloClothesPass_UICtrl::onDestroy() {
+  if (m_modelPicture.Get() != nullptr) character_view::ReleasePicture(m_modelView.Get(), m_modelPicture.Get());
+}
+
+void PomeloClothesPass_UICtrl::SetModelViewRotation(float rotY) {
+  CharacterViewCtrl* view = Live(m_modelView);
+  platform::GameObject* holder = view != nullptr ? view->TargetParent() : nullptr;
+  if (holder == nullptr) return;
+  glm::quat& rotation = holder->GetTransform().localRotation;
+  const glm::vec3 euler = glm::eulerAngles(rotation);
+  rotation = glm::quat(glm::vec3(euler.x, glm::radians(rotY), euler.z));
+}
+
 void PomeloClothesPass_UICtrl::OpenUI() { platform::StartRoutine(*this, co_open()); }
 
 void PomeloClothesPass_UICtrl::Show() {
@@ -553,16 +583,23 @@ void PomeloClothesPass_UICtrl::onTab(int idx) {
 Routine PomeloClothesPass_UICtrl::co_spawnAssistant(MatchAssistant assistant, MatchAssistantSkin skin) {
   if (platform::GameObject* old = Live(m_assistantModel)) platform::World::Current()->Destroy(*old);
   m_assistantModel = {};
-  platform::GameObject* parent = Live(m_modelView);
+  CharacterViewCtrl* view = Live(m_modelView);
+  platform::GameObject* parent = view != nullptr ? view->TargetParent() : nullptr;
   if (parent == nullptr) co_return;
+  const platform::Ref<CharacterViewCtrl> viewRef(view);
   auto made = std::make_shared<platform::Ref<platform::GameObject>>();
   IOpalAsyncPtr spawn = OpalAutoAsync::SpawnAsync(CMatchAssistantHelper::ToInventoryPrefabPath(assistant, skin), *parent,
                                                   false, [made](platform::GameObject* model) { *made = model; });
   if (spawn != nullptr) co_yield spawn;
   platform::GameObject* model = Live(*made);
   if (model == nullptr) co_return;
+  if (CharacterViewCtrl* shown = Live(viewRef)) {
+    character_view::ConnectPicture(*shown, Live(m_modelPicture));
+    shown->On();
+  }
   m_assistantModel = model;
   model->SetActive(false);
+  if (CharViewRotate_UICtrl* rotate = Live(m_charViewRotate)) rotate->SetChar(model);
   co_yield platform::WaitNextFrame{};
   if (platform::GameObject* kept = Live(m_assistantModel)) kept->SetActive(true);
 }
@@ -600,9 +637,16 @@ Routine PomeloClothesPass_UICtrl::co_close() {
     auto step = PlayAndWait(m_closePD);
     co_yield std::move(step);
   }
-  UnlockInput();
-  if (Live(self) == nullptr) co_return;
+  if (Live(self) == nullptr) {
+    UnlockInput();
+    co_return;
+  }
   if (PomeloGame::__IsExist()) PomeloGame::UserNewItems().clear();
+  if (CharacterViewCtrl* view = Live(m_modelView)) {
+    view->Off();
+    view->UpdateRender();
+  }
+  UnlockInput();
   const VoidDelegate<> onClose = m_onClose;
   if (ModalPanel* modal = Live(m_modal)) {
     modal->Close();

@@ -17,10 +17,13 @@
 #include "platform/object/reflection.h"
 #include "platform/routine/routine.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "shop/pass_rows.h"
+#include "town/world/assistant_model.h"
+#include "town/world/town_scroll_view_button.h"
 #include "ui/common/multi_reward.h"
 
 class PomeloClothesPass_UICtrl;
@@ -116,11 +119,15 @@ class PomeloClothesPass_UICtrl : public OpalComponent {
   platform::Ref<platform::Text> m_remainDayText;
   std::vector<platform::Ref<PomeloClothesPassCharTab_UICtrl>> m_charTabUIs;
   std::vector<platform::Ref<PomeloClothesPassInfo_UICtrl>> m_infoUIs;
-  // Where the preview model stands.
-  platform::Ref<platform::GameObject> m_modelView;
+  // The preview: a camera far from the town draws the model spawned under
+  // its target parent into the picture, which a drag over it turns.
+  platform::Ref<CharacterViewCtrl> m_modelView;
+  platform::Ref<CharViewRotate_UICtrl> m_charViewRotate;
+  platform::Ref<platform::RawImage> m_modelPicture;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(m_closeBtn, m_remainDayText, m_charTabUIs, m_infoUIs, m_modelView, m_openPD, m_closePD)
+  FIELDS(m_closeBtn, m_remainDayText, m_charTabUIs, m_infoUIs, m_modelView, m_charViewRotate, m_modelPicture, m_openPD,
+         m_closePD)
 
   VoidDelegate<> OnSetupAppearsScene;
   VoidDelegate<> OnPreUnloadAppearsScene;
@@ -128,6 +135,9 @@ class PomeloClothesPass_UICtrl : public OpalComponent {
 
   void OpenUI();
   void AddOnCloseListener(VoidDelegate<> onClose) { m_onClose = std::move(onClose); }
+  // Turns the model's holder to the yaw `rotY` degrees; its pitch and roll
+  // stay as they are.
+  void SetModelViewRotation(float rotY);
   void Show();
   void Hide();
   void UpdateTabStateComplete();
@@ -143,6 +153,7 @@ class PomeloClothesPass_UICtrl : public OpalComponent {
  protected:
   void initialize() override;
   void onCleanup() override;
+  void onDestroy() override;
 
  private:
   platform::Routine co_open();
@@ -202,6 +213,9 @@ class PomeloSeasonPassUI {
 
   static platform::Routine OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
                                                  VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload);
+  // As the town's, with the preview turned to face the player first.
+  static platform::Routine OpenInventoryClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
+                                                      VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload);
   static platform::Routine OpenEventPopupUI(VoidDelegate<> onClose);
   // The season pass screen (season_pass.cpp): its opening starts before
   // the close callback is handed over.

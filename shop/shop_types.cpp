@@ -114,5 +114,10 @@ void InstallShopOpeners() {
     RunOnRoot(PomeloExchangeEventUI::OpenUI(std::move(onClose)));
   };
   TownShopHooks::__OpenEverydayEvent = [] { RunOnRoot(PomeloEverydayEventUI::OpenUI(VoidDelegate<>{})); };
+  TownShopHooks::__OpenTownClothesPass = [](VoidDelegate<> onClose, VoidDelegate<> onSetup, VoidDelegate<> onPreUnload,
+                                            VoidDelegate<> onPostUnload) {
+    OpalApp::RunCo(PomeloSeasonPassUI::OpenTownClothesPassUI(std::move(onClose), std::move(onSetup),
+                                                             std::move(onPreUnload), std::move(onPostUnload)));
+  };
   PomeloCashPackageUI::InstallTownEntryStep();
 }

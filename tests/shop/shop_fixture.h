@@ -19,6 +19,8 @@
 #include "shop/heart_shop.h"
 #include "shop/shop_popup.h"
 #include "shop/shop_types.h"
+#include "platform/world/tilemap.h"
+#include "town/world/town_world_types.h"
 #include "ui/common/screen_ops.h"
 #include "tests/ui/common/screen_fixture.h"
 
@@ -258,6 +260,10 @@ class ShopTest : public ScreenTest {
                                m_content.Content() / "ui/game_modal_config.json",
                                std::filesystem::copy_options::overwrite_existing);
     RegisterShopTypes();
+    // The clothes pass's preview is a character view of the town's, with
+    // a camera of the world's.
+    platform::RegisterWorldTypes();
+    RegisterTownWorldTypes();
     InstallShopOpeners();
   }
   void TearDown() override {

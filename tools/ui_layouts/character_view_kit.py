@@ -37,13 +37,13 @@ class WorldNode:
         return node
 
 
-def character_view(host, picture_parent, picture_rect, name="CharacterView"):
+def character_view(host, picture_parent, picture_rect, name="CharacterView", stage_position=None):
     """Adds the picture under `picture_parent` and the world side under
     `host` (an object whose own transform is left alone); answers the fields a screen's view needs:
     the character view, its rotate control and the picture."""
     picture = picture_parent.child(name + "Picture", picture_rect)
     picture.add("RawImage", m_color=[1, 1, 1, 1], m_raycastTarget=True)
-    stage = WorldNode(host.path + "/" + name + "Stage", STAGE_POSITION)
+    stage = WorldNode(host.path + "/" + name + "Stage", stage_position or STAGE_POSITION)
     host.children.append(stage)
     model = stage.child("Model", [0, -1.45, -10])
     camera = stage.child("Camera", [0, 0, 0], [

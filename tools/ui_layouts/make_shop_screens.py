@@ -10,6 +10,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from character_view_kit import character_view  # noqa: E402
 from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, guid, icon, image, label,  # noqa: E402
                         panel, rect, red_dot, screen_root, top, write)
 
@@ -560,9 +561,13 @@ def clothes_pass(root):
         tabs.append(node.ref("PomeloClothesPassCharTab_UICtrl"))
     view = board.child("ModelView", top(430, 600, 420))
     image(view, [1, 1, 1, 0.25])
+    # The preview's stage stands apart from the other screens' character
+    # views, so a pass opened over one never shows its model.
+    preview = character_view(root, view, fill(), "Preview", [5000, -5000, 0])
     tracks = [track(board, i) for i in range(len(ASSISTANTS))]
     return {"m_closeBtn": close.ref("Button"), "m_remainDayText": remain.ref("Text"), "m_charTabUIs": tabs,
-            "m_infoUIs": tracks, "m_modelView": view.ref(), "m_openPD": director(root, "OpenPD", 0.25),
+            "m_infoUIs": tracks, "m_modelView": preview["view"], "m_charViewRotate": preview["rotate"],
+            "m_modelPicture": preview["picture"], "m_openPD": director(root, "OpenPD", 0.25),
             "m_closePD": director(root, "ClosePD", 0.2)}
 
 

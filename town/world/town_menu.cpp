@@ -148,6 +148,7 @@ void TownMenu_UICtrl::initialize() {
   wire(SeasonPassBtn.Get(), on(&TownMenu_UICtrl::onClickSeasonPass));
   wire(ExchangeEventBtn.Get(), on(&TownMenu_UICtrl::onClickedExchangeEvent));
   wire(EverydayEventBtn.Get(), on(&TownMenu_UICtrl::onClickedEverydayEvent));
+  wirePasses();
   // The gates are read once, when the menu is made (each time the town's
   // interface scene loads).
   const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;

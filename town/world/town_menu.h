@@ -38,6 +38,10 @@ struct TownShopHooks {
   static inline std::function<void(std::function<void()> onClose)> __OpenExchangeEvent;
   // The everyday popup, on the popup stack.
   static inline std::function<void()> __OpenEverydayEvent;
+  // The clothes pass over the town: (onClose, onSetup, onPreUnload,
+  // onPostUnload) around the scene it may show over the town.
+  using ClothesPassOpener = std::function<void(VoidDelegate<>, VoidDelegate<>, VoidDelegate<>, VoidDelegate<>)>;
+  static inline ClothesPassOpener __OpenTownClothesPass;
 };
 
 class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, public ITownTutorialListener {
@@ -153,6 +157,9 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void refreshClubGate();
   void onClickedInventroy();
   void onClickedFriends();
+  // The pass buttons live on the badges' component (town_menu_passes.cpp).
+  void wirePasses();
+  void onClickClothesPass();
   void onClickedStub(const std::string& title);
   void onClickedLocked(const std::string& message);
   // A box of the menu: taken under one main-action lock, released once by
