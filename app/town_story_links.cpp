@@ -4,8 +4,10 @@
 
 #include "platform/object/world.h"
 #include "story/cutscene/assistant_appears_scene_mgr.h"
+#include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/town_story_scene_mgr.h"
 #include "town/npc/balloon_manager.h"
+#include "town/npc/favor_mission_mgr.h"
 #include "town/npc/town_npc.h"
 #include "town/world/inventory_manager.h"
 #include "town/world/town_camera.h"
@@ -74,6 +76,15 @@ TownEventSceneMgr* EventMgr() {
 
 void InstallTownStoryLinks() {
   ITownStoryServices::Set(std::make_unique<CTownStoryServices>());
+  // The favour hub sits below the story layer, so the game hands its end
+  // and its texts to the favour cut scenes; both are read at each use, as
+  // the hub comes and goes with the town.
+  CutSceneOwners::Set(
+      CutSceneLogicKind::FavorMission,
+      [] {
+        if (FavorMissionMgr::IsExist()) FavorMissionMgr::Ext()->Close();
+      },
+      []() -> const CutSceneTexts* { return FavorMissionMgr::IsExist() ? FavorMissionMgr::Ext()->Datas() : nullptr; });
   TownNpc::SetCutScenePlayer([](NPCKind kind, VoidDelegate<bool> onEnd) {
     TownNPCSpeechMgr* mgr = SpeechMgr();
     if (mgr == nullptr) {

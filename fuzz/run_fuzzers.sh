@@ -27,7 +27,7 @@ declare -A seeds=(
   [preferences]="fuzz/seeds/preferences"
   [game_service_members]="fuzz/seeds/game_service_members"
   [nav_geometry]="content/town fuzz/seeds/nav_geometry"
-  [story_tables]="content/tables/remote content/tables/preload"
+  [story_tables]="content/tables/remote content/tables/preload content/town/localization"
 )
 
 names=("$@")

@@ -1,9 +1,11 @@
-// The tables the town's story scenes and music read (a character's speech,
-// the town events, the town's tracks), each input read as each of them.
+// The tables the town's story scenes, music and characters read (a
+// character's speech, the town events, the town's tracks, the characters'
+// message tables), each input read as each of them.
 #include "fuzz/fuzz_support.h"
 #include "game/shell/match_assist_info.h"
 #include "game/shell/table_reader.h"
 #include "story/cutscene/town_story_scene_mgr.h"
+#include "town/npc/npc_loc_loader.h"
 #include "town/world/town_bgm_table.h"
 
 POMELO_FUZZ_QUIET_LOG
@@ -15,5 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ParseTable<PersistentTownEventSceneData>(text, &error);
   (void)ParseTable<PersistentTownBgmData>(text, &error);
   (void)MatchAssistInfoData::Parse(text, &error);
+  (void)ParseTable<NPCBalloonMsgTableData>(text, &error);
+  (void)ParseTable<NPCActionBalloonMsgTableData>(text, &error);
   return 0;
 }

@@ -1,13 +1,19 @@
 // The shipped town, booted to over the shipped content and drawn
 // offscreen: the front yard's characters are placed on its way stations
 // and walk their routes on the town's ground, the market places its own
-// cast after a district change, and a gold coin flies over the HUD to its
-// counter.
+// cast after a district change, a walking character says a line of its
+// shipped message table in a balloon over its head, and a gold coin flies
+// over the HUD to its counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/render/sdl_backend.h"
+#include "platform/text/enum_traits.h"
 #include "platform/services/attribution.h"
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
@@ -21,6 +27,7 @@
 #include "town/npc/travel_agency.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/rewards/town_ui_projectile.h"
+#include "town/world/town_camera.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
@@ -210,6 +217,81 @@ TEST_F(TownPopulation, TheMarketPlacesItsOwnCastAfterTheChange) {
     EXPECT_LT(StationDistance(npc->GetGameObject().WorldPosition()), 12.0f);
   }
   EXPECT_GE(cast, 5) << "the market's own cast walks in it";
+}
+
+TEST_F(TownPopulation, AWalkingCharacterSaysALineOfItsShippedTableInABalloonOverItsHead) {
+  // A text balloon over a character that walks on this frame, where the
+  // interface does not cover it.
+  TownCamera* camera = TownCamera::Current();
+  ASSERT_NE(camera, nullptr);
+  std::map<NPCKind, glm::vec3> last = Positions();
+  const auto talking = [&]() -> std::pair<TownNpc*, TownBalloon*> {
+    const std::map<NPCKind, glm::vec3> was = std::exchange(last, Positions());
+    for (TownNpc* npc : Walkers()) {
+      TownBalloon* line = npc->Balloon() != nullptr ? npc->Balloon()->AutoBalloon() : nullptr;
+      if (line == nullptr) continue;
+      const auto before = was.find(npc->Kind());
+      if (before == was.end() || glm::distance(before->second, npc->GetGameObject().WorldPosition()) < 0.01f) continue;
+      const glm::vec3 at = line->ScreenPoint();
+      const glm::vec2 plate{at.x, kHeight - at.y - 11.0f};
+      if (plate.x < 60 || plate.x >= kWidth - 60 || plate.y < 30 || plate.y >= kHeight - 30) {
+        // The player looks where the character talks.
+        camera->StopChasing();
+        camera->ChangeArea(npc->GetGameObject().WorldPosition());
+        continue;
+      }
+      const platform::Graphic* ui = platform::UiEvents::Raycast(plate);
+      if (ui != nullptr && ui->GetGameObject().Name() != "TouchArea") continue;
+      return {npc, line};
+    }
+    return {nullptr, nullptr};
+  };
+  std::pair<TownNpc*, TownBalloon*> seen;
+  ASSERT_TRUE(road.StepUntil([&] { return seen.first != nullptr || (seen = talking()).first != nullptr; }, 600 * 60))
+      << "no character said a line where the camera looks";
+  TownNpc* npc = seen.first;
+  const platform::Ref<TownBalloon> line(seen.second);
+
+  // One of its own shipped lines, with the player's name in place of the tag.
+  std::string kind = platform::EnumToString(npc->Kind());
+  std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
+  const nlohmann::json table = nlohmann::json::parse(
+      std::ifstream(std::string(POMELO_SOURCE_DIR) + "/content/town/localization/" + kind + "/msg_table_english.json"));
+  std::vector<std::string> expected;
+  for (const auto& l : table["list"]) {
+    std::string text = l.get<std::string>();
+    if (const std::size_t at = text.find("<username>"); at != std::string::npos) text.replace(at, 10, "Mina");
+    expected.push_back(text);
+  }
+  EXPECT_NE(std::find(expected.begin(), expected.end(), line->Text()), expected.end()) << line->Text();
+  EXPECT_EQ(line->Follow(), npc->BalloonPosition());
+
+  // Drawn: the plate with ink on it just above the head.
+  m_backend->DrawScene();
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(m_backend->ReadPixels(&px, &w, &h));
+  const glm::vec3 at = line->ScreenPoint();
+  int plate = 0, ink = 0;
+  for (int y = static_cast<int>(kHeight - at.y) - 20; y < static_cast<int>(kHeight - at.y) - 2; ++y) {
+    for (int x = static_cast<int>(at.x) - 40; x < static_cast<int>(at.x) + 40; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+      const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+      plate += glm::distance(got, glm::vec3(1.0f, 1.0f, 0.96f)) < 0.05f ? 1 : 0;
+      ink += glm::length(got) < 0.6f ? 1 : 0;
+    }
+  }
+  EXPECT_GT(plate, 400) << "the balloon's plate";
+  EXPECT_GT(ink, 15) << "the line's letters";
+  Shot("town_character_line");
+
+  // The line goes along with the walking head, and closes within 5 s.
+  const glm::vec3 shownAt = line->ScreenPoint();
+  road.runtime->Step(2);
+  EXPECT_GT(glm::distance(glm::vec2(line->ScreenPoint()), glm::vec2(shownAt)), 0.0f);
+  road.runtime->Step(5 * 60);
+  EXPECT_EQ(npc->Balloon()->AutoBalloon(), nullptr);
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
 }
 
 TEST_F(TownPopulation, AGoldCoinFliesOverTheHudToTheGoldCounterAndFlashesThere) {

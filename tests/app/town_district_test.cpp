@@ -132,8 +132,11 @@ TEST_F(TownDistricts, AChangeSwapsOnlyTheDistrictSceneBehindTheFadeAndArrivesAtT
   EXPECT_NEAR(PlayerAt().x, -10.0f, 1e-3f);
   EXPECT_NEAR(PlayerAt().z, 14.0f, 1e-3f);
   EXPECT_EQ(TownManager::Inst()->StateFlags(), 34u);
-  // The town's character group is empty until its characters ship.
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  // The town's character group is empty until its characters ship; the
+  // Market's favour introduction asks for its texts, which do not ship yet
+  // (the play is cancelled).
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.") +
+                                  log.Count("Content.Load(Assets/Contents/Remote/Town/CutScene/Localization/FavorMission/"));
 }
 
 }  // namespace

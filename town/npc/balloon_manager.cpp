@@ -20,6 +20,7 @@ const glm::vec4 kFavorMark{0.98f, 0.55f, 0.10f, 1.0f};
 const glm::vec4 kEmotion{0.35f, 0.75f, 0.95f, 1.0f};
 const glm::vec4 kFurniture{0.55f, 0.85f, 0.35f, 1.0f};
 const glm::vec4 kInk{0.15f, 0.12f, 0.10f, 1.0f};
+constexpr float kTextPlateWidth = 96.0f;
 
 void Stretch(platform::RectTransform& rect) {
   rect.SetAnchorMin({0.0f, 0.0f});
@@ -41,7 +42,13 @@ void TownBalloon::SetText(const std::string& text) {
   m_text = text;
   platform::GameObject& o = GetGameObject();
   if (o.ChildCount() == 0) return;
-  if (auto* label = o.Child(0)->GetComponent<platform::Text>()) label->SetText(text);
+  auto* label = o.Child(0)->GetComponent<platform::Text>();
+  if (label == nullptr) return;
+  label->SetText(text);
+  // The plate grows with its line, so a long line stays on one row inside it.
+  if (auto* rect = o.GetComponent<platform::RectTransform>()) {
+    rect->SetSizeDelta({std::max(kTextPlateWidth, label->PreferredSize().x + 16.0f), TownBalloonMgr::kPlateHeight});
+  }
 }
 
 void TownBalloon::SetFollow(platform::GameObject* follow) {
@@ -137,13 +144,14 @@ platform::GameObject* TownBalloonMgr::makeBalloonObject(TownBalloonKind kind) {
   balloon.m_kind = kind;
   switch (kind) {
     case TownBalloonKind::Text: {
-      rect.SetSizeDelta({96.0f, kPlateHeight});
+      rect.SetSizeDelta({kTextPlateWidth, kPlateHeight});
       plate.SetColor(kPlate);
       platform::GameObject& labelObject = world.CreateObject("Text", &o);
       Stretch(world.AddComponent<platform::RectTransform>(labelObject));
       auto& label = world.AddComponent<platform::Text>(labelObject);
       label.SetColor(kInk);
       label.SetFontSize(12);
+      label.SetWordWrap(false);
       label.SetAlignment(platform::TextAnchor::MiddleCenter);
       break;
     }

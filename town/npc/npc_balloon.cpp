@@ -17,11 +17,6 @@ bool TextLayerShown() { return TownBalloonMgr::IsExist() && TownBalloonMgr::Inst
 
 }  // namespace
 
-std::optional<std::vector<std::string>> NPCLocLoader::Load(NPCKind kind, bool action) {
-  if (static_cast<int>(kind) < 0 || static_cast<int>(kind) >= 28 || !s_source) return std::nullopt;
-  return s_source(kind, action);
-}
-
 // A zero-width space after every "<" keeps the name's text as it reads
 // while no tag can open inside it.
 std::string TownNPCBalloonBehaviour::EscapeNickname(const std::string& nickname) {
@@ -60,20 +55,36 @@ void TownNPCBalloonBehaviour::Init(NPCKind kind, platform::GameObject* balloonPo
   if (hasFavorMission) {
     attachFM();
   } else {
-    loadBalloonMsgTables();
+    loadBalloonMsgTables([this] { onLoadedAutoMsg(); });
   }
 }
 
-// The tables answer at once here; a character whose tables were read
-// before shows its lines again without reading them twice.
-void TownNPCBalloonBehaviour::loadBalloonMsgTables() {
-  if ((m_msgFlag & LOADED_TABLE) == 0) {
-    m_msgFlag = LOADED_TABLE;
-    if (auto lines = NPCLocLoader::Load(m_kind, false); lines && !lines->empty()) m_autoMsgs = std::move(*lines);
-    m_msgFlag |= LOADED_AUTO;
-    if (auto lines = NPCLocLoader::Load(m_kind, true); lines && !lines->empty()) m_actionMsgs = std::move(*lines);
-    m_msgFlag |= LOADED_ACTION;
+// An answer that comes after the character has gone is dropped; one that
+// fails or is empty keeps the lines there were.
+void TownNPCBalloonBehaviour::loadBalloonMsgTables(std::function<void()> onAuto) {
+  if ((m_msgFlag & LOADED_TABLE) != 0) {
+    if ((m_msgFlag & LOADED_AUTO) != 0 && onAuto) onAuto();
+    return;
   }
+  m_msgFlag = LOADED_TABLE;
+  const platform::Ref<TownNPCBalloonBehaviour> self(this);
+  NPCLocLoader::LoadBalloonMsg(m_kind, [self, onAuto = std::move(onAuto)](bool ok, std::vector<std::string> lines) {
+    TownNPCBalloonBehaviour* b = self.Get();
+    if (b == nullptr) return;
+    b->m_msgFlag |= LOADED_AUTO;
+    if (!ok || lines.empty()) return;
+    b->m_autoMsgs = std::move(lines);
+    if (onAuto) onAuto();
+  });
+  NPCLocLoader::LoadActionBalloonMsg(m_kind, [self](bool ok, std::vector<std::string> lines) {
+    TownNPCBalloonBehaviour* b = self.Get();
+    if (b == nullptr) return;
+    b->m_msgFlag |= LOADED_ACTION;
+    if (ok && !lines.empty()) b->m_actionMsgs = std::move(lines);
+  });
+}
+
+void TownNPCBalloonBehaviour::onLoadedAutoMsg() {
   if (IsAvailableMsg()) ShowAutoBalloon();
 }
 
@@ -164,7 +175,7 @@ void TownNPCBalloonBehaviour::UpdateFMBalloon(bool hasFavorMission) {
     attachFM();
   } else if (!hasFavorMission && m_FMBalloon) {
     releaseFM();
-    loadBalloonMsgTables();
+    loadBalloonMsgTables([this] { onLoadedAutoMsg(); });
   }
 }
 

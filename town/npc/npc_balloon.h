@@ -13,20 +13,7 @@
 #include "game/shell/user_enums.h"
 #include "platform/routine/routine.h"
 #include "town/npc/balloon_manager.h"
-
-// The characters' message tables by kind: auto lines and action lines in
-// the current language. The game installs the source that reads them; an
-// unset source answers that a character has none.
-class NPCLocLoader {
- public:
-  using Source = std::function<std::optional<std::vector<std::string>>(NPCKind kind, bool action)>;
-  static void SetSource(Source source) { s_source = std::move(source); }
-  static void __Reset() { s_source = nullptr; }
-  static std::optional<std::vector<std::string>> Load(NPCKind kind, bool action);
-
- private:
-  static inline Source s_source;
-};
+#include "town/npc/npc_loc_loader.h"
 
 class TownNPCBalloonBehaviour final : public OpalComponent {
  public:
@@ -65,7 +52,10 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   void onDestroy() override { vanish(); }
 
  private:
-  void loadBalloonMsgTables();
+  // Reads both tables once; `onAuto` hears when the auto lines are in (at
+  // once when they were read before).
+  void loadBalloonMsgTables(std::function<void()> onAuto);
+  void onLoadedAutoMsg();
   void vanish();
   void attachFM();
   void releaseFM();

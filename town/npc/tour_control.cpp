@@ -4,6 +4,11 @@
 #include "game/shell/pomelo_game.h"
 #include "platform/core/random.h"
 #include "platform/routine/scheduler.h"
+#include "town/npc/favor_mission_mgr.h"
+#include "town/npc/npc_manager.h"
+#include "town/world/town_contracts.h"
+#include "town/world/town_mail_manager.h"
+#include "town/world/town_manager.h"
 
 namespace {
 
@@ -121,5 +126,62 @@ void MarketTourControl::placeOwn() {
   if (centre == nullptr) return;
   TownNpc* npc = centre->PlaceTourist(favor, CDistrictInfo(TownDistrictID::Market, static_cast<std::uint32_t>(MarketStation::MK_FM)),
                                       CDistrictInfo::__WANDER);
+  if (npc != nullptr) npc->GoTravel(true);
+}
+
+// The introduction and the tutorial wait for the district's scene job: the
+// character must stand at its spot before the cut scene covers the town.
+void MarketTourControl::setup() {
+  const NPCKind favor = FavorKind();
+  NPCTourControl::setup();
+  if (favor != kNoKind) {
+    const platform::Ref<MarketTourControl> self(this);
+    OpalSceneSYS::PushJobDone([self, favor](SysJobStatus) {
+      if (self.Get() == nullptr || !TownManager::IsExist() || !TownManager::Inst()->IsMainAction()) return;
+      const auto tutorial = [] { TownContracts::Tutorial().Play(TownTutorialKind::Market); };
+      if (FavorMissionMgr::IsExist() && FavorMissionMgr::IsAvailablePlay()) {
+        FavorMissionMgr::Ext()->Play(favor, tutorial);
+      } else {
+        tutorial();
+      }
+      if (TownMailManager::IsExist()) TownMailManager::Ext()->PullMail(nullptr);
+    });
+  }
+  if (!FavorMissionMgr::IsExist()) return;
+  const platform::Ref<MarketTourControl> self(this);
+  m_onChangedNPC = VoidDelegate<NPCKind, NPCKind>([self](NPCKind old, NPCKind cur) {
+    if (MarketTourControl* c = self.Get()) c->onChangedNPC(old, cur);
+  });
+  FavorMissionMgr::Ext()->AddOnChangedNPC(m_onChangedNPC);
+  m_following = true;
+}
+
+void MarketTourControl::disable() {
+  if (!m_following) return;
+  m_following = false;
+  if (FavorMissionMgr::IsExist()) FavorMissionMgr::Ext()->RemoveOnChangedNPC(m_onChangedNPC);
+}
+
+// The old favour character leaves through the Market's second gate; the
+// new one takes the favour spot, walking there when it is already about.
+void MarketTourControl::onChangedNPC(NPCKind old, NPCKind cur) {
+  if (FavorMissionMgr::IsExist() && FavorMissionMgr::IsAvailablePlay()) FavorMissionMgr::Ext()->Play(cur);
+  TownNPCManager* npcs = TownNPCManager::IsExist() ? TownNPCManager::Inst() : nullptr;
+  if (TownNpc* leaving = npcs != nullptr ? npcs->FindNpc(old) : nullptr) {
+    leaving->SetFinalDistrict(TownDistrictID::Market, static_cast<std::uint32_t>(MarketStation::GATE_01));
+    leaving->ChangeStation(static_cast<std::uint32_t>(MarketStation::MK_05));
+    leaving->StopWaiting();
+  }
+  if (m_remainNpcs.IsRemaining()) m_remainNpcs.PopAt(cur);
+  if (static_cast<int>(cur) < 0 || static_cast<int>(cur) >= 28) return;
+  const std::uint32_t spot = static_cast<std::uint32_t>(MarketStation::MK_FM);
+  if (TownNpc* arriving = npcs != nullptr ? npcs->FindNpc(cur) : nullptr) {
+    arriving->SetFinalDistrict(TownDistrictID::Market, 30);
+    arriving->ChangeStation(spot);
+    return;
+  }
+  TouristInfomationCenter* centre = TouristInfomationCenter::Current();
+  TownNpc* npc = centre != nullptr ? centre->PlaceTourist(cur, CDistrictInfo(TownDistrictID::Market, spot), CDistrictInfo::__WANDER)
+                                   : nullptr;
   if (npc != nullptr) npc->GoTravel(true);
 }

@@ -6,6 +6,7 @@
 // mission character waits in the Market only, at its own spot.
 #include <cstdint>
 
+#include "framework/foundation/delegates.h"
 #include "framework/foundation/rand_pick.h"
 #include "platform/routine/routine.h"
 #include "town/npc/travel_agency.h"
@@ -68,9 +69,22 @@ class SchoolTourControl final : public NPCTourControl {
  protected:
   TownDistrictID District() const override { return TownDistrictID::School; }
 };
-// The favour-mission character is placed at MK_FM and waits there.
+// The favour-mission character is placed at MK_FM and waits there. Once
+// the district is up in the town's main action its introduction plays
+// (when the weekly play is due), then the Market's tutorial; a new favour
+// character walks to the spot while the old one walks out.
 class MarketTourControl final : public NPCTourControl {
+ public:
+  bool IsFollowingFavorChanges() const { return m_following; }
+
  protected:
+  void setup() override;
+  void disable() override;
   TownDistrictID District() const override { return TownDistrictID::Market; }
   void placeOwn() override;
+
+ private:
+  void onChangedNPC(NPCKind old, NPCKind cur);
+  VoidDelegate<NPCKind, NPCKind> m_onChangedNPC;
+  bool m_following = false;
 };

@@ -20,7 +20,7 @@ enum class TownTutorialID : std::int32_t {
   APLLY_TOWN_COLLECTION_THEME = 36,
 };
 enum class TownTutorialState : std::int32_t { NONE = 0, PLAYING = 1, CLEAR = 2 };
-enum class TownTutorialKind : std::int32_t { TOWN_MATCH_READY = 4 };
+enum class TownTutorialKind : std::int32_t { Market = 2, TOWN_MATCH_READY = 4 };
 
 class ITownTutorialListener {
  public:

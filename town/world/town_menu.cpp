@@ -6,6 +6,7 @@
 
 #include "match/screens/ready/result_ready_listeners.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "framework/app/scene/opal_scene_sys.h"
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/app/ui/opal_screen_system.h"
@@ -159,6 +160,12 @@ void TownMenu_UICtrl::initialize() {
   } else {
     wire(WeeklyChallengeBtn.Get(), on(&TownMenu_UICtrl::onClickedWeeklyChallengeReady));
   }
+  // The town's characters show their balloons once the town scene's job is
+  // done, whether or not the menu has played its opening.
+  OpalSceneSYS::PushJobDone([](SysJobStatus) {
+    TownContracts::Balloons().SetLayerMask(3);
+    TownContracts::Balloons().ShowBalloon();
+  });
 }
 
 // The gold decrease is hidden here the first time: hidden during the
@@ -276,6 +283,8 @@ void TownMenu_UICtrl::CloseUI(std::function<void()> endEvt) {
 void TownMenu_UICtrl::onClosedLastPopupUI() { OpenUI(); }
 
 platform::Routine TownMenu_UICtrl::co_openUI() {
+  // The HUD's own layers (text and icons), whatever another screen chose last.
+  TownContracts::Balloons().SetLayerMask(3);
   TownContracts::Balloons().ShowBalloon();
   LockTouch();
   m_isStable = false;

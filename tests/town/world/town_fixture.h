@@ -26,11 +26,15 @@ class FakeTutorial final : public ITownTutorial {
  public:
   static inline std::map<TownTutorialID, TownTutorialState> states;
   static inline int plays = 0;
+  static inline std::vector<TownTutorialKind> kinds;
   TownTutorialState GetState(TownTutorialID id) const override {
     const auto it = states.find(id);
     return it == states.end() ? TownTutorialState::NONE : it->second;
   }
-  void Play(TownTutorialKind) override { ++plays; }
+  void Play(TownTutorialKind kind) override {
+    ++plays;
+    kinds.push_back(kind);
+  }
   void AddListener(ITownTutorialListener*) override {}
   void RemoveListener(ITownTutorialListener*) override {}
 };
@@ -77,6 +81,7 @@ class TownTest : public ::testing::Test {
     TownServer::weekly.reset();
     FakeTutorial::states.clear();
     FakeTutorial::plays = 0;
+    FakeTutorial::kinds.clear();
     TownGame::__Reset();
     TownContracts::__Reset();
     TownContracts::SetTutorial(std::make_unique<FakeTutorial>());
