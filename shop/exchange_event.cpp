@@ -64,7 +64,8 @@ Routine PomeloExchangeEventUI::OpenUI(VoidDelegate<> onClose) {
       VoidDelegate<PomeloExchangeEvent_UICtrl*>([onClose](PomeloExchangeEvent_UICtrl* screen) {
         platform::StartRoutine(*screen, screen->co_open());
         screen->AddOnCloseListener(onClose);
-      }));
+      }),
+      onClose);
 }
 
 Routine PomeloExchangeEventUI::OpenEventPopupUI(VoidDelegate<> onClose) {

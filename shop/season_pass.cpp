@@ -104,7 +104,8 @@ Routine PomeloSeasonPassUI::OpenSeasonPassUI(VoidDelegate<> onClose) {
       PomeloSeasonPass_UICtrl::kTemplate, VoidDelegate<PomeloSeasonPass_UICtrl*>([onClose](PomeloSeasonPass_UICtrl* s) {
         platform::StartRoutine(*s, s->co_open());
         s->AddOnCloseListener(onClose);
-      }));
+      }),
+      onClose);
 }
 
 // --- score panel -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // item 1702) and layout: counts and marks at and below the price, one
 // exchange at a time, a refusal, the event's end; and the announcement.
 // The screen is drawn and exchanged in with the mouse.
+#include "framework/app/ui/opal_screen_system.h"
 #include "shop/event_entries.h"
 #include "shop/exchange_event.h"
 #include "tests/shop/shop_drawn.h"
@@ -157,3 +158,11 @@ TEST_F(ExchangeEventDrawn, TheScreenAndTheAnnouncementAreDrawnAndUsedWithTheMous
 }
 
 }  // namespace
+
+// As the season pass: the menu waiting for the close comes back.
+TEST_F(ExchangeEvent, AScreenWhoseTemplateIsMissingStillReportsItsCloseAndFreesTheInput) {
+  std::filesystem::remove(m_content.Content() / "ui/shop/pf_exchange_event.json");
+  EXPECT_EQ(Open(), nullptr);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+}

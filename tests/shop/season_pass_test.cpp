@@ -4,6 +4,7 @@
 // purchase, the paid pass, the end of the pass; and a claim with the mouse.
 #include <fstream>
 
+#include "framework/app/ui/opal_screen_system.h"
 #include "shop/season_pass.h"
 #include "tests/shop/shop_drawn.h"
 
@@ -219,3 +220,13 @@ TEST_F(SeasonPassDrawn, TheStripIsDrawnAndARewardIsClaimedWithTheMouse) {
 }
 
 }  // namespace
+
+// The town menu hides itself until the screen's close: a screen that never
+// came must still report its close, or the menu stays hidden.
+TEST_F(SeasonPass, AScreenWhoseTemplateIsMissingStillReportsItsCloseAndFreesTheInput) {
+  User(12, 0, false, 0);
+  std::filesystem::remove(m_content.Content() / "ui/shop/pf_season_pass.json");
+  EXPECT_EQ(Open(), nullptr);
+  EXPECT_EQ(*m_closed, 1);
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+}

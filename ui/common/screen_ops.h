@@ -60,9 +60,10 @@ namespace pomelo_screen {
 
 // Spawns a template by address behind the input lock, which goes when the
 // spawn ends, made or not; `ready` gets the component of the copy, if it
-// came.
+// came, and `missing` runs if it did not (a caller waiting for the screen's
+// close would otherwise wait for ever).
 template <class T>
-platform::Routine SpawnBehindLock(const char* address, VoidDelegate<T*> ready) {
+platform::Routine SpawnBehindLock(const char* address, VoidDelegate<T*> ready, VoidDelegate<> missing = {}) {
   LockInput();
   auto made = std::make_shared<platform::Ref<T>>();
   IOpalAsyncPtr spawn = OpalAutoAsync::SpawnAsyncT<T>(address, VoidDelegate<T*>([made](T* copy) { *made = copy; }));
@@ -70,6 +71,8 @@ platform::Routine SpawnBehindLock(const char* address, VoidDelegate<T*> ready) {
   UnlockInput();
   if (T* copy = Live(*made)) {
     if (ready) ready(copy);
+  } else if (missing) {
+    missing();
   }
 }
 
