@@ -147,7 +147,10 @@ TEST(FavorMissionScene, TheResultPopupShowsTheMissionsFigureInItsFrame) {
   EXPECT_FALSE(figure->ActiveSelf());
   const platform::Ref<MatchTimeScore_ResultUI_FM> result(view->ResultUI());
   ASSERT_NE(result.Get(), nullptr);
-  for (int i = 0; i < 900 && !result->m_closeUI.CloseBtn->GetGameObject().ActiveSelf(); ++i) d.s->Step(1);
+  const auto closable = [&result] {
+    return result->GetGameObject().ActiveSelf() && result->m_closeUI.CloseBtn->GetGameObject().ActiveSelf();
+  };
+  for (int i = 0; i < 900 && !closable(); ++i) d.s->Step(1);
   ASSERT_TRUE(result->GetGameObject().ActiveSelf()) << "the time ran out with the score reached";
   ASSERT_NE(result->m_skeletonRoot.Get(), nullptr);
   EXPECT_EQ(figure->Parent(), &result->m_skeletonRoot->GetGameObject())
