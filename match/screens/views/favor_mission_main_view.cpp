@@ -81,8 +81,9 @@ void MatchTimeScoreView_FM_Main::setup() {
   const int npc = MatchGame::m_npcKind;
   const platform::ContentService* content = platform::ContentService::Current();
   if (npc >= 0 && npc < kNoNPC && content != nullptr) {
+    // The favour stage names the template file, extension included.
     const std::string address =
-        CMatchRegularMainViewCore::NPCPrefabAddress(platform::EnumToString(static_cast<NPCKind>(npc)));
+        CMatchRegularMainViewCore::NPCPrefabAddress(platform::EnumToString(static_cast<NPCKind>(npc))) + ".prefab";
     // A figure the content does not carry is simply absent; the result
     // popup then shows the score without it.
     if (content->Catalog().Find(address) != nullptr) {

@@ -4,14 +4,17 @@
 // on the result popup with the score, closed by a click.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
 #include "framework/foundation/localization/localization_types.h"
+#include "match/logic/match_game.h"
 #include "match/screens/views/stage_exit.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "tests/match/screens/favor_kit.h"
+#include "tests/support/drawn_kit.h"
 
 namespace {
 
@@ -21,7 +24,8 @@ using result_kit::ScriptedServer;
 constexpr const char* kFavorScene = "Assets/Contents/Remote/Puzzle/Match/Normal/Scenes/FM_UIScene";
 
 struct CDrawnFavor {
-  explicit CDrawnFavor(int seconds) {
+  // `npcKind`: the mission's character (28: none).
+  explicit CDrawnFavor(int seconds, int npcKind = 28) {
     platform::Screen::Reset();
     std::string error;
     backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
@@ -30,6 +34,10 @@ struct CDrawnFavor {
       return;
     }
     s = std::make_unique<CFavorStage>(seconds, 0);
+    if (npcKind != 28) {
+      TownGame::FavorMissionKind = static_cast<NPCKind>(npcKind);
+      s->beforeStage = [npcKind] { MatchGame::m_npcKind = npcKind; };
+    }
     RegisterLocalizationTypes();
     s->play.stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
     if (!s->Open() || !s->play.stage.runtime.Scenes().LoadNow(kFavorScene, platform::LoadSceneMode::Additive)) {
@@ -38,6 +46,7 @@ struct CDrawnFavor {
   }
   ~CDrawnFavor() {
     s.reset();
+    MatchGame::m_npcKind = 28;
     backend.reset();
     platform::Screen::Reset();
   }
@@ -54,6 +63,16 @@ struct CDrawnFavor {
       SDL_PushEvent(&e);
       s->Step(1);
     }
+  }
+  // The window's pixel (RGB) at a widget's centre, as last drawn.
+  std::array<int, 3> PixelAt(const platform::Component& widget) {
+    const drawn_kit::WindowPoint p = drawn_kit::Centre(widget, 1280);
+    std::vector<std::uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    if (!backend->ReadPixels(&rgba, &w, &h) || p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) return {-1, -1, -1};
+    const std::size_t at = (static_cast<std::size_t>(p.y) * w + p.x) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2]};
   }
   bool Save(const char* name) {
     backend->DrawScene();
@@ -111,6 +130,47 @@ TEST(FavorMissionScene, AReachedScoreEndsOnTheResultPopupClosedByAClick) {
   d.Click(result->m_closeUI.CloseBtn->GetGameObject());
   d.s->Step(30);
   EXPECT_GT(StageExit::__townLoads, before) << "the close leads to the town";
+}
+
+// Tavrin's mission: the stage's hidden figure comes out in the result
+// popup's figure frame, drawn with the character's body colour under a
+// skin-coloured head.
+TEST(FavorMissionScene, TheResultPopupShowsTheMissionsFigureInItsFrame) {
+  CDrawnFavor d(2, 6);
+  ASSERT_EQ(d.why, "");
+  ScriptedServer::favorClearAnswers = {{PomeloREQError::NONE, std::vector<PointInfo>{}, true}};
+  ASSERT_GT(d.s->StepUntilClockRuns(), 0);
+  MatchTimeScoreView_FM_Main* view = d.s->Main();
+  ASSERT_NE(view, nullptr);
+  const platform::Ref<platform::GameObject> figure(view->NPCObj());
+  ASSERT_NE(figure.Get(), nullptr) << "the stage loaded Tavrin's figure";
+  EXPECT_FALSE(figure->ActiveSelf());
+  const platform::Ref<MatchTimeScore_ResultUI_FM> result(view->ResultUI());
+  ASSERT_NE(result.Get(), nullptr);
+  const auto closable = [&result] {
+    return result->GetGameObject().ActiveSelf() && result->m_closeUI.CloseBtn->GetGameObject().ActiveSelf();
+  };
+  for (int i = 0; i < 900 && !closable(); ++i) d.s->Step(1);
+  ASSERT_TRUE(result->GetGameObject().ActiveSelf()) << "the time ran out with the score reached";
+  ASSERT_NE(result->m_skeletonRoot.Get(), nullptr);
+  EXPECT_EQ(figure->Parent(), &result->m_skeletonRoot->GetGameObject())
+      << "the figure hangs in the popup's frame";
+  EXPECT_TRUE(figure->ActiveInHierarchy());
+  ASSERT_NE(result->m_skeletonUI.Get(), nullptr);
+  EXPECT_EQ(result->m_skeletonUI->SkeletonView(), view->NPCSkeletonUI());
+  EXPECT_TRUE(d.Save("result_favor_figure.png")) << d.why;
+  ASSERT_GT(figure->ChildCount(), 0u);
+  platform::GameObject* body = figure->Child(0)->Child(0);
+  platform::GameObject* head = figure->Child(0)->Child(1);
+  ASSERT_TRUE(body != nullptr && head != nullptr);
+  const std::array<int, 3> bodyPixel = d.PixelAt(*body->GetComponent<platform::Image>());
+  const std::array<int, 3> headPixel = d.PixelAt(*head->GetComponent<platform::Image>());
+  const std::array<int, 3> bodyColour{115, 161, 112};
+  const std::array<int, 3> skinColour{245, 214, 179};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(bodyPixel[c], bodyColour[c], 6) << "body channel " << c;
+    EXPECT_NEAR(headPixel[c], skinColour[c], 6) << "head channel " << c;
+  }
 }
 
 }  // namespace
