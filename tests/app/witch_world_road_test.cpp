@@ -7,6 +7,7 @@
 #include "progression/witch_world/witch_world_screens.h"
 #include "tests/app/drawn_town_fixture.h"
 #include "town/npc/witch_world_timer.h"
+#include "ui/common/popup_stack.h"
 
 namespace {
 
@@ -26,6 +27,25 @@ class WitchWorldRoad : public drawn_town::DrawnTown {
                                                      : "locked " + points);
     }
     return out;
+  }
+
+  // Clears the unlocking chapter and enters the world from the HUD's
+  // button; the main screen is open and usable when this returns.
+  void Enter(TownWitchWorldMain_UICtrl*& main) {
+    TownWitchWorldOpen_UICtrl* button = road.Find<TownWitchWorldOpen_UICtrl>();
+    ASSERT_NE(button, nullptr);
+    PomeloGame::MyUserInfo().ChapterID = 33;
+    road.runtime->Step(2);
+    Click(*button->m_button);
+    ASSERT_TRUE(road.StepUntil([&] {
+      main = TownWitchWorldMain_UICtrl::UInst();
+      return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
+             main->m_canvasGroup->Interactable();
+    })) << "the witch world's main screen never opened";
+  }
+
+  static bool Settled(const TownWitchWorldReadyPopup_UICtrl& ready) {
+    return !PomeloPopupUIManager::Inst()->IsTransiting() && ready.m_canvasGroup->Interactable();
   }
 };
 
@@ -81,5 +101,33 @@ TEST_F(WitchWorldRoad, ThePlayerEntersFromTheHudSeesTheDrawnLadderAndLeavesBackT
       << "the town never came back";
   EXPECT_EQ(TownWitchWorldMain_UICtrl::UInst(), nullptr);
   EXPECT_TRUE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+}
+
+TEST_F(WitchWorldRoad, TheCurrentStageOpensItsReadyPopupWhoseCloseButtonReturnsToTheLadder) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  TownWitchWorldReadyPopup_UICtrl* ready = main->m_readyUI.Get();
+  ASSERT_NE(ready, nullptr);
+  const PersistentWitchWorldData& row = TownWitchWorldMain_UICtrl::WitchData()[0];
+
+  Click(*main->m_pieces[0]->m_button);
+  ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600))
+      << "the ready popup never finished opening";
+  EXPECT_EQ(PomeloPopupUIManager::Inst()->Top(), ready);
+  EXPECT_EQ(ready->m_title->GetText().empty(), false);
+  ASSERT_NE(ready->StageData(), nullptr) << "the stage's match row reached the popup";
+  EXPECT_EQ(ready->StageData()->m_mode, MatchModeType::REGULAR);
+  int goals = 0;
+  for (const auto& goal : ready->m_goalRegular->m_pieces) goals += goal->GetGameObject().ActiveSelf() ? 1 : 0;
+  EXPECT_GT(goals, 0) << "the goals of stage " << row.m_witchID << " are shown";
+  Draw("witch_world_shipped_ready");
+
+  Click(*ready->m_closeBtn);
+  ASSERT_TRUE(road.StepUntil([&] { return !ready->GetGameObject().ActiveSelf() && Settled(*ready); }, 600))
+      << "the close button never closed the ready popup";
+  EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 0u);
+  EXPECT_TRUE(road.Loaded("WitchWorld")) << "closing the popup stays in the world";
+  EXPECT_TRUE(main->m_canvasGroup->Interactable()) << "the ladder is usable again";
   EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
 }
