@@ -131,3 +131,22 @@ TEST_F(WitchWorldRoad, TheCurrentStageOpensItsReadyPopupWhoseCloseButtonReturnsT
   EXPECT_TRUE(main->m_canvasGroup->Interactable()) << "the ladder is usable again";
   EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
 }
+
+TEST_F(WitchWorldRoad, PlayInTheReadyPopupStartsTheWitchStage) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  TownWitchWorldReadyPopup_UICtrl* ready = main->m_readyUI.Get();
+  Click(*main->m_pieces[0]->m_button);
+  ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600));
+
+  Click(*ready->m_playBtn);
+  ASSERT_TRUE(road.StepUntil([&] {
+    return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
+           __MODE_::IsStarted();
+  })) << "the witch stage never played";
+  EXPECT_EQ(MatchGame::ViewType(), MatchViewType::WITCH);
+  ASSERT_NE(MatchGame::WitchData(), nullptr);
+  EXPECT_EQ(MatchGame::WitchData()->m_witchID, PomeloGame::MyWitchInfo().Stages[0].m_witchUID)
+      << "the stage started is the ladder's current one";
+  EXPECT_FALSE(log.Contains("no stage data to load"));
+}
