@@ -2,7 +2,8 @@
 // mouse: at an hour the offline server's calendar has the world open, a
 // player past the unlocking chapter enters it from the HUD's button, sees
 // the ladder the server drew with each stage's points from the shipped
-// tables, and leaves back to the town.
+// tables, opens the current stage's ready popup and closes it back to the
+// ladder or plays the stage, and leaves back to the town.
 #include "progression/witch_world/witch_world_open_button.h"
 #include "progression/witch_world/witch_world_screens.h"
 #include "tests/app/drawn_town_fixture.h"
