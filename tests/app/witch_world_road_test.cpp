@@ -2,11 +2,13 @@
 // mouse: at an hour the offline server's calendar has the world open, a
 // player past the unlocking chapter enters it from the HUD's button, sees
 // the ladder the server drew with each stage's points from the shipped
-// tables, and leaves back to the town.
+// tables, opens the current stage's ready popup and closes it back to the
+// ladder or plays the stage, and leaves back to the town.
 #include "progression/witch_world/witch_world_open_button.h"
 #include "progression/witch_world/witch_world_screens.h"
 #include "tests/app/drawn_town_fixture.h"
 #include "town/npc/witch_world_timer.h"
+#include "ui/common/popup_stack.h"
 
 namespace {
 
@@ -26,6 +28,25 @@ class WitchWorldRoad : public drawn_town::DrawnTown {
                                                      : "locked " + points);
     }
     return out;
+  }
+
+  // Clears the unlocking chapter and enters the world from the HUD's
+  // button; the main screen is open and usable when this returns.
+  void Enter(TownWitchWorldMain_UICtrl*& main) {
+    TownWitchWorldOpen_UICtrl* button = road.Find<TownWitchWorldOpen_UICtrl>();
+    ASSERT_NE(button, nullptr);
+    PomeloGame::MyUserInfo().ChapterID = 33;
+    road.runtime->Step(2);
+    Click(*button->m_button);
+    ASSERT_TRUE(road.StepUntil([&] {
+      main = TownWitchWorldMain_UICtrl::UInst();
+      return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
+             main->m_canvasGroup->Interactable();
+    })) << "the witch world's main screen never opened";
+  }
+
+  static bool Settled(const TownWitchWorldReadyPopup_UICtrl& ready) {
+    return !PomeloPopupUIManager::Inst()->IsTransiting() && ready.m_canvasGroup->Interactable();
   }
 };
 
@@ -82,4 +103,51 @@ TEST_F(WitchWorldRoad, ThePlayerEntersFromTheHudSeesTheDrawnLadderAndLeavesBackT
   EXPECT_EQ(TownWitchWorldMain_UICtrl::UInst(), nullptr);
   EXPECT_TRUE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+}
+
+TEST_F(WitchWorldRoad, TheCurrentStageOpensItsReadyPopupWhoseCloseButtonReturnsToTheLadder) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  TownWitchWorldReadyPopup_UICtrl* ready = main->m_readyUI.Get();
+  ASSERT_NE(ready, nullptr);
+  const PersistentWitchWorldData& row = TownWitchWorldMain_UICtrl::WitchData()[0];
+
+  Click(*main->m_pieces[0]->m_button);
+  ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600))
+      << "the ready popup never finished opening";
+  EXPECT_EQ(PomeloPopupUIManager::Inst()->Top(), ready);
+  EXPECT_EQ(ready->m_title->GetText().empty(), false);
+  ASSERT_NE(ready->StageData(), nullptr) << "the stage's match row reached the popup";
+  EXPECT_EQ(ready->StageData()->m_mode, MatchModeType::REGULAR);
+  int goals = 0;
+  for (const auto& goal : ready->m_goalRegular->m_pieces) goals += goal->GetGameObject().ActiveSelf() ? 1 : 0;
+  EXPECT_GT(goals, 0) << "the goals of stage " << row.m_witchID << " are shown";
+  Draw("witch_world_shipped_ready");
+
+  Click(*ready->m_closeBtn);
+  ASSERT_TRUE(road.StepUntil([&] { return !ready->GetGameObject().ActiveSelf() && Settled(*ready); }, 600))
+      << "the close button never closed the ready popup";
+  EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 0u);
+  EXPECT_TRUE(road.Loaded("WitchWorld")) << "closing the popup stays in the world";
+  EXPECT_TRUE(main->m_canvasGroup->Interactable()) << "the ladder is usable again";
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+}
+
+TEST_F(WitchWorldRoad, PlayInTheReadyPopupStartsTheWitchStage) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  TownWitchWorldReadyPopup_UICtrl* ready = main->m_readyUI.Get();
+  Click(*main->m_pieces[0]->m_button);
+  ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600));
+
+  Click(*ready->m_playBtn);
+  ASSERT_TRUE(road.StepUntil([&] {
+    return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
+           __MODE_::IsStarted();
+  })) << "the witch stage never played";
+  EXPECT_EQ(MatchGame::ViewType(), MatchViewType::WITCH);
+  ASSERT_NE(MatchGame::WitchData(), nullptr);
+  EXPECT_EQ(MatchGame::WitchData()->m_witchID, PomeloGame::MyWitchInfo().Stages[0].m_witchUID)
+      << "the stage started is the ladder's current one";
+  EXPECT_FALSE(log.Contains("no stage data to load"));
 }

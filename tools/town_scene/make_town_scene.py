@@ -152,7 +152,8 @@ def town_scene():
             "components": [{"type": "TownNPCManager"}, {"type": "FavorMissionMgr"},
                            {"type": "TownBriefingManager"}],
         },
-        # The witch world's countdown, which the HUD's witch tip follows.
+        # The witch world's countdown, which the HUD's witch tip follows, and
+        # its way in and out of the area.
         {
             "name": "TownWitchWorldMgr",
             "components": [{"type": "TownWitchWorldMgr"}],
@@ -160,11 +161,6 @@ def town_scene():
         {
             "name": "TownBalloonMgr",
             "components": [{"type": "TownBalloonMgr"}],
-        },
-        # The witch world's countdown and its way in and out of the area.
-        {
-            "name": "TownWitchWorldMgr",
-            "components": [{"type": "TownWitchWorldMgr"}],
         },
         {
             "name": "Pointer",
