@@ -237,5 +237,8 @@ void RegisterFixtureTypes() {
   ComponentRegistry::Register<PomeloWormhole>("PomeloWormhole");
   ComponentRegistry::Register<PomeloWhiteHole>("PomeloWhiteHole");
   ComponentRegistry::Register<PomeloShipManager>("PomeloShipManager");
+  // The ship template the fairways load is made of the engine's own ship and its movement.
+  ComponentRegistry::Register<MatchShip>("MatchShip");
+  ComponentRegistry::Register<MatchShipMovement>("MatchShipMovement");
   ComponentRegistry::Register<PomeloFairway>("PomeloFairway");
 }

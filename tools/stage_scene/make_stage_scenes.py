@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import skill_content  # noqa: E402
 import unit_skeletons  # noqa: E402
+import ship_content  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -178,6 +179,7 @@ def config():
     fields.update(skill_content.config_fields())
     fields.update(tile_and_single_config())
     fields.update(fixture_config())
+    fields.update(ship_content.config_fields())
     return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}],
                          "children": [popup]}]}
 
@@ -572,6 +574,9 @@ def main():
         with open(os.path.join(CONTENT, rel)) as f:
             doc = json.load(f)
         write(rel, unit_skeletons.attach(doc, path, users, address))
+    for rel, doc, entry in ship_content.files():
+        write(rel, doc)
+        entries.append(entry)
     write("match/prefabs/prop_box_reward_cfg.json", reward_tables())
     entries.append({"address": "Assets/Contents/Remote/ScriptDatas/MatchPropBoxRewardCfg", "type": "Prefab",
                     "file": "match/prefabs/prop_box_reward_cfg.json", "labels": ["match"]})
