@@ -1,5 +1,5 @@
 """The placeholder skeleton data of the board's units (bricks, skills,
-fusions, block extensions, gold points and holes) and the pieces of their
+fusions, block extensions, gold points and holes) and the parts of their
 templates that name it: the skeleton component, the clip tables by clip
 enumeration, and the links from the controllers. `make_stage_scenes.py`
 writes the data files and builds the generated templates with them; the

@@ -124,7 +124,7 @@ def shop_popup(root):
     icon(points, "Icon", rect((0, 0.5), (0, 0.5), (44, 0), (56, 56)), "T_GUI_Icon_Star", GOLD)
     my_points = label(points, "Amount", rect((0, 0), (1, 1), (30, 0), (-70, 0)), size=40, color=CREAM)
     offers = body.child("Offers", top(280, 940, 800))
-    pieces = [offer(offers, i) for i in range(OFFERS)]
+    rows = [offer(offers, i) for i in range(OFFERS)]
     refresh = button(body, "RefreshBtn", top(1150, 520, 170), style="green")
     label(refresh, "Label", top(14, 500, 56), "ID_WITCH_WORLD_REFRESH", 40, CREAM)
     toll = refresh.child("Toll", rect((0, 0), (1, 0), (0, 50), (0, 60), (0.5, 0.5)))
@@ -136,7 +136,7 @@ def shop_popup(root):
     enable = icon(refresh, "On", rect((1, 1), (1, 1), (-10, -10), (40, 40)), "T_GUI_Icon_Plus")
     disable = refresh.child("Off", fill(), active=False)
     image(disable, [0.2, 0.2, 0.2, 0.55])
-    node.add("TownWitchWorldShop_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"), m_pieces=pieces,
+    node.add("TownWitchWorldShop_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"), m_pieces=rows,
              m_myPointText=my_points.ref("Text"), m_refreshBtn=refresh.ref("Button"),
              m_refreshCountText=count.ref("Text"), m_refreshPriceText=price.ref("Text"),
              m_refreshTollPanel=toll.ref(), m_refreshFreePanel=free.ref(), m_refreshEnableDeco=enable.ref(),
