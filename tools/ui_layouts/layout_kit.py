@@ -164,3 +164,94 @@ def write(file, roots):
     path = Path("content") / file
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+
+
+# --- shared builders ---------------------------------------------------------------
+
+
+def director(parent, name, seconds=None):
+    """A timeline object of its own under `parent`; screens open and close
+    through a named director, so the screen's component holds the reference
+    this returns. A director without a length plays its clip's own."""
+    node = parent.child(name, None)
+    if seconds is None:
+        node.add("PlayableDirector")
+    else:
+        node.add("PlayableDirector", m_duration=seconds)
+    return node.ref("PlayableDirector")
+
+
+def title_bar(parent, key):
+    """The title plate that hangs from the top of a full-size popup; every
+    such popup shares its place and size so titles line up from screen to
+    screen."""
+    bar = panel(parent, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
+    label(bar, "Label", fill(10), key, 54, CREAM)
+    return bar
+
+
+def close_button(parent, r=None, name="CloseBtn"):
+    """The red cross that closes a popup; without a rectangle it takes the
+    top right corner of a full-size popup, beside the title plate."""
+    return button(parent, name, r or top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
+
+
+SCROLL_FACE = [0.95, 0.9, 0.8, 1]
+
+
+def row_rect(height):
+    """A list row's rectangle: as wide as the list, `height` tall, hanging
+    from the top, where the list control measures its rows from."""
+    return rect((0, 1), (1, 1), (0, 0), (0, height), (0, 1))
+
+
+def recycling_list(area, control, make_row, row_component, spacing, fixed_size=None):
+    """A list whose control keeps rows only for what is in view: the scroll
+    view with its masked viewport, and beside it the `List` object that
+    holds the row template `make_row` builds and the control `control`
+    that copies it. Returns the list object (its control is what the
+    screen's component refers to)."""
+    view = area.child("ScrollView", fill())
+    image(view, SCROLL_FACE, raycast=True)
+    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
+    viewport.add("RectMask")
+    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
+    lst = area.child("List", fill())
+    row = make_row(lst)
+    fields = {"m_scrollView": view.ref("OpalVerticalScrollView"), "m_piecePrefab": row.ref(row_component)}
+    if fixed_size is not None:
+        fields["m_fixedSize"] = fixed_size
+    fields["m_itemSpacing"] = spacing
+    lst.add(control, **fields)
+    return lst
+
+
+def scroll_rect(scroll, content_rect, viewport_rect=None, face=CLEAR, **axes):
+    """A scroll rectangle on `scroll`: a masked viewport (which, with a
+    face, also takes the drags between rows) and the content its rows or
+    cells are laid into. `axes` are the ScrollRect's own fields (which way
+    it scrolls, how it moves). Returns the viewport and the content."""
+    view = scroll.child("Viewport", viewport_rect or fill())
+    if face is not None:
+        image(view, face, raycast=True)
+    view.add("RectMask")
+    content = view.child("Content", content_rect)
+    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"), **axes)
+    return view, content
+
+
+GAME_TABLES = (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1))
+
+
+def add_texts(texts, tables=GAME_TABLES):
+    """Adds each key of `texts` (key: (English, Japanese)) to the game's
+    tables where it is missing. A text another screen already ships keeps
+    its wording, so tools can be run in any order and again."""
+    for file, index in tables:
+        path = Path(file)
+        table = json.loads(path.read_text())
+        rows = {row["key"] for row in table["list"]}
+        for key, words in texts.items():
+            if key not in rows:
+                table["list"].append({"key": key, "localize": words[index]})
+        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")

@@ -2,13 +2,12 @@
 entry template, detail and purchase panel) and the single and double
 promotion popups, plus the texts they name in the shipped text tables. Run
 from the repository root: python3 tools/ui_layouts/make_cash_package_screens.py"""
-import json
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, WHITE, at, button, fill, guid, icon, image, label, panel, rect,  # noqa: E402
-                        red_dot, screen_root, top, write)
+from layout_kit import (CREAM, INK, WHITE, add_texts, at, button, fill, guid, icon, image, label, panel,  # noqa: E402
+                        rect, red_dot, screen_root, top, write)
 
 PAGE = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage/Prefab/PF_CashPackage.prefab"
 SINGLE = ("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage_Popup/Prefab/"
@@ -122,17 +121,6 @@ def page(root):
             "m_openPD": director(root, "OpenPD", 0.2), "m_closePD": director(root, "ClosePD", 0.15)}
 
 
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        keys = {row["key"] for row in table["list"]}
-        for key, texts in TEXTS.items():
-            if key not in keys:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
-
-
 def main():
     write("ui/shop/pf_cash_package.json",
           [screen_root("PF_CashPackage", "PomeloCashPackage_UICtrl", lambda f: f, page)])
@@ -146,7 +134,7 @@ def main():
         write(f"ui/shop/pf_cash_package_popup_{kind.lower()}.json",
               [screen_root(f"PF_CashPackage_Popup_{kind}", f"PomeloCashPackage{kind}Popup_UICtrl", lambda f: f,
                            lambda r, k=kind, v=views: popup(r, k, v, labels=False))])
-    put_texts()
+    add_texts(TEXTS)
     for address in [PAGE, SINGLE, MULTI] + [address for _, address, _ in FIXED]:
         print(address, guid(address))
 

@@ -2,12 +2,12 @@
 scores, the ranking with the own club's row, the reward table of every
 bracket) under content/ui/social/. Each is a modal panel of its own.
 Run from the repository root: python3 tools/ui_layouts/make_club_event_screens.py"""
-import json
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import CREAM, INK, at, button, fill, icon, label, panel, rect, screen_root, top, write  # noqa: E402
+from layout_kit import (CREAM, INK, add_texts, at, button, fill, icon, label, panel, rect, screen_root,  # noqa: E402
+                        top, write)
 from make_club_screens import EVENT_ROW_H, event_rank_list, event_rank_row  # noqa: E402
 
 BOARD_W = 960
@@ -92,19 +92,8 @@ TEXTS = {
 }
 
 
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for key, texts in TEXTS.items():
-            if key not in rows:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
-
-
 def main():
-    put_texts()
+    add_texts(TEXTS)
     write("ui/social/pf_club_event_tip_popup.json",
           [screen_root("PF_Club_Event_Tip_Popup", "PomeloClubEventTip_UICtrl", lambda f: f, tip)])
     write("ui/social/pf_club_event_rank_popup.json",

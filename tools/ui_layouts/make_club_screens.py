@@ -2,14 +2,13 @@
 icon picker, club info with member rows, join list with search, ranking,
 hearts, club event and chat) under content/ui/social/. Run from the
 repository root: python3 tools/ui_layouts/make_club_screens.py"""
-import json
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, fill, icon, image, label, panel,  # noqa: E402
+                        rect, screen_root, top, write)
 
 PANEL_W = 800
 ROW_W = 780
@@ -503,19 +502,8 @@ TEXTS = {
 }
 
 
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for key, texts in TEXTS.items():
-            if key not in rows:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
-
-
 def main():
-    put_texts()
+    add_texts(TEXTS)
     write("ui/social/pf_club_panel.json",
           [screen_root("PF_ClubPanel", "TownClub_UICtrl", lambda f: f, club_screen)])
 

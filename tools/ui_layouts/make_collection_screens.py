@@ -7,15 +7,14 @@ furniture screen (pf_town_indoor_ui.json: a strip at the bottom with the
 place's owned items as cells, apply and close); with their catalogue lines
 and the texts they name. Run from the repository root:
 python3 tools/ui_layouts/make_collection_screens.py"""
-import json
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, REFERENCE, WHITE, Node, at, button, fill, icon, image,  # noqa: E402
-                        label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, REFERENCE, add_texts, at, button, fill, icon,  # noqa: E402
+                        image, label, panel, rect, red_dot, screen_root, top, write)
 
 BOOK = "Assets/Contents/Local/UI/Town/CollectionBook"
 INDOOR = "Assets/Contents/Local/UI/Town/TownIndoorUI"
@@ -195,19 +194,8 @@ def indoor():
     return root
 
 
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for key, texts in TEXTS.items():
-            if key not in rows:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
-
-
 def main():
-    put_texts()
+    add_texts(TEXTS)
     write("ui/collections/pf_collection_book.json",
           [screen_root("PF_CollectionBook", "TownCollectionBook_UICtrl", lambda f: f, book)])
     write("ui/collections/pf_town_indoor_ui.json", [indoor()])

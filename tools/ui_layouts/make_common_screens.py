@@ -8,8 +8,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label, ref,  # noqa: E402
-                        panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, fill, icon, image, label,  # noqa: E402
+                        panel, rect, red_dot, ref, screen_root, top, write)
 
 
 def title_bar(parent, key):

@@ -6,8 +6,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, SHADE, button, fill, icon, image, label, panel, rect,  # noqa: E402
-                        screen_root, top, at, write)
+from layout_kit import (CREAM, INK, SHADE, at, button, fill, icon, image, label, panel, rect, screen_root,  # noqa: E402
+                        top, write)
 
 FRONT_HEIGHT = 200
 BACK_HEIGHT = 330

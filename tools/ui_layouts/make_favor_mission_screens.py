@@ -10,8 +10,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, at, button, fill, icon, label, panel, rect,  # noqa: E402
+                        top, write)
 from make_match_screens import canvas_root, option_panel  # noqa: E402
 
 FEVER_LEVELS = 5

@@ -3,14 +3,13 @@ rows in two sides of five with hearts, paging and the profile popup; the
 received requests page; the recommendations with the nickname search)
 under content/ui/social/, and adds its texts to the game's tables. Run from
 the repository root: python3 tools/ui_layouts/make_friend_screens.py"""
-import json
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, fill, icon, image, label, panel,  # noqa: E402
+                        screen_root, top, write)
 
 ROW_W = 920
 ROW_H = 112
@@ -52,17 +51,6 @@ TEXTS = {
     "ID_FRIEND_ADD_COUNT_FULL": ("Your friend list is full.", "フレンドの数が上限です。"),
     "ID_FRIEND_REQUEST_FULL": ("You cannot send more friend requests.", "これ以上フレンド申請できません。"),
 }
-
-
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for key, texts in TEXTS.items():
-            if key not in rows:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
 
 
 def small_button(parent, name, r, key, style="blue", size=28):
@@ -258,7 +246,7 @@ def friends_screen(root):
 
 
 def main():
-    put_texts()
+    add_texts(TEXTS)
     write("ui/social/pf_town_friends_list.json",
           [screen_root("PF_TownFriendsList", "TownFriendsList_UICtrl", lambda f: f, friends_screen)])
 

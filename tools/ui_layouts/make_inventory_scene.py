@@ -11,8 +11,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, INK, REFERENCE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, red_dot, ref, top)
+from layout_kit import (CLEAR, CREAM, INK, Node, REFERENCE, WHITE, add_texts, at, button, fill, icon,  # noqa: E402
+                        image, label, panel, rect, red_dot, ref, top)
 
 TAB_KEYS = ("ID_INVENTORY_TAB_ALL", "ID_INVENTORY_TAB_HAIR", "ID_INVENTORY_TAB_BODY", "ID_INVENTORY_TAB_ACCESSORY",
             "ID_INVENTORY_TAB_BACK_PACK")
@@ -133,17 +133,6 @@ TEXTS = {
     "ID_INVENTORY_UNLOCK_QUIBA": ("Locked", "未解放"),
     "ID_INVENTORY_UNLOCK_KESTI": ("Locked", "未解放"),
 }
-
-
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for key, texts in TEXTS.items():
-            if key not in rows:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
 
 
 def assistant_tab(parent, index):
@@ -335,7 +324,7 @@ def focus_zone(node):
 
 
 def main():
-    put_texts()
+    add_texts(TEXTS)
     doc = {"objects": inventory_scene()}
     path = Path("content/scenes/town_inventory_ui.json")
     path.write_text(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")

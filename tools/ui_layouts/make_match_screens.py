@@ -10,8 +10,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, ref, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, fill, icon, image, label,  # noqa: E402
+                        panel, rect, top, write)
 from make_ready_screens import ASSISTANTS, FIGURE_COLORS  # noqa: E402
 from make_stage_result_screens import fail_screen, result_screen  # noqa: E402
 

@@ -9,8 +9,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label, panel,  # noqa: E402
-                        rect, red_dot, screen_root, top, write)
+from layout_kit import (CREAM, INK, Node, SHADE, at, button, fill, icon, image, label, panel, rect,  # noqa: E402
+                        red_dot, screen_root, top, write)
 
 ROW_HEIGHT = 190
 ROW_SPACING = 12

@@ -10,8 +10,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, at, button, fill, icon, image, label, panel, rect,  # noqa: E402
+                        screen_root, top, write)
 
 PASSIVE_BOOSTERS = [3, 4, 8]  # airplane, mirror ball, bomb and missile (PointKind)
 COSTS = ["gold", "ruby", "heart"]  # the `pay` the server expects for each cost

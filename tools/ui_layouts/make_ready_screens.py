@@ -9,8 +9,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, UI_ATLAS, WHITE, Node, at, button, fill, guid, icon,  # noqa: E402
-                        image, label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, fill, guid,  # noqa: E402
+                        icon, image, label, panel, rect, red_dot, screen_root, top, write)
 
 POPUP_ORDER = 100  # above the stage's result and fail screens (40)
 BOOSTERS = [(3, "ID_BOOSTER_LOCK_AIRPLANE"), (8, "ID_BOOSTER_LOCK_BOMB_MISSILE"), (4, "ID_BOOSTER_LOCK_MIRROR_BALL")]

@@ -11,8 +11,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, Node, at, button, fill, guid, icon, image, label,  # noqa: E402
-                        panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, WHITE, add_texts, at, button, fill, guid, icon,  # noqa: E402
+                        image, label, panel, rect, red_dot, screen_root, top, write)
 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
@@ -763,18 +763,6 @@ def exchange_popup(root):
 # --- output --------------------------------------------------------------------------
 
 
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"]: row for row in table["list"]}
-        for key, texts in TEXTS.items():
-            # A text another screen already ships keeps its wording.
-            if key not in rows:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
-
-
 def put_in_configs():
     for file in CONFIGS:
         path = Path(file)
@@ -820,7 +808,7 @@ def main():
         image(glow, colour, "T_GUI_Panel_Row", sliced=True)
         director(glow, "Pulse", 0.6)
         write(f"ui/shop/booster_buy_{kind.lower()}.json", [glow])
-    put_texts()
+    add_texts(TEXTS)
     for address in (CLOTHES_PASS, PASS_EVENT, SEASON_PASS, EXCHANGE, EXCHANGE_POPUP, EVERYDAY):
         print(address, guid(address))
 

@@ -16,7 +16,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import CREAM, Node, at, fill, icon, image, label, rect  # noqa: E402
+from layout_kit import CREAM, Node, add_texts, at, fill, icon, image, label, rect  # noqa: E402
 
 SKILL_PATH = "Assets/Contents/Remote/Puzzle/Match/Assistant/UI/Skill/"
 ITEM_TABLE = "content/tables/preload/item_table.json"
@@ -120,16 +120,14 @@ def view(uid, name, skin):
     return root
 
 
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for uid, (item_skill, char_skill) in TEXTS.items():
-            for key, texts in ((f"ID_ITEM_SKILL_DESC_{uid}", item_skill), (f"ID_SKILL_DESC_{uid}", char_skill)):
-                if key not in rows:
-                    table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
+def skill_texts():
+    """Each skin's two skill texts under the keys the item and the
+    character screens read them by."""
+    texts = {}
+    for uid, (item_skill, char_skill) in TEXTS.items():
+        texts[f"ID_ITEM_SKILL_DESC_{uid}"] = item_skill
+        texts[f"ID_SKILL_DESC_{uid}"] = char_skill
+    return texts
 
 
 def main():
@@ -142,7 +140,7 @@ def main():
         entries.append({"address": f"{SKILL_PATH}{name}/PF_SkillView_{uid}", "type": "Prefab", "file": file,
                         "labels": ["skill_views"]})
     register("skill_views", entries)
-    put_texts()
+    add_texts(skill_texts())
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ scene is make_inventory_scene.py's). A card is a banner that slides in
 under the top of the screen, spawned under the modal system's issue root (no canvas of its own); the whole banner is its
 button, so a tap anywhere on it closes it early. Its animator plays
 "open" and "close" on their triggers and holds each state's last pose."""
-from layout_kit import CREAM, GOLD, WHITE, Node, guid, icon, image, label, panel, rect, top, write
+from layout_kit import CREAM, GOLD, Node, WHITE, guid, icon, image, label, rect, top, write
 
 CARD_DIR = "Assets/Contents/Remote/Town/Prefabs/TownIssue/"
 

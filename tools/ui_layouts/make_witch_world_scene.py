@@ -6,13 +6,12 @@ three popups laid in the scene (the ready popup with the stage's goals and
 the booster slots, the shop with six offers and the refresh, and the
 shutdown card), with the texts they name. Run from the repository root:
 python3 tools/ui_layouts/make_witch_world_scene.py"""
-import json
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, SHADE, WHITE, Node, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, top, write)
+from layout_kit import (CREAM, GOLD, Node, SHADE, add_texts, at, button, fill, icon, image, label, panel,  # noqa: E402
+                        rect, top, write)
 from make_ready_screens import booster_panel, goals  # noqa: E402
 
 AREA_ORDER = 20  # over the town's HUD (0), under guides and message boxes
@@ -214,17 +213,6 @@ def main_screen():
     return root
 
 
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for key, texts in TEXTS.items():
-            if key not in rows:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
-
-
 def auto_agent(root):
     """A scene's automatic components (its labels' texts) run through its
     auto control, also under objects that are still hidden."""
@@ -244,7 +232,7 @@ def auto_agent(root):
 
 
 def main():
-    put_texts()
+    add_texts(TEXTS)
     screen = main_screen()
     write("scenes/witch_world.json", [auto_agent(screen), screen])
 
