@@ -6,8 +6,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, WHITE, add_texts, at, button, fill, guid, icon, image, label, panel,  # noqa: E402
-                        rect, red_dot, screen_root, top, write)
+from layout_kit import (CREAM, INK, WHITE, add_texts, at, button, director, fill, guid, icon, image,  # noqa: E402
+                        label, panel, rect, red_dot, screen_root, top, write)
 
 PAGE = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage/Prefab/PF_CashPackage.prefab"
 SINGLE = ("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage_Popup/Prefab/"
@@ -43,12 +43,6 @@ TEXTS = {
     "ID_UI_MENT_CASHPACKAGE_DATETIME_END_TRY": ("This package is no longer on sale.", "このパッケージの販売は終了しました。"),
     "ID_MSG_STORE_INFO_UPDATE_FAILD": ("The store could not be updated.", "ストア情報を更新できませんでした。"),
 }
-
-
-def director(parent, name, seconds):
-    pd = parent.child(name, None)
-    pd.add("PlayableDirector", m_duration=seconds)
-    return pd.ref("PlayableDirector")
 
 
 def goods_view(parent, name, r):

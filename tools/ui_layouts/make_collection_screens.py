@@ -13,8 +13,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, REFERENCE, add_texts, at, button, fill, icon,  # noqa: E402
-                        image, label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, REFERENCE, add_texts, at, button, director, fill,  # noqa: E402
+                        icon, image, label, panel, rect, red_dot, screen_root, top, write)
 
 BOOK = "Assets/Contents/Local/UI/Town/CollectionBook"
 INDOOR = "Assets/Contents/Local/UI/Town/TownIndoorUI"
@@ -31,12 +31,6 @@ TEXTS = {
     "ID_INDOOR_TITLE": ("Furniture", "家具"),
     "ID_INDOOR_APPLY": ("Place it", "置く"),
 }
-
-
-def director(parent, name, seconds):
-    node = parent.child(name, None)
-    node.add("PlayableDirector", m_duration=seconds)
-    return node.ref("PlayableDirector")
 
 
 def scroll_list(page, name, x):

@@ -8,8 +8,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, red_dot, ref, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, director, fill, icon,  # noqa: E402
+                        image, label, panel, rect, red_dot, ref, screen_root, top, write)
 
 
 def title_bar(parent, key):
@@ -320,17 +320,15 @@ def multi_reward(root):
         ex_count = label(piece, "m_exCountText", top(324, 220, 64, x=60), size=40, color=[0.75, 0.45, 0.05, 1],
                          align=3)
         ex_count.active = False
-        pd = piece.child("m_exchangePD", None)
-        pd.add("PlayableDirector")
+        pd = director(piece, "m_exchangePD")
         piece.add("PomeloMultiRewardPiece_UICtrl", m_iconImg=art.ref("Image"), m_countText=count.ref("Text"),
                   m_exIconImg=ex_icon.ref("Image"), m_exCountText=ex_count.ref("Text"),
-                  m_exchangePD=pd.ref("PlayableDirector"))
+                  m_exchangePD=pd)
         pieces.append(piece.ref("PomeloMultiRewardPiece_UICtrl"))
     f["m_pieces"] = pieces
     for name in ("m_openPD", "m_closePD", "m_reloadPD"):
-        pd = root.child(name, None)
-        pd.add("PlayableDirector")
-        f[name] = pd.ref("PlayableDirector")
+        pd = director(root, name)
+        f[name] = pd
     return f
 
 
@@ -452,12 +450,10 @@ def guide(index, type_name, key):
     icon(box, "Mark", top(170, 140, 140), "T_GUI_Icon_Info")
     label(box, "Text", top(340, 860, 320), f"ID_INFO_{key}_TEXT", 40, INK)
     close = button(box, "CloseBtn", top(730, 440, 120), "ID_INFO_CLOSE", "green")
-    open_pd = root.child("OpenTimeline", None)
-    open_pd.add("PlayableDirector", m_duration=0.25)
-    close_pd = root.child("CloseTimeline", None)
-    close_pd.add("PlayableDirector", m_duration=0.2)
+    open_pd = director(root, "OpenTimeline", 0.25)
+    close_pd = director(root, "CloseTimeline", 0.2)
     root.add("PomeloInformation_UICtrl", m_type=index, m_closeBtn=close.ref("Button"),
-             m_openPD=open_pd.ref("PlayableDirector"), m_closePD=close_pd.ref("PlayableDirector"))
+             m_openPD=open_pd, m_closePD=close_pd)
     return root
 
 

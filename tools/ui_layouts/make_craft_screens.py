@@ -6,8 +6,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, SHADE, at, button, fill, icon, image, label, panel, rect, screen_root,  # noqa: E402
-                        top, write)
+from layout_kit import (CREAM, INK, SHADE, at, button, director, fill, icon, image, label, panel, rect,  # noqa: E402
+                        screen_root, top, write)
 
 FRONT_HEIGHT = 200
 BACK_HEIGHT = 330
@@ -72,17 +72,15 @@ def recipe_row(list_node):
     mark_off = icon(mark, "Inactive", fill(), "T_GUI_Icon_Star", [0.4, 0.4, 0.4, 0.6])
     socket = front.child("LockMsgSocket", rect((0.5, 1), (0.5, 1), (0, 30), (10, 10)))
     slots = [slot_view(front, i) for i in range(SLOT_VIEWS)]
-    select_pd = row.child("SelectTimeline", None)
-    select_pd.add("PlayableDirector", m_duration=0.25)
-    unselect_pd = row.child("UnselectTimeline", None)
-    unselect_pd.add("PlayableDirector", m_duration=0.2)
+    select_pd = director(row, "SelectTimeline", 0.25)
+    unselect_pd = director(row, "UnselectTimeline", 0.2)
     row.add("CraftScrollPieceCtrl", m_pieceBtn=row.ref("Button"), m_selectedBG=selected.ref(),
             m_unselectedBG=unselected.ref(), m_lockBG=locked.ref(), m_nameText=name.ref("Text"),
             m_countText=count.ref("Text"), m_craftingImg=crafting.ref(), m_completeImg=done.ref(),
             m_fullSetImg=full_set.ref(), m_bookmarkBtn=mark.ref("Button"), m_bookmarkActiveImg=mark_on.ref(),
             m_bookmarkInactiveImg=mark_off.ref(), m_lockMsgSocketRT=socket.ref("RectTransform"),
-            m_fullSetText=abilities.ref("Text"), m_slotUIs=slots, m_selectPD=select_pd.ref("PlayableDirector"),
-            m_unselectPD=unselect_pd.ref("PlayableDirector"), m_pieceRT=row.ref("RectTransform"),
+            m_fullSetText=abilities.ref("Text"), m_slotUIs=slots, m_selectPD=select_pd,
+            m_unselectPD=unselect_pd, m_pieceRT=row.ref("RectTransform"),
             m_frontRT=front.ref("RectTransform"), m_backRT=back.ref("RectTransform"))
     return row
 
@@ -146,13 +144,11 @@ def chances_panel(root):
     name = label(line, "Name", at(-110, 0, 560, 80), size=36, align=3)
     weight = label(line, "Chance", at(300, 0, 180, 80), size=36, align=5)
     line.add("TownCraftProbabilityInfoPiece_UICtrl", m_nameText=name.ref("Text"), m_weightText=weight.ref("Text"))
-    open_pd = cover.child("OpenTimeline", None)
-    open_pd.add("PlayableDirector", m_duration=0.2)
-    close_pd = cover.child("CloseTimeline", None)
-    close_pd.add("PlayableDirector", m_duration=0.15)
+    open_pd = director(cover, "OpenTimeline", 0.2)
+    close_pd = director(cover, "CloseTimeline", 0.15)
     cover.add("TownCraftProbabilityInfo_UICtrl", m_closeBtn=close.ref("Button"), m_pieceRoot=lines.ref(),
               m_piecePrefab=line.ref("TownCraftProbabilityInfoPiece_UICtrl"),
-              m_openPD=open_pd.ref("PlayableDirector"), m_closePD=close_pd.ref("PlayableDirector"))
+              m_openPD=open_pd, m_closePD=close_pd)
     return cover
 
 
@@ -176,12 +172,8 @@ def craft(root):
     f["m_slotDetailUI"] = detail(body).ref("CraftSlotDetail_UICtrl")
     f["m_LockMsgUI"] = lock_bubble(body).ref("TownCraftLockMsg_UICtrl")
     f["m_probabilityInfoUI"] = chances_panel(root).ref("TownCraftProbabilityInfo_UICtrl")
-    open_pd = root.child("OpenTimeline", None)
-    open_pd.add("PlayableDirector", m_duration=0.25)
-    close_pd = root.child("CloseTimeline", None)
-    close_pd.add("PlayableDirector", m_duration=0.2)
-    f["m_openPD"] = open_pd.ref("PlayableDirector")
-    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["m_openPD"] = director(root, "OpenTimeline", 0.25)
+    f["m_closePD"] = director(root, "CloseTimeline", 0.2)
     f["KeptInScene"] = False
     return f
 

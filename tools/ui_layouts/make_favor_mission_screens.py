@@ -10,15 +10,16 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, at, button, fill, icon, label, panel, rect,  # noqa: E402
-                        top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, at, button, director, fill, icon, label,  # noqa: E402
+                        panel, rect, top, write)
 from make_match_screens import canvas_root, option_panel  # noqa: E402
 
 FEVER_LEVELS = 5
 COMBO_TEMPLATES = 4  # the first combo, then one per level of the combo ladder
 
 
-def director(node, seconds):
+def own_director(node, seconds):
+    """A director on the panel it animates rather than on a child of its own."""
     node.add("PlayableDirector", m_duration=seconds)
     return node.ref("PlayableDirector")
 
@@ -47,31 +48,31 @@ def hud(root):
     icon(assist, "Icon", at(-60, 0, 70, 70), "T_GUI_Icon_Star", GOLD)
     assist_text = label(assist, "Count", at(40, 0, 110, 100), size=72, color=INK, text="40")
     assist_from = assist.child("ShotFrom", at(-60, 0, 10, 10))
-    charge = director(assist.child("ChargePD", None), 0.3)
-    action_start = director(assist.child("ActionStartPD", None), 0.3)
-    action_loop = director(assist.child("ActionLoopPD", None), 0.3)
-    action_end = director(assist.child("ActionEndPD", None), 0.3)
+    charge = director(assist, "ChargePD", 0.3)
+    action_start = director(assist, "ActionStartPD", 0.3)
+    action_loop = director(assist, "ActionLoopPD", 0.3)
+    action_end = director(assist, "ActionEndPD", 0.3)
     gauge = panel(bar_panel, "FeverGauge", at(250, -80, 440, 56), "T_GUI_Panel_Dark", raycast=False)
     segments, focus = [], []
     for i in range(FEVER_LEVELS):
         x = -172 + 86 * i
         segments.append(icon(gauge, "Level%d" % i, at(x, 0, 76, 40), "T_GUI_Bar_Fill", [1, 0.45, 0.2, 1], active=False))
         focus.append(icon(gauge, "Focus%d" % i, at(x, 0, 84, 48), "T_GUI_White", [1, 1, 0.6, 0.6], active=False))
-    do_fever = director(gauge.child("DoFeverPD", None), 0.6)
-    fever_out = director(gauge.child("FeverTimeOutPD", None), 0.4)
+    do_fever = director(gauge, "DoFeverPD", 0.6)
+    fever_out = director(gauge, "FeverTimeOutPD", 0.4)
     option_btn = button(root, "OptionBtn", top(320, 110, 110, x=455), style="yellow", icon="T_GUI_Icon_Settings")
     player_pos = root.child("PlayerPos", rect((0.5, 0), (0.5, 0), (-330, 260), (10, 10)))
 
     warning = panel(root, "TimeoutWarning", top(320, 640, 120), "T_GUI_Panel_Dark", raycast=False, active=False)
     label(warning, "Label", fill(10), "ID_FM_TIME_WARNING", 48, [1, 0.55, 0.4, 1])
-    warning_pd = director(warning, 1.0)
+    warning_pd = own_director(warning, 1.0)
 
     shuffle = panel(root, "ShufflePanel", at(0, 0, 700, 200), "T_GUI_Panel_Dark", raycast=False, active=False)
     label(shuffle, "Label", fill(10), None, 48, CREAM)
     shuffle.add("Animator")
 
     resume = panel(root, "ResumePanel", at(0, 0, 700, 200), "T_GUI_Panel_Dark", raycast=False, active=False)
-    resume_pd = director(resume, 0.5)
+    resume_pd = own_director(resume, 0.5)
 
     # The start effects' cut scene: the three effects' icons; element 0 of
     # each is where its flight starts.
@@ -79,7 +80,7 @@ def hud(root):
     time_icons = [icon(cut, "Time", at(-260, 0, 150, 150), "T_GUI_Icon_Time")]
     bomb_icons = [icon(cut, "TouchBomb", at(0, 0, 150, 150), "T_GUI_Icon_Star", GOLD)]
     fever_icons = [icon(cut, "Fever", at(260, 0, 150, 150), "T_GUI_Icon_Heart")]
-    cut_pd = director(cut, 0.8)
+    cut_pd = own_director(cut, 0.8)
 
     combos = []
     for i in range(COMBO_TEMPLATES):
@@ -88,7 +89,7 @@ def hud(root):
         c.add("MatchMatchingCombo_UICtrl")
         combos.append(c)
 
-    start_pd = director(root.child("StartPD", None), 1.0)
+    start_pd = director(root, "StartPD", 1.0)
     options = option_panel(root)
     root.add("Animator")
     root.add("MatchTimeScore_MainUI_FM", m_canvas=root.ref("Canvas"), m_startPD=start_pd,
@@ -132,8 +133,8 @@ def result(root):
     touch = label(body, "TouchText", at(0, -500, 700, 80), "ID_MULTI_REWARD_TOUCH", 42, INK)
     close = button(root, "CloseBtn", fill(), style="grey")
     close.components[2]["fields"] = {"m_color": CLEAR, "m_raycastTarget": True}
-    open_pd = director(root.child("OpenPD", None), 0.4)
-    close_pd = director(root.child("ClosePD", None), 0.3)
+    open_pd = director(root, "OpenPD", 0.4)
+    close_pd = director(root, "ClosePD", 0.3)
     root.add("CanvasGroup")
     root.add("MatchTimeScore_ResultUI_FM", m_scoreText=score.ref("Text"),
              m_closeUI={"TouchText": touch.ref("Text"), "CloseBtn": close.ref("Button")}, m_openPD=open_pd,
@@ -147,8 +148,8 @@ def fail(root):
     body = panel(root, "FailPanel", at(0, 0, 900, 700))
     label(body, "Title", top(60, 800, 120), "ID_FM_TIME_UP", 72, INK)
     label(body, "Touch", at(0, -200, 700, 80), "ID_MULTI_REWARD_TOUCH", 42, INK)
-    open_pd = director(root.child("OpenPD", None), 0.4)
-    close_pd = director(root.child("ClosePD", None), 0.3)
+    open_pd = director(root, "OpenPD", 0.4)
+    close_pd = director(root, "ClosePD", 0.3)
     root.add("CanvasGroup")
     root.add("MatchTimeScore_StageFailUI_FM", m_BGBtn=root.ref("Button"), m_openPD=open_pd, m_closePD=close_pd)
     return root.ref("MatchTimeScore_StageFailUI_FM")

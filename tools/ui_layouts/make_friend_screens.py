@@ -8,8 +8,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, fill, icon, image, label, panel,  # noqa: E402
-                        screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, director, fill, icon, image,  # noqa: E402
+                        label, panel, screen_root, top, write)
 
 ROW_W = 920
 ROW_H = 112
@@ -236,12 +236,8 @@ def friends_screen(root):
     f["mainPageController"] = pages[0].ref("TownFriendsListMainPageController")
     f["requestPageController"] = pages[1].ref("TownFriendsListRequestPageController")
     f["recommendPageController"] = pages[2].ref("TownFriendsListRecommendPageController")
-    open_pd = root.child("OpenTimeline", None)
-    open_pd.add("PlayableDirector", m_duration=0.25)
-    close_pd = root.child("CloseTimeline", None)
-    close_pd.add("PlayableDirector", m_duration=0.2)
-    f["m_openPD"] = open_pd.ref("PlayableDirector")
-    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["m_openPD"] = director(root, "OpenTimeline", 0.25)
+    f["m_closePD"] = director(root, "CloseTimeline", 0.2)
     return f
 
 

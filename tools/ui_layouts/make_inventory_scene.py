@@ -11,8 +11,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, INK, Node, REFERENCE, WHITE, add_texts, at, button, fill, icon,  # noqa: E402
-                        image, label, panel, rect, red_dot, ref, top)
+from layout_kit import (CLEAR, CREAM, INK, Node, REFERENCE, WHITE, add_texts, at, button, director, fill,  # noqa: E402
+                        icon, image, label, panel, rect, red_dot, ref, top)
 
 TAB_KEYS = ("ID_INVENTORY_TAB_ALL", "ID_INVENTORY_TAB_HAIR", "ID_INVENTORY_TAB_BODY", "ID_INVENTORY_TAB_ACCESSORY",
             "ID_INVENTORY_TAB_BACK_PACK")
@@ -24,12 +24,6 @@ CELL_SPACING = 14
 # of the screen, beside the slots.
 STAGE = [-5000, 5000, 0]
 CAMERA = {"position": [STAGE[0], STAGE[1] - 0.09, 10], "size": 3.9}
-
-
-def timeline(parent, name, seconds):
-    node = parent.child(name, None)
-    node.add("PlayableDirector", m_duration=seconds)
-    return node.ref("PlayableDirector")
 
 
 def tab(parent, index, key):
@@ -107,8 +101,8 @@ def avatar_panel(ui, view):
         r = json.loads(json.dumps(base))
         r["fields"]["m_anchoredPosition"][0] = x
         f[name] = button(p, name, r, key, style).ref("Button")
-    f["OpenPD"] = timeline(p, "OpenTimeline", 0.25)
-    f["ClosePD"] = timeline(p, "CloseTimeline", 0.2)
+    f["OpenPD"] = director(p, "OpenTimeline", 0.25)
+    f["ClosePD"] = director(p, "CloseTimeline", 0.2)
     f["CharView"] = ref("InventoryCamera", "CharacterViewCtrl")
     f["CharRotate"] = view.ref("CharViewRotate_UICtrl")
     f["Mannequin"] = ref("CharRoot/Mannequin")
@@ -209,7 +203,7 @@ def details(p):
     close = button(box, "CloseBtn", rect((0.5, 0), (0.5, 0), (0, 70), (300, 100)), "ID_INVENTORY_CLOSE", "red")
     d.add("AssistantInfo_UICtrl", CloseBtn=close.ref("Button"), CharSkillDesc=char.ref("Text"),
           SkillViewRT=area.ref("RectTransform"), PartsSkillName=name.ref("Text"), PartsSkillDesc=parts.ref("Text"),
-          OpenPD=timeline(d, "OpenTimeline", 0.2), ClosePD=timeline(d, "CloseTimeline", 0.15))
+          OpenPD=director(d, "OpenTimeline", 0.2), ClosePD=director(d, "CloseTimeline", 0.15))
     return d
 
 
@@ -260,7 +254,7 @@ def assistant_panel(ui, view):
           SnapCtrl=strip.ref("PomeloScrollSnapCtrl"), GoldShopBtn=gold_shop, RubyShopBtn=ruby_shop,
           ClothesPassBtn=pass_btn.ref("Button"), ClothesPassHasBtn=pass_has_btn.ref("Button"),
           NameText=name.ref("Text"), GoldText=gold, RubyText=ruby, AssistantTabs=tab_refs,
-          OpenPD=timeline(p, "OpenTimeline", 0.25), ClosePD=timeline(p, "CloseTimeline", 0.2))
+          OpenPD=director(p, "OpenTimeline", 0.25), ClosePD=director(p, "CloseTimeline", 0.2))
     return p
 
 

@@ -10,8 +10,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, fill, icon, image, label,  # noqa: E402
-                        panel, rect, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, director, fill, icon,  # noqa: E402
+                        image, label, panel, rect, top, write)
 from make_ready_screens import ASSISTANTS, FIGURE_COLORS  # noqa: E402
 from make_stage_result_screens import fail_screen, result_screen  # noqa: E402
 
@@ -94,12 +94,6 @@ def medal_slider(parent):
     body.add("WeeklyChallengeMatchLevelSliderView", **fields)
     body.add("WeeklyChallengeMatchLevelSliderController", view=body.ref("WeeklyChallengeMatchLevelSliderView"))
     return body
-
-
-def director(parent, name, seconds):
-    pd = parent.child(name, None)
-    pd.add("PlayableDirector", m_duration=seconds)
-    return pd.ref("PlayableDirector")
 
 
 def booster_balloon(parent):

@@ -9,8 +9,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, Node, SHADE, at, button, fill, icon, image, label, panel, rect,  # noqa: E402
-                        red_dot, screen_root, top, write)
+from layout_kit import (CREAM, INK, Node, SHADE, at, button, director, fill, icon, image, label, panel,  # noqa: E402
+                        rect, red_dot, screen_root, top, write)
 
 ROW_HEIGHT = 190
 ROW_SPACING = 12
@@ -164,14 +164,13 @@ def day_cell(parent, index, kind):
     clear = cell.child("Clear", fill(), active=False)
     image(clear, [0.1, 0.1, 0.1, 0.45])
     icon(clear, "Check", at(0, 0, 120, 120), "T_GUI_Icon_Check")
-    pd = cell.child("RewardTimeline", None)
-    pd.add("PlayableDirector", m_duration=0.5)
+    pd = director(cell, "RewardTimeline", 0.5)
     if kind == "basic":
         cell.add("TownAttendanceBasicPiece_UICtrl", m_img=art.ref("Image"), m_count=amount.ref("Text"),
-                 m_selectImg=[today.ref()], m_clearImg=clear.ref(), m_rewardPD=pd.ref("PlayableDirector"))
+                 m_selectImg=[today.ref()], m_clearImg=clear.ref(), m_rewardPD=pd)
         return cell.ref("TownAttendanceBasicPiece_UICtrl")
     cell.add("TownAttendanceEventPiece_UICtrl", m_img=art.ref("Image"), m_count=amount.ref("Text"),
-             m_todayImg=[today.ref()], m_clearImg=[clear.ref()], m_rewardPD=pd.ref("PlayableDirector"))
+             m_todayImg=[today.ref()], m_clearImg=[clear.ref()], m_rewardPD=pd)
     return cell.ref("TownAttendanceEventPiece_UICtrl")
 
 
@@ -193,12 +192,8 @@ def calendar(name, kind):
                                   color=[0.75, 0.45, 0.05, 1]).ref("Text")
     days = body.child("Days", top(220, 900, 1240))
     f["m_pieceUIs"] = [day_cell(days, i, kind) for i in range(CALENDAR_DAYS)]
-    open_pd = root.child("OpenTimeline", None)
-    open_pd.add("PlayableDirector", m_duration=0.25)
-    close_pd = root.child("CloseTimeline", None)
-    close_pd.add("PlayableDirector", m_duration=0.2)
-    f["m_openPD"] = open_pd.ref("PlayableDirector")
-    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["m_openPD"] = director(root, "OpenTimeline", 0.25)
+    f["m_closePD"] = director(root, "CloseTimeline", 0.2)
     root.add("TownAttendanceBasic_UICtrl" if kind == "basic" else "TownAttendanceEvent_UICtrl", **f)
     return root
 
@@ -223,12 +218,8 @@ def town_ad(root):
     f["m_timeText"] = label(delay, "Time", rect((0.5, 0.5), (0.5, 0.5), (40, 0), (320, 80)), size=48,
                             color=INK).ref("Text")
     f["m_delayPanel"] = delay.ref()
-    open_pd = root.child("OpenTimeline", None)
-    open_pd.add("PlayableDirector", m_duration=0.25)
-    close_pd = root.child("CloseTimeline", None)
-    close_pd.add("PlayableDirector", m_duration=0.2)
-    f["m_openPD"] = open_pd.ref("PlayableDirector")
-    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["m_openPD"] = director(root, "OpenTimeline", 0.25)
+    f["m_closePD"] = director(root, "CloseTimeline", 0.2)
     f["KeptInScene"] = False
     return f
 
@@ -261,12 +252,8 @@ def roulette_missions():
     f["m_rewardAllBtn"] = take_all.ref("Button")
     f["m_rewardAllActiveBG"] = faces["ActiveBG"].ref()
     f["m_rewardAllInactiveBG"] = faces["InactiveBG"].ref()
-    open_pd = root.child("OpenTimeline", None)
-    open_pd.add("PlayableDirector", m_duration=0.25)
-    close_pd = root.child("CloseTimeline", None)
-    close_pd.add("PlayableDirector", m_duration=0.2)
-    f["m_openPD"] = open_pd.ref("PlayableDirector")
-    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["m_openPD"] = director(root, "OpenTimeline", 0.25)
+    f["m_closePD"] = director(root, "CloseTimeline", 0.2)
     root.add("TownMissionRouletteEvent_UICtrl", **f)
     return root
 
@@ -286,12 +273,8 @@ def witch_invitation():
     icon(body, "Star", top(170, 180, 180), "T_GUI_Icon_Star")
     label(body, "Info", top(380, 760, 140), "ID_WITCH_WORLD_INVITE_INFO", 38)
     f["PlayBtn"] = button(body, "PlayBtn", top(560, 460, 130), "ID_WITCH_WORLD_INVITE_PLAY", "green").ref("Button")
-    open_pd = root.child("OpenTimeline", None)
-    open_pd.add("PlayableDirector", m_duration=0.25)
-    close_pd = root.child("CloseTimeline", None)
-    close_pd.add("PlayableDirector", m_duration=0.2)
-    f["m_openPD"] = open_pd.ref("PlayableDirector")
-    f["m_closePD"] = close_pd.ref("PlayableDirector")
+    f["m_openPD"] = director(root, "OpenTimeline", 0.25)
+    f["m_closePD"] = director(root, "CloseTimeline", 0.2)
     f["m_canvasGroup"] = root.ref("CanvasGroup")
     root.add("TownQuickOpenWitch_UICtrl", **f)
     return root

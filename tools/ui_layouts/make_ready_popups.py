@@ -10,16 +10,11 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, at, button, fill, icon, image, label, panel, rect,  # noqa: E402
-                        screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, at, button, director, fill, icon, image, label,  # noqa: E402
+                        panel, rect, screen_root, top, write)
 
 PASSIVE_BOOSTERS = [3, 4, 8]  # airplane, mirror ball, bomb and missile (PointKind)
 COSTS = ["gold", "ruby", "heart"]  # the `pay` the server expects for each cost
-
-
-def director(node, seconds):
-    node.add("PlayableDirector", m_duration=seconds)
-    return node.ref("PlayableDirector")
 
 
 def booster_piece(parent, index, x):
@@ -126,8 +121,8 @@ def weekly(root):
     play = button(body, "PlayBtn", at(120, -680, 520, 150), "ID_WEEKLYCHALLENGE_PLAY", style="green")
     close = button(body, "CloseBtn", top(20, 100, 100, x=420), style="red", icon="T_GUI_Icon_Close")
     info = reward_info(root)
-    open_pd = director(root.child("OpenPD", None), 0.3)
-    close_pd = director(root.child("ClosePD", None), 0.2)
+    open_pd = director(root, "OpenPD", 0.3)
+    close_pd = director(root, "ClosePD", 0.2)
     root.add("CanvasGroup")
     return {"CloseBtn": close.ref("Button"), "PlayBtn": play.ref("Button"), "RewardInfoBtn": info_btn.ref("Button"),
             "BoosterPanel": boosters.ref("TownMatchBoosterPanel_UICtrl"), "AssistantNewMark": new_mark.ref(),
@@ -241,10 +236,10 @@ def favor(root):
     label(reward_panel, "Title", top(40, 760, 90), "ID_FM_RANK_REWARD", 50, INK)
     reward_close = button(reward_panel, "CloseBtn", top(20, 90, 90, x=360), style="red", icon="T_GUI_Icon_Close")
     rewards = reward_list(reward_panel)
-    open_pd = director(root.child("OpenPD", None), 0.3)
-    close_pd = director(root.child("ClosePD", None), 0.2)
-    reward_open = director(reward_panel.child("OpenPD", None), 0.2)
-    reward_closing = director(reward_panel.child("ClosePD", None), 0.2)
+    open_pd = director(root, "OpenPD", 0.3)
+    close_pd = director(root, "ClosePD", 0.2)
+    reward_open = director(reward_panel, "OpenPD", 0.2)
+    reward_closing = director(reward_panel, "ClosePD", 0.2)
     root.add("CanvasGroup")
     return {"m_openPD": open_pd, "m_closePD": close_pd, "m_title": title.ref("Text"),
             "m_goalTimeText": goal_time.ref("Text"), "m_npcNameText": npc_name.ref("Text"),

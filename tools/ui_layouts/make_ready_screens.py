@@ -9,8 +9,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, fill, guid,  # noqa: E402
-                        icon, image, label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, director, fill,  # noqa: E402
+                        guid, icon, image, label, panel, rect, red_dot, screen_root, top, write)
 
 POPUP_ORDER = 100  # above the stage's result and fail screens (40)
 BOOSTERS = [(3, "ID_BOOSTER_LOCK_AIRPLANE"), (8, "ID_BOOSTER_LOCK_BOMB_MISSILE"), (4, "ID_BOOSTER_LOCK_MIRROR_BALL")]
@@ -21,12 +21,6 @@ FIGURE_COLORS = [[1, 0.78, 0.35, 1], [0.55, 0.8, 1, 1], [0.85, 0.6, 1, 1], [0.6,
 
 def sprite_ref(name):
     return {"m_assetGUID": guid(UI_ATLAS), "m_subObjectName": name}
-
-
-def director(parent, name, seconds):
-    node = parent.child(name, None)
-    node.add("PlayableDirector", m_duration=seconds)
-    return node.ref("PlayableDirector")
 
 
 def on_top(root):

@@ -3,17 +3,11 @@ over the widget kit (run from the repository root; the output is
 committed). Each is a screen root with its binder; the binder's records
 are wired to the widgets, so a copy in the stage's interface scene binds
 as authored."""
-from layout_kit import (CLEAR, INK, WHITE, at, button, fill, guid, icon, image, label, panel, rect, screen_root, top,
-                        write)
+from layout_kit import (CLEAR, INK, WHITE, at, button, director, fill, guid, icon, image, label, panel, rect,
+                        screen_root, top, write)
 
 FAIL = "Assets/Contents/Remote/Puzzle/Match/Normal/Prefabs/ui/Basic/PF_StageFailUI_Basic"
 RESULT = "Assets/Contents/Remote/Puzzle/Match/Normal/Prefabs/ui/Basic/PF_ResultUI_Basic"
-
-
-def director(parent, name):
-    pd = parent.child(name, None)
-    pd.add("PlayableDirector")
-    return pd.ref("PlayableDirector")
 
 
 def goal_piece(parent, name, x, y):

@@ -10,8 +10,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, GOLD, Node, SHADE, add_texts, at, button, fill, icon, image, label, panel,  # noqa: E402
-                        rect, top, write)
+from layout_kit import (CREAM, GOLD, Node, SHADE, add_texts, at, button, director, fill, icon, image,  # noqa: E402
+                        label, panel, rect, top, write)
 from make_ready_screens import booster_panel, goals  # noqa: E402
 
 AREA_ORDER = 20  # over the town's HUD (0), under guides and message boxes
@@ -36,12 +36,6 @@ TEXTS = {
     **{"ID_WITCH_WORLD_STAGE_%d" % uid: ("Witch stage %d" % (i + 1), "魔女のステージ%d" % (i + 1))
        for i, uid in enumerate((6, 7, 8, 9, 12))},
 }
-
-
-def director(parent, name, seconds):
-    node = parent.child(name, None)
-    node.add("PlayableDirector", m_duration=seconds)
-    return node.ref("PlayableDirector")
 
 
 def stage(parent, name, x, y, side, component):
@@ -188,9 +182,8 @@ def main_screen():
     charge = icon(hearts, "Charging", rect((0, 0.5), (0, 0.5), (36, 0), (30, 30)), color=[1, 1, 1, 0.9], active=False)
     f["m_heartChargeImg"] = charge.ref("Image")
     f["m_heartTimeText"] = label(bar, "HeartTime", at(230, -36, 320, 56), size=32, color=CREAM).ref("Text")
-    heart_up = bar.child("HeartUp", None)
-    heart_up.add("PlayableDirector", m_duration=0.4)
-    f["m_incHeartDirector"] = heart_up.ref("PlayableDirector")
+    heart_up = director(bar, "HeartUp", 0.4)
+    f["m_incHeartDirector"] = heart_up
     points = panel(root, "WitchPoints", rect((1, 1), (1, 1), (-170, -240), (300, 80)), "T_GUI_Panel_Dark",
                    raycast=False)
     icon(points, "Icon", rect((0, 0.5), (0, 0.5), (40, 0), (56, 56)), "T_GUI_Icon_Star", GOLD)
