@@ -208,8 +208,8 @@ def row_rect(height):
 def recycling_list(area, control, make_row, row_component, spacing, fixed_size=None):
     """A list whose control keeps rows only for what is in view: the scroll
     view with its masked viewport, and beside it the `List` object that
-    holds the row template `make_row` builds and the control `control`
-    that copies it. Returns the list object (its control is what the
+    holds the row template `make_row(list)` builds and the control
+    `control` that copies it. Returns the list object (its control is what the
     screen's component refers to)."""
     view = area.child("ScrollView", fill())
     image(view, SCROLL_FACE, raycast=True)
@@ -218,6 +218,7 @@ def recycling_list(area, control, make_row, row_component, spacing, fixed_size=N
     view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
     lst = area.child("List", fill())
     row = make_row(lst)
+    row.active = False  # the template stays hidden; the control shows its copies
     fields = {"m_scrollView": view.ref("OpalVerticalScrollView"), "m_piecePrefab": row.ref(row_component)}
     if fixed_size is not None:
         fields["m_fixedSize"] = fixed_size

@@ -8,7 +8,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
 from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, fill, icon, image, label, panel,  # noqa: E402
-                        rect, screen_root, top, write)
+                        rect, recycling_list, row_rect, screen_root, top, write)
 
 PANEL_W = 800
 ROW_W = 780
@@ -324,17 +324,9 @@ def event_rank_row(parent, name, r, component):
 def event_rank_list(parent, r, list_component, row_component):
     """The ranking as a fixed-row list: rows only for what is in view."""
     area = parent.child("Rows", r)
-    view = area.child("ScrollView", fill())
-    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
-    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
-    viewport.add("RectMask")
-    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
-    lst = area.child("List", fill())
-    row = event_rank_row(lst, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, EVENT_ROW_H), (0, 1)), row_component)
-    row.active = False
-    lst.add(list_component, m_scrollView=view.ref("OpalVerticalScrollView"), m_piecePrefab=row.ref(row_component),
-            m_fixedSize=EVENT_ROW_H, m_itemSpacing=EVENT_ROW_GAP)
-    return lst
+    return recycling_list(area, list_component,
+                          lambda lst: event_rank_row(lst, "RowTemplate", row_rect(EVENT_ROW_H), row_component),
+                          row_component, EVENT_ROW_GAP, EVENT_ROW_H)
 
 
 def event_panel(area):
@@ -365,7 +357,7 @@ def event_panel(area):
 def chat_row(parent, name, kind):
     """One row template per kind: own rows to the right, other members'
     to the left with their emblem and name, notices centred."""
-    row = parent.child(name, rect((0, 1), (1, 1), (0, 0), (0, 120), (0, 1)), active=False)
+    row = parent.child(name, row_rect(120), active=False)
     fields = {"m_baseHeight": 120 if kind != "notice" else 80}
     if kind == "notice":
         back = panel(row, "Back", fill(10), "T_GUI_Panel_Dark", raycast=False)

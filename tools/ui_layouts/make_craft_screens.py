@@ -7,7 +7,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CREAM, INK, SHADE, at, button, director, fill, icon, image, label, panel, rect,  # noqa: E402
-                        screen_root, top, write)
+                        recycling_list, row_rect, screen_root, top, write)
 
 FRONT_HEIGHT = 200
 BACK_HEIGHT = 330
@@ -45,7 +45,7 @@ def slot_view(row, index):
 
 
 def recipe_row(list_node):
-    row = list_node.child("RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, FRONT_HEIGHT), (0, 1)), active=False)
+    row = list_node.child("RowTemplate", row_rect(FRONT_HEIGHT), active=False)
     image(row, [1, 1, 1, 0], raycast=True)
     row.add("Button")
     unselected = panel(row, "UnselectedBG", fill(), "T_GUI_Panel_Row", raycast=False)
@@ -54,7 +54,7 @@ def recipe_row(list_node):
     back = row.child("Back", rect((0, 1), (1, 1), (0, 0), (0, BACK_HEIGHT), (0, 1)), active=False)
     abilities = label(back, "Abilities", rect((0, 0), (1, 0), (0, 14), (-60, 110), (0.5, 0)), size=30,
                       color=[0.3, 0.2, 0.5, 1], align=3)
-    front = row.child("Front", rect((0, 1), (1, 1), (0, 0), (0, FRONT_HEIGHT), (0, 1)))
+    front = row.child("Front", row_rect(FRONT_HEIGHT))
     name = label(front, "Name", rect((0, 1), (0, 1), (30, -20), (300, 60), (0, 1)), size=36, align=3)
     count = label(front, "Count", rect((0, 1), (0, 1), (30, -90), (200, 50), (0, 1)), size=32,
                   color=[0.75, 0.45, 0.05, 1], align=3)
@@ -159,15 +159,7 @@ def craft(root):
     f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
                              icon="T_GUI_Icon_Close").ref("Button")
     area = body.child("Recipes", top(170, 940, 890))
-    view = area.child("ScrollView", fill())
-    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
-    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
-    viewport.add("RectMask")
-    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
-    lst = area.child("List", fill())
-    row = recipe_row(lst)
-    lst.add("CraftScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"),
-            m_piecePrefab=row.ref("CraftScrollPieceCtrl"), m_itemSpacing=ROW_SPACING)
+    lst = recycling_list(area, "CraftScrollControl", recipe_row, "CraftScrollPieceCtrl", ROW_SPACING)
     f["m_scrollCtrl"] = lst.ref("CraftScrollControl")
     f["m_slotDetailUI"] = detail(body).ref("CraftSlotDetail_UICtrl")
     f["m_LockMsgUI"] = lock_bubble(body).ref("TownCraftLockMsg_UICtrl")

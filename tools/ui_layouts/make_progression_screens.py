@@ -10,7 +10,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CREAM, INK, Node, SHADE, at, button, director, fill, icon, image, label, panel,  # noqa: E402
-                        rect, red_dot, screen_root, top, write)
+                        rect, recycling_list, red_dot, row_rect, screen_root, top, write)
 
 ROW_HEIGHT = 190
 ROW_SPACING = 12
@@ -36,7 +36,7 @@ def faced_button(parent, name, r, key, faces):
 
 
 def mission_row(list_node, path_root, component="MissionScrollPieceCtrl"):
-    row = panel(list_node, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, ROW_HEIGHT), (0, 1)), "T_GUI_Panel_Row",
+    row = panel(list_node, "RowTemplate", row_rect(ROW_HEIGHT), "T_GUI_Panel_Row",
                 active=False, raycast=False)
     name = label(row, "Name", rect((0, 1), (0, 1), (30, -22), (560, 64), (0, 1)), size=36, align=3)
     count = label(row, "Count", rect((0, 1), (0, 1), (30, -88), (300, 50), (0, 1)), size=32,
@@ -60,15 +60,8 @@ def mission_row(list_node, path_root, component="MissionScrollPieceCtrl"):
 
 def mission_tab(body, name, component, active):
     tab = body.child(name, top(290, 940, 1190), active)
-    view = tab.child("ScrollView", fill())
-    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
-    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
-    viewport.add("RectMask")
-    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
-    lst = tab.child("List", fill())
-    row = mission_row(lst, tab)
-    lst.add("MissionScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"),
-            m_piecePrefab=row.ref("MissionScrollPieceCtrl"), m_fixedSize=ROW_HEIGHT, m_itemSpacing=ROW_SPACING)
+    lst = recycling_list(tab, "MissionScrollControl", lambda lst: mission_row(lst, tab), "MissionScrollPieceCtrl",
+                         ROW_SPACING, ROW_HEIGHT)
     tab.add(component, m_scroll=lst.ref("MissionScrollControl"))
     return tab
 
@@ -102,7 +95,7 @@ def missions(root):
 
 
 def mail_row(list_node):
-    row = panel(list_node, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, ROW_HEIGHT), (0, 1)), "T_GUI_Panel_Row",
+    row = panel(list_node, "RowTemplate", row_rect(ROW_HEIGHT), "T_GUI_Panel_Row",
                 active=False, raycast=False)
     text = label(row, "Content", rect((0, 1), (0, 1), (30, -20), (560, 70), (0, 1)), size=32, align=3)
     remain = label(row, "Remain", rect((0, 1), (0, 1), (30, -92), (320, 46), (0, 1)), size=28,
@@ -129,15 +122,7 @@ def mailbox(root):
     f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
                              icon="T_GUI_Icon_Close").ref("Button")
     area = body.child("Mails", top(170, 940, 1310))
-    view = area.child("ScrollView", fill())
-    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
-    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
-    viewport.add("RectMask")
-    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
-    lst = area.child("List", fill())
-    row = mail_row(lst)
-    lst.add("MailScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"),
-            m_piecePrefab=row.ref("TownMailPiece_UICtrl"), m_fixedSize=ROW_HEIGHT, m_itemSpacing=ROW_SPACING)
+    lst = recycling_list(area, "MailScrollControl", mail_row, "TownMailPiece_UICtrl", ROW_SPACING, ROW_HEIGHT)
     f["m_scroll"] = lst.ref("MailScrollControl")
     f["m_emptyObj"] = label(area, "Empty", at(0, 0, 800, 80), "ID_MAIL_EMPTY", 36).ref()
     take_all = button(body, "RewardAllBtn", top(1530, 520, 130), "ID_MAIL_TAKE_ALL", "green")
@@ -236,16 +221,9 @@ def roulette_missions():
     f = {"m_closeBtn": button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
                               icon="T_GUI_Icon_Close").ref("Button")}
     area = body.child("Missions", top(170, 940, 1110))
-    view = area.child("ScrollView", fill())
-    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
-    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
-    viewport.add("RectMask")
-    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
-    lst = area.child("List", fill())
-    row = mission_row(lst, area, "RouletteEventDailyScrollPieceCtrl")
-    lst.add("RouletteEventDailyScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"),
-            m_piecePrefab=row.ref("RouletteEventDailyScrollPieceCtrl"), m_fixedSize=ROW_HEIGHT,
-            m_itemSpacing=ROW_SPACING)
+    lst = recycling_list(area, "RouletteEventDailyScrollControl",
+                         lambda lst: mission_row(lst, area, "RouletteEventDailyScrollPieceCtrl"),
+                         "RouletteEventDailyScrollPieceCtrl", ROW_SPACING, ROW_HEIGHT)
     f["m_eventDailyScroll"] = lst.ref("RouletteEventDailyScrollControl")
     take_all, faces = faced_button(body, "RewardAllBtn", top(1320, 520, 130), "ID_MISSION_TAKE_ALL",
                                    [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green")])

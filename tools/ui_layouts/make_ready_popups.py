@@ -11,7 +11,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, at, button, director, fill, icon, image, label,  # noqa: E402
-                        panel, rect, screen_root, top, write)
+                        panel, recycling_list, row_rect, screen_root, top, write)
 
 PASSIVE_BOOSTERS = [3, 4, 8]  # airplane, mirror ball, bomb and missile (PointKind)
 COSTS = ["gold", "ruby", "heart"]  # the `pay` the server expects for each cost
@@ -181,18 +181,9 @@ def reward_row(parent, name, r):
 
 def reward_list(parent):
     area = parent.child("Rows", top(150, 780, 900))
-    view = area.child("ScrollView", fill())
-    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
-    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
-    viewport.add("RectMask")
-    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
-    lst = area.child("List", fill())
-    row = reward_row(lst, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, REWARD_ROW_H), (0, 1)))
-    row.active = False
-    lst.add("FavorMissionReadyRankRewardScrollCtrl", m_scrollView=view.ref("OpalVerticalScrollView"),
-            m_piecePrefab=row.ref("FavorMissionReadyRankRewardPieceCtrl"), m_fixedSize=REWARD_ROW_H,
-            m_itemSpacing=RANK_ROW_GAP)
-    return lst
+    return recycling_list(area, "FavorMissionReadyRankRewardScrollCtrl",
+                          lambda lst: reward_row(lst, "RowTemplate", row_rect(REWARD_ROW_H)),
+                          "FavorMissionReadyRankRewardPieceCtrl", RANK_ROW_GAP, REWARD_ROW_H)
 
 
 def favor(root):
@@ -211,17 +202,9 @@ def favor(root):
     ranking = panel(body, "Ranking", at(0, -80, 900, 700), "T_GUI_Panel_Popup", raycast=False)
     label(ranking, "Title", top(20, 600, 70), "ID_FM_RANKING", 40, INK)
     area = ranking.child("Rows", top(100, 860, 430))
-    view = area.child("ScrollView", fill())
-    image(view, [0.95, 0.9, 0.8, 1], raycast=True)
-    viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
-    viewport.add("RectMask")
-    view.add("OpalVerticalScrollView", m_scrollSensitivity=40, m_viewportRect=viewport.ref("RectTransform"))
-    lst = area.child("List", fill())
-    row = rank_row(lst, "RowTemplate", rect((0, 1), (1, 1), (0, 0), (0, RANK_ROW_H), (0, 1)))
-    row.active = False
-    lst.add("FavorMissionReadyRankingScrollCtrl", m_scrollView=view.ref("OpalVerticalScrollView"),
-            m_piecePrefab=row.ref("FavorMissionReadyRankingPieceCtrl"), m_fixedSize=RANK_ROW_H,
-            m_itemSpacing=RANK_ROW_GAP)
+    lst = recycling_list(area, "FavorMissionReadyRankingScrollCtrl",
+                         lambda lst: rank_row(lst, "RowTemplate", row_rect(RANK_ROW_H)),
+                         "FavorMissionReadyRankingPieceCtrl", RANK_ROW_GAP, RANK_ROW_H)
     mine = rank_row(ranking, "MyRank", top(560, 860, 100))
     rank_btn = button(ranking, "RefreshBtn", top(20, 90, 90, x=380), style="blue", icon="T_GUI_Icon_Time")
     reward_btn = button(ranking, "RankRewardBtn", top(20, 90, 90, x=-380), style="yellow", icon="T_GUI_Icon_Gold")
