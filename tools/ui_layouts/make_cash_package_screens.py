@@ -6,8 +6,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, WHITE, add_texts, at, button, director, fill, guid, icon, image,  # noqa: E402
-                        label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CREAM, INK, WHITE, add_texts, at, button, close_button, director, fill, guid,  # noqa: E402
+                        icon, image, label, panel, rect, red_dot, screen_root, top, write)
 
 PAGE = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage/Prefab/PF_CashPackage.prefab"
 SINGLE = ("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage_Popup/Prefab/"
@@ -108,8 +108,7 @@ def page(root):
     buy = button(info, "PurchaseBtn", top(800, 360, 120), "ID_PACKAGE_BUY", "green")
     info.add("PomeloCashPackageInfo_UICtrl", m_goodsUI=view.ref("PomeloCashPackageGoodsView_UICtrl"),
              m_purchaseBtn=buy.ref("Button"), m_buyLimitText=limit.ref("Text"), m_dateTimeText=dates.ref("Text"))
-    close = button(board, "CloseBtn", rect((1, 1), (1, 1), (-70, -70), (100, 100)), style="red",
-                   icon="T_GUI_Icon_Close")
+    close = close_button(board, rect((1, 1), (1, 1), (-70, -70), (100, 100)))
     return {"m_closeBtn": close.ref("Button"), "m_infoUI": info.ref("PomeloCashPackageInfo_UICtrl"),
             "m_pieceRootPanel": list_root.ref(), "m_piecePrefab": entry.ref("PomeloCashPackagePiece_UICtrl"),
             "m_openPD": director(root, "OpenPD", 0.2), "m_closePD": director(root, "ClosePD", 0.15)}

@@ -6,8 +6,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, add_texts, at, button, fill, icon, label, panel, rect, screen_root,  # noqa: E402
-                        top, write)
+from layout_kit import (CREAM, INK, add_texts, at, button, close_button, fill, icon, label, panel, rect,  # noqa: E402
+                        screen_root, top, write)
 from make_club_screens import EVENT_ROW_H, event_rank_list, event_rank_row  # noqa: E402
 
 BOARD_W = 960
@@ -23,7 +23,7 @@ def board(root, height, title_key, closer=True):
     label(bar, "Label", fill(10), title_key, 50, CREAM)
     if not closer:
         return body, None
-    close = button(body, "CloseBtn", top(30, 100, 100, x=BOARD_W // 2 - 70), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body, top(30, 100, 100, x=BOARD_W // 2 - 70))
     return body, close
 
 

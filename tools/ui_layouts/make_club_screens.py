@@ -7,8 +7,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, fill, icon, image, label, panel,  # noqa: E402
-                        rect, recycling_list, row_rect, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, close_button, fill, icon, image,  # noqa: E402
+                        label, panel, rect, recycling_list, row_rect, screen_root, top, write)
 
 PANEL_W = 800
 ROW_W = 780
@@ -389,8 +389,7 @@ def emoji_picker(p):
     f = {}
     picker = panel(p, "EmojiPanel", top(890, PANEL_W, 480), "T_GUI_Panel_Popup", active=False)
     label(picker, "Title", top(16, 500, 56, x=-120), "ID_CLUB_CHAT_EMOJI", 34, INK, align=3)
-    f["m_hideEmojiBtn"] = button(picker, "HideEmojiBtn", top(12, 80, 80, x=340), style="red",
-                                 icon="T_GUI_Icon_Close").ref("Button")
+    f["m_hideEmojiBtn"] = close_button(picker, top(12, 80, 80, x=340), "HideEmojiBtn").ref("Button")
     scroll = picker.child("EmojiScroll", top(96, 740, 360))
     image(scroll, CLEAR, raycast=True)
     view = scroll.child("Viewport", fill())
@@ -449,8 +448,7 @@ def club_screen(root):
     body = panel(root, "Panel", at(0, 0, 1040, 1820))
     bar = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
     label(bar, "Label", fill(10), "ID_CLUB_TITLE", 54, CREAM)
-    f["CloseBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=440), style="red",
-                           icon="T_GUI_Icon_Close").ref("Button")
+    f["CloseBtn"] = close_button(body, top(30, 100, 100, x=440)).ref("Button")
     gold = panel(body, "Gold", top(150, 360, 80, x=-300), "T_GUI_Panel_Row", raycast=False)
     icon(gold, "Mark", at(-130, 0, 56, 56), "T_GUI_Icon_Gold")
     f["GoldText"] = label(gold, "Amount", at(10, 0, 200, 60), size=38, align=3).ref("Text")

@@ -13,8 +13,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, REFERENCE, add_texts, at, button, director, fill,  # noqa: E402
-                        icon, image, label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, REFERENCE, add_texts, at, button, close_button,  # noqa: E402
+                        director, fill, icon, image, label, panel, rect, red_dot, screen_root, top, write)
 
 BOOK = "Assets/Contents/Local/UI/Town/CollectionBook"
 INDOOR = "Assets/Contents/Local/UI/Town/TownIndoorUI"
@@ -128,8 +128,7 @@ def book(root):
     body = panel(root, "Panel", at(0, -20, 1020, 1720))
     title = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
     label(title, "Label", fill(10), "ID_COLLECTION_BOOK_TITLE", 54, CREAM)
-    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=440), style="red",
-                             icon="T_GUI_Icon_Close").ref("Button")
+    f["m_closeBtn"] = close_button(body, top(30, 100, 100, x=440)).ref("Button")
     for kind, x, key in (("char", -230, "ID_COLLECTION_BOOK_TAB_CHAR"),
                          ("furniture", 230, "ID_COLLECTION_BOOK_TAB_FURNITURE")):
         node, on, off, dot = tab(body, kind.capitalize() + "Tab", x, key)
@@ -169,7 +168,7 @@ def indoor():
     body = panel(root, "Panel", rect((0, 0), (1, 0), (0, 330), (0, 660)), "T_GUI_Panel_Popup")
     title = panel(body, "Title", top(-40, 520, 100), "T_GUI_Panel_Title", raycast=False)
     label(title, "Label", fill(10), "ID_INDOOR_TITLE", 48, CREAM)
-    close = button(body, "CloseBtn", rect((1, 1), (1, 1), (-70, -60), (100, 100)), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body, rect((1, 1), (1, 1), (-70, -60), (100, 100)))
     back = panel(body, "ListBack", rect((0, 1), (1, 1), (0, -100), (-60, 300), (0.5, 1)), "T_GUI_Panel_Dark",
                  raycast=False)
     scroll = back.child("List", fill(10))

@@ -8,18 +8,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, director, fill, icon,  # noqa: E402
-                        image, label, panel, rect, red_dot, ref, screen_root, top, write)
-
-
-def title_bar(parent, key):
-    bar = panel(parent, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(bar, "Label", fill(10), key, 54, CREAM)
-    return bar
-
-
-def close_button(parent, name="CloseBtn"):
-    return button(parent, name, top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, close_button, director,  # noqa: E402
+                        fill, icon, image, label, panel, rect, red_dot, ref, screen_root, title_bar, top, write)
 
 
 def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=False):
@@ -165,7 +155,7 @@ def coupon(root):
     image(cover, SHADE, raycast=True)
     box = panel(cover, "Panel", at(0, 120, 900, 600))
     title_bar(box, "ID_OPTION_COUPON_TITLE")
-    close = button(box, "CloseBtn", top(30, 96, 96, x=384), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(box, top(30, 96, 96, x=384))
     label(box, "Hint", top(170, 780, 56), "ID_OPTION_COUPON_HINT", 34)
     field = panel(box, "Input", top(240, 780, 110), "T_GUI_Panel_Row")
     text = label(field, "Text", fill(20), size=44, align=4)
@@ -247,7 +237,7 @@ def chances(root):
     image(cover, SHADE, raycast=True)
     box = panel(cover, "Panel", at(0, 0, 900, 1300))
     title_bar(box, "ID_EVENT_ROULETTE_CHANCES")
-    close = button(box, "CloseBtn", top(30, 96, 96, x=384), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(box, top(30, 96, 96, x=384))
     lines = box.child("Lines", top(170, 820, 1080))
     line = panel(box, "LineTemplate", top(0, 820, 96), "T_GUI_Panel_Row", active=False, raycast=False)
     name = label(line, "Name", at(-110, 0, 560, 80), size=36, align=3)

@@ -6,20 +6,14 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, SHADE, at, button, director, fill, icon, image, label, panel, rect,  # noqa: E402
-                        recycling_list, row_rect, screen_root, top, write)
+from layout_kit import (CREAM, INK, SHADE, at, button, close_button, director, fill, icon, image, label,  # noqa: E402
+                        panel, rect, recycling_list, row_rect, screen_root, title_bar, top, write)
 
 FRONT_HEIGHT = 200
 BACK_HEIGHT = 330
 ROW_SPACING = 12
 SLOT_VIEWS = 3
 COST_ICONS = 2
-
-
-def title_bar(parent, key):
-    bar = panel(parent, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(bar, "Label", fill(10), key, 54, CREAM)
-    return bar
 
 
 def shade(parent, name, color, active=True):
@@ -138,7 +132,7 @@ def chances_panel(root):
     image(cover, SHADE, raycast=True)
     box = panel(cover, "Panel", at(0, 0, 900, 1100))
     title_bar(box, "ID_CRAFT_UI_PROBABILITY_TITLE")
-    close = button(box, "CloseBtn", top(30, 96, 96, x=384), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(box, top(30, 96, 96, x=384))
     lines = box.child("Lines", top(170, 820, 880))
     line = panel(lines, "LineTemplate", top(0, 820, 96), "T_GUI_Panel_Row", active=False, raycast=False)
     name = label(line, "Name", at(-110, 0, 560, 80), size=36, align=3)
@@ -156,8 +150,7 @@ def craft(root):
     f = {}
     body = panel(root, "Panel", at(0, 0, 1000, 1720))
     title_bar(body, "ID_CRAFT_UI_TITLE")
-    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
-                             icon="T_GUI_Icon_Close").ref("Button")
+    f["m_closeBtn"] = close_button(body).ref("Button")
     area = body.child("Recipes", top(170, 940, 890))
     lst = recycling_list(area, "CraftScrollControl", recipe_row, "CraftScrollPieceCtrl", ROW_SPACING)
     f["m_scrollCtrl"] = lst.ref("CraftScrollControl")

@@ -8,8 +8,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, director, fill, icon, image,  # noqa: E402
-                        label, panel, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, close_button, director, fill,  # noqa: E402
+                        icon, image, label, panel, screen_root, top, write)
 
 ROW_W = 920
 ROW_H = 112
@@ -216,8 +216,7 @@ def friends_screen(root):
     body = panel(root, "Panel", at(0, 0, 1000, 1820))
     bar = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
     label(bar, "Label", fill(10), "ID_FRIEND_TITLE", 54, CREAM)
-    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
-                             icon="T_GUI_Icon_Close").ref("Button")
+    f["m_closeBtn"] = close_button(body).ref("Button")
     tabs = body.child("Tabs", top(160, 960, 110))
     tab_path = tabs.path
     tab_ref = {"ref": tab_path, "component": "TownFriendsList_TabControl"}

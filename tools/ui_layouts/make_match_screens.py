@@ -10,8 +10,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, director, fill, icon,  # noqa: E402
-                        image, label, panel, rect, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, close_button, director,  # noqa: E402
+                        fill, icon, image, label, panel, rect, top, write)
 from make_ready_screens import ASSISTANTS, FIGURE_COLORS  # noqa: E402
 from make_stage_result_screens import fail_screen, result_screen  # noqa: E402
 
@@ -53,7 +53,7 @@ def option_panel(parent):
     icon(sfx, "Icon", at(0, 0, 72, 72), "T_GUI_Icon_Info")
     icon(music, "Icon", at(0, 0, 72, 72), "T_GUI_Icon_Time")
     quit_btn = button(body, "QuitBtn", at(0, -120, 420, 130), style="red", icon="T_GUI_Icon_Back")
-    close = button(body, "CloseBtn", top(24, 100, 100, x=300), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body, top(24, 100, 100, x=300))
     body.add("MatchOption_UICtrl", m_quitBtn=quit_btn.ref("Button"), m_sfxBtn=sfx.ref("Button"),
              m_musicBtn=music.ref("Button"), m_closeBtn=close.ref("Button"), m_toggleSFX=sfx_toggle,
              m_toggleMusic=music_toggle)
@@ -269,7 +269,7 @@ def fail(root, family="Basic"):
     restart = None
     if family != "Witch":
         restart = button(body, "RestartBtn", at(-220, -420, 380, 130), style="blue", icon="T_GUI_Icon_Time")
-    close = button(body, "CloseBtn", at(220 if restart else 0, -420, 380, 130), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body, at(220 if restart else 0, -420, 380, 130))
     restart_field = {"m_restartBtn": restart.ref("Button")} if restart else {}
     root.add("CanvasGroup")
     root.add("MatchRegular_StageFailUI_" + family,

@@ -9,18 +9,12 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, Node, SHADE, at, button, director, fill, icon, image, label, panel,  # noqa: E402
-                        rect, recycling_list, red_dot, row_rect, screen_root, top, write)
+from layout_kit import (CREAM, INK, Node, SHADE, at, button, close_button, director, fill, icon, image,  # noqa: E402
+                        label, panel, rect, recycling_list, red_dot, row_rect, screen_root, title_bar, top, write)
 
 ROW_HEIGHT = 190
 ROW_SPACING = 12
 ICON_SLOTS = 3
-
-
-def title_bar(parent, key):
-    bar = panel(parent, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(bar, "Label", fill(10), key, 54, CREAM)
-    return bar
 
 
 def faced_button(parent, name, r, key, faces):
@@ -70,8 +64,7 @@ def missions(root):
     f = {}
     body = panel(root, "Panel", at(0, 0, 1000, 1720))
     title_bar(body, "ID_MISSION_TITLE")
-    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
-                             icon="T_GUI_Icon_Close").ref("Button")
+    f["m_closeBtn"] = close_button(body).ref("Button")
     for i, (kind, key) in enumerate((("daily", "ID_MISSION_TAB_DAILY"), ("week", "ID_MISSION_TAB_WEEK"),
                                      ("achievement", "ID_MISSION_TAB_ACHIEVEMENT"))):
         tab, faces = faced_button(body, f"Tab_{kind}", top(160, 300, 110, x=-310 + i * 310), key,
@@ -119,8 +112,7 @@ def mailbox(root):
     f = {}
     body = panel(root, "Panel", at(0, 0, 1000, 1720))
     title_bar(body, "ID_MAIL_TITLE")
-    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
-                             icon="T_GUI_Icon_Close").ref("Button")
+    f["m_closeBtn"] = close_button(body).ref("Button")
     area = body.child("Mails", top(170, 940, 1310))
     lst = recycling_list(area, "MailScrollControl", mail_row, "TownMailPiece_UICtrl", ROW_SPACING, ROW_HEIGHT)
     f["m_scroll"] = lst.ref("MailScrollControl")
@@ -170,8 +162,7 @@ def calendar(name, kind):
     root.add("AtlasedSpriteBinderCollector")
     body = panel(root, "Panel", at(0, 0, 940, 1500))
     title_bar(body, "ID_ATTENDANCE_TITLE" if kind == "basic" else "ID_ATTENDANCE_EVENT_TITLE")
-    f = {"m_closeBtn": button(body, "CloseBtn", top(30, 100, 100, x=400), style="red",
-                              icon="T_GUI_Icon_Close").ref("Button")}
+    f = {"m_closeBtn": close_button(body, top(30, 100, 100, x=400)).ref("Button")}
     if kind == "event":
         f["m_remainText"] = label(body, "Remain", top(150, 600, 56), size=34,
                                   color=[0.75, 0.45, 0.05, 1]).ref("Text")
@@ -187,8 +178,7 @@ def town_ad(root):
     f = {}
     body = panel(root, "Panel", at(0, 0, 900, 900))
     title_bar(body, "ID_TOWN_AD_TITLE")
-    f["m_closeBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=370), style="red",
-                             icon="T_GUI_Icon_Close").ref("Button")
+    f["m_closeBtn"] = close_button(body, top(30, 100, 100, x=370)).ref("Button")
     icon(body, "Ruby", top(170, 200, 200), "T_GUI_Icon_Ruby")
     label(body, "Info", top(390, 800, 100), "ID_TOWN_AD_INFO", 36)
     f["m_countText"] = label(body, "Count", top(500, 400, 70), size=48, color=INK).ref("Text")
@@ -218,8 +208,7 @@ def roulette_missions():
     image(root, SHADE, raycast=True)
     body = panel(root, "Panel", at(0, 0, 1000, 1500))
     title_bar(body, "ID_MISSION_ROULETTE_TITLE")
-    f = {"m_closeBtn": button(body, "CloseBtn", top(30, 100, 100, x=430), style="red",
-                              icon="T_GUI_Icon_Close").ref("Button")}
+    f = {"m_closeBtn": close_button(body).ref("Button")}
     area = body.child("Missions", top(170, 940, 1110))
     lst = recycling_list(area, "RouletteEventDailyScrollControl",
                          lambda lst: mission_row(lst, area, "RouletteEventDailyScrollPieceCtrl"),
@@ -246,8 +235,7 @@ def witch_invitation():
     root.add("CanvasGroup")
     body = panel(root, "Panel", at(0, 0, 860, 760))
     title_bar(body, "ID_WITCH_WORLD_INVITE_TITLE")
-    f = {"CloseBtn": button(body, "CloseBtn", top(30, 100, 100, x=375), style="red",
-                            icon="T_GUI_Icon_Close").ref("Button")}
+    f = {"CloseBtn": close_button(body, top(30, 100, 100, x=375)).ref("Button")}
     icon(body, "Star", top(170, 180, 180), "T_GUI_Icon_Star")
     label(body, "Info", top(380, 760, 140), "ID_WITCH_WORLD_INVITE_INFO", 38)
     f["PlayBtn"] = button(body, "PlayBtn", top(560, 460, 130), "ID_WITCH_WORLD_INVITE_PLAY", "green").ref("Button")

@@ -10,8 +10,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, at, button, director, fill, icon, image, label,  # noqa: E402
-                        panel, recycling_list, row_rect, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, WHITE, at, button, close_button, director, fill, icon,  # noqa: E402
+                        image, label, panel, recycling_list, row_rect, screen_root, top, write)
 
 PASSIVE_BOOSTERS = [3, 4, 8]  # airplane, mirror ball, bomb and missile (PointKind)
 COSTS = ["gold", "ruby", "heart"]  # the `pay` the server expects for each cost
@@ -62,7 +62,7 @@ def queens_buff(parent, root, r):
         icons = [icon(row, "Skill%d" % j, at(-160 + 160 * j, 0, 110, 110)) for j in range(k + 1)]
         rows.append({"m_rectTrasnform": row.ref("RectTransform"), "m_icons": [i.ref("Image") for i in icons]})
     marker = icon(info, "Selected", at(-330, 120, 60, 60), "T_GUI_Icon_Check", active=False)
-    close = button(info, "CloseBtn", top(20, 90, 90, x=360), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(info, top(20, 90, 90, x=360))
     info.add("TownMatchReadyQueensBuffInfo_UICtrl", m_titleText=title.ref("Text"), m_descText=desc.ref("Text"),
              m_closeBtn=close.ref("Button"), m_selectedPanel=marker.ref(), m_tierUI=rows)
     badge.add("TownMatchReadyQueensBuff_UICtrl", m_button=badge.ref("Button"), m_timeText=time.ref("Text"),
@@ -79,7 +79,7 @@ def reward_info(root):
         levels.append(label(row, "Score", at(-260, 0, 220, 80), size=40, color=INK))
         images.append(icon(row, "Icon", at(0, 0, 110, 110)))
         texts.append(label(row, "Reward", at(240, 0, 260, 80), size=40, color=INK))
-    close = button(body, "CloseBtn", top(20, 90, 90, x=380), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body, top(20, 90, 90, x=380))
     body.add("WeeklyChallengeMatchReadyRewardInfoView", closeBtn=close.ref("Button"),
              levelTexts=[l.ref("Text") for l in levels], images=[i.ref("Image") for i in images],
              texts=[t.ref("Text") for t in texts])
@@ -119,7 +119,7 @@ def weekly(root):
     inventory = button(body, "InventoryBtn", at(-300, -480, 200, 110), style="blue", icon="T_GUI_Icon_Info")
     new_mark = icon(inventory, "New", at(80, 40, 34, 34), color=[0.9, 0.15, 0.15, 1], active=False)
     play = button(body, "PlayBtn", at(120, -680, 520, 150), "ID_WEEKLYCHALLENGE_PLAY", style="green")
-    close = button(body, "CloseBtn", top(20, 100, 100, x=420), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body, top(20, 100, 100, x=420))
     info = reward_info(root)
     open_pd = director(root, "OpenPD", 0.3)
     close_pd = director(root, "ClosePD", 0.2)
@@ -189,7 +189,7 @@ def reward_list(parent):
 def favor(root):
     body = panel(root, "Panel", at(0, 0, 980, 1680))
     title = label(body, "Title", top(40, 800, 100), None, 56, INK)
-    close = button(body, "CloseBtn", top(20, 100, 100, x=420), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body, top(20, 100, 100, x=420))
     npc = panel(body, "Npc", top(160, 300, 300, x=-300), "T_GUI_Panel_Row", raycast=False)
     npc_icon = icon(npc, "Icon", at(0, 20, 220, 220))
     npc_name = label(npc, "Name", at(0, -120, 280, 50), size=34, color=INK)
@@ -217,7 +217,7 @@ def favor(root):
     avatar = body.child("ModelView", at(220, -530, 220, 170))
     reward_panel = panel(root, "RankRewardPanel", at(0, 0, 860, 1100), active=False)
     label(reward_panel, "Title", top(40, 760, 90), "ID_FM_RANK_REWARD", 50, INK)
-    reward_close = button(reward_panel, "CloseBtn", top(20, 90, 90, x=360), style="red", icon="T_GUI_Icon_Close")
+    reward_close = close_button(reward_panel, top(20, 90, 90, x=360))
     rewards = reward_list(reward_panel)
     open_pd = director(root, "OpenPD", 0.3)
     close_pd = director(root, "ClosePD", 0.2)

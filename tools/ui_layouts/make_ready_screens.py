@@ -9,8 +9,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, director, fill,  # noqa: E402
-                        guid, icon, image, label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, close_button,  # noqa: E402
+                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, top, write)
 
 POPUP_ORDER = 100  # above the stage's result and fail screens (40)
 BOOSTERS = [(3, "ID_BOOSTER_LOCK_AIRPLANE"), (8, "ID_BOOSTER_LOCK_BOMB_MISSILE"), (4, "ID_BOOSTER_LOCK_MIRROR_BALL")]
@@ -109,7 +109,7 @@ def ready_popup(root):
     body = panel(root, "Panel", at(0, -40, 980, 1620))
     f["m_stageUI"] = stage_level(body).ref("TownMatchStageLevelPanel_UICtrl")
     difficulty_marker(body)
-    f["CloseBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=420), style="red", icon="T_GUI_Icon_Close").ref("Button")
+    f["CloseBtn"] = close_button(body, top(30, 100, 100, x=420)).ref("Button")
     f["m_goalRegular"] = goals(body).ref("TownMatchReadyGoal_Regular_UICtrl")
 
     assist = panel(body, "AssistPanel", top(430, 420, 380, x=-230), "T_GUI_Panel_Dark", raycast=False)
@@ -181,7 +181,7 @@ def match_list(root):
     body = panel(root, "Panel", at(0, 0, 1000, 1760))
     title = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
     label(title, "Label", fill(10), "ID_MATCH_LIST_TITLE", 54, CREAM)
-    f["CloseBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close").ref("Button")
+    f["CloseBtn"] = close_button(body).ref("Button")
     f["RuleBtn"] = button(body, "RuleBtn", top(30, 100, 100, x=-430), style="yellow", icon="T_GUI_Icon_Info").ref("Button")
     total = panel(body, "TotalStar", top(150, 420, 70), "T_GUI_Panel_Row", raycast=False)
     icon(total, "Star", at(-170, 0, 56, 56), "T_GUI_Icon_Star", color=GOLD)

@@ -11,8 +11,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, WHITE, add_texts, at, button, director, fill, guid,  # noqa: E402
-                        icon, image, label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, WHITE, add_texts, at, button, close_button,  # noqa: E402
+                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, top, write)
 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
@@ -117,10 +117,6 @@ TEXTS = {
 }
 
 ASSISTANTS = ["POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI"]
-
-
-def close_button(parent, r):
-    return button(parent, "CloseBtn", r, style="red", icon="T_GUI_Icon_Close")
 
 
 def counter(parent, name, r, sprite):

@@ -10,8 +10,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, GOLD, Node, SHADE, add_texts, at, button, director, fill, icon, image,  # noqa: E402
-                        label, panel, rect, top, write)
+from layout_kit import (CREAM, GOLD, Node, SHADE, add_texts, at, button, close_button, director, fill,  # noqa: E402
+                        icon, image, label, panel, rect, top, write)
 from make_ready_screens import booster_panel, goals  # noqa: E402
 
 AREA_ORDER = 20  # over the town's HUD (0), under guides and message boxes
@@ -75,7 +75,7 @@ def ready_popup(root):
     title = panel(body, "Title", top(24, 700, 120), "T_GUI_Panel_Title", raycast=False)
     # The popup's code sets the stage's title, also before the popup first wakes.
     name = label(title, "Label", fill(10), size=54, color=CREAM)
-    close = button(body, "CloseBtn", top(30, 100, 100, x=420), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body, top(30, 100, 100, x=420))
     goal_panel = goals(body)
     boosters = booster_panel(body)
     # The booster row sits under the goals in this shorter popup.
@@ -112,7 +112,7 @@ def shop_popup(root):
     body = panel(node, "Panel", at(0, 0, 1000, 1500))
     title = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
     label(title, "Label", fill(10), "ID_WITCH_WORLD_SHOP", 54, CREAM)
-    close = button(body, "CloseBtn", top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
+    close = close_button(body)
     points = panel(body, "Points", top(160, 360, 80), "T_GUI_Panel_Dark", raycast=False)
     icon(points, "Icon", rect((0, 0.5), (0, 0.5), (44, 0), (56, 56)), "T_GUI_Icon_Star", GOLD)
     my_points = label(points, "Amount", rect((0, 0), (1, 1), (30, 0), (-70, 0)), size=40, color=CREAM)
