@@ -7,7 +7,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CREAM, INK, add_texts, at, button, close_button, fill, icon, label, panel, rect,  # noqa: E402
-                        screen_root, top, write)
+                        screen_root, scroll_rect, top, write)
 from make_club_screens import EVENT_ROW_H, event_rank_list, event_rank_row  # noqa: E402
 
 BOARD_W = 960
@@ -67,14 +67,11 @@ def reward(root):
     body, close = board(root, 1600, "ID_CLUB_EVENT_REWARD_TITLE")
     label(body, "Note", top(150, 860, 80), "ID_CLUB_EVENT_REWARD_TABLE", 30, INK)
     scroll = panel(body, "Rewards", top(250, 900, 1300), "T_GUI_Panel_Dark", raycast=True)
-    view = scroll.child("Viewport", fill(10))
-    view.add("RectMask")
     height = REWARD_ROWS * (REWARD_ROW_H + 12) + 20
-    content = view.child("Content", rect((0.5, 1), (0.5, 1), (0, 0), (880, height), (0.5, 1)))
+    _, content = scroll_rect(scroll, rect((0.5, 1), (0.5, 1), (0, 0), (880, height), (0.5, 1)), fill(10), face=None,
+                             m_horizontal=False)
     content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
                 m_childAlignment=1, m_spacing=12)
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
-               m_horizontal=False)
     rows = [reward_row(content, i).ref("PomeloClubEventRankRewardPiece_UICtrl") for i in range(REWARD_ROWS)]
     return {"m_closeBtn": close.ref("Button"), "m_scrollRect": scroll.ref("ScrollRect"), "m_content": content.ref(),
             "m_pieceUI": rows}

@@ -8,7 +8,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
 from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, close_button, fill, icon, image,  # noqa: E402
-                        label, panel, rect, recycling_list, row_rect, screen_root, top, write)
+                        label, panel, rect, recycling_list, row_rect, screen_root, scroll_rect, top, write)
 
 PANEL_W = 800
 ROW_W = 780
@@ -392,13 +392,10 @@ def emoji_picker(p):
     f["m_hideEmojiBtn"] = close_button(picker, top(12, 80, 80, x=340), "HideEmojiBtn").ref("Button")
     scroll = picker.child("EmojiScroll", top(96, 740, 360))
     image(scroll, CLEAR, raycast=True)
-    view = scroll.child("Viewport", fill())
-    view.add("RectMask")
-    content = view.child("Content", rect((0.5, 1), (0.5, 1), (0, 0), (740, 452), (0.5, 1)))
+    _, content = scroll_rect(scroll, rect((0.5, 1), (0.5, 1), (0, 0), (740, 452), (0.5, 1)), face=None,
+                             m_horizontal=False)
     content.add("GridLayoutGroup", m_padding={"left": 8, "right": 8, "top": 8, "bottom": 8}, m_childAlignment=1,
                 m_cellSize=[130, 130], m_spacing=[14, 14])
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
-               m_horizontal=False)
     f["m_emojiPanel"] = picker.ref()
     f["m_emojiScroll"] = scroll.ref("ScrollRect")
     piece = picker.child("EmojiPiece", top(0, 130, 130), active=False)

@@ -13,8 +13,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, REFERENCE, add_texts, at, button, close_button,  # noqa: E402
-                        director, fill, icon, image, label, panel, rect, red_dot, screen_root, top, write)
+from layout_kit import (CREAM, GOLD, INK, Node, REFERENCE, add_texts, at, button, close_button, director,  # noqa: E402
+                        fill, icon, image, label, panel, rect, red_dot, screen_root, scroll_rect, top, write)
 
 BOOK = "Assets/Contents/Local/UI/Town/CollectionBook"
 INDOOR = "Assets/Contents/Local/UI/Town/TownIndoorUI"
@@ -38,11 +38,7 @@ def scroll_list(page, name, x):
     the rows are copied into."""
     view = panel(page, name, rect((0.5, 1), (0.5, 1), (x, -20), (ROW_W + 30, 1040), (0.5, 1)), "T_GUI_Panel_Dark",
                  raycast=True)
-    port = view.child("Viewport", fill(10))
-    port.add("RectMask")
-    content = port.child("Content", rect((0, 0), (1, 1)))
-    view.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=port.ref("RectTransform"),
-             m_horizontal=False)
+    _, content = scroll_rect(view, rect((0, 0), (1, 1)), fill(10), face=None, m_horizontal=False)
     return view, content
 
 
@@ -172,14 +168,9 @@ def indoor():
     back = panel(body, "ListBack", rect((0, 1), (1, 1), (0, -100), (-60, 300), (0.5, 1)), "T_GUI_Panel_Dark",
                  raycast=False)
     scroll = back.child("List", fill(10))
-    port = scroll.child("Viewport", fill())
-    image(port, CLEAR, raycast=True)
-    port.add("RectMask")
-    content = port.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 280), (0.5, 1)))
+    _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 280), (0.5, 1)), m_vertical=False)
     content.add("GridLayoutGroup", m_padding={"left": 20, "right": 20, "top": 20, "bottom": 20},
                 m_childAlignment=0, m_cellSize=[CELL, CELL], m_spacing=[24, 24])
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=port.ref("RectTransform"),
-               m_vertical=False)
     cell = indoor_cell(content)
     apply_btn = button(body, "ApplyBtn", rect((0.5, 0), (0.5, 0), (0, 110), (420, 140)), "ID_INDOOR_APPLY", "green")
     root.add("TownIndoor_UICtrl", ApplyBtn=apply_btn.ref("Button"), CloseBtn=close.ref("Button"),

@@ -9,7 +9,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, close_button, director,  # noqa: E402
-                        fill, icon, image, label, panel, rect, red_dot, ref, screen_root, title_bar, top, write)
+                        fill, icon, image, label, panel, rect, red_dot, ref, screen_root, scroll_rect, title_bar, top,
+                        write)
 
 
 def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=False):
@@ -115,15 +116,10 @@ def options(root):
     f["m_pfProfilePieces"] = []
     for i in range(4):
         scroll = back.child(f"List_{i}", fill(20))
-        view = scroll.child("Viewport", fill())
-        image(view, CLEAR, raycast=True)
-        view.add("RectMask")
-        content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 600), (0.5, 1)))
+        _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 600), (0.5, 1)), m_horizontal=False)
         # Owned pieces fill rows and wrap to the next row at the list's edge.
         content.add("GridLayoutGroup", m_padding={"left": 16, "right": 16, "top": 16, "bottom": 16},
                     m_childAlignment=1, m_cellSize=[190, 190], m_spacing=[10, 10])
-        scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
-                   m_horizontal=False)
         f["m_profileScroll"].append(scroll.ref("ScrollRect"))
         f["m_pfProfilePieces"].append(profile_piece(content).ref("PomeloOptionProfilePiece_UICtrl"))
     f["EmblemCloseBtn"] = button(prof, "BackBtn", top(1140, 440, 110, x=-226), "ID_OPTION_BACK",

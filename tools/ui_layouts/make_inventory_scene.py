@@ -12,7 +12,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, INK, Node, REFERENCE, WHITE, add_texts, at, button, director, fill,  # noqa: E402
-                        icon, image, label, panel, rect, red_dot, ref, top)
+                        icon, image, label, panel, rect, red_dot, ref, scroll_rect, top)
 
 TAB_KEYS = ("ID_INVENTORY_TAB_ALL", "ID_INVENTORY_TAB_HAIR", "ID_INVENTORY_TAB_BODY", "ID_INVENTORY_TAB_ACCESSORY",
             "ID_INVENTORY_TAB_BACK_PACK")
@@ -80,15 +80,10 @@ def avatar_panel(ui, view):
     f["TabUIs"] = [tab(tabs, i, key) for i, key in enumerate(TAB_KEYS)]
     back = panel(p, "ListBack", top(1172, 1040, 560), "T_GUI_Panel_Dark", raycast=False)
     scroll = back.child("List", fill(10))
-    viewport = scroll.child("Viewport", fill())
-    image(viewport, CLEAR, raycast=True)
-    viewport.add("RectMask")
-    content = viewport.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 540), (0.5, 1)))
+    _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 540), (0.5, 1)), m_horizontal=False)
     # Owned clothes fill rows and wrap at the list's width.
     content.add("GridLayoutGroup", m_padding={"left": 20, "right": 20, "top": 20, "bottom": 20},
                 m_childAlignment=1, m_cellSize=[CELL, CELL], m_spacing=[CELL_SPACING, CELL_SPACING])
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=viewport.ref("RectTransform"),
-               m_horizontal=False)
     f["ScrollContent"] = content.ref("RectTransform")
     f["PiecePrefab"] = cell(content).ref("TownInventoryAvatarItemPiece_UICtrl")
     empty = label(back, "EmptyList", fill(40), "ID_INVENTORY_EMPTY", 40, CREAM)
@@ -222,15 +217,11 @@ def assistant_panel(ui, view):
     # centre, as the focus zone does, so the carousel's positions and the
     # zone's share one origin.
     strip = panel(p, "SkinList", top(1150, 1080, 420), "T_GUI_Panel_Dark", raycast=False)
-    viewport = strip.child("Viewport", fill())
-    image(viewport, CLEAR, raycast=True)
-    viewport.add("RectMask")
-    content = viewport.child("Content", rect((0.5, 0), (0.5, 1), (0, 0), (SKIN_CELL, 0), (0, 0.5)))
-    zone = strip.child("FocusZone", rect((0.5, 0), (0.5, 1), (0, 0), (SKIN_CELL, 0)))
     # The carousel keeps the content in bounds itself; the scroll view's own
     # spring would pull a content narrower than the strip to its edge.
-    strip.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=viewport.ref("RectTransform"),
-              m_vertical=False, m_movementType=2)
+    _, content = scroll_rect(strip, rect((0.5, 0), (0.5, 1), (0, 0), (SKIN_CELL, 0), (0, 0.5)), m_vertical=False,
+                             m_movementType=2)
+    zone = strip.child("FocusZone", rect((0.5, 0), (0.5, 1), (0, 0), (SKIN_CELL, 0)))
     # The limit's margin stays under half a cell, so the first and last
     # cells can reach the zone's centre.
     strip.add("PomeloScrollSnapCtrl", FocusZonePanel=zone.ref("RectTransform"), ScrollRect=strip.ref("ScrollRect"),

@@ -12,7 +12,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
 from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, WHITE, add_texts, at, button, close_button,  # noqa: E402
-                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, top, write)
+                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, scroll_rect, top,
+                        write)
 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
@@ -228,14 +229,9 @@ def goods_tab(parent, kind):
     tab = parent.child(f"{kind}Tab", fill())
     scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)))
     scroll = scroll_panel.child("Scroll", fill())
-    view = scroll.child("Viewport", fill())
-    image(view, CLEAR, raycast=True)
-    view.add("RectMask")
-    content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)))
+    _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)), m_horizontal=False)
     content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
                 m_childAlignment=1, m_spacing=20)
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
-               m_horizontal=False)
     ment = panel(tab, "NpcMent", rect((0.5, 0), (0.5, 0), (0, 70), (900, 110)), "T_GUI_Panel_Dark", active=False,
                  raycast=False)
     ment_text = label(ment, "Text", fill(12), size=36, color=CREAM)
@@ -257,14 +253,9 @@ def game_item_tab(parent):
     tab = parent.child("GameItemTab", fill())
     scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)), active=False)
     scroll = scroll_panel.child("Scroll", fill())
-    view = scroll.child("Viewport", fill())
-    image(view, CLEAR, raycast=True)
-    view.add("RectMask")
-    content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)))
+    _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)), m_horizontal=False)
     content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
                 m_childAlignment=1, m_spacing=20)
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
-               m_horizontal=False)
     row = tab.child("ItemRow", rect((0.5, 1), (0.5, 1), (0, 0), (920, 200), (0.5, 1)), active=False)
     image(row, WHITE, "T_GUI_Panel_Row", sliced=True, raycast=True)
     row.add("Button")
@@ -295,14 +286,9 @@ def clothes_tab(parent):
     tab = parent.child("ClothesTab", fill())
     scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)), active=False)
     scroll = scroll_panel.child("Scroll", fill())
-    view = scroll.child("Viewport", fill())
-    image(view, CLEAR, raycast=True)
-    view.add("RectMask")
-    content = view.child("Content", rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)))
+    _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)), m_horizontal=False)
     content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
                 m_childAlignment=1, m_spacing=20)
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
-               m_horizontal=False)
     empty = tab.child("Empty", fill(), active=False)
     label(empty, "Text", at(0, 0, 800, 200), "ID_SHOP_TAB_EMPTY", 44, INK)
     row = tab.child("ClothesRow", rect((0.5, 1), (0.5, 1), (0, 0), (920, 200), (0.5, 1)), active=False)
@@ -471,13 +457,10 @@ def track(parent, index):
     node = parent.child(f"Track_{index}", rect((0, 0), (1, 0.5), (0, 30), (-40, -60)), active=(index == 0))
     image(node, WHITE, "T_GUI_Panel_Row", sliced=True)
     scroll = node.child("Scroll", rect((0, 0), (1, 1), (0, 60), (-40, -260)))
-    view = scroll.child("Viewport", fill())
-    image(view, CLEAR, raycast=True)
-    view.add("RectMask")
     width = 60 + PIECES * 200
     # Pieces stand from the content's left edge, where the scroll to the
     # reached row measures them from.
-    content = view.child("Content", rect((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5)))
+    view, content = scroll_rect(scroll, rect((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5)), m_vertical=False)
     lines, pieces = [], []
     for i in range(PIECES):
         x = 40 + i * 200
@@ -500,8 +483,6 @@ def track(parent, index):
         mark.add("PomeloClothesPassInfoLinePiece_UICtrl", m_isLast=(i == PIECES - 1), m_scoreText=level.ref("Text"),
                  m_mainImg=main.ref("Image"), m_subImgs=[s.ref("Image") for s in subs], m_backImg=back.ref("Image"))
         lines.append(mark.ref("PomeloClothesPassInfoLinePiece_UICtrl"))
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
-               m_vertical=False)
     buy_panel = node.child("PurchasePanel", rect((0, 1), (1, 1), (0, -90), (-40, 160)))
     buy = button(buy_panel, "BuyBtn", at(220, 0, 420, 120), None, "green")
     label(buy, "Label", rect((0, 0), (1, 1), (-60, 0), (-140, -16)), "ID_CLOTHES_PASS_BUY", 38, CREAM, align=3)
@@ -630,13 +611,10 @@ def season_pass(root):
     label(strip, "FreeCaption", rect((0, 1), (0, 1), (90, -40), (160, 50)), "ID_SEASON_PASS_FREE", 32, INK)
     label(strip, "PaidCaption", rect((0, 0), (0, 0), (90, 40), (160, 50)), "ID_SEASON_PASS_PAID", 32, INK)
     scroll = strip.child("Scroll", rect((0, 0), (1, 1), (80, 0), (-180, -100)))
-    view = scroll.child("Viewport", fill())
-    image(view, CLEAR, raycast=True)
-    view.add("RectMask")
     # Slots stand from the content's left edge, where the scroll to the
     # claimable step measures them from.
     width = SEASON_SLOTS * 200
-    content = view.child("Content", rect((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5)))
+    view, content = scroll_rect(scroll, rect((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5)), m_vertical=False)
     lines, basics, paids = [], [], []
     for i in range(SEASON_SLOTS):
         x = i * 200
@@ -649,8 +627,6 @@ def season_pass(root):
         mark.add("PomeloSeasonPassLinePiece_UICtrl", m_centerImg=centre.ref("Image"), m_lineImg=line.ref("Image"),
                  m_lineFrameImg=frame.ref("Image"))
         lines.append(mark.ref("PomeloSeasonPassLinePiece_UICtrl"))
-    scroll.add("ScrollRect", m_content=content.ref("RectTransform"), m_viewport=view.ref("RectTransform"),
-               m_vertical=False)
     buy = button(board, "BuyBtn", rect((0.5, 0), (0.5, 0), (-220, 130), (420, 140)), None, "green")
     label(buy, "Label", fill(10), "ID_SEASON_PASS_BUY", 36, CREAM)
     get_all = button(board, "GetAllBtn", rect((0.5, 0), (0.5, 0), (220, 130), (360, 140)), "ID_CLOTHES_PASS_GET_ALL",
