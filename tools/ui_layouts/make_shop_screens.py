@@ -225,16 +225,29 @@ def package_confirm(parent, kind):
     return box
 
 
-def goods_tab(parent, kind):
-    tab = parent.child(f"{kind}Tab", fill())
-    scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)))
+def goods_scroll(tab, active=True):
+    """A shop tab's list of goods: the panel the tab shows or hides, its
+    scroll rectangle and the content the rows stack down in."""
+    scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)), active)
     scroll = scroll_panel.child("Scroll", fill())
     _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)), m_horizontal=False)
     content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
                 m_childAlignment=1, m_spacing=20)
+    return scroll_panel, scroll, content
+
+
+def npc_ment(tab):
+    """The shopkeeper's line at the foot of a tab, hidden until a tab has
+    something to say."""
     ment = panel(tab, "NpcMent", rect((0.5, 0), (0.5, 0), (0, 70), (900, 110)), "T_GUI_Panel_Dark", active=False,
                  raycast=False)
-    ment_text = label(ment, "Text", fill(12), size=36, color=CREAM)
+    return ment, label(ment, "Text", fill(12), size=36, color=CREAM)
+
+
+def goods_tab(parent, kind):
+    tab = parent.child(f"{kind}Tab", fill())
+    scroll_panel, scroll, content = goods_scroll(tab)
+    ment, ment_text = npc_ment(tab)
     package = package_row(tab, kind)
     pieces = piece_row(tab, kind)
     single = single_confirm(tab, kind)
@@ -251,11 +264,7 @@ def goods_tab(parent, kind):
 
 def game_item_tab(parent):
     tab = parent.child("GameItemTab", fill())
-    scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)), active=False)
-    scroll = scroll_panel.child("Scroll", fill())
-    _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)), m_horizontal=False)
-    content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
-                m_childAlignment=1, m_spacing=20)
+    scroll_panel, scroll, content = goods_scroll(tab, active=False)
     row = tab.child("ItemRow", rect((0.5, 1), (0.5, 1), (0, 0), (920, 200), (0.5, 1)), active=False)
     image(row, WHITE, "T_GUI_Panel_Row", sliced=True, raycast=True)
     row.add("Button")
@@ -272,9 +281,7 @@ def game_item_tab(parent):
     box.add("PomeloGameItemShopPurchase_UICtrl", m_purchaseBtn=fields["PurchaseBtn"], m_closeBtn=fields["CloseBtn"],
             m_priceText=fields["PriceText"], m_rewardImg=big.ref("Image"), m_rewardText=fields["GainPointText"],
             m_openPD=fields["m_openPD"], m_closePD=fields["m_closePD"])
-    ment = panel(tab, "NpcMent", rect((0.5, 0), (0.5, 0), (0, 70), (900, 110)), "T_GUI_Panel_Dark", active=False,
-                 raycast=False)
-    ment_text = label(ment, "Text", fill(12), size=36, color=CREAM)
+    ment, ment_text = npc_ment(tab)
     tab.add("PomeloGameItemShop_UICtrl", m_npcMentPanel=ment.ref(), m_npcMentText=ment_text.ref("Text"),
             m_scrollPanel=scroll_panel.ref(), m_scrollRT=scroll.ref("ScrollRect"),
             m_contentRT=content.ref("RectTransform"), m_pieceUIPrefab=row.ref("PomeloGameItemShopPiece_UICtrl"),
@@ -284,11 +291,7 @@ def game_item_tab(parent):
 
 def clothes_tab(parent):
     tab = parent.child("ClothesTab", fill())
-    scroll_panel = tab.child("ScrollPanel", rect((0, 0), (1, 1), (0, -60), (-40, -160)), active=False)
-    scroll = scroll_panel.child("Scroll", fill())
-    _, content = scroll_rect(scroll, rect((0, 1), (1, 1), (0, 0), (0, 1200), (0.5, 1)), m_horizontal=False)
-    content.add("VerticalLayoutGroup", m_padding={"left": 0, "right": 0, "top": 10, "bottom": 10},
-                m_childAlignment=1, m_spacing=20)
+    scroll_panel, scroll, content = goods_scroll(tab, active=False)
     empty = tab.child("Empty", fill(), active=False)
     label(empty, "Text", at(0, 0, 800, 200), "ID_SHOP_TAB_EMPTY", 44, INK)
     row = tab.child("ClothesRow", rect((0.5, 1), (0.5, 1), (0, 0), (920, 200), (0.5, 1)), active=False)
@@ -312,9 +315,7 @@ def clothes_tab(parent):
     box.add("PomeloClothesShopPurchase_UICtrl", m_purchaseBtn=fields["PurchaseBtn"], m_closeBtn=fields["CloseBtn"],
             m_priceText=fields["PriceText"], m_rewardImg=big.ref("Image"), m_rewardText=fields["GainPointText"],
             m_openPD=fields["m_openPD"], m_closePD=fields["m_closePD"])
-    ment = panel(tab, "NpcMent", rect((0.5, 0), (0.5, 0), (0, 70), (900, 110)), "T_GUI_Panel_Dark", active=False,
-                 raycast=False)
-    ment_text = label(ment, "Text", fill(12), size=36, color=CREAM)
+    ment, ment_text = npc_ment(tab)
     tab.add("PomeloClothesShop_UICtrl", m_emptyPanel=empty.ref(), m_npcMentPanel=ment.ref(),
             m_npcMentText=ment_text.ref("Text"), m_scrollPanel=scroll_panel.ref(), m_scrollRT=scroll.ref("ScrollRect"),
             m_contentRT=content.ref("RectTransform"), m_pieceUIPrefab=row.ref("PomeloClothesShopPiece_UICtrl"),
