@@ -256,3 +256,23 @@ def add_texts(texts, tables=GAME_TABLES):
             if key not in rows:
                 table["list"].append({"key": key, "localize": words[index]})
         path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
+
+
+def chances_popup(root, title_key, height, line_component, template_in_lines=True):
+    """The popup that lists each prize with its chance: the dimmed cover
+    (hidden until asked for), the titled box with its close button, the
+    lines' root the control fills and one line template (name to the
+    left, chance to the right). Returns the cover, the close button, the
+    lines' root and the template for the caller's control."""
+    cover = root.child("Chances", fill(), active=False)
+    image(cover, SHADE, raycast=True)
+    box = panel(cover, "Panel", at(0, 0, 900, height))
+    title_bar(box, title_key)
+    close = close_button(box, top(30, 96, 96, x=384))
+    lines = box.child("Lines", top(170, 820, height - 220))
+    line = panel(lines if template_in_lines else box, "LineTemplate", top(0, 820, 96), "T_GUI_Panel_Row",
+                 active=False, raycast=False)
+    name = label(line, "Name", at(-110, 0, 560, 80), size=36, align=3)
+    weight = label(line, "Chance", at(300, 0, 180, 80), size=36, align=5)
+    line.add(line_component, m_nameText=name.ref("Text"), m_weightText=weight.ref("Text"))
+    return cover, close, lines, line

@@ -8,9 +8,9 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, close_button, director,  # noqa: E402
-                        fill, icon, image, label, panel, rect, red_dot, ref, screen_root, scroll_rect, title_bar, top,
-                        write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, chances_popup,  # noqa: E402
+                        close_button, director, fill, icon, image, label, panel, rect, red_dot, ref, screen_root,
+                        scroll_rect, title_bar, top, write)
 
 
 def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=False):
@@ -229,16 +229,8 @@ def roulette(root):
 
 
 def chances(root):
-    cover = root.child("Chances", fill(), active=False)
-    image(cover, SHADE, raycast=True)
-    box = panel(cover, "Panel", at(0, 0, 900, 1300))
-    title_bar(box, "ID_EVENT_ROULETTE_CHANCES")
-    close = close_button(box, top(30, 96, 96, x=384))
-    lines = box.child("Lines", top(170, 820, 1080))
-    line = panel(box, "LineTemplate", top(0, 820, 96), "T_GUI_Panel_Row", active=False, raycast=False)
-    name = label(line, "Name", at(-110, 0, 560, 80), size=36, align=3)
-    weight = label(line, "Chance", at(300, 0, 180, 80), size=36, align=5)
-    line.add("PomeloRouletteProbabilbityPieceUI_Ctrl", m_nameText=name.ref("Text"), m_weightText=weight.ref("Text"))
+    cover, close, lines, line = chances_popup(root, "ID_EVENT_ROULETTE_CHANCES", 1300,
+                                              "PomeloRouletteProbabilbityPieceUI_Ctrl", template_in_lines=False)
     cover.add("PomeloRouletteProbabilbityUI_Ctrl", m_closeBtn=close.ref("Button"), m_pieceRoot=lines.ref(),
               m_piecePrefab=line.ref("PomeloRouletteProbabilbityPieceUI_Ctrl"))
     return cover

@@ -6,8 +6,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, SHADE, at, button, close_button, director, fill, icon, image, label,  # noqa: E402
-                        panel, rect, recycling_list, row_rect, screen_root, title_bar, top, write)
+from layout_kit import (CREAM, INK, at, button, chances_popup, close_button, director, fill, icon, image,  # noqa: E402
+                        label, panel, rect, recycling_list, row_rect, screen_root, title_bar, top, write)
 
 FRONT_HEIGHT = 200
 BACK_HEIGHT = 330
@@ -128,16 +128,8 @@ def lock_bubble(body):
 
 
 def chances_panel(root):
-    cover = root.child("Chances", fill(), active=False)
-    image(cover, SHADE, raycast=True)
-    box = panel(cover, "Panel", at(0, 0, 900, 1100))
-    title_bar(box, "ID_CRAFT_UI_PROBABILITY_TITLE")
-    close = close_button(box, top(30, 96, 96, x=384))
-    lines = box.child("Lines", top(170, 820, 880))
-    line = panel(lines, "LineTemplate", top(0, 820, 96), "T_GUI_Panel_Row", active=False, raycast=False)
-    name = label(line, "Name", at(-110, 0, 560, 80), size=36, align=3)
-    weight = label(line, "Chance", at(300, 0, 180, 80), size=36, align=5)
-    line.add("TownCraftProbabilityInfoPiece_UICtrl", m_nameText=name.ref("Text"), m_weightText=weight.ref("Text"))
+    cover, close, lines, line = chances_popup(root, "ID_CRAFT_UI_PROBABILITY_TITLE", 1100,
+                                              "TownCraftProbabilityInfoPiece_UICtrl")
     open_pd = director(cover, "OpenTimeline", 0.2)
     close_pd = director(cover, "CloseTimeline", 0.15)
     cover.add("TownCraftProbabilityInfo_UICtrl", m_closeBtn=close.ref("Button"), m_pieceRoot=lines.ref(),

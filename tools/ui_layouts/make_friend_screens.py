@@ -64,12 +64,16 @@ def name_slot(row, r):
     return name, root
 
 
-def page_numbers(page, fields):
+def pager(page, fields):
+    """A paged list's foot: the page numbers at both sides and the buttons
+    that turn to the previous and the next page."""
     for side, x in (("Left", -380), ("Right", 380)):
         group = page.child(f"Page{side}", top(1248, 160, 50, x=x))
         fields[f"pageCur{side}"] = label(group, "Cur", at(-30, 0, 70, 50), size=32, align=5).ref("Text")
         fields[f"pageMax{side}"] = label(group, "Max", at(40, 0, 70, 50), size=32, align=3).ref("Text")
         fields[f"page{side}"] = group.ref()
+    fields["previousButton"] = small_button(page, "PrevBtn", top(1240, 110, 70, x=-190), "ID_FRIEND_PREV").ref("Button")
+    fields["nextButton"] = small_button(page, "NextBtn", top(1240, 110, 70, x=190), "ID_FRIEND_NEXT").ref("Button")
 
 
 # --- friends page -----------------------------------------------------------------------------
@@ -128,9 +132,7 @@ def main_page(area, tab_ref):
     f = {"tabControl": tab_ref}
     f["TotalFriendsCount"] = label(page, "Total", top(0, 400, 50, x=-260), size=34, align=3).ref("Text")
     f["pieceControllers"] = [friend_row(page, i) for i in range(10)]
-    page_numbers(page, f)
-    f["previousButton"] = small_button(page, "PrevBtn", top(1240, 110, 70, x=-190), "ID_FRIEND_PREV").ref("Button")
-    f["nextButton"] = small_button(page, "NextBtn", top(1240, 110, 70, x=190), "ID_FRIEND_NEXT").ref("Button")
+    pager(page, f)
     f["allSendButton"] = small_button(page, "SendAllBtn", top(1330, 300, 100, x=-170), "ID_FRIEND_SEND_ALL",
                                       "green", 32).ref("Button")
     f["allTakeButton"] = small_button(page, "TakeAllBtn", top(1330, 300, 100, x=170), "ID_FRIEND_TAKE_ALL",
@@ -155,9 +157,7 @@ def request_row(parent, i):
 def request_page(area, tab_ref):
     page = area.child("RequestPage", fill(), active=False)
     f = {"tabControl": tab_ref, "pieceControllers": [request_row(page, i) for i in range(10)]}
-    page_numbers(page, f)
-    f["previousButton"] = small_button(page, "PrevBtn", top(1240, 110, 70, x=-190), "ID_FRIEND_PREV").ref("Button")
-    f["nextButton"] = small_button(page, "NextBtn", top(1240, 110, 70, x=190), "ID_FRIEND_NEXT").ref("Button")
+    pager(page, f)
     f["allAgreeButton"] = small_button(page, "AgreeAllBtn", top(1330, 300, 100, x=-170), "ID_FRIEND_AGREE_ALL",
                                        "green", 32).ref("Button")
     f["allRejectButton"] = small_button(page, "RejectAllBtn", top(1330, 300, 100, x=170), "ID_FRIEND_REJECT_ALL",
