@@ -181,12 +181,12 @@ def director(parent, name, seconds=None):
     return node.ref("PlayableDirector")
 
 
-def title_bar(parent, key):
-    """The title plate that hangs from the top of a full-size popup; every
-    such popup shares its place and size so titles line up from screen to
-    screen."""
-    bar = panel(parent, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(bar, "Label", fill(10), key, 54, CREAM)
+def title_bar(parent, key, r=None, size=54):
+    """The title plate that hangs from the top of a popup; without a
+    rectangle it takes the place and size every full-size popup shares, so
+    titles line up from screen to screen."""
+    bar = panel(parent, "Title", r or top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
+    label(bar, "Label", fill(10), key, size, CREAM)
     return bar
 
 

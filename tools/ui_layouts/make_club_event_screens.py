@@ -6,8 +6,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, add_texts, at, button, close_button, fill, icon, label, panel, rect,  # noqa: E402
-                        screen_root, scroll_rect, top, write)
+from layout_kit import (INK, add_texts, at, button, close_button, fill, icon, label, panel, rect,  # noqa: E402
+                        screen_root, scroll_rect, title_bar, top, write)
 from make_club_screens import EVENT_ROW_H, event_rank_list, event_rank_row  # noqa: E402
 
 BOARD_W = 960
@@ -19,8 +19,7 @@ REWARD_ROW_H = 150
 def board(root, height, title_key, closer=True):
     root.add("ModalPanel")
     body = panel(root, "Board", at(0, 0, BOARD_W, height))
-    bar = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(bar, "Label", fill(10), title_key, 50, CREAM)
+    title_bar(body, title_key, size=50)
     if not closer:
         return body, None
     close = close_button(body, top(30, 100, 100, x=BOARD_W // 2 - 70))

@@ -8,7 +8,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
 from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, close_button, fill, icon, image,  # noqa: E402
-                        label, panel, rect, recycling_list, row_rect, screen_root, scroll_rect, top, write)
+                        label, panel, rect, recycling_list, row_rect, screen_root, scroll_rect, title_bar, top, write)
 
 PANEL_W = 800
 ROW_W = 780
@@ -443,8 +443,7 @@ def club_screen(root):
     f = {}
     root.add("CanvasGroup")
     body = panel(root, "Panel", at(0, 0, 1040, 1820))
-    bar = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(bar, "Label", fill(10), "ID_CLUB_TITLE", 54, CREAM)
+    title_bar(body, "ID_CLUB_TITLE")
     f["CloseBtn"] = close_button(body, top(30, 100, 100, x=440)).ref("Button")
     gold = panel(body, "Gold", top(150, 360, 80, x=-300), "T_GUI_Panel_Row", raycast=False)
     icon(gold, "Mark", at(-130, 0, 56, 56), "T_GUI_Icon_Gold")
@@ -467,8 +466,7 @@ def club_screen(root):
 def character_panel(body):
     """The player's own avatar over the panels, shown by its button."""
     view = panel(body, "CharacterView", top(250, 860, 1300), active=False)
-    bar = panel(view, "Title", top(30, 600, 100), "T_GUI_Panel_Title", raycast=False)
-    label(bar, "Label", fill(10), "ID_CLUB_MY_AVATAR", 48, CREAM)
+    title_bar(view, "ID_CLUB_MY_AVATAR", top(30, 600, 100), size=48)
     stage = panel(view, "AvatarPanel", top(170, 620, 900), "T_GUI_Panel_Row", raycast=False)
     avatar = character_view(view, stage, fill(10))
     close = button(view, "CloseBtn", top(1130, 320, 110), "ID_INFO_CLOSE", "green", 34)

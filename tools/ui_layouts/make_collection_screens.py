@@ -13,8 +13,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import (CREAM, GOLD, INK, Node, REFERENCE, add_texts, at, button, close_button, director,  # noqa: E402
-                        fill, icon, image, label, panel, rect, red_dot, screen_root, scroll_rect, top, write)
+from layout_kit import (GOLD, INK, Node, REFERENCE, add_texts, at, button, close_button, director, fill,  # noqa: E402
+                        icon, image, label, panel, rect, red_dot, screen_root, scroll_rect, title_bar, top, write)
 
 BOOK = "Assets/Contents/Local/UI/Town/CollectionBook"
 INDOOR = "Assets/Contents/Local/UI/Town/TownIndoorUI"
@@ -122,8 +122,7 @@ def tab(body, name, x, key):
 def book(root):
     f = {"KeptInScene": False}
     body = panel(root, "Panel", at(0, -20, 1020, 1720))
-    title = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_COLLECTION_BOOK_TITLE", 54, CREAM)
+    title_bar(body, "ID_COLLECTION_BOOK_TITLE")
     f["m_closeBtn"] = close_button(body, top(30, 100, 100, x=440)).ref("Button")
     for kind, x, key in (("char", -230, "ID_COLLECTION_BOOK_TAB_CHAR"),
                          ("furniture", 230, "ID_COLLECTION_BOOK_TAB_FURNITURE")):
@@ -162,8 +161,7 @@ def indoor():
     root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=REFERENCE)
     root.add("GraphicRaycaster")
     body = panel(root, "Panel", rect((0, 0), (1, 0), (0, 330), (0, 660)), "T_GUI_Panel_Popup")
-    title = panel(body, "Title", top(-40, 520, 100), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_INDOOR_TITLE", 48, CREAM)
+    title_bar(body, "ID_INDOOR_TITLE", top(-40, 520, 100), size=48)
     close = close_button(body, rect((1, 1), (1, 1), (-70, -60), (100, 100)))
     back = panel(body, "ListBack", rect((0, 1), (1, 1), (0, -100), (-60, 300), (0.5, 1)), "T_GUI_Panel_Dark",
                  raycast=False)

@@ -8,8 +8,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, close_button, director, fill,  # noqa: E402
-                        icon, image, label, panel, screen_root, top, write)
+from layout_kit import (CLEAR, GOLD, INK, add_texts, at, button, close_button, director, fill, icon,  # noqa: E402
+                        image, label, panel, screen_root, title_bar, top, write)
 
 ROW_W = 920
 ROW_H = 112
@@ -214,8 +214,7 @@ def friends_screen(root):
     root.add("CanvasGroup")
     root.add("ModalPanel")
     body = panel(root, "Panel", at(0, 0, 1000, 1820))
-    bar = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(bar, "Label", fill(10), "ID_FRIEND_TITLE", 54, CREAM)
+    title_bar(body, "ID_FRIEND_TITLE")
     f["m_closeBtn"] = close_button(body).ref("Button")
     tabs = body.child("Tabs", top(160, 960, 110))
     tab_path = tabs.path

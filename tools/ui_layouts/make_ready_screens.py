@@ -10,7 +10,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, close_button,  # noqa: E402
-                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, top, write)
+                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, title_bar, top,
+                        write)
 
 POPUP_ORDER = 100  # above the stage's result and fail screens (40)
 BOOSTERS = [(3, "ID_BOOSTER_LOCK_AIRPLANE"), (8, "ID_BOOSTER_LOCK_BOMB_MISSILE"), (4, "ID_BOOSTER_LOCK_MIRROR_BALL")]
@@ -179,8 +180,7 @@ def stage_button(parent, index):
 def match_list(root):
     f = {}
     body = panel(root, "Panel", at(0, 0, 1000, 1760))
-    title = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_MATCH_LIST_TITLE", 54, CREAM)
+    title_bar(body, "ID_MATCH_LIST_TITLE")
     f["CloseBtn"] = close_button(body).ref("Button")
     f["RuleBtn"] = button(body, "RuleBtn", top(30, 100, 100, x=-430), style="yellow", icon="T_GUI_Icon_Info").ref("Button")
     total = panel(body, "TotalStar", top(150, 420, 70), "T_GUI_Panel_Row", raycast=False)

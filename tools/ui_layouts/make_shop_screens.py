@@ -12,8 +12,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
 from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, WHITE, add_texts, at, button, close_button,  # noqa: E402
-                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, scroll_rect, top,
-                        write)
+                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, scroll_rect,
+                        title_bar, top, write)
 
 CLOTHES_PASS = "Assets/Contents/Remote/UI/SeasonPass/ClothesPass/Addr/PF_ClothesPass"
 PASS_EVENT = "Assets/Contents/Remote/UI/SeasonPass/EventPopup/Addr/PF_PassEventPopup"
@@ -118,6 +118,22 @@ TEXTS = {
 }
 
 ASSISTANTS = ["POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI"]
+
+
+def shop_title(board, key):
+    """The shop's title plate, narrower than other popups' and its text a
+    size smaller."""
+    return title_bar(board, key, top(24, 560, 100), size=52)
+
+
+def full_board(root, title_key):
+    """A shop screen that takes the whole screen: a modal board with the
+    shop's narrower title plate and the close button beside it."""
+    root.add("ModalPanel")
+    board = panel(root, "Board", fill(20))
+    shop_title(board, title_key)
+    close = close_button(board, top(24, 100, 100, x=440))
+    return board, close
 
 
 def counter(parent, name, r, sprite):
@@ -334,8 +350,7 @@ def empty_tab(parent, name):
 def shop(root):
     root.add("CanvasGroup")
     board = panel(root, "Board", at(0, -30, 1020, 1780))
-    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_SHOP_TITLE", 52, CREAM)
+    shop_title(board, "ID_SHOP_TITLE")
     close = close_button(board, top(24, 100, 100, x=440))
     gold_btn, gold = counter(board, "GoldShopBtn", top(150, 440, 90, x=-240), "T_GUI_Icon_Gold")
     ruby_btn, ruby = counter(board, "RubyShopBtn", top(150, 440, 90, x=240), "T_GUI_Icon_Ruby")
@@ -389,8 +404,7 @@ def heart_shop(root):
     root.add("CanvasGroup")
     root.add("ModalPanel")
     board = panel(root, "Board", at(0, 0, 940, 1120))
-    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_HEART_SHOP_TITLE", 52, CREAM)
+    shop_title(board, "ID_HEART_SHOP_TITLE")
     close = close_button(board, top(24, 100, 100, x=400))
     hearts = board.child("TopHeart", top(150, 400, 90, x=-220))
     image(hearts, WHITE, "T_GUI_Panel_Dark", sliced=True)
@@ -427,8 +441,7 @@ def booster_shop(root, title_key):
     root.add("CanvasGroup")
     root.add("ModalPanel")
     board = panel(root, "Board", at(0, 0, 900, 1040))
-    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), title_key, 52, CREAM)
+    shop_title(board, title_key)
     close = close_button(board, top(24, 100, 100, x=380))
     gold = board.child("TopGold", top(150, 400, 90))
     image(gold, WHITE, "T_GUI_Panel_Dark", sliced=True)
@@ -511,11 +524,7 @@ def track(parent, index):
 
 
 def clothes_pass(root):
-    root.add("ModalPanel")
-    board = panel(root, "Board", fill(20))
-    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_CLOTHES_PASS_TITLE", 52, CREAM)
-    close = close_button(board, top(24, 100, 100, x=440))
+    board, close = full_board(root, "ID_CLOTHES_PASS_TITLE")
     remain = label(board, "Remain", top(140, 700, 60), size=38, color=INK)
     tabs = []
     for i, who in enumerate(ASSISTANTS):
@@ -580,11 +589,7 @@ def season_reward(parent, name, x, y, kind):
 
 
 def season_pass(root):
-    root.add("ModalPanel")
-    board = panel(root, "Board", fill(20))
-    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_SEASON_PASS_TITLE", 52, CREAM)
-    close = close_button(board, top(24, 100, 100, x=440))
+    board, close = full_board(root, "ID_SEASON_PASS_TITLE")
     remain = label(board, "Remain", top(140, 700, 60), size=38, color=INK)
     # The score panel: level, count within it, its bar and the buy-a-step button.
     score = board.child("Score", top(220, 960, 220))
@@ -666,11 +671,7 @@ def exchange_row(parent):
 
 
 def exchange_event(root):
-    root.add("ModalPanel")
-    board = panel(root, "Board", fill(20))
-    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_EXCHANGE_EVENT_TITLE", 52, CREAM)
-    close = close_button(board, top(24, 100, 100, x=440))
+    board, close = full_board(root, "ID_EXCHANGE_EVENT_TITLE")
     dates = label(board, "Dates", top(140, 900, 60), size=34, color=INK)
     remain = label(board, "Remain", top(200, 700, 60), size=38, color=INK)
     balance = panel(board, "Balance", top(280, 420, 100), "T_GUI_Panel_Row")
@@ -705,11 +706,7 @@ def everyday_row(parent, i):
 
 
 def everyday_event(root):
-    root.add("ModalPanel")
-    board = panel(root, "Board", fill(20))
-    title = panel(board, "Title", top(24, 560, 100), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_EVERYDAY_EVENT_TITLE", 52, CREAM)
-    close = close_button(board, top(24, 100, 100, x=440))
+    board, close = full_board(root, "ID_EVERYDAY_EVENT_TITLE")
     dates = label(board, "Dates", top(150, 900, 60), size=34, color=INK)
     rows = [everyday_row(board, i) for i in range(3)]
     return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"), "m_pieceUIs": rows,

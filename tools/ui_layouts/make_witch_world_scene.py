@@ -11,7 +11,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CREAM, GOLD, Node, SHADE, add_texts, at, button, close_button, director, fill,  # noqa: E402
-                        icon, image, label, panel, rect, top, write)
+                        icon, image, label, panel, rect, title_bar, top, write)
 from make_ready_screens import booster_panel, goals  # noqa: E402
 
 AREA_ORDER = 20  # over the town's HUD (0), under guides and message boxes
@@ -110,8 +110,7 @@ def offer(parent, index):
 def shop_popup(root):
     node = popup_root(root, "ShopPopup")
     body = panel(node, "Panel", at(0, 0, 1000, 1500))
-    title = panel(body, "Title", top(24, 640, 110), "T_GUI_Panel_Title", raycast=False)
-    label(title, "Label", fill(10), "ID_WITCH_WORLD_SHOP", 54, CREAM)
+    title_bar(body, "ID_WITCH_WORLD_SHOP")
     close = close_button(body)
     points = panel(body, "Points", top(160, 360, 80), "T_GUI_Panel_Dark", raycast=False)
     icon(points, "Icon", rect((0, 0.5), (0, 0.5), (44, 0), (56, 56)), "T_GUI_Icon_Star", GOLD)
