@@ -29,20 +29,27 @@ def faced_button(parent, name, r, key, faces):
     return node, made
 
 
+def reward_icons(row, x0, y, height, art, count_height):
+    """A row's reward slots from the left: each the reward's icon with its
+    amount under it."""
+    icons = []
+    for i in range(ICON_SLOTS):
+        slot = row.child(f"Icon_{i}", rect((0, 0), (0, 0), (x0 + i * 110, y), (100, height)))
+        image(slot, [1, 1, 1, 0])
+        picture = icon(slot, "Image", top(0, art, art))
+        amount = label(slot, "Count", rect((0, 0), (1, 0), (0, 0), (0, count_height), (0.5, 0)), size=24, color=INK)
+        slot.add("MissionPieceIcon_UICtrl", m_iconImg=picture.ref("Image"), m_countText=amount.ref("Text"))
+        icons.append(slot.ref("MissionPieceIcon_UICtrl"))
+    return icons
+
+
 def mission_row(list_node, path_root, component="MissionScrollPieceCtrl"):
     row = panel(list_node, "RowTemplate", row_rect(ROW_HEIGHT), "T_GUI_Panel_Row",
                 active=False, raycast=False)
     name = label(row, "Name", rect((0, 1), (0, 1), (30, -22), (560, 64), (0, 1)), size=36, align=3)
     count = label(row, "Count", rect((0, 1), (0, 1), (30, -88), (300, 50), (0, 1)), size=32,
                   color=[0.75, 0.45, 0.05, 1], align=3)
-    icons = []
-    for i in range(ICON_SLOTS):
-        slot = row.child(f"Icon_{i}", rect((0, 0), (0, 0), (330 + i * 110, 70), (100, 120)))
-        image(slot, [1, 1, 1, 0])
-        art = icon(slot, "Image", top(0, 80, 80))
-        amount = label(slot, "Count", rect((0, 0), (1, 0), (0, 0), (0, 36), (0.5, 0)), size=24, color=INK)
-        slot.add("MissionPieceIcon_UICtrl", m_iconImg=art.ref("Image"), m_countText=amount.ref("Text"))
-        icons.append(slot.ref("MissionPieceIcon_UICtrl"))
+    icons = reward_icons(row, 330, 70, 120, 80, 36)
     take, faces = faced_button(row, "RewardBtn", rect((1, 0.5), (1, 0.5), (-150, 0), (230, 110)), "ID_MISSION_TAKE",
                                [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green"),
                                 ("CompleteBG", "T_GUI_Button_Blue")])
@@ -93,14 +100,7 @@ def mail_row(list_node):
     text = label(row, "Content", rect((0, 1), (0, 1), (30, -20), (560, 70), (0, 1)), size=32, align=3)
     remain = label(row, "Remain", rect((0, 1), (0, 1), (30, -92), (320, 46), (0, 1)), size=28,
                    color=[0.75, 0.45, 0.05, 1], align=3)
-    icons = []
-    for i in range(ICON_SLOTS):
-        slot = row.child(f"Icon_{i}", rect((0, 0), (0, 0), (380 + i * 110, 56), (100, 100)))
-        image(slot, [1, 1, 1, 0])
-        art = icon(slot, "Image", top(0, 70, 70))
-        amount = label(slot, "Count", rect((0, 0), (1, 0), (0, 0), (0, 32), (0.5, 0)), size=24, color=INK)
-        slot.add("MissionPieceIcon_UICtrl", m_iconImg=art.ref("Image"), m_countText=amount.ref("Text"))
-        icons.append(slot.ref("MissionPieceIcon_UICtrl"))
+    icons = reward_icons(row, 380, 56, 100, 70, 32)
     take, faces = faced_button(row, "RewardBtn", rect((1, 0.5), (1, 0.5), (-150, 0), (230, 110)), "ID_MAIL_TAKE",
                                [("InactiveBG", "T_GUI_Button_Disabled"), ("ActiveBG", "T_GUI_Button_Green")])
     row.add("TownMailPiece_UICtrl", m_contentText=text.ref("Text"), m_remainText=remain.ref("Text"),
