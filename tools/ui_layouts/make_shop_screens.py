@@ -552,15 +552,21 @@ def clothes_pass(root):
             "m_closePD": director(root, "ClosePD", 0.2)}
 
 
-def pass_event(root):
+def dated_notice(root, title_key, date_size):
+    """An event's notice: its title, a mark, the dates it runs and a
+    button that closes it."""
     root.add("ModalPanel")
     board = panel(root, "Board", at(0, 0, 900, 760))
-    label(board, "Title", top(60, 800, 100), "ID_SEASON_PASS_EVENT_TITLE", 54, INK)
+    label(board, "Title", top(60, 800, 100), title_key, 54, INK)
     icon(board, "Mark", top(190, 200, 200), "T_GUI_Icon_Star")
-    dates = label(board, "Dates", top(420, 820, 80), size=38, color=INK)
+    dates = label(board, "Dates", top(420, 820, 80), size=date_size, color=INK)
     close = button(board, "CloseBtn", top(560, 400, 120), "ID_CLOSE", "green")
     return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"),
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+
+
+def pass_event(root):
+    return dated_notice(root, "ID_SEASON_PASS_EVENT_TITLE", 38)
 
 
 # --- season pass ---------------------------------------------------------------------
@@ -714,14 +720,7 @@ def everyday_event(root):
 
 
 def exchange_popup(root):
-    root.add("ModalPanel")
-    board = panel(root, "Board", at(0, 0, 900, 760))
-    label(board, "Title", top(60, 800, 100), "ID_EXCHANGE_EVENT_POPUP_TITLE", 54, INK)
-    icon(board, "Mark", top(190, 200, 200), "T_GUI_Icon_Star")
-    dates = label(board, "Dates", top(420, 820, 80), size=34, color=INK)
-    close = button(board, "CloseBtn", top(560, 400, 120), "ID_CLOSE", "green")
-    return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"),
-            "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
+    return dated_notice(root, "ID_EXCHANGE_EVENT_POPUP_TITLE", 34)
 
 
 # --- output --------------------------------------------------------------------------
