@@ -276,3 +276,12 @@ def chances_popup(root, title_key, height, line_component, template_in_lines=Tru
     weight = label(line, "Chance", at(300, 0, 180, 80), size=36, align=5)
     line.add(line_component, m_nameText=name.ref("Text"), m_weightText=weight.ref("Text"))
     return cover, close, lines, line
+
+
+def popup_panel(root, title_key, height, width=1000):
+    """The body of a full-size popup: its panel, the title plate and the
+    close button in their shared places. Returns the body and the close
+    button."""
+    body = panel(root, "Panel", at(0, 0, width, height))
+    title_bar(body, title_key)
+    return body, close_button(body)

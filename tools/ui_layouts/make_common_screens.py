@@ -9,8 +9,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, chances_popup,  # noqa: E402
-                        close_button, director, fill, icon, image, label, panel, rect, red_dot, ref, screen_root,
-                        scroll_rect, title_bar, top, write)
+                        close_button, director, fill, icon, image, label, panel, popup_panel, rect, red_dot, ref,
+                        screen_root, scroll_rect, title_bar, top, write)
 
 
 def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=False):
@@ -39,9 +39,8 @@ def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=Fal
 
 def options(root):
     f = {}
-    body = panel(root, "Panel", at(0, 0, 1000, 1800))
-    title_bar(body, "ID_OPTION_TITLE")
-    f["CloseBtn"] = close_button(body).ref("Button")
+    body, close = popup_panel(root, "ID_OPTION_TITLE", 1800)
+    f["CloseBtn"] = close.ref("Button")
 
     # The profile header stays over both pages: the profile page previews
     # its choices here.
@@ -167,9 +166,8 @@ def coupon(root):
 
 def roulette(root):
     f = {}
-    body = panel(root, "Panel", at(0, 0, 1000, 1800))
-    title_bar(body, "ID_EVENT_ROULETTE_TITLE")
-    f["m_closeBtn"] = close_button(body).ref("Button")
+    body, close = popup_panel(root, "ID_EVENT_ROULETTE_TITLE", 1800)
+    f["m_closeBtn"] = close.ref("Button")
     f["m_scheduleText"] = label(body, "Schedule", top(146, 920, 50), size=30).ref("Text")
     points = panel(body, "Points", top(206, 560, 90), "T_GUI_Panel_Row", raycast=False)
     label(points, "Caption", at(-90, 0, 340, 70), "ID_EVENT_ROULETTE_POINTS", 36, align=3)
@@ -241,9 +239,8 @@ def chances(root):
 
 def cashback(root):
     f = {}
-    body = panel(root, "Panel", at(0, 0, 1000, 1720))
-    title_bar(body, "ID_CASH_BACK_EVENT_TITLE")
-    f["m_closeBtn"] = close_button(body).ref("Button")
+    body, close = popup_panel(root, "ID_CASH_BACK_EVENT_TITLE", 1720)
+    f["m_closeBtn"] = close.ref("Button")
     f["m_scheduleText"] = label(body, "Schedule", top(146, 920, 50), size=30).ref("Text")
     total = panel(body, "Total", top(206, 760, 90), "T_GUI_Panel_Row", raycast=False)
     f["m_accPointText"] = label(total, "Label", fill(10), size=40, color=[0.75, 0.45, 0.05, 1]).ref("Text")

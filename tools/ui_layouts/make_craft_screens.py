@@ -6,8 +6,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, at, button, chances_popup, close_button, director, fill, icon, image,  # noqa: E402
-                        label, panel, rect, recycling_list, row_rect, screen_root, title_bar, top, write)
+from layout_kit import (CREAM, INK, at, button, chances_popup, director, fill, icon, image, label, panel,  # noqa: E402
+                        popup_panel, rect, recycling_list, row_rect, screen_root, top, write)
 
 FRONT_HEIGHT = 200
 BACK_HEIGHT = 330
@@ -140,9 +140,8 @@ def chances_panel(root):
 
 def craft(root):
     f = {}
-    body = panel(root, "Panel", at(0, 0, 1000, 1720))
-    title_bar(body, "ID_CRAFT_UI_TITLE")
-    f["m_closeBtn"] = close_button(body).ref("Button")
+    body, close = popup_panel(root, "ID_CRAFT_UI_TITLE", 1720)
+    f["m_closeBtn"] = close.ref("Button")
     area = body.child("Recipes", top(170, 940, 890))
     lst = recycling_list(area, "CraftScrollControl", recipe_row, "CraftScrollPieceCtrl", ROW_SPACING)
     f["m_scrollCtrl"] = lst.ref("CraftScrollControl")

@@ -8,8 +8,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, GOLD, INK, add_texts, at, button, close_button, director, fill, icon,  # noqa: E402
-                        image, label, panel, screen_root, title_bar, top, write)
+from layout_kit import (CLEAR, GOLD, INK, add_texts, at, button, director, fill, icon, image, label,  # noqa: E402
+                        panel, popup_panel, screen_root, top, write)
 
 ROW_W = 920
 ROW_H = 112
@@ -213,9 +213,8 @@ def friends_screen(root):
     f = {}
     root.add("CanvasGroup")
     root.add("ModalPanel")
-    body = panel(root, "Panel", at(0, 0, 1000, 1820))
-    title_bar(body, "ID_FRIEND_TITLE")
-    f["m_closeBtn"] = close_button(body).ref("Button")
+    body, close = popup_panel(root, "ID_FRIEND_TITLE", 1820)
+    f["m_closeBtn"] = close.ref("Button")
     tabs = body.child("Tabs", top(160, 960, 110))
     tab_path = tabs.path
     tab_ref = {"ref": tab_path, "component": "TownFriendsList_TabControl"}

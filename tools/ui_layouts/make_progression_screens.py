@@ -10,7 +10,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CREAM, INK, Node, SHADE, at, button, close_button, director, fill, icon, image,  # noqa: E402
-                        label, panel, rect, recycling_list, red_dot, row_rect, screen_root, title_bar, top, write)
+                        label, panel, popup_panel, rect, recycling_list, red_dot, row_rect, screen_root, title_bar, top,
+                        write)
 
 ROW_HEIGHT = 190
 ROW_SPACING = 12
@@ -69,9 +70,8 @@ def mission_tab(body, name, component, active):
 
 def missions(root):
     f = {}
-    body = panel(root, "Panel", at(0, 0, 1000, 1720))
-    title_bar(body, "ID_MISSION_TITLE")
-    f["m_closeBtn"] = close_button(body).ref("Button")
+    body, close = popup_panel(root, "ID_MISSION_TITLE", 1720)
+    f["m_closeBtn"] = close.ref("Button")
     for i, (kind, key) in enumerate((("daily", "ID_MISSION_TAB_DAILY"), ("week", "ID_MISSION_TAB_WEEK"),
                                      ("achievement", "ID_MISSION_TAB_ACHIEVEMENT"))):
         tab, faces = faced_button(body, f"Tab_{kind}", top(160, 300, 110, x=-310 + i * 310), key,
@@ -110,9 +110,8 @@ def mail_row(list_node):
 
 def mailbox(root):
     f = {}
-    body = panel(root, "Panel", at(0, 0, 1000, 1720))
-    title_bar(body, "ID_MAIL_TITLE")
-    f["m_closeBtn"] = close_button(body).ref("Button")
+    body, close = popup_panel(root, "ID_MAIL_TITLE", 1720)
+    f["m_closeBtn"] = close.ref("Button")
     area = body.child("Mails", top(170, 940, 1310))
     lst = recycling_list(area, "MailScrollControl", mail_row, "TownMailPiece_UICtrl", ROW_SPACING, ROW_HEIGHT)
     f["m_scroll"] = lst.ref("MailScrollControl")
@@ -206,9 +205,8 @@ def roulette_missions():
     root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
     root.add("GraphicRaycaster")
     image(root, SHADE, raycast=True)
-    body = panel(root, "Panel", at(0, 0, 1000, 1500))
-    title_bar(body, "ID_MISSION_ROULETTE_TITLE")
-    f = {"m_closeBtn": close_button(body).ref("Button")}
+    body, close = popup_panel(root, "ID_MISSION_ROULETTE_TITLE", 1500)
+    f = {"m_closeBtn": close.ref("Button")}
     area = body.child("Missions", top(170, 940, 1110))
     lst = recycling_list(area, "RouletteEventDailyScrollControl",
                          lambda lst: mission_row(lst, area, "RouletteEventDailyScrollPieceCtrl"),

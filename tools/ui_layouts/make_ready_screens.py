@@ -10,7 +10,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, close_button,  # noqa: E402
-                        director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, title_bar, top,
+                        director, fill, guid, icon, image, label, panel, popup_panel, rect, red_dot, screen_root, top,
                         write)
 
 POPUP_ORDER = 100  # above the stage's result and fail screens (40)
@@ -179,9 +179,8 @@ def stage_button(parent, index):
 
 def match_list(root):
     f = {}
-    body = panel(root, "Panel", at(0, 0, 1000, 1760))
-    title_bar(body, "ID_MATCH_LIST_TITLE")
-    f["CloseBtn"] = close_button(body).ref("Button")
+    body, close = popup_panel(root, "ID_MATCH_LIST_TITLE", 1760)
+    f["CloseBtn"] = close.ref("Button")
     f["RuleBtn"] = button(body, "RuleBtn", top(30, 100, 100, x=-430), style="yellow", icon="T_GUI_Icon_Info").ref("Button")
     total = panel(body, "TotalStar", top(150, 420, 70), "T_GUI_Panel_Row", raycast=False)
     icon(total, "Star", at(-170, 0, 56, 56), "T_GUI_Icon_Star", color=GOLD)
