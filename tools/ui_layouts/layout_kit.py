@@ -4,7 +4,12 @@ rectangle in canvas units of the 1080 x 1920 reference screen.
 
 Buttons, panels and marks take their faces from the shared interface
 atlas through an AtlasedSpriteBinder; every label a player reads is a
-LocalizedText key, so no layout carries a text of its own."""
+LocalizedText key, so no layout carries a text of its own.
+
+The shared builders below the widgets are the parts more than one tool
+lays out the same way (popup bodies, timelines, lists, scroll rectangles,
+the text tables): one place decides how they are wired, so a fix reaches
+every screen that has one."""
 import hashlib
 import json
 from pathlib import Path
@@ -196,7 +201,16 @@ def close_button(parent, r=None, name="CloseBtn"):
     return button(parent, name, r or top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
 
 
-SCROLL_FACE = [0.95, 0.9, 0.8, 1]
+def popup_panel(root, title_key, height, width=1000):
+    """The body of a full-size popup: its panel, the title plate and the
+    close button in their shared places. Returns the body and the close
+    button."""
+    body = panel(root, "Panel", at(0, 0, width, height))
+    title_bar(body, title_key)
+    return body, close_button(body)
+
+
+SCROLL_FACE = [0.95, 0.9, 0.8, 1]  # the light backing of a recycling list
 
 
 def row_rect(height):
@@ -209,8 +223,8 @@ def recycling_list(area, control, make_row, row_component, spacing, fixed_size=N
     """A list whose control keeps rows only for what is in view: the scroll
     view with its masked viewport, and beside it the `List` object that
     holds the row template `make_row(list)` builds and the control
-    `control` that copies it. Returns the list object (its control is what the
-    screen's component refers to)."""
+    `control` that copies it. Returns the list object (its control is what
+    the screen's component refers to)."""
     view = area.child("ScrollView", fill())
     image(view, SCROLL_FACE, raycast=True)
     viewport = view.child("Viewport", rect((0, 0), (1, 1), (0, 0), (0, 0), (0, 1)))
@@ -276,12 +290,3 @@ def chances_popup(root, title_key, height, line_component, template_in_lines=Tru
     weight = label(line, "Chance", at(300, 0, 180, 80), size=36, align=5)
     line.add(line_component, m_nameText=name.ref("Text"), m_weightText=weight.ref("Text"))
     return cover, close, lines, line
-
-
-def popup_panel(root, title_key, height, width=1000):
-    """The body of a full-size popup: its panel, the title plate and the
-    close button in their shared places. Returns the body and the close
-    button."""
-    body = panel(root, "Panel", at(0, 0, width, height))
-    title_bar(body, title_key)
-    return body, close_button(body)
