@@ -3,7 +3,10 @@
 // ready popup and the goal counter), each skin of the item table in its
 // assistant's skin atlas (the inventory's skin cells), and the texts of the
 // "hearts full" notification in the game's text tables of every shipped
-// language. A name that misses shows a blank picture or a raw key.
+// language. A name that misses shows a blank picture or a raw key. The
+// ready popup of a shipped stage is drawn too, its goals in their bricks'
+// hues.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,17 +18,27 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/core/opal_registry.h"
+#include "framework/foundation/localization/localization_types.h"
 #include "game/shell/heart_mgr.h"
 #include "game/shell/item_tables.h"
+#include "game/shell/match_mode_tables.h"
 #include "game/shell/table_reader.h"
 #include "match/logic/match_assistant_helper.h"
+#include "match/screens/ready/basic_match_ready_popup.h"
+#include "match/screens/ready/result_ready_listeners.h"
 #include "platform/content/assets.h"
 #include "platform/content/content_service.h"
+#include "platform/render/sdl_backend.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/local_notifications.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/match/screens/result_kit.h"
 #include "tests/net/protocol/game_framework.h"
 #include "tests/net/protocol/test_content.h"
 #include "tests/support/log_recorder.h"
+#include "ui/common/common_ui_types.h"
 #include "ui/common/ui_helper.h"
 
 namespace {
@@ -175,5 +188,94 @@ TEST(HeartsFullNotification, IsWordedFromTheGameTablesInEveryShippedLanguage) {
     }
     platform::LocalNotifications::Reset();
     game_framework::ResetProcessState(nullptr);
+  }
+}
+
+namespace {
+
+// Stage 2 of the shipped regular table, as the ready popup shows it.
+CMatchStageDataPtr ShippedStageTwo() {
+  std::string error;
+  const std::optional<MatchRegularDataTable> table =
+      ParseTable<MatchRegularDataTable>(ReadFile(kContent / "tables/remote/regular_data_table.json"), &error);
+  EXPECT_TRUE(table.has_value()) << error;
+  if (!table || table->m_data.size() < 2) return modes_kit::RegularStage(20, {});
+  return std::make_shared<CMatchRegularStageData>(modes_kit::StageRowOf(MatchModeType::REGULAR), table->m_data[1]);
+}
+
+}  // namespace
+
+TEST(ShippedReadyPopup, DrawsEachGoalOfAShippedStageInItsBricksHue) {
+  constexpr int kWidth = 720;
+  constexpr int kHeight = 1280;
+  std::string error;
+  const std::unique_ptr<platform::SdlBackend> backend =
+      platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  RegisterFrameworkTypes();
+  RegisterLocalizationTypes();
+  RegisterCommonUiTypes();
+  const CMatchStageDataPtr stage = ShippedStageTwo();
+  result_kit::CResultStage s{stage};
+  s.play.stage.runtime.OnInput().Add([&backend] { backend->PollEvents(); });
+  ASSERT_TRUE(s.Open());
+  s.World().AddComponent<platform::EventSystem>(s.World().CreateObject("EventSystem"));
+  PomeloGame::MyUserInfo().MatchStage = 2;
+  PomeloGame::MyUserInfo().CurrentMatchStage = 1;
+  CPersistentBasicMatchData row;
+  PomeloGame::__SetUserBasicMatchInfo(CUserBasicMatchInfo(row, stage), 3);
+
+  result_ready::OpenReadyPopup(result_ready::ResultListener(BasicMatchReadyOpener::From::BasicSuccess), false);
+  BasicMatchReadyPopup_UICtrl* ready = nullptr;
+  for (int i = 0; i < 300 && ready == nullptr; ++i) {
+    s.Step(1);
+    s.World().ForEachRoot([&](platform::GameObject& root) {
+      for (auto* c : root.GetComponentsInChildren<BasicMatchReadyPopup_UICtrl>(false)) {
+        if (!c->IsDestroyed()) ready = c;
+      }
+    });
+    if (PomeloPopupUIManager::Inst()->IsTransiting()) ready = nullptr;
+  }
+  ASSERT_NE(ready, nullptr) << "the ready popup never opened";
+  s.Step(10);
+  backend->DrawScene();
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  EXPECT_TRUE(backend->SavePng(::testing::TempDir() + "ready_popup_shipped_goals.png", &error)) << error;
+
+  // The seven bricks' hues; a goal's icon is drawn in its own brick's.
+  const glm::vec3 hues[] = {{204, 121, 167}, {230, 159, 0}, {0, 114, 178}, {213, 94, 0},
+                            {120, 80, 190},  {0, 158, 115}, {240, 228, 66}};
+  struct Goal {
+    int brick;  // 1..7
+    const char* count;
+  };
+  const Goal expected[] = {{1, "12"}, {3, "12"}};  // stage 2's table row
+  const auto& slots = ready->m_goalRegular->m_pieces;
+  ASSERT_GE(slots.size(), 2u);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    SCOPED_TRACE(i);
+    TownMatchReadyGoalPiece_Regular_UICtrl& slot = *slots[i].Get();
+    if (i >= std::size(expected)) {
+      EXPECT_FALSE(slot.GetGameObject().ActiveSelf()) << "a slot past the stage's goals is hidden";
+      continue;
+    }
+    ASSERT_TRUE(slot.GetGameObject().ActiveInHierarchy());
+    ASSERT_NE(slot.m_Image->GetSprite(), nullptr) << "the goal's icon is blank";
+    EXPECT_EQ(slot.m_Text->GetText(), expected[i].count);
+    const platform::UiRect r = platform::FindRectTransform(slot.m_Image->GetGameObject())->WorldRect();
+    const int x = static_cast<int>(r.min.x + r.size.x / 2);
+    const int y = height - 1 - static_cast<int>(r.min.y + r.size.y / 2);
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const glm::vec3 drawn(pixels[at], pixels[at + 1], pixels[at + 2]);
+    int nearest = 0;
+    for (int h = 1; h < 7; ++h) {
+      if (glm::distance(drawn, hues[h]) < glm::distance(drawn, hues[nearest])) nearest = h;
+    }
+    EXPECT_EQ(nearest + 1, expected[i].brick) << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b;
   }
 }
