@@ -597,7 +597,24 @@ def theme_atlas():
         d.rounded_rectangle([s * 0.04, s * 0.04, s * 0.96, s * 0.96], radius=s * 0.12, outline=rgba(GOLD),
                             width=int(s * 0.08))
     a.square("T_MakerFrame", 64, maker_frame)
+
+    # The goal icons of the stage tables ("T_Goal_Brick_<n>"): the brick on a
+    # cream badge ringed in its own hue, so a goal reads as the brick it
+    # counts and still differs from the brick on the board.
+    for n, (_, kind, colour) in enumerate(BRICKS):
+        a.square(f"T_Goal_Brick_{n + 1}", 96, goal_brick(kind, colour))
     return a
+
+
+def goal_brick(kind, colour):
+    def draw(d, s):
+        d.ellipse([s * 0.03, s * 0.03, s * 0.97, s * 0.97], fill=rgba((250, 244, 228)),
+                  outline=rgba(shade(colour, 0.75)), width=max(2, int(s * 0.07)))
+        layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+        brick_sprite(kind, colour)(ImageDraw.Draw(layer), s)
+        small = layer.resize((int(s * 0.66), int(s * 0.66)), Image.LANCZOS)
+        d._image.alpha_composite(small, (int(s * 0.17), int(s * 0.17)))
+    return draw
 
 
 def obstacles_atlas():
@@ -836,6 +853,9 @@ KIND_LOOK = {  # item kind: (atlas, colour, glyph)
     7: ("name_effect", VERMILLION, "N"), 100: ("passive", GOLD, "P"),
 }
 
+# The assistants' hues (item kinds 10..14), for their item icons and skins.
+ASSISTANT_HUES = [PINK, ORANGE, BLUE, GREEN, VIOLET]
+
 
 def item_atlases():
     table = json.loads(Path("content/tables/preload/item_table.json").read_text())
@@ -843,7 +863,7 @@ def item_atlases():
     for item in sorted(table["Items"], key=lambda i: i["ItemUID"]):
         uid, kind = item["ItemUID"], item["Kind"]
         if 10 <= kind <= 14:
-            key, colour, glyph = "assistant", [PINK, ORANGE, BLUE, GREEN, VIOLET][kind - 10], None
+            key, colour, glyph = "assistant", ASSISTANT_HUES[kind - 10], None
             draw = card(colour, None, f"{uid:02d}", face(kind - 10))
         elif 50 <= kind <= 80:
             key, colour = "furniture", BROWN
@@ -910,6 +930,63 @@ def face(i, label=None):
             d.rounded_rectangle([s * 0.18, s * 0.78, s * 0.82, s * 0.96], radius=s * 0.06, fill=rgba(DARK))
             text(d, s, label, WHITE, 0.13, 0.87)
     return draw
+
+
+# The skin cells' atlases, one per assistant in assistant order (item kinds
+# 10..14), each holding "T_Skin_<item>" for every skin row of that assistant.
+SKIN_ATLASES = ["Pomelo", "Tirsa", "Belva", "Quiba", "Kesti"]
+
+
+def skin_mark(skin):
+    """What a skin puts on the assistant's head: nothing for the default
+    one, a ranger's hat, a nightcap, a turtle's shell."""
+    def ranger(d, s):
+        d.ellipse([s * 0.1, s * 0.2, s * 0.9, s * 0.34], fill=rgba(GREEN), outline=rgba(DARK), width=int(s * 0.02))
+        d.rounded_rectangle([s * 0.28, s * 0.02, s * 0.72, s * 0.28], radius=s * 0.08, fill=rgba(GREEN),
+                            outline=rgba(DARK), width=int(s * 0.02))
+        d.polygon(star_points(s * 0.5, s * 0.15, s * 0.09), fill=rgba(GOLD), outline=rgba(DARK))
+
+    def nightcap(d, s):
+        cap = [(s * 0.2, s * 0.3), (s * 0.8, s * 0.3), (s * 0.94, s * 0.02)]
+        d.polygon(cap, fill=rgba(SKY), outline=rgba(DARK))
+        for k in (0.35, 0.6):
+            d.line([(s * (0.2 + 0.74 * k), s * (0.3 - 0.28 * k)), (s * (0.8 + 0.14 * k), s * (0.3 - 0.28 * k))],
+                   fill=rgba(WHITE), width=int(s * 0.04))
+        d.rounded_rectangle([s * 0.16, s * 0.26, s * 0.84, s * 0.36], radius=s * 0.04, fill=rgba(WHITE),
+                            outline=rgba(DARK), width=int(s * 0.015))
+        d.ellipse([s * 0.86, s * 0.0, s * 1.0, s * 0.12], fill=rgba(WHITE), outline=rgba(DARK))
+
+    def shell(d, s):
+        d.pieslice([s * 0.12, s * 0.0, s * 0.88, s * 0.6], 180, 360, fill=rgba((90, 150, 60)), outline=rgba(DARK),
+                   width=int(s * 0.02))
+        for (x, y) in ((0.36, 0.18), (0.64, 0.18), (0.5, 0.08)):
+            d.polygon(regular(s * x, s * y, s * 0.08, 6, 0.0), fill=rgba((150, 200, 90)), outline=rgba(DARK))
+    return [None, ranger, nightcap, shell][skin]
+
+
+def skin_picture(assistant, skin):
+    def draw(d, s):
+        face(assistant)(d, s)
+        mark = skin_mark(skin)
+        if mark:
+            mark(d, s)
+    return draw
+
+
+def skin_atlases():
+    table = json.loads(Path("content/tables/preload/item_table.json").read_text())
+    kinds = {item["ItemUID"]: item["Kind"] for item in table["Items"]}
+    atlases = [Atlas(f"Assets/Contents/Remote/Puzzle/Match/Assistant/UI/Skin/{name.upper()}/Item_{name}_Atlas",
+                     f"atlas_skin_{name.lower()}") for name in SKIN_ATLASES]
+    for row in sorted(table["AssistantSkin"], key=lambda r: r["ItemUID"]):
+        uid, skin = row["ItemUID"], row["SkinType"]
+        kind = kinds.get(uid)
+        if kind is None or not 10 <= kind <= 14:
+            raise SystemExit(f"item table: skin {uid} is no assistant's item")
+        assistant = kind - 10
+        atlases[assistant].square(f"T_Skin_{uid}", 128,
+                                  card(ASSISTANT_HUES[assistant], None, str(uid), skin_picture(assistant, skin)))
+    return [a for a in atlases if a.sprites]
 
 
 NPCS = ["ORVANA", "POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI", "T_Img_Favor_Tavrin", "T_Img_Favor_Welna",
@@ -1385,7 +1462,7 @@ def match_atlas():
 
 def main():
     atlases = [theme_atlas(), obstacles_atlas(), ui_atlas(), point_atlas(), *item_atlases(), shop_atlas(),
-               npc_atlas(), club_atlas(), emoji_atlas(), club_event_atlas(), town_atlas(),
+               npc_atlas(), *skin_atlases(), club_atlas(), emoji_atlas(), club_event_atlas(), town_atlas(),
                match_atlas()]
     for stale in OUT.glob("*") if OUT.exists() else []:
         if re.fullmatch(r"atlas_[a-z_]+\.(png|json)", stale.name):
