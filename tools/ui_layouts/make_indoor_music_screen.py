@@ -41,7 +41,7 @@ def track_row(content):
                 active=False)
     row.add("Button")
     normal = icon(row, "Normal", rect((0, 0), (0, 1), (16, 0), (22, -20)), "T_GUI_Bar_Back")
-    lit = icon(row, "Selected", fill(-4), "T_GUI_Bar_Fill", [1, 0.86, 0.42, 0.45], active=False)
+    lit = icon(row, "Selected", fill(6), "T_GUI_Bar_Fill", [1, 0.86, 0.42, 0.45], active=False)
     mark = icon(row, "SelectedMark", rect((0, 0), (0, 1), (16, 0), (22, -20)), "T_GUI_Bar_Fill", GOLD, active=False)
     check = icon(row, "Check", rect((1, 0.5), (1, 0.5), (-60, 0), (64, 64)), "T_GUI_Icon_Check", active=False)
     # The name starts clear of the plate's left part, where the lit look shows.
