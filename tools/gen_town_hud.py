@@ -146,10 +146,11 @@ def book_button():
     return [with_dot(button("CollectionBookBtn", "Book", (100, -310), (170, 90), (0.6, 0.35, 0.25, 1), (0, 0.5)))]
 
 
-# The town music screen's way in, under the daily column: its dot shows
-# while a new music table waits to be heard.
+# The town music screen's way in, in the bottom left corner under the
+# witch world's, clear of the play button and of the player's entry point;
+# its dot shows while a new music table waits to be heard.
 def bgm_button():
-    return [with_dot(button("BgmBtn", "Music", (-280, 30), (170, 90), (0.45, 0.3, 0.55, 1), (1, 0.5)))]
+    return [with_dot(button("BgmBtn", "Music", (100, -530), (160, 90), (0.45, 0.3, 0.55, 1), (0, 0.5)))]
 
 
 # The floating gold decrease under the gold counter, shown by its own
