@@ -27,6 +27,7 @@ void RegisterCollectionsTypes() {
   platform::ComponentRegistry::Register<TownInventoryAssistantPiece_UICtrl>("TownInventoryAssistantPiece_UICtrl");
   platform::ComponentRegistry::Register<TownInventoryAssistantTab_UICtrl>("TownInventoryAssistantTab_UICtrl");
   platform::ComponentRegistry::Register<TownIndoorBgm_UICtrl>("TownIndoorBgm_UICtrl");
+  platform::ComponentRegistry::Register<TownIndoorBgmPiece_UICtrl>("TownIndoorBgmPiece_UICtrl");
   platform::ComponentRegistry::Register<TownIndoor_UICtrl>("TownIndoor_UICtrl");
   platform::ComponentRegistry::Register<TownIndoorPanelPiece_UICtrl>("TownIndoorPanelPiece_UICtrl");
   platform::ComponentRegistry::Register<TownInventoryAssistant_UICtrl>("TownInventoryAssistant_UICtrl");
@@ -38,6 +39,11 @@ void RegisterCollectionsTypes() {
 void InstallCollectionsHooks() {
   TownMenu_UICtrl::SetScreenOpener("Craft", [](platform::GameObject*) { return TownCraft_UICtrl::Open(); });
   TownMenu_UICtrl::SetScreenOpener("CollectionBook", [](platform::GameObject*) { return TownCollectionBook_UICtrl::Open(); });
+  TownMenu_UICtrl::SetScreenOpener("Bgm", [](platform::GameObject*) {
+    return TownIndoorBgm_UICtrl::Open(nullptr, [] {
+      if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
+    });
+  });
   TownMenu_UICtrl::SetIndoorOpener([](platform::GameObject* parent, std::int32_t kind) {
     return TownIndoor_UICtrl::Open(parent, kind, [] {
       if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();

@@ -71,7 +71,8 @@ DOTTED = {"OptionBtn": "m_optionRedDot", "InventoryBtn": "m_inventoryRedDot", "M
           "MissionBtn": "m_missionRedDot", "GoToShopBtn": "m_cashPackageRedDot",
           "SeasonPassBtn": "m_seasonPassRedDot", "ClothesPassBtn": "m_clothesPassRedDot",
           "CashbackBtn": "m_cashbackRedDot", "EverydayEventBtn": "m_everydayEventDot",
-          "RouletteEventBtn": "m_rouletteRedDot"}
+          "RouletteEventBtn": "m_rouletteRedDot", "CollectionBookBtn": "m_collectionBookRedDot",
+          "BgmBtn": "m_bgmRedDot"}
 
 
 def badges(root):
@@ -142,7 +143,14 @@ def witch_world_button(root):
 # The collection book's way in, down the left side above the witch world's
 # (the middle of the screen stays clear for the player).
 def book_button():
-    return [button("CollectionBookBtn", "Book", (100, -310), (170, 90), (0.6, 0.35, 0.25, 1), (0, 0.5))]
+    return [with_dot(button("CollectionBookBtn", "Book", (100, -310), (170, 90), (0.6, 0.35, 0.25, 1), (0, 0.5)))]
+
+
+# The town music screen's way in, in the bottom left corner under the
+# witch world's, clear of the play button and of the player's entry point;
+# its dot shows while a new music table waits to be heard.
+def bgm_button():
+    return [with_dot(button("BgmBtn", "Music", (100, -530), (160, 90), (0.45, 0.3, 0.55, 1), (0, 0.5)))]
 
 
 # The floating gold decrease under the gold counter, shown by its own
@@ -210,6 +218,7 @@ def hud():
                     "ClubBtn": ref(root + "ClubBtn", "Button"),
                     "FriendBtn": ref(root + "FriendBtn", "Button"),
                     "CollectionBookBtn": ref(root + "CollectionBookBtn", "Button"),
+                    "BgmBtn": ref(root + "BgmBtn", "Button"),
                     "MailBtn": ref(root + "MailBtn", "Button"),
                     "MissionBtn": ref(root + "MissionBtn", "Button"),
                     "AttendanceBtn": ref(root + "AttendanceBtn", "Button"),
@@ -245,7 +254,7 @@ def hud():
                 charge,
                 stage_panel(root),
                 button("MatchReadyBtn", "Play", (0, 170), (360, 140), (0.9, 0.45, 0.2, 1), (0.5, 0)),
-            ] + buttons + districts + timed_buttons() + [exchange_button()] + witch_world_button(root) + book_button()}
+            ] + buttons + districts + timed_buttons() + [exchange_button()] + witch_world_button(root) + book_button() + bgm_button()}
     canvas = {"name": "TownUICanvas",
               "components": [
                   {"type": "RectTransform"},

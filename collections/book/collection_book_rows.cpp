@@ -147,7 +147,7 @@ void CollectionBookItemPiece_UICtrl::show() {
   switch (info.m_gainType) {
     case CollectionBookGainType::StageClear:
     case CollectionBookGainType::Craft:
-      SetLabel(Live(m_gainText), "#" + info.m_gainDesc, args);
+      SetLabel(Live(m_gainText), "#" + collection_book::TextKey(info.m_gainDesc), args);
       break;
     case CollectionBookGainType::Gold:
     case CollectionBookGainType::Ruby: {
@@ -165,7 +165,7 @@ void CollectionBookItemPiece_UICtrl::show() {
           }
         });
       }
-      SetLabel(Live(m_gainPurchaseText), "#" + info.m_gainDesc, args);
+      SetLabel(Live(m_gainPurchaseText), "#" + collection_book::TextKey(info.m_gainDesc), args);
       break;
     }
   }

@@ -29,6 +29,10 @@ CollectionBookSource CollectionBookSource::Game(RedDotPos pos) {
 
 namespace collection_book {
 
+std::string TextKey(const std::string& named) {
+  return !named.empty() && named.front() == '#' ? named.substr(1) : named;
+}
+
 std::string AbilityText(const std::vector<CPersistentFullSetAbilityData>& abilities,
                         const std::function<std::string(const std::string&)>& localize) {
   std::string out;
@@ -46,7 +50,7 @@ std::optional<CCollectionBookFullSetPieceInfo> MakeFullSetPieceInfo(const Persis
   if (set == nullptr) return std::nullopt;
   CCollectionBookFullSetPieceInfo info;
   info.m_uid = entry.m_uid;
-  info.m_name = source.localize ? source.localize(entry.m_name) : entry.m_name;
+  info.m_name = source.localize ? source.localize(TextKey(entry.m_name)) : entry.m_name;
   info.m_hasCount = set->m_mask.Count();
   info.m_maxCount = static_cast<std::int32_t>(set->m_persistentData.m_items.size());
   info.m_strAbilitie = AbilityText(set->m_persistentData.m_abilities, source.localize);

@@ -68,6 +68,10 @@ namespace collection_book {
 inline constexpr const char* kItemAtlas = "Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_ItemIcon";
 inline constexpr const char* kFurnitureAtlas = "Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_Factory_ItemIcon";
 
+// The text key a book table names: the shipped tables write a key as
+// "#KEY", as the item table does; a bare key is taken as it stands.
+std::string TextKey(const std::string& named);
+
 // A set's bonus lines: one per ability in table order, each the localized
 // "ID_ABILITY_TOTAL_<kind>" formatted with the value, ending in a line
 // break; empty for a set without abilities.

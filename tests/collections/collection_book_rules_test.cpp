@@ -108,6 +108,20 @@ TEST_F(BookRules, ASetRecordCountsEveryItemOfTheSetListedOrNot) {
   EXPECT_TRUE(items[1].IsBuyable());
 }
 
+// A table names its keys as "#KEY" or "KEY"; both look up KEY, and only
+// one leading "#" is a marker.
+TEST_F(BookRules, ASetNameIsLookedUpWithOrWithoutItsLeadingMark) {
+  AddSet(7, {71}, {});
+  CollectionBookSource source = Source();
+  source.localize = [](const std::string& key) { return key == "ID_SET_7" ? std::string("Seven") : "?" + key; };
+  for (const auto& [named, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"#ID_SET_7", "Seven"}, {"ID_SET_7", "Seven"}, {"##ID_SET_7", "?#ID_SET_7"}, {"#", "?"}}) {
+    const auto info = collection_book::MakeFullSetPieceInfo({7, named}, source);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->m_name, shown) << named;
+  }
+}
+
 TEST_F(BookRules, OnlyMissingGoldAndRubyItemsAreBuyable) {
   struct Case {
     CollectionBookGainType gain;

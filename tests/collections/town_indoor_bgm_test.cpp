@@ -103,6 +103,21 @@ TEST_F(TownIndoorBgm, ClosingUntouchedSavesTheFirstTrackAndClearsTheMusicRedDot)
   EXPECT_FALSE(CPomeloRedDot::__GameItem().Has(RedDotPos::Menu_BGM));
 }
 
+// The screen is kept between openings: its list stands until the music
+// red dot says a new music item came.
+TEST_F(TownIndoorBgm, AReopeningRebuildsTheListOnlyWhenTheMusicRedDotIsOn) {
+  Open();
+  ui->CloseUI();
+  PomeloGame::MyUserInfo().Items.emplace(11000, ItemInfo(11000));
+  Open();
+  EXPECT_EQ(Uids(ui->List()), (std::vector<std::uint32_t>{1, 2}));
+  ui->CloseUI();
+  CPomeloRedDot::__GameItem().AddNewItem(11000, ItemKind::FURNITURE_POS_2);
+  Open();
+  EXPECT_EQ(Uids(ui->List()), (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_EQ(ui->List().SelectedIdx(), 0) << "the saved first track";
+}
+
 TEST_F(TownIndoorBgm, OnlyAPlainNameOfACatalogueTrackCountsAsATrack) {
   for (const std::string& name : {std::string("../../etc/passwd"), std::string("BGM_Town1/x"), std::string("a\\b"),
                                   std::string("BGM_\0Town1", 10), std::string("BGM_Nowhere"), std::string()}) {

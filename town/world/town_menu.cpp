@@ -143,6 +143,7 @@ void TownMenu_UICtrl::initialize() {
   wire(ADBtn.Get(), stub("AD"));
   wire(CraftBtn.Get(), stub("Craft"));
   wire(CollectionBookBtn.Get(), stub("CollectionBook"));
+  wire(BgmBtn.Get(), stub("Bgm"));
   wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
   wire(ClubBtn.Get(), on(&TownMenu_UICtrl::onClickedClub));
   wire(FriendBtn.Get(), on(&TownMenu_UICtrl::onClickedFriends));

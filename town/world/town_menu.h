@@ -89,12 +89,14 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::Button> ExchangeEventBtn;
   platform::Ref<platform::Button> EverydayEventBtn;
   platform::Ref<platform::Button> CollectionBookBtn;
+  // The town music screen's way in.
+  platform::Ref<platform::Button> BgmBtn;
   FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, FriendBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn,
          CraftBtn, WeeklyChallengeBtn,
          GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
          m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD,
          m_incHeartDirector, m_goldSubEffect, MatchStageUI,
-         SeasonPassBtn, ExchangeEventBtn, EverydayEventBtn, CollectionBookBtn)
+         SeasonPassBtn, ExchangeEventBtn, EverydayEventBtn, CollectionBookBtn, BgmBtn)
 
   bool IsStable() const { return m_isStable; }
   bool IsWeeklyFetching() const { return m_weeklyCO.has_value() && !m_weeklyCO->IsDone(); }
