@@ -7,10 +7,19 @@ from pathlib import Path
 CATALOG = Path("content/catalog.json")
 
 
-def register(label, entries):
+def register(label, entries, shared_label=False):
+    """With shared_label, other tools write entries of the same label too:
+    only the lines of this call's own addresses are dropped and written again."""
     marker = json.dumps({"labels": [label]})[1:-1]  # "labels": ["<label>"]
+    own = {json.dumps({"address": e["address"]})[1:-1] for e in entries}
     lines = CATALOG.read_text().splitlines()
-    kept = [line for line in lines if marker not in line]
+
+    def ours(line):
+        if marker not in line:
+            return False
+        return not shared_label or any(a + "," in line for a in own)
+
+    kept = [line for line in lines if not ours(line)]
     end = max(i for i, line in enumerate(kept) if line.strip() == "]")
     body = kept[:end]
     while body and not body[-1].strip():

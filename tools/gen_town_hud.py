@@ -348,7 +348,7 @@ def main():
          "file": "ui/town/town_match_ready_popup.json", "labels": ["town_ui"]},
         {"address": "Assets/Contents/Local/UI/Town/TownScreenStub", "type": "Prefab",
          "file": "ui/town/town_screen_stub.json", "labels": ["town_ui"]},
-    ])
+    ], shared_label=True)
 
 
 if __name__ == "__main__":
