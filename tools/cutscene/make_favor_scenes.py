@@ -19,8 +19,11 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "npc_templates"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "model_templates"))
 from catalog_lines import register  # noqa: E402
 from make_cut_scenes import auto_components, cut_scene, image, rect, with_autos, write_json  # noqa: E402
+# The kinds' member names by value, and the figures' skin, as the favour stages have them.
+from make_favor_figures import KINDS, SKIN  # noqa: E402
 from make_npc_templates import colour  # noqa: E402
 
 MISSIONS = Path("content/tables/remote/favor_mission_table.json")
@@ -32,13 +35,7 @@ FAVOR_MISSION = 4  # logic row of the cut-scene manager
 # introduction (60).
 SORTING_ORDER = 55
 PLAYER = "ID_Player_Name"
-SKIN = [0.96, 0.84, 0.70, 1]
 TYPING = 0.04
-
-# The member names of the character kinds, by value.
-KINDS = ["ORVANA", "POMELO", "TIRSA", "BELVA", "QUIBA", "KESTI", "TAVRIN", "WELNA", "DORVO", "CRESH",
-         "FENNICK", "OMBRA", "TRISEL", "VANTH", "CORRIN", "PLOVIK", "GRELL", "ZIBBER", "ZELVANE", "TOLLAN",
-         "FRIDDA", "ULMER", "LARKSPIRE", "BRISCO", "HEVRIN", "CARROW", "PELLAM", "DRUSTAN"]
 
 # Each scene's lines: (speaker, English, Japanese); the speaker is the
 # character (None) or the player. "<username>" is the player's nickname.
