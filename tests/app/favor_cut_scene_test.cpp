@@ -36,30 +36,16 @@ class FavorCutScene : public ::testing::Test {
     std::filesystem::remove_all(m_dir);
   }
 
-  // The shipped content beside Welna's introduction (its scene and its
-  // English lines), as a remote catalogue would bring them.
-  std::filesystem::path WithIntroduction() {
-    const std::filesystem::path shipped = std::filesystem::path(POMELO_SOURCE_DIR) / "content";
-    const std::filesystem::path root = m_dir / "content";
-    std::filesystem::create_directories(root / "favor_cut_scene_test");
-    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
-      if (entry.path().filename() != "catalog.json") std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
+  // A line of Welna's shipped English table.
+  static std::string ShippedLine(const std::string& key) {
+    const std::filesystem::path file = std::filesystem::path(POMELO_SOURCE_DIR) /
+                                       "content/localization/favor_mission/welna/english.json";
+    const nlohmann::json table = nlohmann::json::parse(std::ifstream(file));
+    for (const nlohmann::json& row : table["list"]) {
+      if (row["key"] == key) return row["localize"];
     }
-    nlohmann::json catalog = nlohmann::json::parse(std::ifstream(shipped / "catalog.json"));
-    std::ofstream(root / "favor_cut_scene_test/scene.json") << R"({"objects": [{"name": "Intro"}]})";
-    std::ofstream(root / "favor_cut_scene_test/texts.json")
-        << R"({"Language": "English", "list": [{"key": "ID_FM_WELNA_1", "localize": "My hat flew off again!"}]})";
-    const std::string cut = "Assets/Contents/Remote/Town/CutScene/";
-    catalog["entries"].push_back({{"address", cut + "FavorMission/WELNA/Scenes/FM_Welna_01"},
-                                  {"type", "Scene"},
-                                  {"file", "favor_cut_scene_test/scene.json"},
-                                  {"labels", {"remote"}}});
-    catalog["entries"].push_back({{"address", cut + "Localization/FavorMission/WELNA/English.asset"},
-                                  {"type", "Table"},
-                                  {"file", "favor_cut_scene_test/texts.json"},
-                                  {"labels", {"remote"}}});
-    std::ofstream(root / "catalog.json") << catalog.dump(1);
-    return root;
+    ADD_FAILURE() << key << " is not in Welna's shipped table";
+    return {};
   }
 
   bool SceneLoaded(const char* name) {
@@ -78,8 +64,6 @@ TEST_F(FavorCutScene, TheScenesLogicReadsTheHubsLinesAndItsEndClosesTheIntroduct
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
   ASSERT_TRUE(road.StepUntil([] { return TownManager::IsExist() && TownManager::Inst()->IsMainAction(); }));
-  std::string error;
-  ASSERT_TRUE(road.runtime->Catalog().Load(WithIntroduction(), &error)) << error;
   ASSERT_TRUE(FavorMissionMgr::IsExist()) << "the town scene carries the favour hub";
   FavorMissionMgr& favor = *FavorMissionMgr::Ext();
 
@@ -93,12 +77,13 @@ TEST_F(FavorCutScene, TheScenesLogicReadsTheHubsLinesAndItsEndClosesTheIntroduct
   ASSERT_TRUE(road.StepUntil([&] { return SceneLoaded("FM_Welna_01") && !OpalSceneSYS::IsLoading(); }))
       << "the introduction's scene loaded";
 
-  const std::unique_ptr<CutSceneLogicBase> logic =
-      CutSceneMgr::MakeLogic(static_cast<std::int32_t>(CutSceneLogicKind::FavorMission));
-  ASSERT_NE(logic, nullptr);
-  EXPECT_EQ(logic->ToLocalize("ID_FM_WELNA_1"), "My hat flew off again!");
-  EXPECT_EQ(logic->ToLocalize("ID_NOT_THERE"), "ID_NOT_THERE");
-  logic->Close();
+  // The shipped scene's own manager runs the favour logic: its lines are
+  // the hub's table, and skipping its timeline ends the play through the hub.
+  ASSERT_TRUE(road.StepUntil([&] { return road.StepHeld("FM_Welna_01"); })) << "the introduction waits at its first line";
+  const std::string line = ShippedLine("ID_FM_WELNA_01_2");
+  EXPECT_EQ(CutSceneMgr::ToLocalize("ID_FM_WELNA_01_2"), line);
+  EXPECT_EQ(CutSceneMgr::ToLocalize("ID_NOT_THERE"), "ID_NOT_THERE");
+  CutSceneMgr::Inst()->Skip();
   ASSERT_TRUE(road.StepUntil([&] {
     road.CloseRewardPopups();
     return !favor.IsPlaying() && ended == 1;
@@ -106,5 +91,10 @@ TEST_F(FavorCutScene, TheScenesLogicReadsTheHubsLinesAndItsEndClosesTheIntroduct
   EXPECT_FALSE(SceneLoaded("FM_Welna_01"));
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(log.Count("no owner of the FavorMission cut scene is up"), 0);
-  EXPECT_EQ(logic->ToLocalize("ID_FM_WELNA_1"), "ID_FM_WELNA_1") << "the lines go with the play";
+  const std::unique_ptr<CutSceneLogicBase> logic =
+      CutSceneMgr::MakeLogic(static_cast<std::int32_t>(CutSceneLogicKind::FavorMission));
+  ASSERT_NE(logic, nullptr);
+  EXPECT_EQ(logic->ToLocalize("ID_FM_WELNA_01_2"), "ID_FM_WELNA_01_2") << "the lines go with the play";
+  // The town's character group is empty until its characters ship.
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
 }

@@ -1,7 +1,8 @@
 // The town's loaders over the shipped content, headless: the entry behind
 // the timeline loading screen (no popup of the enter-town sequence before
 // the screen has gone), and a district change behind the fade screen that
-// swaps only the district's scene and moves the player to the arrival warp.
+// swaps only the district's scene and moves the player to the arrival warp
+// (in the Market after the due favour introduction has been tapped through).
 #include <gtest/gtest.h>
 
 #include "framework/app/ui/opal_screen_system.h"
@@ -11,7 +12,9 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "tests/app/stage_road_kit.h"
+#include "story/cutscene/cut_scene_mgr.h"
 #include "tests/support/log_recorder.h"
+#include "town/npc/favor_mission_mgr.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 #include "ui/common/loading_screens.h"
@@ -48,6 +51,21 @@ class TownDistricts : public ::testing::Test {
       if (TownManager::IsExist()) words.push_back(TownManager::Inst()->StateFlags());
     }
     return done();
+  }
+  // Taps the speech box at every held line of the favour introduction, as
+  // a player does, until the hub has closed the scene; the number of taps.
+  int TapThroughIntroduction() {
+    int taps = 0;
+    const bool closed = road.StepUntil([&] {
+      TimelinePauser* pauser = CutSceneMgr::IsExist() ? CutSceneMgr::Inst()->Pauser() : nullptr;
+      if (pauser != nullptr && pauser->IsPaused()) {
+        CutSceneMgr::Inst()->m_nextBtn->OnClick().Invoke();
+        ++taps;
+      }
+      return taps > 0 && !FavorMissionMgr::Ext()->IsPlaying() && MenuReady();
+    });
+    EXPECT_TRUE(closed) << "the introduction never closed";
+    return taps;
   }
   glm::vec3 PlayerAt() { return TownManager::Inst()->GetPlayer()->GetGameObject().WorldPosition(); }
 
@@ -101,6 +119,15 @@ TEST_F(TownDistricts, AChangeSwapsOnlyTheDistrictSceneBehindTheFadeAndArrivesAtT
 
   TownManager::Inst()->Tutorial_ChangeToDistrict(TownDistrictID::Market, TownWarpID::Market);
   ASSERT_TRUE(ChangeUntil([&] { return road.Loaded("Market") && !OpalSceneSYS::IsLoading(); }));
+  // A new account's favour mission is due: its introduction covers the
+  // Market, and the player taps through every line of it.
+  const CUserFavorMissionInfo& favor = PomeloGame::MyFavorMissionInfo();
+  ASSERT_TRUE(favor.m_mission.has_value()) << "the new account has a favour mission";
+  const std::string scene = favor.m_mission->m_cutScene;
+  ASSERT_TRUE(road.StepUntil([&] { return road.StepHeld(scene.c_str()); })) << scene << " never held at a line";
+  EXPECT_GE(TapThroughIntroduction(), 3);
+  EXPECT_FALSE(road.Loaded(scene.c_str()));
+  EXPECT_FALSE(FavorMissionMgr::IsAvailablePlay()) << "the introduction moved the weekly stamp on";
   road.runtime->Step(5);
   EXPECT_TRUE(sawFade);
   EXPECT_FALSE(road.Loaded("SorvelFrontYard")) << "the old district's scene went";
@@ -132,11 +159,8 @@ TEST_F(TownDistricts, AChangeSwapsOnlyTheDistrictSceneBehindTheFadeAndArrivesAtT
   EXPECT_NEAR(PlayerAt().x, -10.0f, 1e-3f);
   EXPECT_NEAR(PlayerAt().z, 14.0f, 1e-3f);
   EXPECT_EQ(TownManager::Inst()->StateFlags(), 34u);
-  // The town's character group is empty until its characters ship; the
-  // Market's favour introduction asks for its texts, which do not ship yet
-  // (the play is cancelled).
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.") +
-                                  log.Count("Content.Load(Assets/Contents/Remote/Town/CutScene/Localization/FavorMission/"));
+  // The town's character group is empty until its characters ship.
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/text/enum_traits.h"
 #include "town/npc/balloon_manager.h"
 #include "town/npc/favor_scene_loader.h"
@@ -89,6 +90,12 @@ IOpalAsyncPtr LoadTexts(const std::string& address, std::shared_ptr<std::optiona
         for (const auto& [key, value] : table->ToDictionary()) texts.emplace(key, value);
         *out = std::move(texts);
       }));
+}
+
+bool SceneLoaded(const std::string& name) {
+  const platform::SceneManager* scenes = platform::SceneManager::Current();
+  const platform::SceneInfo* scene = scenes != nullptr && !name.empty() ? scenes->FindByName(name) : nullptr;
+  return scene != nullptr && scene->isLoaded;
 }
 
 bool SameMission(NPCKind kind) {
@@ -262,12 +269,33 @@ platform::Routine FavorMissionMgr::co_play(PlayType type) {
   Balloons(false);
   CFavorSceneLoader::Load(type == PlayType::DEFAULT, m_curKind, *m_curMission);
   const platform::Ref<FavorMissionMgr> self(this);
-  OpalSceneSYS::PushJobDone([self](SysJobStatus) {
+  const std::string scene = CFavorSceneLoader::SceneName(type == PlayType::DEFAULT, *m_curMission);
+  OpalSceneSYS::PushJobDone([self, scene](SysJobStatus) {
     FavorMissionMgr* mgr = self.Get();
     if (mgr == nullptr) return;
     mgr->unlockInput();
+    if (!SceneLoaded(scene)) {
+      // No cut scene will ever close this play: it ends here, or the town
+      // (and an enter-town sequence waiting for the reward) would wait for ever.
+      mgr->_WARN(".Play(): the scene \"" + scene + "\" did not load; the play ends");
+      mgr->abandonPlay();
+      return;
+    }
     TownCameraControl(false);
   });
+}
+
+void FavorMissionMgr::abandonPlay() {
+  m_localizedDatas.reset();
+  m_curMission.reset();
+  m_curKind = kNoNPCKind;
+  ClearFontData();
+  if (m_playType == PlayType::REWARD) {
+    procEndReward();
+  } else {
+    procCancel();
+    Balloons(true);
+  }
 }
 
 void FavorMissionMgr::Close() {

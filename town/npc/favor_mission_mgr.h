@@ -80,6 +80,9 @@ class FavorMissionMgr final : public OpalSingletonBehaviour<FavorMissionMgr> {
   void afterUnload();
   void procEndReward();
   void procCancel();
+  // A play whose scene never loaded: ends it as a refused one (a reward
+  // still runs its end).
+  void abandonPlay();
   void lockInput();
   void unlockInput();
 

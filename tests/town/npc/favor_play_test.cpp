@@ -75,9 +75,12 @@ struct FavorPlayTest : town_test::TownTest {
     nlohmann::json catalog = nlohmann::json::parse(std::ifstream(root / "catalog.json"));
     int n = 0;
     std::filesystem::create_directories(root / "favor_play_test");
+    // The test's own scenes and texts stand in for shipped ones at the same address.
     const auto add = [&](const std::string& address, const char* type, const std::string& text) {
       const std::string file = "favor_play_test/" + std::to_string(n++) + ".json";
       std::ofstream(root / file) << text;
+      nlohmann::json& entries = catalog["entries"];
+      for (auto it = entries.begin(); it != entries.end();) it = (*it)["address"] == address ? entries.erase(it) : it + 1;
       catalog["entries"].push_back({{"address", address}, {"type", type}, {"file", file}, {"labels", {"remote"}}});
     };
     const std::string cut = "Assets/Contents/Remote/Town/CutScene/";
@@ -226,6 +229,40 @@ TEST_F(FavorPlayTest, ARefusedPlayLeavesTheTownAsItWasAndDropsItsEnd) {
     favor->Close();
     Frames(5);
     EXPECT_FALSE(CutScene()) << "a close without a play is ignored";
+  }
+}
+
+// Texts but no scene at the mission's name: nothing will ever close the
+// play, so it ends once the scene job is over; a reward still runs its end.
+TEST_F(FavorPlayTest, APlayWhoseSceneNeverLoadsEndsAndFreesTheTown) {
+  for (const bool reward : {false, true}) {
+    SCOPED_TRACE(reward ? "reward" : "introduction");
+    const int checks = RankingChecks();
+    int ended = 0;
+    if (reward) {
+      TownGame::FavorMissionKind = NPCKind::KESTI;
+      TownGame::FavorMissionData = Mission("FM_KESTI_09");
+      TownGame::FavorMissionCleared = false;
+      favor->PlayReward([&ended] { ++ended; });
+    } else {
+      Bind(NPCKind::KESTI, "FM_KESTI_09");
+      favor->Play(NPCKind::KESTI, [&ended] { ++ended; });
+    }
+    StepUntilIdle();
+    EXPECT_FALSE(favor->IsPlaying());
+    EXPECT_FALSE(CutScene());
+    EXPECT_EQ(Locks(), locksBefore);
+    EXPECT_EQ(favor->Datas(), nullptr);
+    EXPECT_EQ(favor->CurKind(), static_cast<NPCKind>(28));
+    EXPECT_EQ(ended, reward ? 1 : 0) << "only the reward's end runs";
+    EXPECT_EQ(RankingChecks(), checks);
+    // The next play goes ahead.
+    Bind(NPCKind::KESTI, "FM_KESTI_01");
+    PomeloGame::FW()->SaveData()->FavorMisionPlayStamp = "1/1/0001 12:00:00 AM";
+    favor->Play(NPCKind::KESTI, nullptr);
+    StepUntilIdle();
+    EXPECT_TRUE(SceneLoaded("FM_KESTI_01"));
+    EndCutScene();
   }
 }
 

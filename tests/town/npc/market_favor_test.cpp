@@ -45,11 +45,15 @@ struct MarketFavorTest : DistrictTest {
     std::ofstream(root / "market_favor_test/texts.json")
         << R"({"Language": "English", "list": [{"key": "ID_FM_1", "localize": "Could you help me?"}]})";
     const std::string cut = "Assets/Contents/Remote/Town/CutScene/";
+    // The test's texts stand in for the shipped table at the same address.
+    const std::string texts = cut + "Localization/FavorMission/" + kind + "/English.asset";
+    nlohmann::json& entries = catalog["entries"];
+    for (auto it = entries.begin(); it != entries.end();) it = (*it)["address"] == texts ? entries.erase(it) : it + 1;
     catalog["entries"].push_back({{"address", cut + "FavorMission/" + kind + "/Scenes/FM_" + kind + "_01"},
                                   {"type", "Scene"},
                                   {"file", "market_favor_test/scene.json"},
                                   {"labels", {"remote"}}});
-    catalog["entries"].push_back({{"address", cut + "Localization/FavorMission/" + kind + "/English.asset"},
+    catalog["entries"].push_back({{"address", texts},
                                   {"type", "Table"},
                                   {"file", "market_favor_test/texts.json"},
                                   {"labels", {"remote"}}});
