@@ -4,48 +4,30 @@
 // hair and body, and its picture goes with the popup; Play takes the player to the
 // favour stage, where the same dressed avatar stands before the match
 // camera, turned to face the player, at the HUD's player point.
-#include <gtest/gtest.h>
-
 #include "match/screens/ready/favor_ready_popup.h"
 #include "match/screens/views/favor_mission_main_view.h"
 #include "match_engine/flow/turns/match_camera.h"
-#include "platform/render/sdl_backend.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
-#include "platform/ui/raw_image.h"
 #include "platform/object/world.h"
+#include "platform/ui/raw_image.h"
 #include "platform/world/camera.h"
-#include "platform/ui/rect_transform.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/drawn_town_fixture.h"
 #include "town/world/player_avatar.h"
 #include "town/world/town_screen_openers.h"
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
+using drawn_town::kHeight;
+using drawn_town::kWidth;
+
 // The shipped placeholder models of hair 1001 and body 1101.
 const glm::vec3 kHair{0.35f, 0.2f, 0.1f};
 const glm::vec3 kBody{0.2f, 0.45f, 0.8f};
 
-class FavorAvatarRoad : public ::testing::Test {
+class FavorAvatarRoad : public drawn_town::DrawnTown {
  protected:
   void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_favor_avatar_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
     FavorMissionReadyPopup_UICtrl::__ResetRanking();
-    std::string error;
-    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
-    ASSERT_NE(m_backend, nullptr) << error;
-    ASSERT_TRUE(road.Start());
-    ASSERT_EQ(road.ToTown("Mina"), "");
+    ASSERT_NO_FATAL_FAILURE(DrawnTown::SetUp());
     // Worn: hair 1001, body 1101, and an emblem, which no avatar wears.
     auto& worn = PomeloGame::MyUserInfo().Loadout.Player;
     worn[0] = 1001;
@@ -53,12 +35,8 @@ class FavorAvatarRoad : public ::testing::Test {
     worn[4] = 1301;
   }
   void TearDown() override {
-    road.Stop();
-    m_backend.reset();
+    DrawnTown::TearDown();
     FavorMissionReadyPopup_UICtrl::__ResetRanking();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
   }
 
   // `started` tells whether a match began once the popup has gone.
@@ -83,35 +61,7 @@ class FavorAvatarRoad : public ::testing::Test {
     return names;
   }
   // Pixels of the rectangle (origin lower left) of the colour's hue.
-  int CountHue(const platform::UiRect& r, glm::vec3 colour) {
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    m_backend->DrawScene();
-    EXPECT_TRUE(m_backend->ReadPixels(&px, &w, &h));
-    int n = 0;
-    for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(h, static_cast<int>(r.min.y + r.size.y)); ++y) {
-      for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(w, static_cast<int>(r.min.x + r.size.x)); ++x) {
-        const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
-        const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
-        n += glm::length(got) > 0.2f && glm::dot(glm::normalize(got), glm::normalize(colour)) > 0.998f ? 1 : 0;
-      }
-    }
-    return n;
-  }
-  void Shot(const std::string& name) {
-    m_backend->DrawScene();
-    std::string error;
-    const std::string file = ::testing::TempDir() + name + ".png";
-    ASSERT_TRUE(m_backend->SavePng(file, &error)) << error;
-    std::cout << "[ shot ] " << file << "\n";
-  }
-
-  LogRecorder log;
-  stage_road::CStageRoad road;
-
- private:
-  std::filesystem::path m_dir;
-  std::unique_ptr<platform::SdlBackend> m_backend;
+  int CountHue(const platform::UiRect& r, glm::vec3 colour) { return DrawnTown::CountHue(r, colour, 0.998f); }
 };
 
 }  // namespace
@@ -131,7 +81,7 @@ TEST_F(FavorAvatarRoad, TheReadyPopupShowsTheDressedAvatarInItsSlotAndTheStageSt
   ASSERT_GT(slot.size.x, 0.0f);
   EXPECT_GT(CountHue(slot, kHair), 30) << "the worn hair is drawn in the slot";
   EXPECT_GT(CountHue(slot, kBody), 30) << "the worn body is drawn in the slot";
-  Shot("favor_ready_avatar");
+  Draw("favor_ready_avatar");
 
   popup->m_playBtn->OnClick().Invoke();
   ASSERT_TRUE(road.StepUntil([&] {
@@ -212,7 +162,7 @@ TEST_F(FavorAvatarRoad, TheStagesAvatarWearsOnlyTheFourBodySlotsAndStandsFacingT
   // only while the avatar stands there.
   const platform::UiRect around{feet - glm::vec2(150.0f, 0.0f), glm::vec2(300.0f, 400.0f)};
   EXPECT_GT(CountHue(around, kBody), 1000) << "the worn body is drawn above the point";
-  Shot("favor_stage_avatar");
+  Draw("favor_stage_avatar");
   figure.SetActive(false);
   EXPECT_EQ(CountHue(around, kBody), 0) << "nothing else there has the body's colour";
 }

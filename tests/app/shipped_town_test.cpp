@@ -4,65 +4,29 @@
 // cast after a district change, a walking character says a line of its
 // shipped message table in a balloon over its head, and a gold coin flies
 // over the HUD to its counter.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/render/sdl_backend.h"
 #include "platform/text/enum_traits.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
 #include "platform/world/camera.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "progression/rewards/town_ui_projectile.h"
+#include "tests/app/drawn_town_fixture.h"
 #include "town/npc/balloon_manager.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/travel_agency.h"
-#include "platform/ui/rect_transform.h"
-#include "progression/rewards/town_ui_projectile.h"
 #include "town/world/town_camera.h"
-#include "town/world/town_manager.h"
-#include "town/world/town_menu.h"
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
+using drawn_town::kHeight;
+using drawn_town::kWidth;
 
-class TownPopulation : public ::testing::Test {
+class TownPopulation : public drawn_town::DrawnTown {
  protected:
-  void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_population_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-    std::string error;
-    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
-    ASSERT_NE(m_backend, nullptr) << error;
-    ASSERT_TRUE(road.Start());
-    ASSERT_EQ(road.ToTown("Mina"), "");
-    ASSERT_TRUE(road.StepUntil([] {
-      return TownManager::IsExist() && TownManager::Inst()->IsMainAction() && TownMainUI::IsExist() &&
-             TownMainUI::Ext()->TownMenuUI()->IsStable() && !OpalSceneSYS::IsLoading();
-    })) << "the town never became the player's";
-  }
-  void TearDown() override {
-    road.Stop();
-    m_backend.reset();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
-
   static std::vector<TownNpc*> Walkers() {
     return TownNPCManager::IsExist() ? TownNPCManager::Inst()->ToNPCList() : std::vector<TownNpc*>{};
   }
@@ -86,34 +50,7 @@ class TownPopulation : public ::testing::Test {
     return centre != nullptr ? centre->GetGameObject().GetComponent<TownTravelAgency>() : nullptr;
   }
   // Pixels of the frame whose hue is the colour's.
-  int CountHue(glm::vec3 colour) {
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    m_backend->DrawScene();
-    EXPECT_TRUE(m_backend->ReadPixels(&px, &w, &h));
-    int n = 0;
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-      const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
-      n += glm::length(got) > 0.2f && glm::dot(glm::normalize(got), glm::normalize(colour)) > 0.999f ? 1 : 0;
-    }
-    return n;
-  }
-  void Shot(const std::string& name) {
-    m_backend->DrawScene();
-    std::string error;
-    const std::string file = ::testing::TempDir() + name + ".png";
-    ASSERT_TRUE(m_backend->SavePng(file, &error)) << error;
-    std::cout << "[ shot ] " << file << "\n";
-  }
-
-  LogRecorder log;
-  stage_road::CStageRoad road;
-
- protected:
-  std::unique_ptr<platform::SdlBackend> m_backend;
-
- private:
-  std::filesystem::path m_dir;
+  int CountHue(glm::vec3 colour) { return DrawnTown::CountHue({{0.0f, 0.0f}, {kWidth, kHeight}}, colour, 0.999f); }
 };
 
 }  // namespace
@@ -182,24 +119,18 @@ TEST_F(TownPopulation, TheFrontYardsCharactersWalkIntoTheTownCamerasSightUncover
       << "no character walked where the town camera looks";
   // The body is drawn where it projects: some pixel next to that point has
   // its hue (the faces are shaded, so only the hue is compared).
-  m_backend->DrawScene();
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(m_backend->ReadPixels(&px, &w, &h));
-  const glm::vec3 hue = glm::normalize(seen->second);
+  ReadFrame();
   bool drawn = false;
   for (int dy = -4; dy <= 4 && !drawn; ++dy) {
     for (int dx = -4; dx <= 4 && !drawn; ++dx) {
       const int x = static_cast<int>(seen->first.x) + dx;
       const int y = static_cast<int>(seen->first.y) + dy;
-      if (x < 0 || y < 0 || x >= w || y >= h) continue;
-      const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-      const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
-      drawn = glm::length(got) > 0.1f && glm::dot(glm::normalize(got), hue) > 0.995f;
+      if (x < 0 || y < 0 || x >= m_width || y >= m_height) continue;
+      drawn = HasHue(PixelAt(x, y), seen->second, 0.995f, 0.1f);
     }
   }
   EXPECT_TRUE(drawn) << "no pixel of the character's body at (" << seen->first.x << ", " << seen->first.y << ")";
-  Shot("town_front_yard_population");
+  Draw("town_front_yard_population");
 }
 
 TEST_F(TownPopulation, TheMarketPlacesItsOwnCastAfterTheChange) {
@@ -267,23 +198,19 @@ TEST_F(TownPopulation, AWalkingCharacterSaysALineOfItsShippedTableInABalloonOver
   EXPECT_EQ(line->Follow(), npc->BalloonPosition());
 
   // Drawn: the plate with ink on it just above the head.
-  m_backend->DrawScene();
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(m_backend->ReadPixels(&px, &w, &h));
+  ReadFrame();
   const glm::vec3 at = line->ScreenPoint();
   int plate = 0, ink = 0;
   for (int y = static_cast<int>(kHeight - at.y) - 20; y < static_cast<int>(kHeight - at.y) - 2; ++y) {
     for (int x = static_cast<int>(at.x) - 40; x < static_cast<int>(at.x) + 40; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-      const glm::vec3 got = glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+      const glm::vec3 got = PixelAt(x, y);
       plate += glm::distance(got, glm::vec3(1.0f, 1.0f, 0.96f)) < 0.05f ? 1 : 0;
       ink += glm::length(got) < 0.6f ? 1 : 0;
     }
   }
   EXPECT_GT(plate, 400) << "the balloon's plate";
   EXPECT_GT(ink, 15) << "the line's letters";
-  Shot("town_character_line");
+  Draw("town_character_line");
 
   // The line goes along with the walking head, and closes within 5 s.
   const glm::vec3 shownAt = line->ScreenPoint();
@@ -309,7 +236,7 @@ TEST_F(TownPopulation, AGoldCoinFliesOverTheHudToTheGoldCounterAndFlashesThere) 
   EXPECT_TRUE(flying->IsMoving());
   EXPECT_GT(flying->Position().y, kHeight / 2.0f + 50.0f) << "on its way up to the counter";
   EXPECT_GT(CountHue({0.95f, 0.78f, 0.15f}), 500) << "the coin is drawn";
-  Shot("town_gold_flight");
+  Draw("town_gold_flight");
   road.runtime->Step(35);
   EXPECT_EQ(arrived, 1);
   ASSERT_NE(flying.Get(), nullptr);

@@ -16,6 +16,7 @@
 #include "match/screens/ready/booster_panel.h"
 #include "progression/witch_world/witch_invitation.h"
 #include "tests/progression/witch_world_fixture.h"
+#include "tests/support/drawn_kit.h"
 
 namespace {
 
@@ -46,18 +47,7 @@ class WitchWorldRender : public witch_test::WitchWorldScreen {
     WitchWorldScreen::TearDown();
   }
   void Click(const platform::Component& c) {
-    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x / 2);
-    const int y = kHeight - static_cast<int>(r.min.y + r.size.y / 2);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(5);
   }
   void Draw(const char* name) {

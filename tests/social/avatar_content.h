@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/runtime/runtime.h"
 #include "platform/world/tilemap.h"
+#include "tests/support/drawn_kit.h"
 #include "town/world/player_avatar.h"
 #include "town/world/town_player.h"
 #include "town/world/town_world_types.h"
@@ -139,19 +140,7 @@ inline int CountNear(platform::SdlBackend& backend, const platform::UiRect& r, g
 // left) `dx` to the right, in four moves, a frame after each event.
 inline void Drag(glm::vec2 from, float dx, int screenHeight, const std::function<void()>& frame) {
   const auto mouse = [&](Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<int>(at.x);
-      e.motion.y = screenHeight - static_cast<int>(at.y);
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(at.x);
-      e.button.y = screenHeight - static_cast<int>(at.y);
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
+    drawn_kit::PushMouse(type, static_cast<int>(at.x), screenHeight - static_cast<int>(at.y));
     frame();
   };
   mouse(SDL_MOUSEBUTTONDOWN, from);

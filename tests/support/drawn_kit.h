@@ -16,17 +16,21 @@ struct WindowPoint {
   int y = 0;
 };
 
-// A widget's centre in window pixels. The UI lays out with y up from the bottom,
+// An element's centre in window pixels. The UI lays out with y up from the bottom,
 // the window counts y down from the top.
-inline WindowPoint Centre(const platform::Component& widget, int windowHeight) {
-  const platform::RectTransform* rect = platform::FindRectTransform(widget.GetGameObject());
+inline WindowPoint Centre(const platform::GameObject& element, int windowHeight) {
+  const platform::RectTransform* rect = platform::FindRectTransform(element);
   if (rect == nullptr) {
-    ADD_FAILURE() << widget.GetGameObject().Name() << " has no rect to click";
+    ADD_FAILURE() << element.Name() << " has no rect to click";
     return {};
   }
   const platform::UiRect r = rect->WorldRect();
-  EXPECT_GT(r.size.x, 0.0f) << widget.GetGameObject().Name() << " has no size to click";
+  EXPECT_GT(r.size.x, 0.0f) << element.Name() << " has no size to click";
   return {static_cast<int>(r.min.x + r.size.x / 2), windowHeight - static_cast<int>(r.min.y + r.size.y / 2)};
+}
+
+inline WindowPoint Centre(const platform::Component& widget, int windowHeight) {
+  return Centre(widget.GetGameObject(), windowHeight);
 }
 
 // SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP (left button) or SDL_MOUSEMOTION (left held) at a window point.
@@ -49,6 +53,16 @@ inline void PushMouse(Uint32 type, int x, int y) {
 inline void PushLeftClick(WindowPoint at) {
   PushMouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
   PushMouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+}
+
+// A left click whose press and release come on frames of their own, as a finger's
+// do: `frame` runs one frame after each.
+template <class Frame>
+void LeftClickOverFrames(WindowPoint at, Frame&& frame) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+  frame();
+  PushMouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+  frame();
 }
 
 }  // namespace drawn_kit

@@ -52,17 +52,7 @@ struct CDrawnFavor {
   }
 
   void Click(const platform::GameObject& o) {
-    const platform::UiRect r = o.GetComponent<platform::RectTransform>()->WorldRect();
-    const glm::vec2 c = r.min + r.size * 0.5f;
-    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(c.x);
-      e.button.y = 1280 - static_cast<int>(c.y);
-      SDL_PushEvent(&e);
-      s->Step(1);
-    }
+    drawn_kit::LeftClickOverFrames(drawn_kit::Centre(o, 1280), [this] { s->Step(1); });
   }
   // The window's pixel (RGB) at a widget's centre, as last drawn.
   std::array<int, 3> PixelAt(const platform::Component& widget) {

@@ -23,6 +23,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/match/screens/result_kit.h"
+#include "tests/support/drawn_kit.h"
 #include "ui/lists/list_types.h"
 
 namespace {
@@ -226,25 +227,13 @@ class FavorReadyPopupDrawn : public FavorReadyPopupTest {
     FavorReadyPopupTest::TearDown();
     backend.reset();
   }
-  static glm::ivec2 Centre(const platform::Component& c) {
-    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
-    return {static_cast<int>(r.min.x + r.size.x / 2), kHeight - static_cast<int>(r.min.y + r.size.y / 2)};
-  }
   void Click(const platform::Component& c) {
-    const glm::ivec2 at = Centre(c);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = at.x;
-      e.button.y = at.y;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     s.Step(3);
   }
+  // The pointer moved over `over` with no button held, then the wheel.
   void Wheel(const platform::Component& over, int turns) {
-    const glm::ivec2 at = Centre(over);
+    const drawn_kit::WindowPoint at = drawn_kit::Centre(over, kHeight);
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = at.x;

@@ -53,18 +53,8 @@ class HudDrawn : public ::testing::Test {
     platform::Screen::Reset();
   }
 
-  void Click(int x, int y) {
-    // Press and release on frames of their own, as a finger does.
-    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-      drawn_kit::PushMouse(type, x, y);
-      s->play.stage.runtime.Step(1);
-    }
-  }
-  // The centre of an element in window pixels, y down from the top.
-  glm::ivec2 Centre(const platform::GameObject& o) const {
-    const platform::UiRect r = o.GetComponent<platform::RectTransform>()->WorldRect();
-    const glm::vec2 c = r.min + r.size * 0.5f;
-    return {static_cast<int>(c.x), 1280 - static_cast<int>(c.y)};
+  void Click(drawn_kit::WindowPoint at) {
+    drawn_kit::LeftClickOverFrames(at, [this] { s->play.stage.runtime.Step(1); });
   }
 
   std::unique_ptr<platform::SdlBackend> backend;
@@ -90,10 +80,10 @@ TEST_F(HudDrawn, TheHudShowsTheStageTurnsGoalsAndSpheresAndTheBoosterBarTakesCli
   EXPECT_TRUE(backend->SavePng(out.string(), &error)) << error;
 
   MatchBoosterActive_UICtrl& bar = *ui.m_boosterPanel.Get();
-  const glm::ivec2 slot = Centre(bar.BoosterPiece[0]->GetGameObject());
-  Click(slot.x, slot.y);
+  const drawn_kit::WindowPoint slot = drawn_kit::Centre(bar.BoosterPiece[0]->GetGameObject(), 1280);
+  Click(slot);
   EXPECT_EQ(bar.SelectedIndex(), 0) << "a click on the stocked swap slot selects it";
-  Click(slot.x, slot.y);
+  Click(slot);
   EXPECT_EQ(bar.SelectedIndex(), -1) << "a second click deselects it";
 }
 

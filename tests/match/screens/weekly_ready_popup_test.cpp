@@ -105,13 +105,7 @@ class WeeklyReadyPopupTest : public ::testing::Test {
   }
 
   void Click(const platform::GameObject& o) {
-    const platform::UiRect r = o.GetComponent<platform::RectTransform>()->WorldRect();
-    const glm::vec2 c = r.min + r.size * 0.5f;
-    // Press and release on frames of their own, as a finger does.
-    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-      drawn_kit::PushMouse(type, static_cast<int>(c.x), 1280 - static_cast<int>(c.y));
-      s->Step(1);
-    }
+    drawn_kit::LeftClickOverFrames(drawn_kit::Centre(o, 1280), [this] { s->Step(1); });
   }
   bool Save(const char* name) {
     backend->DrawScene();

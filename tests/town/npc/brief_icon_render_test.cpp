@@ -13,6 +13,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/town/npc/npc_fixture.h"
 #include "town/npc/town_brief_icon.h"
 #include "town/npc/town_briefing_manager.h"
@@ -85,15 +86,7 @@ struct BriefIconRender : npc_test::DistrictTest {
   static bool Red(glm::ivec3 c) { return c.r > 200 && c.g < 60 && c.b < 60; }
   static bool Blue(glm::ivec3 c) { return c.b > 200 && c.r < 60; }
   void ClickMark() {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = kWidth / 2 + 25;
-      e.button.y = kHeight / 2 - 25;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
+    drawn_kit::PushLeftClick({kWidth / 2 + 25, kHeight / 2 - 25});
     Frames(3);
   }
 };
