@@ -321,19 +321,17 @@ TEST_F(SkeletonComponentTest, PlaysOnTheGameClockAndAppliesThePoseLate) {
 TEST_F(SkeletonComponentTest, TheLatePoseIsTheStateAsItStandsWhenApplied) {
   SkeletonAnimation& anim = SkeletonAnimation::NewSkeletonAnimationGameObject(UnitData(), "Unit");
   AnimationState& state = *anim.GetAnimationState();
-  const auto builtNow = [&] {
-    platform::Skeleton skeleton(anim.GetSkeletonData(), std::make_shared<platform::SkeletonCallLog>());
-    state.Apply(skeleton);
+  const auto lines = [](const platform::Skeleton& skeleton) {
     std::vector<std::string> out;
     for (const auto& p : skeleton.Pose())
       out.push_back(std::to_string(p.track) + " " + std::string(p.animation) + " " + std::to_string(p.time));
     return out;
   };
-  const auto shown = [&] {
-    std::vector<std::string> out;
-    for (const auto& p : anim.GetSkeleton()->Pose())
-      out.push_back(std::to_string(p.track) + " " + std::string(p.animation) + " " + std::to_string(p.time));
-    return out;
+  const auto shown = [&] { return lines(*anim.GetSkeleton()); };
+  const auto builtNow = [&] {
+    platform::Skeleton skeleton(anim.GetSkeletonData(), std::make_shared<platform::SkeletonCallLog>());
+    state.Apply(skeleton);
+    return lines(skeleton);
   };
   state.SetAnimation(0, "idle", true);
   state.SetEmptyAnimation(1, 0.5f);
