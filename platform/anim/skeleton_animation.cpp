@@ -56,6 +56,11 @@ const std::string& TrackEntry::AnimationName() const {
   return m_animation != nullptr ? m_animation->name : emptyName();
 }
 
+void TrackEntry::SetTrackTime(float time) {
+  ++s_timeEdits;
+  m_trackTime = time;
+}
+
 float TrackEntry::CompleteTime() const { return m_animation != nullptr ? m_animation->duration : m_mixDuration; }
 
 const std::string& SkeletonEvent::String() const {
@@ -89,14 +94,21 @@ const SkeletonAnimationData* AnimationState::find(std::string_view name, const c
 
 TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* animation, bool loop, float mix) {
   TrackEntryPtr entry;
-  for (const TrackEntryPtr& spare : m_entries) {
-    if (spare.use_count() == 1) {
-      entry = spare;
-      *entry = TrackEntry();
-      break;
-    }
+  // Newest first: the entry that ended last was touched last, so its memory
+  // is at hand; callers hold on to few entries once they have ended.
+  for (auto slot = m_endedSlots.rbegin(); slot != m_endedSlots.rend(); ++slot) {
+    const TrackEntryPtr& spare = m_entries[*slot];
+    if (spare.use_count() != 1) continue;
+    entry = spare;
+    *entry = TrackEntry();
+    entry->m_slot = *slot;
+    m_endedSlots.erase(std::next(slot).base());
+    break;
   }
-  if (!entry) entry = m_entries.emplace_back(std::make_shared<TrackEntry>());
+  if (!entry) {
+    entry = m_entries.emplace_back(std::make_shared<TrackEntry>());
+    entry->m_slot = static_cast<std::uint32_t>(m_entries.size() - 1);
+  }
   entry->m_track = track;
   entry->m_animation = animation;
   entry->m_loop = loop;
@@ -105,6 +117,7 @@ TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* 
 }
 
 TrackEntryPtr AnimationState::SetAnimation(int index, std::string_view name, bool loop) {
+  ++m_changes;
   if (SkeletonCallLog::Recording())
     m_log->Add("SetAnimation " + std::to_string(index) + " " + std::string(name) + (loop ? " loop" : " once"));
   const SkeletonAnimationData* animation = find(name, "SetAnimation");
@@ -113,6 +126,7 @@ TrackEntryPtr AnimationState::SetAnimation(int index, std::string_view name, boo
 }
 
 TrackEntryPtr AnimationState::AddAnimation(int index, std::string_view name, bool loop, float delay) {
+  ++m_changes;
   if (SkeletonCallLog::Recording())
     m_log->Add("AddAnimation " + std::to_string(index) + " " + std::string(name) + (loop ? " loop " : " once ") +
                fixed(delay));
@@ -122,12 +136,14 @@ TrackEntryPtr AnimationState::AddAnimation(int index, std::string_view name, boo
 }
 
 TrackEntryPtr AnimationState::SetEmptyAnimation(int index, float mixDuration) {
+  ++m_changes;
   if (SkeletonCallLog::Recording()) m_log->Add("SetEmptyAnimation " + std::to_string(index) + " " + fixed(mixDuration));
   if (track(index, "SetEmptyAnimation") == nullptr) return nullptr;
   return set(index, makeEntry(index, nullptr, false, mixDuration));
 }
 
 TrackEntryPtr AnimationState::AddEmptyAnimation(int index, float mixDuration, float delay) {
+  ++m_changes;
   if (SkeletonCallLog::Recording())
     m_log->Add("AddEmptyAnimation " + std::to_string(index) + " " + fixed(mixDuration) + " " + fixed(delay));
   if (track(index, "AddEmptyAnimation") == nullptr) return nullptr;
@@ -179,19 +195,26 @@ void AnimationState::start(Track& t, TrackEntryPtr entry) {
   m_pending.push_back({Note::Start, std::move(entry), {}});
 }
 
+void AnimationState::retire(TrackEntry& entry) {
+  if (entry.m_ended) return;
+  entry.m_ended = true;
+  m_endedSlots.push_back(entry.m_slot);
+}
+
 void AnimationState::endCurrent(Track& t) {
   if (!t.current) return;
-  t.current->m_ended = true;
+  retire(*t.current);
   m_pending.push_back({Note::End, std::move(t.current), {}});
   t.current = nullptr;
 }
 
 void AnimationState::dropQueue(Track& t) {
-  for (const TrackEntryPtr& queued : t.queue) queued->m_ended = true;
+  for (const TrackEntryPtr& queued : t.queue) retire(*queued);
   t.queue.clear();
 }
 
 void AnimationState::ClearTrack(int index) {
+  ++m_changes;
   if (SkeletonCallLog::Recording()) m_log->Add("ClearTrack " + std::to_string(index));
   if (index < 0 || static_cast<std::size_t>(index) >= m_tracks.size()) return;
   Track& t = m_tracks[static_cast<std::size_t>(index)];
@@ -202,6 +225,7 @@ void AnimationState::ClearTrack(int index) {
 }
 
 void AnimationState::ClearTracks() {
+  ++m_changes;
   if (SkeletonCallLog::Recording()) m_log->Add("ClearTracks");
   for (Track& t : m_tracks) {
     dropQueue(t);
@@ -217,9 +241,13 @@ TrackEntryPtr AnimationState::GetCurrent(int index) const {
 }
 
 void AnimationState::Update(float delta) {
+  ++m_changes;
   const float scaled = delta * m_timeScale;
   for (Track& t : m_tracks) updateTrack(t, scaled);
   drain();
+  buildPose(m_nextPose);
+  m_nextPoseAt = m_changes;
+  m_nextPoseEdits = TrackEntry::s_timeEdits;
 }
 
 void AnimationState::updateTrack(Track& t, float delta) {
@@ -230,44 +258,49 @@ void AnimationState::updateTrack(Track& t, float delta) {
     delta = -t.wait;
     t.wait = 0.0f;
   }
-  TrackEntryPtr current = t.current;
-  const float from = current->m_lastTime;
-  current->m_trackTime += delta * current->m_timeScale;
-  advance(current, from, current->m_trackTime);
-  if (t.queue.empty() || current->m_trackTime < t.queue.front()->m_delay) return;
-  TrackEntryPtr next = t.queue.front();
+  // No callback runs before `drain`, so the track's own hold keeps these alive.
+  TrackEntry& current = *t.current;
+  const float from = current.m_lastTime;
+  current.m_trackTime += delta * current.m_timeScale;
+  advance(t.current, from, current.m_trackTime);
+  if (t.queue.empty() || current.m_trackTime < t.queue.front()->m_delay) return;
+  TrackEntryPtr next = std::move(t.queue.front());
   t.queue.erase(t.queue.begin());
-  next->m_trackTime = current->m_trackTime - next->m_delay;
+  next->m_trackTime = current.m_trackTime - next->m_delay;
   endCurrent(t);
-  start(t, next);
-  advance(next, next->m_lastTime, next->m_trackTime);
+  start(t, std::move(next));
+  advance(t.current, t.current->m_lastTime, t.current->m_trackTime);
 }
 
 // Raises the keys and completions an entry passes between two track times.
-void AnimationState::advance(const TrackEntryPtr& entry, float from, float to) {
+void AnimationState::advance(const TrackEntryPtr& entryPtr, float from, float to) {
   static const std::vector<SkeletonEventKey> kNoKeys;
-  entry->m_lastTime = to;
-  const float end = entry->CompleteTime();
-  const auto& keys = entry->m_animation != nullptr ? entry->m_animation->events : kNoKeys;
-  const bool looping = entry->m_loop && end > 0.0f;
+  TrackEntry& entry = *entryPtr;
+  entry.m_lastTime = to;
+  const float end = entry.CompleteTime();
+  const auto& keys = entry.m_animation != nullptr ? entry.m_animation->events : kNoKeys;
+  const bool looping = entry.m_loop && end > 0.0f;
+  // Keys are sorted by time: an entry that plays once and is past its end and
+  // its last key has nothing left to raise, however long it is held.
+  if (!looping && from >= end && (keys.empty() || from >= keys.back().time)) return;
   const int firstLoop = looping ? static_cast<int>(std::floor(std::max(from, 0.0f) / end)) : 0;
   const int lastLoop = looping ? std::min(static_cast<int>(std::floor(to / end)), firstLoop + kMaxLoopsPerUpdate) : 0;
   for (int loop = firstLoop; loop <= lastLoop; ++loop) {
     const float base = end * static_cast<float>(loop);
     for (const SkeletonEventKey& key : keys) {
       const float at = base + key.time;
-      if (at > from && at <= to) m_pending.push_back({Note::Event, entry, {&m_data->Events()[key.event], key.time}});
+      if (at > from && at <= to) m_pending.push_back({Note::Event, entryPtr, {&m_data->Events()[key.event], key.time}});
     }
     const float loopEnd = base + end;
     if (loopEnd > from && loopEnd <= to) {
-      entry->m_completed = true;
-      m_pending.push_back({Note::Complete, entry, {}});
+      entry.m_completed = true;
+      m_pending.push_back({Note::Complete, entryPtr, {}});
     }
   }
 }
 
 void AnimationState::drain() {
-  if (m_draining) return;
+  if (m_draining || m_pending.empty()) return;
   m_draining = true;
   // A callback may set or queue, which appends here: index, never iterate.
   while (m_pendingHead < m_pending.size()) {
@@ -276,18 +309,19 @@ void AnimationState::drain() {
     if (!p.entry) continue;
     TrackEntry& e = *p.entry;
     if (SkeletonCallLog::Recording()) m_log->Add(noteLine(static_cast<int>(p.note), e, p.event));
+    // A raise takes a hold on its list: not worth it for a list nobody joined.
     switch (p.note) {
       case Note::Start:
-        m_start.Raise(e);
+        if (m_start.Count() != 0) m_start.Raise(e);
         break;
       case Note::Complete:
-        m_complete.Raise(e);
+        if (m_complete.Count() != 0) m_complete.Raise(e);
         break;
       case Note::End:
-        m_end.Raise(e);
+        if (m_end.Count() != 0) m_end.Raise(e);
         break;
       case Note::Event:
-        m_event.Raise(e, p.event);
+        if (m_event.Count() != 0) m_event.Raise(e, p.event);
         break;
     }
   }
@@ -296,16 +330,27 @@ void AnimationState::drain() {
   m_draining = false;
 }
 
-void AnimationState::Apply(Skeleton& skeleton) const {
-  skeleton.m_pose.clear();
+void AnimationState::buildPose(std::vector<SkeletonTrackPose>& pose) const {
+  pose.clear();
   for (std::size_t i = 0; i < m_tracks.size(); ++i) {
-    const TrackEntryPtr& e = m_tracks[i].current;
-    if (!e || e->IsEmptyAnimation()) continue;
+    const TrackEntry* e = m_tracks[i].current.get();
+    if (e == nullptr || e->IsEmptyAnimation()) continue;
     float time = e->m_trackTime;
     const float d = e->m_animation->duration;
     if (e->m_loop && d > 0.0f) time = std::fmod(time, d);
     if (!e->m_loop) time = std::min(time, d);
-    skeleton.m_pose.push_back({static_cast<int>(i), e->m_animation->name, time});
+    pose.push_back({static_cast<int>(i), e->m_animation->name, time});
+  }
+}
+
+// The late apply of a frame finds the pose its update made: handing it over
+// spares a second walk over every track of every skeleton.
+void AnimationState::Apply(Skeleton& skeleton) const {
+  if (m_nextPoseAt == m_changes && m_nextPoseEdits == TrackEntry::s_timeEdits) {
+    skeleton.m_pose.swap(m_nextPose);
+    m_nextPoseAt = 0;
+  } else {
+    buildPose(skeleton.m_pose);
   }
   ++skeleton.m_applyCount;
 }
@@ -351,8 +396,8 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     return;
   }
   if (SkeletonCallLog::Recording()) m_log->Add("Initialize");
-  m_skeleton = std::make_unique<Skeleton>(m_data, m_log);
-  m_state = std::make_unique<AnimationState>(m_data, m_log);
+  m_skeleton.emplace(m_data, m_log);
+  m_state.emplace(m_data, m_log);
   ++m_stateSerial;
 }
 

@@ -24,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,7 @@ class TrackEntry {
   float MixDuration() const { return m_mixDuration; }
   void SetMixDuration(float mix) { m_mixDuration = mix < 0.0f ? 0.0f : mix; }
   float TrackTime() const { return m_trackTime; }
-  void SetTrackTime(float time) { m_trackTime = time; }
+  void SetTrackTime(float time);
   // Per-entry playback rate and the mix thresholds of attachments, events
   // and draw order (kept for whoever poses the skeleton).
   float TimeScale() const { return m_timeScale; }
@@ -102,6 +103,9 @@ class TrackEntry {
   bool m_started = false;
   bool m_completed = false;
   bool m_ended = false;
+  std::uint32_t m_slot = 0;  // its place in the state's list of entries; kept when reused
+  // Counts `SetTrackTime` calls on every entry: a pose made before one is stale.
+  static inline std::uint64_t s_timeEdits = 0;
 };
 using TrackEntryPtr = std::shared_ptr<TrackEntry>;
 
@@ -110,6 +114,13 @@ struct SkeletonEvent {
   float time = 0.0f;
   std::int32_t Int() const { return data != nullptr ? data->intValue : 0; }
   const std::string& String() const;
+};
+
+// What one track shows after `Apply`.
+struct SkeletonTrackPose {
+  int track = 0;
+  std::string_view animation;  // the data's own name: valid while the skeleton lives
+  float time = 0.0f;
 };
 
 class Skeleton;
@@ -163,12 +174,14 @@ class AnimationState {
   TrackEntryPtr set(int index, TrackEntryPtr entry);
   TrackEntryPtr add(int index, TrackEntryPtr entry, float delay);
   float queueDelay(const Track& t, float delay) const;
+  void retire(TrackEntry& entry);
   void endCurrent(Track& t);
   void dropQueue(Track& t);
   void start(Track& t, TrackEntryPtr entry);
   void advance(const TrackEntryPtr& entry, float from, float to);
   void updateTrack(Track& t, float delta);
   void drain();
+  void buildPose(std::vector<SkeletonTrackPose>& pose) const;
 
   SkeletonData::Ptr m_data;
   std::shared_ptr<SkeletonCallLog> m_log;
@@ -177,20 +190,23 @@ class AnimationState {
   std::vector<Pending> m_pending;  // raised in order from m_pendingHead; emptied when drained
   std::size_t m_pendingHead = 0;
   bool m_draining = false;
-  // Every entry this state made. One that only this list still holds has ended
-  // and nobody can see it, so the next set or add reuses it.
+  // Every entry this state made, and the places in it of those that ended,
+  // in the order they ended. An ended entry that only `m_entries` still holds is seen by
+  // nobody, so the next set or add reuses it; a busy board sets and queues on
+  // every unit each frame, so that search looks at ended entries only.
   std::vector<TrackEntryPtr> m_entries;
+  std::vector<std::uint32_t> m_endedSlots;
+  // The pose `Apply` would build, made at the end of `Update` while the tracks
+  // are at hand; it stands while no call and no time edit has come since.
+  // `m_changes` counts the calls that may move the pose.
+  mutable std::vector<SkeletonTrackPose> m_nextPose;
+  std::uint64_t m_changes = 1;
+  mutable std::uint64_t m_nextPoseAt = 0;  // m_changes when it was made; 0: none
+  std::uint64_t m_nextPoseEdits = 0;
   EntryListeners m_start;
   EntryListeners m_complete;
   EntryListeners m_end;
   EventListeners m_event;
-};
-
-// What one track shows after `Apply`.
-struct SkeletonTrackPose {
-  int track = 0;
-  std::string_view animation;  // the data's own name: valid while the skeleton lives
-  float time = 0.0f;
 };
 
 class Skeleton {
@@ -236,12 +252,12 @@ class SkeletonAnimation : public Component {
   // Builds the skeleton and state from the data (again with `overwrite`).
   // Without data it logs and stays invalid.
   void Initialize(bool overwrite);
-  bool IsValid() const { return m_state != nullptr; }
+  bool IsValid() const { return m_state.has_value(); }
   // Advances each time `Initialize` makes a new state, so a listener knows
   // whether the state it joined is still the one in use.
   std::uint32_t StateSerial() const { return m_stateSerial; }
-  AnimationState* GetAnimationState() const { return m_state.get(); }
-  Skeleton* GetSkeleton() const { return m_skeleton.get(); }
+  AnimationState* GetAnimationState() const { return m_state ? &*m_state : nullptr; }
+  Skeleton* GetSkeleton() const { return m_skeleton ? &*m_skeleton : nullptr; }
   bool ClearStateOnDisable() const { return m_clearStateOnDisable; }
   void SetClearStateOnDisable(bool clear) { m_clearStateOnDisable = clear; }
   float TimeScale() const { return m_timeScale; }
@@ -260,8 +276,11 @@ class SkeletonAnimation : public Component {
   SkeletonData::Ptr m_data;
   std::string m_skeletonDataAddress;
   std::shared_ptr<SkeletonCallLog> m_log = std::make_shared<SkeletonCallLog>();
-  std::unique_ptr<Skeleton> m_skeleton;
-  std::unique_ptr<AnimationState> m_state;
+  // Held in place rather than behind pointers: every frame visits each
+  // skeleton twice, and one hop less per visit shows on a full board. As
+  // through a pointer, a const component still hands out what it plays.
+  mutable std::optional<Skeleton> m_skeleton;
+  mutable std::optional<AnimationState> m_state;
   bool m_clearStateOnDisable = false;
   float m_timeScale = 1.0f;
   int m_updateCount = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,90 @@ TEST(AnimationStateTest, ACallbackMaySetOnItsOwnTrack) {
   EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "idle");
 }
 
+// Entries are reused once they have ended and nobody holds them; a reused
+// one must read as new, and one still held must keep what it had.
+TEST(AnimationStateTest, AnEndedEntryIsReusedOnlyWhenNobodyHoldsItAndReadsAsNew) {
+  AnimationState state(UnitData(), std::make_shared<platform::SkeletonCallLog>());
+  Recorder rec(state);
+  auto old = state.SetAnimation(0, "spawn", true);
+  old->SetTimeScale(3.0f);
+  old->SetMixDuration(0.7f);
+  old->SetAttachmentThreshold(0.5f);
+  old->SetEventThreshold(0.5f);
+  old->SetDrawOrderThreshold(0.5f);
+  old->SetAnimationEnd(0.3f);
+  Advance(state, 0.5f);
+  ASSERT_TRUE(old->IsComplete());
+  const TrackEntry* oldAddress = old.get();
+
+  state.SetAnimation(0, "idle", false);
+  ASSERT_TRUE(old->IsEnded());
+  const auto whileHeld = state.SetAnimation(1, "idle", false);
+  EXPECT_NE(whileHeld.get(), oldAddress) << "an entry someone holds is never handed out again";
+  EXPECT_FLOAT_EQ(old->TimeScale(), 3.0f) << "a held entry keeps what it had";
+
+  old.reset();
+  rec.lines.clear();
+  const auto reused = state.SetAnimation(2, "spawn", false);
+  ASSERT_EQ(reused.get(), oldAddress) << "the ended entry nobody holds is reused";
+  EXPECT_EQ(reused->TrackIndex(), 2);
+  EXPECT_FALSE(reused->Loop());
+  EXPECT_FLOAT_EQ(reused->TimeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(reused->MixDuration(), 0.2f) << "the data's default mix";
+  EXPECT_FLOAT_EQ(reused->AttachmentThreshold(), 0.0f);
+  EXPECT_FLOAT_EQ(reused->EventThreshold(), 0.0f);
+  EXPECT_FLOAT_EQ(reused->DrawOrderThreshold(), 0.0f);
+  EXPECT_FLOAT_EQ(reused->AnimationEnd(), -1.0f);
+  EXPECT_FLOAT_EQ(reused->TrackTime(), 0.0f);
+  EXPECT_FLOAT_EQ(reused->Delay(), 0.0f);
+  EXPECT_TRUE(reused->IsStarted());
+  EXPECT_FALSE(reused->IsComplete());
+  EXPECT_FALSE(reused->IsEnded());
+  state.Update(kFrame);
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"start 2 spawn", "event spawn s4"}))
+      << "its key at 0 fires again: nothing of the old playback is left";
+}
+
+// An entry that plays once and has passed its end is held without raising
+// anything; what is set or queued on its track afterwards plays in full.
+TEST(AnimationStateTest, AHeldEntryRaisesNothingMoreAndItsTrackWakesForTheNextClip) {
+  auto data = std::make_shared<SkeletonData>();
+  data->SetName("late_key");
+  const std::size_t fx = data->AddEvent({"fx", 7, 0.0f, "p"});
+  // Built in code, a key may lie past its animation's end: it still fires.
+  data->AddAnimation({"short", 0.25f, {{0.4f, fx}}});
+  data->AddAnimation({"loop", 0.5f, {{0.25f, fx}}});
+  AnimationState state(data, std::make_shared<platform::SkeletonCallLog>());
+  Recorder rec(state);
+  const auto once = state.SetAnimation(0, "short", false);
+  Advance(state, 2.0f);
+  EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), "complete 0 short"), 1);
+  EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), "event short p7"), 1) << "the late key fires once";
+  EXPECT_NEAR(once->TrackTime(), 2.0f, 1e-3f) << "a held entry's time keeps running";
+
+  const struct {
+    const char* name;
+    bool queue;
+    std::vector<std::string> after;  // lines raised by the next 0.3 s
+  } cases[] = {
+      {"set", false, {"end 0 short", "start 0 loop", "event loop p7"}},
+      {"queued", true, {"end 0 short", "start 0 loop", "event loop p7"}},
+  };
+  for (const auto& c : cases) {
+    state.SetAnimation(0, "short", false);
+    Advance(state, 1.0f);
+    rec.lines.clear();
+    if (c.queue) {
+      const auto next = state.AddAnimation(0, "loop", true, 0.0f);
+      EXPECT_NEAR(next->Delay(), state.GetCurrent(0)->TrackTime(), 1e-4f) << c.name << ": it starts at once";
+    } else {
+      state.SetAnimation(0, "loop", true);
+    }
+    Advance(state, 0.3f);
+    EXPECT_EQ(rec.lines, c.after) << c.name;
+  }
+}
+
 class SkeletonComponentTest : public ::testing::Test {
  protected:
   LogRecorder log;
@@ -228,6 +313,71 @@ TEST_F(SkeletonComponentTest, PlaysOnTheGameClockAndAppliesThePoseLate) {
   runtime.Step(30);
   EXPECT_NEAR(anim.GetSkeleton()->Pose()[0].time, 0.5f, 1e-3f) << "a disabled skeleton does not advance";
   EXPECT_EQ(anim.Calls().Count("Disable"), 1);
+}
+
+// The frame's late apply hands over the pose its update made. It must be the
+// pose built from the state at that moment: the same as one built on the
+// spot, and never one left stale by a call made between the two.
+TEST_F(SkeletonComponentTest, TheLatePoseIsTheStateAsItStandsWhenApplied) {
+  SkeletonAnimation& anim = SkeletonAnimation::NewSkeletonAnimationGameObject(UnitData(), "Unit");
+  AnimationState& state = *anim.GetAnimationState();
+  const auto lines = [](const platform::Skeleton& skeleton) {
+    std::vector<std::string> out;
+    for (const auto& p : skeleton.Pose())
+      out.push_back(std::to_string(p.track) + " " + std::string(p.animation) + " " + std::to_string(p.time));
+    return out;
+  };
+  const auto shown = [&] { return lines(*anim.GetSkeleton()); };
+  const auto builtNow = [&] {
+    platform::Skeleton skeleton(anim.GetSkeletonData(), std::make_shared<platform::SkeletonCallLog>());
+    state.Apply(skeleton);
+    return lines(skeleton);
+  };
+  state.SetAnimation(0, "idle", true);
+  state.SetEmptyAnimation(1, 0.5f);
+  state.SetAnimation(2, "break", false);
+  state.AddAnimation(2, "spawn", false, 0.0f);
+  state.AddAnimation(3, "spawn", false, 0.3f);
+  for (int frame = 0; frame < 50; ++frame) {
+    const int applied = anim.GetSkeleton()->ApplyCount();
+    runtime.Step(1);
+    ASSERT_EQ(anim.GetSkeleton()->ApplyCount(), applied + 1);
+    ASSERT_EQ(shown(), builtNow()) << "frame " << frame;
+  }
+  EXPECT_EQ(shown().size(), 3u) << "idle looping, spawn after break, the delayed spawn; the empty entry shows nothing";
+
+  // A component made later updates after the skeleton and before its late apply.
+  struct Between : platform::Component {
+    std::function<void()> call;
+    void Update() override {
+      if (call) call();
+      call = nullptr;
+    }
+  };
+  auto& between = runtime.GetWorld().AddComponent<Between>(runtime.GetWorld().CreateObject("Between"));
+  runtime.Step(1);
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    std::string shows;  // a line the pose must hold
+  } calls[] = {
+      {"a clip set", [&] { state.SetAnimation(1, "break", false); }, "1 break " + std::to_string(0.0f)},
+      {"a track time edited", [&] { state.GetCurrent(0)->SetTrackTime(0.1f); }, "0 idle " + std::to_string(0.1f)},
+      {"a track cleared", [&] { state.ClearTrack(1); }, ""},
+      {"a clip queued to start at once", [&] { state.AddAnimation(4, "idle", true, 0.0f); },
+       "4 idle " + std::to_string(0.0f)},
+  };
+  for (const auto& c : calls) {
+    const std::vector<std::string> before = shown();
+    between.call = c.call;
+    runtime.Step(1);
+    const std::vector<std::string> now = shown();
+    EXPECT_EQ(now, builtNow()) << c.name;
+    EXPECT_NE(now, before) << c.name;
+    if (!c.shows.empty()) {
+      EXPECT_NE(std::find(now.begin(), now.end(), c.shows), now.end()) << c.name;
+    }
+  }
 }
 
 TEST_F(SkeletonComponentTest, ClearStateOnDisableEndsEveryTrack) {
