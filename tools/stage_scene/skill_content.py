@@ -32,7 +32,7 @@ COSTUME_AIRPLANES = ["AirplaneProjectile_" + name + "Halloween" for name in ("Po
 # flow; the mirror ball's ready glow (1) gathers round a fired ball.
 FX = [("PathNotice", "match/path_notice_1"), ("MirrorBallReady", "match/mirror_ball_ready_1")]
 # How long one path notice shows on its cell.
-PATH_NOTICE_SECONDS = 0.4
+PATH_NOTICE_SECONDS = 0.25
 
 
 def guid(kind, n):
