@@ -12,8 +12,6 @@
 #include "game/boot/town_logic.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/town_game.h"
-#include "game/shell/witch_loader/witch_scene_loader.h"
-#include "match/logic/match_game.h"
 #include "progression/daily/town_day_screens.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "town/npc/npc_manager.h"
@@ -128,17 +126,5 @@ void InstallTownLinks() {
     std::optional<TutorialMgr::CStartTownDistrictInfo> info;
     if (!TutorialMgr::TryGetStartTownDistrictInfo(stage, info) || !info) return std::nullopt;
     return TownGame::StartDistrict{info->District, glm::vec3(info->SpawnPos[0], info->SpawnPos[1], info->SpawnPos[2])};
-  });
-  // The town's witch-world manager is not in this build: the world reads as
-  // closed, so a witch-world stage comes back to the town like any other.
-  CTownSceneLoader::__SetWitchHooks(CTownSceneLoader::WitchHooks{
-      .fromWitchStage =
-          [] {
-            const bool held = MatchGame::WitchData() != nullptr;
-            MatchGame::SetWitchData(std::nullopt);
-            return held;
-          },
-      .isOpen = [] { return false; },
-      .comeFromMatch = [](platform::Ref<OpalLoadingUICtrl> screen) { CWitchSceneLoader::Load(std::move(screen)); },
   });
 }

@@ -3,10 +3,12 @@
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/scene/opal_scene_sys.h"
 #include "framework/foundation/opal_log.h"
+#include "game/boot/boot_scene_loaders.h"
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/witch_loader/witch_scene_loader.h"
 #include "match/logic/match_assistant_helper.h"
+#include "match/logic/match_game.h"
 #include "progression/witch_world/witch_world_screens.h"
 #include "progression/witch_world/witch_world_tables.h"
 #include "town/npc/witch_world_timer.h"
@@ -21,9 +23,9 @@ TownManager* Town() { return TownManager::IsExist() ? TownManager::Inst() : null
 TownMainUI* Hud() { return TownMainUI::IsExist() ? TownMainUI::Ext() : nullptr; }
 
 // The area covers the whole screen: the HUD steps aside and the town takes
-// no touches while it is up.
-void ComeFromTown() {
-  if (!TownWitchWorldMgr::IsOpen()) return;
+// no touches while it is up. Leaving gives back what this takes, whichever
+// way the area was entered.
+void StepAsideForTheArea() {
   if (TownMainUI* hud = Hud()) {
     hud->CloseMenuUI(nullptr);
     hud->DeactiveMenuUI();
@@ -32,8 +34,21 @@ void ComeFromTown() {
     town->TownNewsLock();
     town->LockTownTouchInput();
   }
+}
+
+void ComeFromTown() {
+  if (!TownWitchWorldMgr::IsOpen()) return;
+  StepAsideForTheArea();
   // The main screen's opening unlocks the news once it is up.
   CWitchSceneLoader::Load(false, true);
+}
+
+// Back from a witch-world stage: the town has loaded behind its screen,
+// which the area's loader takes over, still shown, so the player sees the
+// area again and never the town in between.
+void ComeFromMatch(platform::Ref<OpalLoadingUICtrl> screen) {
+  StepAsideForTheArea();
+  CWitchSceneLoader::Load(std::move(screen));
 }
 
 void CloseWitchWorld() {
@@ -78,4 +93,17 @@ void InstallWitchWorldLinks() {
   WitchWorldHooks::__ComeFromTown = ComeFromTown;
   WitchWorldHooks::__CloseWitchWorld = CloseWitchWorld;
   WitchWorldHooks::__LoadStage = LoadStage;
+  // The town's loader asks, once a witch-world stage has ended, whether
+  // to open the area again: the world's own state answers, so a window
+  // that closed during the stage leaves the player in the town.
+  CTownSceneLoader::__SetWitchHooks(CTownSceneLoader::WitchHooks{
+      .fromWitchStage =
+          [] {
+            const bool held = MatchGame::WitchData() != nullptr;
+            MatchGame::SetWitchData(std::nullopt);
+            return held;
+          },
+      .isOpen = [] { return TownWitchWorldMgr::IsOpen(); },
+      .comeFromMatch = ComeFromMatch,
+  });
 }

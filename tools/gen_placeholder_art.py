@@ -1422,6 +1422,14 @@ def match_flights(a):
         d.ellipse([s * 0.2, s * 0.2, s * 0.8, s * 0.8], outline=rgba(YELLOW), width=max(2, int(s * 0.05)))
     a.square("match/mirror_ball_ready_1", 64, ready_ring)
 
+    # The path notice: a yellow arrow pointing down the board, which the
+    # path walk turns along each cell's flow.
+    def path_arrow(d, s):
+        d.polygon([(s * 0.38, s * 0.12), (s * 0.62, s * 0.12), (s * 0.62, s * 0.5), (s * 0.84, s * 0.5),
+                   (s * 0.5, s * 0.9), (s * 0.16, s * 0.5), (s * 0.38, s * 0.5)], fill=rgba(YELLOW, 220),
+                  outline=rgba(DARK))
+    a.square("match/path_notice_1", 64, path_arrow)
+
     def missile(horizontal):
         def draw(d, w, h):
             if horizontal:

@@ -42,7 +42,11 @@ PomeloBrickGoalProjectile* PomeloBrickGoalProjectile::Make(int brickType, IMatch
                                                            CPomeloBrickGoalProjectilePool* pool) {
   platform::World& world = *platform::World::Current();
   platform::GameObject* object = nullptr;
-  if (auto* anim = dynamic_cast<MatchAnimControllerCore*>(ctrl)) object = anim->CloneSkelAnim();
+  // A brick template whose skeleton carries no data (its data binds when a
+  // brick is made from it) has nothing to copy: that is no fault.
+  auto* anim = dynamic_cast<MatchAnimControllerCore*>(ctrl);
+  const platform::SkeletonAnimation* skeleton = anim != nullptr ? anim->SkelAnim() : nullptr;
+  if (skeleton != nullptr && skeleton->GetSkeletonData()) object = anim->CloneSkelAnim();
   if (object == nullptr) {
     // Without a skeleton of its own it shows its brick's sprite; the object
     // is turned into the board's plane below.

@@ -136,12 +136,13 @@ void MatchRegularAssistBase::setup() {
   const std::uint32_t skinItem = view->equippedSkin[static_cast<std::size_t>(row->Assistant)];
   if (skinItem != 0) {
     // A costume the table does not know, or of a kind outside the four,
-    // is worn as the plain one: the assistant still works.
+    // is worn as the plain one: the assistant still works, so this is a
+    // warning (a new account's preset wears such items).
     const auto it = view->skinTable.find(skinItem);
     if (it != view->skinTable.end() && CMatchAssistantHelper::IsSkin(it->second)) {
       m_skin = it->second;
     } else {
-      _ERR(platform::Format(".setup(): unknown costume {0}, the plain one is worn!", skinItem));
+      _WARN(platform::Format(".setup(): unknown costume {0}, the plain one is worn!", skinItem));
     }
   }
   m_enabled = true;

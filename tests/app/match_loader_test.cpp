@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/startup_component.h"
@@ -160,11 +161,19 @@ TEST_F(MatchLoader, AFirstLoadClearsWithTheEmptySceneThenLoadsTheStageWithItsAss
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_TRUE(Held<platform::TextAsset>(CMatchSceneLoader::kRegularConfig));
   EXPECT_TRUE(Held<platform::TextAsset>(CMatchSceneLoader::kAssistInfo));
-  // The assistant table the stage's assistant reads: the shipped five rows.
+  // The assistant table the stage's assistant reads: the shipped rows, one
+  // for every item the assistant slot can hold (the inventory's five, a new
+  // account's five and none); by character the inventory's come first.
   ASSERT_NE(CMatchAssistTable::Current(), nullptr);
-  EXPECT_EQ(CMatchAssistTable::Current()->list.size(), 5u);
+  EXPECT_EQ(CMatchAssistTable::Current()->list.size(), 11u);
   ASSERT_NE(CMatchAssistTable::Current()->GetInfo(MatchAssistant::TIRSA), nullptr);
   EXPECT_EQ(CMatchAssistTable::Current()->GetInfo(MatchAssistant::TIRSA)->ItemUID, 7002u);
+  for (const auto& [item, assistant] : {std::pair{201u, MatchAssistant::POMELO}, std::pair{205u, MatchAssistant::KESTI},
+                                        std::pair{0u, MatchAssistant::POMELO}}) {
+    const PersistentMatchAssist* row = CMatchAssistTable::Current()->GetInfo(item);
+    ASSERT_NE(row, nullptr) << item;
+    EXPECT_EQ(row->Assistant, assistant) << item;
+  }
   EXPECT_TRUE(Held<platform::SpriteAtlas>(CMatchSceneLoader::kDefaultBackground));
   // The stage itself is the play modes'; of the load nothing failed.
   for (const auto& l : log.Lines()) {

@@ -27,6 +27,8 @@
 #include "game/shell/table_reader.h"
 #include "game/shell/town_game.h"
 #include "match/screens/views/match_regular_views.h"
+#include "match/screens/views/regular_fail_view.h"
+#include "match/screens/views/witch_success_view.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/runtime/runtime.h"
@@ -276,10 +278,22 @@ class CStageRoad {
   static MatchRegularView_Basic_Fail* FailView() {
     return MatchRegularView_Basic_Fail::IsExist() ? MatchRegularView_Basic_Fail::Ext() : nullptr;
   }
-  static bool Won() {
-    return SuccessView() != nullptr && SuccessView()->CurrentStep() != MatchRegularView_Basic_Success::Step::Idle;
+  static MatchRegularView_Witch_Success* WitchSuccessView() {
+    return MatchRegularView_Witch_Success::IsExist() ? MatchRegularView_Witch_Success::Ext() : nullptr;
   }
-  static bool Lost() { return FailView() != nullptr && FailView()->Fails() > 0; }
+  static MatchRegularView_Witch_Fail* WitchFailView() {
+    return MatchRegularView_Witch_Fail::IsExist() ? MatchRegularView_Witch_Fail::Ext() : nullptr;
+  }
+  // A regular or a witch-world stage, whichever views it plays with.
+  static bool Won() {
+    return (SuccessView() != nullptr && SuccessView()->CurrentStep() != MatchRegularView_Basic_Success::Step::Idle) ||
+           (WitchSuccessView() != nullptr &&
+            WitchSuccessView()->CurrentStep() != MatchRegularView_Witch_Success::Step::Idle);
+  }
+  static bool Lost() {
+    return (FailView() != nullptr && FailView()->Fails() > 0) ||
+           (WitchFailView() != nullptr && WitchFailView()->Fails() > 0);
+  }
 
   // A reward popup the result screen opened is closed with its touch.
   void CloseRewardPopups() {

@@ -3,7 +3,11 @@
 // player past the unlocking chapter enters it from the HUD's button, sees
 // the ladder the server drew with each stage's points from the shipped
 // tables, opens the current stage's ready popup and closes it back to the
-// ladder or plays the stage, and leaves back to the town.
+// ladder or plays the stage, and leaves back to the town. A stage played to
+// its end comes back to the ladder while the window lasts, and to the town
+// once it has closed.
+#include "match/logic/match_assist.h"
+#include "match/screens/views/match_regular_main_view.h"
 #include "progression/witch_world/witch_world_open_button.h"
 #include "progression/witch_world/witch_world_screens.h"
 #include "tests/app/drawn_town_fixture.h"
@@ -11,6 +15,8 @@
 #include "ui/common/popup_stack.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class WitchWorldRoad : public drawn_town::DrawnTown {
  protected:
@@ -48,6 +54,43 @@ class WitchWorldRoad : public drawn_town::DrawnTown {
   static bool Settled(const TownWitchWorldReadyPopup_UICtrl& ready) {
     return !PomeloPopupUIManager::Inst()->IsTransiting() && ready.m_canvasGroup->Interactable();
   }
+
+  // The current stage's ready popup opened from the ladder and its play
+  // button pressed: the witch stage loads.
+  void StartCurrentStage(TownWitchWorldMain_UICtrl& main) {
+    TownWitchWorldReadyPopup_UICtrl* ready = main.m_readyUI.Get();
+    ASSERT_NE(ready, nullptr);
+    Click(*main.m_pieces[0]->m_button);
+    ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600))
+        << "the ready popup never finished opening";
+    Click(*ready->m_playBtn);
+  }
+
+  // The won stage's result screen left by its close button, once offered.
+  void LeaveWonStage() {
+    const auto closeBtn = []() -> platform::Button* {
+      MatchRegularView_Witch_Main* view = MatchRegularView_Witch_Main::IsExist() ? MatchRegularView_Witch_Main::Ext()
+                                                                                 : nullptr;
+      MatchRegular_ResultUI_Witch* ui = view != nullptr ? view->ResultUI() : nullptr;
+      platform::Button* button = ui != nullptr ? ui->m_closeUI.CloseBtn.Get() : nullptr;
+      return button != nullptr && button->GetGameObject().ActiveInHierarchy() && button->IsInteractable() ? button
+                                                                                                         : nullptr;
+    };
+    ASSERT_TRUE(road.StepUntil([&] { return closeBtn() != nullptr; }, 6000))
+        << "the witch stage's result screen never offered its close button";
+    ASSERT_TRUE(road.WitchSuccessView()->RecvClearMatch()) << "the clear was reported";
+    closeBtn()->OnClick().Invoke();
+  }
+
+  // The ladder is up and usable after the way back from a stage.
+  bool BackOnTheLadder() {
+    TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst();
+    return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
+           main->m_canvasGroup->Interactable() && road.Loaded("WitchWorld");
+  }
+
+  // Error lines other than the shipped town's known missing preload group.
+  int UnexpectedErrors() const { return log.ErrorCount() - log.Count("(Preload): not found resource location."); }
 };
 
 }  // namespace
@@ -150,4 +193,66 @@ TEST_F(WitchWorldRoad, PlayInTheReadyPopupStartsTheWitchStage) {
   EXPECT_EQ(MatchGame::WitchData()->m_witchID, PomeloGame::MyWitchInfo().Stages[0].m_witchUID)
       << "the stage started is the ladder's current one";
   EXPECT_FALSE(log.Contains("no stage data to load"));
+}
+
+// The whole round trip: the current stage started from the ladder, played
+// to its clear with the equipped assistant beside the board, its result
+// left, and the ladder again, not the town; leaving then gives the town
+// back whole. Nothing on the way logs an error: the stage finds every
+// effect it registers in the match config and a row for the assistant.
+TEST_F(WitchWorldRoad, AWonStageComesBackToTheLadderAndLeavingGivesTheTownBack) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  const std::uint32_t played = PomeloGame::MyWitchInfo().Stages[0].m_witchUID;
+  ASSERT_NO_FATAL_FAILURE(StartCurrentStage(*main));
+  ASSERT_TRUE(road.StepUntil([&] {
+    return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
+           __MODE_::IsStarted();
+  })) << "the witch stage never played";
+  Draw("witch_world_stage_with_assistant");
+  std::string why;
+  ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
+  ASSERT_NE(MatchRegularAssist_Witch::Ext(), nullptr);
+  EXPECT_TRUE(MatchRegularAssist_Witch::Ext()->IsAvailable()) << "the equipped assistant helps in the stage";
+  ASSERT_NO_FATAL_FAILURE(LeaveWonStage());
+
+  ASSERT_TRUE(road.StepUntil([&] { return BackOnTheLadder(); }, 3000)) << "the ladder never came back";
+  main = TownWitchWorldMain_UICtrl::UInst();
+  EXPECT_FALSE(main->IsShutdown());
+  EXPECT_EQ(MatchGame::WitchData(), nullptr) << "the stage's record is let go";
+  EXPECT_FALSE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy()) << "the HUD stays aside";
+  EXPECT_EQ(PomeloGame::MyWitchInfo().Stages[0].m_witchUID, played) << "the same window's ladder";
+  Draw("witch_world_back_from_stage");
+
+  road.runtime->Step(5);
+  Click(*main->m_closeBtn);
+  ASSERT_TRUE(road.StepUntil([&] { return !road.Loaded("WitchWorld") && HudReady(); }, 600))
+      << "the town never came back after the area was left";
+  EXPECT_TRUE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(log.Count("no template in the match config"), 0);
+  EXPECT_EQ(log.Count("the assistant is off"), 0);
+  EXPECT_EQ(UnexpectedErrors(), 0);
+}
+
+// A window that closes while its stage is played: the stage's end is the
+// town's, as for any stage, and the area is not opened again.
+TEST_F(WitchWorldRoad, AStageWhoseWindowClosedMeanwhileComesBackToTheTown) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  ASSERT_NO_FATAL_FAILURE(StartCurrentStage(*main));
+  ASSERT_TRUE(road.StepUntil([&] {
+    return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying();
+  })) << "the witch stage never played";
+  // 23:30 UTC: the calendar's window ended at 23:00.
+  road.runtime->Clock().SetUtcNow(
+      std::chrono::system_clock::time_point((drawn_town::kEvening + 4h + 30min).time_since_epoch()));
+  std::string why;
+  ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
+  ASSERT_NO_FATAL_FAILURE(LeaveWonStage());
+
+  ASSERT_TRUE(road.StepUntil([&] { return road.TownFinished() && HudReady(); }, 3000)) << "the town never came back";
+  EXPECT_FALSE(road.Loaded("WitchWorld"));
+  EXPECT_EQ(TownWitchWorldMain_UICtrl::UInst(), nullptr);
+  EXPECT_EQ(MatchGame::WitchData(), nullptr);
+  EXPECT_EQ(UnexpectedErrors(), 0);
 }

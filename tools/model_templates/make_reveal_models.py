@@ -6,6 +6,14 @@ witch apprentice ("WitchApprentice_<NAME>") and one figure per skin
 at "Assets/Contents/Remote/Puzzle/Match/Assistant/Prefabs/Appears/<NAME>/...",
 with their catalogue lines (label "reveal_models").
 
+The same figures stand beside the board in a stage: each assistant's
+apprentice and its figure in the default skin and in each skin the table
+lists, under content/match/prefabs/assistant/ at
+"Assets/Contents/Remote/Puzzle/Match/Assistant/Prefabs/Match/<NAME>/...",
+the apprentice carrying `MatchWitchApprenticeNPC` and the figure `MatchNPC`
+(label "match_assistant_models"). They name no animator, so the entrance
+and the reactions end at once.
+
 A figure is a body box with two animated parts the reveal timeline binds
 by name: "<figure>_Clothes" (the outfit, in the skin's colour) and
 "<figure>_Face" (a billboard head). The apprentice stands left of the
@@ -21,6 +29,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from catalog_lines import register  # noqa: E402
 
 APPEARS_PATH = "Assets/Contents/Remote/Puzzle/Match/Assistant/Prefabs/Appears/"
+MATCH_PATH = "Assets/Contents/Remote/Puzzle/Match/Assistant/Prefabs/Match/"
+# The board is laid out in pixels; the figures are a unit or two tall.
+MATCH_SCALE = 40.0
 ITEM_TABLE = "content/tables/preload/item_table.json"
 
 # `MatchAssistant` by item kind (assistant skin items are kinds 10..14).
@@ -95,6 +106,36 @@ def reveal_skins():
     return pairs
 
 
+def on_board(doc, component):
+    """A figure of the reveal as it stands beside the board."""
+    root = doc["objects"][0]
+    root["transform"] = {"position": [0, 0, 0], "scale": [MATCH_SCALE] * 3}
+    root["components"].append({"type": component})
+    return doc
+
+
+def match_models():
+    entries = []
+    skins = {name: [0] for name in ASSISTANTS.values()}
+    for name, skin in reveal_skins():
+        if skin not in skins[name]:
+            skins[name].append(skin)
+    for name in ASSISTANTS.values():
+        folder = f"match/prefabs/assistant/{name.lower()}"
+        model = "WitchApprentice_" + name
+        file = f"{folder}/{model.lower()}.json"
+        write("content/" + file, on_board(apprentice(model), "MatchWitchApprenticeNPC"))
+        entries.append({"address": f"{MATCH_PATH}{name}/{model}", "type": "Prefab", "file": file,
+                        "labels": ["match_assistant_models"]})
+        for skin in skins[name]:
+            model = f"Assistant_{name}_{skin:03d}"
+            file = f"{folder}/{model.lower()}.json"
+            write("content/" + file, on_board(figure(model, 0.0, BODY_COLOURS[name], OUTFIT_COLOURS[skin]), "MatchNPC"))
+            entries.append({"address": f"{MATCH_PATH}{name}/{model}", "type": "Prefab", "file": file,
+                            "labels": ["match_assistant_models"]})
+    register("match_assistant_models", entries)
+
+
 def main():
     entries = []
     done = set()
@@ -112,6 +153,7 @@ def main():
         entries.append({"address": f"{APPEARS_PATH}{name}/{model}", "type": "Prefab", "file": file,
                         "labels": ["reveal_models"]})
     register("reveal_models", entries)
+    match_models()
 
 
 if __name__ == "__main__":

@@ -27,8 +27,12 @@ AIRPLANES = ["AirplaneProjectile_Airplane", "AirplaneProjectile_Missile", "Airpl
 # The costume airplanes (types 3..7), loaded only by a stage that asks for
 # one: each character's costume flies its own picture.
 COSTUME_AIRPLANES = ["AirplaneProjectile_" + name + "Halloween" for name in ("Pomelo", "Tirsa", "Belva", "Quiba", "Kesti")]
-# The shared stage effects by `PomeloFXResIDs`; the path notice (0) is not shipped.
-FX = [None, "MirrorBallReady"]
+# The shared stage effects by `PomeloFXResIDs`, each with its picture: the
+# path notice (0) walks along a board's paths, cell by cell, to show their
+# flow; the mirror ball's ready glow (1) gathers round a fired ball.
+FX = [("PathNotice", "match/path_notice_1"), ("MirrorBallReady", "match/mirror_ball_ready_1")]
+# How long one path notice shows on its cell.
+PATH_NOTICE_SECONDS = 0.25
 
 
 def guid(kind, n):
@@ -105,10 +109,11 @@ def files(sprite_child, flight_order):
         sprite = "match/airplane_shot_{}".format(1 if n < len(AIRPLANES) else n - len(AIRPLANES) + 2)
         doc = projectile(name, "MatchAirplaneProjectile", "m_skeletonObj", flight(sprite), sprite_child, {"m_type": n})
         out.append(("match/prefabs/airplane_projectile_{}.json".format(n), PREFABS + name, guid(3, n), doc))
-    for n, name in enumerate(FX):
-        if name is not None:
-            out.append(("match/prefabs/{}.json".format(snake(name)), PREFABS + name, guid(5, n),
-                        effect(name, sprite_child(name + "/Sprite", "match/mirror_ball_ready_1", flight_order))))
+    out.append(("match/prefabs/path_notice.json", PREFABS + FX[0][0], guid(5, 0),
+                path_notice(FX[0][0], FX[0][1], sprite_child, flight_order)))
+    name, sprite = FX[1]
+    out.append(("match/prefabs/{}.json".format(snake(name)), PREFABS + name, guid(5, 1),
+                effect(name, sprite_child(name + "/Sprite", sprite, flight_order))))
     singles = [
         ("AirplaneTargetMark", {"objects": [{"name": "AirplaneTargetMark", "active": False}]}),
         ("MirrorBallProjectile", projectile("MirrorBallProjectile", "MatchMirrorBallProjectile", "m_projectile",
@@ -131,6 +136,19 @@ def effect(name, picture):
                          "children": [picture]}]}
 
 
+def path_notice(name, sprite, sprite_child, order):
+    """The notice of one path cell: an arrow that the path walk turns along
+    the flow (it turns the effect's particle system, which carries the
+    picture) and that lasts the system's duration."""
+    return {"objects": [{
+        "name": name, "active": False,
+        "components": [{"type": "PomeloFXController",
+                        "fields": {"m_particleSystem": {"ref": name + "/Turn", "component": "ParticleSystem"}}}],
+        "children": [{"name": "Turn",
+                      "components": [{"type": "ParticleSystem", "fields": {"m_duration": PATH_NOTICE_SECONDS}}],
+                      "children": [sprite_child(name + "/Turn/Sprite", sprite, order)]}]}]}
+
+
 def snake(name):
     return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(name))
 
@@ -140,8 +158,7 @@ def config_fields():
         "SkillType": [ref(1, n) for n in range(len(SKILLS))],
         "FusionType": [ref(2, n) for n in range(len(FUSIONS))],
         "AirplaneProjectiles": [ref(3, n) for n in range(len(AIRPLANES + COSTUME_AIRPLANES))],
-        "FXRes": [ref(5, n) if name is not None else {"m_assetGUID": "", "m_subObjectName": ""}
-                  for n, name in enumerate(FX)],
+        "FXRes": [ref(5, n) for n in range(len(FX))],
     }
     for n, name in enumerate(["AirplaneTargetMark", "MirrorBallProjectile", "HMissileProjectile", "VMissileProjectile",
                               "Direction8Projectile"]):
