@@ -15,6 +15,7 @@
 #include "game/shell/match_play_data.h"
 #include "game/shell/match_stage_contract.h"
 #include "game/shell/user_enums.h"
+#include "game/shell/witch_stage_record.h"
 #include "platform/routine/routine.h"
 #include "platform/anim/animation_curve.h"
 #include "platform/object/ref.h"
@@ -58,21 +59,6 @@ struct CMatchStageRewardResultInfo {
   FIELDS(GainLength, MinGainSec, ProjectileLength, ProjectileEndDelay, UserGainLength, UserMinGain)
 };
 
-// One witch-world stage's row: the title key, the witch's id (the server
-// knows the stage by it), its difficulty, the witch points a clear wins
-// and the index of its board in the witch stage table.
-enum class WitchWorldDifficulty : std::int32_t { NORMAL = 0, FINAL = 1 };
-struct PersistentWitchWorldData {
-  std::uint32_t m_witchID = 0;
-  std::string m_title;
-  WitchWorldDifficulty m_difficulty = WitchWorldDifficulty::NORMAL;
-  int m_rewardCount = 0;
-  int m_stageLimit = 0;
-  int m_weight = 0;
-  int m_stageIndex = 0;
-  FIELDS(m_witchID, m_title, m_difficulty, m_rewardCount, m_stageLimit, m_weight, m_stageIndex)
-};
-
 class MatchGame {
  public:
   // ---- the running stage's record ------------------------------------------------------
@@ -96,7 +82,7 @@ class MatchGame {
   // The witch-world stage's row while one is played, else none.
   static const PersistentWitchWorldData* WitchData() { return m_witchData ? &*m_witchData : nullptr; }
   static void SetWitchData(std::optional<PersistentWitchWorldData> data) { m_witchData = std::move(data); }
-  static inline std::optional<PersistentWitchWorldData> m_witchData;
+  static inline std::optional<PersistentWitchWorldData>& m_witchData = CRunningWitchStage::Row;
 
   // ---- tuning values (seconds unless said) --------------------------------------------
   static inline int RetryAddTurn = 5;

@@ -21,6 +21,7 @@
 #include "game/shell/user_info.h"
 #include "game/shell/user_point_container.h"
 #include "game/shell/user_state_records.h"
+#include "game/shell/witch_stage_record.h"
 #include "platform/routine/routine.h"
 #include "platform/text/stamp.h"
 
@@ -121,6 +122,8 @@ class IOfflineClient {
   virtual const CRewardInfo* CurrentStageReward() = 0;
   // The running stage's play record; none outside a stage.
   virtual const CMatchPlayData* RunningPlay() = 0;
+  // The row of the witch stage being played; none outside one.
+  virtual const PersistentWitchWorldData* RunningWitchStage() = 0;
   // The story's chapters in play order; none before the episode table loaded.
   virtual const std::vector<PersistentChapter>* ChapterTable() = 0;
 

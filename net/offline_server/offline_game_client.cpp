@@ -200,6 +200,9 @@ const CRewardInfo* COfflineGameClient::CurrentStageReward() {
   return info ? &info->BasicData.m_reward : nullptr;
 }
 const CMatchPlayData* COfflineGameClient::RunningPlay() { return CRunningMatchPlay::Record.get(); }
+const PersistentWitchWorldData* COfflineGameClient::RunningWitchStage() {
+  return CRunningWitchStage::Row ? &*CRunningWitchStage::Row : nullptr;
+}
 const std::vector<PersistentChapter>* COfflineGameClient::ChapterTable() {
   EpisodeManager* episodes = EpisodeManager::FW();
   return episodes == nullptr ? nullptr : &episodes->GetChapterTable();

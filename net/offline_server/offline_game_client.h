@@ -75,5 +75,6 @@ class COfflineGameClient final : public IOfflineClient {
   int MaxStageIndex() override;
   const CRewardInfo* CurrentStageReward() override;
   const CMatchPlayData* RunningPlay() override;
+  const PersistentWitchWorldData* RunningWitchStage() override;
   const std::vector<PersistentChapter>* ChapterTable() override;
 };

@@ -356,13 +356,24 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular_Witch(std::uint32_
   }
   CDummyDB& db = DB();
   returnHeartAtClear();
-  // The running witch stage's reward count is not part of the play record
-  // yet; the stage is marked cleared and no witch points are paid.
-  for (CUserWitchStageInfo& stage : db.userWitchInfo.m_stages) {
-    if (stage.m_witchUID != uid) continue;
-    stage.m_clear = true;
-    break;
+  // The clear pays the running stage's row; a negative count pays nothing.
+  if (const PersistentWitchWorldData* row = m_client->RunningWitchStage(); row != nullptr && row->m_rewardCount > 0) {
+    if (std::uint32_t* stored = db.userInfo.PointOf(PointKind::WITCH)) {
+      *stored = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+          std::uint64_t{*stored} + static_cast<std::uint64_t>(row->m_rewardCount), std::numeric_limits<std::uint32_t>::max()));
+    }
   }
+  // Both the stored ladder and the client's copy, as a server's answer marks
+  // the client's: the ladder the player comes back to shows the next stage.
+  const auto markCleared = [uid](auto& stages) {
+    for (CUserWitchStageInfo& stage : stages) {
+      if (stage.m_witchUID != uid) continue;
+      stage.m_clear = true;
+      break;
+    }
+  };
+  markCleared(db.userWitchInfo.m_stages);
+  markCleared(m_client->MyWitchInfo().Stages);
   save();
   m_client->MyPoints().ClearDirty();
   m_client->MyPoints().SetWithoutDirty(PointKind::WITCH, db.userInfo.Point(PointKind::WITCH));

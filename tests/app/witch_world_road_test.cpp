@@ -210,6 +210,10 @@ TEST_F(WitchWorldRoad, AWonStageComesBackToTheLadderAndLeavingGivesTheTownBack) 
            __MODE_::IsStarted();
   })) << "the witch stage never played";
   Draw("witch_world_stage_with_assistant");
+  ASSERT_NE(MatchGame::WitchData(), nullptr);
+  const int reward = MatchGame::WitchData()->m_rewardCount;
+  ASSERT_GT(reward, 0);
+  const std::uint32_t witchPoints = PomeloGame::MyPoints().Get(PointKind::WITCH);
   std::string why;
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
   ASSERT_NE(MatchRegularAssist_Witch::Ext(), nullptr);
@@ -222,6 +226,9 @@ TEST_F(WitchWorldRoad, AWonStageComesBackToTheLadderAndLeavingGivesTheTownBack) 
   EXPECT_EQ(MatchGame::WitchData(), nullptr) << "the stage's record is let go";
   EXPECT_FALSE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy()) << "the HUD stays aside";
   EXPECT_EQ(PomeloGame::MyWitchInfo().Stages[0].m_witchUID, played) << "the same window's ladder";
+  EXPECT_TRUE(PomeloGame::MyWitchInfo().Stages[0].m_clear) << "the won stage is marked on the ladder";
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::WITCH), witchPoints + static_cast<std::uint32_t>(reward))
+      << "the clear paid the stage's witch points";
   Draw("witch_world_back_from_stage");
 
   road.runtime->Step(5);

@@ -115,6 +115,7 @@ class FakeOfflineClient final : public IOfflineClient {
   int MaxStageIndex() override { return maxStageIndex; }
   const CRewardInfo* CurrentStageReward() override { return stageReward ? &*stageReward : nullptr; }
   const CMatchPlayData* RunningPlay() override { return runningPlay ? &*runningPlay : nullptr; }
+  const PersistentWitchWorldData* RunningWitchStage() override { return witchStage ? &*witchStage : nullptr; }
   const std::vector<PersistentChapter>* ChapterTable() override { return chapters ? &*chapters : nullptr; }
 
   // Adds an item row (and a passive row for a passive item).
@@ -174,6 +175,7 @@ class FakeOfflineClient final : public IOfflineClient {
   int maxStageIndex = 10;
   std::optional<CRewardInfo> stageReward;
   std::optional<CMatchPlayData> runningPlay;
+  std::optional<PersistentWitchWorldData> witchStage;
   std::optional<std::vector<PersistentChapter>> chapters;
 };
 

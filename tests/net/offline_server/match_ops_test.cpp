@@ -397,3 +397,37 @@ TEST_F(MatchOps, AClearPastTheStageReachedIsPaidButNotListed) {
   EXPECT_TRUE(DB().userInfo.MatchStars.empty());
   EXPECT_TRUE(List(1).list.m_matches.empty());
 }
+
+// A witch-stage clear pays the running stage's row and marks the stage in
+// the stored ladder and in the client's copy, which the ladder the player
+// returns to reads.
+TEST_F(MatchOps, AWitchClearPaysTheRunningRowAndMarksTheStageForTheServerAndTheClient) {
+  struct Case {
+    const char* name;
+    std::optional<int> reward;  // the running row's count; none: no row
+    std::uint32_t paid;
+  };
+  const Case cases[] = {{"a running row", 150, 150u}, {"no running row", std::nullopt, 0u}, {"a negative count", -5, 0u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& stored = DB().userWitchInfo.m_stages;
+    ASSERT_GE(stored.size(), 2u);
+    for (CUserWitchStageInfo& stage : stored) stage.m_clear = false;
+    const std::uint32_t uid = stored[1].m_witchUID;
+    client->witch.Stages.assign(stored.begin(), stored.end());
+    client->witchStage.reset();
+    if (c.reward) client->witchStage = PersistentWitchWorldData{uid, "ID_WITCH", WitchWorldDifficulty::NORMAL, *c.reward};
+    const std::uint32_t before = DB().userInfo.Point(PointKind::WITCH);
+
+    PomeloREQError error = PomeloREQError::FORCE_QUIT_GAME;
+    EXPECT_GE(Run(server->ClearMatchRegular_Witch(uid, [&](PomeloREQError e) { error = e; })), 1);
+    EXPECT_EQ(error, PomeloREQError::NONE);
+    EXPECT_EQ(DB().userInfo.Point(PointKind::WITCH), before + c.paid);
+    EXPECT_EQ(client->points.Get(PointKind::WITCH), before + c.paid);
+    EXPECT_FALSE(DB().userWitchInfo.m_stages[0].m_clear) << "only the cleared stage is marked";
+    EXPECT_TRUE(DB().userWitchInfo.m_stages[1].m_clear);
+    EXPECT_TRUE(client->witch.Stages[1].m_clear);
+    EXPECT_FALSE(client->witch.Stages[0].m_clear);
+    EXPECT_EQ(FileJson()["userWitchInfo"]["m_stages"][1]["m_clear"], true) << "on disk when the answer came";
+  }
+}
