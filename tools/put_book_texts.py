@@ -7,10 +7,13 @@ A key the book names without a text here stops the tool, so a new set or
 row cannot ship showing its key. Keys already in a table are kept as they
 are. Run from the repository root: /usr/bin/python3 tools/put_book_texts.py"""
 import json
+import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent / "ui_layouts"))
+from layout_kit import add_texts  # noqa: E402
+
 BOOK = Path("content/tables/preload/collection_book.json")
-TABLES = (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1))
 
 # Each gain text takes the row's number: the stage, the price or the recipe.
 TEXTS = {
@@ -50,14 +53,7 @@ def book_keys():
 
 def main():
     book_keys()
-    for file, index in TABLES:
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for k, texts in TEXTS.items():
-            if k not in rows:
-                table["list"].append({"key": k, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
+    add_texts(TEXTS)
 
 
 if __name__ == "__main__":

@@ -4,15 +4,14 @@ owned furniture unlocks; the list's first, hidden row is the row template
 (the track's name, a plate that lights and a check when the row is the
 selected track); with its catalogue line and the texts it names. Run from
 the repository root: python3 tools/ui_layouts/make_indoor_music_screen.py"""
-import json
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import (CREAM, GOLD, INK, button, fill, icon, label, panel, rect, screen_root, top,  # noqa: E402
-                        write)
+from layout_kit import (CREAM, GOLD, INK, add_texts, button, fill, icon, label, panel, rect, screen_root,  # noqa: E402
+                        top, write)
 
 SCREEN = "Assets/Contents/Local/UI/Town/TownIndoorBgmUI"
 FILE = "ui/collections/pf_town_indoor_bgm_ui.json"
@@ -69,19 +68,8 @@ def screen(root):
     return f
 
 
-def put_texts():
-    for file, index in (("content/localization/game_english.json", 0), ("content/localization/game_japanese.json", 1)):
-        path = Path(file)
-        table = json.loads(path.read_text())
-        rows = {row["key"] for row in table["list"]}
-        for key, texts in TEXTS.items():
-            if key not in rows:
-                table["list"].append({"key": key, "localize": texts[index]})
-        path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
-
-
 def main():
-    put_texts()
+    add_texts(TEXTS)
     root = screen_root("PF_TownIndoorBgmUI", "TownIndoorBgm_UICtrl", lambda f: f, screen)
     # The screen's touches wait while its timelines play.
     root.add("CanvasGroup")
