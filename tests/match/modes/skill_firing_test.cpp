@@ -220,11 +220,13 @@ TEST_F(Firing, AMirrorBallShowsItsReadyEffectOnItselfFromTheReadyStartUntilItsRu
   const platform::GameObject* shipped =
       PomeloUnitRes::FX().Template(static_cast<int>(PomeloFXResIDs::MIRROR_BALL_READY));
   ASSERT_NE(shipped, nullptr) << "the regular stage loads the effect";
-  const auto effects = [shipped] {
+  // The stage's other effect templates (the path notice) are not copies either.
+  const platform::GameObject* pathNotice = PomeloUnitRes::FX().Template(static_cast<int>(PomeloFXResIDs::PATH_NOTI));
+  const auto effects = [shipped, pathNotice] {
     std::vector<PomeloFXController*> out;
     platform::World::Current()->ForEachRoot([&](platform::GameObject& root) {
       for (PomeloFXController* c : root.GetComponentsInChildren<PomeloFXController>(true)) {
-        if (&c->GetGameObject() != shipped) out.push_back(c);
+        if (&c->GetGameObject() != shipped && &c->GetGameObject() != pathNotice) out.push_back(c);
       }
     });
     return out;
