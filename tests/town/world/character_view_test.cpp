@@ -314,6 +314,20 @@ TEST_F(InventorySceneRender, TheSkinsRevealPlaysOverTheInventoryAndItsSkipHandsT
   for (int i = 0; i < 120 && !InventoryManager::IsExist(); ++i) Frames(1);
   ASSERT_TRUE(InventoryManager::IsExist());
   Frames(3);
+  // Pixels of a hue over the whole picture (the boxes' faces are shaded):
+  // the skin's outfit, Tirsa's own colour and the apprentice's robe.
+  const auto count = [this](glm::vec3 colour) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+      const glm::vec3 got = glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
+      if (glm::length(got) > 0.15f && glm::length(glm::normalize(got) - glm::normalize(colour)) < 0.03f) ++n;
+    }
+    return n;
+  };
+  const glm::vec3 pajamas(0.98f, 0.66f, 0.86f), tirsa(0.35f, 0.55f, 0.95f), robe(0.45f, 0.20f, 0.55f);
+  // The inventory's own pictures (a skin card's frame) may share the outfit's hue.
+  Draw("assistant_inventory_before_reveal");
+  const int inventoryPajamas = count(pajamas);
   InventoryManager& inv = *InventoryManager::Inst();
   int unloaded = 0;
   inv.PushUnloadAppearScene(VoidDelegate<>([&unloaded] { ++unloaded; }));
@@ -329,17 +343,6 @@ TEST_F(InventorySceneRender, TheSkinsRevealPlaysOverTheInventoryAndItsSkipHandsT
   EXPECT_TRUE(reveal.CameraObj->ActiveSelf());
   EXPECT_EQ(reveal.NameText->GetText(), "Tirsa's Pajamas");
   Draw("assistant_reveal_tirsa_pajamas");
-  // Pixels of a hue over the whole picture (the boxes' faces are shaded):
-  // the skin's outfit, Tirsa's own colour and the apprentice's robe.
-  const auto count = [this](glm::vec3 colour) {
-    int n = 0;
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-      const glm::vec3 got = glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
-      if (glm::length(got) > 0.15f && glm::length(glm::normalize(got) - glm::normalize(colour)) < 0.03f) ++n;
-    }
-    return n;
-  };
-  const glm::vec3 pajamas(0.98f, 0.66f, 0.86f), tirsa(0.35f, 0.55f, 0.95f), robe(0.45f, 0.20f, 0.55f);
   EXPECT_GT(count(pajamas), 300) << "the pajamas are drawn";
   EXPECT_GT(count(tirsa), 100) << "on Tirsa";
   EXPECT_GT(count(robe), 100) << "beside the witch apprentice";
@@ -354,7 +357,7 @@ TEST_F(InventorySceneRender, TheSkinsRevealPlaysOverTheInventoryAndItsSkipHandsT
   EXPECT_TRUE(inv.CameraObj->ActiveSelf());
   Frames(2);
   Draw("assistant_reveal_over");
-  EXPECT_EQ(count(pajamas), 0);
+  EXPECT_EQ(count(pajamas), inventoryPajamas) << "the outfit went with the reveal";
   InventoryManager::SetAppearsSceneLoader(nullptr);
 }
 
