@@ -237,7 +237,6 @@ void TownIndoorBgm_UICtrl::CloseUI() {
 void TownIndoorBgm_UICtrl::finishClose() {
   std::function<void()> closed = std::move(m_onClosed);
   m_onClosed = nullptr;
-  if (!closed) return;
   GetGameObject().SetActive(false);
-  closed();
+  if (closed) closed();
 }

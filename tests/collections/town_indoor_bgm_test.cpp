@@ -98,6 +98,7 @@ TEST_F(TownIndoorBgm, ClosingUntouchedSavesTheFirstTrackAndClearsTheMusicRedDot)
   ASSERT_TRUE(CPomeloRedDot::__GameItem().Has(RedDotPos::Menu_BGM));
   Open();
   ui->CloseUI();
+  EXPECT_FALSE(ui->GetGameObject().ActiveSelf()) << "hidden, though nobody asked to hear of the close";
   EXPECT_EQ(PomeloGame::FW()->TownBgmUID(), 1u);
   EXPECT_EQ(PomeloGame::FW()->TownBgmName(), "BGM_Town1");
   EXPECT_FALSE(CPomeloRedDot::__GameItem().Has(RedDotPos::Menu_BGM));
