@@ -56,22 +56,66 @@ const std::string& TrackEntry::AnimationName() const {
   return m_animation != nullptr ? m_animation->name : emptyName();
 }
 
+float TrackEntry::TrackTime() const {
+  if (!m_settled || m_owner == nullptr) return m_trackTime;
+  return m_trackTime + static_cast<float>(m_owner->m_clock - m_heldFrom) * m_timeScale;
+}
+
 void TrackEntry::SetTrackTime(float time) {
-  ++s_timeEdits;
+  if (m_owner != nullptr) {
+    m_owner->wake(*this);
+    m_owner->posed();
+  }
   m_trackTime = time;
 }
 
-float TrackEntry::CompleteTime() const { return m_animation != nullptr ? m_animation->duration : m_mixDuration; }
+void TrackEntry::SetTimeScale(float scale) {
+  if (m_owner != nullptr) m_owner->wake(*this);
+  m_timeScale = scale;
+}
+
+void TrackEntry::SetMixDuration(float mix) {
+  // An empty entry completes after its mix: a new one may be still to come.
+  if (m_owner != nullptr) m_owner->wake(*this);
+  m_mixDuration = mix < 0.0f ? 0.0f : mix;
+}
 
 const std::string& SkeletonEvent::String() const {
   static const std::string none;
   return data != nullptr ? data->stringValue : none;
 }
 
+TrackEntryPtr TrackEntryPtr::make() {
+  TrackEntryPtr made;
+  made.m_entry = new TrackEntry();
+  made.m_entry->m_holds = 1;
+  return made;
+}
+
 // ---- state -----------------------------------------------------------------------
 
 AnimationState::AnimationState(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log)
-    : m_data(std::move(data)), m_log(std::move(log)) {}
+    : m_data(std::move(data)), m_log(std::move(log)) {
+  posed();
+}
+
+AnimationState::~AnimationState() {
+  for (const TrackEntryPtr& entry : m_entries) {
+    wake(*entry);
+    entry->m_owner = nullptr;
+  }
+}
+
+void AnimationState::wake(TrackEntry& entry) {
+  if (!entry.m_settled) return;
+  entry.m_trackTime = entry.TrackTime();
+  entry.m_lastTime = entry.m_trackTime;
+  entry.m_settled = false;
+  if (static_cast<std::size_t>(entry.m_track) < m_tracks.size()) {
+    Track& t = m_tracks[static_cast<std::size_t>(entry.m_track)];
+    if (t.current.get() == &entry) t.held = false;
+  }
+}
 
 AnimationState::Track* AnimationState::track(int index, const char* operation) {
   if (index < 0 || index >= kMaxTracks) {
@@ -100,14 +144,18 @@ TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* 
     const TrackEntryPtr& spare = m_entries[*slot];
     if (spare.use_count() != 1) continue;
     entry = spare;
+    const std::uint32_t holds = entry->m_holds;
     *entry = TrackEntry();
+    entry->m_holds = holds;
     entry->m_slot = *slot;
+    entry->m_owner = this;
     m_endedSlots.erase(std::next(slot).base());
     break;
   }
   if (!entry) {
-    entry = m_entries.emplace_back(std::make_shared<TrackEntry>());
+    entry = m_entries.emplace_back(TrackEntryPtr::make());
     entry->m_slot = static_cast<std::uint32_t>(m_entries.size() - 1);
+    entry->m_owner = this;
   }
   entry->m_track = track;
   entry->m_animation = animation;
@@ -117,7 +165,7 @@ TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* 
 }
 
 TrackEntryPtr AnimationState::SetAnimation(int index, std::string_view name, bool loop) {
-  ++m_changes;
+  posed();
   if (SkeletonCallLog::Recording())
     m_log->Add("SetAnimation " + std::to_string(index) + " " + std::string(name) + (loop ? " loop" : " once"));
   const SkeletonAnimationData* animation = find(name, "SetAnimation");
@@ -126,7 +174,7 @@ TrackEntryPtr AnimationState::SetAnimation(int index, std::string_view name, boo
 }
 
 TrackEntryPtr AnimationState::AddAnimation(int index, std::string_view name, bool loop, float delay) {
-  ++m_changes;
+  posed();
   if (SkeletonCallLog::Recording())
     m_log->Add("AddAnimation " + std::to_string(index) + " " + std::string(name) + (loop ? " loop " : " once ") +
                fixed(delay));
@@ -136,14 +184,14 @@ TrackEntryPtr AnimationState::AddAnimation(int index, std::string_view name, boo
 }
 
 TrackEntryPtr AnimationState::SetEmptyAnimation(int index, float mixDuration) {
-  ++m_changes;
+  posed();
   if (SkeletonCallLog::Recording()) m_log->Add("SetEmptyAnimation " + std::to_string(index) + " " + fixed(mixDuration));
   if (track(index, "SetEmptyAnimation") == nullptr) return nullptr;
   return set(index, makeEntry(index, nullptr, false, mixDuration));
 }
 
 TrackEntryPtr AnimationState::AddEmptyAnimation(int index, float mixDuration, float delay) {
-  ++m_changes;
+  posed();
   if (SkeletonCallLog::Recording())
     m_log->Add("AddEmptyAnimation " + std::to_string(index) + " " + fixed(mixDuration) + " " + fixed(delay));
   if (track(index, "AddEmptyAnimation") == nullptr) return nullptr;
@@ -179,24 +227,26 @@ float AnimationState::queueDelay(const Track& t, float delay) const {
   const bool running = t.queue.empty();
   float end = 0.0f;
   if (last.m_animation == nullptr) {
-    end = running ? last.m_trackTime : 0.0f;
+    end = running ? last.TrackTime() : 0.0f;
   } else if (last.m_loop && last.m_animation->duration > 0.0f) {
     const float d = last.m_animation->duration;
-    end = running ? d * (1.0f + std::floor(last.m_trackTime / d)) : d;
+    end = running ? d * (1.0f + std::floor(last.TrackTime() / d)) : d;
   } else {
-    end = running ? std::max(last.m_animation->duration, last.m_trackTime) : last.m_animation->duration;
+    end = running ? std::max(last.m_animation->duration, last.TrackTime()) : last.m_animation->duration;
   }
   return std::max(0.0f, end + delay);
 }
 
 void AnimationState::start(Track& t, TrackEntryPtr entry) {
   entry->m_started = true;
+  t.held = false;
   t.current = entry;
   m_pending.push_back({Note::Start, std::move(entry), {}});
 }
 
 void AnimationState::retire(TrackEntry& entry) {
   if (entry.m_ended) return;
+  wake(entry);  // off its track, its time stops where it is
   entry.m_ended = true;
   m_endedSlots.push_back(entry.m_slot);
 }
@@ -214,7 +264,7 @@ void AnimationState::dropQueue(Track& t) {
 }
 
 void AnimationState::ClearTrack(int index) {
-  ++m_changes;
+  posed();
   if (SkeletonCallLog::Recording()) m_log->Add("ClearTrack " + std::to_string(index));
   if (index < 0 || static_cast<std::size_t>(index) >= m_tracks.size()) return;
   Track& t = m_tracks[static_cast<std::size_t>(index)];
@@ -225,7 +275,7 @@ void AnimationState::ClearTrack(int index) {
 }
 
 void AnimationState::ClearTracks() {
-  ++m_changes;
+  posed();
   if (SkeletonCallLog::Recording()) m_log->Add("ClearTracks");
   for (Track& t : m_tracks) {
     dropQueue(t);
@@ -241,35 +291,46 @@ TrackEntryPtr AnimationState::GetCurrent(int index) const {
 }
 
 void AnimationState::Update(float delta) {
-  ++m_changes;
   const float scaled = delta * m_timeScale;
-  for (Track& t : m_tracks) updateTrack(t, scaled);
+  m_clock += scaled;
+  bool moved = false;
+  for (Track& t : m_tracks) {
+    if (t.held && t.queue.empty()) continue;
+    moved |= updateTrack(t, scaled);
+  }
+  if (moved) posed();
   drain();
-  buildPose(m_nextPose);
-  m_nextPoseAt = m_changes;
-  m_nextPoseEdits = TrackEntry::s_timeEdits;
 }
 
-void AnimationState::updateTrack(Track& t, float delta) {
-  if (!t.current) return;
+// Answers whether the track's pose may have moved.
+bool AnimationState::updateTrack(Track& t, float delta) {
+  if (!t.current) return false;
+  bool moved = false;
   if (t.wait > 0.0f) {
     t.wait -= delta;
-    if (t.wait > 0.0f) return;
+    if (t.wait > 0.0f) return false;
     delta = -t.wait;
     t.wait = 0.0f;
+    moved = true;
   }
   // No callback runs before `drain`, so the track's own hold keeps these alive.
   TrackEntry& current = *t.current;
-  const float from = current.m_lastTime;
-  current.m_trackTime += delta * current.m_timeScale;
-  advance(t.current, from, current.m_trackTime);
-  if (t.queue.empty() || current.m_trackTime < t.queue.front()->m_delay) return;
+  if (!current.m_settled) {
+    const float from = current.m_lastTime;
+    current.m_trackTime += delta * current.m_timeScale;
+    advance(t.current, from, current.m_trackTime);
+    moved = true;
+  }
+  t.held = current.m_settled;
+  if (t.queue.empty() || current.TrackTime() < t.queue.front()->m_delay) return moved;
   TrackEntryPtr next = std::move(t.queue.front());
   t.queue.erase(t.queue.begin());
-  next->m_trackTime = current.m_trackTime - next->m_delay;
+  next->m_trackTime = current.TrackTime() - next->m_delay;
   endCurrent(t);
   start(t, std::move(next));
   advance(t.current, t.current->m_lastTime, t.current->m_trackTime);
+  t.held = t.current->m_settled;
+  return true;
 }
 
 // Raises the keys and completions an entry passes between two track times.
@@ -282,6 +343,8 @@ void AnimationState::advance(const TrackEntryPtr& entryPtr, float from, float to
   const bool looping = entry.m_loop && end > 0.0f;
   // Keys are sorted by time: an entry that plays once and is past its end and
   // its last key has nothing left to raise, however long it is held.
+  entry.m_settled = !entry.m_loop && to >= end && (keys.empty() || to >= keys.back().time);
+  entry.m_heldFrom = m_clock;
   if (!looping && from >= end && (keys.empty() || from >= keys.back().time)) return;
   const int firstLoop = looping ? static_cast<int>(std::floor(std::max(from, 0.0f) / end)) : 0;
   const int lastLoop = looping ? std::min(static_cast<int>(std::floor(to / end)), firstLoop + kMaxLoopsPerUpdate) : 0;
@@ -335,7 +398,7 @@ void AnimationState::buildPose(std::vector<SkeletonTrackPose>& pose) const {
   for (std::size_t i = 0; i < m_tracks.size(); ++i) {
     const TrackEntry* e = m_tracks[i].current.get();
     if (e == nullptr || e->IsEmptyAnimation()) continue;
-    float time = e->m_trackTime;
+    float time = e->m_trackTime;  // a settled entry's clip plays once and is past its end: clamped below
     const float d = e->m_animation->duration;
     if (e->m_loop && d > 0.0f) time = std::fmod(time, d);
     if (!e->m_loop) time = std::min(time, d);
@@ -343,14 +406,10 @@ void AnimationState::buildPose(std::vector<SkeletonTrackPose>& pose) const {
   }
 }
 
-// The late apply of a frame finds the pose its update made: handing it over
-// spares a second walk over every track of every skeleton.
 void AnimationState::Apply(Skeleton& skeleton) const {
-  if (m_nextPoseAt == m_changes && m_nextPoseEdits == TrackEntry::s_timeEdits) {
-    skeleton.m_pose.swap(m_nextPose);
-    m_nextPoseAt = 0;
-  } else {
+  if (skeleton.m_poseSerial != m_poseSerial) {
     buildPose(skeleton.m_pose);
+    skeleton.m_poseSerial = m_poseSerial;
   }
   ++skeleton.m_applyCount;
 }
@@ -373,6 +432,7 @@ bool Skeleton::SetSkin(std::string_view name) {
 void Skeleton::SetSlotsToSetupPose() {
   if (SkeletonCallLog::Recording()) m_log->Add("SetSlotsToSetupPose");
   m_pose.clear();
+  m_poseSerial = 0;
 }
 
 // ---- component ---------------------------------------------------------------------

@@ -20,6 +20,7 @@
 // - Events fire when the track time passes their key; callbacks raised
 //   during a call or an update run once the state is consistent again, in
 //   order, so a callback may set or queue on any track.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/skeleton_data.h"
@@ -53,6 +55,51 @@ class SkeletonCallLog {
   static inline bool s_recording = true;
 };
 
+class TrackEntry;
+class AnimationState;
+
+// A counted hold on a track entry, shaped like a shared pointer. The runtime
+// runs on one thread, so the count is a plain integer: atomic counts cost on
+// every copy, and a busy board sets and queues clips on every unit each frame.
+// The last hold frees the entry, wherever it is.
+class TrackEntryPtr {
+ public:
+  TrackEntryPtr() = default;
+  TrackEntryPtr(std::nullptr_t) {}  // NOLINT: reads as a null pointer, as before
+  TrackEntryPtr(const TrackEntryPtr& other) : m_entry(other.m_entry) { hold(); }
+  TrackEntryPtr(TrackEntryPtr&& other) noexcept : m_entry(other.m_entry) { other.m_entry = nullptr; }
+  TrackEntryPtr& operator=(const TrackEntryPtr& other) {
+    TrackEntryPtr(other).swap(*this);
+    return *this;
+  }
+  TrackEntryPtr& operator=(TrackEntryPtr&& other) noexcept {
+    TrackEntryPtr(std::move(other)).swap(*this);
+    return *this;
+  }
+  TrackEntryPtr& operator=(std::nullptr_t) {
+    reset();
+    return *this;
+  }
+  ~TrackEntryPtr() { release(); }
+
+  TrackEntry* get() const { return m_entry; }
+  TrackEntry& operator*() const { return *m_entry; }
+  TrackEntry* operator->() const { return m_entry; }
+  explicit operator bool() const { return m_entry != nullptr; }
+  long use_count() const;
+  void reset() { TrackEntryPtr().swap(*this); }
+  void swap(TrackEntryPtr& other) noexcept { std::swap(m_entry, other.m_entry); }
+  friend bool operator==(const TrackEntryPtr& a, const TrackEntryPtr& b) { return a.m_entry == b.m_entry; }
+  friend bool operator==(const TrackEntryPtr& a, std::nullptr_t) { return a.m_entry == nullptr; }
+
+ private:
+  friend class AnimationState;
+  static TrackEntryPtr make();
+  void hold();
+  void release();
+  TrackEntry* m_entry = nullptr;
+};
+
 class TrackEntry {
  public:
   static constexpr const char* kEmptyName = "<empty>";
@@ -64,13 +111,13 @@ class TrackEntry {
   bool Loop() const { return m_loop; }
   float Delay() const { return m_delay; }
   float MixDuration() const { return m_mixDuration; }
-  void SetMixDuration(float mix) { m_mixDuration = mix < 0.0f ? 0.0f : mix; }
-  float TrackTime() const { return m_trackTime; }
+  void SetMixDuration(float mix);
+  float TrackTime() const;
   void SetTrackTime(float time);
   // Per-entry playback rate and the mix thresholds of attachments, events
   // and draw order (kept for whoever poses the skeleton).
   float TimeScale() const { return m_timeScale; }
-  void SetTimeScale(float scale) { m_timeScale = scale; }
+  void SetTimeScale(float scale);
   float AttachmentThreshold() const { return m_attachmentThreshold; }
   void SetAttachmentThreshold(float t) { m_attachmentThreshold = t; }
   float EventThreshold() const { return m_eventThreshold; }
@@ -80,7 +127,7 @@ class TrackEntry {
   float AnimationEnd() const { return m_animationEnd; }
   void SetAnimationEnd(float end) { m_animationEnd = end; }
   // Seconds until completion: the duration, or the mix of an empty entry.
-  float CompleteTime() const;
+  float CompleteTime() const { return m_animation != nullptr ? m_animation->duration : m_mixDuration; }
   bool IsStarted() const { return m_started; }
   bool IsComplete() const { return m_completed; }
   // Left its track: replaced, cleared, or dropped from the queue.
@@ -103,11 +150,26 @@ class TrackEntry {
   bool m_started = false;
   bool m_completed = false;
   bool m_ended = false;
+  // Plays once, is past its end and its last key: nothing is left to raise
+  // and the pose stands. An update does not visit it: its time runs with its
+  // state's clock from `m_heldFrom`, read when asked for.
+  bool m_settled = false;
+  double m_heldFrom = 0.0;
   std::uint32_t m_slot = 0;  // its place in the state's list of entries; kept when reused
-  // Counts `SetTrackTime` calls on every entry: a pose made before one is stale.
-  static inline std::uint64_t s_timeEdits = 0;
+  AnimationState* m_owner = nullptr;  // the state that made it, while that state lives
+
+  friend class TrackEntryPtr;
+  std::uint32_t m_holds = 0;  // not copied when an entry is reset for reuse
 };
-using TrackEntryPtr = std::shared_ptr<TrackEntry>;
+
+inline long TrackEntryPtr::use_count() const { return m_entry != nullptr ? m_entry->m_holds : 0; }
+inline void TrackEntryPtr::hold() {
+  if (m_entry != nullptr) ++m_entry->m_holds;
+}
+inline void TrackEntryPtr::release() {
+  if (m_entry != nullptr && --m_entry->m_holds == 0) delete m_entry;
+  m_entry = nullptr;
+}
 
 struct SkeletonEvent {
   const SkeletonEventData* data = nullptr;
@@ -131,6 +193,11 @@ class AnimationState {
   using EventListeners = ListenerList<TrackEntry&, const SkeletonEvent&>;
 
   AnimationState(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log);
+  // Its entries know it (a time edit makes its pose stale): it stays in place.
+  friend class TrackEntry;
+  AnimationState(const AnimationState&) = delete;
+  AnimationState& operator=(const AnimationState&) = delete;
+  ~AnimationState();
 
   // An unknown name logs a warning and answers none.
   TrackEntryPtr SetAnimation(int track, std::string_view name, bool loop);
@@ -160,6 +227,10 @@ class AnimationState {
     TrackEntryPtr current;
     std::vector<TrackEntryPtr> queue;  // a few entries at most: front erases are cheap
     float wait = 0.0f;                 // an entry added to an empty track with a delay
+    // The current entry is settled: with nothing queued, an update skips the
+    // track without reaching for the entry. Most tracks of a board's units
+    // hold a finished clip or an empty entry most of the time.
+    bool held = false;
   };
   enum class Note { Start, Complete, End, Event };
   struct Pending {
@@ -179,7 +250,11 @@ class AnimationState {
   void dropQueue(Track& t);
   void start(Track& t, TrackEntryPtr entry);
   void advance(const TrackEntryPtr& entry, float from, float to);
-  void updateTrack(Track& t, float delta);
+  bool updateTrack(Track& t, float delta);
+  void posed() { m_poseSerial = ++s_poseSerials; }
+  // Brings a settled entry's time up to now and wakes it: it is visited by
+  // every update again (a time, scale or mix edit may give it work).
+  void wake(TrackEntry& entry);
   void drain();
   void buildPose(std::vector<SkeletonTrackPose>& pose) const;
 
@@ -187,6 +262,7 @@ class AnimationState {
   std::shared_ptr<SkeletonCallLog> m_log;
   std::vector<Track> m_tracks;
   float m_timeScale = 1.0f;
+  double m_clock = 0.0;  // the scaled time every update has added
   std::vector<Pending> m_pending;  // raised in order from m_pendingHead; emptied when drained
   std::size_t m_pendingHead = 0;
   bool m_draining = false;
@@ -196,13 +272,12 @@ class AnimationState {
   // every unit each frame, so that search looks at ended entries only.
   std::vector<TrackEntryPtr> m_entries;
   std::vector<std::uint32_t> m_endedSlots;
-  // The pose `Apply` would build, made at the end of `Update` while the tracks
-  // are at hand; it stands while no call and no time edit has come since.
-  // `m_changes` counts the calls that may move the pose.
-  mutable std::vector<SkeletonTrackPose> m_nextPose;
-  std::uint64_t m_changes = 1;
-  mutable std::uint64_t m_nextPoseAt = 0;  // m_changes when it was made; 0: none
-  std::uint64_t m_nextPoseEdits = 0;
+  // Names the pose the tracks stand in now: a new number, unique in the
+  // process, after every call, time edit or update that may move it. A board
+  // at rest holds finished clips on most units, and `Apply` builds again only
+  // for a skeleton whose pose carries another number.
+  std::uint64_t m_poseSerial = 0;
+  static inline std::uint64_t s_poseSerials = 0;
   EntryListeners m_start;
   EntryListeners m_complete;
   EntryListeners m_end;
@@ -227,6 +302,7 @@ class Skeleton {
   std::shared_ptr<SkeletonCallLog> m_log;
   std::string m_skin;
   std::vector<SkeletonTrackPose> m_pose;
+  std::uint64_t m_poseSerial = 0;  // the state's number of the pose applied; 0: none
   int m_applyCount = 0;
 };
 

@@ -20,6 +20,7 @@ using platform::AnimationState;
 using platform::SkeletonAnimation;
 using platform::SkeletonData;
 using platform::TrackEntry;
+using platform::TrackEntryPtr;
 
 namespace {
 
@@ -256,6 +257,28 @@ TEST(AnimationStateTest, AnEndedEntryIsReusedOnlyWhenNobodyHoldsItAndReadsAsNew)
 
 // An entry that plays once and has passed its end is held without raising
 // anything; what is set or queued on its track afterwards plays in full.
+// Game code may keep an entry after the skeleton that played it is gone.
+TEST(AnimationStateTest, AnEntryKeptPastItsStateStaysUsableAndIsFreedByItsLastHold) {
+  TrackEntryPtr kept;
+  {
+    AnimationState state(UnitData(), std::make_shared<platform::SkeletonCallLog>());
+    kept = state.SetAnimation(0, "spawn", false);
+    const TrackEntryPtr copy = kept;
+    EXPECT_EQ(kept.use_count(), 4) << "the caller, its copy, the track and the state's list";
+    Advance(state, 2.0f);  // done and held: its time runs with the state's clock
+    EXPECT_NEAR(kept->TrackTime(), 2.0f, 1e-3f);
+  }
+  EXPECT_EQ(kept.use_count(), 1);
+  EXPECT_NEAR(kept->TrackTime(), 2.0f, 1e-3f) << "its time stops where its state left it";
+  kept->SetTrackTime(0.3f);  // its state is gone: nothing to tell
+  EXPECT_FLOAT_EQ(kept->TrackTime(), 0.3f);
+  TrackEntryPtr moved = std::move(kept);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(moved.use_count(), 1);
+  moved = nullptr;  // frees it; the sanitizers see a leak or a double free
+  EXPECT_EQ(moved, nullptr);
+}
+
 TEST(AnimationStateTest, AHeldEntryRaisesNothingMoreAndItsTrackWakesForTheNextClip) {
   auto data = std::make_shared<SkeletonData>();
   data->SetName("late_key");
@@ -270,6 +293,25 @@ TEST(AnimationStateTest, AHeldEntryRaisesNothingMoreAndItsTrackWakesForTheNextCl
   EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), "complete 0 short"), 1);
   EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), "event short p7"), 1) << "the late key fires once";
   EXPECT_NEAR(once->TrackTime(), 2.0f, 1e-3f) << "a held entry's time keeps running";
+  rec.lines.clear();
+  once->SetTrackTime(0.0f);
+  Advance(state, 1.0f);
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"complete 0 short", "event short p7"}))
+      << "a held entry set back plays its time again";
+
+  // A held entry's time runs without the updates visiting it: edits count
+  // from where it stands.
+  const float heldAt = once->TrackTime();
+  once->SetTimeScale(2.0f);
+  Advance(state, 0.5f);
+  EXPECT_NEAR(once->TrackTime(), heldAt + 1.0f, 1e-3f) << "a new scale counts from the edit";
+  const auto empty = state.SetEmptyAnimation(1, 0.25f);
+  Advance(state, 1.0f);
+  rec.lines.clear();
+  empty->SetMixDuration(2.0f);
+  Advance(state, 1.5f);
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"complete 1 <empty>"}))
+      << "an empty entry given a longer mix completes again at its new end";
 
   const struct {
     const char* name;
@@ -363,6 +405,8 @@ TEST_F(SkeletonComponentTest, TheLatePoseIsTheStateAsItStandsWhenApplied) {
   } calls[] = {
       {"a clip set", [&] { state.SetAnimation(1, "break", false); }, "1 break " + std::to_string(0.0f)},
       {"a track time edited", [&] { state.GetCurrent(0)->SetTrackTime(0.1f); }, "0 idle " + std::to_string(0.1f)},
+      {"a held clip's time set back", [&] { state.GetCurrent(2)->SetTrackTime(0.1f); },
+       "2 spawn " + std::to_string(0.1f)},
       {"a track cleared", [&] { state.ClearTrack(1); }, ""},
       {"a clip queued to start at once", [&] { state.AddAnimation(4, "idle", true, 0.0f); },
        "4 idle " + std::to_string(0.0f)},
