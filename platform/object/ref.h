@@ -4,6 +4,7 @@
 // destroyed object reads null instead of pointing at freed memory. Handles
 // hold no pointer: they can be copied and stored anywhere.
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 namespace platform {
@@ -17,8 +18,27 @@ struct ObjectId {
   bool IsNull() const { return index == 0; }
 };
 
-// Resolves through the current world; defined in world.cpp.
-Object* ResolveObject(ObjectId id);
+// One slot of a world's handle table: the object it owns, and the
+// generation a handle must carry to reach it (0: never used).
+struct ObjectSlot {
+  std::unique_ptr<Object> object;
+  std::uint32_t generation = 0;
+};
+
+// The current world's handle table, which that world keeps up to date when
+// it grows or another world becomes current. A frame resolves handles
+// several times per unit, so resolving is inline, without a call.
+struct CurrentSlots {
+  static inline const ObjectSlot* table = nullptr;
+  static inline std::uint32_t count = 0;  // 0 without a current world
+};
+
+// Resolves through the current world.
+inline Object* ResolveObject(ObjectId id) {
+  if (id.index >= CurrentSlots::count) return nullptr;
+  const ObjectSlot& slot = CurrentSlots::table[id.index];
+  return slot.generation == id.generation && slot.generation != 0 ? slot.object.get() : nullptr;
+}
 
 class RefBase {
  public:

@@ -8,11 +8,6 @@
 
 namespace platform {
 
-Object* ResolveObject(ObjectId id) {
-  World* world = World::Current();
-  return world ? world->Resolve(id) : nullptr;
-}
-
 namespace {
 
 // Generations come from one process-wide counter, so a handle kept from an
@@ -120,12 +115,12 @@ void GameObject::SetWorldPosition(const glm::vec3& position) {
 
 World::World() {
   m_slots.emplace_back();  // index 0 stays empty: a zero handle is null
-  m__current = this;
+  SetCurrent(this);
 }
 
 World::~World() {
   DestroyAll();
-  if (m__current == this) m__current = nullptr;
+  if (m__current == this) SetCurrent(nullptr);
 }
 
 ObjectId World::Register(std::unique_ptr<Object> object) {
@@ -136,6 +131,7 @@ ObjectId World::Register(std::unique_ptr<Object> object) {
   } else {
     index = static_cast<std::uint32_t>(m_slots.size());
     m_slots.emplace_back();
+    if (m__current == this) publishSlots();
   }
   Slot& slot = m_slots[index];
   slot.generation = NextGeneration();

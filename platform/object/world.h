@@ -31,7 +31,15 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* Current() { return m__current; }
-  static void SetCurrent(World* world) { m__current = world; }
+  static void SetCurrent(World* world) {
+    m__current = world;
+    if (world != nullptr) {
+      world->publishSlots();
+    } else {
+      CurrentSlots::table = nullptr;
+      CurrentSlots::count = 0;
+    }
+  }
 
   // --- objects ---------------------------------------------------------
   // A new active object: a root of the active scene, or the last child of
@@ -137,10 +145,12 @@ class World {
   bool IsWalkingChildrenOf(const GameObject& object) const;
 
  private:
-  struct Slot {
-    std::unique_ptr<Object> object;
-    std::uint32_t generation = 0;
-  };
+  using Slot = ObjectSlot;
+  // Shows this world's slots to inline handle resolution (it is current).
+  void publishSlots() const {
+    CurrentSlots::table = m_slots.data();
+    CurrentSlots::count = static_cast<std::uint32_t>(m_slots.size());
+  }
 
   ObjectId Register(std::unique_ptr<Object> object);
   void Release(ObjectId id);
