@@ -4,6 +4,11 @@
 // cell and restarted) on Stage_0001 (81), Stage_Bench150 or Stage_Bench300,
 // with allocations per frame and objects made after warm-up by the brick
 // pools and goal-projectile pools.
+// BM_StageRefillFrame/N: the frames of a whole-board refill on the same
+// stages: every block starts a board's height above its cell, falls, lands
+// and plays its landing clips until the board rests, the cascade a player
+// sees after the whole board breaks. Each iteration is one frame of it, so
+// the figure is the mean frame of that cascade, rests included.
 // BM_StageAutoplayTurns: one autoplayed turn (the hinted swap, or a
 // shuffle, and every frame until the board settles); a stage out of turns
 // is replaced by a new one outside the timing. Its turns_per_second is the
@@ -41,12 +46,13 @@ bool AllResting() {
   return true;
 }
 
-void LiftAll(const pomelo_stage::CPomeloStage& stage) {
+void LiftAll(const pomelo_stage::CPomeloStage& stage, int cells = 1) {
+  const float height = stage.logic->BlockHeight * static_cast<float>(cells);
   for (const auto& ref : __LOGIC_::BlockGroup()) {
     MatchBlock* block = ref.Get();
     if (block == nullptr) continue;
     platform::GameObject& object = block->GetGameObject();
-    object.SetWorldPosition(object.WorldPosition() + glm::vec3(0.0f, 0.0f, stage.logic->BlockHeight));
+    object.SetWorldPosition(object.WorldPosition() + glm::vec3(0.0f, 0.0f, height));
     block->changeToMove(MatchMovementDepth::DEPTH_1);
   }
 }
@@ -101,7 +107,9 @@ void BM_StageCascadeFrame(benchmark::State& state) {
     for (int i = 0; i < 240 && !AllResting(); ++i) stage.runtime.Step(1);
   }
   const int madeBefore = PooledObjects();
-  const std::uint64_t before = bench::AllocationCount();
+  // Counted over the measured frames only: the re-lift between them may grow
+  // a container once.
+  std::uint64_t allocations = 0;
   int frame = 8;
   for (auto _ : state) {
     if (frame == 8) {
@@ -112,15 +120,68 @@ void BM_StageCascadeFrame(benchmark::State& state) {
       frame = 0;
       state.ResumeTiming();
     }
+    const std::uint64_t atStart = bench::AllocationCount();
     stage.runtime.Step(1);
+    allocations += bench::AllocationCount() - atStart;
     ++frame;
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["objects_made_after_warmup"] = PooledObjects() - madeBefore;
   state.counters["blocks"] = __LOGIC_::BlockGroup().Count();
 }
 BENCHMARK(BM_StageCascadeFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_StageRefillFrame(benchmark::State& state) {
+  QuietLog quiet;
+  pomelo_stage::CPomeloStage stage(CascadeStage(state.range(0)));
+  if (!stage.Open() || stage.StepUntilPlaying() < 0 || stage.StepUntilSettled() < 0) {
+    state.SkipWithError("the stage did not start");
+    return;
+  }
+  const auto skeletons = BlockSkeletons();
+  const int rows = stage.logic->RowNum;
+  constexpr int kMaxFrames = 600;
+  // The same lift on the same board always takes as many frames to rest: a
+  // warm-up cascade counts them, so the timed loop need not look.
+  int frames = 0;
+  for (int warm = 0; warm < 3; ++warm) {
+    ClearClips(skeletons);
+    LiftAll(stage, rows);
+    frames = 0;
+    while (frames < kMaxFrames && !AllResting()) {
+      stage.runtime.Step(1);
+      ++frames;
+    }
+  }
+  if (frames == 0 || frames >= kMaxFrames) {
+    state.SkipWithError("the refill never rested");
+    return;
+  }
+  const int madeBefore = PooledObjects();
+  // Counted over the measured frames only: the re-lift between them may grow
+  // a container once.
+  std::uint64_t allocations = 0;
+  int frame = frames;
+  for (auto _ : state) {
+    if (frame == frames) {
+      state.PauseTiming();
+      for (int i = 0; i < kMaxFrames && !AllResting(); ++i) stage.runtime.Step(1);
+      ClearClips(skeletons);
+      LiftAll(stage, rows);
+      frame = 0;
+      state.ResumeTiming();
+    }
+    const std::uint64_t atStart = bench::AllocationCount();
+    stage.runtime.Step(1);
+    allocations += bench::AllocationCount() - atStart;
+    ++frame;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["objects_made_after_warmup"] = PooledObjects() - madeBefore;
+  state.counters["blocks"] = __LOGIC_::BlockGroup().Count();
+  state.counters["frames_per_refill"] = frames;
+}
+BENCHMARK(BM_StageRefillFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_StageAutoplayTurns(benchmark::State& state) {
   QuietLog quiet;
