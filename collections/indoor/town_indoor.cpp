@@ -1,16 +1,15 @@
 #include "collections/indoor/town_indoor.h"
 
 #include "framework/app/resources/opal_res.h"
-#include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/spawn/opal_auto_core.h"
 #include "framework/app/ui/modal/modal_system.h"
-#include "framework/foundation/opal_log.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/red_dot.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/world.h"
 #include "town/world/town_furniture_area.h"
+#include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
 namespace {
@@ -55,21 +54,12 @@ std::uint32_t TownIndoor_UICtrl::equippedAt(std::int32_t kind) {
 
 bool TownIndoor_UICtrl::Open(platform::GameObject* parent, std::int32_t kind, std::function<void()> onClosed) {
   if (!ValidKind(kind)) return false;
-  const auto done = VoidDelegate<TownIndoor_UICtrl*>([kind, onClosed](TownIndoor_UICtrl* ui) {
-    if (ui == nullptr) {
-      OpalLog::Error("[Pomelo] the furniture screen could not be made");
-      if (onClosed) onClosed();
-      return;
-    }
-    ui->m_onClosed = onClosed;
-    ui->SetData(kind);
-    ui->OpenUI();
-  });
-  if (parent != nullptr) {
-    OpalAutoAsync::SpawnAsyncT<TownIndoor_UICtrl>(kTemplate, *parent, false, done);
-  } else {
-    OpalAutoAsync::SpawnAsyncT<TownIndoor_UICtrl>(kTemplate, done);
-  }
+  pomelo_screen::SpawnScreen<TownIndoor_UICtrl>(kTemplate, parent, "[Pomelo] the furniture screen could not be made",
+                                                 onClosed, [kind, onClosed](TownIndoor_UICtrl* ui) {
+                                                   ui->m_onClosed = onClosed;
+                                                   ui->SetData(kind);
+                                                   ui->OpenUI();
+                                                 });
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/app/spawn/opal_auto_async.h"
 #include "framework/app/spawn/opal_auto_core.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
@@ -95,21 +94,13 @@ bool TownIndoorBgm_UICtrl::Open(platform::GameObject* parent, std::function<void
     kept->OpenUI();
     return true;
   }
-  const auto done = VoidDelegate<TownIndoorBgm_UICtrl*>([onClosed](TownIndoorBgm_UICtrl* ui) {
-    if (ui == nullptr) {
-      OpalLog::Error("[Pomelo] the town music screen could not be made");
-      if (onClosed) onClosed();
-      return;
-    }
-    Kept() = platform::Ref<TownIndoorBgm_UICtrl>(ui);
-    ui->m_onClosed = onClosed;
-    ui->OpenUI();
-  });
-  if (parent != nullptr) {
-    OpalAutoAsync::SpawnAsyncT<TownIndoorBgm_UICtrl>(kTemplate, *parent, false, done);
-  } else {
-    OpalAutoAsync::SpawnAsyncT<TownIndoorBgm_UICtrl>(kTemplate, done);
-  }
+  pomelo_screen::SpawnScreen<TownIndoorBgm_UICtrl>(
+      kTemplate, parent, "[Pomelo] the town music screen could not be made", onClosed,
+      [onClosed](TownIndoorBgm_UICtrl* ui) {
+        Kept() = platform::Ref<TownIndoorBgm_UICtrl>(ui);
+        ui->m_onClosed = onClosed;
+        ui->OpenUI();
+      });
   return true;
 }
 

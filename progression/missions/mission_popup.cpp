@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/app/spawn/opal_auto_async.h"
 #include "framework/foundation/opal_async.h"
-#include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/town_events.h"
 #include "game/shell/user_activity_trigger.h"
@@ -346,21 +344,16 @@ void TownMissionTab_UICtrl::afterReward(const std::vector<CPomeloMissionAnalyzer
 
 bool TownMission_UICtrl::Open(platform::GameObject* parent) {
   if (!PomeloPopupUIManager::IsExist()) return false;
-  const auto done = VoidDelegate<TownMission_UICtrl*>([](TownMission_UICtrl* popup) {
-    if (popup == nullptr) {
-      // The HUD hid itself for the popup; without one it comes back.
-      OpalLog::Error("[Pomelo] the missions popup could not be made; the town menu comes back");
-      if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
-      return;
-    }
-    popup->GetGameObject().SetActive(false);
-    popup->OpenUI();
-  });
-  if (parent != nullptr) {
-    OpalAutoAsync::SpawnAsyncT<TownMission_UICtrl>(kTemplate, *parent, false, done);
-  } else {
-    OpalAutoAsync::SpawnAsyncT<TownMission_UICtrl>(kTemplate, done);
-  }
+  // The HUD hid itself for the popup; without one it comes back.
+  pomelo_screen::SpawnScreen<TownMission_UICtrl>(
+      kTemplate, parent, "[Pomelo] the missions popup could not be made; the town menu comes back",
+      [] {
+        if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
+      },
+      [](TownMission_UICtrl* popup) {
+        popup->GetGameObject().SetActive(false);
+        popup->OpenUI();
+      });
   return true;
 }
 

@@ -76,6 +76,28 @@ platform::Routine SpawnBehindLock(const char* address, VoidDelegate<T*> ready, V
   }
 }
 
+// Makes a copy of a screen's template under `parent` (at the root without
+// one) and hands it to `open`. When no copy comes, `failLine` goes to the
+// error log and `onClosed` runs in place of the screen's own close: whoever
+// opened the screen waits for that close, which would otherwise never come.
+template <class T>
+void SpawnScreen(const char* address, platform::GameObject* parent, const char* failLine,
+                 std::function<void()> onClosed, VoidDelegate<T*> open) {
+  const auto done = VoidDelegate<T*>([failLine, onClosed = std::move(onClosed), open = std::move(open)](T* copy) {
+    if (copy == nullptr) {
+      OpalLog::Error(failLine);
+      if (onClosed) onClosed();
+      return;
+    }
+    open(copy);
+  });
+  if (parent != nullptr) {
+    OpalAutoAsync::SpawnAsyncT<T>(address, *parent, false, done);
+  } else {
+    OpalAutoAsync::SpawnAsyncT<T>(address, done);
+  }
+}
+
 // Loads and parses a content table; `*out` stays none (with one error line
 // for a table that does not parse) when it did not arrive.
 template <class T>
