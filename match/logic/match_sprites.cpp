@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/app/resources/opal_async_resource_disposer.h"
+#include "match_engine/board/match_board.h"
 #include "match_engine/flow/stage/logic_core.h"
 #include "platform/content/assets.h"
 #include "platform/object/world.h"
@@ -51,8 +52,13 @@ void MatchBoardBackground::Start() {
   platform::World& world = *platform::World::Current();
   // A sprite renderer draws in its object's xy plane; the board lies in xz.
   const glm::quat toBoardPlane(glm::vec3(1.5707963267948966f, 0.0f, 0.0f));
+  const CMatchBoard* board = logic.Board();
   for (int row = 0; row < logic.RowNum; ++row) {
     for (int col = 0; col < logic.ColNum; ++col) {
+      // A closed cell is no part of the board (the board keeps no cell
+      // there): a shaped stage shows its outline by leaving it bare.
+      const CGrid* grid = board != nullptr ? board->Item(row, col) : nullptr;
+      if (board != nullptr && (grid == nullptr || grid->IsFlagON(MatchGridFlag::CLOSED))) continue;
       platform::GameObject& cell = world.CreateObject("Cell", &GetGameObject());
       cell.SetWorldPosition(logic._pointToWorld(row, col));
       cell.GetTransform().localRotation = toBoardPlane;

@@ -36,8 +36,8 @@ class MatchSprite : public platform::Component {
   void bind();
 };
 
-// The board's background: one cell tile of the atlas per cell of the stage's
-// board, in a checker of two, made on its first frame (the board is there
+// The board's background: one cell tile of the atlas per open cell of the
+// stage's board, in a checker of two, made on its first frame (the board is there
 // by then) as children of its object.
 class MatchBoardBackground : public platform::Component {
  public:

@@ -161,15 +161,13 @@ class CStageRoad {
     return StepUntil([&] { return handle.IsDone(); }, 600);
   }
 
-  // The regular stage of row `index`: the shipped stage scene with the
-  // turns and goals of that row (only the first stage has a scene of its
-  // own yet).
+  // The regular stage of row `index`: its own shipped stage scene with the
+  // turns and goals of that row.
   // `turns` above 0 stands for the row's turns (a stage meant to be lost).
   static CMatchStageDataPtr StageOf(int index, int turns = 0) {
     static const MatchStageTable stages = ReadShipped<MatchStageTable>("stage_table.json");
     static const MatchRegularDataTable regular = ReadShipped<MatchRegularDataTable>("regular_data_table.json");
-    CPersistentMatchStageData row = stages.m_stageData.at(static_cast<std::size_t>(index));
-    row.m_sceneName = "Stage_0001";
+    const CPersistentMatchStageData& row = stages.m_stageData.at(static_cast<std::size_t>(index));
     CPersistentMatchRegularData data = regular.m_data.at(static_cast<std::size_t>(row.m_modeDataIndex));
     if (turns > 0) data.m_turnCount = turns;
     return std::make_shared<CMatchRegularStageData>(row, data);

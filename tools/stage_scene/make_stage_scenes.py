@@ -2,8 +2,10 @@
 """Writes the match content the stage controller loads: the seven brick
 templates, the NORMAL theme's match config, the stage boards (with their
 descriptions in tools/board_author/samples) and the stage scenes: Stage_0001
-(a 9x9 board of fixed colours, nine spawners above row 0, goal BRICK_4 x 10)
-and the larger boards of the frame benchmarks.
+(a 9x9 board of fixed colours, nine spawners above row 0, goal BRICK_4 x 10),
+the larger boards of the frame benchmarks, and the later stages the shipped
+stage tables name (Stage_0002, Stage_0003, FM_Stage_0001, FM_Stage_0002,
+WW_Stage_0001..3), each on a shaped board of its own.
 Run from the repository root; the catalogue entries are added when missing."""
 import json
 import os
@@ -332,6 +334,157 @@ BOARDS = {  # name: (rows, cols)
 # tools/board_author: every cell slides both ways).
 BOARD_SIZES = dict(BOARDS, Props9x9=(9, 9))
 
+# The shaped boards of the stages after the first: "#" is a closed cell, "v"
+# an open one falling down. Every cell slides both ways, so the cells under
+# a closed one are refilled from its neighbours; every open cell of the top
+# row is a spawner. Name: (file, what it is, rows).
+SHAPED_BOARDS = {
+    "Stage0002": ("stage_0002", "A cup: the bottom corners closed.", [
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "# v v v v v v v #",
+        "# # v v v v v # #"]),
+    "Stage0003": ("stage_0003", "Two pillars, a closed centre low down and closed bottom corners; the cells under "
+                                "them are refilled by slides.", [
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v # v v v # v v",
+        "v v # v v v # v v",
+        "v v v v v v v v v",
+        "v v v v # v v v v",
+        "v v v v v v v v v",
+        "# v v v v v v v #"]),
+    "FMStage0001": ("fm_stage_0001", "A roof: the top corners closed, the columns under them fed by slides.", [
+        "# # v v v v v # #",
+        "# v v v v v v v #",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v"]),
+    "FMStage0002": ("fm_stage_0002", "Seven columns of nine rows with a closed centre.", [
+        "v v v v v v v",
+        "v v v v v v v",
+        "v v v v v v v",
+        "v v v v v v v",
+        "v v v # v v v",
+        "v v v v v v v",
+        "v v v v v v v",
+        "v v v v v v v",
+        "v v v v v v v"]),
+    "WWStage0001": ("ww_stage_0001", "A closed centre and a closed cell in the middle of each side.", [
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "# v v v # v v v #",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v"]),
+    "WWStage0002": ("ww_stage_0002", "Four closed cells on the diagonals.", [
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v # v v v # v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v # v v v # v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v"]),
+    "WWStage0003": ("ww_stage_0003", "A closed centre over a bottom narrowing like a funnel.", [
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "v v v v # v v v v",
+        "v v v v v v v v v",
+        "v v v v v v v v v",
+        "# v v v v v v v #",
+        "# # # v v v # # #"]),
+}
+BOARD_SIZES.update({name: (len(rows), len(rows[0].split())) for name, (_, _, rows) in SHAPED_BOARDS.items()})
+
+
+def closed_cells(board):
+    if board not in SHAPED_BOARDS:
+        return frozenset()
+    rows = SHAPED_BOARDS[board][2]
+    return frozenset((r, c) for r, line in enumerate(rows) for c, t in enumerate(line.split()) if t == "#")
+
+
+def shaped_description(name):
+    _, comment, rows = SHAPED_BOARDS[name]
+    return {"comment": comment, "rows": rows, "slide": "b", "spawnerRows": [0],
+            "logic": {"m_roundingFactorW": 0.5, "m_roundingFactorH": 0.5}}
+
+
+def linear_colours(a, b, k, fixed=None):
+    """An opening of colour (a col + b row + k) mod 7. Along a row three
+    neighbours take v, v+a, v+2a and along a column v, v+b, v+2b, all
+    different; with a != b and a + b != 7 no 2 by 2 square repeats a
+    colour either."""
+    fixed = fixed or {}
+
+    def info(r, c):
+        return {"m_type": fixed.get((r, c), (a * c + b * r + k) % 7), "m_brickFlags": 0, "m_useRandom": False,
+                "m_useMainType": False}
+    return info
+
+
+def opening_problem(board, cell_info):
+    """What keeps a stage's opening from playing: a match (a line of three
+    or a 2 by 2 square) already made, or no swap that makes one (a closed
+    cell breaks a line); None when it plays."""
+    rows, cols = BOARD_SIZES[board]
+    closed = closed_cells(board)
+    grid = {(r, c): cell_info(r, c)["m_type"] for r in range(rows) for c in range(cols) if (r, c) not in closed}
+
+    def matches(g):
+        for (r, c), v in g.items():
+            if g.get((r, c + 1)) == v == g.get((r, c + 2)) or g.get((r + 1, c)) == v == g.get((r + 2, c)):
+                return True
+            if g.get((r, c + 1)) == v == g.get((r + 1, c)) == g.get((r + 1, c + 1)):
+                return True
+        return False
+    if matches(grid):
+        return "a match already made"
+    for (r, c) in grid:
+        for other in ((r, c + 1), (r + 1, c)):
+            if other in grid:
+                swapped = dict(grid)
+                swapped[(r, c)], swapped[other] = grid[other], grid[(r, c)]
+                if matches(swapped):
+                    return None
+    return "no swap that makes a match"
+
+
+def opening(board, a, b, k):
+    """The linear opening of `linear_colours`; when it holds no swap that
+    makes a line, a colour of the middle row is copied two and three cells
+    along it, from the first place that still makes no line, so the player
+    has a first move (a swap of its first cell with the next)."""
+    plain = linear_colours(a, b, k)
+    if opening_problem(board, plain) is None:
+        return plain
+    rows, cols = BOARD_SIZES[board]
+    for r in [rows // 2] + [n for n in range(rows) if n != rows // 2]:
+        for c in range(cols - 3):
+            colour = plain(r, c)["m_type"]
+            info = linear_colours(a, b, k, {(r, c + 2): colour, (r, c + 3): colour})
+            if not {(r, c), (r, c + 1), (r, c + 2), (r, c + 3)} & closed_cells(board) and \
+                    opening_problem(board, info) is None:
+                return info
+    raise AssertionError(board + ": no opening plays")
+
 
 def board_file(name):
     rows, cols = BOARDS[name]
@@ -400,6 +553,11 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
     `brick_extra(r, c)`: more components of a cell's brick template."""
     rows, cols = BOARD_SIZES[board]
     cell_info = cell_info or fixed_colours({})
+    closed = closed_cells(board)
+    if closed:
+        problem = opening_problem(board, cell_info)
+        assert problem is None, "{} opens with {}".format(board, problem)
+    skip = frozenset(skip) | closed
     tile_map = [{"type": "PomeloTileManager"}] if tiles else []
     objects = [{"name": "Logic", "components": tile_map + [
         {"type": "PomeloLogic", "fields": {"m_stageBoard": "Assets/Contents/Local/Boards/" + board,
@@ -431,6 +589,8 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
                 ] + (brick_extra(r, c) if brick_extra else [])})
     makers = []
     for c in range(cols):
+        if (0, c) in closed:
+            continue
         name = "Maker_{}".format(c)
         makers.append({"ref": name, "component": "MatchBlockMaker"})
         objects.append({
@@ -533,6 +693,15 @@ STAGES = {  # scene name: its stage
     "Stage_Props01": lambda: stage("Props9x9", skip=prop_cells(), extra=prop_templates()),
     "Stage_Obstacles01": lambda: stage("Props9x9", skip=showcase_skip(), extra=showcase_units(), tiles=True,
                                        brick_extra=showcase_extensions),
+    # The stages the shipped stage tables name after the first, each on a
+    # board of its own shape and opening colours.
+    "Stage_0002": lambda: stage("Stage0002", opening("Stage0002", 2, 3, 1)),
+    "Stage_0003": lambda: stage("Stage0003", opening("Stage0003", 3, 1, 2)),
+    "FM_Stage_0001": lambda: stage("FMStage0001", opening("FMStage0001", 1, 3, 4)),
+    "FM_Stage_0002": lambda: stage("FMStage0002", opening("FMStage0002", 2, 1, 5)),
+    "WW_Stage_0001": lambda: stage("WWStage0001", opening("WWStage0001", 3, 2, 6)),
+    "WW_Stage_0002": lambda: stage("WWStage0002", opening("WWStage0002", 1, 5, 1)),
+    "WW_Stage_0003": lambda: stage("WWStage0003", opening("WWStage0003", 5, 1, 3)),
 }
 
 
@@ -590,6 +759,16 @@ def main():
             json.dump(board_description(name), f, indent=2)
             f.write("\n")
         rel = "boards/{}.json".format(board_file(name))
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "board_author", "board_author.py"), sample,
+                        os.path.join(CONTENT, rel)], check=True)
+        entries.append({"address": "Assets/Contents/Local/Boards/" + name, "type": "StageBoard", "file": rel,
+                        "labels": ["boards"]})
+    for name, (stem, _, _) in SHAPED_BOARDS.items():
+        sample = os.path.join(ROOT, "tools", "board_author", "samples", stem + ".json")
+        with open(sample, "w") as f:
+            json.dump(shaped_description(name), f, indent=2)
+            f.write("\n")
+        rel = "boards/{}.json".format(stem)
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "board_author", "board_author.py"), sample,
                         os.path.join(CONTENT, rel)], check=True)
         entries.append({"address": "Assets/Contents/Local/Boards/" + name, "type": "StageBoard", "file": rel,

@@ -1,5 +1,5 @@
 #pragma once
-// Headless autoplay of the game's own stage: every turn takes the hint
+// Headless autoplay of one of the game's own stages: every turn takes the hint
 // search's move (a shuffle when there is none) until the mode decides, and
 // checks after each settled turn that no block was lost or duplicated.
 // Shared by the soak test and the benchmarks; knows nothing of the test
@@ -39,9 +39,9 @@ inline std::string CheckBlocks(const pomelo_stage::CPomeloStage& stage) {
     if (!cells.insert({block->Point().m_row, block->Point().m_col}).second) return "two blocks on " + block->Point().ToString();
     if (block->UnitKind() == MatchUnitKind::BRICK) ++bricks[block->UnitType()];
   }
-  if (group.Count() + stage.CellsOfOtherUnits() != 81) {
+  if (group.Count() + stage.CellsOfOtherUnits() != stage.CellCount()) {
     return std::to_string(group.Count()) + " blocks and " + std::to_string(stage.CellsOfOtherUnits()) +
-           " other cells on a board of 81";
+           " other cells on a board of " + std::to_string(stage.CellCount());
   }
   for (int type = 0; type < kBrickTypeCount; ++type) {
     const int live = bricks.count(type) != 0 ? bricks.at(type) : 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The game's own stage, headless: the shipped content (match config, brick
-// templates, the stage scene Stage_0001) loaded into a runtime of its own,
+// templates, a stage scene: Stage_0001 unless told) loaded into a runtime of its own,
 // with the running stage's record filled as the ready popup and the match
 // scene loader would. Shared by the tests and the benchmarks; knows nothing
 // of the test framework.
@@ -127,8 +127,19 @@ class CPomeloStage {
 
   bool Open() { return LoadConfig() && LoadScene(); }
 
-  // The board's cells (every one open on the game's stages).
-  int CellCount() const { return logic != nullptr ? logic->RowNum * logic->ColNum : 0; }
+  // The board's open cells: it keeps no cell where a shaped stage is closed.
+  int CellCount() const {
+    int cells = 0;
+    const int rows = logic != nullptr ? logic->RowNum : 0;
+    const int cols = logic != nullptr ? logic->ColNum : 0;
+    for (int row = 0; row < rows; ++row) {
+      for (int col = 0; col < cols; ++col) {
+        const CGrid* cell = board != nullptr ? board->Item(row, col) : nullptr;
+        if (cell != nullptr && cell->IsFlagOFF(MatchGridFlag::CLOSED)) ++cells;
+      }
+    }
+    return cells;
+  }
 
   // Frames until the engine plays and every cell holds its block (or a
   // prop or tower standing there).

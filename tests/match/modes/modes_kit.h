@@ -1,6 +1,6 @@
 #pragma once
-// The game's own stage with a real play mode: the shipped Stage_0001 loaded
-// headless, the running stage's record made in code, and one component that
+// The game's own stage with a real play mode: the shipped stage scene its
+// record names (Stage_0001 for the records made here) loaded headless, the running stage's record made in code, and one component that
 // stands for every view and the assistant, recording what the mode tells
 // them. Shared by the tests and the benchmarks; knows nothing of the test
 // framework.
@@ -129,7 +129,7 @@ class CModeStage {
  public:
   CModeStage(CMatchStageDataPtr data, std::uint64_t seed = 7, bool withViews = true,
              std::optional<MatchViewType> view = std::nullopt)
-      : stage(optionsOf(data->m_mode, seed, view)), m_withViews(withViews) {
+      : stage(optionsOf(data->m_mode, data->m_sceneName, seed, view)), m_withViews(withViews) {
     RegisterMatchModes();
     MatchGame::SetupStage(std::move(data));
   }
@@ -213,8 +213,10 @@ class CModeStage {
   CRecordingViews* views = nullptr;
 
  private:
-  static pomelo_stage::Options optionsOf(MatchModeType mode, std::uint64_t seed, std::optional<MatchViewType> view) {
+  static pomelo_stage::Options optionsOf(MatchModeType mode, const std::string& scene, std::uint64_t seed,
+                                         std::optional<MatchViewType> view) {
     pomelo_stage::Options options;
+    options.scene = scene;
     options.mode = mode;
     options.view = view.value_or(ViewOf(mode));
     options.seed = seed;
