@@ -71,7 +71,7 @@ class TownShopSchool : public drawn_town::DrawnTown {
   // Taps the warp's mark as a finger does: the camera brought over it,
   // the tap on the town's touch area and the ray on the warp's collider.
   void TapWarp(const TownWarpObject& warp) {
-    const glm::vec3 mark = warp.GetGameObject().WorldPosition() + glm::vec3(0.0f, 1.1f, 0.0f);
+    const glm::vec3 mark = warp.GetGameObject().WorldPosition() + glm::vec3(0.0f, 0.1f, 0.0f);
     Look(mark);
     const glm::vec2 at = glm::floor(ScreenOf(mark));
     const platform::Graphic* ui = platform::UiEvents::Raycast(at);
