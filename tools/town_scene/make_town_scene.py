@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the town's main scene (content/scenes/town.json), the player's
-template (content/town/player.json) and the scenes of the two districts
-(content/scenes/sorvel_front_yard.json, content/scenes/market.json).
+template (content/town/player.json), the scenes of the four districts
+(content/scenes/sorvel_front_yard.json, sorvel.json for the shop interior,
+market.json, school.json) and the catalogue lines of the shop interior's
+and the School's scenes.
 
 The scene stands on the walkable ground of tools/town_walkable: a plaza at
 height 1 with a building on every block of odd column and row. It holds the
@@ -13,16 +15,22 @@ town manager and the enter-town sequence, the characters' manager with the
 favour-mission hub and the briefing state, the witch world's countdown and
 the balloons. A district's scene holds its way
 stations, travel agency, tourist centre and the tour control that lets its
-cast walk in, and its warps. The player is not in the scene:
+cast walk in, and its warps; the shop interior's also its floor and its
+31 furniture slots with their manager. The player is not in the scene:
 the town manager spawns the template on every entry. The template's figure
 is its avatar: a root with the bones the worn parts bind to, four loadout
 slots and the placeholder body and head.
 
-Rerun after changing the layout; the output is committed.
+Run from the repository root after changing the layout; the output is
+committed.
 """
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from catalog_lines import register  # noqa: E402
 
 # Kept equal to tools/town_walkable/make_town_walkable.py.
 GROUND_Y = 1.0
@@ -48,8 +56,17 @@ def pitch(degrees):
     return [round(math.sin(half), 6), 0, 0, round(math.cos(half), 6)]
 
 
-def shape(kind, size, color):
-    return {"type": "PlaceholderShape", "fields": {"m_kind": kind, "m_size": size, "m_color": color}}
+def shape(kind, size, color, order=None):
+    fields = {"m_kind": kind, "m_size": size, "m_color": color}
+    if order is not None:
+        fields["m_sortingOrder"] = order
+    return {"type": "PlaceholderShape", "fields": fields}
+
+
+# The world is drawn far to near by each shape's centre, within its
+# sorting order: the ground and the shop's floor, wide and flat, go first,
+# or their centres would put them over whatever stands on them further off.
+GROUND_ORDER, FLOOR_ORDER = -2, -1
 
 
 def stretched():
@@ -119,7 +136,7 @@ def town_scene():
                     "layer": TOUCH_LAYER,
                     "transform": {"position": [ORIGIN_X + width / 2, GROUND_Y - 0.1, ORIGIN_Z + depth / 2]},
                     "components": [
-                        shape(0, [width, 0.2, depth], STREET),
+                        shape(0, [width, 0.2, depth], STREET, GROUND_ORDER),
                         {"type": "BoxCollider", "fields": {"m_size": [width, 0.2, depth]}},
                         {"type": "TownGround"},
                     ],
@@ -252,23 +269,33 @@ def stations(blocks, routes, lingers=()):
     extra pass."""
     for i, j in blocks:
         assert i % 2 == 0 or j % 2 == 0, "a station on a building"
-    flags = [0] * len(blocks)
+    return stations_at([block(i, j) for i, j in blocks], routes, lingers)
+
+
+def stations_at(points, routes, lingers=(), radius=2.0):
+    """Way stations at the given ground points, joined as `stations` joins them."""
+    flags = [0] * len(points)
     for a, b in routes:
         flags[a] |= 1 << b
         flags[b] |= 1 << a
-    return [{"m_position": block(i, j), "m_radius": 2.0, "m_routeFlags": flags[n],
-             "m_trampCount": 1 if n in lingers else 0} for n, (i, j) in enumerate(blocks)]
+    return [{"m_position": at, "m_radius": radius, "m_routeFlags": flags[n],
+             "m_trampCount": 1 if n in lingers else 0} for n, at in enumerate(points)]
 
 
 def warp(name, position, warp_id, to_district, to_warp, spawn):
+    # On the ground, so that the player arriving at it stands on the
+    # walkable surface; on the touch layer with a collider over its mark,
+    # so that a tap on the mark reaches the warp before the ground.
     return {
         "name": name,
+        "layer": TOUCH_LAYER,
         "transform": {"position": position},
         "components": [
             {"type": "TownWarpObject", "fields": {"m_warpID": warp_id, "m_toDistrictID": to_district,
                                                   "m_toWarpID": to_warp, "m_spawnPos": spawn}},
+            {"type": "BoxCollider", "fields": {"m_center": [0, 0.1, 0], "m_size": [2.4, 0.4, 2.4]}},
         ],
-        "children": [{"name": "Mark", "transform": {"position": [0, GROUND_Y + 0.05, 0]},
+        "children": [{"name": "Mark", "transform": {"position": [0, 0.05, 0]},
                       "components": [shape(0, [2.4, 0.1, 2.4], WARP)]}],
     }
 
@@ -301,29 +328,146 @@ MARKET_BLOCKS = [
 MARKET_ROUTES = [(0, 2), (2, 3), (3, 4), (3, 5), (5, 6), (3, 7), (7, 1)]
 
 
-def district_scene(name, agency, tour, blocks, routes, kinds, warps):
+# The shop interior is a hall on the street of column 2, rows 1 to 4, its
+# wooden floor drawn over the street. Its stations are two lines of nine
+# along the hall, joined along and across; the shop window's station
+# WINDOW stands by the door at the south end, from which no route leads.
+HALL_X0, HALL_X1 = ORIGIN_X + 2 * BLOCK, ORIGIN_X + 3 * BLOCK
+HALL_Z0, HALL_Z1 = ORIGIN_Z + 1 * BLOCK, ORIGIN_Z + 5 * BLOCK
+HALL_MID_X = (HALL_X0 + HALL_X1) / 2
+FLOOR = [0.80, 0.62, 0.42, 1]
+SHOP_POINTS = ([[HALL_MID_X - 2, GROUND_Y, -20 + 5 * k] for k in range(9)] +     # SV_00..SV_08
+               [[HALL_MID_X + 2, GROUND_Y, -20 + 5 * k] for k in range(9)] +     # SV_09..SV_17
+               [[HALL_X1 - 2, GROUND_Y, HALL_Z1 - 2]])                          # WINDOW
+SHOP_ROUTES = ([(k, k + 1) for k in range(8)] + [(9 + k, 10 + k) for k in range(8)] +
+               [(k, 9 + k) for k in range(9)])
+
+# The 31 furniture kinds (50..80): rugs in the middle of the hall (the
+# kinds walked on like floor), the others along the two long walls, each
+# facing into the hall with its interaction point in front of it.
+FIRST_FURNITURE_KIND, FURNITURE_KINDS = 50, 31
+RUG_KINDS = (64, 65, 77)
+
+
+def yaw(degrees):
+    """A rotation about +Y as [x, y, z, w]."""
+    half = math.radians(degrees) / 2
+    return [0, round(math.sin(half), 6), 0, round(math.cos(half), 6)]
+
+
+def furniture_slots():
+    walls = [k for k in range(FIRST_FURNITURE_KIND, FIRST_FURNITURE_KIND + FURNITURE_KINDS) if k not in RUG_KINDS]
+    half = len(walls) // 2
+    slots = []
+    for n, kind in enumerate(walls):
+        west = n < half
+        z = -21 + 3.2 * (n % half)
+        x = HALL_X0 + 1 if west else HALL_X1 - 1
+        inward = 1 if west else -1
+        slots.append((kind, [x, GROUND_Y, round(z, 2)], yaw(90 * inward),
+                      [x + 1.8 * inward, GROUND_Y, round(z, 2)], [2.6, 2.4, 1.6]))
+    for n, kind in enumerate(RUG_KINDS):
+        z = -12 + 12 * n
+        slots.append((kind, [HALL_MID_X, GROUND_Y, z], yaw(0), [HALL_MID_X, GROUND_Y, z + 2], [3, 0.1, 3]))
+    slots.sort()
+    out = []
+    for kind, at, rotation, origin, size in slots:
+        out.append({
+            "name": "Slot_%d" % kind,
+            "layer": TOUCH_LAYER,
+            "transform": {"position": at, "rotation": rotation},
+            "components": [
+                {"type": "BoxCollider", "fields": {"m_center": [0, size[1] / 2, 0], "m_size": size}},
+                {"type": "TownIndoorFurnitureArea", "fields": {"m_itemKind": kind, "m_interactionOrigin": origin}},
+            ],
+        })
+    return out
+
+
+# The School's streets: columns 2 to 7, rows 0 to 4. GATE_02 at the
+# north-west corner between SC_00 and SC_09, GATE_00 at the north-east end
+# past SC_14, GATE_01 at the south-east end; the trumpet player's spot at
+# the end of the side street south of SC_20.
+SCHOOL_GATES = [(7, 0), (7, 4), (2, 0)]
+SCHOOL_NAMED = {0: (3, 0), 9: (2, 1), 14: (6, 0)}    # SC_00, SC_09, SC_14
+SCHOOL_OTHERS = [(4, 0), (5, 0), (4, 1), (6, 1), (2, 2), (3, 2), (4, 2), (5, 2), (6, 2), (7, 2),
+                 (2, 3), (4, 3), (6, 3), (2, 4), (3, 4), (4, 4), (5, 4), (6, 4)]
+TRUMPET = (6, 5)
+
+
+def school_blocks():
+    others = iter(SCHOOL_OTHERS)
+    route = [SCHOOL_NAMED[n] if n in SCHOOL_NAMED else next(others) for n in range(21)]
+    return SCHOOL_GATES + route + [TRUMPET]
+
+
+def street_routes(blocks):
+    """Routes between the stations of neighbouring blocks."""
+    at = {b: n for n, b in enumerate(blocks)}
+    routes = []
+    for n, (i, j) in enumerate(blocks):
+        for nb in ((i + 1, j), (i, j + 1)):
+            if nb in at:
+                routes.append((n, at[nb]))
+    return routes
+
+
+def district_scene(name, agency, tour, way_stations, kinds, warps, gates=0x3, population=5, children=()):
     return {"objects": [{
         "name": name,
         "components": [
-            {"type": agency, "fields": {"m_stations": stations(blocks, routes, lingers=(3, 10)),
-                                        "m_gates": 0x3}},
+            {"type": agency, "fields": {"m_stations": way_stations, "m_gates": gates}},
             {"type": "TouristInfomationCenter"},
-            {"type": tour, "fields": {"m_npcs": cast(kinds), "m_startPlaceNPC": True, "m_maxPopulation": 5,
-                                      "m_startPopulation": 5, "m_pouplationWaitSec": 3}},
+            {"type": tour, "fields": {"m_npcs": cast(kinds), "m_startPlaceNPC": True,
+                                      "m_maxPopulation": population, "m_startPopulation": population,
+                                      "m_pouplationWaitSec": 3}},
         ],
-        "children": warps,
+        "children": warps + list(children),
     }]}
 
 
 def front_yard_scene():
     return district_scene("SorvelFrontYard", "TravelAgencySorvelFrontYard", "SorvelFrontYardTourControl",
-                          FRONT_YARD_BLOCKS, FRONT_YARD_ROUTES, range(16, 23),
-                          [warp("WarpToMarket", [-10, 0, 16], 1, 2, 6, [0, 0, -2])])
+                          stations(FRONT_YARD_BLOCKS, FRONT_YARD_ROUTES, lingers=(3, 10)), range(16, 23),
+                          [warp("WarpToMarket", [-10, GROUND_Y, 16], 1, 2, 6, [0, 0, -2]),
+                           warp("WarpToShop", [-18, GROUND_Y, -10], 2, 1, 4, [0, 0, 2]),
+                           warp("WarpToSchool", [6, GROUND_Y, 30], 3, 3, 5, [0, 0, -2])])
 
 
 def market_scene():
-    return district_scene("Market", "TravelAgencyMarket", "MarketTourControl", MARKET_BLOCKS, MARKET_ROUTES,
-                          range(21, 28), [warp("WarpToFrontYard", [8, 0, -6], 6, 0, 1, [0, 0, 2])])
+    return district_scene("Market", "TravelAgencyMarket", "MarketTourControl",
+                          stations(MARKET_BLOCKS, MARKET_ROUTES, lingers=(3, 10)), range(21, 28),
+                          [warp("WarpToFrontYard", [8, GROUND_Y, -6], 6, 0, 1, [0, 0, 2])])
+
+
+def shop_scene():
+    """The shop interior: the hall's floor, its stations, the door back to
+    the front yard and the furniture slots under their manager."""
+    slots = furniture_slots()
+    floor = {"name": "Floor",
+             "transform": {"position": [HALL_MID_X, GROUND_Y + 0.02, (HALL_Z0 + HALL_Z1) / 2]},
+             "components": [shape(0, [HALL_X1 - HALL_X0, 0.04, HALL_Z1 - HALL_Z0], FLOOR, FLOOR_ORDER)]}
+    # The manager fills the slots as it wakes, so it stands after them:
+    # an object wakes with its children, in the order of the scene.
+    room = {"name": "FurnitureSlots", "children": slots}
+    manager = {"name": "FurnitureAreaMgr",
+               "components": [{"type": "TownIndoorFurnitureAreaMgr", "fields": {
+                   "lstAreas": [{"ref": "Sorvel/FurnitureSlots/" + s["name"], "component": "TownIndoorFurnitureArea"}
+                                for s in slots]}}]}
+    # The family of the shop and two friends; the stage gates let the
+    # younger two in as the player advances.
+    return district_scene("Sorvel", "TravelAgencySorvel", "SorvelTourControl",
+                          stations_at(SHOP_POINTS, SHOP_ROUTES, lingers=(4, 13), radius=1.2), range(1, 8),
+                          [warp("WarpToFrontYard", [HALL_MID_X, GROUND_Y, HALL_Z1 - 2], 4, 0, 2, [0, 0, -2])],
+                          gates=0, population=3, children=[floor, room, manager])
+
+
+def school_scene():
+    blocks = school_blocks()
+    routes = street_routes(blocks[:-1]) + [(len(blocks) - 1, blocks.index((6, 4)))]
+    return district_scene("School", "TravelAgencySchool", "SchoolTourControl",
+                          stations(blocks, routes, lingers=(6, 15)), [4, 5] + list(range(8, 14)),
+                          [warp("WarpToFrontYard", [2, GROUND_Y, 22], 5, 0, 3, [0, 0, -2])], gates=0x7)
 
 
 def write(path, doc):
@@ -337,6 +481,14 @@ def main():
     write(os.path.join(root, "content", "town", "player.json"), player_template())
     write(os.path.join(root, "content", "scenes", "sorvel_front_yard.json"), front_yard_scene())
     write(os.path.join(root, "content", "scenes", "market.json"), market_scene())
+    write(os.path.join(root, "content", "scenes", "sorvel.json"), shop_scene())
+    write(os.path.join(root, "content", "scenes", "school.json"), school_scene())
+    # The district loader asks for "Assets/Contents/Local/Scenes/" and the
+    # district's name; the older districts' lines were written by hand.
+    register("local", [{"address": "Assets/Contents/Local/Scenes/" + name, "type": "Scene",
+                        "file": "scenes/" + file, "labels": ["local"]}
+                       for name, file in (("Sorvel", "sorvel.json"), ("School", "school.json"))],
+             shared_label=True)
 
 
 if __name__ == "__main__":

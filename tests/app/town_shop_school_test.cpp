@@ -1,0 +1,238 @@
+// The shop interior and the School over the shipped content, drawn on
+// SDL's offscreen driver: a tap on the front yard's warp (its unlock step
+// done) loads the district, the player arrives at its warp on the walkable
+// ground, its way stations stand where the station enum numbers them, and
+// a tap on its own warp leads back. In the interior, the 31 furniture
+// slots hold the loadout's items and the furniture screen's choice shows
+// in its slot.
+#include <optional>
+
+#include "collections/indoor/town_indoor.h"
+#include "framework/app/ui/modal/msg_box.h"
+#include "framework/foundation/localization/localization_system.h"
+#include "game/shell/pomelo_game.h"
+#include "platform/ui/event_system.h"
+#include "platform/world/nav_mesh.h"
+#include "platform/world/physics.h"
+#include "tests/app/drawn_town_fixture.h"
+#include "town/npc/travel_agency.h"
+#include "town/npc/way_station.h"
+#include "town/world/town_camera_link.h"
+#include "town/world/town_furniture_area.h"
+#include "town/world/town_warp.h"
+
+namespace {
+
+using drawn_town::kHeight;
+using drawn_town::kWidth;
+
+constexpr std::uint32_t kTouchMask = 1u << 8;
+constexpr std::uint32_t kTable = 5001, kShelf = 5201, kShelf2 = 5202;
+// The shelf's books, over which the furniture screen's choice is seen.
+const glm::vec3 kBooks{0.75f, 0.25f, 0.30f};
+
+struct Area {
+  float x0, x1, z0, z1;
+  bool Holds(const glm::vec3& p) const { return p.x >= x0 && p.x <= x1 && p.z >= z0 && p.z <= z1; }
+};
+
+class TownShopSchool : public drawn_town::DrawnTown {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(DrawnTown::SetUp());
+    CMyUserInfo& user = PomeloGame::MyUserInfo();
+    // Past stage 31: the steps that open the shop interior and the School
+    // are behind the player.
+    user.MatchStage = 40;
+    // Furniture the shipped tables know: a work table at the first place,
+    // the second shelf at the third, and the first shelf to choose.
+    for (const std::uint32_t id : {kTable, kShelf, kShelf2}) user.Items[id] = ItemInfo(id);
+    user.Loadout.Furniture = {};
+    user.Loadout.Furniture[0][0] = kTable;
+    user.Loadout.Furniture[2][0] = kShelf2;
+    ASSERT_TRUE(road.StepUntil([] { return TownManager::Inst()->GetPlayer() != nullptr; }));
+  }
+
+  static TownPlayer& Player() { return *TownManager::Inst()->GetPlayer(); }
+  static glm::vec3 PlayerAt() { return Player().GetGameObject().WorldPosition(); }
+  static const platform::Camera& Eye() { return *platform::Camera::Main(); }
+  static TownWarpObject* Warp(TownWarpID id) { return TownWarpObjectManager::Get()->FindWarp(id); }
+
+  static glm::vec2 ScreenOf(const glm::vec3& p) {
+    const glm::vec4 clip = Eye().ViewProjection(kWidth, kHeight) * glm::vec4(p, 1.0f);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
+  }
+  // Brings the camera over a ground point, as the town does on arrival.
+  void Look(const glm::vec3& at) {
+    TownManager::TownCamera()->ChangeArea(at);
+    road.runtime->Step(3);
+  }
+  // Taps the warp's mark as a finger does: the camera brought over it,
+  // the tap on the town's touch area and the ray on the warp's collider.
+  void TapWarp(const TownWarpObject& warp) {
+    const glm::vec3 mark = warp.GetGameObject().WorldPosition() + glm::vec3(0.0f, 0.1f, 0.0f);
+    Look(mark);
+    const glm::vec2 at = glm::floor(ScreenOf(mark));
+    const platform::Graphic* ui = platform::UiEvents::Raycast(at);
+    ASSERT_TRUE(ui != nullptr && ui->GetGameObject().Name() == "TouchArea") << "an interface element covers the warp";
+    platform::RaycastHit hit;
+    ASSERT_TRUE(platform::Physics::Raycast(platform::ScreenPointToRay(Eye(), at, kWidth, kHeight), hit, 1000.0f, kTouchMask));
+    ASSERT_EQ(&hit.collider->GetGameObject(), &warp.GetGameObject()) << "the tap meets " << hit.collider->GetGameObject().Name();
+    Click(drawn_kit::WindowPoint{static_cast<int>(at.x), kHeight - static_cast<int>(at.y)});
+  }
+  bool Arrived(const char* scene) {
+    return road.StepUntil([&] { return road.Loaded(scene) && HudReady(); }, 3000);
+  }
+  // On the navigation mesh, not merely near it.
+  static bool OnMesh(const glm::vec3& p) {
+    platform::NavMeshHit hit;
+    return platform::NavMesh::SamplePosition(p, hit, 0.5f, platform::kAllNavAreas) &&
+           glm::distance(glm::vec2(hit.position.x, hit.position.z), glm::vec2(p.x, p.z)) < 0.05f;
+  }
+};
+
+struct DistrictCase {
+  const char* scene;
+  TownDistrictID district;
+  TownWarpID fromFrontYard;  // the front yard's warp there
+  TownWarpID arrival;        // the district's own warp, which leads back
+  CStationLayout layout;
+  std::uint32_t gates;
+  Area area;
+};
+
+TEST_F(TownShopSchool, AWarpLeadsIntoEachDistrictOntoItsGroundAndItsOwnWarpLeadsBack) {
+  const DistrictCase cases[] = {
+      {"Sorvel", TownDistrictID::Sorvel, TownWarpID::SorvelFrontYard_2, TownWarpID::Sorvel, SorvelStationLayout, 0u,
+       {-24, -12, -24, 24}},
+      {"School", TownDistrictID::School, TownWarpID::SorvelFrontYard_3, TownWarpID::School, SchoolStationLayout, 0x7u,
+       {-24, 48, -36, 36}},
+  };
+  for (const DistrictCase& c : cases) {
+    SCOPED_TRACE(c.scene);
+    ASSERT_TRUE(road.Loaded("SorvelFrontYard"));
+    TownWarpObject* door = Warp(c.fromFrontYard);
+    ASSERT_NE(door, nullptr) << "the front yard has no warp there";
+    EXPECT_EQ(door->ToDistrictID(), c.district);
+    EXPECT_EQ(door->ToWarpID(), c.arrival);
+    const glm::vec3 backAt = door->SpawnPositon();
+    ASSERT_NO_FATAL_FAILURE(TapWarp(*door));
+    ASSERT_TRUE(Arrived(c.scene)) << "the warp's district never came";
+    EXPECT_FALSE(road.Loaded("SorvelFrontYard"));
+    EXPECT_EQ(TownGame::District, c.district);
+
+    TownWarpObject* back = Warp(c.arrival);
+    ASSERT_NE(back, nullptr) << "the district has no warp of its own";
+    EXPECT_EQ(back->ToDistrictID(), TownDistrictID::SorvelFrontYard);
+    EXPECT_EQ(back->ToWarpID(), c.fromFrontYard);
+    const glm::vec3 at = PlayerAt();
+    EXPECT_NEAR(at.x, back->SpawnPositon().x, 0.05f);
+    EXPECT_NEAR(at.z, back->SpawnPositon().z, 0.05f);
+    EXPECT_TRUE(OnMesh(at)) << "the player arrived off the walkable ground";
+    EXPECT_TRUE(c.area.Holds(at));
+
+    const TownTravelAgency* agency = road.Find<TownTravelAgency>();
+    ASSERT_NE(agency, nullptr);
+    EXPECT_EQ(agency->AgencyID(), c.district);
+    ASSERT_EQ(agency->StationCount(), static_cast<int>(c.layout.COUNT));
+    EXPECT_EQ(agency->GateFlags(), c.gates);
+    for (std::uint32_t s = 0; s < c.layout.COUNT; ++s) {
+      const CTownWayStation& station = agency->GetWayStation(s);
+      EXPECT_TRUE(OnMesh(station.m_position) && c.area.Holds(station.m_position)) << "station " << s;
+      // Every ordinary station and gate is on the network; the special
+      // spots after the route range may stand alone.
+      if (s <= c.layout.ROUTE_LAST) {
+        EXPECT_NE(station.m_routeFlags, 0u) << "station " << s << " has no route";
+      }
+      for (std::uint32_t t = 0; t < c.layout.COUNT; ++t) {
+        if ((station.m_routeFlags >> t & 1u) == 0) continue;
+        EXPECT_NE(agency->GetWayStation(t).m_routeFlags >> s & 1u, 0u) << "the route " << s << "-" << t << " goes one way";
+      }
+      EXPECT_EQ(station.m_routeFlags >> c.layout.COUNT, 0u) << "station " << s << " routes past the last station";
+    }
+    road.runtime->Step(30);
+    Draw(std::string("district_") + c.scene);
+
+    ASSERT_NO_FATAL_FAILURE(TapWarp(*back));
+    ASSERT_TRUE(Arrived("SorvelFrontYard")) << "the warp back never led to the front yard";
+    EXPECT_FALSE(road.Loaded(c.scene));
+    EXPECT_NEAR(PlayerAt().x, backAt.x, 0.05f);
+    EXPECT_NEAR(PlayerAt().z, backAt.z, 0.05f);
+  }
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+}
+
+TEST_F(TownShopSchool, TheInteriorsSlotsHoldTheLoadoutAndTheFurnitureScreensChoice) {
+  TownManager::Inst()->Tutorial_ChangeToDistrict(TownDistrictID::Sorvel, TownWarpID::Sorvel);
+  ASSERT_TRUE(Arrived("Sorvel"));
+  ASSERT_TRUE(TownIndoorFurnitureAreaMgr::IsExist());
+  TownIndoorFurnitureAreaMgr& slots = *TownIndoorFurnitureAreaMgr::Inst();
+  ASSERT_TRUE(road.StepUntil([&] { return slots.IsReady(); }));
+  ASSERT_EQ(slots.lstAreas.size(), TownIndoorFurnitureAreaMgr::kSlotCount);
+  const Area hall{-24, -12, -24, 24};
+  for (std::int32_t kind = 50; kind <= 80; ++kind) {
+    SCOPED_TRACE(kind);
+    TownIndoorFurnitureArea* slot = slots.GetFurnitureArea(kind);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->m_itemKind, kind) << "the slot stands at another kind's index";
+    EXPECT_EQ(slot->GetGameObject().Layer(), 8) << "a tap cannot reach it";
+    EXPECT_NE(slot->GetGameObject().GetComponent<platform::Collider>(), nullptr);
+    EXPECT_TRUE(hall.Holds(slot->GetGameObject().WorldPosition()));
+    EXPECT_TRUE(OnMesh(slot->Origin())) << "the player cannot walk to it";
+  }
+  const auto shown = [&](std::int32_t kind) {
+    const TownIndoorFurniture* item = slots.GetFurnitureArea(kind)->Furniture();
+    return item != nullptr ? item->GetGameObject().Name() : std::string();
+  };
+  EXPECT_EQ(shown(50), "Furniture_WorkTable_5001");
+  EXPECT_EQ(shown(51), "") << "an empty place shows nothing";
+  EXPECT_EQ(shown(52), "Furniture_Shelf_5202");
+  EXPECT_EQ(slots.InteractiveAreas().size(), 1u) << "the work table seats a character";
+
+  // The furniture screen on the shelves' place: a click on the first shelf
+  // exchanges the slot's shelf for it.
+  Menu().OpenIndoorUI(52);
+  TownIndoor_UICtrl* screen = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    screen = road.Find<TownIndoor_UICtrl>();
+    return screen != nullptr && screen->IsOpen() && screen->Cells().size() == 2;
+  })) << "the furniture screen never listed the two shelves";
+  TownIndoorFurnitureArea& shelves = *slots.GetFurnitureArea(52);
+  // The screen covers the lower half: the camera stands south of the
+  // slot, which it then sees in the upper half.
+  Look(shelves.GetGameObject().WorldPosition() + glm::vec3(0.0f, 0.0f, 8.0f));
+  Draw("shop_interior_before");
+  TownIndoorPanelPiece_UICtrl& first = *screen->Cells()[0].Get();
+  ASSERT_EQ(first.GetItemUID(), kShelf);
+  Click(first);
+  EXPECT_TRUE(shelves.IsChanging());
+  ASSERT_TRUE(road.StepUntil([&] { return !shelves.IsChanging(); }));
+  EXPECT_EQ(shown(52), "Furniture_Shelf_5201");
+  EXPECT_EQ(shelves.GetUID(), kShelf);
+  road.runtime->Step(3);
+  Draw("shop_interior_chosen");
+  // The chosen shelf's books are drawn where the slot stands.
+  const glm::vec2 books = ScreenOf(shelves.GetGameObject().WorldPosition() + glm::vec3(0.0f, 1.5f, 0.0f));
+  const platform::UiRect around{{books.x - 30, books.y - 30}, {60, 60}};
+  EXPECT_GT(CountHue(around, kBooks, 0.99f), 20) << "no shelf is drawn at its slot";
+  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+}
+
+// Before their steps the two warps keep the player in the front yard: the
+// School's tells why in a box, the shop's tells its story instead.
+TEST_F(TownShopSchool, AWarpBeforeItsStepLeadsNowhere) {
+  PomeloGame::MyUserInfo().MatchStage = 0;
+  ASSERT_NO_FATAL_FAILURE(TapWarp(*Warp(TownWarpID::SorvelFrontYard_3)));
+  ASSERT_TRUE(road.StepUntil([&] { return road.Find<MsgBoxContent_Text>() != nullptr; }, 300)) << "no box came";
+  const platform::Text* text = road.Find<MsgBoxContent_Text>()->Text();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetText(), LocalizationSystemCore::FW()->GetLocalizedText("ID_MSG_PORTAL_LOCK_SCHOOL"));
+  road.runtime->Step(30);
+  EXPECT_EQ(TownGame::District, TownDistrictID::SorvelFrontYard);
+  EXPECT_EQ(TownManager::Inst()->StateFlags() & TownStateFlag::CHANGE_AREA, 0u);
+  EXPECT_TRUE(road.Loaded("SorvelFrontYard"));
+  EXPECT_FALSE(road.Loaded("School"));
+}
+
+}  // namespace
