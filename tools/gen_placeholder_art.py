@@ -130,9 +130,12 @@ def text(d, s, label, colour=WHITE, size=0.4, y=0.5, outline=DARK):
 
 
 class Atlas:
-    def __init__(self, address, file, bound=False):
+    def __init__(self, address, file, bound=False, aliases=()):
         self.address = address
         self.file = file
+        # Other addresses screens ask for the same atlas by (with the
+        # ".spriteatlas" suffix, say): catalogue entries of the same file.
+        self.aliases = list(aliases)
         # Layouts bind sprites of a bound atlas by guid (AtlasedSpriteBinder).
         self.bound = bound
         self.sprites = []  # (name, image, border)
@@ -193,7 +196,8 @@ class Atlas:
             {"address": self.texture_address(), "type": "Texture", "file": f"art/{self.file}.png", "labels": ["art"]},
             {"address": self.address, "type": "SpriteAtlas", "file": f"art/{self.file}.json", "labels": ["art"],
              **({"guid": hashlib.sha256(self.address.encode()).hexdigest()[:32]} if self.bound else {})},
-        ]
+        ] + [{"address": alias, "type": "SpriteAtlas", "file": f"art/{self.file}.json", "labels": ["art"]}
+             for alias in self.aliases]
 
 
 # --- glyphs shared by several atlases -------------------------------------------
@@ -859,7 +863,10 @@ ASSISTANT_HUES = [PINK, ORANGE, BLUE, GREEN, VIOLET]
 
 def item_atlases():
     table = json.loads(Path("content/tables/preload/item_table.json").read_text())
-    atlases = {key: Atlas(addr, file) for key, (addr, file) in ITEM_ATLASES.items()}
+    # The friends screen names these three with the suffix.
+    suffixed = {"emblem", "badge", "clothes"}
+    atlases = {key: Atlas(addr, file, aliases=[addr + ".spriteatlas"] if key in suffixed else [])
+               for key, (addr, file) in ITEM_ATLASES.items()}
     for item in sorted(table["Items"], key=lambda i: i["ItemUID"]):
         uid, kind = item["ItemUID"], item["Kind"]
         if 10 <= kind <= 14:

@@ -1,7 +1,8 @@
 // Names the shipped tables hand to the screens, looked up where the screens
 // look them up: the stage tables' goal icons in the stage theme's atlas (the
 // ready popup and the goal counter), each skin of the item table in its
-// assistant's skin atlas (the inventory's skin cells), and the texts of the
+// assistant's skin atlas (the inventory's skin cells), the friends screen's
+// atlases by the names it asks for them, and the texts of the
 // "hearts full" notification in the game's text tables of every shipped
 // language. A name that misses shows a blank picture or a raw key. The
 // ready popup of a shipped stage is drawn too, its goals in their bricks'
@@ -34,6 +35,7 @@
 #include "platform/services/local_notifications.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "social/friends/friends_screen.h"
 #include "tests/match/screens/result_kit.h"
 #include "tests/net/protocol/game_framework.h"
 #include "tests/net/protocol/test_content.h"
@@ -120,6 +122,21 @@ TEST_F(ShippedAtlases, EveryGoalIconATableNamesIsInTheStageThemesAtlas) {
   // A goal's icon is its own picture, not a brick's from the board.
   for (const char* brick : {"Block1", "Block2", "Block3", "Block4", "Block5", "Block6", "Block7"}) {
     EXPECT_FALSE(pictures.contains(atlas->GetSprite(brick))) << brick;
+  }
+}
+
+// The friends screen names its three icon atlases with the ".spriteatlas"
+// suffix, where the icon lookups name them without: both must load.
+TEST_F(ShippedAtlases, TheFriendsScreensAtlasesLoadByTheNamesItAsksFor) {
+  for (const char* address : {TownFriendsList_UICtrl::kEmblemAtlas, TownFriendsList_UICtrl::kBadgeAtlas,
+                              TownFriendsList_UICtrl::kItemAtlas}) {
+    const platform::SpriteAtlas* atlas = Load(address);
+    if (atlas == nullptr) continue;
+    const std::string plain = std::string(address).substr(0, std::string(address).rfind(".spriteatlas"));
+    const platform::SpriteAtlas* same = Load(plain);
+    ASSERT_NE(same, nullptr) << plain;
+    EXPECT_GT(atlas->SpriteCount(), 0u) << address;
+    EXPECT_EQ(atlas->SpriteCount(), same->SpriteCount()) << address << ": the same pictures under both names";
   }
 }
 
