@@ -93,30 +93,33 @@ pomelo_stage::Options CascadeStage(std::int64_t blocks) {
   return options;
 }
 
-void BM_StageCascadeFrame(benchmark::State& state) {
-  QuietLog quiet;
-  pomelo_stage::CPomeloStage stage(CascadeStage(state.range(0)));
-  if (!stage.Open() || stage.StepUntilPlaying() < 0 || stage.StepUntilSettled() < 0) {
-    state.SkipWithError("the stage did not start");
-    return;
+constexpr int kMaxRestFrames = 600;
+
+// Frames until the board rests, at most `kMaxRestFrames`.
+int StepUntilResting(pomelo_stage::CPomeloStage& stage) {
+  int frames = 0;
+  while (frames < kMaxRestFrames && !AllResting()) {
+    stage.runtime.Step(1);
+    ++frames;
   }
-  const auto skeletons = BlockSkeletons();
-  for (int warm = 0; warm < 3; ++warm) {
-    ClearClips(skeletons);
-    LiftAll(stage);
-    for (int i = 0; i < 240 && !AllResting(); ++i) stage.runtime.Step(1);
-  }
+  return frames;
+}
+
+// Times `cycle` frames after each lift of every block by `cells` cells; the
+// board comes to rest and the clips are cleared between cycles, untimed.
+void TimeLiftedFrames(benchmark::State& state, pomelo_stage::CPomeloStage& stage,
+                      const std::vector<platform::Ref<platform::SkeletonAnimation>>& skeletons, int cells, int cycle) {
   const int madeBefore = PooledObjects();
   // Counted over the measured frames only: the re-lift between them may grow
   // a container once.
   std::uint64_t allocations = 0;
-  int frame = 8;
+  int frame = cycle;
   for (auto _ : state) {
-    if (frame == 8) {
+    if (frame == cycle) {
       state.PauseTiming();
-      for (int i = 0; i < 240 && !AllResting(); ++i) stage.runtime.Step(1);
+      StepUntilResting(stage);
       ClearClips(skeletons);
-      LiftAll(stage);
+      LiftAll(stage, cells);
       frame = 0;
       state.ResumeTiming();
     }
@@ -129,6 +132,31 @@ void BM_StageCascadeFrame(benchmark::State& state) {
   state.counters["objects_made_after_warmup"] = PooledObjects() - madeBefore;
   state.counters["blocks"] = __LOGIC_::BlockGroup().Count();
 }
+
+// Warms the pools and clips with three lifts by `cells`; answers the frames
+// the last one took to rest.
+int WarmUp(pomelo_stage::CPomeloStage& stage, const std::vector<platform::Ref<platform::SkeletonAnimation>>& skeletons,
+           int cells) {
+  int frames = 0;
+  for (int warm = 0; warm < 3; ++warm) {
+    ClearClips(skeletons);
+    LiftAll(stage, cells);
+    frames = StepUntilResting(stage);
+  }
+  return frames;
+}
+
+void BM_StageCascadeFrame(benchmark::State& state) {
+  QuietLog quiet;
+  pomelo_stage::CPomeloStage stage(CascadeStage(state.range(0)));
+  if (!stage.Open() || stage.StepUntilPlaying() < 0 || stage.StepUntilSettled() < 0) {
+    state.SkipWithError("the stage did not start");
+    return;
+  }
+  const auto skeletons = BlockSkeletons();
+  WarmUp(stage, skeletons, 1);
+  TimeLiftedFrames(state, stage, skeletons, 1, 8);
+}
 BENCHMARK(BM_StageCascadeFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_StageRefillFrame(benchmark::State& state) {
@@ -140,45 +168,14 @@ void BM_StageRefillFrame(benchmark::State& state) {
   }
   const auto skeletons = BlockSkeletons();
   const int rows = stage.logic->RowNum;
-  constexpr int kMaxFrames = 600;
-  // The same lift on the same board always takes as many frames to rest: a
-  // warm-up cascade counts them, so the timed loop need not look.
-  int frames = 0;
-  for (int warm = 0; warm < 3; ++warm) {
-    ClearClips(skeletons);
-    LiftAll(stage, rows);
-    frames = 0;
-    while (frames < kMaxFrames && !AllResting()) {
-      stage.runtime.Step(1);
-      ++frames;
-    }
-  }
-  if (frames == 0 || frames >= kMaxFrames) {
+  // The same lift on the same board always takes as many frames to rest: the
+  // warm-up counts them, so the timed loop need not look.
+  const int frames = WarmUp(stage, skeletons, rows);
+  if (frames == 0 || frames >= kMaxRestFrames) {
     state.SkipWithError("the refill never rested");
     return;
   }
-  const int madeBefore = PooledObjects();
-  // Counted over the measured frames only: the re-lift between them may grow
-  // a container once.
-  std::uint64_t allocations = 0;
-  int frame = frames;
-  for (auto _ : state) {
-    if (frame == frames) {
-      state.PauseTiming();
-      for (int i = 0; i < kMaxFrames && !AllResting(); ++i) stage.runtime.Step(1);
-      ClearClips(skeletons);
-      LiftAll(stage, rows);
-      frame = 0;
-      state.ResumeTiming();
-    }
-    const std::uint64_t atStart = bench::AllocationCount();
-    stage.runtime.Step(1);
-    allocations += bench::AllocationCount() - atStart;
-    ++frame;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["objects_made_after_warmup"] = PooledObjects() - madeBefore;
-  state.counters["blocks"] = __LOGIC_::BlockGroup().Count();
+  TimeLiftedFrames(state, stage, skeletons, rows, frames);
   state.counters["frames_per_refill"] = frames;
 }
 BENCHMARK(BM_StageRefillFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
