@@ -11,7 +11,7 @@ function(_pomelo_drop_nested var)
 endfunction()
 
 # pomelo_library(<name> DEPS <libs...>)
-# One static library per folder, built from every source below that folder
+# One library per folder (static, or shared with POMELO_SHARED_LIBS), built from every source below that folder
 # (sub-folders included).
 # The link list is exactly what the folder may use: an include from any other
 # layer fails to link.
@@ -20,7 +20,7 @@ function(pomelo_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   _pomelo_drop_nested(sources)
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${POMELO_LIBRARY_TYPE} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
