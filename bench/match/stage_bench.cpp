@@ -9,13 +9,13 @@
 // and plays its landing clips until the board rests, the cascade a player
 // sees after the whole board breaks. Each iteration is one frame of it, so
 // the figure is the mean frame of that cascade, rests included.
-// BM_StageTurnFrame: the frames of autoplayed turns on Stage_0001, each
+// BM_StageTurnFrame/N: the frames of autoplayed turns on the same stages, each
 // iteration one frame from the hinted swap until the board settles: the
 // breaks, the goal flights, the refill and its landings, and the rest
 // before the board counts as settled. The hint search and the checks
 // between turns are not timed. The figure is the mean frame of the game's
-// own cascades, with the allocations they make (the breaks' effects and
-// the refill's new bricks come from pools warmed by the first turns).
+// own cascades, with the allocations they make, over all frames and over
+// the warm ones (no new unit made for a pool).
 // BM_StageAutoplayTurns: one autoplayed turn (the hinted swap, or a
 // shuffle, and every frame until the board settles); a stage out of turns
 // is replaced by a new one outside the timing. Its turns_per_second is the
@@ -35,6 +35,7 @@
 #include "match_engine/flow/block/block_movement.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
+#include "platform/object/world.h"
 #include "tests/match/logic/pomelo_autoplay.h"
 
 namespace {
@@ -208,12 +209,17 @@ void BM_StageTurnFrame(benchmark::State& state) {
         if (!play->EndTurn()) return false;
       }
       play.reset();  // one stage at a time
-      play = std::make_unique<pomelo_autoplay::Autoplay>(seed++, 1000);
+      play = std::make_unique<pomelo_autoplay::Autoplay>(seed++, 1000, CascadeStage(state.range(0)).scene);
       if (!play->Open()) return false;
     }
     return false;
   };
   std::uint64_t allocations = 0;
+  // A frame in which the live objects grew made a unit for a pool that had
+  // none waiting (the brick pools start with one of each colour); the
+  // others are the warm frames.
+  std::uint64_t warmAllocations = 0;
+  long warmFrames = 0;
   bool inTurn = false;
   for (auto _ : state) {
     if (!inTurn) {
@@ -226,14 +232,23 @@ void BM_StageTurnFrame(benchmark::State& state) {
         return;
       }
     }
+    const std::size_t objects = platform::World::Current()->ObjectCount();
     const std::uint64_t atStart = bench::AllocationCount();
     inTurn = play->TurnFrame();
-    allocations += bench::AllocationCount() - atStart;
+    const std::uint64_t made = bench::AllocationCount() - atStart;
+    allocations += made;
+    if (platform::World::Current()->ObjectCount() <= objects) {
+      warmAllocations += made;
+      ++warmFrames;
+    }
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_warm_frame"] =
+      static_cast<double>(warmAllocations) / static_cast<double>(std::max(warmFrames, 1L));
+  state.counters["warm_frames"] = static_cast<double>(warmFrames) / static_cast<double>(state.iterations());
   state.counters["frames_per_turn"] = static_cast<double>(state.iterations()) / static_cast<double>(std::max(turns, 1L));
 }
-BENCHMARK(BM_StageTurnFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageTurnFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_StageAutoplayTurns(benchmark::State& state) {
   QuietLog quiet;
