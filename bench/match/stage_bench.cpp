@@ -9,6 +9,13 @@
 // and plays its landing clips until the board rests, the cascade a player
 // sees after the whole board breaks. Each iteration is one frame of it, so
 // the figure is the mean frame of that cascade, rests included.
+// BM_StageTurnFrame/N: the frames of autoplayed turns on the same stages, each
+// iteration one frame from the hinted swap until the board settles: the
+// breaks, the goal flights, the refill and its landings, and the rest
+// before the board counts as settled. The hint search and the checks
+// between turns are not timed. The figure is the mean frame of the game's
+// own cascades, with the allocations they make, over all frames and over
+// the warm ones (no new unit made for a pool).
 // BM_StageAutoplayTurns: one autoplayed turn (the hinted swap, or a
 // shuffle, and every frame until the board settles); a stage out of turns
 // is replaced by a new one outside the timing. Its turns_per_second is the
@@ -19,6 +26,7 @@
 // BM_StageSoak200: the long soak, 200 seeded stages to their decision.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -27,6 +35,7 @@
 #include "match_engine/flow/block/block_movement.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
+#include "platform/object/world.h"
 #include "tests/match/logic/pomelo_autoplay.h"
 
 namespace {
@@ -181,6 +190,65 @@ void BM_StageRefillFrame(benchmark::State& state) {
   state.counters["frames_per_refill"] = frames;
 }
 BENCHMARK(BM_StageRefillFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_StageTurnFrame(benchmark::State& state) {
+  QuietLog quiet;
+  std::uint64_t seed = 1;
+  std::unique_ptr<pomelo_autoplay::Autoplay> play;
+  long turns = 0;
+  // Checks the turn played, if any, and begins the next one that needs a
+  // frame, on a new stage once this one is decided.
+  auto nextTurn = [&]() -> bool {
+    if (play != nullptr && !play->EndTurn()) return false;
+    for (int stages = 0; stages < 10; ++stages) {
+      while (play != nullptr && play->BeginTurn()) {
+        if (!play->Settled()) {
+          ++turns;
+          return true;
+        }
+        if (!play->EndTurn()) return false;
+      }
+      play.reset();  // one stage at a time
+      play = std::make_unique<pomelo_autoplay::Autoplay>(seed++, 1000, CascadeStage(state.range(0)).scene);
+      if (!play->Open()) return false;
+    }
+    return false;
+  };
+  std::uint64_t allocations = 0;
+  // A frame in which the live objects grew made a unit for a pool that had
+  // none waiting (the brick pools start with one of each colour); the
+  // others are the warm frames.
+  std::uint64_t warmAllocations = 0;
+  long warmFrames = 0;
+  bool inTurn = false;
+  for (auto _ : state) {
+    if (!inTurn) {
+      state.PauseTiming();
+      inTurn = nextTurn();
+      state.ResumeTiming();
+      if (!inTurn) {
+        state.SkipWithError(play != nullptr && !play->Failure().empty() ? play->Failure().c_str()
+                                                                         : "no turn could be played");
+        return;
+      }
+    }
+    const std::size_t objects = platform::World::Current()->ObjectCount();
+    const std::uint64_t atStart = bench::AllocationCount();
+    inTurn = play->TurnFrame();
+    const std::uint64_t made = bench::AllocationCount() - atStart;
+    allocations += made;
+    if (platform::World::Current()->ObjectCount() <= objects) {
+      warmAllocations += made;
+      ++warmFrames;
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_warm_frame"] =
+      static_cast<double>(warmAllocations) / static_cast<double>(std::max(warmFrames, 1L));
+  state.counters["warm_frames"] = static_cast<double>(warmFrames) / static_cast<double>(state.iterations());
+  state.counters["frames_per_turn"] = static_cast<double>(state.iterations()) / static_cast<double>(std::max(turns, 1L));
+}
+BENCHMARK(BM_StageTurnFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_StageAutoplayTurns(benchmark::State& state) {
   QuietLog quiet;

@@ -94,8 +94,33 @@ TrackEntryPtr TrackEntryPtr::make() {
 
 // ---- state -----------------------------------------------------------------------
 
+namespace {
+
+// What a state needs for a unit's usual clips (a life, a default, a
+// movement and a flinch layer, a landing clip with the empties queued
+// behind it) is made with it. A unit that a pool makes during play takes
+// its first clips a few frames later; made here, those frames allocate
+// nothing, and a unit that comes back from its pool has them still.
+constexpr std::size_t kReadyEntries = 12;
+constexpr std::size_t kReadyTracks = 6;
+constexpr std::size_t kReadyQueue = 4;
+constexpr std::size_t kReadyNotes = 16;
+
+}  // namespace
+
 AnimationState::AnimationState(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log)
     : m_data(std::move(data)), m_log(std::move(log)) {
+  m_tracks.reserve(kReadyTracks);
+  m_pending.reserve(kReadyNotes);
+  m_entries.reserve(kReadyEntries);
+  m_endedSlots.reserve(kReadyEntries);
+  for (std::size_t i = 0; i < kReadyEntries; ++i) {
+    TrackEntryPtr& spare = m_entries.emplace_back(TrackEntryPtr::make());
+    spare->m_slot = static_cast<std::uint32_t>(i);
+    spare->m_owner = this;
+    spare->m_ended = true;
+    m_endedSlots.push_back(static_cast<std::uint32_t>(i));
+  }
   posed();
 }
 
@@ -123,7 +148,11 @@ AnimationState::Track* AnimationState::track(int index, const char* operation) {
                  "): no such track");
     return nullptr;
   }
-  if (static_cast<std::size_t>(index) >= m_tracks.size()) m_tracks.resize(static_cast<std::size_t>(index) + 1);
+  if (static_cast<std::size_t>(index) >= m_tracks.size()) {
+    const std::size_t had = m_tracks.size();
+    m_tracks.resize(static_cast<std::size_t>(index) + 1);
+    for (std::size_t i = had; i < m_tracks.size(); ++i) m_tracks[i].queue.reserve(kReadyQueue);
+  }
   return &m_tracks[static_cast<std::size_t>(index)];
 }
 
@@ -417,7 +446,9 @@ void AnimationState::Apply(Skeleton& skeleton) const {
 // ---- skeleton ----------------------------------------------------------------------
 
 Skeleton::Skeleton(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log)
-    : m_data(std::move(data)), m_log(std::move(log)), m_skin(m_data->DefaultSkin()) {}
+    : m_data(std::move(data)), m_log(std::move(log)), m_skin(m_data->DefaultSkin()) {
+  m_pose.reserve(kReadyTracks);  // one clip a track at most
+}
 
 bool Skeleton::SetSkin(std::string_view name) {
   if (SkeletonCallLog::Recording()) m_log->Add("SetSkin " + std::string(name));

@@ -5,6 +5,7 @@
 // Shared by the soak test and the benchmarks; knows nothing of the test
 // framework: a failure is a text, empty when all is well.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -62,28 +63,60 @@ class Autoplay {
     return settle();
   }
 
+  // One turn: the hinted swap (a shuffle when there is none), every frame
+  // until the board settles, and the checks. False when no turn could be
+  // played or a check failed.
   bool Step() {
+    if (!BeginTurn()) return false;
+    while (TurnFrame()) {
+    }
+    return EndTurn();
+  }
+
+  // The three steps of `Step`, for a benchmark that times the frames alone.
+  // Makes the turn's move and starts waiting for the board to settle.
+  bool BeginTurn() {
     if (Decided() || !m_result.failure.empty()) return false;
     // The decision waits for a board that stays still; no more moves.
     if (__MODE_::IsPendingResultDecision() || stage.mode->RemainTurn() <= 0) return false;
     if (++m_actions > 400) return fail("too many actions without a decision");
+    m_swapsOkBefore = stage.mode->SwapsOk();
     const CHintInfoPtr hint = PomeloDB::Ext()->GetHint();
     if (!hint) {
       ++m_result.shuffles;
       stage.mode->shuffleForUI();
-      return settle();
+      awaitSettle();
+      return true;
     }
     CGrid* a = stage.board->Item(hint->m_point);
     CGrid* b = stage.board->Item(MatchPointHelper::Navigate(hint->m_point, hint->m_direction));
     MatchBlock* first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
     MatchBlock* second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
     if (first == nullptr || second == nullptr) return fail("a hint names an empty cell");
-    const int okBefore = stage.mode->SwapsOk();
     stage.mode->SwapTo(first, second);
-    if (!settle()) return false;
-    if (stage.mode->SwapsOk() > okBefore) ++m_result.turnsPlayed;
+    awaitSettle();
     return true;
   }
+
+  // Steps one frame of the turn; false once the board has settled, or
+  // after 3000 frames.
+  bool TurnFrame() {
+    if (*m_settled || m_settleFrames >= kMaxSettleFrames) return false;
+    stage.runtime.Step(1);
+    ++m_result.frames;
+    ++m_settleFrames;
+    return !*m_settled;
+  }
+
+  bool EndTurn() {
+    if (!checkSettled()) return false;
+    if (stage.mode->SwapsOk() > m_swapsOkBefore) ++m_result.turnsPlayed;
+    return true;
+  }
+
+  // True when the turn begun needs no frame: the board had settled already.
+  bool Settled() const { return *m_settled; }
+  const std::string& Failure() const { return m_result.failure; }
 
   Result Run() {
     if (!Open()) return m_result;
@@ -109,16 +142,25 @@ class Autoplay {
     return options;
   }
 
-  bool settle() {
-    auto settled = std::make_shared<bool>(false);
-    __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [settled] { *settled = true; });
-    for (int frame = 0; frame < 3000 && !*settled; ++frame) {
-      stage.runtime.Step(1);
-      ++m_result.frames;
-    }
-    if (!*settled) return fail("the board did not settle");
+  static constexpr int kMaxSettleFrames = 3000;
+
+  void awaitSettle() {
+    m_settled = std::make_shared<bool>(false);
+    m_settleFrames = 0;
+    __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [settled = m_settled] { *settled = true; });
+  }
+
+  bool checkSettled() {
+    if (!*m_settled) return fail("the board did not settle");
     const std::string blocks = CheckBlocks(stage);
     return blocks.empty() || fail(blocks);
+  }
+
+  bool settle() {
+    awaitSettle();
+    while (TurnFrame()) {
+    }
+    return checkSettled();
   }
 
   bool fail(const std::string& why) {
@@ -128,6 +170,9 @@ class Autoplay {
 
   int m_turns;
   int m_actions = 0;
+  int m_swapsOkBefore = 0;
+  int m_settleFrames = 0;
+  std::shared_ptr<bool> m_settled = std::make_shared<bool>(true);
   Result m_result;
 
  public:
