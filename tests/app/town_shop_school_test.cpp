@@ -27,7 +27,7 @@ using drawn_town::kHeight;
 using drawn_town::kWidth;
 
 constexpr std::uint32_t kTouchMask = 1u << 8;
-constexpr std::uint32_t kTable = 5001, kShelf = 5201, kShelf2 = 5202;
+constexpr std::uint32_t kTable = 5001, kShelf = 5201, kShelf2 = 5202, kBox = 12000;
 // The shelf's books, over which the furniture screen's choice is seen.
 const glm::vec3 kBooks{0.75f, 0.25f, 0.30f};
 
@@ -191,13 +191,17 @@ TEST_F(TownShopSchool, TheInteriorsSlotsHoldTheLoadoutAndTheFurnitureScreensChoi
   EXPECT_EQ(slots.InteractiveAreas().size(), 1u) << "the work table seats a character";
 
   // The furniture screen on the shelves' place: a click on the first shelf
-  // exchanges the slot's shelf for it.
+  // exchanges the slot's shelf for it. The new account's closed box of the
+  // place is listed after them but not shown.
   Menu().OpenIndoorUI(52);
   TownIndoor_UICtrl* screen = nullptr;
   ASSERT_TRUE(road.StepUntil([&] {
     screen = road.Find<TownIndoor_UICtrl>();
-    return screen != nullptr && screen->IsOpen() && screen->Cells().size() == 2;
-  })) << "the furniture screen never listed the two shelves";
+    return screen != nullptr && screen->IsOpen() && screen->Cells().size() == 3;
+  })) << "the furniture screen never listed the two shelves and the box";
+  const TownIndoorPanelPiece_UICtrl& box = *screen->Cells()[2].Get();
+  EXPECT_EQ(box.GetItemUID(), kBox);
+  EXPECT_FALSE(box.GetGameObject().ActiveSelf()) << "the closed box is offered";
   TownIndoorFurnitureArea& shelves = *slots.GetFurnitureArea(52);
   // The screen covers the lower half: the camera stands south of the
   // slot, which it then sees in the upper half.

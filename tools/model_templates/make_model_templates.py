@@ -64,6 +64,15 @@ STYLES = {
     "Shelf": ([("Frame", 0, [1.6, 2.2, 0.5], [0, 1.1, 0], [0.55, 0.38, 0.22, 1]),
                ("Books", 0, [1.4, 0.4, 0.4], [0, 1.5, 0.05], [0.75, 0.25, 0.30, 1])], False, True),
     "Box": ([("Crate", 0, [1.2, 1.2, 1.2], [0, 0.6, 0], [0.78, 0.66, 0.44, 1])], False, True),
+    "Plant": ([("Pot", 0, [0.7, 0.6, 0.7], [0, 0.3, 0], [0.72, 0.36, 0.22, 1]),
+               ("Leaves", 0, [1.1, 1.0, 1.1], [0, 1.1, 0], [0.25, 0.60, 0.30, 1])], False, True),
+    "Counter": ([("Body", 0, [2.6, 1.1, 1.0], [0, 0.55, 0], [0.50, 0.32, 0.20, 1]),
+                 ("Glass", 0, [2.6, 0.15, 1.0], [0, 1.18, 0], [0.70, 0.85, 0.90, 1])], False, True),
+    "Lamp": ([("Post", 0, [0.2, 1.8, 0.2], [0, 0.9, 0], [0.25, 0.25, 0.28, 1]),
+              ("Shade", 0, [0.8, 0.5, 0.8], [0, 2.0, 0], [0.98, 0.85, 0.45, 1])], False, True),
+    "Bench": ([("Cushion", 0, [2.0, 0.3, 0.8], [0, 0.5, 0], [0.40, 0.55, 0.75, 1]),
+               ("Back", 0, [2.0, 0.8, 0.2], [0, 0.9, -0.35], [0.32, 0.45, 0.62, 1])], True, True),
+    "Rug": ([("Rug", 0, [2.4, 0.05, 1.6], [0, 0.03, 0], [0.70, 0.30, 0.45, 1])], False, True),
 }
 
 
@@ -79,7 +88,8 @@ def furniture_template(model, variant):
     name = model
     children = []
     for part, kind, size, pos, colour in parts:
-        tint = [round(min(1.0, c + 0.12 * variant), 3) for c in colour[:3]] + [1]
+        # Three shades a style: a room of many boxes stays a room of boxes, not of white ones.
+        tint = [round(min(1.0, c + 0.12 * (variant % 3)), 3) for c in colour[:3]] + [1]
         children.append({"name": part, "transform": {"position": pos}, "components": [shape(kind, size, tint)]})
     children.append({"name": "BalloonPos", "transform": {"position": [0, 2.8, 0]}})
     fields = {"BalloonPos": {"ref": name + "/BalloonPos"}, "AvailableInteract": seat}

@@ -136,11 +136,11 @@ TEST_F(GameRoot, TheConfigurationPassFillsEveryTableFromTheContent) {
   // The loads were not awaited by the pass; they land within a few frames.
   m_runtime.Step(5);
 
-  EXPECT_EQ(PomeloGame::ItemTBL()->size(), 31u);
+  EXPECT_EQ(PomeloGame::ItemTBL()->size(), 69u);
   EXPECT_EQ(PomeloGame::ItemTBL()->at(203).Kind, ItemKind::ASSISTANT_BELVA);
   EXPECT_EQ(PomeloGame::PlayerItemTBL()->size(), 16u);
   EXPECT_EQ(PomeloGame::PassiveItemTBL()->at(9002).Type, PassiveItemType::BOOSTER_AIRPLANE);
-  EXPECT_EQ(PomeloGame::FurnitureItemTBL()->size(), 5u);  // four items and the first slot's box
+  EXPECT_EQ(PomeloGame::FurnitureItemTBL()->size(), 43u);  // four items, the first slot's box and the new account's 38
   EXPECT_EQ(PomeloGame::AssistantSkinTBL()->at(2021).SkinType, MatchAssistantSkin::PAJAMAS);
   EXPECT_EQ(PomeloGame::BoosterPassiveTBL()->size(), 3u);
   EXPECT_EQ(PomeloGame::BoosterActiveTBL()->at(PointKind::BOOSTER_SWAP).Index, 0);
