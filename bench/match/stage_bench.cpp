@@ -12,10 +12,12 @@
 // BM_StageTurnFrame/N: the frames of autoplayed turns on the same stages, each
 // iteration one frame from the hinted swap until the board settles: the
 // breaks, the goal flights, the refill and its landings, and the rest
-// before the board counts as settled. The hint search and the checks
-// between turns are not timed. The figure is the mean frame of the game's
-// own cascades, with the allocations they make, over all frames and over
-// the warm ones (no new unit made for a pool).
+// before the board counts as settled. Each frame is timed on its own, so
+// the hint search and the checks between turns are not. The figure is the
+// mean frame of the game's own turns; moving_frame_us is the mean of the
+// frames in which a block falls or swaps, the cascade proper. Allocations
+// are counted over all frames and over the warm ones (no new unit made for
+// a pool).
 // BM_StageAutoplayTurns: one autoplayed turn (the hinted swap, or a
 // shuffle, and every frame until the board settles); a stage out of turns
 // is replaced by a new one outside the timing. Its turns_per_second is the
@@ -191,6 +193,14 @@ void BM_StageRefillFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageRefillFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
+// Any block falling, landing or swapping.
+bool AnyBlockMoving() {
+  for (const auto& ref : __LOGIC_::BlockGroup()) {
+    if (ref && ref->IsMoving()) return true;
+  }
+  return false;
+}
+
 void BM_StageTurnFrame(benchmark::State& state) {
   QuietLog quiet;
   std::uint64_t seed = 1;
@@ -220,12 +230,14 @@ void BM_StageTurnFrame(benchmark::State& state) {
   // others are the warm frames.
   std::uint64_t warmAllocations = 0;
   long warmFrames = 0;
+  // The frames in which a block moves, the cascade proper, apart from the
+  // still ones before the board counts as settled.
+  double movingSeconds = 0.0;
+  long movingFrames = 0;
   bool inTurn = false;
   for (auto _ : state) {
     if (!inTurn) {
-      state.PauseTiming();
       inTurn = nextTurn();
-      state.ResumeTiming();
       if (!inTurn) {
         state.SkipWithError(play != nullptr && !play->Failure().empty() ? play->Failure().c_str()
                                                                          : "no turn could be played");
@@ -233,22 +245,33 @@ void BM_StageTurnFrame(benchmark::State& state) {
       }
     }
     const std::size_t objects = platform::World::Current()->ObjectCount();
+    const bool movingBefore = AnyBlockMoving();
     const std::uint64_t atStart = bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
     inTurn = play->TurnFrame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::uint64_t made = bench::AllocationCount() - atStart;
+    state.SetIterationTime(seconds);
     allocations += made;
     if (platform::World::Current()->ObjectCount() <= objects) {
       warmAllocations += made;
       ++warmFrames;
     }
+    if (movingBefore || AnyBlockMoving()) {
+      movingSeconds += seconds;
+      ++movingFrames;
+    }
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
   state.counters["allocs_per_warm_frame"] =
       static_cast<double>(warmAllocations) / static_cast<double>(std::max(warmFrames, 1L));
-  state.counters["warm_frames"] = static_cast<double>(warmFrames) / static_cast<double>(state.iterations());
-  state.counters["frames_per_turn"] = static_cast<double>(state.iterations()) / static_cast<double>(std::max(turns, 1L));
+  state.counters["warm_frames"] = static_cast<double>(warmFrames) / iterations;
+  state.counters["frames_per_turn"] = iterations / static_cast<double>(std::max(turns, 1L));
+  state.counters["moving_frames"] = static_cast<double>(movingFrames) / iterations;
+  state.counters["moving_frame_us"] = movingSeconds * 1e6 / static_cast<double>(std::max(movingFrames, 1L));
 }
-BENCHMARK(BM_StageTurnFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageTurnFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_StageAutoplayTurns(benchmark::State& state) {
   QuietLog quiet;
