@@ -15,7 +15,8 @@
 // before the board counts as settled. Each frame is timed on its own, so
 // the hint search and the checks between turns are not. The figure is the
 // mean frame of the game's own turns; moving_frame_us is the mean of the
-// frames in which a block falls or swaps, the cascade proper. Allocations
+// frames in which a block falls or swaps, the cascade proper, and the two
+// _median_us counters the medians of all frames and of those. Allocations
 // are counted over all frames and over the warm ones (no new unit made for
 // a pool).
 // BM_StageAutoplayTurns: one autoplayed turn (the hinted swap, or a
@@ -234,6 +235,10 @@ void BM_StageTurnFrame(benchmark::State& state) {
   // still ones before the board counts as settled.
   double movingSeconds = 0.0;
   long movingFrames = 0;
+  std::vector<double> frameTimes;
+  std::vector<double> movingTimes;
+  frameTimes.reserve(1u << 20);
+  movingTimes.reserve(1u << 20);
   bool inTurn = false;
   for (auto _ : state) {
     if (!inTurn) {
@@ -252,6 +257,7 @@ void BM_StageTurnFrame(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::uint64_t made = bench::AllocationCount() - atStart;
     state.SetIterationTime(seconds);
+    frameTimes.push_back(seconds);
     allocations += made;
     if (platform::World::Current()->ObjectCount() <= objects) {
       warmAllocations += made;
@@ -260,8 +266,15 @@ void BM_StageTurnFrame(benchmark::State& state) {
     if (movingBefore || AnyBlockMoving()) {
       movingSeconds += seconds;
       ++movingFrames;
+      movingTimes.push_back(seconds);
     }
   }
+  const auto medianUs = [](std::vector<double>& times) {
+    if (times.empty()) return 0.0;
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle * 1e6;
+  };
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
   state.counters["allocs_per_warm_frame"] =
@@ -270,6 +283,8 @@ void BM_StageTurnFrame(benchmark::State& state) {
   state.counters["frames_per_turn"] = iterations / static_cast<double>(std::max(turns, 1L));
   state.counters["moving_frames"] = static_cast<double>(movingFrames) / iterations;
   state.counters["moving_frame_us"] = movingSeconds * 1e6 / static_cast<double>(std::max(movingFrames, 1L));
+  state.counters["frame_median_us"] = medianUs(frameTimes);
+  state.counters["moving_frame_median_us"] = medianUs(movingTimes);
 }
 BENCHMARK(BM_StageTurnFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
