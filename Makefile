@@ -26,7 +26,7 @@ run: deps
 
 bench: deps
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(RUN_DIR) -j $(JOBS)
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target pomelo_benchmarks
 	@found=0; status=0; \
 	for b in $(RUN_DIR)/bench/*/bench_*; do \
 	  [ -x "$$b" ] || continue; found=1; \
