@@ -13,6 +13,8 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/town_game.h"
 #include "progression/daily/town_day_screens.h"
+#include "social/club/club_manager.h"
+#include "social/club_event/club_event_popups.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/npc_meeting.h"
@@ -63,6 +65,42 @@ class CTownTutorial final : public ITownTutorial {
     if (TutorialMgr::__IsExist()) TutorialMgr::FW()->RemoveListener(&bridge);
   }
   std::vector<std::unique_ptr<CTutorialBridge>> m_bridges;
+};
+
+// The club as the School's entry meets it: the manager's reward ask and the
+// club-event popups.
+class CTownClub final : public ITownClub {
+ public:
+  bool HasClub() const override { return ClubManager::HasClub(); }
+  bool IsOpenEventRankReward() const override {
+    return ClubManager::IsExist() && ClubManager::Ext()->IsOpenEventRankReward();
+  }
+  void ShowEventRankReward(std::function<void()> onOpened, std::function<void()> onEnd) override {
+    // The popup may report its close more than once; the School waits for one.
+    auto ended = std::make_shared<bool>(false);
+    std::function<void()> end = [ended, onEnd = std::move(onEnd)] {
+      if (*ended) return;
+      *ended = true;
+      if (onEnd) onEnd();
+    };
+    if (!ClubManager::IsExist()) {
+      end();
+      return;
+    }
+    ClubManager::Ext()->ReqGetClubEventRankReward(
+        [onOpened = std::move(onOpened), end](ClubEventRankType type, PomeloREQError error) {
+          if (error != PomeloREQError::NONE) {
+            end();
+            return;
+          }
+          PomeloClubEventUI::OpenClubEventRankUI(end, [onOpened, type] {
+            if (onOpened) onOpened();
+            if (type != ClubEventRankType::COUNT && ClubManager::IsExist()) {
+              ClubManager::Ext()->OpenClubEventRewardUI(type);
+            }
+          });
+        });
+  }
 };
 
 // A day screen another system owns answers as its enter-town step does,
@@ -116,6 +154,7 @@ TownTutorialNpcHooks FavorNpcForTutorial() {
 
 void InstallTownLinks() {
   TownContracts::SetTutorial(std::make_unique<CTownTutorial>());
+  TownContracts::SetClub(std::make_unique<CTownClub>());
   auto dayScreens = std::make_unique<CTownDayScreens>();
   dayScreens->SetHook(TownDayScreen::ClubEventTip, FromEnterTownStep(CEnterTownSequence::Step::ClubEventTip));
   dayScreens->SetHook(TownDayScreen::ExchangeEvent, FromEnterTownStep(CEnterTownSequence::Step::ExchangeEvent));

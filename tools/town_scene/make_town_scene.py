@@ -412,15 +412,17 @@ def street_routes(blocks):
     return routes
 
 
-def district_scene(name, agency, tour, way_stations, kinds, warps, gates=0x3, population=5, children=()):
+def district_scene(name, agency, tour, way_stations, kinds, warps, gates=0x3, population=5, children=(),
+                   tour_fields=None):
+    fields = {"m_npcs": cast(kinds), "m_startPlaceNPC": True, "m_maxPopulation": population,
+              "m_startPopulation": population, "m_pouplationWaitSec": 3}
+    fields.update(tour_fields or {})
     return {"objects": [{
         "name": name,
         "components": [
             {"type": agency, "fields": {"m_stations": way_stations, "m_gates": gates}},
             {"type": "TouristInfomationCenter"},
-            {"type": tour, "fields": {"m_npcs": cast(kinds), "m_startPlaceNPC": True,
-                                      "m_maxPopulation": population, "m_startPopulation": population,
-                                      "m_pouplationWaitSec": 3}},
+            {"type": tour, "fields": fields},
         ],
         "children": warps + list(children),
     }]}
@@ -455,11 +457,14 @@ def shop_scene():
                    "lstAreas": [{"ref": "Sorvel/FurnitureSlots/" + s["name"], "component": "TownIndoorFurnitureArea"}
                                 for s in slots]}}]}
     # The family of the shop and two friends; the stage gates let the
-    # younger two in as the player advances.
+    # younger two in as the player advances. The tour control seats some of
+    # them at the furniture the manager fills.
     return district_scene("Sorvel", "TravelAgencySorvel", "SorvelTourControl",
                           stations_at(SHOP_POINTS, SHOP_ROUTES, lingers=(4, 13), radius=1.2), range(1, 8),
                           [warp("WarpToFrontYard", [HALL_MID_X, GROUND_Y, HALL_Z1 - 2], 4, 0, 2, [0, 0, -2])],
-                          gates=0, population=3, children=[floor, room, manager])
+                          gates=0, population=3, children=[floor, room, manager],
+                          tour_fields={"m_furnitureAreaMgr": {"ref": "Sorvel/FurnitureAreaMgr",
+                                                              "component": "TownIndoorFurnitureAreaMgr"}})
 
 
 def school_scene():

@@ -1,9 +1,16 @@
 #include "town/npc/tour_control.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "framework/app/scene/opal_scene_sys.h"
+#include "framework/app/ui/opal_screen_system.h"
+#include "framework/foundation/container_helper.h"
 #include "game/shell/pomelo_game.h"
 #include "platform/core/random.h"
 #include "platform/routine/scheduler.h"
+#include "ui/common/loading_screens.h"
 #include "town/npc/favor_mission_mgr.h"
 #include "town/npc/npc_manager.h"
 #include "town/world/town_contracts.h"
@@ -15,6 +22,24 @@ namespace {
 constexpr NPCKind kNoKind = static_cast<NPCKind>(28);
 
 NPCKind FavorKind() { return PomeloGame::MyFavorMissionInfo().m_kind; }
+
+bool InMainAction() { return TownManager::IsExist() && TownManager::Inst()->IsMainAction(); }
+
+void PullMailUnheard() {
+  if (TownMailManager::IsExist()) TownMailManager::Ext()->PullMail(nullptr);
+}
+
+void LockInput() {
+  if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
+}
+void UnlockInput() {
+  if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->UnlockInputArea();
+}
+
+bool ClubRewardWaits() {
+  const ITownClub& club = TownContracts::Club();
+  return club.HasClub() && club.IsOpenEventRankReward();
+}
 
 }  // namespace
 
@@ -48,10 +73,14 @@ void NPCTourControl::initialize() {
 }
 
 // The favour character walks only where its district places it itself.
-void NPCTourControl::setup() {
+void NPCTourControl::narrowCast() {
   const NPCKind favor = FavorKind();
   if (favor != kNoKind && static_cast<int>(favor) < 32) m_npcs &= ~(1u << static_cast<int>(favor));
   m_npcs &= ~StageGateMask(District(), PomeloGame::MyUserInfo().MatchStage);
+}
+
+void NPCTourControl::setup() {
+  narrowCast();
   placeOwn();
   setupPlaceNpcs();
 }
@@ -184,4 +213,175 @@ void MarketTourControl::onChangedNPC(NPCKind old, NPCKind cur) {
   TownNpc* npc = centre != nullptr ? centre->PlaceTourist(cur, CDistrictInfo(TownDistrictID::Market, spot), CDistrictInfo::__WANDER)
                                    : nullptr;
   if (npc != nullptr) npc->GoTravel(true);
+}
+
+// --- the front yard -----------------------------------------------------------------
+
+void SorvelFrontYardTourControl::setup() {
+  NPCTourControl::setup();
+  const platform::Ref<SorvelFrontYardTourControl> self(this);
+  OpalSceneSYS::PushJobDone([self](SysJobStatus) {
+    if (self.Get() != nullptr && InMainAction()) PullMailUnheard();
+  });
+}
+
+// --- the shop interior ----------------------------------------------------------------
+
+void SorvelTourControl::setup() {
+  m_placeNpcsCo = platform::StartRoutine(*this, co_placeNpcs());
+  const platform::Ref<SorvelTourControl> self(this);
+  OpalSceneSYS::PushJobDone([self](SysJobStatus) {
+    if (self.Get() == nullptr || !InMainAction()) return;
+    TownContracts::Tutorial().Play(TownTutorialKind::Sorvel);
+    PullMailUnheard();
+  });
+}
+
+void SorvelTourControl::enable() {
+  if (m_listening) return;
+  TownContracts::Tutorial().AddListener(this);
+  m_listening = true;
+}
+
+void SorvelTourControl::disable() {
+  if (!m_listening) return;
+  m_listening = false;
+  TownContracts::Tutorial().RemoveListener(this);
+}
+
+void SorvelTourControl::OnClose(std::int32_t id) {
+  PomeloInformationType type;
+  switch (static_cast<TownTutorialID>(id)) {
+    case TownTutorialID::APLLY_TOWN_COLLECTION_THEME: type = PomeloInformationType::CollectionBook; break;
+    case TownTutorialID::INDOOR_FURNITURE: type = PomeloInformationType::FurnitureSelect; break;
+    default: return;
+  }
+  if (PomeloInformationUI::IsOnce(type)) PomeloInformationUI::Open(type);
+}
+
+// The furniture decides who sits where, so the cast walks in only after
+// every slot has its item; a district without a manager seats nobody.
+platform::Routine SorvelTourControl::co_placeNpcs() {
+  narrowCast();
+  const platform::Ref<TownIndoorFurnitureAreaMgr> areas = m_furnitureAreaMgr;
+  platform::WaitUntil ready{[areas] { return areas.Get() == nullptr || areas->IsReady(); }};
+  co_yield std::move(ready);
+  const int count = platform::Random::Range(0, 4);
+  if (count > 0 && areas.Get() != nullptr) {
+    placeInteractors(*areas.Get(), count);
+    areas->ClearInteractiveAreas();
+  }
+  setupPlaceNpcs();
+}
+
+// Interactors count as present but are not followed: their leaving does
+// not free a place in the district.
+void SorvelTourControl::placeInteractors(TownIndoorFurnitureAreaMgr& areas, int count) {
+  std::vector<platform::Ref<TownIndoorFurnitureArea>> order = areas.InteractiveAreas();
+  const std::uint32_t start = static_cast<std::uint32_t>(SorvelStation::SV_00);
+  ContainerHelper::ShuffleForEach(order, BoolDelegate<platform::Ref<TownIndoorFurnitureArea>>(
+                                             [this, &count, start](platform::Ref<TownIndoorFurnitureArea> ref) {
+    TownIndoorFurnitureArea* area = ref.Get();
+    const TownIndoorFurniture* item = area != nullptr ? area->Furniture() : nullptr;
+    if (item == nullptr) return true;
+    for (int k = 0; k < 28; ++k) {
+      const std::uint32_t bit = 1u << k;
+      if ((item->InteractiveNpcMask & bit) == 0 || (m_npcs & bit) == 0) continue;
+      if (platform::Random::Range(0, 2) != 0) continue;
+      ++m_population;
+      m_npcs &= ~bit;
+      TouristInfomationCenter* centre = TouristInfomationCenter::Current();
+      TownNpc* npc = centre != nullptr ? centre->PlaceTourist(static_cast<NPCKind>(k),
+                                                              CDistrictInfo(TownDistrictID::Sorvel, start),
+                                                              CDistrictInfo::__WANDER)
+                                       : nullptr;
+      if (npc != nullptr) area->InteractNpc(*npc);
+      --count;
+      break;
+    }
+    return count > 0;
+  }));
+}
+
+// --- the School -------------------------------------------------------------------------
+
+void SchoolTourControl::setup() {
+  NPCTourControl::setup();
+  const platform::Ref<SchoolTourControl> self(this);
+  OpalSceneSYS::PushJobDone([self](SysJobStatus) {
+    SchoolTourControl* c = self.Get();
+    if (c == nullptr || !InMainAction()) return;
+    TownContracts::Tutorial().Play(TownTutorialKind::School);
+    c->m_entryCo = platform::StartRoutine(*c, c->co_entryProcess());
+  });
+  if (!TownManager::IsExist()) return;
+  m_onPostChangeDate = VoidDelegate<>([self] {
+    if (SchoolTourControl* c = self.Get()) c->m_postChangeDateCo = platform::StartRoutine(*c, c->co_postChangeDate());
+  });
+  TownManager::Inst()->AddOnPostChangeDate(m_onPostChangeDate);
+  m_following = true;
+}
+
+void SchoolTourControl::disable() {
+  if (!m_following) return;
+  m_following = false;
+  if (TownManager::IsExist()) TownManager::Inst()->RemoveOnPostChangeDate(m_onPostChangeDate);
+}
+
+platform::Routine SchoolTourControl::co_entryProcess() {
+  LockInput();
+  if (TownManager::IsExist()) {
+    TownManager::Inst()->LockMainAction();
+    TownManager::Inst()->TownNewsLock();
+  }
+  if (TownMailManager::IsExist()) {
+    const auto pulled = std::make_shared<bool>(false);
+    TownMailManager::Ext()->PullMail([pulled](bool) { *pulled = true; });
+    platform::WaitUntil answered{[pulled] { return *pulled; }};
+    co_yield std::move(answered);
+  }
+  if (ClubRewardWaits()) {
+    platform::Routine reward = co_clubEventReward();
+    co_yield std::move(reward);
+  }
+  if (TownManager::IsExist()) TownManager::Inst()->TownNewsUnlock();
+  UnlockInput();
+  if (TownManager::IsExist()) TownManager::Inst()->UnlockMainAction();
+}
+
+platform::Routine SchoolTourControl::co_postChangeDate() {
+  LockInput();
+  if (TownManager::IsExist()) {
+    TownManager::Inst()->LockMainAction();
+    TownManager::Inst()->TownNewsLock();
+  }
+  if (ClubRewardWaits()) {
+    platform::Routine reward = co_clubEventReward();
+    co_yield std::move(reward);
+  }
+  UnlockInput();
+  if (TownManager::IsExist()) {
+    TownManager::Inst()->UnlockMainAction();
+    TownManager::Inst()->TownNewsUnlock();
+  }
+}
+
+// The ranking's popup takes input, so one hold is let go while it is up
+// and taken back after it closed: the routine's own release then leaves
+// the count as the routine found it.
+platform::Routine SchoolTourControl::co_clubEventReward() {
+  struct Wait {
+    bool opened = false;
+    bool ended = false;
+  };
+  const auto wait = std::make_shared<Wait>();
+  TownContracts::Club().ShowEventRankReward(
+      [wait] {
+        wait->opened = true;
+        UnlockInput();
+      },
+      [wait] { wait->ended = true; });
+  platform::WaitUntil closed{[wait] { return wait->ended; }};
+  co_yield std::move(closed);
+  if (wait->opened) LockInput();
 }

@@ -41,7 +41,15 @@ class CTownNewsLink final : public ITownNews {
   }
 };
 
-
+// No club: no reward ever waits.
+class CNoClub final : public ITownClub {
+ public:
+  bool HasClub() const override { return false; }
+  bool IsOpenEventRankReward() const override { return false; }
+  void ShowEventRankReward(std::function<void()>, std::function<void()> onEnd) override {
+    if (onEnd) onEnd();
+  }
+};
 
 // No screens of their own: the attendances are due by the user's state
 // (stage 9 and a check-in left today) and open nothing; the rest are never
@@ -76,6 +84,7 @@ struct CContracts {
   std::unique_ptr<ITownNews> news = std::make_unique<CTownNewsLink>();
   std::unique_ptr<ITownInventory> inventory = MakeTownInventory();
   std::unique_ptr<ITownDayScreens> dayScreens = std::make_unique<CNoDayScreens>();
+  std::unique_ptr<ITownClub> club = std::make_unique<CNoClub>();
 };
 
 CContracts& Held() {
@@ -90,6 +99,7 @@ ITownBalloons& TownContracts::Balloons() { return *Held().balloons; }
 ITownNews& TownContracts::News() { return *Held().news; }
 ITownInventory& TownContracts::Inventory() { return *Held().inventory; }
 ITownDayScreens& TownContracts::DayScreens() { return *Held().dayScreens; }
+ITownClub& TownContracts::Club() { return *Held().club; }
 
 void TownContracts::SetTutorial(std::unique_ptr<ITownTutorial> tutorial) {
   if (tutorial) Held().tutorial = std::move(tutorial);
@@ -105,5 +115,8 @@ void TownContracts::SetInventory(std::unique_ptr<ITownInventory> inventory) {
 }
 void TownContracts::SetDayScreens(std::unique_ptr<ITownDayScreens> screens) {
   if (screens) Held().dayScreens = std::move(screens);
+}
+void TownContracts::SetClub(std::unique_ptr<ITownClub> club) {
+  if (club) Held().club = std::move(club);
 }
 void TownContracts::__Reset() { Held() = CContracts{}; }

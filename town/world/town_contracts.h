@@ -20,7 +20,7 @@ enum class TownTutorialID : std::int32_t {
   APLLY_TOWN_COLLECTION_THEME = 36,
 };
 enum class TownTutorialState : std::int32_t { NONE = 0, PLAYING = 1, CLEAR = 2 };
-enum class TownTutorialKind : std::int32_t { Market = 2, TOWN_MATCH_READY = 4 };
+enum class TownTutorialKind : std::int32_t { Sorvel = 1, Market = 2, School = 3, TOWN_MATCH_READY = 4 };
 
 class ITownTutorialListener {
  public:
@@ -85,6 +85,20 @@ class ITownDayScreens {
   virtual void Open(TownDayScreen screen, std::int32_t uid, std::function<void()> onClose) = 0;
 };
 
+// The player's club as the School's entry asks it: whether a finished club
+// event's reward waits, and its popups.
+class ITownClub {
+ public:
+  virtual ~ITownClub() = default;
+  virtual bool HasClub() const = 0;
+  virtual bool IsOpenEventRankReward() const = 0;
+  // Asks for the reward of the finished event. On an answer the ranking
+  // opens: `onOpened` runs when it is up, before the reward shows over it,
+  // and `onEnd` once it has closed. A refused ask opens nothing and runs
+  // `onEnd` alone. `onEnd` runs exactly once.
+  virtual void ShowEventRankReward(std::function<void()> onOpened, std::function<void()> onEnd) = 0;
+};
+
 class TownContracts {
  public:
   static ITownTutorial& Tutorial();
@@ -92,11 +106,13 @@ class TownContracts {
   static ITownNews& News();
   static ITownInventory& Inventory();
   static ITownDayScreens& DayScreens();
+  static ITownClub& Club();
 
   static void SetTutorial(std::unique_ptr<ITownTutorial> tutorial);
   static void SetBalloons(std::unique_ptr<ITownBalloons> balloons);
   static void SetNews(std::unique_ptr<ITownNews> news);
   static void SetInventory(std::unique_ptr<ITownInventory> inventory);
   static void SetDayScreens(std::unique_ptr<ITownDayScreens> screens);
+  static void SetClub(std::unique_ptr<ITownClub> club);
   static void __Reset();
 };
