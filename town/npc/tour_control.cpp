@@ -278,9 +278,9 @@ platform::Routine SorvelTourControl::co_placeNpcs() {
 // not free a place in the district.
 void SorvelTourControl::placeInteractors(TownIndoorFurnitureAreaMgr& areas, int count) {
   std::vector<platform::Ref<TownIndoorFurnitureArea>> order = areas.InteractiveAreas();
-  const std::uint32_t start = static_cast<std::uint32_t>(SorvelStation::SV_00);
+  constexpr auto start = static_cast<std::uint32_t>(SorvelStation::SV_00);
   ContainerHelper::ShuffleForEach(order, BoolDelegate<platform::Ref<TownIndoorFurnitureArea>>(
-                                             [this, &count, start](platform::Ref<TownIndoorFurnitureArea> ref) {
+                                             [this, &count](platform::Ref<TownIndoorFurnitureArea> ref) {
     TownIndoorFurnitureArea* area = ref.Get();
     const TownIndoorFurniture* item = area != nullptr ? area->Furniture() : nullptr;
     if (item == nullptr) return true;
