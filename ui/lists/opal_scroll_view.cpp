@@ -218,7 +218,7 @@ void OpalVerticalScrollViewCore::ClampMoveTo(double location) {
   MoveTo(std::max(0.0, std::min(location, TailViewLocation())));
 }
 
-MoveType OpalVerticalScrollViewCore::typeFor(double destLocation) const {
+OpalVerticalScrollViewCore::MoveType OpalVerticalScrollViewCore::typeFor(double destLocation) const {
   if (destLocation == 0.0) return MoveType::HEAD;
   if (destLocation == TailViewLocation()) return MoveType::TAIL;
   return MoveType::ANY;

@@ -36,10 +36,12 @@ struct Bound_t {
 // than the viewport; the last mode also narrows the viewport to make room.
 enum class ScrollbarVisibility : std::int32_t { Permanent = 0, AutoHide = 1, AutoHideAndExpandViewport = 2 };
 
-enum class MoveType : std::int32_t { NONE = 0, ELASTIC = 1, TAIL = 2, HEAD = 3, ANY = 4 };
-
 // The running animated scroll (or the spring-back, ELASTIC).
 struct AutoScroll_t {
+  // Nested: the match engine's block movement has a `MoveType` of its own,
+  // and one program may not hold two types of one name (the linker would
+  // merge what is instantiated on them).
+  enum class MoveType : std::int32_t { NONE = 0, ELASTIC = 1, TAIL = 2, HEAD = 3, ANY = 4 };
   MoveType m_type = MoveType::NONE;
   float m_duration = 0.0f;
   float m_startTime = 0.0f;
@@ -99,6 +101,8 @@ class OpalVerticalScrollViewCore : public platform::Component,
                                    public platform::IEndDragHandler,
                                    public platform::IScrollHandler {
  public:
+  using MoveType = AutoScroll_t::MoveType;
+
   OpalVerticalScrollViewCore();
 
   double ContentLocation() const override { return m_motion.Location(); }

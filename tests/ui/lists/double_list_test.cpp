@@ -7,6 +7,8 @@
 
 namespace {
 
+using MoveType = AutoScroll_t::MoveType;
+
 class Row : public ExtensionPieceCtrl<int> {
  public:
   float Height() const override { return static_cast<float>(m_height); }

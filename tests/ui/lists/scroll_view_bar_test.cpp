@@ -7,6 +7,7 @@
 #include "tests/ui/lists/list_fixture.h"
 
 using platform::Scrollbar;
+using MoveType = AutoScroll_t::MoveType;
 
 class ScrollViewBar : public ListTest {
  protected:

@@ -4,6 +4,8 @@
 
 namespace {
 
+using MoveType = AutoScroll_t::MoveType;
+
 class StopAtOnce : public platform::Component, public ISnapScrollControl {
  public:
   bool Snapping(float velocity) override {
