@@ -96,11 +96,11 @@ TrackEntryPtr TrackEntryPtr::make() {
 
 namespace {
 
-// What a state needs for a unit's usual clips (a life, a default, a
-// movement and a flinch layer, a landing clip with the empties queued
-// behind it) is made with it. A unit that a pool makes during play takes
-// its first clips a few frames later; made here, those frames allocate
-// nothing, and a unit that comes back from its pool has them still.
+// What a state needs for its usual clips (a few tracks, each with a clip
+// and the empty entries queued behind it) is made with it. An object that a
+// pool makes during play takes its first clips a few frames later; made
+// here, those frames allocate nothing, and an object that comes back from
+// its pool has them still.
 constexpr std::size_t kReadyEntries = 12;
 constexpr std::size_t kReadyTracks = 6;
 constexpr std::size_t kReadyQueue = 4;
