@@ -21,9 +21,11 @@
 #include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/world/camera.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/drawn_kit.h"
 #include "tests/support/log_recorder.h"
+#include "town/world/town_camera_link.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
@@ -87,6 +89,19 @@ class DrawnTown : public ::testing::Test {
   static bool HudReady() {
     return TownManager::IsExist() && TownManager::Inst()->IsMainAction() && TownMainUI::IsExist() &&
            Menu().GetGameObject().ActiveInHierarchy() && Menu().IsStable() && !OpalSceneSYS::IsLoading();
+  }
+
+  static const platform::Camera& Eye() { return *platform::Camera::Main(); }
+  // The window point (origin lower left) where a world point is drawn.
+  static glm::vec2 ScreenOf(const glm::vec3& p) {
+    const glm::vec4 clip = Eye().ViewProjection(kWidth, kHeight) * glm::vec4(p, 1.0f);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
+  }
+  // Brings the camera over a ground point, as the town does on arrival.
+  void Look(const glm::vec3& at) {
+    TownManager::TownCamera()->ChangeArea(at);
+    road.runtime->Step(3);
   }
 
   void Click(const platform::Component& c) { Click(drawn_kit::Centre(c, kHeight)); }

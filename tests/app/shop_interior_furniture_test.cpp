@@ -51,16 +51,6 @@ class NewAccountShopInterior : public drawn_town::DrawnTown {
     return kinds;
   }
 
-  static const platform::Camera& Eye() { return *platform::Camera::Main(); }
-  static glm::vec2 ScreenOf(const glm::vec3& p) {
-    const glm::vec4 clip = Eye().ViewProjection(kWidth, kHeight) * glm::vec4(p, 1.0f);
-    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
-  }
-  void Look(const glm::vec3& at) {
-    TownManager::TownCamera()->ChangeArea(at);
-    road.runtime->Step(3);
-  }
 };
 
 TEST_F(NewAccountShopInterior, EveryPresetFurnitureItemIsKnownToTheShippedTables) {

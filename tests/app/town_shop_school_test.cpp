@@ -56,19 +56,8 @@ class TownShopSchool : public drawn_town::DrawnTown {
 
   static TownPlayer& Player() { return *TownManager::Inst()->GetPlayer(); }
   static glm::vec3 PlayerAt() { return Player().GetGameObject().WorldPosition(); }
-  static const platform::Camera& Eye() { return *platform::Camera::Main(); }
   static TownWarpObject* Warp(TownWarpID id) { return TownWarpObjectManager::Get()->FindWarp(id); }
 
-  static glm::vec2 ScreenOf(const glm::vec3& p) {
-    const glm::vec4 clip = Eye().ViewProjection(kWidth, kHeight) * glm::vec4(p, 1.0f);
-    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
-  }
-  // Brings the camera over a ground point, as the town does on arrival.
-  void Look(const glm::vec3& at) {
-    TownManager::TownCamera()->ChangeArea(at);
-    road.runtime->Step(3);
-  }
   // Taps the warp's mark as a finger does: the camera brought over it,
   // the tap on the town's touch area and the ray on the warp's collider.
   void TapWarp(const TownWarpObject& warp) {

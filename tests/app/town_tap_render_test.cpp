@@ -27,14 +27,6 @@ class TownTapDrawn : public drawn_town::DrawnTown {
   }
 
   static TownPlayer& Player() { return *TownManager::Inst()->GetPlayer(); }
-  static const platform::Camera& Eye() { return *platform::Camera::Main(); }
-
-  // The screen point (origin lower left) of a world point.
-  static glm::vec2 ScreenOf(const glm::vec3& p) {
-    const glm::vec4 clip = Eye().ViewProjection(kWidth, kHeight) * glm::vec4(p, 1.0f);
-    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * kWidth, (ndc.y * 0.5f + 0.5f) * kHeight};
-  }
   // Where a finger lands on the ground itself: no interface element above
   // it but the town's touch area, and the ray meets the ground's collider.
   static std::optional<glm::vec2> GroundPoint(const glm::vec3& near) {
