@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "bench/match/stage_open.h"
 #include "match/logic/pomelo_db.h"
 #include "platform/core/log.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -18,16 +19,10 @@ struct QuietLog {
   QuietLog() { platform::Log::SetConsoleEnabled(false); }
 };
 
-bool Start(benchmark::State& state, pomelo_stage::CPomeloStage& stage) {
-  if (stage.Open() && stage.StepUntilPlaying() >= 0 && stage.StepUntilSettled() >= 0) return true;
-  state.SkipWithError("the stage did not start");
-  return false;
-}
-
 void BM_DelayedSpawns100(benchmark::State& state) {
   QuietLog quiet;
   pomelo_stage::CPomeloStage stage;
-  if (!Start(state, stage)) return;
+  if (!bench_stage::OpenSettled(state, stage)) return;
   PomeloUnitBuilder* builder = PomeloUnitBuilder::Ext();
   const auto info = std::make_shared<CBrickSpawnInfo>(2, SpawnUnitFlag::NONE);
   std::uint64_t allocations = 0;
@@ -47,7 +42,7 @@ BENCHMARK(BM_DelayedSpawns100)->Unit(benchmark::kMicrosecond);
 void BM_FindMiddleStonePoint(benchmark::State& state) {
   QuietLog quiet;
   pomelo_stage::CPomeloStage stage;
-  if (!Start(state, stage)) return;
+  if (!bench_stage::OpenSettled(state, stage)) return;
   PomeloDB* db = PomeloDB::Ext();
   std::vector<CMiddleStonePoint> places;
   places.reserve(2);

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench/match/stage_open.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
@@ -158,18 +159,10 @@ int WarmUp(pomelo_stage::CPomeloStage& stage, const std::vector<platform::Ref<pl
   return frames;
 }
 
-// Opens the stage and steps it until it plays and rests; a stage that does
-// not start skips the benchmark with one line.
-bool OpenSettled(benchmark::State& state, pomelo_stage::CPomeloStage& stage) {
-  if (stage.Open() && stage.StepUntilPlaying() >= 0 && stage.StepUntilSettled() >= 0) return true;
-  state.SkipWithError("the stage did not start");
-  return false;
-}
-
 void BM_StageCascadeFrame(benchmark::State& state) {
   QuietLog quiet;
   pomelo_stage::CPomeloStage stage(CascadeStage(state.range(0)));
-  if (!OpenSettled(state, stage)) return;
+  if (!bench_stage::OpenSettled(state, stage)) return;
   const auto skeletons = BlockSkeletons();
   WarmUp(stage, skeletons, 1);
   TimeLiftedFrames(state, stage, skeletons, 1, 8);
@@ -179,7 +172,7 @@ BENCHMARK(BM_StageCascadeFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kM
 void BM_StageRefillFrame(benchmark::State& state) {
   QuietLog quiet;
   pomelo_stage::CPomeloStage stage(CascadeStage(state.range(0)));
-  if (!OpenSettled(state, stage)) return;
+  if (!bench_stage::OpenSettled(state, stage)) return;
   const auto skeletons = BlockSkeletons();
   const int rows = stage.logic->RowNum;
   // The same lift on the same board always takes as many frames to rest: the
