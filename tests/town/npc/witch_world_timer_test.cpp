@@ -15,6 +15,12 @@ struct WitchWorldTest : DistrictTest {
   std::vector<WitchState> states;
   std::vector<std::array<int, 3>> times;
   TownWitchWorldMgr* timer = nullptr;
+  void SetUp() override {
+    DistrictTest::SetUp();
+    // Stamps are whole seconds: a clock started late in its second would
+    // round a countdown down by one, depending on when the test ran.
+    m_runtime.Clock().SetUtcNow(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+  }
   void Make() {
     timer = &world().AddComponent<TownWitchWorldMgr>(world().CreateObject("TownWitchWorldMgr"));
     timer->AddOnChangedState([this](WitchState s) { states.push_back(s); });
