@@ -155,10 +155,22 @@ platform::Routine PomeloStageRoute::Co_Run(std::string stageName) {
     co_return;
   }
   IPomeloProtocol* req = PomeloRPC::REQ();
-  if (req == nullptr || !PomeloGame::__IsExist()) {
+  if (req == nullptr || !PomeloGame::__IsExist() || PomeloRPC::FW() == nullptr) {
     fail("the game root or its server is missing");
     co_return;
   }
+  // What the patch screen does before the title, less the download (the
+  // content is local): the protocol starts, then the framework's
+  // configuration pass opens the offline database.
+  auto started = std::make_shared<bool>(false);
+  platform::Routine startup = PomeloRPC::FW()->Co_Startup([started](bool ok) { *started = ok; });
+  co_yield std::move(startup);
+  if (!*started) {
+    fail("the protocol did not start");
+    co_return;
+  }
+  IOpalAsyncPtr configured = OpalFrameworkCore::Instance()->ApplyConfigurationAsync();
+  co_yield std::move(configured);
   platform::Routine signIn = co_signIn();
   co_yield std::move(signIn);
   const IAuthHandle* handle = PomeloRPC::HAuth();
@@ -216,7 +228,7 @@ platform::Routine PomeloStageRoute::Co_Run(std::string stageName) {
     co_return;
   }
   const bool isJump = BasicMatchReadyPopup_UICtrl::IsJump(*index, me.CompletedMatchStage, PomeloGame::MaxStageIndex());
-  auto started = std::make_shared<bool>(false);
+  *started = false;
   platform::Routine start = req->StartMatch({}, *index, isJump, [started](bool ok, std::uint32_t) { *started = ok; });
   co_yield std::move(start);
   if (!*started) {
