@@ -30,9 +30,15 @@ TEXTS = {
 }
 
 
+# The stage's screens keep their order among themselves below the popups
+# that open over a stage (the shops, the reward popups), which the modal
+# configuration spawns at order 0.
+STAGE_ORDER = -50
+
+
 def canvas_root(name, order=0, backing=None, active=True):
     root = Node(name, rect((0, 0), (1, 1)), active)
-    root.add("Canvas", m_sortingOrder=order)
+    root.add("Canvas", m_sortingOrder=STAGE_ORDER + order)
     root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
     root.add("GraphicRaycaster")
     if backing:
