@@ -54,5 +54,5 @@ TEST_F(CollectionBookRoad, TheHudsBookButtonOpensTheShippedBookWhoseTabsAndClose
   Click(*book->m_closeBtn);
   ASSERT_TRUE(road.StepUntil([&] { return road.Find<TownCollectionBook_UICtrl>() == nullptr && HudReady(); }, 600))
       << "the HUD never came back";
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
