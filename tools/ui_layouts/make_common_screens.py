@@ -8,7 +8,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, chances_popup,  # noqa: E402
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, TEXT_LETTERS, WHITE, at, button, chances_popup,  # noqa: E402
                         close_button, director, fill, icon, image, input_field, label, panel, popup_panel, rect, red_dot, ref,
                         screen_root, scroll_rect, title_bar, top, write)
 
@@ -153,7 +153,8 @@ def coupon(root):
     close = close_button(box, top(30, 96, 96, x=384))
     label(box, "Hint", top(170, 780, 56), "ID_OPTION_COUPON_HINT", 34)
     field = panel(box, "Input", top(240, 780, 110), "T_GUI_Panel_Row")
-    input_field(field, label(field, "Text", fill(20), size=44, align=4))
+    # A code is sent as typed, blanks and marks included.
+    input_field(field, label(field, "Text", fill(20), size=44, align=4), TEXT_LETTERS)
     use = button(box, "UseBtn", top(410, 440, 120), "ID_OPTION_COUPON_USE", "green")
     cover.add("PomeloCouponPopup_UICtrl", m_input=field.ref("InputField"), m_useBtn=use.ref("Button"),
               m_closeBtn=close.ref("Button"))

@@ -148,14 +148,15 @@ std::vector<ShippedField> ShippedInputFields() {
 
 }  // namespace
 
-// Names (the nickname, a club's name, a friend's or club's search, the
-// coupon) take letters and digits only; the chat and a club's notice take
-// free text. Each checker guards the field beside it; in a scene, the
+// Names (the nickname, a club's name, a friend's or club's search) take
+// letters and digits only; the chat, a club's notice and the coupon (sent as
+// typed) take free text. Each checker guards the field beside it; in a scene, the
 // scene's automatic components list it, or it would never set itself up.
 TEST(ShippedCheckedInputs, EveryShippedTextInputCarriesItsLanguageCheck) {
   const std::map<std::string, std::uint32_t> freeText = {
       {"PF_ClubPanel/Panel/Panels/ChatPanel/Input", 512},
       {"PF_ClubPanel/Panel/Panels/CreatePanel/ClubDescField", 512},
+      {"PF_OptionPanel/CouponPanel/Panel/Input", 512},
   };
   const std::vector<ShippedField> fields = ShippedInputFields();
   std::set<std::string> seen;
