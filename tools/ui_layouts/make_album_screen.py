@@ -11,8 +11,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, director, fill, icon, image, label,  # noqa: E402
-                        panel, popup_panel, rect, screen_root, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, director, fill, icon, image,  # noqa: E402
+                        label, panel, popup_panel, rect, screen_root, top, write)
 
 SCREEN = "Assets/Contents/Remote/Town/Prefabs/PF_TownEpisodeAlbum"
 FILE = "ui/progression/pf_town_episode_album.json"

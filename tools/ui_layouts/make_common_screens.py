@@ -8,9 +8,9 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, TEXT_LETTERS, WHITE, at, button, chances_popup,  # noqa: E402
-                        close_button, director, fill, icon, image, input_field, label, panel, popup_panel, rect, red_dot, ref,
-                        screen_root, scroll_rect, title_bar, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, TEXT_LETTERS, WHITE, at, button,  # noqa: E402
+                        chances_popup, close_button, director, fill, icon, image, input_field, label, panel,
+                        popup_panel, rect, red_dot, ref, screen_root, scroll_rect, title_bar, top, write)
 
 
 def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=False):
