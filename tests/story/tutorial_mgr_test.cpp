@@ -333,9 +333,8 @@ TEST(ShippedTutorialSteps, EveryStepOfTheFirstTenStagesHasItsCutScene) {
   const std::filesystem::path content = ShippedContent();
   const nlohmann::json catalog = nlohmann::json::parse(ReadText(content / "catalog.json"));
   std::set<std::string> english;
-  for (const auto& row : nlohmann::json::parse(ReadText(content / "localization/game_english.json"))) {
-    english.insert(row["key"].get<std::string>());
-  }
+  const nlohmann::json texts = nlohmann::json::parse(ReadText(content / "localization/game_english.json"));
+  for (const auto& row : texts["list"]) english.insert(row["key"].get<std::string>());
   for (int id = static_cast<int>(ID::OPEN_TOWN_MATCH_READY); id <= static_cast<int>(ID::MATCH_PROP_DELIVERY_BOX); ++id) {
     const std::string name = TutorialMgr::TableData(static_cast<ID>(id)).SceneName;
     SCOPED_TRACE(name);
