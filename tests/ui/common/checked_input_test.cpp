@@ -169,7 +169,9 @@ TEST(ShippedCheckedInputs, EveryShippedTextInputCarriesItsLanguageCheck) {
     const auto it = freeText.find(f.path);
     const std::uint32_t english = fieldsOf.value("m_filter_EN", 168u);
     EXPECT_EQ(english, it == freeText.end() ? 168u : it->second);
-    if (f.file.rfind("scenes/", 0) == 0) EXPECT_TRUE(f.listedAsAuto) << "not among the scene's automatic components";
+    if (f.file.rfind("scenes/", 0) == 0) {
+      EXPECT_TRUE(f.listedAsAuto) << "not among the scene's automatic components";
+    }
   }
   for (const char* path : {"CreateCanvas/Input", "PF_ClubPanel/Panel/Panels/CreatePanel/ClubNameField",
                            "PF_ClubPanel/Panel/Panels/ChatPanel/Input", "PF_OptionPanel/CouponPanel/Panel/Input"}) {
