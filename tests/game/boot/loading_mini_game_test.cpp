@@ -62,9 +62,11 @@ class MiniGameTest : public ::testing::Test {
     // framework's resource facade; the game's rules do not (the patch road
     // test checks the looks).
     std::function<void(nlohmann::json&)> unbind = [&](nlohmann::json& o) {
-      auto& components = o["components"];
-      for (auto it = components.begin(); it != components.end();) {
-        it = (*it)["type"] == "AtlasedSpriteBinder" ? components.erase(it) : it + 1;
+      if (o.contains("components")) {
+        auto& components = o["components"];
+        for (auto it = components.begin(); it != components.end();) {
+          it = (*it)["type"] == "AtlasedSpriteBinder" ? components.erase(it) : it + 1;
+        }
       }
       if (o.contains("children")) {
         for (auto& child : o["children"]) unbind(child);
