@@ -131,7 +131,8 @@ std::vector<ShippedField> ShippedInputFields() {
       const std::string path = parent.empty() ? o["name"].get<std::string>() : parent + "/" + o["name"].get<std::string>();
       const nlohmann::json* input = nullptr;
       const nlohmann::json* checker = nullptr;
-      for (const nlohmann::json& c : o.value("components", nlohmann::json::array())) {
+      static const nlohmann::json kNone = nlohmann::json::array();
+      for (const nlohmann::json& c : o.contains("components") ? o["components"] : kNone) {
         if (c["type"] == "InputField") input = &c;
         if (c["type"] == "PomeloUnicodeChecker") checker = &c;
       }
