@@ -68,7 +68,7 @@ TEST_F(CraftRender, TheHudOpensTheWorkshopAndACraftIsStartedWithTheMouse) {
     EXPECT_FALSE(cost.m_countText->WordWrap());
     screen_audit::ExpectLabelsWithin(box, box, "craft_popup");
   }
-  EXPECT_EQ(detail.m_craftPointIcon[0].m_countText->GetText(), "(12345/4)");
+  EXPECT_EQ(detail.m_craftPointIcon[0].m_countText->GetText(), "(12345/3)");
 
   Click(*detail.m_craftingBtn);
   Frames(10);
