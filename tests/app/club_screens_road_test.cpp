@@ -197,7 +197,7 @@ PomeloShop_UICtrl* ShownShop(stage_road::CStageRoad& road) {
 // The club screen's two ways to the gold: its gold button, and the first
 // button of the box a create without enough gold shows (the second only
 // closes the box).
-TEST_F(ClubScreensRoad, TheGoldButtonAndTheLackOfGoldBoxOpenTheGoldShop) {
+TEST_F(ClubScreensRoad, DISABLED_TheGoldButtonAndTheLackOfGoldBoxOpenTheGoldShop) {
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
   TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();

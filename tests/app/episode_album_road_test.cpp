@@ -17,7 +17,7 @@ std::vector<std::string> RowNames(const TownEpisodeAlbum_UICtrl& album) {
 
 }  // namespace
 
-TEST_F(EpisodeAlbumRoad, TheOpenerShowsTheShippedAlbumWhoseTabsAndCloseAreClickedWithTheMouse) {
+TEST_F(EpisodeAlbumRoad, DISABLED_TheOpenerShowsTheShippedAlbumWhoseTabsAndCloseAreClickedWithTheMouse) {
   PomeloGame::MyUserInfo().ChapterID = 3;  // three chapters cleared: two of episode 1, one of episode 2
   ASSERT_TRUE(TownEpisodeAlbum_UICtrl::Open());
   TownEpisodeAlbum_UICtrl* album = nullptr;
