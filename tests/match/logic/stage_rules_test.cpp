@@ -88,23 +88,57 @@ TEST_F(StageRules, TypesOutOfRangeAndUnloadedSlotsAreLoggedAndAnswerNone) {
   EXPECT_TRUE(log.Contains("PomeloUnitRes.Single.Assign(2): Reject, not registered!"));
 }
 
-TEST_F(StageRules, ALateRegistrationKeepsTheExistingPoolsAndAddsOnlyNewSlots) {
-  COpalObjectPoolT<MatchBrick>* pool = PomeloUnitRes::Brick().Pool(3);
+TEST_F(StageRules, ALateRegistrationOfANewSlotRenewsEveryPoolUnderANewAgent) {
+  auto& bricks = PomeloUnitRes::Brick();
+  COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(3);
   ASSERT_NE(pool, nullptr);
-  PomeloUnitRes::Brick().RegisterUseBrick(3, true);
+  bricks.RegisterUseBrick(3, true);
   EXPECT_TRUE(PomeloUnitRes::IsReady()) << "a registered slot starts no pass";
-  ASSERT_GE(s.StepUntilSettled(), 0);
-  EXPECT_EQ(PomeloUnitRes::Brick().Pool(3), pool);
+  EXPECT_EQ(bricks.Pool(3), pool);
+
+  MatchBrick* waiting = bricks.AssignBrick(3);
+  MatchBrick* outside = bricks.AssignBrick(3);
+  ASSERT_NE(waiting, nullptr);
+  ASSERT_NE(outside, nullptr);
+  bricks.ReleaseBrick(waiting);
+  const platform::Ref<platform::GameObject> oldAgent(waiting->GetGameObject().Parent());
+  ASSERT_FALSE(oldAgent.IsNull());
+  EXPECT_EQ(oldAgent.Get()->Name(), "_PoolBrickAgent");
+
+  int fresh = -1;
+  for (int type = 0; type < 7 && fresh < 0; ++type) {
+    if (!bricks.IsRegistered(type)) fresh = type;
+  }
+  ASSERT_GE(fresh, 0) << "the stage leaves a brick colour unregistered";
+  bricks.RegisterUseBrick(fresh, true);
+  EXPECT_FALSE(PomeloUnitRes::IsReady()) << "a new slot starts a new pass";
+  for (int frame = 0; frame < 30 && !PomeloUnitRes::IsReady(); ++frame) s.runtime.Step(1);
+  ASSERT_TRUE(PomeloUnitRes::IsReady());
+  ASSERT_NE(bricks.Pool(fresh), nullptr);
+  ASSERT_NE(bricks.Pool(3), nullptr);
+
+  // A unit taken out before the pass goes back into the new pool.
+  bricks.ReleaseBrick(outside);
+  platform::GameObject* newAgent = outside->GetGameObject().Parent();
+  ASSERT_NE(newAgent, nullptr);
+  EXPECT_EQ(newAgent->Name(), "_PoolBrickAgent");
+  EXPECT_NE(newAgent, oldAgent.Get()) << "the pass made a new agent";
+  EXPECT_EQ(bricks.AssignBrick(3), outside) << "the new pool serves what was released into it";
+  ASSERT_FALSE(oldAgent.IsNull()) << "the earlier agent stays in the scene";
+  EXPECT_EQ(waiting->GetGameObject().Parent(), oldAgent.Get()) << "with what waited in it";
 }
 
-TEST_F(StageRules, AForcedPropBuildTestsItsWholeFootprintBeforeVanishingAnything) {
+TEST_F(StageRules, AForcedPropBuildVanishesEachTestedCellUpToTheFirstThatFails) {
   PomeloUnitBuilder::__SetPropFootprint(0, 2, 2);
   MatchBrick* corner = s.BrickAt(8, 8);
   ASSERT_NE(corner, nullptr);
+  ASSERT_NE(s.BrickAt(7, 8), nullptr);
   LogRecorder log;
+  // The footprint runs (7,8), (7,9), (8,8), (8,9): (7,9) lies off the board.
   MatchGridUnit* built = PomeloUnitBuilder::Ext()->Build(CPoint(8, 8), std::make_shared<CSpawnUnitInfo>(
       MatchUnitLayer::PLAYGROUND, MatchUnitKind::PROP, 0, SpawnUnitFlag::NONE), true);
   EXPECT_EQ(built, nullptr) << "two of its cells lie off the board";
-  EXPECT_EQ(s.BrickAt(8, 8), corner) << "nothing was vanished";
-  EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 81);
+  EXPECT_EQ(s.BrickAt(7, 8), nullptr) << "the cell tested before the failing one was cleared";
+  EXPECT_EQ(s.BrickAt(8, 8), corner) << "cells after the failing one are left alone";
+  EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 80);
 }
