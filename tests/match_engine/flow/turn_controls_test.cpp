@@ -207,11 +207,13 @@ TEST_F(TurnControlTest, AProcessRegisteredAfterPlayHasStartedIsDrivenFromTheNext
   EXPECT_TRUE(stage->logic->TurnIntervalControl().IsListening());
   TurnUnit& later = Unit("Q");
   stage->logic->RegisterTurnInterval(&later);
+  log.Clear();
   stage->mode->ConsumeTurn();
   EXPECT_TRUE(__LOGIC_::LockUserInput.IsON()) << "locked from the turn";
   ASSERT_GT(stage->StepUntilSettled(), 0);
   EXPECT_EQ(trace, (Trace{"Q.Enter", "P.Enter", "Q.Exit", "P.Exit"})) << "each once: one listener";
-  EXPECT_FALSE(__LOGIC_::LockUserInput.IsON());
+  EXPECT_FALSE(__MODE_::IsTurnIntervalProcessing());
+  EXPECT_EQ(log.Count("[Match] CTurnIntervalProcessCtrl.onTurn(): ===== LockUserInput.OFF.!"), 1);
 }
 
 }  // namespace
