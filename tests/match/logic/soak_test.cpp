@@ -16,7 +16,9 @@ TEST(StageSoak, TenSeededStagesEachReachTheirDecisionWithEveryBlockAccountedFor)
     EXPECT_EQ(result.movesSettled, result.movesMade) << "seed " << seed;
     EXPECT_LE(result.turnsPlayed, kTurns) << "seed " << seed;
     // A stage lost is lost on its last turn: no turn goes missing.
-    if (!result.cleared) EXPECT_EQ(result.turnsPlayed, kTurns) << "seed " << seed;
+    if (!result.cleared) {
+      EXPECT_EQ(result.turnsPlayed, kTurns) << "seed " << seed;
+    }
   }
 }
 
