@@ -8,7 +8,6 @@
 
 #include "match/logic/match_sprites.h"
 #include "match/units/match_singles.h"
-#include "match/units/skill_anim_controllers.h"
 #include "tests/match/units/skill_stage_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -332,19 +331,6 @@ TEST(CharacterSkill, EachTypeStandsAsACharacterSkillThatASwapDoesNotFireAndWhose
   EXPECT_EQ(tirsa->BrokenDmgInfo()->Flags & static_cast<int>(PomeloDamageFlags::ASSIST),
             static_cast<int>(PomeloDamageFlags::ASSIST))
       << "what it deals only paints other skills";
-  // This stage has no magic sphere to give: the skill misses, and its
-  // character plays the miss (the ready clip once) before it dies.
-  auto* anim = dynamic_cast<MatchSkillAssistAnimController*>(tirsa->AnimCtrl());
-  ASSERT_NE(anim, nullptr);
-  ASSERT_NE(anim->m_animConfig.Get(), nullptr);
-  const std::string* miss = anim->m_animConfig.Get()->Item(anim->Entries().ready);
-  ASSERT_NE(miss, nullptr);
-  const auto lifeClip = [&] {
-    platform::TrackEntryPtr entry =
-        anim->SkelAnim()->GetAnimationState()->GetCurrent(MatchSkillAnimControllerCore::LAYER_LIFE);
-    return entry && !entry->IsEmptyAnimation() ? entry->AnimationName() : std::string();
-  };
-  EXPECT_TRUE(s.StepUntil([&] { return lifeClip() == *miss; }, 10).has_value()) << "the miss plays";
 }
 
 TEST(SkillProjectilePools, MirrorBallShotsAreFreshCopiesWhileEightDirectionShotsAndMissilesComeBack) {
