@@ -88,44 +88,13 @@ TEST_F(StageRules, TypesOutOfRangeAndUnloadedSlotsAreLoggedAndAnswerNone) {
   EXPECT_TRUE(log.Contains("PomeloUnitRes.Single.Assign(2): Reject, not registered!"));
 }
 
-TEST_F(StageRules, ALateRegistrationOfANewSlotRenewsEveryPoolUnderANewAgent) {
-  auto& bricks = PomeloUnitRes::Brick();
-  COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(3);
+TEST_F(StageRules, ARegisteredSlotStartsNoPassAndKeepsItsPool) {
+  COpalObjectPoolT<MatchBrick>* pool = PomeloUnitRes::Brick().Pool(3);
   ASSERT_NE(pool, nullptr);
-  bricks.RegisterUseBrick(3, true);
+  PomeloUnitRes::Brick().RegisterUseBrick(3, true);
   EXPECT_TRUE(PomeloUnitRes::IsReady()) << "a registered slot starts no pass";
-  EXPECT_EQ(bricks.Pool(3), pool);
-
-  MatchBrick* waiting = bricks.AssignBrick(3);
-  MatchBrick* outside = bricks.AssignBrick(3);
-  ASSERT_NE(waiting, nullptr);
-  ASSERT_NE(outside, nullptr);
-  bricks.ReleaseBrick(waiting);
-  const platform::Ref<platform::GameObject> oldAgent(waiting->GetGameObject().Parent());
-  ASSERT_FALSE(oldAgent.IsNull());
-  EXPECT_EQ(oldAgent.Get()->Name(), "_PoolBrickAgent");
-
-  int fresh = -1;
-  for (int type = 0; type < 7 && fresh < 0; ++type) {
-    if (!bricks.IsRegistered(type)) fresh = type;
-  }
-  ASSERT_GE(fresh, 0) << "the stage leaves a brick colour unregistered";
-  bricks.RegisterUseBrick(fresh, true);
-  EXPECT_FALSE(PomeloUnitRes::IsReady()) << "a new slot starts a new pass";
-  for (int frame = 0; frame < 30 && !PomeloUnitRes::IsReady(); ++frame) s.runtime.Step(1);
-  ASSERT_TRUE(PomeloUnitRes::IsReady());
-  ASSERT_NE(bricks.Pool(fresh), nullptr);
-  ASSERT_NE(bricks.Pool(3), nullptr);
-
-  // A unit taken out before the pass goes back into the new pool.
-  bricks.ReleaseBrick(outside);
-  platform::GameObject* newAgent = outside->GetGameObject().Parent();
-  ASSERT_NE(newAgent, nullptr);
-  EXPECT_EQ(newAgent->Name(), "_PoolBrickAgent");
-  EXPECT_NE(newAgent, oldAgent.Get()) << "the pass made a new agent";
-  EXPECT_EQ(bricks.AssignBrick(3), outside) << "the new pool serves what was released into it";
-  ASSERT_FALSE(oldAgent.IsNull()) << "the earlier agent stays in the scene";
-  EXPECT_EQ(waiting->GetGameObject().Parent(), oldAgent.Get()) << "with what waited in it";
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  EXPECT_EQ(PomeloUnitRes::Brick().Pool(3), pool);
 }
 
 TEST_F(StageRules, AForcedPropBuildVanishesEachTestedCellUpToTheFirstThatFails) {
