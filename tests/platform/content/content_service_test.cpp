@@ -158,7 +158,9 @@ TEST(PngHeader, SizesBeyondWhatTheRendererHoldsAreRefused) {
                        Case{1, kMaxTextureSide + 1, false}, Case{65536, 65536, false}, Case{0, 4, false}}) {
     const std::optional<platform::PngSize> size = platform::ReadPngSize(ContentFolder::Png(c.width, c.height));
     EXPECT_EQ(size.has_value(), c.read) << c.width << " x " << c.height;
-    if (size) EXPECT_EQ(std::pair(size->width, size->height), std::pair(c.width, c.height));
+    if (size) {
+      EXPECT_EQ(std::pair(size->width, size->height), std::pair(c.width, c.height));
+    }
   }
   ContentFolder folder("huge");
   folder.Add("Assets/Contents/Remote/Textures/Huge", "Texture", "huge.png", ContentFolder::Png(65536, 65536));
