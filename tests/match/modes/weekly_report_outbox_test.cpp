@@ -102,3 +102,5 @@ TEST_F(WeeklyOutbox, AKeptFileThatIsNoReportIsKeptAsideAndDroppedWithOneLine) {
   EXPECT_EQ(platform::Storage::ReadAll(CWeeklyReportOutbox::File().string() + ".broken.1"), cases[0].text)
       << "the first copy is numbered, not overwritten";
 }
+
+}  // namespace
