@@ -65,8 +65,18 @@ TEST_F(BoosterShop, EachKindShowsItsGoodsAndItsOwnAnimation) {
   EXPECT_EQ(PomeloBoosterShop_UICtrl::AniTemplateOf(PointKind::BOOSTER_SWAP), "");
 }
 
-TEST_F(BoosterShop, ATemplateThatCannotBeSpawnedCostsOnlyTheAnimation) {
-  std::filesystem::remove(m_content.Content() / "ui/shop/booster_buy_airplane.json");
+// The boosters' animation templates are preloaded at boot, so the one that
+// cannot be made is gone before the game starts.
+class BoosterShopWithoutAnAnimation : public BoosterKit<ShopTest> {
+ protected:
+  void SetUp() override {
+    ShopTest::SetUp();
+    std::filesystem::remove(m_content.Content() / "ui/shop/booster_buy_airplane.json");
+    BootShop();
+  }
+};
+
+TEST_F(BoosterShopWithoutAnAnimation, ATemplateThatCannotBeSpawnedCostsOnlyTheAnimation) {
   PomeloBoosterShop_UICtrl* shop = Open(PointKind::BOOSTER_AIRPLANE);
   ASSERT_NE(shop, nullptr);
   EXPECT_TRUE(shop->GetGameObject().ActiveSelf()) << "the popup opens without its animation";
