@@ -244,10 +244,12 @@ TEST_F(ClubScreenDrawn, ACheckRefusedByTheThrottleLeavesTheNameUncheckedAndCreat
   EXPECT_EQ(S::Count("CreateClub 2 Lilacs"), 0);
   EXPECT_EQ(create->NameState(), TownClubCreate_UICtrl::InputValidType::VALID);
 
-  // A name holding a separator is refused without a request.
+  // A separator never reaches the name: the field's letter check drops it
+  // as it is typed, so no request ever names it.
   Click(*create->ClubNameField);
   Type("_x");
-  EXPECT_EQ(create->NameState(), TownClubCreate_UICtrl::InputValidType::INVALID);
+  EXPECT_EQ(create->ClubNameField->GetText(), "Lilacsx");
+  EXPECT_NE(create->NameState(), TownClubCreate_UICtrl::InputValidType::VALID);
   EXPECT_EQ(S::Count("CheckClubName Lilacs_x"), 0);
 }
 
