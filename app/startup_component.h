@@ -8,10 +8,10 @@
 #include "framework/app/core/opal_framework.h"
 #include "framework/app/resources/opal_resource.h"
 #include "framework/app/scene/opal_scene_loader.h"
-#include "match/logic/match_config.h"
+#include "platform/routine/routine.h"
 
 class PomeloStartLoader;
-class PomeloStageLoader;
+class PomeloStageRoute;
 
 class PomeloStartup : public OpalStaticFWComponent<PomeloStartup> {
  public:
@@ -30,7 +30,7 @@ class PomeloStartup : public OpalStaticFWComponent<PomeloStartup> {
   void onGo();
   bool m_gone = false;
   std::shared_ptr<PomeloStartLoader> m_startLoader;
-  std::shared_ptr<PomeloStageLoader> m_stageLoader;
+  std::shared_ptr<PomeloStageRoute> m_stageRoute;
 };
 
 // Loads the start scene in single mode; every answer is given at once.
@@ -52,24 +52,24 @@ class PomeloStartLoader final : public COpalSceneLoader {
   bool m_succeeded = false;
 };
 
-// Straight into one stage of the regular mode: the running stage's record
-// is filled as the stage's ready popup would, the theme's match config
-// loads, then the stage scene in single mode.
-class PomeloStageLoader final : public COpalSceneLoader {
+// Straight into one regular stage, the way a player comes to it: signed
+// in on the data folder's account (a guest account is made when the folder
+// has none), logged in to the offline server, the stage's record rebuilt
+// and its start reported as the ready popup does, then the match loader
+// with the stage's HUD, goals and turns. Its result is reported as any
+// stage's, and its way out leads to the town.
+class PomeloStageRoute {
  public:
-  ~PomeloStageLoader() override;
-  std::int32_t ID() const override { return 2; }
-  void Load(const std::string& stageName);
+  // The nickname of the account made for a data folder that has none.
+  static constexpr const char* kNickname = "Player";
+  platform::Routine Co_Run(std::string stageName);
   bool IsDone() const { return m_done; }
   bool Succeeded() const { return m_succeeded; }
 
- protected:
-  void onDone(bool succeed) override;
-
  private:
-  void onConfig();
-  std::string m_address;
-  std::shared_ptr<COpalPrefabT<MatchConfig>> m_config;
+  platform::Routine co_signIn();
+  void fail(const std::string& why);
+
   bool m_done = false;
   bool m_succeeded = false;
 };

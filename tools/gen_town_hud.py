@@ -41,6 +41,12 @@ def button(name, caption, pos, size, color, anchor=(0.5, 0.5)):
             "children": [label("Label", caption, 36)]}
 
 
+def answers_back_key(node, path):
+    """The back key presses the button `node` (at `path`) while it shows."""
+    node["components"].append({"type": "OpalEventESC", "fields": {"ESCBtn": ref(path, "Button")}})
+    return node
+
+
 def ref(path, component=None):
     r = {"ref": path}
     if component:
@@ -317,7 +323,8 @@ def ready_popup():
                   "m_stageText": ref(r + "Title", "Text")},
                  "Stage",
                  [button("StartBtn", "Start", (0, -60), (300, 110), (0.9, 0.45, 0.2, 1)),
-                  button("CloseBtn", "Close", (0, -190), (220, 80), (0.45, 0.45, 0.5, 1))])
+                  answers_back_key(button("CloseBtn", "Close", (0, -190), (220, 80), (0.45, 0.45, 0.5, 1)),
+                                   r + "CloseBtn")])
 
 
 def stub_screen():
@@ -326,7 +333,8 @@ def stub_screen():
                  {"m_titleText": ref(r + "Title", "Text"), "m_closeBtn": ref(r + "CloseBtn", "Button")},
                  "",
                  [label_at("Note", "Coming later", (0, 20)),
-                  button("CloseBtn", "Close", (0, -170), (220, 80), (0.45, 0.45, 0.5, 1))])
+                  answers_back_key(button("CloseBtn", "Close", (0, -170), (220, 80), (0.45, 0.45, 0.5, 1)),
+                                   r + "CloseBtn")])
 
 
 def label_at(name, value, pos):

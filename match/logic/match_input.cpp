@@ -294,19 +294,27 @@ void MatchInputItemActionLogic::OnRun() {
 
 // ---- the component ----------------------------------------------------------------------------
 
-void MatchInput::initialize() {
-  float sqr = 0.0f;
+float MatchInput::MeasureSwipeLength() {
   const float dpi = platform::Screen::Dpi();
   if (dpi > 0.0f) {
     const float length = dpi * MatchGame::TouchSensitivity / 25.4f;
-    sqr = length * length;
-  } else {
-    MatchLogicCore* core = logic();
-    const float width = core != nullptr ? core->BlockWidth : 1.0f;
-    const glm::vec2 a = CMatchScreenSpace::WorldToScreen({0.0f, 0.0f, 0.0f});
-    const glm::vec2 b = CMatchScreenSpace::WorldToScreen({0.8f * width, 0.0f, 0.0f});
-    sqr = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    return length * length;
   }
+  // No screen density: 0.8 of a cell as the main camera shows it (the
+  // board's screen space, which follows the camera once it is deployed).
+  MatchLogicCore* core = logic();
+  const float width = core != nullptr ? core->BlockWidth : 1.0f;
+  const glm::vec2 a = CMatchScreenSpace::WorldToScreen({0.0f, 0.0f, 0.0f});
+  const glm::vec2 b = CMatchScreenSpace::WorldToScreen({0.8f * width, 0.0f, 0.0f});
+  return (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+}
+
+void MatchInput::RemeasureSwipe() {
+  if (MatchInputSwapLogic* swap = SwapLogic()) swap->SetSqrDetectLength(MeasureSwipeLength());
+}
+
+void MatchInput::initialize() {
+  const float sqr = MeasureSwipeLength();
   const float h = MatchGame::TouchOffsetAngle / 2.0f;
   m_logicTable[0] = std::make_unique<MatchInputSwapLogic>(*this, sqr, h, 90.0f - h, 90.0f + h, 180.0f - h,
                                                           m_EnablePendingSwap);

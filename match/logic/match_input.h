@@ -94,6 +94,7 @@ class MatchInputSwapLogic final : public IMatchInputLogic {
   bool IsFirstBlock() const { return m_selectedBlock.Get() != nullptr; }
   MatchBlock* SelectedBlock() const { return m_selectedBlock.Get(); }
   float SqrDetectLength() const { return m_sqrDetectLength; }
+  void SetSqrDetectLength(float sqr) { m_sqrDetectLength = sqr; }
   float Up() const { return m_up; }
   float Left() const { return m_left; }
   float Right() const { return m_Right; }
@@ -159,6 +160,12 @@ class MatchInput : public OpalComponent, public IMatchInput {
   MatchInputSwapLogic* SwapLogic() const;
   bool IsPendingSwap() const { return IsRunning(m_pendingSwap); }
   void StartPendingSwap(MatchBlock& block);
+  // The squared swipe length in screen pixels: from the screen's density,
+  // else 0.8 of a cell projected on the screen.
+  static float MeasureSwipeLength();
+  // Measures again once the camera shows the board: at initialisation the
+  // stage's camera is not yet followed, and its scale decides the length.
+  void RemeasureSwipe();
 
   // Whether a screen point lies over an interface element; touches there
   // start no gesture. Unset, the interface's own touch test answers: a

@@ -250,7 +250,10 @@ void PomeloLogic::setup() {
   platform::StartRoutine(*this, co_pipeline());
 }
 
-void PomeloLogic::DeployCamera() { CMatchScreenSpace::FollowMainCamera(); }
+void PomeloLogic::DeployCamera() {
+  CMatchScreenSpace::FollowMainCamera();
+  if (auto* input = dynamic_cast<MatchInput*>(m_input.Get())) input->RemeasureSwipe();
+}
 
 void PomeloLogic::StartGame() {
   if (auto* mode = dynamic_cast<IMatchMode*>(__LOGIC_::Mode())) mode->Play();

@@ -5,6 +5,8 @@
 // turn, the report and the way back to the town. Shared by the end-to-end
 // test and the benchmark; knows nothing of the test framework: a failure
 // is a text.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +34,10 @@
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/runtime/runtime.h"
+#include "platform/services/attribution.h"
+#include "platform/services/game_service.h"
+#include "platform/services/game_service_launch.h"
+#include "platform/storage/storage.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/tutorial/board_steps.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -42,6 +48,31 @@
 #include "shop/cash_package_ui.h"
 
 namespace stage_road {
+
+// A fresh data folder for one test, named after `name`, with the platform's
+// services as a new install has them; all of it goes when the test ends.
+class CFreshFolder {
+ public:
+  explicit CFreshFolder(const std::string& name)
+      : m_dir(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(m_dir);
+    platform::Storage::SetDataDir(m_dir);
+    platform::Attribution::Reset();
+    platform::GameServiceManager::Reset();
+    platform::GameServiceLaunch::Reset();
+  }
+  ~CFreshFolder() {
+    platform::GameServiceLaunch::Reset();
+    platform::Storage::ClearDataDirOverride();
+    std::filesystem::remove_all(m_dir);
+  }
+  CFreshFolder(const CFreshFolder&) = delete;
+  CFreshFolder& operator=(const CFreshFolder&) = delete;
+  const std::filesystem::path& Dir() const { return m_dir; }
+
+ private:
+  std::filesystem::path m_dir;
+};
 
 template <class TTable>
 TTable ReadShipped(const std::string& file) {

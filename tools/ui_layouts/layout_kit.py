@@ -195,10 +195,21 @@ def title_bar(parent, key, r=None, size=54):
     return bar
 
 
-def close_button(parent, r=None, name="CloseBtn"):
+def back_key(node):
+    """Lets the back key press the button `node` while it shows: the
+    listener registers when the button is enabled, so the screen opened
+    last (its button enabled last) answers first, and a covered or closed
+    screen hands the key back to the one beneath."""
+    node.add("OpalEventESC", ESCBtn=node.ref("Button"))
+    return node
+
+
+def close_button(parent, r=None, name="CloseBtn", answers_back_key=True):
     """The red cross that closes a popup; without a rectangle it takes the
-    top right corner of a full-size popup, beside the title plate."""
-    return button(parent, name, r or top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
+    top right corner of a full-size popup, beside the title plate. It also
+    answers the back key, unless the screen says otherwise."""
+    node = button(parent, name, r or top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
+    return back_key(node) if answers_back_key else node
 
 
 def popup_panel(root, title_key, height, width=1000):

@@ -6,7 +6,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, INK, WHITE, add_texts, at, button, close_button, director, fill, guid,  # noqa: E402
+from layout_kit import (back_key, CREAM, INK, WHITE, add_texts, at, button, close_button, director, fill, guid,  # noqa: E402
                         icon, image, label, panel, rect, red_dot, screen_root, top, write)
 
 PAGE = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_CashPackage/Prefab/PF_CashPackage.prefab"
@@ -75,7 +75,7 @@ def popup(root, component, views, labels=True):
         x = (i - (len(views) - 1) / 2) * 500
         refs[field] = goods_view(board, f"Goods_{i + 1}", top(200, 480, 600, x=x)).ref(
             "PomeloCashPackageGoodsView_UICtrl")
-    close = button(board, "CloseBtn", top(860, 240, 120, x=-140), "ID_CLOSE", "red")
+    close = back_key(button(board, "CloseBtn", top(860, 240, 120, x=-140), "ID_CLOSE", "red"))
     move = button(board, "MoveBtn", top(860, 240, 120, x=140), "ID_PACKAGE_MOVE", "green")
     texts = {"m_titleText": title.ref("Text"), "m_buyLimitText": limit.ref("Text")} if labels else {}
     return {"m_closeBtn": close.ref("Button"), "m_moveBtn": move.ref("Button"), **texts, **refs,

@@ -6,7 +6,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (INK, add_texts, at, button, close_button, fill, icon, label, panel, rect,  # noqa: E402
+from layout_kit import (back_key, INK, add_texts, at, button, close_button, fill, icon, label, panel, rect,  # noqa: E402
                         screen_root, scroll_rect, title_bar, top, write)
 from make_club_screens import EVENT_ROW_H, event_rank_list, event_rank_row  # noqa: E402
 
@@ -31,7 +31,7 @@ def tip(root):
     frame = panel(body, "Picture", top(170, 560, 300), "T_GUI_Panel_Row", raycast=False)
     picture = icon(frame, "Image", fill(20))
     desc = label(body, "Desc", top(500, 820, 220), size=40, color=INK)
-    ok = button(body, "CloseBtn", top(780, 360, 120), "ID_INFO_CLOSE", "green")
+    ok = back_key(button(body, "CloseBtn", top(780, 360, 120), "ID_INFO_CLOSE", "green"))
     return {"m_closeBtn": ok.ref("Button"), "m_eventImg": picture.ref("Image"), "m_eventDesc": desc.ref("Text")}
 
 

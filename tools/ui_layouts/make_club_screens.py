@@ -7,7 +7,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, add_texts, at, button, close_button, fill, icon, image,  # noqa: E402
+from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, add_texts, at, button, close_button, fill, icon, image,  # noqa: E402
                         label, panel, rect, recycling_list, row_rect, screen_root, scroll_rect, title_bar, top, write)
 
 PANEL_W = 800
@@ -469,7 +469,7 @@ def character_panel(body):
     title_bar(view, "ID_CLUB_MY_AVATAR", top(30, 600, 100), size=48)
     stage = panel(view, "AvatarPanel", top(170, 620, 900), "T_GUI_Panel_Row", raycast=False)
     avatar = character_view(view, stage, fill(10))
-    close = button(view, "CloseBtn", top(1130, 320, 110), "ID_INFO_CLOSE", "green", 34)
+    close = back_key(button(view, "CloseBtn", top(1130, 320, 110), "ID_INFO_CLOSE", "green", 34))
     view.add("TownClubCharacterView_UICtrl", CloseBtn=close.ref("Button"), ViewCtrl=avatar["view"],
              CharRotatePanel=avatar["rotate"], ViewPicture=avatar["picture"])
     return view

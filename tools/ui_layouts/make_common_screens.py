@@ -8,7 +8,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, chances_popup,  # noqa: E402
+from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, chances_popup,  # noqa: E402
                         close_button, director, fill, icon, image, label, panel, popup_panel, rect, red_dot, ref,
                         screen_root, scroll_rect, title_bar, top, write)
 
@@ -424,7 +424,7 @@ def guide(index, type_name, key):
     title_bar(box, f"ID_INFO_{key}_TITLE")
     icon(box, "Mark", top(170, 140, 140), "T_GUI_Icon_Info")
     label(box, "Text", top(340, 860, 320), f"ID_INFO_{key}_TEXT", 40, INK)
-    close = button(box, "CloseBtn", top(730, 440, 120), "ID_INFO_CLOSE", "green")
+    close = back_key(button(box, "CloseBtn", top(730, 440, 120), "ID_INFO_CLOSE", "green"))
     open_pd = director(root, "OpenTimeline", 0.25)
     close_pd = director(root, "CloseTimeline", 0.2)
     root.add("PomeloInformation_UICtrl", m_type=index, m_closeBtn=close.ref("Button"),

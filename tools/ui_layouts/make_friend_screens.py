@@ -8,7 +8,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, GOLD, INK, add_texts, at, button, director, fill, icon, image, label,  # noqa: E402
+from layout_kit import (back_key, CLEAR, GOLD, INK, add_texts, at, button, director, fill, icon, image, label,  # noqa: E402
                         panel, popup_panel, screen_root, top, write)
 
 ROW_W = 920
@@ -121,7 +121,7 @@ def detail_popup(parent, tab_ref):
     f["view"] = host.ref("TownFriendListMainDetailView")
     f["deleteFriendBtn"] = button(center, "DeleteBtn", top(1220, 300, 110, x=-170), "ID_FRIEND_DELETE", "red",
                                   34).ref("Button")
-    f["closeBtn"] = button(center, "CloseBtn", top(1220, 300, 110, x=170), "ID_INFO_CLOSE", "green", 34).ref("Button")
+    f["closeBtn"] = back_key(button(center, "CloseBtn", top(1220, 300, 110, x=170), "ID_INFO_CLOSE", "green", 34)).ref("Button")
     f["tabControl"] = tab_ref
     host.add("TownFriendListMainDetailController", **f)
     return host.ref("TownFriendListMainDetailController")

@@ -10,7 +10,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
-from layout_kit import (CREAM, GOLD, INK, add_texts, button, fill, icon, label, panel, rect, screen_root,  # noqa: E402
+from layout_kit import (back_key, CREAM, GOLD, INK, add_texts, button, fill, icon, label, panel, rect, screen_root,  # noqa: E402
                         top, write)
 
 SCREEN = "Assets/Contents/Local/UI/Town/TownIndoorBgmUI"
@@ -56,8 +56,8 @@ def screen(root):
     body = panel(root, "Panel", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 1200)))
     title = panel(body, "Title", top(24, 600, 110), "T_GUI_Panel_Title", raycast=False)
     label(title, "Label", fill(10), "ID_INDOOR_BGM_TITLE", 52, CREAM)
-    f["CloseBtn"] = button(body, "CloseBtn", top(30, 100, 100, x=380), style="red",
-                           icon="T_GUI_Icon_Close").ref("Button")
+    f["CloseBtn"] = back_key(button(body, "CloseBtn", top(30, 100, 100, x=380), style="red",
+                           icon="T_GUI_Icon_Close")).ref("Button")
     label(body, "Note", top(150, 780, 90), "ID_INDOOR_BGM_NOTE", 30, INK)
     back = panel(body, "ListBack", top(260, ROW_W + 60, 880), "T_GUI_Panel_Dark", raycast=False)
     content = back.child("Content", fill(10))

@@ -269,7 +269,9 @@ def fail(root, family="Basic"):
     restart = None
     if family != "Witch":
         restart = button(body, "RestartBtn", at(-220, -420, 380, 130), style="blue", icon="T_GUI_Icon_Time")
-    close = close_button(body, at(220 if restart else 0, -420, 380, 130))
+    # Closing the fail screen gives the stage up: the back key must not
+    # do that for the player.
+    close = close_button(body, at(220 if restart else 0, -420, 380, 130), answers_back_key=False)
     restart_field = {"m_restartBtn": restart.ref("Button")} if restart else {}
     root.add("CanvasGroup")
     root.add("MatchRegular_StageFailUI_" + family,

@@ -9,7 +9,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, close_button,  # noqa: E402
+from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, close_button,  # noqa: E402
                         director, fill, guid, icon, image, label, panel, popup_panel, rect, red_dot, screen_root, top,
                         write)
 
@@ -224,7 +224,7 @@ def match_list(root):
     card = panel(info, "Card", at(0, 0, 800, 560))
     label(card, "Title", top(30, 700, 70), "ID_MATCH_LIST_STAR_INFO_TITLE", 46)
     label(card, "Text", at(0, 0, 700, 260), "ID_MATCH_LIST_STAR_INFO", 34)
-    close = button(card, "CloseBtn", rect((0.5, 0), (0.5, 0), (0, 80), (300, 110)), "ID_CONFIRM", "blue")
+    close = back_key(button(card, "CloseBtn", rect((0.5, 0), (0.5, 0), (0, 80), (300, 110)), "ID_CONFIRM", "blue"))
     f["m_starInfoObj"] = info.ref()
     f["m_starInfo_CloseBtn"] = close.ref("Button")
     f["m_starInfo_BG_CloseBtn"] = info.ref("Button")

@@ -11,7 +11,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, WHITE, add_texts, at, button, close_button,  # noqa: E402
+from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, WHITE, add_texts, at, button, close_button,  # noqa: E402
                         director, fill, guid, icon, image, label, panel, rect, red_dot, screen_root, scroll_rect,
                         title_bar, top, write)
 
@@ -216,7 +216,7 @@ def confirm_frame(parent, name):
     label(board, "PriceCaption", top(430, 360, 50, x=180), "ID_SHOP_CONFIRM_PRICE", 34, INK)
     price = label(board, "PriceAmount", top(480, 360, 70, x=180), size=48, color=[0.75, 0.2, 0.2, 1])
     buy = button(board, "PurchaseBtn", top(600, 340, 120, x=190), "ID_SHOP_BUY", "green")
-    cancel = button(board, "CloseBtn", top(600, 340, 120, x=-190), "ID_SHOP_CANCEL", "red")
+    cancel = back_key(button(board, "CloseBtn", top(600, 340, 120, x=-190), "ID_SHOP_CANCEL", "red"))
     fields = {"PurchaseBtn": buy.ref("Button"), "CloseBtn": cancel.ref("Button"), "GainPointText": gain.ref("Text"),
               "PriceText": price.ref("Text"), "m_openPD": director(box, "OpenPD", 0.15),
               "m_closePD": director(box, "ClosePD", 0.1)}
@@ -393,7 +393,7 @@ def heart_confirm(parent):
     icon(board, "Gold", top(340, 70, 70, x=-80), "T_GUI_Icon_Gold")
     price = label(board, "Price", top(340, 240, 70, x=60), size=44, color=INK, align=3)
     buy = button(board, "BuyBtn", top(470, 300, 120, x=170), "ID_SHOP_BUY", "green")
-    close = button(board, "CloseBtn", top(470, 300, 120, x=-170), "ID_SHOP_CANCEL", "red")
+    close = back_key(button(board, "CloseBtn", top(470, 300, 120, x=-170), "ID_SHOP_CANCEL", "red"))
     box.add("PomeloHeartPurchase_UICtrl", m_buyButton=buy.ref("Button"), m_closeButton=close.ref("Button"),
             m_gainHeartText=gain.ref("Text"), m_priceText=price.ref("Text"),
             m_openPD=director(box, "OpenPD", 0.15), m_closePD=director(box, "ClosePD", 0.1))
@@ -560,7 +560,7 @@ def dated_notice(root, title_key, date_size):
     label(board, "Title", top(60, 800, 100), title_key, 54, INK)
     icon(board, "Mark", top(190, 200, 200), "T_GUI_Icon_Star")
     dates = label(board, "Dates", top(420, 820, 80), size=date_size, color=INK)
-    close = button(board, "CloseBtn", top(560, 400, 120), "ID_CLOSE", "green")
+    close = back_key(button(board, "CloseBtn", top(560, 400, 120), "ID_CLOSE", "green"))
     return {"m_closeBtn": close.ref("Button"), "m_dateTimeText": dates.ref("Text"),
             "m_openPD": director(root, "OpenPD", 0.25), "m_closePD": director(root, "ClosePD", 0.2)}
 

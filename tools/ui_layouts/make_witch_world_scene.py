@@ -10,7 +10,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CREAM, GOLD, Node, SHADE, add_texts, at, button, close_button, director, fill,  # noqa: E402
+from layout_kit import (back_key, CREAM, GOLD, Node, SHADE, add_texts, at, button, close_button, director, fill,  # noqa: E402
                         icon, image, label, panel, rect, title_bar, top, write)
 from make_ready_screens import booster_panel, goals  # noqa: E402
 
@@ -141,7 +141,7 @@ def shutdown_popup(root):
     body = panel(node, "Panel", at(0, 0, 860, 640), "T_GUI_Panel_Dark")
     label(body, "Title", top(60, 780, 90), "ID_WITCH_WORLD_SHUTDOWN_TITLE", 48, CREAM)
     label(body, "Info", top(200, 760, 150), "ID_WITCH_WORLD_SHUTDOWN_INFO", 38, CREAM)
-    close = button(body, "CloseBtn", top(420, 420, 140), "ID_CONFIRM", "yellow")
+    close = back_key(button(body, "CloseBtn", top(420, 420, 140), "ID_CONFIRM", "yellow"))
     node.add("TownWitchWorldShutdown_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"),
              m_openPD=director(node, "OpenPD", 0.25), m_closePD=director(node, "ClosePD", 0.2),
              m_canvasGroup=node.ref("CanvasGroup"))
@@ -164,8 +164,8 @@ def main_screen():
         px, py = (PATH + [BIG])[i - 1]
         icon(road, "Step%d" % i, at((x + px) // 2, (y + py) // 2, 60, 60), "T_GUI_Icon_Star", [0.45, 0.35, 0.6, 1])
     bar = panel(root, "TopBar", rect((0, 1), (1, 1), (0, -90), (0, 180)), "T_GUI_Panel_Dark", raycast=False)
-    f["m_closeBtn"] = button(bar, "CloseBtn", rect((0, 0.5), (0, 0.5), (90, 0), (110, 110)), style="red",
-                             icon="T_GUI_Icon_Back").ref("Button")
+    f["m_closeBtn"] = back_key(button(bar, "CloseBtn", rect((0, 0.5), (0, 0.5), (90, 0), (110, 110)), style="red",
+                             icon="T_GUI_Icon_Back")).ref("Button")
     label(bar, "Title", at(-140, 40, 420, 70), "ID_WITCH_WORLD_TITLE", 44, CREAM)
     clock = bar.child("Remain", at(-140, -36, 420, 64))
     icon(clock, "Icon", rect((0, 0.5), (0, 0.5), (40, 0), (48, 48)), "T_GUI_Icon_Time")

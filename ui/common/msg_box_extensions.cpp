@@ -1,5 +1,6 @@
 #include "ui/common/msg_box_extensions.h"
 
+#include "framework/app/scene/opal_scene_sys.h"
 #include "framework/app/spawn/opal_auto_core.h"
 #include "framework/foundation/localization/localized_text.h"
 #include "framework/foundation/opal_log.h"
@@ -44,6 +45,20 @@ std::string Amount(std::uint32_t n) { return platform::Format("{0:#,##0}", n); }
 
 }  // namespace
 
+// The quit box asks about the screen the player was on: the modal layer
+// outlives scene changes, so the next scene that replaces that screen takes
+// the box away instead of showing it over a screen it does not belong to.
+void PomeloMsgBoxExtensions::closeQuitBoxOnSceneChange() {
+  auto& activations = COpalSceneSYSCore::OnPrevActivateScene();
+  auto id = std::make_shared<platform::ListenerList<const platform::SceneInfo&, bool>::Id>();
+  const platform::Ref<MsgBox> box = s_quitMsgBox;
+  *id = activations.Add([id, box](const platform::SceneInfo&, bool isSingle) {
+    if (!isSingle) return;
+    COpalSceneSYSCore::OnPrevActivateScene().Remove(*id);
+    if (MsgBox* b = Live(box)) platform::World::Current()->Destroy(*b);
+  });
+}
+
 void PomeloMsgBoxContent_BuyItem::attachContent(platform::RectTransform& parent) { Attach(*this, parent); }
 void PomeloMsgBoxContent_GoldPoint::attachContent(platform::RectTransform& parent) { Attach(*this, parent); }
 void PomeloMsgBoxContent_Purchased::attachContent(platform::RectTransform& parent) { Attach(*this, parent); }
@@ -58,6 +73,7 @@ void PomeloMsgBoxExtensions::ShowQuitApplication(VoidDelegate<> onCancel) {
                    onCancel ? onCancel : VoidDelegate<>([] {})});
   builder.Build();
   s_quitMsgBox = builder.Box();
+  closeQuitBoxOnSceneChange();
 }
 
 void PomeloMsgBoxExtensions::ShowQuitMatch() {
@@ -70,6 +86,7 @@ void PomeloMsgBoxExtensions::ShowQuitMatch() {
                    VoidDelegate<>([] {})});
   builder.Build();
   s_quitMsgBox = builder.Box();
+  closeQuitBoxOnSceneChange();
 }
 
 MsgBox::Builder& PomeloMsgBoxExtensions::SetTitleEx(MsgBox::Builder& builder, const std::string& title) {

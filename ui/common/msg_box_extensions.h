@@ -63,6 +63,8 @@ class PomeloMsgBoxExtensions {
   static MsgBox* QuitBox() { return s_quitMsgBox.Get(); }
 
  private:
+  static void closeQuitBoxOnSceneChange();
+
   static inline platform::Ref<MsgBox> s_quitMsgBox;
 };
 

@@ -37,16 +37,16 @@ class StageWindow : public ::testing::Test {
     play->stage.runtime.Step(1);
   }
 
-  // The hint's swap as the player makes it: press on its cell, drag a cell
-  // and a half towards the partner, let go.
-  bool SwipeHint() {
+  // The hint's swap as the player makes it: press on its cell, drag
+  // `length` pixels towards the partner, let go.
+  bool SwipeHint(int length = 100) {
     const CHintInfoPtr hint = PomeloDB::Ext()->GetHint();
     if (!hint) return false;
     const CPoint to = MatchPointHelper::Navigate(hint->m_point, hint->m_direction);
     const int x = PixelX(hint->m_point.m_col);
     const int y = PixelY(hint->m_point.m_row);
-    const int dx = (to.m_col - hint->m_point.m_col) * 100;
-    const int dy = (to.m_row - hint->m_point.m_row) * 100;
+    const int dx = (to.m_col - hint->m_point.m_col) * length;
+    const int dy = (to.m_row - hint->m_point.m_row) * length;
     Mouse(SDL_MOUSEBUTTONDOWN, x, y);
     Mouse(SDL_MOUSEMOTION, x + dx, y + dy);
     Mouse(SDL_MOUSEBUTTONUP, x + dx, y + dy);
@@ -78,6 +78,31 @@ TEST_F(StageWindow, ARegularStagePlayedWithTheMouseSpendsItsTurnsAndDecides) {
   EXPECT_EQ(mode->RemainTurn(), 0);
   EXPECT_EQ(play->views->fails, 1) << "the goal was out of reach: the stage fails, once";
   EXPECT_EQ(play->views->successes, 0);
+}
+
+// No screen density here: a swipe counts once it is 0.8 of a cell long as
+// the stage's camera shows it (72 pixels a cell, so 57.6 pixels).
+TEST_F(StageWindow, ASwipeCountsFromEightTenthsOfACellOnTheScreen) {
+  play = std::make_unique<modes_kit::CModeStage>(
+      modes_kit::RegularStage(10, {modes_kit::GoalOf(1000, 1, {0})}));
+  play->stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
+  ASSERT_TRUE(play->Open());
+  ASSERT_EQ(platform::Screen::Dpi(), 0.0f);
+  MatchTurnModeBase* mode = play->Turn();
+  ASSERT_NE(mode, nullptr);
+  struct Case {
+    int length;
+    bool swaps;
+  };
+  for (const Case c : {Case{30, false}, Case{56, false}, Case{60, true}, Case{72, true}}) {
+    const int before = mode->RemainTurn();
+    ASSERT_TRUE(SwipeHint(c.length));
+    ASSERT_GT(play->Settle(), 0);
+    EXPECT_EQ(mode->RemainTurn(), c.swaps ? before - 1 : before) << "a swipe of " << c.length << " pixels";
+    // A swipe too short to count leaves its block selected; the next case
+    // starts from no selection.
+    PomeloLogic::Input()->Reset();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// `--stage` over the shipped content and the offline server, headless: the
+// stage opens as on the road from the town (the data folder's account, made
+// when there is none; the stage's HUD, goals and turns), plays to its
+// decision and reports its real result, whose way out leads to the town.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/stage_road_kit.h"
+#include "tests/support/log_recorder.h"
+
+namespace {
+
+class StageOption : public ::testing::Test {
+ protected:
+  ~StageOption() override {
+    PomeloStartup::StageName.clear();
+    road.Stop();
+  }
+  nlohmann::json Database() const {
+    std::ifstream in(folder.Dir() / "DummyDB");
+    return nlohmann::json::parse(in);
+  }
+
+  LogRecorder log;
+  stage_road::CFreshFolder folder{"pomelo_stage_option"};
+  stage_road::CStageRoad road;
+};
+
+TEST_F(StageOption, TheFirstStageOpensWithItsHudOnANewAccountAndReportsItsResult) {
+  PomeloStartup::StageName = "Stage_0001";
+  bool cleared = false;
+  for (int launch = 0; launch < 4 && !cleared; ++launch) {
+    SCOPED_TRACE(launch);
+    ASSERT_TRUE(road.Start());
+    std::string why;
+    cleared = road.PlayLoadedStage(&why);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_TRUE(MatchRegularView_Basic_Main::IsExist()) << "the stage plays with its HUD";
+    EXPECT_FALSE(log.Contains("database is not open"));
+    EXPECT_FALSE(log.Contains("ID_MSG_SYSTEM_ERR"));
+    ASSERT_TRUE(road.Report(0, cleared)) << "the result screen leads to the town";
+    EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, PomeloStageRoute::kNickname) << "one account, kept across launches";
+  }
+  ASSERT_TRUE(cleared);
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
+  const nlohmann::json db = Database();
+  EXPECT_EQ(db["userInfo"]["MatchStage"], 1) << "the clear reached the offline server";
+  EXPECT_EQ(db["userInfo"]["Nickname"], PomeloStageRoute::kNickname);
+}
+
+// The stage's own turns and goals, not a stand-in's: the first match made
+// is no win.
+TEST_F(StageOption, TheStagePlaysWithTheTurnsOfItsRow) {
+  PomeloStartup::StageName = "Stage_0001";
+  ASSERT_TRUE(road.Start());
+  ASSERT_TRUE(road.StepUntil([&] {
+    return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
+           __MODE_::IsStarted();
+  }));
+  const int turns = std::dynamic_pointer_cast<CMatchRegularStageData>(stage_road::CStageRoad::StageOf(0))->m_turnCount;
+  ASSERT_NE(__LOGIC_::Mode(), nullptr);
+  EXPECT_EQ(__LOGIC_::Mode()->RemainTurn(), turns);
+  EXPECT_GT(turns, 1);
+}
+
+TEST_F(StageOption, AStageNoRegularStagePlaysIsRefusedWithOneLine) {
+  PomeloStartup::StageName = "Stage_9999";
+  ASSERT_TRUE(road.Start());
+  ASSERT_TRUE(road.StepUntil([&] { return PomeloStartup::FW()->StartSceneFailed(); }, 1200));
+  EXPECT_TRUE(log.Contains("[Pomelo] --stage: no regular stage plays the scene \"Stage_9999\""));
+}
+
+}  // namespace
