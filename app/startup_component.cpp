@@ -26,6 +26,7 @@
 #include "story/tutorial/tutorial_mgr.h"
 #include "app/match_links.h"
 #include "app/favor_avatar_links.h"
+#include "app/hud_links.h"
 #include "app/inventory_links.h"
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
@@ -268,7 +269,10 @@ void RegisterGameTypes() {
 }
 
 void RegisterGameServices() {
-  PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithDummy>(); });
+  PomeloRPC::SetOfflineProtocolFactory([] {
+    StockOfflineStore();
+    return std::make_unique<CPomeloProtocolWithDummy>();
+  });
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
   TownNpcMeeting::Install();
@@ -280,6 +284,7 @@ void RegisterGameServices() {
   InstallTownLinks();
   InstallMatchLinks();
   InstallReadyPopupLinks();
+  InstallHudLinks();
   InstallFavorAvatarLinks();
   InstallInventoryLinks();
   InstallWitchWorldLinks();

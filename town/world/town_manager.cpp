@@ -339,6 +339,16 @@ void TownManager::UnregisterTownLight(TownLight& light) {
   if (IsExist() && Inst()->m_light.Get() == &light) Inst()->m_light = platform::Ref<TownLight>();
 }
 
+void TownManager::CameraON() {
+  platform::Component* camera = IsExist() ? Inst()->m_camera.Get() : nullptr;
+  if (camera != nullptr) platform::World::Current()->SetActive(camera->GetGameObject(), true);
+}
+
+void TownManager::CameraOFF() {
+  platform::Component* camera = IsExist() ? Inst()->m_camera.Get() : nullptr;
+  if (camera != nullptr) platform::World::Current()->SetActive(camera->GetGameObject(), false);
+}
+
 void TownManager::LightON() {
   if (TownLight* light = IsExist() ? Inst()->m_light.Get() : nullptr) {
     platform::World::Current()->SetActive(light->GetGameObject(), true);
@@ -491,6 +501,30 @@ void TownManager::focusFurniture(TownIndoorFurnitureArea& slot) {
   slot.OnTouch();
   slot.OnSelect(true);
   if (TownMainUI::IsExist()) TownMainUI::Ext()->TownMenuUI()->OpenIndoorUI(slot.m_itemKind);
+}
+
+void TownManager::SetFocusFurniture(std::int32_t kind) {
+  TownIndoorFurnitureArea* slot =
+      TownIndoorFurnitureAreaMgr::IsExist() ? TownIndoorFurnitureAreaMgr::Inst()->GetFurnitureArea(kind) : nullptr;
+  if (slot == nullptr) {
+    OpalLog::Error("[Town] no furniture place of kind " + std::to_string(kind) + " in this district");
+    return;
+  }
+  if (m_oldTouchedObject) releaseTouchedObject();
+  setMarker(false);
+  focusFurniture(*slot);
+  if (TownPlayer* player = m_townPlayer.Get()) player->MoveTo(slot->GetGameObject().WorldPosition(), nullptr);
+}
+
+void TownManager::OpenHeartShopUI() {
+  if (TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr) {
+    TownMainUI::Ext()->TownMenuUI()->QuickOpenHeartShopUI();
+  }
+}
+
+void TownManager::OpenClubHeartUI() {
+  if (!TownMainUI::IsExist() || TownMainUI::Ext()->TownMenuUI() == nullptr) return;
+  TownMainUI::Ext()->TownMenuUI()->QuickOpenClubUI(TownContracts::Club().HasClub() ? kClubHeartTab : kClubCreateTab);
 }
 
 void TownManager::SetVisibleSelectUI(bool visible) {

@@ -37,7 +37,9 @@ std::shared_ptr<IBasicMatchReadyListener> TownListener(PomeloPopupUIOpalComponen
 void CBasicMatchReadyListener::OpenInventory() { result_ready::VisitInventory(m_ready); }
 
 void CBasicMatchReadyListener::OpenMatchReady() { result_ready::OpenReadyPopup(TownListener, true); }
-void CBasicMatchReadyListener::OpenMatchList() { result_ready::OpenMatchList(TownListener); }
+void CBasicMatchReadyListener::OpenMatchList() { OpenTownMatchList(); }
+
+void OpenTownMatchList() { result_ready::OpenMatchList(TownListener); }
 
 void TownMatchReadyPopup::initialize() {
   const platform::Ref<TownMatchReadyPopup> self(this);
@@ -88,13 +90,4 @@ platform::Routine TownMatchReadyPopup::co_start() {
     co_return;
   }
   if (m_listener) m_listener->LoadMatch();
-}
-
-void TownScreenStub::initialize() {
-  const platform::Ref<TownScreenStub> self(this);
-  if (platform::Button* close = m_closeBtn.Get()) {
-    close->OnClick().AddListener([self] {
-      if (TownScreenStub* stub = self.Get()) stub->CloseUI();
-    });
-  }
 }

@@ -41,6 +41,9 @@ class CBasicMatchReadyListener final : public IBasicMatchReadyListener {
   platform::Ref<PomeloPopupUIOpalComponent> m_ready;
 };
 
+// The stage list over the town, with the town's listener.
+void OpenTownMatchList();
+
 class TownMatchReadyPopup final : public PomeloPopupUIOpalComponent {
  public:
   static constexpr const char* kPrefab = "Assets/Contents/Local/UI/Town/TownMatchReadyPopup";
@@ -62,16 +65,4 @@ class TownMatchReadyPopup final : public PomeloPopupUIOpalComponent {
  private:
   platform::Routine co_start();
   bool m_starting = false;
-};
-
-// A town screen whose own screen is not in the game yet: its title and a
-// close button, on the popup stack like the screen it stands for.
-class TownScreenStub final : public PomeloPopupUIOpalComponent {
- public:
-  platform::Ref<platform::Text> m_titleText;
-  platform::Ref<platform::Button> m_closeBtn;
-  FIELDS(Unlink, KeptInScene, m_titleText, m_closeBtn)
-
- protected:
-  void initialize() override;
 };

@@ -59,7 +59,6 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownLight>("TownLight");
   ComponentRegistry::Register<TownWalkableSurface>("TownWalkableSurface");
   ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
-  ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
   ComponentRegistry::Register<TownMailManager>("TownMailManager");
   ComponentRegistry::Register<TownNewsManager>("TownNewsManager");
   ComponentRegistry::Register<TownIssueTownBox_UICtrl>("TownIssueTownBox_UICtrl");
