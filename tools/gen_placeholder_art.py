@@ -801,6 +801,11 @@ def ui_atlas():
         "T_GUI_Icon_Mail": mail,
         "T_GUI_Icon_Info": info,
         "T_GUI_Icon_Time": clock,
+        # The stage HUD's three boosters, each in its own look (swap, one
+        # hit, sphere hit), as the shop shows them.
+        "T_GUI_Icon_Booster_Swap": swap,
+        "T_GUI_Icon_Booster_OneHit": card(ORANGE, None, None, hammer),
+        "T_GUI_Icon_Booster_SphereHit": sphere_hit,
     }
     for name, draw in icons.items():
         a.square(name, 64, draw)

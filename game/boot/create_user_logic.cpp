@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/app/ui/modal/msg_box.h"
+#include "framework/foundation/localization/localization_system.h"
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_texts.h"
 #include "platform/object/world.h"
@@ -40,7 +41,10 @@ std::string CreateUserLogic::Message() const {
 
 void CreateUserLogic::showMessage(const std::string& key) {
   if (platform::Text* msg = m_msgText.Get()) {
-    msg->SetText(key);
+    // The message is a "#key": the line shows its words, not the key.
+    ILocalizationSystem* loc = LocalizationSystemCore::FW();
+    const bool isKey = !key.empty() && key.front() == '#';
+    msg->SetText(isKey && loc != nullptr ? loc->GetLocalizedText(key.substr(1)) : key);
     msg->GetGameObject().SetActive(true);
   }
   if (platform::InputField* input = m_input.Get()) input->ActivateInputField();

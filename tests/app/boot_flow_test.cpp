@@ -77,7 +77,8 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   create->m_input->ActivateInputField();
   create->m_input->Type("a");
   create->m_createBtn->OnClick().Invoke();
-  EXPECT_EQ(create->Message(), "#ID_CREATE_USER_INVALID_WORD");
+  EXPECT_EQ(create->Message(), "Choose a nickname of at least 2 letters without forbidden words.")
+      << "the message line shows the words of its key";
   create->m_input->SetText("Mina");
   EXPECT_EQ(create->Message(), "") << "typing takes the message line away";
   create->m_createBtn->OnClick().Invoke();

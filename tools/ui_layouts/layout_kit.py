@@ -174,6 +174,32 @@ def write(file, roots):
 # --- shared builders ---------------------------------------------------------------
 
 
+# The framework's automatic components the kit places: a scene's auto
+# control must list each one, or it never initialises (and says so on its
+# first frame) and a label keeps no words.
+AUTO_TYPES = ("LocalizedText",)
+
+
+def auto_agent(roots, autos=()):
+    """The scene's "_OpalAutoAgent": its auto control bakes the components
+    given (the screens' own) and every automatic component the kit placed
+    under `roots`, also under objects that are still hidden."""
+    baked = list(autos)
+
+    def collect(node):
+        for comp in node.components:
+            if comp["type"] in AUTO_TYPES:
+                baked.append(ref(node.path, comp["type"]))
+        for c in node.children:
+            collect(c)
+
+    for root in roots:
+        collect(root)
+    agent = Node("_OpalAutoAgent", None)
+    agent.add("OpalAutoControl", m_autos=baked)
+    return agent
+
+
 def director(parent, name, seconds=None):
     """A timeline object of its own under `parent`; screens open and close
     through a named director, so the screen's component holds the reference

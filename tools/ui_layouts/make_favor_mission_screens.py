@@ -10,7 +10,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, at, button, director, fill, icon, label,  # noqa: E402
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, at, auto_agent, button, director, fill, icon, label,  # noqa: E402
                         panel, rect, top, write)
 from make_match_screens import canvas_root, option_panel  # noqa: E402
 
@@ -159,6 +159,8 @@ def main():
     autos = []
     main_root = canvas_root("MainUI", 10)
     autos += hud(main_root)
+    # The stage's popups (the in-stage shop) open through this keeper.
+    main_root.add("PomeloPopupUIManager")
     mission_root = canvas_root("MissionUI", 20, SHADE, active=False)
     autos.append(mission(mission_root))
     result_root = canvas_root("ResultUI", 40, SHADE, active=False)
@@ -166,11 +168,10 @@ def main():
     fail_root = canvas_root("FailUI", 40, SHADE, active=False)
     fail_root.add("Button")
     autos.append(fail(fail_root))
-    agent = Node("_OpalAutoAgent", None)
-    agent.add("OpalAutoControl", m_autos=autos)
+    screens = [main_root, mission_root, result_root, fail_root]
     events = Node("EventSystem", None)
     events.add("EventSystem")
-    write("match/scenes/ui_scene_favor.json", [agent, events, main_root, mission_root, result_root, fail_root])
+    write("match/scenes/ui_scene_favor.json", [auto_agent(screens, autos), events] + screens)
 
 
 if __name__ == "__main__":

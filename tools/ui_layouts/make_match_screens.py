@@ -10,17 +10,35 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, close_button, director,  # noqa: E402
-                        fill, icon, image, label, panel, rect, top, write)
+from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, add_texts, at, auto_agent, button,  # noqa: E402
+                        close_button, director, fill, icon, image, label, panel, rect, top, write)
 from make_ready_screens import ASSISTANTS, FIGURE_COLORS  # noqa: E402
 from make_stage_result_screens import fail_screen, result_screen  # noqa: E402
 
 BOOSTERS = [5, 6, 7]  # swap, one hit, sphere hit (PointKind)
+# Each booster's own icon, by booster index (a slot shows the one of its
+# booster).
+BOOSTER_ICONS = ["T_GUI_Icon_Booster_Swap", "T_GUI_Icon_Booster_OneHit", "T_GUI_Icon_Booster_SphereHit"]
+
+# The captions these scenes add (English, Japanese); the regular result
+# and fail screens' own are written with their layouts.
+TEXTS = {
+    "ID_STAGE_CLEAR": ("Clear!", "クリア！"),
+    "ID_STAGE_BOOSTER_USE": ("Touch the board to use the booster.", "盤面をタッチしてブースターを使おう。"),
+    "ID_STAGE_RESULT_SCORE": ("Final score", "最終スコア"),
+    "ID_STAGE_RESULT_WITCH_POINTS": ("Witch points earned", "獲得した魔女ポイント"),
+}
+
+
+# The stage's screens keep their order among themselves below the popups
+# that open over a stage (the shops, the reward popups), which the modal
+# configuration spawns at order 0.
+STAGE_ORDER = -50
 
 
 def canvas_root(name, order=0, backing=None, active=True):
     root = Node(name, rect((0, 0), (1, 1)), active)
-    root.add("Canvas", m_sortingOrder=order)
+    root.add("Canvas", m_sortingOrder=STAGE_ORDER + order)
     root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
     root.add("GraphicRaycaster")
     if backing:
@@ -66,8 +84,9 @@ def booster_slot(parent, index, x):
     node.add("Button")
     on = panel(node, "Stocked", fill(), "T_GUI_Button_Blue", raycast=False)
     off = panel(node, "Empty", fill(), "T_GUI_Button_Disabled", raycast=False, active=False)
-    on_icons = [icon(on, "Booster%d" % i, at(0, 10, 110, 110), "T_GUI_Icon_Star") for i in range(3)]
-    off_icons = [icon(off, "Booster%d" % i, at(0, 10, 110, 110), "T_GUI_Icon_Star") for i in range(3)]
+    on_icons = [icon(on, "Booster%d" % i, at(0, 10, 110, 110), BOOSTER_ICONS[i]) for i in range(3)]
+    off_icons = [icon(off, "Booster%d" % i, at(0, 10, 110, 110), BOOSTER_ICONS[i], [0.6, 0.6, 0.6, 1])
+                 for i in range(3)]
     lock = icon(node, "Lock", at(0, 0, 100, 100), "T_GUI_Icon_Lock", active=False)
     info = panel(node, "Info", at(56, -70, 96, 60), "T_GUI_Panel_Dark", raycast=False)
     count = label(info, "Count", fill(4), size=36, color=CREAM)
@@ -147,7 +166,7 @@ def hud(root, family="Basic"):
     slots = [booster_slot(booster_bar, i, -230 + 230 * i) for i in range(3)]
     desc = panel(root, "BoosterDesc", rect((0.5, 0), (0.5, 0), (0, 330), (760, 90)), "T_GUI_Panel_Dark",
                  raycast=False, active=False)
-    label(desc, "Label", fill(8), None, 34, CREAM)
+    label(desc, "Label", fill(8), "ID_STAGE_BOOSTER_USE", 34, CREAM)
     booster_bar.add("MatchBoosterActive_UICtrl", ActhvesType=BOOSTERS, BoosterPiece=[s.ref("MatchBoosterActivePiece_UICtrl") for s in slots],
                     DescPanel=desc.ref())
     spheres = panel(root, "MagicSpheres", rect((0, 0), (0, 0), (125, 170), (210, 200)), "T_GUI_Panel_Row")
@@ -202,7 +221,7 @@ def mission(root, family="Basic"):
 
 def clear_banner(root):
     body = panel(root, "Banner", at(0, 200, 900, 420), "T_GUI_Panel_Title", raycast=False)
-    label(body, "Label", top(40, 800, 120), None, 72, CREAM)
+    label(body, "Label", top(40, 800, 120), "ID_STAGE_CLEAR", 72, CREAM)
     stars = body.child("Stars", at(0, -80, 600, 160))
     for i in range(3):
         icon(stars, "Star%d" % i, at(-200 + 200 * i, 0, 150, 150), "T_GUI_Icon_Star", GOLD)
@@ -223,15 +242,17 @@ def result(root, family="Basic"):
     if family == "Witch":
         return witch_result(root)
     body = panel(root, "ResultPanel", at(0, 0, 960, 1300))
-    gold = panel(body, "Gold", top(40, 500, 110), "T_GUI_Panel_Row", raycast=False)
+    label(body, "Title", top(40, 800, 90), "ID_STAGE_RESULT_TITLE", 64, INK)
+    gold = panel(body, "Gold", top(150, 500, 110), "T_GUI_Panel_Row", raycast=False)
     icon(gold, "Icon", at(-180, 0, 80, 80), "T_GUI_Icon_Gold")
     gold_count = label(gold, "Count", at(40, 0, 300, 90), size=54, color=INK)
     gold_target = gold.child("Target", at(-180, 0, 10, 10))
-    next_btn = button(body, "NextBtn", at(220, -520, 380, 130), style="green", icon="T_GUI_Icon_Check")
-    town_btn = button(body, "TownBtn", at(-220, -520, 380, 130), style="blue", icon="T_GUI_Icon_Back")
+    next_btn = button(body, "NextBtn", at(220, -520, 380, 130), "ID_STAGE_RESULT_NEXT", "green")
+    town_btn = button(body, "TownBtn", at(-220, -520, 380, 130), "ID_STAGE_RESULT_TOWN", "blue")
     extra = {}
     if family == "WeeklyChallenge":
-        final = label(body, "FinalScore", top(180, 700, 110), size=72, color=INK)
+        label(body, "ScoreCaption", top(300, 700, 60), "ID_STAGE_RESULT_SCORE", 40, INK)
+        final = label(body, "FinalScore", top(370, 700, 110), size=72, color=INK)
         extra = {"finalScore": final.ref("Text")}
     root.add("CanvasGroup")
     root.add("MatchRegular_ResultUI_" + family,
@@ -244,11 +265,13 @@ def result(root, family="Basic"):
 # The witch world's result: the witch points gained, closed by a touch.
 def witch_result(root):
     body = panel(root, "ResultPanel", at(0, 0, 960, 1300))
-    points = panel(body, "WitchPoints", top(40, 500, 110), "T_GUI_Panel_Row", raycast=False)
+    label(body, "Title", top(40, 800, 90), "ID_STAGE_RESULT_TITLE", 64, INK)
+    label(body, "Caption", top(150, 800, 56), "ID_STAGE_RESULT_WITCH_POINTS", 38, INK)
+    points = panel(body, "WitchPoints", top(220, 500, 110), "T_GUI_Panel_Row", raycast=False)
     icon(points, "Icon", at(-180, 0, 80, 80), "T_GUI_Icon_Star", GOLD)
     count = label(points, "Count", at(40, 0, 300, 90), size=54, color=INK)
     target = points.child("Target", at(-180, 0, 10, 10))
-    touch = label(body, "TouchText", at(0, -520, 700, 90), size=44, color=INK)
+    touch = label(body, "TouchText", at(0, -520, 700, 90), "ID_MULTI_REWARD_TOUCH", 44, INK)
     close = button(root, "CloseBtn", fill(), style="grey")
     close.components[2]["fields"] = {"m_color": CLEAR, "m_raycastTarget": True}
     root.add("CanvasGroup")
@@ -261,17 +284,20 @@ def witch_result(root):
 
 def fail(root, family="Basic"):
     body = panel(root, "FailPanel", at(0, 0, 960, 1200))
-    goals = [goal_piece(body, "Goal%d" % i, at(-300 + 200 * i, 300, 170, 220)) for i in range(4)]
-    retry = button(body, "RetryBtn", at(0, -160, 520, 150), style="green", icon="T_GUI_Icon_Gold")
-    price = label(retry, "Price", at(60, 0, 220, 100), size=52, color=CREAM)
-    add = label(body, "AddTurns", at(0, 0, 300, 110), size=72, color=INK)
-    # The witch world has no restart: its close button takes the middle.
+    label(body, "Title", top(40, 800, 90), "ID_STAGE_FAIL_TITLE", 64, INK)
+    label(body, "GoalCaption", top(140, 800, 56), "ID_STAGE_FAIL_GOALS", 38, INK)
+    goals = [goal_piece(body, "Goal%d" % i, at(-300 + 200 * i, 250, 170, 220)) for i in range(4)]
+    label(body, "Offer", at(0, 80, 800, 56), "ID_STAGE_FAIL_OFFER", 38, INK)
+    add = label(body, "AddTurns", at(0, -10, 300, 110), size=72, color=INK)
+    retry = button(body, "RetryBtn", at(0, -160, 520, 150), style="green")
+    label(retry, "Label", at(-120, 0, 240, 100), "ID_STAGE_FAIL_RETRY", 44, CREAM)
+    icon(retry, "Icon", at(40, 0, 56, 56), "T_GUI_Icon_Gold")
+    price = label(retry, "Price", at(160, 0, 170, 100), size=48, color=CREAM)
+    # The witch world has no restart: its give-up button takes the middle.
     restart = None
     if family != "Witch":
-        restart = button(body, "RestartBtn", at(-220, -420, 380, 130), style="blue", icon="T_GUI_Icon_Time")
-    # Closing the fail screen gives the stage up: the back key must not
-    # do that for the player.
-    close = close_button(body, at(220 if restart else 0, -420, 380, 130), answers_back_key=False)
+        restart = button(body, "RestartBtn", at(-220, -420, 380, 130), "ID_STAGE_FAIL_RESTART", "blue")
+    close = button(body, "CloseBtn", at(220 if restart else 0, -420, 380, 130), "ID_STAGE_FAIL_CLOSE", "red")
     restart_field = {"m_restartBtn": restart.ref("Button")} if restart else {}
     root.add("CanvasGroup")
     root.add("MatchRegular_StageFailUI_" + family,
@@ -286,6 +312,10 @@ def scene(family, file):
     autos = []
     main_root = canvas_root("MainUI", 10)
     autos += hud(main_root, family)
+    # The stage's popups (the in-stage shop, the ready popup of the next
+    # stage) open through the keeper of this scene, as the town's do
+    # through the one on its main interface.
+    main_root.add("PomeloPopupUIManager")
     mission_root = canvas_root("MissionUI", 20, SHADE, active=False)
     autos.append(mission(mission_root, family))
     clear_root = canvas_root("ClearUI", 30, active=False)
@@ -304,14 +334,14 @@ def scene(family, file):
         autos.append(result(result_root, family))
         fail_root.add("Button")
         autos.append(fail(fail_root, family))
-    agent = Node("_OpalAutoAgent", None)
-    agent.add("OpalAutoControl", m_autos=autos)
+    screens = [main_root, mission_root, clear_root, reward_root, result_root, fail_root]
     events = Node("EventSystem", None)
     events.add("EventSystem")
-    write(file, [agent, events, main_root, mission_root, clear_root, reward_root, result_root, fail_root])
+    write(file, [auto_agent(screens, autos), events] + screens)
 
 
 def main():
+    add_texts(TEXTS)
     scene("Basic", "match/scenes/ui_scene_regular.json")
     scene("Witch", "match/scenes/ui_scene_witch.json")
     scene("WeeklyChallenge", "match/scenes/ui_scene_weekly.json")

@@ -34,7 +34,10 @@ def on_top(root):
 
 def stage_level(parent):
     node = panel(parent, "StageLevel", top(24, 640, 130), "T_GUI_Panel_Title", raycast=False)
-    stage = label(node, "Stage", at(-140, 0, 260, 110), size=76, color=CREAM)
+    # The number takes its difficulty's colour (orange, red), which the
+    # orange title plate would swallow: it stands on a dark plate of its own.
+    plate = panel(node, "StagePlate", at(-140, 0, 260, 110), "T_GUI_Panel_Dark", raycast=False)
+    stage = label(plate, "Stage", fill(4), size=76, color=CREAM)
     stage.add("Outline", m_effectColor=[0, 0, 0, 1])
     difficulty = label(node, "Difficulty", at(150, 0, 300, 80), size=40, color=CREAM)
     difficulty.add("LocalizedText")

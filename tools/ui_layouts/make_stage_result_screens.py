@@ -82,11 +82,13 @@ def result_screen(root):
         rows.append({"Root": row.ref(), "Img": art.ref("Image"), "Count": count.ref("Text"),
                      "GainParticlePos": particle.ref("RectTransform"),
                      "ProjectileStartPos": start.ref("RectTransform")})
-    figure = board.child("Figure", at(0, -160, 420, 420))
-    locked = icon(board, "AssistLocked", at(0, -160, 300, 300), "T_GUI_Icon_Lock", active=False)
+    # The figure (or its padlock) stands below the screen's middle, where
+    # the busy indicator shows while the reward popups load.
+    figure = board.child("Figure", at(0, -240, 240, 240))
+    locked = icon(board, "AssistLocked", at(0, -240, 240, 240), "T_GUI_Icon_Lock", active=False)
     next_btn = button(board, "NextBtn", at(220, -560, 400, 130), "ID_STAGE_RESULT_NEXT", "green")
     town_btn = button(board, "TownBtn", at(-220, -560, 400, 130), "ID_STAGE_RESULT_TOWN", "blue")
-    extra = button(board, "ExtraRewardBtn", at(0, -400, 500, 110), None, "yellow", active=False)
+    extra = button(board, "ExtraRewardBtn", at(0, -425, 500, 110), None, "yellow", active=False)
     extra_face = icon(extra, "Face", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), "T_GUI_Icon_Time")
     extra_label = label(extra, "Label", fill(8), "ID_STAGE_RESULT_EXTRA_REWARD", 36, INK)
     extra_count = label(extra, "Countdown", fill(8), size=36, color=INK)

@@ -10,7 +10,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (back_key, CREAM, GOLD, Node, SHADE, add_texts, at, button, close_button, director, fill,  # noqa: E402
+from layout_kit import (back_key, CREAM, GOLD, Node, SHADE, add_texts, at, auto_agent, button, close_button, director, fill,  # noqa: E402
                         icon, image, label, panel, rect, title_bar, top, write)
 from make_ready_screens import booster_panel, goals  # noqa: E402
 
@@ -205,28 +205,10 @@ def main_screen():
     return root
 
 
-def auto_agent(root):
-    """A scene's automatic components (its labels' texts) run through its
-    auto control, also under objects that are still hidden."""
-    autos = []
-
-    def collect(node):
-        for comp in node.components:
-            if comp["type"] == "LocalizedText":
-                autos.append({"ref": node.path, "component": comp["type"]})
-        for c in node.children:
-            collect(c)
-
-    collect(root)
-    agent = Node("_OpalAutoAgent", None)
-    agent.add("OpalAutoControl", m_autos=autos)
-    return agent
-
-
 def main():
     add_texts(TEXTS)
     screen = main_screen()
-    write("scenes/witch_world.json", [auto_agent(screen), screen])
+    write("scenes/witch_world.json", [auto_agent([screen]), screen])
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ui/common/common_ui_types.h"
 #include "framework/foundation/localization/localization_types.h"
 #include "match/logic/match_game.h"
 #include "match/screens/views/stage_exit.h"
@@ -39,6 +40,7 @@ struct CDrawnFavor {
       s->beforeStage = [npcKind] { MatchGame::m_npcKind = npcKind; };
     }
     RegisterLocalizationTypes();
+    RegisterCommonUiTypes();
     s->play.stage.runtime.OnInput().Add([this] { backend->PollEvents(); });
     if (!s->Open() || !s->play.stage.runtime.Scenes().LoadNow(kFavorScene, platform::LoadSceneMode::Additive)) {
       why = "the stage did not load under its interface scene";

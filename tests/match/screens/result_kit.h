@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/common/common_ui_types.h"
 #include "framework/app/core/opal_framework.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/ad_manager.h"
@@ -292,6 +293,8 @@ class CResultStage {
       : play(std::move(data), 7, false, view) {
     ScriptedServer::Reset();
     RegisterMatchScreens();
+    // The interface scenes keep their popups in the common popup keeper.
+    RegisterCommonUiTypes();
     PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<ScriptedServer>(); });
     platform::World& world = play.stage.world;
     platform::GameObject& fw = world.CreateInactiveObject("Framework");

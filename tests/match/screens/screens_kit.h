@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/common/common_ui_types.h"
 #include "framework/app/core/opal_framework.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/ui/opal_ui_types.h"
@@ -31,6 +32,8 @@ class CScreenStage {
   explicit CScreenStage(CMatchStageDataPtr data, std::optional<MatchViewType> view = std::nullopt)
       : play(std::move(data), 7, false, view) {
     RegisterMatchScreens();
+    // The interface scenes keep their popups in the common popup keeper.
+    RegisterCommonUiTypes();
     // The interface scenes' hand-laid screens carry the framework's
     // interface and localisation components.
     RegisterFrameworkTypes();
