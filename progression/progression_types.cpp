@@ -46,6 +46,8 @@ void InstallProgressionHooks() {
     return true;
   };
   TownMenu_UICtrl::SetScreenOpener("AD", [](platform::GameObject*) { return TownAD_UICtrl::Open(); });
+  TownMenu_UICtrl::SetScreenOpener(TownEpisodeAlbum_UICtrl::kMenuTitle,
+                                    [](platform::GameObject*) { return TownEpisodeAlbum_UICtrl::Open(); });
   TownAttendanceSteps::InstallEnterTownSteps();
   TownMissionRouletteEvent_UICtrl::InstallRouletteHooks();
 }

@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libfmt-dev libspdlog-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic
+  libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic fonts-noto-cjk
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   librecast-dev

@@ -1196,7 +1196,7 @@ def club_event_atlas():
 
 
 def town_atlas():
-    a = Atlas("Assets/Contents/Local/Art/Atlas_Town", "atlas_town")
+    a = Atlas("Assets/Contents/Local/Art/Atlas_Town", "atlas_town", bound=True)
 
     def building(wall, roof, sign):
         def draw(d, s):
@@ -1570,7 +1570,7 @@ MATCH_KINDS = [
 
 
 def match_atlas():
-    a = Atlas("Assets/Contents/Local/Art/Atlas_Match", "atlas_match")
+    a = Atlas("Assets/Contents/Local/Art/Atlas_Match", "atlas_match", bound=True)
     for add in MATCH_KINDS:
         add(a)
     return a

@@ -72,8 +72,11 @@ void MiniGameBlock::SetBlockIndex(int kind) {
   BlockIndex = kind;
   platform::Image* img = image.Get();
   if (img == nullptr) return;
-  platform::Sprite* sprite =
-      kind >= 0 && static_cast<std::size_t>(kind) < blockSprties.size() ? blockSprties[kind].Get() : nullptr;
+  const auto at = static_cast<std::size_t>(kind);
+  platform::Sprite* sprite = kind >= 0 && at < blockSprties.size() ? blockSprties[at].Get() : nullptr;
+  if (sprite == nullptr && kind >= 0 && at < blockLooks.size() && blockLooks[at].Get() != nullptr) {
+    sprite = blockLooks[at]->GetSprite();
+  }
   img->SetSprite(sprite);
   if (sprite == nullptr && kind >= 0 && kind < MiniGame::BLOCK_COUNT) img->SetColor(kKindColours[kind]);
 }
@@ -107,16 +110,26 @@ void MiniGameBlock::Update() {
 
 void MiniGamePlayer::Awake() { SetScale(GetGameObject(), glm::vec3(0.0f)); }
 
+namespace {
+platform::Sprite* FaceOf(const platform::Ref<platform::Sprite>& sprite, const platform::Ref<platform::Image>& look) {
+  if (sprite.Get() != nullptr) return sprite.Get();
+  return look.Get() != nullptr ? look->GetSprite() : nullptr;
+}
+}  // namespace
+
+platform::Sprite* MiniGamePlayer::HappyFace() const { return FaceOf(happySprite, happyLook); }
+platform::Sprite* MiniGamePlayer::SadFace() const { return FaceOf(sadSprite, sadLook); }
+
 void MiniGamePlayer::PlayHappy() {
   sadAnimCurve.Stop();
   happyAnimCurve.Play();
-  if (platform::Image* img = image.Get()) img->SetSprite(happySprite.Get());
+  if (platform::Image* img = image.Get()) img->SetSprite(HappyFace());
 }
 
 void MiniGamePlayer::PlaySad() {
   happyAnimCurve.Stop();
   sadAnimCurve.Play();
-  if (platform::Image* img = image.Get()) img->SetSprite(sadSprite.Get());
+  if (platform::Image* img = image.Get()) img->SetSprite(SadFace());
 }
 
 void MiniGamePlayer::Update() {
@@ -144,7 +157,7 @@ void MiniGamePlayer::Update() {
   if (sadAnimCurve.isPlaying) {
     sadAnimCurve.Advance(dt);
     if (sadAnimCurve.IsEnd()) {
-      if (platform::Image* img = image.Get()) img->SetSprite(happySprite.Get());
+      if (platform::Image* img = image.Get()) img->SetSprite(HappyFace());
       sadAnimCurve.Stop();
     }
   }

@@ -71,10 +71,14 @@ class MiniGameBlock : public platform::Component {
   platform::Ref<platform::Image> image;
   float fallSpeed = -400.0f;
   std::vector<platform::Ref<platform::Sprite>> blockSprties;
+  // Where a layout gives the kinds' sprites: images (one per kind) whose
+  // atlas binders put the sprite in; a layout names no sprite asset itself.
+  // A kind without a sprite in `blockSprties` draws its look's.
+  std::vector<platform::Ref<platform::Image>> blockLooks;
   AnimCurve shrinkCurve;
   AnimCurve endAnimCurve;
   int BlockIndex = 0;
-  FIELDS(image, fallSpeed, blockSprties, shrinkCurve, endAnimCurve)
+  FIELDS(image, fallSpeed, blockSprties, blockLooks, shrinkCurve, endAnimCurve)
 
   void SetBlockIndex(int kind);
   void PlayEnd() { endAnimCurve.Play(); }
@@ -91,6 +95,9 @@ class MiniGamePlayer : public platform::Component {
   platform::Ref<platform::RectTransform> collTrans;
   platform::Ref<platform::Sprite> happySprite;
   platform::Ref<platform::Sprite> sadSprite;
+  // The layout's bound images of the two faces, as the blocks' looks.
+  platform::Ref<platform::Image> happyLook;
+  platform::Ref<platform::Image> sadLook;
   AnimCurve showAnimCurve;
   AnimCurve sadAnimCurve;
   AnimCurve happyAnimCurve;
@@ -98,14 +105,16 @@ class MiniGamePlayer : public platform::Component {
   float moveSpeed = 800.0f;
   bool isMouseDown = false;
   glm::vec2 lastPressPos{0.0f};
-  FIELDS(image, collTrans, happySprite, sadSprite, showAnimCurve, sadAnimCurve, happyAnimCurve, endAnimCurve,
-         moveSpeed)
+  FIELDS(image, collTrans, happySprite, sadSprite, happyLook, sadLook, showAnimCurve, sadAnimCurve, happyAnimCurve,
+         endAnimCurve, moveSpeed)
 
   void PlayBegin() { showAnimCurve.Play(); }
   void PlayEnd() { endAnimCurve.Play(); }
   void PlayHappy();
   void PlaySad();
   platform::RectTransform* GetCollRect() const { return collTrans.Get(); }
+  platform::Sprite* HappyFace() const;
+  platform::Sprite* SadFace() const;
 
   void Awake() override;
   void Update() override;

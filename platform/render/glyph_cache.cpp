@@ -62,8 +62,8 @@ int GlyphCache::FontIndex(std::string_view name) {
   }
   m_faces.push_back(std::move(face));
   const int index = static_cast<int>(m_faces.size() - 1);
-  if (name != FontLibrary::FallbackFontName()) {
-    const int fallback = FontIndex(FontLibrary::FallbackFontName());
+  if (const char* next = FontLibrary::FallbackAfter(name)) {
+    const int fallback = FontIndex(next);
     m_faces[static_cast<std::size_t>(index)]->fallback = fallback;
   }
   return index;
@@ -117,9 +117,16 @@ const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
   }
   ++m_misses;
   Face* chosen = m_faces[static_cast<std::size_t>(font)].get();
-  if (cp >= 0x80 && chosen->fallback >= 0 && FT_Get_Char_Index(chosen->face, cp) == 0) {
-    Face* other = m_faces[static_cast<std::size_t>(chosen->fallback)].get();
-    if (FT_Get_Char_Index(other->face, cp) != 0) chosen = other;
+  if (cp >= 0x80 && FT_Get_Char_Index(chosen->face, cp) == 0) {
+    // The first face down the fallback chain that draws it; none: the
+    // font's own missing-glyph box.
+    for (int next = chosen->fallback; next >= 0; next = m_faces[static_cast<std::size_t>(next)]->fallback) {
+      Face* other = m_faces[static_cast<std::size_t>(next)].get();
+      if (FT_Get_Char_Index(other->face, cp) != 0) {
+        chosen = other;
+        break;
+      }
+    }
   }
   Face& f = *chosen;
   f.UseSize(pixelSize);

@@ -41,14 +41,17 @@ std::vector<std::filesystem::path> SearchDirs() {
   dirs.emplace_back("content/fonts");
   dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
   dirs.emplace_back("/usr/share/fonts/opentype/ipafont-gothic");
+  dirs.emplace_back("/usr/share/fonts/opentype/noto");
   return dirs;
 }
 
 std::filesystem::path FindFile(std::string_view name) {
   for (const auto& dir : SearchDirs()) {
-    const std::filesystem::path file = dir / (std::string(name) + ".ttf");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    for (const char* ext : {".ttf", ".ttc"}) {
+      const std::filesystem::path file = dir / (std::string(name) + ext);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
   }
   return {};
 }
@@ -58,7 +61,8 @@ std::filesystem::path FindFile(std::string_view name) {
 struct Font::Impl {
   FT_Face face = nullptr;
   int pixelSize = 0;
-  // What this face lacks comes from there (none for the fallback itself).
+  // What this face lacks comes from there, and so on down the chain (none
+  // for the chain's last font).
   Font* fallback = nullptr;
   // Advances in pixels by (pixel size, code point): measuring a label is a
   // walk over cached numbers once its glyphs were seen.
@@ -74,6 +78,11 @@ struct Font::Impl {
     pixelSize = size;
   }
 
+  // Whether this face or one down its chain draws the character.
+  bool Covers(char32_t cp) const {
+    return FT_Get_Char_Index(face, cp) != 0 || (fallback != nullptr && fallback->m_impl->Covers(cp));
+  }
+
   float Advance(char32_t cp, int size) {
     const std::uint64_t key = (static_cast<std::uint64_t>(size) << 32) | cp;
     if (const auto it = advances.find(key); it != advances.end()) return it->second;
@@ -81,7 +90,7 @@ struct Font::Impl {
     FT_Fixed advance = 0;
     const FT_UInt glyph = FT_Get_Char_Index(face, cp);
     float pixels = 0.0f;
-    if (glyph == 0 && cp >= 0x80 && fallback != nullptr && FT_Get_Char_Index(fallback->m_impl->face, cp) != 0) {
+    if (glyph == 0 && cp >= 0x80 && fallback != nullptr && fallback->m_impl->Covers(cp)) {
       pixels = fallback->m_impl->Advance(cp, size);
     } else {
       if (FT_Get_Advance(face, glyph, FT_LOAD_DEFAULT, &advance) != 0) advance = 0;
@@ -172,7 +181,7 @@ Font* FontLibrary::Find(std::string_view name) {
   auto font = std::unique_ptr<Font>(new Font(std::string(name), std::move(impl)));
   Font* made = font.get();
   fonts.emplace(std::string(name), std::move(font));
-  if (name != FallbackFontName()) made->m_impl->fallback = Find(FallbackFontName());
+  if (const char* next = FallbackAfter(name)) made->m_impl->fallback = Find(next);
   return made;
 }
 

@@ -2,8 +2,11 @@
 // Fonts by name and text measurement through FreeType, so layout is real
 // without a window. A font name is a file name without ".ttf", looked for
 // in $POMELO_FONT_DIR, then in the content folder's "fonts", then in the
-// system's DejaVu and IPA Gothic folders. Characters a font lacks are taken
-// from the fallback font (IPA Gothic, for Japanese), when it has them.
+// system's DejaVu, IPA Gothic and Noto CJK folders (".ttf", then ".ttc").
+// Characters a font lacks are taken from the fallback font (IPA Gothic, for
+// Japanese), and what that one lacks from the wide CJK font (Noto Sans CJK:
+// Hangul and the Chinese characters outside Japanese use), when they have
+// them.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,6 +48,13 @@ class FontLibrary {
   static const char* DefaultFontName() { return "DejaVuSans"; }
   // The font that draws what another font lacks (Japanese among it).
   static const char* FallbackFontName() { return "ipag"; }
+  // The font that draws what `name` lacks: the fallback font for any other
+  // font, the wide CJK font for the fallback font, none for the CJK font.
+  static const char* FallbackAfter(std::string_view name) {
+    if (name == WideFontName()) return nullptr;
+    return name == FallbackFontName() ? WideFontName() : FallbackFontName();
+  }
+  static const char* WideFontName() { return "NotoSansCJK-Regular"; }
   // Loaded once per name; none (logged once) when no file is found.
   static Font* Find(std::string_view name);
   // The file a name stands for (the search above); empty when none.

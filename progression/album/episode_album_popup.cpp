@@ -7,6 +7,7 @@
 #include "platform/object/component_registry.h"
 #include "platform/object/world.h"
 #include "platform/text/format.h"
+#include "progression/town_popup_open.h"
 #include "town/world/town_manager.h"
 #include "ui/common/screen_ops.h"
 
@@ -88,6 +89,8 @@ void TownEpisodeAlbumPiece_UICtrl::CEpisodeListener::OnUnloadedScene() {
 }
 
 // ---- the popup --------------------------------------------------------------------------
+
+bool TownEpisodeAlbum_UICtrl::Open() { return OpenTownPopup<TownEpisodeAlbum_UICtrl>(kTemplate, "the episode album"); }
 
 void TownEpisodeAlbum_UICtrl::initialize() {
   const platform::Ref<TownEpisodeAlbum_UICtrl> self(this);

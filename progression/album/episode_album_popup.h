@@ -80,6 +80,9 @@ class TownEpisodeAlbumPiece_UICtrl final : public OpalComponent {
 
 class TownEpisodeAlbum_UICtrl final : public PomeloPopupUIOpalComponent {
  public:
+  static constexpr const char* kTemplate = "Assets/Contents/Remote/Town/Prefabs/PF_TownEpisodeAlbum";
+  // The town's album button, by its title on the town menu.
+  static constexpr const char* kMenuTitle = "EpisodeAlbum";
   static constexpr const char* kEpisodeAtlas =
       "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_Episode/Episode_Ep/EpisodeChapterEp_Atlas.spriteatlas";
 
@@ -98,6 +101,10 @@ class TownEpisodeAlbum_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
   FIELDS(Unlink, KeptInScene, EpImage, EpNumText, EpNameText, CloseBtn, ChapterContent, PiecePrefab, Tabs, PrevPageBtn,
          NextPageBtn, m_openPD, m_closePD, m_canvasGroup)
+
+  // Spawns the album from its template and opens it on the popup stack;
+  // false without a popup stack.
+  static bool Open();
 
   platform::Routine OpenImpl() override;
   platform::Routine CloseImpl() override;

@@ -10,6 +10,7 @@
 #include "game/shell/pomelo_helper.h"
 #include "game/shell/town_events.h"
 #include "game/shell/user_activity_trigger.h"
+#include "progression/town_popup_open.h"
 #include "net/protocol/ad_manager.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
@@ -46,19 +47,7 @@ const std::map<std::string, std::string> kTownAdType = {{platform::Attribution::
 
 }  // namespace
 
-bool TownAD_UICtrl::Open() {
-  if (!PomeloPopupUIManager::IsExist()) return false;
-  OpalAutoAsync::SpawnAsyncT<TownAD_UICtrl>(kTemplate, VoidDelegate<TownAD_UICtrl*>([](TownAD_UICtrl* popup) {
-                                              if (popup == nullptr) {
-                                                OpalLog::Error("[Pomelo] the town advert popup could not be made");
-                                                if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
-                                                return;
-                                              }
-                                              popup->GetGameObject().SetActive(false);
-                                              popup->OpenUI();
-                                            }));
-  return true;
-}
+bool TownAD_UICtrl::Open() { return OpenTownPopup<TownAD_UICtrl>(kTemplate, "the town advert popup"); }
 
 void TownAD_UICtrl::initialize() {
   const platform::Ref<TownAD_UICtrl> self(this);

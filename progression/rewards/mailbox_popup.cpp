@@ -11,6 +11,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "progression/rewards/reward_texts.h"
+#include "progression/town_popup_open.h"
 #include "town/world/town_mail_manager.h"
 #include "town/world/town_menu.h"
 #include "ui/common/multi_reward.h"
@@ -199,19 +200,7 @@ std::string TownMail_UICtrl::PlainText(const std::string& contents) {
   return out;
 }
 
-bool TownMail_UICtrl::Open() {
-  if (!PomeloPopupUIManager::IsExist()) return false;
-  OpalAutoAsync::SpawnAsyncT<TownMail_UICtrl>(kTemplate, VoidDelegate<TownMail_UICtrl*>([](TownMail_UICtrl* popup) {
-                                                if (popup == nullptr) {
-                                                  OpalLog::Error("[Pomelo] the mailbox could not be made; the town menu comes back");
-                                                  if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
-                                                  return;
-                                                }
-                                                popup->GetGameObject().SetActive(false);
-                                                popup->OpenUI();
-                                              }));
-  return true;
-}
+bool TownMail_UICtrl::Open() { return OpenTownPopup<TownMail_UICtrl>(kTemplate, "the mailbox"); }
 
 void TownMail_UICtrl::initialize() {
   const platform::Ref<TownMail_UICtrl> self(this);

@@ -10,6 +10,7 @@
 #include "platform/text/format.h"
 #include "platform/text/utf16.h"
 #include "social/club/club_manager.h"
+#include "town/world/town_menu.h"
 #include "ui/common/screen_ops.h"
 
 using E = PomeloREQError;
@@ -266,7 +267,7 @@ void TownClubCreate_UICtrl::onClickedCreate() {
   if (PomeloGame::MyPoints().Get(PointKind::GOLD) < CreatePrice()) {
     MsgBox::Builder()
         .SetMessage("#ID_MESSAGE_LACK_GAME_POINT")
-        .SetActions({VoidDelegate<>{}, VoidDelegate<>{}})
+        .SetActions({[] { OpenGoldShop(); }, VoidDelegate<>{}})
         .Build();
     return;
   }

@@ -14,6 +14,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/canvas.h"
 #include "social/club/club_manager.h"
+#include "town/world/town_menu.h"
 #include "social/club_chat/club_chat_emoji_table.h"
 #include "ui/common/screen_ops.h"
 
@@ -34,6 +35,10 @@ void SetGroupInteractable(platform::GameObject& o, bool on) {
 
 void ShowClubMessage(const std::string& message) {
   MsgBox::Builder().SetMessage(message).SetActions({VoidDelegate<>{}}).Build();
+}
+
+void OpenGoldShop() {
+  if (TownShopHooks::__OpenGoldShop) TownShopHooks::__OpenGoldShop();
 }
 
 void ShowClubSystemError(std::int32_t error) {
@@ -214,9 +219,7 @@ void TownClub_UICtrl::initialize() {
     });
   }
   if (platform::Button* gold = GoldBtn.Get()) {
-    // The gold shop stands beside this screen; until it opens here the
-    // button says where the gold comes from.
-    gold->OnClick().AddListener([] { ShowClubMessage("#ID_MESSAGE_LACK_GAME_POINT"); });
+    gold->OnClick().AddListener([] { OpenGoldShop(); });
   }
   if (platform::Button* character = CharacterBtn.Get()) {
     character->OnClick().AddListener([self] {

@@ -190,5 +190,7 @@ class TownClub_UICtrl final : public PomeloPopupUIOpalComponent {
 
 // A one-button message box of a localised key ("#" and the key).
 void ShowClubMessage(const std::string& message);
+// The gold shop, as the shop installed it for the town (nothing without one).
+void OpenGoldShop();
 // "ID_MSG_SYSTEM_ERR" with the error's name.
 void ShowClubSystemError(std::int32_t error);

@@ -75,7 +75,10 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   ASSERT_TRUE(StepUntil([&] { return Loaded("CreateUser") && Find<CreateUserLogic>() != nullptr; }));
   CreateUserLogic* create = Find<CreateUserLogic>();
   create->m_input->ActivateInputField();
-  create->m_input->Type("a");
+  // The field takes only the letters a name may have: the blank and the
+  // "#" never reach it, and what is left is too short.
+  create->m_input->Type("a #");
+  EXPECT_EQ(create->m_input->GetText(), "a");
   create->m_createBtn->OnClick().Invoke();
   EXPECT_EQ(create->Message(), "Choose a nickname of at least 2 letters without forbidden words.")
       << "the message line shows the words of its key";
@@ -120,7 +123,7 @@ TEST_F(BootFlow, AFreshFolderCreatesTheAccountAndTheSecondStartGoesStraightToThe
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
   // Only the game root's preload groups and the town's empty character group
   // complain (no preloaded art and no character shipped yet).
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(BootFlow, ALaunchStatusThatDoesNotGoOnStopsOnThePatchScreen) {

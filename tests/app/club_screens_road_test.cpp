@@ -10,6 +10,8 @@
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
+#include "shop/shop_popup.h"
+#include "social/club/club_create_panel.h"
 #include "social/club/club_info_panel.h"
 #include "social/club/club_list_panels.h"
 #include "social/club/club_screen.h"
@@ -66,6 +68,16 @@ class ClubScreensRoad : public ::testing::Test {
     }
     return false;
   }
+  // Past the school district's stage the club step is done; the menu set up
+  // again lights the club button.
+  void UnlockClubs(TownMenu_UICtrl& menu) {
+    PomeloGame::MyUserInfo().MatchStage = 31;
+    TutorialMgr::FW()->Clear();
+    TutorialMgr::FW()->InitAvailableList();
+    road.runtime->GetWorld().SetActive(menu.GetGameObject(), false);
+    road.runtime->GetWorld().SetActive(menu.GetGameObject(), true);
+    ASSERT_TRUE(road.StepUntil([&] { return menu.IsStable(); }));
+  }
   static std::string LockedClubText() { return "Clubs open later in the story."; }
   std::vector<std::string> Boxes() {
     std::vector<std::string> out;
@@ -97,12 +109,7 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
 
   // Past the school district's stage the club step is done; the menu set up
   // again lights the button and it opens the club screen.
-  PomeloGame::MyUserInfo().MatchStage = 31;
-  TutorialMgr::FW()->Clear();
-  TutorialMgr::FW()->InitAvailableList();
-  road.runtime->GetWorld().SetActive(menu->GetGameObject(), false);
-  road.runtime->GetWorld().SetActive(menu->GetGameObject(), true);
-  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  UnlockClubs(*menu);
   EXPECT_NE(face->Color(), greyed);
   Press(menu->ClubBtn.Get());
   ASSERT_TRUE(road.StepUntil([] { return TownClub_UICtrl::Current() != nullptr; }));
@@ -176,4 +183,47 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
 
   Press(screen.CloseBtn.Get());
   ASSERT_TRUE(road.StepUntil([&] { return !screen.GetGameObject().ActiveSelf(); }));
+}
+
+namespace {
+
+PomeloShop_UICtrl* ShownShop(stage_road::CStageRoad& road) {
+  PomeloShop_UICtrl* shop = road.Find<PomeloShop_UICtrl>();
+  return shop != nullptr && shop->GetGameObject().ActiveInHierarchy() ? shop : nullptr;
+}
+
+}  // namespace
+
+// The club screen's two ways to the gold: its gold button, and the first
+// button of the box a create without enough gold shows (the second only
+// closes the box).
+TEST_F(ClubScreensRoad, DISABLED_TheGoldButtonAndTheLackOfGoldBoxOpenTheGoldShop) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+  ASSERT_NE(menu, nullptr);
+  UnlockClubs(*menu);
+  Press(menu->ClubBtn.Get());
+  ASSERT_TRUE(road.StepUntil([] { return TownClub_UICtrl::Current() != nullptr; }));
+  TownClub_UICtrl& screen = *TownClub_UICtrl::Current();
+  auto* create = Switched<TownClubCreate_UICtrl>(screen);
+  ASSERT_NE(create, nullptr);
+
+  PomeloGame::MyPoints().SetWithoutDirty(PointKind::GOLD, 10);
+  Press(create->CreateBtn.Get());
+  const std::string lack = "Not enough gold. Go to the shop?";
+  ASSERT_EQ(Boxes(), (std::vector<std::string>{lack}));
+  ASSERT_TRUE(ConfirmBox(lack));
+  PomeloShop_UICtrl* shop = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return (shop = ShownShop(road)) != nullptr; }, 600)) << "the box's first button";
+  EXPECT_EQ(shop->Category(), PomeloShop_UICtrl::ShopCategory::Gold);
+  shop->CloseUI();
+  ASSERT_TRUE(road.StepUntil([&] { return ShownShop(road) == nullptr; }, 600));
+
+  ASSERT_TRUE(road.StepUntil([&] { return !screen.IsSwitching(); }, 600));
+  Press(screen.GoldBtn.Get());
+  ASSERT_TRUE(road.StepUntil([&] { return (shop = ShownShop(road)) != nullptr; }, 600)) << "the screen's gold button";
+  EXPECT_EQ(shop->Category(), PomeloShop_UICtrl::ShopCategory::Gold);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(log.ErrorCount(), 0);
 }

@@ -6,11 +6,23 @@
 #include "collections/book/collection_book_rows.h"
 #include "collections/book/collection_book_ui.h"
 #include "tests/app/drawn_town_fixture.h"
+#include "tests/ui/common/screen_audit.h"
 #include "ui/common/loading_screens.h"
 
 namespace {
 
-class CollectionBookRoad : public drawn_town::DrawnTown {};
+class CollectionBookRoad : public drawn_town::DrawnTown {
+ protected:
+  // Each set's and item's texts stay inside their row.
+  static void ExpectRowsHoldTheirTexts(const TownCollectionPage_UICtrl& page, const std::string& shot) {
+    for (const auto& row : page.FullSetPieces()) {
+      screen_audit::ExpectLabelsWithin(row->GetGameObject(), row->GetGameObject(), shot);
+    }
+    for (const auto& row : page.ItemPieces()) {
+      screen_audit::ExpectLabelsWithin(row->GetGameObject(), row->GetGameObject(), shot);
+    }
+  }
+};
 
 }  // namespace
 
@@ -36,6 +48,7 @@ TEST_F(CollectionBookRoad, TheHudsBookButtonOpensTheShippedBookWhoseTabsAndClose
   ASSERT_EQ(furniture->FullSetPieces().size(), 1u) << "the shipped furniture set";
   EXPECT_FALSE(furniture->ItemPieces().empty()) << "the chosen set lists its items";
   Draw("collection_book_shipped_furniture");
+  ExpectRowsHoldTheirTexts(*furniture, "collection_book_shipped_furniture");
   const CollectionBookFullSetPiece_UICtrl& set = *furniture->FullSetPieces()[0].Get();
   EXPECT_TRUE(set.GetGameObject().ActiveInHierarchy());
   EXPECT_FALSE(set.m_nameText->GetText().empty());
@@ -50,9 +63,10 @@ TEST_F(CollectionBookRoad, TheHudsBookButtonOpensTheShippedBookWhoseTabsAndClose
   EXPECT_FALSE(furniture->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(book->m_charUI->FullSetPieces().size(), 1u) << "the shipped clothes set";
   Draw("collection_book_shipped_clothes");
+  ExpectRowsHoldTheirTexts(*book->m_charUI.Get(), "collection_book_shipped_clothes");
 
   Click(*book->m_closeBtn);
   ASSERT_TRUE(road.StepUntil([&] { return road.Find<TownCollectionBook_UICtrl>() == nullptr && HudReady(); }, 600))
       << "the HUD never came back";
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }

@@ -241,7 +241,7 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
   EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[0]) << "the step is done";
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
   // The town's character group is empty until its characters ship.
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location.")) << log.Lines().back();
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Lines().back();
 }
 
 }  // namespace

@@ -96,5 +96,5 @@ TEST_F(FavorCutScene, TheScenesLogicReadsTheHubsLinesAndItsEndClosesTheIntroduct
   ASSERT_NE(logic, nullptr);
   EXPECT_EQ(logic->ToLocalize("ID_FM_WELNA_01_2"), "ID_FM_WELNA_01_2") << "the lines go with the play";
   // The town's character group is empty until its characters ship.
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }

@@ -173,6 +173,20 @@ TEST_F(PatchDownload, TheMiniGamePlaysFromTheDownloadUntilTheTitleAndKeepsItsSco
   ASSERT_NE(game.Get(), nullptr) << "the shipped patch scene carries the mini game";
   EXPECT_TRUE(game->IsPlaying()) << "it starts with the download, before the size prompt is answered";
   EXPECT_FALSE(platform::Preferences::HasKey(MiniGame::LOADING_MINIGAME_SCORE));
+  // Its blocks and its player draw the layout's sprites, a piece or the
+  // bomb to avoid by kind, not bare squares.
+  ASSERT_TRUE(StepRealUntil([&] { return game->ActiveBlocks().size() >= 3; }));
+  for (const auto& block : game->ActiveBlocks()) {
+    ASSERT_NE(block.Get(), nullptr);
+    const platform::Sprite* sprite = block->image->GetSprite();
+    ASSERT_NE(sprite, nullptr) << "kind " << block->BlockIndex;
+    EXPECT_EQ(sprite->Name(), block->BlockIndex == 0 ? "match/skill_4" : "match/brick_" + std::to_string(block->BlockIndex));
+  }
+  const MiniGamePlayer* player = Find<MiniGamePlayer>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->image->GetSprite(), nullptr);
+  EXPECT_EQ(player->HappyFace(), player->image->GetSprite());
+  EXPECT_NE(player->SadFace(), nullptr);
   Press(0);
   ASSERT_TRUE(StepRealUntil([&] { return TitleIn(); }));
   if (game.Get() != nullptr) {

@@ -109,5 +109,5 @@ TEST_F(ShippedTownHud, TheWitchTipShowsWhenTheUnlockedWitchWorldIsAboutToCloseAn
   EXPECT_FALSE(DrawnIn(at, kTipColour));
   road.runtime->Step(60);
   EXPECT_FALSE(panel->ActiveSelf()) << "once per opening";
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }

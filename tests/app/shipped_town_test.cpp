@@ -80,7 +80,7 @@ TEST_F(TownPopulation, TheFrontYardPlacesFiveOfItsCastOnItsStationsAndTheyWalkTh
   }
   EXPECT_GE(moved, 3) << "the characters walk their routes";
   // The town's preload group is empty until its assets ship.
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(TownPopulation, TheFrontYardsCharactersWalkIntoTheTownCamerasSightUncovered) {
@@ -218,7 +218,7 @@ TEST_F(TownPopulation, AWalkingCharacterSaysALineOfItsShippedTableInABalloonOver
   EXPECT_GT(glm::distance(glm::vec2(line->ScreenPoint()), glm::vec2(shownAt)), 0.0f);
   road.runtime->Step(5 * 60);
   EXPECT_EQ(npc->Balloon()->AutoBalloon(), nullptr);
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(TownPopulation, AGoldCoinFliesOverTheHudToTheGoldCounterAndFlashesThere) {

@@ -157,7 +157,7 @@ TEST_F(TitleDrawn, TheLogoStandsOnTheBackdropAndAPressLeavesForAccountCreation) 
   EXPECT_TRUE(created);
   // The shipped content labels no preloaded art yet, which the game root's
   // two preload groups log; any other error fails.
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 }  // namespace

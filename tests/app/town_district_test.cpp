@@ -160,7 +160,7 @@ TEST_F(TownDistricts, AChangeSwapsOnlyTheDistrictSceneBehindTheFadeAndArrivesAtT
   EXPECT_NEAR(PlayerAt().z, 14.0f, 1e-3f);
   EXPECT_EQ(TownManager::Inst()->StateFlags(), 34u);
   // The town's character group is empty until its characters ship.
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 }  // namespace

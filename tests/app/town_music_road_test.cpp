@@ -117,7 +117,7 @@ TEST_F(TownMusicRoad, AClickedTrackPlaysIsSavedOnClosingAndPlaysAtTheNextTownEnt
   }, 600));
   EXPECT_TRUE(Selected(*screen->Rows()[1].Get()));
   EXPECT_FALSE(Selected(*screen->Rows()[0].Get()));
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(TownMusicRoad, ANewItemLightsTheBooksDotsUntilThePlayerTouchesItInTheBook) {

@@ -150,7 +150,7 @@ TEST_F(TownShopSchool, AWarpLeadsIntoEachDistrictOntoItsGroundAndItsOwnWarpLeads
     EXPECT_NEAR(PlayerAt().x, backAt.x, 0.05f);
     EXPECT_NEAR(PlayerAt().z, backAt.z, 0.05f);
   }
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(TownShopSchool, TheInteriorsSlotsHoldTheLoadoutAndTheFurnitureScreensChoice) {
@@ -224,7 +224,7 @@ TEST_F(TownShopSchool, TheInteriorsSlotsHoldTheLoadoutAndTheFurnitureScreensChoi
   const glm::vec2 books = ScreenOf(shelves.GetGameObject().WorldPosition() + glm::vec3(0.0f, 1.5f, 0.0f));
   const platform::UiRect around{{books.x - 30, books.y - 30}, {60, 60}};
   EXPECT_GT(CountHue(around, kBooks, 0.99f), 20) << "no shelf is drawn at its slot";
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 // Before their steps the two warps keep the player in the front yard: the

@@ -89,8 +89,7 @@ class WitchWorldRoad : public drawn_town::DrawnTown {
            main->m_canvasGroup->Interactable() && road.Loaded("WitchWorld");
   }
 
-  // Error lines other than the shipped town's known missing preload group.
-  int UnexpectedErrors() const { return log.ErrorCount() - log.Count("(Preload): not found resource location."); }
+  int UnexpectedErrors() const { return log.ErrorCount(); }
 };
 
 }  // namespace
@@ -145,7 +144,7 @@ TEST_F(WitchWorldRoad, ThePlayerEntersFromTheHudSeesTheDrawnLadderAndLeavesBackT
       << "the town never came back";
   EXPECT_EQ(TownWitchWorldMain_UICtrl::UInst(), nullptr);
   EXPECT_TRUE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy());
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(WitchWorldRoad, TheCurrentStageOpensItsReadyPopupWhoseCloseButtonReturnsToTheLadder) {
@@ -173,7 +172,7 @@ TEST_F(WitchWorldRoad, TheCurrentStageOpensItsReadyPopupWhoseCloseButtonReturnsT
   EXPECT_EQ(PomeloPopupUIManager::Inst()->Count(), 0u);
   EXPECT_TRUE(road.Loaded("WitchWorld")) << "closing the popup stays in the world";
   EXPECT_TRUE(main->m_canvasGroup->Interactable()) << "the ladder is usable again";
-  EXPECT_EQ(log.ErrorCount(), log.Count("(Preload): not found resource location."));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(WitchWorldRoad, PlayInTheReadyPopupStartsTheWitchStage) {

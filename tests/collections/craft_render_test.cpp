@@ -7,6 +7,7 @@
 #include "collections/craft/town_craft_screen.h"
 #include "ui/common/loading_screens.h"
 #include "tests/progression/daily_render_fixture.h"
+#include "tests/ui/common/screen_audit.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ class CraftRender : public DailyTownRender<CraftRenderServer> {
     RegisterCollectionsTypes();
     InstallCollectionsHooks();
     world().AddComponent<TownCraftManager>(Town().GetGameObject());
-    // Enough clay for the shipped recipe's item slot.
-    PomeloGame::MyPoints().SetWithoutDirty(PointKind::CLAY_1, 4);
+    // Enough clay for the shipped recipe's item slot, a stock of five digits.
+    PomeloGame::MyPoints().SetWithoutDirty(PointKind::CLAY_1, 12345);
     PomeloGame::MyPoints().SetWithoutDirty(PointKind::CLAY_2, 1);
     Frames(1);
   }
@@ -60,6 +61,14 @@ TEST_F(CraftRender, TheHudOpensTheWorkshopAndACraftIsStartedWithTheMouse) {
   const glm::vec3 start = ColourAt(*detail.m_craftingBtn);
   EXPECT_GT(start.g, start.r) << "the start button shows its green face";
   EXPECT_NE(detail.m_itemTypeIconImg->GetSprite(), nullptr) << "the item's icon arrived";
+  // Each cost's count reads on one line inside its cost box.
+  for (const CCraftPointIcon& cost : detail.m_craftPointIcon) {
+    const platform::GameObject& box = *cost.m_countText->GetGameObject().Parent();
+    if (!box.ActiveInHierarchy()) continue;
+    EXPECT_FALSE(cost.m_countText->WordWrap());
+    screen_audit::ExpectLabelsWithin(box, box, "craft_popup");
+  }
+  EXPECT_EQ(detail.m_craftPointIcon[0].m_countText->GetText(), "(12345/3)");
 
   Click(*detail.m_craftingBtn);
   Frames(10);

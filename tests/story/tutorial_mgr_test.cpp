@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "framework/app/scene/opal_scene_sys.h"
@@ -258,16 +260,16 @@ TEST_F(Tutorial, AnAbortedStepStaysPendingAndDropsItsReservation) {
 }
 
 TEST_F(Tutorial, AStepWhoseSceneDoesNotLoadEndsAndTellsItsWaiters) {
-  Progress(3, 3);  // stage 4: its step's scene is not in this content
+  Progress(12, 12);  // stage 13: its step's scene is not in this content
   mgr->InitAvailableList();
   const int locksBefore = Locks();
   ASSERT_TRUE(mgr->Play(Kind::START_MATCH));
   ASSERT_TRUE(StepUntilIdle());
   EXPECT_EQ(mgr->CurrentID(), ID::INVALID);
   EXPECT_EQ(Locks(), locksBefore);
-  EXPECT_EQ(steps.calls.back(), "close MATCH_MAKE_BOMB");
-  EXPECT_TRUE(log.Contains("the step scene Tutorial_8-1 did not load"));
-  EXPECT_TRUE(SavedPending(ID::MATCH_MAKE_BOMB));
+  EXPECT_EQ(steps.calls.back(), "close MATCH_TILE_GRASS");
+  EXPECT_TRUE(log.Contains("the step scene Tutorial_15-1 did not load"));
+  EXPECT_TRUE(SavedPending(ID::MATCH_TILE_GRASS));
   EXPECT_TRUE(mgr->Play(Kind::START_MATCH)) << "the manager is free for the next step";
 }
 
@@ -323,3 +325,35 @@ TEST_F(Tutorial, LeavingForTheTitleForgetsThePendingStacks) {
 }
 
 }  // namespace
+
+// Every step the first ten stages ask for is shipped: a tutorial cut scene
+// whose lines have English words, so the player's road never logs a step
+// that did not load.
+TEST(ShippedTutorialSteps, EveryStepOfTheFirstTenStagesHasItsCutScene) {
+  const std::filesystem::path content = ShippedContent();
+  const nlohmann::json catalog = nlohmann::json::parse(ReadText(content / "catalog.json"));
+  std::set<std::string> english;
+  const nlohmann::json texts = nlohmann::json::parse(ReadText(content / "localization/game_english.json"));
+  for (const auto& row : texts["list"]) english.insert(row["key"].get<std::string>());
+  for (int id = static_cast<int>(ID::OPEN_TOWN_MATCH_READY); id <= static_cast<int>(ID::MATCH_PROP_DELIVERY_BOX); ++id) {
+    const std::string name = TutorialMgr::TableData(static_cast<ID>(id)).SceneName;
+    SCOPED_TRACE(name);
+    const std::string address = std::string(CTutorialSceneLoader::kSceneFolder) + name;
+    const auto entry = std::find_if(catalog["entries"].begin(), catalog["entries"].end(),
+                                    [&](const nlohmann::json& e) { return e["address"] == address; });
+    ASSERT_NE(entry, catalog["entries"].end()) << "not in the catalogue";
+    EXPECT_EQ((*entry)["type"], "Scene");
+    const std::string scene = ReadText(content / (*entry)["file"].get<std::string>());
+    const nlohmann::json doc = nlohmann::json::parse(scene);
+    const auto mgr = std::find_if(doc["objects"].begin(), doc["objects"].end(),
+                                  [](const nlohmann::json& o) { return o["name"] == "TutorialCutSceneMgr"; });
+    ASSERT_NE(mgr, doc["objects"].end());
+    EXPECT_NE(scene.find(R"("m_selectionLogic": 3)"), std::string::npos) << "the tutorial's own logic closes the step";
+    for (std::size_t at = scene.find(R"("SpeechText": ")"); at != std::string::npos;
+         at = scene.find(R"("SpeechText": ")", at + 1)) {
+      const std::size_t from = at + std::string(R"("SpeechText": ")").size();
+      const std::string key = scene.substr(from, scene.find('"', from) - from);
+      EXPECT_TRUE(english.contains(key)) << key;
+    }
+  }
+}

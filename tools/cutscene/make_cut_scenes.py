@@ -199,6 +199,13 @@ TUTORIAL_STEPS = {
         ("ID_CUTSCENE_NAME_GUIDE", "ID_TUTORIAL_2_1_1", 0.05),
     ], ("swap_h", ((0.5, 0.5), (-36, 0), (136, 64)))),
 }
+# The steps of stages 3 to 10 explain a piece or a booster and end on a tap;
+# those over the ready popup (100) stand above it.
+for _name, _order in [("Tutorial_7-1", 60), ("Tutorial_8-1", 60), ("Tutorial_9-1", 110), ("Tutorial_9-2", 60),
+                      ("Tutorial_10-1", 60), ("Tutorial_11-1", 110), ("Tutorial_11-2", 60), ("Tutorial_12-1", 60),
+                      ("Tutorial_13-1", 110), ("Tutorial_13-2", 60), ("Tutorial_14-1", 60)]:
+    _key = "ID_TUTORIAL_" + _name[len("Tutorial_"):].replace("-", "_") + "_1"
+    TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05)], None, _order)
 # A step's canvas stands over the town's interface (0) and the stage's.
 
 

@@ -136,6 +136,20 @@ def button(parent, name, r, key=None, style="blue", size=38, icon=None, active=T
     return node
 
 
+# The letters a typed field takes, per interface language: names (digits and
+# letters of the language's scripts) or free text (with blanks and marks).
+NAME_LETTERS = {}
+TEXT_LETTERS = {"m_filter_EN": 512, "m_filter_KO": 7680, "m_filter_JP": 16769536, "m_filter_CN": 134087168}
+
+
+def input_field(field, text, letters=None):
+    """Makes `field` a text input shown by `text`, guarded by the language
+    filter of `letters` (NAME_LETTERS unless told)."""
+    field.add("InputField", m_textComponent=text.ref("Text"))
+    field.add("PomeloUnicodeChecker", m_inputField=field.ref("InputField"), **(letters or NAME_LETTERS))
+    return field
+
+
 def icon(parent, name, r, sprite=None, color=WHITE, active=True):
     """An image: a sprite of the interface atlas, or one the screen's code
     sets (drawn in white so the sprite shows as it is)."""

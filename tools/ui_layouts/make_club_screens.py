@@ -7,18 +7,17 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, add_texts, at, button, close_button, fill, icon, image,  # noqa: E402
-                        label, panel, rect, recycling_list, row_rect, screen_root, scroll_rect, title_bar, top, write)
+from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, NAME_LETTERS, TEXT_LETTERS, add_texts, at, button,  # noqa: E402
+                        close_button, fill, icon, image, input_field, label, panel, rect, recycling_list, row_rect,
+                        screen_root, scroll_rect, title_bar, top, write)
 
 PANEL_W = 800
 ROW_W = 780
 
 
-def input_field(parent, name, r, size=40):
+def text_input(parent, name, r, size=40, letters=NAME_LETTERS):
     field = panel(parent, name, r, "T_GUI_Panel_Row")
-    text = label(field, "Text", fill(16), size=size, align=3)
-    field.add("InputField", m_textComponent=text.ref("Text"))
-    return field
+    return input_field(field, label(field, "Text", fill(16), size=size, align=3), letters)
 
 
 def scroll_area(parent, name, r):
@@ -73,7 +72,7 @@ def create_panel(area):
     create_objs, edit_objs = [], []
     caption = label(p, "NameCaption", top(20, 760, 56), "ID_CLUB_CREATE_NAME", 36, INK, align=3)
     create_objs.append(caption.ref())
-    name = input_field(p, "ClubNameField", top(84, 520, 100, x=-120))
+    name = text_input(p, "ClubNameField", top(84, 520, 100, x=-120))
     f["ClubNameField"] = name.ref("InputField")
     create_objs.append(name.ref())
     f["ClubNameValidText"] = label(p, "NameValid", top(190, 520, 50, x=-120), "ID_CLUB_CREATE_VALID", 30,
@@ -91,7 +90,7 @@ def create_panel(area):
                                 "yellow", 30).ref("Button")
 
     label(p, "DescCaption", top(360, 760, 56), "ID_CLUB_CREATE_DESC", 36, INK, align=3)
-    f["ClubDescField"] = input_field(p, "ClubDescField", top(424, 760, 200), 34).ref("InputField")
+    f["ClubDescField"] = text_input(p, "ClubDescField", top(424, 760, 200), 34, TEXT_LETTERS).ref("InputField")
 
     price = p.child("Price", top(680, 400, 80))
     create_objs.append(price.ref())
@@ -210,7 +209,7 @@ def join_row(content):
 def join_panel(area):
     p = sub_panel(area, "JoinPanel")
     f = {}
-    f["SearchInputName"] = input_field(p, "SearchInput", top(0, 560, 100, x=-110)).ref("InputField")
+    f["SearchInputName"] = text_input(p, "SearchInput", top(0, 560, 100, x=-110)).ref("InputField")
     f["SearchBtn"] = button(p, "SearchBtn", top(0, 200, 100, x=290), "ID_CLUB_SEARCH", "yellow", 32).ref("Button")
     f["CancelBtn"] = button(p, "CancelBtn", top(0, 200, 100, x=290), "ID_CLUB_CANCEL", "blue", 32,
                             active=False).ref("Button")
@@ -427,7 +426,7 @@ def chat_panel(area):
     chat.add("TownClubChatScrollControl", m_scrollView=view.ref("OpalVerticalScrollView"), m_piecePrefabs=prefabs,
              m_itemSpacing=8)
     f["m_scrollCtrl"] = chat.ref("TownClubChatScrollControl")
-    f["m_input"] = input_field(p, "Input", top(1380, 470, 100, x=-165), 34).ref("InputField")
+    f["m_input"] = text_input(p, "Input", top(1380, 470, 100, x=-165), 34, TEXT_LETTERS).ref("InputField")
     f["m_showEmojiBtn"] = button(p, "ShowEmojiBtn", top(1380, 110, 100, x=135), style="yellow",
                                  icon="T_GUI_Icon_Star").ref("Button")
     f["m_sendBtn"] = button(p, "SendBtn", top(1380, 190, 100, x=300), "ID_CLUB_CHAT_SEND", "green", 32).ref("Button")

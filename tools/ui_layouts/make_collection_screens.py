@@ -19,7 +19,9 @@ from layout_kit import (GOLD, INK, Node, REFERENCE, add_texts, at, button, close
 BOOK = "Assets/Contents/Local/UI/Town/CollectionBook"
 INDOOR = "Assets/Contents/Local/UI/Town/TownIndoorUI"
 CELL = 200
-ROW_W, SET_ROW_H, ITEM_ROW_H = 420, 150, 170
+# Rows are tall enough for their longest texts: a set's three ability lines,
+# an item's three lines of how it is gained.
+ROW_W, SET_ROW_H, ITEM_ROW_H = 420, 200, 210
 PINK = [0.9, 0.3, 0.55, 1]
 
 TEXTS = {
@@ -49,9 +51,9 @@ def set_row(content):
     normal = icon(row, "Normal", rect((0, 0), (0, 1), (14, 0), (20, -16)), "T_GUI_Bar_Back")
     select = icon(row, "Select", rect((0, 0), (0, 1), (14, 0), (20, -16)), "T_GUI_Bar_Fill", PINK, active=False)
     name = label(row, "Name", rect((0, 1), (1, 1), (20, -40), (-80, 56)), size=36, align=3)
-    count = label(row, "Count", rect((0, 0), (0.5, 0), (20, 36), (-20, 48)), size=30, color=[0.75, 0.45, 0.05, 1],
+    count = label(row, "Count", rect((0, 0), (0.4, 0), (20, 36), (-20, 48)), size=30, color=[0.75, 0.45, 0.05, 1],
                   align=3)
-    abilities = label(row, "Abilities", rect((0.5, 0), (1, 0), (-10, 36), (-20, 48)), size=24, align=5)
+    abilities = label(row, "Abilities", rect((0.4, 0), (1, 0), (-10, 66), (-20, 110)), size=22, align=5)
     done = icon(row, "Complete", rect((1, 1), (1, 1), (-36, -36), (48, 48)), "T_GUI_Icon_Check", active=False)
     dot = red_dot(row)
     timeline = director(row, "CompletePD", 0.4)
@@ -69,8 +71,8 @@ def item_row(content):
     art = icon(row, "Icon", rect((0, 0.5), (0, 0.5), (80, 0), (120, 120)))
     missing = icon(row, "Missing", rect((0, 0.5), (0, 0.5), (80, 0), (130, 130)), color=[0.2, 0.2, 0.2, 0.55])
     name = label(row, "Name", rect((0, 1), (1, 1), (80, -40), (-180, 56)), size=32, align=3)
-    gain = row.child("Gain", rect((0, 0), (1, 0), (80, 44), (-180, 56)))
-    gain_text = label(gain, "Text", fill(), size=28, color=[0.3, 0.5, 0.3, 1], align=3)
+    gain = row.child("Gain", rect((0, 0), (1, 0), (80, 66), (-180, 110)))
+    gain_text = label(gain, "Text", fill(), size=26, color=[0.3, 0.5, 0.3, 1], align=3)
     buy = button(row, "BuyBtn", rect((1, 0), (1, 0), (-100, 50), (170, 76)), style="yellow")
     buy_text = label(buy, "Text", fill(6), size=28)
     dot = red_dot(row)

@@ -8,9 +8,9 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, at, button, chances_popup,  # noqa: E402
-                        close_button, director, fill, icon, image, label, panel, popup_panel, rect, red_dot, ref,
-                        screen_root, scroll_rect, title_bar, top, write)
+from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, SHADE, TEXT_LETTERS, WHITE, at, button,  # noqa: E402
+                        chances_popup, close_button, director, fill, icon, image, input_field, label, panel,
+                        popup_panel, rect, red_dot, ref, screen_root, scroll_rect, title_bar, top, write)
 
 
 def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=False):
@@ -153,8 +153,8 @@ def coupon(root):
     close = close_button(box, top(30, 96, 96, x=384))
     label(box, "Hint", top(170, 780, 56), "ID_OPTION_COUPON_HINT", 34)
     field = panel(box, "Input", top(240, 780, 110), "T_GUI_Panel_Row")
-    text = label(field, "Text", fill(20), size=44, align=4)
-    field.add("InputField", m_textComponent=text.ref("Text"))
+    # A code is sent as typed, blanks and marks included.
+    input_field(field, label(field, "Text", fill(20), size=44, align=4), TEXT_LETTERS)
     use = button(box, "UseBtn", top(410, 440, 120), "ID_OPTION_COUPON_USE", "green")
     cover.add("PomeloCouponPopup_UICtrl", m_input=field.ref("InputField"), m_useBtn=use.ref("Button"),
               m_closeBtn=close.ref("Button"))

@@ -22,6 +22,12 @@ def shade(parent, name, color, active=True):
     return node
 
 
+def one_line(node):
+    """A count stays on one line: a number is never broken."""
+    next(c for c in node.components if c["type"] == "Text")["fields"]["m_wordWrap"] = False
+    return node
+
+
 def slot_view(row, index):
     slot = row.child(f"Slot_{index}", rect((0, 1), (0, 1), (340 + index * 130, -100), (116, 116)))
     image(slot, [1, 1, 1, 0], raycast=True)
@@ -50,8 +56,8 @@ def recipe_row(list_node):
                       color=[0.3, 0.2, 0.5, 1], align=3)
     front = row.child("Front", row_rect(FRONT_HEIGHT))
     name = label(front, "Name", rect((0, 1), (0, 1), (30, -20), (300, 60), (0, 1)), size=36, align=3)
-    count = label(front, "Count", rect((0, 1), (0, 1), (30, -90), (200, 50), (0, 1)), size=32,
-                  color=[0.75, 0.45, 0.05, 1], align=3)
+    count = one_line(label(front, "Count", rect((0, 1), (0, 1), (30, -90), (200, 50), (0, 1)), size=32,
+                           color=[0.75, 0.45, 0.05, 1], align=3))
     full_set = icon(front, "FullSet", rect((0, 1), (0, 1), (250, -115), (50, 50)), "T_GUI_Icon_Check", active=False)
     crafting = label(front, "Crafting", rect((0, 0), (0, 0), (30, 20), (280, 44), (0, 0)), "ID_CRAFT_UI_CRAFTING",
                      28, [0.52, 0.15, 0.14, 1], align=3)
@@ -92,10 +98,12 @@ def detail(body):
     chances = button(d, "ChancesBtn", rect((1, 1), (1, 1), (-130, -62), (200, 84)), "ID_CRAFT_UI_PROBABILITY",
                      "blue", size=30)
     costs = []
+    # A cost's count ("(owned/needed)", the owned amount may run to five
+    # digits) stands under its icon across the whole cost's width, on one line.
     for i in range(COST_ICONS):
-        cost = d.child(f"Cost_{i}", rect((0, 1), (0, 1), (250 + i * 200, -110), (190, 90), (0, 1)))
-        art = icon(cost, "Icon", rect((0, 0.5), (0, 0.5), (40, 0), (72, 72)))
-        amount = label(cost, "Count", rect((0, 0.5), (0, 0.5), (80, 0), (110, 60), (0, 0.5)), size=30, align=3)
+        cost = d.child(f"Cost_{i}", rect((0, 1), (0, 1), (250 + i * 225, -100), (215, 140), (0, 1)))
+        art = icon(cost, "Icon", rect((0.5, 1), (0.5, 1), (0, -36), (64, 64)))
+        amount = one_line(label(cost, "Count", rect((0, 0), (1, 0), (0, 28), (0, 48)), size=28))
         costs.append({"m_iconImg": art.ref("Image"), "m_countText": amount.ref("Text")})
     time_panel = d.child("Time", rect((0.5, 1), (0.5, 1), (0, -290), (420, 80)))
     icon(time_panel, "Clock", rect((0, 0.5), (0, 0.5), (40, 0), (64, 64)), "T_GUI_Icon_Time")

@@ -8,8 +8,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from character_view_kit import character_view  # noqa: E402
-from layout_kit import (back_key, CLEAR, GOLD, INK, add_texts, at, button, director, fill, icon, image, label,  # noqa: E402
-                        panel, popup_panel, screen_root, top, write)
+from layout_kit import (back_key, CLEAR, GOLD, INK, add_texts, at, button, director, fill, icon, image, input_field,  # noqa: E402
+                        label, panel, popup_panel, screen_root, top, write)
 
 ROW_W = 920
 ROW_H = 112
@@ -184,8 +184,7 @@ def recommend_page(area):
     page = area.child("RecommendPage", fill(), active=False)
     f = {}
     field = panel(page, "NicknameField", top(0, 620, 100, x=-150), "T_GUI_Panel_Row")
-    text = label(field, "Text", fill(16), size=36, align=3)
-    field.add("InputField", m_textComponent=text.ref("Text"))
+    input_field(field, label(field, "Text", fill(16), size=36, align=3))
     f["nickNameInput"] = field.ref("InputField")
     f["searchButton"] = small_button(page, "SearchBtn", top(0, 260, 100, x=330), "ID_FRIEND_SEARCH", "blue",
                                      32).ref("Button")

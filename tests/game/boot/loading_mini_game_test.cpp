@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,21 @@ class MiniGameTest : public ::testing::Test {
     for (const auto& object : scene["objects"]) {
       if (object["name"] == "MiniGameCanvas") doc["objects"].push_back(object);
     }
+    // The atlas binders that give the looks their sprites need the
+    // framework's resource facade; the game's rules do not (the patch road
+    // test checks the looks).
+    std::function<void(nlohmann::json&)> unbind = [&](nlohmann::json& o) {
+      if (o.contains("components")) {
+        auto& components = o["components"];
+        for (auto it = components.begin(); it != components.end();) {
+          it = (*it)["type"] == "AtlasedSpriteBinder" ? components.erase(it) : it + 1;
+        }
+      }
+      if (o.contains("children")) {
+        for (auto& child : o["children"]) unbind(child);
+      }
+    };
+    for (auto& object : doc["objects"]) unbind(object);
     platform::World& world = m_rt.GetWorld();
     const platform::ObjectTreeResult made = platform::LoadObjectTree(world, doc, "patch.json", world.ActiveScene());
     EXPECT_TRUE(made.ok) << made.error;

@@ -2,6 +2,8 @@
 // glyphs from the fallback font, and elements turned about the screen axis
 // with their children, read back from the software renderer.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -95,6 +97,31 @@ TEST_F(Wrapping, JapaneseTextMeshLabelDrawsInk) {
   label.SetText("はい");
   Frame();
   EXPECT_GT(InkOf(0, width).lit, 60);
+}
+
+// Characters neither the main font nor the Japanese fallback has (a
+// Traditional Chinese caption, Hangul) come from the wide CJK font: each
+// draws its own shape, not the missing-glyph box that a character no font
+// has gets.
+TEST_F(Wrapping, CharactersBeyondTheJapaneseFallbackDrawFromTheWideCjkFont) {
+  platform::Text& label = Label("", {10, 10}, {140, 100}, 24);
+  const auto pixels = [&](const char* text) {
+    label.SetText(text);
+    Frame();
+    std::vector<int> out;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) out.push_back(At(x, y).r + At(x, y).g + At(x, y).b < 200 ? 0 : 1);
+    }
+    return out;
+  };
+  // The model viewer's furniture caption's first character, and Hangul.
+  for (const auto& [text, boxes] : {std::pair{"傢", "\uE000"}, std::pair{"게임", "\uE000\uE000"}}) {
+    SCOPED_TRACE(text);
+    const std::vector<int> missing = pixels(boxes);
+    const std::vector<int> drawn = pixels(text);
+    EXPECT_GT(InkOf(0, width).lit, 40);
+    EXPECT_NE(drawn, missing) << "drawn as missing-glyph boxes";
+  }
 }
 
 class Turning : public RenderTest {

@@ -3,6 +3,11 @@
 // activation, and the check runs after the field's earlier checks.
 #include "ui/common/checked_input.h"
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
 #include "tests/ui/common/screen_fixture.h"
 
 namespace {
@@ -88,3 +93,89 @@ TEST_F(CheckedInput, AMaskWithOverlappingBlocksAcceptsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShippedField {
+  std::string file;
+  std::string path;
+  std::optional<nlohmann::json> checker;
+  bool listedAsAuto = false;
+};
+
+// Every object of the shipped templates and scenes that carries a text
+// input, with the language check beside it (if any).
+std::vector<ShippedField> ShippedInputFields() {
+  const std::filesystem::path content = std::filesystem::path(POMELO_SOURCE_DIR) / "content";
+  std::vector<ShippedField> out;
+  std::ifstream catalogFile(content / "catalog.json");
+  const nlohmann::json catalog = nlohmann::json::parse(catalogFile);
+  for (const nlohmann::json& entry : catalog["entries"]) {
+    if (entry["type"] != "Prefab" && entry["type"] != "Scene") continue;
+    const std::string file = entry["file"].get<std::string>();
+    std::ifstream in(content / file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("\"InputField\"") == std::string::npos) continue;
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    std::set<std::string> autos;
+    for (const nlohmann::json& root : doc["objects"]) {
+      for (const nlohmann::json& c : root.value("components", nlohmann::json::array())) {
+        if (c["type"] != "OpalAutoControl") continue;
+        for (const nlohmann::json& a : c["fields"]["m_autos"]) {
+          if (a.value("component", "") == "PomeloUnicodeChecker") autos.insert(a["ref"].get<std::string>());
+        }
+      }
+    }
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                              const std::string& parent) {
+      const std::string path = parent.empty() ? o["name"].get<std::string>() : parent + "/" + o["name"].get<std::string>();
+      const nlohmann::json* input = nullptr;
+      const nlohmann::json* checker = nullptr;
+      static const nlohmann::json kNone = nlohmann::json::array();
+      for (const nlohmann::json& c : o.contains("components") ? o["components"] : kNone) {
+        if (c["type"] == "InputField") input = &c;
+        if (c["type"] == "PomeloUnicodeChecker") checker = &c;
+      }
+      if (input != nullptr) {
+        out.push_back({file, path, checker != nullptr ? std::optional<nlohmann::json>(*checker) : std::nullopt,
+                       autos.contains(path)});
+      }
+      for (const nlohmann::json& child : o.value("children", nlohmann::json::array())) walk(child, path);
+    };
+    for (const nlohmann::json& root : doc["objects"]) walk(root, "");
+  }
+  return out;
+}
+
+}  // namespace
+
+// Names (the nickname, a club's name, a friend's or club's search) take
+// letters and digits only; the chat, a club's notice and the coupon (sent as
+// typed) take free text. Each checker guards the field beside it; in a scene, the
+// scene's automatic components list it, or it would never set itself up.
+TEST(ShippedCheckedInputs, EveryShippedTextInputCarriesItsLanguageCheck) {
+  const std::map<std::string, std::uint32_t> freeText = {
+      {"PF_ClubPanel/Panel/Panels/ChatPanel/Input", 512},
+      {"PF_ClubPanel/Panel/Panels/CreatePanel/ClubDescField", 512},
+      {"PF_OptionPanel/CouponPanel/Panel/Input", 512},
+  };
+  const std::vector<ShippedField> fields = ShippedInputFields();
+  std::set<std::string> seen;
+  for (const ShippedField& f : fields) {
+    SCOPED_TRACE(f.file + ": " + f.path);
+    seen.insert(f.path);
+    ASSERT_TRUE(f.checker.has_value()) << "no PomeloUnicodeChecker beside the field";
+    const nlohmann::json& fieldsOf = (*f.checker)["fields"];
+    EXPECT_EQ(fieldsOf["m_inputField"]["ref"], f.path);
+    const auto it = freeText.find(f.path);
+    const std::uint32_t english = fieldsOf.value("m_filter_EN", 168u);
+    EXPECT_EQ(english, it == freeText.end() ? 168u : it->second);
+    if (f.file.rfind("scenes/", 0) == 0) {
+      EXPECT_TRUE(f.listedAsAuto) << "not among the scene's automatic components";
+    }
+  }
+  for (const char* path : {"CreateCanvas/Input", "PF_ClubPanel/Panel/Panels/CreatePanel/ClubNameField",
+                           "PF_ClubPanel/Panel/Panels/ChatPanel/Input", "PF_OptionPanel/CouponPanel/Panel/Input"}) {
+    EXPECT_TRUE(seen.contains(path)) << path << " is no longer a shipped field";
+  }
+}

@@ -103,6 +103,21 @@ inline bool Inside(const platform::UiRect& r, glm::vec2 screen) {
   return r.min.x >= -0.5f && r.min.y >= -0.5f && r.Max().x <= screen.x + 0.5f && r.Max().y <= screen.y + 0.5f;
 }
 
+// Every label shown under `root` is drawn inside `frame`'s rectangle (a
+// list row, a cost box): its text neither runs past it nor spills over.
+inline void ExpectLabelsWithin(const platform::GameObject& root, const platform::GameObject& frame,
+                               const std::string& shot) {
+  const platform::RectTransform* rt = platform::FindRectTransform(frame);
+  ASSERT_NE(rt, nullptr) << frame.Name();
+  const platform::UiRect f = rt->WorldRect();
+  constexpr float kSlack = 1.0f;
+  for (const ShownLabel& l : ShownLabels(root)) {
+    const bool inside = l.box.min.x >= f.min.x - kSlack && l.box.min.y >= f.min.y - kSlack &&
+                        l.box.Max().x <= f.Max().x + kSlack && l.box.Max().y <= f.Max().y + kSlack;
+    EXPECT_TRUE(inside) << l.path << " \"" << l.text->GetText() << "\" runs past " << frame.Name() << " " << shot;
+  }
+}
+
 // Checks the drawn screen under `root`; `screen` is the window's size in
 // pixels and `shot` the picture named in failures.
 inline void ExpectFitForAPlayer(const platform::GameObject& root, glm::vec2 screen, const std::string& shot) {
