@@ -120,7 +120,7 @@ void HeartMgr::Clear() {
   }
   m_followsPassiveText = false;
   m_strPassiveTime.clear();
-  cancelNotification();
+  // The pending full-charge notification stays: the next stamp replaces it.
 }
 
 void HeartMgr::runSimulate() { m_simulateCO = platform::StartRoutine(*this, co_simulate()); }

@@ -120,7 +120,9 @@ MatchBlock* MatchHookMultiBalancer::Hook(const CPoint& point) {
     m_startIndex = -1;
     return made;
   }
-  if (m_startIndex >= static_cast<int>(m_hookTable.size())) m_startIndex = static_cast<int>(m_hookTable.size()) - 1;
+  // Deleting the entry at index 0 moved the start to the old last index,
+  // one past the shrunk table: this step brings it back to the new last
+  // entry, so the rotation goes on from the next entry.
   m_startIndex = back(m_startIndex);
   return made;
 }

@@ -106,27 +106,24 @@ MatchGridUnit* PomeloUnitBuilder::buildTile(const CPoint& point, const std::shar
   return tile;
 }
 
-// The whole footprint is tested before anything is vanished, so a refused
-// forced build loses no unit.
+// The footprint is tested cell by cell and stops at the first failure; a
+// forced build clears each tested cell at once, so the cells tested before
+// a failing one have lost their playground units.
 MatchGridUnit* PomeloUnitBuilder::buildProp(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info,
                                             bool force) {
   IMatchBoard* board = __LOGIC_::Board();
   if (board == nullptr) return nullptr;
   const auto [rows, cols] = PropFootprint(info->m_unitType);
-  std::vector<CGrid*> cells;
   for (int r = rows - 1; r >= 0; --r) {
     for (int c = 0; c < cols; ++c) {
       CGrid* cell = board->Area(point.m_row - r, point.m_col + c);
       if (cell == nullptr) return nullptr;
       if (!force && cell->HasUnit(MatchGridFlag::LAYER_PLAYGROUND)) return nullptr;
-      cells.push_back(cell);
+      if (MatchGridUnit* occupant = force ? cell->Item(MatchUnitLayer::PLAYGROUND) : nullptr) occupant->Vanish();
     }
   }
   MatchPropBase* prop = PomeloUnitRes::Prop().Assign(info->m_unitType);
   if (prop == nullptr) return nullptr;
-  for (CGrid* cell : cells) {
-    if (MatchGridUnit* occupant = cell->Item(MatchUnitLayer::PLAYGROUND)) occupant->Vanish();
-  }
   board->DisposeUnit(point, prop);
   prop->ResetDeployPos();
   prop->OnDynamicSpawned(info);

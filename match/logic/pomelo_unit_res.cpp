@@ -22,6 +22,10 @@ void CPomeloResControlBase::beginPass() {
 platform::Routine CPomeloResControlBase::co_pass() {
   if (m_waitFrame) co_yield platform::WaitNextFrame{};
   while (!m_resDisposer->IsDone()) co_yield platform::WaitNextFrame{};
+  // Every pass replaces the control's pools under a new agent: a late
+  // registration renews them all, and the earlier agent stays in the scene
+  // with what waited in it.
+  m_agent = nullptr;
   onPassEnded();
   m_passRunning = false;
   m_initCo = {};
@@ -82,6 +86,7 @@ void CPomeloTypedResControl<TComp>::Register(int type, bool usePool) {
 
 template <class TComp>
 void CPomeloTypedResControl<TComp>::onPassEnded() {
+  for (auto& pool : m_poolTable) pool.reset();
   for (int type = 0; type < m_count; ++type) {
     const auto& handle = m_assetTable.empty() ? nullptr : m_assetTable[idx(type)];
     if (!handle) continue;
@@ -207,6 +212,7 @@ IPomeloExtensionPool* CPomeloExtensionResControl::Pool(int type) const {
 }
 
 void CPomeloExtensionResControl::onPassEnded() {
+  for (auto& pool : m_pools) pool.reset();
   for (int type = 0; type < count(); ++type) {
     std::unique_ptr<IPomeloExtensionPool>& slot = m_pools[static_cast<std::size_t>(type)];
     if (slot || !usesPool(type)) continue;
@@ -249,6 +255,11 @@ IMatchAnimController* AnimOf(const platform::Component* unit) {
   return unit->GetGameObject().GetComponent<MatchAnimControllerCore>();
 }
 }  // namespace
+
+void CPomeloBrickResControl::onPassEnded() {
+  for (auto& pool : m_goalPoolTable) pool.reset();
+  CPomeloTypedResControl<MatchBrick>::onPassEnded();
+}
 
 void CPomeloBrickResControl::onPoolMade(int type, MatchBrick* prefab) {
   if (m_goalPoolTable.empty()) m_goalPoolTable.resize(idx(m_count));

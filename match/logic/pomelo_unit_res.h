@@ -51,7 +51,7 @@ class CPomeloResControlBase {
 
  protected:
   void beginPass();
-  // After the batch: make the pools of the slots loaded since the last pass.
+  // After the batch: make a new pool for every loaded slot.
   virtual void onPassEnded() = 0;
   virtual void forget() = 0;
   // A logged refusal; answers none.
@@ -249,6 +249,7 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
   CPomeloBrickGoalProjectilePool* GoalPool(int brickType) const;
 
  protected:
+  void onPassEnded() override;
   void onPoolMade(int type, MatchBrick* prefab) override;
   void forget() override;
 

@@ -58,6 +58,13 @@ bool CPomeloSkillProjectileResControl::IsAirplaneRegistered(AirplaneProjectileTy
 }
 
 void CPomeloSkillProjectileResControl::onPassEnded() {
+  // Shots in flight keep the pool they came from.
+  m_airplaneTargetMarkPool.reset();
+  m_mirrorBallPool.reset();
+  m_HMissilePool.reset();
+  m_VMissilePool.reset();
+  m_direction8Pool.reset();
+  for (auto& pool : m_airplanePoolTable) pool.reset();
   platform::GameObject* owner = agent();
   const auto make = [owner](auto& pool, auto* prefab, auto build) {
     if (pool || prefab == nullptr) return;

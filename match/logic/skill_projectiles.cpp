@@ -328,12 +328,9 @@ bool CMissileHitControl::Run() {
   return false;
 }
 
-// A sweep's list is used once; a control handed a new list starts from its
-// first entry instead of skipping as many as the last sweep ran.
-void CMissileHitControl::clear() {
-  m_targets.clear();
-  m_currentIndex = 0;
-}
+// A control serves one sweep (each missile gets its own), so the cursor
+// stays where the sweep ended.
+void CMissileHitControl::clear() { m_targets.clear(); }
 
 // ---- missile flight -------------------------------------------------------------------------
 

@@ -170,7 +170,7 @@ struct MissileTargetInfo_t {
 };
 
 // The timed hit list of one sweep. All targets are added before the
-// missile fires; each sweep gets a fresh cursor.
+// missile fires; the cursor is not rewound when the list is emptied.
 class CMissileHitControl {
  public:
   explicit CMissileHitControl(IDamageFX* fx = nullptr) : m_fx(fx) {}

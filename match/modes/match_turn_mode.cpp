@@ -666,11 +666,13 @@ void MatchTurnModeBase::procAssistSkill(MatchSkill& skill) {
   // skill misses.
   const bool decided = __MODE_::IsCleared() || __MODE_::IsPendingResultDecision();
   if (view == nullptr || board == nullptr || skill.Grid() == nullptr || decided || !view->ConsumeMagicSpheres()) {
+    skill_flights::PlayAssist(skill, false);
     skill.SwitchToDie(kMissReadySec);
     skill.SetBrokenDamageInfo(MatchBrokenType::SUICIDE, MatchDMG::GEN().GenerateNoNoti(MatchDamageType::HIT));
     return;
   }
   view->ShowSkillCut_Assist();
+  skill_flights::PlayAssist(skill, true);
   skill.SetDeathDelay(kMagicBreakSec);
   skill.SwitchToDie(kMagicReadySec);
   m_schedule.Clear();

@@ -175,4 +175,14 @@ void WaitForDie(MatchFusion& fusion) {
   if (MatchFusionAnimControlBase* anim = pomelo != nullptr ? pomelo->AnimController() : nullptr) anim->WaitForDie();
 }
 
+void PlayAssist(MatchSkill& skill, bool magic) {
+  auto* anim = dynamic_cast<MatchSkillAssistAnimController*>(CoreAnimOf(skill));
+  if (anim == nullptr) return;
+  if (magic) {
+    anim->DoMagic();
+  } else {
+    anim->DoMiss();
+  }
+}
+
 }  // namespace skill_flights

@@ -45,5 +45,7 @@ void WaitForDieMirrorBall(MatchSkill& skill, int colour);
 // A mirror ball mixed with another piece drops what it played first.
 void WaitForDieMixedMirrorBall(MatchSkill& skill);
 void WaitForDie(MatchFusion& fusion);
+// A character skill's act: its magic with a sphere taken, its miss without.
+void PlayAssist(MatchSkill& skill, bool magic);
 
 }  // namespace skill_flights

@@ -161,9 +161,11 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchTimeScore_FM(
   }
   save();
   m_client->MyPoints().ClearDirty();
-  // The client is told the counted state: a clear that did not count
-  // leaves the mission open on its side too.
-  m_client->SetMyFavorMissionInfo(mission.ToDBInfo());
+  // The client learns that the match was cleared, also when the clear did
+  // not count for the stored mission.
+  UserFavorMissionInfo_DB told = mission.ToDBInfo();
+  told.m_isClear = true;
+  m_client->SetMyFavorMissionInfo(told);
   if (cb) cb(PomeloREQError::NONE, std::move(clays), isTopScore);
 }
 

@@ -102,7 +102,9 @@ platform::Routine CPomeloProtocolWithServer::CreateUser(std::string nickname, Vo
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (state->error == PomeloREQError::NONE && state->reply) {
-    co_yield __loginUserDataSetting(std::move(*state->reply));
+    bool applied = false;
+    co_yield __loginUserDataSetting(std::move(*state->reply), &applied);
+    if (!applied) co_return;  // the fatal path has the player now
   }
   if (cb) cb(state->error);
 }
@@ -122,7 +124,9 @@ platform::Routine CPomeloProtocolWithServer::Login(VoidDelegate<bool> cb) {
     if (cb) cb(false);
     co_return;
   }
-  co_yield __loginUserDataSetting(std::move(*state->reply));
+  bool applied = false;
+  co_yield __loginUserDataSetting(std::move(*state->reply), &applied);
+  if (!applied) co_return;  // the fatal path has the player now
 
   const int page = MatchListPage(Root::MyUserInfo().MatchStage);
   struct ListResult {

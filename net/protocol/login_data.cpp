@@ -48,7 +48,8 @@ std::vector<CPomeloMissionInfo> ToMissions(const std::vector<packed::MissionEntr
 
 // ---- the login data step ----------------------------------------------------
 
-platform::Routine CPomeloProtocolWithServer::__loginUserDataSetting(DoLoginOutput reply) {
+platform::Routine CPomeloProtocolWithServer::__loginUserDataSetting(DoLoginOutput reply, bool* applied) {
+  if (applied != nullptr) *applied = false;
   const PomeloSharedData* shared = Root::SharedData();
   const PomeloSharedData constants = shared != nullptr ? *shared : PomeloSharedData{};
   CMyUserInfo& me = Root::MyUserInfo();
@@ -102,7 +103,14 @@ platform::Routine CPomeloProtocolWithServer::__loginUserDataSetting(DoLoginOutpu
   __SetAcv(reply.arr_acv_s);
   __SetMsnDay(reply.arr_msn_day_s);
   __SetMsnWeek(reply.arr_msn_week_s);
-  __SetMsnEvt(reply.arr_msn_evt_s);
+  if (!__SetMsnEvt(reply.arr_msn_evt_s)) {
+    // A reply that does not parse takes the transport's fatal path; what
+    // ran before stays applied, nothing after it is.
+    if (APIServer* api = APIServer::DInst()) {
+      api->CatchPostError({.message = "__SetMsnEvt(): the event missions do not parse"});
+    }
+    co_return;
+  }
   __SetSeasonPass(reply.season_pass_data);
   __SetClothesPass(reply.clothes_pass_data);
   __SetClubEventSchedule(reply.club_evt_data);
@@ -114,6 +122,7 @@ platform::Routine CPomeloProtocolWithServer::__loginUserDataSetting(DoLoginOutpu
   __SetEverydayEventData(reply.every_evt_data);
   co_yield __SetRouletteEventData(reply.roulette_evt_data);
   Managers().FullSetManager.InitItems();
+  if (applied != nullptr) *applied = true;
 }
 
 // ---- change application -----------------------------------------------------
@@ -437,10 +446,10 @@ void CPomeloProtocolWithServer::__SetMsnWeek(const std::string& text) {
   Managers().PomeloMission.MakeWeek(ToMissions(packed::DecodeDailyMissions(text)));
 }
 
-void CPomeloProtocolWithServer::__SetMsnEvt(const std::string& text) {
-  if (text.empty()) return;
+bool CPomeloProtocolWithServer::__SetMsnEvt(const std::string& text) {
+  if (text.empty()) return true;
   const auto decoded = packed::DecodeEventMissions(text);
-  if (!decoded) return;
+  if (!decoded) return false;
   std::map<std::string, std::vector<CPomeloMissionInfo>> byKind;
   for (const auto& [kind, entries] : *decoded) {
     // The event kinds: `Roulette` (0) is the only one, by name or number.
@@ -450,11 +459,12 @@ void CPomeloProtocolWithServer::__SetMsnEvt(const std::string& text) {
     }
     if (byKind.contains("Roulette")) {
       platform::Log::Error("[Pomelo] __SetMsnEvt(): Kind 'Roulette' given twice.");
-      return;
+      return false;
     }
     byKind.emplace("Roulette", ToMissions(entries));
   }
   Managers().PomeloMission.MakeEventDaily(std::move(byKind));
+  return true;
 }
 
 void CPomeloProtocolWithServer::__SetADData(const std::optional<ServerAdTownData>& record) {

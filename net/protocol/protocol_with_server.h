@@ -212,7 +212,9 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
   static void __ShowErrorModal(const BaseOutput& reply, std::optional<ServerChangeRes> changes);
 
   // ---- login data and change application (login_data.cpp) ----
-  static platform::Routine __loginUserDataSetting(DoLoginOutput reply);
+  // `applied` (when given) is false after a text of the reply that does not
+  // parse stopped the step on the fatal path.
+  static platform::Routine __loginUserDataSetting(DoLoginOutput reply, bool* applied = nullptr);
   static void __UpdateChangeRes(const std::optional<ServerChangeRes>& changes);
   static void __UpdateRuby(const std::string& text);
   static void __UpdatePoints(const std::string& text);
@@ -243,7 +245,8 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
   static void __SetAcv(const std::string& text);
   static void __SetMsnDay(const std::string& text);
   static void __SetMsnWeek(const std::string& text);
-  static void __SetMsnEvt(const std::string& text);
+  // False when the text does not parse (an event kind given twice).
+  static bool __SetMsnEvt(const std::string& text);
   static void __SetSeasonPass(const std::optional<ServerSeasonPass>& record);
   static void __SetClothesPass(const std::optional<ServerClothesPass>& record);
   static std::vector<CClubEventRankInfo> __ParseClubEventRank(const std::string& text);

@@ -183,13 +183,9 @@ Routine PomeloPopupUIOpalComponent::PreOpenImpl() {
 
 void PomeloPopupUIOpalComponent::PostCloseImpl() { GetGameObject().SetActive(false); }
 
-void PomeloPopupUIOpalComponent::DestroyDirect() {
-  if (KeptInScene) {
-    GetGameObject().SetActive(false);
-    return;
-  }
-  platform::World::Current()->Destroy(GetGameObject());
-}
+// Thrown away with the stack: destroyed at once, also when the popup is
+// placed in the scene's layout.
+void PomeloPopupUIOpalComponent::DestroyDirect() { platform::World::Current()->Destroy(GetGameObject()); }
 
 void PomeloPopupUIOpalComponent::OpenUI() {
   if (PomeloPopupUIManager* mgr = PomeloPopupUIManager::Inst()) mgr->Opener(*this, Unlink);

@@ -123,6 +123,9 @@ void CTurnIntervalProcessCtrl::Register(IUserTurnProcess* process) {
     return;
   }
   m_procTable.push_back(target);
+  // A process that joins after play has started (the ship manager does)
+  // must be driven too: the listener is added once the control is live.
+  if (m_initialized && !m_listener.IsListening()) m_listener.Add([this] { onTurn(); });
 }
 
 void CTurnIntervalProcessCtrl::Init() {

@@ -88,8 +88,8 @@ class CTurnIntervalProcessCtrl {
   void Register(IUserTurnProcess* process);
   void Going() { m_going.ON(); }
   void Stopping() { m_going.OFF(); }
-  // Listens only when a process was registered before; a second call adds
-  // no second listener.
+  // Listens once a process is registered, before or after this call; a
+  // second call adds no second listener.
   void Init();
 
   bool IsInitialized() const { return m_initialized; }

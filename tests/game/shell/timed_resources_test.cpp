@@ -112,7 +112,7 @@ TEST_F(TimedResources, OneHeartIsAddedPerCompletedPeriodAndAServerGapIsTakenOff)
   EXPECT_EQ(Points()[PointKind::HEART], 5u);
 }
 
-TEST_F(TimedResources, AnUnsetServerTimeLeavesHeartsIdleAndClearCancelsTheNotification) {
+TEST_F(TimedResources, AnUnsetServerTimeLeavesHeartsIdleAndClearKeepsTheNotification) {
   hearts->Init(platform::kMinStamp, 5, 2500, 1800);
   Points().SetWithoutDirty(PointKind::HEART, 1);
   hearts->AddListener(&heartListener);
@@ -125,7 +125,10 @@ TEST_F(TimedResources, AnUnsetServerTimeLeavesHeartsIdleAndClearCancelsTheNotifi
   ASSERT_EQ(platform::LocalNotifications::Pending().size(), 1u);
   hearts->Clear();
   EXPECT_FALSE(hearts->IsCharging());
-  EXPECT_TRUE(platform::LocalNotifications::Pending().empty());
+  EXPECT_EQ(platform::LocalNotifications::Pending().size(), 1u) << "back at the title the notification stays";
+  hearts->Init(kNow, 5, 2500, 1800);
+  hearts->SetHeartStamp(kNow + 200s);
+  EXPECT_EQ(platform::LocalNotifications::Pending().size(), 1u) << "the next stamp replaces it";
 }
 
 TEST_F(TimedResources, APassiveHeartTakesOverAndAServerStampHandsBack) {

@@ -20,6 +20,10 @@ struct Result {
   bool decided = false;
   bool cleared = false;
   int turnsPlayed = 0;
+  // Moves made (swaps and shuffles) and how many of them ended with the
+  // board settled and every block accounted for.
+  int movesMade = 0;
+  int movesSettled = 0;
   int shuffles = 0;
   long frames = 0;
   std::string failure;
@@ -80,6 +84,7 @@ class Autoplay {
     // The decision waits for a board that stays still; no more moves.
     if (__MODE_::IsPendingResultDecision() || stage.mode->RemainTurn() <= 0) return false;
     if (++m_actions > 400) return fail("too many actions without a decision");
+    ++m_result.movesMade;
     m_swapsOkBefore = stage.mode->SwapsOk();
     const CHintInfoPtr hint = PomeloDB::Ext()->GetHint();
     if (!hint) {
@@ -110,6 +115,7 @@ class Autoplay {
 
   bool EndTurn() {
     if (!checkSettled()) return false;
+    ++m_result.movesSettled;
     if (stage.mode->SwapsOk() > m_swapsOkBefore) ++m_result.turnsPlayed;
     return true;
   }

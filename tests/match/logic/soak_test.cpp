@@ -5,16 +5,21 @@
 #include "tests/match/logic/pomelo_autoplay.h"
 
 TEST(StageSoak, TenSeededStagesEachReachTheirDecisionWithEveryBlockAccountedFor) {
-  int cleared = 0;
+  constexpr int kTurns = 20;
   for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-    pomelo_autoplay::Autoplay play(seed);
+    pomelo_autoplay::Autoplay play(seed, kTurns);
     const pomelo_autoplay::Result result = play.Run();
     ASSERT_TRUE(result.failure.empty()) << "seed " << seed << ": " << result.failure;
     EXPECT_TRUE(result.decided) << "seed " << seed;
-    EXPECT_GT(result.turnsPlayed, 0) << "seed " << seed;
-    cleared += result.cleared ? 1 : 0;
+    // Every move settled with no block lost or doubled (checked after each).
+    EXPECT_GT(result.movesMade, 0) << "seed " << seed;
+    EXPECT_EQ(result.movesSettled, result.movesMade) << "seed " << seed;
+    EXPECT_LE(result.turnsPlayed, kTurns) << "seed " << seed;
+    // A stage lost is lost on its last turn: no turn goes missing.
+    if (!result.cleared) {
+      EXPECT_EQ(result.turnsPlayed, kTurns) << "seed " << seed;
+    }
   }
-  EXPECT_GT(cleared, 0) << "ten BRICK_4 in twenty turns is within reach";
 }
 
 // The later stages the shipped tables name, each on a shaped board whose

@@ -1,7 +1,9 @@
 // Content faults of spawners and balancers are settled when the stage
 // loads: a bag entry that makes no block is dropped with one line, an
 // empty bag refuses its spawner with one line, and a balancer whose
-// probability is 0 or less never acts.
+// probability is 0 or less never acts. A multi balancer serves its entries
+// in rotating order, and an entry that is no goal of the stage leaves it
+// for good without breaking the rotation.
 #include <gtest/gtest.h>
 
 #include "match/logic/match_balancers.h"
@@ -62,6 +64,43 @@ TEST_F(SpawnerBag, ABalancerWithAProbabilityOfZeroOrLessNeverActs) {
     balancer.m_relationGoal = false;
     balancer.m_liveCount = 1000;
     for (int i = 0; i < 50; ++i) EXPECT_EQ(balancer.Hook(CPoint(0, 4)), nullptr) << probability;
+  }
+}
+
+TEST_F(SpawnerBag, AMultiBalancerRotatesBackwardsAndGoesOnFromTheNextEntryAfterDroppingOne) {
+  platform::GameObject& object = s.world.CreateInactiveObject("Multi");
+  auto& multi = s.world.AddComponent<MatchHookMultiBalancer>(object);
+  multi.m_probability = 1;
+  const auto entry = [](bool relationGoal, HookBlockKind kind, int type) {
+    CHookBlockInfo info;
+    info.m_relationGoal = relationGoal;
+    info.m_liveCount = 1000;
+    info.m_blockKind = kind;
+    info.m_blockType = type;
+    return info;
+  };
+  // Index 0 is a character skill, never a goal of this stage.
+  multi.m_hookBlockInfos = {entry(true, HookBlockKind::SKILL, 15), entry(false, HookBlockKind::BRICK, 1),
+                            entry(false, HookBlockKind::BRICK, 2)};
+  s.world.SetActive(object, true);
+  ASSERT_FALSE(__GOAL_::IsGoal(MatchGoalKind::SKILL, 15));
+  ASSERT_EQ(multi.StartIndex(), 2) << "the first call starts at the last entry";
+  struct Step {
+    int made;
+    int startAfter;
+    int entries;
+  };
+  // The third call starts on the goal-less entry at index 0: it is dropped
+  // (the last entry takes its place) and the brick 1 now at index 1 serves.
+  const Step steps[] = {{2, 1, 3}, {1, 0, 3}, {1, 1, 2}, {1, 0, 2}, {2, 1, 2}};
+  int call = 0;
+  for (const Step& step : steps) {
+    ++call;
+    MatchBlock* block = multi.Hook(CPoint(0, 4));
+    ASSERT_NE(block, nullptr) << "call " << call;
+    EXPECT_EQ(block->UnitType(), step.made) << "call " << call;
+    EXPECT_EQ(multi.StartIndex(), step.startAfter) << "call " << call;
+    EXPECT_EQ(multi.EntryCount(), step.entries) << "call " << call;
   }
 }
 

@@ -88,7 +88,7 @@ TEST_F(StageRules, TypesOutOfRangeAndUnloadedSlotsAreLoggedAndAnswerNone) {
   EXPECT_TRUE(log.Contains("PomeloUnitRes.Single.Assign(2): Reject, not registered!"));
 }
 
-TEST_F(StageRules, ALateRegistrationKeepsTheExistingPoolsAndAddsOnlyNewSlots) {
+TEST_F(StageRules, ARegisteredSlotStartsNoPassAndKeepsItsPool) {
   COpalObjectPoolT<MatchBrick>* pool = PomeloUnitRes::Brick().Pool(3);
   ASSERT_NE(pool, nullptr);
   PomeloUnitRes::Brick().RegisterUseBrick(3, true);
@@ -97,14 +97,17 @@ TEST_F(StageRules, ALateRegistrationKeepsTheExistingPoolsAndAddsOnlyNewSlots) {
   EXPECT_EQ(PomeloUnitRes::Brick().Pool(3), pool);
 }
 
-TEST_F(StageRules, AForcedPropBuildTestsItsWholeFootprintBeforeVanishingAnything) {
+TEST_F(StageRules, AForcedPropBuildVanishesEachTestedCellUpToTheFirstThatFails) {
   PomeloUnitBuilder::__SetPropFootprint(0, 2, 2);
   MatchBrick* corner = s.BrickAt(8, 8);
   ASSERT_NE(corner, nullptr);
+  ASSERT_NE(s.BrickAt(7, 8), nullptr);
   LogRecorder log;
+  // The footprint runs (7,8), (7,9), (8,8), (8,9): (7,9) lies off the board.
   MatchGridUnit* built = PomeloUnitBuilder::Ext()->Build(CPoint(8, 8), std::make_shared<CSpawnUnitInfo>(
       MatchUnitLayer::PLAYGROUND, MatchUnitKind::PROP, 0, SpawnUnitFlag::NONE), true);
   EXPECT_EQ(built, nullptr) << "two of its cells lie off the board";
-  EXPECT_EQ(s.BrickAt(8, 8), corner) << "nothing was vanished";
-  EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 81);
+  EXPECT_EQ(s.BrickAt(7, 8), nullptr) << "the cell tested before the failing one was cleared";
+  EXPECT_EQ(s.BrickAt(8, 8), corner) << "cells after the failing one are left alone";
+  EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 80);
 }

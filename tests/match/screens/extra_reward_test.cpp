@@ -104,24 +104,27 @@ TEST_F(ExtraRewardTest, AReplayedStageCompletedBeforeNeverShowsTheButton) {
 }
 
 TEST_F(ExtraRewardTest, ACooldownCountsDownGreyedAndOpensTheButtonAfterItsLastSecond) {
-  const platform::UtcStamp end = CPomeloHelper::UtcNow() + std::chrono::seconds(3725);
-  PomeloGame::MyADInfo().m_extraRewardEndStamp = end;
+  // The wall clock stands at a fixed moment until the screen is filled.
+  const auto t0 = std::chrono::sys_days{std::chrono::year{2024} / 5 / 1} + std::chrono::hours(10);
+  const auto hold = [this, t0] { s.play.stage.runtime.Clock().SetUtcNow(std::chrono::system_clock::time_point(t0)); };
+  hold();
+  PomeloGame::MyADInfo().m_extraRewardEndStamp = platform::UtcStamp(t0 + std::chrono::seconds(3725));
   view->SucceedMatch();
-  ASSERT_TRUE(StepUntil([this] { return view->CurrentStep() == Step::Result; }));
-  // The clock is read once, when the screen is filled (now).
-  const auto left = std::chrono::duration<double>(end - CPomeloHelper::UtcNow()).count();
-  ASSERT_GT(left, 3600.0);
+  ASSERT_TRUE(StepUntil([this, &hold] {
+    hold();
+    return view->CurrentStep() == Step::Result;
+  }));
   EXPECT_TRUE(Button().GetGameObject().ActiveSelf());
   EXPECT_FALSE(Button().Interactable());
   EXPECT_TRUE(CountdownShown());
   EXPECT_FALSE(LabelShown());
   EXPECT_EQ(Tint(), (glm::vec4{0.5f, 0.5f, 0.5f, 1.0f}));
   EXPECT_EQ(screens.result->m_closeUI.extraRewardNumberText->Color(), (glm::vec4{0.5f, 0.5f, 0.5f, 1.0f}));
-  EXPECT_EQ(Countdown(), SecToHour(left));
+  EXPECT_EQ(Countdown(), "01:02:05");
   StepSeconds(1.0);
-  EXPECT_EQ(Countdown(), SecToHour(left - 1.0)) << "one second later, one second less";
+  EXPECT_EQ(Countdown(), "01:02:04") << "one second later, one second less";
   StepSeconds(2.0);
-  EXPECT_EQ(Countdown(), SecToHour(left - 3.0));
+  EXPECT_EQ(Countdown(), "01:02:02");
 }
 
 TEST_F(ExtraRewardTest, AShortCooldownOpensTheButtonEvenThoughTheCompletedStageWasRaised) {

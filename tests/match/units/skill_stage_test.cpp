@@ -7,6 +7,7 @@
 #include <string>
 
 #include "match/logic/match_sprites.h"
+#include "match/units/match_singles.h"
 #include "tests/match/units/skill_stage_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -22,9 +23,15 @@ TEST(MissileSweep, HitsEachCellOnTimeAndStopsAtAWall) {
   ASSERT_TRUE(s.Open());
   PomeloSkill* missile = s.Place(MatchSkillType::H_MISSILE, 4, 4);
   ASSERT_NE(missile, nullptr);
+  // A cookie: its cell takes the hit and stops the sweep.
+  PomeloUnitRes::Single().Register(static_cast<int>(MatchSingleType::COOKIE), false);
+  ASSERT_TRUE(s.StepUntil([] { return PomeloUnitRes::IsReady(); }, 30).has_value());
+  auto* cookie = dynamic_cast<MatchSingleCookie*>(PomeloUnitBuilder::Ext()->Build(
+      {4, 7}, std::make_shared<CSingleSpawnInfo>(static_cast<int>(MatchSingleType::COOKIE), SpawnUnitFlag::NONE, 1),
+      true));
+  ASSERT_NE(cookie, nullptr);
   s.stage.runtime.Step(30);
-  // A bare cookie: a cell that stops the sweep after taking its hit.
-  s.Cell(4, 7)->WallON();
+  ASSERT_TRUE(s.Cell(4, 7)->HasWall()) << "the cookie stands as a wall";
   for (int col = 0; col < 9; ++col) s.WatchHits(4, col);
   const double fired = Now();
   missile->DoAction();
@@ -45,7 +52,7 @@ TEST(MissileSweep, HitsEachCellOnTimeAndStopsAtAWall) {
   EXPECT_TRUE(s.HitAt(4, 0).has_value()) << "the left half flies to the edge";
 }
 
-TEST(MissileHitControl, AWallOnTheFirstCellEndsTheSweepThereAndANewListStartsFromItsFirstEntry) {
+TEST(MissileHitControl, AWallOnTheFirstCellEndsTheSweepThereAndTheCursorStaysPastIt) {
   CSkillStage s;
   ASSERT_TRUE(s.Open());
   s.Cell(2, 1)->WallON();
@@ -61,19 +68,23 @@ TEST(MissileHitControl, AWallOnTheFirstCellEndsTheSweepThereAndANewListStartsFro
   EXPECT_FALSE(s.HitAt(2, 2).has_value());
   EXPECT_TRUE(s.Cell(2, 2)->IsFlagOFF(MatchGridFlag::STUN_REF));
   EXPECT_TRUE(hits.IsEmpty());
-  // The same control serves a second sweep: its first entry runs.
-  s.Cell(2, 1)->WallOFF();
-  hits.AddTarget(s.Cell(2, 3), dmg, 0.0f, true, false);
-  EXPECT_FALSE(hits.Run());
-  EXPECT_TRUE(s.HitAt(2, 3).has_value()) << "the cursor was rewound for the new sweep";
-  // Later entries wait for an earlier one that is not due.
+  EXPECT_EQ(hits.CurrentIndex(), 1) << "the cursor is not rewound: a control serves one sweep";
+  EXPECT_FALSE(hits.Run()) << "an emptied list runs nothing";
+  EXPECT_EQ(hits.CurrentIndex(), 1);
+}
+
+TEST(MissileHitControl, LaterEntriesWaitForAnEarlierOneThatIsNotDue) {
+  CSkillStage s;
+  ASSERT_TRUE(s.Open());
+  for (int col = 1; col <= 2; ++col) s.WatchHits(2, col);
+  CMissileHitControl hits;
+  const CDamageInfoPtr dmg = MatchDMG::GEN().Generate(MatchDamageType::HIT);
   hits.AddTarget(s.Cell(2, 2), dmg, 1.0f, true, false);
   hits.AddTarget(s.Cell(2, 1), dmg, 0.0f, true, false);
-  hits.Run();
+  EXPECT_FALSE(hits.Run());
   EXPECT_FALSE(s.HitAt(2, 2).has_value());
-  s.hits.erase(201);
-  hits.Run();
-  EXPECT_FALSE(s.HitAt(2, 1).has_value());
+  EXPECT_FALSE(s.HitAt(2, 1).has_value()) << "due, but behind an entry that is not";
+  EXPECT_EQ(hits.CurrentIndex(), 0);
 }
 
 TEST(Airplane, LiftsInTheLaunchFrameAndLandsTwoSecondsAfterFiring) {

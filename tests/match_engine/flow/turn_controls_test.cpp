@@ -198,14 +198,22 @@ TEST_F(TurnControlTest, ProcessesThatAreNotGoingOnlyLogTheTurn) {
   EXPECT_EQ(log.Count("CTurnIntervalProcessCtrl.onTurn()"), 1) << "only the first line";
 }
 
-TEST_F(TurnControlTest, WithoutProcessesAtPlayTheIntervalControlNeverListens) {
+TEST_F(TurnControlTest, AProcessRegisteredAfterPlayHasStartedIsDrivenFromTheNextTurn) {
   PlayAndSettle();
+  EXPECT_FALSE(stage->logic->TurnIntervalControl().IsListening()) << "nothing to drive yet";
   TurnUnit& late = Unit("P");
   stage->logic->RegisterTurnInterval(&late);
   stage->logic->TurnIntervalGoing();
+  EXPECT_TRUE(stage->logic->TurnIntervalControl().IsListening());
+  TurnUnit& later = Unit("Q");
+  stage->logic->RegisterTurnInterval(&later);
+  log.Clear();
   stage->mode->ConsumeTurn();
-  EXPECT_FALSE(stage->logic->TurnIntervalControl().IsListening());
-  EXPECT_FALSE(__LOGIC_::LockUserInput.IsON());
+  EXPECT_TRUE(__LOGIC_::LockUserInput.IsON()) << "locked from the turn";
+  ASSERT_GT(stage->StepUntilSettled(), 0);
+  EXPECT_EQ(trace, (Trace{"Q.Enter", "P.Enter", "Q.Exit", "P.Exit"})) << "each once: one listener";
+  EXPECT_FALSE(__MODE_::IsTurnIntervalProcessing());
+  EXPECT_EQ(log.Count("[Match] CTurnIntervalProcessCtrl.onTurn(): ===== LockUserInput.OFF.!"), 1);
 }
 
 }  // namespace

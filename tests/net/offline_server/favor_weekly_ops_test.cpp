@@ -139,7 +139,7 @@ TEST_F(FavorMissionOps, AClearOfAnotherKindOrAfterAFailIsRefusedAndChangesNothin
   EXPECT_TRUE(log.Contains("ClearMatchRegular_FM() - Reject"));
 }
 
-TEST_F(FavorMissionOps, AThursdayClearOfAWednesdayStartPaysClaysButCountsNeitherTheClearNorTheScore) {
+TEST_F(FavorMissionOps, AThursdayClearOfAWednesdayStartPaysClaysAndTellsTheClientButStoresNeitherTheClearNorTheScore) {
   ASSERT_EQ(StartFM(), PomeloREQError::NONE);  // Wednesday 10:00
   clock->now = At(2024, 5, 2, 0, 5, 0);
   random->queue = {0, 1};  // one draw, CLAY_2
@@ -149,9 +149,9 @@ TEST_F(FavorMissionOps, AThursdayClearOfAWednesdayStartPaysClaysButCountsNeither
   EXPECT_FALSE(cleared.top);
   EXPECT_FALSE(DB().userFavorMission.m_isClear);
   EXPECT_EQ(DB().userFavorMission.m_ranking, 0);
-  // The client is told the counted state.
+  // The client is told of the clear all the same.
   ASSERT_TRUE(client->favorMission);
-  EXPECT_FALSE(client->favorMission->m_isClear);
+  EXPECT_TRUE(client->favorMission->m_isClear);
 }
 
 TEST_F(FavorMissionOps, TheRankingAnswersAtMostOncePerDelay) {

@@ -310,6 +310,28 @@ TEST_F(LoginData, AbsentRecordsAndEmptyTextsLeaveTheirTargets) {
   EXPECT_FALSE(PendingManagers::Inst().PomeloMission.daily);
 }
 
+// An event kind given twice does not parse: the login step stops on the
+// fatal path, what it applied before stays and nothing after it is applied.
+TEST_F(LoginData, AnEventKindGivenTwiceStopsTheStepOnTheFatalPath) {
+  UseFake();
+  DoLoginOutput reply = RecordedLogin();
+  reply.arr_msn_evt_s = "Roulette__31_1_0@@0__32_2_1";
+  bool ended = false;
+  bool applied = true;
+  auto run = [](DoLoginOutput r, bool* done, bool* ok) -> platform::Routine {
+    co_yield P::__loginUserDataSetting(std::move(r), ok);
+    *done = true;
+  };
+  CPomeloRPCHelper::Call(run(std::move(reply), &ended, &applied));
+  ASSERT_TRUE(StepUntil([&] { return ended; }, 10));
+  EXPECT_FALSE(applied);
+  EXPECT_EQ(Root::MyUserInfo().Nickname, "Mina") << "the records before it stay applied";
+  EXPECT_TRUE(PendingManagers::Inst().PomeloMission.daily) << "the daily missions come before it";
+  EXPECT_EQ(Root::MyADInfo().m_townViewCount, 0) << "the records after it are not applied";
+  EXPECT_EQ(log.Count("Kind 'Roulette' given twice."), 1);
+  EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1) << "the fatal message";
+}
+
 // Without a game root the protocol's writes are a programming error: they
 // raise instead of reaching through nothing.
 TEST(LoginDataWithoutARoot, TheRootsSettersAndAccessorsRaise) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_recorder.h"
 #include "tests/town/npc/npc_fixture.h"
 #include "town/npc/trip_control.h"
 
@@ -90,8 +91,13 @@ TEST_F(FinderTest, AGoalBeyondTheStationsMeansWandering) {
 
 TEST_F(FinderTest, RouteBitsNamingNoStationAreDroppedWithALogLine) {
   graph->WayStation(3).m_routeFlags = (1u << 5) | (1u << 9);
+  LogRecorder log;
   graph->BuildRoutes();
   EXPECT_EQ(graph->GetWayStation(3).m_routes, (std::vector<int>{5}));
+  EXPECT_EQ(log.Count("name no station"), 1) << "one line";
+  EXPECT_EQ(log.Count("[Town] District: station 3: routes 512 name no station"), 1)
+      << "naming the district, the station and the dropped bits";
+  EXPECT_EQ(log.ErrorCount(), 1);
 }
 
 namespace {

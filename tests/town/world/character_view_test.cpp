@@ -22,6 +22,7 @@
 #include "tests/town/world/town_fixture.h"
 #include "tests/ui/common/screen_audit.h"
 #include "town/world/assistant_model.h"
+#include "game/shell/town_game.h"
 #include "town/world/inventory_manager.h"
 #include "town/world/town_scroll_view_button.h"
 #include "ui/common/loading_screens.h"
@@ -247,6 +248,10 @@ class InventorySceneRender : public TownTest {
 TEST_F(InventorySceneRender, TheCharacterViewIsDrawnTurnsUnderADragAndItsButtonHandsTheTownBack) {
   bool back = false;
   ASSERT_TRUE(TownContracts::Inventory().LoadForPlayer([&] { back = true; }));
+  // A second way in while the scene loads is refused and must not turn the
+  // screen being loaded into the assistant's.
+  EXPECT_FALSE(TownContracts::Inventory().LoadForAssistant([] {}));
+  EXPECT_EQ(TownGame::InventoryKind, InventoryKind::PLAYER);
   for (int i = 0; i < 120 && !InventoryManager::IsExist(); ++i) Frames(1);
   ASSERT_TRUE(InventoryManager::IsExist());
   // The panel sets up and plays its opening; the dress-up's one-time guide

@@ -250,7 +250,7 @@ TEST_F(PopupStack, RootOpenTellsEveryCoveredPopupItLeft) {
   EXPECT_EQ(Mgr().Top(), &Popup("D"));
 }
 
-TEST_F(PopupStack, RootOpenDestroyAllDestroysOnePerFrameAndKeepsScenePopups) {
+TEST_F(PopupStack, RootOpenDestroyAllDestroysOnePerFrameScenePopupsToo) {
   Open("Town");
   for (const char* name : {"D", "A", "B"}) {
     Popup(name).OpenUI();
@@ -273,7 +273,7 @@ TEST_F(PopupStack, RootOpenDestroyAllDestroysOnePerFrameAndKeepsScenePopups) {
   EXPECT_EQ(frameOf("B.DestroyDirect"), -1);
   EXPECT_EQ(Mgr().Top(), &c);
   EXPECT_FALSE(Alive("A"));
-  EXPECT_TRUE(Alive("D"));  // placed in the scene: hidden, not destroyed
+  EXPECT_FALSE(Alive("D")) << "placed in the scene, and destroyed all the same";
 }
 
 TEST_F(PopupStack, WithoutAManagerNothingIsOpened) {
