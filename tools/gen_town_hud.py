@@ -310,16 +310,6 @@ def popup(name, component, fields, caption, children):
                                        + children}]}]}
 
 
-def ready_popup():
-    r = "TownMatchReadyPopup/Panel/"
-    return popup("TownMatchReadyPopup", "TownMatchReadyPopup",
-                 {"m_startBtn": ref(r + "StartBtn", "Button"), "m_closeBtn": ref(r + "CloseBtn", "Button"),
-                  "m_stageText": ref(r + "Title", "Text")},
-                 "Stage",
-                 [button("StartBtn", "Start", (0, -60), (300, 110), (0.9, 0.45, 0.2, 1)),
-                  button("CloseBtn", "Close", (0, -190), (220, 80), (0.45, 0.45, 0.5, 1))])
-
-
 def stub_screen():
     r = "TownScreenStub/Panel/"
     return popup("TownScreenStub", "TownScreenStub",
@@ -341,11 +331,8 @@ def write(path, doc):
 def main():
     write("content/scenes/town_ui.json", hud())
     Path("content/ui/town").mkdir(parents=True, exist_ok=True)
-    write("content/ui/town/town_match_ready_popup.json", ready_popup())
     write("content/ui/town/town_screen_stub.json", stub_screen())
     register("town_ui", [
-        {"address": "Assets/Contents/Local/UI/Town/TownMatchReadyPopup", "type": "Prefab",
-         "file": "ui/town/town_match_ready_popup.json", "labels": ["town_ui"]},
         {"address": "Assets/Contents/Local/UI/Town/TownScreenStub", "type": "Prefab",
          "file": "ui/town/town_screen_stub.json", "labels": ["town_ui"]},
     ], shared_label=True)
