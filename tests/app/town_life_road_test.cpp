@@ -5,6 +5,7 @@
 // error box and no error line; the camera keeps a long walk in sight inside
 // its boundary; the scene's craft keeper starts, finishes now and collects
 // a craft with the offline server.
+#include <algorithm>
 #include <optional>
 
 #include "collections/craft/town_craft_manager.h"
@@ -16,6 +17,7 @@
 #include "progression/witch_world/witch_reward_pickup.h"
 #include "tests/app/drawn_town_fixture.h"
 #include "town/npc/npc_manager.h"
+#include "town/npc/npc_meeting.h"
 #include "town/world/camera_boundary.h"
 #include "town/world/town_camera.h"
 
@@ -128,8 +130,19 @@ TEST_F(TownLifeRoad, APlayerWalksToAWitchCatchesHerAndTheServerPaysHerReward) {
 
   EXPECT_TRUE(TownNpcMeeting::LastWitchSucceeded()) << "the server refused the catch";
   EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, remain - 1) << "the server's count of the day";
+  // One kind of points grows by one row's reward of the shipped table, once.
+  const std::vector<CTownWitchReward> rows = TownNpcMeeting::WitchRewards();
+  ASSERT_FALSE(rows.empty()) << "the town holds no witch reward table";
   int grown = 0;
-  for (int k = 0; k < kPointKindCount; ++k) grown += PomeloGame::MyPoints().Get(k) > before[k] ? 1 : 0;
+  for (int k = 0; k < kPointKindCount; ++k) {
+    const std::uint32_t now = PomeloGame::MyPoints().Get(k);
+    if (now == before[k]) continue;
+    ++grown;
+    const bool aRow = std::any_of(rows.begin(), rows.end(), [&](const CTownWitchReward& r) {
+      return static_cast<int>(r.m_reward.Kind) == k && now == before[k] + r.m_reward.Count;
+    });
+    EXPECT_TRUE(aRow) << "kind " << k << " grew from " << before[k] << " to " << now;
+  }
   EXPECT_EQ(grown, 1) << "one kind of points grows by the reward";
   EXPECT_EQ(road.Find<MsgBox>(), nullptr) << "an error box came up";
   EXPECT_EQ(log.Count("TouchTownWitch"), 0) << "the offline server refused the catch";

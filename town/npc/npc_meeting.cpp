@@ -234,10 +234,10 @@ platform::Routine TownNpcMeeting::co_touchWitch(platform::Ref<TownManager> town,
     pomelo_screen::SystemErrorBox(error);
   }
   if (s_retMiniGameWitch && reward) {
-    // Marked for sending: a later sync of the points cannot lose the reward.
+    // The server has stored the reward: shown, not marked for sending, so a
+    // later point sync does not send it back as the client's own change.
     UserPointContainer& points = PomeloGame::MyPoints();
-    const int kind = static_cast<int>(reward->m_reward.Kind);
-    points.Set(kind, points.Get(kind) + reward->m_reward.Count);
+    points.SetWithoutDirty(reward->m_reward.Kind, points.Get(reward->m_reward.Kind) + reward->m_reward.Count);
   }
   if (TownManager* t = town.Get()) t->UnlockMainAction();
 }
