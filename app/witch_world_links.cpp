@@ -1,5 +1,7 @@
 #include "app/witch_world_links.h"
 
+#include <utility>
+
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/scene/opal_scene_sys.h"
 #include "framework/foundation/opal_log.h"
@@ -51,7 +53,13 @@ void ComeFromTown() {
 // Back from a witch-world stage: the town has loaded behind its screen,
 // which the area's loader takes over, still shown, so the player sees the
 // area again and never the town in between.
+// Back from a witch-world stage into the open area, the town's entry runs
+// only its finish: the day's invitation, a step of the full entry, is not
+// made then.
+bool s_entryIntoTheArea = false;
+
 void ComeFromMatch(platform::Ref<OpalLoadingUICtrl> screen) {
+  s_entryIntoTheArea = true;
   StepAsideForTheArea();
   CWitchSceneLoader::Load(std::move(screen));
 }
@@ -109,9 +117,11 @@ void InstallWitchWorldLinks() {
     }
     pickup->Show(reward, screen, std::move(onEnd));
   });
-  // The daily invitation into the witch world is the entry's last step.
+  // The daily invitation into the witch world is the full entry's last
+  // step.
   TownActivityHooks::__OnEnterFinished = [then = TownActivityHooks::__OnEnterFinished] {
     if (then) then();
+    if (std::exchange(s_entryIntoTheArea, false)) return;
     if (TownQuickOpenWitch::IsExist()) TownQuickOpenWitch::Ext()->Init();
   };
   CWitchSceneLoader::SetInitTables([] { return witch_world::Co_InitTable(); });
