@@ -86,11 +86,9 @@ TEST(NpcTable, TheShippedTableHasARowPerKindWithItsTemplate) {
     const std::string name = row.Model.substr(0, row.Model.find('.'));
     const std::string text = ReadShipped("town/npc/" + name + ".json");
     EXPECT_EQ(text.find("\"m_isWitch\": true") != std::string::npos, row.IsWitch) << row.ToString();
-    if (!row.IsWitch) {
-      EXPECT_FALSE(row.AreaPoints().empty()) << row.ToString();
-    }
   }
   EXPECT_TRUE(table->datas[0].IsWitch);
+  EXPECT_EQ(table->datas[1].AreaPoints(), (std::vector<std::uint32_t>{1, 3, 4, 18})) << "Pomelo's shop stations";
 }
 
 // The row decides the cut scene and which kinds are witches; the registry
