@@ -8,6 +8,7 @@
 #include "match/modes/match_modes.h"
 #include "match/screens/match_screens.h"
 #include "match/logic/match_game.h"
+#include "match_engine/board/barrier_helpers.h"
 #include "match/logic/match_logic_types.h"
 #include "match/logic/pomelo_logic.h"
 #include "framework/app/resources/opal_res.h"
@@ -269,6 +270,9 @@ void RegisterGameTypes() {
 }
 
 void RegisterGameServices() {
+  // The circle patterns of the boards' area effects need their constant
+  // before the first stage.
+  CCastHelper::Init();
   PomeloRPC::SetOfflineProtocolFactory([] {
     StockOfflineStore();
     return std::make_unique<CPomeloProtocolWithDummy>();

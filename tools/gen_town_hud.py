@@ -8,7 +8,6 @@ import hashlib
 import json
 from pathlib import Path
 
-from catalog_lines import register
 
 FONT = 40
 MENU = "TownUICanvas/TownMenu/"
@@ -80,12 +79,6 @@ def plus_button(name, counter_path):
     return {"name": name,
             "components": [rect((1, 0.5), (1, 0.5), (-4, 0), (44, 44)), image((1, 1, 1, 0)), {"type": "Button"}],
             "children": [atlas_icon(path, ICONS[name], fill())]}
-
-
-def answers_back_key(node, path):
-    """The back key presses the button `node` (at `path`) while it shows."""
-    node["components"].append({"type": "OpalEventESC", "fields": {"ESCBtn": ref(path, "Button")}})
-    return node
 
 
 def ref(path, component=None):
@@ -398,15 +391,6 @@ def popup(name, component, fields, caption, children):
                                        + children}]}]}
 
 
-def ready_popup():
-    r = "TownMatchReadyPopup/Panel/"
-    return popup("TownMatchReadyPopup", "TownMatchReadyPopup",
-                 {"m_startBtn": ref(r + "StartBtn", "Button"), "m_closeBtn": ref(r + "CloseBtn", "Button"),
-                  "m_stageText": ref(r + "Title", "Text")},
-                 "Stage",
-                 [button("StartBtn", "Start", (0, -60), (300, 110), (0.9, 0.45, 0.2, 1)),
-                  answers_back_key(button("CloseBtn", "Close", (0, -190), (220, 80), (0.45, 0.45, 0.5, 1)),
-                                   r + "CloseBtn")])
 
 
 def write(path, doc):
@@ -415,12 +399,6 @@ def write(path, doc):
 
 def main():
     write("content/scenes/town_ui.json", hud())
-    Path("content/ui/town").mkdir(parents=True, exist_ok=True)
-    write("content/ui/town/town_match_ready_popup.json", ready_popup())
-    register("town_ui", [
-        {"address": "Assets/Contents/Local/UI/Town/TownMatchReadyPopup", "type": "Prefab",
-         "file": "ui/town/town_match_ready_popup.json", "labels": ["town_ui"]},
-    ], shared_label=True)
 
 
 if __name__ == "__main__":

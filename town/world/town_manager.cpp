@@ -20,6 +20,9 @@ constexpr std::size_t Index(TownTouchObjectType type) { return static_cast<std::
 
 ITownTouchObject* TouchObjectOf(platform::Component* c) { return dynamic_cast<ITownTouchObject*>(c); }
 
+// How long the camera takes to catch up with a player who starts a walk.
+constexpr float kWalkChaseLapTime = 1.0f;
+
 // The town camera as the manager hands it gestures and areas.
 class CTownCameraLink final : public ITownCamera {
  public:
@@ -436,6 +439,17 @@ void TownManager::OnTapped(const glm::vec2& screenPos) {
   if (const auto& handler = m_touchFunctor[type]) handler(*object, hit->point);
 }
 
+// The camera keeps the walking player in sight: without it a walk towards
+// the screen's edge ends behind the HUD or off the screen. Only the town's
+// own camera chases (it keeps inside its boundary); a stand-in camera
+// given to the manager does not.
+static void ChaseWalk(TownPlayer& player) {
+  platform::Camera* main = platform::Camera::Main();
+  if (::TownCamera* cam = main != nullptr ? main->GetGameObject().GetComponent<::TownCamera>() : nullptr) {
+    cam->Chasing(&player.GetGameObject(), kWalkChaseLapTime);
+  }
+}
+
 void TownManager::touchGround(platform::Component& object, const glm::vec3& point) {
   TownPlayer* player = m_townPlayer.Get();
   if (player == nullptr) return;
@@ -449,6 +463,7 @@ void TownManager::touchGround(platform::Component& object, const glm::vec3& poin
   const glm::vec3 at = player->DestinationPos();
   setMarker(true, &at);
   m_oldTouchedObject = platform::Ref<platform::Component>(&object);
+  ChaseWalk(*player);
 }
 
 void TownManager::touchPlayer(platform::Component& object, const glm::vec3&) {
