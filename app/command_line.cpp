@@ -1,9 +1,11 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <set>
 
 #include "match/logic/pomelo_logic.h"
+#include "platform/core/random.h"
 
 namespace {
 
@@ -58,12 +60,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       }
       cl.framesGiven = true;
     } else if (a == "--seed") {
-      std::uint64_t seed = 0;
-      if (!ParseNumber(v, &seed)) {
+      cl.seed = platform::Random::ParseSeed(v);
+      if (!cl.seed) {
         *error = "--seed takes a whole number, not " + v;
         return std::nullopt;
       }
-      cl.seed = seed;
     } else if (a == "--screenshot") {
       if (v.empty()) {
         *error = "--screenshot takes a file name";
@@ -85,6 +86,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.dataDir = v;
     } else {
       cl.contentDir = v;
+    }
+  }
+  // The environment's seed stands in for --seed and is refused the same
+  // way: a mistyped seed that ran unseeded would not repeat.
+  if (const char* env = std::getenv("POMELO_SEED"); !cl.seed && env != nullptr && *env != '\0') {
+    cl.seed = platform::Random::ParseSeed(env);
+    if (!cl.seed) {
+      *error = std::string("$POMELO_SEED takes a whole number, not ") + env;
+      return std::nullopt;
     }
   }
   if (!cl.screenshot.empty() && cl.headless) {

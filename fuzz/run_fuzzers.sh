@@ -28,12 +28,18 @@ declare -A seeds=(
   [game_service_members]="fuzz/seeds/game_service_members"
   [nav_geometry]="content/town fuzz/seeds/nav_geometry"
   [story_tables]="content/tables/remote content/tables/preload content/town/localization"
+  [media_headers]="content/sounds content/art/atlas_ui_normal.png content/art/atlas_club_event.png"
+  [content_assets]="fuzz/seeds/content_assets"
+  [text_format]="content/localization/game_english.json fuzz/seeds/text_format"
+  [server_texts]="fuzz/seeds/packed_text fuzz/seeds/server_texts"
+  [login_reply]="tests/net/protocol/data/login_reply.json"
 )
 
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(catalog object_tree stage_board content_table localization skeleton shell_saves
                                  replies packed_text offline_db preferences
-                                 game_service_members nav_geometry story_tables)
+                                 game_service_members nav_geometry story_tables media_headers content_assets
+                                 text_format server_texts login_reply)
 
 failed=()
 mkdir -p "$build/crashes"

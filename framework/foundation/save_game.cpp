@@ -13,6 +13,18 @@ namespace {
 constexpr std::size_t kMaxNameLength = 200;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The load in progress (one main thread; loads do not nest across files but
+// a scope restores what it found).
+struct MemberReads {
+  const std::filesystem::path* file = nullptr;
+  int unread = 0;
+};
+
+MemberReads& Reads() {
+  static MemberReads reads;
+  return reads;
+}
+
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
@@ -63,7 +75,23 @@ std::string RecordError(const std::filesystem::path& path, const std::exception&
   return path.string() + ": " + std::string(what);
 }
 
-void KeepBroken(const std::filesystem::path& path) { KeepNumberedCopy(path, ".broken"); }
+std::filesystem::path KeepBroken(const std::filesystem::path& path) { return KeepNumberedCopy(path, ".broken"); }
+
+MemberReadScope::MemberReadScope(const std::filesystem::path& file)
+    : m_previousFile(Reads().file), m_previousCount(Reads().unread) {
+  Reads() = {&file, 0};
+}
+
+MemberReadScope::~MemberReadScope() { Reads() = {m_previousFile, m_previousCount}; }
+
+int MemberReadScope::UnreadMembers() const { return Reads().unread; }
+
+void LogResetMembers(const std::type_info& type, const std::filesystem::path& file, const std::filesystem::path& copy,
+                     int members) {
+  OpalLog::Error("[Opal] " + platform::TypeName(type) + ".Load(): " + file.string() + ": " + std::to_string(members) +
+                 " member(s) reset, the file is kept as " +
+                 (copy.empty() ? std::string("nothing (no copy could be made)") : copy.filename().string()));
+}
 
 bool Write(const std::filesystem::path& path, const nlohmann::json& object) {
   // Text that is not valid UTF-8 is written with replacement characters
@@ -85,34 +113,18 @@ void LogBroken(const std::type_info& type, const std::string& why) {
 
 }  // namespace save_game_detail
 
-bool MoveToNextNumbered(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return !ec;
-  for (int n = 1;; ++n) {
-    std::filesystem::path numbered = path;
-    numbered += "." + std::to_string(n);
-    if (std::filesystem::exists(numbered, ec)) continue;
-    if (ec) break;
-    std::filesystem::rename(path, numbered, ec);
-    if (!ec) return true;
-    break;
+void ReportUnreadMember(std::string_view tag, std::string_view member, std::string_view what, bool isError) {
+  save_game_detail::MemberReads& reads = save_game_detail::Reads();
+  std::string line(tag);
+  line += ' ';
+  if (reads.file != nullptr) {
+    ++reads.unread;
+    line += reads.file->string() + ": ";
   }
-  OpalLog::Warning("[Opal] MoveToNextNumbered(): Could not number \"" + path.filename().string() + "\", " +
-                   ec.message());
-  return false;
-}
-
-std::filesystem::path KeepNumberedCopy(const std::filesystem::path& file, std::string_view suffix) {
-  std::filesystem::path copy = file;
-  copy += std::string(suffix);
-  // An earlier copy that cannot be moved aside is kept as it is.
-  if (!MoveToNextNumbered(copy)) return {};
-  std::error_code ec;
-  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, ec);
-  if (ec) {
-    OpalLog::Warning("[Opal] KeepNumberedCopy(): Could not keep \"" + file.filename().string() + "\" as \"" +
-                     copy.filename().string() + "\", " + ec.message());
-    return {};
+  line += std::string(member) + ": " + std::string(what);
+  if (isError) {
+    OpalLog::Error(line);
+  } else {
+    OpalLog::Warning(line);
   }
-  return copy;
 }

@@ -9,7 +9,9 @@
 // record: a missing file gives a fresh record written at once; a broken one
 // is logged (one line naming the file and, for a record of the wrong shape,
 // the JSON path), kept beside it as "<name>.broken" (an earlier such copy
-// moves to "<name>.broken.N") and replaced by a fresh one.
+// moves to "<name>.broken.N") and replaced by a fresh one. A record that
+// reads member by member and resets a member of the wrong kind
+// (ReportUnreadMember) is kept the same way before it can be saved over.
 //
 // Every write replaces the file atomically (temporary file, flush, rename),
 // so a crash never leaves a cut file. The name comes from account ids, so it
@@ -26,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/foundation/delegates.h"
+#include "platform/storage/storage.h"
 
 namespace save_game_detail {
 
@@ -40,24 +43,43 @@ ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object,
 std::string RecordError(const std::filesystem::path& path, const std::exception& error);
 // Copies the broken file to "<name>.broken" before it is replaced; an
 // earlier "<name>.broken" is numbered first (KeepNumberedCopy).
-void KeepBroken(const std::filesystem::path& path);
+// Answers the copy's path (empty when none could be made).
+std::filesystem::path KeepBroken(const std::filesystem::path& path);
 bool Write(const std::filesystem::path& path, const nlohmann::json& object);
 void LogRejectedName(const std::type_info& type, std::string_view operation, std::string_view name);
 void LogBroken(const std::type_info& type, const std::string& why);
 
+// While a CSaveGame converts its file, the members `from_json` could not
+// read are counted here (ReportUnreadMember).
+class MemberReadScope {
+ public:
+  explicit MemberReadScope(const std::filesystem::path& file);
+  ~MemberReadScope();
+  MemberReadScope(const MemberReadScope&) = delete;
+  MemberReadScope& operator=(const MemberReadScope&) = delete;
+  int UnreadMembers() const;
+
+ private:
+  const std::filesystem::path* m_previousFile;
+  int m_previousCount;
+};
+// Logs the kept copy of a file whose unread members were reset.
+void LogResetMembers(const std::type_info& type, const std::filesystem::path& file, const std::filesystem::path& copy,
+                     int members);
+
 }  // namespace save_game_detail
 
-// Copies of a save file that is about to be replaced. No earlier copy is
-// ever overwritten: the newest copy is always "<file><suffix>", and the one
-// it displaces moves to the first free "<file><suffix>.N" (N from 1), so
-// the numbers grow with age of arrival.
-//
-// Moves `path` to the first free "<path>.N"; true when there was nothing
-// to move or it moved.
-bool MoveToNextNumbered(const std::filesystem::path& path);
-// Copies `file` to "<file><suffix>" after numbering an earlier copy of that
-// name; the copy's path, or empty (with a warning line) when it failed.
-std::filesystem::path KeepNumberedCopy(const std::filesystem::path& file, std::string_view suffix);
+// For a record whose `from_json` reads member by member: a member of the
+// wrong kind keeps its default and the others still read. This logs
+// "<tag> <file>: <member>: <what>" (the file a CSaveGame is loading; no
+// file outside a load), and that CSaveGame keeps the file as a numbered
+// "<name>.broken" copy before the reset values can overwrite it.
+void ReportUnreadMember(std::string_view tag, std::string_view member, std::string_view what, bool isError);
+
+// The numbered copies of a file about to be replaced live in the storage
+// layer (platform/storage/storage.h), shared with every other data file.
+using platform::KeepNumberedCopy;
+using platform::MoveToNextNumbered;
 
 template <class T>
 class CSaveGame {
@@ -128,8 +150,14 @@ class CSaveGame {
   bool tryAdopt(const nlohmann::json& object, std::string& why) {
     try {
       T loaded{};
+      const save_game_detail::MemberReadScope scope(m_saveFilePath);
       object.get_to(loaded);
       Data = std::move(loaded);
+      if (const int unread = scope.UnreadMembers(); unread > 0) {
+        // What the reset members held is only in the file until the next save.
+        const std::filesystem::path copy = save_game_detail::KeepBroken(m_saveFilePath);
+        save_game_detail::LogResetMembers(typeid(*this), m_saveFilePath, copy, unread);
+      }
       return true;
     } catch (const std::exception& error) {
       why = save_game_detail::RecordError(m_saveFilePath, error);

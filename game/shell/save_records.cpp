@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/foundation/opal_log.h"
+#include "framework/foundation/save_game.h"
 #include "game/shell/pomelo_helper.h"
 #include "platform/input/system_language.h"
 #include "platform/text/stamp.h"
@@ -13,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 void LogUnreadable(const char* record, const char* member) {
-  OpalLog::Warning(std::string("[Pomelo] ") + record + "." + member + ": unreadable, default kept.");
+  ReportUnreadMember("[Pomelo]", std::string(record) + "." + member, "unreadable, default kept.", false);
 }
 
 template <class TInt>
@@ -66,7 +67,7 @@ class MemberReader {
       out = v->get<std::string>();
       return;
     }
-    OpalLog::Error(std::string("[Pomelo] ") + m_record + "." + member + ": not a date, using the minimum date.");
+    ReportUnreadMember("[Pomelo]", std::string(m_record) + "." + member, "not a date, using the minimum date.", true);
     out = CPomeloHelper::ToUTCStr(platform::kMinStamp);
   }
   // Null is "absent".

@@ -4,6 +4,7 @@
 
 #include "framework/foundation/opal_log.h"
 #include "game/shell/weekly_report.h"
+#include "platform/core/json_read.h"
 #include "platform/storage/storage.h"
 
 std::filesystem::path CWeeklyReportOutbox::File() { return platform::Storage::DataDir() / kFileName; }
@@ -13,31 +14,51 @@ bool CWeeklyReportOutbox::Keep(const CWeeklyClearReport& report) {
   return platform::Storage::WriteAtomic(File(), json.dump());
 }
 
+namespace {
+
+// "" and the report, or "<json path>: <what>". Every number must fit as it
+// stands: one narrowed on its way to the server would be another report.
+std::string ReadReport(std::string_view text, CWeeklyClearReport& report) {
+  nlohmann::json json;
+  if (std::string bad = platform::ParseJson(text, json); !bad.empty()) return bad;
+  if (!json.is_object()) return "/: " + platform::JsonExpected("an object", json);
+  const auto integer = [&json](const char* key, int& out) -> std::string {
+    const nlohmann::json* value = platform::JsonMember(json, key);
+    const std::string error = value == nullptr ? "missing" : platform::JsonInt(*value, out);
+    return error.empty() ? error : std::string("/") + key + ": " + error;
+  };
+  if (std::string bad = integer("id_week", report.idWeek); !bad.empty()) return bad;
+  if (std::string bad = integer("total_score", report.totalScore); !bad.empty()) return bad;
+  const nlohmann::json* scores = platform::JsonMember(json, "scores");
+  if (scores == nullptr) return "/scores: missing";
+  if (!scores->is_array()) return "/scores: " + platform::JsonExpected("an array", *scores);
+  if (scores->size() != static_cast<std::size_t>(kWeeklyCounterCount + 1)) {
+    return "/scores: " + std::to_string(scores->size()) + " values, expected " + std::to_string(kWeeklyCounterCount + 1);
+  }
+  for (std::size_t i = 0; i < scores->size(); ++i) {
+    int value = 0;
+    if (std::string bad = platform::JsonInt((*scores)[i], value); !bad.empty()) {
+      return "/scores/" + std::to_string(i) + ": " + bad;
+    }
+    report.scores.push_back(value);
+  }
+  return {};
+}
+
+}  // namespace
+
 std::optional<CWeeklyClearReport> CWeeklyReportOutbox::Pending() {
   const std::optional<std::string> text = platform::Storage::ReadAll(File());
   if (!text) return std::nullopt;
-  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
   CWeeklyClearReport report;
-  const auto isInt = [&json](const char* key) { return json.contains(key) && json[key].is_number_integer(); };
-  bool ok = json.is_object() && isInt("id_week") && isInt("total_score") && json.contains("scores") &&
-            json["scores"].is_array() && json["scores"].size() == static_cast<std::size_t>(kWeeklyCounterCount + 1);
-  if (ok) {
-    report.idWeek = json["id_week"].get<int>();
-    report.totalScore = json["total_score"].get<int>();
-    for (const auto& value : json["scores"]) {
-      if (!value.is_number_integer()) {
-        ok = false;
-        break;
-      }
-      report.scores.push_back(value.get<int>());
-    }
-  }
-  if (!ok) {
-    OpalLog::Error(std::string("[Pomelo] CWeeklyReportOutbox: ") + kFileName + " is not a weekly report, dropped.");
-    Forget();
-    return std::nullopt;
-  }
-  return report;
+  const std::string bad = ReadReport(*text, report);
+  if (bad.empty()) return report;
+  // The week's score is in the file: it is kept before it is forgotten.
+  const std::filesystem::path copy = platform::KeepNumberedCopy(File(), ".broken");
+  OpalLog::Error("[Pomelo] CWeeklyReportOutbox: " + File().string() + ": " + bad + "; not sent, the file is kept as " +
+                 (copy.empty() ? std::string("nothing (no copy could be made)") : copy.filename().string()));
+  Forget();
+  return std::nullopt;
 }
 
 void CWeeklyReportOutbox::Forget() {

@@ -24,8 +24,9 @@ class CWeeklyReportOutbox {
 
   static std::filesystem::path File();
   static bool Keep(const CWeeklyClearReport& report);
-  // The kept report; a file that does not read is removed with one error
-  // line.
+  // The kept report; a file that does not read (a number out of its range
+  // included) is kept as a numbered "weekly_report.json.broken" copy and
+  // removed, with one error line.
   static std::optional<CWeeklyClearReport> Pending();
   static void Forget();
   // Whether an answer means the server will never take this report.

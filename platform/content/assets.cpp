@@ -32,7 +32,8 @@ std::optional<PngSize> ReadPngSize(std::string_view bytes) {
   };
   const std::uint32_t width = word(16);
   const std::uint32_t height = word(20);
-  if (width == 0 || height == 0 || width > 1u << 16 || height > 1u << 16) return std::nullopt;
+  constexpr auto kMax = static_cast<std::uint32_t>(kMaxTextureSide);
+  if (width == 0 || height == 0 || width > kMax || height > kMax) return std::nullopt;
   return PngSize{static_cast<int>(width), static_cast<int>(height)};
 }
 

@@ -97,7 +97,14 @@ class TextAsset : public Object {
   std::string m_text;
 };
 
-// Width and height from a PNG's header; none when it is not a PNG.
+// The widest and tallest image the renderer takes: SDL's renderers hold at
+// least 8192 x 8192 on every driver the game runs on (the software one
+// 16384), so a larger image could never be drawn; the shipped atlases are
+// far below it.
+inline constexpr int kMaxTextureSide = 8192;
+
+// Width and height from a PNG's header; none when it is not a PNG or is
+// larger than kMaxTextureSide on either side.
 struct PngSize {
   int width = 0;
   int height = 0;

@@ -472,7 +472,8 @@ bool ContentService::Build(Resource& r) {
   const std::string& png = own == typeid(SpriteAtlas) ? r.bytes[1] : r.bytes[0];
   const std::optional<PngSize> size = ReadPngSize(png);
   if (!size) {
-    r.error = (own == typeid(SpriteAtlas) ? r.files[1].file : file) + ": not a PNG";
+    r.error = (own == typeid(SpriteAtlas) ? r.files[1].file : file) + ": not a PNG of at most " +
+              std::to_string(kMaxTextureSide) + " x " + std::to_string(kMaxTextureSide) + " pixels";
     return false;
   }
   Texture2D& texture = m_world.CreateAsset<Texture2D>();

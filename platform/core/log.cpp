@@ -48,6 +48,42 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
+bool IsControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F;
+}
+
+std::string EscapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (const char c : text) {
+    if (!IsControl(c)) {
+      out += c;
+      continue;
+    }
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        const auto u = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHex[u >> 4];
+        out += kHex[u & 0xF];
+      }
+    }
+  }
+  return out;
+}
+
+bool HasControls(std::string_view text) {
+  for (const char c : text) {
+    if (IsControl(c)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -65,6 +101,15 @@ void Log::SetLevel(LogLevel lowest) { State().lowest = lowest; }
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   if (level < s.lowest) return;
+  // Lines carry outside text (keys, names, file names): a control character
+  // in one must not start a forged line or move the terminal's cursor, so
+  // every line is escaped here, once, whatever its caller. A clean line is
+  // written as it is, with no copy.
+  std::string escaped;
+  if (HasControls(text)) {
+    escaped = EscapeControls(text);
+    text = escaped;
+  }
   if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
   if (s.file) s.file->log(ToSpd(level), "{}", text);
   const auto listeners = s.listeners;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -41,16 +40,19 @@ void Random::Seed(std::uint64_t seed) {
   State().seed = seed;
 }
 
+std::optional<std::uint64_t> Random::ParseSeed(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
 void Random::SeedFromEnvironment() {
   const char* text = std::getenv("POMELO_SEED");
-  if (text != nullptr && *text != '\0') {
-    std::uint64_t value = 0;
-    const char* end = text + std::strlen(text);
-    auto [ptr, ec] = std::from_chars(text, end, value);
-    if (ec == std::errc() && ptr == end) {
-      Seed(value);
-      return;
-    }
+  if (const std::optional<std::uint64_t> seed = text != nullptr ? ParseSeed(text) : std::nullopt) {
+    Seed(*seed);
+    return;
   }
   State().engine.seed(std::random_device{}());
   State().seed.reset();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <string_view>
 
 namespace platform {
 
@@ -17,7 +18,11 @@ class Random {
   static float Value();
 
   static void Seed(std::uint64_t seed);
-  // Seeds from $POMELO_SEED when it holds a number, else from the device.
+  // The seed a `--seed` value or $POMELO_SEED gives: digits only, within
+  // 0..2^64-1; none for anything else (a sign, a fraction, a larger number).
+  static std::optional<std::uint64_t> ParseSeed(std::string_view text);
+  // Seeds from $POMELO_SEED when it holds a seed, else from the device (the
+  // game refuses a bad one before it gets here).
   static void SeedFromEnvironment();
   static std::optional<std::uint64_t> SeedInUse();
 

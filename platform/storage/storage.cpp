@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@ std::optional<std::filesystem::path>& Override() {
   static std::optional<std::filesystem::path> dir;
   return dir;
 }
+
+constexpr const char* kBadSuffix = ".bad";
 
 const char* Env(const char* name) {
   const char* v = std::getenv(name);
@@ -91,23 +94,55 @@ bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view by
 std::optional<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& dir, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::filesystem::path path = dir / kFileName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // The folder itself is locked, not a file in it: a lock file can be
+  // deleted while held, and the next instance would lock a new one.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+    *error = "cannot open the data folder " + dir.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  // flock belongs to this open file: it is released when the descriptor
-  // closes, which the kernel does for a process that dies, so a lock file
-  // left behind by a crash never blocks the next start.
+  // flock belongs to this open folder: it is released when the descriptor
+  // closes, which the kernel does for a process that dies, so a crash never
+  // blocks the next start.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
     ::close(fd);
     *error = cause == EWOULDBLOCK ? "the data folder " + dir.string() + " is in use by another instance of the game"
-                                  : "cannot lock " + path.string() + ": " + std::strerror(cause);
+                                  : "cannot lock the data folder " + dir.string() + ": " + std::strerror(cause);
     return std::nullopt;
   }
+  // Held: a temporary file now belongs to no live writer.
+  if (const int removed = Storage::RemoveTemporaries(dir); removed > 0) {
+    Log::Info("[Platform] DataDirLock: removed " + std::to_string(removed) +
+              " temporary file(s) left by an interrupted write in " + dir.string());
+  }
   return DataDirLock(fd);
+}
+
+bool Storage::IsTemporaryName(std::string_view name) {
+  // "<file>.tmp.XXXXXX", the six characters mkostemp's: letters and digits.
+  constexpr std::string_view kMark = ".tmp.";
+  constexpr std::size_t kUnique = 6;
+  if (name.size() <= kMark.size() + kUnique) return false;
+  if (name.substr(name.size() - kUnique - kMark.size(), kMark.size()) != kMark) return false;
+  for (const char c : name.substr(name.size() - kUnique)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+int Storage::RemoveTemporaries(const std::filesystem::path& dir) {
+  int removed = 0;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(dir, std::filesystem::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    if (!IsTemporaryName(it->path().filename().string())) continue;
+    std::error_code gone;
+    if (std::filesystem::remove(it->path(), gone)) ++removed;
+  }
+  return removed;
 }
 
 DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
@@ -141,22 +176,49 @@ bool GuardedFile::Load(std::filesystem::path file, std::string_view owner, const
   std::string error = "cannot be read";
   if (text && read(*text, &error)) return true;
   Log::Error("[Platform] " + m_owner + ": " + m_file.string() + ": " + error + "; starting empty, the file is kept as " +
-             m_file.filename().string() + ".bad");
+             m_file.filename().string() + kBadSuffix);
   m_setAside = true;
   return false;
 }
 
 bool GuardedFile::Write(std::string_view bytes) {
   if (m_setAside) {
-    std::error_code ec;
-    std::filesystem::rename(m_file, m_file.string() + ".bad", ec);
-    if (ec) {
-      Log::Error("[Platform] " + m_owner + ": cannot set " + m_file.string() + " aside: " + ec.message());
-      return false;
-    }
+    if (KeepNumberedCopy(m_file, kBadSuffix).empty()) return false;
     m_setAside = false;
   }
   return Storage::WriteAtomic(m_file, bytes);
+}
+
+bool MoveToNextNumbered(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return !ec;
+  for (int n = 1;; ++n) {
+    std::filesystem::path numbered = path;
+    numbered += "." + std::to_string(n);
+    if (std::filesystem::exists(numbered, ec)) continue;
+    if (ec) break;
+    std::filesystem::rename(path, numbered, ec);
+    if (!ec) return true;
+    break;
+  }
+  Log::Warning("[Platform] MoveToNextNumbered(): Could not number \"" + path.filename().string() + "\", " +
+               ec.message());
+  return false;
+}
+
+std::filesystem::path KeepNumberedCopy(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path copy = file;
+  copy += std::string(suffix);
+  // An earlier copy that cannot be moved aside is kept as it is.
+  if (!MoveToNextNumbered(copy)) return {};
+  std::error_code ec;
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, ec);
+  if (ec) {
+    Log::Warning("[Platform] KeepNumberedCopy(): Could not keep \"" + file.filename().string() + "\" as \"" +
+                 copy.filename().string() + "\", " + ec.message());
+    return {};
+  }
+  return copy;
 }
 
 }  // namespace platform

@@ -29,11 +29,30 @@ class Storage {
   enum class Flush { Device, Kernel };
   static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush = Flush::Device);
   static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+  // Whether `name` is one of WriteAtomic's temporary files.
+  static bool IsTemporaryName(std::string_view name);
+  // Removes every temporary file under `dir` (symlinks are not followed);
+  // answers how many went. Only for a folder no writer is using.
+  static int RemoveTemporaries(const std::filesystem::path& dir);
 };
 
+// Copies of a data file that is about to be replaced. No earlier copy is
+// ever overwritten: the newest copy is always "<file><suffix>", and the one
+// it displaces moves to the first free "<file><suffix>.N" (N from 1), so
+// the numbers grow with age of arrival.
+//
+// Moves `path` to the first free "<path>.N"; true when there was nothing
+// to move or it moved.
+bool MoveToNextNumbered(const std::filesystem::path& path);
+// Copies `file` to "<file><suffix>" after numbering an earlier copy of that
+// name; the copy's path, or empty (with a warning line) when it failed.
+std::filesystem::path KeepNumberedCopy(const std::filesystem::path& file, std::string_view suffix);
+
 // A data file whose reader may refuse what it holds. A file that cannot be
-// read is logged in one line and kept until the first write, which sets it
-// aside as "<name>.bad" before writing the new file: nothing in it is lost.
+// read is logged in one line and kept until the first write, which copies
+// it to "<name>.bad" (numbered like every kept copy, KeepNumberedCopy)
+// before writing the new file: nothing in it is lost, however often it
+// breaks.
 class GuardedFile {
  public:
   using Reader = std::function<bool(std::string_view text, std::string* error)>;
@@ -52,14 +71,17 @@ class GuardedFile {
   bool m_setAside = false;
 };
 
-// Holds the data folder for one process: an exclusive lock on the lock file
-// in it, kept until the holder goes (or the process ends, however it ends,
-// so a lock file left by a dead process never blocks). A second holder of
-// the same folder, in this process or another, is refused.
+// Holds the data folder for one process: an exclusive lock on the folder
+// itself, kept until the holder goes (or the process ends, however it ends,
+// so a dead process never blocks). A second holder of the same folder, in
+// this process or another, is refused, whatever path names it (a trailing
+// slash, a symlink): the lock belongs to the folder, and no file in it can
+// be deleted to lift it.
+//
+// Once held, the temporary files that writers killed mid-write left in the
+// folder (and its subfolders) are removed: no live writer can own them.
 class DataDirLock {
  public:
-  static constexpr const char* kFileName = "pomelo.lock";
-
   // The lock, or none and a one-line reason in `error`.
   static std::optional<DataDirLock> Acquire(const std::filesystem::path& dir, std::string* error);
 

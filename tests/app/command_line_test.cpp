@@ -1,6 +1,8 @@
 // The game binary's options: what each takes, and every value refused.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,41 @@ TEST(CommandLine, RefusesBadValuesUnknownOptionsAndRepeats) {
     EXPECT_FALSE(ParseCommandLine(c.args, &error)) << c.error;
     EXPECT_EQ(error, c.error);
   }
+}
+
+// $POMELO_SEED stands in for --seed, read by the same rule: a bad one is
+// refused as a bad option is, and --seed wins over it.
+TEST(CommandLine, TheEnvironmentsSeedIsReadAndRefusedAsTheOptionIs) {
+  struct Case {
+    const char* env;
+    std::vector<std::string> args;
+    std::optional<std::uint64_t> seed;  // none: refused with `error`
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"", {}, std::nullopt, ""},
+      {"42", {}, 42u, ""},
+      {"18446744073709551615", {}, 18446744073709551615u, ""},
+      {"42", {"--seed", "7"}, 7u, ""},
+      {"abc", {}, std::nullopt, "$POMELO_SEED takes a whole number, not abc"},
+      {"-5", {}, std::nullopt, "$POMELO_SEED takes a whole number, not -5"},
+      {"100000000000000000000000", {}, std::nullopt, "$POMELO_SEED takes a whole number, not 100000000000000000000000"},
+      {" 1", {}, std::nullopt, "$POMELO_SEED takes a whole number, not  1"},
+      {"abc", {"--seed", "1e3"}, std::nullopt, "--seed takes a whole number, not 1e3"},
+  };
+  for (const Case& c : cases) {
+    ::setenv("POMELO_SEED", c.env, 1);
+    std::string error;
+    const auto cl = ParseCommandLine(c.args, &error);
+    if (c.error.empty()) {
+      ASSERT_TRUE(cl) << c.env << ": " << error;
+      EXPECT_EQ(cl->seed, c.seed) << c.env;
+    } else {
+      EXPECT_FALSE(cl) << c.env;
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  ::unsetenv("POMELO_SEED");
 }
 
 // The drawing options: a window runs until closed unless frames are given;

@@ -49,7 +49,11 @@ const fs::path kShipped = fs::path(POMELO_SOURCE_DIR) / "content";
 }  // namespace
 
 TEST_F(GameMain, AGoodRunExitsZeroAndFreesItsDataFolder) {
+  // A write killed midway left its temporary file: the start removes it.
+  const fs::path stale = Data() / "save.tmp.Kd93jQ";
+  ASSERT_TRUE(platform::Storage::WriteAtomic(stale, "{"));
   EXPECT_EQ(Run(kShipped), 0);
+  EXPECT_FALSE(fs::exists(stale));
   EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
   EXPECT_TRUE(log.Contains("[Opal] PomeloStartLoader: ===== Done ====="));
   // The run let go of the folder and of the `--data-dir` override.
@@ -63,6 +67,12 @@ TEST_F(GameMain, ABadCommandLineExitsTwoAndHelpExitsZero) {
   EXPECT_EQ(RunGame({"--content", ""}), 2);
   EXPECT_EQ(RunGame({"--frames", "1", "--frames", "1"}), 2);
   EXPECT_EQ(RunGame({"--help"}), 0);
+  // The environment's seed is refused as the option's is.
+  for (const char* seed : {"abc", "-5", "100000000000000000000000"}) {
+    ::setenv("POMELO_SEED", seed, 1);
+    EXPECT_EQ(RunGame({"--frames", "1"}), 2) << seed;
+  }
+  ::unsetenv("POMELO_SEED");
 }
 
 TEST_F(GameMain, ContentThatDoesNotLoadExitsOne) {

@@ -169,17 +169,39 @@ TEST_F(SaveFiles, AFlagListOfAnotherLengthIsCompletedRatherThanIndexedPastItsEnd
 }
 
 TEST_F(SaveFiles, AMalformedStampIsReportedAndReadAsTheMinimumDate) {
-  WriteText(DataDir() / "bad",
-            R"({"version": 13, "TryStageCnt": 6, "TodayExchangeEventStamp": "yesterday-ish",
-                "FavorMisionPlayStamp": 17, "TownBgmUID": "loud"})");
+  const std::string stored = R"({"version": 13, "TryStageCnt": 6, "TodayExchangeEventStamp": "yesterday-ish",
+                "FavorMisionPlayStamp": 17, "TownBgmUID": "loud"})";
+  WriteText(DataDir() / "bad", stored);
   PomeloGame& game = Boot();
   game.SetupSaveGame("bad");
-  EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.TodayExchangeEventStamp: not a date, using the minimum date."));
-  EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.FavorMisionPlayStamp: not a date, using the minimum date."));
-  EXPECT_TRUE(log.Contains("[Pomelo] SaveGameData.TownBgmUID: unreadable, default kept."));
+  const std::string file = (DataDir() / "bad").string();
+  EXPECT_TRUE(log.Contains("[Pomelo] " + file +
+                           ": SaveGameData.TodayExchangeEventStamp: not a date, using the minimum date."));
+  EXPECT_TRUE(log.Contains("[Pomelo] " + file + ": SaveGameData.FavorMisionPlayStamp: not a date, using the minimum date."));
+  EXPECT_TRUE(log.Contains("[Pomelo] " + file + ": SaveGameData.TownBgmUID: unreadable, default kept."));
+  EXPECT_TRUE(log.Contains(file + ": 3 member(s) reset, the file is kept as bad.broken"));
   EXPECT_EQ(game.TodayStamp(PomeloGame::DailyStamp::ExchangeEvent), kYearOne);
   EXPECT_EQ(game.SaveData()->TryStageCnt, 6) << "the rest of the file survives";
   EXPECT_EQ(game.TownBgmUID(), 0u);
+}
+
+// A member of the wrong kind is reset, but what it held is not lost: the
+// file is kept before the next save writes the defaults, and a second
+// damaged load keeps its own copy.
+TEST_F(SaveFiles, AFileWithMembersOfTheWrongKindIsKeptBeforeTheResetValuesAreSaved) {
+  const std::string first = R"({"version": 13, "TryStageCnt": "six", "TownBgmUID": [], "InformationFlags": true,
+                                "craftBookmarks": {"a": 1}, "AvilableTutorial": 3})";
+  const std::string second = R"({"version": 13, "TryStageCnt": null})";
+  PomeloGame& game = Boot();
+  for (const std::string& stored : {first, second}) {
+    WriteText(DataDir() / "typed", stored);
+    game.SetupSaveGame("typed");
+    game.AddTryStageCount();
+    EXPECT_NE(ReadText(DataDir() / "typed"), stored) << "the reset values are saved";
+  }
+  EXPECT_EQ(ReadText(DataDir() / "typed.broken"), second);
+  EXPECT_EQ(ReadText(DataDir() / "typed.broken.1"), first);
+  EXPECT_TRUE(log.Contains("[Pomelo] " + (DataDir() / "typed").string() + ": SaveGameData.TryStageCnt: unreadable"));
 }
 
 TEST_F(SaveFiles, APropertyWriteSavesTheWholeFile) {

@@ -71,16 +71,36 @@ TEST_F(WeeklyOutbox, AReportRefusedForItsContentIsNotSentAgain) {
   EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value());
 }
 
-TEST_F(WeeklyOutbox, AKeptFileThatIsNoReportIsDroppedWithOneLine) {
-  const char* bad[] = {"not json", R"({"id_week":1,"total_score":2,"scores":[1,2]})",
-                       R"({"id_week":"x","total_score":2,"scores":[]})"};
-  for (const char* text : bad) {
-    ASSERT_TRUE(platform::Storage::WriteAtomic(CWeeklyReportOutbox::File(), text));
+// Nothing is narrowed on its way out: a number out of range is refused like
+// a garbled file, and each refused file keeps its own copy.
+TEST_F(WeeklyOutbox, AKeptFileThatIsNoReportIsKeptAsideAndDroppedWithOneLine) {
+  std::string scores = "[4294967297";
+  for (int i = 1; i < 26; ++i) scores += ",1";
+  scores += "]";
+  struct Case {
+    std::string text;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"not json", ": malformed JSON"},
+      {R"({"id_week":1,"total_score":2,"scores":[1,2]})", ": /scores: 2 values, expected 26"},
+      {R"({"id_week":"x","total_score":2,"scores":[]})", ": /id_week: expected an integer, found string"},
+      {R"({"id_week":1,"total_score":4294967297,"scores":[]})", ": /total_score: 4294967297 is outside"},
+      {R"({"id_week":1,"total_score":2,"scores":)" + scores + "}", ": /scores/0: 4294967297 is outside"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    ASSERT_TRUE(platform::Storage::WriteAtomic(CWeeklyReportOutbox::File(), c.text));
     LogRecorder log;
-    EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value()) << text;
-    EXPECT_EQ(log.Count("weekly_report.json is not a weekly report, dropped."), 1) << text;
-    EXPECT_FALSE(std::filesystem::exists(CWeeklyReportOutbox::File())) << text;
+    EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value()) << c.text;
+    ASSERT_EQ(log.ErrorCount(), 1) << c.text;
+    EXPECT_TRUE(log.Contains("[Pomelo] CWeeklyReportOutbox: " + CWeeklyReportOutbox::File().string() + c.why)) << c.text;
+    EXPECT_TRUE(log.Contains("; not sent, the file is kept as weekly_report.json.broken")) << c.text;
+    EXPECT_FALSE(std::filesystem::exists(CWeeklyReportOutbox::File())) << c.text;
+    EXPECT_EQ(platform::Storage::ReadAll(CWeeklyReportOutbox::File().string() + ".broken"), c.text);
   }
+  EXPECT_EQ(platform::Storage::ReadAll(CWeeklyReportOutbox::File().string() + ".broken.1"), cases[0].text)
+      << "the first copy is numbered, not overwritten";
 }
 
 }  // namespace

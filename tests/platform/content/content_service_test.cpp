@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLoad{"Assets/Contents/Remote/Tables/Stage", "object", "cannot be loaded as GameObject"},
                       BadLoad{"Assets/Contents/Remote/Prefabs/Twin", "object", "exactly one root object"},
                       BadLoad{"0123456789abcdef0123456789abcdef[none]", "sprite", "no sprite named \"none\""}));
+
+// An image the renderer could never hold is refused at its header, before
+// anything is decoded or kept: the largest side taken is kMaxTextureSide.
+TEST(PngHeader, SizesBeyondWhatTheRendererHoldsAreRefused) {
+  using platform::kMaxTextureSide;
+  struct Case {
+    int width, height;
+    bool read;
+  };
+  for (const Case c : {Case{1, 1, true}, Case{kMaxTextureSide, kMaxTextureSide, true}, Case{kMaxTextureSide + 1, 1, false},
+                       Case{1, kMaxTextureSide + 1, false}, Case{65536, 65536, false}, Case{0, 4, false}}) {
+    const std::optional<platform::PngSize> size = platform::ReadPngSize(ContentFolder::Png(c.width, c.height));
+    EXPECT_EQ(size.has_value(), c.read) << c.width << " x " << c.height;
+    if (size) {
+      EXPECT_EQ(std::pair(size->width, size->height), std::pair(c.width, c.height));
+    }
+  }
+  ContentFolder folder("huge");
+  folder.Add("Assets/Contents/Remote/Textures/Huge", "Texture", "huge.png", ContentFolder::Png(65536, 65536));
+  folder.Save();
+  LogRecorder log;
+  platform::Runtime runtime(platform::RuntimeOptions{.contentDir = folder.Content()});
+  const LoadHandle h = runtime.Content().Load("Assets/Contents/Remote/Textures/Huge", typeid(platform::Texture2D));
+  runtime.Step(5);
+  EXPECT_EQ(runtime.Content().Status(h), LoadStatus::Failed);
+  EXPECT_EQ(log.Count("huge.png: not a PNG of at most 8192 x 8192 pixels"), 1);
+  runtime.Content().Release(h);
+}
 
 TEST_F(ContentServiceTest, TemplatesStayInertAndInstancesAreCopiesPlacedAsAsked) {
   GameObject& parent = runtime->GetWorld().CreateObject("Parent");

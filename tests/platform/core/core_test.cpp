@@ -1,6 +1,10 @@
 // Type names, listener lists, the clock and the random source.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +112,32 @@ TEST(Log, IsOnNeedsTheLevelAndASink) {
   platform::Log::RemoveListener(id);
   platform::Log::SetConsoleEnabled(true);
   EXPECT_EQ(lines, (std::vector<std::string>{"kept", "kept too"}));
+}
+
+// Outside text inside a line (a key, a file name) cannot start a line of its
+// own or move the terminal: every sink gets control characters escaped.
+TEST(Log, ControlCharactersInALineAreEscapedForEverySink) {
+  const std::string file = ::testing::TempDir() + "log_escape_" + std::to_string(::getpid()) + ".log";
+  std::remove(file.c_str());
+  platform::Log::SetConsoleEnabled(false);
+  ASSERT_TRUE(platform::Log::SetFile(file));
+  std::vector<std::string> lines;
+  const std::uint32_t id =
+      platform::Log::AddListener([&lines](platform::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  static constexpr char kForging[] = "[Platform] key \"\n[Pomelo] forged\" \r\t\x1b[2J\x7f\0end";
+  platform::Log::Error(std::string(kForging, sizeof kForging - 1));
+  platform::Log::Info("plain \xe3\x81\x82 text");
+  platform::Log::RemoveListener(id);
+  platform::Log::SetFile("");
+  platform::Log::SetConsoleEnabled(true);
+  const std::string escaped = "[Platform] key \"\\n[Pomelo] forged\" \\r\\t\\x1b[2J\\x7f\\x00end";
+  EXPECT_EQ(lines, (std::vector<std::string>{escaped, "plain \xe3\x81\x82 text"}));
+  std::ifstream in(file);
+  std::vector<std::string> written;
+  for (std::string line; std::getline(in, line);) written.push_back(line);
+  ASSERT_EQ(written.size(), 2u) << "one line per write";
+  EXPECT_TRUE(written[0].ends_with(escaped)) << written[0];
+  std::remove(file.c_str());
 }
 
 }  // namespace

@@ -83,6 +83,17 @@ TEST_F(PreferencesTest, AnUnreadableFileIsLoggedOnceAndKeptAsideBeforeTheFirstWr
   EXPECT_EQ(Preferences::GetInt("LOADING_MINIGAME_SCORE"), 60);
 }
 
+// The key is outside text: a line feed in it must not start a log line of
+// its own.
+TEST_F(PreferencesTest, AnUnreadableKeyIsLoggedOnOneLine) {
+  WriteFile("{\"\\n[Platform] forged\":8e85}");
+  LogCapture log;
+  EXPECT_EQ(platform::Preferences::GetInt("k", -1), -1);
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors[0].find('\n'), std::string::npos) << log.errors[0];
+  EXPECT_NE(log.errors[0].find("\\n[Platform] forged"), std::string::npos) << log.errors[0];
+}
+
 TEST_F(PreferencesTest, ANumberJsonCannotHoldIsRefusedAndTheFileStaysReadable) {
   using platform::Preferences;
   ASSERT_TRUE(Preferences::SetFloat("f", 1.5f));

@@ -187,7 +187,6 @@ TEST_F(StorageTest, ASecondHolderOfTheDataFolderIsRefusedUntilTheFirstGoes) {
   std::string error;
   std::optional<platform::DataDirLock> first = platform::DataDirLock::Acquire(m_dir, &error);
   ASSERT_TRUE(first) << error;
-  EXPECT_TRUE(fs::exists(m_dir / "pomelo.lock"));
 
   EXPECT_FALSE(platform::DataDirLock::Acquire(m_dir, &error));
   EXPECT_EQ(error, "the data folder " + m_dir.string() + " is in use by another instance of the game");
@@ -202,7 +201,66 @@ TEST_F(StorageTest, ASecondHolderOfTheDataFolderIsRefusedUntilTheFirstGoes) {
   EXPECT_TRUE(platform::DataDirLock::Acquire(m_dir, &error)) << error;
 }
 
-TEST_F(StorageTest, ALockFileLeftByADeadProcessDoesNotBlock) {
+TEST_F(StorageTest, TheFolderStaysHeldWhateverPathNamesItAndWhateverIsDeletedInIt) {
+  std::string error;
+  const std::optional<platform::DataDirLock> first = platform::DataDirLock::Acquire(m_dir, &error);
+  ASSERT_TRUE(first) << error;
+  // A lock file of an earlier version, deleted while the game runs, lifts nothing.
+  for (const auto& e : fs::directory_iterator(m_dir)) fs::remove_all(e.path());
+  const fs::path link = m_dir.string() + "-link";
+  fs::remove(link);
+  fs::create_directory_symlink(m_dir, link);
+  ::setenv("POMELO_DATA_DIR", (m_dir.string() + "//").c_str(), 1);
+  const fs::path fromEnvironment = platform::Storage::DataDir();
+  ::unsetenv("POMELO_DATA_DIR");
+  for (const fs::path& other : {m_dir, fs::path(m_dir.string() + "/"), link, fromEnvironment}) {
+    EXPECT_EQ(InChild([&] {
+                std::string e;
+                return platform::DataDirLock::Acquire(other, &e) ? 1 : 0;
+              }),
+              0)
+        << other;
+  }
+  fs::remove(link);
+}
+
+TEST_F(StorageTest, TakingTheFolderRemovesTheTemporaryFilesOfKilledWritersAndNothingElse) {
+  fs::create_directories(m_dir / "content_cache");
+  const std::vector<std::string> stale = {"save.tmp.AbC123", "content_cache/catalog.json.tmp.zz9ZZ9"};
+  const std::vector<std::string> kept = {"save", "save.tmp", "save.tmp.12345", "save.tmp.1234567", "tmp.abcdef",
+                                         "save.tmp.ab-def", "content_cache/catalog.json"};
+  for (const std::string& name : stale) ASSERT_TRUE(platform::Storage::WriteAtomic(m_dir / name, "x"));
+  for (const std::string& name : kept) ASSERT_TRUE(platform::Storage::WriteAtomic(m_dir / name, "x"));
+  std::string error;
+  ASSERT_TRUE(platform::DataDirLock::Acquire(m_dir, &error)) << error;
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(m_dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(m_dir / name)) << name;
+  // A temporary file of a write in progress when the folder is held by another is left alone.
+  const std::optional<platform::DataDirLock> held = platform::DataDirLock::Acquire(m_dir, &error);
+  ASSERT_TRUE(platform::Storage::WriteAtomic(m_dir / "save.tmp.AbC123", "x"));
+  EXPECT_FALSE(platform::DataDirLock::Acquire(m_dir, &error));
+  EXPECT_TRUE(fs::exists(m_dir / "save.tmp.AbC123"));
+}
+
+TEST_F(StorageTest, EveryRefusedGuardedFileKeepsItsOwnNumberedCopy) {
+  const fs::path file = m_dir / "prefs.json";
+  const auto refuse = [](std::string_view, std::string* why) {
+    *why = "refused";
+    return false;
+  };
+  for (const std::string broken : {"first", "second", "third"}) {
+    ASSERT_TRUE(platform::Storage::WriteAtomic(file, broken));
+    platform::GuardedFile guarded;
+    EXPECT_FALSE(guarded.Load(file, "Prefs", refuse));
+    ASSERT_TRUE(guarded.Write("{}"));
+  }
+  EXPECT_EQ(platform::Storage::ReadAll(file), "{}");
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad"), "third");
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad.1"), "first");
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad.2"), "second");
+}
+
+TEST_F(StorageTest, ALockLeftByADeadProcessDoesNotBlock) {
   // The child takes the lock and dies holding it, with no chance to clean up.
   EXPECT_EQ(InChild([&] {
               std::string e;
@@ -212,7 +270,6 @@ TEST_F(StorageTest, ALockFileLeftByADeadProcessDoesNotBlock) {
               return 2;
             }),
             -1);
-  ASSERT_TRUE(fs::exists(m_dir / "pomelo.lock"));
   std::string error;
   EXPECT_TRUE(platform::DataDirLock::Acquire(m_dir, &error)) << error;
 }
