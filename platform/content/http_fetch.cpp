@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/net/http_client.h"
+
 namespace platform {
 
 struct HttpFetcher::Transfer {
@@ -48,6 +50,14 @@ HttpFetcher::Id HttpFetcher::Get(const std::string& url, std::int64_t maxBytes) 
   const Id id = m_next++;
   auto t = std::make_unique<Transfer>();
   t->maxBytes = maxBytes;
+  // The API client's transport policy, not one of its own: a plain http
+  // base to another host would let one server vouch for its own catalogue.
+  if (const std::string why = HttpClient::CheckUrl(url); !why.empty()) {
+    t->result.done = true;
+    t->result.error = "refused, " + why;
+    m_transfers.emplace(id, std::move(t));
+    return id;
+  }
   CURL* easy = curl_easy_init();
   if (easy == nullptr || m_multi == nullptr) {
     t->result.done = true;
@@ -58,9 +68,7 @@ HttpFetcher::Id HttpFetcher::Get(const std::string& url, std::int64_t maxBytes) 
   }
   t->easy = easy;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  HttpClient::ApplyPolicy(easy);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpFetcher::OnBody);

@@ -1,8 +1,10 @@
 #pragma once
 // A small HTTP GET client over libcurl's multi interface, polled once a
 // frame: no threads, every transfer bounded by a connect time-out, a total
-// time-out and a byte limit. Only http and https are spoken, and redirects
-// are not followed, so a served catalogue can never send a fetch elsewhere.
+// time-out and a byte limit. It keeps the transport policy of platform/net
+// (`HttpClient::CheckUrl`): https with certificates checked, plain http only
+// to a loopback host, no redirects, so a served catalogue can never send a
+// fetch elsewhere. A refused address fails at once, nothing sent.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -198,6 +198,15 @@ std::string HttpClient::CheckUrl(std::string_view url) {
   return {};
 }
 
+void HttpClient::ApplyPolicy(void* easy) {
+  CURL* e = static_cast<CURL*>(easy);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
 HttpTransferPtr HttpClient::Post(HttpRequest request) {
   if (const std::string why = CheckUrl(request.url); !why.empty()) {
     Log::Warning("[Net] HttpClient.Post(): Refused, " + why + ".");
@@ -212,11 +221,7 @@ HttpTransferPtr HttpClient::Post(HttpRequest request) {
   CURL* e = active->easy.get();
   const HttpRequest& r = active->request;
   curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  ApplyPolicy(e);
   if (!r.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
   curl_easy_setopt(e, CURLOPT_POST, 1L);
   curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());

@@ -163,6 +163,49 @@ TEST_F(RemoteContent, AServedCatalogueIsCheckedAgainstItsHashThenApplied) {
   EXPECT_NE(refused->Error().find("does not match its announced hash"), std::string::npos);
 }
 
+// The downloader keeps the API client's transport policy: a base it may
+// not use fails every step at once, before anything is sent, so no server
+// but a loopback one ever serves plain http (the catalogue's hash would
+// vouch only for the server that sent both).
+TEST(RemoteContentPolicy, ABaseThePolicyRefusesFailsEveryStepAndSendsNothing) {
+  TestHttpServer server;
+  const std::string port = server.Base().substr(server.Base().rfind(':'));
+  for (const std::string base : {std::string("http://content.example.com/__VER__"), "ftp://127.0.0.1" + port,
+                                 "file:///tmp/__VER__", "gopher://127.0.0.1" + port}) {
+    ContentFolder folder("refused");
+    folder.Add("Assets/Contents/Remote/Tables/Prices", "Table", "prices.json", kTable, {"shop"}, true);
+    folder.Save(base);
+    platform::Runtime runtime(platform::RuntimeOptions{.contentDir = folder.Content()});
+    runtime.Content().SetOptions({.cacheDir = folder.Cache(), .http = {.connectTimeoutMs = 300, .totalTimeoutMs = 500}});
+    LogRecorder log;
+    const ContentOperationPtr check = runtime.Content().CheckForCatalogUpdates();
+    const ContentOperationPtr update = runtime.Content().UpdateCatalogs({"remote"});
+    const ContentOperationPtr download = runtime.Content().DownloadDependencies({"shop"});
+    runtime.Step(3);
+    for (const ContentOperationPtr& op : {check, update, download}) {
+      ASSERT_TRUE(op->IsDone()) << base;
+      EXPECT_FALSE(op->Succeeded()) << base;
+      EXPECT_NE(op->Error().find(": refused, "), std::string::npos) << base << ": " << op->Error();
+    }
+    EXPECT_TRUE(log.Contains("[Platform] Content.DownloadDependencies(): ")) << base;
+    EXPECT_EQ(server.TotalHits(), 0) << base;
+  }
+  // The same folder over plain http to loopback is served.
+  ContentFolder folder("loopback");
+  folder.Add("Assets/Contents/Remote/Tables/Prices", "Table", "prices.json", kTable, {"shop"}, true);
+  folder.Save(server.Base());
+  server.Serve("/prices.json", kTable);
+  platform::Runtime runtime(platform::RuntimeOptions{.contentDir = folder.Content()});
+  runtime.Content().SetOptions({.cacheDir = folder.Cache(), .http = {.connectTimeoutMs = 2000, .totalTimeoutMs = 5000}});
+  const ContentOperationPtr download = runtime.Content().DownloadDependencies({"shop"});
+  for (int i = 0; i < 3000 && !download->IsDone(); ++i) {
+    runtime.Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(download->Succeeded()) << download->Error();
+  EXPECT_EQ(server.TotalHits(), 1);
+}
+
 // A port on 127.0.0.1 where nothing answers: closed (refused at once) or
 // listening without ever accepting (only the time-out ends the wait).
 class SilentPort {
