@@ -157,6 +157,21 @@ TEST_F(LoginRoad, ALoginReplyWithOnlyItsCodeIsFatalAndLogsNobodyIn) {
   EXPECT_EQ(server.RequestsTo(kPrefix + "MATCH/C_GetMatchList.php").size(), 0u);
 }
 
+// The version goes into every content address: one that would climb out
+// of the version's folder is refused like a malformed reply, so it never
+// reaches the caller that stores it.
+TEST_F(LoginRoad, APatchVersionThatIsNotNumbersAndDotsIsFatalAndNeverHandedOn) {
+  ScriptedServer server;
+  server.On(kPrefix + "ACCOUNT/C_GetPatchVersion.php", Reply{200, R"({"err_code":0,"patch_ver":"../../../elsewhere/x"})"});
+  BootAgainst(server);
+  std::optional<std::string> version;
+  CPomeloRPCHelper::Call(PomeloRPC::REQ()->GetPatchVersion([&](std::string v, PomeloREQError) { version = v; }));
+  ASSERT_TRUE(StepUntil([] { return OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA") == 1; }));
+  EXPECT_TRUE(log.Contains("reply.patch_ver: not a version (numbers and dots), the reply cannot be used"));
+  rt->Step(30);
+  EXPECT_FALSE(version.has_value());
+}
+
 TEST_F(LoginRoad, WithoutASignedInUserTheAccountCallsSendNothing) {
   ScriptedServer server;
   BootAgainst(server);
