@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/startup_component.h"
 #include "framework/app/core/opal_registry.h"
@@ -43,6 +47,23 @@ class BootFlow : public ::testing::Test {
     platform::GameServiceLaunch::Reset();
     platform::Storage::ClearDataDirOverride();
     std::filesystem::remove_all(m_dir);
+    if (m_contentDir.filename() != "content") std::filesystem::remove_all(m_contentDir);
+  }
+
+  // Starts from a copy of the shipped content of the test's own from now
+  // on; answers its catalogue, which `WriteCatalog` puts back changed.
+  nlohmann::json UseContentCopy() {
+    m_contentDir = m_dir.parent_path() / (m_dir.filename().string() + "_content");
+    std::filesystem::remove_all(m_contentDir);
+    std::filesystem::copy(std::filesystem::path(POMELO_SOURCE_DIR) / "content", m_contentDir,
+                          std::filesystem::copy_options::recursive);
+    std::ifstream in(m_contentDir / "catalog.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str());
+  }
+  void WriteCatalog(const nlohmann::json& catalog) const {
+    std::ofstream(m_contentDir / "catalog.json", std::ios::trunc) << catalog.dump();
   }
 
   void Start() {

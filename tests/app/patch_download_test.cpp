@@ -41,16 +41,9 @@ class PatchDownload : public BootFlow {
   // loopback server, which serves a catalogue of one entry of `bytes`
   // labelled "Download"; `served` are the bytes handed out for it.
   void Serve(const std::string& bytes, const std::string& served) {
-    m_contentDir = m_dir.parent_path() / (m_dir.filename().string() + "_content");
-    std::filesystem::remove_all(m_contentDir);
-    std::filesystem::copy(std::filesystem::path(POMELO_SOURCE_DIR) / "content", m_contentDir,
-                          std::filesystem::copy_options::recursive);
-    std::ifstream in(m_contentDir / "catalog.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json catalog = nlohmann::json::parse(text.str());
+    nlohmann::json catalog = UseContentCopy();
     catalog["remoteBase"] = server.Base() + "/__VER__";
-    std::ofstream(m_contentDir / "catalog.json", std::ios::trunc) << catalog.dump();
+    WriteCatalog(catalog);
 
     const nlohmann::json remote = {{"entries",
                                     {{{"address", "Assets/Contents/Remote/Download/Pack"},
@@ -65,11 +58,6 @@ class PatchDownload : public BootFlow {
     server.Serve(at + "catalog.hash", platform::Sha256Hex(remoteText));
     server.Serve(at + kPack, served);
   }
-  ~PatchDownload() override {
-    Stop();
-    if (!m_contentDir.empty() && m_contentDir.filename() != "content") std::filesystem::remove_all(m_contentDir);
-  }
-
   // Steps with a millisecond between frames, so the server's thread answers.
   bool StepRealUntil(const std::function<bool()>& done, int maxFrames = 4000) {
     for (int i = 0; i < maxFrames && !done(); ++i) {

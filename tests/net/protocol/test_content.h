@@ -76,10 +76,20 @@ class ProtocolContent {
   }
   void write(const char* file, const nlohmann::json& j) const { std::ofstream(Content() / file) << j.dump(1); }
 
+  // Each text goes to the table that ships its key: the boxes any request
+  // can show live in the system table, loaded before the first request.
   void addTexts() const {
-    nlohmann::json table = read("localization/game_english.json");
-    for (const auto& text : ProtocolTexts()) PutText(table, text);
-    write("localization/game_english.json", table);
+    nlohmann::json system = read("localization/sys_english.json");
+    nlohmann::json game = read("localization/game_english.json");
+    for (const auto& text : ProtocolTexts()) PutText(HasKey(system, text["key"]) ? system : game, text);
+    write("localization/sys_english.json", system);
+    write("localization/game_english.json", game);
+  }
+  static bool HasKey(const nlohmann::json& table, const nlohmann::json& key) {
+    for (const auto& entry : table["list"]) {
+      if (entry["key"] == key) return true;
+    }
+    return false;
   }
   void addFrameItem() const {
     nlohmann::json table = read("tables/preload/item_table.json");
