@@ -43,9 +43,15 @@ class TownWithHud {
  public:
   explicit TownWithHud(bool prescale) {
     platform::Log::SetConsoleEnabled(false);
+    m_listener = platform::Log::AddListener([this](platform::LogLevel level, std::string_view text) {
+      if (level == platform::LogLevel::Error) m_lastError = std::string(text);
+    });
     std::string error;
     m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, prescale}, &error);
-    if (m_backend == nullptr) return;
+    if (m_backend == nullptr) {
+      m_error = "the offscreen SDL renderer did not start: " + error;
+      return;
+    }
     platform::Screen::SetSize(720, 1280);
     m_runtime = std::make_unique<platform::Runtime>(
         platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"});
@@ -59,7 +65,10 @@ class TownWithHud {
     text << in.rdbuf();
     platform::NavGeometry geometry;
     platform::ReadNavGeometry(text.str(), "town_walkable.json", geometry);
-    if (!w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Ground")).Build(geometry, error)) return;
+    if (!w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Ground")).Build(geometry, error)) {
+      m_error = "the walkable ground did not build: " + error;
+      return;
+    }
     platform::GameObject& ground = Shape(w, "Street", {0, 0.9f, 0}, {96, 0.2f, 72}, {0.55f, 0.62f, 0.45f, 1});
     ground.SetLayer(9);
     w.AddComponent<platform::PlaneCollider>(ground).SetCenter({0, 0.1f, 0});
@@ -92,15 +101,27 @@ class TownWithHud {
     cam.SetFieldOfView(40.0f);
     m_camera = platform::Ref(&w.AddComponent<TownCamera>(eye));
     m_camera->SetFloorMask(1u << 9);
-    if (!m_runtime->Scenes().LoadNow("Assets/Contents/Local/Scenes/Town_UI", platform::LoadSceneMode::Additive)) return;
+    if (!m_runtime->Scenes().LoadNow("Assets/Contents/Local/Scenes/Town_UI", platform::LoadSceneMode::Additive)) {
+      m_error = "the HUD scene Town_UI did not load: " + m_lastError;
+      return;
+    }
     m_runtime->Step(1);
     town.EnterTown();
     m_camera->Chasing(&m_walkers[0]->GetGameObject(), 0.5f);
     for (std::size_t i = 0; i < m_walkers.size(); ++i) SendOn(i);
-    m_ok = TownMainUI::IsExist();
+    if (!TownMainUI::IsExist()) {
+      m_error = "the HUD scene loaded without its TownMainUI" + (m_lastError.empty() ? "" : ": " + m_lastError);
+      return;
+    }
+    m_ok = true;
   }
+  ~TownWithHud() { platform::Log::RemoveListener(m_listener); }
+  TownWithHud(const TownWithHud&) = delete;
+  TownWithHud& operator=(const TownWithHud&) = delete;
 
   bool Ok() const { return m_ok; }
+  // What kept the town from being built, for the benchmark's error.
+  const std::string& Error() const { return m_error; }
   // Loads a shipped tutorial step scene over the town and plays it until
   // its timeline holds at a line's pause; false when it never does.
   bool HoldStep(const std::string& address) {
@@ -152,12 +173,15 @@ class TownWithHud {
   platform::Ref<TownPlayer> m_player;
   platform::Ref<TownCamera> m_camera;
   bool m_ok = false;
+  std::string m_error;
+  std::string m_lastError;  // the last error line logged while building
+  std::uint32_t m_listener = 0;
 };
 
 void BM_TownFrameWithHud(benchmark::State& state) {
   TownWithHud town(state.range(0) != 0);
   if (!town.Ok()) {
-    state.SkipWithError("the town could not be built (no offscreen SDL renderer?)");
+    state.SkipWithError(town.Error().c_str());
     return;
   }
   for (int i = 0; i < 120; ++i) town.Frame();  // warm: paths found, glyphs and textures cached
@@ -175,7 +199,7 @@ BENCHMARK(BM_TownFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchm
 void BM_TownFrameWithTutorialStep(benchmark::State& state) {
   TownWithHud town(state.range(0) != 0);
   if (!town.Ok()) {
-    state.SkipWithError("the town could not be built (no offscreen SDL renderer?)");
+    state.SkipWithError(town.Error().c_str());
     return;
   }
   if (!town.HoldStep("Assets/Contents/Remote/Tutorial/Scenes/Tutorial_1-1")) {
