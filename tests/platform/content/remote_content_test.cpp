@@ -170,8 +170,8 @@ TEST_F(RemoteContent, AServedCatalogueIsCheckedAgainstItsHashThenApplied) {
 TEST(RemoteContentPolicy, ABaseThePolicyRefusesFailsEveryStepAndSendsNothing) {
   TestHttpServer server;
   const std::string port = server.Base().substr(server.Base().rfind(':'));
-  for (const std::string base : {std::string("http://content.example.com/__VER__"), "ftp://127.0.0.1" + port,
-                                 "file:///tmp/__VER__", "gopher://127.0.0.1" + port}) {
+  for (const std::string& base : {std::string("http://content.example.com/__VER__"), "ftp://127.0.0.1" + port,
+                                 std::string("file:///tmp/__VER__"), "gopher://127.0.0.1" + port}) {
     ContentFolder folder("refused");
     folder.Add("Assets/Contents/Remote/Tables/Prices", "Table", "prices.json", kTable, {"shop"}, true);
     folder.Save(base);
