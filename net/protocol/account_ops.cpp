@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "net/protocol/api_server.h"
+#include "net/protocol/content_version.h"
 #include "net/protocol/operation_state.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "net/protocol/protocol_dialogs.h"
@@ -64,6 +65,15 @@ platform::Routine CPomeloProtocolWithServer::GetPatchVersion(VoidDelegate<std::s
   auto completed = Completed(state);
   co_yield std::move(completed);
   const std::string version = state->reply ? state->reply->patch_ver : std::string();
+  if (!IsContentVersion(version)) {
+    // It would go into content addresses as it stands: refused like a
+    // reply that cannot be read, and never handed on.
+    platform::Log::Error(
+        "[Pomelo] CPomeloProtocolWithServer.GetPatchVersion(): reply.patch_ver: not a version (numbers and dots), "
+        "the reply cannot be used");
+    ProtocolDialogs::SystemErrorMsg("#ID_ERROR_INVALID_PATCH_DATA");
+    co_return;
+  }
   if (cb) cb(version, state->error);
 }
 

@@ -144,8 +144,7 @@ std::vector<std::string> RequiredKeysOf() {
 // Reads a JSON object into `out`. On failure answers false with `error` set
 // (and `out` partly filled: callers discard it). A successful reply (code
 // 0) missing a key of the record's `kRequiredKeys` (or carrying it as null)
-// fails with "reply.<key>: missing, the reply cannot be used"; one whose
-// record answers a `Refusal()` fails with that line.
+// fails with "reply.<key>: missing, the reply cannot be used".
 template <class T>
 bool ReadReplyJson(const nlohmann::json& j, T& out, std::string* error) {
   std::string message;
@@ -164,10 +163,6 @@ bool ReadReplyJson(const nlohmann::json& j, T& out, std::string* error) {
         }
       }
     }
-  }
-  // A record may refuse a successful reply's values beyond their types.
-  if constexpr (requires { out.Refusal(); out.err_code; }) {
-    if (message.empty() && out.err_code == 0) message = out.Refusal();
   }
   if (error != nullptr) *error = message;
   return message.empty();

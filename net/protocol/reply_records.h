@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/shell/user_state_records.h"
@@ -651,33 +650,9 @@ struct DoHasAccountOutput : BaseOutput {
   }
 };
 
-// A content version as the server gives it: numbers joined by dots
-// ("0.0.1"). It replaces "__VER__" in every content address, so nothing
-// else (no "/", "..", "%" or control character) may reach one. An empty
-// text is a version too: it is what an error reports.
-inline bool IsContentVersion(std::string_view text) {
-  bool digitBefore = false;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      digitBefore = true;
-    } else if (c == '.' && digitBefore) {
-      digitBefore = false;
-    } else {
-      return false;
-    }
-  }
-  return text.empty() || digitBefore;
-}
-
 struct DoGetPatchVersionOutput : BaseOutput {
   static constexpr std::array kRequiredKeys{"patch_ver"};
   std::string patch_ver;
-
-  // Why a successful reply cannot be used beyond its keys; empty when it can.
-  std::string Refusal() const {
-    return IsContentVersion(patch_ver) ? std::string()
-                                       : "reply.patch_ver: not a version (numbers and dots), the reply cannot be used";
-  }
 
   template <class V>
   void Visit(V& v) {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "platform/net/http_client.h"
+#include "platform/net/transport_policy.h"
 
 namespace platform {
 
@@ -68,7 +69,7 @@ HttpFetcher::Id HttpFetcher::Get(const std::string& url, std::int64_t maxBytes) 
   }
   t->easy = easy;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  HttpClient::ApplyPolicy(easy);
+  ApplyTransportPolicy(easy);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpFetcher::OnBody);

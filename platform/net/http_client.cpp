@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/net/transport_policy.h"
 
 namespace platform {
 
@@ -198,7 +199,7 @@ std::string HttpClient::CheckUrl(std::string_view url) {
   return {};
 }
 
-void HttpClient::ApplyPolicy(void* easy) {
+void ApplyTransportPolicy(void* easy) {
   CURL* e = static_cast<CURL*>(easy);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -221,7 +222,7 @@ HttpTransferPtr HttpClient::Post(HttpRequest request) {
   CURL* e = active->easy.get();
   const HttpRequest& r = active->request;
   curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-  ApplyPolicy(e);
+  ApplyTransportPolicy(e);
   if (!r.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
   curl_easy_setopt(e, CURLOPT_POST, 1L);
   curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());

@@ -9,10 +9,9 @@
 //   ... client.Poll() every frame ...
 //   if (t->IsDone() && t->Failure() == HttpFailure::None) use(t->Status(), t->Body());
 //
-// Transport policy, the same for every caller (the content downloader of
-// platform/content applies it too): only http and https; plain http only to
-// a loopback host (127.0.0.0/8, localhost, [::1]); redirects are not
-// followed; certificates are always validated.
+// Transport policy, the same for every caller: only http and https; plain
+// http only to a loopback host (127.0.0.0/8, localhost, [::1]); redirects
+// are not followed; certificates are always validated.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -111,9 +110,6 @@ class HttpClient final : public IHttpClient {
   // why not.
   static std::string CheckUrl(std::string_view url);
   static bool IsLoopbackHost(std::string_view host);
-  // Sets the policy's options on a libcurl easy handle (`CURL*`): the
-  // protocols, no redirects, no signals, certificate and host checks on.
-  static void ApplyPolicy(void* easy);
 
  private:
   struct Active;

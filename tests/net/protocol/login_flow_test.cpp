@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "net/protocol/content_version.h"
 #include "net/protocol/protocol_with_server.h"
 #include "net/protocol/request_auth.h"
 #include "tests/net/protocol/facade_fixture.h"
@@ -170,6 +171,14 @@ TEST_F(LoginRoad, APatchVersionThatIsNotNumbersAndDotsIsFatalAndNeverHandedOn) {
   EXPECT_TRUE(log.Contains("reply.patch_ver: not a version (numbers and dots), the reply cannot be used"));
   rt->Step(30);
   EXPECT_FALSE(version.has_value());
+}
+
+TEST(ContentVersion, OnlyNumbersJoinedByDotsAreAVersion) {
+  for (const char* text : {"", "0.0.1", "12", "1.0.4", "2024.05.01"}) EXPECT_TRUE(IsContentVersion(text)) << text;
+  for (const char* text : {"../../../elsewhere/x", "1/2", "1..2", "1.", ".1", "%2e%2e", "1\n2", "1\t", "1.0a", " 1",
+                           "1.0\x7f"}) {
+    EXPECT_FALSE(IsContentVersion(text)) << text;
+  }
 }
 
 TEST_F(LoginRoad, WithoutASignedInUserTheAccountCallsSendNothing) {

@@ -588,7 +588,6 @@ TEST(ReplyReader, ASuccessfulReplyMissingARequiredKeyFailsWithItsName) {
     std::function<bool(std::string*)> read;
     const char* error;  // empty: reads
   };
-  constexpr const char* kNotAVersion = "reply.patch_ver: not a version (numbers and dots), the reply cannot be used";
   const auto patch = [](const char* body) {
     return [body](std::string* error) {
       DoGetPatchVersionOutput r;
@@ -606,19 +605,6 @@ TEST(ReplyReader, ASuccessfulReplyMissingARequiredKeyFailsWithItsName) {
       {"patch version, null", patch(R"({"err_code":0,"patch_ver":null})"),
        "reply.patch_ver: missing, the reply cannot be used"},
       {"patch version, an empty text is a version", patch(R"({"patch_ver":""})"), ""},
-      {"patch version, numbers and dots", patch(R"({"patch_ver":"0.0.1"})"), ""},
-      {"patch version, one number", patch(R"({"patch_ver":"12"})"), ""},
-      // The version goes into content addresses: nothing may climb out of
-      // the version's folder or smuggle an escape or a line break in.
-      {"patch version, a climb out of the folder", patch(R"({"patch_ver":"../../../elsewhere/x"})"), kNotAVersion},
-      {"patch version, a slash", patch(R"({"patch_ver":"1/2"})"), kNotAVersion},
-      {"patch version, two dots", patch(R"({"patch_ver":"1..2"})"), kNotAVersion},
-      {"patch version, a trailing dot", patch(R"({"patch_ver":"1."})"), kNotAVersion},
-      {"patch version, an escape", patch(R"({"patch_ver":"%2e%2e"})"), kNotAVersion},
-      {"patch version, a control character", patch(R"({"patch_ver":"1
-2"})"), kNotAVersion},
-      {"patch version, a letter", patch(R"({"patch_ver":"1.0a"})"), kNotAVersion},
-      {"patch version, refused only on success", patch(R"({"err_code":1002,"patch_ver":"../x"})"), ""},
       {"patch version, an error code", patch(R"({"err_code":1002})"), ""},
       {"login, code only", login(R"({"err_code":0})"), "reply.s_key: missing, the reply cannot be used"},
       {"login, no profile",
