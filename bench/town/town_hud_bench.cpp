@@ -15,12 +15,14 @@
 #include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/foundation/localization/localization_types.h"
+#include "match/screens/match_screens.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/runtime/runtime.h"
 #include "platform/world/nav_geometry.h"
 #include "platform/world/nav_mesh.h"
+#include "town/npc/town_npc_types.h"
 #include "town/world/character_movement.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_manager.h"
@@ -59,6 +61,10 @@ class TownWithHud {
     RegisterCommonUiTypes();
     RegisterTownWorldTypes();
     RegisterProgressionTypes();
+    // The shipped HUD scene also carries the town's NPC hints (the witch
+    // tip, the brief icon) and the stage-level panel of the ready screens.
+    RegisterTownNpcTypes();
+    RegisterReadyScreens();
     platform::World& w = m_runtime->GetWorld();
     std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/town/town_walkable.json");
     std::stringstream text;
