@@ -1,9 +1,7 @@
 #pragma once
-// The engine's log. Lines are written as the caller gives them: the game
-// writes its own prefixes ("[Opal] ...", "[Match] ..."), so nothing is added
-// in front of the text. Control characters are escaped for every sink and
-// listener ("\n" as the two characters \ and n, others as \xNN): lines
-// embed outside text, and one line must stay one line.
+// The engine's log. Lines are written as the caller gives them (the game
+// writes its own prefixes, "[Opal] ...", "[Match] ..."), except that control
+// characters are escaped: lines embed outside text, one line stays one line.
 #include <cstdint>
 #include <functional>
 #include <string>
