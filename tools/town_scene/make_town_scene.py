@@ -189,6 +189,12 @@ def town_scene():
                     "m_actionUI": {"ref": "TownActionCanvas", "component": "TownAction_UICtrl"}}},
                 {"type": "TownMailManager"},
                 {"type": "TownNewsManager"},
+                # The player's one craft (the craft screen's requests and the
+                # clock that notices its end) and the daily invitation into
+                # the witch world live with the town's singleton, as the mail
+                # and the news do.
+                {"type": "TownCraftManager"},
+                {"type": "TownQuickOpenWitch"},
             ],
         },
         # The population: the characters' registry with the favour-mission
@@ -208,17 +214,6 @@ def town_scene():
         {
             "name": "TownBalloonMgr",
             "components": [{"type": "TownBalloonMgr"}],
-        },
-        # The player's one craft (the craft screen's requests and the clock
-        # that notices its end) and the daily invitation into the witch
-        # world, both kept with the town.
-        {
-            "name": "TownCraftManager",
-            "components": [{"type": "TownCraftManager"}],
-        },
-        {
-            "name": "TownQuickOpenWitch",
-            "components": [{"type": "TownQuickOpenWitch"}],
         },
         {
             "name": "Pointer",
