@@ -14,6 +14,7 @@
 #include "shop/shop_popup.h"
 #include "town/world/inventory_manager.h"
 #include "town/world/town_contracts.h"
+#include "town/world/town_manager.h"
 #include "town/world/town_screen_openers.h"
 
 namespace {
@@ -27,8 +28,13 @@ class CWeeklyChallengeMatchReadyListener final : public IWeeklyChallengeMatchRea
   explicit CWeeklyChallengeMatchReadyListener(platform::Ref<PomeloPopupUIOpalComponent> popup)
       : m_popup(std::move(popup)) {}
   bool IsCustomClose() const override { return false; }
-  void OnEnable() override {}
-  void OnOpened() override {}
+  // The town's news waits while the popup opens.
+  void OnEnable() override {
+    if (TownManager::IsExist()) TownManager::Inst()->TownNewsLock();
+  }
+  void OnOpened() override {
+    if (TownManager::IsExist()) TownManager::Inst()->TownNewsUnlock();
+  }
   void OpenInventory() override { result_ready::VisitInventory(m_popup); }
   void OnClickedClose() override {}
   void LoadMatch(const CMatchStageDataPtr& stageData, MatchAssistant assistant) override {

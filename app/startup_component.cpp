@@ -8,6 +8,7 @@
 #include "match/modes/match_modes.h"
 #include "match/screens/match_screens.h"
 #include "match/logic/match_game.h"
+#include "match_engine/board/barrier_helpers.h"
 #include "match/logic/match_logic_types.h"
 #include "match/logic/pomelo_logic.h"
 #include "framework/app/resources/opal_res.h"
@@ -26,6 +27,7 @@
 #include "story/tutorial/tutorial_mgr.h"
 #include "app/match_links.h"
 #include "app/favor_avatar_links.h"
+#include "app/hud_links.h"
 #include "app/inventory_links.h"
 #include "app/ready_popup_links.h"
 #include "app/town_links.h"
@@ -268,7 +270,13 @@ void RegisterGameTypes() {
 }
 
 void RegisterGameServices() {
-  PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithDummy>(); });
+  // The circle patterns of the boards' area effects need their constant
+  // before the first stage.
+  CCastHelper::Init();
+  PomeloRPC::SetOfflineProtocolFactory([] {
+    StockOfflineStore();
+    return std::make_unique<CPomeloProtocolWithDummy>();
+  });
   CMatchSceneLoader::__SetWayBack([] { CTownSceneLoader::__Load(); });
   InstallTownWorldHooks();
   TownNpcMeeting::Install();
@@ -280,6 +288,7 @@ void RegisterGameServices() {
   InstallTownLinks();
   InstallMatchLinks();
   InstallReadyPopupLinks();
+  InstallHudLinks();
   InstallFavorAvatarLinks();
   InstallInventoryLinks();
   InstallWitchWorldLinks();

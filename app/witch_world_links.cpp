@@ -1,5 +1,7 @@
 #include "app/witch_world_links.h"
 
+#include <utility>
+
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/scene/opal_scene_sys.h"
 #include "framework/foundation/opal_log.h"
@@ -9,9 +11,14 @@
 #include "game/shell/witch_loader/witch_scene_loader.h"
 #include "match/logic/match_assistant_helper.h"
 #include "match/logic/match_game.h"
+#include "progression/witch_world/witch_invitation.h"
+#include "progression/witch_world/witch_reward_pickup.h"
 #include "progression/witch_world/witch_world_screens.h"
 #include "progression/witch_world/witch_world_tables.h"
+#include "town/npc/npc_meeting.h"
 #include "town/npc/witch_world_timer.h"
+#include "town/world/town_action_ui.h"
+#include "town/world/town_activity_hooks.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
@@ -46,7 +53,13 @@ void ComeFromTown() {
 // Back from a witch-world stage: the town has loaded behind its screen,
 // which the area's loader takes over, still shown, so the player sees the
 // area again and never the town in between.
+// Back from a witch-world stage into the open area, the town's entry runs
+// only its finish: the day's invitation, a step of the full entry, is not
+// made then.
+bool s_entryIntoTheArea = false;
+
 void ComeFromMatch(platform::Ref<OpalLoadingUICtrl> screen) {
+  s_entryIntoTheArea = true;
   StepAsideForTheArea();
   CWitchSceneLoader::Load(std::move(screen));
 }
@@ -79,9 +92,38 @@ void LoadStage(const PersistentWitchWorldData&) {
   CMatchSceneLoader::__LoadForWitchWorld(ready->StageData(), assistant);
 }
 
+// The HUD's pickup of a caught witch's reward, on the town's action
+// overlay.
+TownTakeWitchReward_UICtrl* RewardPickup() {
+  TownTakeWitchReward_UICtrl* found = nullptr;
+  platform::World::Current()->ForEachRoot([&found](platform::GameObject& root) {
+    if (found != nullptr || root.Name() != "TownActionCanvas") return;
+    if (platform::GameObject* o = root.FindChild("TakeWitchReward")) found = o->GetComponent<TownTakeWitchReward_UICtrl>();
+  });
+  return found;
+}
+
 }  // namespace
 
 void InstallWitchWorldLinks() {
+  // The reward floats up from where the caught witch stood; without the
+  // pickup the catch goes on at once.
+  TownNpcMeeting::SetRewardShow([](const PointInfo& reward, const glm::vec3& at, std::function<void()> onEnd) {
+    TownTakeWitchReward_UICtrl* pickup = RewardPickup();
+    glm::vec2 screen(0.0f);
+    if (pickup == nullptr || !TownWorldToScreen(at, screen)) {
+      if (onEnd) onEnd();
+      return;
+    }
+    pickup->Show(reward, screen, std::move(onEnd));
+  });
+  // The daily invitation into the witch world is the full entry's last
+  // step.
+  TownActivityHooks::__OnEnterFinished = [then = TownActivityHooks::__OnEnterFinished] {
+    if (then) then();
+    if (std::exchange(s_entryIntoTheArea, false)) return;
+    if (TownQuickOpenWitch::IsExist()) TownQuickOpenWitch::Ext()->Init();
+  };
   CWitchSceneLoader::SetInitTables([] { return witch_world::Co_InitTable(); });
   CWitchSceneLoader::SetCheckOpen([] {
     if (TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst()) {

@@ -119,5 +119,8 @@ void InstallShopOpeners() {
     OpalApp::RunCo(PomeloSeasonPassUI::OpenTownClothesPassUI(std::move(onClose), std::move(onSetup),
                                                              std::move(onPreUnload), std::move(onPostUnload)));
   };
+  TownShopHooks::__OpenCashPackage = [](std::function<void()> onClose) {
+    RunOnRoot(PomeloCashPackageUI::OpenUI(VoidDelegate<>(std::move(onClose))));
+  };
   PomeloCashPackageUI::InstallTownEntryStep();
 }

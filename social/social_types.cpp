@@ -72,6 +72,10 @@ void InstallSocialLinks() {
     TownClub_UICtrl::OpenFromTown();
     return true;
   });
+  TownClubLink::SetTabOpener([](std::int32_t tab) {
+    TownClub_UICtrl::OpenFromTown(static_cast<ClubTabType>(tab), true);
+    return true;
+  });
   TownClubLink::SetIsActive([] { return ClubManager::IsActiveClub(); });
   TownFriendsLink::SetOpener([](std::function<void()> onClose) {
     TownFriendsListUI::OpenBasicUI(false, std::move(onClose));

@@ -809,7 +809,103 @@ def ui_atlas():
     }
     for name, draw in icons.items():
         a.square(name, 64, draw)
+    for name, draw in hud_icons().items():
+        a.square(name, 64, draw)
     return a
+
+
+# The town HUD's buttons, one icon each beside its label.
+def note(d, s):
+    d.ellipse([s * 0.18, s * 0.62, s * 0.42, s * 0.84], fill=rgba(VIOLET))
+    d.ellipse([s * 0.58, s * 0.52, s * 0.82, s * 0.74], fill=rgba(VIOLET))
+    d.line([(s * 0.4, s * 0.72), (s * 0.4, s * 0.2)], fill=rgba(VIOLET), width=int(s * 0.07))
+    d.line([(s * 0.8, s * 0.62), (s * 0.8, s * 0.12)], fill=rgba(VIOLET), width=int(s * 0.07))
+    d.polygon([(s * 0.38, s * 0.16), (s * 0.84, s * 0.06), (s * 0.84, s * 0.2), (s * 0.38, s * 0.3)], fill=rgba(VIOLET))
+
+
+def gift(d, s):
+    d.rectangle([s * 0.14, s * 0.4, s * 0.86, s * 0.88], fill=rgba(VERMILLION), outline=rgba(DARK), width=int(s * 0.04))
+    d.rectangle([s * 0.08, s * 0.28, s * 0.92, s * 0.42], fill=rgba(shade(VERMILLION, 1.2)), outline=rgba(DARK),
+                width=int(s * 0.04))
+    d.rectangle([s * 0.44, s * 0.28, s * 0.56, s * 0.88], fill=rgba(YELLOW))
+    d.ellipse([s * 0.26, s * 0.1, s * 0.5, s * 0.3], outline=rgba(YELLOW), width=int(s * 0.06))
+    d.ellipse([s * 0.5, s * 0.1, s * 0.74, s * 0.3], outline=rgba(YELLOW), width=int(s * 0.06))
+
+
+def book(colour):
+    def draw(d, s):
+        d.rounded_rectangle([s * 0.16, s * 0.1, s * 0.84, s * 0.9], radius=s * 0.05, fill=rgba(colour),
+                            outline=rgba(DARK), width=int(s * 0.04))
+        d.rectangle([s * 0.16, s * 0.1, s * 0.28, s * 0.9], fill=rgba(shade(colour, 0.6)))
+        d.rectangle([s * 0.38, s * 0.26, s * 0.74, s * 0.4], fill=rgba(WHITE))
+    return draw
+
+
+def calendar(d, s):
+    d.rounded_rectangle([s * 0.12, s * 0.18, s * 0.88, s * 0.88], radius=s * 0.06, fill=rgba(WHITE),
+                        outline=rgba(DARK), width=int(s * 0.04))
+    d.rectangle([s * 0.12, s * 0.18, s * 0.88, s * 0.36], fill=rgba(VERMILLION))
+    for x in (0.3, 0.7):
+        d.line([(s * x, s * 0.1), (s * x, s * 0.26)], fill=rgba(DARK), width=int(s * 0.06))
+    text(d, s, "1", DARK, 0.36, 0.64, WHITE)
+
+
+def bag(d, s):
+    d.arc([s * 0.32, s * 0.1, s * 0.68, s * 0.46], 180, 360, fill=rgba(DARK), width=int(s * 0.06))
+    d.rounded_rectangle([s * 0.16, s * 0.3, s * 0.84, s * 0.9], radius=s * 0.08, fill=rgba(ORANGE),
+                        outline=rgba(DARK), width=int(s * 0.04))
+    text(d, s, "$", WHITE, 0.4, 0.62)
+
+
+def play(d, s):
+    shape(d, "circle", s, ORANGE, margin=0.06)
+    d.polygon([(s * 0.38, s * 0.26), (s * 0.76, s * 0.5), (s * 0.38, s * 0.74)], fill=rgba(WHITE))
+
+
+def ticket(colour):
+    def draw(d, s):
+        d.rounded_rectangle([s * 0.08, s * 0.26, s * 0.92, s * 0.74], radius=s * 0.08, fill=rgba(colour),
+                            outline=rgba(DARK), width=int(s * 0.04))
+        for y in (0.34, 0.46, 0.58):
+            d.line([(s * 0.66, s * y), (s * 0.66, s * (y + 0.06))], fill=rgba(WHITE), width=int(s * 0.04))
+        d.polygon(star_points(s * 0.38, s * 0.5, s * 0.16), fill=rgba(YELLOW))
+    return draw
+
+
+def list_icon(d, s):
+    d.rounded_rectangle([s * 0.14, s * 0.1, s * 0.86, s * 0.9], radius=s * 0.06, fill=rgba(WHITE),
+                        outline=rgba(DARK), width=int(s * 0.04))
+    for i, y in enumerate((0.3, 0.5, 0.7)):
+        d.ellipse([s * 0.24, s * (y - 0.05), s * 0.34, s * (y + 0.05)], fill=rgba(GREEN))
+        d.line([(s * 0.42, s * y), (s * 0.76, s * y)], fill=rgba(DARK), width=int(s * 0.05))
+
+
+def hud_icons():
+    return {
+        "T_GUI_Icon_Closet": shirt,
+        "T_GUI_Icon_Missions": check,
+        "T_GUI_Icon_Club": shield(BLUE),
+        "T_GUI_Icon_Shop": bag,
+        "T_GUI_Icon_Weekly": star(ORANGE),
+        "T_GUI_Icon_Friends": smiley,
+        "T_GUI_Icon_Attendance": calendar,
+        "T_GUI_Icon_FreeRuby": gem(PINK),
+        "T_GUI_Icon_Craft": hammer,
+        "T_GUI_Icon_Pass": ticket(VIOLET),
+        "T_GUI_Icon_ClothesPass": ticket(PINK),
+        "T_GUI_Icon_Cashback": coin(GREEN, "%"),
+        "T_GUI_Icon_Everyday": clock,
+        "T_GUI_Icon_Roulette": wheel,
+        "T_GUI_Icon_Trade": swap,
+        "T_GUI_Icon_Witch": pumpkin,
+        "T_GUI_Icon_Book": book(BLUE),
+        "T_GUI_Icon_Album": book(PINK),
+        "T_GUI_Icon_Music": note,
+        "T_GUI_Icon_Play": play,
+        "T_GUI_Icon_Furniture": chair,
+        "T_GUI_Icon_Package": gift,
+        "T_GUI_Icon_Stages": list_icon,
+    }
 
 
 def point_atlas():

@@ -1,15 +1,27 @@
 """Writes the town's interface scene (the HUD menu over the town) and the
-small town popups (the stage's ready popup, the stand-in screen) as plain
+small town popups (the stage's ready popup) as plain
 layouts: counters along the top, the stage panel and the play button at the
 bottom, a column of screen buttons on the right, the briefing mark on the
 missions button and the witch tip under the counters. Run from the repository
 root with /usr/bin/python3; the output is committed."""
+import hashlib
 import json
 from pathlib import Path
 
-from catalog_lines import register
 
 FONT = 40
+MENU = "TownUICanvas/TownMenu/"
+# Every button shows an icon of the interface atlas beside its label.
+UI_ATLAS = "Assets/Contents/Local/Art/Atlas_UI_Common"
+ICONS = {"OptionBtn": "Settings", "InventoryBtn": "Closet", "MailBtn": "Mail", "MissionBtn": "Missions",
+         "ClubBtn": "Club", "GoToShopBtn": "Shop", "WeeklyChallengeBtn": "Weekly", "FriendBtn": "Friends",
+         "AttendanceBtn": "Attendance", "ADBtn": "FreeRuby", "CraftBtn": "Craft", "EpisodeAlbumBtn": "Album",
+         "CashPackageBtn": "Package", "FurnitureBtn": "Furniture", "InformationBtn": "Info",
+         "SeasonPassBtn": "Pass", "ClothesPassBtn": "ClothesPass", "CashbackBtn": "Cashback",
+         "EverydayEventBtn": "Everyday", "RouletteEventBtn": "Roulette", "ExchangeEventBtn": "Trade",
+         "WitchWorldBtn": "Witch", "CollectionBookBtn": "Book", "BgmBtn": "Music", "MatchReadyBtn": "Play",
+         "MatchListBtn": "Stages", "GoldGoToShopBtn": "Plus", "RubyGoToShopBtn": "Plus",
+         "Heart": "Heart", "Gold": "Gold", "Ruby": "Ruby"}
 
 
 def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
@@ -35,16 +47,38 @@ def label(name, value, size=FONT):
     return {"name": name, "components": [fill(), text(value, size)]}
 
 
-def button(name, caption, pos, size, color, anchor=(0.5, 0.5)):
+def atlas_icon(path, sprite, r):
+    """An image showing `sprite` of the interface atlas, bound by guid."""
+    return {"name": "Icon",
+            "components": [r, image((1, 1, 1, 1), False),
+                           {"type": "AtlasedSpriteBinder", "fields": {
+                               "m_atlasedSprite": {"m_assetGUID": hashlib.sha256(UI_ATLAS.encode()).hexdigest()[:32],
+                                                   "m_subObjectName": "T_GUI_Icon_" + sprite},
+                               "m_targetImage": ref(path + "/Icon", "Image")}}]}
+
+
+def button(name, caption, pos, size, color, anchor=(0.5, 0.5), path=None):
+    """A button with its icon on the left and its label filling the rest;
+    a label too long for its place shrinks or goes on two lines."""
+    if name not in ICONS:
+        return {"name": name,
+                "components": [rect(anchor, anchor, pos, size), image(color), {"type": "Button"}],
+                "children": [label("Label", caption, 36)]}
+    path = path or MENU + name
+    side = min(size[1] - 20, 56)
+    icon = atlas_icon(path, ICONS[name], rect((0, 0.5), (0, 0.5), (8 + side / 2, 0), (side, side)))
+    caption_rect = rect((0, 0), (1, 1), ((side + 12) / 2, 0), (-(side + 16), 0))
     return {"name": name,
             "components": [rect(anchor, anchor, pos, size), image(color), {"type": "Button"}],
-            "children": [label("Label", caption, 36)]}
+            "children": [icon, {"name": "Label", "components": [caption_rect, text(caption, 28)]}]}
 
 
-def answers_back_key(node, path):
-    """The back key presses the button `node` (at `path`) while it shows."""
-    node["components"].append({"type": "OpalEventESC", "fields": {"ESCBtn": ref(path, "Button")}})
-    return node
+# A small "+" on a counter's right end: the way to the counter's shop.
+def plus_button(name, counter_path):
+    path = counter_path + "/" + name
+    return {"name": name,
+            "components": [rect((1, 0.5), (1, 0.5), (-4, 0), (44, 44)), image((1, 1, 1, 0)), {"type": "Button"}],
+            "children": [atlas_icon(path, ICONS[name], fill())]}
 
 
 def ref(path, component=None):
@@ -55,9 +89,11 @@ def ref(path, component=None):
 
 
 def counter(name, caption, x, color):
+    icon = atlas_icon(MENU + name, ICONS[name], rect((0, 0.5), (0, 0.5), (30, 0), (52, 52)))
     return {"name": name,
             "components": [rect((0.5, 1), (0.5, 1), (x, -60), (200, 70)), image(color, False)],
-            "children": [label("Value", caption, 36)]}
+            "children": [icon, {"name": "Value", "components": [rect((0, 0), (1, 1), (8, 0), (-60, 0)),
+                                                                text(caption, 34)]}]}
 
 
 def red_dot():
@@ -74,17 +110,22 @@ def with_dot(node):
 TIMED = [("SeasonPassBtn", "Pass"), ("ClothesPassBtn", "Clothes"), ("CashbackBtn", "Cashback"),
          ("EverydayEventBtn", "Everyday"), ("RouletteEventBtn", "Roulette")]
 DOTTED = {"OptionBtn": "m_optionRedDot", "InventoryBtn": "m_inventoryRedDot", "MailBtn": "m_mailRedDot",
-          "MissionBtn": "m_missionRedDot", "GoToShopBtn": "m_cashPackageRedDot",
+          "MissionBtn": "m_missionRedDot", "CashPackageBtn": "m_cashPackageRedDot",
+          "FurnitureBtn": "m_furnitureRedDot", "CraftBtn": "m_craftRedDot", "ADBtn": "m_adRedDot",
           "SeasonPassBtn": "m_seasonPassRedDot", "ClothesPassBtn": "m_clothesPassRedDot",
           "CashbackBtn": "m_cashbackRedDot", "EverydayEventBtn": "m_everydayEventDot",
           "RouletteEventBtn": "m_rouletteRedDot", "CollectionBookBtn": "m_collectionBookRedDot",
           "BgmBtn": "m_bgmRedDot"}
 
 
+# Buttons that stand under another object than the menu itself.
+DOT_PLACES = {"FurnitureBtn": "DistSorvel/FurnitureBtn"}
+
+
 def badges(root):
     fields = {name: ref(root + name, "Button") for name, _ in TIMED}
     for button_name, field in DOTTED.items():
-        fields[field] = ref(root + button_name + "/RedDot")
+        fields[field] = ref(root + DOT_PLACES.get(button_name, button_name) + "/RedDot")
     return {"type": "TownMenuBadges_UICtrl", "fields": fields}
 
 
@@ -135,7 +176,7 @@ def witch_tip():
 # window, lit while the world is open.
 def witch_world_button(root):
     path = root + "WitchWorldBtn"
-    b = button("WitchWorldBtn", "Witch", (100, -420), (170, 110), (0.35, 0.2, 0.55, 1), (0, 0.5))
+    b = button("WitchWorldBtn", "Witch", (100, -420), (170, 110), (0.35, 0.2, 0.55, 1), (0, 0.5), path)
     b["components"].append({"type": "TownWitchWorldOpen_UICtrl", "fields": {
         "m_timeText": ref(path + "/Time", "Text"), "m_button": ref(path, "Button"),
         "m_activeImg": ref(path + "/Active", "Image")}})
@@ -200,7 +241,8 @@ def hud():
     buttons = [button(n, c, (-100, 360 - i * 110), (170, 90), (0.25, 0.4, 0.65, 1), (1, 0.5))
                for i, (n, c) in enumerate(side)]
     # The daily rewards' buttons stand in a second column.
-    daily = [("AttendanceBtn", "Attend"), ("ADBtn", "Free ruby"), ("CraftBtn", "Craft")]
+    daily = [("AttendanceBtn", "Attend"), ("ADBtn", "Free ruby"), ("CraftBtn", "Craft"), ("EpisodeAlbumBtn", "Album"),
+             ("CashPackageBtn", "Packages"), ("InformationBtn", "Info")]
     buttons += [button(n, c, (-280, 360 - i * 110), (170, 90), (0.3, 0.5, 0.45, 1), (1, 0.5))
                 for i, (n, c) in enumerate(daily)]
     buttons = [with_dot(b) if b["name"] in DOTTED else b for b in buttons]
@@ -210,6 +252,10 @@ def hud():
                   "children": [label("Label", c, 30)]}
                  for i, (n, c) in enumerate([("DistFrontYard", "Front yard"), ("DistSorvel", "Shop"),
                                              ("DistMarket", "Market"), ("DistSchool", "School")])]
+    # The furniture button belongs to the shop interior, whose places it
+    # walks the player to: it stands under that district's panel.
+    districts[1]["children"].append(with_dot(button("FurnitureBtn", "Furniture", (0, -80), (200, 90), (0.3, 0.5, 0.45, 1),
+                                           (0.5, 0), root + "DistSorvel/FurnitureBtn")))
     charge = {"name": "HeartCharge", "active": False,
               "components": [rect((0.5, 1), (0.5, 1), (-220, -130), (200, 50)), image((0.1, 0.1, 0.1, 0.7), False)],
               "children": [label("Time", "", 28)]}
@@ -220,6 +266,15 @@ def hud():
                 {"type": "TownMenu_UICtrl", "fields": {
                     "OptionBtn": ref(root + "OptionBtn", "Button"),
                     "MatchReadyBtn": ref(root + "MatchReadyBtn", "Button"),
+                    "MatchListBtn": ref(root + "MatchListBtn", "Button"),
+                    "RubyGoToShopBtn": ref(root + "Ruby/RubyGoToShopBtn", "Button"),
+                    "GoldGoToShopBtn": ref(root + "Gold/GoldGoToShopBtn", "Button"),
+                    "EpisodeAlbumBtn": ref(root + "EpisodeAlbumBtn", "Button"),
+                    "InformationBtn": ref(root + "InformationBtn", "Button"),
+                    "FurnitureBtn": ref(root + "DistSorvel/FurnitureBtn", "Button"),
+                    "CashPackageBtn": ref(root + "CashPackageBtn", "Button"),
+                    "CashbackBtn": ref(root + "CashbackBtn", "Button"),
+                    "RouletteEventBtn": ref(root + "RouletteEventBtn", "Button"),
                     "InventoryBtn": ref(root + "InventoryBtn", "Button"),
                     "ClubBtn": ref(root + "ClubBtn", "Button"),
                     "FriendBtn": ref(root + "FriendBtn", "Button"),
@@ -255,11 +310,15 @@ def hud():
                      components=counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1))["components"] + [
                          {"type": "Button"}, {"type": "PlayableDirector", "fields": {"m_duration": 0.4}}]),
                 dict(counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1)),
-                     children=counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1))["children"] + [gold_sub(root)]),
-                counter("Ruby", "0", 220, (0.6, 0.2, 0.7, 1)),
+                     children=counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1))["children"] + [
+                         gold_sub(root), plus_button("GoldGoToShopBtn", root + "Gold")]),
+                dict(counter("Ruby", "0", 220, (0.6, 0.2, 0.7, 1)),
+                     children=counter("Ruby", "0", 220, (0.6, 0.2, 0.7, 1))["children"] + [
+                         plus_button("RubyGoToShopBtn", root + "Ruby")]),
                 charge,
                 stage_panel(root),
                 button("MatchReadyBtn", "Play", (0, 170), (360, 140), (0.9, 0.45, 0.2, 1), (0.5, 0)),
+                button("MatchListBtn", "Stages", (270, 195), (150, 90), (0.3, 0.45, 0.6, 1), (0.5, 0)),
             ] + buttons + districts + timed_buttons() + [exchange_button()] + witch_world_button(root) + book_button() + bgm_button()}
     canvas = {"name": "TownUICanvas",
               "components": [
@@ -273,9 +332,25 @@ def hud():
                                                     "RootPanel": ref("TownUICanvas", "RectTransform")}},
                   projectile_manager(),
                   witch_tip_component()],
-              "children": [menu, witch_tip(), projectiles()]}
+              "children": [menu, witch_tip(), take_witch_reward(), projectiles()]}
     return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]},
                         canvas]}
+
+
+# The pickup of a caught witch's points: placed at the witch on screen, it
+# shows the points' icon and amount while its timeline plays.
+def take_witch_reward():
+    path = "TownUICanvas/TakeWitchReward"
+    return {"name": "TakeWitchReward", "active": False,
+            "components": [rect((0, 0), (0, 0), (0, 0), (160, 120)),
+                           {"type": "PlayableDirector", "fields": {"m_duration": 1.0}},
+                           {"type": "TownTakeWitchReward_UICtrl", "fields": {
+                               "m_pointImg": ref(path + "/Point", "Image"), "m_pointText": ref(path + "/Count", "Text"),
+                               "m_takePD": ref(path, "PlayableDirector")}}],
+            "children": [{"name": "Point", "components": [rect((0.5, 1), (0.5, 1), (0, -36), (72, 72)),
+                                                          image((1, 1, 1, 1), False)]},
+                         {"name": "Count", "components": [rect((0, 0), (1, 0), (0, 20), (0, 40)),
+                                                          text("", 30, (1, 0.95, 0.6, 1))]}]}
 
 
 # The flying point icons over the HUD: a gold coin that flies to the gold
@@ -316,30 +391,6 @@ def popup(name, component, fields, caption, children):
                                        + children}]}]}
 
 
-def ready_popup():
-    r = "TownMatchReadyPopup/Panel/"
-    return popup("TownMatchReadyPopup", "TownMatchReadyPopup",
-                 {"m_startBtn": ref(r + "StartBtn", "Button"), "m_closeBtn": ref(r + "CloseBtn", "Button"),
-                  "m_stageText": ref(r + "Title", "Text")},
-                 "Stage",
-                 [button("StartBtn", "Start", (0, -60), (300, 110), (0.9, 0.45, 0.2, 1)),
-                  answers_back_key(button("CloseBtn", "Close", (0, -190), (220, 80), (0.45, 0.45, 0.5, 1)),
-                                   r + "CloseBtn")])
-
-
-def stub_screen():
-    r = "TownScreenStub/Panel/"
-    return popup("TownScreenStub", "TownScreenStub",
-                 {"m_titleText": ref(r + "Title", "Text"), "m_closeBtn": ref(r + "CloseBtn", "Button")},
-                 "",
-                 [label_at("Note", "Coming later", (0, 20)),
-                  answers_back_key(button("CloseBtn", "Close", (0, -170), (220, 80), (0.45, 0.45, 0.5, 1)),
-                                   r + "CloseBtn")])
-
-
-def label_at(name, value, pos):
-    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), pos, (560, 80)),
-                                         text(value, 36, (0.3, 0.3, 0.35, 1))]}
 
 
 def write(path, doc):
@@ -348,15 +399,6 @@ def write(path, doc):
 
 def main():
     write("content/scenes/town_ui.json", hud())
-    Path("content/ui/town").mkdir(parents=True, exist_ok=True)
-    write("content/ui/town/town_match_ready_popup.json", ready_popup())
-    write("content/ui/town/town_screen_stub.json", stub_screen())
-    register("town_ui", [
-        {"address": "Assets/Contents/Local/UI/Town/TownMatchReadyPopup", "type": "Prefab",
-         "file": "ui/town/town_match_ready_popup.json", "labels": ["town_ui"]},
-        {"address": "Assets/Contents/Local/UI/Town/TownScreenStub", "type": "Prefab",
-         "file": "ui/town/town_screen_stub.json", "labels": ["town_ui"]},
-    ], shared_label=True)
 
 
 if __name__ == "__main__":

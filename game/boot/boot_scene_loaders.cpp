@@ -18,6 +18,10 @@
 
 namespace {
 
+// The NPC table, held with the town like the two tables of the header:
+// the characters are made from the rows it has.
+constexpr const char* kNpcInfoData = "Assets/Contents/Remote/ScriptDatas/NpcInfoData";
+
 // One plain job over a list of (single?, address) steps.
 class CBootLoader final : public CPomeloPlainSceneLoader {
  public:
@@ -140,6 +144,7 @@ class CTownLoader final : public CPomeloScreenSceneLoader {
     groups.LoadSingle();
     groups.SingleAssetAsyncT<platform::TextAsset>(CTownSceneLoader::kMatchAssistInfo);
     groups.SingleAssetAsyncT<platform::TextAsset>(CTownSceneLoader::kTownMiniGameWitch);
+    groups.SingleAssetAsyncT<platform::TextAsset>(kNpcInfoData);
     platform::WaitUntil loaded{[] { return OpalRes::GMgr().IsDone(); }};
     co_yield std::move(loaded);
     if (LocalizationSystemCore::__IsExist()) LocalizationSystemCore::FW()->ClearFontAssetData();

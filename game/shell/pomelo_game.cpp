@@ -27,7 +27,6 @@
 #include "framework/foundation/opal_errors.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/event_tables.h"
-#include "game/shell/pending_framework.h"
 #include "game/shell/pomelo_helper.h"
 #include "game/shell/save_file_name.h"
 #include "game/shell/table_reader.h"
@@ -397,7 +396,10 @@ platform::Routine PomeloGame::Co_UpdateUserStageData() {
 }
 
 platform::Routine PomeloGame::Co_UpdateUserNextChapterInfo() {
-  UpdateNextChapter(m_userNextChapterInfo, PendingEpisodeChapters::GetChapterTable(), m_myUserInfo.ChapterID);
+  static const std::vector<PersistentChapter> kNoChapters;
+  UpdateNextChapter(m_userNextChapterInfo,
+                    EpisodeManager::__IsExist() ? EpisodeManager::FW()->GetChapterTable() : kNoChapters,
+                    m_myUserInfo.ChapterID);
   co_return;
 }
 

@@ -73,10 +73,9 @@ platform::Routine CPomeloProtocolWithDummy::TouchTownWitch(int tableIndex, VoidD
     --user.RemainWitchCount;
     *stored = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(std::uint64_t{*stored} + reward.Count, std::numeric_limits<std::uint32_t>::max()));
+    // The client adds the reward to what it shows itself: setting its
+    // amount here as well paid the reward twice on the client.
     m_client->MyUserInfo().RemainWitchCount = user.RemainWitchCount;
-    // The client shows the new amount without marking it changed, so a later
-    // point sync cannot write the amount from before the touch back.
-    m_client->MyPoints().SetWithoutDirty(reward.Kind, *stored);
     __UPDATE_PM_TouchTownWitch();
     save();
   }

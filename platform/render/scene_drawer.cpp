@@ -662,8 +662,17 @@ void SceneDrawer::DrawRawImage(const RawImage& image, const PixelRect& r, float 
 
 // --- text ----------------------------------------------------------------------------
 
-void SceneDrawer::DrawText(std::string_view text, const PixelRect& rect, const TextStyle& style) {
-  if (text.empty() || style.font < 0 || style.pixelSize <= 0 || style.color.a <= 0.0f) return;
+void SceneDrawer::DrawText(std::string_view text, const PixelRect& rect, const TextStyle& given) {
+  if (text.empty() || given.font < 0 || given.pixelSize <= 0 || given.color.a <= 0.0f) return;
+  // A wrapped label shrinks until its widest word fits its width.
+  TextStyle style = given;
+  if (style.wrap) {
+    style.pixelSize = FitWordsPixelSize(text, style.rich, m_scale, rect.w, style.pixelSize,
+                                        [&](char32_t cp, const RichState& st, int size) {
+                                          const Glyph* g = m_glyphs.Get(style.font, st.Size(size), cp);
+                                          return g != nullptr ? g->advance : 0.0f;
+                                        });
+  }
   m_painter.SetBlend(BlendMode::Alpha);
   if (style.outlineWidth > 0.0f && style.outlineColor.a > 0.0f) {
     const float w = style.outlineWidth;

@@ -86,6 +86,11 @@ void GameServiceStore::RequestPurchase(const std::string& productId, PurchaseAns
 void GameServiceStore::SetProducts(std::vector<GameServicePurchasableItem> products) {
   State().products = std::move(products);
 }
+bool GameServiceStore::StockUnlessGiven(std::vector<GameServicePurchasableItem> products) {
+  if (!State().products.empty()) return false;
+  State().products = std::move(products);
+  return true;
+}
 void GameServiceStore::SetPrice(const std::string& productId, float price, std::string currency) {
   State().prices[productId] = Price{price, std::move(currency)};
 }

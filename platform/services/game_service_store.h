@@ -55,6 +55,9 @@ class GameServiceStore {
 
   // ---- the local store ----
   static void SetProducts(std::vector<GameServicePurchasableItem> products);
+  // The products of a run that gave none (the offline game's own stock);
+  // a list given before, by the run or a test, stays. True when stocked.
+  static bool StockUnlessGiven(std::vector<GameServicePurchasableItem> products);
   // The product's price and currency on its receipts.
   static void SetPrice(const std::string& productId, float price, std::string currency);
   static void SetUserId(std::string userId);

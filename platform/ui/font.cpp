@@ -132,6 +132,10 @@ glm::vec2 Font::Measure(std::string_view utf8, int pixelSize) {
 glm::vec2 Font::MeasureLines(std::string_view utf8, int pixelSize, bool rich, float maxWidth) {
   if (pixelSize <= 0 || utf8.empty()) return glm::vec2(0.0f);
   thread_local std::vector<TextLine> lines;
+  // Measured as drawn: a wrapped label shrinks until its widest word fits.
+  pixelSize = FitWordsPixelSize(utf8, rich, 1.0f, maxWidth, pixelSize, [&](char32_t cp, const RichState& state, int size) {
+    return m_impl->Advance(cp, state.Size(size));
+  });
   BreakLines(
       utf8, rich, 1.0f, maxWidth,
       [&](char32_t cp, const RichState& state) { return m_impl->Advance(cp, state.Size(pixelSize)); }, lines);

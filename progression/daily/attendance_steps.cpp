@@ -62,7 +62,7 @@ bool AnyEventDue() {
   return false;
 }
 
-Routine CoViewAll() {
+Routine CoViewAll(std::function<void()> onEnd) {
   if (TownManager::IsExist()) {
     TownManager::Inst()->TownNewsLock();
     TownManager::Inst()->LockMainAction();
@@ -86,12 +86,12 @@ Routine CoViewAll() {
     TownManager::Inst()->TownNewsUnlock();
     TownManager::Inst()->UnlockMainAction();
   }
-  if (TownMainUI::IsExist()) TownMainUI::Ext()->OpenMenuUI();
+  if (onEnd) onEnd();
 }
 
 }  // namespace
 
-void TownAttendanceSteps::OpenForViewing() { OpalApp::RunCo(CoViewAll()); }
+void TownAttendanceSteps::OpenForViewing(std::function<void()> onEnd) { OpalApp::RunCo(CoViewAll(std::move(onEnd))); }
 
 Routine TownAttendanceSteps::co_checkInAndOpen(bool isEvent, int uid, std::function<void()> closed) {
   IPomeloProtocol* req = PomeloRPC::REQ();

@@ -11,10 +11,10 @@
 
 class TownAttendanceSteps {
  public:
-  // The HUD's viewing: the basic calendar, then every event's the user has,
-  // each awaited, with the town's news and main action held meanwhile; the
-  // HUD comes back at the end.
-  static void OpenForViewing();
+  // The HUD's viewing, over the open menu: the basic calendar, then every
+  // event's the user has, each awaited, with the town's news and main
+  // action held meanwhile; `onEnd` runs once the last has closed.
+  static void OpenForViewing(std::function<void()> onEnd);
   // Installs both steps unless another owner already has.
   static void InstallEnterTownSteps();
   // One check-in and its calendar; `closed` runs once either is done with.

@@ -91,6 +91,13 @@ class DrawnTown : public ::testing::Test {
            Menu().GetGameObject().ActiveInHierarchy() && Menu().IsStable() && !OpalSceneSYS::IsLoading();
   }
 
+  // The spawned player, once it stands in the town and has settled.
+  void WaitForPlayer() {
+    ASSERT_TRUE(road.StepUntil([] { return TownManager::Inst()->GetPlayer() != nullptr; })) << "no player spawned";
+    road.runtime->Step(10);
+  }
+  static TownPlayer& Player() { return *TownManager::Inst()->GetPlayer(); }
+
   static const platform::Camera& Eye() { return *platform::Camera::Main(); }
   // The window point (origin lower left) where a world point is drawn.
   static glm::vec2 ScreenOf(const glm::vec3& p) {

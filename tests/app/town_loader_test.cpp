@@ -88,6 +88,7 @@ TEST_F(TownLoader, TheTutorialListIsBuiltBehindTheScreenAndTheTownsSetHoldsItsTa
   EXPECT_FALSE(seen->townIn) << "and before the town's scenes are in";
   EXPECT_TRUE(Held<platform::TextAsset>(CTownSceneLoader::kMatchAssistInfo));
   EXPECT_TRUE(Held<platform::TextAsset>(CTownSceneLoader::kTownMiniGameWitch));
+  EXPECT_TRUE(Held<platform::TextAsset>("Assets/Contents/Remote/ScriptDatas/NpcInfoData"));
   EXPECT_EQ(Locks(), 0);
 }
 

@@ -64,7 +64,6 @@ TEST_F(TownMusicRoad, AClickedTrackPlaysIsSavedOnClosingAndPlaysAtTheNextTownEnt
     return screen != nullptr && screen->GetGameObject().ActiveInHierarchy() && screen->IsStable() &&
            screen->Rows().size() == 3;
   }, 600)) << "the music screen never listed the tracks";
-  EXPECT_EQ(road.Find<TownScreenStub>(), nullptr);
   EXPECT_FALSE(Menu().GetGameObject().ActiveInHierarchy());
   // The music table's two tracks, then the one of the empty music place
   // every player owns; nothing saved yet, so the first is selected.

@@ -22,11 +22,9 @@ class TownTapDrawn : public drawn_town::DrawnTown {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(DrawnTown::SetUp());
-    ASSERT_TRUE(road.StepUntil([] { return TownManager::Inst()->GetPlayer() != nullptr; })) << "no player spawned";
-    road.runtime->Step(10);
+    ASSERT_NO_FATAL_FAILURE(WaitForPlayer());
   }
 
-  static TownPlayer& Player() { return *TownManager::Inst()->GetPlayer(); }
   // Where a finger lands on the ground itself: no interface element above
   // it but the town's touch area, and the ray meets the ground's collider.
   static std::optional<glm::vec2> GroundPoint(const glm::vec3& near) {

@@ -1,6 +1,6 @@
 // The HUD's way to the furniture screen: a furniture place opens that
-// screen on its own kind in place of the stand-in, and closing it brings
-// the HUD back; a kind that is no furniture place keeps the stand-in. The
+// screen on its own kind, and closing it brings the HUD back; a kind that
+// is no furniture place opens nothing and the HUD comes back. The
 // screen is copied from its shipped template and used with the mouse.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,6 @@ TEST_F(IndoorHud, AFurniturePlaceOpensItsScreenAndClosingItBringsTheHudBack) {
   Frames(60);
   TownIndoor_UICtrl* screen = Find<TownIndoor_UICtrl>();
   ASSERT_NE(screen, nullptr) << "the place opened no furniture screen";
-  EXPECT_EQ(Find<TownScreenStub>(), nullptr);
   EXPECT_TRUE(screen->IsOpen());
   EXPECT_EQ(screen->CurKind(), 52);
   std::vector<std::uint32_t> listed;
@@ -60,12 +59,12 @@ TEST_F(IndoorHud, AFurniturePlaceOpensItsScreenAndClosingItBringsTheHudBack) {
   WaitStable();
 }
 
-TEST_F(IndoorHud, AKindThatIsNoFurniturePlaceKeepsTheStandIn) {
+TEST_F(IndoorHud, AKindThatIsNoFurniturePlaceOpensNothingAndTheMenuComesBack) {
   WaitStable();
   Menu().OpenIndoorUI(12);
   Frames(60);
   EXPECT_EQ(Find<TownIndoor_UICtrl>(), nullptr);
-  EXPECT_NE(Find<TownScreenStub>(), nullptr);
+  EXPECT_TRUE(Menu().GetGameObject().ActiveInHierarchy());
 }
 
 // The shipped screen draws one cell per owned item of the place, the

@@ -16,8 +16,10 @@ PATH = "Assets/Contents/Remote/Town/Localization"
 LANGUAGES = ["English", "Japanese"]
 FILE_PREFIX = {"MsgTable_": "msg_table_", "ActionMsgTable_": "action_msg_table_"}
 
-# Each character's own line, in English and Japanese, by kind 1..27.
+# Each character's own line, in English and Japanese, by kind 0..27
+# (0 is the witch who wanders the town).
 OWN = {
+    "ORVANA": ("Catch me if you can, little one!", "つかまえられるかな?"),
     "POMELO": ("The shop smells of fresh polish today.", "今日はお店がぴかぴかだよ。"),
     "TIRSA": ("I sorted every ribbon by colour!", "リボンを色ごとに並べたの!"),
     "BELVA": ("The window display needs one more flower.", "ショーウィンドウにもう一輪ほしいな。"),

@@ -104,6 +104,36 @@ def buildings():
     return out
 
 
+def take_witch_reward():
+    """The pickup of a caught witch's reward: the point's icon and amount
+    over the witch's place, shown while its timeline plays."""
+    path = "TownActionCanvas/TakeWitchReward"
+    return {
+        "name": "TakeWitchReward",
+        "active": False,
+        "components": [
+            {"type": "RectTransform", "fields": {"m_anchorMin": [0, 0], "m_anchorMax": [0, 0],
+                                                 "m_sizeDelta": [260, 96], "m_pivot": [0.5, 0]}},
+            {"type": "PlayableDirector", "fields": {"m_duration": 1.2}},
+            {"type": "TownTakeWitchReward_UICtrl", "fields": {
+                "m_pointImg": {"ref": path + "/Icon", "component": "Image"},
+                "m_pointText": {"ref": path + "/Amount", "component": "Text"},
+                "m_takePD": {"ref": path, "component": "PlayableDirector"}}},
+        ],
+        "children": [
+            {"name": "Icon", "components": [
+                {"type": "RectTransform", "fields": {"m_anchorMin": [0, 0.5], "m_anchorMax": [0, 0.5],
+                                                     "m_anchoredPosition": [48, 0], "m_sizeDelta": [88, 88]}},
+                {"type": "Image", "fields": {"m_color": [1, 1, 1, 1], "m_raycastTarget": False}}]},
+            {"name": "Amount", "components": [
+                {"type": "RectTransform", "fields": {"m_anchorMin": [0, 0], "m_anchorMax": [1, 1],
+                                                     "m_anchoredPosition": [50, 0], "m_sizeDelta": [-100, 0]}},
+                {"type": "Text", "fields": {"m_color": [1, 0.96, 0.6, 1], "m_raycastTarget": False, "m_text": "",
+                                            "m_fontSize": 52, "m_alignment": 3}}]},
+        ],
+    }
+
+
 def town_scene():
     width, depth = COLUMNS * BLOCK, ROWS * BLOCK
     return {"objects": [
@@ -159,6 +189,12 @@ def town_scene():
                     "m_actionUI": {"ref": "TownActionCanvas", "component": "TownAction_UICtrl"}}},
                 {"type": "TownMailManager"},
                 {"type": "TownNewsManager"},
+                # The player's one craft (the craft screen's requests and the
+                # clock that notices its end) and the daily invitation into
+                # the witch world live with the town's singleton, as the mail
+                # and the news do.
+                {"type": "TownCraftManager"},
+                {"type": "TownQuickOpenWitch"},
             ],
         },
         # The population: the characters' registry with the favour-mission
@@ -211,7 +247,7 @@ def town_scene():
                     {"type": "TownUI_HoldRing", "fields": {
                         "FillImg": {"ref": "TownActionCanvas/HoldRing", "component": "Image"}}},
                 ],
-            }],
+            }, take_witch_reward()],
         },
     ]}
 
@@ -412,8 +448,12 @@ def street_routes(blocks):
     return routes
 
 
+# The wandering witches (Orvana, kind 0) of the three outdoor districts.
+WITCH_KINDS = [0]
+
+
 def district_scene(name, agency, tour, way_stations, kinds, warps, gates=0x3, population=5, children=(),
-                   tour_fields=None):
+                   tour_fields=None, witches=True):
     fields = {"m_npcs": cast(kinds), "m_startPlaceNPC": True, "m_maxPopulation": population,
               "m_startPopulation": population, "m_pouplationWaitSec": 3}
     fields.update(tour_fields or {})
@@ -423,7 +463,8 @@ def district_scene(name, agency, tour, way_stations, kinds, warps, gates=0x3, po
             {"type": agency, "fields": {"m_stations": way_stations, "m_gates": gates}},
             {"type": "TouristInfomationCenter"},
             {"type": tour, "fields": fields},
-        ],
+        ] + ([{"type": "WitchTourControl", "fields": {"m_maxPopulation": 5, "m_witchs": cast(WITCH_KINDS),
+                                                      "m_startPlaceWitch": True}}] if witches else []),
         "children": warps + list(children),
     }]}
 
@@ -462,7 +503,7 @@ def shop_scene():
     return district_scene("Sorvel", "TravelAgencySorvel", "SorvelTourControl",
                           stations_at(SHOP_POINTS, SHOP_ROUTES, lingers=(4, 13), radius=1.2), range(1, 8),
                           [warp("WarpToFrontYard", [HALL_MID_X, GROUND_Y, HALL_Z1 - 2], 4, 0, 2, [0, 0, -2])],
-                          gates=0, population=3, children=[floor, room, manager],
+                          gates=0, population=3, children=[floor, room, manager], witches=False,
                           tour_fields={"m_furnitureAreaMgr": {"ref": "Sorvel/FurnitureAreaMgr",
                                                               "component": "TownIndoorFurnitureAreaMgr"}})
 

@@ -26,12 +26,9 @@ constexpr const char* kKindNames[28] = {
     "Fennick", "Ombra", "Trisel", "Vanth",  "Corrin", "Plovik", "Grell",     "Zibber", "Zelvane", "Tollan",
     "Fridda", "Ulmer",  "Larkspire", "Brisco", "Hevrin", "Carrow", "Pellam", "Drustan"};
 
-// The story character's template, when the catalogue lists it and the
-// "TownNPC" group has it loaded.
-TownNpc* SpawnTemplate(NPCKind kind) {
-  const int k = static_cast<int>(kind);
-  if (k < 0 || k >= 28) return nullptr;
-  const std::string address = TownNPCManager::TemplateAddress(kind);
+// The character template held under an address, when the catalogue lists
+// it and the "TownNPC" group has it loaded.
+TownNpc* FindTemplate(const std::string& address) {
   const platform::ContentService* content = platform::ContentService::Current();
   if (content == nullptr || content->Catalog().Find(address) == nullptr) return nullptr;
   auto* resources = dynamic_cast<COpalResourceManager*>(&OpalRes::RMgr());
@@ -44,8 +41,18 @@ TownNpc* SpawnTemplate(NPCKind kind) {
   platform::Object* held = record->Res()->Resource();
   auto* prefab = dynamic_cast<platform::GameObject*>(held);
   if (auto* root = dynamic_cast<platform::Component*>(held)) prefab = &root->GetGameObject();
-  platform::GameObject* o = prefab != nullptr ? COpalAutoCore::Inst().Instantiate(prefab) : nullptr;
-  return o != nullptr ? o->GetComponent<TownNpc>() : nullptr;
+  return prefab != nullptr ? prefab->GetComponent<TownNpc>() : nullptr;
+}
+
+// A copy of a held template's object, named as the template.
+platform::GameObject* SpawnCopy(platform::GameObject& prefab) {
+  platform::GameObject* o = COpalAutoCore::Inst().Instantiate(&prefab);
+  if (o != nullptr) o->SetName(prefab.Name());
+  return o;
+}
+
+std::string RowAddress(const PersistentTownNpcInfo& row) {
+  return platform::Format("{0}/{1}", TownNPCManager::_PATH_NPC, row.Model);
 }
 
 }  // namespace
@@ -55,16 +62,38 @@ std::string TownNPCManager::TemplateAddress(NPCKind kind) {
   return platform::Format("{0}/{1}.prefab", _PATH_NPC, k >= 0 && k < 28 ? kKindNames[k] : "None");
 }
 
+const PersistentNpcData* TownNPCManager::NpcInfoData() {
+  if (!m_npcInfoData && !m_npcInfoRead) {
+    m_npcInfoRead = true;
+    m_npcInfoData = ReadHeldTable<PersistentNpcData>(PersistentNpcData::kAddress);
+    if (m_npcInfoData) {
+      if (const std::string fault = m_npcInfoData->CheckOrder(); !fault.empty()) {
+        _ERR(platform::Format("[Pomelo] table \"{0}\": {1}", PersistentNpcData::kAddress, fault));
+        m_npcInfoData.reset();
+      }
+    }
+  }
+  return m_npcInfoData ? &*m_npcInfoData : nullptr;
+}
+
+// The kind and the witch flag of the copy are the template's; the row adds
+// only the cut scene.
 TownNpc* TownNPCManager::AssignNPC(NPCKind kind) {
+  const PersistentNpcData* table = NpcInfoData();
+  const PersistentTownNpcInfo* row = table != nullptr ? table->Row(kind) : nullptr;
   const bool witch = IsWitch(kind);
   TownNpc* npc = nullptr;
   if (s_builder) {
     npc = s_builder(kind, witch);
   } else {
-    if (!witch) npc = SpawnTemplate(kind);
+    const std::string address = row != nullptr ? RowAddress(*row) : TemplateAddress(kind);
+    if (TownNpc* prefab = FindTemplate(address)) {
+      if (platform::GameObject* copy = SpawnCopy(prefab->GetGameObject())) npc = copy->GetComponent<TownNpc>();
+    }
     if (npc == nullptr) npc = BuildPlaceholderNpc(kind, witch);
   }
   if (npc == nullptr) return nullptr;
+  if (row != nullptr && row->IsCutScene) npc->SetCutScene();
   auto& map = npc->IsWitch() ? m_witchMap : m_npcMap;
   if (const auto it = map.find(npc->Kind()); it != map.end() && it->second.Get() != nullptr) {
     _ERR(platform::Format("AssignNPC({0}): Reject, already in town", static_cast<int>(npc->Kind())));
@@ -94,7 +123,11 @@ std::vector<TownNpc*> TownNPCManager::ToNPCList() const {
   return out;
 }
 
-bool TownNPCManager::IsWitch(NPCKind kind) const {
+bool TownNPCManager::IsWitch(NPCKind kind) {
+  if (const PersistentNpcData* table = NpcInfoData()) {
+    const PersistentTownNpcInfo* row = table->Row(kind);
+    return row != nullptr && row->IsWitch;
+  }
   const int k = static_cast<int>(kind);
   return k >= 0 && k < 32 && (m_witchKinds & (1u << k)) != 0;
 }
@@ -102,6 +135,24 @@ bool TownNPCManager::IsWitch(NPCKind kind) const {
 NPCKind TownNPCManager::ToNPCKind(std::int32_t itemKind) {
   if (itemKind < 10 || itemKind > 14) return kNoKind;
   return kNpcByItemKind[itemKind - 10];
+}
+
+TownNPCAvatar* TownNPCManager::SpawnAvatarNPC(std::int32_t itemKind, platform::GameObject& parent) {
+  const NPCKind kind = ToNPCKind(itemKind);
+  if (kind == kNoKind) return nullptr;
+  const PersistentNpcData* table = NpcInfoData();
+  if (table == nullptr) return nullptr;
+  const auto rows = table->NPCToDic();
+  const auto it = rows.find(kind);
+  if (it == rows.end()) return nullptr;
+  TownNpc* prefab = FindTemplate(RowAddress(it->second));
+  platform::Animator* avatar = prefab != nullptr ? prefab->Avatar() : nullptr;
+  if (avatar == nullptr) return nullptr;
+  platform::GameObject* copy = SpawnCopy(avatar->GetGameObject());
+  if (copy == nullptr) return nullptr;
+  copy->SetName(prefab->GetGameObject().Name());
+  platform::World::Current()->SetParent(*copy, &parent, false);
+  return copy->GetComponent<TownNPCAvatar>();
 }
 
 // Only the registered one leaves: a second release of the same character

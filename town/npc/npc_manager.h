@@ -1,12 +1,14 @@
 #pragma once
 // The town scene's registry and factory of characters: one story
 // character and one witch per kind at most, looked up by kind, and the
-// witch count told to its listeners. A character is made by the builder
-// the game installs (its character template); without one, a placeholder
-// figure of the kind is built.
+// witch count told to its listeners. A character is made from the
+// template its row of the NPC table names (`npc_table.h`), flagged with
+// its cut scene when the row says so; a test may install a builder of its
+// own, and without a template a placeholder figure of the kind is built.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "framework/foundation/delegates.h"
 #include "framework/foundation/enum_mask.h"
 #include "game/shell/user_enums.h"
+#include "town/npc/npc_table.h"
 #include "town/npc/town_npc.h"
+#include "town/world/smr_avatar.h"
 
 class CNPCKindMask final : public CSimpleEnumMask<NPCKind> {
  public:
@@ -35,9 +39,14 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
   using NpcBuilder = std::function<TownNpc*(NPCKind kind, bool witch)>;
   static void SetNpcBuilder(NpcBuilder builder) { s_builder = std::move(builder); }
   static void __ResetHooks() { s_builder = nullptr; }
-  // Which kinds are witches (the NPC table's flag); none unless set.
+  // Which kinds are witches while no NPC table is loaded (a test's town).
   std::uint32_t m_witchKinds = 0;
   FIELDS(m_witchKinds)
+
+  // The NPC table: the one the town holds since its entry, read on first
+  // use; or the one given here.
+  const PersistentNpcData* NpcInfoData();
+  void SetNpcInfoData(PersistentNpcData data) { m_npcInfoData = std::move(data); }
 
   // A story character's template: "<_PATH_NPC>/<Name>.prefab".
   static std::string TemplateAddress(NPCKind kind);
@@ -48,18 +57,31 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
   TownNpc* FindWitch(NPCKind kind) const;
   std::vector<TownNpc*> ToNPCList() const;
   int WitchTotal() const { return static_cast<int>(m_witchMap.size()); }
-  bool IsWitch(NPCKind kind) const;
+  bool IsWitch(NPCKind kind);
   static NPCKind ToNPCKind(std::int32_t itemKind);
+  // The bare avatar of an assistant character (item kinds 10..14), made a
+  // child of `parent`; none for other item kinds or a kind without a row
+  // or template.
+  class TownNPCAvatar* SpawnAvatarNPC(std::int32_t itemKind, platform::GameObject& parent);
   void ReleaseNPC(TownNpc& npc);
   VoidDelegate<int>& OnSpawnedWitch() { return m_onSpawnedWitch; }
   VoidDelegate<int>& OnVanishedWitch() { return m_onVanishedWitch; }
 
  private:
+  std::optional<PersistentNpcData> m_npcInfoData;
+  bool m_npcInfoRead = false;
   std::map<NPCKind, platform::Ref<TownNpc>> m_npcMap;
   std::map<NPCKind, platform::Ref<TownNpc>> m_witchMap;
   VoidDelegate<int> m_onSpawnedWitch;
   VoidDelegate<int> m_onVanishedWitch;
   static inline NpcBuilder s_builder;
+};
+
+// The avatar of every town character. NPCs wear what their template gives
+// them, so equipping an item does nothing.
+class TownNPCAvatar final : public SMRAvatar {
+ public:
+  void EquipItem(std::uint32_t) {}
 };
 
 // A placeholder figure of a kind: body and head shapes, movement on the

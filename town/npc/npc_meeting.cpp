@@ -9,6 +9,7 @@
 #include "platform/routine/scheduler.h"
 #include "platform/world/camera.h"
 #include "town/npc/favor_mission_mgr.h"
+#include "town/npc/npc_table.h"
 #include "town/world/town_camera.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
@@ -194,12 +195,19 @@ void TownNpcMeeting::Tutorial_TouchedNPC(TownManager& town, TownNpc* npc, std::f
   if (::TownCamera* cam = FindTownCamera()) cam->Chasing(&player->GetGameObject(), 2.0f);
 }
 
+std::vector<CTownWitchReward> TownNpcMeeting::WitchRewards() {
+  if (!s_witchRewards.empty()) return s_witchRewards;
+  std::optional<CTownWitchRewardTable> table = ReadHeldTable<CTownWitchRewardTable>(kWitchRewardTable);
+  return table ? std::move(table->m_data) : std::vector<CTownWitchReward>{};
+}
+
 platform::Routine TownNpcMeeting::co_touchWitch(platform::Ref<TownManager> town, glm::vec3 at) {
   PomeloGame::MyUserInfo().RemainWitchCount -= 1;
   if (TownManager* t = town.Get()) t->LockMainAction();
-  const int row = RandPick(s_witchRewards);
+  const std::vector<CTownWitchReward> rows = WitchRewards();
+  const int row = RandPick(rows);
   const std::optional<CTownWitchReward> reward =
-      row >= 0 ? std::optional<CTownWitchReward>(s_witchRewards[static_cast<std::size_t>(row)]) : std::nullopt;
+      row >= 0 ? std::optional<CTownWitchReward>(rows[static_cast<std::size_t>(row)]) : std::nullopt;
   pomelo_screen::LockInput();
   auto shown = std::make_shared<bool>(false);
   if (s_rewardShow && reward) {
@@ -226,10 +234,10 @@ platform::Routine TownNpcMeeting::co_touchWitch(platform::Ref<TownManager> town,
     pomelo_screen::SystemErrorBox(error);
   }
   if (s_retMiniGameWitch && reward) {
-    // Marked for sending: a later sync of the points cannot lose the reward.
+    // The server has stored the reward: shown, not marked for sending, so a
+    // later point sync does not send it back as the client's own change.
     UserPointContainer& points = PomeloGame::MyPoints();
-    const int kind = static_cast<int>(reward->m_reward.Kind);
-    points.Set(kind, points.Get(kind) + reward->m_reward.Count);
+    points.SetWithoutDirty(reward->m_reward.Kind, points.Get(reward->m_reward.Kind) + reward->m_reward.Count);
   }
   if (TownManager* t = town.Get()) t->UnlockMainAction();
 }

@@ -13,6 +13,7 @@
 
 #include "game/shell/user_enums.h"
 #include "game/shell/reward_records.h"
+#include "platform/object/reflection.h"
 #include "platform/routine/routine.h"
 #include "town/npc/town_npc.h"
 
@@ -22,6 +23,13 @@ class TownManager;
 struct CTownWitchReward {
   int m_weight = 0;
   PointInfo m_reward;
+  FIELDS(m_weight, m_reward)
+};
+
+// The witch reward table as the content holds it.
+struct CTownWitchRewardTable {
+  std::vector<CTownWitchReward> m_data;
+  FIELDS(m_data)
 };
 
 class TownNpcMeeting {
@@ -32,8 +40,11 @@ class TownNpcMeeting {
   static void Install();
   static void __Reset();
 
-  // The witch reward table (the game loads it with the town); the pick is
-  // by weight.
+  // The witch reward table, held by the town from its entry on.
+  static constexpr const char* kWitchRewardTable = "Assets/Contents/Remote/ScriptDatas/TownMiniGameWitch";
+  // The rows a catch picks from: the ones given here, else the town's
+  // table. The pick is by weight.
+  static std::vector<CTownWitchReward> WitchRewards();
   static void SetWitchRewards(std::vector<CTownWitchReward> rows) { s_witchRewards = std::move(rows); }
   // The reward floating up over the HUD from the witch's place; `onEnd`
   // runs when it has. Unset, it ends at once.

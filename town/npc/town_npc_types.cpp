@@ -18,6 +18,7 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<TownTripControl>("TownTripControl");
   ComponentRegistry::Register<TownNpc>("TownNpc");
   ComponentRegistry::Register<TownNPCManager>("TownNPCManager");
+  ComponentRegistry::Register<TownNPCAvatar>("TownNPCAvatar");
   ComponentRegistry::Register<TownBalloonMgr>("TownBalloonMgr");
   ComponentRegistry::Register<TravelAgencySorvelFrontYard>("TravelAgencySorvelFrontYard");
   ComponentRegistry::Register<TravelAgencySorvel>("TravelAgencySorvel");

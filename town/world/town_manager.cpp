@@ -20,6 +20,9 @@ constexpr std::size_t Index(TownTouchObjectType type) { return static_cast<std::
 
 ITownTouchObject* TouchObjectOf(platform::Component* c) { return dynamic_cast<ITownTouchObject*>(c); }
 
+// How long the camera takes to catch up with a player who starts a walk.
+constexpr float kWalkChaseLapTime = 1.0f;
+
 // The town camera as the manager hands it gestures and areas.
 class CTownCameraLink final : public ITownCamera {
  public:
@@ -339,6 +342,16 @@ void TownManager::UnregisterTownLight(TownLight& light) {
   if (IsExist() && Inst()->m_light.Get() == &light) Inst()->m_light = platform::Ref<TownLight>();
 }
 
+void TownManager::CameraON() {
+  platform::Component* camera = IsExist() ? Inst()->m_camera.Get() : nullptr;
+  if (camera != nullptr) platform::World::Current()->SetActive(camera->GetGameObject(), true);
+}
+
+void TownManager::CameraOFF() {
+  platform::Component* camera = IsExist() ? Inst()->m_camera.Get() : nullptr;
+  if (camera != nullptr) platform::World::Current()->SetActive(camera->GetGameObject(), false);
+}
+
 void TownManager::LightON() {
   if (TownLight* light = IsExist() ? Inst()->m_light.Get() : nullptr) {
     platform::World::Current()->SetActive(light->GetGameObject(), true);
@@ -426,6 +439,17 @@ void TownManager::OnTapped(const glm::vec2& screenPos) {
   if (const auto& handler = m_touchFunctor[type]) handler(*object, hit->point);
 }
 
+// The camera keeps the walking player in sight: without it a walk towards
+// the screen's edge ends behind the HUD or off the screen. Only the town's
+// own camera chases (it keeps inside its boundary); a stand-in camera
+// given to the manager does not.
+static void ChaseWalk(TownPlayer& player) {
+  platform::Camera* main = platform::Camera::Main();
+  if (::TownCamera* cam = main != nullptr ? main->GetGameObject().GetComponent<::TownCamera>() : nullptr) {
+    cam->Chasing(&player.GetGameObject(), kWalkChaseLapTime);
+  }
+}
+
 void TownManager::touchGround(platform::Component& object, const glm::vec3& point) {
   TownPlayer* player = m_townPlayer.Get();
   if (player == nullptr) return;
@@ -439,6 +463,7 @@ void TownManager::touchGround(platform::Component& object, const glm::vec3& poin
   const glm::vec3 at = player->DestinationPos();
   setMarker(true, &at);
   m_oldTouchedObject = platform::Ref<platform::Component>(&object);
+  ChaseWalk(*player);
 }
 
 void TownManager::touchPlayer(platform::Component& object, const glm::vec3&) {
@@ -491,6 +516,30 @@ void TownManager::focusFurniture(TownIndoorFurnitureArea& slot) {
   slot.OnTouch();
   slot.OnSelect(true);
   if (TownMainUI::IsExist()) TownMainUI::Ext()->TownMenuUI()->OpenIndoorUI(slot.m_itemKind);
+}
+
+void TownManager::SetFocusFurniture(std::int32_t kind) {
+  TownIndoorFurnitureArea* slot =
+      TownIndoorFurnitureAreaMgr::IsExist() ? TownIndoorFurnitureAreaMgr::Inst()->GetFurnitureArea(kind) : nullptr;
+  if (slot == nullptr) {
+    OpalLog::Error("[Town] no furniture place of kind " + std::to_string(kind) + " in this district");
+    return;
+  }
+  if (m_oldTouchedObject) releaseTouchedObject();
+  setMarker(false);
+  focusFurniture(*slot);
+  if (TownPlayer* player = m_townPlayer.Get()) player->MoveTo(slot->GetGameObject().WorldPosition(), nullptr);
+}
+
+void TownManager::OpenHeartShopUI() {
+  if (TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr) {
+    TownMainUI::Ext()->TownMenuUI()->QuickOpenHeartShopUI();
+  }
+}
+
+void TownManager::OpenClubHeartUI() {
+  if (!TownMainUI::IsExist() || TownMainUI::Ext()->TownMenuUI() == nullptr) return;
+  TownMainUI::Ext()->TownMenuUI()->QuickOpenClubUI(TownContracts::Club().HasClub() ? kClubHeartTab : kClubCreateTab);
 }
 
 void TownManager::SetVisibleSelectUI(bool visible) {

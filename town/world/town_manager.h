@@ -151,6 +151,20 @@ class TownManager final : public OpalSingleton<TownManager>, public ITownTutoria
   TownTouchInput* TouchInput() const { return m_touchInput.Get(); }
   void SetTouchInputFlag(std::uint32_t flags) { m_touchInputFlags = flags; }
   void StopAllCharacterActions();
+  // The HUD's quick heart shop, for the witch world's screens.
+  void OpenHeartShopUI();
+  // The HUD's club screen: on its heart tab for a member, on its creation
+  // tab otherwise (the heart shop's ask-the-club button).
+  void OpenClubHeartUI();
+  static constexpr std::int32_t kClubCreateTab = 0;
+  static constexpr std::int32_t kClubHeartTab = 4;
+  // Shows or hides the town camera's object, or the loading camera's when
+  // no town camera is registered (around scenes shown over the town).
+  static void CameraON();
+  static void CameraOFF();
+  // The HUD's furniture button: focuses the furniture place of `kind` and
+  // walks the player to it; the focus opens the place's screen.
+  void SetFocusFurniture(std::int32_t kind);
   // Taken by the routing from the input component's events; public so the
   // window's and the tests' touches reach the same steps.
   void OnTapped(const glm::vec2& screenPos);

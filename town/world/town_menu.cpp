@@ -18,13 +18,16 @@
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
 #include "platform/ui/graphic.h"
+#include "town/world/town_action_ui.h"
 #include "town/world/town_club_link.h"
 #include "town/world/town_friends_link.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu_badges.h"
 
 #include "town/world/town_screen_openers.h"
+#include "ui/common/cashback_popup.h"
 #include "ui/common/msg_box_extensions.h"
+#include "ui/common/roulette_popup.h"
 #include "ui/common/popup_stack.h"
 
 namespace {
@@ -122,9 +125,9 @@ void TownMenu_UICtrl::initialize() {
       if (TownMenu_UICtrl* menu = self.Get()) (menu->*step)();
     });
   };
-  const auto stub = [self](std::string title) {
+  const auto screen = [self](std::string title) {
     return VoidDelegate<>([self, title] {
-      if (TownMenu_UICtrl* menu = self.Get()) menu->onClickedStub(title);
+      if (TownMenu_UICtrl* menu = self.Get()) menu->onClickedScreen(title);
     });
   };
   const auto locked = [self](std::string message) {
@@ -135,16 +138,24 @@ void TownMenu_UICtrl::initialize() {
   if (OpalEventESC* esc = GetGameObject().GetComponent<OpalEventESC>()) esc->AddEventListener(on(&TownMenu_UICtrl::OnEscape));
   wire(MatchReadyBtn.Get(), on(&TownMenu_UICtrl::onClickedMatchReady));
   wire(HeartGoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToHeartShop));
-  wire(OptionBtn.Get(), stub("#ID_OPTION_TITLE"));
-  wire(MatchListBtn.Get(), stub("Stages"));
+  wire(OptionBtn.Get(), on(&TownMenu_UICtrl::onClickedOption));
+  wire(MatchListBtn.Get(), on(&TownMenu_UICtrl::onClickedMatchList));
+  wire(RubyGoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToRubyShop));
+  wire(EpisodeAlbumBtn.Get(), screen(kEpisodeAlbumScreen));
   wire(InventoryBtn.Get(), on(&TownMenu_UICtrl::onClickedInventroy));
-  wire(MailBtn.Get(), stub("Mail"));
-  wire(MissionBtn.Get(), stub("Missions"));
-  wire(ADBtn.Get(), stub("AD"));
-  wire(CraftBtn.Get(), stub("Craft"));
-  wire(CollectionBookBtn.Get(), stub("CollectionBook"));
-  wire(BgmBtn.Get(), stub("Bgm"));
+  wire(InformationBtn.Get(), on(&TownMenu_UICtrl::onClickedInformation));
+  wire(FurnitureBtn.Get(), on(&TownMenu_UICtrl::onClickedFurniture));
+  wire(MailBtn.Get(), screen("Mail"));
+  wire(MissionBtn.Get(), screen("Missions"));
+  wire(ADBtn.Get(), screen("AD"));
+  wire(CraftBtn.Get(), screen("Craft"));
+  wire(CollectionBookBtn.Get(), screen("CollectionBook"));
+  wire(BgmBtn.Get(), screen("Bgm"));
   wire(GoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
+  wire(GoldGoToShopBtn.Get(), on(&TownMenu_UICtrl::onClickedGoToGoldShop));
+  wire(CashPackageBtn.Get(), on(&TownMenu_UICtrl::onClickedCashpackage));
+  wire(CashbackBtn.Get(), on(&TownMenu_UICtrl::onClickedCashback));
+  wire(RouletteEventBtn.Get(), on(&TownMenu_UICtrl::onClickedRouletteEvent));
   wire(ClubBtn.Get(), on(&TownMenu_UICtrl::onClickedClub));
   wire(FriendBtn.Get(), on(&TownMenu_UICtrl::onClickedFriends));
   wire(SeasonPassBtn.Get(), on(&TownMenu_UICtrl::onClickSeasonPass));
@@ -155,7 +166,7 @@ void TownMenu_UICtrl::initialize() {
   // interface scene loads).
   const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
   wire(AttendanceBtn.Get(),
-       stage < kAttendanceUnlockStage ? locked("#ID_Locked_Attendance") : stub("Attendance"));
+       stage < kAttendanceUnlockStage ? locked("#ID_Locked_Attendance") : on(&TownMenu_UICtrl::onClickAttendance));
   if (stage < __WEEKLYCHALLENGE_LOCK_STAGE) {
     wire(WeeklyChallengeBtn.Get(), locked("#ID_WEEKLYCHALLENGE_NOT_ACTIVE"));
   } else {
@@ -342,7 +353,7 @@ void TownMenu_UICtrl::OpenIndoorUI(std::int32_t kind) {
     TownMenu_UICtrl* menu = self.Get();
     if (menu == nullptr) return;
     if (IndoorOpenerSlot() && IndoorOpenerSlot()(menu->GetGameObject().Parent(), kind)) return;
-    menu->openStub(platform::Format("Furniture {0}", kind));
+    menu->missingScreen(platform::Format("Furniture {0}", kind));
   });
 }
 
@@ -383,36 +394,149 @@ void TownMenu_UICtrl::showLockedBox(const std::string& message, std::vector<Void
 
 void TownMenu_UICtrl::onClickedLocked(const std::string& message) { showLockedBox(message, {VoidDelegate<>()}); }
 
+bool TownMenu_UICtrl::checkHearts() {
+  // Unlimited hearts play at any count.
+  if (PomeloGame::MyPoints().Get(PointKind::HEART) != 0 || HeartMgr::IsPassive()) return true;
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  showLockedBox("#ID_HEART_LACK", {VoidDelegate<>([self] {
+                                     if (TownMenu_UICtrl* menu = self.Get()) menu->onClickedGoToHeartShop();
+                                   }),
+                                   VoidDelegate<>()});
+  return false;
+}
+
 void TownMenu_UICtrl::onClickedMatchReady() {
   if (!m_isStable) return;
   if (TownManager* town = Town()) town->StopAllCharacterActions();
-  // Unlimited hearts play at any count.
-  if (PomeloGame::MyPoints().Get(PointKind::HEART) == 0 && !HeartMgr::IsPassive()) {
-    const platform::Ref<TownMenu_UICtrl> self(this);
-    showLockedBox("#ID_HEART_LACK", {VoidDelegate<>([self] {
-                                       if (TownMenu_UICtrl* menu = self.Get()) menu->onClickedGoToHeartShop();
-                                     }),
-                                     VoidDelegate<>()});
-    return;
-  }
+  if (!checkHearts()) return;
   const platform::Ref<TownMenu_UICtrl> self(this);
   CloseUI([self] {
     if (TownMenu_UICtrl* menu = self.Get()) menu->openReadyPopup();
   });
 }
 
+void TownMenu_UICtrl::closeAndOpen(const std::function<void(TownMenu_UICtrl&)>& open) {
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  CloseUI([self, open] {
+    if (TownMenu_UICtrl* menu = self.Get()) open(*menu);
+  });
+}
+
+void TownMenu_UICtrl::onClickedMatchList() {
+  if (!m_isStable) return;
+  if (TownManager* town = Town()) town->StopAllCharacterActions();
+  if (!checkHearts()) return;
+  closeAndOpen([](TownMenu_UICtrl&) { OpenTownMatchList(); });
+}
+
+void TownMenu_UICtrl::onClickedOption() {
+  closeAndOpen([](TownMenu_UICtrl& menu) { menu.openPopupTemplate(kOptionScreen); });
+}
+
+void TownMenu_UICtrl::onClickedCashback() {
+  closeAndOpen([](TownMenu_UICtrl& menu) { menu.openPopupTemplate(PomeloCashback_UICtrl::kTemplate); });
+}
+
+void TownMenu_UICtrl::onClickedRouletteEvent() {
+  closeAndOpen([](TownMenu_UICtrl&) { PomeloRouletteUI_Ctrl::__OpenUI(); });
+}
+
+void TownMenu_UICtrl::openPopupTemplate(const char* address) {
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  const std::string name(address);
+  const auto done = VoidDelegate<PomeloPopupUIOpalComponent*>([self, name](PomeloPopupUIOpalComponent* popup) {
+    if (popup == nullptr) {
+      if (TownMenu_UICtrl* menu = self.Get()) menu->missingScreen(name);
+      return;
+    }
+    popup->OpenUI();
+  });
+  if (platform::GameObject* parent = GetGameObject().Parent()) {
+    OpalAutoAsync::SpawnAsyncT<PomeloPopupUIOpalComponent>(address, *parent, false, done);
+  } else {
+    OpalAutoAsync::SpawnAsyncT<PomeloPopupUIOpalComponent>(address, done);
+  }
+}
+
 void TownMenu_UICtrl::onClickedGoToHeartShop() { onClickedShop(TownShopHooks::__OpenTownHeartShop, "Hearts"); }
 
 void TownMenu_UICtrl::onClickedGoToGoldShop() { onClickedShop(TownShopHooks::__OpenGoldShop, "Shop"); }
 
-void TownMenu_UICtrl::onClickedShop(const std::function<void()>& open, const std::string& stubTitle) {
-  if (!open) {
-    onClickedStub(stubTitle);
-    return;
-  }
+void TownMenu_UICtrl::onClickedGoToRubyShop() { onClickedShop(TownShopHooks::__OpenRubyShop, "Rubies"); }
+
+// The button has no screen of its own yet: the press only says so.
+void TownMenu_UICtrl::onClickedInformation() {
+  OpalLog::Error("[Town] the information button has no screen; the press changes nothing");
+}
+
+// The camera goes to the furniture place and the player walks there; the
+// focus opens the place's furniture screen (`OpenIndoorUI`).
+void TownMenu_UICtrl::onClickedFurniture() {
+  if (!m_isStable) return;
+  TownManager* town = Town();
+  if (town == nullptr) return;
+  town->StopAllCharacterActions();
+  town->SetFocusFurniture(kFurnitureButtonKind);
+}
+
+void TownMenu_UICtrl::onClickedCashpackage() { openOffStack(TownShopHooks::__OpenCashPackage, "Packages"); }
+
+void TownMenu_UICtrl::onClickedShop(const std::function<void()>& open, const std::string& title) {
+  closeAndOpen([open, title](TownMenu_UICtrl& menu) {
+    if (open) {
+      open();
+    } else {
+      menu.missingScreen(title);
+    }
+  });
+}
+
+// The visit runs over the open menu, which stays unstable until the last
+// calendar has closed.
+void TownMenu_UICtrl::onClickAttendance() {
   if (!m_isStable) return;
   if (TownManager* town = Town()) town->StopAllCharacterActions();
-  CloseUI([open] { open(); });
+  if (!TownScreenOpeners::__VisitAttendance) {
+    missingScreen("Attendance");
+    return;
+  }
+  m_isStable = false;
+  m_visiting = true;
+  const platform::Ref<TownMenu_UICtrl> self(this);
+  TownScreenOpeners::__VisitAttendance([self] {
+    if (TownMenu_UICtrl* menu = self.Get()) {
+      menu->m_isStable = true;
+      menu->m_visiting = false;
+    }
+  });
+}
+
+void TownMenu_UICtrl::QuickOpenHeartShopUI() {
+  if (TownShopHooks::__OpenTownHeartShop) {
+    TownShopHooks::__OpenTownHeartShop();
+  } else {
+    OpalLog::Error("[Town] no heart shop is installed");
+  }
+}
+
+void TownMenu_UICtrl::QuickOpenClubUI(std::int32_t tab) {
+  if (!m_isStable) return;
+  if (!TownClubLink::OpenOnTab(tab)) OpalLog::Error("[Town] the club screen cannot open now");
+}
+
+void TownMenu_UICtrl::ShowTakeWitchRewardUI(const PointInfo& info, const glm::vec3& worldPos,
+                                            std::function<void()> onEnd) {
+  glm::vec2 screen(0.0f);
+  TownWorldToScreen(worldPos, screen);
+  platform::GameObject* hud = GetGameObject().Parent();
+  if (hud != nullptr && TownScreenOpeners::__ShowTakeWitchReward &&
+      TownScreenOpeners::__ShowTakeWitchReward(*hud, info, screen, onEnd)) {
+    return;
+  }
+  OpalLog::Error("[Town] the HUD has no witch reward pickup");
+  if (onEnd) onEnd();
 }
 
 // The pass's dot goes with the press: the player has seen what waits.
@@ -433,9 +557,9 @@ void TownMenu_UICtrl::onClickedEverydayEvent() { onClickedShop(TownShopHooks::__
 // A screen off the popup stack: the menu stops listening to the stack while
 // it is up, and opens again from the screen's close.
 void TownMenu_UICtrl::openOffStack(const std::function<void(std::function<void()>)>& open,
-                                   const std::string& stubTitle) {
+                                   const std::string& title) {
   if (!open) {
-    onClickedStub(stubTitle);
+    onClickedScreen(title);
     return;
   }
   if (!m_isStable) return;
@@ -471,7 +595,7 @@ void TownMenu_UICtrl::onClickedClub() {
   const platform::Ref<TownMenu_UICtrl> self(this);
   CloseUI([self] {
     if (TownClubLink::Open()) return;
-    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Club");
+    if (TownMenu_UICtrl* menu = self.Get()) menu->missingScreen("Club");
   });
 }
 
@@ -488,10 +612,9 @@ void TownMenu_UICtrl::onClickedInventroy() {
       if (TownMenu_UICtrl* menu = self.Get()) menu->OpenUI();
     });
     if (opened) return;
-    // No scene now (another load runs): the stand-in says so on the popup
-    // stack, whose last close brings the menu back.
+    // No scene now (another load runs): the menu comes back.
     if (TownMainUI::IsExist()) TownMainUI::Ext()->ActiveMenuUI();
-    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub("Inventory");
+    if (TownMenu_UICtrl* menu = self.Get()) menu->missingScreen("Inventory");
   });
 }
 
@@ -515,13 +638,8 @@ void TownMenu_UICtrl::onClickedFriends() {
   if (!TownFriendsLink::Open(release)) release();
 }
 
-void TownMenu_UICtrl::onClickedStub(const std::string& title) {
-  if (!m_isStable) return;
-  if (TownManager* town = Town()) town->StopAllCharacterActions();
-  const platform::Ref<TownMenu_UICtrl> self(this);
-  CloseUI([self, title] {
-    if (TownMenu_UICtrl* menu = self.Get()) menu->openStub(title);
-  });
+void TownMenu_UICtrl::onClickedScreen(const std::string& title) {
+  closeAndOpen([title](TownMenu_UICtrl& menu) { menu.openScreen(title); });
 }
 
 // The player's next stage becomes the current one and its record is
@@ -560,24 +678,16 @@ void TownMenu_UICtrl::SetScreenOpener(const std::string& title, ScreenOpener ope
   }
 }
 
-void TownMenu_UICtrl::openStub(const std::string& title) {
+void TownMenu_UICtrl::openScreen(const std::string& title) {
   platform::GameObject* parent = GetGameObject().Parent();
   if (const auto it = ScreenOpeners().find(title); it != ScreenOpeners().end() && it->second(parent)) return;
-  const platform::Ref<TownMenu_UICtrl> self(this);
-  const auto done = VoidDelegate<TownScreenStub*>([self, title](TownScreenStub* stub) {
-    if (stub == nullptr) {
-      if (TownMenu_UICtrl* menu = self.Get()) menu->OpenUI();
-      return;
-    }
-    platform::World::Current()->SetActive(stub->GetGameObject(), false);
-    if (platform::Text* text = stub->m_titleText.Get()) text->SetText(title);
-    stub->OpenUI();
-  });
-  if (parent != nullptr) {
-    OpalAutoAsync::SpawnAsyncT<TownScreenStub>(kStubScreen, *parent, false, done);
-  } else {
-    OpalAutoAsync::SpawnAsyncT<TownScreenStub>(kStubScreen, done);
-  }
+  missingScreen(title);
+}
+
+void TownMenu_UICtrl::missingScreen(const std::string& title) {
+  OpalLog::Error("[Town] the screen \"" + title + "\" cannot open; the menu comes back");
+  if (TownMainUI::IsExist()) TownMainUI::Ext()->ActiveMenuUI();
+  OpenUI();
 }
 
 void TownMenu_UICtrl::onClickedWeeklyChallengeReady() {
@@ -633,7 +743,7 @@ platform::Routine TownMenu_UICtrl::co_weekly() {
     if (TownScreenOpeners::__OpenWeeklyChallengeReady) {
       TownScreenOpeners::__OpenWeeklyChallengeReady();
     } else if (TownMenu_UICtrl* menu = self.Get()) {
-      menu->openStub("Weekly challenge");
+      menu->missingScreen("Weekly challenge");
     }
   });
 }

@@ -10,10 +10,13 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "framework/app/core/opal_component.h"
 #include "framework/app/core/opal_singleton.h"
 #include "framework/foundation/delegates.h"
 #include "game/shell/heart_mgr.h"
+#include "game/shell/reward_records.h"
 #include "game/shell/town_district.h"
 #include "game/shell/user_state_records.h"
 #include "platform/anim/playable_director.h"
@@ -26,8 +29,8 @@
 #include "match/screens/ready/stage_level_panels.h"
 #include "town/world/town_ready_popup.h"
 
-// The shops the HUD opens, installed by the shop; until then each opens a
-// stand-in screen.
+// The shops the HUD opens, installed by the shop; without one the button
+// logs that its screen is missing and the menu comes back.
 struct TownShopHooks {
   static inline std::function<void()> __OpenGoldShop;
   static inline std::function<void()> __OpenRubyShop;
@@ -42,18 +45,29 @@ struct TownShopHooks {
   // onPostUnload) around the scene it may show over the town.
   using ClothesPassOpener = std::function<void(VoidDelegate<>, VoidDelegate<>, VoidDelegate<>, VoidDelegate<>)>;
   static inline ClothesPassOpener __OpenTownClothesPass;
+  // The cash packages' screen, off the popup stack; it runs `onClose` when
+  // it has gone.
+  static inline std::function<void(std::function<void()> onClose)> __OpenCashPackage;
 };
 
 class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, public ITownTutorialListener {
  public:
   static constexpr int __WEEKLYCHALLENGE_LOCK_STAGE = 70;
   static constexpr int kAttendanceUnlockStage = 9;
-  static constexpr const char* kStubScreen = "Assets/Contents/Local/UI/Town/TownScreenStub";
+  // The furniture place the furniture button walks the player to.
+  static constexpr std::int32_t kFurnitureButtonKind = 52;
+  static constexpr const char* kOptionScreen = "Assets/Contents/Remote/UI/Option/Addr/PF_OptionPanel";
+  // The album's registered screen (`SetScreenOpener`).
+  static constexpr const char* kEpisodeAlbumScreen = "EpisodeAlbum";
 
   platform::Ref<platform::Button> OptionBtn;
   platform::Ref<platform::Button> MatchReadyBtn;
   platform::Ref<platform::Button> MatchListBtn;
+  platform::Ref<platform::Button> RubyGoToShopBtn;
+  platform::Ref<platform::Button> EpisodeAlbumBtn;
   platform::Ref<platform::Button> InventoryBtn;
+  platform::Ref<platform::Button> InformationBtn;
+  platform::Ref<platform::Button> FurnitureBtn;
   platform::Ref<platform::Button> ClubBtn;
   platform::Ref<platform::Button> FriendBtn;
   platform::Ref<platform::Button> MailBtn;
@@ -63,7 +77,11 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::Button> CraftBtn;
   platform::Ref<platform::Button> WeeklyChallengeBtn;
   platform::Ref<platform::Button> GoToShopBtn;
+  platform::Ref<platform::Button> CashPackageBtn;
+  platform::Ref<platform::Button> CashbackBtn;
+  platform::Ref<platform::Button> RouletteEventBtn;
   platform::Ref<platform::Button> HeartGoToShopBtn;
+  platform::Ref<platform::Button> GoldGoToShopBtn;
   platform::Ref<platform::Text> HeartTMP;
   platform::Ref<platform::Text> HeartTimeText;
   platform::Ref<platform::GameObject> HeartChargePanel;
@@ -91,9 +109,9 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<platform::Button> CollectionBookBtn;
   // The town music screen's way in.
   platform::Ref<platform::Button> BgmBtn;
-  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, InventoryBtn, ClubBtn, FriendBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn,
-         CraftBtn, WeeklyChallengeBtn,
-         GoToShopBtn, HeartGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
+  FIELDS(OptionBtn, MatchReadyBtn, MatchListBtn, RubyGoToShopBtn, EpisodeAlbumBtn, InventoryBtn, InformationBtn,
+         FurnitureBtn, ClubBtn, FriendBtn, MailBtn, MissionBtn, AttendanceBtn, ADBtn, CraftBtn, WeeklyChallengeBtn,
+         GoToShopBtn, CashPackageBtn, CashbackBtn, RouletteEventBtn, HeartGoToShopBtn, GoldGoToShopBtn, HeartTMP, HeartTimeText, HeartChargePanel, GoldText, RubyText, StageText,
          m_distSorvelFrontYardPanel, m_distSorvelPanel, m_distMarketPanel, m_distSchoolPanel, m_openPD, m_closePD,
          m_incHeartDirector, m_goldSubEffect, MatchStageUI,
          SeasonPassBtn, ExchangeEventBtn, EverydayEventBtn, CollectionBookBtn, BgmBtn)
@@ -109,6 +127,17 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void SetDistrictUI(TownDistrictID dist);
   void OpenIndoorUI(std::int32_t kind);
   void OnEscape();
+  // The town's quick ways in, over whatever the menu shows: the heart shop
+  // at once; the club screen on the tab `tab` (a club tab number) as the
+  // popup stack's new root, only while the menu is stable.
+  void QuickOpenHeartShopUI();
+  void QuickOpenClubUI(std::int32_t tab);
+  // The pickup of a caught witch's points at the witch's place on screen;
+  // `onEnd` runs when its animation has ended (at once when the HUD has no
+  // pickup).
+  void ShowTakeWitchRewardUI(const PointInfo& info, const glm::vec3& worldPos, std::function<void()> onEnd);
+  // True while the attendance visit runs over the open menu.
+  bool IsVisiting() const { return m_visiting; }
 
   // Counters as the HUD shows them: "#,##0", unlimited hearts as "∞".
   static std::string FormatCount(std::uint32_t n);
@@ -121,13 +150,13 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void OnPlay(std::int32_t) override {}
   void OnClose(std::int32_t) override {}
 
-  // A screen of a layer above the town, opened in place of the stand-in of
-  // the button titled `title` (under the HUD's parent); it answers false
-  // when it could not open, and the stand-in comes instead.
+  // A screen of a layer above the town, opened by the button titled
+  // `title` (under the HUD's parent); it answers false when it could not
+  // open, and the menu comes back.
   using ScreenOpener = std::function<bool(platform::GameObject* parent)>;
   static void SetScreenOpener(const std::string& title, ScreenOpener opener);
-  // The furniture screen of a place of the shop interior, opened in place
-  // of the place's stand-in; false when it could not open.
+  // The furniture screen of a place of the shop interior; false when it
+  // could not open, and the menu comes back.
   using IndoorOpener = std::function<bool(platform::GameObject* parent, std::int32_t kind)>;
   static void SetIndoorOpener(IndoorOpener opener);
 
@@ -147,14 +176,26 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   static platform::Routine co_refreshStagePanel(platform::Ref<TownMenu_UICtrl> self);
 
   void onClickedMatchReady();
+  void onClickedMatchList();
+  // The heart check of the play and stage-list buttons: false after it
+  // showed the heart-lack box.
+  bool checkHearts();
+  void onClickedOption();
   void onClickedGoToHeartShop();
   void onClickedGoToGoldShop();
-  void onClickedShop(const std::function<void()>& open, const std::string& stubTitle);
+  void onClickedGoToRubyShop();
+  void onClickedInformation();
+  void onClickedFurniture();
+  void onClickedCashpackage();
+  void onClickedCashback();
+  void onClickedRouletteEvent();
+  void onClickAttendance();
+  void onClickedShop(const std::function<void()>& open, const std::string& title);
   void onClickedWeeklyChallengeReady();
   void onClickSeasonPass();
   void onClickedExchangeEvent();
   void onClickedEverydayEvent();
-  void openOffStack(const std::function<void(std::function<void()>)>& open, const std::string& stubTitle);
+  void openOffStack(const std::function<void(std::function<void()>)>& open, const std::string& title);
   void onClickedClub();
   void refreshClubGate();
   void onClickedInventroy();
@@ -162,12 +203,23 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   // The pass buttons live on the badges' component (town_menu_passes.cpp).
   void wirePasses();
   void onClickClothesPass();
-  void onClickedStub(const std::string& title);
+  // The common shape of a button: ignored while unstable, the player
+  // stops, the menu closes and `open` runs at the end of the close.
+  void closeAndOpen(const std::function<void(TownMenu_UICtrl&)>& open);
+  // Closes the menu and opens the registered screen `title`.
+  void onClickedScreen(const std::string& title);
   void onClickedLocked(const std::string& message);
   // A box of the menu: taken under one main-action lock, released once by
   // whichever action runs first.
   void showLockedBox(const std::string& message, std::vector<VoidDelegate<>> after);
-  void openStub(const std::string& title);
+  // Opens the registered screen `title` at the end of a close; without
+  // one (or when it cannot open) the menu says so in the log and comes back.
+  void openScreen(const std::string& title);
+  // The screen `title` is missing: logged, and the menu comes back.
+  void missingScreen(const std::string& title);
+  // Spawns a popup template under the HUD's parent and opens it on the
+  // popup stack; the menu comes back when it cannot be made.
+  void openPopupTemplate(const char* address);
   void openReadyPopup();
   static platform::Routine co_openReadyPopup(platform::Ref<TownMenu_UICtrl> self);
   void wire(platform::Button* button, VoidDelegate<> handler);
@@ -176,6 +228,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onChangedPointGold(std::uint32_t oldValue, std::uint32_t newValue);
 
   bool m_isStable = true;
+  bool m_visiting = false;
   // Clubs unlocked when the menu was last set up, and the club button's own face.
   bool m_clubActive = true;
   std::optional<glm::vec4> m_clubFace;

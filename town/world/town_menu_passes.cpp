@@ -18,7 +18,7 @@ void TownMenu_UICtrl::wirePasses() {
 
 void TownMenu_UICtrl::onClickClothesPass() {
   if (!TownShopHooks::__OpenTownClothesPass) {
-    onClickedStub("Clothes pass");
+    onClickedScreen("Clothes pass");
     return;
   }
   if (!m_isStable) return;
@@ -35,7 +35,14 @@ void TownMenu_UICtrl::onClickClothesPass() {
            if (TownMainUI::IsExist()) TownMainUI::Ext()->ActiveMenuUI();
            if (TownMenu_UICtrl* menu = self.Get()) menu->OpenUI();
          }),
-         VoidDelegate<>([] { TownManager::LightOFF(); }), VoidDelegate<>([] { TownManager::LightON(); }),
+         VoidDelegate<>([] {
+           TownManager::CameraOFF();
+           TownManager::LightOFF();
+         }),
+         VoidDelegate<>([] {
+           TownManager::CameraON();
+           TownManager::LightON();
+         }),
          VoidDelegate<>([] {
            SoundManager* sound = SoundManager::DInst();
            if (sound != nullptr && PomeloGame::__IsExist()) sound->PlayBGMAsync(PomeloGame::FW()->TownBgmName());

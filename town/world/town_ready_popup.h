@@ -1,8 +1,6 @@
 #pragma once
-// The stage's ready popup as the town opens it: spawned inactive, given its
-// listener, then opened on the popup stack. This small one shows the stage
-// number with a start and a close button; the start asks the server to
-// begin the stage and hands the stage to the listener to load.
+// The town's listener of the stage screens' regular ready popup and stage
+// list, and the stand-in of a town screen not in the game yet.
 #include <memory>
 
 #include "match/screens/ready/basic_match_ready_listener.h"
@@ -10,16 +8,6 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "ui/common/popup_stack.h"
-
-class ITownMatchReadyListener {
- public:
-  virtual ~ITownMatchReadyListener() = default;
-  virtual bool IsCustomClose() = 0;
-  virtual void OnEnable() = 0;
-  virtual void OnOpened() = 0;
-  virtual void OnClickedClose() = 0;
-  virtual void LoadMatch() = 0;
-};
 
 // The menu's listener of the regular ready popup and the stage list: the
 // news waits while the popup opens, closing goes through the popup stack
@@ -41,37 +29,5 @@ class CBasicMatchReadyListener final : public IBasicMatchReadyListener {
   platform::Ref<PomeloPopupUIOpalComponent> m_ready;
 };
 
-class TownMatchReadyPopup final : public PomeloPopupUIOpalComponent {
- public:
-  static constexpr const char* kPrefab = "Assets/Contents/Local/UI/Town/TownMatchReadyPopup";
-
-  platform::Ref<platform::Button> m_startBtn;
-  platform::Ref<platform::Button> m_closeBtn;
-  platform::Ref<platform::Text> m_stageText;
-  FIELDS(Unlink, KeptInScene, m_startBtn, m_closeBtn, m_stageText)
-
-  std::shared_ptr<ITownMatchReadyListener> m_listener;
-
-  void PostOpenImpl() override;
-  bool IsStarting() const { return m_starting; }
-
- protected:
-  void initialize() override;
-  void enable() override;
-
- private:
-  platform::Routine co_start();
-  bool m_starting = false;
-};
-
-// A town screen whose own screen is not in the game yet: its title and a
-// close button, on the popup stack like the screen it stands for.
-class TownScreenStub final : public PomeloPopupUIOpalComponent {
- public:
-  platform::Ref<platform::Text> m_titleText;
-  platform::Ref<platform::Button> m_closeBtn;
-  FIELDS(Unlink, KeptInScene, m_titleText, m_closeBtn)
-
- protected:
-  void initialize() override;
-};
+// The stage list over the town, with the town's listener.
+void OpenTownMatchList();

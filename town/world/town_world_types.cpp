@@ -58,8 +58,6 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownAction_UICtrl>("TownAction_UICtrl");
   ComponentRegistry::Register<TownLight>("TownLight");
   ComponentRegistry::Register<TownWalkableSurface>("TownWalkableSurface");
-  ComponentRegistry::Register<TownMatchReadyPopup>("TownMatchReadyPopup");
-  ComponentRegistry::Register<TownScreenStub>("TownScreenStub");
   ComponentRegistry::Register<TownMailManager>("TownMailManager");
   ComponentRegistry::Register<TownNewsManager>("TownNewsManager");
   ComponentRegistry::Register<TownIssueTownBox_UICtrl>("TownIssueTownBox_UICtrl");

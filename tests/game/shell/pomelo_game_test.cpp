@@ -1,5 +1,6 @@
 // The game root: the configuration pass over the shipped tables, the login
 // data routines and the event bookkeeping.
+#include "game/shell/episode_manager.h"
 #include "game/shell/event_tables.h"
 #include "game/shell/pomelo_app.h"
 #include "platform/object/world.h"
@@ -258,7 +259,9 @@ TEST_F(GameRoot, TheFavourMissionIsBoundToItsRowAndStage) {
 
 TEST_F(GameRoot, TheLoginSetUpRunsAllThreeRoutines) {
   PomeloGame& game = Boot();
-  PendingEpisodeChapters::SetChapterTable({{1, 1, 0, "a", "s1"}, {2, 1, 5, "b", "s2"}});
+  world().AddComponent<EpisodeManager>(PomeloGame::FW()->GetGameObject());
+  ASSERT_TRUE(EpisodeManager::__IsExist());
+  EpisodeManager::FW()->Build({{}, {{1, 1, 0, "a", "s1"}, {2, 1, 5, "b", "s2"}}});
   PomeloGame::MyUserInfo().ChapterID = 1;
   UserFavorMissionInfo_DB record;
   record.m_kind = NPCKind::WELNA;

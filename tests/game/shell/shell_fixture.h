@@ -12,7 +12,6 @@
 #include "framework/app/core/opal_framework.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/foundation/localization/localization_system.h"
-#include "game/shell/pending_framework.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/user_activity_trigger.h"
 #include "platform/runtime/runtime.h"
@@ -64,7 +63,6 @@ class ShellTest : public ::testing::Test {
   ~ShellTest() override {
     CPomeloUserActivityTrigger::__ResetInstance();
     CPomeloRedDot::__Reset();
-    PendingEpisodeChapters::__Reset();
     LocalizationSystemCore::SavedLanguage = platform::SystemLanguage::Unknown;
     platform::Storage::ClearDataDirOverride();
   }

@@ -13,7 +13,6 @@
 #include "game/shell/heart_mgr.h"
 #include "game/shell/magic_sphere_manager.h"
 #include "game/shell/passive_item_manager.h"
-#include "game/shell/pending_framework.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/user_activity_trigger.h"
 #include "net/offline_server/offline_game_client.h"
@@ -78,7 +77,6 @@ class OfflineGameRoot : public ::testing::Test {
     runtime.reset();
     CPomeloUserActivityTrigger::__ResetInstance();
     CPomeloRedDot::__Reset();
-    PendingEpisodeChapters::__Reset();
     PendingOfflineManagers::__Reset();
     PomeloGame::OnChangedRuby = nullptr;
     LocalizationSystemCore::SavedLanguage = platform::SystemLanguage::Unknown;

@@ -49,7 +49,7 @@ class TownOps : public OfflineServerTest {
 
 }  // namespace
 
-TEST_F(TownOps, ATownWitchPaysItsRowOnceATouchIsLeftAndTheClientShowsItWithoutAMark) {
+TEST_F(TownOps, ATownWitchPaysItsRowOnceATouchIsLeftAndLeavesTheClientsAmountToTheClient) {
   User().RemainWitchCount = 1;
   DB().userPomeloMissionInfo.m_achievementConds = std::vector<CDummyPMAchieveCondData>{{31, 4}};
   const int before = 4;
@@ -58,8 +58,8 @@ TEST_F(TownOps, ATownWitchPaysItsRowOnceATouchIsLeftAndTheClientShowsItWithoutAM
   EXPECT_EQ(User().RemainWitchCount, 0);
   EXPECT_EQ(client->user.RemainWitchCount, 0);
   EXPECT_EQ(DB().userPomeloMissionInfo.AchieveValue(31), before + 1);
-  // Shown, not marked: a point sync cannot write the old amount back.
-  EXPECT_EQ(client->points[PointKind::GOLD], 7u);
+  // The client adds the reward itself: its amount is left alone here.
+  EXPECT_EQ(client->points[PointKind::GOLD], 0u);
   EXPECT_FALSE(client->points.GetDirtyPoints().has_value());
   EXPECT_EQ(FileJson()["userInfo"]["RemainWitchCount"], 0);
 

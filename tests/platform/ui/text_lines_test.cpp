@@ -84,3 +84,34 @@ TEST_F(UiTest, LabelsMeasureTheirWrappedLines) {
 }
 
 }  // namespace
+
+// A wrapped label shrinks until its widest word fits, rather than break
+// inside it; advances here are half the size for Latin letters and the
+// whole size for wide characters.
+TEST(TextLines, AWrappedLabelShrinksUntilItsWidestWordFits) {
+  const auto advanceAt = [](char32_t cp, const platform::RichState&, int size) {
+    return static_cast<float>(size) * (platform::BreaksAnywhere(cp) ? 1.0f : 0.5f);
+  };
+  struct Case {
+    const char* text;
+    float width;
+    int size;
+    int fitted;
+  };
+  const Case cases[] = {
+      {"Cashback", 80, 20, 20},   // 8 letters of 10: fits already
+      {"Cashback", 60, 20, 15},   // shrinks to 15: 8 x 7.5 = 60
+      {"Free ruby", 40, 20, 20},  // two words on two lines, no shrink
+      {"Free ruby", 30, 20, 15},  // the longer word, 4 letters, fits at 15
+      {"日本語", 20, 20, 20},      // wide scripts break between characters
+      {"Cashback", 0, 20, 20},    // no wrap width: as given
+      {"Supercalifragilistic", 50, 20, 10},  // never below half: the word breaks then
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::FitWordsPixelSize(c.text, false, 1.0f, c.width, c.size, advanceAt), c.fitted)
+        << c.text << " at " << c.width;
+  }
+  EXPECT_FLOAT_EQ(platform::WidestUnbroken("ab cdef\ngh", false, 1.0f,
+                                           [](char32_t, const platform::RichState&) { return 10.0f; }),
+                  40.0f);
+}

@@ -169,7 +169,7 @@ TEST_F(WitchTest, ACaughtWitchVanishesAndPaysWhatTheServerAllows) {
     EXPECT_EQ(WitchServer::countWhileAsking, 0);
     EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, c.countAfter);
     EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold + c.goldAdded);
-    EXPECT_EQ(PomeloGame::MyPoints().DirtyBits() != 0, c.goldAdded != 0) << "the reward is marked for sending";
+    EXPECT_EQ(PomeloGame::MyPoints().DirtyBits(), 0u) << "the server stored the reward: not marked for sending";
     EXPECT_EQ(TownNpcMeeting::LastWitchSucceeded(), c.answer == PomeloREQError::NONE);
     EXPECT_EQ(Town().MainActionLockCount(), 0);
     EXPECT_EQ(ref.Get(), nullptr) << "gone in any case";

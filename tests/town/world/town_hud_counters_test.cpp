@@ -163,9 +163,9 @@ TEST_P(TownHudInventory, TheInventoryButtonOpensThePlayersInventorySceneAndTheMe
   Frames(30);
   EXPECT_EQ(FakeInventory::players, 1);
   if (!c.opens) {
-    // The stand-in takes its place on the popup stack, so its close brings
-    // the menu back.
-    EXPECT_EQ(Spawned<TownScreenStub>().size(), 1u);
+    // No scene now: the menu comes back at once, listening to the stack.
+    Frames(30);
+    EXPECT_TRUE(MenuShown());
     EXPECT_TRUE(TownMainUI::Ext()->IsMenuListening());
     return;
   }

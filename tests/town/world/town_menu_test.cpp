@@ -63,8 +63,9 @@ TEST_P(TownMenuHeartLackTest, NoHeartsAsksForHeartsUnderOneLockThatEitherButtonR
   EXPECT_EQ(Town().MainActionLockCount(), 0);
   EXPECT_TRUE(BoxTexts().empty());
   // The first button goes on to the heart shop: the menu gives way to it.
-  EXPECT_EQ(MenuShown(), button == 1);
-  EXPECT_EQ(Spawned<TownScreenStub>().size(), button == 0 ? 1u : 0u);
+  // Without a shop installed the heart shop's press brings the menu back.
+  Frames(30);
+  EXPECT_TRUE(MenuShown());
   EXPECT_TRUE(Spawned<BasicMatchReadyPopup_UICtrl>().empty());
 }
 
@@ -331,7 +332,6 @@ TEST_P(TownMenuOffStackTest, TheScreenOpensAfterTheMenusCloseAndItsCloseBringsTh
   EXPECT_TRUE(MenuShown());
   EXPECT_TRUE(Menu().IsStable());
   EXPECT_TRUE(TownMainUI::Ext()->IsMenuListening());
-  EXPECT_TRUE(Spawned<TownScreenStub>().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -363,12 +363,13 @@ TEST_F(TownMenuTest, TheSeasonPassPressHidesItsDotAndTheEverydayPopupComesBackTh
   EXPECT_TRUE(TownMainUI::Ext()->IsMenuListening()) << "the everyday popup is on the popup stack";
   TownShopHooks::__OpenEverydayEvent = nullptr;
 
-  // Without the shop each button opens the stand-in screen.
+  // Without the shop the button's press brings the menu back.
   Menu().OpenUI();
   Frames(20);
   Click(Menu().ExchangeEventBtn);
-  Frames(30);
-  EXPECT_EQ(Spawned<TownScreenStub>().size(), 1u);
+  Frames(60);
+  EXPECT_TRUE(MenuShown());
+  EXPECT_TRUE(Menu().IsStable());
 }
 
 }  // namespace

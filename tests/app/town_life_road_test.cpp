@@ -1,0 +1,218 @@
+// Life in the shipped town, drawn offscreen and used with the mouse from a
+// fresh data folder: a wandering witch stands in the front yard, the player
+// walks to her with taps on the ground (the camera following) and catches
+// her with a tap, and her reward comes from the offline server with no
+// error box and no error line; the camera keeps a long walk in sight inside
+// its boundary; the scene's craft keeper starts, finishes now and collects
+// a craft with the offline server.
+#include <algorithm>
+#include <optional>
+
+#include "collections/craft/town_craft_manager.h"
+#include "framework/app/ui/modal/msg_box.h"
+#include "game/shell/red_dot.h"
+#include "platform/ui/event_system.h"
+#include "platform/world/physics.h"
+#include "progression/witch_world/witch_invitation.h"
+#include "progression/witch_world/witch_reward_pickup.h"
+#include "tests/app/drawn_town_fixture.h"
+#include "town/npc/npc_manager.h"
+#include "town/npc/npc_meeting.h"
+#include "town/world/camera_boundary.h"
+#include "town/world/town_camera.h"
+
+namespace {
+
+using drawn_town::kHeight;
+using drawn_town::kWidth;
+
+constexpr std::uint32_t kTouchMask = 1u << 8;
+// The part of the screen the HUD leaves free (origin lower left).
+constexpr float kClearLeft = 120.0f, kClearRight = 600.0f, kClearBottom = 320.0f, kClearTop = 1000.0f;
+
+class TownLifeRoad : public drawn_town::DrawnTown {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(DrawnTown::SetUp());
+    ASSERT_NO_FATAL_FAILURE(WaitForPlayer());
+  }
+
+  static glm::vec3 PlayerAt() { return Player().GetGameObject().WorldPosition(); }
+  static bool InClearView(glm::vec2 at) {
+    return at.x >= kClearLeft && at.x <= kClearRight && at.y >= kClearBottom && at.y <= kClearTop;
+  }
+  // The errors no part of this road may cause (the boot's preload groups
+  // are another matter).
+  int UnexpectedErrors() const { return log.ErrorCount() - log.Count("(Preload): not found resource location."); }
+
+  // What a finger at a window point (origin lower left) touches first in
+  // the town: the interface's touch area must be the top graphic.
+  static platform::Collider* TouchedAt(glm::vec2 at) {
+    const platform::Graphic* ui = platform::UiEvents::Raycast(at);
+    if (ui == nullptr || ui->GetGameObject().Name() != "TouchArea") return nullptr;
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(platform::ScreenPointToRay(Eye(), at, kWidth, kHeight), hit, 1000.0f, kTouchMask)) {
+      return nullptr;
+    }
+    return hit.collider.Get();
+  }
+  void Tap(glm::vec2 at) { Click(drawn_kit::WindowPoint{static_cast<int>(at.x), kHeight - static_cast<int>(at.y)}); }
+
+  // One walk towards a ground point: a tap on the ground between the player
+  // and it, inside the clear part of the screen; true when the walk ended.
+  bool WalkTowards(const glm::vec3& target) {
+    const glm::vec3 from = PlayerAt();
+    for (float share : {1.0f, 0.75f, 0.5f, 0.3f}) {
+      const glm::vec3 point = from + (target - from) * share;
+      glm::vec2 at = glm::floor(ScreenOf(point));
+      at = glm::clamp(at, glm::vec2(kClearLeft, kClearBottom), glm::vec2(kClearRight, kClearTop));
+      platform::Collider* hit = TouchedAt(at);
+      if (hit == nullptr || hit->GetGameObject().Name() != "Ground") continue;
+      Tap(at);
+      if (!Player().IsMoving()) continue;
+      return road.StepUntil([] { return !Player().IsMoving(); }, 900);
+    }
+    return false;
+  }
+};
+
+TEST_F(TownLifeRoad, APlayerWalksToAWitchCatchesHerAndTheServerPaysHerReward) {
+  TownNPCManager* npcs = TownNPCManager::IsExist() ? TownNPCManager::Inst() : nullptr;
+  ASSERT_NE(npcs, nullptr);
+  // The town holds its NPC table: the witch kind is the table's.
+  ASSERT_NE(npcs->NpcInfoData(), nullptr);
+  EXPECT_TRUE(npcs->IsWitch(NPCKind::ORVANA));
+  // An assistant's bare avatar comes from its row's template, without the
+  // character around it.
+  platform::World& world = *platform::World::Current();
+  platform::GameObject& holder = world.CreateObject("AvatarHolder");
+  TownNPCAvatar* avatar = npcs->SpawnAvatarNPC(12, holder);
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_EQ(avatar->GetGameObject().Name(), "Belva");
+  EXPECT_EQ(avatar->GetGameObject().Parent(), &holder);
+  EXPECT_EQ(avatar->GetGameObject().GetComponent<TownNpc>(), nullptr);
+  EXPECT_EQ(npcs->SpawnAvatarNPC(20, holder), nullptr) << "not an assistant's item kind";
+  world.Destroy(holder);
+
+  ASSERT_TRUE(road.StepUntil([npcs] { return npcs->WitchTotal() > 0; }, 600)) << "no witch ever came to town";
+  TownNpc* witch = npcs->FindWitch(NPCKind::ORVANA);
+  ASSERT_NE(witch, nullptr);
+  EXPECT_TRUE(witch->IsWitch());
+  const platform::Ref<TownNpc> held(witch);
+
+  // Walk until she stands in the clear part of the screen.
+  const auto body = [&held] { return held->GetGameObject().WorldPosition() + glm::vec3(0.0f, 1.2f, 0.0f); };
+  for (int walk = 0; walk < 8 && !(InClearView(ScreenOf(body())) && glm::distance(PlayerAt(), body()) < 14.0f);
+       ++walk) {
+    ASSERT_TRUE(WalkTowards(held->GetGameObject().WorldPosition())) << "walk " << walk << " did not go";
+    ASSERT_NE(held.Get(), nullptr) << "the witch left while the player walked";
+  }
+  const glm::vec2 at = glm::floor(ScreenOf(body()));
+  ASSERT_TRUE(InClearView(at)) << "the witch never came into sight";
+  Draw("town_life_witch");
+
+  const int remain = PomeloGame::MyUserInfo().RemainWitchCount;
+  ASSERT_GT(remain, 0);
+  std::uint32_t before[kPointKindCount] = {};
+  for (int k = 0; k < kPointKindCount; ++k) before[k] = PomeloGame::MyPoints().Get(k);
+  platform::Collider* touched = TouchedAt(at);
+  ASSERT_NE(touched, nullptr);
+  EXPECT_EQ(&touched->GetGameObject(), &held->GetGameObject()) << "the tap does not reach the witch";
+  Tap(at);
+  // She vanishes at once; her reward floats up over the HUD.
+  TownTakeWitchReward_UICtrl* pickup = road.Find<TownTakeWitchReward_UICtrl>();
+  ASSERT_NE(pickup, nullptr);
+  ASSERT_TRUE(road.StepUntil([pickup] { return pickup->GetGameObject().ActiveInHierarchy(); }, 120))
+      << "the reward never floated up";
+  Draw("town_life_witch_reward");
+  ASSERT_TRUE(road.StepUntil([&] { return TownManager::Inst()->IsMainAction() && held.Get() == nullptr; }, 900));
+  road.runtime->Step(5);
+
+  EXPECT_TRUE(TownNpcMeeting::LastWitchSucceeded()) << "the server refused the catch";
+  EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, remain - 1) << "the server's count of the day";
+  // One kind of points grows by one row's reward of the shipped table, once.
+  const std::vector<CTownWitchReward> rows = TownNpcMeeting::WitchRewards();
+  ASSERT_FALSE(rows.empty()) << "the town holds no witch reward table";
+  int grown = 0;
+  for (int k = 0; k < kPointKindCount; ++k) {
+    const std::uint32_t now = PomeloGame::MyPoints().Get(k);
+    if (now == before[k]) continue;
+    ++grown;
+    const bool aRow = std::any_of(rows.begin(), rows.end(), [&](const CTownWitchReward& r) {
+      return static_cast<int>(r.m_reward.Kind) == k && now == before[k] + r.m_reward.Count;
+    });
+    EXPECT_TRUE(aRow) << "kind " << k << " grew from " << before[k] << " to " << now;
+  }
+  EXPECT_EQ(grown, 1) << "one kind of points grows by the reward";
+  EXPECT_EQ(road.Find<MsgBox>(), nullptr) << "an error box came up";
+  EXPECT_EQ(log.Count("TouchTownWitch"), 0) << "the offline server refused the catch";
+  EXPECT_EQ(UnexpectedErrors(), 0);
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find("Must be Initialized"), std::string::npos) << line;
+    EXPECT_EQ(line.find("unknown costume"), std::string::npos) << line;
+  }
+}
+
+TEST_F(TownLifeRoad, TheCameraFollowsAWalkAndStaysInsideItsBoundary) {
+  platform::GameObject& eye = platform::Camera::Main()->GetGameObject();
+  TownCamera* camera = eye.GetComponent<TownCamera>();
+  ASSERT_NE(camera, nullptr) << "the drawn camera is not the town camera";
+  const glm::vec3 eyeBefore = eye.WorldPosition();
+  const glm::vec3 start = PlayerAt();
+  Draw("town_life_camera_before");
+  // Three walks the same way: without the camera following, the player
+  // would leave the screen.
+  for (int walk = 0; walk < 3; ++walk) {
+    ASSERT_TRUE(WalkTowards(PlayerAt() + glm::vec3(30.0f, 0.0f, -20.0f))) << "walk " << walk;
+    road.runtime->Step(60);
+    EXPECT_TRUE(InClearView(ScreenOf(PlayerAt() + glm::vec3(0.0f, 0.9f, 0.0f))))
+        << "walk " << walk << " left the player out of the clear view";
+  }
+  EXPECT_GT(glm::distance(PlayerAt(), start), 10.0f);
+  const glm::vec3 eyeAfter = eye.WorldPosition();
+  EXPECT_GT(glm::distance(eyeAfter, eyeBefore), 5.0f) << "the camera stayed where it was";
+  EXPECT_NEAR(eyeAfter.y, eyeBefore.y, 0.5f) << "the camera only pans";
+  // The boundary's own clamp leaves the camera where it is.
+  TownCameraBoundary* boundary = eye.GetComponent<TownCameraBoundary>();
+  ASSERT_NE(boundary, nullptr);
+  const glm::vec3 clamped = boundary->CalculatePosition(eyeAfter);
+  EXPECT_LT(glm::distance(clamped, eyeAfter), 0.01f);
+  Draw("town_life_camera_moved");
+}
+
+// The craft keeper is the town scene's: the craft screen's three requests
+// reach the offline server.
+TEST_F(TownLifeRoad, TheScenesCraftKeeperStartsFinishesNowAndCollects) {
+  ASSERT_TRUE(TownCraftManager::IsExist()) << "no craft keeper in the town";
+  ASSERT_TRUE(TownQuickOpenWitch::IsExist()) << "no witch-world invitation in the town";
+  TownCraftManager& craft = *TownCraftManager::Ext();
+  EXPECT_EQ(craft.GetCraftState(), CraftState::None);
+  const std::uint32_t slot = 11;
+  ASSERT_TRUE(TownCraftManager::GetCraftingInfo(slot).has_value());
+
+  std::optional<bool> started;
+  craft.StartCraft(slot, [&started](bool ok) { started = ok; });
+  ASSERT_TRUE(road.StepUntil([&started] { return started.has_value(); }, 600));
+  EXPECT_TRUE(*started);
+  EXPECT_EQ(PomeloGame::MyCraftInfo().SlotUID, slot);
+  EXPECT_EQ(craft.GetCraftState(), CraftState::Ing);
+
+  std::optional<bool> finished;
+  craft.CraftImmediate(slot, [&finished](bool ok) { finished = ok; });
+  ASSERT_TRUE(road.StepUntil([&finished] { return finished.has_value(); }, 600));
+  EXPECT_TRUE(*finished);
+  EXPECT_EQ(craft.GetCraftState(), CraftState::Complete);
+  EXPECT_TRUE(CPomeloRedDot::__Simple().Has(RedDotSimplePos::Craft));
+
+  std::optional<bool> collected;
+  craft.CraftReward(slot, [&collected](CRewardInfo, bool ok) { collected = ok; });
+  ASSERT_TRUE(road.StepUntil([&collected] { return collected.has_value(); }, 600));
+  EXPECT_TRUE(*collected);
+  EXPECT_EQ(craft.GetCraftState(), CraftState::None);
+  EXPECT_EQ(PomeloGame::MyCraftInfo().SlotUID, 0u);
+  EXPECT_FALSE(CPomeloRedDot::__Simple().Has(RedDotSimplePos::Craft));
+  EXPECT_EQ(road.Find<MsgBox>(), nullptr);
+  EXPECT_EQ(UnexpectedErrors(), 0);
+}
+
+}  // namespace
