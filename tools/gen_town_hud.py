@@ -1,7 +1,7 @@
 """Writes the town's interface scene (the HUD menu over the town) and the
 small town popups (the stage's ready popup) as plain
 layouts: counters along the top, the stage panel and the play button at the
-bottom, a column of screen buttons on the right, the briefing mark on the
+bottom, a column of screen tiles down each side, the briefing mark on the
 missions button and the witch tip under the counters. Run from the repository
 root with /usr/bin/python3; the output is committed."""
 import hashlib
@@ -68,9 +68,35 @@ def button(name, caption, pos, size, color, anchor=(0.5, 0.5), path=None):
     side = min(size[1] - 20, 56)
     icon = atlas_icon(path, ICONS[name], rect((0, 0.5), (0, 0.5), (8 + side / 2, 0), (side, side)))
     caption_rect = rect((0, 0), (1, 1), ((side + 12) / 2, 0), (-(side + 16), 0))
+    if size[0] >= 300:
+        # A wide button keeps its middle clear: the icon in the left
+        # quarter, the caption over the right half.
+        icon = atlas_icon(path, ICONS[name], rect((0.2, 0.5), (0.2, 0.5), (0, 0), (side, side)))
+        caption_rect = rect((0.45, 0), (1, 1), (0, 0), (0, 0))
     return {"name": name,
             "components": [rect(anchor, anchor, pos, size), image(color), {"type": "Button"}],
             "children": [icon, {"name": "Label", "components": [caption_rect, text(caption, 28)]}]}
+
+
+# The screen buttons are small tiles down the two sides, icon over label,
+# as mobile players expect: the middle of the screen stays clear for the
+# player and for taps on the ground.
+TILE = 90
+TILE_STEP = 96
+TILE_TOP = 157  # the first tile's centre, under the counters
+
+
+def tile(name, caption, slot, color, side, path=None):
+    """The screen button in the slot-th place (from the top) of the left
+    (side -1) or right (side 1) column."""
+    path = path or MENU + name
+    anchor = (0, 1) if side < 0 else (1, 1)
+    pos = (side * -(TILE / 2 + 8), -(TILE_TOP + slot * TILE_STEP))
+    icon = atlas_icon(path, ICONS[name], rect((0.5, 1), (0.5, 1), (0, -30), (50, 50)))
+    caption_rect = rect((0, 0), (1, 0), (0, 17), (-6, 30))
+    return {"name": name,
+            "components": [rect(anchor, anchor, pos, (TILE, TILE)), image(color), {"type": "Button"}],
+            "children": [icon, {"name": "Label", "components": [caption_rect, text(caption, 20)]}]}
 
 
 # A small "+" on a counter's right end: the way to the counter's shop.
@@ -88,10 +114,11 @@ def ref(path, component=None):
     return r
 
 
-def counter(name, caption, x, color):
+def counter(name, caption, x, color, hits=False):
+    """A counter along the top; `hits` for the one that is a button itself."""
     icon = atlas_icon(MENU + name, ICONS[name], rect((0, 0.5), (0, 0.5), (30, 0), (52, 52)))
     return {"name": name,
-            "components": [rect((0.5, 1), (0.5, 1), (x, -60), (200, 70)), image(color, False)],
+            "components": [rect((0.5, 1), (0.5, 1), (x, -60), (200, 70)), image(color, hits)],
             "children": [icon, {"name": "Value", "components": [rect((0, 0), (1, 1), (8, 0), (-60, 0)),
                                                                 text(caption, 34)]}]}
 
@@ -104,6 +131,17 @@ def red_dot():
 def with_dot(node):
     node["children"] = node.get("children", []) + [red_dot()]
     return node
+
+
+# The places of the tiles in their columns, from the top. The buttons of
+# timed events keep their places while hidden, so nothing moves when an
+# event starts.
+LEFT = {n: i for i, n in enumerate(["ExchangeEventBtn", "SeasonPassBtn", "ClothesPassBtn", "CashbackBtn",
+                                    "EverydayEventBtn", "RouletteEventBtn", "AttendanceBtn", "ADBtn", "CraftBtn",
+                                    "CollectionBookBtn", "WitchWorldBtn", "BgmBtn"])}
+RIGHT = {n: i for i, n in enumerate(["OptionBtn", "InventoryBtn", "MailBtn", "MissionBtn", "ClubBtn", "GoToShopBtn",
+                                     "WeeklyChallengeBtn", "FriendBtn", "EpisodeAlbumBtn", "CashPackageBtn",
+                                     "InformationBtn", "MatchListBtn"])}
 
 
 # Buttons that show only while their event or pass runs, down the left side.
@@ -131,13 +169,13 @@ def badges(root):
 
 # The exchange event's button stands above them, shown at all times.
 def exchange_button():
-    return button("ExchangeEventBtn", "Trade", (100, 350), (170, 90), (0.55, 0.3, 0.6, 1), (0, 0.5))
+    return tile("ExchangeEventBtn", "Trade", LEFT["ExchangeEventBtn"], (0.55, 0.3, 0.6, 1), -1)
 
 
 def timed_buttons():
     out = []
     for i, (n, c) in enumerate(TIMED):
-        b = with_dot(button(n, c, (100, 240 - i * 110), (170, 90), (0.55, 0.3, 0.6, 1), (0, 0.5)))
+        b = with_dot(tile(n, c, LEFT[n], (0.55, 0.3, 0.6, 1), -1))
         b["active"] = False
         out.append(b)
     return out
@@ -173,31 +211,29 @@ def witch_tip():
 
 
 # The witch world's way in, at the bottom left: the time left in its
-# window, lit while the world is open.
+# window beside it, lit while the world is open.
 def witch_world_button(root):
     path = root + "WitchWorldBtn"
-    b = button("WitchWorldBtn", "Witch", (100, -420), (170, 110), (0.35, 0.2, 0.55, 1), (0, 0.5), path)
+    b = tile("WitchWorldBtn", "Witch", LEFT["WitchWorldBtn"], (0.35, 0.2, 0.55, 1), -1, path)
     b["components"].append({"type": "TownWitchWorldOpen_UICtrl", "fields": {
         "m_timeText": ref(path + "/Time", "Text"), "m_button": ref(path, "Button"),
         "m_activeImg": ref(path + "/Active", "Image")}})
     b["children"] = b.get("children", []) + [
         {"name": "Active", "active": False,
          "components": [rect((1, 1), (1, 1), (-12, -12), (26, 26)), image((0.95, 0.8, 0.25, 1), False)]},
-        {"name": "Time", "components": [rect((0, 0), (1, 0), (0, -18), (0, 36)), text("", 26)]}]
+        {"name": "Time", "components": [rect((1, 0.5), (1, 0.5), (60, 0), (110, 32)), text("", 24)]}]
     return [b]
 
 
-# The collection book's way in, down the left side above the witch world's
-# (the middle of the screen stays clear for the player).
+# The collection book's way in, down the left side above the witch world's.
 def book_button():
-    return [with_dot(button("CollectionBookBtn", "Book", (100, -310), (170, 90), (0.6, 0.35, 0.25, 1), (0, 0.5)))]
+    return [with_dot(tile("CollectionBookBtn", "Book", LEFT["CollectionBookBtn"], (0.6, 0.35, 0.25, 1), -1))]
 
 
 # The town music screen's way in, in the bottom left corner under the
-# witch world's, clear of the play button and of the player's entry point;
-# its dot shows while a new music table waits to be heard.
+# witch world's; its dot shows while a new music table waits to be heard.
 def bgm_button():
-    return [with_dot(button("BgmBtn", "Music", (100, -530), (160, 90), (0.45, 0.3, 0.55, 1), (0, 0.5)))]
+    return [with_dot(tile("BgmBtn", "Music", LEFT["BgmBtn"], (0.45, 0.3, 0.55, 1), -1))]
 
 
 # The floating gold decrease under the gold counter, shown by its own
@@ -238,26 +274,24 @@ def hud():
     root = "TownUICanvas/TownMenu/"
     side = [("OptionBtn", "Options"), ("InventoryBtn", "Closet"), ("MailBtn", "Mail"), ("MissionBtn", "Missions"),
             ("ClubBtn", "Club"), ("GoToShopBtn", "Shop"), ("WeeklyChallengeBtn", "Weekly"), ("FriendBtn", "Friends")]
-    buttons = [button(n, c, (-100, 360 - i * 110), (170, 90), (0.25, 0.4, 0.65, 1), (1, 0.5))
-               for i, (n, c) in enumerate(side)]
-    # The daily rewards' buttons stand in a second column.
-    daily = [("AttendanceBtn", "Attend"), ("ADBtn", "Free ruby"), ("CraftBtn", "Craft"), ("EpisodeAlbumBtn", "Album"),
-             ("CashPackageBtn", "Packages"), ("InformationBtn", "Info")]
-    buttons += [button(n, c, (-280, 360 - i * 110), (170, 90), (0.3, 0.5, 0.45, 1), (1, 0.5))
-                for i, (n, c) in enumerate(daily)]
+    buttons = [tile(n, c, RIGHT[n], (0.25, 0.4, 0.65, 1), 1) for n, c in side]
+    # The daily rewards' and the story's buttons, in another colour.
+    daily = [("AttendanceBtn", "Attend", -1), ("ADBtn", "Free ruby", -1), ("CraftBtn", "Craft", -1),
+             ("EpisodeAlbumBtn", "Album", 1), ("CashPackageBtn", "Packages", 1), ("InformationBtn", "Info", 1)]
+    buttons += [tile(n, c, (LEFT if k < 0 else RIGHT)[n], (0.3, 0.5, 0.45, 1), k) for n, c, k in daily]
     buttons = [with_dot(b) if b["name"] in DOTTED else b for b in buttons]
     buttons = [with_brief_mark(b, root) if b["name"] == BRIEFED else b for b in buttons]
     districts = [{"name": n, "active": i == 0,
-                  "components": [rect((0, 1), (0, 1), (150, -160), (260, 60)), image((0.2, 0.35, 0.2, 0.9), False)],
-                  "children": [label("Label", c, 30)]}
+                  "components": [rect((0.5, 1), (0.5, 1), (120, -128), (240, 52)), image((0.2, 0.35, 0.2, 0.9), False)],
+                  "children": [label("Label", c, 28)]}
                  for i, (n, c) in enumerate([("DistFrontYard", "Front yard"), ("DistSorvel", "Shop"),
                                              ("DistMarket", "Market"), ("DistSchool", "School")])]
     # The furniture button belongs to the shop interior, whose places it
     # walks the player to: it stands under that district's panel.
-    districts[1]["children"].append(with_dot(button("FurnitureBtn", "Furniture", (0, -80), (200, 90), (0.3, 0.5, 0.45, 1),
+    districts[1]["children"].append(with_dot(button("FurnitureBtn", "Furniture", (0, -40), (220, 70), (0.3, 0.5, 0.45, 1),
                                            (0.5, 0), root + "DistSorvel/FurnitureBtn")))
     charge = {"name": "HeartCharge", "active": False,
-              "components": [rect((0.5, 1), (0.5, 1), (-220, -130), (200, 50)), image((0.1, 0.1, 0.1, 0.7), False)],
+              "components": [rect((0.5, 1), (0.5, 1), (-170, -128), (160, 48)), image((0.1, 0.1, 0.1, 0.7), False)],
               "children": [label("Time", "", 28)]}
     menu = {"name": "TownMenu",
             "components": [
@@ -307,7 +341,7 @@ def hud():
                 badges(root)],
             "children": [
                 dict(counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1)),
-                     components=counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1))["components"] + [
+                     components=counter("Heart", "0", -220, (0.8, 0.25, 0.35, 1), hits=True)["components"] + [
                          {"type": "Button"}, {"type": "PlayableDirector", "fields": {"m_duration": 0.4}}]),
                 dict(counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1)),
                      children=counter("Gold", "0", 0, (0.8, 0.65, 0.2, 1))["children"] + [
@@ -318,7 +352,7 @@ def hud():
                 charge,
                 stage_panel(root),
                 button("MatchReadyBtn", "Play", (0, 170), (360, 140), (0.9, 0.45, 0.2, 1), (0.5, 0)),
-                button("MatchListBtn", "Stages", (270, 195), (150, 90), (0.3, 0.45, 0.6, 1), (0.5, 0)),
+                tile("MatchListBtn", "Stages", RIGHT["MatchListBtn"], (0.3, 0.45, 0.6, 1), 1),
             ] + buttons + districts + timed_buttons() + [exchange_button()] + witch_world_button(root) + book_button() + bgm_button()}
     canvas = {"name": "TownUICanvas",
               "components": [
