@@ -280,6 +280,7 @@ void TownMenu_UICtrl::OnPrePlay(std::int32_t id) {
 // --- transitions ----------------------------------------------------------------
 
 void TownMenu_UICtrl::OpenUI() {
+  ++m_opens;
   platform::World::Current()->SetActive(GetGameObject(), true);
   platform::StartRoutine(*this, co_openUI());
 }
@@ -325,10 +326,13 @@ platform::Routine TownMenu_UICtrl::co_closeUI(std::function<void()> endEvt) {
   if (TownManager* t = Town()) t->TownNewsUnlock();
   m_isStable = true;
   TownContracts::Balloons().HideBalloon();
+  const std::uint32_t opens = m_opens;
   if (endEvt) endEvt();
   // The routine ends with its host's deactivation: the touch comes back first.
   UnlockTouch();
-  platform::World::Current()->SetActive(GetGameObject(), false);
+  // An end event that opened the menu again (a screen that could not open)
+  // keeps it shown.
+  if (m_opens == opens) platform::World::Current()->SetActive(GetGameObject(), false);
 }
 
 void TownMenu_UICtrl::SetDistrictUI(TownDistrictID dist) {
@@ -453,11 +457,10 @@ void TownMenu_UICtrl::openPopupTemplate(const char* address) {
     }
     popup->OpenUI();
   });
-  if (platform::GameObject* parent = GetGameObject().Parent()) {
-    OpalAutoAsync::SpawnAsyncT<PomeloPopupUIOpalComponent>(address, *parent, false, done);
-  } else {
-    OpalAutoAsync::SpawnAsyncT<PomeloPopupUIOpalComponent>(address, done);
-  }
+  // At the top of the scene, not under the HUD's canvas: a canvas nested in
+  // another takes its parent's scale, and these screens are laid out on
+  // their own reference screen.
+  OpalAutoAsync::SpawnAsyncT<PomeloPopupUIOpalComponent>(address, done);
 }
 
 void TownMenu_UICtrl::onClickedGoToHeartShop() { onClickedShop(TownShopHooks::__OpenTownHeartShop, "Hearts"); }

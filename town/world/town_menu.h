@@ -228,6 +228,9 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onChangedPointGold(std::uint32_t oldValue, std::uint32_t newValue);
 
   bool m_isStable = true;
+  // Counts the menu's openings, so that a close whose end event reopened it
+  // leaves it shown.
+  std::uint32_t m_opens = 0;
   bool m_visiting = false;
   // Clubs unlocked when the menu was last set up, and the club button's own face.
   bool m_clubActive = true;
