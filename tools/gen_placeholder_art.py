@@ -1112,6 +1112,25 @@ def npc_atlas():
     return a
 
 
+def episode_atlas():
+    """The story's episode pictures, one per row of the episode table,
+    shown on the ready popup's next-chapter banner and in the album."""
+    a = Atlas("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_Episode/Episode_Ep/EpisodeChapterEp_Atlas.spriteatlas",
+              "atlas_episode")
+    for n, colour in ((1, SKY), (2, VIOLET)):
+        def picture(d, w, h, n=n, colour=colour):
+            d.rounded_rectangle([0, 0, w - 1, h - 1], radius=h * 0.12, fill=rgba(colour),
+                                outline=rgba(shade(colour, 0.5)), width=int(h * 0.04))
+            d.polygon([(0, h * 0.8), (w * 0.3, h * 0.45), (w * 0.55, h * 0.7), (w * 0.8, h * 0.35), (w, h * 0.6),
+                       (w, h - 1), (0, h - 1)], fill=rgba(shade(colour, 0.6)))
+            d.ellipse([w * 0.72, h * 0.1, w * 0.88, h * 0.42], fill=rgba(YELLOW))
+            f = font(h * 0.3)
+            d.text((w * 0.3, h * 0.3), f"Ep {n}", font=f, fill=rgba(WHITE), anchor="mm",
+                   stroke_width=max(1, int(h * 0.02)), stroke_fill=rgba(DARK))
+        a.add(f"Episode_{n}", 256, 128, picture)
+    return a
+
+
 def club_atlas():
     a = Atlas("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_Club/Club_Badge/Club_Badge_Atlas.spriteatlas",
               "atlas_club_badge")
@@ -1578,7 +1597,7 @@ def match_atlas():
 
 def main():
     atlases = [theme_atlas(), obstacles_atlas(), ui_atlas(), point_atlas(), *item_atlases(), shop_atlas(),
-               npc_atlas(), *skin_atlases(), club_atlas(), emoji_atlas(), club_event_atlas(), town_atlas(),
+               npc_atlas(), *skin_atlases(), episode_atlas(), club_atlas(), emoji_atlas(), club_event_atlas(), town_atlas(),
                match_atlas()]
     for stale in OUT.glob("*") if OUT.exists() else []:
         if re.fullmatch(r"atlas_[a-z_]+\.(png|json)", stale.name):

@@ -137,6 +137,9 @@ def take_witch_reward():
 def town_scene():
     width, depth = COLUMNS * BLOCK, ROWS * BLOCK
     return {"objects": [
+        # The scene's auto control: what the town's screens spawn at run
+        # time (the ready popup's figure, the characters) registers with it.
+        {"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": []}}]},
         {
             "name": "Main Camera",
             "tag": "MainCamera",
