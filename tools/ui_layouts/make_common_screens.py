@@ -8,9 +8,11 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from catalog_lines import register  # noqa: E402
 from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, SHADE, TEXT_LETTERS, WHITE, at, button,  # noqa: E402
                         chances_popup, close_button, director, fill, icon, image, input_field, label, panel,
-                        popup_panel, rect, red_dot, ref, screen_root, scroll_rect, title_bar, top, write)
+                        popup_panel, rect, red_dot, ref, screen_root, scroll_rect, title_bar, top, write, add_texts)
 
 
 def toggle(parent, name, r, on_key=None, off_key=None, caption_key=None, dot=False):
@@ -159,6 +161,35 @@ def coupon(root):
     cover.add("PomeloCouponPopup_UICtrl", m_input=field.ref("InputField"), m_useBtn=use.ref("Button"),
               m_closeBtn=close.ref("Button"))
     return cover
+
+
+# --- credits ------------------------------------------------------------------------
+
+
+STAFF = [("ID_STAFF_ROLL_TITLE", ("Credits", "クレジット")),
+         ("ID_STAFF_ROLL_GAME", ("Game design and programming", "ゲームデザイン・プログラム")),
+         ("ID_STAFF_ROLL_GAME_NAMES", ("The Pomelo Town team", "ポメロタウン開発チーム")),
+         ("ID_STAFF_ROLL_ART", ("Art and sound", "アート・サウンド")),
+         ("ID_STAFF_ROLL_ART_NAMES", ("Made with the team's own tools", "チームのツールで制作")),
+         ("ID_STAFF_ROLL_THANKS", ("Thank you for playing!", "遊んでくれてありがとう！"))]
+
+
+STAFF_ROLL = "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_StaffRoll/Prefab/PF_StaffRoll"
+
+
+def staff_roll(root):
+    """The credits: the names scroll up once while the timeline plays; a
+    tap on the cross (or the back key) closes them."""
+    box = panel(root, "Panel", at(0, 0, 900, 1400), "T_GUI_Panel_Dark")
+    title_bar(box, "ID_STAFF_ROLL_TITLE")
+    close = close_button(box, top(30, 96, 96, x=384))
+    roll = box.child("Roll", top(200, 800, 1100))
+    for i, (key, _) in enumerate(STAFF[1:]):
+        heading = i % 2 == 0
+        label(roll, f"Line{i}", top(40 + i * 150, 780, 110), key, 44 if heading else 36,
+              GOLD if heading else CREAM)
+    play = director(root, "RollTimeline", 6.0)
+    return {"m_closeBtn": close.ref("Button"), "m_playPD": play}
 
 
 # --- roulette ------------------------------------------------------------------------
@@ -435,6 +466,11 @@ def guide(index, type_name, key):
 def main():
     write("ui/common/pf_option_panel.json",
           [screen_root("PF_OptionPanel", "PomeloOption_UICtrl", lambda f: f, options)])
+    add_texts(dict(STAFF))
+    write("ui/common/pf_staff_roll.json",
+          [screen_root("PF_StaffRoll", "TownStaffRoll_UICtrl", lambda f: f, staff_roll)])
+    register("staff_roll_ui", [{"address": STAFF_ROLL, "type": "Prefab", "file": "ui/common/pf_staff_roll.json",
+                                "labels": ["staff_roll_ui"]}])
     write("ui/common/pf_roulette_panel.json",
           [screen_root("PF_RoulettePanel", "PomeloRouletteUI_Ctrl", lambda f: f, roulette)])
     write("ui/common/pf_cashback_panel.json",
