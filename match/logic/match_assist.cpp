@@ -135,13 +135,14 @@ void MatchRegularAssistBase::setup() {
   m_skin = MatchAssistantSkin::DEFAULT;
   const std::uint32_t skinItem = view->equippedSkin[static_cast<std::size_t>(row->Assistant)];
   if (skinItem != 0) {
-    // A costume the table does not know, or of a kind outside the four,
-    // is worn as the plain one: the assistant still works, so this is a
-    // warning (a new account's preset wears such items).
+    // An item the costume table does not list is worn as the plain look
+    // without a word: a new account's preset dresses the assistants in
+    // such items. A listed costume of a kind outside the four is a fault of
+    // the table; the assistant still works, so that is a warning.
     const auto it = view->skinTable.find(skinItem);
     if (it != view->skinTable.end() && CMatchAssistantHelper::IsSkin(it->second)) {
       m_skin = it->second;
-    } else {
+    } else if (it != view->skinTable.end()) {
       _WARN(platform::Format(".setup(): unknown costume {0}, the plain one is worn!", skinItem));
     }
   }
