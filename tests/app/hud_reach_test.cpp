@@ -20,6 +20,7 @@
 #include "match/screens/stage_list/match_list_popup.h"
 #include "platform/core/log.h"
 #include "platform/services/game_service_store.h"
+#include "progression/album/episode_album_popup.h"
 #include "progression/daily/town_ad_popup.h"
 #include "progression/missions/mission_popup.h"
 #include "progression/missions/roulette_mission_panel.h"
@@ -41,6 +42,7 @@
 #include "ui/common/account_panels.h"
 #include "ui/common/cashback_popup.h"
 #include "ui/common/coupon_popup.h"
+#include "ui/common/loading_screens.h"
 #include "ui/common/options_screen.h"
 #include "ui/common/roulette_popup.h"
 
@@ -113,6 +115,12 @@ class HudReach : public drawn_town::DrawnTown {
     Press(button, step);
     Screen* screen = WaitFor<Screen>(step);
     ASSERT_NE(screen, nullptr);
+    // A first visit shows the screen's guide over it: read, it goes.
+    if (PomeloInformation_UICtrl* guide = road.Find<PomeloInformation_UICtrl>()) {
+      Click(*guide->m_closeBtn);
+      EXPECT_TRUE(road.StepUntil([&] { return road.Find<PomeloInformation_UICtrl>() == nullptr; }, 300))
+          << step << ": its guide did not close";
+    }
     if (inside) inside(*screen);
     screen = Opened<Screen>();
     ASSERT_NE(screen, nullptr) << step << ": the screen went before its close";
@@ -251,8 +259,22 @@ TEST_F(HudReach, EveryHudButtonOpensItsRealScreenAndEveryScreenClosesBackToTheTo
   Visit<TownIndoorBgm_UICtrl>("music", menu.BgmBtn, [](TownIndoorBgm_UICtrl& s) { return s.CloseBtn.Get(); });
   Visit<PomeloExchangeEvent_UICtrl>("exchange", menu.ExchangeEventBtn, CloseBtnOf<PomeloExchangeEvent_UICtrl>);
   Visit<PomeloEverydayEvent_UICtrl>("everyday", menu.EverydayEventBtn, CloseBtnOf<PomeloEverydayEvent_UICtrl>);
-  Visit<BasicMatchReadyPopup_UICtrl>("play", menu.MatchReadyBtn,
-                                     [](BasicMatchReadyPopup_UICtrl& s) { return s.CloseBtn.Get(); });
+  // The popup's first opening plays its tutorial step over it, which the
+  // tour skips as a player may.
+  Visit<BasicMatchReadyPopup_UICtrl>(
+      "play", menu.MatchReadyBtn, [](BasicMatchReadyPopup_UICtrl& s) { return s.CloseBtn.Get(); },
+      [&](BasicMatchReadyPopup_UICtrl&) {
+        for (int frame = 0; frame < 120; ++frame) {
+          stage_road::CStageRoad::SkipCutScene();
+          road.runtime->Step(1);
+        }
+        EXPECT_TRUE(road.StepUntil([] {
+          stage_road::CStageRoad::SkipCutScene();
+          return !CutSceneMgr::IsExist() || CutSceneMgr::Inst()->Director() == nullptr ||
+                 !CutSceneMgr::Inst()->Director()->IsPlaying();
+        }, 900)) << "the ready popup's tutorial step never ended";
+        road.runtime->Step(30);
+      });
 
   // The events with a period of their own: the roulette and the cashback
   // run now, and their buttons show as the menu would show them.
@@ -271,14 +293,14 @@ TEST_F(HudReach, EveryHudButtonOpensItsRealScreenAndEveryScreenClosesBackToTheTo
                                });
   Visit<PomeloCashback_UICtrl>("cashback", menu.CashbackBtn, CloseBtnOf<PomeloCashback_UICtrl>);
 
-  // The information button reports that it opens nothing; the album's
-  // screen is installed with the album.
+  // The information button reports that it opens nothing; the album
+  // shows the story's shipped episodes.
   Press(menu.InformationBtn, "information");
   road.runtime->Step(10);
   EXPECT_TRUE(HudReady()) << "the information press changes nothing";
-  Press(menu.EpisodeAlbumBtn, "album");
-  EXPECT_TRUE(road.StepUntil([] { return HudReady(); }, 900));
-  ExpectQuiet("information and album");
+  ExpectQuiet("information");
+  Visit<TownEpisodeAlbum_UICtrl>("album", menu.EpisodeAlbumBtn,
+                                 [](TownEpisodeAlbum_UICtrl& s) { return s.CloseBtn.Get(); });
 
   // A new player's gated buttons say why they are locked.
   Locked("club_locked", menu.ClubBtn, "Clubs open later in the story.");

@@ -52,7 +52,13 @@ TEST_F(ShippedTownHud, TheMissionsButtonsBriefingMarkFollowsTheTownAndTheClickRe
   ASSERT_NE(mark, nullptr);
   const drawn_kit::WindowPoint at = Centre(*mark);
 
-  EXPECT_FALSE(mark->ActiveSelf()) << "nothing new walks the front yard";
+  // The shipped front yard has its witches walking: they are news.
+  ASSERT_GT(TownNPCManager::Inst()->WitchTotal(), 0) << "a witch walks the shipped front yard";
+  EXPECT_TRUE(mark->ActiveSelf()) << "the walking witch marks the button";
+  TownBriefingManager::Ext()->PauseState();
+  TownBriefingManager::Ext()->ResetState();
+  road.runtime->Step(1);
+  EXPECT_FALSE(mark->ActiveSelf()) << "seen: nothing new walks the front yard";
   EXPECT_FALSE(DrawnIn(at, kMarkColour));
 
   // A favour character turns up in town.

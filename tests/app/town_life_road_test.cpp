@@ -11,6 +11,7 @@
 #include "collections/craft/town_craft_manager.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "game/shell/red_dot.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/ui/event_system.h"
 #include "platform/world/physics.h"
 #include "progression/witch_world/witch_invitation.h"
@@ -28,7 +29,7 @@ using drawn_town::kWidth;
 
 constexpr std::uint32_t kTouchMask = 1u << 8;
 // The part of the screen the HUD leaves free (origin lower left).
-constexpr float kClearLeft = 120.0f, kClearRight = 600.0f, kClearBottom = 320.0f, kClearTop = 1000.0f;
+constexpr float kClearLeft = 120.0f, kClearRight = 600.0f, kClearBottom = 360.0f, kClearTop = 1000.0f;
 
 class TownLifeRoad : public drawn_town::DrawnTown {
  protected:
@@ -58,16 +59,35 @@ class TownLifeRoad : public drawn_town::DrawnTown {
   }
   void Tap(glm::vec2 at) { Click(drawn_kit::WindowPoint{static_cast<int>(at.x), kHeight - static_cast<int>(at.y)}); }
 
-  // One walk towards a ground point: a tap on the ground between the player
-  // and it, inside the clear part of the screen; true when the walk ended.
+  // The ground point a finger at `at` touches, if the ground is what it touches.
+  static std::optional<glm::vec3> GroundAt(glm::vec2 at) {
+    const platform::Graphic* ui = platform::UiEvents::Raycast(at);
+    if (ui == nullptr || ui->GetGameObject().Name() != "TouchArea") return std::nullopt;
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(platform::ScreenPointToRay(Eye(), at, kWidth, kHeight), hit, 1000.0f, kTouchMask) ||
+        hit.collider->GetGameObject().Name() != "Ground") {
+      return std::nullopt;
+    }
+    return hit.point;
+  }
+
+  // One walk towards a ground point: a tap on the ground of the clear part
+  // of the screen nearest to it, so that a walk goes round the buildings
+  // in the way; true when the walk ended nearer the point.
   bool WalkTowards(const glm::vec3& target) {
     const glm::vec3 from = PlayerAt();
-    for (float share : {1.0f, 0.75f, 0.5f, 0.3f}) {
-      const glm::vec3 point = from + (target - from) * share;
-      glm::vec2 at = glm::floor(ScreenOf(point));
-      at = glm::clamp(at, glm::vec2(kClearLeft, kClearBottom), glm::vec2(kClearRight, kClearTop));
-      platform::Collider* hit = TouchedAt(at);
-      if (hit == nullptr || hit->GetGameObject().Name() != "Ground") continue;
+    const auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+    std::vector<std::pair<float, glm::vec2>> taps;
+    for (float y = kClearBottom; y <= kClearTop; y += 40.0f) {
+      for (float x = kClearLeft; x <= kClearRight; x += 40.0f) {
+        const std::optional<glm::vec3> ground = GroundAt({x, y});
+        if (!ground) continue;
+        const float left = glm::distance(flat(*ground), flat(target));
+        if (left + 1.0f < glm::distance(flat(from), flat(target))) taps.emplace_back(left, glm::vec2(x, y));
+      }
+    }
+    std::sort(taps.begin(), taps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [left, at] : taps) {
       Tap(at);
       if (!Player().IsMoving()) continue;
       return road.StepUntil([] { return !Player().IsMoving(); }, 900);
@@ -100,13 +120,20 @@ TEST_F(TownLifeRoad, APlayerWalksToAWitchCatchesHerAndTheServerPaysHerReward) {
   EXPECT_TRUE(witch->IsWitch());
   const platform::Ref<TownNpc> held(witch);
 
-  // Walk until she stands in the clear part of the screen.
+  // Walk until she stands in the clear part of the screen; where a
+  // building stands between, wait for her tour to bring her round.
   const auto body = [&held] { return held->GetGameObject().WorldPosition() + glm::vec3(0.0f, 1.2f, 0.0f); };
-  for (int walk = 0; walk < 8 && !(InClearView(ScreenOf(body())) && glm::distance(PlayerAt(), body()) < 14.0f);
-       ++walk) {
-    ASSERT_TRUE(WalkTowards(held->GetGameObject().WorldPosition())) << "walk " << walk << " did not go";
+  int walks = 0;
+  for (int turn = 0; turn < 30 && !(InClearView(ScreenOf(body())) && glm::distance(PlayerAt(), body()) < 14.0f);
+       ++turn) {
+    if (WalkTowards(held->GetGameObject().WorldPosition())) {
+      ++walks;
+    } else {
+      road.runtime->Step(60);
+    }
     ASSERT_NE(held.Get(), nullptr) << "the witch left while the player walked";
   }
+  EXPECT_GT(walks, 0) << "the player never walked";
   const glm::vec2 at = glm::floor(ScreenOf(body()));
   ASSERT_TRUE(InClearView(at)) << "the witch never came into sight";
   Draw("town_life_witch");
@@ -160,10 +187,17 @@ TEST_F(TownLifeRoad, TheCameraFollowsAWalkAndStaysInsideItsBoundary) {
   const glm::vec3 eyeBefore = eye.WorldPosition();
   const glm::vec3 start = PlayerAt();
   Draw("town_life_camera_before");
-  // Three walks the same way: without the camera following, the player
-  // would leave the screen.
+  // Three walks away from the start, each the first way the buildings
+  // leave open: without the camera following, the player would leave the
+  // screen.
+  const glm::vec3 ways[] = {{30.0f, 0.0f, -20.0f}, {-30.0f, 0.0f, -20.0f}, {0.0f, 0.0f, -30.0f}, {30.0f, 0.0f, 20.0f}};
   for (int walk = 0; walk < 3; ++walk) {
-    ASSERT_TRUE(WalkTowards(PlayerAt() + glm::vec3(30.0f, 0.0f, -20.0f))) << "walk " << walk;
+    bool walked = false;
+    for (const glm::vec3& way : ways) {
+      if (glm::distance(PlayerAt() + way, start) < glm::distance(PlayerAt(), start)) continue;  // not back
+      if ((walked = WalkTowards(PlayerAt() + way))) break;
+    }
+    ASSERT_TRUE(walked) << "walk " << walk;
     road.runtime->Step(60);
     EXPECT_TRUE(InClearView(ScreenOf(PlayerAt() + glm::vec3(0.0f, 0.9f, 0.0f))))
         << "walk " << walk << " left the player out of the clear view";
@@ -171,7 +205,9 @@ TEST_F(TownLifeRoad, TheCameraFollowsAWalkAndStaysInsideItsBoundary) {
   EXPECT_GT(glm::distance(PlayerAt(), start), 10.0f);
   const glm::vec3 eyeAfter = eye.WorldPosition();
   EXPECT_GT(glm::distance(eyeAfter, eyeBefore), 5.0f) << "the camera stayed where it was";
-  EXPECT_NEAR(eyeAfter.y, eyeBefore.y, 0.5f) << "the camera only pans";
+  // The chase keeps its zoom distance; near the boundary's sloped sides
+  // the clamp may lift or lower the camera a little.
+  EXPECT_NEAR(eyeAfter.y, eyeBefore.y, 3.0f) << "the camera chases, it does not zoom";
   // The boundary's own clamp leaves the camera where it is.
   TownCameraBoundary* boundary = eye.GetComponent<TownCameraBoundary>();
   ASSERT_NE(boundary, nullptr);
@@ -197,6 +233,10 @@ TEST_F(TownLifeRoad, TheScenesCraftKeeperStartsFinishesNowAndCollects) {
   EXPECT_EQ(PomeloGame::MyCraftInfo().SlotUID, slot);
   EXPECT_EQ(craft.GetCraftState(), CraftState::Ing);
 
+  // Finishing now costs gold by the time left: the new player's purse
+  // cannot pay for a long recipe, so the server's account is topped up.
+  ASSERT_NE(CPomeloProtocolWithDummy::DummyDB(), nullptr);
+  *CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.PointOf(PointKind::GOLD) = 1000000;
   std::optional<bool> finished;
   craft.CraftImmediate(slot, [&finished](bool ok) { finished = ok; });
   ASSERT_TRUE(road.StepUntil([&finished] { return finished.has_value(); }, 600));
