@@ -55,7 +55,6 @@ struct Provoked {
 };
 const Provoked kProvoked[] = {
     {"the information button has no screen", "the information button is meant to report that it opens nothing"},
-    {"the screen \"EpisodeAlbum\" cannot open", "the episode album's opener is installed with the album's own screen"},
 };
 
 class HudReach : public drawn_town::DrawnTown {

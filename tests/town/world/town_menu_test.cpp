@@ -9,6 +9,7 @@
 #include "town/world/town_club_link.h"
 #include "town/world/town_friends_link.h"
 #include "town/world/town_menu_badges.h"
+#include "town/world/town_screen_openers.h"
 
 namespace {
 
@@ -271,12 +272,16 @@ TEST_P(TownMenuWeeklyTest, WeeklyButtonFetchesOnceAndOpensOnlyAWholeAnswer) {
   TownServer::weekly = CMyWeeklyChallengeInfo{.id_week = 7, .stage = c.stage, .score_levels = "1000:2000:3000",
                                               .cost = c.cost, .best_score = 2500};
   TownServer::answerFrames = 3;
+  int opened = 0;
+  TownScreenOpeners::__OpenWeeklyChallengeReady = [&opened] { ++opened; };
   Enter(70, 5);
   Click(Menu().WeeklyChallengeBtn);
   Click(Menu().WeeklyChallengeBtn);  // while the first request runs
   EXPECT_TRUE(Menu().IsStable()) << "the menu waits open for the answer";
   Frames(20);
+  TownScreenOpeners::__OpenWeeklyChallengeReady = nullptr;
   EXPECT_EQ(TownServer::Count("GetWeeklyChallengeInfo"), 1);
+  EXPECT_EQ(opened, c.opens ? 1 : 0);
   EXPECT_EQ(MenuShown(), !c.opens);
   if (c.opens) {
     const WeeklyChallengeInfo& week = PomeloGame::MyWeeklyChallengeInfo();

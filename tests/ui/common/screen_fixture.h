@@ -355,10 +355,12 @@ class ScreenContent : public ProtocolContent {
     catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Profile/NameEffect/Name_1701/Name_1701"},
                                   {"type", "Prefab"},
                                   {"file", "ui/test_name_effect.json"}});
-    // The test's own sign-in panel stands in for the shipped one.
+    // The test's own sign-in panel and credits stand in for the shipped ones.
     nlohmann::json& entries = catalog["entries"];
     for (auto it = entries.begin(); it != entries.end();) {
-      it = (*it)["address"] == "Assets/Contents/Remote/UI/Auth/Addr/PF_AuthPanel" ? entries.erase(it) : it + 1;
+      const bool replaced = (*it)["address"] == "Assets/Contents/Remote/UI/Auth/Addr/PF_AuthPanel" ||
+                            (*it)["address"] == "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_StaffRoll/Prefab/PF_StaffRoll";
+      it = replaced ? entries.erase(it) : it + 1;
     }
     entries.push_back(
         {{"address", "Assets/Contents/Remote/UI/Auth/Addr/PF_AuthPanel"}, {"type", "Prefab"}, {"file", "ui/test_auth.json"}});
