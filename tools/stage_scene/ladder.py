@@ -193,7 +193,7 @@ REGULAR = [
     S("Square9", 24, [(K_FUSION, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10], 1)], colours=5),
     # Gravity from other sides.
     S("Up9", 20, [(K_BRICK, [1], 16)], colours=5),
-    S("Left9", 20, [(K_BRICK, [5], 16)], colours=5),
+    S("Left9", 20, [(K_BRICK, [4], 16)], colours=5),
     # Mixed stages from here on.
     S("Wide10", 24, [(K_PROP, [STONE], 6), (K_EXT, [ICE], 8)],
       props(STONE, rect(7, 7, 2, 7)) + exts(ICE, rect(4, 4, 1, 8)), colours=5),
@@ -265,3 +265,37 @@ FAVOUR = [
     ("Diamond", 50, [6000, 12000, 20000], exts(ICE, rect(6, 6, 2, 6))),
     ("Twin", 60, [7000, 14000, 22000], tiles(GRASS, rect(8, 8, 0, 3) + rect(8, 8, 5, 8))),
 ]
+
+
+# ---- tuning -------------------------------------------------------------------------------
+# ladder_tuning.json (written by tune_ladder.py from the level check's
+# results) holds each tuned stage's turns and goals; they replace the
+# entry's own.
+
+def load_tuning():
+    import json
+    import os
+    path = os.path.join(os.path.dirname(__file__), "ladder_tuning.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return json.load(f)
+
+
+def tuned(entry, tuning):
+    if not tuning:
+        return entry
+    entry = dict(entry)
+    entry["turns"] = tuning["turns"]
+    entry["goals"] = [tuple(g) for g in tuning["goals"]]
+    return entry
+
+
+def scene_entries():
+    """Scene name: entry, for the regular and witch stages of the list."""
+    scenes = {}
+    for n, entry in enumerate(REGULAR):
+        scenes["Stage_{:04d}".format(n + 4)] = entry
+    for n, entry in enumerate(WITCH):
+        scenes["WW_Stage_{:04d}".format(n + 4)] = entry
+    return scenes

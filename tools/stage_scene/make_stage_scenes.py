@@ -859,7 +859,11 @@ def goal_row(kind, types, count):
             "m_typeTable": [{"m_types": list(types) if k == kind else []} for k in range(8)]}
 
 
-def regular_row(entry):
+TUNING = ladder.load_tuning()
+
+
+def regular_row(entry, scene):
+    entry = ladder.tuned(entry, TUNING.get(scene))
     return {"m_turnCount": entry["turns"], "m_goals": [goal_row(*g) for g in entry["goals"]],
             "m_Star2": entry["star"][0], "m_Star3": entry["star"][1]}
 
@@ -889,9 +893,9 @@ def ladder_tables():
         with open(os.path.join(remote, name)) as f:
             return json.load(f)
     regular = load("regular_data_table.json")
-    rows = regular["m_data"][:FIRST_STAGES] + [regular_row(e) for e in ladder.REGULAR]
+    rows = regular["m_data"][:FIRST_STAGES] + [regular_row(e, "Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.REGULAR)]
     witch_first = len(rows)
-    rows += [regular_row(e) for e in ladder.WITCH]
+    rows += [regular_row(e, "WW_Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.WITCH)]
     write("tables/remote/regular_data_table.json", {"m_data": rows})
 
     lines = [stage_row(0, "Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
@@ -926,7 +930,7 @@ def ladder_tables():
         lines.append(json.dumps({"m_difficulty": difficulty, "m_assistant": 0, "m_stageIndex": index,
                                  "m_reward": {"m_items": [], "m_points": [{"Kind": 0, "Count": 100 + 5 * index}],
                                               "m_freeRuby": 0},
-                                 "Limit": entry["turns"], "Star2": 1000 + 100 * index, "Star3": 2000 + 200 * index}))
+                                 "Limit": ladder.tuned(entry, TUNING.get("Stage_{:04d}".format(index + 1)))["turns"], "Star2": 1000 + 100 * index, "Star3": 2000 + 200 * index}))
     write_lines("tables/remote/basic_match_table.json", "m_table", lines)
 
 
