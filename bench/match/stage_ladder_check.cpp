@@ -6,7 +6,8 @@
 // never lost; the exit status is 1 when any does.
 //
 //   bench_match_ladder [--seeds N] [--only SCENE]... [--verbose 1]
-// (--verbose: what each goal still asked for in every lost play)
+// (--verbose: what each goal still asked for in every lost play, the
+// score of every play of a score stage)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
         verdict = " FAILED: " + record.failure;
       } else if (record.wins * 5 < record.plays) {
         verdict = " TOO HARD";
-      } else if (record.wins == record.plays && table.mode != MatchModeType::TIME_SCORE) {
+      } else if (record.wins == record.plays) {
         verdict = " TOO EASY";
       }
       if (!verdict.empty()) ++faults;

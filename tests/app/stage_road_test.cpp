@@ -17,6 +17,7 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "tests/app/stage_road_kit.h"
+#include "town/world/town_menu.h"
 #include "tests/support/log_recorder.h"
 
 namespace {
@@ -66,8 +67,8 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
     ++clears;
   }
   ASSERT_EQ(clears, 3);
-  // Three stages of three: the last one stays the stage reached.
-  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 2);
+  // Three stages cleared: the fourth is the stage reached.
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 3);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 3u);
   const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
   EXPECT_GT(gold, goldBefore + 3u * 10u);
@@ -76,7 +77,7 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
 
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown(nullptr), "");
-  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 2);
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 3);
   EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, "Mina");
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 3u);
@@ -87,8 +88,8 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
 
   std::ifstream in(m_dir / "DummyDB");
   const nlohmann::json db = nlohmann::json::parse(in);
-  EXPECT_EQ(db["userInfo"]["MatchStage"], 2);
-  EXPECT_EQ(db["userInfo"]["RecvRewardMatchStage"], 2);
+  EXPECT_EQ(db["userInfo"]["MatchStage"], 3);
+  EXPECT_EQ(db["userInfo"]["RecvRewardMatchStage"], 3);
   EXPECT_EQ(db["userInfo"]["Points"][0], gold);
   EXPECT_EQ(db["userInfo"]["Points"][2], 3);
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
@@ -124,4 +125,35 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   EXPECT_EQ(PomeloGame::MyUserInfo().CompletedMatchStage, 0);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 1u) << "the clear was reported once";
+}
+
+// The first ten stages of the ladder in order on one data folder: each won
+// stage opens the next, and the town's stage button names the stage reached.
+// A lost attempt is played again (its heart given back, as a player would
+// wait for one).
+TEST_F(StageRoad, TheFirstTenStagesWonInOrderEachOpenTheNext) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  for (int index = 0; index < 10; ++index) {
+    SCOPED_TRACE(index);
+    ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, index);
+    TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->StageText.Get(), nullptr);
+    EXPECT_EQ(menu->StageText->GetText(), "Stage " + std::to_string(index + 1));
+    bool cleared = false;
+    for (int attempt = 0; attempt < 8 && !cleared; ++attempt) {
+      CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.Point(PointKind::HEART) = 5;
+      PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 5);
+      std::string why;
+      cleared = road.PlayStage(index, &why);
+      ASSERT_TRUE(why.empty()) << why;
+      ASSERT_TRUE(road.Report(index, cleared));
+    }
+    ASSERT_TRUE(cleared) << "never cleared";
+  }
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 10);
+  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->StageText->GetText(), "Stage 11");
 }

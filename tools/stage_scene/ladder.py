@@ -166,7 +166,8 @@ REGULAR = [
       towers(EXT_TOWER, [(7, 2), (7, 6)]) + exts(ICE, rect(8, 8, 1, 3) + rect(8, 8, 5, 7)), colours=5),
     # Turn and armour extensions.
     S("Square9", 22, [(K_EXT, [ARMOR], 8)], exts(ARMOR, rect(6, 7, 3, 6)), colours=5),
-    S("Square9", 22, [(K_EXT, [TURN], 8)], exts(TURN, rect(6, 7, 3, 6)), colours=5),
+    # A turn extension counts down the turns: at 0 the stage is lost.
+    S("Square9", 22, [(K_EXT, [TURN], 4)], exts(TURN, [(6, 2), (6, 6), (7, 3), (7, 5)], 12), colours=5),
     # Super tiles.
     S("Square9", 24, [(K_TILE, [SUPER_BUBBLE], 4)], tiles(SUPER_BUBBLE, [(7, 2), (7, 6), (8, 2), (8, 6)], 2, 3),
       colours=5),
@@ -231,7 +232,7 @@ REGULAR = [
     S("Hourglass", 25, [(K_TILE, [SUPER_COVER], 3), (K_SINGLE, [MINI_ASH], 3)],
       tiles(SUPER_COVER, [(2, 2), (2, 4), (2, 6)], 2, 3) + singles(MINI_ASH, [(7, 2), (7, 4), (7, 6)]), colours=5),
     S("Wide10", 25, [(K_PROP, [MSTONE_H], 2), (K_EXT, [TURN], 4), (K_TILE, [BUBBLE], 4)],
-      props(MSTONE_H, [(7, 1), (7, 7)]) + exts(TURN, rect(5, 5, 3, 6)) + tiles(BUBBLE, rect(7, 7, 4, 5) +
+      props(MSTONE_H, [(7, 1), (7, 7)]) + exts(TURN, rect(5, 5, 3, 6), 14) + tiles(BUBBLE, rect(7, 7, 4, 5) +
                                                                                     rect(6, 6, 4, 5)), colours=5),
     S("Twin", 25, [(K_SINGLE, [NOTE], 2), (K_PROP, [STONE], 4), (K_EXT, [ARMOR], 4)],
       singles(NOTE, [(1, 2), (1, 6)]) + props(STONE, [(8, 0), (8, 2), (8, 6), (8, 8)]) +
@@ -248,6 +249,10 @@ REGULAR = [
     S("Diamond", 26, [(K_BRICK, [0], 20), (K_EXT, [ICE], 8), (K_PROP, [STONE], 4)],
       exts(ICE, rect(3, 3, 1, 8)[:8]) + props(STONE, [(7, 2), (7, 3), (7, 5), (7, 6)]), colours=5),
 ]
+
+# The witch world's first three stages play the goals of the first three
+# regular stages on rows of their own; their turns, where they differ.
+WITCH_FIRST_TURNS = {1: 21}
 
 # The witch world's stages from the fourth on: regular turns and goals.
 WITCH = [

@@ -895,16 +895,18 @@ def ladder_tables():
     regular = load("regular_data_table.json")
     rows = regular["m_data"][:FIRST_STAGES] + [regular_row(e, "Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.REGULAR)]
     witch_first = len(rows)
+    for n in range(FIRST_WITCH_STAGES):
+        row = json.loads(json.dumps(rows[n]))
+        row["m_turnCount"] = ladder.WITCH_FIRST_TURNS.get(n, row["m_turnCount"])
+        rows.append(row)
     rows += [regular_row(e, "WW_Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.WITCH)]
     write("tables/remote/regular_data_table.json", {"m_data": rows})
 
     lines = [stage_row(0, "Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
              for n in range(FIRST_STAGES + len(ladder.REGULAR))]
     write_lines("tables/remote/stage_table.json", "m_stageData", lines)
-    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
-             for n in range(FIRST_WITCH_STAGES)]
-    lines += [stage_row(0, "WW_Stage_{:04d}".format(n + 4), "#ID_STAGE_DESC_GOALS", witch_first + n)
-              for n in range(len(ladder.WITCH))]
+    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", witch_first + n)
+             for n in range(FIRST_WITCH_STAGES + len(ladder.WITCH))]
     write_lines("tables/remote/witch_world_stage_table.json", "m_stageData", lines)
     witch = load("witch_world_data_table.json")
     for row in witch["WitchTBL"]:
@@ -918,6 +920,10 @@ def ladder_tables():
     scores["m_data"] = scores["m_data"][:FIRST_FAVOUR_STAGES] + [
         {"m_goalSec": sec, "m_scoreTable": [{"m_score": s} for s in thresholds]}
         for _, sec, thresholds, _ in ladder.FAVOUR]
+    for n, row in enumerate(scores["m_data"]):
+        tuned_scores = TUNING.get("FM_Stage_{:04d}".format(n + 1), {}).get("scores")
+        if tuned_scores:
+            row["m_scoreTable"] = [{"m_score": s} for s in tuned_scores]
     write("tables/remote/time_score_data_table.json", scores)
 
     # The offline server's row of each regular stage: its difficulty (every

@@ -63,6 +63,60 @@ struct Play {
   std::string failure;
 };
 
+// Plays the hint search's move each turn until the stage decides, as the
+// modes kit does, but as a player would when the hinted swap is refused
+// (the board takes it back and the turn stays): another swap of two
+// neighbouring blocks, drawn from the seed, until one is taken. False (with
+// the reason) when the stage never decides.
+inline bool Autoplay(modes_kit::CModeStage& play, std::uint64_t seed, std::string* why, int maxActions = 3000) {
+  std::uint64_t draw = seed * 6364136223846793005ull + 1442695040888963407ull;
+  const auto next = [&draw](int below) {
+    draw = draw * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((draw >> 33) % static_cast<std::uint64_t>(below));
+  };
+  const auto swapTurn = [&play] {
+    MatchTurnModeBase* turn = play.Turn();
+    return turn != nullptr ? turn->RemainTurn() : 0;
+  };
+  int refused = 0;
+  for (int action = 0; action < maxActions && !play.Decided(); ++action) {
+    if (__MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()) {
+      play.stage.runtime.Step(10);
+      continue;
+    }
+    const int before = swapTurn();
+    bool swapped = false;
+    if (refused == 0) swapped = play.SwapHint();
+    if (!swapped || refused > 0) {
+      // A swap of a block with its east or south neighbour, both blocks.
+      for (int tries = 0; tries < 200 && !swapped; ++tries) {
+        const CPoint from(next(12), next(12));
+        const CPoint to = next(2) == 0 ? CPoint(from.m_row, from.m_col + 1) : CPoint(from.m_row + 1, from.m_col);
+        CGrid* a = play.stage.board->Item(from);
+        CGrid* b = play.stage.board->Item(to);
+        MatchBlock* first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
+        MatchBlock* second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
+        if (first == nullptr || second == nullptr) continue;
+        play.Base()->SwapTo(first, second);
+        swapped = true;
+      }
+    }
+    if (!swapped) {
+      play.stage.runtime.Step(10);
+      continue;
+    }
+    if (play.Settle() < 0) {
+      *why = "the board did not settle";
+      return false;
+    }
+    // A score stage counts no turns: its hinted swaps are taken as they come.
+    refused = play.Turn() == nullptr || play.Decided() || swapTurn() != before ? 0 : refused + 1;
+  }
+  for (int frame = 0; frame < 4000 && !play.Decided(); ++frame) play.stage.runtime.Step(1);
+  if (!play.Decided()) *why = "no decision";
+  return play.Decided();
+}
+
 // The row played once on `seed`.
 inline Play PlayRow(const Table& table, const CPersistentMatchStageData& row, std::uint64_t seed) {
   Play play;
@@ -82,8 +136,9 @@ inline Play PlayRow(const Table& table, const CPersistentMatchStageData& row, st
     play.failure = "the stage never reached play";
     return play;
   }
-  if (!stage.Autoplay(&play.failure)) return play;
+  if (!Autoplay(stage, seed, &play.failure)) return play;
   play.won = stage.views->successes > 0;
+  if (table.mode == MatchModeType::TIME_SCORE) play.goalsLeft = " score " + std::to_string(stage.views->timeScore);
   if (MatchTurnModeBase* turn = stage.Turn()) {
     play.turnsLeft = turn->RemainTurn();
     for (const auto& goal : turn->GoalTable()) play.goalsLeft += " " + std::to_string(goal->Count());
@@ -96,7 +151,7 @@ struct Record {
   int plays = 0;
   int wins = 0;
   int turnsLeft = 0;  // summed over the won plays
-  std::string goalsLeft;  // of the lost plays, one play a "/"
+  std::string goalsLeft;  // of the lost plays (every play of a score stage), one play a "/"
   std::string failure;
   double WinRate() const { return plays > 0 ? static_cast<double>(wins) / plays : 0.0; }
   double MeanTurnsLeft() const { return wins > 0 ? static_cast<double>(turnsLeft) / wins : 0.0; }
@@ -116,9 +171,8 @@ inline Record PlaySeeds(const Table& table, const CPersistentMatchStageData& row
     if (play.won) {
       ++record.wins;
       record.turnsLeft += play.turnsLeft;
-    } else {
-      record.goalsLeft += " /" + play.goalsLeft;
     }
+    if (!play.won || table.mode == MatchModeType::TIME_SCORE) record.goalsLeft += " /" + play.goalsLeft;
   }
   return record;
 }
