@@ -128,7 +128,8 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
 }
 
 // The first ten stages of the ladder in order on one data folder: each won
-// stage opens the next, and the town's stage button names the stage reached.
+// stage opens the next, the town's stage button names the stage reached, and
+// the attendance, which opens at the ninth, shows its calendar in the town.
 // A lost attempt is played again (its heart given back, as a player would
 // wait for one).
 TEST_F(StageRoad, TheFirstTenStagesWonInOrderEachOpenTheNext) {
@@ -148,11 +149,24 @@ TEST_F(StageRoad, TheFirstTenStagesWonInOrderEachOpenTheNext) {
       std::string why;
       cleared = road.PlayStage(index, &why);
       ASSERT_TRUE(why.empty()) << why;
-      ASSERT_TRUE(road.Report(index, cleared));
+      const bool reported = road.Report(index, cleared);
+      if (!reported) {
+        std::string steps;
+        if (TownLogic* town = road.Find<TownLogic>()) {
+          for (const std::string& step : town->Steps()) steps += " " + step;
+        }
+        std::string roots;
+        road.runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+          if (root.ActiveInHierarchy()) roots += " " + root.Name();
+        });
+        FAIL() << (cleared ? "won" : "lost") << " on attempt " << attempt << "; the town's steps:" << steps
+               << "; the scenes' active roots:" << roots;
+      }
     }
     ASSERT_TRUE(cleared) << "never cleared";
   }
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 10);
+  EXPECT_GE(road.attendanceClosed, 1) << "the ninth stage cleared opens the attendance, which the town shows";
   TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->StageText->GetText(), "Stage 11");

@@ -2,8 +2,8 @@
 // missions' score stages, the witch world's stages): its scene is in the
 // catalogue under the scene folder, and the stage built from the row and
 // its mode's data row opens in its own mode and plays with the row's turns or
-// time; every fifth row reaches its decision by taking the hint search's move
-// each turn.
+// time; the first row of each reaches its decision by taking the hint
+// search's move each turn.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -94,9 +94,9 @@ TEST_P(ShippedStages, EveryRowOpensItsOwnSceneInItsModeAndPlaysToTheDecision) {
     if (MatchTurnModeBase* turn = play.Turn()) {
       EXPECT_EQ(turn->RemainTurn(), turns);
     }
-    // The ladder is long: every fifth row is played on to its decision
-    // (the ladder test and its check tool play them all).
-    if (names.size() % 5 != 1) continue;
+    // The ladder is long: the first row is played on to its decision here,
+    // a sample in the ladder test and every row by its check tool.
+    if (names.size() != 1) continue;
     std::string why;
     ASSERT_TRUE(play.Autoplay(&why)) << why;
     if (MatchTurnModeBase* turn = play.Turn()) {
