@@ -250,10 +250,6 @@ REGULAR = [
       exts(ICE, rect(3, 3, 1, 8)[:8]) + props(STONE, [(7, 2), (7, 3), (7, 5), (7, 6)]), colours=5),
 ]
 
-# The witch world's first three stages play the goals of the first three
-# regular stages on rows of their own; their turns, where they differ.
-WITCH_FIRST_TURNS = {1: 21}
-
 # The witch world's stages from the fourth on: regular turns and goals.
 WITCH = [
     S("Diamond", 20, [(K_PROP, [STONE], 4)], props(STONE, [(7, 2), (7, 3), (7, 5), (7, 6)]), colours=5),

@@ -882,8 +882,10 @@ FIRST_STAGES = 3  # Stage_0001..3 keep their rows
 FIRST_WITCH_STAGES = 3
 FIRST_FAVOUR_STAGES = 2
 # The witch world's rows by witch: the stage each plays (its index in the
-# witch stage table); the later stages spread over the ladder's own.
-WITCH_STAGE_INDEX = {1: 0, 2: 1, 3: 3, 4: 4, 6: 5, 7: 1, 8: 0, 9: 3, 11: 2, 12: 2}
+# witch stage table), where it changes.
+# The witch rows keep the stages they had: the witch world's road plays them
+# and is won on them.
+WITCH_STAGE_INDEX = {}
 
 
 def ladder_tables():
@@ -895,18 +897,17 @@ def ladder_tables():
     regular = load("regular_data_table.json")
     rows = regular["m_data"][:FIRST_STAGES] + [regular_row(e, "Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.REGULAR)]
     witch_first = len(rows)
-    for n in range(FIRST_WITCH_STAGES):
-        row = json.loads(json.dumps(rows[n]))
-        row["m_turnCount"] = ladder.WITCH_FIRST_TURNS.get(n, row["m_turnCount"])
-        rows.append(row)
     rows += [regular_row(e, "WW_Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.WITCH)]
     write("tables/remote/regular_data_table.json", {"m_data": rows})
 
     lines = [stage_row(0, "Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
              for n in range(FIRST_STAGES + len(ladder.REGULAR))]
     write_lines("tables/remote/stage_table.json", "m_stageData", lines)
-    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", witch_first + n)
-             for n in range(FIRST_WITCH_STAGES + len(ladder.WITCH))]
+    # The witch world's first stages play the first regular stages' rows.
+    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
+             for n in range(FIRST_WITCH_STAGES)]
+    lines += [stage_row(0, "WW_Stage_{:04d}".format(n + 4), "#ID_STAGE_DESC_GOALS", witch_first + n)
+              for n in range(len(ladder.WITCH))]
     write_lines("tables/remote/witch_world_stage_table.json", "m_stageData", lines)
     witch = load("witch_world_data_table.json")
     for row in witch["WitchTBL"]:
