@@ -139,7 +139,12 @@ TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
     EXPECT_EQ(first->StarObjsDeactive[k]->ActiveSelf(), k >= won) << k;
     EXPECT_FALSE(list->StageButtons()[1]->StarObjs[k]->ActiveSelf()) << k;
   }
-  EXPECT_FALSE(list->StageButtons()[3]->GetGameObject().ActiveSelf()) << "no row, no button";
+  // The whole ladder shows: the stages past the open one, locked.
+  ASSERT_GE(list->StageButtons().size(), 4u);
+  MatchBtn_UICtrl* fourth = list->StageButtons()[3].Get();
+  EXPECT_TRUE(fourth->GetGameObject().ActiveSelf()) << "a shipped stage has its button";
+  EXPECT_FLOAT_EQ(fourth->Group()->Alpha(), 0.5f);
+  EXPECT_FALSE(fourth->Group()->Interactable());
 
   const BasicMatchReadyPopup_UICtrl* previous = ready;
   const platform::Ref<MatchListPopup_UICtrl> previousList(list);

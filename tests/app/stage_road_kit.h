@@ -38,6 +38,7 @@
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
+#include "progression/daily/attendance_calendar.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/tutorial/board_steps.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -45,6 +46,7 @@
 #include "tests/match/modes/modes_kit.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/account_panels.h"
+#include "ui/common/cashback_popup.h"
 #include "shop/cash_package_ui.h"
 
 namespace stage_road {
@@ -147,9 +149,40 @@ class CStageRoad {
       }
     });
   }
+  // The town entry after the stage that opens the attendance shows its
+  // calendars (the basic one, then the event's); the road closes each as a
+  // player would, and counts the basic one.
+  int attendanceClosed = 0;
+  template <class TCalendar>
+  int CloseCalendars() {
+    int closed = 0;
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (TCalendar* calendar : root.GetComponentsInChildren<TCalendar>(false)) {
+        if (calendar->GetGameObject().ActiveInHierarchy() && !calendar->m_closing && calendar->m_closeBtn &&
+            calendar->m_closeBtn->IsInteractable()) {
+          calendar->m_closeBtn->OnClick().Invoke();
+          ++closed;
+        }
+      }
+    });
+    return closed;
+  }
+  // The calendars, and the cashback panel the same day's entry opens once.
+  void CloseAttendance() {
+    attendanceClosed += CloseCalendars<TownAttendanceBasic_UICtrl>();
+    CloseCalendars<TownAttendanceEvent_UICtrl>();
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (PomeloCashback_UICtrl* panel : root.GetComponentsInChildren<PomeloCashback_UICtrl>(false)) {
+        if (panel->GetGameObject().ActiveInHierarchy() && panel->m_closeBtn && panel->m_closeBtn->IsInteractable()) {
+          panel->m_closeBtn->OnClick().Invoke();
+        }
+      }
+    });
+  }
   bool TownFinished() {
     SkipCutScene();
     ClosePackagePopups();
+    CloseAttendance();
     TownLogic* town = Find<TownLogic>();
     return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
   }

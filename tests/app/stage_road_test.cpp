@@ -17,6 +17,7 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "tests/app/stage_road_kit.h"
+#include "town/world/town_menu.h"
 #include "tests/support/log_recorder.h"
 
 namespace {
@@ -66,8 +67,8 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
     ++clears;
   }
   ASSERT_EQ(clears, 3);
-  // Three stages of three: the last one stays the stage reached.
-  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 2);
+  // Three stages cleared: the fourth is the stage reached.
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 3);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 3u);
   const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
   EXPECT_GT(gold, goldBefore + 3u * 10u);
@@ -76,7 +77,7 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
 
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown(nullptr), "");
-  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 2);
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 3);
   EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, "Mina");
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 3u);
@@ -87,8 +88,8 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
 
   std::ifstream in(m_dir / "DummyDB");
   const nlohmann::json db = nlohmann::json::parse(in);
-  EXPECT_EQ(db["userInfo"]["MatchStage"], 2);
-  EXPECT_EQ(db["userInfo"]["RecvRewardMatchStage"], 2);
+  EXPECT_EQ(db["userInfo"]["MatchStage"], 3);
+  EXPECT_EQ(db["userInfo"]["RecvRewardMatchStage"], 3);
   EXPECT_EQ(db["userInfo"]["Points"][0], gold);
   EXPECT_EQ(db["userInfo"]["Points"][2], 3);
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
@@ -124,4 +125,49 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   EXPECT_EQ(PomeloGame::MyUserInfo().CompletedMatchStage, 0);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 1u) << "the clear was reported once";
+}
+
+// The first ten stages of the ladder in order on one data folder: each won
+// stage opens the next, the town's stage button names the stage reached, and
+// the attendance, which opens at the ninth, shows its calendar in the town.
+// A lost attempt is played again (its heart given back, as a player would
+// wait for one).
+TEST_F(StageRoad, TheFirstTenStagesWonInOrderEachOpenTheNext) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  for (int index = 0; index < 10; ++index) {
+    SCOPED_TRACE(index);
+    ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, index);
+    TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->StageText.Get(), nullptr);
+    EXPECT_EQ(menu->StageText->GetText(), "Stage " + std::to_string(index + 1));
+    bool cleared = false;
+    for (int attempt = 0; attempt < 8 && !cleared; ++attempt) {
+      CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.Point(PointKind::HEART) = 5;
+      PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 5);
+      std::string why;
+      cleared = road.PlayStage(index, &why);
+      ASSERT_TRUE(why.empty()) << why;
+      const bool reported = road.Report(index, cleared);
+      if (!reported) {
+        std::string steps;
+        if (TownLogic* town = road.Find<TownLogic>()) {
+          for (const std::string& step : town->Steps()) steps += " " + step;
+        }
+        std::string roots;
+        road.runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+          if (root.ActiveInHierarchy()) roots += " " + root.Name();
+        });
+        FAIL() << (cleared ? "won" : "lost") << " on attempt " << attempt << "; the town's steps:" << steps
+               << "; the scenes' active roots:" << roots;
+      }
+    }
+    ASSERT_TRUE(cleared) << "never cleared";
+  }
+  EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 10);
+  EXPECT_GE(road.attendanceClosed, 1) << "the ninth stage cleared opens the attendance, which the town shows";
+  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->StageText->GetText(), "Stage 11");
 }

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import skill_content  # noqa: E402
 import unit_skeletons  # noqa: E402
 import ship_content  # noqa: E402
+import ladder  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -548,13 +549,17 @@ def fixed_colours(fixed):
     return info
 
 
-def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=False, brick_extra=None):
+def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=False, brick_extra=None, colours=7,
+          spawners=None):
     """`tiles`: the stage has floor tiles (the tile map and its grid);
-    `brick_extra(r, c)`: more components of a cell's brick template."""
+    `brick_extra(r, c)`: more components of a cell's brick template;
+    `colours`: the spawners draw the first that many colours; `spawners`:
+    (spawn cell, position row, position column) of each spawner, by default
+    one over every open cell of the top row."""
     rows, cols = BOARD_SIZES[board]
     cell_info = cell_info or fixed_colours({})
     closed = closed_cells(board)
-    if closed:
+    if closed and not cell_info(0, 0)["m_useRandom"]:
         problem = opening_problem(board, cell_info)
         assert problem is None, "{} opens with {}".format(board, problem)
     skip = frozenset(skip) | closed
@@ -588,18 +593,18 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
                     {"type": "MatchBrickTemplateInfo", "fields": cell_info(r, c)},
                 ] + (brick_extra(r, c) if brick_extra else [])})
     makers = []
-    for c in range(cols):
-        if (0, c) in closed:
-            continue
-        name = "Maker_{}".format(c)
+    if spawners is None:
+        spawners = [((0, c), -1, c) for c in range(cols) if (0, c) not in closed]
+    for (sr, sc), pr, pc in spawners:
+        name = "Maker_{}_{}".format(sr, sc) if (sr, pr) != (0, -1) else "Maker_{}".format(sc)
         makers.append({"ref": name, "component": "MatchBlockMaker"})
         objects.append({
             "name": name,
-            "transform": {"position": [float(c), 0.0, float(rows)]},
+            "transform": {"position": [float(pc), 0.0, float(rows - 1 - pr)]},
             "components": [{"type": "MatchBlockMaker", "fields": {
-                "m_spawnPoint": {"m_row": 0, "m_col": c},
+                "m_spawnPoint": {"m_row": sr, "m_col": sc},
                 "m_pocket": [{"m_data": {"Kind": 0, "Type": t, "HP": 1, "Extension": []}, "m_beads": 2}
-                             for t in range(7)],
+                             for t in range(colours)],
                 "m_preview": True, "m_limitSpawnCount": 0, "m_allConsumed": False,
                 "m_previewView": {"ref": name + "/Sprite", "component": "MatchSprite"}}}],
             # The next draw, small, above the spawner's column.
@@ -705,6 +710,237 @@ STAGES = {  # scene name: its stage
 }
 
 
+
+# ---- the ladder ---------------------------------------------------------------------------
+# tools/stage_scene/ladder.py lists the stages after the first three; each
+# shape it names is a board of its own ("Ladder<Shape>"), and each entry a
+# scene on it with its units and its table rows.
+
+def ladder_board(shape):
+    return "Ladder" + shape
+
+
+def ladder_board_file(shape):
+    return "ladder_" + snake(shape)
+
+
+def ladder_description(shape):
+    comment, rows = ladder.SHAPES[shape]
+    description = {"comment": comment, "rows": rows, "slide": "b",
+                   "logic": {"m_roundingFactorW": 0.5, "m_roundingFactorH": 0.5}}
+    token = rows[0].split()[0] if rows[0].split()[0] != "#" else "v"
+    if token == "^":
+        description["spawnerRows"] = [len(rows) - 1]
+    elif token == "<":
+        last = len(rows[0].split()) - 1
+        description["spawners"] = [[r, last] for r in range(len(rows)) if rows[r].split()[last] != "#"]
+    else:
+        description["spawnerRows"] = [0]
+    return description
+
+
+for _shape in ladder.SHAPES:
+    _rows = ladder.SHAPES[_shape][1]
+    BOARD_SIZES[ladder_board(_shape)] = (len(_rows), len(_rows[0].split()))
+
+
+def ladder_closed(shape):
+    return frozenset((r, c) for r, line in enumerate(ladder.SHAPES[shape][1]) for c, t in enumerate(line.split())
+                     if t == "#")
+
+
+def ladder_spawners(shape):
+    """(spawn cell, position row, position column): a cell beyond the edge
+    the blocks come in from."""
+    description = ladder_description(shape)
+    rows, cols = BOARD_SIZES[ladder_board(shape)]
+    closed = ladder_closed(shape)
+    if "spawners" in description:
+        return [((r, c), r, c + 1) for r, c in description["spawners"]]
+    row = description["spawnerRows"][0]
+    step = -1 if row == 0 else 1
+    return [((row, c), row + step, c) for c in range(cols) if (row, c) not in closed]
+
+
+def random_colours(colours):
+    flags = (1 << colours) - 1
+
+    def info(r, c):
+        return {"m_type": 0, "m_brickFlags": flags, "m_useRandom": True, "m_useMainType": False}
+    return info
+
+
+def ladder_units(entry, rows):
+    """The entry's units: the cells they take from the bricks, their
+    template objects, the extensions on bricks, whether tiles stand."""
+    skip, objects, extensions, has_tiles = set(), [], {}, False
+
+    def unit(name, r, c, kind, info):
+        return {"name": "{}_{}_{}".format(name, r, c), "transform": {"position": [float(c), 0.0, float(rows - 1 - r)]},
+                "components": [{"type": "MatchUnitTemplate", "fields": {"Point": {"m_row": r, "m_col": c},
+                                                                        "Kind": kind}}, info]}
+    for u in entry["units"]:
+        what = u[0]
+        if what in ("prop", "gift", "glass"):
+            t, r, c, life = (u[1], u[2], u[3], u[4]) if what == "prop" else \
+                ((3 if what == "gift" else 8), u[1], u[2], 1)
+            height, width = PROP_FOOTPRINTS[t]
+            skip.update((rr, cc) for rr in range(r - height + 1, r + 1) for cc in range(c, c + width))
+            info = {"m_type": t, "Life": life}
+            if t == 3:
+                info.update({"AffectType": 1, "AffectCount": 1, "RewardBoxID": 1})
+            o = unit("Prop", r, c, 4, {"type": "MatchPropTemplateInfo", "fields": info})
+            if t == 8:
+                o["components"].append({"type": "MatchPropBrickGlassBoxTmpInfo", "fields": {"m_brickFlags": 8}})
+            objects.append(o)
+        elif what == "single":
+            _, t, r, c, life = u
+            skip.add((r, c))
+            objects.append(unit("Single", r, c, 2, {"type": "MatchSingleTemplateInfo",
+                                                    "fields": {"m_type": t, "Life": life}}))
+        elif what == "tile":
+            _, t, r, c, life, hp = u
+            has_tiles = True
+            if t in BUBBLE_TILES:
+                skip.add((r, c))
+            objects.append(unit("Tile", r, c, 3, {"type": "MatchTileTemplateInfo",
+                                                  "fields": {"m_type": t, "Life": life, "MaxHP": hp}}))
+        elif what == "tower":
+            _, t, r, c, v1, v2, v3 = u
+            skip.add((r, c))
+            objects.append(unit("Tower", r, c, 5, {"type": "MatchTowerTemplateInfo", "fields": {
+                "m_type": t, "IntValue1": v1, "IntValue2": v2, "IntValue3": v3}}))
+        elif what == "ext":
+            _, t, r, c, hp = u
+            extensions.setdefault((r, c), []).append({"Type": t, "HP": hp})
+        elif what == "barrier":
+            _, t, r, c = u
+            objects.append({"name": "Barrier_{}_{}".format(r, c), "components": [
+                {"type": "MatchBarrierTemplate", "fields": {"m_point": {"m_row": r, "m_col": c}, "m_type": t}}]})
+        else:
+            raise AssertionError("unknown unit " + what)
+    assert not set(extensions) & skip, "an extension on a cell without a brick"
+
+    def brick_extra(r, c):
+        exts = extensions.get((r, c))
+        return [{"type": "MatchBlockTemplateInfo", "fields": {"m_extensionInfos": exts}}] if exts else []
+    return skip, objects, brick_extra, has_tiles
+
+
+def ladder_stage(entry):
+    board = ladder_board(entry["shape"])
+    rows, _ = BOARD_SIZES[board]
+    skip, objects, brick_extra, has_tiles = ladder_units(entry, rows)
+    return stage(board, random_colours(entry["colours"]), skip=skip | ladder_closed(entry["shape"]), extra=objects,
+                 tiles=has_tiles, brick_extra=brick_extra, colours=entry["colours"],
+                 spawners=ladder_spawners(entry["shape"]))
+
+
+def ladder_scenes():
+    """Scene name: entry, for the regular, witch and favour stages."""
+    scenes = {}
+    for n, entry in enumerate(ladder.REGULAR):
+        scenes["Stage_{:04d}".format(n + 4)] = entry
+    for n, entry in enumerate(ladder.WITCH):
+        scenes["WW_Stage_{:04d}".format(n + 4)] = entry
+    for n, (shape, _, _, units) in enumerate(ladder.FAVOUR):
+        scenes["FM_Stage_{:04d}".format(n + 3)] = ladder.S(shape, 0, [], units, colours=6)
+    return scenes
+
+
+for _name, _entry in ladder_scenes().items():
+    STAGES[_name] = (lambda e: lambda: ladder_stage(e))(_entry)
+
+
+def goal_row(kind, types, count):
+    icon = "T_Goal_Brick_{}".format(types[0] + 1) if kind == ladder.K_BRICK else "T_Goal_Kind{}_{}".format(kind,
+                                                                                                          types[0])
+    return {"m_goalCount": count, "m_iconName": icon,
+            "m_typeTable": [{"m_types": list(types) if k == kind else []} for k in range(8)]}
+
+
+TUNING = ladder.load_tuning()
+
+
+def regular_row(entry, scene):
+    entry = ladder.tuned(entry, TUNING.get(scene))
+    return {"m_turnCount": entry["turns"], "m_goals": [goal_row(*g) for g in entry["goals"]],
+            "m_Star2": entry["star"][0], "m_Star3": entry["star"][1]}
+
+
+def stage_row(mode, scene, desc, index):
+    return json.dumps({"m_mode": mode, "m_theme": 0, "m_sceneName": scene, "m_desc": desc,
+                       "m_modeDataIndex": index})
+
+
+def write_lines(rel, key, lines, tail=""):
+    with open(os.path.join(CONTENT, rel), "w") as f:
+        f.write('{\n  "' + key + '": [\n    ' + ",\n    ".join(lines) + "\n  ]" + tail + "\n}\n")
+
+
+FIRST_STAGES = 3  # Stage_0001..3 keep their rows
+FIRST_WITCH_STAGES = 3
+FIRST_FAVOUR_STAGES = 2
+# The witch world's rows by witch: the stage each plays (its index in the
+# witch stage table), where it changes.
+# The witch rows keep the stages they had: the witch world's road plays them
+# and is won on them.
+WITCH_STAGE_INDEX = {}
+
+
+def ladder_tables():
+    remote = os.path.join(CONTENT, "tables", "remote")
+
+    def load(name):
+        with open(os.path.join(remote, name)) as f:
+            return json.load(f)
+    regular = load("regular_data_table.json")
+    rows = regular["m_data"][:FIRST_STAGES] + [regular_row(e, "Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.REGULAR)]
+    witch_first = len(rows)
+    rows += [regular_row(e, "WW_Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.WITCH)]
+    write("tables/remote/regular_data_table.json", {"m_data": rows})
+
+    lines = [stage_row(0, "Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
+             for n in range(FIRST_STAGES + len(ladder.REGULAR))]
+    write_lines("tables/remote/stage_table.json", "m_stageData", lines)
+    # The witch world's first stages play the first regular stages' rows.
+    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
+             for n in range(FIRST_WITCH_STAGES)]
+    lines += [stage_row(0, "WW_Stage_{:04d}".format(n + 4), "#ID_STAGE_DESC_GOALS", witch_first + n)
+              for n in range(len(ladder.WITCH))]
+    write_lines("tables/remote/witch_world_stage_table.json", "m_stageData", lines)
+    witch = load("witch_world_data_table.json")
+    for row in witch["WitchTBL"]:
+        row["m_stageIndex"] = WITCH_STAGE_INDEX.get(row["m_witchID"], row["m_stageIndex"])
+    write_lines("tables/remote/witch_world_data_table.json", "WitchTBL", [json.dumps(r) for r in witch["WitchTBL"]])
+
+    favour_count = FIRST_FAVOUR_STAGES + len(ladder.FAVOUR)
+    lines = [stage_row(1, "FM_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_SCORE", n) for n in range(favour_count)]
+    write_lines("tables/remote/favor_mission_stage_table.json", "m_stageData", lines)
+    scores = load("time_score_data_table.json")
+    scores["m_data"] = scores["m_data"][:FIRST_FAVOUR_STAGES] + [
+        {"m_goalSec": sec, "m_scoreTable": [{"m_score": s} for s in thresholds]}
+        for _, sec, thresholds, _ in ladder.FAVOUR]
+    for n, row in enumerate(scores["m_data"]):
+        tuned_scores = TUNING.get("FM_Stage_{:04d}".format(n + 1), {}).get("scores")
+        if tuned_scores:
+            row["m_scoreTable"] = [{"m_score": s} for s in tuned_scores]
+    write("tables/remote/time_score_data_table.json", scores)
+
+    # The offline server's row of each regular stage: its difficulty (every
+    # tenth a hard one), assistant, reward and turns.
+    basic = load("basic_match_table.json")
+    lines = [json.dumps(r) for r in basic["m_table"][:FIRST_STAGES]]
+    for n, entry in enumerate(ladder.REGULAR):
+        index = FIRST_STAGES + n
+        difficulty = 1 if index % 10 == 9 else 0
+        lines.append(json.dumps({"m_difficulty": difficulty, "m_assistant": 0, "m_stageIndex": index,
+                                 "m_reward": {"m_items": [], "m_points": [{"Kind": 0, "Count": 100 + 5 * index}],
+                                              "m_freeRuby": 0},
+                                 "Limit": ladder.tuned(entry, TUNING.get("Stage_{:04d}".format(index + 1)))["turns"], "Star2": 1000 + 100 * index, "Star3": 2000 + 200 * index}))
+    write_lines("tables/remote/basic_match_table.json", "m_table", lines)
+
+
 def write(rel, doc):
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -773,6 +1009,18 @@ def main():
                         os.path.join(CONTENT, rel)], check=True)
         entries.append({"address": "Assets/Contents/Local/Boards/" + name, "type": "StageBoard", "file": rel,
                         "labels": ["boards"]})
+    for shape in ladder.SHAPES:
+        stem = ladder_board_file(shape)
+        sample = os.path.join(ROOT, "tools", "board_author", "samples", stem + ".json")
+        with open(sample, "w") as f:
+            json.dump(ladder_description(shape), f, indent=2)
+            f.write("\n")
+        rel = "boards/{}.json".format(stem)
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "board_author", "board_author.py"), sample,
+                        os.path.join(CONTENT, rel)], check=True)
+        entries.append({"address": "Assets/Contents/Local/Boards/" + ladder_board(shape), "type": "StageBoard",
+                        "file": rel, "labels": ["boards"]})
+    ladder_tables()
     for name, make in STAGES.items():
         rel = "match/scenes/{}.json".format(name.lower())
         write(rel, make())

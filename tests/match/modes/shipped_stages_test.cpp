@@ -1,8 +1,9 @@
 // Every row of the shipped stage tables (the regular stages, the favour
 // missions' score stages, the witch world's stages): its scene is in the
 // catalogue under the scene folder, and the stage built from the row and
-// its mode's data row opens in its own mode, plays with the row's turns or
-// time and reaches its decision by taking the hint search's move each turn.
+// its mode's data row opens in its own mode and plays with the row's turns or
+// time; the first row of each reaches its decision by taking the hint
+// search's move each turn.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -93,6 +94,9 @@ TEST_P(ShippedStages, EveryRowOpensItsOwnSceneInItsModeAndPlaysToTheDecision) {
     if (MatchTurnModeBase* turn = play.Turn()) {
       EXPECT_EQ(turn->RemainTurn(), turns);
     }
+    // The ladder is long: the first row is played on to its decision here,
+    // a sample in the ladder test and every row by its check tool.
+    if (names.size() != 1) continue;
     std::string why;
     ASSERT_TRUE(play.Autoplay(&why)) << why;
     if (MatchTurnModeBase* turn = play.Turn()) {
@@ -104,11 +108,11 @@ TEST_P(ShippedStages, EveryRowOpensItsOwnSceneInItsModeAndPlaysToTheDecision) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ShippedStages,
-    ::testing::Values(TableCase{"regular", "stage_table.json", MatchModeType::REGULAR, MatchViewType::BASIC, 3},
+    ::testing::Values(TableCase{"regular", "stage_table.json", MatchModeType::REGULAR, MatchViewType::BASIC, 75},
                       TableCase{"favour_missions", "favor_mission_stage_table.json", MatchModeType::TIME_SCORE,
-                                MatchViewType::FAVOR_MISSION, 2},
+                                MatchViewType::FAVOR_MISSION, 5},
                       TableCase{"witch_world", "witch_world_stage_table.json", MatchModeType::REGULAR,
-                                MatchViewType::WITCH, 3}),
+                                MatchViewType::WITCH, 6}),
     [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
