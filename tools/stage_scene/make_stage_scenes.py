@@ -842,8 +842,8 @@ def main():
         write(rel, brick_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Brick_{}".format(n + 1),
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": guid(n)})
-    def unit_sprite(path, sprite, order=UNIT_ORDER, turned=True):
-        return sprite_child(path, sprite, order, turned=turned)
+    def unit_sprite(path, sprite, order=UNIT_ORDER, scale=1.0, offset=(0.0, 0.0, 0.0), turned=True):
+        return sprite_child(path, sprite, order, scale, offset, turned)
     for rel, address, g, doc in skill_content.files(unit_sprite, FLIGHT_ORDER):
         write(rel, doc)
         entries.append({"address": address, "type": "Prefab", "file": rel, "labels": ["match"], "guid": g})
