@@ -174,8 +174,13 @@ def config():
         {"type": "MatchMatchingCombo_UICtrl", "fields": {
             "m_countSprite": {"ref": "MatchNormalCfg/MatchingCombo/Sprite", "component": "MatchSprite"}}}],
         "children": [sprite_child("MatchNormalCfg/MatchingCombo/Sprite", "match/combo_1", POPUP_ORDER)]}
+    # The swap selection ring round the selected block, and the same ring in
+    # red where the assistant's skill was aimed at a cell it cannot take;
+    # both drawn over the blocks.
+    marks = [mark(name, colour) for name, colour in MARKS]
     fields = {"BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)],
               "MatchingComboEffectUI": {"ref": "MatchNormalCfg/MatchingCombo"}}
+    fields.update({name: {"ref": "MatchNormalCfg/" + name} for name, _ in MARKS})
     fields["PropType"] = [{"m_assetGUID": prop_guid(n), "m_subObjectName": ""} for n in range(len(PROPS))]
     fields["TowerType"] = [{"m_assetGUID": tower_guid(n), "m_subObjectName": ""} for n in range(len(TOWERS))]
     fields.update(skill_content.config_fields())
@@ -183,7 +188,17 @@ def config():
     fields.update(fixture_config())
     fields.update(ship_content.config_fields())
     return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}],
-                         "children": [popup]}]}
+                         "children": [popup] + marks}]}
+
+
+MARKS = [("SelectedMark", [1.0, 1.0, 1.0, 1.0]), ("AssistSkillInvalidMark", [1.0, 0.25, 0.2, 1.0])]
+
+
+def mark(name, colour):
+    path = "MatchNormalCfg/" + name + "/Sprite"
+    picture = sprite_child(path, "match/mirror_ball_ready_1", POPUP_ORDER, 1.1)
+    picture["components"][0]["fields"]["m_color"] = colour
+    return {"name": name, "active": False, "children": [picture]}
 
 
 # The block extensions, points, barrier and holes: their templates are
