@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/app/spawn/opal_auto_core.h"
 #include "match/logic/match_assist.h"
+#include "match/logic/match_config.h"
 #include "match/logic/match_game.h"
 #include "match_engine/flow/block/match_brick.h"
 #include "match_engine/board/barrier_helpers.h"
@@ -160,8 +162,14 @@ void MatchInputSwapLogic::end() {
     // The tap picks the assistant's target; it never starts a swap.
     unmark();
     auto* brick = dynamic_cast<MatchBrick*>(m_currentdBlock.Get());
-    if (brick != nullptr) brick->SetFocus();
     m_currentdBlock = nullptr;
+    if (brick != nullptr) {
+      // Remembered as the selection with the mark left hidden.
+      brick->SetFocus();
+      m_selectedBlock = brick;
+    } else {
+      showInvalidMark(cellOf({m_beginPos.x, m_beginPos.y}));
+    }
     assist->SetActiveAssistSkillBrick(brick);
     return;
   }
@@ -174,13 +182,59 @@ void MatchInputSwapLogic::end() {
   m_currentdBlock = nullptr;
 }
 
-void MatchInputSwapLogic::unmark() { m_selectedBlock = nullptr; }
+void MatchInputSwapLogic::SetMarks(platform::GameObject* markObj, platform::GameObject* invalidMarkObj) {
+  m_markObj = markObj;
+  m_assistSkillInvalidMarkObj = invalidMarkObj;
+  for (platform::GameObject* o : {markObj, invalidMarkObj}) {
+    if (o != nullptr) o->SetActive(false);
+  }
+}
+
+void MatchInputSwapLogic::unmark() {
+  if (platform::GameObject* markObj = m_markObj.Get()) {
+    markObj->SetActive(false);
+    const glm::vec3 at = markObj->WorldPosition();
+    markObj->SetWorldPosition({0.0f, at.y, 0.0f});
+  }
+  m_selectedBlock = nullptr;
+}
+
+void MatchInputSwapLogic::mark(MatchBlock& block) {
+  if (platform::GameObject* markObj = m_markObj.Get()) {
+    const glm::vec3 on = block.GetGameObject().WorldPosition();
+    markObj->SetWorldPosition({on.x, markObj->WorldPosition().y, on.z});
+    markObj->SetActive(true);
+  }
+  m_selectedBlock = &block;
+}
+
+namespace {
+platform::Routine ShowForASecond(platform::Ref<platform::GameObject> object) {
+  if (platform::GameObject* o = object.Get()) o->SetActive(true);
+  co_yield platform::WaitForSeconds{1.0f};
+  if (platform::GameObject* o = object.Get()) o->SetActive(false);
+}
+}  // namespace
+
+void MatchInputSwapLogic::showInvalidMark(const CPoint& cell) {
+  IMatchBoard* board = __LOGIC_::Board();
+  CGrid* grid = board != nullptr && cell.IsValid() ? board->Item(cell) : nullptr;
+  MatchGridUnit* unit = grid != nullptr ? grid->Item(MatchUnitLayer::PLAYGROUND) : nullptr;
+  platform::GameObject* invalid = m_assistSkillInvalidMarkObj.Get();
+  if (unit == nullptr || invalid == nullptr) return;
+  const glm::vec3 on = unit->GetGameObject().WorldPosition();
+  const platform::GameObject* markObj = m_markObj.Get();
+  const float height = markObj != nullptr ? markObj->WorldPosition().y : invalid->WorldPosition().y;
+  invalid->SetWorldPosition({on.x, height, on.z});
+  platform::StopRoutine(m_invalidMarkCO);
+  m_invalidMarkCO = platform::StartRoutine(m_owner, ShowForASecond(platform::Ref<platform::GameObject>(invalid)));
+}
 
 void MatchInputSwapLogic::selectFirst() {
   MatchBlock* current = m_currentdBlock.Get();
   if (current != nullptr && current->IsAvailableSwap()) {
     current->SetFocus();
-    m_selectedBlock = current;
+    mark(*current);
     return;
   }
   unmark();
@@ -205,7 +259,7 @@ void MatchInputSwapLogic::selectSecond(const CPoint& cell, MatchBlock& selected)
   if (!neighbour) {
     if (b != nullptr) {
       b->SetFocus();
-      m_selectedBlock = b;
+      mark(*b);
     } else {
       unmark();
     }
@@ -316,8 +370,14 @@ void MatchInput::RemeasureSwipe() {
 void MatchInput::initialize() {
   const float sqr = MeasureSwipeLength();
   const float h = MatchGame::TouchOffsetAngle / 2.0f;
-  m_logicTable[0] = std::make_unique<MatchInputSwapLogic>(*this, sqr, h, 90.0f - h, 90.0f + h, 180.0f - h,
-                                                          m_EnablePendingSwap);
+  auto swap = std::make_unique<MatchInputSwapLogic>(*this, sqr, h, 90.0f - h, 90.0f + h, 180.0f - h,
+                                                    m_EnablePendingSwap);
+  const MatchConfig* config = MatchGame::CFG();
+  const auto spawn = [this](const platform::Ref<platform::GameObject>& origin) {
+    return origin.Get() != nullptr ? OpalAuto::Spawn(origin.Get(), GetGameObject()) : nullptr;
+  };
+  if (config != nullptr) swap->SetMarks(spawn(config->SelectedMark), spawn(config->AssistSkillInvalidMark));
+  m_logicTable[0] = std::move(swap);
   m_logicTable[1] = std::make_unique<MatchInputItemActionLogic>(*this);
   SetMode(kPointKindCount);
 }

@@ -16,6 +16,7 @@
 #include "match_engine/board/match_point.h"
 #include "match_engine/board/unit_templates.h"
 #include "platform/object/ref.h"
+#include "platform/routine/routine.h"
 
 class MatchBlock;
 class MatchInput;
@@ -99,12 +100,19 @@ class MatchInputSwapLogic final : public IMatchInputLogic {
   float Left() const { return m_left; }
   float Right() const { return m_Right; }
   float Down() const { return m_down; }
+  // The selection mark and the assistant's invalid-cell mark, spawned hidden
+  // from the match configuration; either may be missing.
+  void SetMarks(platform::GameObject* markObj, platform::GameObject* invalidMarkObj);
+  platform::GameObject* MarkObj() const { return m_markObj.Get(); }
+  platform::GameObject* InvalidMarkObj() const { return m_assistSkillInvalidMarkObj.Get(); }
 
  private:
   void begin(const glm::vec2& position);
   void end();
   void moved(MatchBlock& block, const glm::vec2& position);
   void unmark();
+  void mark(MatchBlock& block);
+  void showInvalidMark(const CPoint& cell);
   void selectFirst();
   void selectSecond(const CPoint& cell, MatchBlock& selected);
   void request(MatchBlock* first, MatchBlock* second);
@@ -115,6 +123,9 @@ class MatchInputSwapLogic final : public IMatchInputLogic {
   MatchInput& m_owner;
   platform::Ref<MatchBlock> m_selectedBlock;
   platform::Ref<MatchBlock> m_currentdBlock;
+  platform::Ref<platform::GameObject> m_markObj;
+  platform::Ref<platform::GameObject> m_assistSkillInvalidMarkObj;
+  platform::RoutineHandle m_invalidMarkCO;
   glm::vec3 m_beginPos{0.0f};
   float m_sqrDetectLength;
   float m_up;

@@ -12,6 +12,7 @@
 #include "match/logic/skill_projectile_res.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/flow/block/block_movement.h"
+#include "match_engine/board/match_tile.h"
 #include "match_engine/flow/block/match_dummy.h"
 #include "match_engine/flow/features/match_ship.h"
 #include "match_engine/flow/stage/engine_state.h"
@@ -305,6 +306,7 @@ platform::Routine PomeloLogic::Co_QuitLogic() {
   co_yield platform::WaitForSeconds{0.2f};
   co_yield platform::WaitForEndOfFrame{};
   __LOGIC_::AllGridUnitsVanish();
+  if (MatchTileMap::IsExist()) MatchTileMap::Ext()->HideTileMap();
   if (platform::GameObject* grid = world.FindRootObject(GetGameObject().Scene(), "Grid")) grid->SetActive(false);
 }
 

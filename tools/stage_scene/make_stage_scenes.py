@@ -175,8 +175,13 @@ def config():
         {"type": "MatchMatchingCombo_UICtrl", "fields": {
             "m_countSprite": {"ref": "MatchNormalCfg/MatchingCombo/Sprite", "component": "MatchSprite"}}}],
         "children": [sprite_child("MatchNormalCfg/MatchingCombo/Sprite", "match/combo_1", POPUP_ORDER)]}
+    # The swap selection ring round the selected block, and the same ring in
+    # red where the assistant's skill was aimed at a cell it cannot take;
+    # both drawn over the blocks.
+    marks = [mark(name, colour) for name, colour in MARKS]
     fields = {"BrickType": [{"m_assetGUID": guid(n), "m_subObjectName": ""} for n in range(7)],
               "MatchingComboEffectUI": {"ref": "MatchNormalCfg/MatchingCombo"}}
+    fields.update({name: {"ref": "MatchNormalCfg/" + name} for name, _ in MARKS})
     fields["PropType"] = [{"m_assetGUID": prop_guid(n), "m_subObjectName": ""} for n in range(len(PROPS))]
     fields["TowerType"] = [{"m_assetGUID": tower_guid(n), "m_subObjectName": ""} for n in range(len(TOWERS))]
     fields.update(skill_content.config_fields())
@@ -184,7 +189,17 @@ def config():
     fields.update(fixture_config())
     fields.update(ship_content.config_fields())
     return {"objects": [{"name": "MatchNormalCfg", "components": [{"type": "MatchConfig", "fields": fields}],
-                         "children": [popup]}]}
+                         "children": [popup] + marks}]}
+
+
+MARKS = [("SelectedMark", [1.0, 1.0, 1.0, 1.0]), ("AssistSkillInvalidMark", [1.0, 0.25, 0.2, 1.0])]
+
+
+def mark(name, colour):
+    path = "MatchNormalCfg/" + name + "/Sprite"
+    picture = sprite_child(path, "match/mirror_ball_ready_1", POPUP_ORDER, 1.1)
+    picture["components"][0]["fields"]["m_color"] = colour
+    return {"name": name, "active": False, "children": [picture]}
 
 
 # The block extensions, points, barrier and holes: their templates are
@@ -468,6 +483,128 @@ def opening_problem(board, cell_info):
     return "no swap that makes a match"
 
 
+def _matched_at(g, p):
+    """The cells of the lines of three or more and the 2 by 2 squares of
+    one colour through cell `p`; an unknown cell (None) matches nothing."""
+    v = g.get(p)
+    if v is None:
+        return set()
+    r, c = p
+    cells = set()
+    for dr, dc in ((0, 1), (1, 0)):
+        run = [p]
+        for step in (1, -1):
+            q = (r + step * dr, c + step * dc)
+            while g.get(q) == v:
+                run.append(q)
+                q = (q[0] + step * dr, q[1] + step * dc)
+        if len(run) >= 3:
+            cells.update(run)
+    for dr in (-1, 1):
+        for dc in (-1, 1):
+            square = [p, (r + dr, c), (r, c + dc), (r + dr, c + dc)]
+            if all(g.get(q) == v for q in square):
+                cells.update(square)
+    return cells
+
+
+def _swapped(g, swap):
+    a, b = swap
+    g = dict(g)
+    g[a], g[b] = g[b], g[a]
+    return g, _matched_at(g, a) | _matched_at(g, b)
+
+
+def _swaps(g):
+    """Every swap of two neighbouring cells that makes a match, known cells only."""
+    found = []
+    for (r, c) in sorted(g):
+        for other in ((r, c + 1), (r + 1, c)):
+            if other in g and g[(r, c)] is not None and g[other] is not None and g[(r, c)] != g[other] and \
+                    _swapped(g, ((r, c), other))[1]:
+                found.append(((r, c), other))
+    return found
+
+
+def _after(board, g, swap):
+    """The board after `swap` and its matches cleared once: in each run of
+    open cells of a column the cells above a cleared one fall into it and
+    what comes in from above is unknown."""
+    g, cleared = _swapped(g, swap)
+    rows, cols = BOARD_SIZES[board]
+    after = {}
+    for c in range(cols):
+        run = []
+        for r in range(rows + 1):
+            if r < rows and (r, c) in g:
+                run.append((r, c))
+                continue
+            kept = [g[p] for p in run if p not in cleared]
+            values = [None] * (len(run) - len(kept)) + kept
+            after.update(zip(run, values))
+            run = []
+    return after
+
+
+SPARE_MOVES = 3
+
+
+def spare_moves(board, cell_info):
+    """The opening with, when some run of the first `SPARE_MOVES` + 1 moves
+    would leave the settled board with no swap that makes a match (counting
+    only the bricks the opening placed), colours copied down a column far
+    from those moves (a colour two and three cells below its own) until
+    none does. A stage whose opening lets go of its only move right away is
+    shuffled after the player's first match."""
+    rows, cols = BOARD_SIZES[board]
+    closed = closed_cells(board)
+
+    def grid_of(info):
+        return {(r, c): info(r, c)["m_type"] for r in range(rows) for c in range(cols) if (r, c) not in closed}
+
+    def reach(g, depth):
+        # How many moves in a row the board is sure to offer, up to `depth`.
+        moves = _swaps(g)
+        if not moves or depth == 1:
+            return 1 if moves else 0
+        return 1 + min(reach(_after(board, g, m), depth - 1) for m in moves)
+
+    def shortfall(info):
+        # The moves missing after the worst first move, then after all of them.
+        g = grid_of(info)
+        missing = [SPARE_MOVES - reach(_after(board, g, m), SPARE_MOVES) for m in _swaps(g)]
+        return max(missing, default=SPARE_MOVES), sum(missing)
+
+    def copied(info, cells):
+        def with_copies(r, c):
+            cell = info(r, c)
+            return dict(cell, m_type=cells[(r, c)]) if (r, c) in cells else cell
+        return with_copies
+
+    info = cell_info
+    for _ in range(12):
+        short = shortfall(info)
+        if short[0] == 0:
+            return info
+        g = grid_of(info)
+        moved = {p[1] for m in _swaps(g) for p in m}
+        # The columns farthest from the first moves, the bottom first.
+        order = sorted(((r, c) for c in range(cols) for r in range(rows - 4, -1, -1)),
+                       key=lambda p: (-min(abs(p[1] - m) for m in moved), -p[0], p[1]))
+        for r, c in order:
+            spots = [(r + n, c) for n in range(4)]
+            if any(p in closed for p in spots):
+                continue
+            colour = info(r, c)["m_type"]
+            trial = copied(info, {(r + 2, c): colour, (r + 3, c): colour})
+            if opening_problem(board, trial) is None and shortfall(trial) < short:
+                info = trial
+                break
+        else:
+            break
+    raise AssertionError(board + ": a first move strands the board")
+
+
 def opening(board, a, b, k):
     """The linear opening of `linear_colours`; when it holds no swap that
     makes a line, a colour of the middle row is copied two and three cells
@@ -475,7 +612,7 @@ def opening(board, a, b, k):
     has a first move (a swap of its first cell with the next)."""
     plain = linear_colours(a, b, k)
     if opening_problem(board, plain) is None:
-        return plain
+        return spare_moves(board, plain)
     rows, cols = BOARD_SIZES[board]
     for r in [rows // 2] + [n for n in range(rows) if n != rows // 2]:
         for c in range(cols - 3):
@@ -483,7 +620,7 @@ def opening(board, a, b, k):
             info = linear_colours(a, b, k, {(r, c + 2): colour, (r, c + 3): colour})
             if not {(r, c), (r, c + 1), (r, c + 2), (r, c + 3)} & closed_cells(board) and \
                     opening_problem(board, info) is None:
-                return info
+                return spare_moves(board, info)
     raise AssertionError(board + ": no opening plays")
 
 
@@ -687,7 +824,7 @@ def showcase_units():
 
 
 STAGES = {  # scene name: its stage
-    "Stage_0001": lambda: stage("Stage9x9", fixed_colours(STAGE_0001_FIXED)),
+    "Stage_0001": lambda: stage("Stage9x9", spare_moves("Stage9x9", fixed_colours(STAGE_0001_FIXED))),
     "Stage_Merge4": lambda: stage("Stage9x9", fixed_colours(MERGE4_FIXED)),
     # BRICK_1 is a main type at every try once the odds count (one in 1).
     "Stage_MainType": lambda: stage("Stage9x9", main_type_cells, [1, 0, 0, 0, 0, 0, 0]),
@@ -956,8 +1093,8 @@ def main():
         write(rel, brick_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Brick_{}".format(n + 1),
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": guid(n)})
-    def unit_sprite(path, sprite, order=UNIT_ORDER, turned=True):
-        return sprite_child(path, sprite, order, turned=turned)
+    def unit_sprite(path, sprite, order=UNIT_ORDER, scale=1.0, offset=(0.0, 0.0, 0.0), turned=True):
+        return sprite_child(path, sprite, order, scale, offset, turned)
     for rel, address, g, doc in skill_content.files(unit_sprite, FLIGHT_ORDER):
         write(rel, doc)
         entries.append({"address": address, "type": "Prefab", "file": rel, "labels": ["match"], "guid": g})

@@ -98,7 +98,7 @@ def files(sprite_child, flight_order):
 
     def flight(sprite, turned=True):
         # A missile turns its picture's parent into the board's plane itself.
-        return lambda path: sprite_child(path, sprite, flight_order, turned)
+        return lambda path: sprite_child(path, sprite, flight_order, turned=turned)
     for n in range(len(SKILLS)):
         out.append(("match/prefabs/skill_{}.json".format(n), PREFABS + SKILLS[n][0], guid(1, n),
                     skill(n, sprite_child)))
@@ -136,17 +136,25 @@ def effect(name, picture):
                          "children": [picture]}]}
 
 
+# The notice's arrow stands on the edge the flow leaves its cell by, between
+# the cell's piece and the next one, small enough to cover neither.
+PATH_NOTICE_SCALE = 0.4
+PATH_NOTICE_OFFSET = (0.0, 0.0, -0.5)
+
+
 def path_notice(name, sprite, sprite_child, order):
     """The notice of one path cell: an arrow that the path walk turns along
     the flow (it turns the effect's particle system, which carries the
-    picture) and that lasts the system's duration."""
+    picture, drawn pointing down the board) and that lasts the system's
+    duration."""
     return {"objects": [{
         "name": name, "active": False,
         "components": [{"type": "PomeloFXController",
                         "fields": {"m_particleSystem": {"ref": name + "/Turn", "component": "ParticleSystem"}}}],
         "children": [{"name": "Turn",
                       "components": [{"type": "ParticleSystem", "fields": {"m_duration": PATH_NOTICE_SECONDS}}],
-                      "children": [sprite_child(name + "/Turn/Sprite", sprite, order)]}]}]}
+                      "children": [sprite_child(name + "/Turn/Sprite", sprite, order, PATH_NOTICE_SCALE,
+                                                PATH_NOTICE_OFFSET)]}]}]}
 
 
 def snake(name):

@@ -164,11 +164,13 @@ def hud(root, family="Basic"):
     option_btn = button(root, "OptionBtn", top(350, 110, 110, x=455), style="yellow", icon="T_GUI_Icon_Settings")
     booster_bar = root.child("BoosterBar", rect((0.5, 0), (0.5, 0), (110, 170), (700, 220)))
     slots = [booster_slot(booster_bar, i, -230 + 230 * i) for i in range(3)]
-    desc = panel(root, "BoosterDesc", rect((0.5, 0), (0.5, 0), (0, 330), (760, 90)), "T_GUI_Panel_Dark",
+    # The selected booster's name over what it does; the bar fills both in.
+    desc = panel(root, "BoosterDesc", rect((0.5, 0), (0.5, 0), (0, 350), (760, 130)), "T_GUI_Panel_Dark",
                  raycast=False, active=False)
-    label(desc, "Label", fill(8), "ID_STAGE_BOOSTER_USE", 34, CREAM)
+    desc_name = label(desc, "Name", at(0, 30, 720, 50), "ID_BOOSTER_SWAP_NAME", 38, GOLD)
+    desc_text = label(desc, "Label", at(0, -26, 720, 60), "ID_BOOSTER_SWAP_DESC", 32, CREAM)
     booster_bar.add("MatchBoosterActive_UICtrl", ActhvesType=BOOSTERS, BoosterPiece=[s.ref("MatchBoosterActivePiece_UICtrl") for s in slots],
-                    DescPanel=desc.ref())
+                    DescPanel=desc.ref(), DescName=desc_name.ref("Text"), DescText=desc_text.ref("Text"))
     spheres = panel(root, "MagicSpheres", rect((0, 0), (0, 0), (125, 170), (210, 200)), "T_GUI_Panel_Row")
     gauges = [icon(spheres, "Gauge%d" % i, at(-60 + 60 * i, 40, 50, 50), "T_GUI_Icon_Star", GOLD) for i in range(3)]
     sphere_count = label(spheres, "Count", at(-20, -50, 120, 50), size=40, color=INK)

@@ -1,5 +1,6 @@
 #include "match/screens/hud/match_booster_bar.h"
 
+#include "framework/foundation/localization/localized_text.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_assist.h"
@@ -149,8 +150,19 @@ void MatchBoosterActive_UICtrl::onClickedPiece(int index) {
   if (m_onSelected) m_onSelected(index);
   SetInputMode(static_cast<int>(kind));
   TellMode(static_cast<int>(kind));
-  if (platform::GameObject* desc = DescPanel.Get()) desc->SetActive(true);
+  showDescription(kind);
   m_selectedIndex = index;
+}
+
+void MatchBoosterActive_UICtrl::showDescription(PointKind kind) {
+  static const TableDic<PointKind, PersistentBoosterInfo> kNoTable;
+  const auto& table = PomeloGame::__IsExist() ? PomeloGame::BoosterActiveTBL() : kNoTable;
+  if (table && table->contains(kind)) {
+    const PersistentBoosterInfo& row = table->at(kind);
+    if (platform::Text* name = DescName.Get()) LocalizedText_Helper::SetText(*name, row.Name);
+    if (platform::Text* desc = DescText.Get()) LocalizedText_Helper::SetText(*desc, row.Desc);
+  }
+  if (platform::GameObject* desc = DescPanel.Get()) desc->SetActive(true);
 }
 
 void MatchBoosterActive_UICtrl::pieceCancel() {

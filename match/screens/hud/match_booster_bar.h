@@ -63,7 +63,11 @@ class MatchBoosterActive_UICtrl : public platform::Component {
   std::vector<PointKind> ActhvesType;
   std::vector<platform::Ref<MatchBoosterActivePiece_UICtrl>> BoosterPiece;
   platform::Ref<platform::GameObject> DescPanel;
-  FIELDS(ActhvesType, BoosterPiece, DescPanel)
+  // The description panel's two lines: the selected booster's name and what
+  // it does, from the booster table's localised keys.
+  platform::Ref<platform::Text> DescName;
+  platform::Ref<platform::Text> DescText;
+  FIELDS(ActhvesType, BoosterPiece, DescPanel, DescName, DescText)
 
   // The selected booster was applied (through the main view).
   void OnUsedBooster();
@@ -79,6 +83,7 @@ class MatchBoosterActive_UICtrl : public platform::Component {
 
  private:
   void onClickedPiece(int index);
+  void showDescription(PointKind kind);
 
   VoidDelegate<int> m_onSelected;
   UserPointContainer* m_myPoints = nullptr;

@@ -344,3 +344,41 @@ TEST_F(Assistant, TheTurtleCostumeNeverChargesAndFlagsNoBrickColour) {
   EXPECT_FALSE(assist->IsReadyUIShown());
   EXPECT_EQ(panel.text(), "-");
 }
+
+// The skill aimed at a cell without a brick: the invalid-cell mark shows on
+// that cell's unit, at the selection mark's height, for a second.
+TEST_F(Assistant, ATapOnACellWithoutABrickShowsTheInvalidMarkThereForASecond) {
+  MatchRegularAssist_Basic* assist = open();
+  ASSERT_NE(assist, nullptr);
+  Panel panel(s.world);
+  s.runtime.Step(1);
+  auto info = std::make_shared<CSkillSpawnInfo>(static_cast<int>(MatchSkillType::BOMB), SpawnUnitFlag::NONE,
+                                                CMatchBlockExtInfos{});
+  ASSERT_NE(PomeloUnitBuilder::Ext()->Build({2, 2}, info, true), nullptr);
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  const CDamageInfoPtr dmg = MatchDMG::GEN().Generate(MatchDamageType::MATCH);
+  for (int i = 0; i < 50; ++i) assist->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
+  panel.ui->activeAssistSkill.Get()->OnClick().Invoke();
+  ASSERT_TRUE(assist->isActivating);
+  auto* input = s.logic->GetGameObject().GetComponent<MatchInput>();
+  ASSERT_NE(input, nullptr);
+  MatchInputSwapLogic* swap = input->SwapLogic();
+  platform::GameObject* invalid = swap->InvalidMarkObj();
+  ASSERT_NE(invalid, nullptr);
+  ASSERT_NE(swap->MarkObj(), nullptr);
+  EXPECT_FALSE(invalid->ActiveSelf());
+
+  s.Swipe(2, 2, {0.0f, 0.0f});
+  EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 0) << "no brick, no conversion";
+  EXPECT_EQ(swap->SelectedBlock(), nullptr);
+  EXPECT_FALSE(swap->MarkObj()->ActiveSelf());
+  ASSERT_TRUE(invalid->ActiveSelf());
+  const glm::vec3 unit = s.board->Item(2, 2)->Item(MatchUnitLayer::PLAYGROUND)->GetGameObject().WorldPosition();
+  EXPECT_FLOAT_EQ(invalid->WorldPosition().x, unit.x);
+  EXPECT_FLOAT_EQ(invalid->WorldPosition().z, unit.z);
+  EXPECT_FLOAT_EQ(invalid->WorldPosition().y, swap->MarkObj()->WorldPosition().y);
+  const double shownAt = platform::Time::GameTime();
+  while (invalid->ActiveSelf() && platform::Time::GameTime() - shownAt < 2.0) s.runtime.Step(1);
+  EXPECT_FALSE(invalid->ActiveSelf());
+  EXPECT_NEAR(platform::Time::GameTime() - shownAt, 1.0, 0.05) << "shown for a second";
+}

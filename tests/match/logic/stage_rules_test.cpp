@@ -30,9 +30,19 @@ TEST_F(StageRules, ADelayedSpawnClosesItsCellAndKeepsTheBoardUnsettledUntilItRun
   CGrid* cell = s.board->Item(8, 0);
   MatchBrick* before = s.BrickAt(8, 0);
   ASSERT_NE(before, nullptr);
-  ASSERT_EQ(before->UnitType(), 2);
+  // A colour of neither the brick there nor its neighbours: the new brick
+  // shows and makes no match.
+  int colour = 0;
+  const auto nextTo = [&s = this->s](int row, int col, int type) {
+    const MatchBrick* brick = s.BrickAt(row, col);
+    return brick != nullptr && brick->UnitType() == type;
+  };
+  while (colour == before->UnitType() || nextTo(7, 0, colour) || nextTo(8, 1, colour) || nextTo(6, 0, colour) ||
+         nextTo(8, 2, colour)) {
+    ++colour;
+  }
   const double start = platform::Time::GameTime();
-  builder->SpawnUnit(0.5f, cell, std::make_shared<CBrickSpawnInfo>(3, SpawnUnitFlag::NONE));
+  builder->SpawnUnit(0.5f, cell, std::make_shared<CBrickSpawnInfo>(colour, SpawnUnitFlag::NONE));
   EXPECT_TRUE(cell->IsFlagON(MatchGridFlag::NO_ENTRY_REF));
   EXPECT_EQ(builder->SpareSpawnUnitJobs(), 7) << "the job comes from the pool";
   bool settled = false;
@@ -45,7 +55,7 @@ TEST_F(StageRules, ADelayedSpawnClosesItsCellAndKeepsTheBoardUnsettledUntilItRun
   ASSERT_GE(s.StepUntilSettled(), 0);
   EXPECT_TRUE(cell->IsFlagOFF(MatchGridFlag::NO_ENTRY_REF));
   ASSERT_NE(s.BrickAt(8, 0), nullptr);
-  EXPECT_EQ(s.BrickAt(8, 0)->UnitType(), 3) << "built with force over the old brick";
+  EXPECT_EQ(s.BrickAt(8, 0)->UnitType(), colour) << "built with force over the old brick";
   EXPECT_EQ(builder->SpareSpawnUnitJobs(), 8) << "the job went back";
   EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 81);
 }

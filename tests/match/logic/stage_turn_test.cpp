@@ -3,6 +3,7 @@
 // follows the projectiles, the spawners refill, and the stage ends clean.
 #include <gtest/gtest.h>
 
+#include "match_engine/board/match_tile.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
 
 using pomelo_stage::CPomeloStage;
@@ -104,4 +105,56 @@ TEST_F(StageTurn, QuittingVanishesEveryBlockAndUnloadingLeavesTheResourcesEmpty)
   EXPECT_TRUE(PomeloUnitRes::IsReady());
   EXPECT_FALSE(PomeloUnitRes::Brick().IsRegistered(3));
   EXPECT_EQ(PomeloUnitRes::Brick().GoalPool(3), nullptr);
+}
+
+// A stage with floor tiles: the quit routine hides the tile map with the blocks.
+TEST(StageQuit, QuittingHidesTheTileMap) {
+  pomelo_stage::Options options;
+  options.scene = "Stage_Obstacles01";
+  CPomeloStage s(options);
+  ASSERT_TRUE(s.Open());
+  ASSERT_GE(s.StepUntilPlaying(), 0);
+  ASSERT_TRUE(MatchTileMap::IsExist());
+  platform::GameObject* grid = MatchTileMap::Ext()->MatchGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->ActiveInHierarchy());
+  platform::RoutineHandle quit = platform::StartRoutine(*s.logic, s.logic->Co_QuitLogic());
+  for (int i = 0; i < 30 && !quit.IsDone(); ++i) s.runtime.Step(1);
+  ASSERT_TRUE(quit.IsDone());
+  EXPECT_FALSE(grid->ActiveSelf()) << "the tile map went with the blocks";
+}
+
+// The swap selection shows: a tapped block wears the configuration's mark,
+// a tap on a far block moves it there, and the swap with a neighbour takes
+// it away, back to the board's origin at its own height.
+TEST_F(StageTurn, TheSelectionMarkFollowsTheSelectedBlockAndGoesWithTheSwap) {
+  auto* input = s.logic->GetGameObject().GetComponent<MatchInput>();
+  ASSERT_NE(input, nullptr);
+  MatchInputSwapLogic* swap = input->SwapLogic();
+  ASSERT_NE(swap, nullptr);
+  platform::GameObject* mark = swap->MarkObj();
+  ASSERT_NE(mark, nullptr) << "spawned from the shipped configuration";
+  ASSERT_NE(swap->InvalidMarkObj(), nullptr);
+  EXPECT_FALSE(mark->ActiveSelf());
+  EXPECT_FALSE(swap->InvalidMarkObj()->ActiveSelf());
+  const float height = mark->WorldPosition().y;
+  const auto expectOn = [&](int row, int col) {
+    const glm::vec3 block = s.BrickAt(row, col)->GetGameObject().WorldPosition();
+    EXPECT_TRUE(mark->ActiveSelf()) << row << "," << col;
+    EXPECT_FLOAT_EQ(mark->WorldPosition().x, block.x);
+    EXPECT_FLOAT_EQ(mark->WorldPosition().z, block.z);
+    EXPECT_FLOAT_EQ(mark->WorldPosition().y, height) << "the mark keeps its own height";
+  };
+  s.Swipe(4, 3, {0.0f, 0.0f});
+  ASSERT_EQ(swap->SelectedBlock(), s.BrickAt(4, 3));
+  expectOn(4, 3);
+  s.Swipe(0, 0, {0.0f, 0.0f});
+  ASSERT_EQ(swap->SelectedBlock(), s.BrickAt(0, 0)) << "a far tap moves the selection";
+  expectOn(0, 0);
+  s.Swipe(0, 1, {0.0f, 0.0f});
+  EXPECT_EQ(swap->SelectedBlock(), nullptr) << "the neighbour's tap asked for the swap";
+  EXPECT_FALSE(mark->ActiveSelf());
+  EXPECT_FLOAT_EQ(mark->WorldPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(mark->WorldPosition().z, 0.0f);
+  EXPECT_FLOAT_EQ(mark->WorldPosition().y, height);
 }

@@ -4,6 +4,7 @@
 // stands for every view and the assistant, recording what the mode tells
 // them. Shared by the tests and the benchmarks; knows nothing of the test
 // framework.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ class CRecordingViews final : public platform::Component,
   void OnBoosterAction() override { ++boosterActions; }
   void StartShuffleUI(const VoidDelegate<>& callback) override {
     ++shuffles;
+    if (onShuffle) onShuffle();
     if (callback) callback();
   }
   bool ConsumeMagicSpheres() override {
@@ -66,6 +68,8 @@ class CRecordingViews final : public platform::Component,
   void UpdateComboUI(int, int, const glm::vec3&) override {}
 
   int plays = 0, successes = 0, fails = 0, aborts = 0, boosterActions = 0, shuffles = 0, spheres = 0;
+  // Called as each shuffle is asked for, before it is made.
+  std::function<void()> onShuffle;
   bool goalClear = false;
   std::string finalScore;
   std::vector<int> turnsShown;

@@ -256,7 +256,10 @@ TEST_F(Firing, AMirrorBallShowsItsReadyEffectOnItselfFromTheReadyStartUntilItsRu
   ASSERT_TRUE(made && shown && gone);
   const double total = 0.4 + MatchGame::MirrorballLap(count) * count + 2.0 + 3.0;
   EXPECT_NEAR(*shown - *made, 0.4, kFrame + 1e-4);
-  EXPECT_NEAR(*gone - *made, total, kFrame + 1e-4) << "gone when the ball's run ends";
+  // The run's three waits (the last hit, the ready delay, the end delay)
+  // each end on a frame, so each may end up to a frame late; a lap off by
+  // one brick would be six frames or more.
+  EXPECT_NEAR(*gone - *made, total, 3 * kFrame + 1e-4) << "gone when the ball's run ends";
   ExpectAllReturned();
 }
 

@@ -127,4 +127,42 @@ TEST_F(HudDrawnWithAssistant, ASkillsCutInShowsTheAssistantsFigureInItsBandThenB
   EXPECT_FALSE(figure.ActiveSelf());
 }
 
+// Every booster in stock: the description panel over the bar names the
+// selected booster and says what it does, each from its own row.
+class HudDrawnWithBoosters : public HudDrawn {
+ protected:
+  void BeforeStage() override {
+    PomeloGame::MyPoints().Set(PointKind::BOOSTER_ONE_HIT, 1);
+    PomeloGame::MyPoints().Set(PointKind::BOOSTER_S_SPHERE_HIT, 1);
+  }
+};
+
+TEST_F(HudDrawnWithBoosters, EachSelectedBoosterShowsItsOwnNameAndDescription) {
+  MatchBoosterActive_UICtrl& bar = *view->MainUI()->m_boosterPanel.Get();
+  ASSERT_NE(bar.DescName.Get(), nullptr);
+  ASSERT_NE(bar.DescText.Get(), nullptr);
+  const struct {
+    const char* name;
+    const char* desc;
+  } kShown[] = {{"ID_BOOSTER_SWAP_NAME", "ID_BOOSTER_SWAP_DESC"},
+                {"ID_BOOSTER_ONE_HIT_NAME", "ID_BOOSTER_ONE_HIT_DESC"},
+                {"ID_BOOSTER_S_SPHERE_HIT_NAME", "ID_BOOSTER_S_SPHERE_HIT_DESC"}};
+  // The stage runs without the language tables here, so each line shows the
+  // key of the booster table's row; the game shows its words.
+  for (int i = 2; i >= 0; --i) {
+    Click(drawn_kit::Centre(bar.BoosterPiece[static_cast<std::size_t>(i)]->GetGameObject(), 1280));
+    ASSERT_EQ(bar.SelectedIndex(), i);
+    EXPECT_TRUE(bar.DescPanel->ActiveInHierarchy());
+    EXPECT_EQ(bar.DescName->GetText(), kShown[i].name) << "slot " << i;
+    EXPECT_EQ(bar.DescText->GetText(), kShown[i].desc) << "slot " << i;
+    if (i == 1) {
+      backend->DrawScene();
+      const std::filesystem::path out = std::filesystem::current_path() / "render_actual" / "hud_booster_desc.png";
+      std::filesystem::create_directories(out.parent_path());
+      std::string error;
+      EXPECT_TRUE(backend->SavePng(out.string(), &error)) << error;
+    }
+  }
+}
+
 }  // namespace
