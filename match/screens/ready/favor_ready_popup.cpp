@@ -218,21 +218,34 @@ platform::Routine FavorMissionReadyPopup_UICtrl::co_loadRankingResources() {
   if (!m_badgeAtlasAsset) {
     m_badgeAtlasAsset = OpalRes::GetAssetT<platform::SpriteAtlas>(kBadgeAtlas);
     while (m_badgeAtlasAsset && !m_badgeAtlasAsset->IsDone()) co_yield platform::WaitNextFrame{};
-    if (m_badgeAtlasAsset) s_badgeAtlas = m_badgeAtlasAsset->AssetT();
+    if (m_badgeAtlasAsset) s_badgeAtlas = platform::Ref<platform::SpriteAtlas>(m_badgeAtlasAsset->AssetT());
   }
+  // An item the game's item table does not know has no template to ask
+  // for (the offline server's made-up rankers wear such items): its row
+  // shows the plain name.
+  const auto known = [](std::uint32_t uid) {
+    return !PomeloGame::__IsExist() || !PomeloGame::ItemTBL() || PomeloGame::ItemTBL()->contains(uid);
+  };
   std::vector<std::uint32_t> effects;
-  if (m__myRankData) effects.push_back(m__myRankData->m_nameEffectUID);
+  if (m__myRankData && known(m__myRankData->m_nameEffectUID)) effects.push_back(m__myRankData->m_nameEffectUID);
   if (m__rankings) {
-    for (const CFavorMissionRankingData& row : *m__rankings) effects.push_back(row.m_nameEffectUID);
+    for (const CFavorMissionRankingData& row : *m__rankings) {
+      if (known(row.m_nameEffectUID)) effects.push_back(row.m_nameEffectUID);
+    }
   }
   const std::shared_ptr<CProfileDecorationAssets> assets = m_nameEffectAssets;
   co_yield assets->Load(effects, {});
 }
 
+void FavorMissionReadyPopup_UICtrl::onDestroy() {
+  releaseRankingResources();
+  PomeloPopupUIOpalComponent::onDestroy();
+}
+
 void FavorMissionReadyPopup_UICtrl::releaseRankingResources() {
   if (m_badgeAtlasAsset) m_badgeAtlasAsset->Dispose();
   m_badgeAtlasAsset.reset();
-  s_badgeAtlas = nullptr;
+  s_badgeAtlas = {};
   if (s_nameEffectAssets == m_nameEffectAssets) s_nameEffectAssets.reset();
   m_nameEffectAssets->Release();
 }

@@ -171,13 +171,16 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   // The ranking rows' badge icons and name-effect templates of the open
   // popup; none while no popup holds them.
   static constexpr const char* kBadgeAtlas = "Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_Badge_Item Icon";
-  static const platform::SpriteAtlas* BadgeAtlas() { return s_badgeAtlas; }
+  static const platform::SpriteAtlas* BadgeAtlas() { return s_badgeAtlas.Get(); }
   static const std::shared_ptr<CProfileDecorationAssets>& NameEffectAssets() { return s_nameEffectAssets; }
 
  protected:
   void initialize() override;
   void enable() override;
   void disable() override;
+  // The ranking's atlas and templates go with the popup, also when its
+  // scene takes it without the stack's drop.
+  void onDestroy() override;
 
  private:
   static platform::Routine co_requestRank();
@@ -199,7 +202,9 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   static inline std::optional<std::vector<CFavorMissionRankingData>> m__rankings;
   static inline platform::UtcStamp m__requestStamp = platform::kMinStamp;
   static inline std::shared_ptr<CPomeloUIHelper::AtlasHandles> s_rewardAtlases;
-  static inline const platform::SpriteAtlas* s_badgeAtlas = nullptr;  // the holder's m_badgeAtlasAsset
+  // The holder's m_badgeAtlasAsset; none once the atlas went, however the
+  // popup went.
+  static inline platform::Ref<platform::SpriteAtlas> s_badgeAtlas;
   static inline std::shared_ptr<CProfileDecorationAssets> s_nameEffectAssets;
 
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
