@@ -26,6 +26,7 @@ declare -A seeds=(
   [offline_db]="fuzz/seeds/offline_db"
   [preferences]="fuzz/seeds/preferences"
   [game_service_members]="fuzz/seeds/game_service_members"
+  [attribution_callback]="fuzz/seeds/attribution_callback"
   [nav_geometry]="content/town fuzz/seeds/nav_geometry"
   [story_tables]="content/tables/remote content/tables/preload content/town/localization"
   [media_headers]="content/sounds content/art/atlas_ui_normal.png content/art/atlas_club_event.png"

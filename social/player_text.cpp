@@ -2,12 +2,6 @@
 
 #include "framework/foundation/localization/localization_system.h"
 
-void SetPlayerText(platform::Text* label, const std::string& text) {
-  if (label == nullptr) return;
-  label->SetRichText(false);
-  label->SetText(text);
-}
-
 std::string FillNotice(const std::string& notice, const std::string& name) {
   static constexpr std::string_view kHole = "{0}";
   std::string out;

@@ -7,10 +7,8 @@
 
 #include "platform/text/stamp.h"
 #include "platform/ui/graphic.h"
+#include "ui/common/player_label.h"
 
-// Shows a player's text as it stands: its tags are not read, so a typed
-// "<color=...>" can never restyle or hide what others see.
-void SetPlayerText(platform::Text* label, const std::string& text);
 
 // A notice's text with its one placeholder "{0}" replaced by the name,
 // literally: the text is never read as a format, so braces or numbered

@@ -1,5 +1,9 @@
 #include "game/boot/game_service_manager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
 #include "platform/services/game_service_auth.h"
 
 #include "framework/foundation/opal_log.h"
@@ -35,11 +39,22 @@ void ApplyLanguage(platform::SystemLanguage language) {
 void GameServiceManager::__ResetDisplayLanguage() { ApplyLanguage(LocalizationSystemCore::Language()); }
 
 void GameServiceManager::initialize() {
+  platform::GameServiceManager::SetAppID(m_appID);
+  platform::GameServiceManager::SetAppVersion(platform::AppInfo::Version());
+  platform::GameServiceManager::SetEnablePopup(m_enablePopup);
+  platform::GameServiceManager::SetEnableLaunchingStatusPopup(m_enableLaunchingStatusPopup);
+  platform::GameServiceManager::SetEnableBanPopup(m_enableBanPopup);
+  std::string store = m_storeCodeAndroid;
+  std::transform(store.begin(), store.end(), store.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  platform::GameServiceManager::SetStoreCode(std::move(store));
+  platform::GameServiceManager::SetUseWebViewLogin(m_useWebViewLogin);
   platform::GameServiceManager::SetEventHandler(&GameServiceManager::OnGameServiceEvent);
   if (LocalizationSystemCore::__IsExist()) LocalizationSystemCore::FW()->RegisterListener(this);
 }
 
 bool GameServiceManager::setup() {
+  platform::GameServiceManager::SetDebugMode(false);
   __ResetDisplayLanguage();
   return true;
 }

@@ -22,6 +22,21 @@ class GameServiceManager : public OpalFWComponent, public IChangedLanguageEventL
 
   void onChangedLanguage(platform::SystemLanguage language) override;
 
+  // The SDK's settings; their values belong to the deployment (the boot
+  // scene). The store code is the Android one: this build's store.
+  std::string m_appID;
+  bool m_isDebugMode = false;  // not read: the SDK's debug mode is always off
+  bool m_enablePopup = false;
+  bool m_enableLaunchingStatusPopup = true;
+  bool m_enableBanPopup = true;
+  std::string m_storeCodeIOS;
+  std::string m_storeCodeAndroid;
+  std::string m_storeCodeWebGL;
+  std::string m_storeCodeStandalone;
+  bool m_useWebViewLogin = false;
+  FIELDS(m_appID, m_isDebugMode, m_enablePopup, m_enableLaunchingStatusPopup, m_enableBanPopup, m_storeCodeIOS,
+         m_storeCodeAndroid, m_storeCodeWebGL, m_storeCodeStandalone, m_useWebViewLogin)
+
  protected:
   FWComponentType FWType() const override { return FWComponentType::SYSTEM; }
   void initialize() override;

@@ -5,12 +5,15 @@
 #include <optional>
 
 #include "framework/app/core/opal_app.h"
+#include "framework/app/scene/opal_scene_sys.h"
 #include "framework/app/ui/opal_screen_system.h"
+#include "framework/foundation/localization/localization_system.h"
 #include "game/boot/boot_scene_loaders.h"
 #include "game/boot/boot_texts.h"
 #include "game/boot/quit_box.h"
 #include "platform/core/clock.h"
 #include "ui/common/account_panels.h"
+#include "ui/common/msg_box_extensions.h"
 #include "ui/common/screen_ops.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_notification.h"
@@ -25,22 +28,65 @@ void TitleLogic::setTouchable(bool on) {
   if (platform::Button* btn = m_touchBtn.Get()) btn->SetInteractable(on);
 }
 
-void TitleLogic::enable() {
-  if (!m_bound) {
-    m_bound = true;
-    if (platform::Button* btn = m_touchBtn.Get()) btn->OnClick().AddListener([this] { onTouch(); });
+void TitleLogic::initialize() {
+  const platform::Ref<TitleLogic> self(this);
+  OpalSceneSYS::PushJobDone([self](SysJobStatus status) {
+    if (TitleLogic* title = self.Get()) title->onFinishedLoad(status);
+  });
+  if (platform::Button* btn = m_touchBtn.Get()) btn->OnClick().AddListener([self] {
+      if (TitleLogic* title = self.Get()) title->onTouch();
+    });
+  if (OpalEventESC* esc = GetGameObject().GetComponent<OpalEventESC>()) {
+    esc->AddEventListener([self] {
+      if (TitleLogic* title = self.Get()) title->OnEscape();
+    });
   }
-  if (m_started) return;
-  m_started = true;
+}
+
+void TitleLogic::setup() {
+  for (TitleDirectorData& data : m_directorDatas) {
+    if (platform::PlayableDirector* pd = data.director.Get()) {
+      pd->SetTime(0.0);
+      pd->Evaluate();
+    }
+  }
+}
+
+void TitleLogic::onFinishedLoad(SysJobStatus) {
+  m_isExit = true;
   platform::StartRoutine(*this, co_opening());
+}
+
+void TitleLogic::OnEscape() {
+  if (!m_isExit) return;
+  PomeloMsgBoxExtensions::ShowQuitApplication(VoidDelegate<>());
+}
+
+const TitleLogic::TitleDirectorData* TitleLogic::CurrentDirectorData() const {
+  if (!m_currentDirectorData || *m_currentDirectorData >= m_directorDatas.size()) return nullptr;
+  return &m_directorDatas[*m_currentDirectorData];
+}
+
+std::optional<std::size_t> TitleLogic::chooseTitle(platform::SystemLanguage language) {
+  std::optional<std::size_t> chosen;
+  for (std::size_t i = 0; i < m_directorDatas.size(); ++i) {
+    const bool match = m_directorDatas[i].language == language;
+    if (match) chosen = i;
+    if (platform::GameObject* obj = m_directorDatas[i].titleObj.Get()) obj->SetActive(match);
+  }
+  return chosen;
 }
 
 platform::Routine TitleLogic::co_opening() {
   setTouchable(false);
-  if (platform::PlayableDirector* pd = m_titlePD.Get()) {
-    pd->Play();
-    platform::WaitUntil ended{[this] {
-      const platform::PlayableDirector* p = m_titlePD.Get();
+  m_currentDirectorData = chooseTitle(LocalizationSystemCore::Language());
+  if (!m_currentDirectorData) m_currentDirectorData = chooseTitle(platform::SystemLanguage::English);
+  const TitleDirectorData* chosen = CurrentDirectorData();
+  if (chosen != nullptr && chosen->director.Get() != nullptr) {
+    const platform::Ref<platform::PlayableDirector> director = chosen->director;
+    director->Play();
+    platform::WaitUntil ended{[director] {
+      const platform::PlayableDirector* p = director.Get();
       return p == nullptr || !p->IsPlaying();
     }};
     co_yield std::move(ended);

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "game/shell/analytics_manager.h"
+#include "game/shell/attribution_manager.h"
 #include "framework/app/core/opal_component.h"
 #include "framework/app/resources/opal_addressable_sys.h"
 #include "framework/app/resources/opal_async_resource_disposer.h"
@@ -749,6 +750,7 @@ void RegisterShellTypes() {
   platform::ComponentRegistry::Register<PomeloModalConfig>("PomeloModalConfig");
   platform::ComponentRegistry::Register<PomeloOffScreen_UICtrl>("PomeloOffScreen_UICtrl");
   platform::ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
+  platform::ComponentRegistry::Register<AttributionManager>("AttributionManager");
   platform::ComponentRegistry::Register<TempCopyAtlasedSprite>("TempCopyAtlasedSprite");
   platform::ComponentRegistry::Register<PomeloTimelineLoadingUICtrl>("PomeloTimelineLoadingUICtrl");
   platform::ComponentRegistry::Register<PassiveItemManager>("PassiveItemManager");

@@ -1,6 +1,7 @@
 #include "platform/services/game_service.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/runtime/runtime.h"
 #include "platform/services/service_answers.h"
@@ -9,6 +10,7 @@ namespace platform {
 namespace {
 
 struct GameServiceState {
+  GameServiceSettings settings;
   GameServicePushConfiguration push;
   GameServicePushConfiguration lastRegistered;
   GameServiceError localResult;
@@ -31,6 +33,18 @@ GameServiceState& State() {
 }
 
 }  // namespace
+
+void GameServiceManager::SetAppID(std::string appId) { State().settings.appId = std::move(appId); }
+void GameServiceManager::SetAppVersion(std::string version) { State().settings.appVersion = std::move(version); }
+void GameServiceManager::SetEnablePopup(bool enable) { State().settings.enablePopup = enable; }
+void GameServiceManager::SetEnableLaunchingStatusPopup(bool enable) {
+  State().settings.enableLaunchingStatusPopup = enable;
+}
+void GameServiceManager::SetEnableBanPopup(bool enable) { State().settings.enableBanPopup = enable; }
+void GameServiceManager::SetStoreCode(std::string code) { State().settings.storeCode = std::move(code); }
+void GameServiceManager::SetUseWebViewLogin(bool use) { State().settings.useWebViewLogin = use; }
+void GameServiceManager::SetDebugMode(bool on) { State().settings.debugMode = on; }
+const GameServiceSettings& GameServiceManager::Settings() { return State().settings; }
 
 GameServicePushConfiguration& GameServiceManager::PushConfiguration() { return State().push; }
 

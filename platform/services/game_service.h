@@ -55,8 +55,33 @@ struct GameServiceEvent {
   std::string provider;
 };
 
+// How the game configured the SDK before first use. The local stand-in
+// keeps the settings so the configuration can be checked; its own screens
+// (notices, terms) do not read them.
+struct GameServiceSettings {
+  std::string appId;
+  std::string appVersion;
+  bool enablePopup = false;
+  bool enableLaunchingStatusPopup = false;
+  bool enableBanPopup = false;
+  // The store the purchases go through, in the SDK's upper-case code.
+  std::string storeCode;
+  bool useWebViewLogin = false;
+  bool debugMode = false;
+};
+
 class GameServiceManager {
  public:
+  static void SetAppID(std::string appId);
+  static void SetAppVersion(std::string version);
+  static void SetEnablePopup(bool enable);
+  static void SetEnableLaunchingStatusPopup(bool enable);
+  static void SetEnableBanPopup(bool enable);
+  static void SetStoreCode(std::string code);
+  static void SetUseWebViewLogin(bool use);
+  static void SetDebugMode(bool on);
+  static const GameServiceSettings& Settings();
+
   static GameServicePushConfiguration& PushConfiguration();
   // Registers push with `config` (copied now); the answer comes in the
   // next frame's input phase.

@@ -7,6 +7,9 @@
 #include "framework/foundation/opal_log.h"
 #include "game/shell/heart_mgr.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/red_dot.h"
+#include "match/logic/match_assistant_helper.h"
+#include "match/screens/ready/result_ready_listeners.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "platform/text/format.h"
@@ -68,6 +71,12 @@ void TownWitchWorldReadyPopup_UICtrl::initialize() {
   if (platform::Button* b = m_playBtn.Get()) b->OnClick().AddListener([self] {
       if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) p->onClickedPlay();
     });
+  if (platform::Button* b = m_inventoryBtn.Get()) b->OnClick().AddListener([self] {
+      if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) p->onClickedInventory();
+    });
+  m_redDotListener = VoidDelegate<int>([self](int count) {
+    if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) Show(p->AssistantNewMark, count > 0);
+  });
   m_stateListener = VoidDelegate<WitchState>([self](WitchState) {
     TownWitchWorldReadyPopup_UICtrl* p = Live(self);
     if (p == nullptr) return;
@@ -82,24 +91,85 @@ void TownWitchWorldReadyPopup_UICtrl::SetData(const PersistentWitchWorldData& wi
   SetLabel(Live(m_title), "#" + witchData.m_title);
 }
 
+void TownWitchWorldReadyPopup_UICtrl::setup() {
+  if (TownMatchBoosterPanel_UICtrl* panel = Live(m_boosterPanel)) {
+    const platform::Ref<TownWitchWorldReadyPopup_UICtrl> self(this);
+    panel->AddOnClicked(VoidDelegate<>([self] {
+      if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) p->resetIdleTime();
+    }));
+  }
+}
+
+MatchAssistant TownWitchWorldReadyPopup_UICtrl::EquippedAssistant() {
+  const std::uint32_t item =
+      PomeloGame::MyUserInfo().Loadout.Player[static_cast<std::size_t>(LoadoutPosPlayer::ASSIST)];
+  return item == 0 ? MatchAssistant::POMELO : CMatchAssistantHelper::ConvertFromItemUID(item);
+}
+
 Routine TownWitchWorldReadyPopup_UICtrl::PreOpenImpl() {
   const std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
   platform::RoutineHandle boosters;
   if (!m_isLoaded) {
     if (TownMatchReadyGoal_Regular_UICtrl* goals = Live(m_goalRegular)) chain->SetAsync(goals->LoadRes(m_stageData));
     if (TownMatchBoosterPanel_UICtrl* panel = Live(m_boosterPanel)) boosters = CPomeloRPCHelper::CallFor(panel->LoadRes());
+    if (IOpalAsyncPtr rows = LoadAssistInfoTable(*this, m_matchAssistInfoDataAsset, m_matchAssistInfoData, "[Witch]")) {
+      chain->SetAsync(rows);
+    }
   }
   co_yield std::static_pointer_cast<IOpalAsync>(chain);
+  // The figure is made again only after the inventory applied a change.
+  if (m_figureSlot.Dirty()) {
+    if (IOpalAsyncPtr figure = m_figureSlot.Spawn(*this, Live(m_modelView), EquippedAssistant(), "[Witch]")) {
+      co_yield figure;
+    }
+  }
   if (!boosters.IsNull()) {
     const platform::WaitUntil loaded{[boosters] { return boosters.IsDone(); }};
     co_yield loaded;
   }
   m_isLoaded = true;
   GetGameObject().SetActive(true);
+}
+
+void TownWitchWorldReadyPopup_UICtrl::enable() {
+  m_assistInfo.reset();
+  if (m_matchAssistInfoData) {
+    const std::uint32_t item =
+        PomeloGame::MyUserInfo().Loadout.Player[static_cast<std::size_t>(LoadoutPosPlayer::ASSIST)];
+    if (const PersistentMatchAssist* row = m_matchAssistInfoData->GetInfo(item)) m_assistInfo = *row;
+  }
+  if (PomeloGame::__IsExist() && !m_redDotBound) {
+    m_redDotBound = true;
+    CPomeloRedDot::__GameItem().Bind(RedDotPos::Menu_Inventory_Assistant, m_redDotListener);
+  }
+  Show(m_modelView, true);
+  m_figureSlot.Appear();
+  Show(m_assistPanel, m_figureSlot.Figure() != nullptr);
   if (platform::PlayableDirector* open = Live(m_openPD)) {
     open->SetTime(0.0);
     open->Evaluate();
   }
+}
+
+void TownWitchWorldReadyPopup_UICtrl::disable() {
+  if (!m_redDotBound) return;
+  m_redDotBound = false;
+  if (PomeloGame::__IsExist()) CPomeloRedDot::__GameItem().Unbind(RedDotPos::Menu_Inventory_Assistant, m_redDotListener);
+}
+
+void TownWitchWorldReadyPopup_UICtrl::OnPointerDown(const platform::PointerEventData& /*data*/) {}
+void TownWitchWorldReadyPopup_UICtrl::OnPointerUp(const platform::PointerEventData& /*data*/) { resetIdleTime(); }
+
+// The popup closes for the visit and opens again once the inventory has
+// gone; the main screen runs no last-closed action meanwhile.
+void TownWitchWorldReadyPopup_UICtrl::onClickedInventory() {
+  resetIdleTime();
+  TownWitchWorldMain_UICtrl* main = TownWitchWorldMain_UICtrl::UInst();
+  if (main != nullptr) main->PauseLastClose();
+  m_figureSlot.WatchInventory();
+  result_ready::VisitInventory(platform::Ref<PomeloPopupUIOpalComponent>(this), [] {
+    if (TownWitchWorldMain_UICtrl* m = TownWitchWorldMain_UICtrl::UInst()) m->ResumeLastClose();
+  });
 }
 
 Routine TownWitchWorldReadyPopup_UICtrl::OpenImpl() {
@@ -123,6 +193,7 @@ void TownWitchWorldReadyPopup_UICtrl::PostOpenImpl() {
 }
 
 Routine TownWitchWorldReadyPopup_UICtrl::CloseImpl() {
+  Show(m_assistPanel, false);
   if (Live(m_closePD) != nullptr) {
     if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
     co_yield ReplayAndWait(m_closePD);
@@ -133,9 +204,13 @@ Routine TownWitchWorldReadyPopup_UICtrl::CloseImpl() {
 void TownWitchWorldReadyPopup_UICtrl::PostCloseImpl() {
   unsubscribeState();
   PomeloPopupUIOpalComponent::PostCloseImpl();
+  Show(m_modelView, false);
+  m_figureSlot.Hide();
 }
 
 void TownWitchWorldReadyPopup_UICtrl::onCleanup() {
+  if (m_matchAssistInfoDataAsset) m_matchAssistInfoDataAsset->Dispose();
+  m_matchAssistInfoDataAsset.reset();
   if (TownMatchReadyGoal_Regular_UICtrl* goals = m_goalRegular.Get()) goals->Cleanup();
 }
 

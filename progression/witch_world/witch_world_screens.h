@@ -18,12 +18,16 @@
 #include "game/shell/shop_table.h"
 #include "game/shell/user_state_records.h"
 #include "match/logic/match_game.h"
+#include "framework/app/resources/opal_resource.h"
+#include "game/shell/match_assist_info.h"
 #include "match/screens/ready/booster_panel.h"
+#include "match/screens/ready/ready_figure_slot.h"
 #include "match/screens/ready/stage_level_panels.h"
 #include "platform/anim/playable_director.h"
 #include "platform/object/reflection.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
 #include "progression/witch_world/witch_world_rules.h"
 #include "ui/common/popup_stack.h"
@@ -72,18 +76,29 @@ class TownWitchWorldStageBigPiece_UICtrl final : public TownWitchWorldStagePiece
 
 class TownWitchWorldMain_UICtrl;
 
-class TownWitchWorldReadyPopup_UICtrl : public PomeloPopupUIOpalComponent {
+// The equipped assistant stands in the popup as its animated figure (the
+// same figure and routines as the regular ready popup's), with the button
+// that visits the inventory to change assistant or skin.
+class TownWitchWorldReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
+                                        public platform::IPointerDownHandler,
+                                        public platform::IPointerUpHandler {
  public:
+  static constexpr float _ASSIST_IDLE_MAXTIME = CReadyFigureSlot::kIdleMaxTime;
+
   platform::Ref<platform::Button> m_closeBtn;
   platform::Ref<platform::Button> m_playBtn;
   platform::Ref<TownMatchReadyGoal_Regular_UICtrl> m_goalRegular;
   platform::Ref<TownMatchBoosterPanel_UICtrl> m_boosterPanel;
+  platform::Ref<platform::GameObject> AssistantNewMark;
   platform::Ref<platform::Text> m_title;
+  platform::Ref<platform::GameObject> m_assistPanel;
+  platform::Ref<platform::GameObject> m_modelView;  // the figure's slot
+  platform::Ref<platform::Button> m_inventoryBtn;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_playBtn, m_goalRegular, m_boosterPanel, m_title, m_openPD, m_closePD,
-         m_canvasGroup)
+  FIELDS(Unlink, KeptInScene, m_closeBtn, m_playBtn, m_goalRegular, m_boosterPanel, AssistantNewMark, m_title,
+         m_assistPanel, m_modelView, m_inventoryBtn, m_openPD, m_closePD, m_canvasGroup)
 
   // The stage's data arrives after the ladder is laid out (it is built
   // from the stage's row); the goals show once it is there.
@@ -102,9 +117,24 @@ class TownWitchWorldReadyPopup_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Routine CloseImpl() override;
   void PostOpenImpl() override;
   void PostCloseImpl() override;
+  void OnPointerDown(const platform::PointerEventData& data) override;
+  void OnPointerUp(const platform::PointerEventData& data) override;
+
+  void onClickedInventory();
+  void resetIdleTime() { m_figureSlot.ResetIdleTime(); }
+  // The equipped assistant: the loadout's assistant item, the first
+  // assistant when none is equipped.
+  static MatchAssistant EquippedAssistant();
+  MatchReadyAssistantFigure* Figure() const { return m_figureSlot.Figure(); }
+  int FigureSpawns() const { return m_figureSlot.Spawns(); }
+  float AssistIdleTime() const { return m_figureSlot.IdleTime(); }
+  const std::optional<PersistentMatchAssist>& AssistInfo() const { return m_assistInfo; }
 
  protected:
   void initialize() override;
+  void setup() override;
+  void enable() override;
+  void disable() override;
   void onCleanup() override;
   void onDestroy() override;
 
@@ -120,6 +150,12 @@ class TownWitchWorldReadyPopup_UICtrl : public PomeloPopupUIOpalComponent {
   bool m_isLoaded = false;
   bool m_stateBound = false;
   VoidDelegate<WitchState> m_stateListener;
+  std::shared_ptr<COpalAssetT<platform::TextAsset>> m_matchAssistInfoDataAsset;
+  std::optional<MatchAssistInfoData> m_matchAssistInfoData;
+  std::optional<PersistentMatchAssist> m_assistInfo;
+  CReadyFigureSlot m_figureSlot;
+  bool m_redDotBound = false;
+  VoidDelegate<int> m_redDotListener;
 };
 
 // Tells the player the window has ended; closing it leaves the area.

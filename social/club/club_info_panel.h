@@ -9,7 +9,7 @@
 
 #include "game/shell/user_state_records.h"
 #include "social/club/club_screen.h"
-#include "social/profile_decorations.h"
+#include "ui/common/profile_decorations.h"
 
 class TownClubInfoPiece_UICtrl : public OpalComponent {
  public:

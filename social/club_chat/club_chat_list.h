@@ -10,7 +10,7 @@
 #include "game/shell/club_chat_records.h"
 #include "platform/object/ref.h"
 #include "platform/ui/graphic.h"
-#include "social/profile_decorations.h"
+#include "ui/common/profile_decorations.h"
 #include "ui/lists/pomelo_stack_scroll_control.h"
 
 enum class ClubChatMsgLayout : std::int32_t { LAST = 4, COUNT = 5 };

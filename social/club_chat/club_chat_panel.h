@@ -12,7 +12,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "social/club_chat/club_chat_emoji_button.h"
 #include "social/club_chat/club_chat_list.h"
-#include "social/profile_decorations.h"
+#include "ui/common/profile_decorations.h"
 
 class TownClubChat_UICtrl final : public TownClubPanel_UICtrl {
  public:

@@ -16,7 +16,7 @@
 #include "social/friends/friend_profile.h"
 #include "social/friends/friend_records.h"
 #include "social/friends/friends_tab_control.h"
-#include "social/profile_decorations.h"
+#include "ui/common/profile_decorations.h"
 
 class TownFriendsList_TabControl;
 

@@ -26,7 +26,7 @@
 #include "social/friends/friend_records.h"
 #include "social/friends/friends_pages.h"
 #include "social/friends/friends_tab_control.h"
-#include "social/profile_decorations.h"
+#include "ui/common/profile_decorations.h"
 
 class TownFriendsList_UICtrl final : public OpalComponent {
  public:

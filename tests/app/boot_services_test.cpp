@@ -18,6 +18,7 @@
 #include "game/boot/create_user_logic.h"
 #include "game/boot/game_service_manager.h"
 #include "game/boot/town_logic.h"
+#include "game/shell/attribution_manager.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_notification.h"
 #include "game/shell/sound_manager.h"
@@ -193,6 +194,55 @@ TEST_F(BootServices, TheGameServiceSpeaksTheGamesLanguageAndItsEventsAreAnswered
   EXPECT_FALSE(runtime->HasQuit());
   platform::GameServiceManager::RaiseEvent({"serverPushAppKickout"});
   EXPECT_TRUE(runtime->HasQuit());
+}
+
+TEST_F(BootServices, TheGameServiceIsConfiguredFromTheBootSceneWithItsDebugModeOff) {
+  // Whatever mode the SDK was left in, the game switches its debug mode off.
+  platform::GameServiceManager::SetDebugMode(true);
+  platform::AppInfo::SetVersion("3.1.4");
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return Loaded("Title"); }));
+  const platform::GameServiceSettings& settings = platform::GameServiceManager::Settings();
+  platform::AppInfo::SetVersion("");
+  EXPECT_EQ(settings.appId, "pomelo-local");
+  EXPECT_EQ(settings.appVersion, "3.1.4");
+  EXPECT_FALSE(settings.enablePopup);
+  EXPECT_TRUE(settings.enableLaunchingStatusPopup) << "the patch flow relies on the launching-status popups";
+  EXPECT_TRUE(settings.enableBanPopup);
+  EXPECT_EQ(settings.storeCode, "LOCAL") << "the Android store code, in upper case";
+  EXPECT_FALSE(settings.useWebViewLogin);
+  EXPECT_FALSE(settings.debugMode);
+}
+
+TEST_F(BootServices, AttributionStartsInTheConfigurationPassAndItsCallbacksAreOnlyLogged) {
+  const char* secret = "A1b2C3d4E5f6G7h8I9j0Kl";
+  setenv(AttributionManager::kDevKeyVariable, secret, 1);
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return Loaded("Title"); }));
+  unsetenv(AttributionManager::kDevKeyVariable);
+  EXPECT_TRUE(platform::Attribution::IsStarted()) << "started before the title can send its events";
+  EXPECT_TRUE(platform::Attribution::HasDevKey());
+  EXPECT_EQ(platform::Attribution::AppID(), "1000000001");
+  ASSERT_NE(Find<AttributionManager>(), nullptr);
+  EXPECT_EQ(platform::Attribution::ConversionListener(), Find<AttributionManager>());
+
+  platform::Attribution::RaiseConversionData(R"({"status":"Organic"})");
+  platform::Attribution::RaiseAppOpenAttribution("not a record");
+  platform::Attribution::RaiseConversionFailure("timeout");
+  platform::Attribution::RaiseAppOpenFailure("no link");
+  EXPECT_EQ(log.Count(R"([Attribution] onConversionDataSuccess: {"status":"Organic"})"), 1);
+  EXPECT_EQ(log.Count("[Attribution] onAppOpenAttribution: not a record"), 1);
+  EXPECT_EQ(log.Count("the attribution callback text is not a JSON object"), 1);
+  EXPECT_EQ(log.Count("[Attribution] onConversionDataFail: timeout"), 1);
+  EXPECT_EQ(log.Count("[Attribution] onAppOpenAttributionFailure: no link"), 1);
+  EXPECT_TRUE(platform::Attribution::Sent().empty()) << "the callbacks send nothing";
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  EXPECT_EQ(log.ErrorCount(), 0);
+
+  // Gone with the run, the manager no longer hears the service.
+  Stop();
+  EXPECT_EQ(platform::Attribution::ConversionListener(), nullptr);
+  platform::Attribution::RaiseConversionData("{}");
 }
 
 TEST_F(BootServices, ARevokedProviderLosesItsMappingAndA601LogsInAgainFirst) {

@@ -1,7 +1,9 @@
 // The title screen drawn offscreen over the shipped content: its backdrop
 // and logo are on screen, and a mouse press anywhere on it signs the player
 // in: the sign-in panel is drawn over it, and a touch on its guest button
-// leaves for account creation on a fresh data folder.
+// leaves for account creation on a fresh data folder. The title of the
+// player's language plays (English where there is none), and the back key
+// offers to quit only once the title scene is in.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,18 +21,21 @@
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/input/system_language.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
 #include "tests/support/log_recorder.h"
+#include "ui/common/msg_box_extensions.h"
 
 namespace {
 
 class TitleDrawn : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::Device::SetSystemLanguage(Language());
     platform::Screen::Reset();
     platform::Input::Reset();
     platform::UiEvents::Reset();
@@ -57,7 +62,9 @@ class TitleDrawn : public ::testing::Test {
     platform::Screen::Reset();
     platform::Input::Reset();
     platform::UiEvents::Reset();
+    platform::Device::ResetSystemLanguage();
   }
+  virtual platform::SystemLanguage Language() const { return platform::SystemLanguage::English; }
   bool Loaded(const char* name) const {
     const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
     return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
@@ -68,6 +75,21 @@ class TitleDrawn : public ::testing::Test {
       for (TitleLogic* t : root.GetComponentsInChildren<TitleLogic>(false)) found = t;
     });
     return found;
+  }
+  platform::GameObject* TitleObject(const char* name) const {
+    platform::GameObject* found = nullptr;
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      if (root.Name() != "TitleCanvas") return;
+      for (platform::GameObject* child : root.Children()) {
+        if (child->Name() == name) found = child;
+      }
+    });
+    return found;
+  }
+  bool Touchable() const { return Loaded("Title") && Title() != nullptr && Title()->m_touchBtn->IsInteractable(); }
+  void PressBackKey() {
+    platform::Input::PressBackKey();
+    runtime->Step(2);
   }
   const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
 
@@ -158,6 +180,77 @@ TEST_F(TitleDrawn, TheLogoStandsOnTheBackdropAndAPressLeavesForAccountCreation) 
   // The shipped content labels no preloaded art yet, which the game root's
   // two preload groups log; any other error fails.
   EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// Booted in the player's language, the title of that language plays and the
+// other stays hidden; with no title of that language the English one plays.
+class TitleOfLanguage : public TitleDrawn, public ::testing::WithParamInterface<platform::SystemLanguage> {
+ protected:
+  platform::SystemLanguage Language() const override { return GetParam(); }
+};
+
+TEST_P(TitleOfLanguage, ItsTitlePlaysAndTheBackKeyOffersToQuitOnceTheSceneIsIn) {
+  const bool japanese = GetParam() == platform::SystemLanguage::Japanese;
+  bool pressedEarly = false;
+  for (int i = 0; i < 2000 && !Touchable(); ++i) {
+    runtime->Step();
+    TitleLogic* title = Title();
+    if (!pressedEarly && title != nullptr && !title->IsExit()) {
+      // The title's scene is not in yet: the back key offers nothing.
+      pressedEarly = true;
+      PressBackKey();
+      EXPECT_EQ(PomeloMsgBoxExtensions::QuitBox(), nullptr);
+    }
+  }
+  ASSERT_TRUE(Touchable());
+  EXPECT_TRUE(pressedEarly) << "the title was never seen before its scene was in";
+  const TitleLogic::TitleDirectorData* chosen = Title()->CurrentDirectorData();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->language, GetParam());
+  ASSERT_NE(TitleObject("LogoEN"), nullptr);
+  ASSERT_NE(TitleObject("LogoJA"), nullptr);
+  EXPECT_EQ(TitleObject("LogoEN")->ActiveSelf(), !japanese);
+  EXPECT_EQ(TitleObject("LogoJA")->ActiveSelf(), japanese);
+  EXPECT_EQ(chosen->titleObj.Get(), TitleObject(japanese ? "LogoJA" : "LogoEN"));
+  EXPECT_FALSE(chosen->director->IsPlaying()) << "the touch waits for the title to end";
+  backend->DrawScene();
+  std::string error;
+  const std::string shot = ::testing::TempDir() + "title_" + (japanese ? "ja" : "en") + ".png";
+  ASSERT_TRUE(backend->SavePng(shot, &error)) << error;
+
+  PressBackKey();
+  EXPECT_NE(PomeloMsgBoxExtensions::QuitBox(), nullptr) << "the back key offers to quit on the title";
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TitleOfLanguage,
+                         ::testing::Values(platform::SystemLanguage::English, platform::SystemLanguage::Japanese),
+                         [](const auto& info) { return std::string(platform::LanguageName(info.param)); });
+
+// A player whose language has no title of its own sees the English one.
+class TitleWithoutJapanese : public TitleDrawn {
+ protected:
+  platform::SystemLanguage Language() const override { return platform::SystemLanguage::Japanese; }
+};
+
+TEST_F(TitleWithoutJapanese, TheEnglishTitlePlays) {
+  bool dropped = false;
+  for (int i = 0; i < 2000 && !Touchable(); ++i) {
+    runtime->Step();
+    TitleLogic* title = Title();
+    if (!dropped && title != nullptr && !title->IsExit()) {
+      dropped = true;
+      std::erase_if(title->m_directorDatas, [](const TitleLogic::TitleDirectorData& data) {
+        return data.language == platform::SystemLanguage::Japanese;
+      });
+    }
+  }
+  ASSERT_TRUE(dropped);
+  ASSERT_TRUE(Touchable());
+  const TitleLogic::TitleDirectorData* chosen = Title()->CurrentDirectorData();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->language, platform::SystemLanguage::English);
+  EXPECT_TRUE(TitleObject("LogoEN")->ActiveSelf());
 }
 
 }  // namespace

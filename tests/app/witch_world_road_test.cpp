@@ -175,6 +175,41 @@ TEST_F(WitchWorldRoad, TheCurrentStageOpensItsReadyPopupWhoseCloseButtonReturnsT
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
+// The equipped assistant stands in the ready popup beside its inventory
+// button: it appears and greets, idles, and thinks after a minute without
+// a touch until the next one.
+TEST_F(WitchWorldRoad, TheReadyPopupShowsTheEquippedAssistantWhoThinksAfterAMinuteWithoutATouch) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  TownWitchWorldReadyPopup_UICtrl* ready = main->m_readyUI.Get();
+  ASSERT_NE(ready, nullptr);
+  ASSERT_NE(ready->m_modelView.Get(), nullptr);
+  ASSERT_NE(ready->m_inventoryBtn.Get(), nullptr);
+  ASSERT_NE(ready->AssistantNewMark.Get(), nullptr);
+  Click(*main->m_pieces[0]->m_button);
+  ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600));
+  MatchReadyAssistantFigure* figure = ready->Figure();
+  ASSERT_NE(figure, nullptr) << "the equipped assistant's figure was made";
+  EXPECT_EQ(figure->GetGameObject().Parent(), ready->m_modelView.Get());
+  EXPECT_TRUE(ready->m_assistPanel->ActiveSelf());
+  ASSERT_TRUE(ready->AssistInfo().has_value()) << "the assistant table has the equipped assistant's row";
+  ASSERT_TRUE(road.StepUntil([&] { return figure->Clips().size() >= 3; }, 600));
+  EXPECT_EQ(std::vector<std::string>(figure->Clips().begin(), figure->Clips().begin() + 3),
+            (std::vector<std::string>{"appear", "hello", "idle"}));
+  Draw("witch_world_ready_assistant");
+  EXPECT_TRUE(figure->GetGameObject().ActiveInHierarchy());
+
+  // A minute without a touch: the figure thinks, and a touch ends it.
+  road.runtime->Step(60 * 75);
+  ASSERT_FALSE(figure->Clips().empty());
+  EXPECT_EQ(figure->Clips().back(), "think");
+  ready->OnPointerUp({});
+  road.runtime->Step(5);
+  EXPECT_EQ(figure->Clips().back(), "think_end");
+
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 TEST_F(WitchWorldRoad, PlayInTheReadyPopupStartsTheWitchStage) {
   TownWitchWorldMain_UICtrl* main = nullptr;
   ASSERT_NO_FATAL_FAILURE(Enter(main));

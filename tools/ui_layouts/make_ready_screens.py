@@ -108,6 +108,17 @@ def booster_panel(parent):
     return node
 
 
+def assist_panel(body, r):
+    """The assistant's panel of a ready popup: the figure's slot and the
+    inventory button with its red dot; answers the popup's fields."""
+    assist = panel(body, "AssistPanel", r, "T_GUI_Panel_Dark", raycast=False)
+    view = assist.child("ModelView", fill(20))
+    inventory = button(assist, "InventoryBtn", rect((1, 0), (1, 0), (-50, 50), (90, 90)), style="yellow",
+                       icon="T_GUI_Icon_Settings")
+    return {"m_assistPanel": assist.ref(), "m_modelView": view.ref(), "m_inventoryBtn": inventory.ref("Button"),
+            "AssistantNewMark": red_dot(inventory).ref()}
+
+
 def ready_popup(root):
     f = {}
     body = panel(root, "Panel", at(0, -40, 980, 1620))
@@ -116,14 +127,7 @@ def ready_popup(root):
     f["CloseBtn"] = close_button(body, top(30, 100, 100, x=420)).ref("Button")
     f["m_goalRegular"] = goals(body).ref("TownMatchReadyGoal_Regular_UICtrl")
 
-    assist = panel(body, "AssistPanel", top(430, 420, 380, x=-230), "T_GUI_Panel_Dark", raycast=False)
-    view = assist.child("ModelView", fill(20))
-    f["m_assistPanel"] = assist.ref()
-    f["m_modelView"] = view.ref()
-    inventory = button(assist, "InventoryBtn", rect((1, 0), (1, 0), (-50, 50), (90, 90)), style="yellow",
-                       icon="T_GUI_Icon_Settings")
-    f["m_inventoryBtn"] = inventory.ref("Button")
-    f["AssistantNewMark"] = red_dot(inventory).ref()
+    f.update(assist_panel(body, top(430, 420, 380, x=-230)))
 
     episode = panel(body, "Episode", top(430, 440, 380, x=230), "T_GUI_Panel_Row", raycast=False)
     f["m_episodeImg"] = icon(episode, "Picture", top(16, 400, 150)).ref("Image")

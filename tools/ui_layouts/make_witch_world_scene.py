@@ -12,7 +12,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (back_key, CREAM, GOLD, Node, SHADE, add_texts, at, auto_agent, button, close_button, director, fill,  # noqa: E402
                         icon, image, label, panel, rect, title_bar, top, write)
-from make_ready_screens import booster_panel, goals  # noqa: E402
+from make_ready_screens import assist_panel, booster_panel, goals  # noqa: E402
 
 AREA_ORDER = 20  # over the town's HUD (0), under guides and message boxes
 NIGHT = [0.16, 0.1, 0.26, 1]
@@ -80,8 +80,10 @@ def ready_popup(root):
     boosters = booster_panel(body)
     # The booster row sits under the goals in this shorter popup.
     boosters.components[0] = top(470, 900, 260)
+    # The equipped assistant between the boosters and the play button.
+    assist = assist_panel(body, top(745, 400, 360))
     play = button(body, "PlayBtn", top(1120, 480, 190), "ID_WITCH_WORLD_PLAY", "green", size=60)
-    node.add("TownWitchWorldReadyPopup_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"),
+    node.add("TownWitchWorldReadyPopup_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"), **assist,
              m_playBtn=play.ref("Button"), m_goalRegular=goal_panel.ref("TownMatchReadyGoal_Regular_UICtrl"),
              m_boosterPanel=boosters.ref("TownMatchBoosterPanel_UICtrl"), m_title=name.ref("Text"),
              m_openPD=director(node, "OpenPD", 0.25), m_closePD=director(node, "ClosePD", 0.2),

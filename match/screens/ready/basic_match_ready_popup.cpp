@@ -116,19 +116,8 @@ Routine BasicMatchReadyPopup_UICtrl::PreOpenImpl() {
     }
     chain->SetAsync(loadChapterProgress());
     if (TownMatchBoosterPanel_UICtrl* panel = BoosterPanel.Get()) booster = CPomeloRPCHelper::CallFor(panel->LoadRes());
-    m_matchAssistInfoDataAsset = OpalRes::GetAssetT<platform::TextAsset>(kAssistInfoTable);
-    if (m_matchAssistInfoDataAsset) {
-      const Ref<BasicMatchReadyPopup_UICtrl> self(this);
-      m_matchAssistInfoDataAsset->SetCompleted(VoidDelegate<COpalAssetT<platform::TextAsset>&>(
-          [self](COpalAssetT<platform::TextAsset>& asset) {
-            BasicMatchReadyPopup_UICtrl* popup = self.Get();
-            const platform::TextAsset* text = asset.AssetT();
-            if (popup == nullptr || text == nullptr) return;
-            std::string error;
-            popup->m_matchAssistInfoData = MatchAssistInfoData::Parse(text->Text(), &error);
-            if (!popup->m_matchAssistInfoData) OpalLog::Error("[Ready] the assistant table does not read: " + error);
-          }));
-      chain->SetAsync(m_matchAssistInfoDataAsset);
+    if (IOpalAsyncPtr rows = LoadAssistInfoTable(*this, m_matchAssistInfoDataAsset, m_matchAssistInfoData, "[Ready]")) {
+      chain->SetAsync(rows);
     }
   }
   // Queued behind the assistant table: the figure needs its row.

@@ -67,15 +67,25 @@ std::string FavorGoalTimeText(int seconds) {
 // ---- ranking row -----------------------------------------------------------------------------
 
 void FavorMissionReadyRankingPieceCtrl::SetData(const CFavorMissionRankingData& row) {
-  if (platform::Text* t = m_nameText.Get()) t->SetText(row.m_name);
   if (platform::Text* t = m_scoreText.Get()) t->SetText(platform::Format("{0:#,##0}", row.m_score));
   if (platform::Text* t = m_rankNumText.Get()) t->SetText(row.m_rank == 0 ? "-" : std::to_string(row.m_rank));
   const std::size_t mark = row.m_rank >= 1 && row.m_rank <= 3 ? static_cast<std::size_t>(row.m_rank) : 0;
   for (std::size_t i = 0; i < m_rankImgObjs.size(); ++i) {
     if (platform::GameObject* o = m_rankImgObjs[i].Get()) o->SetActive(i == mark);
   }
-  if (platform::Image* badge = m_badgeImg.Get()) badge->GetGameObject().SetActive(row.m_badgeUID != 0);
-  if (platform::GameObject* effect = m_nameEffectRoot.Get()) effect->SetActive(false);
+  if (platform::Image* badge = m_badgeImg.Get()) {
+    const platform::SpriteAtlas* atlas = FavorMissionReadyPopup_UICtrl::BadgeAtlas();
+    if (row.m_badgeUID != 0 && atlas != nullptr) {
+      badge->SetSprite(atlas->GetSprite(platform::Format("T_GUI_Icon_{0:00}", row.m_badgeUID)));
+    }
+    badge->GetGameObject().SetActive(row.m_badgeUID != 0);
+  }
+  setNameEffect(row.m_nameEffectUID, row.m_name);
+}
+
+void FavorMissionReadyRankingPieceCtrl::setNameEffect(std::uint32_t uid, const std::string& name) {
+  m_nameEffect.SetNameEffect(FavorMissionReadyPopup_UICtrl::NameEffectAssets().get(), uid, name, m_nameText.Get(),
+                             m_nameEffectRoot.Get());
 }
 
 // ---- rank-reward row ------------------------------------------------------------------------
@@ -197,7 +207,47 @@ platform::Routine FavorMissionReadyPopup_UICtrl::PreOpenImpl() {
   if (ranking) {
     while (!ranking->IsDone()) co_yield platform::WaitNextFrame{};
   }
+  co_yield co_loadRankingResources();
+  s_nameEffectAssets = m_nameEffectAssets;
   GetGameObject().SetActive(true);
+}
+
+// The badge atlas once per popup, and the name-effect template of every
+// item the shown rows wear that is not held yet.
+platform::Routine FavorMissionReadyPopup_UICtrl::co_loadRankingResources() {
+  if (!m_badgeAtlasAsset) {
+    m_badgeAtlasAsset = OpalRes::GetAssetT<platform::SpriteAtlas>(kBadgeAtlas);
+    while (m_badgeAtlasAsset && !m_badgeAtlasAsset->IsDone()) co_yield platform::WaitNextFrame{};
+    if (m_badgeAtlasAsset) s_badgeAtlas = platform::Ref<platform::SpriteAtlas>(m_badgeAtlasAsset->AssetT());
+  }
+  // An item the game's item table does not know has no template to ask
+  // for (the offline server's made-up rankers wear such items): its row
+  // shows the plain name.
+  const auto known = [](std::uint32_t uid) {
+    return !PomeloGame::__IsExist() || !PomeloGame::ItemTBL() || PomeloGame::ItemTBL()->contains(uid);
+  };
+  std::vector<std::uint32_t> effects;
+  if (m__myRankData && known(m__myRankData->m_nameEffectUID)) effects.push_back(m__myRankData->m_nameEffectUID);
+  if (m__rankings) {
+    for (const CFavorMissionRankingData& row : *m__rankings) {
+      if (known(row.m_nameEffectUID)) effects.push_back(row.m_nameEffectUID);
+    }
+  }
+  const std::shared_ptr<CProfileDecorationAssets> assets = m_nameEffectAssets;
+  co_yield assets->Load(effects, {});
+}
+
+void FavorMissionReadyPopup_UICtrl::onDestroy() {
+  releaseRankingResources();
+  PomeloPopupUIOpalComponent::onDestroy();
+}
+
+void FavorMissionReadyPopup_UICtrl::releaseRankingResources() {
+  if (m_badgeAtlasAsset) m_badgeAtlasAsset->Dispose();
+  m_badgeAtlasAsset.reset();
+  s_badgeAtlas = {};
+  if (s_nameEffectAssets == m_nameEffectAssets) s_nameEffectAssets.reset();
+  m_nameEffectAssets->Release();
 }
 
 // Each opening shows the clothes worn now: the avatar of an earlier opening
@@ -299,6 +349,7 @@ void FavorMissionReadyPopup_UICtrl::onClickedRank() {
 platform::Routine FavorMissionReadyPopup_UICtrl::co_refreshRank() {
   pomelo_screen::ShowBusy();
   co_yield co_requestRank();
+  co_yield co_loadRankingResources();
   pomelo_screen::HideBusy();
   showRanking(false);
 }
@@ -433,6 +484,7 @@ void FavorMissionReadyPopup_UICtrl::vanish(bool started) {
   if (m_vanished) return;
   m_vanished = true;
   releaseRankRewards();
+  releaseRankingResources();
   if (m_onDestoryEvent) m_onDestoryEvent(started);
   platform::World::Current()->Destroy(GetGameObject());
 }

@@ -24,11 +24,13 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "ui/common/popup_stack.h"
+#include "ui/common/profile_decorations.h"
 #include "ui/common/ui_helper.h"
 #include "ui/lists/fixed_rows.h"
 
-// One ranking row: rank number and mark, name, score, badge. The list's
-// rows and the player's own row, which stands outside the list.
+// One ranking row: rank number and mark, name (plain, or in the player's
+// name effect), score, badge. The list's rows and the player's own row,
+// which stands outside the list.
 class FavorMissionReadyRankingPieceCtrl : public FixedSizePieceCtrl<CFavorMissionRankingData> {
  public:
   platform::Ref<platform::Text> m_nameText;
@@ -41,12 +43,21 @@ class FavorMissionReadyRankingPieceCtrl : public FixedSizePieceCtrl<CFavorMissio
   FIELDS(m_nameText, m_scoreText, m_rankNumText, m_rankImgObjs, m_badgeImg, m_nameEffectRoot)
 
   void SetData(const CFavorMissionRankingData& row);
+  // The name in the template of the name-effect item `uid` (0: the plain
+  // label); the same item again only renames its copy.
+  void setNameEffect(std::uint32_t uid, const std::string& name);
+  std::uint32_t NameEffectUID() const { return m_nameEffect.NameEffectUID(); }
 
  protected:
   void onSetupData() override { SetData(*Data()); }
   void onUpdateData() override {
-    if (Data()) SetData(*Data());
+    if (!Data()) return;
+    if (platform::Text* t = m_nameText.Get()) t->SetText(Data()->m_name);
+    SetData(*Data());
   }
+
+ private:
+  CProfileDecorationSlot m_nameEffect;
 };
 
 // The ranking's top rows, each at its place in the list, rank from 1.
@@ -157,11 +168,19 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::GameObject* Avatar() const { return m_avatar.Get(); }
 
   static const std::shared_ptr<CPomeloUIHelper::AtlasHandles>& RewardAtlases() { return s_rewardAtlases; }
+  // The ranking rows' badge icons and name-effect templates of the open
+  // popup; none while no popup holds them.
+  static constexpr const char* kBadgeAtlas = "Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_Badge_Item Icon";
+  static const platform::SpriteAtlas* BadgeAtlas() { return s_badgeAtlas.Get(); }
+  static const std::shared_ptr<CProfileDecorationAssets>& NameEffectAssets() { return s_nameEffectAssets; }
 
  protected:
   void initialize() override;
   void enable() override;
   void disable() override;
+  // The ranking's atlas and templates go with the popup, also when its
+  // scene takes it without the stack's drop.
+  void onDestroy() override;
 
  private:
   static platform::Routine co_requestRank();
@@ -173,7 +192,9 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Routine co_rewardPanel(bool open);
   platform::Routine co_loadRankRewards();
   platform::Routine co_spawnAvatar();
+  platform::Routine co_loadRankingResources();
   void releaseRankRewards();
+  void releaseRankingResources();
   void showRanking(bool toTop = true);
   void vanish(bool started);
 
@@ -181,6 +202,10 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   static inline std::optional<std::vector<CFavorMissionRankingData>> m__rankings;
   static inline platform::UtcStamp m__requestStamp = platform::kMinStamp;
   static inline std::shared_ptr<CPomeloUIHelper::AtlasHandles> s_rewardAtlases;
+  // The holder's m_badgeAtlasAsset; none once the atlas went, however the
+  // popup went.
+  static inline platform::Ref<platform::SpriteAtlas> s_badgeAtlas;
+  static inline std::shared_ptr<CProfileDecorationAssets> s_nameEffectAssets;
 
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
   NPCKind m_curKind = kNoNPCKind;
@@ -193,6 +218,8 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   // Held from the reward panel's first opening until the popup goes.
   std::shared_ptr<CPomeloUIHelper::AtlasHandles> m_rewardAtlases;
   std::shared_ptr<std::vector<CPersistentFavorMissionRankReward>> m_rankRewards;
+  std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> m_badgeAtlasAsset;
+  std::shared_ptr<CProfileDecorationAssets> m_nameEffectAssets = std::make_shared<CProfileDecorationAssets>();
   bool m_starting = false;
   bool m_vanished = false;
   // The town's day-change subscription while the popup is active; 0 when none.

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "framework/app/resources/opal_res.h"
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_assistant_helper.h"
+#include "match/screens/ready/basic_match_ready_popup.h"
 #include "match/screens/ready/ready_inventory.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -27,6 +29,27 @@ platform::Routine MatchReadyAssistantFigure::Play(std::string clip) {
   const float seconds = lengthOf(clip);
   m_clips.push_back(std::move(clip));
   co_yield platform::WaitForSeconds{seconds};
+}
+
+// ---- the assistant table ---------------------------------------------------------------------
+
+IOpalAsyncPtr LoadAssistInfoTable(const platform::Component& host,
+                                  std::shared_ptr<COpalAssetT<platform::TextAsset>>& handle,
+                                  std::optional<MatchAssistInfoData>& rows, const char* logTag) {
+  handle = OpalRes::GetAssetT<platform::TextAsset>(BasicMatchReadyPopup_UICtrl::kAssistInfoTable);
+  if (!handle) return nullptr;
+  const platform::Ref<const platform::Component> live(&host);
+  std::optional<MatchAssistInfoData>* into = &rows;
+  const std::string tag = logTag;
+  handle->SetCompleted(
+      VoidDelegate<COpalAssetT<platform::TextAsset>&>([live, into, tag](COpalAssetT<platform::TextAsset>& asset) {
+        const platform::TextAsset* text = asset.AssetT();
+        if (live.Get() == nullptr || live->IsDestroyed() || text == nullptr) return;
+        std::string error;
+        *into = MatchAssistInfoData::Parse(text->Text(), &error);
+        if (!*into) OpalLog::Error(tag + " the assistant table does not read: " + error);
+      }));
+  return handle;
 }
 
 // ---- the slot --------------------------------------------------------------------------------

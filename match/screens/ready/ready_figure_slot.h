@@ -6,10 +6,14 @@
 // touch it thinks until the next touch. A skin change of its own assistant
 // in the inventory marks it to be made again at the next opening.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/app/resources/opal_resource.h"
 #include "framework/foundation/opal_async.h"
+#include "game/shell/match_assist_info.h"
 #include "game/shell/match_stage_contract.h"
 #include "platform/object/object.h"
 #include "platform/object/reflection.h"
@@ -36,6 +40,14 @@ class MatchReadyAssistantFigure : public platform::Component {
   float lengthOf(const std::string& clip) const;
   std::vector<std::string> m_clips;
 };
+
+// The assistant table every ready popup reads its figure's row from:
+// starts its load into `handle` and reads it into `rows` when it arrives,
+// while `host` (whose member `rows` is) lives; a table that does not read
+// is one error line starting with `logTag`. Answers the load to wait for.
+IOpalAsyncPtr LoadAssistInfoTable(const platform::Component& host,
+                                  std::shared_ptr<COpalAssetT<platform::TextAsset>>& handle,
+                                  std::optional<MatchAssistInfoData>& rows, const char* logTag);
 
 class CReadyFigureSlot {
  public:

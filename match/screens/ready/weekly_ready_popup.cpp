@@ -446,19 +446,7 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::releaseResources() {
 // ---- the assistant ---------------------------------------------------------------------------
 
 IOpalAsyncPtr WeeklyChallengeMatchReadyPopup_UICtrl::loadAssistInfo() {
-  m_matchAssistInfoDataAsset = OpalRes::GetAssetT<platform::TextAsset>(BasicMatchReadyPopup_UICtrl::kAssistInfoTable);
-  if (!m_matchAssistInfoDataAsset) return nullptr;
-  const platform::Ref<WeeklyChallengeMatchReadyPopup_UICtrl> self(this);
-  m_matchAssistInfoDataAsset->SetCompleted(
-      VoidDelegate<COpalAssetT<platform::TextAsset>&>([self](COpalAssetT<platform::TextAsset>& asset) {
-        WeeklyChallengeMatchReadyPopup_UICtrl* popup = self.Get();
-        const platform::TextAsset* text = asset.AssetT();
-        if (popup == nullptr || text == nullptr) return;
-        std::string error;
-        popup->m_matchAssistInfoData = MatchAssistInfoData::Parse(text->Text(), &error);
-        if (!popup->m_matchAssistInfoData) OpalLog::Error("[Weekly] the assistant table does not read: " + error);
-      }));
-  return m_matchAssistInfoDataAsset;
+  return LoadAssistInfoTable(*this, m_matchAssistInfoDataAsset, m_matchAssistInfoData, "[Weekly]");
 }
 
 IOpalAsyncPtr WeeklyChallengeMatchReadyPopup_UICtrl::spawnFigure() {

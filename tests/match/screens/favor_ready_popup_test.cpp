@@ -4,7 +4,8 @@
 // favour point, the start that records the mission for the stage, and
 // the close when the town's day changes; drawn, its ranking scrolled by the
 // mouse wheel and its rank-reward panel opened and closed with clicks, its
-// bands drawn from the shipped table with their points and rubies; the
+// bands drawn from the shipped table with their points and rubies, its
+// rows wearing their badges and name effects from the shipped content; the
 // avatar the game's spawner makes drawn in its slot, or the slot left empty
 // when it makes none.
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include "match/screens/ready/favor_ready_popup.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
+#include "ui/common/profile_settings.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/match/screens/result_kit.h"
 #include "tests/support/drawn_kit.h"
@@ -289,6 +291,61 @@ TEST_F(FavorReadyPopupDrawn, TheRankingScrollsUnderTheWheelAndTheRewardPanelOpen
   Click(*popup->m_closeBtn);
   s.Step(30);
   EXPECT_EQ(destroyed, std::vector<bool>{false});
+}
+
+TEST_F(FavorReadyPopupDrawn, RowsWearTheirBadgesAndNameEffectsWhileThePopupHoldsThem) {
+  ScriptedServer::rankDecorations = {{1601, 1701}, {0, 1702}, {1602, 0}};
+  ScriptedServer::myDecorations = {0, 1701};
+  FavorMissionReadyPopup_UICtrl* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_NE(FavorMissionReadyPopup_UICtrl::BadgeAtlas(), nullptr) << "the badge atlas is loaded before the popup shows";
+  ASSERT_NE(FavorMissionReadyPopup_UICtrl::NameEffectAssets(), nullptr);
+  EXPECT_EQ(FavorMissionReadyPopup_UICtrl::NameEffectAssets()->HeldCount(), 2u) << "each item's template once";
+  Draw("favor_ready_popup_decorated");
+
+  struct Case {
+    FavorMissionReadyRankingPieceCtrl* row;
+    const char* name;
+    const char* badge;  // none: hidden
+    std::uint32_t effect;
+  };
+  const Case cases[] = {{Row(*popup, 0), "ranker1", "T_GUI_Icon_1601", 1701},
+                        {Row(*popup, 1), "ranker2", nullptr, 1702},
+                        {Row(*popup, 2), "ranker3", "T_GUI_Icon_1602", 0},
+                        {popup->m_myRankPiece.Get(), "me", nullptr, 1701}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.row, nullptr) << c.name;
+    EXPECT_EQ(c.row->m_badgeImg->GetGameObject().ActiveSelf(), c.badge != nullptr) << c.name;
+    if (c.badge != nullptr) {
+      ASSERT_NE(c.row->m_badgeImg->GetSprite(), nullptr) << c.name;
+      EXPECT_EQ(c.row->m_badgeImg->GetSprite()->Name(), c.badge) << c.name;
+    }
+    EXPECT_EQ(c.row->NameEffectUID(), c.effect) << c.name;
+    EXPECT_EQ(c.row->m_nameText->GetGameObject().ActiveSelf(), c.effect == 0) << c.name;
+    EXPECT_EQ(c.row->m_nameEffectRoot->ActiveSelf(), c.effect != 0) << c.name;
+    const auto effects = c.row->m_nameEffectRoot->GetComponentsInChildren<NameEffect_UICtrl>();
+    ASSERT_EQ(effects.size(), c.effect != 0 ? 1u : 0u) << c.name;
+    if (c.effect != 0) {
+      EXPECT_EQ(effects[0]->m_text->GetGameObject().GetComponent<platform::Text>()->GetText(), c.name);
+    }
+  }
+
+  // The same item again renames its copy; none puts the plain name back.
+  FavorMissionReadyRankingPieceCtrl& mine = *popup->m_myRankPiece;
+  const NameEffect_UICtrl* copy = mine.m_nameEffectRoot->GetComponentsInChildren<NameEffect_UICtrl>()[0];
+  mine.setNameEffect(1701, "me again");
+  ASSERT_EQ(mine.m_nameEffectRoot->GetComponentsInChildren<NameEffect_UICtrl>().size(), 1u);
+  EXPECT_EQ(mine.m_nameEffectRoot->GetComponentsInChildren<NameEffect_UICtrl>()[0], copy);
+  EXPECT_EQ(copy->m_text->GetGameObject().GetComponent<platform::Text>()->GetText(), "me again");
+  mine.setNameEffect(0, "plain me");
+  EXPECT_TRUE(mine.m_nameText->GetGameObject().ActiveSelf());
+  EXPECT_EQ(mine.m_nameText->GetText(), "plain me");
+  EXPECT_FALSE(mine.m_nameEffectRoot->ActiveSelf());
+
+  Click(*popup->m_closeBtn);
+  s.Step(30);
+  EXPECT_EQ(FavorMissionReadyPopup_UICtrl::BadgeAtlas(), nullptr) << "released with the popup";
+  EXPECT_EQ(FavorMissionReadyPopup_UICtrl::NameEffectAssets(), nullptr);
 }
 
 TEST_F(FavorReadyPopupDrawn, TheRewardPanelShowsEveryBandWithItsPaymentsAndKeepsThemForTheNextOpening) {

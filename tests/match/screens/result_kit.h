@@ -61,6 +61,9 @@ class ScriptedServer final : public IPomeloProtocol {
   static inline std::deque<bool> rankAnswers;
   // How many top rows a good ranking answer carries.
   static inline std::size_t rankRows = 3;
+  // The (badge, name effect) items the first rows wear, then the player's.
+  static inline std::vector<std::pair<std::uint32_t, std::uint32_t>> rankDecorations;
+  static inline std::pair<std::uint32_t, std::uint32_t> myDecorations{0, 0};
 
   static void Reset() {
     favorClearAnswers.clear();
@@ -68,6 +71,8 @@ class ScriptedServer final : public IPomeloProtocol {
     favorStartAnswers.clear();
     rankAnswers.clear();
     rankRows = 3;
+    rankDecorations.clear();
+    myDecorations = {0, 0};
     calls.clear();
     failAnswers.clear();
     retryAnswers.clear();
@@ -253,11 +258,13 @@ class ScriptedServer final : public IPomeloProtocol {
     CFavorMissionRankingData mine;
     mine.m_name = "me";
     mine.m_score = 1500;
+    std::tie(mine.m_badgeUID, mine.m_nameEffectUID) = myDecorations;
     std::vector<CFavorMissionRankingData> rows(rankRows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       rows[i].m_rank = static_cast<int>(i) + 1;
       rows[i].m_name = "ranker" + std::to_string(i + 1);
       rows[i].m_score = 9000 - 1000 * static_cast<int>(i);
+      if (i < rankDecorations.size()) std::tie(rows[i].m_badgeUID, rows[i].m_nameEffectUID) = rankDecorations[i];
     }
     if (cb) cb(true, &mine, rows);
   }

@@ -1,10 +1,11 @@
-#include "social/profile_decorations.h"
+#include "ui/common/profile_decorations.h"
 
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/spawn/opal_auto_core.h"
 #include "platform/object/world.h"
 #include "platform/text/format.h"
-#include "social/player_text.h"
+#include "framework/foundation/opal_log.h"
+#include "ui/common/player_label.h"
 
 std::string CProfileDecorationAssets::NameEffectAddress(std::uint32_t uid) {
   return platform::Format("Assets/Contents/Remote/Town/Profile/NameEffect/Name_{0}/Name_{1}", uid, uid);
@@ -68,7 +69,7 @@ void CProfileDecorationSlot::SetNameEffect(const CProfileDecorationAssets* asset
   DestroyHeld(m_nameEffectObj);
   m_nameEffectUID = uid;
   const platform::GameObject* origin = uid != 0 && assets != nullptr ? assets->NameEffect(uid) : nullptr;
-  if (uid != 0 && origin == nullptr) OpalLog::Warning(platform::Format("[Club] Not Found Prefab[{0}]", uid));
+  if (uid != 0 && origin == nullptr) OpalLog::Warning(platform::Format("[Profile] Not Found Prefab[{0}]", uid));
   if (origin == nullptr || root == nullptr) {
     SetPlayerText(plain, name);
     if (plain != nullptr) plain->GetGameObject().SetActive(true);
@@ -90,7 +91,7 @@ void CProfileDecorationSlot::SetFrame(const CProfileDecorationAssets* assets, st
   DestroyHeld(m_frameObj);
   m_frameUID = uid;
   const platform::GameObject* origin = uid != 0 && assets != nullptr ? assets->Frame(uid) : nullptr;
-  if (uid != 0 && origin == nullptr) OpalLog::Warning(platform::Format("[Club] Not Found Prefab[{0}]", uid));
+  if (uid != 0 && origin == nullptr) OpalLog::Warning(platform::Format("[Profile] Not Found Prefab[{0}]", uid));
   if (origin == nullptr || root == nullptr) return;
   if (platform::GameObject* copy = OpalAuto::Spawn(origin, *root)) m_frameObj = copy;
 }

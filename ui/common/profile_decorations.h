@@ -1,5 +1,5 @@
 #pragma once
-// Profile decorations of the players in club and friend rows: a nickname
+// Profile decorations of the players in club, friend and ranking rows: a nickname
 // drawn plainly when the player's name-effect item is 0, otherwise inside a
 // copy of that item's name-effect template, and a frame template around the
 // emblem. A screen loads each distinct item's templates once for all its
