@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import skill_content  # noqa: E402
 import unit_skeletons  # noqa: E402
+import unit_sounds  # noqa: E402
 import ship_content  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -706,6 +707,7 @@ STAGES = {  # scene name: its stage
 
 
 def write(rel, doc):
+    unit_sounds.apply(doc)
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
