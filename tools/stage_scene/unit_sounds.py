@@ -6,10 +6,12 @@ one entry per sound id (an id without a sound holds null, so its event
 plays nothing)."""
 
 SFX = "Assets/Contents/Remote/Sounds/SFX/"
+# The coin is one of the framework's own tones.
+ADDRESS = {"sfx_coin": "Assets/OpalSYS/Sounds/sfx_coin"}
 
 
 def _clips(*names):
-    return [{"asset": SFX + n} if n else None for n in names]
+    return [{"asset": ADDRESS.get(n, SFX + n)} if n else None for n in names]
 
 
 _FUSION_BREAK = {
