@@ -1,8 +1,8 @@
 #include "match/logic/goal_projectile.h"
 
-#include "framework/app/media/opal_sound_manager.h"
 #include "match/logic/match_game.h"
 #include "match/logic/match_sprites.h"
+#include "match/logic/pomelo_fx_controller.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "platform/object/world.h"
 
@@ -12,23 +12,9 @@ constexpr float kGoalSpritePixelsPerUnit = 64.0f;
 constexpr std::int32_t kGoalSpriteSortingOrder = 20;
 }  // namespace
 
-void PomeloGoalProjectile::onFXSound(int soundID) {
-  MatchUnitFXResBase* res = m_res.Get();
-  if (res == nullptr) return;
-  platform::AudioClip* clip = res->GetAudioClip(soundID);
-  if (clip == nullptr || !OpalSoundManagerCore::IsExist()) return;
-  OpalSoundManagerCore::DInst()->PlayAudioBySFX(clip);
-}
+void PomeloGoalProjectile::onFXSound(int soundID) { PlayUnitFXSound(m_res.Get(), soundID); }
 
-void PomeloGoalProjectile::onFX(int fxID) {
-  MatchUnitFXResBase* res = m_res.Get();
-  if (res == nullptr) return;
-  MatchFXControlBase* fx = res->GetParticle(fxID);
-  if (fx == nullptr) return;
-  fx->GetGameObject().SetWorldPosition(GetGameObject().WorldPosition());
-  fx->GetGameObject().SetActive(true);
-  fx->Play();
-}
+void PomeloGoalProjectile::onFX(int fxID) { PlayUnitFX(m_res.Get(), fxID, GetGameObject().WorldPosition()); }
 
 void PomeloBrickGoalProjectile::vanish() {
   if (m_pool != nullptr) {

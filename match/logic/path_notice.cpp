@@ -56,20 +56,15 @@ void PomeloPathFinder::playFX(CGrid* prevGrid, CGrid* grid) {
   // A theme without the notice effect walks its paths without one.
   constexpr int kNotice = static_cast<int>(PomeloFXResIDs::PATH_NOTI);
   if (!turn.show || PomeloUnitRes::FX().Template(kNotice) == nullptr) return;
-  platform::GameObject* fx = PomeloUnitRes::FX().Instantiate(kNotice);
+  PomeloFXController* fx = PomeloUnitRes::FX().AssignFXRes(kNotice);
   if (fx == nullptr) return;
   if (MatchLogicCore* logic = MatchLogicCore::IsExist() ? MatchLogicCore::Inst() : nullptr) {
-    fx->SetWorldPosition(logic->PointToWorldOfCenter(grid->m_point, kNoticeHeight));
+    fx->GetGameObject().SetWorldPosition(logic->PointToWorldOfCenter(grid->m_point, kNoticeHeight));
   }
-  const auto systems = fx->GetComponentsInChildren<platform::ParticleSystem>();
-  if (turn.rotate && !systems.empty()) {
-    systems.front()->GetGameObject().GetTransform().localRotation =
-        glm::angleAxis(glm::radians(turn.degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+  // A pooled notice keeps the last turn it was given: every play sets its own.
+  if (platform::ParticleSystem* system = fx->Particle()) {
+    system->GetGameObject().GetTransform().localRotation =
+        glm::angleAxis(glm::radians(turn.rotate ? turn.degrees : 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
   }
-  fx->SetActive(true);
-  if (auto* ctrl = fx->GetComponent<MatchFXControlBase>()) {
-    ctrl->Play();
-  } else if (!systems.empty()) {
-    systems.front()->Play(true);
-  }
+  fx->Play();
 }

@@ -1,10 +1,12 @@
 #include "match/logic/pomelo_unit_res.h"
 
 #include "framework/app/core/opal_app.h"
+#include "framework/foundation/opal_errors.h"
 #include "framework/foundation/opal_log.h"
 #include "match/logic/match_game.h"
 #include "match/logic/skill_projectile_res.h"
 #include "match/logic/match_sprites.h"
+#include "match/logic/pomelo_fx_controller.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "platform/object/world.h"
 
@@ -243,6 +245,41 @@ void CPomeloExtensionResControl::forget() {
   for (auto& pool : m_pools) pool.reset();
 }
 
+// ---- shared effects ---------------------------------------------------------------------------
+
+CPomeloFXResControl::CPomeloFXResControl()
+    : CPomeloObjectResControl("FX", CMatchCatalogue::kFX, &MatchConfig::FXRes, false) {}
+
+CPomeloFXControllerPool* CPomeloFXResControl::Pool(int id) const {
+  if (id < 0 || id >= CMatchCatalogue::kFX) return nullptr;
+  return m_pools[static_cast<std::size_t>(id)].get();
+}
+
+void CPomeloFXResControl::onPassEnded() {
+  for (auto& pool : m_pools) pool.reset();
+  for (int id = 0; id < count(); ++id) {
+    platform::GameObject* prefab = Template(id);
+    PomeloFXController* fx = prefab != nullptr ? prefab->GetComponent<PomeloFXController>() : nullptr;
+    if (fx == nullptr) continue;
+    auto pool = std::make_shared<CPomeloFXControllerPool>(fx);
+    pool->SetOwner(agent());
+    m_pools[static_cast<std::size_t>(id)] = std::move(pool);
+  }
+}
+
+PomeloFXController* CPomeloFXResControl::AssignFXRes(int id) {
+  if (id < 0 || id >= count()) return reject("AssignFXRes", id, "invalid type");
+  if (!IsRegistered(id)) return reject("AssignFXRes", id, "not registered");
+  CPomeloFXControllerPool* pool = Pool(id);
+  if (pool == nullptr) return reject("AssignFXRes", id, "no effect loaded");
+  return pool->Assign();
+}
+
+void CPomeloFXResControl::forget() {
+  CPomeloObjectResControl::forget();
+  for (auto& pool : m_pools) pool.reset();
+}
+
 // ---- bricks -----------------------------------------------------------------------------------
 
 CPomeloBrickResControl::CPomeloBrickResControl()
@@ -386,7 +423,7 @@ struct Controls {
                                              PomeloPoolRule::ALWAYS, 0, false};
   CPomeloTypedResControl<MatchPoint> point{"Point", CMatchCatalogue::kPoint, &MatchConfig::PointType,
                                            PomeloPoolRule::ALWAYS, 0, false};
-  CPomeloObjectResControl fx{"FX", CMatchCatalogue::kFX, &MatchConfig::FXRes, false};
+  CPomeloFXResControl fx;
   CPomeloSkillProjectileResControl skillProjectile;
 };
 
@@ -407,7 +444,7 @@ CPomeloTypedResControl<MatchPoint>& PomeloUnitRes::Point() { return controls().p
 CPomeloExtensionResControl& PomeloUnitRes::Extension() { return controls().extension; }
 CPomeloObjectResControl& PomeloUnitRes::Barrier() { return controls().barrier; }
 CPomeloObjectResControl& PomeloUnitRes::Hole() { return controls().hole; }
-CPomeloObjectResControl& PomeloUnitRes::FX() { return controls().fx; }
+CPomeloFXResControl& PomeloUnitRes::FX() { return controls().fx; }
 CPomeloSkillProjectileResControl& PomeloUnitRes::SkillProjectile() { return controls().skillProjectile; }
 
 void PomeloUnitRes::RegisterUseStaticSkills() {
@@ -418,6 +455,30 @@ void PomeloUnitRes::RegisterUseStaticFusions() {
   for (int type = 0; type < CMatchCatalogue::kFusion; ++type) Fusion().Register(type, true);
 }
 
+namespace {
+MatchUnitFXResBase* FXResOfTemplate(const platform::Component* prefab) {
+  return prefab != nullptr ? prefab->GetGameObject().GetComponent<MatchUnitFXResBase>() : nullptr;
+}
+}  // namespace
+
+bool PomeloUnitRes::HasBlockFXRes(const MatchGridUnit& block) {
+  const MatchUnitKind kind = block.UnitKind();
+  return kind == MatchUnitKind::BRICK || kind == MatchUnitKind::SKILL || kind == MatchUnitKind::SINGLE;
+}
+
+MatchUnitFXResBase* PomeloUnitRes::__GetBlockFXRes(const MatchGridUnit& block) {
+  switch (block.UnitKind()) {
+    case MatchUnitKind::BRICK:
+      return FXResOfTemplate(Brick().Template(block.UnitType()));
+    case MatchUnitKind::SKILL:
+      return FXResOfTemplate(Skill().Template(block.UnitType()));
+    case MatchUnitKind::SINGLE:
+      return FXResOfTemplate(Single().Template(block.UnitType()));
+    default:
+      throw OpalInvalidOperationError("not implement.");
+  }
+}
+
 void PomeloUnitRes::__Cleanup() {
   Controls& c = controls();
   CPomeloResControlBase* order[] = {&c.extension, &c.tile, &c.single, &c.prop,  &c.tower, &c.barrier,        &c.hole,
@@ -425,6 +486,8 @@ void PomeloUnitRes::__Cleanup() {
   for (CPomeloResControlBase* control : order) control->Cleanup();
   CMatchSpriteAtlas::__Cleanup();
   m__remainJobCount = 0;
+  // The effect resources' shared particle pools go with the stage.
+  CPomeloFXPoolTable::CleanupAll();
 }
 
 template class CPomeloTypedResControl<MatchBrick>;

@@ -23,6 +23,7 @@
 #include "framework/app/resources/opal_object_pool.h"
 #include "match/logic/goal_projectile.h"
 #include "match/logic/match_config.h"
+#include "match/logic/pomelo_fx_controller.h"
 #include "match_engine/board/match_tile.h"
 #include "match_engine/flow/block/match_brick.h"
 #include "match_engine/flow/block/match_fusion.h"
@@ -226,6 +227,26 @@ class CPomeloExtensionResControl final : public CPomeloObjectResControl {
   std::array<std::unique_ptr<IPomeloExtensionPool>, CMatchCatalogue::kExtension> m_pools;
 };
 
+// The stage's shared effects by `PomeloFXResIDs`: every loaded id gets a
+// pool of its effect (none built ahead) under "_PoolFXAgent" when its pass
+// ends; a played effect goes back to the pool when it vanishes.
+class CPomeloFXResControl final : public CPomeloObjectResControl {
+ public:
+  CPomeloFXResControl();
+  void RegisterUseFX(int id) { Register(id, true); }
+  // An inactive effect of the id from its pool; none (logged) for an id
+  // not registered, not loaded, without an effect or before its pass ends.
+  PomeloFXController* AssignFXRes(int id);
+  CPomeloFXControllerPool* Pool(int id) const;
+
+ protected:
+  void onPassEnded() override;
+  void forget() override;
+
+ private:
+  std::array<std::shared_ptr<CPomeloFXControllerPool>, CMatchCatalogue::kFX> m_pools;
+};
+
 class IPomeloBrickResControl {
  public:
   virtual ~IPomeloBrickResControl() = default;
@@ -304,13 +325,20 @@ class PomeloUnitRes {
   static CPomeloExtensionResControl& Extension();
   static CPomeloObjectResControl& Barrier();
   static CPomeloObjectResControl& Hole();
-  static CPomeloObjectResControl& FX();
+  static CPomeloFXResControl& FX();
   static CPomeloSkillProjectileResControl& SkillProjectile();
 
   // The five skills every turn-limited mode can make (AIRPLANE..MIRROR_BALL).
   static void RegisterUseStaticSkills();
   // Fusions 0..10 of the swaps of static skills.
   static void RegisterUseStaticFusions();
+
+  // The effect resource on the template of a brick, skill or single unit
+  // (by its unit type); none while the type has no loaded template. Any
+  // other kind throws `OpalInvalidOperationError` "not implement.".
+  static MatchUnitFXResBase* __GetBlockFXRes(const MatchGridUnit& block);
+  // Whether `__GetBlockFXRes` answers for the block's kind.
+  static bool HasBlockFXRes(const MatchGridUnit& block);
 
   // Every control back to its fresh state, the count to 0.
   static void __Cleanup();

@@ -1,5 +1,7 @@
 #include "match/units/match_points.h"
 
+#include "match/units/pomelo_anim_player.h"
+
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "platform/object/component_registry.h"
@@ -7,16 +9,11 @@
 
 namespace {
 
-class CPointAnimPlayer final : public CMatchAnimPlayer<MatchPointAnimLayer> {
- protected:
-  void onFXSound(int /*soundID*/) override {}
-  void onFX(int /*fxID*/) override {}
-};
 
 }  // namespace
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchPointAnimController::instanceAnimPlayer() {
-  return std::make_unique<CPointAnimPlayer>();
+  return std::make_unique<CPomeloAnimPlayer<MatchPointAnimLayer>>();
 }
 
 const std::string* MatchPointAnimController::clip(MatchPointAnimType type) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "match/logic/pomelo_db.h"
+#include "match/units/pomelo_fx_res.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/match_point_unit.h"
 #include "match_engine/flow/features/unit_anim.h"
@@ -20,15 +21,10 @@ enum class MatchPointAnimLayer : std::int32_t { DEFAULT = 0 };
 
 class MatchPointAnimConfig final : public MatchAnimConfig<MatchPointAnimType> {};
 
-class MatchPointGoldFXRes final : public MatchUnitFXResBase {
+class MatchPointGoldFXRes final : public CPomeloFXResT<MatchPointGoldFXRes, 2> {
  public:
   enum ID : int { SPAWN = 0, BREAK = 1 };
-  std::vector<platform::Ref<platform::AudioClip>> m_audioClips;
-  FIELDS(m_audioClips)
-
- protected:
-  const std::vector<platform::Ref<platform::AudioClip>>& audioClips() const override { return m_audioClips; }
-  MatchFXControlBase* assignParticle(int /*index*/) override { return nullptr; }
+  enum IDLayout : int { LAST = BREAK, COUNT = 2 };
 };
 
 class MatchPointAnimController final : public MatchAnimController<MatchPointAnimLayer> {

@@ -377,6 +377,11 @@ void MatchSingleNoteBase::flyGoalCopy() {
 
 void RegisterMatchSingleTypes() {
   using platform::ComponentRegistry;
+  ComponentRegistry::Register<MatchSingleCookieFXRes>("MatchSingleCookieFXRes");
+  ComponentRegistry::Register<MatchSinglePaprikaFXRes>("MatchSinglePaprikaFXRes");
+  ComponentRegistry::Register<MatchSingleAshFXRes>("MatchSingleAshFXRes");
+  ComponentRegistry::Register<MatchSingleNoteFXRes>("MatchSingleNoteFXRes");
+  ComponentRegistry::Register<MatchSingleBatFXRes>("MatchSingleBatFXRes");
   ComponentRegistry::Register<MatchSingleCookie>("MatchSingleCookie");
   ComponentRegistry::Register<MatchSinglePaprika>("MatchSinglePaprika");
   ComponentRegistry::Register<MatchSingleAsh>("MatchSingleAsh");

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "match/logic/pomelo_db.h"
+#include "match/units/pomelo_fx_res.h"
 #include "match/units/single_anim_controllers.h"
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/grid.h"
@@ -19,6 +20,34 @@
 
 // A unit an airplane aims next to remembers the cell last locked for it,
 // so the next airplane aims further along its path.
+// ---- effect resources ----------------------------------------------------------------------------
+
+class MatchSingleCookieFXRes final : public CPomeloFXResT<MatchSingleCookieFXRes, 2> {
+ public:
+  enum ID : int { DAMAGE = 0, BREAK = 1 };
+  enum IDLayout : int { LAST = BREAK, COUNT = 2 };
+};
+class MatchSinglePaprikaFXRes final : public CPomeloFXResT<MatchSinglePaprikaFXRes, 2> {
+ public:
+  enum ID : int { ID_DAMAGE = 0, ID_BREAK = 1 };
+  enum IDLayout : int { LAST = ID_BREAK, COUNT = 2 };
+};
+class MatchSingleAshFXRes final : public CPomeloFXResT<MatchSingleAshFXRes, 1> {
+ public:
+  enum ID : int { BREAK = 0 };
+  enum IDLayout : int { LAST = BREAK, COUNT = 1 };
+};
+class MatchSingleNoteFXRes final : public CPomeloFXResT<MatchSingleNoteFXRes, 1> {
+ public:
+  enum ID : int { BREAK = 0 };
+  enum IDLayout : int { LAST = BREAK, COUNT = 1 };
+};
+class MatchSingleBatFXRes final : public CPomeloFXResT<MatchSingleBatFXRes, 1> {
+ public:
+  enum ID : int { BREAK = 0 };
+  enum IDLayout : int { LAST = BREAK, COUNT = 1 };
+};
+
 class IAirplaneLockON {
  public:
   virtual ~IAirplaneLockON() = default;

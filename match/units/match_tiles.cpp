@@ -40,7 +40,7 @@ bool isHit(const CDamageInfoPtr& dmg) {
 // ---- presentation ------------------------------------------------------------------------
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchTileAnimControllerBase::instanceAnimPlayer() {
-  return std::make_unique<CPomeloAnimPlayer<MatchTileAnimLayer>>(GetGameObject().GetComponent<MatchUnitFXResBase>());
+  return std::make_unique<CPomeloAnimPlayer<MatchTileAnimLayer>>();
 }
 
 float MatchTileAnimControllerBase::lengthOf(const std::string* clip) const {
@@ -496,6 +496,14 @@ void RegisterMatchTileTypes() {
   using platform::ComponentRegistry;
   ComponentRegistry::Register<PomeloTileManager>("PomeloTileManager");
   ComponentRegistry::Register<MatchRuleTile>("MatchRuleTile");
+  ComponentRegistry::Register<MatchTileGrassFXRes>("MatchTileGrassFXRes");
+  ComponentRegistry::Register<MatchTileHoneyFXRes>("MatchTileHoneyFXRes");
+  ComponentRegistry::Register<MatchTileBubbleFXRes>("MatchTileBubbleFXRes");
+  ComponentRegistry::Register<MatchTileBubbleTwoFXRes>("MatchTileBubbleTwoFXRes");
+  ComponentRegistry::Register<MatchTileCoverFXRes>("MatchTileCoverFXRes");
+  ComponentRegistry::Register<MatchTileSuperBubbleFXRes>("MatchTileSuperBubbleFXRes");
+  ComponentRegistry::Register<MatchTileSuperBubbleTwoFXRes>("MatchTileSuperBubbleTwoFXRes");
+  ComponentRegistry::Register<MatchTileSuperCoverFXRes>("MatchTileSuperCoverFXRes");
   ComponentRegistry::Register<MatchTileGrass>("MatchTileGrass");
   ComponentRegistry::Register<MatchTileHoney>("MatchTileHoney");
   ComponentRegistry::Register<MatchTileBubble>("MatchTileBubble");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "match/units/pomelo_fx_res.h"
 #include "match/units/pomelo_tile_manager.h"
 #include "match/logic/tile_helper.h"
 #include "match_engine/board/damage_info.h"
@@ -24,6 +25,49 @@
 enum class MatchTileBasicAnimType : int { SPAWN = 0, BREAK = 1 };
 enum class MatchTilePaintAnimType : int { SPAWN = 0 };
 enum class MatchTileSuperAnimType : int { SPAWN = 0, BREAK = 1, DEC_HP = 2, INC_HP = 3 };
+
+// ---- effect resources ----------------------------------------------------------------------------
+
+class MatchTileGrassFXRes final : public CPomeloFXResT<MatchTileGrassFXRes, 1> {
+ public:
+  enum ID : int { CREATE = 0 };
+  enum IDLayout : int { LAST = CREATE, COUNT = 1 };
+};
+class MatchTileHoneyFXRes final : public CPomeloFXResT<MatchTileHoneyFXRes, 2> {
+ public:
+  enum ID : int { CREATE = 0, DELETE = 1 };
+  enum IDLayout : int { LAST = DELETE, COUNT = 2 };
+};
+class MatchTileBubbleFXRes final : public CPomeloFXResT<MatchTileBubbleFXRes, 2> {
+ public:
+  enum ID : int { CREATE = 0, DELETE = 1 };
+  enum IDLayout : int { LAST = DELETE, COUNT = 2 };
+};
+class MatchTileBubbleTwoFXRes final : public CPomeloFXResT<MatchTileBubbleTwoFXRes, 2> {
+ public:
+  enum ID : int { CREATE = 0, DELETE = 1 };
+  enum IDLayout : int { LAST = DELETE, COUNT = 2 };
+};
+class MatchTileCoverFXRes final : public CPomeloFXResT<MatchTileCoverFXRes, 2> {
+ public:
+  enum ID : int { CREATE = 0, DELETE = 1 };
+  enum IDLayout : int { LAST = DELETE, COUNT = 2 };
+};
+class MatchTileSuperBubbleFXRes final : public CPomeloFXResT<MatchTileSuperBubbleFXRes, 4> {
+ public:
+  enum ID : int { CREATE = 0, DELETE = 1, INCREASE_HP = 2, DECREASE_HP = 3 };
+  enum IDLayout : int { LAST = DECREASE_HP, COUNT = 4 };
+};
+class MatchTileSuperBubbleTwoFXRes final : public CPomeloFXResT<MatchTileSuperBubbleTwoFXRes, 4> {
+ public:
+  enum ID : int { CREATE = 0, DELETE = 1, INCREASE_HP = 2, DECREASE_HP = 3 };
+  enum IDLayout : int { LAST = DECREASE_HP, COUNT = 4 };
+};
+class MatchTileSuperCoverFXRes final : public CPomeloFXResT<MatchTileSuperCoverFXRes, 4> {
+ public:
+  enum ID : int { CREATE = 0, DELETE = 1, INCREASE_HP = 2, DECREASE_HP = 3 };
+  enum IDLayout : int { LAST = DECREASE_HP, COUNT = 4 };
+};
 
 class MatchTileBasicAnimConfig final : public MatchAnimConfig<MatchTileBasicAnimType> {};
 class MatchTilePaintAnimConfig final : public MatchAnimConfig<MatchTilePaintAnimType> {};

@@ -1,24 +1,43 @@
 #pragma once
 // The skeletal-animation player of the game's board units: one track per
-// layer of `TLAYER`; a "p" event fires the particle of that number from
-// the effect resource on the unit's object (sounds are the effect
-// resource's and not played yet).
+// layer of `TLAYER`. Its effect resource is the one on the controller's
+// object, found when the player is initialised; an "s" event plays that
+// resource's clip of the number as a sound effect, a "p" event its particle
+// of the number at the controller's object.
+#include "match/logic/pomelo_fx_controller.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
 
-template <class TLAYER>
-class CPomeloAnimPlayer final : public CMatchAnimPlayer<TLAYER> {
+// The effect resource on the object of the controller a player serves.
+inline MatchUnitFXResBase* FXResOfController(IMatchAnimController* ctrl) {
+  platform::Component* host = ctrl != nullptr ? ctrl->Behaviour() : nullptr;
+  return host != nullptr ? host->GetGameObject().GetComponent<MatchUnitFXResBase>() : nullptr;
+}
+
+// The event hooks every unit player shares, over a player base `TBase`.
+template <class TBase>
+class CPomeloAnimPlayerT : public TBase {
  public:
-  explicit CPomeloAnimPlayer(MatchUnitFXResBase* res) : m_res(res) {}
+  using TBase::TBase;
+  MatchUnitFXResBase* FXRes() const { return m_res.Get(); }
 
  protected:
-  void onFXSound(int /*soundID*/) override {}
+  void initialize() override { m_res = FXResOfController(this->Controller()); }
+  void onFXSound(int soundID) override { PlayUnitFXSound(m_res.Get(), soundID); }
   void onFX(int fxID) override {
-    MatchUnitFXResBase* res = m_res.Get();
-    if (res == nullptr) return;
-    if (MatchFXControlBase* fx = res->GetParticle(fxID)) fx->Play();
+    platform::Component* host = this->Controller() != nullptr ? this->Controller()->Behaviour() : nullptr;
+    if (host != nullptr) PlayUnitFX(m_res.Get(), fxID, host->GetGameObject().WorldPosition());
   }
 
  private:
   platform::Ref<MatchUnitFXResBase> m_res;
+};
+
+template <class TLAYER>
+class CPomeloAnimPlayer final : public CPomeloAnimPlayerT<CMatchAnimPlayer<TLAYER>> {};
+
+// For controllers whose track count is known only at run time.
+class CPomeloAnimPlayerCore final : public CPomeloAnimPlayerT<CMatchAnimPlayerCore> {
+ public:
+  explicit CPomeloAnimPlayerCore(int layerCount) : CPomeloAnimPlayerT<CMatchAnimPlayerCore>(layerCount) {}
 };

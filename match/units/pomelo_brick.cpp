@@ -1,4 +1,6 @@
 #include "match/units/pomelo_brick.h"
+
+#include "match/units/pomelo_anim_player.h"
 #include "match/units/pomelo_props.h"
 #include "match/units/pomelo_towers.h"
 
@@ -34,21 +36,6 @@ constexpr int LAYER_DAMAGE_FX = 2;
 constexpr int LAYER_MOVEMENT = 3;
 constexpr int LAYER_LIFE = 4;
 
-class CPomeloBlockAnimPlayer final : public CMatchAnimPlayer<MatchBlockAnimLayer> {
- public:
-  explicit CPomeloBlockAnimPlayer(MatchUnitFXResBase* res) : m_res(res) {}
-
- protected:
-  void onFXSound(int /*soundID*/) override {}
-  void onFX(int fxID) override {
-    MatchUnitFXResBase* res = m_res.Get();
-    if (res == nullptr) return;
-    if (MatchFXControlBase* fx = res->GetParticle(fxID)) fx->Play();
-  }
-
- private:
-  platform::Ref<MatchUnitFXResBase> m_res;
-};
 }  // namespace
 
 void MatchBrickAnimController::initialize() {
@@ -57,7 +44,7 @@ void MatchBrickAnimController::initialize() {
 }
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchBrickAnimController::instanceAnimPlayer() {
-  return std::make_unique<CPomeloBlockAnimPlayer>(GetGameObject().GetComponent<MatchUnitFXResBase>());
+  return std::make_unique<CPomeloAnimPlayer<MatchBlockAnimLayer>>();
 }
 
 const std::string* MatchBrickAnimController::clip(int entry) {

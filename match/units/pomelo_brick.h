@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match_engine/flow/block/match_brick.h"
+#include "match/units/pomelo_fx_res.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
 
@@ -35,15 +36,10 @@ class MatchBrickAnimConfig : public platform::Component {
   const std::string* Item(int entry) const;
 };
 
-class MatchBrickFXRes : public MatchUnitFXResBase {
+class MatchBrickFXRes final : public CPomeloFXResT<MatchBrickFXRes, 2> {
  public:
   enum ID : int { BREAK = 0, MERGE_CENTER = 1 };
-  std::vector<platform::Ref<platform::AudioClip>> m_audioClips;
-  FIELDS(m_audioClips)
-
- protected:
-  const std::vector<platform::Ref<platform::AudioClip>>& audioClips() const override { return m_audioClips; }
-  MatchFXControlBase* assignParticle(int /*index*/) override { return nullptr; }
+  enum IDLayout : int { OFFSET = 0, LAST = MERGE_CENTER, COUNT = 2 };
 };
 
 class MatchBrickAnimController final : public MatchBrickAnimControlBase {

@@ -1,5 +1,7 @@
 #include "match/units/pomelo_extensions.h"
 
+#include "match/units/pomelo_anim_player.h"
+
 #include <algorithm>
 #include <string>
 
@@ -24,21 +26,6 @@ namespace {
 
 constexpr int kSurfing = 0;
 
-class CExtAnimPlayer final : public CMatchAnimPlayerCore {
- public:
-  explicit CExtAnimPlayer(int layers, MatchUnitFXResBase* res) : CMatchAnimPlayerCore(layers), m_res(res) {}
-
- protected:
-  void onFXSound(int /*soundID*/) override {}
-  void onFX(int fxID) override {
-    MatchUnitFXResBase* res = m_res.Get();
-    if (res == nullptr) return;
-    if (MatchFXControlBase* fx = res->GetParticle(fxID)) fx->Play();
-  }
-
- private:
-  platform::Ref<MatchUnitFXResBase> m_res;
-};
 
 // Back to its type's pool, or gone when the type has none.
 void DestroyOverlay(platform::Component& ctrl, int type) {
@@ -117,7 +104,7 @@ TCtrl* AssignOverlay(MatchExtensionType type, MatchBlock* owner) {
 // ---- life overlays --------------------------------------------------------------------------
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchExtLifeAnimControllerCore::instanceAnimPlayer() {
-  return std::make_unique<CExtAnimPlayer>(2, GetGameObject().GetComponent<MatchUnitFXResBase>());
+  return std::make_unique<CPomeloAnimPlayerCore>(2);
 }
 
 void MatchExtLifeAnimControllerCore::setSkin(int index) {
@@ -191,7 +178,7 @@ void MatchExtLifeAnimControllerCore::Clear() {
 // ---- the counter overlay ------------------------------------------------------------------------
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchExtTurnAnimController::instanceAnimPlayer() {
-  return std::make_unique<CExtAnimPlayer>(1, GetGameObject().GetComponent<MatchUnitFXResBase>());
+  return std::make_unique<CPomeloAnimPlayerCore>(1);
 }
 
 void MatchExtTurnAnimController::SetText(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_db.h"
 #include "match_engine/flow/block/block_records.h"
+#include "match/units/pomelo_fx_res.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "match_engine/flow/stage/pending_kinds.h"
@@ -46,22 +47,17 @@ class MatchExtChainSkinData final : public MatchSkinData<MatchExtChainSkinType> 
 class MatchExtIceSkinData final : public MatchSkinData<MatchExtIceSkinType> {};
 class MatchExtArmorSkinData final : public MatchSkinData<MatchExtArmorSkinType> {};
 
-// The sounds of an extension's animation events (particles come with the
-// drawing of effects).
-class MatchExtFXResBase : public MatchUnitFXResBase {
+// The effects of an extension's animation events.
+template <class TSelf>
+class MatchExtFXResBase : public CPomeloFXResT<TSelf, 2> {
  public:
   enum ID : int { DAMAGE = 0, BREAK = 1 };
-  std::vector<platform::Ref<platform::AudioClip>> m_audioClips;
-  FIELDS(m_audioClips)
-
- protected:
-  const std::vector<platform::Ref<platform::AudioClip>>& audioClips() const override { return m_audioClips; }
-  MatchFXControlBase* assignParticle(int /*index*/) override { return nullptr; }
+  enum IDLayout : int { LAST = BREAK, COUNT = 2 };
 };
-class MatchExtChainFXRes final : public MatchExtFXResBase {};
-class MatchExtIceFXRes final : public MatchExtFXResBase {};
-class MatchExtArmorFXRes final : public MatchExtFXResBase {};
-class MatchExtTurnFXRes final : public MatchExtFXResBase {};
+class MatchExtChainFXRes final : public MatchExtFXResBase<MatchExtChainFXRes> {};
+class MatchExtIceFXRes final : public MatchExtFXResBase<MatchExtIceFXRes> {};
+class MatchExtArmorFXRes final : public MatchExtFXResBase<MatchExtArmorFXRes> {};
+class MatchExtTurnFXRes final : public MatchExtFXResBase<MatchExtTurnFXRes> {};
 
 // ---- overlay controllers ------------------------------------------------------------------
 

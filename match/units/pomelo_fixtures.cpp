@@ -1,5 +1,7 @@
 #include "match/units/pomelo_fixtures.h"
 
+#include "match/units/pomelo_anim_player.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "match/logic/match_config.h"
@@ -19,41 +21,12 @@ namespace {
 constexpr float kBlockAfterImageHeight = 10.0f;
 constexpr float kShipAfterImageHeight = 9.0f;
 
-class CFixtureAnimPlayer final : public CMatchAnimPlayer<MatchBarrierAnimLayer> {
- public:
-  explicit CFixtureAnimPlayer(MatchUnitFXResBase* res) : m_res(res) {}
 
- protected:
-  void onFXSound(int /*soundID*/) override {}
-  void onFX(int fxID) override {
-    MatchUnitFXResBase* res = m_res.Get();
-    if (res == nullptr) return;
-    if (MatchFXControlBase* fx = res->GetParticle(fxID)) fx->Play();
-  }
-
- private:
-  platform::Ref<MatchUnitFXResBase> m_res;
-};
-
-// The effect resource on a block kind's template, by kind and type; none
-// for other kinds.
+// The effect resource of a block kind's template; none for kinds without
+// one (a fusion or a point may ride a ship too).
 MatchUnitFXResBase* BlockFXResOf(const MatchBlock* block) {
-  if (block == nullptr) return nullptr;
-  const platform::Component* prefab = nullptr;
-  switch (block->UnitKind()) {
-    case MatchUnitKind::BRICK:
-      prefab = PomeloUnitRes::Brick().Template(block->UnitType());
-      break;
-    case MatchUnitKind::SKILL:
-      prefab = PomeloUnitRes::Skill().Template(block->UnitType());
-      break;
-    case MatchUnitKind::SINGLE:
-      prefab = PomeloUnitRes::Single().Template(block->UnitType());
-      break;
-    default:
-      return nullptr;
-  }
-  return prefab != nullptr ? prefab->GetGameObject().GetComponent<MatchUnitFXResBase>() : nullptr;
+  if (block == nullptr || !PomeloUnitRes::HasBlockFXRes(*block)) return nullptr;
+  return PomeloUnitRes::__GetBlockFXRes(*block);
 }
 
 PomeloAfterImage* AfterImageOn(platform::GameObject* copy, const char* name, const glm::vec3& position) {
@@ -89,7 +62,7 @@ PomeloBarrier::~PomeloBarrier() = default;
 
 void PomeloBarrier::initialize() {
   MatchBarrier::initialize();
-  m_animPlayer = std::make_unique<CFixtureAnimPlayer>(GetGameObject().GetComponent<MatchBarrierFXRes>());
+  m_animPlayer = std::make_unique<CPomeloAnimPlayer<MatchBarrierAnimLayer>>();
   m_animPlayer->Initialize(*this);
 }
 
@@ -139,11 +112,9 @@ platform::Routine PomeloBarrier::co_release(float delay) {
 
 // ---- after images --------------------------------------------------------------------------------
 
-void PomeloAfterImage::onFX(int fxID) {
-  MatchUnitFXResBase* res = m_fxRes.Get();
-  if (res == nullptr) return;
-  if (MatchFXControlBase* fx = res->GetParticle(fxID)) fx->Play();
-}
+void PomeloAfterImage::onFXSound(int soundID) { PlayUnitFXSound(m_fxRes.Get(), soundID); }
+
+void PomeloAfterImage::onFX(int fxID) { PlayUnitFX(m_fxRes.Get(), fxID, GetGameObject().WorldPosition()); }
 
 PomeloAfterImage* MakeBlockAfterImage(MatchBlock* block, const glm::vec3& holePosition) {
   auto* anim = block != nullptr ? dynamic_cast<MatchAnimControllerCore*>(block->BlockAnimCTRL()) : nullptr;

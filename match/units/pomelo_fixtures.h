@@ -8,6 +8,7 @@
 
 #include "framework/app/spawn/opal_auto_component.h"
 #include "match_engine/flow/features/match_barrier.h"
+#include "match/units/pomelo_fx_res.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/match_fairway.h"
 #include "match_engine/flow/features/match_hole.h"
@@ -16,15 +17,10 @@
 
 class MatchBlock;
 
-class MatchBarrierFXRes final : public MatchUnitFXResBase {
+class MatchBarrierFXRes final : public CPomeloFXResT<MatchBarrierFXRes, 1> {
  public:
   enum ID : int { BREAK = 0 };
-  std::vector<platform::Ref<platform::AudioClip>> m_audioClips;
-  FIELDS(m_audioClips)
-
- protected:
-  const std::vector<platform::Ref<platform::AudioClip>>& audioClips() const override { return m_audioClips; }
-  MatchFXControlBase* assignParticle(int /*index*/) override { return nullptr; }
+  enum IDLayout : int { LAST = BREAK, COUNT = 1 };
 };
 
 class PomeloBarrier final : public MatchBarrier {
@@ -53,6 +49,7 @@ class PomeloAfterImage final : public MatchAfterimage {
   void SetFXRes(MatchUnitFXResBase* res) { m_fxRes = res; }
 
  protected:
+  void onFXSound(int soundID) override;
   void onFX(int fxID) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "match/units/pomelo_fusion.h"
 
+#include "match/units/pomelo_anim_player.h"
+
 #include "match/logic/pomelo_unit_res.h"
 #include "platform/core/random.h"
 #include "platform/object/component_registry.h"
@@ -11,25 +13,10 @@ const std::string* MatchFusionAnimConfig::Item(MatchFusionAnimType clip) const {
 }
 
 namespace {
-class CPomeloFusionAnimPlayer final : public CMatchAnimPlayer<MatchAnimLayer> {
- public:
-  explicit CPomeloFusionAnimPlayer(MatchUnitFXResBase* res) : m_res(res) {}
-
- protected:
-  void onFXSound(int /*soundID*/) override {}
-  void onFX(int fxID) override {
-    MatchUnitFXResBase* res = m_res.Get();
-    if (res == nullptr) return;
-    if (MatchFXControlBase* fx = res->GetParticle(fxID)) fx->Play();
-  }
-
- private:
-  platform::Ref<MatchUnitFXResBase> m_res;
-};
 }  // namespace
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchFusionAnimController::instanceAnimPlayer() {
-  return std::make_unique<CPomeloFusionAnimPlayer>(GetGameObject().GetComponent<MatchUnitFXResBase>());
+  return std::make_unique<CPomeloAnimPlayer<MatchAnimLayer>>();
 }
 
 const std::string* MatchFusionAnimController::clip(MatchFusionAnimType type) const {

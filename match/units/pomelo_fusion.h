@@ -10,6 +10,7 @@
 
 #include "match/logic/pomelo_db.h"
 #include "match_engine/flow/block/match_fusion.h"
+#include "match/units/pomelo_fx_res.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
 
@@ -46,23 +47,19 @@ class MatchFusionAnimController final : public MatchFusionAnimControlBase {
 };
 
 // The effect resources of the fusion kinds; ids SPAWN 0 and BREAK 1.
-class MatchFusionFXRes : public MatchUnitFXResBase {
+template <class TSelf>
+class MatchFusionFXRes : public CPomeloFXResT<TSelf, 2> {
  public:
   enum ID : int { SPAWN = 0, BREAK = 1 };
-  std::vector<platform::Ref<platform::AudioClip>> m_audioClips;
-  FIELDS(m_audioClips)
-
- protected:
-  const std::vector<platform::Ref<platform::AudioClip>>& audioClips() const override { return m_audioClips; }
-  MatchFXControlBase* assignParticle(int /*index*/) override { return nullptr; }
+  enum IDLayout : int { LAST = BREAK, COUNT = 2 };
 };
-class MatchFusionAirplaneAirplaneFXRes final : public MatchFusionFXRes {};
-class MatchFusionMissileAirplaneFXRes final : public MatchFusionFXRes {};
-class MatchFusionMissileMissileFXRes final : public MatchFusionFXRes {};
-class MatchFusionBombAirplaneFXRes final : public MatchFusionFXRes {};
-class MatchFusionBombMissileFXRes final : public MatchFusionFXRes {};
-class MatchFusionBombBombFXRes final : public MatchFusionFXRes {};
-class MatchFusionMirrorBallMirrorBallFXRes final : public MatchFusionFXRes {};
+class MatchFusionAirplaneAirplaneFXRes final : public MatchFusionFXRes<MatchFusionAirplaneAirplaneFXRes> {};
+class MatchFusionMissileAirplaneFXRes final : public MatchFusionFXRes<MatchFusionMissileAirplaneFXRes> {};
+class MatchFusionMissileMissileFXRes final : public MatchFusionFXRes<MatchFusionMissileMissileFXRes> {};
+class MatchFusionBombAirplaneFXRes final : public MatchFusionFXRes<MatchFusionBombAirplaneFXRes> {};
+class MatchFusionBombMissileFXRes final : public MatchFusionFXRes<MatchFusionBombMissileFXRes> {};
+class MatchFusionBombBombFXRes final : public MatchFusionFXRes<MatchFusionBombBombFXRes> {};
+class MatchFusionMirrorBallMirrorBallFXRes final : public MatchFusionFXRes<MatchFusionMirrorBallMirrorBallFXRes> {};
 
 class PomeloFusion final : public MatchFusion {
  public:

@@ -46,12 +46,6 @@ void buildHeld(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info)
 
 // ---- presentation ------------------------------------------------------------------------------
 
-void CPomeloPropAnimPlayer::onFX(int fxID) {
-  MatchUnitFXResBase* res = m_res.Get();
-  if (res == nullptr) return;
-  if (MatchFXControlBase* fx = res->GetParticle(fxID)) fx->Play();
-}
-
 MatchFXControlBase* CPomeloPropFXRes::assignParticle(int index) {
   if (index < 0 || index >= static_cast<int>(m_particles.size())) return nullptr;
   return m_particles[static_cast<std::size_t>(index)].Get();

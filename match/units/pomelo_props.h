@@ -14,6 +14,7 @@
 #include "match/logic/match_prop_helper.h"
 #include "match/logic/pomelo_db.h"
 #include "match/logic/prop_box_reward.h"
+#include "match/units/pomelo_anim_player.h"
 #include "match_engine/flow/block/match_skill.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/match_prop.h"
@@ -22,19 +23,6 @@
 
 // ---- presentation -------------------------------------------------------------------------------
 
-// Plays the family's prop clips; its "p" events play the effect resource's
-// particle of that id.
-class CPomeloPropAnimPlayer final : public CMatchAnimPlayer<MatchAnimLayer> {
- public:
-  explicit CPomeloPropAnimPlayer(MatchUnitFXResBase* res) : m_res(res) {}
-
- protected:
-  void onFXSound(int /*soundID*/) override {}
-  void onFX(int fxID) override;
-
- private:
-  platform::Ref<MatchUnitFXResBase> m_res;
-};
 
 // One presentation family: its clip table `TANIM` (SPAWN 0 .. BREAK 4,
 // then the damage entries) and its life skins `TSKIN`.
@@ -51,7 +39,7 @@ class CPomeloPropAnimController : public MatchPropAnimController<TANIM, TSKIN> {
     return this->GetGameObject().template GetComponent<MatchAnimConfig<TANIM>>();
   }
   std::unique_ptr<CMatchAnimPlayerCore> instanceAnimPlayer() override {
-    return std::make_unique<CPomeloPropAnimPlayer>(this->GetGameObject().template GetComponent<MatchUnitFXResBase>());
+    return std::make_unique<CPomeloAnimPlayer<MatchAnimLayer>>();
   }
   int _SPAWN_ANIM() const override { return 0; }
   int _GESTURE_ANIM() const override { return 1; }

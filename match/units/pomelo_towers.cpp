@@ -1,5 +1,7 @@
 #include "match/units/pomelo_towers.h"
 
+#include "match/units/pomelo_anim_player.h"
+
 #include "match/logic/goal_projectile.h"
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_unit_builder.h"
@@ -26,11 +28,6 @@ namespace {
 
 constexpr int kPossessID = -2;
 
-class CTowerAnimPlayer final : public CMatchAnimPlayer<MatchAnimLayer> {
- protected:
-  void onFXSound(int /*soundID*/) override {}
-  void onFX(int /*fxID*/) override {}
-};
 
 float now() { return static_cast<float>(platform::Time::GameTime()); }
 
@@ -41,7 +38,7 @@ MatchLogicCore* logic() { return MatchLogicCore::IsExist() ? MatchLogicCore::Ins
 // ---- presentation ------------------------------------------------------------------------------------
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchTowerAnimController::instanceAnimPlayer() {
-  return std::make_unique<CTowerAnimPlayer>();
+  return std::make_unique<CPomeloAnimPlayer<MatchAnimLayer>>();
 }
 
 void MatchTowerAnimController::PlayExtension() {
@@ -56,7 +53,7 @@ void MatchTowerAnimController::PlayExtension() {
 }
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchTowerGrillAnimController::instanceAnimPlayer() {
-  return std::make_unique<CTowerAnimPlayer>();
+  return std::make_unique<CPomeloAnimPlayer<MatchAnimLayer>>();
 }
 
 void MatchTowerGrillAnimController::SetSkin(int index) {
@@ -446,6 +443,8 @@ void MatchTowerGrill::spawnAsh() {
 
 void RegisterTowerTypes() {
   using platform::ComponentRegistry;
+  ComponentRegistry::Register<MatchTowerExtensionFXRes>("MatchTowerExtensionFXRes");
+  ComponentRegistry::Register<MatchTowerGrillFXRes>("MatchTowerGrillFXRes");
   ComponentRegistry::Register<MatchTowerExtension>("MatchTowerExtension");
   ComponentRegistry::Register<MatchTowerGrill>("MatchTowerGrill");
   ComponentRegistry::Register<MatchTowerAnimController>("MatchTowerAnimController");

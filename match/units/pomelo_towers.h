@@ -13,6 +13,7 @@
 #include "framework/foundation/delegates.h"
 #include "framework/foundation/time_stamp_jobs.h"
 #include "match/logic/pomelo_db.h"
+#include "match/units/pomelo_fx_res.h"
 #include "match/logic/prop_templates.h"
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/grid.h"
@@ -29,6 +30,19 @@ enum class MatchTowerGrillAnimType : int {
 enum class MatchTowerGrillSkinType : int { LIFE_1 = 0, LIFE_2 = 1, LIFE_3 = 2, LIFE_4 = 3, LIFE_5 = 4 };
 
 // Plays the tower's clips by entry; counts the firings it showed.
+// ---- effect resources ----------------------------------------------------------------------------
+
+class MatchTowerExtensionFXRes final : public CPomeloFXResT<MatchTowerExtensionFXRes, 1> {
+ public:
+  enum ID : int { BREAK = 0 };
+  enum IDLayout : int { LAST = BREAK, COUNT = 1 };
+};
+class MatchTowerGrillFXRes final : public CPomeloFXResT<MatchTowerGrillFXRes, 2> {
+ public:
+  enum ID : int { DAMAGE = 0, RECOVERY = 1 };
+  enum IDLayout : int { LAST = RECOVERY, COUNT = 2 };
+};
+
 class MatchTowerAnimController : public MatchAnimController<MatchAnimLayer> {
  public:
   platform::Ref<MatchAnimConfig<MatchTowerAnimType>> m_animConfig;

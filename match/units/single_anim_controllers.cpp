@@ -8,7 +8,7 @@ using Form = void (CMatchAnimPlayerCore::*)(int, const std::string&);
 }
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchSingleAnimControlBase::instanceAnimPlayer() {
-  return std::make_unique<CPomeloAnimPlayer<MatchBlockAnimLayer>>(GetGameObject().GetComponent<MatchUnitFXResBase>());
+  return std::make_unique<CPomeloAnimPlayer<MatchBlockAnimLayer>>();
 }
 
 void MatchSingleAnimControlBase::play(int layer, int index, Form form) {

@@ -1,5 +1,7 @@
 #include "match/units/skill_anim_controllers.h"
 
+#include "match/units/pomelo_anim_player.h"
+
 #include "framework/foundation/opal_log.h"
 #include "platform/core/random.h"
 #include "platform/object/component_registry.h"
@@ -35,21 +37,6 @@ int CSkillAnimEntries::Mix(MatchDirection dir) const {
 
 namespace {
 
-class CPomeloSkillAnimPlayer final : public CMatchAnimPlayer<MatchBlockAnimLayer> {
- public:
-  explicit CPomeloSkillAnimPlayer(MatchUnitFXResBase* res) : m_res(res) {}
-
- protected:
-  void onFXSound(int /*soundID*/) override {}
-  void onFX(int fxID) override {
-    MatchUnitFXResBase* res = m_res.Get();
-    if (res == nullptr) return;
-    if (MatchFXControlBase* fx = res->GetParticle(fxID)) fx->Play();
-  }
-
- private:
-  platform::Ref<MatchUnitFXResBase> m_res;
-};
 
 CSkillAnimEntries BasicEntries() { return {}; }
 
@@ -118,7 +105,7 @@ void MatchSkillAnimControllerCore::initialize() {
 }
 
 std::unique_ptr<CMatchAnimPlayerCore> MatchSkillAnimControllerCore::instanceAnimPlayer() {
-  return std::make_unique<CPomeloSkillAnimPlayer>(GetGameObject().GetComponent<MatchUnitFXResBase>());
+  return std::make_unique<CPomeloAnimPlayer<MatchBlockAnimLayer>>();
 }
 
 const std::string* MatchSkillAnimControllerCore::clip(int entry) const {
@@ -396,6 +383,13 @@ void MatchSkillAutoActionAnimController::WaitForDie() {
 
 void RegisterSkillAnimTypes() {
   using platform::ComponentRegistry;
+  ComponentRegistry::Register<MatchAirplaneFXRes>("MatchAirplaneFXRes");
+  ComponentRegistry::Register<MatchMissileFXRes>("MatchMissileFXRes");
+  ComponentRegistry::Register<MatchBombFXRes>("MatchBombFXRes");
+  ComponentRegistry::Register<MatchMirrorBallFXRes>("MatchMirrorBallFXRes");
+  ComponentRegistry::Register<MatchSkillAssistFXRes>("MatchSkillAssistFXRes");
+  ComponentRegistry::Register<MatchSkillDirection8FXRes>("MatchSkillDirection8FXRes");
+  ComponentRegistry::Register<MatchSkillTouchBombFXRes>("MatchSkillTouchBombFXRes");
   ComponentRegistry::Register<MatchSkillBasicAnimController>("MatchSkillBasicAnimController");
   ComponentRegistry::Register<MatchSkillBombAnimController>("MatchSkillBombAnimController");
   ComponentRegistry::Register<MatchSkillMirrorBallAnimController>("MatchSkillMirrorBallAnimController");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "match/units/pomelo_fx_res.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
 
@@ -28,6 +29,51 @@ class MatchSkillMirrorBallAnimConfig final : public MatchSkillAnimConfigBase {};
 class MatchSkillAssistAnimConfig final : public MatchSkillAnimConfigBase {};
 class MatchSkillTouchBombAnimConfig final : public MatchSkillAnimConfigBase {};
 class MatchSkillAutoActionAnimConfig final : public MatchSkillAnimConfigBase {};
+
+// ---- effect resources ----------------------------------------------------------------------
+
+class MatchAirplaneFXRes final : public CPomeloFXResT<MatchAirplaneFXRes, 3> {
+ public:
+  enum ID : int { SPAWN = 0, FIRE = 1, MIX = 2 };
+  enum IDLayout : int { LAST = MIX, COUNT = 3 };
+};
+class MatchMissileFXRes final : public CPomeloFXResT<MatchMissileFXRes, 3> {
+ public:
+  enum ID : int { SPAWN = 0, FIRE = 1, MIX = 2 };
+  enum IDLayout : int { LAST = MIX, COUNT = 3 };
+};
+class MatchBombFXRes final : public CPomeloFXResT<MatchBombFXRes, 4> {
+ public:
+  enum ID : int { SPAWN = 0, FIRE = 1, BY_MIRROR_BALL_BREAK = 2, MIX = 3 };
+  enum IDLayout : int { LAST = MIX, COUNT = 4 };
+};
+// Its particles and sounds count apart: the ready sound has no particle.
+class MatchMirrorBallFXRes final : public CPomeloFXResT<MatchMirrorBallFXRes, 3, 4> {
+ public:
+  enum PID : int { P_SPAWN = 0, P_FIRE = 1, P_MIX = 2 };
+  enum PIDLayout : int { P_LAST = P_MIX, P_COUNT = 3 };
+  enum SID : int { S_SPAWN = 0, S_FIRE = 1, S_MIRROR_BALL_READY = 2, S_MIX = 3 };
+  enum SIDLayout : int { S_LAST = S_MIX, S_COUNT = 4 };
+};
+class MatchSkillAssistFXRes final : public CPomeloFXResT<MatchSkillAssistFXRes, 5> {
+ public:
+  enum ID : int { SPAWN = 0, READY = 1, BREAK = 2, MAGIC_READY = 3, MAGIC_BREAK = 4 };
+  enum IDLayout : int { LAST = MAGIC_BREAK, COUNT = 5 };
+  // A particle of the character skills' magic break, for the assist's
+  // damage effect; none before the class's pools are built.
+  static PomeloFXController* __GetMagicBreak() { return Pools().Assign(MAGIC_BREAK); }
+};
+class MatchSkillDirection8FXRes final : public CPomeloFXResT<MatchSkillDirection8FXRes, 2> {
+ public:
+  static constexpr const char* kAgentName = "_PoolSkillDir8FXResAgent";
+  enum ID : int { SPAWN = 0, BREAK = 1 };
+  enum IDLayout : int { LAST = BREAK, COUNT = 2 };
+};
+class MatchSkillTouchBombFXRes final : public CPomeloFXResT<MatchSkillTouchBombFXRes, 2> {
+ public:
+  enum ID : int { SPAWN = 0, BREAK = 1 };
+  enum IDLayout : int { LAST = BREAK, COUNT = 2 };
+};
 
 enum class MatchSkillBasicAnimType : int {
   SPAWN = 0, CREATE = 3, IDLE = 7, REJECT_MOVING = 13, TOUCH = 17, BREAK = 21, GESTURE = 22, READY = 23,

@@ -407,6 +407,12 @@ void ContentService::StepResource(const ResourcePtr& resource) {
       }
       resource->files.push_back(*texture);
     }
+    // A template names the clips its references use, which are read next.
+    if (resource->bytes.size() == 1 && resource->entry.type == "Prefab" && !AddTemplateAssets(*resource)) {
+      resource->status = LoadStatus::Failed;
+      CompleteResource(resource);
+      return;
+    }
     // A material names its shader, which is read next.
     if (resource->files.size() == 1 && resource->entry.type == "Material") {
       const nlohmann::json doc = nlohmann::json::parse(resource->bytes[0], nullptr, false);
@@ -426,6 +432,22 @@ void ContentService::StepResource(const ResourcePtr& resource) {
   CompleteResource(resource);
 }
 
+bool ContentService::AddTemplateAssets(Resource& r) {
+  nlohmann::json doc;
+  if (!ParseJson(r.bytes[0], doc).empty()) return true;  // the build says what is wrong
+  std::vector<std::string> addresses;
+  CollectAssetAddresses(doc, addresses);
+  for (const std::string& address : addresses) {
+    const CatalogEntry* clip = m_catalog.Find(address);
+    if (clip == nullptr || clip->type != "AudioClip") {
+      r.error = r.entry.file + ": asset \"" + address + "\": expected the address of an AudioClip entry";
+      return false;
+    }
+    r.files.push_back(*clip);
+  }
+  return true;
+}
+
 bool ContentService::Build(Resource& r) {
   const std::string& file = r.entry.file;
   const std::type_info& own = *TypeOfCatalogType(r.entry.type);
@@ -435,7 +457,19 @@ bool ContentService::Build(Resource& r) {
       r.error = file + ": " + bad;
       return false;
     }
-    const ObjectTreeResult tree = LoadObjectTree(m_world, doc, file, kContentScene);
+    // The template's clips are its own: they go with it.
+    TreeAssets assets;
+    for (std::size_t i = 1; i < r.files.size(); ++i) {
+      std::string why;
+      AudioClip* clip = ReadWavClip(m_world, r.bytes[i], NameOf(r.files[i].address), &why);
+      if (clip == nullptr) {
+        r.error = r.files[i].file + ": " + why;
+        return false;
+      }
+      r.owned.push_back(clip->Id());
+      assets.emplace(r.files[i].address, clip->Id());
+    }
+    const ObjectTreeResult tree = LoadObjectTree(m_world, doc, file, kContentScene, &assets);
     if (!tree.ok) {
       r.error = tree.error;
       return false;

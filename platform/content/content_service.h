@@ -220,6 +220,9 @@ class ContentService {
   void DropResource(const ResourcePtr& resource);
   void StepResource(const ResourcePtr& resource);
   bool AcquireFile(Resource& resource, const CatalogEntry& file);
+  // Adds the clips a template's {"asset": ...} references name to what its
+  // load reads; false (with the error set) for an address that is no clip.
+  bool AddTemplateAssets(Resource& resource);
   bool Build(Resource& resource);
   bool BuildMaterial(Resource& resource);
   void FinishInstantiate(LoadHandle op);

@@ -1,5 +1,6 @@
 #include "platform/content/object_tree.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/core/json_read.h"
@@ -47,7 +48,8 @@ struct PendingRef {
 
 class TreeReader {
  public:
-  TreeReader(World& world, std::string fileName) : m_world(world), m_file(std::move(fileName)) {}
+  TreeReader(World& world, std::string fileName, const TreeAssets* assets)
+      : m_world(world), m_file(std::move(fileName)), m_assets(assets) {}
 
   ObjectTreeResult Read(const json& doc, SceneHandle scene) {
     ObjectTreeResult result;
@@ -200,8 +202,9 @@ class TreeReader {
       static_cast<RefBase*>(field.ptr)->Reset();
       return;
     }
+    if (value.is_object() && value.contains(kAssetKey)) return ReadAssetRef(field, value[kAssetKey], where);
     if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
-      return Fail(where, "expected null or {\"ref\": \"path\"}");
+      return Fail(where, "expected null, {\"ref\": \"path\"} or {\"asset\": \"address\"}");
     }
     PendingRef ref{field, value["ref"], {}, where};
     if (value.contains("component")) {
@@ -209,6 +212,19 @@ class TreeReader {
       ref.component = value["component"];
     }
     m_refs.push_back(std::move(ref));
+  }
+
+  // An asset the file's loader read with it, by catalogue address.
+  void ReadAssetRef(const FieldRef& field, const json& address, const std::string& where) {
+    if (!address.is_string()) return Fail(where + "/asset", ExpectError("a string", address));
+    const auto it = m_assets != nullptr ? m_assets->find(address.get<std::string>()) : TreeAssets::const_iterator{};
+    if (m_assets == nullptr || it == m_assets->end()) {
+      return Fail(where, "asset \"" + address.get<std::string>() + "\" was not loaded with the file");
+    }
+    if (!field.refAccepts(ResolveObject(it->second))) {
+      return Fail(where, "asset \"" + address.get<std::string>() + "\" is no " + TypeName(*field.refType));
+    }
+    static_cast<RefBase*>(field.ptr)->SetId(it->second);
   }
 
   GameObject* FindPath(const std::string& path) const {
@@ -262,6 +278,7 @@ class TreeReader {
 
   World& m_world;
   std::string m_file;
+  const TreeAssets* m_assets;
   std::string m_error;
   std::vector<GameObject*> m_roots;
   std::vector<PendingRef> m_refs;
@@ -355,8 +372,23 @@ json DumpFields(Component& component) {
   return out;
 }
 
-ObjectTreeResult LoadObjectTree(World& world, const json& doc, const std::string& fileName, SceneHandle scene) {
-  return TreeReader(world, fileName).Read(doc, scene);
+ObjectTreeResult LoadObjectTree(World& world, const json& doc, const std::string& fileName, SceneHandle scene,
+                                const TreeAssets* assets) {
+  return TreeReader(world, fileName, assets).Read(doc, scene);
+}
+
+void CollectAssetAddresses(const json& doc, std::vector<std::string>& out, int depth) {
+  if (depth > kMaxJsonDepth) return;
+  if (doc.is_object()) {
+    if (doc.size() == 1 && doc.contains(kAssetKey) && doc[kAssetKey].is_string()) {
+      const std::string& address = doc[kAssetKey].get_ref<const std::string&>();
+      if (std::find(out.begin(), out.end(), address) == out.end()) out.push_back(address);
+      return;
+    }
+    for (const auto& item : doc.items()) CollectAssetAddresses(item.value(), out, depth + 1);
+  } else if (doc.is_array()) {
+    for (const json& item : doc) CollectAssetAddresses(item, out, depth + 1);
+  }
 }
 
 ObjectTreeResult LoadObjectTree(World& world, const std::filesystem::path& file, SceneHandle scene) {

@@ -11,10 +11,13 @@
 //
 // A reference field is {"ref": "Root/Child"} (an object) or
 // {"ref": "Root/Child", "component": "TypeName"}; the path starts at a root
-// object of the same file. A bad file loads nothing. A tree nests at most
+// object of the same file. A reference to an asset is {"asset": "address"}
+// (a catalogue address); only a loader that reads those assets with the
+// file (the content service, for templates) can resolve it. A bad file loads nothing. A tree nests at most
 // `kMaxObjectTreeDepth` objects (a root is level 1): deeper ones are refused,
 // as the reader takes one call per level.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,8 +39,14 @@ struct ObjectTreeResult {
 // their creation and enable hooks run inside the call, after the whole tree
 // is built and every reference resolved.
 ObjectTreeResult LoadObjectTree(World& world, const std::filesystem::path& file, SceneHandle scene);
+// The assets read with a file, by catalogue address.
+using TreeAssets = std::map<std::string, ObjectId, std::less<>>;
+inline constexpr const char* kAssetKey = "asset";
 ObjectTreeResult LoadObjectTree(World& world, const nlohmann::json& doc, const std::string& fileName,
-                                SceneHandle scene);
+                                SceneHandle scene, const TreeAssets* assets = nullptr);
+// Every address the file's {"asset": ...} references name, each once, in
+// the order met.
+void CollectAssetAddresses(const nlohmann::json& doc, std::vector<std::string>& out, int depth = 0);
 
 // Reads one reflected field from JSON; answers an error text, empty on success.
 // Reference fields are not read here (they need the whole tree).

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import skill_content  # noqa: E402
 import unit_skeletons  # noqa: E402
+import unit_sounds  # noqa: E402
 import ship_content  # noqa: E402
 import ladder  # noqa: E402
 
@@ -1079,6 +1080,7 @@ def ladder_tables():
 
 
 def write(rel, doc):
+    unit_sounds.apply(doc)
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

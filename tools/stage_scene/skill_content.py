@@ -2,6 +2,7 @@
 their fields of the match config; `make_stage_scenes.py` writes them."""
 
 import unit_skeletons
+import unit_sounds
 
 PREFABS = "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/"
 
@@ -59,6 +60,7 @@ def skill(n, sprite_child):
             {"type": "MatchBlockMovement"},
             {"type": ctrl, "fields": fields},
             {"type": cfg, "fields": {"m_assets": unit_skeletons.clip_table(unit_skeletons.SKILL_CLIPS[cfg])}},
+            {"type": unit_sounds.SKILL_FX[n]},
         ],
         "children": [{"name": "MixFirst"}, {"name": "MixSecond"},
                      sprite_child(name + "/Sprite", "match/skill_{}".format(n + 1))]}]}

@@ -112,25 +112,47 @@ def _skeleton(name, clips, skins=("default",), default_mix=0.1, events=None, key
 
 
 # (file stem, address, data) of every family's skeleton.
+def _sound(name, sound_id):
+    return {"name": name, "int": sound_id, "string": "s"}
+
+
+# The sound ids the clips fire, by the effect resources' ids (unit_sounds.py
+# names the clips): a skill's spawn 0 and its firing 1 (the bomb's break by a
+# mirror ball 2, the mirror ball's ready 2, the character skills' magic
+# break 4); a fusion's, an extension's and a point's first clip 0 and break 1.
+SKILL_SOUNDS = [_sound("spawn_sound", 0), _sound("fire_sound", 1), _sound("by_mirror_sound", 2),
+                _sound("ready_sound", 2), _sound("magic_break_sound", 4)]
+SKILL_SOUND_KEYS = {"spawn": ["spawn_sound"], "create": ["spawn_sound"], "break": ["fire_sound"],
+                    "break_by_mirror": ["by_mirror_sound"], "ready_start": ["ready_sound"],
+                    "magic_break": ["magic_break_sound"]}
+TWO_SOUNDS = [_sound("first_sound", 0), _sound("break_sound", 1)]
+
+
 def skeletons():
     brick = [clip_name(m) for m in BRICK_CLIPS] + [WARP_IN]
     skill = [clip_name(m) for clips in SKILL_CLIPS.values() for m in clips] + [WARP_IN]
-    brick_events = [{"name": "break_fx", "int": 0, "string": "p"}, {"name": "break_sound", "int": 0, "string": "s"}]
+    brick_events = [{"name": "break_fx", "int": 0, "string": "p"}, _sound("break_sound", 0), _sound("merge_sound", 1)]
     return [
         ("brick", ANIM + "Brick", _skeleton("brick", brick, events=brick_events,
-                                            keys={"break": ["break_fx", "break_sound"]})),
+                                            keys={"break": ["break_fx", "break_sound"],
+                                                  "break_by_mirror_ball": ["break_sound"],
+                                                  "merge_center": ["merge_sound"]})),
         # The skin a mixing pair wears while the mix plays.
-        ("skill", ANIM + "Skill", _skeleton("skill", skill, skins=("default", "Skill_Mix"))),
+        ("skill", ANIM + "Skill", _skeleton("skill", skill, skins=("default", "Skill_Mix"), events=SKILL_SOUNDS,
+                                            keys=SKILL_SOUND_KEYS)),
         # A fusion acts 0.2 s after it spawns and goes 2 s later.
         ("fusion", ANIM + "Fusion", _skeleton("fusion", [clip_name(m) for m in FUSION_CLIPS],
-                                              lengths={"spawn": 0.2, "break": 0.5})),
+                                              lengths={"spawn": 0.2, "break": 0.5}, events=TWO_SOUNDS,
+                                              keys={"spawn": ["first_sound"], "break": ["break_sound"]})),
         # An extension's cell stays frozen while its break plays.
         ("block_extension", ANIM + "BlockExtension",
          _skeleton("block_extension", [clip_name(m) for m in EXTENSION_CLIPS], skins=("life_1", "life_2"),
-                   lengths={"break": 0.35})),
+                   lengths={"break": 0.35}, events=TWO_SOUNDS,
+                   keys={"damage_02": ["first_sound"], "break": ["break_sound"]})),
         # A point shows each clip for one of its two waits (0.2 s each).
         ("point", ANIM + "Point", _skeleton("point", [clip_name(m) for m in POINT_CLIPS],
-                                            lengths={"spawn": 0.2, "break": 0.2})),
+                                            lengths={"spawn": 0.2, "break": 0.2}, events=TWO_SOUNDS,
+                                            keys={"spawn": ["first_sound"], "break": ["break_sound"]})),
         ("hole", ANIM + "Hole", _skeleton("hole", ["idle"])),
     ]
 

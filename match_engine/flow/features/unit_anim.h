@@ -195,6 +195,8 @@ class CMatchAnimPlayerCore {
  protected:
   virtual void initialize() {}
   virtual void onFXSound(int soundID) = 0;
+  // The controller the player was initialised for; none before.
+  IMatchAnimController* Controller() const { return m_ctrl; }
   virtual void onFX(int fxID) = 0;
 
  private:

@@ -251,9 +251,13 @@ TEST_F(Firing, AMirrorBallShowsItsReadyEffectOnItselfFromTheReadyStartUntilItsRu
       EXPECT_NEAR(placed.z, at.z, 1e-4);
     }
     if (made && !shown && effect.Get() != nullptr && effect->GetGameObject().ActiveInHierarchy()) shown = Now();
-    if (made && effect.Get() == nullptr) gone = Now();
+    // The effect is pooled: when it ends it is hidden again under the pool's agent.
+    if (shown && !gone && effect.Get() != nullptr && !effect->GetGameObject().ActiveInHierarchy()) gone = Now();
   }
   ASSERT_TRUE(made && shown && gone);
+  ASSERT_NE(effect.Get(), nullptr);
+  ASSERT_NE(effect->GetGameObject().Parent(), nullptr);
+  EXPECT_EQ(effect->GetGameObject().Parent()->Name(), "_PoolFXAgent");
   const double total = 0.4 + MatchGame::MirrorballLap(count) * count + 2.0 + 3.0;
   EXPECT_NEAR(*shown - *made, 0.4, kFrame + 1e-4);
   // The run's three waits (the last hit, the ready delay, the end delay)

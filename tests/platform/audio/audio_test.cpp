@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/runtime/runtime.h"
+#include "tests/platform/content/content_folder.h"
 #include "tests/support/log_recorder.h"
 
 using platform::Audio;
@@ -12,20 +13,7 @@ using platform::AudioEvent;
 
 namespace {
 
-std::string Wav(int frequency, int channels, int frames) {
-  auto le = [](std::uint32_t v, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-  };
-  const std::uint32_t data = static_cast<std::uint32_t>(frames * channels * 2);
-  std::string s = "RIFF" + le(36 + data, 4) + "WAVE";
-  s += "fmt " + le(16, 4) + le(1, 2) + le(static_cast<std::uint32_t>(channels), 2) +
-       le(static_cast<std::uint32_t>(frequency), 4) + le(static_cast<std::uint32_t>(frequency * channels * 2), 4) +
-       le(static_cast<std::uint32_t>(channels * 2), 2) + le(16, 2);
-  s += "data" + le(data, 4) + std::string(data, '\0');
-  return s;
-}
+std::string Wav(int frequency, int channels, int frames) { return ContentFolder::Wav(frequency, channels, frames); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,6 +70,22 @@ class ContentFolder {
     for (const auto& c : components) root["components"].push_back({{"type", c}});
     for (const auto& c : children) root["children"].push_back({{"name", c}});
     return nlohmann::json{{"objects", {root}}}.dump();
+  }
+
+  // A 16-bit PCM WAVE file of silence.
+  static std::string Wav(int frequency, int channels, int frames) {
+    auto le = [](std::uint32_t v, int n) {
+      std::string s;
+      for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+      return s;
+    };
+    const auto data = static_cast<std::uint32_t>(frames * channels * 2);
+    std::string s = "RIFF" + le(36 + data, 4) + "WAVE";
+    s += "fmt " + le(16, 4) + le(1, 2) + le(static_cast<std::uint32_t>(channels), 2) +
+         le(static_cast<std::uint32_t>(frequency), 4) + le(static_cast<std::uint32_t>(frequency * channels * 2), 4) +
+         le(static_cast<std::uint32_t>(channels * 2), 2) + le(16, 2);
+    s += "data" + le(data, 4) + std::string(data, '\0');
+    return s;
   }
 
   // The first bytes of a PNG: enough for its size to be read.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/content/asset_reference.h"
 #include "platform/content/content_service.h"
 #include "platform/content/sha256.h"
@@ -32,10 +33,20 @@ constexpr const char* kCoin = "Assets/Contents/Remote/Prefabs/Coin";
 constexpr const char* kAtlas = "Assets/Contents/Remote/Atlases/Ui";
 constexpr const char* kAtlasGuid = "0123456789abcdef0123456789abcdef";
 
+class Chime : public platform::Component {
+ public:
+  platform::Ref<platform::AudioClip> m_clip;
+  std::vector<platform::Ref<platform::AudioClip>> m_clips;
+  FIELDS(m_clip, m_clips)
+};
+
+constexpr const char* kBell = "Assets/Contents/Remote/Prefabs/Bell";
+
 class ContentServiceTest : public ::testing::Test {
  protected:
   ContentServiceTest() : folder("content") {
     platform::ComponentRegistry::Register<Marker>("Marker");
+    platform::ComponentRegistry::Register<Chime>("Chime");
     Marker::awakes = 0;
     folder.Add(kCoin, "Prefab", "prefabs/coin.json", ContentFolder::Template("Coin", {"Marker"}, {"Shine"}), {"town"});
     folder.Add("Assets/Contents/Remote/Prefabs/Gem", "Prefab", "prefabs/gem.json", ContentFolder::Template("Gem"),
@@ -49,6 +60,15 @@ class ContentServiceTest : public ::testing::Test {
                    "sprites": {"gold": [0, 0, 16, 16], "star": [16, 0, 16, 32]}})",
                {"town"})["guid"] = kAtlasGuid;
     folder.Add("Assets/Contents/Remote/Sprites/Icon", "Sprite", "sprites/icon.png", ContentFolder::Png(8, 8), {"town"});
+    folder.Add("Assets/Sounds/ding", "AudioClip", "sounds/ding.wav", ContentFolder::Wav(22050, 1, 441));
+    folder.Add("Assets/Sounds/dong", "AudioClip", "sounds/dong.wav", ContentFolder::Wav(22050, 1, 882));
+    folder.Add(kBell, "Prefab", "prefabs/bell.json",
+               R"({"objects": [{"name": "Bell", "components": [{"type": "Chime", "fields": {
+                   "m_clip": {"asset": "Assets/Sounds/ding"},
+                   "m_clips": [{"asset": "Assets/Sounds/dong"}, null, {"asset": "Assets/Sounds/ding"}]}}]}]})");
+    folder.Add("Assets/Contents/Remote/Prefabs/MuteBell", "Prefab", "prefabs/mute_bell.json",
+               R"({"objects": [{"name": "Bell", "components": [{"type": "Chime", "fields": {
+                   "m_clip": {"asset": "Assets/Contents/Remote/Tables/Stage"}}}]}]})");
     folder.Save();
     runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{.contentDir = folder.Content()});
     log.Clear();
@@ -144,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLoad{"Assets/Nowhere", "object", "no such address or guid"},
                       BadLoad{"Assets/Contents/Remote/Tables/Stage", "object", "cannot be loaded as GameObject"},
                       BadLoad{"Assets/Contents/Remote/Prefabs/Twin", "object", "exactly one root object"},
+                      BadLoad{"Assets/Contents/Remote/Prefabs/MuteBell", "object",
+                              "asset \"Assets/Contents/Remote/Tables/Stage\": expected the address of an AudioClip"},
                       BadLoad{"0123456789abcdef0123456789abcdef[none]", "sprite", "no sprite named \"none\""}));
 
 // An image the renderer could never hold is refused at its header, before
@@ -205,6 +227,26 @@ TEST_F(ContentServiceTest, TemplatesStayInertAndInstancesAreCopiesPlacedAsAsked)
   Frames(2);
   EXPECT_EQ(Content().ReleaseCount(), 1);
   EXPECT_EQ(runtime->GetWorld().FindRootObject(platform::kContentScene, "Coin"), nullptr);
+}
+
+// A template's clips are read with it, shared by its copies and gone with it.
+TEST_F(ContentServiceTest, ATemplateCarriesTheClipsItsReferencesNameAndDropsThemWithIt) {
+  const LoadHandle h = Content().Instantiate(kBell, {});
+  Frames(1);
+  ASSERT_EQ(Content().Status(h), LoadStatus::Succeeded) << Content().Error(h);
+  const Chime* chime = Content().Instance(h)->GetComponent<Chime>();
+  ASSERT_NE(chime, nullptr);
+  ASSERT_NE(chime->m_clip.Get(), nullptr);
+  EXPECT_EQ(chime->m_clip->Name(), "ding");
+  ASSERT_EQ(chime->m_clips.size(), 3u);
+  EXPECT_EQ(chime->m_clips[0]->Samples(), 882);
+  EXPECT_EQ(chime->m_clips[1].Get(), nullptr);
+  EXPECT_EQ(chime->m_clips[2].Get(), chime->m_clip.Get());  // one clip per address
+  const platform::Ref<platform::AudioClip> clip = chime->m_clip;
+  EXPECT_TRUE(Content().ReleaseInstance(h));
+  Frames(2);
+  EXPECT_EQ(clip.Get(), nullptr);
+  EXPECT_EQ(Content().LoadCount(), Content().ReleaseCount());
 }
 
 TEST_F(ContentServiceTest, AFailedInstantiationReleasesItsRequestItself) {

@@ -129,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bad_ref", R"({"objects": [{"name": "A", "components": [{"type": "QuietProbe"},
                   {"type": "Authored", "fields": {"m_target": {"ref": "A/Missing"}}}]}]})",
                 "/objects/0/components/1/fields/m_target: reference \"A/Missing\" does not resolve"},
+        BadCase{"asset_outside_a_loader", R"({"objects": [{"name": "A", "components": [{"type": "QuietProbe"},
+                  {"type": "Authored", "fields": {"m_target": {"asset": "Assets/Sounds/ding"}}}]}]})",
+                "/objects/0/components/1/fields/m_target: asset \"Assets/Sounds/ding\" was not loaded with the file"},
         BadCase{"wrong_ref_type", R"({"objects": [{"name": "A", "components": [
                   {"type": "Authored", "fields": {"m_probe": {"ref": "A"}}}]}]})",
                 "has no QuietProbe"},

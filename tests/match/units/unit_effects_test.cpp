@@ -1,0 +1,179 @@
+// The units' animation events over the shipped stage: an "s" event plays
+// the clip of its id from the unit's effect resource as a sound effect (an
+// empty slot plays nothing and logs nothing), a "p" event a particle from
+// the class's shared pool at the unit's place; the pools are shared by a
+// class, grow when every copy is out, take their effects back when they
+// vanish and are dropped at the stage's clean-up. The stage's shared
+// effects come from pools too, and a block's effect resource is its
+// template's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/app/media/opal_sound_manager.h"
+#include "framework/foundation/opal_errors.h"
+#include "match/units/pomelo_brick.h"
+#include "match/units/pomelo_fx_res.h"
+#include "match/units/pomelo_fusion.h"
+#include "platform/anim/particle_system.h"
+#include "platform/audio/audio.h"
+#include "tests/match/logic/pomelo_stage_kit.h"
+#include "tests/support/log_recorder.h"
+
+namespace {
+
+class ProbeSound final : public OpalSoundManagerCore {};
+
+// An effect class of the tests' own, so its pool table starts unbuilt.
+class ProbeFXRes final : public CPomeloFXResT<ProbeFXRes, 2, 3> {};
+
+class UnitEffects : public ::testing::Test {
+ protected:
+  UnitEffects() { platform::Audio::Reset(); }
+  ~UnitEffects() override { platform::Audio::Reset(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(stage.Open());
+    ASSERT_GT(stage.StepUntilPlaying(), 0);
+    platform::World& world = stage.world;
+    platform::AudioMixer& mixer = platform::Audio::CreateMixer(world, "Mixer", {"UI", "Music", "SFX"}, {});
+    platform::GameObject& o = world.CreateInactiveObject("Sound");
+    for (const char* group : {"UI", "Music", "SFX"}) {
+      world.AddComponent<platform::AudioSource>(o).SetOutputAudioMixerGroup(mixer.FindGroup(group));
+    }
+    world.AddComponent<ProbeSound>(o);
+    world.SetActive(o, true);
+    stage.runtime.Step(1);
+    platform::Audio::Silent().Clear();
+  }
+
+  std::vector<std::string> Effects() const {
+    std::vector<std::string> out;
+    for (const platform::AudioEvent& e : platform::Audio::Silent().Events()) {
+      if (e.group == "SFX" && e.kind == platform::AudioEvent::Kind::PlayOneShot) out.push_back(e.clip);
+    }
+    return out;
+  }
+
+  // A hidden effect template lasting `seconds`.
+  PomeloFXController& EffectTemplate(const std::string& name, float seconds) {
+    platform::GameObject& object = stage.world.CreateInactiveObject(name);
+    auto& system = stage.world.AddComponent<platform::ParticleSystem>(object);
+    system.SetDuration(seconds);
+    auto& fx = stage.world.AddComponent<PomeloFXController>(object);
+    fx.SetParticle(&system);
+    return fx;
+  }
+
+  // A unit object carrying the probe resource with these particles, set up.
+  ProbeFXRes& ProbeUnit(const std::vector<PomeloFXController*>& particles) {
+    platform::GameObject& object = stage.world.CreateInactiveObject("ProbeUnit");
+    auto& res = stage.world.AddComponent<ProbeFXRes>(object);
+    for (std::size_t i = 0; i < particles.size(); ++i) res.m_particles[i] = particles[i];
+    stage.world.SetActive(object, true);
+    stage.runtime.Step(1);
+    return res;
+  }
+
+  LogRecorder log;
+  pomelo_stage::CPomeloStage stage;
+};
+
+}  // namespace
+
+TEST_F(UnitEffects, ABrokenBrickIsHeardAndAnEmptyOrMissingSlotPlaysNothing) {
+  MatchBrick* brick = stage.BrickAt(0, 0);
+  ASSERT_NE(brick, nullptr);
+  auto* anim = dynamic_cast<MatchAnimControllerCore*>(brick->BlockAnimCTRL());
+  ASSERT_NE(anim, nullptr);
+  anim->AnimPlayer()->Play(0, "break");
+  stage.runtime.Step(1);
+  EXPECT_EQ(Effects(), std::vector<std::string>{"sfx_brick_break"});
+
+  // The shipped brick's resource holds a clip for each of its two ids.
+  auto* res = brick->GetGameObject().GetComponent<MatchBrickFXRes>();
+  ASSERT_NE(res, nullptr);
+  ASSERT_NE(res->GetAudioClip(MatchBrickFXRes::MERGE_CENTER), nullptr);
+  EXPECT_EQ(res->GetAudioClip(MatchBrickFXRes::MERGE_CENTER)->Name(), "sfx_merge");
+  ProbeFXRes& probe = ProbeUnit({});
+  EXPECT_EQ(probe.GetAudioClip(2), nullptr);
+  EXPECT_EQ(log.Count("Invalid id"), 0) << "a slot of every sound id, empty ones included";
+}
+
+TEST_F(UnitEffects, AClassSharesItsPoolsGrowsThemAndTakesItsEffectsBackTheyAreDroppedAtCleanup) {
+  PomeloFXController& first = EffectTemplate("Spark", 0.1f);
+  PomeloFXController& other = EffectTemplate("Other", 0.1f);
+  ProbeFXRes& a = ProbeUnit({&first, nullptr});
+  ProbeFXRes& b = ProbeUnit({&other, &other});
+  ASSERT_TRUE(ProbeFXRes::Pools().IsBuilt());
+  EXPECT_NE(stage.world.FindRootObject(stage.world.ActiveScene(), "_PoolProbeFXResAgent"), nullptr);
+
+  // Two breaks in one frame: both from the first instance's pool, the
+  // second a new copy; the second instance's list is ignored.
+  MatchFXControlBase* one = a.GetParticle(0);
+  MatchFXControlBase* two = b.GetParticle(0);
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  EXPECT_NE(one, two);
+  EXPECT_EQ(one->GetGameObject().Name(), "Spark");
+  EXPECT_EQ(two->GetGameObject().Name(), "Spark");
+  EXPECT_FALSE(one->GetGameObject().ActiveSelf()) << "handed out hidden";
+  EXPECT_EQ(b.GetParticle(1), nullptr) << "the first instance's empty entry has no pool";
+  EXPECT_EQ(a.GetParticle(5), nullptr);
+
+  one->Play();
+  EXPECT_TRUE(one->GetGameObject().ActiveSelf());
+  const platform::Ref<MatchFXControlBase> played(one);
+  for (int i = 0; i < 10; ++i) stage.runtime.Step(1);
+  ASSERT_NE(played.Get(), nullptr) << "a vanished effect goes back to its pool, not away";
+  EXPECT_FALSE(played->GetGameObject().ActiveSelf());
+  EXPECT_EQ(a.GetParticle(0), played.Get()) << "and is handed out again";
+
+  PomeloUnitRes::__Cleanup();
+  EXPECT_FALSE(ProbeFXRes::Pools().IsBuilt());
+  EXPECT_EQ(a.GetParticle(0), nullptr);
+  ProbeFXRes& c = ProbeUnit({&other});
+  EXPECT_EQ(c.GetParticle(0)->GetGameObject().Name(), "Other") << "the next set-up builds a new table";
+}
+
+TEST_F(UnitEffects, AnEffectAnEventAsksForIsPlacedShownAndPlayed) {
+  PomeloFXController& spark = EffectTemplate("Spark", 0.1f);
+  ProbeFXRes& res = ProbeUnit({&spark});
+  MatchFXControlBase* fx = PlayUnitFX(&res, 0, {3.0f, 4.0f, 5.0f});
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->GetGameObject().WorldPosition(), glm::vec3(3.0f, 4.0f, 5.0f));
+  EXPECT_TRUE(fx->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(fx->IsPlaying());
+  EXPECT_EQ(PlayUnitFX(&res, 1, {}), nullptr) << "an id without a particle plays nothing";
+  EXPECT_EQ(PlayUnitFX(nullptr, 0, {}), nullptr);
+}
+
+TEST_F(UnitEffects, TheSharedEffectsComeFromPoolsAndABlocksResourceIsItsTemplates) {
+  constexpr int kNotice = static_cast<int>(PomeloFXResIDs::PATH_NOTI);
+  PomeloFXController* first = PomeloUnitRes::FX().AssignFXRes(kNotice);
+  ASSERT_NE(first, nullptr);
+  PomeloFXController* second = PomeloUnitRes::FX().AssignFXRes(kNotice);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  const platform::Ref<PomeloFXController> kept(first);
+  first->Play();
+  for (int i = 0; i < 30; ++i) stage.runtime.Step(1);
+  ASSERT_NE(kept.Get(), nullptr);
+  EXPECT_EQ(PomeloUnitRes::FX().AssignFXRes(kNotice), kept.Get()) << "the notice came back to its pool";
+
+  MatchBrick* brick = stage.BrickAt(2, 2);
+  ASSERT_NE(brick, nullptr);
+  EXPECT_EQ(PomeloUnitRes::__GetBlockFXRes(*brick),
+            PomeloUnitRes::Brick().Template(brick->UnitType())->GetGameObject().GetComponent<MatchUnitFXResBase>());
+  PomeloUnitRes::RegisterUseStaticFusions();
+  for (int i = 0; i < 5 && !PomeloUnitRes::IsReady(); ++i) stage.runtime.Step(1);
+  MatchFusion* fusion = PomeloUnitRes::Fusion().Assign(0);
+  ASSERT_NE(fusion, nullptr);
+  try {
+    PomeloUnitRes::__GetBlockFXRes(*fusion);
+    ADD_FAILURE() << "a fusion has no block effect resource";
+  } catch (const OpalInvalidOperationError& e) {
+    EXPECT_STREQ(e.what(), "not implement.");
+  }
+}
