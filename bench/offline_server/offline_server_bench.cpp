@@ -4,10 +4,13 @@
 // file (every changing operation saves it atomically before it answers).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/core/log.h"
@@ -137,6 +140,10 @@ class OfflineBench {
     const platform::RoutineHandle handle = m_runtime->Routines().Start(*m_host, std::move(routine));
     while (!handle.IsDone()) m_runtime->Step(1);
   }
+  platform::RoutineHandle Start(platform::Routine routine) {
+    return m_runtime->Routines().Start(*m_host, std::move(routine));
+  }
+  void Step() { m_runtime->Step(1); }
 
   std::shared_ptr<FakeOfflineClient> client = std::make_shared<FakeOfflineClient>();
   std::unique_ptr<CPomeloProtocolWithDummy> server;
@@ -244,6 +251,54 @@ BENCHMARK_CAPTURE(BM_Operation, StartCraft, [](CPomeloProtocolWithDummy& s) { re
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Operation, TakeTownADView, [](CPomeloProtocolWithDummy& s) { return s.TakeTownADView({}); })
     ->Unit(benchmark::kMicrosecond);
+
+// A purchase at the game's pace, one frame every 1/60 s, with the save
+// written and flushed to the device by the storage layer's writer while the
+// frames go on. The time is the main thread's own over the frames from the
+// request to the answer (what the operation costs the frame); `frames` and
+// `worst_frames` count those frames, `answer_ms` the wall time to the
+// answer, the device flush included.
+void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  OfflineBench bench;
+  double frames = 0.0;
+  double worst = 0.0;
+  double answerSeconds = 0.0;
+  for (auto _ : state) {
+    bool answered = false;
+    Clock::time_point answeredAt;
+    const Clock::time_point asked = Clock::now();
+    double mainSeconds = 0.0;
+    const auto request = [&] {
+      return bench.server->PurchaseGold(10, [&](PomeloREQError) {
+        answered = true;
+        answeredAt = Clock::now();
+      });
+    };
+    Clock::time_point frameStart = Clock::now();
+    const platform::RoutineHandle handle = bench.Start(request());
+    mainSeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
+    int n = 0;
+    while (!answered) {
+      std::this_thread::sleep_until(frameStart + kFrame);
+      frameStart += kFrame;
+      const Clock::time_point begin = Clock::now();
+      bench.Step();
+      mainSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+      ++n;
+    }
+    state.SetIterationTime(mainSeconds);
+    frames += n;
+    worst = std::max(worst, static_cast<double>(n));
+    answerSeconds += std::chrono::duration<double>(answeredAt - asked).count();
+  }
+  const double runs = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["frames"] = frames / runs;
+  state.counters["worst_frames"] = worst;
+  state.counters["answer_ms"] = 1000.0 * answerSeconds / runs;
+}
+BENCHMARK(BM_DurablePurchaseAt60Fps)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDatabase(benchmark::State& state) {
   OfflineBench bench;

@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/storage/save_queue.h"
 
 namespace platform {
 
@@ -28,6 +29,9 @@ Runtime::~Runtime() {
   m_world.DestroyAll();
   m_routines.Clear();
   for (auto it = m_shutdownHooks.rbegin(); it != m_shutdownHooks.rend(); ++it) (*it)();
+  // What the destroy and shutdown hooks saved is on the device before the
+  // runtime is gone.
+  SaveQueue::Shared().Drain();
   if (m_previous != nullptr) {
     m_previous->MakeCurrent();
   } else {
@@ -116,6 +120,8 @@ void Runtime::Quit() {
   if (m_quit) return;
   m_quit = true;
   m_world.Quit();
+  // The quit hooks save: nothing queued may be lost when the process ends.
+  SaveQueue::Shared().Drain();
 }
 
 }  // namespace platform

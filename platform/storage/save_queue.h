@@ -1,0 +1,77 @@
+#pragma once
+// Durable saves that never hold the main thread on the device. The main
+// thread hands a file's whole new text to the queue and gets a ticket; the
+// storage layer's one writer thread writes it atomically and flushes the
+// file and its folder to the device (`Storage::WriteAtomic`,
+// `Flush::Device`); the main thread asks once a frame whether the ticket
+// is durable and only then lets the answer that depends on it go out. A
+// kill at any moment leaves the last flushed whole file; a power cut can
+// no longer bring back an older one once a ticket is durable.
+//
+//   const SaveQueue::Ticket t = SaveQueue::Shared().Submit(path, text);
+//   co_yield WaitUntil{[t] { return SaveQueue::Shared().IsDurable(t); }};
+//
+// Tickets grow in submission order, and the writer takes everything queued
+// at once, so a durable ticket vouches for every earlier one; of several
+// texts queued for one file only the last is written (it holds the
+// others). This is the only thread of the game: the lock and the wake-up
+// below are the queue's own, and nothing outside the storage layer shares
+// data with the writer.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class SaveQueue {
+ public:
+  using Ticket = std::uint64_t;
+
+  // The process's queue; its writer starts with the first save.
+  static SaveQueue& Shared();
+
+  SaveQueue() = default;
+  // Writes what is still queued, then ends the writer.
+  ~SaveQueue();
+  SaveQueue(const SaveQueue&) = delete;
+  SaveQueue& operator=(const SaveQueue&) = delete;
+
+  // Queues `bytes` as the next whole text of `file`; never waits for the
+  // device. Main thread.
+  Ticket Submit(std::filesystem::path file, std::string bytes);
+  // Whether the write of `ticket` (or a later one) has reached the device,
+  // or failed; a failure is logged here, on the main thread, in one line.
+  // Ticket 0 (nothing saved) is always durable. Main thread.
+  bool IsDurable(Ticket ticket);
+  // Waits until everything submitted so far is on the device (quitting,
+  // and tests that read the file), then logs failures as `IsDurable` does.
+  void Drain();
+  // The last ticket handed out (0 before the first save).
+  Ticket LastTicket() const;
+
+ private:
+  struct Job {
+    std::filesystem::path file;
+    std::string bytes;
+    Ticket ticket = 0;
+  };
+  void Run();
+  void LogFailures();
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_wake;  // the writer: work or the end
+  std::condition_variable m_idle;  // `Drain`: a batch is on the device
+  std::deque<Job> m_jobs;
+  std::vector<std::string> m_failures;
+  Ticket m_last = 0;
+  Ticket m_durable = 0;
+  bool m_stop = false;
+  std::thread m_writer;
+};
+
+}  // namespace platform
