@@ -270,7 +270,6 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
                                                               VoidDelegate<PomeloREQError, int, int> cb) {
   co_yield latency();
   const auto refuse = [&cb] {
-    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, 0, 0);
   };
   if (!requireDB("ClearMatchRegular")) co_return refuse();
