@@ -277,7 +277,7 @@ void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
       });
     };
     Clock::time_point frameStart = Clock::now();
-    const platform::RoutineHandle handle = bench.Start(request());
+    bench.Start(request());
     mainSeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
     int n = 0;
     while (!answered) {
