@@ -1,6 +1,9 @@
 #include "platform/storage/save_queue.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -10,27 +13,31 @@ namespace platform {
 
 SaveQueue& SaveQueue::Shared() {
   static SaveQueue queue;
+  [[maybe_unused]] static const int handlers =
+      ::pthread_atfork([] { Shared().BeforeFork(); }, [] { Shared().AfterForkInParent(); },
+                       [] { Shared().AfterForkInChild(); });
   return queue;
 }
 
 SaveQueue::~SaveQueue() {
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_stop = true;
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    m_state.stop = true;
   }
-  m_wake.notify_one();
-  if (m_writer.joinable()) m_writer.join();
+  m_state.wake.notify_one();
+  if (m_state.writer.joinable()) m_state.writer.join();
 }
 
 SaveQueue::Ticket SaveQueue::Submit(std::filesystem::path file, std::string bytes) {
+  State& state = m_state;
   Ticket ticket = 0;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ticket = ++m_last;
-    m_jobs.push_back(Job{std::move(file), std::move(bytes), ticket});
-    if (!m_writer.joinable()) m_writer = std::thread([this] { Run(); });
+    std::lock_guard<std::mutex> lock(state.mutex);
+    ticket = ++state.last;
+    state.jobs.push_back(Job{std::move(file), std::move(bytes), ticket});
+    if (!state.writer.joinable()) state.writer = std::thread([&state] { Run(state); });
   }
-  m_wake.notify_one();
+  state.wake.notify_one();
   return ticket;
 }
 
@@ -38,9 +45,9 @@ bool SaveQueue::IsDurable(Ticket ticket) {
   bool durable = false;
   bool failed = false;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    durable = m_durable >= ticket;
-    failed = !m_failures.empty();
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    durable = m_state.durable >= ticket;
+    failed = !m_state.failures.empty();
   }
   if (failed) LogFailures();
   return durable;
@@ -48,38 +55,61 @@ bool SaveQueue::IsDurable(Ticket ticket) {
 
 void SaveQueue::Drain() {
   {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    const Ticket last = m_last;
-    m_idle.wait(lock, [&] { return m_durable >= last; });
+    State& state = m_state;
+    std::unique_lock<std::mutex> lock(state.mutex);
+    const Ticket last = state.last;
+    state.idle.wait(lock, [&] { return state.durable >= last; });
   }
   LogFailures();
 }
 
 SaveQueue::Ticket SaveQueue::LastTicket() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_last;
+  std::lock_guard<std::mutex> lock(m_state.mutex);
+  return m_state.last;
 }
 
 void SaveQueue::LogFailures() {
   std::vector<std::string> failures;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    failures.swap(m_failures);
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    failures.swap(m_state.failures);
   }
   for (const std::string& line : failures) Log::Error(line);
+}
+
+void SaveQueue::BeforeFork() {
+  State& state = m_state;
+  std::unique_lock<std::mutex> lock(state.mutex);
+  state.idle.wait(lock, [&] { return state.jobs.empty() && state.durable >= state.last; });
+  lock.release();  // held across the fork; the handlers after it let go
+}
+
+void SaveQueue::AfterForkInParent() { m_state.mutex.unlock(); }
+
+void SaveQueue::AfterForkInChild() {
+  // The child has this thread only. The parent's writer, the lock this
+  // thread holds and the parent's waits on the wake-ups are not in this
+  // process: those four are made anew in place, never unlocked, joined or
+  // destroyed (a wake-up with a waiter that is not there may not be). The
+  // queue itself is empty and its tickets carry on; the child's first save
+  // starts its own writer.
+  std::construct_at(&m_state.mutex);
+  std::construct_at(&m_state.wake);
+  std::construct_at(&m_state.idle);
+  std::construct_at(&m_state.writer);
 }
 
 // The writer thread: takes every queued text at once, writes the last one
 // of each file in the order they came, and only then marks the batch
 // durable. It never logs (the log belongs to the main thread): failures
 // are handed over as their lines.
-void SaveQueue::Run() {
-  std::unique_lock<std::mutex> lock(m_mutex);
+void SaveQueue::Run(State& state) {
+  std::unique_lock<std::mutex> lock(state.mutex);
   for (;;) {
-    m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
-    if (m_jobs.empty()) return;  // stopping with nothing left
+    state.wake.wait(lock, [&] { return state.stop || !state.jobs.empty(); });
+    if (state.jobs.empty()) return;  // stopping with nothing left
     std::deque<Job> batch;
-    batch.swap(m_jobs);
+    batch.swap(state.jobs);
     lock.unlock();
     std::vector<std::string> failures;
     for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -92,9 +122,9 @@ void SaveQueue::Run() {
       }
     }
     lock.lock();
-    m_durable = batch.back().ticket;
-    for (std::string& line : failures) m_failures.push_back(std::move(line));
-    m_idle.notify_all();
+    state.durable = batch.back().ticket;
+    for (std::string& line : failures) state.failures.push_back(std::move(line));
+    state.idle.notify_all();
   }
 }
 

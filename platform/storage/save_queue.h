@@ -32,7 +32,8 @@ class SaveQueue {
  public:
   using Ticket = std::uint64_t;
 
-  // The process's queue; its writer starts with the first save.
+  // The process's queue; its writer starts with the first save. A child
+  // forked from the process starts its own writer (see `BeforeFork`).
   static SaveQueue& Shared();
 
   SaveQueue() = default;
@@ -60,18 +61,30 @@ class SaveQueue {
     std::string bytes;
     Ticket ticket = 0;
   };
-  void Run();
+  // What the main thread and the writer share.
+  struct State {
+    mutable std::mutex mutex;
+    std::condition_variable wake;  // the writer: work or the end
+    std::condition_variable idle;  // `Drain`: a batch is on the device
+    std::deque<Job> jobs;
+    std::vector<std::string> failures;
+    Ticket last = 0;
+    Ticket durable = 0;
+    bool stop = false;
+    std::thread writer;
+  };
+  static void Run(State& state);
   void LogFailures();
+  // The fork handlers of the shared queue. Only the forking thread goes on
+  // in a child, so the fork waits until nothing is queued or being written
+  // (each save before it is on the device, once, by the parent's writer)
+  // and holds the lock across it; the child then starts its own writer
+  // with its first save.
+  void BeforeFork();
+  void AfterForkInParent();
+  void AfterForkInChild();
 
-  mutable std::mutex m_mutex;
-  std::condition_variable m_wake;  // the writer: work or the end
-  std::condition_variable m_idle;  // `Drain`: a batch is on the device
-  std::deque<Job> m_jobs;
-  std::vector<std::string> m_failures;
-  Ticket m_last = 0;
-  Ticket m_durable = 0;
-  bool m_stop = false;
-  std::thread m_writer;
+  State m_state;
 };
 
 }  // namespace platform

@@ -31,6 +31,21 @@ inline DummyTime At(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int s
 
 inline std::string Text(DummyTime t) { return platform::ToEnUsStamp(ToUtcStamp(t)); }
 
+// Runs `routine` on `host` to its end; the frames it took (-1 when it never
+// ended). Each frame ends once the saves it queued are on the device, so an
+// answer that waits for its save comes one frame later, as it does when the
+// device keeps up with the frame rate.
+inline int RunOffline(platform::Runtime& runtime, platform::Component& host, platform::Routine routine,
+                      int maxFrames) {
+  const platform::RoutineHandle handle = runtime.Routines().Start(host, std::move(routine));
+  for (int frame = 0; frame <= maxFrames; ++frame) {
+    if (handle.IsDone()) return frame;
+    runtime.Step(1);
+    platform::SaveQueue::Shared().Drain();
+  }
+  return -1;
+}
+
 class OfflineServerTest : public ::testing::Test {
  protected:
   OfflineServerTest() {
@@ -85,18 +100,7 @@ class OfflineServerTest : public ::testing::Test {
   }
 
   // Runs the routine to its end; the frames it took (-1 when it never ended).
-  // Each frame ends once the saves it queued are on the device, so an
-  // answer that waits for its save comes one frame later, as it does when
-  // the device keeps up with the frame rate.
-  int Run(platform::Routine routine, int maxFrames = 50) {
-    const platform::RoutineHandle handle = runtime->Routines().Start(*host, std::move(routine));
-    for (int frame = 0; frame <= maxFrames; ++frame) {
-      if (handle.IsDone()) return frame;
-      runtime->Step(1);
-      platform::SaveQueue::Shared().Drain();
-    }
-    return -1;
-  }
+  int Run(platform::Routine routine, int maxFrames = 50) { return RunOffline(*runtime, *host, std::move(routine), maxFrames); }
 
   // A new database with a created account, and the login made.
   void CreateAccount(const std::string& nickname = "Mina") {

@@ -89,6 +89,34 @@ TEST_F(SaveQueueTest, GoingAwayWritesWhatIsStillQueued) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Read(m_dir / ("f" + std::to_string(i))), std::to_string(i));
 }
 
+// Only the forking thread goes on in a child: the shared queue's writer
+// stays with the parent, and the child starts its own. What the parent
+// queued before the fork is on the device in both, written once.
+TEST_F(SaveQueueTest, AForkedChildSavesThroughAWriterOfItsOwn) {
+  platform::SaveQueue& queue = platform::SaveQueue::Shared();
+  queue.Submit(m_dir / "early", "started the writer");
+  queue.Drain();
+  const auto parents = queue.Submit(m_dir / "parent", "queued before the fork");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);  // a child that hangs dies and fails the test instead
+    bool ok = queue.IsDurable(parents) && Read(m_dir / "parent") == "queued before the fork";
+    const auto own = queue.Submit(m_dir / "child", "the child's save");
+    queue.Drain();
+    ok = ok && own > parents && queue.IsDurable(own) && Read(m_dir / "child") == "the child's save";
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_TRUE(queue.IsDurable(parents));
+  const auto after = queue.Submit(m_dir / "parent", "after the fork");
+  queue.Drain();
+  EXPECT_TRUE(queue.IsDurable(after));
+  EXPECT_EQ(Read(m_dir / "parent"), "after the fork");
+}
+
 // A process saving as fast as it can is killed at a random moment: the file
 // is always one whole text, never a cut or a mix.
 TEST_F(SaveQueueTest, AKillAtAnyMomentLeavesOneWholeText) {
