@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/routine/scheduler.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "tests/net/offline_server/fake_client.h"
 
@@ -309,6 +310,7 @@ BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
 void BM_SaveDatabase(benchmark::State& state) {
   OfflineBench bench;
   for (auto _ : state) bench.server->DummyDB()->Save();
+  platform::SaveQueue::Shared().Drain();  // the last text is on the device
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.server->DummyDB()->SaveFilePath()));
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
@@ -336,6 +338,15 @@ void BM_SaveStepText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DummyDBText(bench.server->DB()));
 }
 BENCHMARK(BM_SaveStepText)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStepCopy(benchmark::State& state) {
+  OfflineBench bench;
+  for (auto _ : state) {
+    CDummyDB copy = bench.server->DB();
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_SaveStepCopy)->Unit(benchmark::kMillisecond);
 
 // The atomic replacement of the file, flushed to the device (Arg 1) or
 // left to the kernel (Arg 0).

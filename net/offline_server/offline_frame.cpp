@@ -66,13 +66,15 @@ std::filesystem::path BackupOf(const std::filesystem::path& file) {
 void CPomeloProtocolWithDummy::Configuration() {
   auto file = std::make_shared<CSaveGame<CDummyDB>>(kSaveFileName);
   // Every changing operation saves the whole database and answers only
-  // once it is on the device. The main thread only makes the text; the
-  // storage layer's writer replaces the file atomically and flushes file
-  // and folder, and the answer waits for that (`durable`) a frame or two,
-  // as a real server's does. A kill at any point leaves the last flushed
-  // whole file, a power cut no older one than the last answer reported.
+  // once it is on the device. The main thread only copies the records (a
+  // copy costs a small part of their text); the storage layer's writer
+  // makes the text from the copy, replaces the file atomically and flushes
+  // file and folder, and the answer waits for that (`durable`) a frame or
+  // two, as a real server's does. A kill at any point leaves the last
+  // flushed whole file, a power cut no older one than the last answer
+  // reported.
   file->Writer = [this](const std::filesystem::path& path, const CDummyDB& db) {
-    m_saveTicket = platform::SaveQueue::Shared().Submit(path, DummyDBText(db));
+    m_saveTicket = platform::SaveQueue::Shared().Submit(path, [copy = db] { return DummyDBText(copy); });
   };
   file->OnPostLoadEvent += VoidDelegate<>([this] { onPostLoadDummyDB(); });
   file->OnPreSaveEvent += VoidDelegate<>([this] { onPreSaveDummyDB(); });

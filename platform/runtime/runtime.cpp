@@ -88,6 +88,7 @@ void Runtime::RunFrame() {
   // Loads and downloads that finished since the last frame complete first,
   // so the frame's routines already see them done.
   m_content.Poll();
+  SaveQueue::Shared().LogFailures();
   m_input.Raise();
   m_clock.SetPhase(FramePhase::FirstFrame);
   m_world.RunFirstFrame();

@@ -29,12 +29,16 @@ SaveQueue::~SaveQueue() {
 }
 
 SaveQueue::Ticket SaveQueue::Submit(std::filesystem::path file, std::string bytes) {
+  return Submit(std::move(file), [bytes = std::move(bytes)]() mutable { return std::move(bytes); });
+}
+
+SaveQueue::Ticket SaveQueue::Submit(std::filesystem::path file, std::function<std::string()> makeText) {
   State& state = m_state;
   Ticket ticket = 0;
   {
     std::lock_guard<std::mutex> lock(state.mutex);
     ticket = ++state.last;
-    state.jobs.push_back(Job{std::move(file), std::move(bytes), ticket});
+    state.jobs.push_back(Job{std::move(file), std::move(makeText), ticket});
     if (!state.writer.joinable()) state.writer = std::thread([&state] { Run(state); });
   }
   state.wake.notify_one();
@@ -99,8 +103,8 @@ void SaveQueue::AfterForkInChild() {
   std::construct_at(&m_state.writer);
 }
 
-// The writer thread: takes every queued text at once, writes the last one
-// of each file in the order they came, and only then marks the batch
+// The writer thread: takes every queued text at once, makes and writes the
+// last one of each file in the order they came, and only then marks the batch
 // durable. It never logs (the log belongs to the main thread): failures
 // are handed over as their lines.
 void SaveQueue::Run(State& state) {
@@ -117,7 +121,8 @@ void SaveQueue::Run(State& state) {
                                      [&](const Job& j) { return j.file == batch[i].file; });
       if (later) continue;
       std::string error;
-      if (!Storage::WriteAtomic(batch[i].file, batch[i].bytes, Storage::Flush::Device, &error)) {
+      const std::string bytes = batch[i].text();
+      if (!Storage::WriteAtomic(batch[i].file, bytes, Storage::Flush::Device, &error)) {
         failures.push_back(std::move(error));
       }
     }

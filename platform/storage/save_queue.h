@@ -1,6 +1,7 @@
 #pragma once
 // Durable saves that never hold the main thread on the device. The main
-// thread hands a file's whole new text to the queue and gets a ticket; the
+// thread hands a file's whole new text (or what makes it) to the queue and
+// gets a ticket; the
 // storage layer's one writer thread writes it atomically and flushes the
 // file and its folder to the device (`Storage::WriteAtomic`,
 // `Flush::Device`); the main thread asks once a frame whether the ticket
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -45,6 +47,11 @@ class SaveQueue {
   // Queues `bytes` as the next whole text of `file`; never waits for the
   // device. Main thread.
   Ticket Submit(std::filesystem::path file, std::string bytes);
+  // The same with the text made on the writer thread by `makeText`, which
+  // owns what it reads (a copy of the records, taken on the main thread,
+  // is far cheaper than their text). It runs only if no later text for the
+  // file is queued with it, and must touch nothing the main thread uses.
+  Ticket Submit(std::filesystem::path file, std::function<std::string()> makeText);
   // Whether the write of `ticket` (or a later one) has reached the device,
   // or failed; a failure is logged here, on the main thread, in one line.
   // Ticket 0 (nothing saved) is always durable. Main thread.
@@ -54,11 +61,14 @@ class SaveQueue {
   void Drain();
   // The last ticket handed out (0 before the first save).
   Ticket LastTicket() const;
+  // Logs, on the main thread, what the writer could not write (saves no
+  // answer waits for); the runtime calls it once a frame.
+  void LogFailures();
 
  private:
   struct Job {
     std::filesystem::path file;
-    std::string bytes;
+    std::function<std::string()> text;
     Ticket ticket = 0;
   };
   // What the main thread and the writer share.
@@ -74,7 +84,6 @@ class SaveQueue {
     std::thread writer;
   };
   static void Run(State& state);
-  void LogFailures();
   // The fork handlers of the shared queue. Only the forking thread goes on
   // in a child, so the fork waits until nothing is queued or being written
   // (each save before it is on the device, once, by the parent's writer)
