@@ -607,7 +607,36 @@ def theme_atlas():
     # counts and still differs from the brick on the board.
     for n, (_, kind, colour) in enumerate(BRICKS):
         a.square(f"T_Goal_Brick_{n + 1}", 96, goal_brick(kind, colour))
+    # The other goals the stage tables name ("T_Goal_Kind<kind>_<type>"):
+    # a badge in the goal kind's hue with the kind's letter and the type.
+    for name in sorted(goal_kind_icons()):
+        kind, unit = (int(v) for v in name[len("T_Goal_Kind"):].split("_"))
+        a.square(name, 96, goal_kind(kind, unit))
     return a
+
+
+GOAL_KINDS = {0: ("E", SKY), 1: ("B", ORANGE), 2: ("S", VIOLET), 3: ("T", GREEN), 4: ("P", BROWN), 5: ("1", PINK),
+              6: ("W", GREY), 7: ("F", GOLD)}  # extension, brick, skill, tile, prop, single, tower, fusion
+
+
+def goal_kind_icons():
+    found = set()
+    for table in Path("content/tables/remote").glob("*.json"):
+        found.update(re.findall(r"T_Goal_Kind[0-9]+_[0-9]+", table.read_text()))
+    return found
+
+
+def goal_kind(kind, unit):
+    letter, colour = GOAL_KINDS.get(kind, ("?", GREY))
+
+    def draw(d, s):
+        d.ellipse([s * 0.03, s * 0.03, s * 0.97, s * 0.97], fill=rgba((250, 244, 228)),
+                  outline=rgba(shade(colour, 0.75)), width=max(2, int(s * 0.07)))
+        d.rounded_rectangle([s * 0.22, s * 0.2, s * 0.78, s * 0.72], radius=s * 0.1, fill=rgba(colour),
+                            outline=rgba(shade(colour, 0.5)), width=max(1, int(s * 0.03)))
+        text(d, s, letter, WHITE, 0.36, 0.46)
+        text(d, s, str(unit), DARK, 0.2, 0.84, WHITE)
+    return draw
 
 
 def goal_brick(kind, colour):
