@@ -4,7 +4,9 @@
 
 bool AttributionManager::configuration() {
   const char* key = std::getenv(kDevKeyVariable);
-  if (key == nullptr || *key == '\0') _WARN(".configuration(): no developer key in the environment");
+  // The offline game and a developer's build have no key: that is their
+  // normal state, so it is said, not warned about.
+  if (key == nullptr || *key == '\0') _LOG(".configuration(): no developer key in the environment");
   platform::Attribution::InitSDK(key != nullptr ? key : "", m_appID, this);
   platform::Attribution::StartSDK();
   return true;

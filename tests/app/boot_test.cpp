@@ -1,6 +1,9 @@
 // The game as `make run` starts it, and the shipped content.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/startup_component.h"
 #include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
@@ -13,6 +16,7 @@
 #include "platform/object/component_registry.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/shipped_tree.h"
 
 namespace {
 
@@ -72,8 +76,10 @@ TEST(Content, EveryObjectTreeInTheCatalogueLoadsWithItsTypesAndReferences) {
     platform::World& world = runtime.GetWorld();
     const platform::SceneHandle probe = 1000;
     world.SetSceneActive(probe, false);  // read only: no hook runs
-    const auto result = platform::LoadObjectTree(world, runtime.Catalog().PathOf(entry), probe);
+    std::vector<std::string> missing;
+    const auto result = shipped_tree::Load(world, runtime.Catalog(), entry, probe, &missing);
     EXPECT_TRUE(result.ok) << entry.address << ": " << result.error;
+    for (const std::string& address : missing) ADD_FAILURE() << entry.address << " names no clip " << address;
     world.DestroySceneObjects(probe);
   }
 }

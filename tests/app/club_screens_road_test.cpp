@@ -56,15 +56,20 @@ class ClubScreensRoad : public ::testing::Test {
                    600);
     return panel;
   }
+  // Presses the first button of the box that starts with `startsWith`,
+  // waiting for it a while: an answer comes once its save is on the disk.
   bool ConfirmBox(const std::string& startsWith) {
-    for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
-      if (b.text.rfind(startsWith, 0) != 0) continue;
-      for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
-        if (!group.Root || group.Buttons.empty()) continue;
-        group.Buttons[0]->OnClick().Invoke();
-        road.runtime->Step(20);
-        return true;
+    for (int frame = 0; frame < 600; ++frame) {
+      for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
+        if (b.text.rfind(startsWith, 0) != 0) continue;
+        for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
+          if (!group.Root || group.Buttons.empty()) continue;
+          group.Buttons[0]->OnClick().Invoke();
+          road.runtime->Step(20);
+          return true;
+        }
       }
+      road.runtime->Step(1);
     }
     return false;
   }

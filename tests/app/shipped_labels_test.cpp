@@ -25,6 +25,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/graphic.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/shipped_tree.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class ShippedCatalogue : public ::testing::Test {
       if (entry.type != "Scene" && entry.type != "Prefab") continue;
       constexpr platform::SceneHandle kProbe = 1000;
       world.SetSceneActive(kProbe, false);
-      const auto loaded = platform::LoadObjectTree(world, runtime.Catalog().PathOf(entry), kProbe);
+      const auto loaded = shipped_tree::Load(world, runtime.Catalog(), entry, kProbe);
       EXPECT_TRUE(loaded.ok) << entry.address << ": " << loaded.error;
       if (loaded.ok) visit(entry, loaded.roots);
       world.DestroySceneObjects(kProbe);

@@ -219,10 +219,12 @@ class CStageRoad {
     return StepUntil([&] { return TownFinished(); }) ? std::string() : "the town never finished";
   }
 
-  // Runs a protocol routine on the application agent to its end.
+  // Runs a protocol routine on the application agent to its end. An
+  // offline answer waits for its save to reach the disk, which takes real
+  // time however fast the frames go, so the wait is long.
   bool Call(platform::Routine routine) {
     const platform::RoutineHandle handle = CPomeloRPCHelper::CallFor(std::move(routine));
-    return StepUntil([&] { return handle.IsDone(); }, 600);
+    return StepUntil([&] { return handle.IsDone(); }, 20000);
   }
 
   // The regular stage of row `index`: its own shipped stage scene with the

@@ -55,10 +55,10 @@ TEST(StageRecordMakers, TheTablesAnswerOnceWithTheRecordOrWithNoneAfterOneErrorL
   EXPECT_EQ(dynamic_cast<const CMatchTimeScoreStageData*>(timeScore[0].get())->m_goalSec, 45);
 
   log.Clear();
-  const auto bad = make(Row(MatchModeType::REGULAR, 9), false);
+  const auto bad = make(Row(MatchModeType::REGULAR, 99), false);
   ASSERT_EQ(bad.size(), 1u) << "a bad row index still answers";
   EXPECT_EQ(bad[0], nullptr);
-  EXPECT_TRUE(log.Contains("PersistentRegularDataTable: stage \"Stage_0001\" names row 9 of 3"));
+  EXPECT_TRUE(log.Contains("PersistentRegularDataTable: stage \"Stage_0001\" names row 99 of 78"));
   CMatchRegularStageData::__SetMaker(nullptr);
   CMatchTimeScoreStageData::__SetMaker(nullptr);
 }

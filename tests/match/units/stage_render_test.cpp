@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "match/logic/match_sprites.h"
 #include "platform/input/screen.h"
@@ -31,12 +35,27 @@ constexpr Rgb kCellLight{236, 226, 206};
 constexpr Rgb kComboGold{236, 186, 40};
 constexpr Rgb kCellDark{214, 200, 176};
 
-// Stage_0001's opening colours: (col + 2 row) mod 7, with BRICK_4 at (4,3),
-// (4,5), (4,6) and BRICK_7 at (3,4).
+// Stage_0001's opening colours, as its shipped scene places its bricks.
 int OpeningColour(int row, int col) {
-  if (row == 4 && (col == 3 || col == 5 || col == 6)) return 3;
-  if (row == 3 && col == 4) return 6;
-  return (col + 2 * row) % 7;
+  static const std::map<std::pair<int, int>, int> colours = [] {
+    std::map<std::pair<int, int>, int> out;
+    std::ifstream in(pomelo_stage::ContentDir() / "match/scenes/stage_0001.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    for (const nlohmann::json& object : scene.value("objects", nlohmann::json::array())) {
+      const nlohmann::json* point = nullptr;
+      const nlohmann::json* brick = nullptr;
+      for (const nlohmann::json& c : object.value("components", nlohmann::json::array())) {
+        if (c.value("type", "") == "MatchUnitTemplate") point = &c["fields"]["Point"];
+        if (c.value("type", "") == "MatchBrickTemplateInfo") brick = &c["fields"];
+      }
+      if (point != nullptr && brick != nullptr) {
+        out[{point->value("m_row", -1), point->value("m_col", -1)}] = brick->value("m_type", -1);
+      }
+    }
+    return out;
+  }();
+  const auto it = colours.find({row, col});
+  return it == colours.end() || it->second < 0 || it->second > 6 ? 0 : it->second;
 }
 
 // On a 720 x 1280 screen the stage's camera shows 72 pixels a cell with the

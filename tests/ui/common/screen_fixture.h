@@ -348,25 +348,18 @@ class ScreenContent : public ProtocolContent {
           nlohmann::json::parse(R"({"objects": [{"name": "Name1701", "components": [{"type": "Text"},
             {"type": "LocalizedText"},
             {"type": "NameEffect_UICtrl", "fields": {"m_text": {"ref": "Name1701", "component": "LocalizedText"}}}]}]})"));
+    // The test's own templates stand in for the shipped ones of the same
+    // addresses: the frame, the name effect, the sign-in panel and the credits.
     nlohmann::json catalog = read("catalog.json");
-    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Profile/Frame/Frame_1501/PF_ProfileFrame_1501"},
-                                  {"type", "Prefab"},
-                                  {"file", "ui/test_frame.json"}});
-    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Profile/NameEffect/Name_1701/Name_1701"},
-                                  {"type", "Prefab"},
-                                  {"file", "ui/test_name_effect.json"}});
-    // The test's own sign-in panel and credits stand in for the shipped ones.
     nlohmann::json& entries = catalog["entries"];
-    for (auto it = entries.begin(); it != entries.end();) {
-      const bool replaced = (*it)["address"] == "Assets/Contents/Remote/UI/Auth/Addr/PF_AuthPanel" ||
-                            (*it)["address"] == "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_StaffRoll/Prefab/PF_StaffRoll";
-      it = replaced ? entries.erase(it) : it + 1;
-    }
-    entries.push_back(
-        {{"address", "Assets/Contents/Remote/UI/Auth/Addr/PF_AuthPanel"}, {"type", "Prefab"}, {"file", "ui/test_auth.json"}});
-    catalog["entries"].push_back({{"address", "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_StaffRoll/Prefab/PF_StaffRoll"},
-                                  {"type", "Prefab"},
-                                  {"file", "ui/test_staff_roll.json"}});
+    const auto standIn = [&entries](const std::string& address, const std::string& file) {
+      for (auto it = entries.begin(); it != entries.end();) it = (*it)["address"] == address ? entries.erase(it) : it + 1;
+      entries.push_back({{"address", address}, {"type", "Prefab"}, {"file", file}});
+    };
+    standIn("Assets/Contents/Remote/Town/Profile/Frame/Frame_1501/PF_ProfileFrame_1501", "ui/test_frame.json");
+    standIn("Assets/Contents/Remote/Town/Profile/NameEffect/Name_1701/Name_1701", "ui/test_name_effect.json");
+    standIn("Assets/Contents/Remote/UI/Auth/Addr/PF_AuthPanel", "ui/test_auth.json");
+    standIn("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_StaffRoll/Prefab/PF_StaffRoll", "ui/test_staff_roll.json");
     write("catalog.json", catalog);
     // The sign-in panel and the credits the options open.
     write("ui/test_auth.json", nlohmann::json::parse(R"({"objects": [{"name": "Auth", "components": [
