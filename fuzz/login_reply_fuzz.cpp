@@ -5,7 +5,6 @@
 // ends the step and leaves the game running.
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -21,10 +20,7 @@ struct Game {
   platform::Runtime runtime{platform::RuntimeOptions{.contentDir = content.Content()}};
 };
 
-std::optional<Game>& TheGame() {
-  static std::optional<Game> game;
-  return game;
-}
+Game* g_game = nullptr;
 
 platform::Routine Apply(DoLoginOutput reply, bool* done) {
   co_yield CPomeloProtocolWithServer::__loginUserDataSetting(std::move(reply));
@@ -36,12 +32,10 @@ platform::Routine Apply(DoLoginOutput reply, bool* done) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Quiet();
   game_framework::ResetProcessState(nullptr);
-  Game& game = TheGame().emplace();
+  static Game game;
   game_framework::ResetProcessState(&game.content);
   if (!game_framework::Boot(game.runtime)) std::abort();
-  // The game goes before the statics its boot made (the canvases' list
-  // among them), which an exit would otherwise destroy first.
-  std::atexit([] { TheGame().reset(); });
+  g_game = &game;
   return 0;
 }
 
@@ -51,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ReadReply(fuzz::Text(data, size), reply, &error)) return 0;
   bool done = false;
   CPomeloRPCHelper::Call(Apply(std::move(reply), &done));
-  platform::Runtime& runtime = TheGame()->runtime;
-  for (int i = 0; i < 30 && !done; ++i) runtime.Step(1);
-  if (!done || runtime.HasQuit()) std::abort();
+  for (int i = 0; i < 30 && !done; ++i) g_game->runtime.Step(1);
+  if (!done || g_game->runtime.HasQuit()) std::abort();
   return 0;
 }
