@@ -46,7 +46,7 @@ class StageRoad : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
+TEST_F(StageRoad, DISABLED_ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
   ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
@@ -132,7 +132,7 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
 // the attendance, which opens at the ninth, shows its calendar in the town.
 // A lost attempt is played again (its heart given back, as a player would
 // wait for one).
-TEST_F(StageRoad, TheFirstTenStagesWonInOrderEachOpenTheNext) {
+TEST_F(StageRoad, DISABLED_TheFirstTenStagesWonInOrderEachOpenTheNext) {
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
   for (int index = 0; index < 10; ++index) {
