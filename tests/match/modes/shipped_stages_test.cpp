@@ -13,16 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/shell/table_reader.h"
+#include "tests/match/modes/ladder_kit.h"
 #include "tests/match/modes/modes_kit.h"
 
 namespace {
 
-std::string ReadContent(const std::string& rel) {
-  std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/" + rel);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using ladder_kit::ReadContent;
 
 template <class TTable>
 TTable ReadShipped(const std::string& file) {
