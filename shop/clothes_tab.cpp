@@ -75,60 +75,13 @@ void PomeloClothesShopPiece_UICtrl::UpdateInfo() {
 
 // --- confirm popup ------------------------------------------------------------------------
 
-void PomeloClothesShopPurchase_UICtrl::initialize() {
-  m_canvasGroup = GetGameObject().GetComponent<platform::CanvasGroup>();
-  const platform::Ref<PomeloClothesShopPurchase_UICtrl> self(this);
-  if (platform::Button* b = m_purchaseBtn.Get()) b->OnClick().AddListener([self] {
-      if (PomeloClothesShopPurchase_UICtrl* p = Live(self)) {
-        p->m_isPurchase = true;
-        p->CloseUI();
-      }
-    });
-  if (platform::Button* b = m_closeBtn.Get()) b->OnClick().AddListener([self] {
-      if (PomeloClothesShopPurchase_UICtrl* p = Live(self)) {
-        p->m_isPurchase = false;
-        p->CloseUI();
-      }
-    });
-}
+void PomeloClothesShopPurchase_UICtrl::initialize() { wireAnswers(m_purchaseBtn, m_closeBtn); }
 
 void PomeloClothesShopPurchase_UICtrl::OpenUI(const PersistentClothesShopGoods& info, VoidDelegate<bool> onEnd) {
-  m_onEnd = std::move(onEnd);
-  m_closing = false;
-  GetGameObject().SetActive(true);
+  beginOpening(std::move(onEnd));
   if (platform::Text* t = Live(m_priceText)) t->SetText(PriceText(info));
   Present(info, Live(m_rewardImg), Live(m_rewardText));
-  platform::StartRoutine(*this, co_open());
-}
-
-void PomeloClothesShopPurchase_UICtrl::CloseUI() {
-  if (m_closing) return;
-  m_closing = true;
-  platform::StartRoutine(*this, co_close());
-}
-
-Routine PomeloClothesShopPurchase_UICtrl::co_open() {
-  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
-  {
-    auto step = PlayAndWait(m_openPD);
-    co_yield std::move(step);
-  }
-  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
-}
-
-Routine PomeloClothesShopPurchase_UICtrl::co_close() {
-  const platform::Ref<PomeloClothesShopPurchase_UICtrl> self(this);
-  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
-  {
-    auto step = PlayAndWait(m_closePD);
-    co_yield std::move(step);
-  }
-  PomeloClothesShopPurchase_UICtrl* popup = Live(self);
-  if (popup == nullptr) co_return;
-  const VoidDelegate<bool> onEnd = popup->m_onEnd;
-  const bool purchase = popup->m_isPurchase;
-  popup->GetGameObject().SetActive(false);
-  if (onEnd) onEnd(purchase);
+  playOpening();
 }
 
 // --- tab ----------------------------------------------------------------------------------

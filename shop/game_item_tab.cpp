@@ -72,59 +72,12 @@ void PomeloGameItemShopPiece_UICtrl::Init(std::uint32_t shopUID) {
 
 // --- confirm popup ------------------------------------------------------------------------
 
-void PomeloGameItemShopPurchase_UICtrl::initialize() {
-  m_canvasGroup = GetGameObject().GetComponent<platform::CanvasGroup>();
-  const platform::Ref<PomeloGameItemShopPurchase_UICtrl> self(this);
-  if (platform::Button* b = m_purchaseBtn.Get()) b->OnClick().AddListener([self] {
-      if (PomeloGameItemShopPurchase_UICtrl* p = Live(self)) {
-        p->m_isPurchase = true;
-        p->CloseUI();
-      }
-    });
-  if (platform::Button* b = m_closeBtn.Get()) b->OnClick().AddListener([self] {
-      if (PomeloGameItemShopPurchase_UICtrl* p = Live(self)) {
-        p->m_isPurchase = false;
-        p->CloseUI();
-      }
-    });
-}
+void PomeloGameItemShopPurchase_UICtrl::initialize() { wireAnswers(m_purchaseBtn, m_closeBtn); }
 
 void PomeloGameItemShopPurchase_UICtrl::OpenUI(const PersistentGameItemShopGoods& info, VoidDelegate<bool> onEnd) {
-  m_onEnd = std::move(onEnd);
-  m_closing = false;
-  GetGameObject().SetActive(true);
+  beginOpening(std::move(onEnd));
   Present(info, Live(m_priceText), Live(m_rewardImg), Live(m_rewardText));
-  platform::StartRoutine(*this, co_open());
-}
-
-void PomeloGameItemShopPurchase_UICtrl::CloseUI() {
-  if (m_closing) return;
-  m_closing = true;
-  platform::StartRoutine(*this, co_close());
-}
-
-Routine PomeloGameItemShopPurchase_UICtrl::co_open() {
-  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
-  {
-    auto step = PlayAndWait(m_openPD);
-    co_yield std::move(step);
-  }
-  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
-}
-
-Routine PomeloGameItemShopPurchase_UICtrl::co_close() {
-  const platform::Ref<PomeloGameItemShopPurchase_UICtrl> self(this);
-  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
-  {
-    auto step = PlayAndWait(m_closePD);
-    co_yield std::move(step);
-  }
-  PomeloGameItemShopPurchase_UICtrl* popup = Live(self);
-  if (popup == nullptr) co_return;
-  const VoidDelegate<bool> onEnd = popup->m_onEnd;
-  const bool purchase = popup->m_isPurchase;
-  popup->GetGameObject().SetActive(false);
-  if (onEnd) onEnd(purchase);
+  playOpening();
 }
 
 // --- tab ----------------------------------------------------------------------------------

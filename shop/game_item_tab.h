@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "shop/confirm_popup.h"
 #include "shop/shop_popup.h"
 
 class PomeloGameItemShopPiece_UICtrl : public OpalComponent {
@@ -34,30 +35,19 @@ class PomeloGameItemShopPiece_UICtrl : public OpalComponent {
   std::uint32_t m_shopUID = 0;
 };
 
-class PomeloGameItemShopPurchase_UICtrl : public OpalComponent {
+class PomeloGameItemShopPurchase_UICtrl : public CShopConfirmPopup {
  public:
   platform::Ref<platform::Button> m_purchaseBtn;
   platform::Ref<platform::Button> m_closeBtn;
   platform::Ref<platform::Text> m_priceText;
   platform::Ref<platform::Image> m_rewardImg;
   platform::Ref<platform::Text> m_rewardText;
-  platform::Ref<platform::PlayableDirector> m_openPD;
-  platform::Ref<platform::PlayableDirector> m_closePD;
   FIELDS(m_purchaseBtn, m_closeBtn, m_priceText, m_rewardImg, m_rewardText, m_openPD, m_closePD)
 
   void OpenUI(const PersistentGameItemShopGoods& info, VoidDelegate<bool> onEnd);
-  void CloseUI();
 
  protected:
   void initialize() override;
-
- private:
-  platform::Routine co_open();
-  platform::Routine co_close();
-  platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  VoidDelegate<bool> m_onEnd;
-  bool m_isPurchase = true;
-  bool m_closing = false;
 };
 
 class PomeloGameItemShop_UICtrl : public CPomeloShopCategoryUI {

@@ -9,7 +9,6 @@
 #include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
-using platform::Routine;
 
 namespace {
 
@@ -22,9 +21,6 @@ void SetActive(platform::GameObject* object, bool on) {
 template <class T>
 void ShowOf(T* comp, bool on) {
   if (comp != nullptr) comp->GetGameObject().SetActive(on);
-}
-void SetInteractable(const platform::Ref<platform::CanvasGroup>& group, bool on) {
-  if (platform::CanvasGroup* g = Live(group)) g->SetInteractable(on);
 }
 const PersistentShopData* Shop() {
   return PomeloGame::__IsExist() ? PomeloGame::FW()->ShopTable() : nullptr;
@@ -190,70 +186,13 @@ P* CShopPieceGroup<P>::GetPiece() {
 // --- confirm popups ----------------------------------------------------------------------
 
 template <class K>
-void CShopPurchasePopup<K>::initialize() {
-  const platform::Ref<CShopPurchasePopup<K>> self(this);
-  const auto wire = [self](const platform::Ref<platform::Button>& button, bool purchase) {
-    if (platform::Button* b = button.Get()) b->OnClick().AddListener([self, purchase] {
-        if (CShopPurchasePopup<K>* p = Live(self)) {
-          p->m_isPurchase = purchase;
-          p->CloseUI();
-        }
-      });
-  };
-  wire(PurchaseBtn, true);
-  wire(CloseBtn, false);
-  m_canvasGroup = this->GetGameObject().template GetComponent<platform::CanvasGroup>();
-}
-
-template <class K>
 void CShopPurchasePopup<K>::OpenUI(const Row& goods, VoidDelegate<bool> onEnd) {
-  m_onEnd = std::move(onEnd);
-  m_closing = false;
-  this->GetGameObject().SetActive(true);
+  beginOpening(std::move(onEnd));
   fill(goods);
   if (const std::optional<std::string> price = K::PriceText(goods)) SetText(PriceText.Get(), *price);
   const std::uint32_t amount = K::Amount(goods);
   SetText(GainPointText.Get(), amount == 0 ? std::string() : platform::Format("{0:#,##0}", amount));
-  platform::StartRoutine(*this, co_open());
-}
-
-template <class K>
-void CShopPurchasePopup<K>::CloseUI() {
-  // One answer per opening, however often the buttons are pressed.
-  if (m_closing) return;
-  m_closing = true;
-  platform::StartRoutine(*this, co_close());
-}
-
-template <class K>
-Routine CShopPurchasePopup<K>::co_open() {
-  if (Live(m_openPD) == nullptr) co_return;
-  SetInteractable(m_canvasGroup, false);
-  {
-    auto step = PlayAndWait(m_openPD);
-    co_yield std::move(step);
-  }
-  SetInteractable(m_canvasGroup, true);
-}
-
-template <class K>
-Routine CShopPurchasePopup<K>::co_close() {
-  const platform::Ref<CShopPurchasePopup<K>> self(this);
-  if (Live(m_closePD) != nullptr) {
-    SetInteractable(m_canvasGroup, false);
-    {
-      auto step = PlayAndWait(m_closePD);
-      co_yield std::move(step);
-    }
-    if (Live(self) == nullptr) co_return;
-    SetInteractable(m_canvasGroup, true);
-  }
-  // Without a closing timeline the answer is reported and the popup hides
-  // at once, so the purchase never waits on an animation that is not there.
-  const VoidDelegate<bool> onEnd = m_onEnd;
-  m_onEnd = {};
-  this->GetGameObject().SetActive(false);
-  if (onEnd) onEnd(m_isPurchase);
+  playOpening();
 }
 
 template <class K>

@@ -19,6 +19,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "shop/confirm_popup.h"
 
 // One icon slot of a package row or package confirm popup.
 struct PackageItemIcon {
@@ -113,36 +114,22 @@ class CShopPieceGroup : public OpalComponent {
   int m_cur = 0;
 };
 
-// The confirm popups: shown for a goods row, they report the player's
-// answer through the end callback once their closing animation has played
-// (at once when there is none).
+// The gold and ruby tabs' confirm popups: the goods' price and amount,
+// with what each kind shows of it (`fill`).
 template <class K>
-class CShopPurchasePopup : public OpalComponent {
+class CShopPurchasePopup : public CShopConfirmPopup {
  public:
   using Row = typename K::Row;
   platform::Ref<platform::Button> PurchaseBtn;
   platform::Ref<platform::Button> CloseBtn;
   platform::Ref<platform::Text> GainPointText;
   platform::Ref<platform::Text> PriceText;
-  platform::Ref<platform::PlayableDirector> m_openPD;
-  platform::Ref<platform::PlayableDirector> m_closePD;
 
   void OpenUI(const Row& goods, VoidDelegate<bool> onEnd);
-  void CloseUI();
-  bool IsPurchase() const { return m_isPurchase; }
 
  protected:
-  void initialize() override;
+  void initialize() override { wireAnswers(PurchaseBtn, CloseBtn); }
   virtual void fill(const Row& goods) = 0;
-
- private:
-  platform::Routine co_open();
-  platform::Routine co_close();
-
-  platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  bool m_isPurchase = true;
-  bool m_closing = false;
-  VoidDelegate<bool> m_onEnd;
 };
 
 template <class K>
