@@ -73,16 +73,21 @@ def brick_template(n):
         "children": [sprite_child(name + "/Sprite", "match/brick_{}".format(n + 1), UNIT_ORDER)]}]}
 
 
-def camera(rows, cols):
+def camera(rows, cols, first_col=0, last_col=None):
     """The stage's camera: orthographic, square on the board with +x to the
     right and +z up. In a right-handed world that view looks along +y, so the
-    camera stands under the board; the view is the same as from above."""
+    camera stands under the board; the view is the same as from above.
+    `first_col`..`last_col`: the columns shown (the board's, by default; a
+    board fed from its side shows its spawners' column too, with their next
+    draws)."""
+    last_col = cols - 1 if last_col is None else last_col
     return {"name": "Main Camera", "tag": "MainCamera",
-            "transform": {"position": [(cols - 1) / 2.0, -10.0, (rows - 1) / 2.0], "rotation": TO_BOARD_PLANE},
+            "transform": {"position": [(first_col + last_col) / 2.0, -10.0, (rows - 1) / 2.0],
+                          "rotation": TO_BOARD_PLANE},
             "components": [{"type": "Camera", "fields": {
                 "m_orthographic": True,
-                # The board's width and a cell to spare on a 9:16 screen.
-                "m_orthographicSize": (cols + 1) * 16.0 / 18.0,
+                # The columns' width and a cell to spare on a 9:16 screen.
+                "m_orthographicSize": (last_col - first_col + 2) * 16.0 / 18.0,
                 "m_backgroundColor": [0.36, 0.55, 0.42, 1]}}]}
 
 
@@ -714,7 +719,8 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
         {"type": "MatchRegularStageRule", "fields": {"m_limit": 20,
                                                      "m_goals": [{"m_kind": 1, "m_type": 3, "m_count": 10}]}},
         {"type": "MatchInput", "fields": {"m_EnablePendingSwap": False}},
-    ]}, camera(rows, cols), board_background()]
+    ]}, camera(rows, cols, min([0] + [pc for _, _, pc in spawners or []]),
+               max([cols - 1] + [pc for _, _, pc in spawners or []])), board_background()]
     if tiles:
         # The tile map's layers stand under the grid, at the world's origin;
         # the tile map looks for it as it wakes, so it comes first.
