@@ -38,6 +38,7 @@
 #include "social/friends/friends_screen.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "tests/app/drawn_town_fixture.h"
+#include "tests/app/quiet_log.h"
 #include "tests/net/protocol/game_framework.h"
 #include "ui/common/account_panels.h"
 #include "ui/common/cashback_popup.h"
@@ -49,36 +50,13 @@
 namespace {
 
 // Lines the tour provokes on purpose, each with its reason.
-struct Provoked {
-  const char* line;
-  const char* reason;
-};
-const Provoked kProvoked[] = {
+const std::vector<road_log::Provoked> kProvoked = {
     {"the information button has no screen", "the information button is meant to report that it opens nothing"},
 };
 
 class HudReach : public drawn_town::DrawnTown {
  protected:
-  void SetUp() override {
-    m_logId = platform::Log::AddListener([this](platform::LogLevel level, std::string_view text) {
-      if (level != platform::LogLevel::Info) m_noisy.emplace_back(text);
-    });
-    DrawnTown::SetUp();
-  }
-  void TearDown() override {
-    platform::Log::RemoveListener(m_logId);
-    DrawnTown::TearDown();
-  }
-
-  // The warnings and errors since the last check that no step provoked.
-  void ExpectQuiet(const std::string& step) {
-    for (const std::string& line : m_noisy) {
-      bool provoked = false;
-      for (const Provoked& p : kProvoked) provoked = provoked || line.find(p.line) != std::string::npos;
-      EXPECT_TRUE(provoked) << step << " logged: " << line;
-    }
-    m_noisy.clear();
-  }
+  void ExpectQuiet(const std::string& step) { m_quiet.ExpectQuiet(step); }
 
   template <class T>
   T* Opened() {
@@ -179,8 +157,8 @@ class HudReach : public drawn_town::DrawnTown {
     ExpectQuiet(step + " tabs");
   }
 
-  std::vector<std::string> m_noisy;
-  std::uint32_t m_logId = 0;
+  // Listening from the fixture's start, before the town is set up.
+  road_log::CQuietLog m_quiet{kProvoked};
 };
 
 template <class T>

@@ -7,6 +7,7 @@
 // is a text.
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -239,6 +240,20 @@ class CStageRoad {
     return std::make_shared<CMatchRegularStageData>(row, data);
   }
 
+  // With no heart shown the player waits for one, as the HUD's charge time
+  // tells: the clock runs on a heart's charge at a time (the offline server
+  // counts the hearts from its charge stamp) until a heart shows. False
+  // when none ever does.
+  bool WaitForAHeart() {
+    const PomeloSharedData* shared = PomeloGame::SharedData();
+    const std::chrono::seconds charge(shared != nullptr ? shared->CHARGE_RATE : PomeloSharedData{}.CHARGE_RATE);
+    for (int wait = 0; wait < 6 && PomeloGame::MyPoints().Get(PointKind::HEART) == 0; ++wait) {
+      runtime->Clock().SetUtcNow(runtime->Clock().UtcNow() + charge);
+      StepUntil([] { return PomeloGame::MyPoints().Get(PointKind::HEART) > 0; }, 600);
+    }
+    return PomeloGame::MyPoints().Get(PointKind::HEART) > 0;
+  }
+
   // From the town: start, load, play to the decision; true when cleared.
   bool PlayStage(int index, std::string* why, int turns = 0) {
     // What the ready popup sets before the start: the stage played, with its
@@ -249,9 +264,13 @@ class CStageRoad {
       return false;
     }
     bool started = false;
-    if (!Call(PomeloRPC::REQ()->StartMatch({}, index, false, [&](bool ok, std::uint32_t) { started = ok; })) ||
-        !started) {
-      *why = "the start was refused";
+    if (!Call(PomeloRPC::REQ()->StartMatch({}, index, false, [&](bool ok, std::uint32_t) { started = ok; }))) {
+      *why = "the start was never answered";
+      return false;
+    }
+    if (!started) {
+      *why = "the start was refused with " +
+             std::to_string(PomeloGame::MyPoints().Get(PointKind::HEART)) + " hearts shown";
       return false;
     }
     MatchGame::SetViewType(MatchViewType::BASIC);
@@ -301,7 +320,7 @@ class CStageRoad {
         CGrid* a = board->Item(hint->m_point);
         first = a != nullptr ? a->Block<MatchBlock>() : nullptr;
         // A skill hint names only the special block (it points NORTH, maybe
-        // off the board): a swap with any neighbour fires it.
+        // off the board): a swap with any neighbour that can move fires it.
         std::vector<CardinalDirection> ways{hint->m_direction};
         if (hint->m_order == HintOrder::SKILL) {
           ways = {CardinalDirection::NORTH, CardinalDirection::EAST, CardinalDirection::SOUTH, CardinalDirection::WEST};
@@ -309,7 +328,8 @@ class CStageRoad {
         for (const CardinalDirection way : ways) {
           CGrid* b = board->Item(MatchPointHelper::Navigate(hint->m_point, way));
           second = b != nullptr ? b->Block<MatchBlock>() : nullptr;
-          if (second != nullptr) break;
+          if (second != nullptr && second->IsAvailableSwap()) break;
+          second = nullptr;
         }
       }
       if (first == nullptr || second == nullptr) {

@@ -16,6 +16,7 @@
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
+#include "tests/app/quiet_log.h"
 #include "tests/app/stage_road_kit.h"
 #include "town/world/town_menu.h"
 #include "tests/support/log_recorder.h"
@@ -46,7 +47,7 @@ class StageRoad : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(StageRoad, DISABLED_ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
+TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
   ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
@@ -130,11 +131,15 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
 // The first ten stages of the ladder in order on one data folder: each won
 // stage opens the next, the town's stage button names the stage reached, and
 // the attendance, which opens at the ninth, shows its calendar in the town.
-// A lost attempt is played again (its heart given back, as a player would
-// wait for one).
-TEST_F(StageRoad, DISABLED_TheFirstTenStagesWonInOrderEachOpenTheNext) {
+// A lost attempt is played again, once a heart shows (the player waits for
+// one when the losses took them all). With `quiet`, nothing may be logged as
+// a warning or an error on the way but the lines it lists with their reasons.
+namespace {
+
+void PlayTheFirstTenStages(stage_road::CStageRoad& road, road_log::CQuietLog* quiet) {
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
+  if (quiet != nullptr) quiet->ExpectQuiet("the way to the town");
   for (int index = 0; index < 10; ++index) {
     SCOPED_TRACE(index);
     ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, index);
@@ -144,8 +149,7 @@ TEST_F(StageRoad, DISABLED_TheFirstTenStagesWonInOrderEachOpenTheNext) {
     EXPECT_EQ(menu->StageText->GetText(), "Stage " + std::to_string(index + 1));
     bool cleared = false;
     for (int attempt = 0; attempt < 8 && !cleared; ++attempt) {
-      CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.Point(PointKind::HEART) = 5;
-      PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 5);
+      ASSERT_TRUE(road.WaitForAHeart()) << "no heart ever charged";
       std::string why;
       cleared = road.PlayStage(index, &why);
       ASSERT_TRUE(why.empty()) << why;
@@ -164,10 +168,30 @@ TEST_F(StageRoad, DISABLED_TheFirstTenStagesWonInOrderEachOpenTheNext) {
       }
     }
     ASSERT_TRUE(cleared) << "never cleared";
+    if (quiet != nullptr) quiet->ExpectQuiet("stage " + std::to_string(index + 1));
   }
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 10);
   EXPECT_GE(road.attendanceClosed, 1) << "the ninth stage cleared opens the attendance, which the town shows";
   TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->StageText->GetText(), "Stage 11");
+}
+
+}  // namespace
+
+TEST_F(StageRoad, TheFirstTenStagesWonInOrderEachOpenTheNext) { PlayTheFirstTenStages(road, nullptr); }
+
+// The same road, its log captured. Left for the next step: the ladder's
+// props build their animation players without a skeleton, the offline
+// server's stage rewards pay gold and a passive item that the result rows
+// have no icon for, the first episode's chapter texts are not in the
+// catalogue, and a tutorial step's scene and a popup's close meet a running
+// transition.
+namespace {
+const std::vector<road_log::Provoked> kTenStagesProvoked = {};
+}  // namespace
+
+TEST_F(StageRoad, DISABLED_TheFirstTenStagesLogNoWarningOrError) {
+  road_log::CQuietLog quiet(kTenStagesProvoked);
+  PlayTheFirstTenStages(road, &quiet);
 }

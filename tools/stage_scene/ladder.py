@@ -292,9 +292,21 @@ def tuned(entry, tuning):
     return entry
 
 
-def scene_entries():
-    """Scene name: entry, for the regular and witch stages of the list."""
-    scenes = {}
+def first_entry(row):
+    """An entry of the turns, goals and stars of one of the first three
+    stages' rows of the regular data table (their scenes are hand-made),
+    so the tuning is laid over them as over the ladder's own entries."""
+    goals = []
+    for goal in row["m_goals"]:
+        kind = next(k for k, t in enumerate(goal["m_typeTable"]) if t["m_types"])
+        goals.append((kind, list(goal["m_typeTable"][kind]["m_types"]), goal["m_goalCount"]))
+    return {"turns": row["m_turnCount"], "goals": goals, "star": (row["m_Star2"], row["m_Star3"])}
+
+
+def scene_entries(first_rows=()):
+    """Scene name: entry, for the first stages (from their rows
+    `first_rows`), the regular and witch stages of the list."""
+    scenes = {"Stage_{:04d}".format(n + 1): first_entry(row) for n, row in enumerate(first_rows)}
     for n, entry in enumerate(REGULAR):
         scenes["Stage_{:04d}".format(n + 4)] = entry
     for n, entry in enumerate(WITCH):

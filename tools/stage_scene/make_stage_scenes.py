@@ -73,16 +73,21 @@ def brick_template(n):
         "children": [sprite_child(name + "/Sprite", "match/brick_{}".format(n + 1), UNIT_ORDER)]}]}
 
 
-def camera(rows, cols):
+def camera(rows, cols, first_col=0, last_col=None):
     """The stage's camera: orthographic, square on the board with +x to the
     right and +z up. In a right-handed world that view looks along +y, so the
-    camera stands under the board; the view is the same as from above."""
+    camera stands under the board; the view is the same as from above.
+    `first_col`..`last_col`: the columns shown (the board's, by default; a
+    board fed from its side shows its spawners' column too, with their next
+    draws)."""
+    last_col = cols - 1 if last_col is None else last_col
     return {"name": "Main Camera", "tag": "MainCamera",
-            "transform": {"position": [(cols - 1) / 2.0, -10.0, (rows - 1) / 2.0], "rotation": TO_BOARD_PLANE},
+            "transform": {"position": [(first_col + last_col) / 2.0, -10.0, (rows - 1) / 2.0],
+                          "rotation": TO_BOARD_PLANE},
             "components": [{"type": "Camera", "fields": {
                 "m_orthographic": True,
-                # The board's width and a cell to spare on a 9:16 screen.
-                "m_orthographicSize": (cols + 1) * 16.0 / 18.0,
+                # The columns' width and a cell to spare on a 9:16 screen.
+                "m_orthographicSize": (last_col - first_col + 2) * 16.0 / 18.0,
                 "m_backgroundColor": [0.36, 0.55, 0.42, 1]}}]}
 
 
@@ -714,7 +719,8 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
         {"type": "MatchRegularStageRule", "fields": {"m_limit": 20,
                                                      "m_goals": [{"m_kind": 1, "m_type": 3, "m_count": 10}]}},
         {"type": "MatchInput", "fields": {"m_EnablePendingSwap": False}},
-    ]}, camera(rows, cols), board_background()]
+    ]}, camera(rows, cols, min([0] + [pc for _, _, pc in spawners or []]),
+               max([cols - 1] + [pc for _, _, pc in spawners or []])), board_background()]
     if tiles:
         # The tile map's layers stand under the grid, at the world's origin;
         # the tile map looks for it as it wakes, so it comes first.
@@ -1023,7 +1029,13 @@ FIRST_FAVOUR_STAGES = 2
 # witch stage table), where it changes.
 # The witch rows keep the stages they had: the witch world's road plays them
 # and is won on them.
-WITCH_STAGE_INDEX = {}
+# Three rows the witch road does not start on play the witch world's later
+# stages, so each of them is met: two of the easy witches and a hard one.
+WITCH_STAGE_INDEX = {8: 3, 9: 4, 12: 5}
+# The favour missions' stage rows: a stage id each, from the first; each
+# stage after the first two is one more week's pick of an NPC's mission.
+FAVOUR_STAGE_UID = 7001
+FAVOUR_KINDS = (6, 7)
 
 
 def ladder_tables():
@@ -1033,7 +1045,9 @@ def ladder_tables():
         with open(os.path.join(remote, name)) as f:
             return json.load(f)
     regular = load("regular_data_table.json")
-    rows = regular["m_data"][:FIRST_STAGES] + [regular_row(e, "Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.REGULAR)]
+    first = [ladder.first_entry(row) for row in regular["m_data"][:FIRST_STAGES]]
+    rows = [regular_row(e, "Stage_{:04d}".format(n + 1)) for n, e in enumerate(first)]
+    rows += [regular_row(e, "Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.REGULAR)]
     witch_first = len(rows)
     rows += [regular_row(e, "WW_Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.WITCH)]
     write("tables/remote/regular_data_table.json", {"m_data": rows})
@@ -1055,6 +1069,7 @@ def ladder_tables():
     favour_count = FIRST_FAVOUR_STAGES + len(ladder.FAVOUR)
     lines = [stage_row(1, "FM_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_SCORE", n) for n in range(favour_count)]
     write_lines("tables/remote/favor_mission_stage_table.json", "m_stageData", lines)
+    favour_missions(favour_count)
     scores = load("time_score_data_table.json")
     scores["m_data"] = scores["m_data"][:FIRST_FAVOUR_STAGES] + [
         {"m_goalSec": sec, "m_scoreTable": [{"m_score": s} for s in thresholds]}
@@ -1068,7 +1083,7 @@ def ladder_tables():
     # The offline server's row of each regular stage: its difficulty (every
     # tenth a hard one), assistant, reward and turns.
     basic = load("basic_match_table.json")
-    lines = [json.dumps(r) for r in basic["m_table"][:FIRST_STAGES]]
+    lines = [json.dumps(dict(r, Limit=rows[n]["m_turnCount"])) for n, r in enumerate(basic["m_table"][:FIRST_STAGES])]
     for n, entry in enumerate(ladder.REGULAR):
         index = FIRST_STAGES + n
         difficulty = 1 if index % 10 == 9 else 0
@@ -1077,6 +1092,25 @@ def ladder_tables():
                                               "m_freeRuby": 0},
                                  "Limit": ladder.tuned(entry, TUNING.get("Stage_{:04d}".format(index + 1)))["turns"], "Star2": 1000 + 100 * index, "Star3": 2000 + 200 * index}))
     write_lines("tables/remote/basic_match_table.json", "m_table", lines)
+
+
+def favour_missions(count):
+    """The favour mission table's stage rows (a stage id for each favour
+    stage) and its rotation (the first two stages as they were, each later
+    one a mission of the NPCs in turn), leaving the rest of the file as it
+    stands."""
+    rel = os.path.join("tables", "remote", "favor_mission_table.json")
+    with open(os.path.join(CONTENT, rel)) as f:
+        text = f.read()
+    stages = [json.dumps({"m_stageUID": FAVOUR_STAGE_UID + n, "m_stageIndex": n}) for n in range(count)]
+    rotation = [json.dumps({"m_kind": FAVOUR_KINDS[n % len(FAVOUR_KINDS)], "m_stageID": FAVOUR_STAGE_UID + n})
+                for n in range(count)]
+    for key, lines in (("StageTBL", stages), ("RotationTBL", rotation)):
+        start = text.index('"{}": ['.format(key))
+        end = text.index("]", start)
+        text = text[:start] + '"{}": [\n    '.format(key) + ",\n    ".join(lines) + "\n  " + text[end:]
+    with open(os.path.join(CONTENT, rel), "w") as f:
+        f.write(text)
 
 
 def write(rel, doc):

@@ -31,7 +31,9 @@ def favour_scenes():
 
 def main():
     tuning = ladder.load_tuning()
-    entries = ladder.scene_entries()
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "content", "tables", "remote",
+                           "regular_data_table.json")) as f:
+        entries = ladder.scene_entries(json.load(f)["m_data"][:3])
     for path in sys.argv[1:]:
         with open(path) as f:
             lines = f.read().splitlines()

@@ -520,12 +520,17 @@ CHintInfoPtr MatchDB::GetHint() {
 }
 
 // Every skill table in order, each from its end (the order of `GetAllSkills`).
+// A skill whose cell refuses a swap (a cover over it, a chain on it) can be
+// neither swapped nor fired by the player: hinting it would offer the same
+// refused move every turn.
 std::optional<CHintInfo> MatchDB::findSkillHint() const {
   for (const SkillTable_t& table : m_skillTable) {
     const auto& skills = table.ToReadOnly();
     for (auto it = skills.rbegin(); it != skills.rend(); ++it) {
       const MatchSkill* skill = it->Get();
-      if (skill != nullptr && !skill->IsLockedAction()) return CHintInfo(skill->Point(), D::NORTH, HintOrder::SKILL);
+      if (skill != nullptr && !skill->IsLockedAction() && skill->IsSwapable()) {
+        return CHintInfo(skill->Point(), D::NORTH, HintOrder::SKILL);
+      }
     }
   }
   return std::nullopt;

@@ -35,27 +35,29 @@ constexpr Rgb kCellLight{236, 226, 206};
 constexpr Rgb kComboGold{236, 186, 40};
 constexpr Rgb kCellDark{214, 200, 176};
 
-// Stage_0001's opening colours, as its shipped scene places its bricks.
-int OpeningColour(int row, int col) {
+// Stage_0001's opening colours, as its shipped scene places its bricks:
+// (row, column) to colour.
+const std::map<std::pair<int, int>, int>& OpeningColours() {
   static const std::map<std::pair<int, int>, int> colours = [] {
     std::map<std::pair<int, int>, int> out;
     std::ifstream in(pomelo_stage::ContentDir() / "match/scenes/stage_0001.json");
     const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    // `value` hands back copies: each field is read while its copy lives.
     for (const nlohmann::json& object : scene.value("objects", nlohmann::json::array())) {
-      const nlohmann::json* point = nullptr;
-      const nlohmann::json* brick = nullptr;
+      std::pair<int, int> cell{-1, -1};
+      int type = -1;
       for (const nlohmann::json& c : object.value("components", nlohmann::json::array())) {
-        if (c.value("type", "") == "MatchUnitTemplate") point = &c["fields"]["Point"];
-        if (c.value("type", "") == "MatchBrickTemplateInfo") brick = &c["fields"];
+        if (c.value("type", "") == "MatchUnitTemplate") {
+          const nlohmann::json& point = c["fields"]["Point"];
+          cell = {point.value("m_row", -1), point.value("m_col", -1)};
+        }
+        if (c.value("type", "") == "MatchBrickTemplateInfo") type = c["fields"].value("m_type", -1);
       }
-      if (point != nullptr && brick != nullptr) {
-        out[{point->value("m_row", -1), point->value("m_col", -1)}] = brick->value("m_type", -1);
-      }
+      if (cell.first >= 0 && type >= 0) out[cell] = type;
     }
     return out;
   }();
-  const auto it = colours.find({row, col});
-  return it == colours.end() || it->second < 0 || it->second > 6 ? 0 : it->second;
+  return colours;
 }
 
 // On a 720 x 1280 screen the stage's camera shows 72 pixels a cell with the
@@ -111,8 +113,10 @@ class StageDrawn : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(StageDrawn, DISABLED_EveryBrickIsDrawnAtItsCellInItsColourOverTheBoardsCells) {
+TEST_F(StageDrawn, EveryBrickIsDrawnAtItsCellInItsColourOverTheBoardsCells) {
   ASSERT_TRUE(CMatchSpriteAtlas::IsLoaded());
+  const std::map<std::pair<int, int>, int>& opening = OpeningColours();
+  ASSERT_EQ(opening.size(), 81u) << "the scene places a brick on every cell";
   Draw();
   for (int row = 0; row < 9; ++row) {
     for (int col = 0; col < 9; ++col) {
@@ -120,7 +124,9 @@ TEST_F(StageDrawn, DISABLED_EveryBrickIsDrawnAtItsCellInItsColourOverTheBoardsCe
       const int y = PixelY(static_cast<float>(8 - row));
       // A little below the centre, clear of each shape's shine.
       const Rgb centre = At(x, y + 8);
-      EXPECT_TRUE(Near(centre, kBrick[OpeningColour(row, col)]))
+      const int colour = opening.at({row, col});
+      ASSERT_TRUE(colour >= 0 && colour < 7) << colour;
+      EXPECT_TRUE(Near(centre, kBrick[colour]))
           << "cell " << row << "," << col << " shows " << Text(centre);
       // A brick leaves its cell's corners to the board's checker.
       const Rgb corner = At(x - 33, y - 33);

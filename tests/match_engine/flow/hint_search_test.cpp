@@ -166,6 +166,18 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                Expected{{4, 5}, D::NORTH, H::THREE},
                                ".GetHint(): ------ Hint: Row[4],Col[5], NORTH, order[THREE]"},
+                      // A cover or a chain keeps its cell from swapping:
+                      // the special piece under it is no move.
+                      HintCase{"ASkillWhoseCellRefusesSwapsGivesNothing",
+                               {".........", ".........", ".........", ".........", "....S...."},
+                               kNotSwap(4, 4),
+                               std::nullopt,
+                               ".GetHint(): ------  hint is empty!"},
+                      HintCase{"TheSkillThatCanSwapIsHintedPastOneThatCannot",
+                               {"S........", ".........", ".........", ".........", "....S...."},
+                               kNotSwap(4, 4),
+                               Expected{{0, 0}, D::NORTH, H::SKILL},
+                               ".GetHint(): ------ Skill hint: Row[0],Col[0]"},
                       HintCase{"LockedSkillsGiveNothing",
                                {".........", "..L......", ".........", ".........", "....L...."},
                                nullptr,
