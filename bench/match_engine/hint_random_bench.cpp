@@ -119,6 +119,7 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
         second = std::chrono::steady_clock::now();
         firstNs += std::chrono::duration<double, std::nano>(second - start).count();
       }
+      const bench::AllocationTrace trace;
       CHintInfoPtr hint = stage.db->GetHint();
       benchmark::DoNotOptimize(hint);
       any = hint != nullptr;
