@@ -95,7 +95,10 @@ void BM_IdleBoardWithOverlays(benchmark::State& state) {
   };
   const long updatesBefore = updates();
   const std::uint64_t allocsBefore = bench::AllocationCount();
-  for (auto _ : state) stage.runtime.Step(1);
+  for (auto _ : state) {
+    const bench::AllocationTrace trace;
+    stage.runtime.Step(1);
+  }
   const double frames = static_cast<double>(state.iterations());
   state.counters["skeleton_updates_per_frame"] = static_cast<double>(updates() - updatesBefore) / frames;
   state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;

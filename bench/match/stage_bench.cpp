@@ -137,7 +137,10 @@ void TimeLiftedFrames(benchmark::State& state, pomelo_stage::CPomeloStage& stage
       state.ResumeTiming();
     }
     const std::uint64_t atStart = bench::AllocationCount();
-    stage.runtime.Step(1);
+    {
+      const bench::AllocationTrace trace;
+      stage.runtime.Step(1);
+    }
     allocations += bench::AllocationCount() - atStart;
     ++frame;
   }
@@ -245,8 +248,10 @@ void BM_StageTurnFrame(benchmark::State& state) {
     const std::size_t objects = platform::World::Current()->ObjectCount();
     const bool movingBefore = AnyBlockMoving();
     const std::uint64_t atStart = bench::AllocationCount();
+    bench::BeginAllocationTrace();
     const auto start = std::chrono::steady_clock::now();
     inTurn = play->TurnFrame();
+    bench::EndAllocationTrace();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::uint64_t made = bench::AllocationCount() - atStart;
     state.SetIterationTime(seconds);

@@ -138,12 +138,14 @@ void BM_AutoplayFrames(benchmark::State& state) {
         }
       }
       allocsBefore = bench::AllocationCount();
+      if (turn >= kWarmTurns) bench::BeginAllocationTrace();
       start = std::chrono::steady_clock::now();
       return;
     }
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     const std::uint64_t allocs = bench::AllocationCount() - allocsBefore;
     if (turn < kWarmTurns) return;
+    bench::EndAllocationTrace();
     (frameBusy ? busy : calm).push_back(us);
     (frameBusy ? busyAllocs : calmAllocs) += allocs;
   };

@@ -76,7 +76,10 @@ void BM_CascadeFrame(benchmark::State& state) {
       frame = 0;
       state.ResumeTiming();
     }
-    stage.runtime.Step(1);
+    {
+      const bench::AllocationTrace trace;
+      stage.runtime.Step(1);
+    }
     ++frame;
     if (frame == kFallFrames && MovingBlocks() != 81) ++shortFalls;
   }

@@ -1,20 +1,48 @@
 #include "allocation_counter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 std::uint64_t allocationCount = 0;
+int traceDepth = 0;
+bool tracing = false;  // inside the allocation's own report
+
+bool TraceWanted() {
+  static const bool wanted = std::getenv("POMELO_ALLOC_BACKTRACE") != nullptr;
+  return wanted;
+}
+
+// One allocation inside a traced scope: its size and call stack on stderr
+// (backtrace_symbols_fd writes without allocating; the first backtrace call
+// may load the unwinder, which the flag keeps out of the report).
+void Report(std::size_t size) noexcept {
+  if (traceDepth == 0 || tracing || !TraceWanted()) return;
+  tracing = true;
+  void* frames[32];
+  const int depth = backtrace(frames, 32);
+  char line[64];
+  const int length = std::snprintf(line, sizeof line, "== allocation of %zu bytes\n", size);
+  if (length > 0) (void)!write(STDERR_FILENO, line, static_cast<std::size_t>(length));
+  backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+  tracing = false;
+}
 
 void* TryAllocate(std::size_t size) noexcept {
   ++allocationCount;
+  Report(size);
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void* TryAllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
   ++allocationCount;
+  Report(size);
   const auto align = static_cast<std::size_t>(alignment);
   // aligned_alloc wants the size to be a multiple of the alignment.
   const std::size_t rounded = (size + align - 1) / align * align;
@@ -36,6 +64,11 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 namespace bench {
 
 std::uint64_t AllocationCount() { return allocationCount; }
+
+void BeginAllocationTrace() { ++traceDepth; }
+void EndAllocationTrace() {
+  if (traceDepth > 0) --traceDepth;
+}
 
 }  // namespace bench
 

@@ -107,6 +107,7 @@ class CGrid final : public IIndexedValue<CGrid> {
   void __SetOwner(CMatchBoard* board) {
     m_board = board;
     for (const CPipelineInfo& info : m_pipelineInfos) info.m_pipeline = nullptr;
+    CPipeline::NoticesChanged();
   }
   CMatchBoard* Owner() const { return m_board; }
 
@@ -245,6 +246,20 @@ class CGrid final : public IIndexedValue<CGrid> {
   bool IsPipelineOrigin() const { return m_pipelineOrigin; }
   void PipelineTurnON();
   void NotifyToPipeline();
+  // What `NotifyToPipeline` would give, without giving it: `take(group,
+  // member)` for each notice a group takes in the plain case; false (after
+  // any calls) when one would take the checked way.
+  template <class Take>
+  bool PlainPipelineNotices(Take take) const {
+    for (auto it = m_pipelineInfos.rbegin(); it != m_pipelineInfos.rend(); ++it) {
+      CPipeline* pipeline = pipelineOf(*it);
+      if (pipeline == nullptr) continue;
+      CPipeGroup* group = nullptr;
+      if (!pipeline->PlainNotice(it->m_memberIndex, group)) return false;
+      if (group != nullptr) take(*group, it->m_memberIndex);
+    }
+    return true;
+  }
   void SetDirtyToPipeline();
   void _PipelineGraft(const CGrid& src);
   void MakeEntryGrids();

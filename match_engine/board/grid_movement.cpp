@@ -163,6 +163,7 @@ void CGrid::SetDirtyToPipeline() {
 
 void CGrid::_PipelineGraft(const CGrid& src) {
   changed();
+  CPipeline::NoticesChanged();
   m_milepost = src.m_milepost;
   m_moveType = src.m_moveType;
   m_entryBits = src.m_entryBits;

@@ -419,6 +419,7 @@ std::string CPipelineMemberInfo::ToString() const {
 // ---- CPipeline --------------------------------------------------------------------
 
 void CPipeline::Init() {
+  NoticesChanged();
   m_rootLinker = std::make_unique<CNodeLinker<CPipeGroup>>();
   if (!m_groups) m_groups = std::make_unique<CPipeGroupStore>();
   m_groups->Clear();
@@ -485,6 +486,7 @@ void CPipeline::_groupSplit(PGSplitFlag flag, int memberIndex) {
     OpalLog::Error(platform::Format("{0}._groupSplit({1}): Reject, Not found Group!", PipelineType(), memberIndex));
     return;
   }
+  NoticesChanged();
   DirtyMemberInfo info;
   if (!group->Split(flag, memberIndex, info)) return;
   apply(info);
@@ -497,6 +499,7 @@ void CPipeline::_groupConcat(PGSplitFlag flag, int memberIndex) {
                                     SplitNames(flag), memberIndex));
     return;
   }
+  NoticesChanged();
   DirtyMemberInfo info;
   if (!group->Concat(flag, memberIndex, info)) return;
   apply(info);
@@ -541,6 +544,7 @@ void CPipeline::CloseMember(int memberIndex) {
     OpalLog::Error(platform::Format("{0}.CloseMember({1}): Reject, Invalid Group!", PipelineType(), memberIndex));
     return;
   }
+  NoticesChanged();
   DirtyMemberInfo info;
   member.m_closed = true;
   CPipeGroup* holder = group->Close(memberIndex, info);
@@ -565,6 +569,7 @@ void CPipeline::OpenMember(int memberIndex) {
     OpalLog::Error(platform::Format("{0}.OpenMember({1}) : Invalid group!", PipelineType(), memberIndex));
     return;
   }
+  NoticesChanged();
   DirtyMemberInfo info;
   member.m_closed = false;
   CPipeGroup* holder = group->Open(memberIndex, info);
@@ -726,6 +731,7 @@ void CPipelineControl::AllTurnOFF() {
 }
 
 CPipeline& CPipelineControl::Add() {
+  CPipeline::NoticesChanged();
   m_pipelines.push_back(std::make_unique<CPipeline>());
   return *m_pipelines.back();
 }

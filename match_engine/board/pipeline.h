@@ -62,9 +62,17 @@ class CPipeGroup {
   // holding the member takes it here; false leaves it to `Notify`, which
   // reports what is wrong.
   bool TryNotify(int memberIndex) {
-    if (!IsLinked() || !hasCompleteRun() || memberIndex < m_startIndex || memberIndex > m_endIndex) return false;
-    if (memberIndex < m_testTopIndex) m_testTopIndex = memberIndex;
+    if (!AcceptsNotice(memberIndex)) return false;
+    TakeNotice(memberIndex);
     return true;
+  }
+  // Whether `TryNotify` would take the member's notice.
+  bool AcceptsNotice(int memberIndex) const {
+    return IsLinked() && hasCompleteRun() && memberIndex >= m_startIndex && memberIndex <= m_endIndex;
+  }
+  // A notice `AcceptsNotice` has passed.
+  void TakeNotice(int memberIndex) {
+    if (memberIndex < m_testTopIndex) m_testTopIndex = memberIndex;
   }
   void SetDirty();
   void Run();
@@ -139,6 +147,12 @@ class CPipeGroup {
   int m_validTopCount = 0;
   int m_flowIndexCW = BLOKEN_INDEX;
   int m_flowIndexCCW = BLOKEN_INDEX;
+
+ public:
+  // Scratch of whoever gathers notices by group (`CBlockGroup`): the
+  // gathering that last saw this group, and where it put it.
+  std::uint64_t m_noticeStamp = 0;
+  std::size_t m_noticePlace = 0;
 };
 
 // The groups of one pipeline: made here, released back here.
@@ -181,6 +195,7 @@ struct CPipelineInfo {
 class CPipeline {
  public:
   CPipeline() = default;
+  ~CPipeline() { ++s_noticeEpoch; }
   CPipeline(const CPipeline&) = delete;
   CPipeline& operator=(const CPipeline&) = delete;
 
@@ -204,6 +219,24 @@ class CPipeline {
     }
     notifyChecked(memberIndex);
   }
+  // What `Notify` would do with the member's notice, without giving it:
+  // true for the plain case, with the group that takes it (none for a
+  // closed member, whose notice is dropped); false for the checked way.
+  bool PlainNotice(int memberIndex, CPipeGroup*& group) const {
+    group = nullptr;
+    if (!inRange(memberIndex) || !ready()) return false;
+    const CPipelineMemberInfo& member = m_memberTable[static_cast<std::size_t>(memberIndex)];
+    if (member.m_closed) return true;
+    if (member.m_group == nullptr || !member.m_group->AcceptsNotice(memberIndex)) return false;
+    group = member.m_group;
+    return true;
+  }
+  // Changes whenever the answer of `PlainNotice` may have changed for any
+  // member of any pipeline (groups cut, joined, closed or opened, pipelines
+  // made, set up or gone, cells moved to another board): notices worked out
+  // once stand while it does not change.
+  static std::uint64_t NoticeEpoch() { return s_noticeEpoch; }
+  static void NoticesChanged() { ++s_noticeEpoch; }
   void SetDirty(int memberIndex);
   void Run();
 
@@ -254,6 +287,7 @@ class CPipeline {
   std::unique_ptr<CNodeLinker<CPipeGroup>> m_rootLinker;
   std::unique_ptr<CPipeGroupStore> m_groups;
   bool m_turnON = false;
+  static inline std::uint64_t s_noticeEpoch = 1;
 };
 
 class CPipelineControl {

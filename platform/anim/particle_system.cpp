@@ -6,13 +6,31 @@
 
 namespace platform {
 
+namespace {
+
+// The systems `GetComponentsInChildren` would list, in its order, without
+// the list: effects play and clear theirs inside frames, and a frame
+// allocates nothing. The calls only set the systems' own fields, so the
+// walk never sees the hierarchy change under it.
+template <class Fn>
+void EachInChildren(const GameObject& object, Fn& fn) {
+  if (object.IsDestroyed()) return;
+  for (Component* c : object.Components()) {
+    if (c->IsDestroyed()) continue;
+    if (auto* system = dynamic_cast<ParticleSystem*>(c)) fn(*system);
+  }
+  for (const GameObject* child : object.Children()) EachInChildren(*child, fn);
+}
+
+}  // namespace
+
 template <class Fn>
 void ParticleSystem::each(bool withChildren, Fn fn) {
   if (!withChildren) {
     fn(*this);
     return;
   }
-  for (ParticleSystem* system : GetGameObject().GetComponentsInChildren<ParticleSystem>()) fn(*system);
+  EachInChildren(GetGameObject(), fn);
 }
 
 void ParticleSystem::Play(bool withChildren) {

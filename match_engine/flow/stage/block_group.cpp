@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "match_engine/board/match_board.h"
+#include "match_engine/board/pipeline.h"
 #include "match_engine/flow/block/match_block.h"
 #include "match_engine/flow/stage/engine_state.h"
 
@@ -67,6 +68,7 @@ void CBlockGroup::Clear() {
   m_restingCells.clear();
   m_restingCount = 0;
   m_stepCursor = INT_MAX;
+  m_noticesStale = true;
 }
 
 void CBlockGroup::Rest(int slot, CGrid& cell) {
@@ -92,6 +94,7 @@ bool CBlockGroup::IsResting(int slot) const {
 }
 
 void CBlockGroup::setBit(int slot, bool resting) {
+  m_noticesStale = true;
   const auto word = static_cast<std::size_t>(slot / kWordBits);
   const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
   if (resting) {
@@ -104,6 +107,7 @@ void CBlockGroup::setBit(int slot, bool resting) {
 void CBlockGroup::releaseCell(int slot) {
   CGrid*& cell = m_restingCells[static_cast<std::size_t>(slot)];
   if (cell == nullptr) return;
+  m_noticesStale = true;
   if (__LOGIC_::Board() != nullptr) {
     if (slot > m_stepCursor && m_stepCursor != INT_MAX) cell->NotifyToPipeline();
     if (CMatchBoard* board = cell->Owner()) board->UnmarkResting(*cell);
@@ -125,8 +129,47 @@ int CBlockGroup::lastAwakeAtOrBelow(int slot) const {
   return -1;
 }
 
+void CBlockGroup::gatherNotices() const {
+  // A stamp per gathering tells which groups already have their notice.
+  static std::uint64_t stamp = 0;
+  ++stamp;
+  m_notices.clear();
+  if (m_notices.capacity() < m_restingCells.size()) m_notices.reserve(m_restingCells.size());
+  m_noticesPlain = true;
+  const auto take = [this](CPipeGroup& group, int member) {
+    if (group.m_noticeStamp == stamp) {
+      Notice& notice = m_notices[group.m_noticePlace];
+      if (member < notice.member) notice.member = member;
+      return;
+    }
+    group.m_noticeStamp = stamp;
+    group.m_noticePlace = m_notices.size();
+    m_notices.push_back({&group, member});
+  };
+  for (std::size_t word = 0; word < m_restingBits.size() && m_noticesPlain; ++word) {
+    std::uint64_t bits = m_restingBits[word];
+    while (bits != 0) {
+      const int bit = std::countr_zero(bits);
+      bits &= bits - 1;
+      const CGrid* cell = m_restingCells[word * kWordBits + static_cast<std::size_t>(bit)];
+      if (cell != nullptr && !cell->PlainPipelineNotices(take)) {
+        m_noticesPlain = false;
+        break;
+      }
+    }
+  }
+  if (!m_noticesPlain) m_notices.clear();
+  m_noticeEpoch = CPipeline::NoticeEpoch();
+  m_noticesStale = false;
+}
+
 void CBlockGroup::notifyRestingCells() const {
   if (m_restingCount == 0 || __LOGIC_::Board() == nullptr) return;
+  if (m_noticesStale || m_noticeEpoch != CPipeline::NoticeEpoch()) gatherNotices();
+  if (m_noticesPlain) {
+    for (const Notice& notice : m_notices) notice.group->TakeNotice(notice.member);
+    return;
+  }
   for (std::size_t word = 0; word < m_restingBits.size(); ++word) {
     std::uint64_t bits = m_restingBits[word];
     while (bits != 0) {

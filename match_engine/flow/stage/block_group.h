@@ -13,6 +13,9 @@
 // pipelines: after each step pass the cells of the resting blocks tell
 // their pipelines, as the block's own step would have; a block woken or
 // removed during the step pass after its slot was passed tells them at once.
+// Those notices only lower each pipeline group's top to the least member
+// told, so they are gathered once, one per group, and given again every
+// frame until the resting set or any pipeline's groups change.
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "platform/object/object.h"
 
 class CGrid;
+class CPipeGroup;
 class MatchBlock;
 
 class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBlock>> {
@@ -87,10 +91,25 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
   // Forgets the slot's cell; during the step pass, past the cursor, the
   // cell first tells its pipelines, as the block's step did.
   void releaseCell(int slot);
+  // Works out the resting cells' notices again, one per group.
+  void gatherNotices() const;
+
+  struct Notice {
+    CPipeGroup* group;
+    int member;
+  };
 
   std::vector<std::uint64_t> m_restingBits;
   std::vector<CGrid*> m_restingCells;  // by slot; cells outlive the blocks on them
   int m_restingCount = 0;
   int m_stepCursor = INT_MAX;
   std::int64_t m_visits = 0;
+  // The gathered notices, good while the resting set stands (`m_noticesStale`
+  // off) and the pipelines' notice epoch is `m_noticeEpoch`; when a cell's
+  // notice takes the checked way (which logs), none are gathered and every
+  // frame notifies cell by cell.
+  mutable std::vector<Notice> m_notices;
+  mutable std::uint64_t m_noticeEpoch = 0;
+  mutable bool m_noticesStale = true;
+  mutable bool m_noticesPlain = false;
 };

@@ -56,6 +56,23 @@ TEST_F(RestingBlocksTest, RestingBlocksStillStandOnTheirPipelines) {
   }
 }
 
+// The resting cells' notices are gathered once; a pipeline cut or joined
+// under them, with no block waking, must still reach the groups it makes.
+TEST_F(RestingBlocksTest, APipelineCutUnderRestingBlocksTopsBothStretches) {
+  CGrid& cut = *stage->board->Item(4, 4);
+  cut.PipelineOriginON();
+  stage->runtime.Step(3);
+  ASSERT_EQ(RestingCount(), 81) << "the cut wakes no block: the fixture no longer shows the fault";
+  EXPECT_TRUE(stage->board->Item(0, 4)->IsTop()) << "the upper stretch";
+  EXPECT_TRUE(cut.IsTop()) << "the lower stretch starts at the cut";
+  EXPECT_FALSE(stage->board->Item(5, 4)->IsTop());
+  cut.PipelineOriginOFF();
+  stage->runtime.Step(3);
+  EXPECT_TRUE(stage->board->Item(0, 4)->IsTop());
+  EXPECT_FALSE(cut.IsTop()) << "joined again, the column has one top";
+  EXPECT_TRUE(BoardIsConsistent());
+}
+
 TEST_F(RestingBlocksTest, AChangeWakesTheBlocksOnAndAroundItsCell) {
   struct Case {
     const char* name;
