@@ -92,10 +92,10 @@ SPEECHES = {
             ("TIRSA", "Have you heard? The bells rang a little last night.", "聞いた?昨日の夜、鐘が少しだけ鳴ったのよ。"),
         ],
     },
-    "BELVA": {
-        "Speech_Belva_01": [
-            ("BELVA", "The well is full again. The whole street has water!", "井戸がまたいっぱいよ。通りじゅうに水が行きわたるわ!"),
-            (PLAYER, "That's good news.", "よかった。"),
+    "POMELO": {
+        "Speech_Pomelo_01": [
+            ("POMELO", "The shop looks brighter every day, <username>.", "お店、日に日に明るくなっていくね、<username>さん。"),
+            (PLAYER, "We make a good team.", "いいコンビだね。"),
         ],
     },
 }
@@ -160,13 +160,16 @@ def story_scene(prefix, logic, lines, key_prefix, scene):
     return {"objects": with_autos(objects, auto_components(prefix, cut), prefix)}
 
 
-def write_texts(entries, address_of, file_of, rows):
-    """rows: (key, English, Japanese)."""
+def write_texts(entries, address_of, file_of, rows, named=True):
+    """rows: (key, English, Japanese). A chapter's table names no language:
+    the episode manager reads its rows only."""
     for column, language in enumerate(LANGUAGES):
         file = file_of(language)
         path = Path("content") / file
         path.parent.mkdir(parents=True, exist_ok=True)
         table = text_table(language, [(r[0], r[1 + column]) for r in rows])
+        if not named:
+            del table["Language"]
         path.write_text(json.dumps(table, indent=1, ensure_ascii=False) + "\n")
         entries.append({"address": address_of(language), "type": "Table", "file": file, "labels": ["story_scenes"]})
 
@@ -193,7 +196,7 @@ def episodes(entries):
         uid = chapter["UID"]
         write_texts(entries, lambda language: f"{TEXT_ROOT}Episode/Chapter{uid}/{language}",
                     lambda language: f"localization/episode/chapter{uid}/{language.lower()}.json",
-                    text_rows(lines, "", scene))
+                    text_rows(lines, "", scene), named=False)
 
 
 def speeches(entries):
