@@ -162,7 +162,9 @@ platform::Routine co_afterEpisode(std::function<void()> closed) {
   if (closed) closed();
 }
 
+// A hook already there (a test's) is kept, as the other steps' owners do.
 void InstallEpisodeStep() {
+  if (CEnterTownSequence::HookOf(CEnterTownSequence::Step::Episode) != nullptr) return;
   CEnterTownSequence::Hook hook;
   hook.when = [] {
     if (!PomeloGame::__IsExist() || !EpisodeManager::__IsExist()) return false;

@@ -126,10 +126,12 @@ void InstallShopOpeners() {
   PomeloCashPackageUI::InstallTownEntryStep();
   // The town entry's exchange-event announcement, once a day while the
   // event runs (asking marks it shown for the day).
-  CEnterTownSequence::Hook exchange;
-  exchange.when = [] { return PomeloExchangeEventUI::__IsOpenExchangeEventPopupUI(); };
-  exchange.open = [](std::function<void()> closed) {
-    RunOnRoot(PomeloExchangeEventUI::OpenEventPopupUI(VoidDelegate<>(std::move(closed))));
-  };
-  CEnterTownSequence::SetHook(CEnterTownSequence::Step::ExchangeEvent, std::move(exchange));
+  if (CEnterTownSequence::HookOf(CEnterTownSequence::Step::ExchangeEvent) == nullptr) {
+    CEnterTownSequence::Hook exchange;
+    exchange.when = [] { return PomeloExchangeEventUI::__IsOpenExchangeEventPopupUI(); };
+    exchange.open = [](std::function<void()> closed) {
+      RunOnRoot(PomeloExchangeEventUI::OpenEventPopupUI(VoidDelegate<>(std::move(closed))));
+    };
+    CEnterTownSequence::SetHook(CEnterTownSequence::Step::ExchangeEvent, std::move(exchange));
+  }
 }

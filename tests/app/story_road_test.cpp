@@ -9,6 +9,8 @@
 #include "story/cutscene/timeline_pauser.h"
 #include "tests/app/drawn_town_fixture.h"
 #include "tests/app/episode_album_kit.h"
+#include "town/npc/npc_manager.h"
+#include "town/npc/npc_meeting.h"
 
 namespace {
 
@@ -93,5 +95,40 @@ TEST_F(StoryRoad, TheFirstChapterPlaysOnTheFirstEntryIsSeenAndTheAlbumReplaysIt)
   ASSERT_TRUE(road.StepUntil([&] { return (TownManager::Inst()->StateFlags() & kTownCutScene) == 0; }, 20000))
       << "the town stayed in its cut-scene state after the replay";
   EXPECT_EQ(PomeloGame::MyUserInfo().ChapterID, 1u);
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+}
+
+// A character the town's table flags as speaking is met as a player meets
+// it (the town's touch on the character): its shipped speech plays over
+// the town, is tapped through, and the town is the player's again.
+TEST_F(StoryRoad, AFlaggedCharacterMetInTheTownSpeaksItsShippedLines) {
+  road.keptScene = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return road.TownFinished() && HudReady(); }, 20000));
+  TownNpc* speaker = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    for (TownNpc* npc : TownNPCManager::Inst()->ToNPCList()) {
+      if (npc->HasCutScene() && !npc->IsWitch()) speaker = npc;
+    }
+    return speaker != nullptr;
+  }, 20000)) << "no speaking character walks in the town";
+  const platform::Ref<TownNpc> held(speaker);
+  const std::string kind = platform::EnumToString(speaker->Kind());
+  TownNpcMeeting::OnTouch(*TownManager::Inst(), *speaker, speaker->GetGameObject().WorldPosition());
+  std::string scene;
+  ASSERT_TRUE(road.StepUntil([&] {
+    for (const char* name : {"Speech_Tollan_01", "Speech_Tollan_02", "Speech_Fridda_01", "Speech_Zibber_01"}) {
+      if (road.Loaded(name)) scene = name;
+    }
+    return !scene.empty();
+  }, 20000)) << kind << " never spoke";
+  EXPECT_NE(TownManager::Inst()->StateFlags() & kTownCutScene, 0u);
+  Draw("story_speech");
+  const std::vector<std::string> lines = TapThrough(scene.c_str());
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("ID_", 0), std::string::npos) << "a key, not its line";
+  ASSERT_TRUE(road.StepUntil([&] { return HudReady() && (TownManager::Inst()->StateFlags() & kTownCutScene) == 0 &&
+                                          !TownManager::Inst()->TouchInput()->IsLocked(); }, 20000))
+      << "the town never came back after the speech";
+  EXPECT_EQ(TownManager::Inst()->OldTouchedObject(), nullptr);
   EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
 }

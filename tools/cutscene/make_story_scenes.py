@@ -82,20 +82,26 @@ CHAPTERS = {
 
 # Per speaking character, its speech scenes in order (the table's rows).
 SPEECHES = {
-    "TIRSA": {
-        "Speech_Tirsa_01": [
-            ("TIRSA", "Morning, <username>! The bread smells wonderful today.",
+    "TOLLAN": {
+        "Speech_Tollan_01": [
+            ("TOLLAN", "Morning, <username>! The bread smells wonderful today.",
              "おはよう、<username>さん!今日はパンがいいにおい。"),
             (PLAYER, "I might stop by the bakery later.", "あとでパン屋さんに寄ろうかな。"),
         ],
-        "Speech_Tirsa_02": [
-            ("TIRSA", "Have you heard? The bells rang a little last night.", "聞いた?昨日の夜、鐘が少しだけ鳴ったのよ。"),
+        "Speech_Tollan_02": [
+            ("TOLLAN", "Have you heard? The bells rang a little last night.", "聞いた?昨日の夜、鐘が少しだけ鳴ったんだ。"),
         ],
     },
-    "POMELO": {
-        "Speech_Pomelo_01": [
-            ("POMELO", "The shop looks brighter every day, <username>.", "お店、日に日に明るくなっていくね、<username>さん。"),
-            (PLAYER, "We make a good team.", "いいコンビだね。"),
+    "FRIDDA": {
+        "Speech_Fridda_01": [
+            ("FRIDDA", "The shop looks brighter every day, <username>.", "お店、日に日に明るくなっていくね、<username>さん。"),
+            (PLAYER, "Come in and see it.", "見に来てね。"),
+        ],
+    },
+    "ZIBBER": {
+        "Speech_Zibber_01": [
+            ("ZIBBER", "The well is full again. The whole street has water!", "井戸がまたいっぱいだ。通りじゅうに水が行きわたるよ!"),
+            (PLAYER, "That's good news.", "よかった。"),
         ],
     },
 }
@@ -240,8 +246,9 @@ def flag_speakers():
     rows = json.loads(text)["datas"]
     for row in rows:
         name = row["LocalizingKey"].removeprefix("#ID_NPC_NAME_")
-        want = name in SPEECHES
-        if row["IsCutScene"] == want:
+        # Only the speakers are flagged here; other rows keep their own flag.
+        want = True
+        if name not in SPEECHES or row["IsCutScene"]:
             continue
         pattern = re.compile(r'("LocalizingKey": "%s",.*?"IsCutScene": )(true|false)' % re.escape(row["LocalizingKey"]),
                              re.S)
