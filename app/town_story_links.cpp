@@ -2,7 +2,15 @@
 
 #include <memory>
 
+#include "framework/app/ui/opal_screen_system.h"
+#include "game/boot/town_logic.h"
+#include "game/shell/episode_manager.h"
+#include "game/shell/pomelo_game.h"
+#include "game/shell/sound_manager.h"
+#include "game/shell/ui_contract.h"
+#include "match/screens/views/result_rules.h"
 #include "platform/object/world.h"
+#include "platform/routine/scheduler.h"
 #include "story/cutscene/assistant_appears_scene_mgr.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/town_story_scene_mgr.h"
@@ -72,9 +80,118 @@ TownEventSceneMgr* EventMgr() {
   return TownEventSceneMgr::IsExist() ? TownEventSceneMgr::Ext() : nullptr;
 }
 
+void LockInput() {
+  if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
+}
+void UnlockInput() {
+  if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->UnlockInputArea();
+}
+
+// The town entry's story episode: the input is held while the chapter's
+// texts load and its scene comes in, the town stays in its cut-scene state
+// until the town's music is back behind the cover, and the chapter is
+// reported seen before the entry goes on. A chapter whose texts do not
+// load ends the step at once, so the entry never waits for a scene that
+// will not come.
+class CEnterTownEpisodeListener final : public IEpisodeListener {
+ public:
+  explicit CEnterTownEpisodeListener(std::function<void()> onClosed) : m_onClosed(std::move(onClosed)) {}
+
+  void OnPreLoadLocalization() override {
+    LockInput();
+    if (ITownStoryServices* town = ITownStoryServices::Get()) town->CutSceneON();
+  }
+  void OnLoadedLocalization(bool loaded) override {
+    ITownStoryServices* town = ITownStoryServices::Get();
+    if (loaded) {
+      if (town != nullptr) town->HideBalloons();
+      return;
+    }
+    UnlockInput();
+    if (town != nullptr) town->CutSceneOFF();
+    if (EpisodeManager::__IsExist()) EpisodeManager::FW()->Clear();
+    closed();
+  }
+  void OnSceneJobDone() override {
+    UnlockInput();
+    if (ITownStoryServices* town = ITownStoryServices::Get()) town->CameraOFF();
+  }
+  void OnPreUnloadScene() override {
+    if (ITownStoryServices* town = ITownStoryServices::Get()) town->CameraON();
+    if (PomeloOffScreen_UICtrl* cover = PomeloGame::OffScreen()) cover->Show();
+  }
+  void OnUnloadedScene() override {
+    SoundManager* sound = SoundManager::DInst();
+    if (sound != nullptr && PomeloGame::__IsExist()) sound->PlayBGMAsync(PomeloGame::FW()->TownBgmName());
+    const auto back = [this] {
+      if (EpisodeManager::__IsExist()) {
+        EpisodeManager::FW()->RequestClearChapter([this](bool) {
+          if (EpisodeManager::__IsExist()) EpisodeManager::FW()->Clear();
+          closed();
+        });
+      } else {
+        closed();
+      }
+      if (ITownStoryServices* town = ITownStoryServices::Get()) {
+        town->ShowBalloons();
+        town->CutSceneOFF();
+      }
+    };
+    if (PomeloOffScreen_UICtrl* cover = PomeloGame::OffScreen()) {
+      cover->FadeOUT(VoidDelegate<>(back));
+    } else {
+      back();
+    }
+  }
+
+ private:
+  void closed() {
+    if (std::function<void()> onClosed = std::exchange(m_onClosed, nullptr)) onClosed();
+  }
+  std::function<void()> m_onClosed;
+};
+
+// Kept past its last event: the entry's next episode replaces it.
+std::unique_ptr<CEnterTownEpisodeListener>& EpisodeListener() {
+  static std::unique_ptr<CEnterTownEpisodeListener> listener;
+  return listener;
+}
+
+platform::Routine co_afterEpisode(std::function<void()> closed) {
+  co_yield PomeloGame::FW()->Co_UpdateUserNextChapterInfo();
+  if (closed) closed();
+}
+
+// A hook already there (a test's) is kept, as the other steps' owners do.
+void InstallEpisodeStep() {
+  if (CEnterTownSequence::HookOf(CEnterTownSequence::Step::Episode) != nullptr) return;
+  CEnterTownSequence::Hook hook;
+  hook.when = [] {
+    if (!PomeloGame::__IsExist() || !EpisodeManager::__IsExist()) return false;
+    const CUserChapterInfo& next = PomeloGame::UserNextChapterInfo();
+    const std::size_t chapters = EpisodeManager::FW()->GetChapterTable().size();
+    return ShouldPlayEpisode(next, PomeloGame::MyUserInfo().MatchStage) && next.ChapterIndex >= 0 &&
+           static_cast<std::size_t>(next.ChapterIndex) < chapters;
+  };
+  hook.open = [](std::function<void()> closed) {
+    // The record moves on to the following chapter before the entry goes
+    // on: one episode per entry.
+    EpisodeListener() = std::make_unique<CEnterTownEpisodeListener>([closed] {
+      if (!PomeloGame::__IsExist()) {
+        if (closed) closed();
+        return;
+      }
+      platform::StartRoutine(*PomeloGame::FW(), co_afterEpisode(closed));
+    });
+    EpisodeManager::FW()->Play(PomeloGame::UserNextChapterInfo().ChapterIndex, EpisodeListener().get());
+  };
+  CEnterTownSequence::SetHook(CEnterTownSequence::Step::Episode, std::move(hook));
+}
+
 }  // namespace
 
 void InstallTownStoryLinks() {
+  InstallEpisodeStep();
   ITownStoryServices::Set(std::make_unique<CTownStoryServices>());
   // The favour hub sits below the story layer, so the game hands its end
   // and its texts to the favour cut scenes; both are read at each use, as

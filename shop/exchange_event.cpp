@@ -74,7 +74,8 @@ Routine PomeloExchangeEventUI::OpenEventPopupUI(VoidDelegate<> onClose) {
       VoidDelegate<PomeloExchangeEventPopup_UICtrl*>([onClose](PomeloExchangeEventPopup_UICtrl* popup) {
         platform::StartRoutine(*popup, popup->co_open());
         popup->AddOnCloseListener(onClose);
-      }));
+      }),
+      onClose);
 }
 
 // --- row ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "shop/shop_types.h"
 
 #include "framework/app/core/opal_app.h"
+#include "game/boot/town_logic.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/shop_entry.h"
 #include "match/screens/hud/match_shop_entry.h"
@@ -123,4 +124,14 @@ void InstallShopOpeners() {
     RunOnRoot(PomeloCashPackageUI::OpenUI(VoidDelegate<>(std::move(onClose))));
   };
   PomeloCashPackageUI::InstallTownEntryStep();
+  // The town entry's exchange-event announcement, once a day while the
+  // event runs (asking marks it shown for the day).
+  if (CEnterTownSequence::HookOf(CEnterTownSequence::Step::ExchangeEvent) == nullptr) {
+    CEnterTownSequence::Hook exchange;
+    exchange.when = [] { return PomeloExchangeEventUI::__IsOpenExchangeEventPopupUI(); };
+    exchange.open = [](std::function<void()> closed) {
+      RunOnRoot(PomeloExchangeEventUI::OpenEventPopupUI(VoidDelegate<>(std::move(closed))));
+    };
+    CEnterTownSequence::SetHook(CEnterTownSequence::Step::ExchangeEvent, std::move(exchange));
+  }
 }

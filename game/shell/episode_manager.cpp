@@ -5,6 +5,7 @@
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/localization/localization_system.h"
+#include "framework/foundation/opal_log.h"
 #include "game/shell/table_reader.h"
 #include "platform/content/assets.h"
 #include "platform/routine/scheduler.h"
@@ -99,7 +100,7 @@ platform::Routine EpisodeManager::co_play(int index) {
                                                platform::EnumToString(language));
   auto loaded = std::make_shared<std::optional<std::map<std::string, std::string>>>();
   IOpalAsyncPtr load = OpalRes::DisposableAssetT<platform::TextAsset>(
-      address, VoidDelegate<COpalAssetT<platform::TextAsset>&>([loaded](COpalAssetT<platform::TextAsset>& handle) {
+      address, VoidDelegate<COpalAssetT<platform::TextAsset>&>([loaded, address](COpalAssetT<platform::TextAsset>& handle) {
         const platform::TextAsset* text = handle.AssetT();
         if (text == nullptr) return;
         std::string error;
@@ -107,6 +108,9 @@ platform::Routine EpisodeManager::co_play(int index) {
           std::map<std::string, std::string> texts;
           for (const ChapterTextRow& row : table->list) texts[row.key] = row.localize;
           *loaded = std::move(texts);
+        } else {
+          // What is wrong with the table is said, not only that it is missing.
+          OpalLog::Error("[Pomelo] " + address + ": " + error);
         }
       }));
   co_yield load;

@@ -1,9 +1,9 @@
 #include "progression/album/episode_album_popup.h"
 
 #include "framework/app/resources/opal_res.h"
+#include "framework/app/spawn/opal_auto_core.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/sound_manager.h"
-#include "platform/object/clone.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/world.h"
 #include "platform/text/format.h"
@@ -140,6 +140,20 @@ void TownEpisodeAlbum_UICtrl::setData() {
   m_book->Fill(episodes->GetChapterTable(), PomeloGame::MyUserInfo().ChapterID);
 }
 
+Routine TownEpisodeAlbum_UICtrl::PreOpenImpl() {
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+  GetGameObject().SetActive(true);
+  // The first opening fills the album in its set-up and enable steps, which
+  // the engine runs on the popup's first frame: it opens filled, never
+  // shown or touched blank.
+  const platform::Ref<TownEpisodeAlbum_UICtrl> self(this);
+  platform::WaitUntil filled{[self] {
+    const TownEpisodeAlbum_UICtrl* p = self.Get();
+    return p == nullptr || !p->GetGameObject().ActiveInHierarchy() || p->JobFlags() == ENABLE;
+  }};
+  co_yield std::move(filled);
+}
+
 Routine TownEpisodeAlbum_UICtrl::OpenImpl() {
   if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
   co_yield PlayAndWait(m_openPD);
@@ -252,8 +266,10 @@ TownEpisodeAlbumPiece_UICtrl* TownEpisodeAlbum_UICtrl::takeRow() {
   platform::RectTransform* content = Live(ChapterContent);
   if (prefab == nullptr) return nullptr;
   platform::GameObject* parent = content != nullptr ? &content->GetGameObject() : prefab->GetGameObject().Parent();
-  platform::GameObject& copy = platform::CloneTree(*platform::World::Current(), prefab->GetGameObject(), parent);
-  return copy.GetComponent<TownEpisodeAlbumPiece_UICtrl>();
+  if (parent == nullptr) return nullptr;
+  // Spawned, not cloned: the row's labels are automatic components, whose
+  // steps only the spawn drives.
+  return OpalAuto::SpawnT(prefab, *parent);
 }
 
 std::vector<TownEpisodeAlbumPiece_UICtrl*> TownEpisodeAlbum_UICtrl::Rows() const {

@@ -106,6 +106,7 @@ class TownEpisodeAlbum_UICtrl final : public PomeloPopupUIOpalComponent {
   // false without a popup stack.
   static bool Open();
 
+  platform::Routine PreOpenImpl() override;
   platform::Routine OpenImpl() override;
   platform::Routine CloseImpl() override;
 

@@ -26,6 +26,7 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/preferences.h"
 #include "platform/storage/storage.h"
+#include "game/shell/episode_manager.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "tests/support/log_recorder.h"
@@ -133,11 +134,15 @@ class BootFlow : public ::testing::Test {
   // The entry's last step plays the district's tutorial step (a new player
   // has one at every login until the first stage is cleared); these tests
   // skip its cut scene as soon as it plays.
+  // A new player's first entry also plays the story's first chapter, which
+  // they skip the same way.
   bool TownFinished() {
-    if (TutorialMgr::__IsExist() && TutorialMgr::FW()->CurrentID() != TutorialID::INVALID && !OpalSceneSYS::IsLoading() &&
-        CutSceneMgr::IsExist() &&
-        CutSceneMgr::Inst()->Director() != nullptr && CutSceneMgr::Inst()->Director()->IsPlaying()) {
+    const bool playing = !OpalSceneSYS::IsLoading() && CutSceneMgr::IsExist() &&
+                         CutSceneMgr::Inst()->Director() != nullptr && CutSceneMgr::Inst()->Director()->IsPlaying();
+    if (playing && TutorialMgr::__IsExist() && TutorialMgr::FW()->CurrentID() != TutorialID::INVALID) {
       ++tutorialSteps;
+      CutSceneMgr::Inst()->Skip();
+    } else if (playing && EpisodeManager::__IsExist() && EpisodeManager::FW()->CurrentChapter() != nullptr) {
       CutSceneMgr::Inst()->Skip();
     }
     TownLogic* town = Find<TownLogic>();

@@ -4,6 +4,8 @@
 // the town, whose last tap ends the step.
 #include <gtest/gtest.h>
 
+#include "game/shell/episode_manager.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -203,7 +205,14 @@ TEST_F(CutSceneDrawn, TheOpeningThenTheFirstTutorialStepPlayWithTheirSpeechBox) 
   // The entry into the town ends with the front yard's first tutorial step.
   TutorialMgr* tutorial = TutorialMgr::FW();
   ASSERT_NE(tutorial, nullptr);
-  ASSERT_TRUE(StepUntil([&] { return Loaded("Tutorial_1-1") && Held(); }));
+  // The story's first chapter plays before it; the player skips it.
+  ASSERT_TRUE(StepUntil([&] {
+    if (EpisodeManager::FW()->CurrentChapter() != nullptr && !OpalSceneSYS::IsLoading() && CutSceneMgr::IsExist() &&
+        CutSceneMgr::Inst()->Director() != nullptr && CutSceneMgr::Inst()->Director()->IsPlaying()) {
+      CutSceneMgr::Inst()->Skip();
+    }
+    return Loaded("Tutorial_1-1") && Held();
+  }));
   EXPECT_EQ(tutorial->CurrentID(), TutorialID::OPEN_TOWN_MATCH_READY);
   EXPECT_TRUE(Loaded("SorvelFrontYard")) << "the step plays over the town";
   EXPECT_FALSE(Find<TownLogic>()->Finished()) << "the entry waits for the step";

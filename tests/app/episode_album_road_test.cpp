@@ -2,8 +2,8 @@
 // HUD's album button runs) spawns the shipped album over the town, with the
 // first episode chosen and its cleared chapters listed; a tab shows the
 // next episode's, and the close button gives the HUD back.
-#include "progression/album/episode_album_popup.h"
 #include "tests/app/drawn_town_fixture.h"
+#include "tests/app/episode_album_kit.h"
 
 namespace {
 
@@ -17,14 +17,10 @@ std::vector<std::string> RowNames(const TownEpisodeAlbum_UICtrl& album) {
 
 }  // namespace
 
-TEST_F(EpisodeAlbumRoad, DISABLED_TheOpenerShowsTheShippedAlbumWhoseTabsAndCloseAreClickedWithTheMouse) {
+TEST_F(EpisodeAlbumRoad, TheOpenerShowsTheShippedAlbumWhoseTabsAndCloseAreClickedWithTheMouse) {
   PomeloGame::MyUserInfo().ChapterID = 3;  // three chapters cleared: two of episode 1, one of episode 2
-  ASSERT_TRUE(TownEpisodeAlbum_UICtrl::Open());
-  TownEpisodeAlbum_UICtrl* album = nullptr;
-  ASSERT_TRUE(road.StepUntil([&] {
-    album = road.Find<TownEpisodeAlbum_UICtrl>();
-    return album != nullptr && album->GetGameObject().ActiveInHierarchy() && album->m_canvasGroup->Interactable();
-  }, 600)) << "the album never opened";
+  TownEpisodeAlbum_UICtrl* album = episode_album_kit::OpenAlbum(road);
+  ASSERT_NE(album, nullptr) << "the album never opened";
   ASSERT_EQ(album->Tabs.size(), 5u);
   EXPECT_EQ(album->Tabs[0]->NumText->GetText(), "Ep.1");
   EXPECT_EQ(album->Tabs[1]->NumText->GetText(), "2");

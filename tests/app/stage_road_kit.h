@@ -40,6 +40,7 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "progression/daily/attendance_calendar.h"
+#include "shop/exchange_event.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/tutorial/board_steps.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -180,10 +181,29 @@ class CStageRoad {
       }
     });
   }
+  // A scene the road leaves to the test instead of skipping its cut
+  // scene; the way into the town stops once it is up.
+  const char* keptScene = nullptr;
+  bool KeptSceneUp() { return keptScene != nullptr && Loaded(keptScene); }
+  // The exchange event's announcement, due once a day from stage 9; the
+  // road closes it as a player would, and counts it.
+  int exchangeClosed = 0;
+  void CloseExchangeAnnouncement() {
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (PomeloExchangeEventPopup_UICtrl* popup : root.GetComponentsInChildren<PomeloExchangeEventPopup_UICtrl>(false)) {
+        if (popup->GetGameObject().ActiveInHierarchy() && popup->m_closeBtn && popup->m_closeBtn->IsInteractable()) {
+          popup->m_closeBtn->OnClick().Invoke();
+          ++exchangeClosed;
+        }
+      }
+    });
+  }
   bool TownFinished() {
+    if (KeptSceneUp()) return false;
     SkipCutScene();
     ClosePackagePopups();
     CloseAttendance();
+    CloseExchangeAnnouncement();
     TownLogic* town = Find<TownLogic>();
     return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
   }
@@ -217,7 +237,7 @@ class CStageRoad {
       create->m_input->SetText(nickname);
       create->m_createBtn->OnClick().Invoke();
     }
-    return StepUntil([&] { return TownFinished(); }) ? std::string() : "the town never finished";
+    return StepUntil([&] { return TownFinished() || KeptSceneUp(); }) ? std::string() : "the town never finished";
   }
 
   // Runs a protocol routine on the application agent to its end. An

@@ -261,8 +261,10 @@ TEST_F(TownLoopDrawn, AFreshFolderReachesTheTownWinsStageOneBySwipesAndComesBack
   // The town's first tutorial step: its line read with a tap on its speech
   // box, then the play button pressed through its cut-out.
   ASSERT_TRUE(road.StepUntil([&] {
-    // The opening after the account's creation is skipped.
-    if (CutSceneMgr::IsExist() && dynamic_cast<CutSceneLogic_CreateUser*>(CutSceneMgr::Inst()->Logic()) != nullptr) {
+    // The opening after the account's creation and the story's first
+    // chapter are skipped.
+    if (CutSceneMgr::IsExist() && (dynamic_cast<CutSceneLogic_CreateUser*>(CutSceneMgr::Inst()->Logic()) != nullptr ||
+                                   dynamic_cast<CutSceneLogic_Episode*>(CutSceneMgr::Inst()->Logic()) != nullptr)) {
       stage_road::CStageRoad::SkipCutScene();
     }
     return road.Loaded("Tutorial_1-1") && Held();

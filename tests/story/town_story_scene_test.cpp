@@ -47,7 +47,13 @@ class StoryContent {
   void add(const std::string& address, const char* type, const std::string& text) {
     const std::string file = "story_test/" + std::to_string(m_count++) + ".json";
     WriteText(m_folder.Path() / file, text);
-    m_catalog["entries"].push_back({{"address", address}, {"type", type}, {"file", file}, {"labels", {"remote"}}});
+    // The test's own tables, texts and scenes stand in for shipped ones at
+    // the same address.
+    auto& entries = m_catalog["entries"];
+    for (auto it = entries.begin(); it != entries.end();) {
+      it = (*it)["address"] == address ? entries.erase(it) : it + 1;
+    }
+    entries.push_back({{"address", address}, {"type", type}, {"file", file}, {"labels", {"remote"}}});
   }
   TempFolder m_folder;
   nlohmann::json m_catalog;

@@ -165,15 +165,34 @@ void TownNpcMeeting::playerMetCutsceneNPC(TownManager& town, TownNpc& npc) {
   CloseMenu(nullptr);
   town.LockTownTouchInput();
   FaceEachOther(town, npc);
-  const platform::Ref<TownManager> townRef(&town);
-  npc.PlayCutScene(VoidDelegate<bool>([townRef](bool) {
+  platform::StartRoutine(town, co_playerMetCutsceneNPC(platform::Ref<TownManager>(&town), platform::Ref<TownNpc>(&npc)));
+}
+
+// The camera frames the two before the character speaks; the shot is
+// given back once the speech has ended, whether or not it showed.
+platform::Routine TownNpcMeeting::co_playerMetCutsceneNPC(platform::Ref<TownManager> townRef,
+                                                          platform::Ref<TownNpc> npcRef) {
+  if (TownManager* town = townRef.Get(); town != nullptr && town->GetPlayer() != nullptr && npcRef.Get() != nullptr) {
+    if (::TownCamera* cam = FindTownCamera()) {
+      const glm::vec3 mid =
+          (town->GetPlayer()->GetGameObject().WorldPosition() + npcRef->GetGameObject().WorldPosition()) * 0.5f;
+      cam->FullShot(mid, _CUTSCENE_SHOT_DISTANCE, 1.0f, VoidDelegate<>());
+    }
+  }
+  co_yield platform::WaitForSeconds{1.0};
+  const auto ended = [townRef](bool) {
     TownManager* t = townRef.Get();
     if (t == nullptr) return;
     t->ReleaseTouchedObject();
     if (::TownCamera* cam = FindTownCamera()) cam->RestoreShot(1.0f, VoidDelegate<>());
     t->UnlockTownTouchInput();
     OpenMenu();
-  }));
+  };
+  if (TownNpc* npc = npcRef.Get()) {
+    npc->PlayCutScene(VoidDelegate<bool>(ended));
+  } else {
+    ended(false);
+  }
 }
 
 void TownNpcMeeting::Tutorial_TouchedNPC(TownManager& town, TownNpc* npc, std::function<void()> callback) {

@@ -35,6 +35,8 @@ struct CTownWitchRewardTable {
 class TownNpcMeeting {
  public:
   static constexpr float _MEETING_LENGTH = 1.5f;
+  // How far the camera stands from the two while a met character speaks.
+  static constexpr float _CUTSCENE_SHOT_DISTANCE = 15.0f;
 
   // Hooks the character touch into the town manager's touch routing.
   static void Install();
@@ -65,6 +67,7 @@ class TownNpcMeeting {
   static void procPlayerMetNPC(TownManager& town, TownNpc& npc);
   static void playerMetFavorMissionNPC(TownManager& town, TownNpc& npc);
   static void playerMetCutsceneNPC(TownManager& town, TownNpc& npc);
+  static platform::Routine co_playerMetCutsceneNPC(platform::Ref<TownManager> town, platform::Ref<TownNpc> npc);
   static platform::Routine co_touchWitch(platform::Ref<TownManager> town, glm::vec3 at);
 
   static inline std::vector<CTownWitchReward> s_witchRewards;

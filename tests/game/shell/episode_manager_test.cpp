@@ -28,6 +28,12 @@ class Episodes : public ShellTest {
     o.SetActive(true);
     m_runtime.Step(2);
   }
+  // A table of one chapter whose texts nothing ships.
+  void UseUnshippedChapter() {
+    PersistentEpisodeData unshipped;
+    unshipped.Chapters = {{99, 9, 0, "", "Episode9_Chapter1"}};
+    episodes->Build(unshipped);
+  }
   EpisodeManager* episodes = nullptr;
 };
 
@@ -53,6 +59,9 @@ TEST_F(Episodes, TheShippedTableLoadsAndAChapterWithoutTextsLoadsNoScene) {
   ASSERT_TRUE(Configure());
   ASSERT_FALSE(episodes->GetChapterTable().empty());
   EXPECT_EQ(episodes->ToChapterIndex(2), 2u);
+  // Every shipped chapter has its texts; a chapter of another table, whose
+  // texts nothing ships, loads none and no scene.
+  UseUnshippedChapter();
   Steps steps;
   episodes->Play(0, &steps);
   m_runtime.Step(5);
@@ -67,6 +76,7 @@ TEST_F(Episodes, TheShippedTableLoadsAndAChapterWithoutTextsLoadsNoScene) {
 
 TEST_F(Episodes, ClosingTellsTheListenerBeforeAndAfterTheChapterGoes) {
   ASSERT_TRUE(Configure());
+  UseUnshippedChapter();
   Steps steps;
   episodes->Play(0, &steps);
   m_runtime.Step(5);

@@ -118,6 +118,47 @@ TEST_F(MeetingTest, TheMarketsFavourCharacterWaitsAtItsSpotAndOpensTheFavourRead
   EXPECT_FALSE(favour->IsWaiting());
 }
 
+// A character flagged with a cut scene: met, it faces the player, and a
+// second later its speech is asked for with the town's touches held; the
+// speech's end, shown or not, releases it and gives the town back.
+TEST_F(MeetingTest, ACharacterWithACutSceneSpeaksASecondAfterTheMeetingAndItsEndGivesTheTownBack) {
+  MakeDistrict(0);
+  struct Case {
+    NPCKind kind;
+    std::uint32_t station;
+    bool shown;
+  };
+  for (const Case c : {Case{NPCKind::TIRSA, 3, true}, Case{NPCKind::BELVA, 4, false}}) {
+    SCOPED_TRACE(c.shown ? "the speech showed" : "the speech could not show");
+    std::vector<NPCKind> asked;
+    VoidDelegate<bool> end;
+    TownNpc::SetCutScenePlayer([&](NPCKind kind, VoidDelegate<bool> onEnd) {
+      asked.push_back(kind);
+      end = std::move(onEnd);
+    });
+    TownNpc* npc = centre->PlaceTourist(c.kind, CDistrictInfo(TownDistrictID::SorvelFrontYard, c.station),
+                                        CDistrictInfo::__WANDER);
+    npc->SetCutScene();
+    Frames(1);
+    Tap(npc);
+    for (int i = 0; i < 900 && !Town().TouchInput()->IsLocked(); ++i) Frames(1);
+    ASSERT_TRUE(Town().TouchInput()->IsLocked()) << "the player never met the character";
+    EXPECT_LE(PlayerDistance(*npc), 1.5f + 0.2f);
+    Seconds(0.9);
+    EXPECT_TRUE(asked.empty()) << "the camera's shot comes first";
+    EXPECT_EQ(npc->Balloon()->ActionBalloon(), nullptr) << "no action line instead of the speech";
+    Seconds(0.2);
+    ASSERT_EQ(asked, (std::vector<NPCKind>{c.kind}));
+    EXPECT_EQ(Town().OldTouchedObject(), npc) << "held while it speaks";
+    EXPECT_TRUE(Town().TouchInput()->IsLocked());
+    end(c.shown);
+    EXPECT_FALSE(Town().TouchInput()->IsLocked());
+    EXPECT_EQ(Town().OldTouchedObject(), nullptr);
+    EXPECT_FALSE(npc->IsWaiting());
+    TownNpc::__ResetHooks();
+  }
+}
+
 namespace {
 
 struct WitchTest : MeetingTest {

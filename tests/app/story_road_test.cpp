@@ -1,0 +1,134 @@
+// The story in the shipped game on a fresh data folder, used with the
+// mouse: the first chapter plays as the new player first enters the town,
+// its lines are its own texts, tapping through it hands the town back with
+// the chapter recorded as seen and the next one waiting for its stage; the
+// album lists the seen chapter and its row replays it.
+#include "game/shell/episode_manager.h"
+#include "story/cutscene/cut_scene_mgr.h"
+#include "story/cutscene/cut_scene_text.h"
+#include "story/cutscene/timeline_pauser.h"
+#include "tests/app/drawn_town_fixture.h"
+#include "tests/app/episode_album_kit.h"
+#include "town/npc/npc_manager.h"
+#include "town/npc/npc_meeting.h"
+
+namespace {
+
+constexpr const char* kFirstChapter = "Episode1_Chapter1";
+constexpr std::uint32_t kTownCutScene = 128;
+
+class StoryRoad : public drawn_town::DrawnTown {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    road.keptScene = kFirstChapter;
+    ASSERT_TRUE(road.Start());
+    road.runtime->OnInput().Add([this] { m_backend->PollEvents(); });
+    road.runtime->Clock().SetUtcNow(std::chrono::system_clock::time_point(drawn_town::kEvening.time_since_epoch()));
+    ASSERT_EQ(road.ToTown("Mina"), "");
+  }
+
+  bool SceneUp(const char* scene) {
+    const platform::SceneInfo* info = road.runtime->Scenes().FindByName(scene);
+    return info != nullptr && info->isLoaded;
+  }
+  // Clicks the speech box at every hold until the scene has gone; the
+  // lines it held on, in order.
+  std::vector<std::string> TapThrough(const char* scene) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(road.StepUntil([&] { return road.Loaded(scene); }, 20000)) << scene << " never came";
+    for (int frame = 0; frame < 20000 && SceneUp(scene); ++frame) {
+      const TimelinePauser* pauser = CutSceneMgr::IsExist() ? CutSceneMgr::Inst()->Pauser() : nullptr;
+      if (pauser == nullptr || !pauser->IsPaused()) {
+        road.runtime->Step();
+        continue;
+      }
+      const CutSceneText_UICtrl* text = road.Find<CutSceneText_UICtrl>();
+      lines.push_back(text != nullptr ? text->CurrentText() : std::string());
+      Click(*CutSceneMgr::Inst()->m_nextBtn);
+      road.runtime->Step(2);
+    }
+    EXPECT_FALSE(SceneUp(scene)) << scene << " never ended";
+    return lines;
+  }
+  const std::vector<std::string> kLines = {
+      "Sorvel, a little town of bells and bakeries, wakes up under a grey sky.",
+      "Mina! You came! The old shop is yours now, just as Grandma wished.",
+      "It's dustier than I remember...",
+      "Nothing a few puzzles can't fix. Let's get to work!",
+  };
+};
+
+}  // namespace
+
+TEST_F(StoryRoad, TheFirstChapterPlaysOnTheFirstEntryIsSeenAndTheAlbumReplaysIt) {
+  ASSERT_TRUE(road.StepUntil([&] { return road.Loaded(kFirstChapter) && CutSceneMgr::IsExist() &&
+                                          CutSceneMgr::Inst()->Pauser() != nullptr &&
+                                          CutSceneMgr::Inst()->Pauser()->IsPaused(); }, 20000))
+      << "the chapter never held on its first line";
+  EXPECT_NE(TownManager::Inst()->StateFlags() & kTownCutScene, 0u) << "the town is in its cut-scene state";
+  EXPECT_FALSE(TownManager::Inst()->IsMainAction());
+  Draw("story_first_chapter");
+  road.keptScene = nullptr;
+  EXPECT_EQ(TapThrough(kFirstChapter), kLines);
+
+  ASSERT_TRUE(road.StepUntil([&] { return road.TownFinished() && HudReady(); }, 20000))
+      << "the town never came back after the chapter";
+  EXPECT_EQ(TownManager::Inst()->StateFlags() & kTownCutScene, 0u);
+  EXPECT_EQ(PomeloGame::MyUserInfo().ChapterID, 1u) << "the chapter is recorded as seen";
+  const CUserChapterInfo& next = PomeloGame::UserNextChapterInfo();
+  EXPECT_EQ(next.ChapterIndex, 1);
+  ASSERT_TRUE(next.PersistentData.has_value());
+  EXPECT_EQ(next.PersistentData->MatchStage, 5u) << "the second chapter waits for its stage";
+
+  // The album lists the seen chapter; its row plays it again over the
+  // town, and the seen record does not move.
+  TownEpisodeAlbum_UICtrl* album = episode_album_kit::OpenAlbum(road);
+  ASSERT_NE(album, nullptr) << "the album never opened";
+  ASSERT_EQ(album->Rows().size(), 1u);
+  EXPECT_EQ(album->Rows()[0]->Chapter().SceneName, kFirstChapter);
+  EXPECT_EQ(album->Rows()[0]->NameText->GetText().rfind("#", 0), std::string::npos) << "the name is looked up";
+  EXPECT_FALSE(album->Tabs[1]->GetGameObject().ActiveInHierarchy()) << "no chapter of the second episode is seen";
+  Draw("story_album_first_chapter");
+  Click(*album->Rows()[0]->PlayButton);
+  EXPECT_EQ(TapThrough(kFirstChapter), kLines);
+  ASSERT_TRUE(road.StepUntil([&] { return (TownManager::Inst()->StateFlags() & kTownCutScene) == 0; }, 20000))
+      << "the town stayed in its cut-scene state after the replay";
+  EXPECT_EQ(PomeloGame::MyUserInfo().ChapterID, 1u);
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+}
+
+// A character the town's table flags as speaking is met as a player meets
+// it (the town's touch on the character): its shipped speech plays over
+// the town, is tapped through, and the town is the player's again.
+TEST_F(StoryRoad, AFlaggedCharacterMetInTheTownSpeaksItsShippedLines) {
+  road.keptScene = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return road.TownFinished() && HudReady(); }, 20000));
+  TownNpc* speaker = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    for (TownNpc* npc : TownNPCManager::Inst()->ToNPCList()) {
+      if (npc->HasCutScene() && !npc->IsWitch()) speaker = npc;
+    }
+    return speaker != nullptr;
+  }, 20000)) << "no speaking character walks in the town";
+  const platform::Ref<TownNpc> held(speaker);
+  const std::string kind = platform::EnumToString(speaker->Kind());
+  TownNpcMeeting::OnTouch(*TownManager::Inst(), *speaker, speaker->GetGameObject().WorldPosition());
+  std::string scene;
+  ASSERT_TRUE(road.StepUntil([&] {
+    for (const char* name : {"Speech_Tollan_01", "Speech_Tollan_02", "Speech_Fridda_01", "Speech_Zibber_01"}) {
+      if (road.Loaded(name)) scene = name;
+    }
+    return !scene.empty();
+  }, 20000)) << kind << " never spoke";
+  EXPECT_NE(TownManager::Inst()->StateFlags() & kTownCutScene, 0u);
+  Draw("story_speech");
+  const std::vector<std::string> lines = TapThrough(scene.c_str());
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("ID_", 0), std::string::npos) << "a key, not its line";
+  ASSERT_TRUE(road.StepUntil([&] { return HudReady() && (TownManager::Inst()->StateFlags() & kTownCutScene) == 0 &&
+                                          !TownManager::Inst()->TouchInput()->IsLocked(); }, 20000))
+      << "the town never came back after the speech";
+  EXPECT_EQ(TownManager::Inst()->OldTouchedObject(), nullptr);
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+}
