@@ -12,6 +12,7 @@
 #include "match/logic/match_logic_types.h"
 #include "match/logic/pomelo_logic.h"
 #include "framework/app/resources/opal_res.h"
+#include "platform/services/game_service.h"
 #include "platform/core/log.h"
 #include "match/units/pomelo_brick.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
@@ -270,6 +271,7 @@ void RegisterGameTypes() {
 }
 
 void RegisterGameServices() {
+  platform::AppInfo::SetVersion(POMELO_APP_VERSION);
   // The circle patterns of the boards' area effects need their constant
   // before the first stage.
   CCastHelper::Init();

@@ -3,8 +3,8 @@
 #include "framework/foundation/opal_errors.h"
 #include "game/shell/pomelo_game.h"
 
-ClubChatMsgType CTownClubChatHelper::ToClubChat(std::int32_t serverChatType, const std::string& nickname) {
-  const bool own = PomeloGame::__IsExist() && nickname == PomeloGame::MyUserInfo().Nickname;
+ClubChatMsgType CTownClubChatHelper::ToClubChat(std::int32_t serverChatType, const std::string& senderAuthID) {
+  const bool own = !senderAuthID.empty() && PomeloGame::__IsExist() && PomeloGame::MyUserInfo().AuthID == senderAuthID;
   if (serverChatType == 1) return own ? ClubChatMsgType::SelfMsg : ClubChatMsgType::OtherMsg;
   if (serverChatType == 2) return own ? ClubChatMsgType::SelfEmoji : ClubChatMsgType::OtherEmoji;
   return ClubChatMsgType::Notice;

@@ -22,6 +22,7 @@ struct CClubChatInfo {
   std::uint32_t m_badge = 0;
   std::uint32_t m_nameEffect = 0;
   std::string m_nickName;
+  std::string m_authID;  // the sender's account id; empty when not known
   std::string Msg;  // the text, or the emoji id as text
   platform::UtcStamp Stamp = platform::kMinStamp;
 };
@@ -29,8 +30,10 @@ struct CClubChatInfo {
 class CTownClubChatHelper {
  public:
   // Server chat type 1 is a text, 2 an emoji, anything else a notice; own
-  // rows are told by the signed-in user's nickname (ordinal comparison).
-  static ClubChatMsgType ToClubChat(std::int32_t serverChatType, const std::string& nickname);
+  // rows are told by the sender's account id, never by nickname (a renamed
+  // player keeps the id, two players may share a name). A sender without
+  // an id is someone else.
+  static ClubChatMsgType ToClubChat(std::int32_t serverChatType, const std::string& senderAuthID);
   // 1 for a text, 2 for an emoji; a notice cannot be sent (raised).
   static std::int32_t ToServerChat(ClubChatMsgType type);
 };

@@ -27,8 +27,8 @@ void MatchGame::__Reset() {
   m_witchData.reset();
   m_npcKind = 28;
   IsClear = false;
-  LeftBGImg.clear();
-  RightBGImg.clear();
+  LeftBGImg = nullptr;
+  RightBGImg = nullptr;
   ConfigRef() = nullptr;
   GoalProjectileLapTime = 0.5f;
   GoalProjectileGapSec = 0.1f;

@@ -18,6 +18,8 @@
 #include "game/shell/witch_stage_record.h"
 #include "platform/routine/routine.h"
 #include "platform/anim/animation_curve.h"
+#include "platform/content/assets.h"
+#include "platform/object/ref.h"
 #include "platform/object/ref.h"
 #include "platform/object/reflection.h"
 
@@ -68,8 +70,9 @@ class MatchGame {
   static inline CMatchStageDataPtr m_stageData;
   static inline int m_npcKind = 28;
   static inline bool IsClear = false;
-  static inline std::string LeftBGImg;
-  static inline std::string RightBGImg;
+  // The theme's side pictures, for the stage about to start.
+  static inline platform::Ref<platform::Sprite> LeftBGImg;
+  static inline platform::Ref<platform::Sprite> RightBGImg;
 
   static MatchViewType ViewType() { return m_curViewType; }
   static const CMatchStageDataPtr& StageData() { return m_stageData; }

@@ -4,6 +4,7 @@
 #include "match/logic/goal_projectile.h"
 #include "match/logic/match_balancers.h"
 #include "match/logic/match_block_maker.h"
+#include "match/logic/match_camera_track.h"
 #include "match/logic/match_combo_control.h"
 #include "match/logic/match_config.h"
 #include "match/logic/match_assist.h"
@@ -63,6 +64,7 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchDamageManager>("MatchDamageManager");
   ComponentRegistry::Register<MatchBlockMovement>("MatchBlockMovement");
   ComponentRegistry::Register<MatchDummyBlock>("MatchDummyBlock");
+  ComponentRegistry::Register<MatchCameraTrack>("MatchCameraTrack");
   ComponentRegistry::Register<MatchSprite>("MatchSprite");
   ComponentRegistry::Register<MatchBoardBackground>("MatchBoardBackground");
   RegisterHoleTemplateTypes();

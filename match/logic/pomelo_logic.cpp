@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "framework/app/resources/opal_res.h"
+#include "framework/app/spawn/opal_auto_core.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_config.h"
@@ -16,6 +18,7 @@
 #include "match_engine/flow/block/match_dummy.h"
 #include "match_engine/flow/features/match_ship.h"
 #include "match_engine/flow/stage/engine_state.h"
+#include "platform/anim/sprite_renderer.h"
 #include "platform/content/content_service.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
@@ -154,10 +157,7 @@ void PomeloLogic::initialize() {
     return;
   }
   MatchLogicCore::initialize();
-  // Background pictures are taken once; the stage scene keeps its own when
-  // it has no side objects.
-  MatchGame::LeftBGImg.clear();
-  MatchGame::RightBGImg.clear();
+  applyBackground();
   if (!initMode()) {
     m_loadFailed = true;
     __LOGIC_::Quit();
@@ -169,12 +169,37 @@ void PomeloLogic::initialize() {
     initBrickControl(nullptr);
   }
   m_input = GetGameObject().GetComponent<MatchInput>();
+  m_dummyBlockRes = OpalRes::GetExtraPrefabT<MatchDummyBlock>(GetGameObject(), kDummyBlockAddress, true);
+  const platform::Ref<PomeloLogic> self(this);
+  m_dummyBlockRes->SetCompleted(VoidDelegate<COpalPrefabT<MatchDummyBlock>&>([self](COpalPrefabT<MatchDummyBlock>& res) {
+    PomeloLogic* logic = self.Get();
+    if (logic == nullptr) return;
+    logic->m_dummyBlockPrefab = res.CompT();
+    if (logic->m_dummyBlockPrefab.IsNull()) logic->_ERR(std::string(".initialize(): Reject, no dummy block in ") + kDummyBlockAddress + "!");
+  }));
   platform::GameObject& comboOwner = platform::World::Current()->CreateObject("_PoolObjectAgent");
   m_comboCtrl->Init(&comboOwner);
   const double v = MatchBlock::__BlockSpeed;
   const double a = MatchBlock::__BlockAcceleration;
   const double d = std::sqrt(static_cast<double>(BlockWidth) * BlockWidth + static_cast<double>(BlockHeight) * BlockHeight);
   __LOGIC_::SetDecelerationSecOfBlock(static_cast<float>(1.5 * (std::sqrt(v * v + 2.0 * a * d) - v) / a));
+}
+
+void PomeloLogic::applyBackground() {
+  // The stage's theme pictures go on the side objects; a scene without one
+  // keeps its own picture there. The record's pictures serve one stage.
+  if (!MatchGame::LeftBGImg.IsNull() && !MatchGame::RightBGImg.IsNull()) {
+    const platform::World& world = *platform::World::Current();
+    const std::pair<const char*, platform::Sprite*> sides[] = {{"BG_L", MatchGame::LeftBGImg.Get()},
+                                                               {"BG_R", MatchGame::RightBGImg.Get()}};
+    for (const auto& [tag, sprite] : sides) {
+      platform::GameObject* side = world.FindWithTag(tag);
+      platform::SpriteRenderer* renderer = side != nullptr ? side->GetComponent<platform::SpriteRenderer>() : nullptr;
+      if (renderer != nullptr) renderer->SetSprite(sprite);
+    }
+  }
+  MatchGame::LeftBGImg = nullptr;
+  MatchGame::RightBGImg = nullptr;
 }
 
 bool PomeloLogic::initMode() {
@@ -249,21 +274,58 @@ void PomeloLogic::setup() {
   MatchLogicCore::setup();
   MatchLogicCore::__SetCameraHalfWidth(16.0f / 9.0f);
   platform::StartRoutine(*this, co_pipeline());
+  if (platform::PlayableDirector* camera = m_cameraPD.Get()) {
+    camera->m_playOnAwake = false;
+    camera->Stop();
+  }
 }
 
 void PomeloLogic::DeployCamera() {
+  // The camera stands on the intro's first frame until the start view ends.
+  if (platform::PlayableDirector* camera = m_cameraPD.Get()) {
+    camera->Play();
+    camera->SetTime(0.0);
+    camera->Evaluate();
+    camera->SetRootSpeed(0.0);
+  }
   CMatchScreenSpace::FollowMainCamera();
   if (auto* input = dynamic_cast<MatchInput*>(m_input.Get())) input->RemeasureSwipe();
 }
 
 void PomeloLogic::StartGame() {
+  platform::PlayableDirector* camera = m_cameraPD.Get();
+  if (camera == nullptr) {
+    if (auto* mode = dynamic_cast<IMatchMode*>(__LOGIC_::Mode())) mode->Play();
+    return;
+  }
+  if (!m_cameraStopped) {
+    const platform::Ref<PomeloLogic> self(this);
+    m_cameraStopped = camera->Stopped().Add([self](platform::PlayableDirector&) {
+      if (PomeloLogic* logic = self.Get()) logic->onCameraStopped();
+    });
+  }
+  camera->SetRootSpeed(1.0);
+}
+
+void PomeloLogic::onCameraStopped() {
+  if (platform::PlayableDirector* camera = m_cameraPD.Get(); camera != nullptr && m_cameraStopped) {
+    camera->Stopped().Remove(*m_cameraStopped);
+  }
+  m_cameraStopped.reset();
+  // Touches map to cells through the camera's framing at rest.
+  CMatchScreenSpace::FollowMainCamera();
+  if (auto* input = dynamic_cast<MatchInput*>(m_input.Get())) input->RemeasureSwipe();
   if (auto* mode = dynamic_cast<IMatchMode*>(__LOGIC_::Mode())) mode->Play();
 }
 
 void PomeloLogic::PlayLogic() { platform::StartRoutine(*this, co_playLogic()); }
 
 platform::Routine PomeloLogic::co_playLogic() {
-  while (!PomeloUnitRes::IsReady()) co_yield platform::WaitNextFrame{};
+  // A swipe into an empty cell needs the dummy block: play waits for its
+  // template as for the units'.
+  while (!PomeloUnitRes::IsReady() || (m_dummyBlockRes && !m_dummyBlockRes->IsDone() && !m_dummyBlockRes->IsDisposed())) {
+    co_yield platform::WaitNextFrame{};
+  }
   __LOGIC_::Play();
 }
 
@@ -310,14 +372,13 @@ platform::Routine PomeloLogic::Co_QuitLogic() {
   if (platform::GameObject* grid = world.FindRootObject(GetGameObject().Scene(), "Grid")) grid->SetActive(false);
 }
 
-MatchBlock* PomeloLogic::_spawnDummBlock(const CPoint& /*point*/) {
-  platform::World& world = *platform::World::Current();
-  platform::GameObject& object = world.CreateInactiveObject("DummyBlock_" + std::to_string(++m_dummySerial));
-  auto& dummy = world.AddComponent<MatchDummyBlock>(object);
-  world.AddComponent<MatchBlockMovement>(object);
-  dummy.DoInitialize();
-  dummy.DoSetup();
-  return &dummy;
+MatchBlock* PomeloLogic::_spawnDummBlock(const CPoint& point) {
+  MatchDummyBlock* prefab = m_dummyBlockPrefab.Get();
+  if (prefab == nullptr) {
+    _ERR(platform::Format("._spawnDummBlock({0}): Reject, the dummy block template is not loaded!", point.ToString()));
+    return nullptr;
+  }
+  return COpalAutoCore::Inst().InstantiateT<MatchDummyBlock>(prefab);
 }
 
 void PomeloLogic::onCleanup() {

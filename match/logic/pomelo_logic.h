@@ -15,9 +15,13 @@
 #include "match/logic/match_combo_control.h"
 #include "match/logic/match_game.h"
 #include "match/logic/match_mode_stubs.h"
+#include "match_engine/flow/block/match_dummy.h"
 #include "match_engine/flow/stage/logic_core.h"
+#include "platform/anim/playable_director.h"
 
 class IMatchInput;
+template <class TCOMP>
+class COpalPrefabT;
 
 enum class PomeloDamageFlags : int { ASSIST = 1, TOUCH_BOMB = 2 };
 
@@ -30,11 +34,15 @@ class PomeloLogic : public MatchLogic {
   static IMatchSceneLightListener* LightListener();
   static CMatchComboControl* ComboCTRL();
 
+  static constexpr const char* kDummyBlockAddress = "Assets/Contents/Remote/Puzzle/Match/Prefabs/DummyBlock";
+
   // The stage board of this scene, by catalogue address.
   std::string m_stageBoard;
+  // The intro's camera timeline; a stage without one starts at once.
+  platform::Ref<platform::PlayableDirector> m_cameraPD;
   int m_tryStageCount = 5;
   std::vector<int> m_brickMainTypeProbabilities = std::vector<int>(7, 0);
-  FIELDS(m_stageBoard, m_tryStageCount, m_brickMainTypeProbabilities)
+  FIELDS(m_stageBoard, m_cameraPD, m_tryStageCount, m_brickMainTypeProbabilities)
 
   void DeployCamera();
   void StartGame();
@@ -48,6 +56,8 @@ class PomeloLogic : public MatchLogic {
   // The initialisation refused the stage (unknown board, unsupported mode
   // and view pair); nothing of it was built.
   bool IsLoadFailed() const { return m_loadFailed; }
+  // The dummy block template, once it has loaded.
+  MatchDummyBlock* DummyBlockPrefab() const { return m_dummyBlockPrefab.Get(); }
   std::int64_t PipelineUpdates() const { return m_pipelineUpdates; }
 
   // "Assets/Contents/Remote/Puzzle/Match/Scenes/" + a scene name made of
@@ -76,14 +86,18 @@ class PomeloLogic : public MatchLogic {
 
  private:
   bool loadBoard();
+  void applyBackground();
   bool initMode();
+  void onCameraStopped();
   platform::Routine co_playLogic();
   platform::Routine co_pipeline();
 
   platform::Ref<platform::Component> m_input;
   platform::Ref<platform::Component> m_lightListener;
   std::unique_ptr<CMatchComboControl> m_comboCtrl;
+  std::shared_ptr<COpalPrefabT<MatchDummyBlock>> m_dummyBlockRes;
+  platform::Ref<MatchDummyBlock> m_dummyBlockPrefab;
+  std::optional<platform::ListenerList<platform::PlayableDirector&>::Id> m_cameraStopped;
   bool m_loadFailed = false;
   std::int64_t m_pipelineUpdates = 0;
-  int m_dummySerial = 0;
 };

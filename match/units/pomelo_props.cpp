@@ -46,11 +46,6 @@ void buildHeld(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info)
 
 // ---- presentation ------------------------------------------------------------------------------
 
-MatchFXControlBase* CPomeloPropFXRes::assignParticle(int index) {
-  if (index < 0 || index >= static_cast<int>(m_particles.size())) return nullptr;
-  return m_particles[static_cast<std::size_t>(index)].Get();
-}
-
 void MatchPropSteakAnimController::playForSkin(int entry, int skin) {
   m_lastEntry = entry;
   const std::string* clip = clipOf(entry);
@@ -383,5 +378,13 @@ void RegisterPropTypes() {
   ComponentRegistry::Register<MatchSkinData<MatchPropLife3SkinType>>("MatchPropLife3SkinData");
   ComponentRegistry::Register<MatchSkinData<MatchPropLife5SkinType>>("MatchPropLife5SkinData");
   ComponentRegistry::Register<MatchSkinData<MatchPropLife8SkinType>>("MatchPropLife8SkinData");
-  ComponentRegistry::Register<CPomeloPropFXRes>("MatchPropFXRes");
+  ComponentRegistry::Register<MatchPropStoneFXRes>("MatchPropStoneFXRes");
+  ComponentRegistry::Register<MatchPropDeliveryBoxFXRes>("MatchPropDeliveryBoxFXRes");
+  ComponentRegistry::Register<MatchPropGiftBoxFXRes>("MatchPropGiftBoxFXRes");
+  ComponentRegistry::Register<MatchPropBigThreadFXRes>("MatchPropBigThreadFXRes");
+  ComponentRegistry::Register<MatchPropBigThreadBasketFXRes>("MatchPropBigThreadBasketFXRes");
+  ComponentRegistry::Register<MatchPropGlassBoxFXRes>("MatchPropGlassBoxFXRes");
+  ComponentRegistry::Register<MatchPropMiddleStoneFXRes>("MatchPropMiddleStoneFXRes");
+  ComponentRegistry::Register<MatchPropBigStoneFXRes>("MatchPropBigStoneFXRes");
+  ComponentRegistry::Register<MatchPropSteakFXRes>("MatchPropSteakFXRes");
 }

@@ -15,6 +15,7 @@
 #include "match/logic/pomelo_db.h"
 #include "match/logic/prop_box_reward.h"
 #include "match/units/pomelo_anim_player.h"
+#include "match/units/pomelo_fx_res.h"
 #include "match_engine/flow/block/match_skill.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/match_prop.h"
@@ -50,16 +51,28 @@ class CPomeloPropAnimController : public MatchPropAnimController<TANIM, TSKIN> {
   int _DAMAGE_END() const override { return 3 + MatchSkinData<TSKIN>::_COUNT(); }
 };
 
-// The effect resource of a family: one particle and one sound slot per id.
-class CPomeloPropFXRes : public MatchUnitFXResBase {
- public:
-  std::vector<platform::Ref<MatchFXControlBase>> m_particles;
-  std::vector<platform::Ref<platform::AudioClip>> m_audioClips;
-  FIELDS(m_particles, m_audioClips)
+// ---- effect resources: one class per family, each with its own particle
+// pools (the gold note has none of its own) ----------------------------------------------
 
- protected:
-  const std::vector<platform::Ref<platform::AudioClip>>& audioClips() const override { return m_audioClips; }
-  MatchFXControlBase* assignParticle(int index) override;
+template <class TSelf>
+class MatchPropDamageBreakFXRes : public CPomeloFXResT<TSelf, 2> {
+ public:
+  enum ID : int { DAMAGE = 0, BREAK = 1 };
+  enum IDLayout : int { LAST = BREAK, COUNT = 2 };
+};
+class MatchPropStoneFXRes final : public MatchPropDamageBreakFXRes<MatchPropStoneFXRes> {};
+class MatchPropDeliveryBoxFXRes final : public MatchPropDamageBreakFXRes<MatchPropDeliveryBoxFXRes> {};
+class MatchPropGiftBoxFXRes final : public MatchPropDamageBreakFXRes<MatchPropGiftBoxFXRes> {};
+class MatchPropBigThreadFXRes final : public MatchPropDamageBreakFXRes<MatchPropBigThreadFXRes> {};
+class MatchPropBigThreadBasketFXRes final : public MatchPropDamageBreakFXRes<MatchPropBigThreadBasketFXRes> {};
+class MatchPropMiddleStoneFXRes final : public MatchPropDamageBreakFXRes<MatchPropMiddleStoneFXRes> {};
+class MatchPropBigStoneFXRes final : public MatchPropDamageBreakFXRes<MatchPropBigStoneFXRes> {};
+class MatchPropSteakFXRes final : public MatchPropDamageBreakFXRes<MatchPropSteakFXRes> {};
+// Both glass boxes; their second damage has an effect of its own.
+class MatchPropGlassBoxFXRes final : public CPomeloFXResT<MatchPropGlassBoxFXRes, 3> {
+ public:
+  enum ID : int { DAMAGE = 0, BREAK = 1, DAMGE_02 = 2 };
+  enum IDLayout : int { LAST = DAMGE_02, COUNT = 3 };
 };
 
 enum class MatchPropLife3AnimType : int {

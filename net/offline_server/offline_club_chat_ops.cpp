@@ -32,6 +32,7 @@ CClubChatInfo CPomeloProtocolWithDummy::myChat(int id, int wireType, std::string
   CClubChatInfo chat;
   chat.ID = id;
   chat.m_nickName = user.Nickname;
+  chat.m_authID = user.AuthID.value_or(std::string());
   chat.MsgType = OwnKind(wireType);
   chat.Icon = kChatIcon;
   chat.Stamp = ToUtcStamp(now());

@@ -65,12 +65,13 @@ std::vector<CClubChatInfo> CPomeloProtocolWithServer::__ParseClubChat(const std:
       row.m_badge = e.badge;
       row.m_nameEffect = e.nameEffect;
       row.Msg = e.body;
+      row.m_authID = e.authId;
     } else if (const char* key = NoticeKey(e.type)) {
       row.Msg = NoticeText(key, e.body);
     } else {
       row.Msg = e.body;
     }
-    row.MsgType = CTownClubChatHelper::ToClubChat(e.type, row.m_nickName);
+    row.MsgType = CTownClubChatHelper::ToClubChat(e.type, row.m_authID);
     rows.push_back(std::move(row));
   }
   return rows;

@@ -75,7 +75,7 @@ std::vector<ClubHeartEntry> DecodeClubHearts(std::string_view text) {
 }
 
 std::vector<ChatEntry> DecodeChat(std::string_view text) {
-  return Entries<ChatEntry>("DecodeChat", text, {4, 9}, [](const auto& f) -> std::optional<ChatEntry> {
+  return Entries<ChatEntry>("DecodeChat", text, {4, 9, 10}, [](const auto& f) -> std::optional<ChatEntry> {
     const auto id = ParseI32(f[0]);
     const auto type = ParseI32(f[1]);
     const auto stamp = ParseDate(f[3]);
@@ -83,7 +83,7 @@ std::vector<ChatEntry> DecodeChat(std::string_view text) {
     ChatEntry e{*id, *type, std::string(f[2]), *stamp};
     // Messages (and types 0 and below) carry the sender; notices do not.
     const bool message = *type < 3;
-    if (message != (f.size() == 9)) return std::nullopt;
+    if (message != (f.size() >= 9)) return std::nullopt;
     if (!message) return e;
     const auto icon = ParseI32(f[5]);
     const auto frame = ParseU32(f[6]);
@@ -95,6 +95,7 @@ std::vector<ChatEntry> DecodeChat(std::string_view text) {
     e.frame = *frame;
     e.badge = *badge;
     e.nameEffect = *effect;
+    if (f.size() == 10) e.authId = std::string(f[9]);
     return e;
   });
 }

@@ -43,7 +43,9 @@ struct ClubHeartEntry {
 std::vector<ClubHeartEntry> DecodeClubHearts(std::string_view text);
 
 // "id_type_body_stamp", and for a type below 3 also
-// "_nickname_icon_frame_badge_effect".
+// "_nickname_icon_frame_badge_effect", optionally followed by "_account":
+// the sender's account id (a nickname names no one for sure: players rename,
+// and two may share one).
 struct ChatEntry {
   std::int32_t id = 0;
   std::int32_t type = 0;
@@ -54,6 +56,7 @@ struct ChatEntry {
   std::uint32_t frame = 0;
   std::uint32_t badge = 0;
   std::uint32_t nameEffect = 0;
+  std::string authId;  // empty when the entry carries none
 };
 std::vector<ChatEntry> DecodeChat(std::string_view text);
 

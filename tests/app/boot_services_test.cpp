@@ -199,13 +199,13 @@ TEST_F(BootServices, TheGameServiceSpeaksTheGamesLanguageAndItsEventsAreAnswered
 TEST_F(BootServices, TheGameServiceIsConfiguredFromTheBootSceneWithItsDebugModeOff) {
   // Whatever mode the SDK was left in, the game switches its debug mode off.
   platform::GameServiceManager::SetDebugMode(true);
-  platform::AppInfo::SetVersion("3.1.4");
   Start();
   ASSERT_TRUE(StepUntil([&] { return Loaded("Title"); }));
   const platform::GameServiceSettings& settings = platform::GameServiceManager::Settings();
-  platform::AppInfo::SetVersion("");
   EXPECT_EQ(settings.appId, "pomelo-local");
-  EXPECT_EQ(settings.appVersion, "3.1.4");
+  // The build's own version, which the options screen shows too.
+  EXPECT_EQ(platform::AppInfo::Version(), POMELO_PROJECT_VERSION);
+  EXPECT_EQ(settings.appVersion, POMELO_PROJECT_VERSION);
   EXPECT_FALSE(settings.enablePopup);
   EXPECT_TRUE(settings.enableLaunchingStatusPopup) << "the patch flow relies on the launching-status popups";
   EXPECT_TRUE(settings.enableBanPopup);

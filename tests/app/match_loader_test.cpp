@@ -72,7 +72,8 @@ class MatchLoader : public ::testing::Test {
             configAtEmpty = MatchGame::CFG() != nullptr;
           } else if (configAtStage < 0 && scene.address.find("/Scenes/Stage_") != std::string::npos) {
             configAtStage = MatchGame::CFG() != nullptr ? 1 : 0;
-            backgroundAtStage = MatchGame::LeftBGImg + "|" + MatchGame::RightBGImg;
+            const auto name = [](const platform::Ref<platform::Sprite>& s) { return s.IsNull() ? std::string() : s->Name(); };
+            backgroundAtStage = name(MatchGame::LeftBGImg) + "|" + name(MatchGame::RightBGImg);
           }
         });
   }

@@ -17,6 +17,7 @@ import skill_content  # noqa: E402
 import unit_skeletons  # noqa: E402
 import unit_sounds  # noqa: E402
 import ship_content  # noqa: E402
+import side_backgrounds  # noqa: E402
 import ladder  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -91,6 +92,49 @@ def camera(rows, cols, first_col=0, last_col=None):
                 "m_backgroundColor": [0.36, 0.55, 0.42, 1]}}]}
 
 
+# The stage intro: the camera starts wider and lower and settles on the
+# board's framing as the start view ends.
+CAMERA_INTRO_SECONDS = 0.5
+CAMERA_INTRO_FROM_SIZE = 1.5
+CAMERA_INTRO_FROM_OFFSET = [0.0, 0.0, -4.0]
+
+
+def camera_intro():
+    """The camera timeline the stage controller plays before play starts."""
+    return {"name": "CameraIntro", "components": [
+        {"type": "PlayableDirector", "fields": {"m_duration": CAMERA_INTRO_SECONDS, "m_playOnAwake": False}}],
+        "children": [{"name": "Camera Track", "components": [{"type": "MatchCameraTrack", "fields": {
+            "m_trackName": "Camera Track",
+            "m_clips": [{"start": 0.0, "duration": CAMERA_INTRO_SECONDS, "m_fromSize": CAMERA_INTRO_FROM_SIZE,
+                         "m_fromOffset": CAMERA_INTRO_FROM_OFFSET}],
+            "m_binding": {"ref": "Main Camera", "component": "Camera"}}}]}]}
+
+
+def side_objects(rows, cols):
+    """The theme's left and right pictures, as strips along the board's sides
+    under everything on it; the stage controller gives them the theme's
+    sprites ("BG_L", "BG_R")."""
+    height = (cols + 1) * 32.0 / 18.0  # the view's height, as `camera` frames it
+    strip_w, strip_h = (n / SPRITE_PIXELS_PER_UNIT for n in side_backgrounds.STRIP)
+    sides = []
+    for tag, x in (("BG_L", -1.0), ("BG_R", float(cols))):
+        sides.append({"name": tag, "tag": tag,
+                      "transform": {"position": [x, 1.0, (rows - 1) / 2.0], "rotation": TO_BOARD_PLANE,
+                                    "scale": [1.0 / strip_w, height / strip_h, 1.0]},
+                      "components": [{"type": "SpriteRenderer", "fields": {
+                          "m_pixelsPerUnit": SPRITE_PIXELS_PER_UNIT, "m_sortingOrder": BOARD_ORDER - 1}}]})
+    return sides
+
+
+DUMMY_BLOCK_ADDRESS = "Assets/Contents/Remote/Puzzle/Match/Prefabs/DummyBlock"
+
+
+def dummy_block_template():
+    """What a swipe into an empty cell swaps with: no picture, it only moves."""
+    return {"objects": [{"name": "DummyBlock", "active": False, "components": [
+        {"type": "MatchDummyBlock"}, {"type": "MatchBlockMovement"}]}]}
+
+
 def board_background():
     # Its cells are made from the board on the first frame.
     return {"name": "BoardBackground", "components": [
@@ -106,6 +150,12 @@ PROPS = [("Steak", "MatchPropSteak", "Steak", 5), ("DeliveryBox", "MatchPropDeli
          ("BigThread", "MatchPropBigThread", "Life8", 8), ("BigThreadBasket", "MatchPropBigThreadBasket", "Life3", 3),
          ("BrickGlassBox", "MatchPropBrickGlassBox", "Life5", 5), ("GoldNote", "MatchPropGoldNote", "Life5", 5),
          ("SkillGlassBox", "MatchPropSkillGlassBox", "Life5", 5), ("BigStone", "MatchPropBigStone", "Life3", 3)]
+# Each family's effect resource (the gold note has none of its own).
+PROP_FX = {"Steak": "MatchPropSteakFXRes", "DeliveryBox": "MatchPropDeliveryBoxFXRes", "Stone": "MatchPropStoneFXRes",
+           "GiftBox": "MatchPropGiftBoxFXRes", "MiddleStoneV": "MatchPropMiddleStoneFXRes",
+           "MiddleStoneH": "MatchPropMiddleStoneFXRes", "BigThread": "MatchPropBigThreadFXRes",
+           "BigThreadBasket": "MatchPropBigThreadBasketFXRes", "BrickGlassBox": "MatchPropGlassBoxFXRes",
+           "SkillGlassBox": "MatchPropGlassBoxFXRes", "BigStone": "MatchPropBigStoneFXRes"}
 TOWERS = [("TowerExtension", "MatchTowerExtension", "MatchTowerAnimController"),
           ("TowerGrill", "MatchTowerGrill", "MatchTowerGrillAnimController")]
 
@@ -149,8 +199,7 @@ def prop_template(n):
             {"type": table, "fields": {"m_assets": clip_names(family, lives)}},
             {"type": skins, "fields": {"m_skinNames": ["life_{}".format(i + 1) for i in range(lives)]}},
             {"type": controller},
-            {"type": "MatchPropFXRes"},
-        ],
+        ] + ([{"type": PROP_FX[name]}] if name in PROP_FX else []),
         "children": [sprite_child("Prop_{}/Sprite".format(name), "match/prop_{}".format(n + 1), UNIT_ORDER,
                                   offset=footprint_centre(n))]}]}
 
@@ -709,6 +758,7 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
     tile_map = [{"type": "PomeloTileManager"}] if tiles else []
     objects = [{"name": "Logic", "components": tile_map + [
         {"type": "PomeloLogic", "fields": {"m_stageBoard": "Assets/Contents/Local/Boards/" + board,
+                                           "m_cameraPD": {"ref": "CameraIntro", "component": "PlayableDirector"},
                                            "m_tryStageCount": 5,
                                            "m_brickMainTypeProbabilities": odds or [0, 0, 0, 0, 0, 0, 0]}},
         {"type": "PomeloDB"},
@@ -720,7 +770,10 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
                                                      "m_goals": [{"m_kind": 1, "m_type": 3, "m_count": 10}]}},
         {"type": "MatchInput", "fields": {"m_EnablePendingSwap": False}},
     ]}, camera(rows, cols, min([0] + [pc for _, _, pc in spawners or []]),
-               max([cols - 1] + [pc for _, _, pc in spawners or []])), board_background()]
+               max([cols - 1] + [pc for _, _, pc in spawners or []])), camera_intro(), board_background()]
+    # The stage controller gives the side objects their pictures as it
+    # wakes, so they come before it.
+    objects[0:0] = side_objects(rows, cols)
     if tiles:
         # The tile map's layers stand under the grid, at the world's origin;
         # the tile map looks for it as it wakes, so it comes first.
@@ -1155,6 +1208,10 @@ def main():
     for rel, doc, entry in ship_content.files():
         write(rel, doc)
         entries.append(entry)
+    entries.extend(side_backgrounds.files(CONTENT))
+    write("match/prefabs/dummy_block.json", dummy_block_template())
+    entries.append({"address": DUMMY_BLOCK_ADDRESS, "type": "Prefab", "file": "match/prefabs/dummy_block.json",
+                    "labels": ["match"]})
     write("match/prefabs/prop_box_reward_cfg.json", reward_tables())
     entries.append({"address": "Assets/Contents/Remote/ScriptDatas/MatchPropBoxRewardCfg", "type": "Prefab",
                     "file": "match/prefabs/prop_box_reward_cfg.json", "labels": ["match"]})

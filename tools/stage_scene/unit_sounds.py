@@ -59,6 +59,10 @@ SOUNDS.update({cls: _clips("sfx_obstacle_hit", "sfx_obstacle_break")
 SOUNDS["MatchTowerGrillFXRes"] = _clips("sfx_obstacle_hit", None)
 SOUNDS.update({cls: _clips("sfx_obstacle_break") for cls in ("MatchSingleAshFXRes", "MatchSingleNoteFXRes",
                                                             "MatchSingleBatFXRes", "MatchTowerExtensionFXRes")})
+# Props: DAMAGE, BREAK (the glass boxes also DAMGE_02).
+SOUNDS.update({"MatchProp{}FXRes".format(k): _clips("sfx_obstacle_hit", "sfx_obstacle_break") for k in (
+    "Stone", "DeliveryBox", "GiftBox", "BigThread", "BigThreadBasket", "MiddleStone", "BigStone", "Steak")})
+SOUNDS["MatchPropGlassBoxFXRes"] = _clips("sfx_obstacle_hit", "sfx_obstacle_break", "sfx_obstacle_hit")
 SOUNDS["MatchTileGrassFXRes"] = _clips(None)
 SOUNDS.update({"MatchTile{}FXRes".format(k): _clips(None, "sfx_obstacle_break")
                for k in ("Honey", "Bubble", "BubbleTwo", "Cover")})

@@ -199,8 +199,8 @@ void CMatchSceneLoader::CLoaderBase::setupAssistantConfig() {
 void CMatchSceneLoader::CLoaderBase::setupBG(const char* atlasAddress) {
   OpalRes::GMgr().SingleAssetAsyncT<platform::SpriteAtlas>(atlasAddress, [](platform::SpriteAtlas* atlas) {
     if (atlas == nullptr) return;
-    if (atlas->GetSprite("T_BG_L") != nullptr) MatchGame::LeftBGImg = "T_BG_L";
-    if (atlas->GetSprite("T_BG_R") != nullptr) MatchGame::RightBGImg = "T_BG_R";
+    if (platform::Sprite* left = atlas->GetSprite("T_BG_L")) MatchGame::LeftBGImg = left;
+    if (platform::Sprite* right = atlas->GetSprite("T_BG_R")) MatchGame::RightBGImg = right;
   });
 }
 

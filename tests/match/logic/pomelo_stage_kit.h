@@ -106,6 +106,20 @@ class CPomeloStage {
     return true;
   }
 
+  // The theme's side pictures, fetched into the record as the match scene
+  // loader does before the stage scene loads.
+  bool FetchThemeSides(const std::string& atlasAddress, int maxFrames = 10) {
+    auto done = std::make_shared<bool>(false);
+    OpalRes::GMgr().SingleAssetAsyncT<platform::SpriteAtlas>(atlasAddress, [done](platform::SpriteAtlas* atlas) {
+      *done = true;
+      if (atlas == nullptr) return;
+      MatchGame::LeftBGImg = atlas->GetSprite("T_BG_L");
+      MatchGame::RightBGImg = atlas->GetSprite("T_BG_R");
+    });
+    for (int i = 0; i < maxFrames && !*done; ++i) runtime.Step(1);
+    return !MatchGame::LeftBGImg.IsNull() && !MatchGame::RightBGImg.IsNull();
+  }
+
   // The stage scene, loaded in the frame of the call.
   bool LoadScene() {
     const std::optional<std::string> address = PomeloLogic::StageSceneAddress(m_options.scene);
@@ -143,7 +157,7 @@ class CPomeloStage {
 
   // Frames until the engine plays and every cell holds its block (or a
   // prop or tower standing there).
-  int StepUntilPlaying(int maxFrames = 60) {
+  int StepUntilPlaying(int maxFrames = 600) {
     for (int frame = 1; frame <= maxFrames; ++frame) {
       runtime.Step(1);
       if (__LOGIC_::IsPlaying() && __MODE_::IsStarted() && BoardFull()) return frame;

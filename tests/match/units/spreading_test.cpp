@@ -5,6 +5,7 @@
 // instead, half of the time.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,33 +153,59 @@ TEST_F(SpreadingTest, ASpreadingCopyCarriesItsParentsLives) {
   EXPECT_EQ(stage->Drawn(CPoint(1, 2), L::SKY), "tile_5_" + std::to_string(copy->Life()));
 }
 
-TEST_F(SpreadingTest, ADamagedSuperBubbleKindGainsALifeOrSpreadsHalfOfTheTime) {
-  auto* damaged = stage->Tile<MatchTileSuperBubble>(CPoint(0, 0), T::SUPER_BUBBLE, 3);
-  stage->Tile(CPoint(4, 4), T::SUPER_BUBBLE, 3);
-  stage->Hit(CPoint(0, 0));
-  ASSERT_EQ(damaged->Life(), 2);
-  ASSERT_TRUE(damaged->InHPContainer());
-  stage->runtime.Step(2);
-
-  int gains = 0;
-  int spreads = 0;
-  for (int turn = 0; turn < 6; ++turn) {
-    const int lives = damaged->Life();
-    const int count = stage->LiveTiles(T::SUPER_BUBBLE);
-    Turn();
-    const bool gained = damaged->Life() == lives + 1;
-    const bool spread = stage->LiveTiles(T::SUPER_BUBBLE) == count + 1;
-    EXPECT_NE(gained, spread) << "turn " << turn << ": exactly one of a life back or a new tile";
-    gains += gained ? 1 : 0;
-    spreads += spread ? 1 : 0;
-    if (damaged->Life() == 3) {
-      EXPECT_FALSE(damaged->InHPContainer()) << "full again: out of the HP container";
-      stage->Hit(CPoint(0, 0));
-      stage->runtime.Step(2);
+// The super bubbles' lives, over the whole board: a life back may go to
+// any damaged tile of the kind, a spread copy too.
+int SuperBubbleLives(const CUnitsStage& stage) {
+  int lives = 0;
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      const auto* tile = stage.TileAt<MatchTileSuperBubble>(CPoint(row, col), CTileHelper::ToLayer(T::SUPER_BUBBLE));
+      if (tile != nullptr) lives += tile->Life();
     }
   }
-  EXPECT_GT(gains, 0);
-  EXPECT_GT(spreads, 0);
+  return lives;
+}
+
+TEST_F(SpreadingTest, ADamagedSuperBubbleKindGainsALifeOrSpreadsHalfOfTheTime) {
+  // Ten seeded stages of eight turns: 80 draws, 40 of each expected with a
+  // spread of about 4.5; a fair draw stays within 18 of that.
+  constexpr int kSeeds = 10;
+  constexpr int kTurns = 8;
+  int gains = 0;
+  int spreads = 0;
+  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    units_kit::Options options;
+    options.seed = seed;
+    stage.reset();  // one stage at a time: a stage owns the process-wide board state
+    stage = std::make_unique<CUnitsStage>(options);
+    ASSERT_TRUE(stage->Play());
+    stage->Fill(kBoard);
+    ASSERT_GT(stage->StepUntilSettled(), 0);
+    auto* damaged = stage->Tile<MatchTileSuperBubble>(CPoint(0, 0), T::SUPER_BUBBLE, 3);
+    stage->Tile(CPoint(4, 4), T::SUPER_BUBBLE, 3);
+    stage->Hit(CPoint(0, 0));
+    ASSERT_EQ(damaged->Life(), 2);
+    ASSERT_TRUE(damaged->InHPContainer());
+    stage->runtime.Step(2);
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const int count = stage->LiveTiles(T::SUPER_BUBBLE);
+      const int lives = SuperBubbleLives(*stage);
+      Turn();
+      const bool spread = stage->LiveTiles(T::SUPER_BUBBLE) == count + 1;
+      const bool gained = !spread && SuperBubbleLives(*stage) == lives + 1;
+      EXPECT_TRUE(gained || spread) << "seed " << seed << ", turn " << turn << ": a life back or a new tile";
+      gains += gained ? 1 : 0;
+      spreads += spread ? 1 : 0;
+      if (damaged->Life() == 3) {
+        EXPECT_FALSE(damaged->InHPContainer()) << "full again: out of the HP container";
+        stage->Hit(CPoint(0, 0));
+        stage->runtime.Step(2);
+      }
+    }
+  }
+  EXPECT_EQ(gains + spreads, kSeeds * kTurns);
+  EXPECT_NEAR(gains, kSeeds * kTurns / 2, 18);
+  EXPECT_NEAR(spreads, kSeeds * kTurns / 2, 18);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "match/units/pomelo_brick.h"
 #include "match/units/pomelo_fx_res.h"
 #include "match/units/pomelo_fusion.h"
+#include "match/units/pomelo_props.h"
 #include "platform/anim/particle_system.h"
 #include "platform/audio/audio.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -176,4 +177,60 @@ TEST_F(UnitEffects, TheSharedEffectsComeFromPoolsAndABlocksResourceIsItsTemplate
   } catch (const OpalInvalidOperationError& e) {
     EXPECT_STREQ(e.what(), "not implement.");
   }
+}
+
+template <class T>
+bool IsA(const MatchUnitFXResBase* res) {
+  return dynamic_cast<const T*>(res) != nullptr;
+}
+
+// Each prop family hears and shows its hits through its own resource class,
+// so its particles pool apart from the other families'; the gold note has
+// none. The shipped templates carry them.
+TEST_F(UnitEffects, EachPropFamilyHasItsOwnEffectResourceOnItsTemplate) {
+  using P = MatchPropType;
+  struct Case {
+    P type;
+    bool (*isFamily)(const MatchUnitFXResBase*);
+    int ids;
+  };
+  const Case cases[] = {
+      {P::STEAK, &IsA<MatchPropSteakFXRes>, 2},
+      {P::DELIVERY_BOX, &IsA<MatchPropDeliveryBoxFXRes>, 2},
+      {P::STONE, &IsA<MatchPropStoneFXRes>, 2},
+      {P::GIFT_BOX, &IsA<MatchPropGiftBoxFXRes>, 2},
+      {P::MIDDLE_STONE_V, &IsA<MatchPropMiddleStoneFXRes>, 2},
+      {P::MIDDLE_STONE_H, &IsA<MatchPropMiddleStoneFXRes>, 2},
+      {P::BIG_THREAD, &IsA<MatchPropBigThreadFXRes>, 2},
+      {P::BIG_THREAD_BASKET, &IsA<MatchPropBigThreadBasketFXRes>, 2},
+      {P::BRICK_GLASS_BOX, &IsA<MatchPropGlassBoxFXRes>, 3},
+      {P::SKILL_GLASS_BOX, &IsA<MatchPropGlassBoxFXRes>, 3},
+      {P::BIG_STONE, &IsA<MatchPropBigStoneFXRes>, 2},
+  };
+  for (const Case& c : cases) PomeloUnitRes::Prop().Register(static_cast<int>(c.type), false);
+  PomeloUnitRes::Prop().Register(static_cast<int>(P::GOLD_NOTE), false);
+  for (int i = 0; i < 30 && !PomeloUnitRes::IsReady(); ++i) stage.runtime.Step(1);
+  ASSERT_TRUE(PomeloUnitRes::IsReady());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    MatchPropBase* prop = PomeloUnitRes::Prop().Template(static_cast<int>(c.type));
+    ASSERT_NE(prop, nullptr);
+    const auto* res = prop->GetGameObject().GetComponent<MatchUnitFXResBase>();
+    ASSERT_NE(res, nullptr);
+    EXPECT_TRUE(c.isFamily(res));
+    for (int id = 0; id < c.ids; ++id) EXPECT_NE(res->GetAudioClip(id), nullptr) << "id " << id;
+    EXPECT_EQ(res->GetAudioClip(c.ids), nullptr) << "no id past the family's";
+  }
+  MatchPropBase* note = PomeloUnitRes::Prop().Template(static_cast<int>(P::GOLD_NOTE));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->GetGameObject().GetComponent<MatchUnitFXResBase>(), nullptr);
+
+  // A stone set up in play builds its class's pools under its own agent.
+  MatchPropBase* stone = PomeloUnitRes::Prop().Assign(static_cast<int>(P::STONE));
+  ASSERT_NE(stone, nullptr);
+  stage.world.SetActive(stone->GetGameObject(), true);
+  stage.runtime.Step(1);
+  EXPECT_TRUE(MatchPropStoneFXRes::Pools().IsBuilt());
+  EXPECT_FALSE(MatchPropBigStoneFXRes::Pools().IsBuilt()) << "another family's pools are its own";
+  EXPECT_NE(stage.world.FindRootObject(stage.world.ActiveScene(), "_PoolPropStoneFXResAgent"), nullptr);
 }

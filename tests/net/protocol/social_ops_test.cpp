@@ -224,7 +224,7 @@ TEST_F(SocialOps, LeavingAClubEmptiesItsStateAndStampsTheLeave) {
 
 TEST_F(SocialOps, ChatRowsTellOwnMessagesNoticesAndOddTypesApart) {
   Answer("CLUB/C_GetChatMsg.php", R"({"err_code":0,"arr_chat_data_s":")"
-                                  R"(41_1_hello_2024-05-01 09:00:00_Mina_7_21_31_41@)"
+                                  R"(41_1_hello_2024-05-01 09:00:00_Mina_7_21_31_41_12@)"
                                   R"(42_2_5_2024-05-01 09:01:00_Oren_8_0_0_0@)"
                                   R"(43_3_Pia_2024-05-01 09:02:00@)"
                                   R"(44_0_old news_2024-05-01 09:03:00_Sys_0_1_2_3@)"
@@ -256,6 +256,29 @@ TEST_F(SocialOps, ChatRowsTellOwnMessagesNoticesAndOddTypesApart) {
   EXPECT_EQ(rows[3].m_nameEffect, 3u);
   EXPECT_EQ(rows[4].Msg, "plain text");
   EXPECT_TRUE(log.Contains("DecodeChat(): Skip entry '46_1_a_b_2024-05-01 09:05:00_Oren_8_0_0_0'"));
+}
+
+// The signed-in user is account "12", named "Mina".
+TEST_F(SocialOps, OwnChatMessagesAreToldByAccountIdNotByNickname) {
+  struct Case {
+    const char* entry;
+    ClubChatMsgType kind;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"51_1_hi_2024-05-01 09:00:00_Mina_7_0_0_0_12", ClubChatMsgType::SelfMsg, "own id and name"},
+      {"52_1_hi_2024-05-01 09:00:00_MinaRenamed_7_0_0_0_12", ClubChatMsgType::SelfMsg, "own id after a rename"},
+      {"53_2_4_2024-05-01 09:00:00_Mina_7_0_0_0_15", ClubChatMsgType::OtherEmoji, "another player named Mina"},
+      {"54_1_hi_2024-05-01 09:00:00_Mina_7_0_0_0_120", ClubChatMsgType::OtherMsg, "an id that only starts alike"},
+      {"55_1_hi_2024-05-01 09:00:00_Mina_7_0_0_0", ClubChatMsgType::OtherMsg, "no sender id at all"},
+  };
+  std::string list;
+  for (const Case& c : cases) list += (list.empty() ? "" : "@") + std::string(c.entry);
+  const std::vector<CClubChatInfo> rows = CPomeloProtocolWithServer::__ParseClubChat(list);
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].MsgType, cases[i].kind) << cases[i].why;
+  EXPECT_EQ(rows[1].m_nickName, "MinaRenamed");
+  EXPECT_EQ(rows[2].m_authID, "15");
 }
 
 TEST_F(SocialOps, ALostClubDuringChatEmptiesTheClubAndAnswersAnEmptyPage) {

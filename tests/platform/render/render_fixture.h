@@ -28,6 +28,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "tests/support/reference_picture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "tests/support/log_recorder.h"
@@ -143,37 +144,17 @@ class RenderTest : public ::testing::Test {
     const std::filesystem::path reference =
         std::filesystem::path(POMELO_SOURCE_DIR) / "tests/platform/render/reference" / (name + ".png");
     std::string error;
-    if (const char* update = std::getenv("POMELO_UPDATE_REFERENCES"); update != nullptr && *update == '1') {
+    if (reference_picture::UpdateRequested()) {
       ASSERT_TRUE(backend->SavePng(reference.string(), &error)) << error;
       return;
     }
-    SDL_Surface* loaded = IMG_Load(reference.c_str());
-    ASSERT_NE(loaded, nullptr) << reference << ": " << IMG_GetError();
-    SDL_Surface* ref = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(ref, nullptr);
-    int off = 0;
-    int worst = 0;
-    if (ref->w != width || ref->h != height) {
-      off = -1;
-    } else {
-      for (int y = 0; y < height; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(ref->pixels) + static_cast<std::size_t>(y) * ref->pitch;
-        for (int x = 0; x < width * 4; ++x) {
-          const int d = std::abs(row[x] - pixels[static_cast<std::size_t>(y) * width * 4 + x]);
-          worst = std::max(worst, d);
-          if (d > tolerance) ++off;
-        }
-      }
-    }
-    SDL_FreeSurface(ref);
-    if (off != 0) {
+    const reference_picture::Diff diff = reference_picture::Compare(reference, pixels.data(), width, height, tolerance);
+    ASSERT_TRUE(diff.loaded) << reference << ": " << diff.error;
+    if (!diff.Same()) {
       std::filesystem::create_directories(ActualDir());
       const std::filesystem::path actual = ActualDir() / (name + ".png");
       backend->SavePng(actual.string(), &error);
-      ADD_FAILURE() << name << ": the frame differs from " << reference << " ("
-                    << (off < 0 ? std::string("another size") : std::to_string(off) + " channels off, worst by " +
-                                                                     std::to_string(worst))
+      ADD_FAILURE() << name << ": the frame differs from " << reference << " (" << reference_picture::Describe(diff)
                     << "); the frame drawn is " << actual;
     }
   }

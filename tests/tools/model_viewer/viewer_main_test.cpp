@@ -1,9 +1,11 @@
 // The viewer's binary as a run: a screenshot of the opening view over the
-// shipped content, and the command lines it refuses.
+// shipped content, compared with its reference picture (written instead
+// with POMELO_UPDATE_REFERENCES=1), and the command lines it refuses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "tests/support/reference_picture.h"
 #include "tools/model_viewer/viewer_main.h"
 
 namespace {
@@ -14,9 +16,16 @@ TEST(ViewerMain, AScreenshotRunWritesThePictureAndEndsWell) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "pomelo_viewer_main_test.png";
   std::filesystem::remove(file);
   EXPECT_EQ(RunModelViewer({"--screenshot", file.string(), "--frames", "3", "--content", kContent}), 0);
-  EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_GT(std::filesystem::file_size(file), 1000u);
-  std::filesystem::remove(file);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::filesystem::path reference =
+      std::filesystem::path(POMELO_SOURCE_DIR) / "tests/tools/model_viewer/reference/viewer_main_opening.png";
+  if (reference_picture::UpdateRequested()) {
+    std::filesystem::create_directories(reference.parent_path());
+    std::filesystem::copy_file(file, reference, std::filesystem::copy_options::overwrite_existing);
+  }
+  const reference_picture::Diff diff = reference_picture::ComparePng(file, reference);
+  EXPECT_TRUE(diff.Same()) << file << " against " << reference << ": " << reference_picture::Describe(diff);
+  if (diff.Same()) std::filesystem::remove(file);
 }
 
 TEST(ViewerMain, BadCommandLinesAndMissingContentAreRefused) {

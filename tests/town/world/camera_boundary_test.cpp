@@ -2,10 +2,15 @@
 // height band, then clamps it to the rectangle of its height.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/input/screen.h"
 #include "platform/runtime/runtime.h"
 #include "town/world/camera_boundary.h"
+#include "town/world/town_camera.h"
 
 namespace {
 
@@ -82,10 +87,56 @@ TEST_F(BoundaryFixture, TheRectangleIsRecomputedOnlyAtANewHeight) {
   EXPECT_EQ(boundary->XZBoundary().CachedHeight(), 25.0f);
 }
 
-TEST(CameraBoundaryDefaultsTest, ZoomDistancesAndSeaLevel) {
-  platform::Runtime runtime;
-  auto& b = runtime.GetWorld().AddComponent<TownCameraBoundary>(runtime.GetWorld().CreateObject("Camera"));
-  EXPECT_EQ(b.ZoomDistance(), 42.0f);
-  EXPECT_EQ(b.MinZoomDistance(), 15.0f);
-  EXPECT_EQ(b.MSL(), 1.0f);
+// The boundary's zoom distances and sea level are what the town camera
+// frames by: a district from the zoom distance, measured to the sea-level
+// plane where no floor lies under it, and a pinch held at the minimum
+// distance. The defaults first, then a boundary authored otherwise.
+TEST(CameraBoundaryZoom, TheTownCameraFramesFromTheBoundarysDistancesAndSeaLevel) {
+  struct Case {
+    const char* what;
+    std::optional<float> zoom, minZoom, seaLevel;
+    float wantZoom, wantMinZoom, wantSeaLevel;
+  };
+  const Case cases[] = {
+      {"defaults", std::nullopt, std::nullopt, std::nullopt, 42.0f, 15.0f, 1.0f},
+      {"authored", 30.0f, 10.0f, 3.0f, 30.0f, 10.0f, 3.0f},
+  };
+  const glm::vec3 forward = glm::normalize(glm::vec3(0.0f, -1.0f, -1.0f));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Screen::SetSize(800, 600);
+    platform::Runtime runtime;
+    platform::World& world = runtime.GetWorld();
+    platform::GameObject& eye = world.CreateObject("TownCamera");
+    eye.GetTransform().localRotation = glm::angleAxis(glm::radians(-45.0f), glm::vec3(1, 0, 0));
+    world.AddComponent<platform::Camera>(eye).SetOrthographic(false);
+    auto& boundary = world.AddComponent<TownCameraBoundary>(eye);
+    // A band far wider and taller than any framing here: nothing is clamped.
+    CCameraBoundary band;
+    band.m_bottomBase = {-500.0f, -100.0f, -500.0f};
+    band.m_bottomSize = {1000.0f, 1000.0f};
+    band.m_topBase = {-500.0f, 200.0f, -500.0f};
+    band.m_topSize = {1000.0f, 1000.0f};
+    if (c.zoom) band.m_zoomDistance = *c.zoom;
+    if (c.minZoom) band.m_minZoomDistance = *c.minZoom;
+    if (c.seaLevel) {
+      boundary.SetBoundary(band, *c.seaLevel);
+    } else {
+      boundary.SetBoundary(band);
+    }
+    auto& camera = world.AddComponent<TownCamera>(eye);
+    runtime.Step(1);
+
+    const glm::vec3 ground{4.0f, c.wantSeaLevel, -6.0f};
+    camera.ChangeArea(ground);
+    ExpectNear(eye.WorldPosition(), ground - forward * c.wantZoom);
+    EXPECT_NEAR(camera.CurrentZoomDistance(), c.wantZoom, 1e-3f) << "to the sea-level plane";
+
+    const glm::vec2 centre{400.0f, 300.0f};
+    camera.OnBeginZoom(centre);
+    camera.OnZoom(centre, 5000.0f);
+    EXPECT_NEAR(eye.WorldPosition().y, c.wantSeaLevel + c.wantMinZoom / std::sqrt(2.0f), 1e-3f) << "held at the minimum";
+    camera.OnEndZoom();
+    platform::Screen::Reset();
+  }
 }
