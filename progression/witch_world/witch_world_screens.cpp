@@ -728,6 +728,8 @@ void TownWitchWorldShopPurchase_UICtrl::initialize() {
       if (p == nullptr || !Interactable(p->m_canvasGroup)) return;
       if (TownWItchWorldShopPiece_UICtrl* piece = Live(p->m_piece)) piece->procUnselect();
       p->CloseUI();
+      const VoidDelegate<> onClose = p->m_onClose;
+      if (onClose) onClose();
     });
 }
 
@@ -796,6 +798,11 @@ void TownWitchWorldShop_UICtrl::initialize() {
   if (TownWitchWorldShopPurchase_UICtrl* panel = m_purchaseUI.Get()) {
     panel->SetOnPurchase(VoidDelegate<TownWItchWorldShopPiece_UICtrl*>([self](TownWItchWorldShopPiece_UICtrl* piece) {
       if (TownWitchWorldShop_UICtrl* p = Live(self)) p->onPurchase(piece);
+    }));
+    // An offer given up in the panel ends the hold, so another can be
+    // chosen and a window that ended meanwhile is announced.
+    panel->SetOnClose(VoidDelegate<>([self] {
+      if (TownWitchWorldShop_UICtrl* p = Live(self)) p->pendingShutdownOFF();
     }));
   }
   m_timeListener = VoidDelegate<int, int, int>([self](int h, int m, int sec) {

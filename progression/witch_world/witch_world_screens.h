@@ -330,6 +330,8 @@ class TownWitchWorldShopPurchase_UICtrl : public OpalComponent {
   FIELDS(PurchaseBtn, CloseBtn, IconImg, ItemText, PriceText, m_openPD, m_closePD, m_canvasGroup)
 
   void SetOnPurchase(VoidDelegate<TownWItchWorldShopPiece_UICtrl*> onPurchase) { m_onPurchase = std::move(onPurchase); }
+  // Heard when the close button gives the offer up.
+  void SetOnClose(VoidDelegate<> onClose) { m_onClose = std::move(onClose); }
   void OpenUI(TownWItchWorldShopPiece_UICtrl* piece);
   void CloseUI();
   TownWItchWorldShopPiece_UICtrl* Piece() const { return m_piece.Get(); }
@@ -343,6 +345,7 @@ class TownWitchWorldShopPurchase_UICtrl : public OpalComponent {
   platform::Routine co_close();
 
   VoidDelegate<TownWItchWorldShopPiece_UICtrl*> m_onPurchase;
+  VoidDelegate<> m_onClose;
   platform::Ref<TownWItchWorldShopPiece_UICtrl> m_piece;
   std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> m_atlasAsset;
 };
