@@ -387,30 +387,41 @@ def take_witch_reward():
                                                           text("", 30, (1, 0.95, 0.6, 1))]}]}
 
 
-# The flying point icons over the HUD: a gold coin that flies to the gold
-# counter and the flash it leaves there, both templates kept hidden. The
-# HUD has no witch or quick-move counter, so those fly nowhere. The manager
-# is a behaviour singleton, so it stands on the canvas with the HUD's
-# singletons.
+# The flying point icons over the HUD, one kind per counter, each with the
+# flash it leaves there; the templates are kept hidden. Gold flies to its
+# counter, witch points to the witch world's way in (where they are
+# spent), and quick moves to the play button (a match is where they are
+# used). The manager is a behaviour singleton, so it stands on the canvas
+# with the HUD's singletons.
 PROJECTILES = "TownUICanvas/TownUIProjectiles/"
+# (field suffix, template name prefix, goal, icon colour, flash colour)
+FLIGHTS = [("Gold", "Gold", "TownUICanvas/TownMenu/Gold", (0.95, 0.78, 0.15, 1), (1, 0.95, 0.6, 0.8)),
+           ("Witch", "Witch", "TownUICanvas/TownMenu/WitchWorldBtn", (0.72, 0.35, 0.9, 1), (0.9, 0.75, 1, 0.8)),
+           ("QuickMove", "QuickMove", "TownUICanvas/TownMenu/MatchReadyBtn", (0.25, 0.8, 0.85, 1),
+            (0.7, 1, 1, 0.8))]
 
 
 def projectile_manager():
-    return {"type": "TownUIProjectileManager", "fields": {
-        "m_pfPointGold": ref(PROJECTILES + "GoldIcon", "TownUIProjectile"),
-        "m_goalPointGold": ref("TownUICanvas/TownMenu/Gold"),
-        "m_reachedPointGold": ref(PROJECTILES + "GoldReached", "ParticleSystem")}}
+    fields = {}
+    for field, name, goal, _, _ in FLIGHTS:
+        fields["m_pfPoint" + field] = ref(PROJECTILES + name + "Icon", "TownUIProjectile")
+        fields["m_goalPoint" + field] = ref(goal)
+        fields["m_reachedPoint" + field] = ref(PROJECTILES + name + "Reached", "ParticleSystem")
+    return {"type": "TownUIProjectileManager", "fields": fields}
 
 
 def projectiles():
-    coin = {"name": "GoldIcon", "active": False,
-            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (56, 56)), image((0.95, 0.78, 0.15, 1), False),
-                           {"type": "ParticleSystem", "fields": {"m_duration": 1.0, "m_loop": True}},
-                           {"type": "TownUIProjectile"}]}
-    flash = {"name": "GoldReached", "active": False,
-             "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (110, 110)), image((1, 0.95, 0.6, 0.8), False),
-                            {"type": "ParticleSystem", "fields": {"m_duration": 0.4}}]}
-    return {"name": "TownUIProjectiles", "components": [fill()], "children": [coin, flash]}
+    children = []
+    for _, name, _, icon_colour, flash_colour in FLIGHTS:
+        children.append({"name": name + "Icon", "active": False,
+                         "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (56, 56)), image(icon_colour, False),
+                                        {"type": "ParticleSystem", "fields": {"m_duration": 1.0, "m_loop": True}},
+                                        {"type": "TownUIProjectile"}]})
+        children.append({"name": name + "Reached", "active": False,
+                         "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (110, 110)),
+                                        image(flash_colour, False),
+                                        {"type": "ParticleSystem", "fields": {"m_duration": 0.4}}]})
+    return {"name": "TownUIProjectiles", "components": [fill()], "children": children}
 
 
 def popup(name, component, fields, caption, children):

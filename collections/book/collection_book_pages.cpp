@@ -12,6 +12,8 @@
 #include "platform/object/component_registry.h"
 #include "platform/object/world.h"
 #include "platform/ui/rect_transform.h"
+#include "game/shell/full_set_manager.h"
+#include "town/world/character_view_picture.h"
 #include "town/world/player_avatar.h"
 #include "town/world/town_contracts.h"
 #include "town/world/town_manager.h"
@@ -259,10 +261,127 @@ const std::map<std::uint32_t, PersistentCollectionBookFullSet>* TownCollectionCh
 
 platform::SpriteAtlas* TownCollectionChar_UICtrl::atlas() const { return TownCollectionBook_UICtrl::ItemAtlasAsset(); }
 
+void TownCollectionChar_UICtrl::initialize() {
+  TownCollectionPage_UICtrl::initialize();
+  const platform::Ref<TownCollectionChar_UICtrl> self(this);
+  if (platform::Button* b = m_abilitieBtn.Get()) b->OnClick().AddListener([self] {
+      if (TownCollectionChar_UICtrl* p = Live(self)) p->onClickedAbilitie();
+    });
+}
+
+void TownCollectionChar_UICtrl::enable() {
+  if (CharacterViewCtrl* view = Live(m_modelView)) view->Off();
+  TownCollectionPage_UICtrl::enable();
+}
+
+void TownCollectionChar_UICtrl::disable() {
+  if (m_changeAvatarCO) {
+    platform::StopRoutine(*m_changeAvatarCO);
+    m_changeAvatarCO.reset();
+    UnlockInput();
+  }
+  if (PlayerAvatar* avatar = Live(m_avatar)) platform::World::Current()->Destroy(avatar->GetGameObject());
+  m_avatar = {};
+  if (m_avatarPrefab) m_avatarPrefab->Dispose();
+  m_avatarPrefab.reset();
+  if (CharacterViewCtrl* view = Live(m_modelView)) {
+    view->Off();
+    view->UpdateRender();
+  }
+  TownCollectionPage_UICtrl::disable();
+  if (TownCollectionAbilitie_UICtrl* panel = Live(m_abilitieUI); panel != nullptr && panel->IsActive()) {
+    panel->CloseUI();
+  }
+}
+
+// The selected piece worn alone by the small avatar. A running preview is
+// not stopped: the input lock it holds keeps a touch from starting another.
 void TownCollectionChar_UICtrl::selectedItem() {
   if (!validItem(m_selectedInfo.m_itemIdx)) return;
   const CollectionBookItemPiece_UICtrl* row = Live(m_itemPieces[static_cast<std::size_t>(m_selectedInfo.m_itemIdx)]);
-  if (platform::Image* icon = Live(m_previewIconImg)) icon->SetSprite(row != nullptr ? row->GetSprite() : nullptr);
+  if (row == nullptr) return;
+  // A preview with nothing to wait for ends inside the start.
+  const platform::RoutineHandle preview = platform::StartRoutine(*this, co_changeAvatar(row->GetItemUID()));
+  if (!preview.IsDone()) m_changeAvatarCO = preview;
+}
+
+Routine TownCollectionChar_UICtrl::co_changeAvatar(std::uint32_t itemUID) {
+  LockInput();
+  if (!m_avatar) {
+    if (!m_avatarPrefab) m_avatarPrefab = OpalRes::GetPrefabT<TownPlayer>(TownPlayer::kPrefab);
+    while (m_avatarPrefab && !m_avatarPrefab->IsDone()) co_yield platform::WaitNextFrame{};
+    const TownPlayer* player = m_avatarPrefab ? m_avatarPrefab->CompT() : nullptr;
+    const PlayerAvatar* origin = player != nullptr ? player->m_avatar.Get() : nullptr;
+    CharacterViewCtrl* view = Live(m_modelView);
+    platform::GameObject* parent = view != nullptr ? view->TargetParent() : nullptr;
+    if (origin != nullptr && parent != nullptr) {
+      if (PlayerAvatar* copy = COpalAutoCore::Inst().InstantiateT<PlayerAvatar>(origin, *parent, false)) {
+        m_avatar = platform::Ref<PlayerAvatar>(copy);
+        copy->GetGameObject().SetActive(true);
+        if (CharViewRotate_UICtrl* rotate = Live(m_charViewRotate)) rotate->SetChar(&copy->GetGameObject());
+      }
+    } else {
+      _WARN(origin == nullptr ? "the player template carries no avatar" : "the view has no target parent");
+    }
+  }
+  if (CharacterViewCtrl* view = Live(m_modelView)) view->Off();
+  if (PlayerAvatar* avatar = Live(m_avatar)) {
+    avatar->UnequipAllItem();
+    avatar->EquipItem(itemUID);
+    while (Live(m_avatar) != nullptr && m_avatar->IsLoad()) co_yield platform::WaitNextFrame{};
+  }
+  UnlockInput();
+  if (CharacterViewCtrl* view = Live(m_modelView)) {
+    character_view::ConnectPicture(*view, Live(m_modelPicture));
+    view->On();
+  }
+  m_changeAvatarCO.reset();
+}
+
+void TownCollectionChar_UICtrl::onClickedAbilitie() {
+  if (TownCollectionAbilitie_UICtrl* panel = Live(m_abilitieUI); panel != nullptr && !panel->IsActive()) {
+    panel->OpenUI();
+  }
+}
+
+// ---- abilities panel ----------------------------------------------------------------------
+
+void TownCollectionAbilitie_UICtrl::initialize() {
+  const platform::Ref<TownCollectionAbilitie_UICtrl> self(this);
+  if (platform::Button* b = m_closeBtn.Get()) b->OnClick().AddListener([self] {
+      if (TownCollectionAbilitie_UICtrl* p = Live(self)) p->close();
+    });
+}
+
+void TownCollectionAbilitie_UICtrl::enable() {
+  stopAnimation();
+  play(m_openPD, false);
+  if (platform::Text* desc = Live(m_descText)) {
+    desc->SetText(FullSetManager::__IsExist() ? FullSetManager::FW()->TotalAbilitiesToString() : std::string());
+  }
+}
+
+void TownCollectionAbilitie_UICtrl::close() {
+  stopAnimation();
+  play(m_closePD, true);
+}
+
+void TownCollectionAbilitie_UICtrl::play(platform::Ref<platform::PlayableDirector> director, bool thenHide) {
+  const platform::RoutineHandle running = platform::StartRoutine(*this, co_play(std::move(director), thenHide));
+  if (!running.IsDone()) m_pdCO = running;
+}
+
+Routine TownCollectionAbilitie_UICtrl::co_play(platform::Ref<platform::PlayableDirector> director, bool thenHide) {
+  if (platform::PlayableDirector* pd = Live(director)) pd->Play();
+  while (Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};
+  if (platform::PlayableDirector* pd = Live(director)) pd->Stop();
+  m_pdCO.reset();
+  if (thenHide) GetGameObject().SetActive(false);
+}
+
+void TownCollectionAbilitie_UICtrl::stopAnimation() {
+  if (m_pdCO) platform::StopRoutine(*m_pdCO);
+  m_pdCO.reset();
 }
 
 Routine TownCollectionChar_UICtrl::co_applyTheme(std::vector<std::uint32_t> items) {
@@ -401,5 +520,6 @@ Routine TownCollectionFurniture_UICtrl::co_applyTheme(std::vector<std::uint32_t>
 
 void RegisterCollectionBookPageTypes() {
   platform::ComponentRegistry::Register<TownCollectionChar_UICtrl>("TownCollectionChar_UICtrl");
+  platform::ComponentRegistry::Register<TownCollectionAbilitie_UICtrl>("TownCollectionAbilitie_UICtrl");
   platform::ComponentRegistry::Register<TownCollectionFurniture_UICtrl>("TownCollectionFurniture_UICtrl");
 }

@@ -14,8 +14,14 @@
 
 #include "collections/book/collection_book_rows.h"
 #include "framework/app/core/opal_component.h"
+#include "framework/app/resources/opal_res.h"
 #include "game/shell/red_dot.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/scroll_rect.h"
+#include "town/world/assistant_model.h"
+#include "town/world/player_avatar.h"
+#include "town/world/town_player.h"
+#include "town/world/town_scroll_view_button.h"
 
 struct CollectionBookHooks {
   // Re-dresses the town avatar from the saved loadout; answers whether it
@@ -97,20 +103,68 @@ class TownCollectionPage_UICtrl : public OpalComponent {
   std::optional<platform::RoutineHandle> m_completeCO;
 };
 
-class TownCollectionChar_UICtrl final : public TownCollectionPage_UICtrl {
+// The abilities panel of the clothes page: the summed bonuses of every
+// complete set, opened by the page's button and closed by its own.
+class TownCollectionAbilitie_UICtrl final : public OpalComponent {
  public:
-  FIELDS(m_applyThemeActiveBtn, m_applyThemeInactiveBtn, m_completeImg, m_fullSetScrollRect, m_fullSetRoot,
-         m_fullSetPiecePF, m_itemScrollRect, m_itemRoot, m_itemPiecePF, m_completePD, m_previewIconImg)
+  platform::Ref<platform::Button> m_closeBtn;
+  platform::Ref<platform::Text> m_descText;
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
+  FIELDS(m_closeBtn, m_descText, m_openPD, m_closePD)
 
-  // The selected item shown as its icon, in place of the avatar wearing it.
-  platform::Ref<platform::Image> m_previewIconImg;
+  void OpenUI() { GetGameObject().SetActive(true); }
+  void CloseUI() { GetGameObject().SetActive(false); }
+  bool IsActive() const { return GetGameObject().ActiveSelf(); }
+  void close();
+  bool IsAnimating() const { return m_pdCO.has_value(); }
 
  protected:
+  void initialize() override;
+  void enable() override;
+  void onDestroy() override { stopAnimation(); }
+
+ private:
+  void play(platform::Ref<platform::PlayableDirector> director, bool thenHide);
+  platform::Routine co_play(platform::Ref<platform::PlayableDirector> director, bool thenHide);
+  void stopAnimation();
+  std::optional<platform::RoutineHandle> m_pdCO;
+};
+
+class TownCollectionChar_UICtrl final : public TownCollectionPage_UICtrl {
+ public:
+  platform::Ref<platform::Button> m_abilitieBtn;
+  platform::Ref<TownCollectionAbilitie_UICtrl> m_abilitieUI;
+  // The small avatar the selected piece is previewed on, its drag-to-turn
+  // control and the picture its camera draws into.
+  platform::Ref<CharacterViewCtrl> m_modelView;
+  platform::Ref<CharViewRotate_UICtrl> m_charViewRotate;
+  platform::Ref<platform::RawImage> m_modelPicture;
+  FIELDS(m_applyThemeActiveBtn, m_applyThemeInactiveBtn, m_abilitieBtn, m_completeImg, m_abilitieUI, m_modelView,
+         m_charViewRotate, m_modelPicture, m_fullSetScrollRect, m_fullSetRoot, m_fullSetPiecePF, m_itemScrollRect,
+         m_itemRoot, m_itemPiecePF, m_completePD)
+
+  void onClickedAbilitie();
+  // The preview avatar, none until the first preview.
+  PlayerAvatar* Avatar() const { return m_avatar.Get(); }
+  bool IsPreviewing() const { return m_changeAvatarCO.has_value(); }
+
+ protected:
+  void initialize() override;
+  void enable() override;
+  void disable() override;
   RedDotPos pagePos() const override { return RedDotPos::CollectionBook_Char; }
   const std::map<std::uint32_t, PersistentCollectionBookFullSet>* entries() const override;
   platform::SpriteAtlas* atlas() const override;
   void selectedItem() override;
   platform::Routine co_applyTheme(std::vector<std::uint32_t> items) override;
+
+ private:
+  platform::Routine co_changeAvatar(std::uint32_t itemUID);
+
+  std::shared_ptr<COpalPrefabT<TownPlayer>> m_avatarPrefab;
+  platform::Ref<PlayerAvatar> m_avatar;
+  std::optional<platform::RoutineHandle> m_changeAvatarCO;
 };
 
 class TownCollectionFurniture_UICtrl final : public TownCollectionPage_UICtrl {

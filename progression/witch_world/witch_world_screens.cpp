@@ -13,6 +13,9 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "platform/text/format.h"
+#include "framework/app/resources/opal_res.h"
+#include "framework/foundation/localization/localized_text.h"
+#include "platform/core/random.h"
 #include "progression/witch_world/witch_invitation.h"
 #include "progression/witch_world/witch_reward_pickup.h"
 #include "progression/witch_world/witch_world_open_button.h"
@@ -633,20 +636,66 @@ void TownWItchWorldShopPiece_UICtrl::initialize() {
     });
 }
 
+namespace {
+
+void DisposeAtlas(std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>& atlas) {
+  if (atlas) atlas->Dispose();
+  atlas.reset();
+}
+
+Routine CoShowIcon(std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> atlas, platform::Ref<platform::Image> icon,
+                   std::uint32_t itemUID, std::optional<PointKind> point) {
+  while (atlas && !atlas->IsDone() && !atlas->IsDisposed()) co_yield platform::WaitNextFrame{};
+  const platform::SpriteAtlas* loaded = atlas && !atlas->IsDisposed() ? atlas->AssetT() : nullptr;
+  platform::Image* image = Live(icon);
+  if (loaded == nullptr || image == nullptr) co_return;
+  image->SetSprite(point ? CPomeloUIHelper::GetPointIconSprite(*loaded, *point)
+                         : CPomeloUIHelper::GetItemSpriteAtlas(*loaded, itemUID));
+}
+
+// The amount a goods' panel shows: a passive item's duration, "1" for any
+// other item, the first point amount for point goods.
+std::string GoodsAmountText(const PersistentWitchShopGoods& goods) {
+  if (goods.Items.empty()) return goods.Points.empty() ? std::string() : platform::Format("{0:#,##0}", goods.Points.front().Count);
+  const std::uint32_t uid = goods.Items.front().UID;
+  if (IsPassiveItem(uid) && PomeloGame::PassiveItemTBL()) {
+    const auto row = PomeloGame::PassiveItemTBL()->find(uid);
+    if (row != PomeloGame::PassiveItemTBL()->end()) return CPomeloUIHelper::PassiveDurationText(row->second.Value);
+  }
+  return "1";
+}
+
+}  // namespace
+
+void ShowWitchGoodsIcon(platform::Component& host, const PersistentWitchShopGoods& goods,
+                        std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>& atlas, platform::Ref<platform::Image> icon) {
+  DisposeAtlas(atlas);
+  std::optional<PointKind> point;
+  std::uint32_t itemUID = 0;
+  if (!goods.Items.empty()) {
+    itemUID = goods.Items.front().UID;
+    atlas = OpalRes::GetAssetT<platform::SpriteAtlas>(CPomeloUIHelper::GetItemSpriteAtlas(itemUID));
+  } else if (!goods.Points.empty()) {
+    point = goods.Points.front().Kind;
+    atlas = OpalRes::GetAssetT<platform::SpriteAtlas>(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
+  } else {
+    return;
+  }
+  platform::StartRoutine(host, CoShowIcon(atlas, std::move(icon), itemUID, point));
+}
+
 void TownWItchWorldShopPiece_UICtrl::SetData(bool purchased, const PersistentWitchShopGoods& goods) {
   m_goods = goods;
   if (platform::Text* t = Live(m_price)) t->SetText(platform::Format("{0:#,##0}", goods.Price));
   const bool isItem = !goods.Items.empty();
   const std::uint32_t itemUID = isItem ? goods.Items.front().UID : 0;
   const bool owned = isItem && PomeloGame::MyUserInfo().Items.contains(itemUID);
-  if (platform::Text* t = Live(m_text)) {
-    if (isItem && IsPassiveItem(itemUID) && PomeloGame::PassiveItemTBL()) {
-      const auto row = PomeloGame::PassiveItemTBL()->find(itemUID);
-      if (row != PomeloGame::PassiveItemTBL()->end()) t->SetText(CPomeloUIHelper::PassiveDurationText(row->second.Value));
-    } else if (!isItem && !goods.Points.empty()) {
-      t->SetText(platform::Format("{0:#,##0}", goods.Points.front().Count));
-    }
-  }
+  const bool passive = isItem && IsPassiveItem(itemUID);
+  if (isItem) Show(m_textPanel, passive);
+  if (platform::Text* t = Live(m_text); t != nullptr && (passive || !isItem)) t->SetText(GoodsAmountText(goods));
+  ShowWitchGoodsIcon(*this, goods, m_atlasAsset, m_iconImg);
+  for (const auto& deco : m_pointDeco) Show(deco, !isItem);
+  for (const auto& deco : m_itemDeco) Show(deco, isItem);
   m_soldOut = witch_world::SoldOut(purchased, isItem, owned);
   for (const auto& deco : m_soldOutDeco) Show(deco, m_soldOut);
   Show(m_selectDeco, false);
@@ -658,6 +707,68 @@ void TownWItchWorldShopPiece_UICtrl::SetPurchased() {
   Show(m_selectDeco, false);
   for (const auto& deco : m_soldOutDeco) Show(deco, true);
   if (platform::Button* b = Live(m_button)) b->SetInteractable(false);
+}
+
+void TownWItchWorldShopPiece_UICtrl::procUnselect() { Show(m_selectDeco, false); }
+
+void TownWItchWorldShopPiece_UICtrl::disable() { DisposeAtlas(m_atlasAsset); }
+
+// ---- purchase panel ----------------------------------------------------------------------
+
+void TownWitchWorldShopPurchase_UICtrl::initialize() {
+  const platform::Ref<TownWitchWorldShopPurchase_UICtrl> self(this);
+  if (platform::Button* b = PurchaseBtn.Get()) b->OnClick().AddListener([self] {
+      TownWitchWorldShopPurchase_UICtrl* p = Live(self);
+      if (p == nullptr || !Interactable(p->m_canvasGroup)) return;
+      const VoidDelegate<TownWItchWorldShopPiece_UICtrl*> onPurchase = p->m_onPurchase;
+      if (onPurchase) onPurchase(Live(p->m_piece));
+    });
+  if (platform::Button* b = CloseBtn.Get()) b->OnClick().AddListener([self] {
+      TownWitchWorldShopPurchase_UICtrl* p = Live(self);
+      if (p == nullptr || !Interactable(p->m_canvasGroup)) return;
+      if (TownWItchWorldShopPiece_UICtrl* piece = Live(p->m_piece)) piece->procUnselect();
+      p->CloseUI();
+      const VoidDelegate<> onClose = p->m_onClose;
+      if (onClose) onClose();
+    });
+}
+
+void TownWitchWorldShopPurchase_UICtrl::OpenUI(TownWItchWorldShopPiece_UICtrl* piece) {
+  m_piece = platform::Ref<TownWItchWorldShopPiece_UICtrl>(piece);
+  GetGameObject().SetActive(true);
+  if (piece != nullptr && piece->ShopData()) {
+    const PersistentWitchShopGoods& goods = *piece->ShopData();
+    if (platform::Text* t = Live(PriceText)) t->SetText(platform::Format("{0:#,##0}", goods.Price));
+    if (platform::Text* t = Live(ItemText)) t->SetText(GoodsAmountText(goods));
+    ShowWitchGoodsIcon(*this, goods, m_atlasAsset, IconImg);
+  }
+  platform::StartRoutine(*this, co_open());
+}
+
+Routine TownWitchWorldShopPurchase_UICtrl::co_open() {
+  if (Live(m_openPD) == nullptr) co_return;
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+  co_yield ReplayAndWait(m_openPD);
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
+}
+
+void TownWitchWorldShopPurchase_UICtrl::CloseUI() {
+  if (!GetGameObject().ActiveInHierarchy()) {
+    DisposeAtlas(m_atlasAsset);
+    GetGameObject().SetActive(false);
+    return;
+  }
+  platform::StartRoutine(*this, co_close());
+}
+
+Routine TownWitchWorldShopPurchase_UICtrl::co_close() {
+  if (Live(m_closePD) != nullptr) {
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+    co_yield ReplayAndWait(m_closePD);
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
+  }
+  DisposeAtlas(m_atlasAsset);
+  GetGameObject().SetActive(false);
 }
 
 void TownWitchWorldShop_UICtrl::initialize() {
@@ -681,11 +792,89 @@ void TownWitchWorldShop_UICtrl::initialize() {
       }));
     }
   }
+  if (platform::Button* b = m_npcBtn.Get()) b->OnClick().AddListener([self] {
+      if (TownWitchWorldShop_UICtrl* p = Live(self)) p->onClickedNpc();
+    });
+  if (TownWitchWorldShopPurchase_UICtrl* panel = m_purchaseUI.Get()) {
+    panel->SetOnPurchase(VoidDelegate<TownWItchWorldShopPiece_UICtrl*>([self](TownWItchWorldShopPiece_UICtrl* piece) {
+      if (TownWitchWorldShop_UICtrl* p = Live(self)) p->onPurchase(piece);
+    }));
+    // An offer given up in the panel ends the hold, so another can be
+    // chosen and a window that ended meanwhile is announced.
+    panel->SetOnClose(VoidDelegate<>([self] {
+      if (TownWitchWorldShop_UICtrl* p = Live(self)) p->pendingShutdownOFF();
+    }));
+  }
+  m_timeListener = VoidDelegate<int, int, int>([self](int h, int m, int sec) {
+    TownWitchWorldShop_UICtrl* p = Live(self);
+    if (p == nullptr) return;
+    if (platform::Text* t = Live(p->m_remainTimeText)) t->SetText(witch_world::RemainText(h, m, sec));
+  });
+}
+
+bool TownWitchWorldShop_UICtrl::interactable() const { return Interactable(m_canvasGroup); }
+
+void TownWitchWorldShop_UICtrl::onClickedNpc() {
+  if (!interactable() || m_reactionCO) return;
+  startReaction();
+}
+
+void TownWitchWorldShop_UICtrl::startReaction() {
+  const platform::RoutineHandle running = platform::StartRoutine(*this, co_procNPCReaction());
+  if (!running.IsDone()) m_reactionCO = running;
+}
+
+// A new line each touch: never the one said last while there are two or
+// more.
+Routine TownWitchWorldShop_UICtrl::co_procNPCReaction() {
+  const int n = static_cast<int>(m_reactionInfos.size());
+  if (n > 1) m_reactionIndex = (m_reactionIndex + platform::Random::Range(1, n)) % n;
+  if (n > 0) {
+    if (platform::Text* t = Live(m_npcText)) {
+      LocalizedText_Helper::SetLocalizedText(*t, m_reactionInfos[static_cast<std::size_t>(m_reactionIndex)].m_textKey);
+    }
+  }
+  double wait = 0.0;
+  if (platform::SkeletonAnimation* spine = Live(m_npcSpine)) {
+    if (platform::AnimationState* state = spine->GetAnimationState()) {
+      const platform::TrackEntryPtr touch = state->SetAnimation(0, "Humbrok/Touch", false);
+      state->AddAnimation(0, "Humbrok/idle", true, 0.0f);
+      if (touch) wait = touch->AnimationEnd();
+    }
+  }
+  if (wait > 0.0) co_yield platform::WaitForSeconds{wait};
+  m_reactionCO.reset();
+}
+
+void TownWitchWorldShop_UICtrl::unsubscribeTime() {
+  if (!m_timeBound) return;
+  m_timeBound = false;
+  if (TownWitchWorldMgr::IsExist()) TownWitchWorldMgr::Inst()->RemoveOnUpdateRemainTime(m_timeListener);
+}
+
+Routine TownWitchWorldShop_UICtrl::OpenImpl() {
+  if (Live(m_openPD) != nullptr) {
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+    co_yield ReplayAndWait(m_openPD);
+  }
+  if (!m_reactionCO) startReaction();
+}
+
+Routine TownWitchWorldShop_UICtrl::CloseImpl() {
+  if (Live(m_closePD) != nullptr) {
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(false);
+    co_yield ReplayAndWait(m_closePD);
+    if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
+  }
 }
 
 void TownWitchWorldShop_UICtrl::enable() {
   setupPieces();
   setupRefresh();
+  if (!m_timeBound && TownWitchWorldMgr::IsExist()) {
+    TownWitchWorldMgr::Inst()->AddOnUpdateRemainTime(m_timeListener);
+    m_timeBound = true;
+  }
   if (platform::Text* t = Live(m_myPointText)) {
     t->SetText(platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::WITCH)));
   }
@@ -697,6 +886,7 @@ void TownWitchWorldShop_UICtrl::PostOpenImpl() {
     main->openShutdownUI();
     return;
   }
+  if (platform::CanvasGroup* g = Live(m_canvasGroup)) g->SetInteractable(true);
   if (m_stateBound || !TownWitchWorldMgr::IsExist()) return;
   TownWitchWorldMgr::Inst()->AddOnChangedState(m_stateListener);
   m_stateBound = true;
@@ -704,10 +894,14 @@ void TownWitchWorldShop_UICtrl::PostOpenImpl() {
 
 void TownWitchWorldShop_UICtrl::PostCloseImpl() {
   unsubscribeState();
+  unsubscribeTime();
   PomeloPopupUIOpalComponent::PostCloseImpl();
 }
 
-void TownWitchWorldShop_UICtrl::onDestroy() { unsubscribeState(); }
+void TownWitchWorldShop_UICtrl::onDestroy() {
+  unsubscribeState();
+  unsubscribeTime();
+}
 
 void TownWitchWorldShop_UICtrl::unsubscribeState() {
   if (!m_stateBound) return;
@@ -772,7 +966,17 @@ void TownWitchWorldShop_UICtrl::onClickedPiece(TownWItchWorldShopPiece_UICtrl* p
     return;
   }
   m_pendingShutdown = true;
-  platform::StartRoutine(*this, co_purchase(platform::Ref<TownWItchWorldShopPiece_UICtrl>(piece), goods.UID));
+  if (TownWitchWorldShopPurchase_UICtrl* panel = Live(m_purchaseUI)) {
+    panel->OpenUI(piece);
+    return;
+  }
+  onPurchase(piece);
+}
+
+// The purchase panel's buy button.
+void TownWitchWorldShop_UICtrl::onPurchase(TownWItchWorldShopPiece_UICtrl* piece) {
+  if (piece == nullptr || !piece->ShopData()) return;
+  platform::StartRoutine(*this, co_purchase(platform::Ref<TownWItchWorldShopPiece_UICtrl>(piece), piece->ShopData()->UID));
 }
 
 Routine TownWitchWorldShop_UICtrl::co_purchase(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece, std::uint32_t goodsUID) {
@@ -816,6 +1020,7 @@ Routine TownWitchWorldShop_UICtrl::co_purchase(platform::Ref<TownWItchWorldShopP
       break;
     }
   }
+  if (TownWitchWorldShopPurchase_UICtrl* panel = Live(shop->m_purchaseUI)) panel->CloseUI();
   if (TownWItchWorldShopPiece_UICtrl* p = Live(piece)) p->SetPurchased();
   if (platform::Text* t = Live(shop->m_myPointText)) {
     t->SetText(platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::WITCH)));
@@ -900,6 +1105,7 @@ void RegisterWitchWorldTypes() {
   platform::ComponentRegistry::Register<TownWitchWorldReadyPopup_UICtrl>("TownWitchWorldReadyPopup_UICtrl");
   platform::ComponentRegistry::Register<TownWitchWorldMain_UICtrl>("TownWitchWorldMain_UICtrl");
   platform::ComponentRegistry::Register<TownWItchWorldShopPiece_UICtrl>("TownWItchWorldShopPiece_UICtrl");
+  platform::ComponentRegistry::Register<TownWitchWorldShopPurchase_UICtrl>("TownWitchWorldShopPurchase_UICtrl");
   platform::ComponentRegistry::Register<TownWitchWorldShop_UICtrl>("TownWitchWorldShop_UICtrl");
   platform::ComponentRegistry::Register<TownWitchWorldShutdown_UICtrl>("TownWitchWorldShutdown_UICtrl");
   RegisterWitchWorldButtonTypes();

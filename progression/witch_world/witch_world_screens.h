@@ -8,7 +8,9 @@
 // and leaving it are hooks: the scene loaders stand above this library.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/app/core/opal_component.h"
@@ -24,6 +26,7 @@
 #include "match/screens/ready/ready_figure_slot.h"
 #include "match/screens/ready/stage_level_panels.h"
 #include "platform/anim/playable_director.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/object/reflection.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -277,25 +280,79 @@ class TownWitchWorldMain_UICtrl : public OpalComponent, public IHeartEventListen
 class TownWItchWorldShopPiece_UICtrl : public OpalComponent {
  public:
   platform::Ref<platform::Button> m_button;
+  platform::Ref<platform::Image> m_iconImg;
   platform::Ref<platform::Text> m_price;
+  platform::Ref<platform::GameObject> m_textPanel;
   platform::Ref<platform::Text> m_text;
+  std::vector<platform::Ref<platform::GameObject>> m_pointDeco;
+  std::vector<platform::Ref<platform::GameObject>> m_itemDeco;
   std::vector<platform::Ref<platform::GameObject>> m_soldOutDeco;
   platform::Ref<platform::GameObject> m_selectDeco;
-  FIELDS(m_button, m_price, m_text, m_soldOutDeco, m_selectDeco)
+  FIELDS(m_button, m_iconImg, m_price, m_textPanel, m_text, m_pointDeco, m_itemDeco, m_soldOutDeco, m_selectDeco)
 
   void SetData(bool purchased, const PersistentWitchShopGoods& goods);
   void SetPurchased();
+  void Unselect() { procUnselect(); }
+  void procUnselect();
   bool IsSoldOut() const { return m_soldOut; }
   const std::optional<PersistentWitchShopGoods>& ShopData() const { return m_goods; }
   void AddOnClick(const VoidDelegate<TownWItchWorldShopPiece_UICtrl*>& onClick) { m_onClick += onClick; }
 
  protected:
   void initialize() override;
+  void disable() override;
 
  private:
   std::optional<PersistentWitchShopGoods> m_goods;
   bool m_soldOut = false;
   VoidDelegate<TownWItchWorldShopPiece_UICtrl*> m_onClick;
+  std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> m_atlasAsset;
+};
+
+// The goods' icon: the first item's from its atlas, or the first point
+// amount's kind from the point icons; the atlas handle is kept by the
+// caller and the icon set once it has loaded.
+void ShowWitchGoodsIcon(platform::Component& host, const PersistentWitchShopGoods& goods,
+                        std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>& atlas, platform::Ref<platform::Image> icon);
+
+// The panel inside the shop that asks before a purchase: the goods' icon,
+// amount and price, with the buy and close buttons.
+class TownWitchWorldShopPurchase_UICtrl : public OpalComponent {
+ public:
+  platform::Ref<platform::Button> PurchaseBtn;
+  platform::Ref<platform::Button> CloseBtn;
+  platform::Ref<platform::Image> IconImg;
+  platform::Ref<platform::Text> ItemText;
+  platform::Ref<platform::Text> PriceText;
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
+  platform::Ref<platform::CanvasGroup> m_canvasGroup;
+  FIELDS(PurchaseBtn, CloseBtn, IconImg, ItemText, PriceText, m_openPD, m_closePD, m_canvasGroup)
+
+  void SetOnPurchase(VoidDelegate<TownWItchWorldShopPiece_UICtrl*> onPurchase) { m_onPurchase = std::move(onPurchase); }
+  // Heard when the close button gives the offer up.
+  void SetOnClose(VoidDelegate<> onClose) { m_onClose = std::move(onClose); }
+  void OpenUI(TownWItchWorldShopPiece_UICtrl* piece);
+  void CloseUI();
+  TownWItchWorldShopPiece_UICtrl* Piece() const { return m_piece.Get(); }
+  bool IsOpen() const { return GetGameObject().ActiveSelf(); }
+
+ protected:
+  void initialize() override;
+
+ private:
+  platform::Routine co_open();
+  platform::Routine co_close();
+
+  VoidDelegate<TownWItchWorldShopPiece_UICtrl*> m_onPurchase;
+  VoidDelegate<> m_onClose;
+  platform::Ref<TownWItchWorldShopPiece_UICtrl> m_piece;
+  std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> m_atlasAsset;
+};
+
+struct CNPCReactionInfo {
+  std::string m_textKey;
+  FIELDS(m_textKey)
 };
 
 // The witch-world shop: the window's offers bought with witch points, and
@@ -312,8 +369,22 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::GameObject> m_refreshFreePanel;
   platform::Ref<platform::GameObject> m_refreshEnableDeco;
   std::vector<platform::Ref<platform::GameObject>> m_refreshDisableDeco;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_pieces, m_myPointText, m_refreshBtn, m_refreshCountText, m_refreshPriceText,
-         m_refreshTollPanel, m_refreshFreePanel, m_refreshEnableDeco, m_refreshDisableDeco)
+  platform::Ref<platform::Button> m_npcBtn;
+  platform::Ref<platform::Text> m_remainTimeText;
+  platform::Ref<platform::SkeletonAnimation> m_npcSpine;
+  platform::Ref<platform::Text> m_npcText;
+  std::vector<CNPCReactionInfo> m_reactionInfos;
+  platform::Ref<TownWitchWorldShopPurchase_UICtrl> m_purchaseUI;
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
+  platform::Ref<platform::CanvasGroup> m_canvasGroup;
+  FIELDS(Unlink, KeptInScene, m_closeBtn, m_npcBtn, m_pieces, m_remainTimeText, m_myPointText, m_refreshBtn,
+         m_refreshCountText, m_refreshPriceText, m_refreshTollPanel, m_refreshFreePanel, m_refreshEnableDeco,
+         m_refreshDisableDeco, m_npcSpine, m_npcText, m_reactionInfos, m_purchaseUI, m_openPD, m_closePD, m_canvasGroup)
+
+  int ReactionIndex() const { return m_reactionIndex; }
+  bool IsReacting() const { return m_reactionCO.has_value(); }
+  void onClickedNpc();
 
   void onClickedPiece(TownWItchWorldShopPiece_UICtrl* piece);
   void onClickedRefresh();
@@ -321,6 +392,8 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   bool IsHolding() const { return m_pendingShutdown; }
   void pendingShutdownOFF();
 
+  platform::Routine OpenImpl() override;
+  platform::Routine CloseImpl() override;
   void PostOpenImpl() override;
   void PostCloseImpl() override;
 
@@ -330,6 +403,11 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   void onDestroy() override;
 
  private:
+  bool interactable() const;
+  void onPurchase(TownWItchWorldShopPiece_UICtrl* piece);
+  void startReaction();
+  platform::Routine co_procNPCReaction();
+  void unsubscribeTime();
   void setupPieces();
   void setupRefresh();
   void onRefresh();
@@ -341,7 +419,11 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   std::uint32_t m_refreshPrice = 0;
   bool m_pendingShutdown = false;
   bool m_stateBound = false;
+  bool m_timeBound = false;
+  int m_reactionIndex = 0;
+  std::optional<platform::RoutineHandle> m_reactionCO;
   VoidDelegate<WitchState> m_stateListener;
+  VoidDelegate<int, int, int> m_timeListener;
 };
 
 void RegisterWitchWorldTypes();

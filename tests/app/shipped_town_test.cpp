@@ -2,10 +2,11 @@
 // offscreen: the front yard's characters are placed on its way stations
 // and walk their routes on the town's ground, the market places its own
 // cast after a district change, a walking character says a line of its
-// shipped message table in a balloon over its head, and a gold coin flies
-// over the HUD to its counter.
+// shipped message table in a balloon over its head, and each point icon
+// (gold, witch points, quick moves) flies over the HUD to its counter.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -156,10 +157,10 @@ TEST_F(TownPopulation, AWalkingCharacterSaysALineOfItsShippedTableInABalloonOver
   TownCamera* camera = TownCamera::Current();
   ASSERT_NE(camera, nullptr);
   std::map<NPCKind, glm::vec3> last = Positions();
-  const auto talking = [&]() -> std::pair<TownNpc*, TownBalloon*> {
+  const auto talking = [&]() -> std::pair<TownNpc*, TownBalloonText*> {
     const std::map<NPCKind, glm::vec3> was = std::exchange(last, Positions());
     for (TownNpc* npc : Walkers()) {
-      TownBalloon* line = npc->Balloon() != nullptr ? npc->Balloon()->AutoBalloon() : nullptr;
+      TownBalloonText* line = npc->Balloon() != nullptr ? npc->Balloon()->AutoBalloon() : nullptr;
       if (line == nullptr) continue;
       const auto before = was.find(npc->Kind());
       if (before == was.end() || glm::distance(before->second, npc->GetGameObject().WorldPosition()) < 0.01f) continue;
@@ -177,11 +178,11 @@ TEST_F(TownPopulation, AWalkingCharacterSaysALineOfItsShippedTableInABalloonOver
     }
     return {nullptr, nullptr};
   };
-  std::pair<TownNpc*, TownBalloon*> seen;
+  std::pair<TownNpc*, TownBalloonText*> seen;
   ASSERT_TRUE(road.StepUntil([&] { return seen.first != nullptr || (seen = talking()).first != nullptr; }, 600 * 60))
       << "no character said a line where the camera looks";
   TownNpc* npc = seen.first;
-  const platform::Ref<TownBalloon> line(seen.second);
+  const platform::Ref<TownBalloonText> line(seen.second);
 
   // One of its own shipped lines, with the player's name in place of the tag.
   std::string kind = platform::EnumToString(npc->Kind());
@@ -221,35 +222,62 @@ TEST_F(TownPopulation, AWalkingCharacterSaysALineOfItsShippedTableInABalloonOver
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
-TEST_F(TownPopulation, AGoldCoinFliesOverTheHudToTheGoldCounterAndFlashesThere) {
+// Each counter's icon has its template in the shipped HUD: it flies from
+// the middle of the screen to its goal, is drawn on the way, calls back
+// once on arrival, flashes there and goes after its vanish delay.
+TEST_F(TownPopulation, EachPointIconFliesOverTheHudToItsCounterAndFlashesThere) {
   ASSERT_TRUE(TownUIProjectileManager::IsExist()) << "the town's interface scene carries the flying icons";
   TownUIProjectileManager& flights = *TownUIProjectileManager::Ext();
-  ASSERT_NE(flights.m_goalPointGold.Get(), nullptr);
-  const platform::UiRect counter = flights.m_goalPointGold->GetComponent<platform::RectTransform>()->WorldRect();
-  const glm::vec2 goal = counter.min + counter.size * 0.5f;
-  int arrived = 0;
-  TownUIProjectile* coin = flights.LauchPointGold(glm::vec3(kWidth / 2.0f, kHeight / 2.0f, 0.0f), 1.0f, 0.0f, [&] { ++arrived; });
-  ASSERT_NE(coin, nullptr) << "the gold coin has its template";
-  const platform::Ref<TownUIProjectile> flying(coin);
-  road.runtime->Step(30);
-  ASSERT_NE(flying.Get(), nullptr);
-  EXPECT_TRUE(flying->IsMoving());
-  EXPECT_GT(flying->Position().y, kHeight / 2.0f + 50.0f) << "on its way up to the counter";
-  EXPECT_GT(CountHue({0.95f, 0.78f, 0.15f}), 500) << "the coin is drawn";
-  Draw("town_gold_flight");
-  road.runtime->Step(35);
-  EXPECT_EQ(arrived, 1);
-  ASSERT_NE(flying.Get(), nullptr);
-  EXPECT_NEAR(flying->Position().x, goal.x, 1.0f);
-  EXPECT_NEAR(flying->Position().y, goal.y, 1.0f);
-  int flashes = 0;
-  road.runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-    for (const platform::ParticleSystem* p : root.GetComponentsInChildren<platform::ParticleSystem>(false)) {
-      flashes += p->GetGameObject().Name() == "GoldReached" && p->GetGameObject().ActiveSelf() ? 1 : 0;
+  using Launch = TownUIProjectile* (TownUIProjectileManager::*)(glm::vec3, float, float, std::function<void()>);
+  struct Flight {
+    const char* counter;
+    Launch launch;
+    platform::GameObject* goal;
+    glm::vec3 colour;
+    const char* flash;
+  };
+  const Flight cases[] = {
+      {"gold", &TownUIProjectileManager::LauchPointGold, flights.m_goalPointGold.Get(), {0.95f, 0.78f, 0.15f},
+       "GoldReached"},
+      {"witch", &TownUIProjectileManager::LauchPointWitch, flights.m_goalPointWitch.Get(), {0.72f, 0.35f, 0.9f},
+       "WitchReached"},
+      {"quick_move", &TownUIProjectileManager::LauchPointQuickMove, flights.m_goalPointQuickMove.Get(),
+       {0.25f, 0.8f, 0.85f}, "QuickMoveReached"},
+  };
+  for (const Flight& c : cases) {
+    SCOPED_TRACE(c.counter);
+    ASSERT_NE(c.goal, nullptr);
+    const platform::UiRect counter = c.goal->GetComponent<platform::RectTransform>()->WorldRect();
+    const glm::vec2 goal = counter.min + counter.size * 0.5f;
+    const glm::vec2 start(kWidth / 2.0f, kHeight / 2.0f);
+    int arrived = 0;
+    TownUIProjectile* icon = (flights.*c.launch)(glm::vec3(start, 0.0f), 1.0f, 0.0f, [&] { ++arrived; });
+    ASSERT_NE(icon, nullptr) << "the icon has its template";
+    const platform::Ref<TownUIProjectile> flying(icon);
+    road.runtime->Step(30);
+    ASSERT_NE(flying.Get(), nullptr);
+    EXPECT_TRUE(flying->IsMoving());
+    const glm::vec2 mid(flying->Position());
+    EXPECT_LT(glm::distance(mid, goal), glm::distance(start, goal) - 50.0f) << "on its way to the counter";
+    if (goal.y > start.y) {
+      EXPECT_GT(mid.y, start.y + 50.0f) << "on its way up to the counter";
     }
-  });
-  EXPECT_EQ(flashes, 1) << "the arrival flash at the counter";
-  road.runtime->Step(40);
-  EXPECT_EQ(flying.Get(), nullptr) << "the coin goes after its vanish delay";
-  EXPECT_EQ(arrived, 1);
+    EXPECT_GT(CountHue(c.colour), 500) << "the icon is drawn";
+    Draw(std::string("town_") + c.counter + "_flight");
+    road.runtime->Step(35);
+    EXPECT_EQ(arrived, 1);
+    ASSERT_NE(flying.Get(), nullptr);
+    EXPECT_NEAR(flying->Position().x, goal.x, 1.0f);
+    EXPECT_NEAR(flying->Position().y, goal.y, 1.0f);
+    int flashes = 0;
+    road.runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (const platform::ParticleSystem* p : root.GetComponentsInChildren<platform::ParticleSystem>(false)) {
+        flashes += p->GetGameObject().Name() == c.flash && p->GetGameObject().ActiveSelf() ? 1 : 0;
+      }
+    });
+    EXPECT_EQ(flashes, 1) << "the arrival flash at the counter";
+    road.runtime->Step(40);
+    EXPECT_EQ(flying.Get(), nullptr) << "the icon goes after its vanish delay";
+    EXPECT_EQ(arrived, 1);
+  }
 }

@@ -5,12 +5,16 @@
 // tables, opens the current stage's ready popup and closes it back to the
 // ladder or plays the stage, and leaves back to the town. A stage played to
 // its end comes back to the ladder while the window lasts, and to the town
-// once it has closed.
+// once it has closed. The shop asks for an offer in its purchase panel and
+// its shopkeeper answers a touch.
 #include "match/logic/match_assist.h"
 #include "match/screens/views/match_regular_main_view.h"
 #include "progression/witch_world/witch_world_open_button.h"
 #include "progression/witch_world/witch_world_screens.h"
+#include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/text/format.h"
 #include "tests/app/drawn_town_fixture.h"
+#include "tests/platform/render/render_fixture.h"
 #include "town/npc/witch_world_timer.h"
 #include "ui/common/popup_stack.h"
 
@@ -296,4 +300,61 @@ TEST_F(WitchWorldRoad, AStageWhoseWindowClosedMeanwhileComesBackToTheTown) {
   EXPECT_EQ(TownWitchWorldMain_UICtrl::UInst(), nullptr);
   EXPECT_EQ(MatchGame::WitchData(), nullptr);
   EXPECT_EQ(UnexpectedErrors(), 0);
+}
+
+// The shop opened from the ladder: its offers show their icons, the time
+// left runs, the shopkeeper says a line and another when touched, and an
+// offer is asked for in the purchase panel, drawn over the shop, and
+// bought with its buy button.
+TEST_F(WitchWorldRoad, TheShopAsksForAnOfferInItsPurchasePanelAndItsShopkeeperAnswersATouch) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  // Points enough for any offer, on both sides of the line.
+  ASSERT_NE(CPomeloProtocolWithDummy::DummyDB(), nullptr);
+  CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.Point(PointKind::WITCH) = 100000;
+  PomeloGame::MyPoints().SetWithoutDirty(PointKind::WITCH, 100000);
+  TownWitchWorldShop_UICtrl* shop = main->m_shopUI.Get();
+  ASSERT_NE(shop, nullptr);
+  Click(*main->m_shopBtn);
+  ASSERT_TRUE(road.StepUntil([&] {
+    return shop->GetGameObject().ActiveInHierarchy() && !PomeloPopupUIManager::Inst()->IsTransiting() &&
+           shop->m_canvasGroup->Interactable() && !shop->IsReacting();
+  }, 2000)) << "the shop never finished opening";
+  road.runtime->Step(90);
+  EXPECT_FALSE(shop->m_remainTimeText->GetText().empty()) << "the time left is shown";
+  EXPECT_FALSE(shop->m_npcText->GetText().empty()) << "the shopkeeper greets";
+  TownWItchWorldShopPiece_UICtrl* offer = nullptr;
+  int icons = 0;
+  for (const auto& ref : shop->m_pieces) {
+    TownWItchWorldShopPiece_UICtrl* piece = ref.Get();
+    if (!piece->GetGameObject().ActiveSelf()) continue;
+    icons += piece->m_iconImg->GetSprite() != nullptr ? 1 : 0;
+    if (offer == nullptr && !piece->IsSoldOut()) offer = piece;
+  }
+  EXPECT_GT(icons, 0) << "the offers show their icons";
+  ASSERT_NE(offer, nullptr) << "an offer to buy";
+
+  const std::string greeting = shop->m_npcText->GetText();
+  Click(*shop->m_npcBtn);
+  EXPECT_NE(shop->m_npcText->GetText(), greeting) << "a touch brings another line";
+
+  TownWitchWorldShopPurchase_UICtrl& panel = *shop->m_purchaseUI.Get();
+  Click(*offer->m_button);
+  ASSERT_TRUE(road.StepUntil([&] { return panel.IsOpen() && panel.m_canvasGroup->Interactable(); }, 600))
+      << "the purchase panel never opened";
+  EXPECT_EQ(panel.Piece(), offer);
+  EXPECT_EQ(panel.PriceText->GetText(), platform::Format("{0:#,##0}", offer->ShopData()->Price));
+  road.runtime->Step(30);
+  Draw("witch_world_shop_purchase");
+  const platform::UiRect board = platform::FindRectTransform(*panel.GetGameObject().Child(0))->WorldRect();
+  EXPECT_GT(Count(board, [](glm::vec3 c) { return c.r + c.g + c.b > 2.0f; }),
+            static_cast<int>(board.size.x * board.size.y * 0.3f))
+      << "the panel's light board is drawn";
+  const int x = static_cast<int>(board.min.x), w = static_cast<int>(board.size.x), h = static_cast<int>(board.size.y);
+  ExpectPixelsMatchReference(CropRgba(m_pixels, m_width, x, m_height - static_cast<int>(board.min.y) - h, w, h), w, h,
+                             "witch_world_shop_purchase");
+  Click(*panel.PurchaseBtn);
+  ASSERT_TRUE(road.StepUntil([&] { return offer->IsSoldOut() && !panel.IsOpen(); }, 2000))
+      << "the offer was never bought";
+  EXPECT_EQ(log.ErrorCount(), 0);
 }

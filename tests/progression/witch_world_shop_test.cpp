@@ -1,7 +1,9 @@
 // The witch-world shop over its price table [0, 1000, 2500]: free, then
 // each paid refresh with the refreshes left, then none; offers owned or
 // bought read sold out, a passive item shows its duration, and a purchase
-// is made with witch points or refused without them.
+// is made with witch points or refused without them; with a purchase
+// panel the offer is asked for first, and the shopkeeper never says the
+// same line twice in a row.
 #include <gtest/gtest.h>
 
 #include "tests/progression/witch_world_fixture.h"
@@ -103,6 +105,68 @@ TEST_F(WitchWorldShop, OwnedOrBoughtOffersAreSoldOutAndABuyNeedsTheWitchPoints) 
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{game_framework::Shown("#ID_WITCH_WORLD_LACK_POINT")}));
   EXPECT_EQ(RecordingServer::Count("PurchaseWitchWorld"), 1);
   EXPECT_FALSE(passive.IsSoldOut());
+}
+
+TEST_F(WitchWorldShop, AnOfferIsAskedForInThePurchasePanelBeforeItIsBought) {
+  PomeloGame::MyPoints().Set(PointKind::WITCH, 100);
+  TownWitchWorldShop_UICtrl& shop = MakeShop();
+  platform::GameObject& o = world().CreateInactiveObject("Purchase", &shop.GetGameObject());
+  auto& panel = world().AddComponent<TownWitchWorldShopPurchase_UICtrl>(o);
+  panel.PurchaseBtn = &world().AddComponent<platform::Button>(Obj(o, "Buy"));
+  panel.CloseBtn = &world().AddComponent<platform::Button>(Obj(o, "Close"));
+  panel.ItemText = &Label(o, "Amount", {0.0f, 0.0f}, {100.0f, 20.0f});
+  panel.PriceText = &Label(o, "Price", {0.0f, 0.0f}, {100.0f, 20.0f});
+  shop.m_purchaseUI = &panel;
+  shop.OpenUI();
+  Frames(10);
+  struct Case {
+    int offer;
+    const char* amount;
+    const char* price;
+  };
+  // The point goods show their amount, a passive item its duration.
+  for (const Case& c : {Case{1, "500", "80"}, Case{2, "1h", "30"}}) {
+    TownWItchWorldShopPiece_UICtrl& piece = *shop.m_pieces[static_cast<std::size_t>(c.offer)].Get();
+    piece.m_button->OnClick().Invoke();
+    Frames(3);
+    ASSERT_TRUE(panel.IsOpen()) << c.offer;
+    EXPECT_EQ(panel.Piece(), &piece);
+    EXPECT_EQ(panel.ItemText->GetText(), c.amount);
+    EXPECT_EQ(panel.PriceText->GetText(), c.price);
+    EXPECT_TRUE(piece.m_selectDeco->ActiveSelf());
+    EXPECT_EQ(RecordingServer::Count("PurchaseWitchWorld"), 0) << "nothing is sent before the buy button";
+    EXPECT_TRUE(shop.IsHolding());
+    panel.CloseBtn->OnClick().Invoke();
+    Frames(3);
+    EXPECT_FALSE(panel.IsOpen());
+    EXPECT_FALSE(piece.m_selectDeco->ActiveSelf()) << "closing unselects the offer";
+  }
+  TownWItchWorldShopPiece_UICtrl& gold = *shop.m_pieces[1].Get();
+  gold.m_button->OnClick().Invoke();
+  Frames(3);
+  panel.PurchaseBtn->OnClick().Invoke();
+  Frames(5);
+  EXPECT_EQ(RecordingServer::Count("PurchaseWitchWorld"), 1);
+  EXPECT_EQ(RecordingServer::calls.back().arg, "802");
+  EXPECT_TRUE(gold.IsSoldOut());
+  EXPECT_FALSE(panel.IsOpen()) << "closed once bought";
+}
+
+TEST_F(WitchWorldShop, TheShopkeeperSaysANewLineEachTouchOnceTheLastHasEnded) {
+  TownWitchWorldShop_UICtrl& shop = MakeShop();
+  shop.m_npcBtn = &world().AddComponent<platform::Button>(Obj(shop.GetGameObject(), "Keeper"));
+  shop.m_npcText = &Label(shop.GetGameObject(), "Line", {0.0f, 0.0f}, {100.0f, 20.0f});
+  shop.m_reactionInfos = {{"ID_A"}, {"ID_B"}, {"ID_C"}};
+  shop.OpenUI();
+  Frames(10);
+  int last = shop.ReactionIndex();
+  EXPECT_NE(last, 0) << "a line after the opening, not the first";
+  for (int i = 0; i < 30; ++i) {
+    shop.m_npcBtn->OnClick().Invoke();
+    EXPECT_NE(shop.ReactionIndex(), last) << i;
+    last = shop.ReactionIndex();
+    Frames(1);
+  }
 }
 
 }  // namespace

@@ -104,6 +104,83 @@ def buildings():
     return out
 
 
+# The balloons over the town: the manager with the four kinds' templates
+# kept hidden under it. A line is a cream plate with dark ink; the favour
+# mark an orange plate with its star; an emotion a blue plate with one face
+# per emotion, each lit by its own timeline, opening and closing with two
+# short timelines; a furniture mark a green plate showing either its new
+# mark or its exchange arrows.
+BALLOONS = "TownBalloonMgr/Templates/"
+EMOTION_FACES = [("ANGRY", [0.9, 0.2, 0.15, 1]), ("SAD", [0.3, 0.35, 0.8, 1]), ("HI", [1, 0.85, 0.3, 1]),
+                 ("HAPPY", [1, 0.55, 0.7, 1]), ("OOPS", [0.55, 0.9, 0.4, 1])]
+
+
+def ui_rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"m_anchorMin": list(amin), "m_anchorMax": list(amax),
+                                                 "m_anchoredPosition": list(pos), "m_sizeDelta": list(size),
+                                                 "m_pivot": list(pivot)}}
+
+
+def ui_image(color):
+    return {"type": "Image", "fields": {"m_color": list(color), "m_raycastTarget": False}}
+
+
+def bref(path, component=None):
+    r = {"ref": BALLOONS + path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def balloon_root(name, size, color, balloon):
+    return {"name": name, "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), size, (0.5, 0)),
+                                         ui_image(color), balloon]}
+
+
+def balloon_templates():
+    line = balloon_root("Text", (96, 22), (1, 1, 0.96, 1), {"type": "TownBalloonText", "fields": {
+        "m_followPanel": bref("Text"), "m_text": bref("Text/Label", "Text")}})
+    line["children"] = [{"name": "Label", "components": [
+        ui_rect((0, 0), (1, 1), (0, 0), (0, 0)),
+        {"type": "Text", "fields": {"m_text": "", "m_fontSize": 12, "m_alignment": 4, "m_wordWrap": False,
+                                    "m_color": [0.15, 0.12, 0.10, 1], "m_raycastTarget": False}},
+        {"type": "LocalizedText"}]}]
+    favour = balloon_root("Icon", (26, 26), (0.98, 0.55, 0.10, 1), {"type": "TownBalloonIcon", "fields": {
+        "m_followPanel": bref("Icon"), "m_icon": bref("Icon/Mark", "Image"), "m_Bg": bref("Icon", "Image")}})
+    favour["children"] = [{"name": "Mark", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (12, 12)),
+                                                          ui_image((1, 0.95, 0.55, 1))]}]
+    furniture = balloon_root("Furniture", (26, 26), (0.55, 0.85, 0.35, 1), {"type": "TownBalloonFurniture", "fields": {
+        "m_followPanel": bref("Furniture"), "ExchangePanel": bref("Furniture/Exchange"),
+        "NewMarkPanel": bref("Furniture/NewMark")}})
+    furniture["children"] = [
+        {"name": "Exchange", "components": [ui_rect((0.5, 0.5), (0.5, 0.5), (0, 0), (16, 8)),
+                                            ui_image((0.2, 0.4, 0.15, 1))]},
+        {"name": "NewMark", "active": False, "components": [ui_rect((1, 1), (1, 1), (-3, -3), (10, 10)),
+                                                            ui_image((0.95, 0.15, 0.15, 1))]}]
+    emotion = balloon_root("NPCEmotion", (30, 30), (0.35, 0.75, 0.95, 1), {"type": "TownBalloonNPCEmotion", "fields": {
+        "m_followPanel": bref("NPCEmotion"), "m_openPD": bref("NPCEmotion/Open", "PlayableDirector"),
+        "m_closePD": bref("NPCEmotion/Close", "PlayableDirector"),
+        "m_emotionPD": [bref("NPCEmotion/" + n, "PlayableDirector") for n, _ in EMOTION_FACES]}})
+    emotion["children"] = [
+        {"name": "Open", "components": [{"type": "PlayableDirector", "fields": {"m_duration": 0.25}}]},
+        {"name": "Close", "components": [{"type": "PlayableDirector", "fields": {"m_duration": 0.2}}]}] + [
+        {"name": n, "active": False,
+         "components": [ui_rect((0.5, 1), (0.5, 1), (0, -9), (14, 14)), ui_image(c),
+                        {"type": "PlayableDirector", "fields": {"m_duration": 1.0}}]}
+        for n, c in EMOTION_FACES]
+    return [line, favour, furniture, emotion]
+
+
+def balloon_manager():
+    return {"name": "TownBalloonMgr",
+            "components": [{"type": "TownBalloonMgr", "fields": {
+                "m_pfText": bref("Text", "TownBalloonText"), "m_pfIcon": bref("Icon", "TownBalloonIcon"),
+                "m_pfFurniture": bref("Furniture", "TownBalloonFurniture"),
+                "m_pfNPCEmotion": bref("NPCEmotion", "TownBalloonNPCEmotion")}}],
+            "children": [{"name": "Templates", "active": False, "components": [ui_rect((0, 0), (0, 0), (0, 0), (0, 0))],
+                          "children": balloon_templates()}]}
+
+
 def take_witch_reward():
     """The pickup of a caught witch's reward: the point's icon and amount
     over the witch's place, shown while its timeline plays."""
@@ -214,10 +291,7 @@ def town_scene():
             "name": "TownWitchWorldMgr",
             "components": [{"type": "TownWitchWorldMgr"}],
         },
-        {
-            "name": "TownBalloonMgr",
-            "components": [{"type": "TownBalloonMgr"}],
-        },
+        balloon_manager(),
         {
             "name": "Pointer",
             "active": False,

@@ -2,7 +2,8 @@
 the clothes and furniture tabs with their red dots, and per tab a page with
 the set list on the left and the chosen set's item list on the right (each
 list a scroll view whose first, hidden row is the row template), the set's
-preview, its complete mark and the apply button; and the shop interior's
+preview (the clothes page's on a small avatar, with the abilities panel),
+its complete mark and the apply button; and the shop interior's
 furniture screen (pf_town_indoor_ui.json: a strip at the bottom with the
 place's owned items as cells, apply and close); with their catalogue lines
 and the texts they name. Run from the repository root:
@@ -13,6 +14,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
+from character_view_kit import character_view  # noqa: E402
 from layout_kit import (GOLD, INK, Node, REFERENCE, add_texts, at, button, close_button, director, fill,  # noqa: E402
                         icon, image, label, panel, rect, red_dot, screen_root, scroll_rect, title_bar, top, write)
 
@@ -30,6 +32,8 @@ TEXTS = {
     "ID_COLLECTION_BOOK_TAB_FURNITURE": ("Furniture", "家具"),
     "ID_COLLECTION_BOOK_APPLY": ("Use the set", "セットを使う"),
     "ID_COLLECTION_BOOK_COMPLETE": ("Complete", "コンプリート"),
+    "ID_COLLECTION_BOOK_ABILITY": ("Bonuses", "ボーナス"),
+    "ID_COLLECTION_BOOK_ABILITY_TITLE": ("Set bonuses", "セットボーナス"),
     "ID_INDOOR_TITLE": ("Furniture", "家具"),
     "ID_INDOOR_APPLY": ("Place it", "置く"),
 }
@@ -83,15 +87,14 @@ def item_row(content):
     return row
 
 
-def page(body, name, component, preview_field):
+def page(body, name, component, preview):
     node = body.child(name, top(300, 960, 1380), active=False)
     sets, set_content = scroll_list(node, "SetList", -250)
     items, item_content = scroll_list(node, "ItemList", 250)
     set_tpl = set_row(set_content)
     item_tpl = item_row(item_content)
-    preview = panel(node, "Preview", rect((0.5, 0), (0.5, 0), (-250, 150), (300, 240)), "T_GUI_Panel_Row",
-                    raycast=False)
-    art = icon(preview, "Icon", at(0, 0, 200, 200))
+    frame = panel(node, "Preview", rect((0.5, 0), (0.5, 0), (-250, 150), (300, 240)), "T_GUI_Panel_Row",
+                  raycast=False)
     complete = panel(node, "Complete", rect((0.5, 0), (0.5, 0), (40, 150), (220, 90)), "T_GUI_Panel_Dark",
                      raycast=False, active=False)
     label(complete, "Label", fill(6), "ID_COLLECTION_BOOK_COMPLETE", 30, GOLD)
@@ -105,9 +108,40 @@ def page(body, name, component, preview_field):
                   m_itemScrollRect=items.ref("ScrollRect"), m_itemRoot=item_content.ref(),
                   m_itemPiecePF=item_tpl.ref("CollectionBookItemPiece_UICtrl"),
                   m_completePD=director(node, "CompletePD", 0.5))
-    fields[preview_field] = art.ref("Image")
+    fields.update(preview(node, frame))
     node.add(component, **fields)
     return node
+
+
+def icon_preview(node, frame):
+    """The furniture page previews the selected piece as its icon."""
+    return {"m_iconImg": icon(frame, "Icon", at(0, 0, 200, 200)).ref("Image")}
+
+
+def abilities_panel(node):
+    """The summed bonuses of the complete sets, over the page, with its own
+    close button and opening and closing timelines."""
+    shade = node.child("Abilities", fill(), active=False)
+    image(shade, [0, 0, 0, 0.45], raycast=True)
+    board = panel(shade, "Board", at(0, 100, 760, 620), "T_GUI_Panel_Popup")
+    label(board, "Title", top(40, 640, 90), "ID_COLLECTION_BOOK_ABILITY_TITLE", 44, INK)
+    desc = label(board, "Desc", rect((0, 0), (1, 1), (0, -20), (-80, -240)), size=34, color=INK)
+    close = close_button(board, rect((1, 1), (1, 1), (-50, -50), (90, 90)))
+    shade.add("TownCollectionAbilitie_UICtrl", m_closeBtn=close.ref("Button"), m_descText=desc.ref("Text"),
+              m_openPD=director(shade, "OpenPD", 0.25), m_closePD=director(shade, "ClosePD", 0.2))
+    return shade
+
+
+def avatar_preview(node, frame):
+    """The clothes page previews the selected piece on a small avatar that
+    a drag turns, with the button that opens the abilities panel beside it.
+    Its stage stands apart from the other screens' character views."""
+    view = character_view(node, frame, fill(6), "Avatar", [-5000, 5000, 0])
+    abilities = button(node, "AbilitieBtn", rect((0.5, 0), (0.5, 0), (40, 270), (220, 80)),
+                       "ID_COLLECTION_BOOK_ABILITY", "yellow", size=30)
+    return {"m_modelView": view["view"], "m_charViewRotate": view["rotate"], "m_modelPicture": view["picture"],
+            "m_abilitieBtn": abilities.ref("Button"),
+            "m_abilitieUI": abilities_panel(node).ref("TownCollectionAbilitie_UICtrl")}
 
 
 def tab(body, name, x, key):
@@ -133,9 +167,9 @@ def book(root):
         f["m_%sActiveImg" % kind] = on.ref()
         f["m_%sInactiveImg" % kind] = off.ref()
         f["m_%sRedDot" % kind] = dot.ref()
-    f["m_charUI"] = page(body, "CharPage", "TownCollectionChar_UICtrl", "m_previewIconImg").ref(
+    f["m_charUI"] = page(body, "CharPage", "TownCollectionChar_UICtrl", avatar_preview).ref(
         "TownCollectionChar_UICtrl")
-    f["m_furnitureUI"] = page(body, "FurniturePage", "TownCollectionFurniture_UICtrl", "m_iconImg").ref(
+    f["m_furnitureUI"] = page(body, "FurniturePage", "TownCollectionFurniture_UICtrl", icon_preview).ref(
         "TownCollectionFurniture_UICtrl")
     f["m_openPD"] = director(root, "OpenPD", 0.25)
     f["m_closePD"] = director(root, "ClosePD", 0.2)

@@ -28,6 +28,10 @@ TEXTS = {
     "ID_WITCH_WORLD_REFRESH": ("New offers", "入れ替え"),
     "ID_WITCH_WORLD_FREE": ("Free", "無料"),
     "ID_WITCH_WORLD_SOLD_OUT": ("Sold out", "売り切れ"),
+    "ID_WITCH_WORLD_BUY": ("Buy", "買う"),
+    "ID_WITCH_WORLD_SHOP_NPC_1": ("Looking for something?", "何かお探し？"),
+    "ID_WITCH_WORLD_SHOP_NPC_2": ("Fresh from the cauldron!", "釜から出したてよ！"),
+    "ID_WITCH_WORLD_SHOP_NPC_3": ("Points well spent!", "ポイントは賢く使ってね！"),
     "ID_WITCH_WORLD_SHUTDOWN_TITLE": ("The witch world has closed", "魔女の世界は閉じました"),
     "ID_WITCH_WORLD_SHUTDOWN_INFO": ("Come back when it opens again.", "また開いたら来てください。"),
     "ID_WITCH_WORLD_CLEAR": ("Cleared", "クリア"),
@@ -95,8 +99,11 @@ def offer(parent, index):
     col, row = index % 3, index // 3
     node = panel(parent, "Offer%d" % index, at(-300 + 300 * col, 200 - 380 * row, 270, 340), "T_GUI_Panel_Row")
     node.add("Button")
-    icon(node, "Icon", top(30, 150, 150), "T_GUI_Icon_Star", GOLD)
-    text = label(node, "Text", top(186, 250, 50), size=32)
+    art = icon(node, "Icon", top(30, 150, 150), "T_GUI_Icon_Star", GOLD)
+    text_panel = node.child("TextPanel", top(186, 250, 50))
+    text = label(text_panel, "Text", fill(), size=32)
+    point_mark = icon(node, "PointMark", rect((0, 1), (0, 1), (34, -34), (44, 44)), "T_GUI_Icon_Star", GOLD)
+    item_mark = icon(node, "ItemMark", rect((0, 1), (0, 1), (34, -34), (44, 44)), "T_GUI_Icon_Plus", active=False)
     price_plate = panel(node, "Price", rect((0.5, 0), (0.5, 0), (0, 50), (230, 70)), "T_GUI_Panel_Dark", raycast=False)
     icon(price_plate, "Icon", rect((0, 0.5), (0, 0.5), (36, 0), (48, 48)), "T_GUI_Icon_Star", GOLD)
     price = label(price_plate, "Amount", rect((0, 0), (1, 1), (24, 0), (-60, 0)), size=34, color=CREAM)
@@ -104,9 +111,36 @@ def offer(parent, index):
     image(sold, [0.1, 0.1, 0.1, 0.6])
     label(sold, "Label", at(0, 0, 250, 70), "ID_WITCH_WORLD_SOLD_OUT", 40, CREAM)
     select = icon(node, "Select", fill(-8), "T_GUI_Bar_Fill", [1, 0.86, 0.42, 0.45], active=False)
-    node.add("TownWItchWorldShopPiece_UICtrl", m_button=node.ref("Button"), m_price=price.ref("Text"),
-             m_text=text.ref("Text"), m_soldOutDeco=[sold.ref()], m_selectDeco=select.ref())
+    node.add("TownWItchWorldShopPiece_UICtrl", m_button=node.ref("Button"), m_iconImg=art.ref("Image"),
+             m_price=price.ref("Text"), m_textPanel=text_panel.ref(), m_text=text.ref("Text"),
+             m_pointDeco=[point_mark.ref()], m_itemDeco=[item_mark.ref()], m_soldOutDeco=[sold.ref()],
+             m_selectDeco=select.ref())
     return node.ref("TownWItchWorldShopPiece_UICtrl")
+
+
+KEEPER_LINES = ["ID_WITCH_WORLD_SHOP_NPC_1", "ID_WITCH_WORLD_SHOP_NPC_2", "ID_WITCH_WORLD_SHOP_NPC_3"]
+
+
+def purchase_panel(shop):
+    """The question before a purchase, over the shop: the goods' icon and
+    amount, its price in witch points, and the buy and close buttons."""
+    node = shop.child("Purchase", fill(), active=False)
+    image(node, SHADE, raycast=True)
+    node.add("CanvasGroup")
+    board = panel(node, "Board", at(0, 0, 720, 640))
+    art = icon(board, "Icon", top(60, 200, 200), "T_GUI_Icon_Star", GOLD)
+    amount = label(board, "Amount", top(270, 500, 60), size=40)
+    price_plate = panel(board, "Price", top(350, 300, 80), "T_GUI_Panel_Dark", raycast=False)
+    icon(price_plate, "Icon", rect((0, 0.5), (0, 0.5), (40, 0), (52, 52)), "T_GUI_Icon_Star", GOLD)
+    price = label(price_plate, "Amount", rect((0, 0), (1, 1), (26, 0), (-66, 0)), size=38, color=CREAM)
+    buy = button(board, "PurchaseBtn", rect((0.5, 0), (0.5, 0), (0, 110), (380, 130)), "ID_WITCH_WORLD_BUY", "green",
+                 size=44)
+    close = close_button(board, rect((1, 1), (1, 1), (-50, -50), (90, 90)))
+    node.add("TownWitchWorldShopPurchase_UICtrl", PurchaseBtn=buy.ref("Button"), CloseBtn=close.ref("Button"),
+             IconImg=art.ref("Image"), ItemText=amount.ref("Text"), PriceText=price.ref("Text"),
+             m_openPD=director(node, "OpenPD", 0.2), m_closePD=director(node, "ClosePD", 0.15),
+             m_canvasGroup=node.ref("CanvasGroup"))
+    return node.ref("TownWitchWorldShopPurchase_UICtrl")
 
 
 def shop_popup(root):
@@ -130,11 +164,25 @@ def shop_popup(root):
     enable = icon(refresh, "On", rect((1, 1), (1, 1), (-10, -10), (40, 40)), "T_GUI_Icon_Plus")
     disable = refresh.child("Off", fill(), active=False)
     image(disable, [0.2, 0.2, 0.2, 0.55])
-    node.add("TownWitchWorldShop_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"), m_pieces=rows,
+    remain = label(body, "RemainTime", top(1330, 300, 50, x=-330), size=34, color=GOLD)
+    # The shopkeeper stands left of the points with her line to their right;
+    # a touch on her makes her say another.
+    keeper = body.child("Shopkeeper", top(140, 150, 130, x=-380))
+    image(keeper, [0.55, 0.3, 0.7, 1], raycast=True)
+    keeper.add("Button")
+    icon(keeper, "Hat", top(-30, 110, 60), "T_GUI_Icon_Star", [0.25, 0.12, 0.35, 1])
+    line = panel(body, "KeeperLine", top(140, 330, 120, x=320), "T_GUI_Panel_Row", raycast=False)
+    said = label(line, "Text", fill(10), size=28, color=[0.2, 0.15, 0.25, 1])
+    said.add("LocalizedText")
+    node.add("TownWitchWorldShop_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"), m_npcBtn=keeper.ref("Button"),
+             m_pieces=rows, m_remainTimeText=remain.ref("Text"),
              m_myPointText=my_points.ref("Text"), m_refreshBtn=refresh.ref("Button"),
              m_refreshCountText=count.ref("Text"), m_refreshPriceText=price.ref("Text"),
              m_refreshTollPanel=toll.ref(), m_refreshFreePanel=free.ref(), m_refreshEnableDeco=enable.ref(),
-             m_refreshDisableDeco=[disable.ref()])
+             m_refreshDisableDeco=[disable.ref()], m_npcText=said.ref("Text"),
+             m_reactionInfos=[{"m_textKey": k} for k in KEEPER_LINES],
+             m_purchaseUI=purchase_panel(node), m_openPD=director(node, "OpenPD", 0.25),
+             m_closePD=director(node, "ClosePD", 0.2), m_canvasGroup=node.ref("CanvasGroup"))
     return node.ref("TownWitchWorldShop_UICtrl")
 
 

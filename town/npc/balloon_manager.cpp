@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "framework/foundation/localization/localized_text.h"
 #include "platform/input/screen.h"
 #include "platform/object/world.h"
 #include "platform/text/format.h"
@@ -15,48 +16,28 @@
 
 namespace {
 
-const glm::vec4 kPlate{1.0f, 1.0f, 0.96f, 1.0f};
-const glm::vec4 kFavorMark{0.98f, 0.55f, 0.10f, 1.0f};
-const glm::vec4 kEmotion{0.35f, 0.75f, 0.95f, 1.0f};
-const glm::vec4 kFurniture{0.55f, 0.85f, 0.35f, 1.0f};
-const glm::vec4 kInk{0.15f, 0.12f, 0.10f, 1.0f};
-constexpr float kTextPlateWidth = 96.0f;
-
 void Stretch(platform::RectTransform& rect) {
   rect.SetAnchorMin({0.0f, 0.0f});
   rect.SetAnchorMax({1.0f, 1.0f});
   rect.SetSizeDelta({0.0f, 0.0f});
 }
 
+constexpr float kTextPlateMinWidth = 96.0f;
+
 }  // namespace
 
-BalloonLayer TownBalloon::Layer() const {
-  switch (m_kind) {
-    case TownBalloonKind::Text: return BalloonLayer::TEXT;
-    case TownBalloonKind::Furniture: return BalloonLayer::FURNITURE;
-    default: return BalloonLayer::ICON;
-  }
-}
+// ---- the balloons ------------------------------------------------------------
 
-void TownBalloon::SetText(const std::string& text) {
-  m_text = text;
-  platform::GameObject& o = GetGameObject();
-  if (o.ChildCount() == 0) return;
-  auto* label = o.Child(0)->GetComponent<platform::Text>();
-  if (label == nullptr) return;
-  label->SetText(text);
-  // The plate grows with its line, so a long line stays on one row inside it.
-  if (auto* rect = o.GetComponent<platform::RectTransform>()) {
-    rect->SetSizeDelta({std::max(kTextPlateWidth, label->PreferredSize().x + 16.0f), TownBalloonMgr::kPlateHeight});
-  }
-}
-
-void TownBalloon::SetFollow(platform::GameObject* follow) {
+void TownBalloonBase::setFollow(platform::GameObject* follow) {
   m_followPos = platform::Ref<platform::GameObject>(follow);
-  if (follow != nullptr) UpdatePosition();
+  if (follow != nullptr) _updatePosition();
 }
 
-void TownBalloon::UpdatePosition() {
+void TownBalloonBase::UpdatePosition() {
+  if (m_followPos.Get() != nullptr) _updatePosition();
+}
+
+void TownBalloonBase::_updatePosition() {
   const platform::GameObject* target = m_followPos.Get();
   const platform::Camera* camera = platform::Camera::Main();
   if (target == nullptr || camera == nullptr) return;
@@ -66,14 +47,185 @@ void TownBalloon::UpdatePosition() {
   if (clip.w <= 0.0f) return;
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
   m_screenPoint = {(ndc.x * 0.5f + 0.5f) * w, (ndc.y * 0.5f + 0.5f) * h, clip.w};
+  platform::GameObject* panel = m_followPanel.Get() != nullptr ? m_followPanel.Get() : &GetGameObject();
+  if (auto* rect = panel->GetComponent<platform::RectTransform>()) rect->SetWorldPosition({m_screenPoint.x, m_screenPoint.y});
+}
+
+void TownBalloonText::SetText(const std::string& text) {
+  platform::Text* label = m_text.Get();
+  if (label == nullptr) return;
+  m_shown = text;
+  // A line is shown as it stands at once, also on a copy not yet woken
+  // (its layer hidden); its localizer, when woken, keeps it.
+  if (text.empty() || text.front() != '#') label->SetText(text);
+  LocalizedText_Helper::SetText(*label, text);
+  // The plate grows with its line, so a long line stays on one row inside it.
   if (auto* rect = GetGameObject().GetComponent<platform::RectTransform>()) {
-    rect->SetWorldPosition({m_screenPoint.x, m_screenPoint.y});
+    const glm::vec2 size = rect->SizeDelta();
+    rect->SetSizeDelta({std::max(kTextPlateMinWidth, label->PreferredSize().x + 16.0f), size.y});
   }
 }
 
-void TownBalloon::Realease() {
-  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->Release(this);
+void TownBalloonText::Realease() {
+  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReleaseText(this);
 }
+
+void TownBalloonIcon::SetData(platform::GameObject* follow, platform::Sprite* iconSprite, platform::Sprite* bgSprite) {
+  if (follow != nullptr) setFollow(follow);
+  if (platform::Image* icon = m_icon.Get()) icon->SetSprite(iconSprite);
+  if (platform::Image* bg = m_Bg.Get(); bg != nullptr && bgSprite != nullptr) bg->SetSprite(bgSprite);
+}
+
+void TownBalloonIcon::Realease() {
+  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReleaseIcon(this);
+}
+
+void TownBalloonFurniture::initialize() {
+  const platform::Ref<TownBalloonFurniture> self(this);
+  m_redDot = VoidDelegate<int>([self](int count) {
+    if (TownBalloonFurniture* b = self.Get()) b->onRedDot(count);
+  });
+}
+
+void TownBalloonFurniture::SetData(platform::GameObject* follow, RedDotPos markPos) {
+  m_markPos = markPos;
+  if (follow != nullptr) setFollow(follow);
+}
+
+void TownBalloonFurniture::UpdateFollowPos(platform::GameObject* follow) {
+  if (follow != nullptr) setFollow(follow);
+}
+
+// Bound while enabled, at the place it was enabled for: a pooled copy
+// enabled again for another place binds there.
+void TownBalloonFurniture::enable() {
+  m_boundPos = m_markPos;
+  m_bound = true;
+  CPomeloRedDot::__GameItem().Bind(m_boundPos, m_redDot);
+}
+
+void TownBalloonFurniture::disable() {
+  if (!m_bound) return;
+  m_bound = false;
+  CPomeloRedDot::__GameItem().Unbind(m_boundPos, m_redDot);
+}
+
+void TownBalloonFurniture::onRedDot(int count) {
+  platform::World& world = *platform::World::Current();
+  if (platform::GameObject* mark = NewMarkPanel.Get()) world.SetActive(*mark, count > 0);
+  if (platform::GameObject* exchange = ExchangePanel.Get()) world.SetActive(*exchange, count < 1);
+}
+
+void TownBalloonFurniture::Realease() {
+  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReleaseFurniture(this);
+}
+
+void TownBalloonNPCEmotion::SetData(platform::GameObject* follow, NPCEmotionType type) {
+  if (follow != nullptr) setFollow(follow);
+  m_emotion = type;
+  const auto index = static_cast<std::size_t>(type);
+  m_curPD = index < m_emotionPD.size() ? m_emotionPD[index] : platform::Ref<platform::PlayableDirector>();
+  // Each emotion's timeline animates its own face: only the shown one is lit.
+  platform::World& world = *platform::World::Current();
+  for (std::size_t i = 0; i < m_emotionPD.size(); ++i) {
+    if (platform::PlayableDirector* pd = m_emotionPD[i].Get()) world.SetActive(pd->GetGameObject(), i == index);
+  }
+  world.SetActive(GetGameObject(), true);
+  if (GetGameObject().ActiveInHierarchy()) {
+    m_curState = BallloonState::OPENING;
+    stopRoutine();
+    m_routine = platform::StartRoutine(*this, co_open());
+  } else {
+    m_curState = BallloonState::OPENED;
+  }
+}
+
+platform::Routine TownBalloonNPCEmotion::co_open() {
+  if (platform::PlayableDirector* emotion = m_curPD.Get()) {
+    emotion->SetTime(0.0);
+    emotion->Play();
+    emotion->Evaluate();
+    emotion->SetRootSpeed(0.0);
+  }
+  const platform::Ref<platform::PlayableDirector> open = m_openPD;
+  if (platform::PlayableDirector* pd = open.Get()) {
+    pd->SetTime(0.0);
+    pd->Play();
+  }
+  while (open.Get() != nullptr && open->IsPlaying()) co_yield platform::WaitNextFrame{};
+  m_curState = BallloonState::OPENED;
+  if (platform::PlayableDirector* emotion = m_curPD.Get()) emotion->SetRootSpeed(1.0);
+  m_routine = {};
+}
+
+void TownBalloonNPCEmotion::Realease() {
+  if (GetGameObject().ActiveInHierarchy()) {
+    m_curState = BallloonState::CLOSING;
+    stopRoutine();
+    m_routine = platform::StartRoutine(*this, co_close());
+    return;
+  }
+  m_curState = BallloonState::CLOSED;
+  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReleaseNPCEmotion(this);
+}
+
+platform::Routine TownBalloonNPCEmotion::co_close() {
+  if (platform::PlayableDirector* emotion = m_curPD.Get(); emotion != nullptr && emotion->HasGraph()) {
+    emotion->SetRootSpeed(0.0);
+  }
+  const platform::Ref<platform::PlayableDirector> close = m_closePD;
+  if (platform::PlayableDirector* pd = close.Get()) {
+    pd->SetTime(0.0);
+    pd->Play();
+  }
+  while (close.Get() != nullptr && close->IsPlaying()) co_yield platform::WaitNextFrame{};
+  if (platform::PlayableDirector* emotion = m_curPD.Get()) {
+    emotion->Stop();
+    emotion->SetRootSpeed(1.0);
+  }
+  m_curPD = {};
+  m_curState = BallloonState::CLOSED;
+  m_routine = {};
+  // Disabling gives it back to the pool.
+  platform::World::Current()->SetActive(GetGameObject(), false);
+}
+
+void TownBalloonNPCEmotion::stopRoutine() {
+  if (!m_routine.IsNull() && !m_routine.IsDone()) platform::StopRoutine(m_routine);
+  m_routine = {};
+}
+
+// Shown again after its layer was hidden: fully open, its emotion from the
+// start.
+void TownBalloonNPCEmotion::enable() {
+  if (m_curState != BallloonState::OPENED) return;
+  if (platform::PlayableDirector* open = m_openPD.Get()) {
+    open->SetTime(open->Duration());
+    open->Evaluate();
+  }
+  if (platform::PlayableDirector* emotion = m_curPD.Get()) {
+    emotion->SetRootSpeed(1.0);
+    emotion->SetTime(0.0);
+    emotion->Play();
+  }
+}
+
+// Hidden (itself or its layer), which ends its routines: a closing
+// balloon goes back at once, an opening one counts as open.
+void TownBalloonNPCEmotion::disable() {
+  stopRoutine();
+  switch (m_curState) {
+    case BallloonState::CLOSED:
+    case BallloonState::CLOSING:
+      m_curState = BallloonState::CLOSED;
+      if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReleaseNPCEmotion(this);
+      break;
+    case BallloonState::OPENING: m_curState = BallloonState::OPENED; break;
+    case BallloonState::OPENED: break;
+  }
+}
+
+// ---- the manager ---------------------------------------------------------------
 
 void TownBalloonMgr::initialize() {
   platform::World& world = *platform::World::Current();
@@ -91,18 +243,22 @@ void TownBalloonMgr::initialize() {
     world.SetActive(panel, false);
     m_layerPanel[static_cast<std::size_t>(i)] = platform::Ref<platform::GameObject>(&panel);
   }
+  m_textPool.SetOwner(m_layerPanel[0].Get());
+  m_iconPool.SetOwner(m_layerPanel[1].Get());
+  m_furniturePool.SetOwner(m_layerPanel[2].Get());
+  m_npcEmotionPool.SetOwner(m_layerPanel[1].Get());
+  // A missing template is told by the pool when a balloon of its kind is asked for.
+  if (m_pfText.Get() != nullptr) m_textPool.SetPrefab(m_pfText.Get());
+  if (m_pfIcon.Get() != nullptr) m_iconPool.SetPrefab(m_pfIcon.Get());
+  if (m_pfFurniture.Get() != nullptr) m_furniturePool.SetPrefab(m_pfFurniture.Get());
+  if (m_pfNPCEmotion.Get() != nullptr) m_npcEmotionPool.SetPrefab(m_pfNPCEmotion.Get());
   m_layerFlag = 0;
   m_activeFlags = 0;
 }
 
-// Three icon balloons made ahead.
+// Three favour marks made ahead.
 void TownBalloonMgr::setup() {
-  for (int i = 0; i < 3; ++i) {
-    platform::GameObject* o = makeBalloonObject(TownBalloonKind::FavorMission);
-    auto* b = o->GetComponent<TownBalloon>();
-    b->m_pooled = true;
-    m_pools[static_cast<std::size_t>(TownBalloonKind::FavorMission)].push_back(platform::Ref<TownBalloon>(b));
-  }
+  if (m_pfIcon.Get() != nullptr) m_iconPool.Capacity(3);
 }
 
 bool TownBalloonMgr::IsLayerPanelActive(BalloonLayer layer) const {
@@ -134,103 +290,74 @@ void TownBalloonMgr::HideBalloon() {
   }
 }
 
-platform::GameObject* TownBalloonMgr::makeBalloonObject(TownBalloonKind kind) {
+template <class T>
+T* TownBalloonMgr::assign(COpalObjectPoolT<T>& pool, platform::GameObject* followPos, bool toLast) {
   platform::World& world = *platform::World::Current();
-  platform::GameObject& o = world.CreateInactiveObject("TownBalloon", m_canvas.Get());
-  auto& rect = world.AddComponent<platform::RectTransform>(o);
-  rect.SetPivot({0.5f, 0.0f});
-  auto& plate = world.AddComponent<platform::Image>(o);
-  auto& balloon = world.AddComponent<TownBalloon>(o);
-  balloon.m_kind = kind;
-  switch (kind) {
-    case TownBalloonKind::Text: {
-      rect.SetSizeDelta({kTextPlateWidth, kPlateHeight});
-      plate.SetColor(kPlate);
-      platform::GameObject& labelObject = world.CreateObject("Text", &o);
-      Stretch(world.AddComponent<platform::RectTransform>(labelObject));
-      auto& label = world.AddComponent<platform::Text>(labelObject);
-      label.SetColor(kInk);
-      label.SetFontSize(12);
-      label.SetWordWrap(false);
-      label.SetAlignment(platform::TextAnchor::MiddleCenter);
-      break;
-    }
-    case TownBalloonKind::FavorMission:
-      rect.SetSizeDelta({kPlateHeight, kPlateHeight});
-      plate.SetColor(kFavorMark);
-      break;
-    case TownBalloonKind::NPCEmotion:
-      rect.SetSizeDelta({kPlateHeight, kPlateHeight});
-      plate.SetColor(kEmotion);
-      break;
-    case TownBalloonKind::Furniture:
-      rect.SetSizeDelta({kPlateHeight, kPlateHeight});
-      plate.SetColor(kFurniture);
-      break;
-  }
-  return &o;
-}
-
-TownBalloon* TownBalloonMgr::assign(TownBalloonKind kind, platform::GameObject* followPos) {
-  platform::World& world = *platform::World::Current();
-  auto& pool = m_pools[static_cast<std::size_t>(kind)];
-  TownBalloon* balloon = nullptr;
-  while (!pool.empty() && balloon == nullptr) {
-    balloon = pool.back().Get();
-    pool.pop_back();
-  }
-  if (balloon == nullptr) balloon = makeBalloonObject(kind)->GetComponent<TownBalloon>();
+  T* balloon = pool.Assign();
+  if (balloon == nullptr) return nullptr;
   balloon->m_pooled = false;
   platform::GameObject& o = balloon->GetGameObject();
   if (platform::GameObject* panel = m_layerPanel[static_cast<std::size_t>(balloon->Layer())].Get()) {
     world.SetParent(o, panel, false);
+    // Drawn over the others of its layer; furniture marks keep their place.
+    if (toLast) world.SetSiblingIndex(o, panel->ChildCount() - 1);
   }
   balloon->m_followPos = platform::Ref<platform::GameObject>(followPos);
-  if (followPos != nullptr) balloon->UpdatePosition();
-  world.SetActive(o, true);
-  m_live.push_back(platform::Ref<TownBalloon>(balloon));
+  m_live.push_back(platform::Ref<TownBalloonBase>(balloon));
   return balloon;
 }
 
-TownBalloon* TownBalloonMgr::AssignText(platform::GameObject* followPos, const std::string& text) {
-  TownBalloon* b = assign(TownBalloonKind::Text, followPos);
+TownBalloonText* TownBalloonMgr::AssignText(platform::GameObject* followPos, const std::string& text) {
+  TownBalloonText* b = assign(m_textPool, followPos, true);
+  if (b == nullptr) return nullptr;
+  if (followPos != nullptr) b->_updatePosition();
+  platform::World::Current()->SetActive(b->GetGameObject(), true);
   b->SetText(text);
   return b;
 }
 
-TownBalloon* TownBalloonMgr::AssignFavorMission(platform::GameObject* followPos) {
-  return assign(TownBalloonKind::FavorMission, followPos);
-}
-
-TownBalloon* TownBalloonMgr::AssignFurniture(platform::GameObject* followPos, std::int32_t markPos) {
-  TownBalloon* b = assign(TownBalloonKind::Furniture, followPos);
-  b->m_markPos = markPos;
+// The mark shows the template's own favour faces.
+TownBalloonIcon* TownBalloonMgr::AssignFavorMission(platform::GameObject* followPos) {
+  TownBalloonIcon* b = assign(m_iconPool, followPos, true);
+  if (b == nullptr) return nullptr;
+  b->SetData(followPos, b->m_icon.Get() != nullptr ? b->m_icon->GetSprite() : nullptr, nullptr);
+  platform::World::Current()->SetActive(b->GetGameObject(), true);
   return b;
 }
 
-TownBalloon* TownBalloonMgr::AssignNPCEmotion(platform::GameObject* followPos, NPCEmotionType type) {
-  TownBalloon* b = assign(TownBalloonKind::NPCEmotion, followPos);
-  b->m_emotion = type;
+TownBalloonFurniture* TownBalloonMgr::AssignFurniture(platform::GameObject* followPos, RedDotPos markPos) {
+  TownBalloonFurniture* b = assign(m_furniturePool, followPos, false);
+  if (b == nullptr) return nullptr;
+  b->SetData(followPos, markPos);
+  platform::World::Current()->SetActive(b->GetGameObject(), true);
   return b;
 }
 
-void TownBalloonMgr::Release(TownBalloon* balloon) {
+TownBalloonNPCEmotion* TownBalloonMgr::AssignNPCEmotion(platform::GameObject* followPos, NPCEmotionType type) {
+  TownBalloonNPCEmotion* b = assign(m_npcEmotionPool, followPos, true);
+  if (b == nullptr) return nullptr;
+  b->SetData(followPos, type);
+  return b;
+}
+
+template <class T>
+void TownBalloonMgr::release(COpalObjectPoolT<T>& pool, T* balloon) {
   if (balloon == nullptr || balloon->IsDestroyed() || balloon->m_pooled) return;
   balloon->m_pooled = true;
   balloon->m_followPos = platform::Ref<platform::GameObject>();
-  platform::GameObject& o = balloon->GetGameObject();
-  platform::World::Current()->SetActive(o, false);
-  platform::World::Current()->SetParent(o, m_canvas.Get(), false);
   const auto it = std::find_if(m_live.begin(), m_live.end(),
-                               [balloon](const platform::Ref<TownBalloon>& r) { return r.Get() == balloon; });
+                               [balloon](const platform::Ref<TownBalloonBase>& r) { return r.Get() == balloon; });
   if (it != m_live.end()) m_live.erase(it);
-  m_pools[static_cast<std::size_t>(balloon->Kind())].push_back(platform::Ref<TownBalloon>(balloon));
+  pool.Release(balloon);
 }
 
+void TownBalloonMgr::ReleaseText(TownBalloonText* balloon) { release(m_textPool, balloon); }
+void TownBalloonMgr::ReleaseIcon(TownBalloonIcon* balloon) { release(m_iconPool, balloon); }
+void TownBalloonMgr::ReleaseFurniture(TownBalloonFurniture* balloon) { release(m_furniturePool, balloon); }
+void TownBalloonMgr::ReleaseNPCEmotion(TownBalloonNPCEmotion* balloon) { release(m_npcEmotionPool, balloon); }
+
 int TownBalloonMgr::PooledCount() const {
-  int n = 0;
-  for (const auto& pool : m_pools) n += static_cast<int>(pool.size());
-  return n;
+  return static_cast<int>(m_textPool.Count() + m_iconPool.Count() + m_npcEmotionPool.Count() + m_furniturePool.Count());
 }
 
 // Members of hidden layers are placed too, so a shown layer is right at
@@ -238,6 +365,6 @@ int TownBalloonMgr::PooledCount() const {
 void TownBalloonMgr::LateUpdate() {
   if (m_activeFlags == 0 || m_live.empty() || platform::Camera::Main() == nullptr) return;
   for (std::size_t i = m_live.size(); i-- > 0;) {
-    if (TownBalloon* b = m_live[i].Get()) b->UpdatePosition();
+    if (TownBalloonBase* b = m_live[i].Get()) b->UpdatePosition();
   }
 }

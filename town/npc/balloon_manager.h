@@ -11,8 +11,16 @@
 
 #include <glm/vec3.hpp>
 
+#include "framework/app/core/opal_component.h"
 #include "framework/app/core/opal_singleton.h"
+#include "framework/app/resources/opal_object_pool.h"
+#include "framework/foundation/delegates.h"
+#include "game/shell/red_dot.h"
+#include "platform/anim/playable_director.h"
 #include "platform/object/ref.h"
+#include "platform/object/reflection.h"
+#include "platform/routine/scheduler.h"
+#include "platform/ui/graphic.h"
 
 enum class BalloonLayer : std::int32_t { TEXT = 0, ICON = 1, FURNITURE = 2 };
 struct BalloonLayerLayout {
@@ -36,41 +44,138 @@ struct NPCEmotionLayout {
 
 enum class TownBalloonKind : std::int32_t { Text = 0, FavorMission = 1, NPCEmotion = 2, Furniture = 3 };
 
-// One balloon: what it shows and the world object it follows. Drawn as a
-// plate with its text (or mark) on the balloon canvas.
-class TownBalloon final : public platform::Component {
+class TownBalloonMgr;
+
+// What every balloon kind shares: the on-screen object that is moved and
+// the world object it follows. Each kind is a template of the town scene
+// laid out under the manager; the manager's pools hand out copies.
+class TownBalloonBase : public OpalComponent {
  public:
-  TownBalloonKind Kind() const { return m_kind; }
-  BalloonLayer Layer() const;
-  const std::string& Text() const { return m_text; }
-  NPCEmotionType Emotion() const { return m_emotion; }
+  platform::Ref<platform::GameObject> m_followPanel;
+
+  virtual BalloonLayer Layer() const = 0;
+  // Gives the balloon back to the manager.
+  virtual void Realease() = 0;
+  virtual TownBalloonKind Kind() const = 0;
+
   platform::GameObject* Follow() const { return m_followPos.Get(); }
   // The last screen point it was placed at (pixels, y up) and its depth.
   const glm::vec3& ScreenPoint() const { return m_screenPoint; }
   bool IsPooled() const { return m_pooled; }
 
-  void SetText(const std::string& text);
-  void SetFollow(platform::GameObject* follow);
   // Places the balloon when its target is alive; a gone target leaves it
   // where it was last placed.
   void UpdatePosition();
-  // Gives the balloon back to the manager.
-  void Realease();
+  void _updatePosition();
+
+ protected:
+  void setFollow(platform::GameObject* follow);
 
  private:
   friend class TownBalloonMgr;
-  TownBalloonKind m_kind = TownBalloonKind::Text;
-  std::string m_text;
-  NPCEmotionType m_emotion = NPCEmotionType::HI;
-  std::int32_t m_markPos = 17;
   platform::Ref<platform::GameObject> m_followPos;
   glm::vec3 m_screenPoint{0.0f};
   bool m_pooled = false;
 };
 
+class TownBalloonText final : public TownBalloonBase {
+ public:
+  static constexpr std::int32_t MASK = BalloonLayerFlag::TEXT;
+  platform::Ref<platform::Text> m_text;
+  FIELDS(m_followPanel, m_text)
+
+  BalloonLayer Layer() const override { return BalloonLayer::TEXT; }
+  TownBalloonKind Kind() const override { return TownBalloonKind::Text; }
+  void Realease() override;
+  // The line as given (a "#" line is a text key).
+  const std::string& Text() const { return m_shown; }
+  void SetText(const std::string& text);
+  void SetFollow(platform::GameObject* follow) { setFollow(follow); }
+
+ private:
+  std::string m_shown;
+};
+
+class TownBalloonIcon final : public TownBalloonBase {
+ public:
+  platform::Ref<platform::Image> m_icon;
+  platform::Ref<platform::Image> m_Bg;
+  FIELDS(m_followPanel, m_icon, m_Bg)
+
+  BalloonLayer Layer() const override { return BalloonLayer::ICON; }
+  TownBalloonKind Kind() const override { return TownBalloonKind::FavorMission; }
+  void Realease() override;
+  void SetData(platform::GameObject* follow, platform::Sprite* iconSprite, platform::Sprite* bgSprite);
+  void SetFollow(platform::GameObject* follow) { setFollow(follow); }
+};
+
+// The mark over a furniture place of the shop interior: the new mark while
+// its red-dot position counts new pieces, the exchange mark otherwise.
+class TownBalloonFurniture final : public TownBalloonBase {
+ public:
+  platform::Ref<platform::GameObject> ExchangePanel;
+  platform::Ref<platform::GameObject> NewMarkPanel;
+  RedDotPos m_markPos = RedDotPos::Balloon_Furniture_Pos_1;
+  FIELDS(m_followPanel, ExchangePanel, NewMarkPanel, m_markPos)
+
+  BalloonLayer Layer() const override { return BalloonLayer::FURNITURE; }
+  TownBalloonKind Kind() const override { return TownBalloonKind::Furniture; }
+  void Realease() override;
+  void SetData(platform::GameObject* follow, RedDotPos markPos);
+  void UpdateFollowPos(platform::GameObject* follow);
+  void SetFollow(platform::GameObject* follow) { UpdateFollowPos(follow); }
+
+ protected:
+  void initialize() override;
+  void enable() override;
+  void disable() override;
+
+ private:
+  void onRedDot(int count);
+  VoidDelegate<int> m_redDot;
+  bool m_bound = false;
+  RedDotPos m_boundPos = RedDotPos::Balloon_Furniture_Pos_1;
+};
+
+class TownBalloonNPCEmotion final : public TownBalloonBase {
+ public:
+  enum class BallloonState : std::int32_t { CLOSED = 0, OPENING = 1, OPENED = 2, CLOSING = 3 };
+
+  platform::Ref<platform::PlayableDirector> m_openPD;
+  platform::Ref<platform::PlayableDirector> m_closePD;
+  std::vector<platform::Ref<platform::PlayableDirector>> m_emotionPD;  // by NPCEmotionType
+  FIELDS(m_followPanel, m_openPD, m_closePD, m_emotionPD)
+
+  BalloonLayer Layer() const override { return BalloonLayer::ICON; }
+  TownBalloonKind Kind() const override { return TownBalloonKind::NPCEmotion; }
+  void Realease() override;
+  void SetData(platform::GameObject* follow, NPCEmotionType type);
+  BallloonState State() const { return m_curState; }
+  NPCEmotionType Emotion() const { return m_emotion; }
+  platform::PlayableDirector* CurrentEmotion() const { return m_curPD.Get(); }
+
+ protected:
+  void enable() override;
+  void disable() override;
+
+ private:
+  platform::Routine co_open();
+  platform::Routine co_close();
+  void stopRoutine();
+
+  platform::Ref<platform::PlayableDirector> m_curPD;
+  BallloonState m_curState = BallloonState::CLOSED;
+  NPCEmotionType m_emotion = NPCEmotionType::HI;
+  platform::RoutineHandle m_routine;
+};
+
 class TownBalloonMgr final : public OpalSingleton<TownBalloonMgr> {
  public:
-  static constexpr float kPlateHeight = 22.0f;
+  platform::Ref<TownBalloonText> m_pfText;
+  platform::Ref<TownBalloonIcon> m_pfIcon;
+  platform::Ref<TownBalloonFurniture> m_pfFurniture;
+  platform::Ref<TownBalloonNPCEmotion> m_pfNPCEmotion;
+  FIELDS(m_pfText, m_pfIcon, m_pfFurniture, m_pfNPCEmotion)
 
   void SetLayer(std::int32_t flag) { m_layerFlag = flag; }
   std::int32_t LayerFlag() const { return m_layerFlag; }
@@ -80,16 +185,20 @@ class TownBalloonMgr final : public OpalSingleton<TownBalloonMgr> {
   bool IsShowAll(std::int32_t flags) const { return (m_activeFlags & flags) == flags; }
   bool IsLayerPanelActive(BalloonLayer layer) const;
 
-  TownBalloon* AssignText(platform::GameObject* followPos, const std::string& text);
-  TownBalloon* AssignFavorMission(platform::GameObject* followPos);
-  TownBalloon* AssignFurniture(platform::GameObject* followPos, std::int32_t markPos);
-  TownBalloon* AssignNPCEmotion(platform::GameObject* followPos, NPCEmotionType type);
-  // Gives a live balloon back to its pool; a gone or pooled one is ignored.
-  void Release(TownBalloon* balloon);
+  // Each takes a balloon of its kind from its pool (a template copy when
+  // the pool is empty; a missing template throws in the pool).
+  TownBalloonText* AssignText(platform::GameObject* followPos, const std::string& text);
+  TownBalloonIcon* AssignFavorMission(platform::GameObject* followPos);
+  TownBalloonFurniture* AssignFurniture(platform::GameObject* followPos, RedDotPos markPos);
+  TownBalloonNPCEmotion* AssignNPCEmotion(platform::GameObject* followPos, NPCEmotionType type);
+  // Give a live balloon back to its pool; a gone or pooled one is ignored.
+  void ReleaseText(TownBalloonText* balloon);
+  void ReleaseIcon(TownBalloonIcon* balloon);
+  void ReleaseFurniture(TownBalloonFurniture* balloon);
+  void ReleaseNPCEmotion(TownBalloonNPCEmotion* balloon);
 
-  // Live balloons (shown or waiting in a hidden layer), for drawing and
-  // for tests.
-  const std::vector<platform::Ref<TownBalloon>>& LiveBalloons() const { return m_live; }
+  // Live balloons (shown or waiting in a hidden layer), for tests.
+  const std::vector<platform::Ref<TownBalloonBase>>& LiveBalloons() const { return m_live; }
   int PooledCount() const;
 
   void LateUpdate() override;
@@ -99,13 +208,18 @@ class TownBalloonMgr final : public OpalSingleton<TownBalloonMgr> {
   void setup() override;
 
  private:
-  TownBalloon* assign(TownBalloonKind kind, platform::GameObject* followPos);
-  platform::GameObject* makeBalloonObject(TownBalloonKind kind);
+  template <class T>
+  T* assign(COpalObjectPoolT<T>& pool, platform::GameObject* followPos, bool toLast);
+  template <class T>
+  void release(COpalObjectPoolT<T>& pool, T* balloon);
 
   platform::Ref<platform::GameObject> m_canvas;
   std::array<platform::Ref<platform::GameObject>, BalloonLayerLayout::COUNT> m_layerPanel;
   std::int32_t m_layerFlag = 0;
   std::int32_t m_activeFlags = 0;
-  std::array<std::vector<platform::Ref<TownBalloon>>, 4> m_pools;
-  std::vector<platform::Ref<TownBalloon>> m_live;
+  COpalObjectPoolT<TownBalloonText> m_textPool;
+  COpalObjectPoolT<TownBalloonIcon> m_iconPool;
+  COpalObjectPoolT<TownBalloonNPCEmotion> m_npcEmotionPool;
+  COpalObjectPoolT<TownBalloonFurniture> m_furniturePool;
+  std::vector<platform::Ref<TownBalloonBase>> m_live;
 };

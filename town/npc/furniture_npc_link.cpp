@@ -29,18 +29,19 @@ void Leave(platform::Component& npc, const std::optional<glm::vec3>& warpTo) {
 
 platform::Ref<platform::Component> Assign(platform::GameObject& follow, std::int32_t markPos) {
   if (!TownBalloonMgr::IsExist()) return {};
-  return platform::Ref<platform::Component>(TownBalloonMgr::Inst()->AssignFurniture(&follow, markPos));
+  return platform::Ref<platform::Component>(
+      TownBalloonMgr::Inst()->AssignFurniture(&follow, static_cast<RedDotPos>(markPos)));
 }
 
 void Release(platform::Component& balloon) {
-  if (auto* b = dynamic_cast<TownBalloon*>(&balloon)) b->Realease();
+  if (auto* b = dynamic_cast<TownBalloonFurniture*>(&balloon)) b->Realease();
 }
 
 void Move(platform::Component& balloon, platform::GameObject& follow) {
-  auto* b = dynamic_cast<TownBalloon*>(&balloon);
+  auto* b = dynamic_cast<TownBalloonFurniture*>(&balloon);
   if (b == nullptr) return;
-  b->SetFollow(&follow);
-  b->UpdatePosition();
+  b->UpdateFollowPos(&follow);
+  b->_updatePosition();
 }
 
 }  // namespace

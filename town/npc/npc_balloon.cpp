@@ -44,9 +44,12 @@ std::string TownNPCBalloonBehaviour::ParsingCustomTags(const std::string& messag
 
 bool TownNPCBalloonBehaviour::IsAvailableMsg() const { return !m_locked && m_kind != kNoKind && !m_FMBalloon; }
 
-void TownNPCBalloonBehaviour::release(platform::Ref<TownBalloon>& balloon) {
-  if (TownBalloon* b = balloon.Get(); b != nullptr && TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->Release(b);
-  balloon = platform::Ref<TownBalloon>();
+// The balloon gives itself back (an emotion closes first); the character
+// drops it at once.
+template <class T>
+void TownNPCBalloonBehaviour::release(platform::Ref<T>& balloon) {
+  if (T* b = balloon.Get(); b != nullptr && !b->IsPooled()) b->Realease();
+  balloon = platform::Ref<T>();
 }
 
 void TownNPCBalloonBehaviour::Init(NPCKind kind, platform::GameObject* balloonPos, bool hasFavorMission) {

@@ -44,9 +44,10 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
 
   bool IsAvailableMsg() const;
   bool HasFavorMark() const { return m_FMBalloon.Get() != nullptr; }
-  TownBalloon* AutoBalloon() const { return m_autoBalloon.Get(); }
-  TownBalloon* ActionBalloon() const { return m_actionBalloon.Get(); }
-  TownBalloon* EmotionBalloon() const { return m_emotionBalloon.Get(); }
+  TownBalloonText* AutoBalloon() const { return m_autoBalloon.Get(); }
+  TownBalloonText* ActionBalloon() const { return m_actionBalloon.Get(); }
+  TownBalloonIcon* FavorBalloon() const { return m_FMBalloon.Get(); }
+  TownBalloonNPCEmotion* EmotionBalloon() const { return m_emotionBalloon.Get(); }
 
  protected:
   void onDestroy() override { vanish(); }
@@ -61,21 +62,22 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   void releaseFM();
   platform::Routine co_autoMsg();
   platform::Routine co_actionMsg();
-  static void release(platform::Ref<TownBalloon>& balloon);
+  template <class T>
+  static void release(platform::Ref<T>& balloon);
 
   NPCKind m_kind = static_cast<NPCKind>(28);
   platform::Ref<platform::GameObject> m_balloonPos;
   std::uint32_t m_msgFlag = 0;
   std::vector<std::string> m_autoMsgs;
   platform::RoutineHandle m_autoMsgCO;
-  platform::Ref<TownBalloon> m_autoBalloon;
+  platform::Ref<TownBalloonText> m_autoBalloon;
   int m_curAutoIndex = -1;
   std::vector<std::string> m_actionMsgs;
   platform::RoutineHandle m_actionMsgCO;
-  platform::Ref<TownBalloon> m_actionBalloon;
+  platform::Ref<TownBalloonText> m_actionBalloon;
   std::function<void()> m_onEndActionBalloon;
   int m_curActionIndex = -1;
-  platform::Ref<TownBalloon> m_FMBalloon;
-  platform::Ref<TownBalloon> m_emotionBalloon;
+  platform::Ref<TownBalloonIcon> m_FMBalloon;
+  platform::Ref<TownBalloonNPCEmotion> m_emotionBalloon;
   bool m_locked = false;
 };

@@ -20,6 +20,10 @@ void RegisterTownNpcTypes() {
   ComponentRegistry::Register<TownNPCManager>("TownNPCManager");
   ComponentRegistry::Register<TownNPCAvatar>("TownNPCAvatar");
   ComponentRegistry::Register<TownBalloonMgr>("TownBalloonMgr");
+  ComponentRegistry::Register<TownBalloonText>("TownBalloonText");
+  ComponentRegistry::Register<TownBalloonIcon>("TownBalloonIcon");
+  ComponentRegistry::Register<TownBalloonFurniture>("TownBalloonFurniture");
+  ComponentRegistry::Register<TownBalloonNPCEmotion>("TownBalloonNPCEmotion");
   ComponentRegistry::Register<TravelAgencySorvelFrontYard>("TravelAgencySorvelFrontYard");
   ComponentRegistry::Register<TravelAgencySorvel>("TravelAgencySorvel");
   ComponentRegistry::Register<TravelAgencyMarket>("TravelAgencyMarket");

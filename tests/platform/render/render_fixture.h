@@ -9,6 +9,7 @@
 // them before committing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,10 +29,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
-#include "tests/support/reference_picture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/reference_picture.h"
 
 struct Rgba {
   int r = 0;
@@ -51,6 +52,70 @@ inline constexpr Rgba kGreen{40, 180, 60};
 inline constexpr Rgba kBlue{40, 80, 220};
 inline constexpr Rgba kYellow{240, 200, 40};
 inline constexpr Rgba kBlack{0, 0, 0};
+
+// Where a picture that differs from its reference is written: beside the
+// test binary.
+inline std::filesystem::path RenderActualDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (ec ? std::filesystem::current_path() : exe.parent_path()) / "render_actual";
+}
+
+// RGBA rows from the top as a PNG file.
+inline bool SaveRgbaPng(const std::vector<std::uint8_t>& pixels, int width, int height,
+                        const std::filesystem::path& file) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (surface == nullptr) return false;
+  const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+// The rectangle (x, y from the top left, w x h) of a read frame.
+inline std::vector<std::uint8_t> CropRgba(const std::vector<std::uint8_t>& pixels, int width, int x, int y, int w,
+                                          int h) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+  for (int row = 0; row < h; ++row) {
+    const auto from = pixels.begin() + (static_cast<std::ptrdiff_t>(y + row) * width + x) * 4;
+    std::copy(from, from + static_cast<std::ptrdiff_t>(w) * 4, out.begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+  }
+  return out;
+}
+
+// RGBA rows from the top against tests/platform/render/reference/<name>.png:
+// every channel of every pixel within `tolerance`.
+inline void ExpectPixelsMatchReference(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                       const std::string& name, int tolerance = 12) {
+  const std::filesystem::path reference =
+      std::filesystem::path(POMELO_SOURCE_DIR) / "tests/platform/render/reference" / (name + ".png");
+  if (reference_picture::UpdateRequested()) {
+    ASSERT_TRUE(SaveRgbaPng(pixels, width, height, reference)) << reference;
+    return;
+  }
+  const reference_picture::Diff diff = reference_picture::Compare(reference, pixels.data(), width, height, tolerance);
+  ASSERT_TRUE(diff.loaded) << reference << ": " << diff.error;
+  if (!diff.Same()) {
+    std::filesystem::create_directories(RenderActualDir());
+    const std::filesystem::path actual = RenderActualDir() / (name + ".png");
+    SaveRgbaPng(pixels, width, height, actual);
+    ADD_FAILURE() << name << ": the frame differs from " << reference << " (" << reference_picture::Describe(diff)
+                  << "); the frame drawn is " << actual;
+  }
+}
+
+// A read frame against its reference; the backend writes the pictures.
+inline void ExpectFrameMatchesReference(platform::SdlBackend& backend, const std::vector<std::uint8_t>& pixels,
+                                        int width, int height, const std::string& name, int tolerance = 12) {
+  const std::filesystem::path reference =
+      std::filesystem::path(POMELO_SOURCE_DIR) / "tests/platform/render/reference" / (name + ".png");
+  std::string error;
+  if (reference_picture::UpdateRequested()) {
+    ASSERT_TRUE(backend.SavePng(reference.string(), &error)) << error;
+    return;
+  }
+  ExpectPixelsMatchReference(pixels, width, height, name, tolerance);
+}
 
 class RenderTest : public ::testing::Test {
  protected:
@@ -132,31 +197,11 @@ class RenderTest : public ::testing::Test {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
   }
 
-  static std::filesystem::path ActualDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "render_actual";
-  }
+  static std::filesystem::path ActualDir() { return RenderActualDir(); }
 
-  // The frame against tests/platform/render/reference/<name>.png: every
-  // channel of every pixel within `tolerance`.
+  // The frame against tests/platform/render/reference/<name>.png.
   void ExpectMatchesReference(const std::string& name, int tolerance = 12) {
-    const std::filesystem::path reference =
-        std::filesystem::path(POMELO_SOURCE_DIR) / "tests/platform/render/reference" / (name + ".png");
-    std::string error;
-    if (reference_picture::UpdateRequested()) {
-      ASSERT_TRUE(backend->SavePng(reference.string(), &error)) << error;
-      return;
-    }
-    const reference_picture::Diff diff = reference_picture::Compare(reference, pixels.data(), width, height, tolerance);
-    ASSERT_TRUE(diff.loaded) << reference << ": " << diff.error;
-    if (!diff.Same()) {
-      std::filesystem::create_directories(ActualDir());
-      const std::filesystem::path actual = ActualDir() / (name + ".png");
-      backend->SavePng(actual.string(), &error);
-      ADD_FAILURE() << name << ": the frame differs from " << reference << " (" << reference_picture::Describe(diff)
-                    << "); the frame drawn is " << actual;
-    }
+    ExpectFrameMatchesReference(*backend, pixels, width, height, name, tolerance);
   }
 
   LogRecorder log;

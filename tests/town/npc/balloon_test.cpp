@@ -1,7 +1,8 @@
 // Balloons over the town: the three layers shown and hidden as groups, a
 // character's lines shown only while the TEXT layer is, following its head
-// on screen, the action line's end always told, and nicknames that cannot
-// restyle a line.
+// on screen, the action line's end always told, nicknames that cannot
+// restyle a line, each kind copied from its template, the emotion's opening
+// and closing, and the furniture mark's red dot.
 #include <gtest/gtest.h>
 
 #include "tests/town/npc/npc_fixture.h"
@@ -56,7 +57,7 @@ TEST_F(DistrictTest, LinesWaitForTheTextLayerAndFollowTheHead) {
   balloons->SetLayer(BalloonLayerFlagLayout::Default_Mask);
   balloons->ShowBalloon();
   Frames(2);
-  TownBalloon* line = npc->Balloon()->AutoBalloon();
+  TownBalloonText* line = npc->Balloon()->AutoBalloon();
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->Text(), "Nice day, Pim!");
   EXPECT_EQ(line->Follow(), npc->BalloonPosition());
@@ -113,4 +114,150 @@ TEST_F(DistrictTest, NicknamesCannotOpenRichTextTags) {
   }
   PomeloGame::MyUserInfo().Nickname = "Ann";
   EXPECT_EQ(TownNPCBalloonBehaviour::ParsingCustomTags("<username> and <username>"), "Ann and Ann");
+}
+
+// Each kind comes from its template of the shipped town scene into its own
+// layer: lines, marks and emotions drawn over the others of their layer,
+// furniture marks keeping their place; three favour marks wait ready.
+TEST_F(DistrictTest, EachKindIsACopyOfItsTemplateInItsLayer) {
+  EXPECT_EQ(balloons->PooledCount(), 3) << "three favour marks made ahead";
+  platform::GameObject& head = world().CreateObject("Head");
+  const TownBalloonText* line = balloons->AssignText(&head, "Hello");
+  const TownBalloonIcon* mark = balloons->AssignFavorMission(&head);
+  const TownBalloonNPCEmotion* face = balloons->AssignNPCEmotion(&head, NPCEmotionType::SAD);
+  const TownBalloonFurniture* seat = balloons->AssignFurniture(&head, RedDotPos::Balloon_Furniture_Pos_1);
+  struct Case {
+    const char* kind;
+    const TownBalloonBase* balloon;
+    const platform::Component* origin;
+    BalloonLayer layer;
+  };
+  const Case cases[] = {{"line", line, balloons->m_pfText.Get(), BalloonLayer::TEXT},
+                        {"favour mark", mark, balloons->m_pfIcon.Get(), BalloonLayer::ICON},
+                        {"emotion", face, balloons->m_pfNPCEmotion.Get(), BalloonLayer::ICON},
+                        {"furniture mark", seat, balloons->m_pfFurniture.Get(), BalloonLayer::FURNITURE}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.balloon, nullptr) << c.kind;
+    ASSERT_NE(c.origin, nullptr) << c.kind << ": the scene sets the template";
+    EXPECT_NE(c.balloon, c.origin) << c.kind << " is a copy";
+    EXPECT_EQ(c.balloon->GetGameObject().Parent()->Name(), "TownBalloonLayer" + std::to_string(static_cast<int>(c.layer)))
+        << c.kind;
+    EXPECT_TRUE(c.balloon->GetGameObject().ActiveSelf()) << c.kind;
+    EXPECT_EQ(c.balloon->Follow(), &head) << c.kind;
+  }
+  EXPECT_EQ(line->Text(), "Hello");
+  EXPECT_EQ(line->m_text->GetText(), "Hello") << "on the template's label";
+  EXPECT_EQ(face->GetGameObject().SiblingIndex(), static_cast<int>(face->GetGameObject().Parent()->ChildCount()) - 1)
+      << "the emotion is drawn over the favour marks";
+  EXPECT_EQ(balloons->PooledCount(), 2) << "the favour mark came from the made-ahead ones";
+}
+
+TEST_F(DistrictTest, ABalloonWithoutItsTemplateIsRefusedByThePool) {
+  auto& bare = world().AddComponent<TownBalloonMgr>(world().CreateObject("Bare"));
+  EXPECT_ANY_THROW(bare.AssignText(nullptr, "Hello"));
+  EXPECT_ANY_THROW(bare.AssignNPCEmotion(nullptr, NPCEmotionType::HI));
+}
+
+// The emotion balloon opens while its layer shows and closes before it goes
+// back; hidden, it skips both, and shown again it is fully open with its
+// emotion from the start.
+TEST_F(DistrictTest, AnEmotionOpensAndClosesWithItsTimelinesOnlyWhileItsLayerShows) {
+  using State = TownBalloonNPCEmotion::BallloonState;
+  platform::GameObject& head = world().CreateObject("Head");
+  balloons->SetLayer(BalloonLayerFlag::ICON);
+  balloons->ShowBalloon();
+
+  TownBalloonNPCEmotion* shown = balloons->AssignNPCEmotion(&head, NPCEmotionType::HAPPY);
+  ASSERT_NE(shown, nullptr);
+  platform::PlayableDirector* happy = shown->CurrentEmotion();
+  ASSERT_NE(happy, nullptr);
+  EXPECT_EQ(happy, shown->m_emotionPD[static_cast<std::size_t>(NPCEmotionType::HAPPY)].Get());
+  EXPECT_TRUE(happy->GetGameObject().ActiveSelf()) << "its face is lit";
+  EXPECT_FALSE(shown->m_emotionPD[0]->GetGameObject().ActiveSelf()) << "the others are not";
+  EXPECT_EQ(shown->State(), State::OPENING);
+  EXPECT_TRUE(shown->m_openPD->IsPlaying());
+  EXPECT_EQ(happy->RootSpeed(), 0.0) << "the emotion waits, frozen, while the balloon opens";
+  Seconds(0.35);
+  EXPECT_EQ(shown->State(), State::OPENED);
+  EXPECT_TRUE(happy->IsPlaying());
+  EXPECT_EQ(happy->RootSpeed(), 1.0);
+
+  const platform::Ref<TownBalloonNPCEmotion> closing(shown);
+  shown->Realease();
+  EXPECT_EQ(closing->State(), State::CLOSING);
+  EXPECT_TRUE(closing->m_closePD->IsPlaying());
+  EXPECT_FALSE(closing->IsPooled()) << "back only once closed";
+  Seconds(0.3);
+  EXPECT_EQ(closing->State(), State::CLOSED);
+  EXPECT_TRUE(closing->IsPooled());
+  EXPECT_EQ(closing->CurrentEmotion(), nullptr);
+  EXPECT_FALSE(happy->IsPlaying());
+
+  // Hidden: no opening; shown again: fully open, the emotion from the start.
+  balloons->HideBalloon();
+  TownBalloonNPCEmotion* quiet = balloons->AssignNPCEmotion(&head, NPCEmotionType::OOPS);
+  ASSERT_NE(quiet, nullptr);
+  EXPECT_EQ(quiet->State(), State::OPENED);
+  EXPECT_FALSE(quiet->m_openPD->IsPlaying());
+  balloons->ShowBalloon();
+  EXPECT_EQ(quiet->m_openPD->Time(), quiet->m_openPD->Duration());
+  EXPECT_TRUE(quiet->CurrentEmotion()->IsPlaying());
+  EXPECT_EQ(quiet->CurrentEmotion()->Time(), 0.0);
+  Seconds(0.5);
+  // Hidden halfway through its opening, it counts as open; hidden while
+  // closing, or released while hidden, it goes back at once.
+  TownBalloonNPCEmotion* opening = balloons->AssignNPCEmotion(&head, NPCEmotionType::HI);
+  ASSERT_EQ(opening->State(), State::OPENING);
+  Frames(3);
+  quiet->Realease();
+  ASSERT_EQ(quiet->State(), State::CLOSING);
+  const int closesBefore = opening->m_closePD->PlayCount();
+  balloons->HideBalloon();
+  EXPECT_EQ(opening->State(), State::OPENED);
+  EXPECT_TRUE(quiet->IsPooled());
+  EXPECT_EQ(quiet->State(), State::CLOSED);
+  opening->Realease();
+  EXPECT_TRUE(opening->IsPooled());
+  EXPECT_EQ(opening->m_closePD->PlayCount(), closesBefore) << "no closing while hidden";
+}
+
+// A furniture mark tells by its place's red dot whether a new piece waits
+// there, while it shows; given back, it no longer listens.
+TEST_F(DistrictTest, AFurnitureMarkShowsTheNewMarkWhileItsPlaceCountsNewPieces) {
+  CRedDotGameItem& dots = CPomeloRedDot::__GameItem();
+  dots.AddNewItem(5001, ItemKind::FURNITURE_POS_1);
+  dots.AddNewItem(5002, ItemKind::FURNITURE_POS_1);
+  ASSERT_EQ(dots.Count(RedDotPos::Balloon_Furniture_Pos_1), 2);
+  platform::GameObject& seat = world().CreateObject("Seat");
+  balloons->SetLayer(BalloonLayerFlag::FURNITURE);
+  balloons->ShowBalloon();
+  struct Case {
+    RedDotPos place;
+    bool newMark;
+  };
+  for (const Case& c : {Case{RedDotPos::Balloon_Furniture_Pos_1, true}, Case{RedDotPos::Balloon_Furniture_Pos_2, false}}) {
+    TownBalloonFurniture* mark = balloons->AssignFurniture(&seat, c.place);
+    ASSERT_NE(mark, nullptr);
+    Frames(1);
+    EXPECT_EQ(mark->NewMarkPanel->ActiveSelf(), c.newMark) << static_cast<int>(c.place);
+    EXPECT_EQ(mark->ExchangePanel->ActiveSelf(), !c.newMark) << "exactly one of the two";
+    mark->Realease();
+  }
+  TownBalloonFurniture* mark = balloons->AssignFurniture(&seat, RedDotPos::Balloon_Furniture_Pos_1);
+  Frames(1);
+  ASSERT_TRUE(mark->NewMarkPanel->ActiveSelf());
+  dots.Remove(5001, RedDotPos::Balloon_Furniture_Pos_1);
+  EXPECT_TRUE(mark->NewMarkPanel->ActiveSelf()) << "one piece still new";
+  dots.Remove(5002, RedDotPos::Balloon_Furniture_Pos_1);
+  EXPECT_FALSE(mark->NewMarkPanel->ActiveSelf());
+  EXPECT_TRUE(mark->ExchangePanel->ActiveSelf());
+  // Hidden with its layer, it stops listening; given back, too.
+  balloons->HideBalloon();
+  dots.AddNewItem(5003, ItemKind::FURNITURE_POS_1);
+  EXPECT_FALSE(mark->NewMarkPanel->ActiveSelf()) << "a hidden mark no longer listens";
+  balloons->ShowBalloon();
+  EXPECT_TRUE(mark->NewMarkPanel->ActiveSelf()) << "told again as it shows";
+  mark->Realease();
+  dots.Remove(5003, RedDotPos::Balloon_Furniture_Pos_1);
+  EXPECT_TRUE(mark->NewMarkPanel->ActiveSelf()) << "a pooled mark no longer listens";
 }

@@ -1,12 +1,13 @@
 // The fixture district drawn on SDL's offscreen driver: characters as
 // placeholder figures walking their routes, with their line and emotion
-// balloons over their heads.
+// balloons over their heads, and the four balloon kinds from their templates.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
+#include "tests/platform/render/render_fixture.h"
 #include "tests/town/npc/npc_fixture.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(DistrictRender, FiguresWalkTheirRoutesUnderTheirBalloons) {
     EXPECT_GT(glm::distance(glm::vec3(got), glm::vec3(kGround)), 0.05f) << "a figure stands at its place";
   }
   // A balloon's plate sits just above its anchor's screen point.
-  for (TownBalloon* b : {talker->Balloon()->ActionBalloon(), happy->Balloon()->EmotionBalloon()}) {
+  for (TownBalloonBase* b : std::initializer_list<TownBalloonBase*>{talker->Balloon()->ActionBalloon(), happy->Balloon()->EmotionBalloon()}) {
     ASSERT_NE(b, nullptr);
     const glm::vec3 at = b->ScreenPoint();
     // Beside the line's text, on the plate itself.
@@ -99,4 +100,55 @@ TEST_F(DistrictRender, FiguresWalkTheirRoutesUnderTheirBalloons) {
     EXPECT_LT(glm::distance(glm::vec3(got), glm::vec3(plate)), 0.15f)
         << static_cast<int>(b->Kind()) << " at " << px.x << "," << px.y << " got " << got.r << "," << got.g << "," << got.b;
   }
+}
+
+// The four kinds as their templates draw them, each over its anchor on the
+// ground: a line, the favour mark, a happy face opened, and a furniture
+// mark whose place has a new piece.
+TEST_F(DistrictRender, EachBalloonKindIsDrawnFromItsTemplate) {
+  CPomeloRedDot::__GameItem().AddNewItem(5001, ItemKind::FURNITURE_POS_1);
+  balloons->SetLayer(BalloonLayerLayout::MASK);
+  balloons->ShowBalloon();
+  const auto anchor = [&](const char* name, glm::vec3 at) -> platform::GameObject& {
+    platform::GameObject& o = world().CreateObject(name);
+    o.GetTransform().localPosition = at;
+    return o;
+  };
+  const TownBalloonText* line = balloons->AssignText(&anchor("Line", {3.0f, 1.0f, 0.0f}), "Hello!");
+  const TownBalloonIcon* favour = balloons->AssignFavorMission(&anchor("Favour", {-3.0f, 1.0f, 0.0f}));
+  const TownBalloonNPCEmotion* face =
+      balloons->AssignNPCEmotion(&anchor("Face", {3.0f, 1.0f, 5.0f}), NPCEmotionType::HAPPY);
+  const TownBalloonFurniture* seat =
+      balloons->AssignFurniture(&anchor("Seat", {-3.0f, 1.0f, 5.0f}), RedDotPos::Balloon_Furniture_Pos_1);
+  ASSERT_TRUE(line && favour && face && seat);
+  Seconds(0.5);
+  ASSERT_EQ(face->State(), TownBalloonNPCEmotion::BallloonState::OPENED);
+  Draw("town_balloon_kinds");
+  ASSERT_EQ(width, kWidth);
+  // Each kind's look at its place: the plate just above the anchor and
+  // what the template puts on it.
+  struct Look {
+    const char* what;
+    const TownBalloonBase* balloon;
+    glm::ivec2 offset;  // from the anchor's screen point, pixels right and up
+    glm::vec3 colour;
+  };
+  const Look looks[] = {
+      {"line plate", line, {-40, 8}, {1.0f, 1.0f, 0.96f}},
+      {"favour plate", favour, {-10, 4}, {0.98f, 0.55f, 0.10f}},
+      {"favour star", favour, {0, 13}, {1.0f, 0.95f, 0.55f}},
+      {"emotion plate", face, {0, 4}, {0.35f, 0.75f, 0.95f}},
+      {"happy face", face, {0, 21}, {1.0f, 0.55f, 0.7f}},
+      {"furniture plate", seat, {-10, 4}, {0.55f, 0.85f, 0.35f}},
+      {"new mark", seat, {8, 21}, {0.95f, 0.15f, 0.15f}},
+  };
+  for (const Look& l : looks) {
+    const glm::vec3 at = l.balloon->ScreenPoint();
+    const glm::ivec2 px{static_cast<int>(at.x) + l.offset.x, kHeight - static_cast<int>(at.y) - l.offset.y};
+    ASSERT_TRUE(px.x > 0 && px.x < kWidth && px.y > 0 && px.y < kHeight) << l.what;
+    const glm::vec4 got = ColourAt(px);
+    EXPECT_LT(glm::distance(glm::vec3(got), l.colour), 0.12f)
+        << l.what << " at " << px.x << "," << px.y << " got " << got.r << "," << got.g << "," << got.b;
+  }
+  ExpectFrameMatchesReference(*backend, pixels, width, height, "town_balloon_kinds");
 }

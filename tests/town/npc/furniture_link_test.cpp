@@ -64,7 +64,7 @@ TEST_F(FurnitureLinkTest, TheChoiceBalloonIsAFurnitureBalloonOverTheItem) {
   PomeloGame::MyUserInfo().Items[5201] = ItemInfo{};
   PomeloGame::MyUserInfo().Items[5202] = ItemInfo{};
   slot.ProcSpawnBalloon();
-  auto* balloon = dynamic_cast<TownBalloon*>(slot.Balloon());
+  auto* balloon = dynamic_cast<TownBalloonFurniture*>(slot.Balloon());
   ASSERT_NE(balloon, nullptr);
   EXPECT_EQ(balloon->Kind(), TownBalloonKind::Furniture);
   EXPECT_EQ(balloon->Follow(), slot.Furniture()->BalloonPos.Get());

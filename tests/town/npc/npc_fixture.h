@@ -56,10 +56,15 @@ inline void BuildFloor(platform::World& world) {
 
 #include <chrono>
 #include <deque>
+#include <fstream>
 #include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/object_tree.h"
+#include "platform/object/world.h"
 
 #include "tests/town/world/town_fixture.h"
 #include "platform/world/camera.h"
@@ -113,6 +118,22 @@ class WitchServer : public town_test::TownServer {
 inline const std::vector<std::pair<std::string, float>> kClips = {
     {"Vanish", 1.2f}, {"Spawn", 3.5f}, {"Hi", 2.5f}, {"Happy", 2.5f}, {"Act01_Begin", 1.0f}};
 
+// The balloon manager as the shipped town scene lays it out, with its
+// four balloon templates.
+inline TownBalloonMgr* LoadShippedBalloons(platform::World& w) {
+  std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/scenes/town.json");
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  for (const nlohmann::json& o : scene.at("objects")) {
+    if (o.value("name", "") != "TownBalloonMgr") continue;
+    const auto loaded = platform::LoadObjectTree(w, nlohmann::json{{"objects", {o}}}, "town.json", w.ActiveScene());
+    EXPECT_TRUE(loaded.ok) << loaded.error;
+    if (!loaded.ok || loaded.roots.empty()) return nullptr;
+    return loaded.roots.front()->GetComponent<TownBalloonMgr>();
+  }
+  ADD_FAILURE() << "the town scene has no balloon manager";
+  return nullptr;
+}
+
 // The fixture district (gates 0 and 1, route stations 2..5) with its
 // centre, a front-yard tour control, the NPC manager and the balloons,
 // under a camera looking down on it, in the booted framework.
@@ -157,7 +178,7 @@ struct DistrictTest : town_test::TownTest {
     eyeCamera->SetFieldOfView(50.0f);
     eyeCamera->SetBackgroundColor({0.45f, 0.65f, 0.90f, 1.0f});
     manager = &world().AddComponent<TownNPCManager>(world().CreateObject("TownNPCManager"));
-    balloons = &world().AddComponent<TownBalloonMgr>(world().CreateObject("TownBalloonMgr"));
+    balloons = LoadShippedBalloons(world());
     Frames(1);
   }
   void TearDown() override {

@@ -161,7 +161,7 @@ TEST_F(MsgTableTest, ACharacterShowsItsOwnTablesLinesAndOneWithABadTableStillAct
                                         CDistrictInfo::__WANDER);
   ASSERT_NE(tirsa, nullptr);
   ASSERT_NE(belva, nullptr);
-  TownBalloon* line = nullptr;
+  TownBalloonText* line = nullptr;
   for (int i = 0; i < 31 * 60 && line == nullptr; ++i) {
     Frames(1);
     line = tirsa->Balloon()->AutoBalloon();
