@@ -33,6 +33,7 @@ declare -A seeds=(
   [content_assets]="fuzz/seeds/content_assets"
   [text_format]="content/localization/game_english.json fuzz/seeds/text_format"
   [server_texts]="fuzz/seeds/packed_text fuzz/seeds/server_texts"
+  [score_levels]="fuzz/seeds/score_levels"
   [login_reply]="tests/net/protocol/data/login_reply.json"
 )
 
@@ -40,7 +41,7 @@ names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(catalog object_tree stage_board content_table localization skeleton shell_saves
                                  replies packed_text offline_db preferences
                                  game_service_members nav_geometry story_tables media_headers content_assets
-                                 text_format server_texts login_reply)
+                                 text_format server_texts score_levels login_reply)
 
 failed=()
 mkdir -p "$build/crashes"
