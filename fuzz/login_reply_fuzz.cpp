@@ -5,6 +5,7 @@
 // ends the step and leaves the game running.
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -20,7 +21,10 @@ struct Game {
   platform::Runtime runtime{platform::RuntimeOptions{.contentDir = content.Content()}};
 };
 
-Game* g_game = nullptr;
+std::optional<Game>& TheGame() {
+  static std::optional<Game> game;
+  return game;
+}
 
 platform::Routine Apply(DoLoginOutput reply, bool* done) {
   co_yield CPomeloProtocolWithServer::__loginUserDataSetting(std::move(reply));
@@ -32,10 +36,12 @@ platform::Routine Apply(DoLoginOutput reply, bool* done) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Quiet();
   game_framework::ResetProcessState(nullptr);
-  static Game game;
+  Game& game = TheGame().emplace();
   game_framework::ResetProcessState(&game.content);
   if (!game_framework::Boot(game.runtime)) std::abort();
-  g_game = &game;
+  // The game goes before the statics its boot made (the canvases' list
+  // among them), which an exit would otherwise destroy first.
+  std::atexit([] { TheGame().reset(); });
   return 0;
 }
 
@@ -45,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ReadReply(fuzz::Text(data, size), reply, &error)) return 0;
   bool done = false;
   CPomeloRPCHelper::Call(Apply(std::move(reply), &done));
-  for (int i = 0; i < 30 && !done; ++i) g_game->runtime.Step(1);
-  if (!done || g_game->runtime.HasQuit()) std::abort();
+  platform::Runtime& runtime = TheGame()->runtime;
+  for (int i = 0; i < 30 && !done; ++i) runtime.Step(1);
+  if (!done || runtime.HasQuit()) std::abort();
   return 0;
 }

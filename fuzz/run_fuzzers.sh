@@ -33,21 +33,28 @@ declare -A seeds=(
   [content_assets]="fuzz/seeds/content_assets"
   [text_format]="content/localization/game_english.json fuzz/seeds/text_format"
   [server_texts]="fuzz/seeds/packed_text fuzz/seeds/server_texts"
+  [score_levels]="fuzz/seeds/score_levels"
   [login_reply]="tests/net/protocol/data/login_reply.json"
 )
 
 names=("$@")
-[ ${#names[@]} -eq 0 ] && names=(catalog object_tree stage_board content_table localization skeleton shell_saves
-                                 replies packed_text offline_db preferences
-                                 game_service_members nav_geometry story_tables media_headers content_assets
-                                 text_format server_texts login_reply)
+# No names: every target the build made, so a new one is never left out.
+if [ ${#names[@]} -eq 0 ]; then
+  for target in "$build"/fuzz/fuzz_*; do
+    [ -f "$target" ] && [ -x "$target" ] && names+=("${target##*/fuzz_}")
+  done
+fi
+if [ ${#names[@]} -eq 0 ]; then
+  echo "no fuzz targets under $build/fuzz" >&2
+  exit 1
+fi
 
 failed=()
 mkdir -p "$build/crashes"
 for name in "${names[@]}"; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  for seed in ${seeds[$name]}; do
+  for seed in ${seeds[$name]-}; do
     if [ -d "$root/$seed" ]; then
       find "$root/$seed" -type f -name '*' ! -name 'README.md' -exec cp -n {} "$corpus/" \;
     else

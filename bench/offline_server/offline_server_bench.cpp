@@ -4,15 +4,19 @@
 // file (every changing operation saves it atomically before it answers).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/core/log.h"
 #include "platform/routine/scheduler.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "tests/net/offline_server/fake_client.h"
 
@@ -137,6 +141,10 @@ class OfflineBench {
     const platform::RoutineHandle handle = m_runtime->Routines().Start(*m_host, std::move(routine));
     while (!handle.IsDone()) m_runtime->Step(1);
   }
+  platform::RoutineHandle Start(platform::Routine routine) {
+    return m_runtime->Routines().Start(*m_host, std::move(routine));
+  }
+  void Step() { m_runtime->Step(1); }
 
   std::shared_ptr<FakeOfflineClient> client = std::make_shared<FakeOfflineClient>();
   std::unique_ptr<CPomeloProtocolWithDummy> server;
@@ -245,6 +253,54 @@ BENCHMARK_CAPTURE(BM_Operation, StartCraft, [](CPomeloProtocolWithDummy& s) { re
 BENCHMARK_CAPTURE(BM_Operation, TakeTownADView, [](CPomeloProtocolWithDummy& s) { return s.TakeTownADView({}); })
     ->Unit(benchmark::kMicrosecond);
 
+// A purchase at the game's pace, one frame every 1/60 s, with the save
+// written and flushed to the device by the storage layer's writer while the
+// frames go on. The time is the main thread's own over the frames from the
+// request to the answer (what the operation costs the frame); `frames` and
+// `worst_frames` count those frames, `answer_ms` the wall time to the
+// answer, the device flush included.
+void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  OfflineBench bench;
+  double frames = 0.0;
+  double worst = 0.0;
+  double answerSeconds = 0.0;
+  for (auto _ : state) {
+    bool answered = false;
+    Clock::time_point answeredAt;
+    const Clock::time_point asked = Clock::now();
+    double mainSeconds = 0.0;
+    const auto request = [&] {
+      return bench.server->PurchaseGold(10, [&](PomeloREQError) {
+        answered = true;
+        answeredAt = Clock::now();
+      });
+    };
+    Clock::time_point frameStart = Clock::now();
+    bench.Start(request());
+    mainSeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
+    int n = 0;
+    while (!answered) {
+      std::this_thread::sleep_until(frameStart + kFrame);
+      frameStart += kFrame;
+      const Clock::time_point begin = Clock::now();
+      bench.Step();
+      mainSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+      ++n;
+    }
+    state.SetIterationTime(mainSeconds);
+    frames += n;
+    worst = std::max(worst, static_cast<double>(n));
+    answerSeconds += std::chrono::duration<double>(answeredAt - asked).count();
+  }
+  const double runs = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["frames"] = frames / runs;
+  state.counters["worst_frames"] = worst;
+  state.counters["answer_ms"] = 1000.0 * answerSeconds / runs;
+}
+BENCHMARK(BM_DurablePurchaseAt60Fps)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
 void BM_LoadDatabase(benchmark::State& state) {
   OfflineBench bench;
   for (auto _ : state) bench.server->DummyDB()->Load();
@@ -254,6 +310,7 @@ BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
 void BM_SaveDatabase(benchmark::State& state) {
   OfflineBench bench;
   for (auto _ : state) bench.server->DummyDB()->Save();
+  platform::SaveQueue::Shared().Drain();  // the last text is on the device
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.server->DummyDB()->SaveFilePath()));
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
@@ -281,6 +338,15 @@ void BM_SaveStepText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DummyDBText(bench.server->DB()));
 }
 BENCHMARK(BM_SaveStepText)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStepCopy(benchmark::State& state) {
+  OfflineBench bench;
+  for (auto _ : state) {
+    CDummyDB copy = bench.server->DB();
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_SaveStepCopy)->Unit(benchmark::kMillisecond);
 
 // The atomic replacement of the file, flushed to the device (Arg 1) or
 // left to the kernel (Arg 0).

@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
@@ -19,6 +22,7 @@
 #include "game/shell/table_reader.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 
 namespace {
@@ -129,17 +133,22 @@ void BM_ConfigurationPass(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfigurationPass)->Unit(benchmark::kMicrosecond);
 
+// A progress record with every list filled.
+void FillProgress(SaveGameData& data) {
+  data.version = SaveGameData::VERSION;
+  data.AvilableTutorial = SaveGameData::AllTutorialsToShow();
+  data.craftBookmarks = std::vector<std::uint32_t>(50, 7);
+  data.CashPackageRedDots = std::vector<std::uint32_t>(20, 1001);
+  data.TownBgmName = "BGM_Town2";
+}
+
 // A progress file with every list filled, written (atomically, flushed) and
 // read back.
 void BM_ProgressSaveRoundTrip(benchmark::State& state) {
   const std::filesystem::path dataDir = BenchDataDir();
   platform::Storage::SetDataDir(dataDir);
   CSaveGame<SaveGameData> file("bench_progress");
-  file.Data.version = SaveGameData::VERSION;
-  file.Data.AvilableTutorial = SaveGameData::AllTutorialsToShow();
-  file.Data.craftBookmarks = std::vector<std::uint32_t>(50, 7);
-  file.Data.CashPackageRedDots = std::vector<std::uint32_t>(20, 1001);
-  file.Data.TownBgmName = "BGM_Town2";
+  FillProgress(file.Data);
   CSaveGame<SaveGameData> reader("bench_progress");
   for (auto _ : state) {
     file.Save();
@@ -151,5 +160,43 @@ void BM_ProgressSaveRoundTrip(benchmark::State& state) {
   platform::Storage::ClearDataDirOverride();
 }
 BENCHMARK(BM_ProgressSaveRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// One progress save as the game makes it: the time is the main thread's
+// own (the record's text, handed to the storage layer's writer);
+// `durable_ms` is the wall time until the writer has it on the device
+// (written and flushed, file and folder), `frames` the same in frames of
+// 1/60 s, counted as the game's frames would see it.
+void BM_ProgressSaveDurable(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::filesystem::path dataDir = BenchDataDir();
+  platform::Storage::SetDataDir(dataDir);
+  CSaveGame<SaveGameData> file("bench_progress");
+  FillProgress(file.Data);
+  platform::SaveQueue& queue = platform::SaveQueue::Shared();
+  double durableSeconds = 0.0;
+  double frames = 0.0;
+  double worstFrames = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point asked = Clock::now();
+    file.Save();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - asked).count());
+    const platform::SaveQueue::Ticket ticket = queue.LastTicket();
+    int n = 0;
+    while (!queue.IsDurable(ticket)) {
+      std::this_thread::sleep_until(asked + (n + 1) * std::chrono::microseconds(16667));
+      ++n;
+    }
+    durableSeconds += std::chrono::duration<double>(Clock::now() - asked).count();
+    frames += n;
+    worstFrames = std::max(worstFrames, static_cast<double>(n));
+  }
+  const double runs = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["durable_ms"] = 1000.0 * durableSeconds / runs;
+  state.counters["frames"] = frames / runs;
+  state.counters["worst_frames"] = worstFrames;
+  std::filesystem::remove_all(dataDir);
+  platform::Storage::ClearDataDirOverride();
+}
+BENCHMARK(BM_ProgressSaveDurable)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

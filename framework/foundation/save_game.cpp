@@ -5,6 +5,7 @@
 #include "framework/foundation/opal_log.h"
 #include "platform/core/json_read.h"
 #include "platform/core/type_name.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 
 namespace save_game_detail {
@@ -43,6 +44,7 @@ bool IsValidFileName(std::string_view name) {
 std::filesystem::path PathOf(std::string_view name) { return platform::Storage::DataDir() / std::string(name); }
 
 ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object, std::string& why) {
+  platform::SaveQueue::Shared().Drain();  // the file as the saves before this load leave it
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     if (!ec) return ReadResult::Missing;
@@ -93,10 +95,10 @@ void LogResetMembers(const std::type_info& type, const std::filesystem::path& fi
                  (copy.empty() ? std::string("nothing (no copy could be made)") : copy.filename().string()));
 }
 
-bool Write(const std::filesystem::path& path, const nlohmann::json& object) {
+void Write(const std::filesystem::path& path, const nlohmann::json& object) {
   // Text that is not valid UTF-8 is written with replacement characters
   // rather than failing the whole save.
-  return platform::Storage::WriteAtomic(path, object.dump(4, ' ', false, nlohmann::json::error_handler_t::replace));
+  platform::SaveQueue::Shared().Submit(path, object.dump(4, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void LogRejectedName(const std::type_info& type, std::string_view operation, std::string_view name) {

@@ -14,7 +14,10 @@
 // (ReportUnreadMember) is kept the same way before it can be saved over.
 //
 // Every write replaces the file atomically (temporary file, flush, rename),
-// so a crash never leaves a cut file. The name comes from account ids, so it
+// so a crash never leaves a cut file, and is flushed to the device by the
+// storage layer's writer thread (SaveQueue): the main thread only makes the
+// text. A load first waits for the saves still queued, so it reads what
+// they leave (loads are sign-in and reset moments, never a frame's work). The name comes from account ids, so it
 // is checked: letters, digits, '_', '-' and '.' only, no "..", at most 200
 // characters; any other name is refused with an error line and no file is
 // read or written.
@@ -45,7 +48,10 @@ std::string RecordError(const std::filesystem::path& path, const std::exception&
 // earlier "<name>.broken" is numbered first (KeepNumberedCopy).
 // Answers the copy's path (empty when none could be made).
 std::filesystem::path KeepBroken(const std::filesystem::path& path);
-bool Write(const std::filesystem::path& path, const nlohmann::json& object);
+// Queues the record's text with the storage layer's writer (SaveQueue),
+// which replaces the file atomically and flushes it to the device; a
+// failure is logged by the queue, on the main thread.
+void Write(const std::filesystem::path& path, const nlohmann::json& object);
 void LogRejectedName(const std::type_info& type, std::string_view operation, std::string_view name);
 void LogBroken(const std::type_info& type, const std::string& why);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/foundation/localization/localization_system.h"
+#include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
 #include "platform/routine/scheduler.h"
 #include "platform/services/local_notifications.h"
@@ -98,6 +99,16 @@ void HeartMgr::SetHeartStamp(platform::UtcStamp stamp) {
   cancelNotification();
   stopSimulate();
   m_chargeTime = std::chrono::duration_cast<timed::Span>(timed::TimePoint(stamp) - now) - m_gapServer;
+  // The stamp comes from the server: one farther off than charging every
+  // heart takes cannot be, and a date ages away would overflow the
+  // notification's clock. It is held to that time, with one line.
+  const timed::Span longest{static_cast<std::int64_t>(m_maxHeart) * std::max(m_chargeRate, 0)};
+  if (m_chargeTime > longest) {
+    OpalLog::Warning("[Pomelo] HeartMgr.SetHeartStamp(): the stamp is " + std::to_string(m_chargeTime.count()) +
+                     " ms away, more than every heart takes to charge; held to " + std::to_string(longest.count()) +
+                     " ms");
+    m_chargeTime = longest;
+  }
   runSimulate();
 }
 

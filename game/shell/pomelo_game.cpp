@@ -33,6 +33,7 @@
 #include "game/shell/table_reader.h"
 #include "platform/object/component_registry.h"
 #include "platform/routine/scheduler.h"
+#include "platform/storage/save_queue.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -492,6 +493,8 @@ void PomeloGame::SetupSaveGame(std::string_view accountId) {
 
 void PomeloGame::ResetSaveGame() {
   if (!m_saveGame || !m_saveNotify) return _ERR(".ResetSaveGame(): Reject, the save files were not opened.");
+  // A save still queued would bring a deleted file back.
+  platform::SaveQueue::Shared().Drain();
   for (const std::filesystem::path& path : {m_saveGame->SaveFilePath(), m_saveNotify->SaveFilePath()}) {
     std::error_code ec;
     if (!path.empty()) std::filesystem::remove(path, ec);

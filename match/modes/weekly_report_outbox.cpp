@@ -5,13 +5,14 @@
 #include "framework/foundation/opal_log.h"
 #include "game/shell/weekly_report.h"
 #include "platform/core/json_read.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 
 std::filesystem::path CWeeklyReportOutbox::File() { return platform::Storage::DataDir() / kFileName; }
 
-bool CWeeklyReportOutbox::Keep(const CWeeklyClearReport& report) {
+void CWeeklyReportOutbox::Keep(const CWeeklyClearReport& report) {
   const nlohmann::json json{{"id_week", report.idWeek}, {"total_score", report.totalScore}, {"scores", report.scores}};
-  return platform::Storage::WriteAtomic(File(), json.dump());
+  platform::SaveQueue::Shared().Submit(File(), json.dump());
 }
 
 namespace {
@@ -48,6 +49,7 @@ std::string ReadReport(std::string_view text, CWeeklyClearReport& report) {
 }  // namespace
 
 std::optional<CWeeklyClearReport> CWeeklyReportOutbox::Pending() {
+  platform::SaveQueue::Shared().Drain();  // the file as the queued saves leave it
   const std::optional<std::string> text = platform::Storage::ReadAll(File());
   if (!text) return std::nullopt;
   CWeeklyClearReport report;
@@ -62,6 +64,9 @@ std::optional<CWeeklyClearReport> CWeeklyReportOutbox::Pending() {
 }
 
 void CWeeklyReportOutbox::Forget() {
+  // The report's own save is queued before its request leaves, so it is
+  // on the device long before an answer comes: this waits for nothing.
+  platform::SaveQueue::Shared().Drain();
   std::error_code ignored;
   std::filesystem::remove(File(), ignored);
 }
@@ -83,12 +88,9 @@ CWeeklyReportOutbox::Sender CWeeklyReportOutbox::SenderOf(IPomeloProtocol& proto
 
 platform::Routine CWeeklyReportOutbox::Send(const Sender& send, const CWeeklyClearReport& report,
                                             VoidDelegate<PomeloREQError> done) {
-  // A report that cannot be written is still sent; only a lost answer
-  // would lose it, and the player is told nothing, so the log says it.
-  if (!Keep(report)) {
-    OpalLog::Error(std::string("[Pomelo] CWeeklyReportOutbox: ") + kFileName +
-                   " could not be written, the report is sent without a copy.");
-  }
+  // A report whose file cannot be written is still sent; the save queue
+  // logs the failure.
+  Keep(report);
   return send(report, [done](PomeloREQError error) {
     if (IsFinal(error)) Forget();
     if (done) done(error);

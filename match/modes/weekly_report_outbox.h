@@ -23,7 +23,10 @@ class CWeeklyReportOutbox {
   static constexpr const char* kFileName = "weekly_report.json";
 
   static std::filesystem::path File();
-  static bool Keep(const CWeeklyClearReport& report);
+  // Queues the report's file with the storage layer's writer (flushed to
+  // the device, a failure logged by the queue); `Pending` and `Forget`
+  // first let queued saves land.
+  static void Keep(const CWeeklyClearReport& report);
   // The kept report; a file that does not read (a number out of its range
   // included) is kept as a numbered "weekly_report.json.broken" copy and
   // removed, with one error line.

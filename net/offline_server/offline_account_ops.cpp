@@ -25,17 +25,20 @@ int AsCount(std::uint32_t amount) {
 platform::Routine CPomeloProtocolWithDummy::HasAccount(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("HasAccount")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   const std::string& nickname = DB().userInfo.Nickname;
   const bool created = !nickname.empty() && nickname != kDefaultNickname;
+  co_yield durable();
   if (cb) cb(created ? PomeloREQError::NONE : PomeloREQError::USER_DATA_EMPTY);
 }
 
 platform::Routine CPomeloProtocolWithDummy::CreateUser(std::string nickname, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("CreateUser")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -43,6 +46,7 @@ platform::Routine CPomeloProtocolWithDummy::CreateUser(std::string nickname, Voi
   // the next save, so the text is checked here as well as on the title.
   if (!IsAcceptableNickname(nickname) || nickname == kDefaultNickname) {
     logError("CreateUser", " - Reject, invalid nickname");
+    co_yield durable();
     if (cb) cb(PomeloREQError::INVALID_DATA);
     co_return;
   }
@@ -51,6 +55,7 @@ platform::Routine CPomeloProtocolWithDummy::CreateUser(std::string nickname, Voi
   bool changed = false;
   co_yield _procChangedDate(VoidDelegate<bool>([&changed](bool ok) { changed = ok; }));
   if (!changed) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -59,12 +64,14 @@ platform::Routine CPomeloProtocolWithDummy::CreateUser(std::string nickname, Voi
   setWitchAndRemainingRecords();
   co_yield co_setEvents();
   __BIND_PM_PointValueTrigger();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::Login(VoidDelegate<bool> cb) {
   co_yield latency();
   if (!requireDB("Login")) {
+    co_yield durable();
     if (cb) cb(false);
     co_return;
   }
@@ -72,6 +79,7 @@ platform::Routine CPomeloProtocolWithDummy::Login(VoidDelegate<bool> cb) {
     bool changed = false;
     co_yield _procChangedDate(VoidDelegate<bool>([&changed](bool ok) { changed = ok; }));
     if (!changed) {
+      co_yield durable();
       if (cb) cb(false);
       co_return;
     }
@@ -83,6 +91,7 @@ platform::Routine CPomeloProtocolWithDummy::Login(VoidDelegate<bool> cb) {
   setWitchAndRemainingRecords();
   co_yield co_setEvents();
   __BIND_PM_PointValueTrigger();
+  co_yield durable();
   if (cb) cb(true);
 }
 
@@ -204,18 +213,21 @@ platform::Routine CPomeloProtocolWithDummy::co_setEvents() {
 platform::Routine CPomeloProtocolWithDummy::GetUserPublic(std::string, VoidDelegate<bool, const UserPB_DB*> cb) {
   co_yield latency();
   if (!requireDB("GetUserPublic")) {
+    co_yield durable();
     if (cb) cb(false, nullptr);
     co_return;
   }
   UserPB_DB record;
   record.Nickname = DB().userInfo.Nickname;
   record.Emblem = DB().userInfo.EmblemID;
+  co_yield durable();
   if (cb) cb(true, &record);
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetUserPrivate(std::string, VoidDelegate<bool, const UserPP_DB*> cb) {
   co_yield latency();
   if (!requireDB("GetUserPrivate")) {
+    co_yield durable();
     if (cb) cb(false, nullptr);
     co_return;
   }
@@ -227,17 +239,20 @@ platform::Routine CPomeloProtocolWithDummy::GetUserPrivate(std::string, VoidDele
   record.MatchStage = user.MatchStage;
   record.RecvRewardMatchStage = user.RecvRewardMatchStage;
   record.MysterBox = user.MysteryBox;
+  co_yield durable();
   if (cb) cb(true, &record);
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetUserItems(std::string, VoidDelegate<bool, std::vector<ItemInfo>> cb) {
   co_yield latency();
+  co_yield durable();
   if (cb) cb(false, {});
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetUserItem(std::string, std::uint32_t,
                                                         VoidDelegate<bool, const Item_DB*> cb) {
   co_yield latency();
+  co_yield durable();
   if (cb) cb(false, nullptr);
 }
 
@@ -250,6 +265,7 @@ platform::Routine CPomeloProtocolWithDummy::UseCoupon(std::string couponCode,
   // refused (and never written to the log).
   if (!IsAcceptableCouponCode(couponCode)) {
     logError("UseCoupon", " - Reject, invalid coupon code");
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::INVALID_COUPON);
     co_return;
   }
@@ -263,6 +279,7 @@ platform::Routine CPomeloProtocolWithDummy::UseCoupon(std::string couponCode,
   std::map<std::uint32_t, CMailInfo> mailbox;
   mailbox.emplace(mail.m_mailID, std::move(mail));
   m_client->SetMail(std::move(mailbox));
+  co_yield durable();
   if (cb) cb(std::string(), PomeloREQError::NONE);
 }
 
@@ -284,12 +301,14 @@ platform::Routine CPomeloProtocolWithDummy::EquipItem(std::uint32_t itemUID, Voi
   } else if (PersistentItemHelper::IsFurniture(*item)) {
     equipped = __equipItem_Furniture(*item);
   }
+  co_yield durable();
   if (cb) cb(equipped);
 }
 
 platform::Routine CPomeloProtocolWithDummy::EquipItems(std::vector<std::uint32_t> itemUIDs, VoidDelegate<bool> cb) {
   co_yield latency();
   if (!requireDB("EquipItems")) {
+    co_yield durable();
     if (cb) cb(false);
     co_return;
   }
@@ -298,6 +317,7 @@ platform::Routine CPomeloProtocolWithDummy::EquipItems(std::vector<std::uint32_t
   for (const std::uint32_t uid : itemUIDs) {
     if (findItem(uid) == nullptr || !DB().userInfo.HasItem(uid)) {
       logError("EquipItems", platform::Format(" - Reject, item[{0}] is not owned", uid));
+      co_yield durable();
       if (cb) cb(false);
       co_return;
     }
@@ -311,21 +331,25 @@ platform::Routine CPomeloProtocolWithDummy::EquipItems(std::vector<std::uint32_t
     } else if (PersistentItemHelper::IsFurniture(*item)) {
       __equipItem_Furniture(*item);
     } else {
+      co_yield durable();
       if (cb) cb(false);
       co_return;
     }
   }
+  co_yield durable();
   if (cb) cb(true);
 }
 
 platform::Routine CPomeloProtocolWithDummy::EquipPlayerItems(std::vector<CChangedPlayerItemInfo> itemInfos,
                                                              VoidDelegate<bool> cb) {
   if (itemInfos.empty()) {
+    co_yield durable();
     if (cb) cb(false);
     co_return;
   }
   co_yield latency();
   if (!requireDB("EquipPlayerItems")) {
+    co_yield durable();
     if (cb) cb(false);
     co_return;
   }
@@ -335,6 +359,7 @@ platform::Routine CPomeloProtocolWithDummy::EquipPlayerItems(std::vector<CChange
     // like an item not owned.
     const bool slotValid = info.LoadoutPos >= 0 && info.LoadoutPos < static_cast<int>(kPlayerSlotCount);
     if (!slotValid || (info.ItemUID != 0 && !user.HasItem(info.ItemUID))) {
+      co_yield durable();
       if (cb) cb(false);
       co_return;
     }
@@ -344,6 +369,7 @@ platform::Routine CPomeloProtocolWithDummy::EquipPlayerItems(std::vector<CChange
   }
   m_client->MyUserInfo().Loadout.Player = user.Loadout.Player;
   save();
+  co_yield durable();
   if (cb) cb(true);
 }
 
@@ -352,11 +378,13 @@ platform::Routine CPomeloProtocolWithDummy::EquipPlayerItems(std::vector<CChange
 platform::Routine CPomeloProtocolWithDummy::SyncPoints(VoidDelegate<bool> cb) {
   co_yield latency();
   if (!requireDB("SyncPoints")) {
+    co_yield durable();
     if (cb) cb(false);
     co_return;
   }
   const std::optional<std::vector<PointInfo>> dirty = m_client->MyPoints().GetDirtyPoints();
   if (!dirty) {
+    co_yield durable();
     if (cb) cb(true);
     co_return;
   }
@@ -364,6 +392,7 @@ platform::Routine CPomeloProtocolWithDummy::SyncPoints(VoidDelegate<bool> cb) {
   // Gold may only go down by this route: one raised amount refuses the list.
   for (const PointInfo& entry : *dirty) {
     if (entry.Kind == PointKind::GOLD && entry.Count > user.Point(PointKind::GOLD)) {
+      co_yield durable();
       if (cb) cb(false);
       co_return;
     }
@@ -372,6 +401,7 @@ platform::Routine CPomeloProtocolWithDummy::SyncPoints(VoidDelegate<bool> cb) {
     if (std::uint32_t* stored = user.PointOf(entry.Kind)) *stored = entry.Count;
   }
   save();
+  co_yield durable();
   if (cb) cb(true);
 }
 
@@ -380,6 +410,7 @@ platform::Routine CPomeloProtocolWithDummy::SyncMagicSpheres(std::string strStam
                                                              VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("SyncMagicSpheres")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -388,5 +419,6 @@ platform::Routine CPomeloProtocolWithDummy::SyncMagicSpheres(std::string strStam
   user.Point(PointKind::MAGIC_SPHERE) = remainVal;
   __UPDATE_PM_DecMagicSphere(AsCount(consumeVal));
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }

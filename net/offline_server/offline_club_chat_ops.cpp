@@ -45,10 +45,12 @@ platform::Routine CPomeloProtocolWithDummy::GetClubChatList(int lastChatID, Chat
   co_yield latency();
   if (!HasRoomAfter(lastChatID, 2)) {
     logError("GetClubChatList", " - Reject, no message id follows the last one");
+    co_yield durable();
     if (cb) cb(E::Unknown, {});
     co_return;
   }
   std::vector<CClubChatInfo> rows{myChat(lastChatID + 1, kTextChat, "1"), myChat(lastChatID + 2, kTextChat, "234567890")};
+  co_yield durable();
   if (cb) cb(E::NONE, std::move(rows));
 }
 
@@ -56,10 +58,12 @@ platform::Routine CPomeloProtocolWithDummy::GetClubChatHistoryList(int lastChatI
   co_yield latency();
   if (!HasRoomAfter(lastChatID, 2)) {
     logError("GetClubChatHistoryList", " - Reject, no message id follows the last one");
+    co_yield durable();
     if (cb) cb(E::Unknown, {});
     co_return;
   }
   std::vector<CClubChatInfo> rows{myChat(lastChatID + 1, kTextChat, "1"), myChat(lastChatID + 2, kTextChat, "234567890")};
+  co_yield durable();
   if (cb) cb(E::NONE, std::move(rows));
 }
 
@@ -67,11 +71,13 @@ platform::Routine CPomeloProtocolWithDummy::PushClubChat(int lastChatID, int msg
   co_yield latency();
   if (!HasRoomAfter(lastChatID, 1)) {
     logError("PushClubChat", " - Reject, no message id follows the last one");
+    co_yield durable();
     if (cb) cb(E::Unknown, {});
     co_return;
   }
   if (!IsAcceptableChatText(msg)) {
     logError("PushClubChat", " - Reject, the message is not a text");
+    co_yield durable();
     if (cb) cb(E::Unknown, {});
     co_return;
   }
@@ -80,5 +86,6 @@ platform::Routine CPomeloProtocolWithDummy::PushClubChat(int lastChatID, int msg
   row.m_frame = user.Loadout.Player[static_cast<std::size_t>(LoadoutPosPlayer::FRAME)];
   row.m_nameEffect = user.Loadout.Player[static_cast<std::size_t>(LoadoutPosPlayer::NAME_EFFECT)];
   std::vector<CClubChatInfo> rows{std::move(row)};
+  co_yield durable();
   if (cb) cb(E::NONE, std::move(rows));
 }

@@ -122,12 +122,14 @@ void CPomeloProtocolWithDummy::handClubEventRankToClient(bool fromMatch) {
 platform::Routine CPomeloProtocolWithDummy::GetClubEventRankList(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("GetClubEventRankList")) {
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
   pullRootClub();
   if (m_client->MyClubInfo().ClubID == 0) {
     resetLostClub();
+    co_yield durable();
     if (cb) cb(E::NOT_EXIST_MY_CLUB);
     co_return;
   }
@@ -135,12 +137,14 @@ platform::Routine CPomeloProtocolWithDummy::GetClubEventRankList(VoidDelegate<Po
   pushRootClub();
   handClubEventRankToClient(false);
   save();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetClubEventRankReward(VoidDelegate<ClubEventRankType, PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("GetClubEventRankReward")) {
+    co_yield durable();
     if (cb) cb(ClubEventRankType::COUNT, E::Unknown);
     co_return;
   }
@@ -148,6 +152,7 @@ platform::Routine CPomeloProtocolWithDummy::GetClubEventRankReward(VoidDelegate<
   const std::uint32_t clubID = m_client->MyClubInfo().ClubID;
   if (clubID == 0) {
     resetLostClub();
+    co_yield durable();
     if (cb) cb(ClubEventRankType::UNDER_16P, E::NOT_EXIST_MY_CLUB);
     co_return;
   }
@@ -164,5 +169,6 @@ platform::Routine CPomeloProtocolWithDummy::GetClubEventRankReward(VoidDelegate<
   root.m_isUpdate = false;
   root.m_hasReward = mine.m_hasReward;
   save();
+  co_yield durable();
   if (cb) cb(bracket, E::NONE);
 }

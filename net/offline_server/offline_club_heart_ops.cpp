@@ -25,6 +25,7 @@ platform::Routine CPomeloProtocolWithDummy::ShowClubHeartList(
     VoidDelegate<std::vector<CClubHeart>, PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("ShowClubHeartList")) {
+    co_yield durable();
     if (cb) cb({}, E::Unknown);
     co_return;
   }
@@ -32,6 +33,7 @@ platform::Routine CPomeloProtocolWithDummy::ShowClubHeartList(
   const std::uint32_t clubID = m_client->MyClubInfo().ClubID;
   if (clubID == 0) {
     resetLostClub();
+    co_yield durable();
     if (cb) cb({}, E::NOT_EXIST_MY_CLUB);
     co_return;
   }
@@ -60,12 +62,14 @@ platform::Routine CPomeloProtocolWithDummy::ShowClubHeartList(
   std::stable_sort(hearts->begin(), hearts->end(),
                    [](const CClubHeart& a, const CClubHeart& b) { return a.Stamp < b.Stamp; });
   save();
+  co_yield durable();
   if (cb) cb(*hearts, E::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::RequestClubHeart(VoidDelegate<const CClubHeart*, PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("RequestClubHeart")) {
+    co_yield durable();
     if (cb) cb(nullptr, E::Unknown);
     co_return;
   }
@@ -73,6 +77,7 @@ platform::Routine CPomeloProtocolWithDummy::RequestClubHeart(VoidDelegate<const 
   const std::uint32_t clubID = m_client->MyClubInfo().ClubID;
   if (clubID == 0) {
     resetLostClub();
+    co_yield durable();
     if (cb) cb(nullptr, E::NOT_EXIST_MY_CLUB);
     co_return;
   }
@@ -82,6 +87,7 @@ platform::Routine CPomeloProtocolWithDummy::RequestClubHeart(VoidDelegate<const 
       std::find_if(hearts.begin(), hearts.end(), [&](const CClubHeart& h) { return h.AuthID == myAuthID(); });
   const DummyTime at = now();
   if (mine != hearts.end() && at <= ToDummyTime(mine->Stamp) + kHeartRequestWait) {
+    co_yield durable();
     if (cb) cb(nullptr, E::HOURS_CLUB_HEART_REQ);
     co_return;
   }
@@ -101,6 +107,7 @@ platform::Routine CPomeloProtocolWithDummy::RequestClubHeart(VoidDelegate<const 
   request->RecvHeart = 0;
   request->GiveUser = 0;
   const CClubHeart answer = *request;
+  co_yield durable();
   if (cb) cb(&answer, E::NONE);
 }
 
@@ -108,12 +115,14 @@ platform::Routine CPomeloProtocolWithDummy::SendClubHeart(std::string requestUse
                                                           VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("SendClubHeart")) {
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
   pullRootClub();
   if (m_client->MyClubInfo().ClubID == 0) {
     resetLostClub();
+    co_yield durable();
     if (cb) cb(E::NOT_EXIST_MY_CLUB);
     co_return;
   }
@@ -125,10 +134,12 @@ platform::Routine CPomeloProtocolWithDummy::SendClubHeart(std::string requestUse
     if (it != hearts->end()) request = &*it;
   }
   if (request == nullptr) {
+    co_yield durable();
     if (cb) cb(E::NOT_IN_OUR_CLUB);
     co_return;
   }
   if (request->IsGive) {
+    co_yield durable();
     if (cb) cb(E::ALREADY_SEND_CLUB_HEART);
     co_return;
   }
@@ -142,18 +153,21 @@ platform::Routine CPomeloProtocolWithDummy::SendClubHeart(std::string requestUse
   points.SetWithoutDirty(PointKind::GOLD, gold);
   // Counting the mission saves the whole database, the gold with it.
   __UPDATE_PM_SendClubHeart();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetClubHeart(VoidDelegate<std::uint32_t, PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("GetClubHeart")) {
+    co_yield durable();
     if (cb) cb(0, E::Unknown);
     co_return;
   }
   pullRootClub();
   if (m_client->MyClubInfo().ClubID == 0) {
     resetLostClub();
+    co_yield durable();
     if (cb) cb(0, E::NOT_EXIST_MY_CLUB);
     co_return;
   }
@@ -166,16 +180,19 @@ platform::Routine CPomeloProtocolWithDummy::GetClubHeart(VoidDelegate<std::uint3
   }
   // No request of the user: nothing was given to take.
   if (mine == nullptr) {
+    co_yield durable();
     if (cb) cb(0, E::EXPIRY_CLUB_HEART_INFO);
     co_return;
   }
   if (mine->RecvHeart >= mine->GiveUser) {
+    co_yield durable();
     if (cb) cb(mine->RecvHeart, E::EXPIRY_CLUB_HEART_INFO);
     co_return;
   }
   const std::uint32_t max = shared().MAX_HEART;
   const std::uint32_t current = m_client->MyPoints().Get(PointKind::HEART);
   if (current >= max) {
+    co_yield durable();
     if (cb) cb(mine->RecvHeart, E::HEART_IS_MAX);
     co_return;
   }
@@ -185,5 +202,6 @@ platform::Routine CPomeloProtocolWithDummy::GetClubHeart(VoidDelegate<std::uint3
   __applyPoint(PointKind::HEART, add);
   // Counting the mission saves the whole database, the hearts with it.
   __UPDATE_PM_GetClubHeart();
+  co_yield durable();
   if (cb) cb(taken, E::NONE);
 }

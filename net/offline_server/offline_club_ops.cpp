@@ -274,11 +274,13 @@ platform::Routine CPomeloProtocolWithDummy::CheckClubName(std::string clubName, 
   co_yield latency();
   if (!IsAcceptableClubName(clubName)) {
     logError("CheckClubName", " - Reject, the club name is not a name");
+    co_yield durable();
     if (cb) cb(E::BAN_WORD_CLUBNAME);
     co_return;
   }
   const bool taken = std::any_of(m_dummyClubs.begin(), m_dummyClubs.end(),
                                  [&](const CClubInfo& club) { return club.Name == clubName; });
+  co_yield durable();
   if (cb) cb(taken ? E::DUP_CLUBNAME : E::NONE);
 }
 
@@ -286,6 +288,7 @@ platform::Routine CPomeloProtocolWithDummy::CreateClub(std::uint32_t clubIcon, s
                                                        std::string clubDesc, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("CreateClub")) {
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
@@ -338,6 +341,7 @@ platform::Routine CPomeloProtocolWithDummy::CreateClub(std::uint32_t clubIcon, s
   gold -= price;
   m_client->MyPoints().SetWithoutDirty(PointKind::GOLD, gold);
   save();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
@@ -345,15 +349,18 @@ platform::Routine CPomeloProtocolWithDummy::EditClub(std::uint32_t clubUID, std:
                                                      std::string clubDesc, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("EditClub")) {
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
   if (clubDesc.empty()) {
+    co_yield durable();
     if (cb) cb(E::BAN_WORD_CLUBDESC);
     co_return;
   }
   if (!IsAcceptableClubDesc(clubDesc)) {
     logError("EditClub", " - Reject, the club description is not a description");
+    co_yield durable();
     if (cb) cb(E::BAN_WORD_CLUBDESC);
     co_return;
   }
@@ -375,6 +382,7 @@ platform::Routine CPomeloProtocolWithDummy::EditClub(std::uint32_t clubUID, std:
   }
   pullRootClub();
   save();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
@@ -383,22 +391,26 @@ platform::Routine CPomeloProtocolWithDummy::FindClub(std::string clubName,
   co_yield latency();
   if (!IsAcceptableClubName(clubName)) {
     logError("FindClub", " - Reject, the club name is not a name");
+    co_yield durable();
     if (cb) cb(nullptr, E::BAN_WORD_CLUBNAME);
     co_return;
   }
   const auto it = std::find_if(m_dummySimpleClubs.begin(), m_dummySimpleClubs.end(),
                                [&](const CClubSimpleInfo& club) { return club.ClubName == clubName; });
   if (it == m_dummySimpleClubs.end()) {
+    co_yield durable();
     if (cb) cb(nullptr, E::NOT_FOUND_CLUB);
     co_return;
   }
   const CClubSimpleInfo found = *it;
+  co_yield durable();
   if (cb) cb(&found, E::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::JoinClub(std::uint32_t clubUID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("JoinClub")) {
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
@@ -416,6 +428,7 @@ platform::Routine CPomeloProtocolWithDummy::JoinClub(std::uint32_t clubUID, Void
     error = E::CLUB_MAX_USER_NUM;
   }
   if (error != E::NONE) {
+    co_yield durable();
     if (cb) cb(error);
     co_return;
   }
@@ -427,12 +440,14 @@ platform::Routine CPomeloProtocolWithDummy::JoinClub(std::uint32_t clubUID, Void
   __dummuResetClubEventScheduleInfo();
   m_client->MyClubEventScheduleInfo() = DB().userClubEventScheduleInfo.ToInfo();
   save();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::WithdrawClub(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("WithdrawClub")) {
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
@@ -446,12 +461,14 @@ platform::Routine CPomeloProtocolWithDummy::WithdrawClub(VoidDelegate<PomeloREQE
   db.userUserClubEventInfo.Clear();
   clearRootClubEvent();
   save();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::KickClubUser(std::string kickUserUID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("KickClubUser")) {
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
@@ -468,6 +485,7 @@ platform::Routine CPomeloProtocolWithDummy::KickClubUser(std::string kickUserUID
     error = E::NOT_IN_OUR_CLUB;
   }
   if (error != E::NONE) {
+    co_yield durable();
     if (cb) cb(error);
     co_return;
   }
@@ -485,6 +503,7 @@ platform::Routine CPomeloProtocolWithDummy::KickClubUser(std::string kickUserUID
   if (stored != mine.Member.end()) mine.Member.erase(stored);
   mine.TotalScore = Less(mine.TotalScore, score);
   save();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
@@ -492,6 +511,7 @@ platform::Routine CPomeloProtocolWithDummy::RecommendClubList(
     VoidDelegate<std::vector<CClubSimpleInfo>, PomeloREQError> cb) {
   co_yield latency();
   if (m_dummyClubs.empty()) __dummyClub(kMadeUpClubCount);
+  co_yield durable();
   if (cb) cb(m_dummySimpleClubs, E::NONE);
 }
 
@@ -499,6 +519,7 @@ platform::Routine CPomeloProtocolWithDummy::ShowClubDetail(std::uint32_t clubUID
                                                            VoidDelegate<const CClubInfo*, PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("ShowClubDetail")) {
+    co_yield durable();
     if (cb) cb(nullptr, E::Unknown);
     co_return;
   }
@@ -520,6 +541,7 @@ platform::Routine CPomeloProtocolWithDummy::ShowClubDetail(std::uint32_t clubUID
     }
   }
   if (!found) {
+    co_yield durable();
     if (cb) cb(nullptr, E::NOT_FOUND_CLUB);
     co_return;
   }
@@ -530,6 +552,7 @@ platform::Routine CPomeloProtocolWithDummy::ShowClubDetail(std::uint32_t clubUID
                                     [&](const CClubMember& m) { return m.AuthID == me; });
     if (!member) {
       resetLostClub();
+      co_yield durable();
       if (cb) cb(nullptr, E::NOT_EXIST_MY_CLUB);
       co_return;
     }
@@ -540,6 +563,7 @@ platform::Routine CPomeloProtocolWithDummy::ShowClubDetail(std::uint32_t clubUID
       m_client->MyClubInfo() = *found;
     }
   }
+  co_yield durable();
   if (cb) cb(&*found, E::NONE);
 }
 
@@ -549,5 +573,6 @@ platform::Routine CPomeloProtocolWithDummy::ShowClubRank(
   const std::size_t shown = std::min(kShownClubRanks, m_dummyClubRank.size());
   std::vector<CClubSimpleInfo> ranks(m_dummyClubRank.begin(),
                                      m_dummyClubRank.begin() + static_cast<std::ptrdiff_t>(shown));
+  co_yield durable();
   if (cb) cb(std::move(ranks), E::NONE);
 }

@@ -55,6 +55,7 @@ platform::Routine CPomeloProtocolWithDummy::_procChangedDate(VoidDelegate<bool> 
   co_yield __pickFavorMission(VoidDelegate<bool>([&picked](bool ok) { picked = ok; }));
   if (!picked) {
     logError("_procChangedDate", " - Faild Pick Favor Mission");
+    co_yield durable();
     if (cb) cb(false);
     co_return;
   }
@@ -70,6 +71,7 @@ platform::Routine CPomeloProtocolWithDummy::_procChangedDate(VoidDelegate<bool> 
   db.userRouletteEventInfo.m_lastIndex = 0;
   db.userEverydayEventInfo.m_takenUIDs.clear();
   save();
+  co_yield durable();
   if (cb) cb(true);
 }
 
@@ -196,6 +198,7 @@ platform::Routine CPomeloProtocolWithDummy::__pickFavorMission(VoidDelegate<bool
     const bool sameDay =
         std::chrono::floor<std::chrono::days>(db.userInfo.ChangeDateStamp) == std::chrono::floor<std::chrono::days>(at);
     if (db.userFavorMission.m_kind != kNoNPCKind && (DayOfWeek(at) != kThursday || sameDay)) {
+      co_yield durable();
       if (cb) cb(true);
       co_return;
     }
@@ -209,6 +212,7 @@ platform::Routine CPomeloProtocolWithDummy::__pickFavorMission(VoidDelegate<bool
       offline_tables::ReportUnreadable(offline_tables::kFavorMissionTable,
                                        rotation ? "no rotation to pick from" : error);
     }
+    co_yield durable();
     if (cb) cb(false);
     co_return;
   }
@@ -220,6 +224,7 @@ platform::Routine CPomeloProtocolWithDummy::__pickFavorMission(VoidDelegate<bool
   mission.m_kind = row.m_kind;
   mission.m_stageUID = row.m_stageID;
   mission.m_index = mission.NPC[static_cast<std::size_t>(row.m_kind)].m_index;
+  co_yield durable();
   if (cb) cb(true);
 }
 
@@ -228,11 +233,13 @@ platform::Routine CPomeloProtocolWithDummy::__pickFavorMission(VoidDelegate<bool
 platform::Routine CPomeloProtocolWithDummy::CheckChangeDate(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("CheckChangeDate")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (!_isChangedDate()) {
     m_client->MyUserInfo().ChangeDateStamp = ToUtcStamp(DB().userInfo.ChangeDateStamp);
+    co_yield durable();
     if (cb) cb(PomeloREQError::NOT_YET_CHANGE_DATE);
     co_return;
   }
@@ -240,11 +247,13 @@ platform::Routine CPomeloProtocolWithDummy::CheckChangeDate(VoidDelegate<PomeloR
   bool changed = false;
   co_yield _procChangedDate(VoidDelegate<bool>([&changed](bool ok) { changed = ok; }));
   if (!changed) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::INVALID_CHANGE_DATE);
     co_return;
   }
   writeDayChangeToClient(weekDue);
   __UPDATE_PM_TodayLogin();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -290,11 +299,13 @@ void CPomeloProtocolWithDummy::grantAttendanceRow(const PointInfo& point, const 
 platform::Routine CPomeloProtocolWithDummy::CheckAttendanceBasic(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("CheckAttendanceBasic")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (!DB().userInfo.AttendanceBasic.m_checkable) {
     logError("CheckAttendanceBasic", " - Reject, m_checkable is false");
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -304,12 +315,14 @@ platform::Routine CPomeloProtocolWithDummy::CheckAttendanceBasic(VoidDelegate<Po
   // A second check started before this one finished must not pay twice.
   if (!basic.m_checkable) {
     logError("CheckAttendanceBasic", " - Reject, m_checkable is false");
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   const int day = basic.m_day;
   if (!table || day < 1 || day > static_cast<int>(table->m_basicTable.size())) {
     logError("CheckAttendanceBasic", platform::Format(" - Reject, no row for day[{0}]", day));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -319,6 +332,7 @@ platform::Routine CPomeloProtocolWithDummy::CheckAttendanceBasic(VoidDelegate<Po
   save();
   m_client->MyUserInfo().AttendanceBasic.m_day = day;
   m_client->MyUserInfo().AttendanceBasic.m_checkable = false;
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -335,6 +349,7 @@ CDummyUserAttendanceEventInfo_DB* FindEvent(std::vector<CDummyUserAttendanceEven
 platform::Routine CPomeloProtocolWithDummy::CheckAttendanceEvent(int uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("CheckAttendanceEvent")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -358,12 +373,14 @@ platform::Routine CPomeloProtocolWithDummy::CheckAttendanceEvent(int uid, VoidDe
     return false;
   };
   if (refused()) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   std::optional<PersistentAttendanceTable> table;
   co_yield offline_tables::Load(offline_tables::kAttendanceTable, table);
   if (refused()) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -373,6 +390,7 @@ platform::Routine CPomeloProtocolWithDummy::CheckAttendanceEvent(int uid, VoidDe
   if (entry.m_day < 1 || entry.m_day > static_cast<int>(days.size())) {
     logError("CheckAttendanceEvent",
              platform::Format(" - Reject, no row for day[{0}] of event[{1}]", entry.m_day, uid));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -382,5 +400,6 @@ platform::Routine CPomeloProtocolWithDummy::CheckAttendanceEvent(int uid, VoidDe
   save();
   auto& clientEvents = m_client->MyUserInfo().AttendanceEvents;
   if (const auto it = clientEvents.find(uid); it != clientEvents.end()) it->second.m_checkable = false;
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }

@@ -68,6 +68,7 @@ void CPomeloProtocolWithDummy::grantExchangeRow(const PersistentExchangeEvent& r
 platform::Routine CPomeloProtocolWithDummy::ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("ExchangeReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -79,6 +80,7 @@ platform::Routine CPomeloProtocolWithDummy::ExchangeReward(std::uint32_t uid, Vo
   const PersistentExchangeEvent* row = FindUid(rows, uid);
   if (row == nullptr) {
     logError("ExchangeReward", platform::Format(" - Reject, no exchange uid[{0}] in group[{1}]", uid, group));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -86,6 +88,7 @@ platform::Routine CPomeloProtocolWithDummy::ExchangeReward(std::uint32_t uid, Vo
   // unsigned amount would otherwise wrap round to a fortune.
   std::uint32_t* currency = DB().userInfo.PointOf(row->m_exchangeKind);
   if (currency == nullptr || *currency < row->m_exchangeCount) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
@@ -95,6 +98,7 @@ platform::Routine CPomeloProtocolWithDummy::ExchangeReward(std::uint32_t uid, Vo
   auto& limits = m_client->ExchangeEventInfo().m_exchangeLimitInfos;
   if (const auto left = limits.find(uid); left != limits.end() && left->second != 0) --left->second;
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -138,6 +142,7 @@ void GrantEverydayRow(CPomeloProtocolWithDummy& server, const PersistentEveryday
 platform::Routine CPomeloProtocolWithDummy::EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("EverydayEventReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -149,6 +154,7 @@ platform::Routine CPomeloProtocolWithDummy::EverydayEventReward(std::uint32_t ui
   const PersistentEverydayEvent* row = FindUid(rows, uid);
   if (row == nullptr) {
     logError("EverydayEventReward", platform::Format(" - Reject, no everyday uid[{0}] in group[{1}]", uid, group));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -163,6 +169,7 @@ platform::Routine CPomeloProtocolWithDummy::EverydayEventReward(std::uint32_t ui
                         timeOfDay < closes;
   if (DB().userEverydayEventInfo.IsTaken(uid) || !inWindow) {
     logError("EverydayEventReward", platform::Format(" - Reject, uid[{0}] taken today or out of its window", uid));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -170,12 +177,14 @@ platform::Routine CPomeloProtocolWithDummy::EverydayEventReward(std::uint32_t ui
   DB().userEverydayEventInfo.m_takenUIDs.push_back(uid);
   m_client->UpdateEverydayEventReward(uid, true);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("EverydayEventPurchase")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -187,15 +196,18 @@ platform::Routine CPomeloProtocolWithDummy::EverydayEventPurchase(std::uint32_t 
   const PersistentEverydayEvent* row = FindUid(rows, uid);
   if (row == nullptr) {
     OpalLog::Error(std::string("[Pomelo] ") + kClassName + ".EverydayEventPurchase() findInfo is null");
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (DB().userEverydayEventInfo.IsTaken(uid)) {
     logError("EverydayEventPurchase", platform::Format(" - Reject, uid[{0}] taken today", uid));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (!isRubyPayable(row->m_freeRubyPrice)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
@@ -205,6 +217,7 @@ platform::Routine CPomeloProtocolWithDummy::EverydayEventPurchase(std::uint32_t 
   DB().userEverydayEventInfo.m_takenUIDs.push_back(uid);
   m_client->UpdateEverydayEventReward(uid, true);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -222,6 +235,7 @@ platform::Routine CPomeloProtocolWithDummy::co_setCashbackScheduleInfo() {
 platform::Routine CPomeloProtocolWithDummy::TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeCashbackReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -232,6 +246,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeCashbackReward(int uid, VoidDele
   const bool taken =
       std::find(user.RecvCashbackIndex.begin(), user.RecvCashbackIndex.end(), uid) != user.RecvCashbackIndex.end();
   if (!inRange || taken || user.AccCashback < table->m_table[static_cast<std::size_t>(uid - 1)].m_accPrice) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -241,6 +256,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeCashbackReward(int uid, VoidDele
   user.RecvCashbackIndex.push_back(uid);
   m_client->MyUserInfo().RecvCashbackIndex = user.RecvCashbackIndex;
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -260,6 +276,7 @@ platform::Routine CPomeloProtocolWithDummy::co_setRouletteEventInfo() {
 platform::Routine CPomeloProtocolWithDummy::TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) {
   co_yield latency();
   if (!requireDB("TakeRouletteAccPoint")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, 0);
     co_return;
   }
@@ -279,16 +296,19 @@ platform::Routine CPomeloProtocolWithDummy::TakeRouletteAccPoint(VoidDelegate<Po
   m_client->MyPoints().SetWithoutDirty(PointKind::ROULETTE, points);
   m_client->SetRouletteEventLastIndex(roulette.m_lastIndex);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE, roulette.m_lastIndex);
 }
 
 platform::Routine CPomeloProtocolWithDummy::TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb) {
   co_yield latency();
   if (!requireDB("TakeRouletteReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, 0);
     co_return;
   }
   if (DB().userInfo.Point(PointKind::ROULETTE) == 0) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, 0);
     co_return;
   }
@@ -297,6 +317,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeRouletteReward(VoidDelegate<Pome
   // Tested again: another draw may have spent the last point meanwhile.
   std::uint32_t& points = DB().userInfo.Point(PointKind::ROULETTE);
   if (points == 0 || !table || table->m_totalWeight <= 0) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, 0);
     co_return;
   }
@@ -314,6 +335,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeRouletteReward(VoidDelegate<Pome
   // point is kept.
   if (prize == nullptr) {
     logError("TakeRouletteReward", platform::Format(" - Reject, draw[{0}] has no prize", draw));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, 0);
     co_return;
   }
@@ -327,5 +349,6 @@ platform::Routine CPomeloProtocolWithDummy::TakeRouletteReward(VoidDelegate<Pome
   points -= 1;
   m_client->MyPoints().SetWithoutDirty(PointKind::ROULETTE, points);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE, prize->m_UID);
 }

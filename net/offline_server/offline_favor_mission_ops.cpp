@@ -27,15 +27,18 @@ FMRankType FMRankBand(int rank, std::size_t rankedCount) {
 platform::Routine CPomeloProtocolWithDummy::StartMatch_FM(NPCKind, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("StartMatch_FM")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (_isChangedDate()) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::REQUIRE_CHANGE_DATE);
     co_return;
   }
   std::uint32_t& points = DB().userInfo.Point(PointKind::FAVOR_MISSION);
   if (points == 0) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::FM_POINT_LACK);
     co_return;
   }
@@ -46,6 +49,7 @@ platform::Routine CPomeloProtocolWithDummy::StartMatch_FM(NPCKind, VoidDelegate<
   m_retryMatchCnt = 0;
   m_curFMKind = DB().userFavorMission.m_kind;
   __UPDATE_PM_MatchPlayFavorMission();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -117,6 +121,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchTimeScore_FM(
     logError("ClearMatchTimeScore_FM",
              platform::Format(" - Invalid Kind - cur[{0}], kind[{1}]", platform::EnumToString(m_curFMKind),
                               platform::EnumToString(kind)));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, {}, false);
     co_return;
   }
@@ -126,6 +131,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchTimeScore_FM(
   std::optional<PersistentFavorMissionTable> table;
   if (synced) co_yield offline_tables::Load(offline_tables::kFavorMissionTable, table);
   if (!synced || !table) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, {}, false);
     co_return;
   }
@@ -166,6 +172,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchTimeScore_FM(
   UserFavorMissionInfo_DB told = mission.ToDBInfo();
   told.m_isClear = true;
   m_client->SetMyFavorMissionInfo(told);
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE, std::move(clays), isTopScore);
 }
 
@@ -174,6 +181,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular_FM(NPCKind, CMatch
                                                                  VoidDelegate<PomeloREQError> cb) {
   co_yield platform::WaitNextFrame{};
   logError("ClearMatchRegular_FM", " - Reject, a favour mission has no regular clear");
+  co_yield durable();
   if (cb) cb(PomeloREQError::Unknown);
 }
 
@@ -182,6 +190,7 @@ platform::Routine CPomeloProtocolWithDummy::FailMatch_FM(bool, NPCKind, VoidDele
   bool synced = false;
   if (requireDB("FailMatch_FM")) co_yield syncPoints(synced);
   if (synced) m_curFMKind = kNoNPCKind;
+  co_yield durable();
   if (cb) cb(synced);
 }
 
@@ -192,6 +201,7 @@ platform::Routine CPomeloProtocolWithDummy::RequestFavorMissionRank(
   const bool throttled = m_requestFMRankStamp != kDummyMinTime &&
                          current - m_requestFMRankStamp < std::chrono::seconds(shared().REQ_FM_RANK_DELAY);
   if (!requireDB("RequestFavorMissionRank") || throttled) {
+    co_yield durable();
     if (cb) cb(false, nullptr, {});
     co_return;
   }
@@ -210,6 +220,7 @@ platform::Routine CPomeloProtocolWithDummy::RequestFavorMissionRank(
     rows.push_back(CFavorMissionRankingData{static_cast<int>(rows.size()) + 1, stored.m_nickname, stored.m_score,
                                             stored.m_badgeUID, stored.m_nameEffectUID});
   }
+  co_yield durable();
   if (cb) cb(true, &mine, std::move(rows));
 }
 
@@ -217,8 +228,10 @@ platform::Routine CPomeloProtocolWithDummy::CheckFMRankingReward(VoidDelegate<bo
   co_yield latency();
   const int rank = DummyDB() != nullptr ? DB().userFavorMission.m_ranking : 0;
   if (rank < 1) {
+    co_yield durable();
     if (cb) cb(false, static_cast<FMRankType>(9));
     co_return;
   }
+  co_yield durable();
   if (cb) cb(true, FMRankBand(rank, m_dummyUsersFM.size() + 1));
 }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "framework/foundation/opal_log.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "net/offline_server/offline_game_client.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
@@ -64,14 +65,16 @@ std::filesystem::path BackupOf(const std::filesystem::path& file) {
 
 void CPomeloProtocolWithDummy::Configuration() {
   auto file = std::make_shared<CSaveGame<CDummyDB>>(kSaveFileName);
-  // Every changing operation writes the whole database before it answers,
-  // so the write is made cheap: the text comes straight from the records
-  // and the file is replaced atomically without waiting for the device. A
-  // kill at any point leaves the file before or after the write, never a
-  // mix; a power cut may bring back an earlier whole file (ext4 writes a
-  // file renamed over another out before the rename itself).
-  file->Writer = [](const std::filesystem::path& path, const CDummyDB& db) {
-    platform::Storage::WriteAtomic(path, DummyDBText(db), platform::Storage::Flush::Kernel);
+  // Every changing operation saves the whole database and answers only
+  // once it is on the device. The main thread only copies the records (a
+  // copy costs a small part of their text); the storage layer's writer
+  // makes the text from the copy, replaces the file atomically and flushes
+  // file and folder, and the answer waits for that (`durable`) a frame or
+  // two, as a real server's does. A kill at any point leaves the last
+  // flushed whole file, a power cut no older one than the last answer
+  // reported.
+  file->Writer = [this](const std::filesystem::path& path, const CDummyDB& db) {
+    m_saveTicket = platform::SaveQueue::Shared().Submit(path, [copy = db] { return DummyDBText(copy); });
   };
   file->OnPostLoadEvent += VoidDelegate<>([this] { onPostLoadDummyDB(); });
   file->OnPreSaveEvent += VoidDelegate<>([this] { onPreSaveDummyDB(); });
@@ -129,6 +132,10 @@ void CPomeloProtocolWithDummy::save() {
   if (m__dummyDB) m__dummyDB->Save();
 }
 
+platform::WaitUntil CPomeloProtocolWithDummy::durable() const {
+  return platform::WaitUntil{[ticket = m_saveTicket] { return platform::SaveQueue::Shared().IsDurable(ticket); }};
+}
+
 CPomeloProtocolWithDummy::SaveBatch::~SaveBatch() {
   if (--m_server.m_saveHold > 0 || !m_server.m_saveDue) return;
   m_server.m_saveDue = false;
@@ -160,6 +167,7 @@ const PersistentItem* CPomeloProtocolWithDummy::findItem(std::uint32_t uid) {
 
 platform::Routine CPomeloProtocolWithDummy::GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
+  co_yield durable();
   if (cb) cb("0.0.1", PomeloREQError::NONE);
 }
 

@@ -24,6 +24,7 @@ COfflineFriends& CPomeloProtocolWithDummy::DummyFriends() {
 platform::Routine CPomeloProtocolWithDummy::GetMainFriendsList(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   Store::mainPageFriendListOrigin = DummyFriends().MainList();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
@@ -34,9 +35,11 @@ platform::Routine CPomeloProtocolWithDummy::GetFriendDetailInfo(
   const std::optional<DoFriendDetailInfo> detail = DummyFriends().Detail(userID, now(), code);
   if (!detail) {
     Store::friendDetailErrorCode = code;
+    co_yield durable();
     if (cb) cb(E::Unknown, nullptr);
     co_return;
   }
+  co_yield durable();
   if (cb) cb(E::NONE, &*detail);
 }
 
@@ -47,12 +50,14 @@ platform::Routine CPomeloProtocolWithDummy::SendFriendHeart(int userID, VoidDele
   const DummyTime at = now();
   const DummyTime dayStart = ToDummyTime(change) > at ? ToDummyTime(change) - std::chrono::hours(24) : UtcMidnightOf(at);
   const auto answer = DummyFriends().SendHeart(userID, at, [dayStart](DummyTime sent) { return sent >= dayStart; });
+  co_yield durable();
   if (cb) cb(Result(answer));
 }
 
 platform::Routine CPomeloProtocolWithDummy::TakeFriendHeart(int userID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeFriendHeart")) {
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
@@ -62,22 +67,26 @@ platform::Routine CPomeloProtocolWithDummy::TakeFriendHeart(int userID, VoidDele
   const auto answer = DummyFriends().TakeHeart(userID, current >= max ? 0 : max - current, taken);
   if (!answer.ok()) {
     Store::takeFriendHeartErrorCode = answer.code;
+    co_yield durable();
     if (cb) cb(E::Unknown);
     co_return;
   }
   __applyPoint(PointKind::HEART, taken);
   save();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::DeleteFriend(int userID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
+  co_yield durable();
   if (cb) cb(Result(DummyFriends().Delete(userID)));
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetFriendRequestInfo(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   Store::requestPageUserListOrigin = DummyFriends().ReceivedRequests();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
@@ -87,12 +96,14 @@ platform::Routine CPomeloProtocolWithDummy::ReplyFriendRequest(int requestID, in
   std::int32_t answered = 0;
   const auto answer = DummyFriends().Reply(requestID, reply, now(), answered);
   if (!answer.ok()) Store::responseRequestErrorCode = answer.code;
+  co_yield durable();
   if (cb) cb(Result(answer));
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetRecommendFriendsList(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   Store::recommendPageUserListOrigin = DummyFriends().Recommend();
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
@@ -105,16 +116,19 @@ platform::Routine CPomeloProtocolWithDummy::CreateFriendRequest(int userID, Void
   } else {
     Store::responseRequestErrorCode = answer.code;
   }
+  co_yield durable();
   if (cb) cb(Result(answer));
 }
 
 platform::Routine CPomeloProtocolWithDummy::SearchUser(std::string nickName, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   Store::searchFriendData = DummyFriends().Search(nickName);
+  co_yield durable();
   if (cb) cb(E::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::CancelFriendRequest(int friendRequestID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
+  co_yield durable();
   if (cb) cb(Result(DummyFriends().Cancel(friendRequestID)));
 }

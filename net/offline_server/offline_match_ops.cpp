@@ -79,6 +79,7 @@ platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind> us
                                                        VoidDelegate<bool, std::uint32_t> cb) {
   co_yield latency();
   if (!requireDB("StartMatch") || !takeHeartAtStart()) {
+    co_yield durable();
     if (cb) cb(false, 0);
     co_return;
   }
@@ -92,6 +93,7 @@ platform::Routine CPomeloProtocolWithDummy::StartMatch(std::vector<PointKind> us
     m_retryMatchCnt = 0;
     __UPDATE_PM_MatchPlayBasic();
   }
+  co_yield durable();
   if (cb) cb(true, bits);
 }
 
@@ -99,12 +101,14 @@ platform::Routine CPomeloProtocolWithDummy::StartMatch_Witch(std::uint32_t, std:
                                                              VoidDelegate<bool, std::uint32_t> cb) {
   co_yield latency();
   if (!requireDB("StartMatch_Witch") || !takeHeartAtStart()) {
+    co_yield durable();
     if (cb) cb(false, 0);
     co_return;
   }
   const std::uint32_t bits = takeBoostersAtStart(useBoosters);
   save();
   m_retryMatchCnt = 0;
+  co_yield durable();
   if (cb) cb(true, bits);
 }
 
@@ -115,6 +119,7 @@ platform::Routine CPomeloProtocolWithDummy::payRetry(const char* operation, cons
   bool synced = false;
   co_yield syncPoints(synced);
   if (!synced) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -122,12 +127,14 @@ platform::Routine CPomeloProtocolWithDummy::payRetry(const char* operation, cons
   // its gold covers the price; anything else is refused, never wrapped.
   if (m_retryMatchCnt < 0 || static_cast<std::size_t>(m_retryMatchCnt) >= prices.size()) {
     logError(operation, platform::Format(" - Reject, no price for retry[{0}]", m_retryMatchCnt + 1));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   std::uint32_t& gold = DB().userInfo.Point(PointKind::GOLD);
   const std::uint32_t price = prices[static_cast<std::size_t>(m_retryMatchCnt)];
   if (gold < price) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
@@ -136,12 +143,14 @@ platform::Routine CPomeloProtocolWithDummy::payRetry(const char* operation, cons
   save();
   m_client->MyPoints().ClearDirty();
   m_client->MyPoints().SetWithoutDirty(PointKind::GOLD, gold);
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::RetryMatchRegular(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("RetryMatchRegular")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -151,6 +160,7 @@ platform::Routine CPomeloProtocolWithDummy::RetryMatchRegular(VoidDelegate<Pomel
 platform::Routine CPomeloProtocolWithDummy::RetryMatchWitch(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("RetryMatchWitch")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -160,6 +170,7 @@ platform::Routine CPomeloProtocolWithDummy::RetryMatchWitch(std::uint32_t, VoidD
 platform::Routine CPomeloProtocolWithDummy::RetryMatchTimeScore(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("RetryMatchTimeScore")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -342,6 +353,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
   }
   m_client->MyUserInfo().MatchStage = user.MatchStage;
   m_client->MyUserInfo().RecvRewardMatchStage = user.RecvRewardMatchStage;
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE, boxIndex, stars);
 }
 
@@ -351,6 +363,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular_Witch(std::uint32_
   bool synced = false;
   if (requireDB("ClearMatchRegular_Witch")) co_yield syncPoints(synced);
   if (!synced) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -377,6 +390,7 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular_Witch(std::uint32_
   save();
   m_client->MyPoints().ClearDirty();
   m_client->MyPoints().SetWithoutDirty(PointKind::WITCH, db.userInfo.Point(PointKind::WITCH));
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -389,6 +403,7 @@ platform::Routine CPomeloProtocolWithDummy::FailMatch(bool, std::string magicSph
   bool synced = false;
   if (requireDB("FailMatch")) co_yield syncPoints(synced);
   if (!synced) {
+    co_yield durable();
     if (cb) cb(false);
     co_return;
   }
@@ -404,6 +419,7 @@ platform::Routine CPomeloProtocolWithDummy::FailMatch(bool, std::string magicSph
   db.QueensBuffTier = 0;
   save();
   m_client->MyUserInfo().MysteryBox = user.MysteryBox;
+  co_yield durable();
   if (cb) cb(true);
 }
 
@@ -411,6 +427,7 @@ platform::Routine CPomeloProtocolWithDummy::FailMatch_Witch(bool, VoidDelegate<b
   co_yield latency();
   bool synced = false;
   if (requireDB("FailMatch_Witch")) co_yield syncPoints(synced);
+  co_yield durable();
   if (cb) cb(synced);
 }
 
@@ -419,6 +436,7 @@ platform::Routine CPomeloProtocolWithDummy::FailMatch_Witch(bool, VoidDelegate<b
 platform::Routine CPomeloProtocolWithDummy::ClearChapter(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("ClearChapter")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -428,11 +446,13 @@ platform::Routine CPomeloProtocolWithDummy::ClearChapter(VoidDelegate<PomeloREQE
   const bool known = chapters != nullptr && std::any_of(chapters->begin(), chapters->end(),
                                                         [next](const PersistentChapter& c) { return c.UID == next; });
   if (!known) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::INVALID_CHAPTER_ID);
     co_return;
   }
   user.ChapterID = next;
   m_client->MyUserInfo().ChapterID = next;
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }

@@ -173,6 +173,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeDailyReward(std::vector<std::uin
                                                             VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeDailyReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -180,6 +181,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeDailyReward(std::vector<std::uin
   DB().userPomeloMissionInfo.UpdateRewardStateDailys(uids);
   save();
   __UPDATE_PM_TakeDaily();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -187,6 +189,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeWeekReward(std::vector<std::uint
                                                            VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeWeekReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -194,6 +197,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeWeekReward(std::vector<std::uint
   DB().userPomeloMissionInfo.UpdateRewardStateWeeks(uids);
   save();
   __UPDATE_PM_TakeWeek();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -201,12 +205,14 @@ platform::Routine CPomeloProtocolWithDummy::TakeEventDailyReward(std::vector<std
                                                                  VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeEventDailyReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   for (const std::uint32_t uid : uids) grantMissionReward(DB().userPomeloMissionInfo.FindEventDailyRewardUID(uid));
   DB().userPomeloMissionInfo.UpdateRewardStateEventDailys(uids);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -214,6 +220,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeAchievementReward(
     std::vector<std::uint32_t> uids, VoidDelegate<std::optional<std::vector<CPomeloMissionInfo>>, PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeAchievementReward")) {
+    co_yield durable();
     if (cb) cb(std::nullopt, PomeloREQError::Unknown);
     co_return;
   }
@@ -221,5 +228,6 @@ platform::Routine CPomeloProtocolWithDummy::TakeAchievementReward(
   std::optional<std::vector<CPomeloMissionInfo>> advanced =
       DB().userPomeloMissionInfo.UpdateRewardStateAchieves(uids, m_client->MissionAchievementTBL());
   save();
+  co_yield durable();
   if (cb) cb(std::move(advanced), PomeloREQError::NONE);
 }

@@ -53,6 +53,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPass(std::uint32_t sho
   season.m_isPaidPass = true;
   m_client->SeasonPassInfo().m_isPaidPass = true;
   save();
+  co_yield durable();
   if (cb) cb(std::string(), PomeloREQError::NONE);
 }
 
@@ -63,6 +64,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t sh
   const PersistentSeasonPassShopGoods* goods = shop == nullptr ? nullptr : shop->GetSeasonPassGoodsByShopUID(shopID);
   if (goods == nullptr) {
     OpalLog::Error(platform::Format("[Pomelo] {0}.PurchaseClothesPass() invalid Goods shopID[{1}]", kClassName, shopID));
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::Unknown);
     co_return;
   }
@@ -70,12 +72,14 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t sh
   if (clothes.m_uid != 0) {
     OpalLog::Error(platform::Format("[Pomelo] {0}.PurchaseClothesPass() Err... Duplicate purchase not allowed UID[{1}]",
                                     kClassName, clothes.m_uid));
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::Unknown);
     co_return;
   }
   clothes.m_uid = goods->SeasonPassUID;
   m_client->ClothesPassInfo().m_uid = clothes.m_uid;
   save();
+  co_yield durable();
   if (cb) cb(std::string(), PomeloREQError::NONE);
 }
 
@@ -87,6 +91,7 @@ platform::Routine CPomeloProtocolWithDummy::purchasePassScore(const char* noMore
                                                               std::uint32_t price, bool season,
                                                               VoidDelegate<PomeloREQError> cb) {
   if (!isRubyPayable(price)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -113,6 +118,7 @@ platform::Routine CPomeloProtocolWithDummy::purchasePassScore(const char* noMore
     after.FreeRubyPoint += fromFree;
     after.RubyPoint += fromPaid;
     OpalLog::Error(std::string("[Pomelo] ") + kClassName + "." + noMoreLine + "() no more rewards");
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -124,12 +130,14 @@ platform::Routine CPomeloProtocolWithDummy::purchasePassScore(const char* noMore
     m_client->ClothesPassInfo().m_score = score;
   }
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPassScore(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("PurchaseSeasonPassScore")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -139,6 +147,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPassScore(VoidDelegate
 platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPassScore(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("PurchaseClothesPassScore")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -150,6 +159,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeSeasonPassReward(std::optional<s
                                                                  VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeSeasonPassReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -202,6 +212,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeSeasonPassReward(std::optional<s
   m_client->SeasonPassInfo().m_basicScore = season.m_basicScore;
   m_client->SeasonPassInfo().m_paidScore = season.m_paidScore;
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -209,6 +220,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeClothesPassReward(std::vector<in
                                                                   VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeClothesPassReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -224,6 +236,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeClothesPassReward(std::vector<in
     OpalLog::Error(platform::Format(
         "[Pomelo] {0}.TakeClothesPassReward() empty reward data... uid[{1}] rewardedScore[{2}] maxScore[{3}]",
         kClassName, uid, first, last));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -231,6 +244,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeClothesPassReward(std::vector<in
     OpalLog::Error(platform::Format(
         "[Pomelo] {0}.TakeClothesPassReward() - Reject, tiers [{1}..{2}] taken to [{3}] score [{4}]", kClassName,
         first, last, clothes.m_basicScore, clothes.m_score));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -250,6 +264,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeClothesPassReward(std::vector<in
   }
   m_client->ClothesPassInfo() = clothes.ToPassInfo();
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 

@@ -44,16 +44,19 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseGold(std::uint32_t shopID, V
   const PersistentGoldShopGoods* goods = shop == nullptr ? nullptr : shop->GetGoldShopInfo(shopID);
   if (goods == nullptr) {
     logError("PurchaseGold", platform::Format(" invalid Goods shopID[{0}]", shopID));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   bool hasBuyLimit = false, hasBuyLimitCount = false;
   __checkBuyLimit(shopID, hasBuyLimit, hasBuyLimitCount);
   if (hasBuyLimit && !hasBuyLimitCount) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NO_BUY_LIMIT_COUNT_REMAINS);
     co_return;
   }
   if (!isRubyPayable(goods->Price)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
@@ -65,6 +68,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseGold(std::uint32_t shopID, V
   if (hasBuyLimit) countBuyLimit(shopID);
   save();
   refreshRubyDisplay();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -77,12 +81,14 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t shopID, S
   const PersistentRubyShopGoods* goods = shop == nullptr ? nullptr : shop->GetRubyShopInfo(shopID);
   if (goods == nullptr) {
     logError("PurchaseRuby", platform::Format(" invalid Goods shopID[{0}]", shopID));
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::Unknown);
     co_return;
   }
   bool hasBuyLimit = false, hasBuyLimitCount = false;
   __checkBuyLimit(shopID, hasBuyLimit, hasBuyLimitCount);
   if (hasBuyLimit && !hasBuyLimitCount) {
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::NO_BUY_LIMIT_COUNT_REMAINS);
     co_return;
   }
@@ -104,6 +110,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t shopID, S
   // is the account's whatever happens to the screen meanwhile.
   save();
   co_yield m_client->Co_SetRouletteEventAccPoint(roulette.m_accPoint);
+  co_yield durable();
   if (cb) cb(std::string(), PomeloREQError::NONE);
 }
 
@@ -114,15 +121,18 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseClothes(std::uint32_t shopID
   const PersistentClothesShopGoods* goods = shop == nullptr ? nullptr : shop->GetClothesShopInfo(shopID);
   if (goods == nullptr) {
     logError("PurchaseClothes", platform::Format(" invalid Goods shopID[{0}]", shopID));
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::Unknown);
     co_return;
   }
   if (goods->Item.UID != 0 && DB().userInfo.HasItem(goods->Item.UID)) {
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::Unknown);
     co_return;
   }
   if (goods->Item.UID != 0) __addUserItem(goods->Item.UID);
   save();
+  co_yield durable();
   if (cb) cb(std::string(), PomeloREQError::NONE);
 }
 
@@ -133,18 +143,21 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseCashPackage(std::uint32_t sh
   const PersistentCashPackageGoods* goods = shop == nullptr ? nullptr : shop->GetCashPackageGoodsByShopUID(shopID);
   if (goods == nullptr) {
     OpalLog::Error(platform::Format("[Pomelo] {0}.PurchaseCashPackage() invalid Goods shopID[{1}]", kClassName, shopID));
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::Unknown);
     co_return;
   }
   bool hasBuyLimit = false, hasBuyLimitCount = false;
   __checkBuyLimit(shopID, hasBuyLimit, hasBuyLimitCount);
   if (hasBuyLimit && !hasBuyLimitCount) {
+    co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::NO_BUY_LIMIT_COUNT_REMAINS);
     co_return;
   }
   if (hasBuyLimit) countBuyLimit(shopID);
   grantPackage(goods->Items, goods->Points);
   save();
+  co_yield durable();
   if (cb) cb(std::string(), PomeloREQError::NONE);
 }
 
@@ -154,10 +167,12 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseGameItem(std::uint32_t shopI
   const PersistentGameItemShopGoods* goods = shop == nullptr ? nullptr : shop->GetGameItemShopInfo(shopID);
   if (goods == nullptr) {
     logError("PurchaseGameItem", platform::Format(" invalid Goods shopID[{0}]", shopID));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (!payPoint(PointKind::GOLD, goods->Price)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
@@ -167,18 +182,21 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseGameItem(std::uint32_t shopI
     __applyPoint(goods->Point.Kind, goods->Point.Count);
   }
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseHeart(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("PurchaseHeart")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   // The shop asks only when the client's gold covers the price; the stored
   // gold is what pays, and less of it is refused rather than wrapped.
   if (!payPoint(PointKind::GOLD, shared().PURCHASE_HEART_PRICE)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
@@ -188,18 +206,21 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseHeart(VoidDelegate<PomeloREQ
   save();
   m_client->MyPoints().SetWithoutDirty(PointKind::HEART, user.Point(PointKind::HEART));
   m_client->HeartClearStamp();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseBooster(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("PurchaseBooster")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   bool synced = false;
   co_yield syncPoints(synced);
   if (!synced) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -208,16 +229,19 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseBooster(std::uint32_t shopID
   std::uint32_t* stored = goods == nullptr ? nullptr : DB().userInfo.PointOf(goods->Kind);
   if (stored == nullptr) {
     logError("PurchaseBooster", platform::Format(" invalid Goods shopID[{0}]", shopID));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (!payPoint(PointKind::GOLD, goods->Price)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
   *stored = AddSaturated(*stored, goods->RewardCount);
   m_client->MyPoints().SetWithoutDirty(goods->Kind, *stored);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -227,15 +251,18 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseFurniture(std::uint32_t shop
   const PersistentFurnitureGoods* goods = shop == nullptr ? nullptr : shop->GetFurnitureShopInfo(shopID);
   if (goods == nullptr) {
     logError("PurchaseFurniture", platform::Format(" invalid Goods shopID[{0}]", shopID));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (!payPoint(goods->PriceKind, goods->Price)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
   __addUserItem(goods->ItemUID);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -246,6 +273,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseWitchWorld(std::uint32_t sho
   const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
   if (!goodsByShop || goods == goodsByShop->end()) {
     logError("PurchaseWitchWorld", platform::Format(" invalid Goods shopID[{0}]", shopID));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -255,10 +283,12 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseWitchWorld(std::uint32_t sho
                                   [shopID](const CUserWitchShopInfo& e) { return e.m_shopUID == shopID; });
   if (entry == offer.rend() || entry->m_purchased) {
     logError("PurchaseWitchWorld", platform::Format(" - Reject, shopID[{0}] is not on offer", shopID));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (!payPoint(PointKind::WITCH, goods->second.Price)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
@@ -267,6 +297,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseWitchWorld(std::uint32_t sho
   save();
   CUserWitchInfo& client = m_client->MyWitchInfo();
   if (client.Shop.size() == offer.size()) std::copy(offer.begin(), offer.end(), client.Shop.begin());
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -277,6 +308,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseAssistantSkinRuby(std::uint3
   const auto goodsByShop = shop == nullptr ? std::nullopt : shop->AssistantGoodsByShopUID();
   const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
   if (!goodsByShop || goods == goodsByShop->end() || !isRubyPayable(goods->second.FreeRuby)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -284,6 +316,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseAssistantSkinRuby(std::uint3
   refreshRubyDisplay();
   __addUserItem(goods->second.ItemUID);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -294,12 +327,14 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseCollectionBookItem(std::uint
   const auto goodsByShop = shop == nullptr ? std::nullopt : shop->CollectionBookGoodsToDic();
   const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
   if (!goodsByShop || goods == goodsByShop->end()) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   const PersistentCollectionBookGoods& row = goods->second;
   if (row.m_priceType == CollectionBookPriceType::RUBY) {
     if (!isRubyPayable(row.m_price)) {
+      co_yield durable();
       if (cb) cb(PomeloREQError::Unknown);
       co_return;
     }
@@ -307,11 +342,13 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseCollectionBookItem(std::uint
     refreshRubyDisplay();
   } else if (row.m_priceType == CollectionBookPriceType::GOLD) {
     if (!payPoint(PointKind::GOLD, row.m_price)) {
+      co_yield durable();
       if (cb) cb(PomeloREQError::Unknown);
       co_return;
     }
   }
   __addUserItem(row.m_itemUID);
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }

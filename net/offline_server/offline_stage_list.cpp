@@ -20,12 +20,14 @@ constexpr int kStagesPerPage = 100;
 platform::Routine CPomeloProtocolWithDummy::GetMatchList(int page, VoidDelegate<PomeloREQError, CMatchListData> cb) {
   co_yield latency();
   if (!requireDB("GetMatchList")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, CMatchListData{});
     co_return;
   }
   // Pages count from 1.
   if (page < 1) {
     logError("GetMatchList", platform::Format(" - Reject, page[{0}]", page));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown, CMatchListData{});
     co_return;
   }
@@ -62,5 +64,6 @@ platform::Routine CPomeloProtocolWithDummy::GetMatchList(int page, VoidDelegate<
     row.star = at < stars.size() ? stars[at] : 0;
     list.m_matches.push_back(row);
   }
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE, std::move(list));
 }

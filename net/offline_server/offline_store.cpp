@@ -5,12 +5,14 @@
 platform::Routine CPomeloProtocolWithDummy::SyncStoreInfo(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("SyncStoreInfo")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   save();
   CDummyUserStoreInfo_DB& store = DB().userStoreInfo;
   if (now() < store.RefreshStamp) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NONE);
     co_return;
   }
@@ -22,6 +24,7 @@ platform::Routine CPomeloProtocolWithDummy::SyncStoreInfo(VoidDelegate<PomeloREQ
   store.RefreshStamp = now() + std::chrono::minutes(CDummyUserStoreInfo_DB::__REFRESH_Minute);
   m_client->MyStoreInfo() = store.ToInfo();
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 

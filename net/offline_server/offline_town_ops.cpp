@@ -40,10 +40,12 @@ void SetOffer(std::array<CUserWitchShopInfo, CDummyUserWitchInfo_DB::_MAX_SHOP>&
 platform::Routine CPomeloProtocolWithDummy::TouchTownWitch(int tableIndex, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TouchTownWitch")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   if (DB().userInfo.RemainWitchCount <= 0) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NONE);
     co_return;
   }
@@ -53,18 +55,21 @@ platform::Routine CPomeloProtocolWithDummy::TouchTownWitch(int tableIndex, VoidD
   // refused, never read.
   if (!table || tableIndex < 1 || static_cast<std::size_t>(tableIndex) > table->m_data.size()) {
     logError("TouchTownWitch", platform::Format(" - Reject, no witch row[{0}]", tableIndex));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   const PointInfo reward = table->m_data[static_cast<std::size_t>(tableIndex - 1)].m_reward;
   CDummyUserInfo_DB& user = DB().userInfo;
   if (user.RemainWitchCount <= 0) {  // another touch took the last one while the table loaded
+    co_yield durable();
     if (cb) cb(PomeloREQError::NONE);
     co_return;
   }
   std::uint32_t* stored = user.PointOf(reward.Kind);
   if (stored == nullptr) {
     logError("TouchTownWitch", platform::Format(" - Reject, invalid point kind of row[{0}]", tableIndex));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -79,6 +84,7 @@ platform::Routine CPomeloProtocolWithDummy::TouchTownWitch(int tableIndex, VoidD
     __UPDATE_PM_TouchTownWitch();
     save();
   }
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -97,12 +103,14 @@ platform::Routine CPomeloProtocolWithDummy::RequestWitchWorldTime(VoidDelegate<b
     witch.State = WitchState::CLOSE;
     witch.m_remainStamp = at;
   }
+  co_yield durable();
   if (cb) cb(true);
 }
 
 platform::Routine CPomeloProtocolWithDummy::GetWitchWorldInfo(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("GetWitchWorldInfo")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -118,12 +126,14 @@ platform::Routine CPomeloProtocolWithDummy::GetWitchWorldInfo(VoidDelegate<Pomel
   client.Shop.assign(witch.m_shops.begin(), witch.m_shops.end());
   client.m_recv = true;
   client.Refresh = 0;
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("RefreshWitchWorldShop")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -133,11 +143,13 @@ platform::Routine CPomeloProtocolWithDummy::RefreshWitchWorldShop(VoidDelegate<P
   // list, or one the gold does not cover, is refused rather than wrapped.
   if (witch.m_refresh < 0 || static_cast<std::size_t>(witch.m_refresh) >= prices.size()) {
     logError("RefreshWitchWorldShop", platform::Format(" - Reject, no price for refresh[{0}]", witch.m_refresh + 1));
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
   const std::uint32_t price = prices[static_cast<std::size_t>(witch.m_refresh)];
   if (price != 0 && !payPoint(PointKind::GOLD, price)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
@@ -149,6 +161,7 @@ platform::Routine CPomeloProtocolWithDummy::RefreshWitchWorldShop(VoidDelegate<P
   CUserWitchInfo& client = m_client->MyWitchInfo();
   client.Refresh = witch.m_refresh;
   client.Shop.assign(witch.m_shops.begin(), witch.m_shops.end());
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -164,6 +177,7 @@ platform::Routine CPomeloProtocolWithDummy::PullMail(VoidDelegate<PomeloREQError
     if (!mail.m_points.empty() || !mail.m_items.empty() || mail.m_freeRuby != 0) list.emplace(id, mail);
   }
   m_client->SetMail(std::move(list));
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -171,6 +185,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeMailReward(std::vector<std::uint
                                                            VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeMailReward")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -199,6 +214,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeMailReward(std::vector<std::uint
     mail.m_freeRuby = 0;
   }
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -207,6 +223,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeMailReward(std::vector<std::uint
 platform::Routine CPomeloProtocolWithDummy::StartCraft(std::uint32_t slotUID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("StartCraft")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -239,12 +256,14 @@ platform::Routine CPomeloProtocolWithDummy::StartCraft(std::uint32_t slotUID, Vo
     __UPDATE_PM_StartCraft();
     save();
   }
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
 platform::Routine CPomeloProtocolWithDummy::CraftImmediate(std::uint32_t, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("CraftImmediate")) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -252,6 +271,7 @@ platform::Routine CPomeloProtocolWithDummy::CraftImmediate(std::uint32_t, VoidDe
   const DummyTime current = now();
   if (craft.EndStamp <= current) {
     logError("CraftImmediate", "");
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -263,12 +283,14 @@ platform::Routine CPomeloProtocolWithDummy::CraftImmediate(std::uint32_t, VoidDe
   const std::uint32_t cost =
       units == 0 ? 1 : static_cast<std::uint32_t>(std::min<std::uint64_t>(wide, std::numeric_limits<std::uint32_t>::max()));
   if (!payPoint(PointKind::GOLD, cost)) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::NotEnoughGold);
     co_return;
   }
   craft.EndStamp = current;
   m_client->MyCraftInfo() = craft.ToCraftInfo();
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -276,6 +298,7 @@ platform::Routine CPomeloProtocolWithDummy::CraftReward(std::uint32_t slotUID,
                                                         VoidDelegate<CRewardInfo, PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("CraftReward")) {
+    co_yield durable();
     if (cb) cb(CRewardInfo{}, PomeloREQError::Unknown);
     co_return;
   }
@@ -324,6 +347,7 @@ platform::Routine CPomeloProtocolWithDummy::CraftReward(std::uint32_t slotUID,
   craft.EndStamp = kDummyMinTime;
   m_client->MyCraftInfo() = craft.ToCraftInfo();
   save();
+  co_yield durable();
   if (cb) cb(bundle, PomeloREQError::NONE);
 }
 
@@ -332,6 +356,7 @@ platform::Routine CPomeloProtocolWithDummy::CraftReward(std::uint32_t slotUID,
 platform::Routine CPomeloProtocolWithDummy::TakeTownADView(VoidDelegate<std::uint32_t, PomeloREQError> cb) {
   co_yield latency();
   if (!requireDB("TakeTownADView")) {
+    co_yield durable();
     if (cb) cb(0, PomeloREQError::Unknown);
     co_return;
   }
@@ -339,6 +364,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeTownADView(VoidDelegate<std::uin
   if (ad.m_townViewCount < 1) {
     OpalLog::Error(platform::Format("[Pomelo] {0}.TakeTownADView()  Failed... RemainCount [{1}]", kClassName,
                                     ad.m_townViewCount));
+    co_yield durable();
     if (cb) cb(0, PomeloREQError::Unknown);
     co_return;
   }
@@ -353,5 +379,6 @@ platform::Routine CPomeloProtocolWithDummy::TakeTownADView(VoidDelegate<std::uin
     __UPDATE_PM_ShowAD();
     save();
   }
+  co_yield durable();
   if (cb) cb(kTownADRuby, PomeloREQError::NONE);
 }

@@ -34,6 +34,7 @@ platform::Routine CPomeloProtocolWithDummy::StartWeeklyChallengeMatch(std::strin
                                                                       VoidDelegate<bool, ECODE, std::uint32_t> cb) {
   std::uint32_t bits = 0;
   for (const PointKind kind : useBoosters) bits += WeeklyBoosterBit(kind);
+  co_yield durable();
   if (cb) cb(true, ECODE::HEART_LACK, bits);
   co_yield platform::WaitNextFrame{};
 }
@@ -49,9 +50,11 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchWeeklyChallenge(int idWeek
   if (!fault.empty()) {
     OpalLog::Error(std::string("[Pomelo] ") + kClassName + ".ClearMatchWeeklyChallenge(" + std::to_string(idWeek) +
                    "): Reject, " + fault + ".");
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -60,6 +63,7 @@ platform::Routine CPomeloProtocolWithDummy::RetryMatchRegularAD(VoidDelegate<Pom
   bool synced = false;
   if (requireDB("RetryMatchRegularAD")) co_yield syncPoints(synced);
   if (!synced) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -69,6 +73,7 @@ platform::Routine CPomeloProtocolWithDummy::RetryMatchRegularAD(VoidDelegate<Pom
   m_client->MyPoints().ClearDirty();
   __UPDATE_PM_ShowAD();
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }
 
@@ -78,6 +83,7 @@ platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, MatchSt
   bool synced = false;
   if (requireDB("StageClearExtraRewardAD")) co_yield syncPoints(synced);
   if (!synced) {
+    co_yield durable();
     if (cb) cb(PomeloREQError::Unknown);
     co_return;
   }
@@ -98,5 +104,6 @@ platform::Routine CPomeloProtocolWithDummy::StageClearExtraRewardAD(int, MatchSt
   points.SetWithoutDirty(PointKind::STORY, db.userInfo.Point(PointKind::STORY));
   __UPDATE_PM_ShowAD();
   save();
+  co_yield durable();
   if (cb) cb(PomeloREQError::NONE);
 }

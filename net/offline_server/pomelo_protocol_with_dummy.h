@@ -359,6 +359,10 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   // Logs and answers false before `Configuration`.
   bool requireDB(const char* operation) const;
   void save();
+  // Waits until every save this server made is on the device, so an
+  // answer never reports what a power cut could still take back; goes on
+  // at once when nothing is waiting. Every answer passes through it.
+  platform::WaitUntil durable() const;
   void logError(const std::string& operation, const std::string& reason) const;
 
   // Login and account creation.
@@ -442,6 +446,7 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   float m_latency = 0.0f;
   int m_saveHold = 0;
   bool m_saveDue = false;
+  std::uint64_t m_saveTicket = 0;  // the save queue's ticket of the last save
   bool m_valid = false;
   bool m_matchPassiveHeart = false;
   bool m_matchOverHeart = false;

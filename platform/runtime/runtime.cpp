@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/storage/save_queue.h"
 
 namespace platform {
 
@@ -28,6 +29,9 @@ Runtime::~Runtime() {
   m_world.DestroyAll();
   m_routines.Clear();
   for (auto it = m_shutdownHooks.rbegin(); it != m_shutdownHooks.rend(); ++it) (*it)();
+  // What the destroy and shutdown hooks saved is on the device before the
+  // runtime is gone.
+  SaveQueue::Shared().Drain();
   if (m_previous != nullptr) {
     m_previous->MakeCurrent();
   } else {
@@ -84,6 +88,7 @@ void Runtime::RunFrame() {
   // Loads and downloads that finished since the last frame complete first,
   // so the frame's routines already see them done.
   m_content.Poll();
+  SaveQueue::Shared().LogFailures();
   m_input.Raise();
   m_clock.SetPhase(FramePhase::FirstFrame);
   m_world.RunFirstFrame();
@@ -116,6 +121,8 @@ void Runtime::Quit() {
   if (m_quit) return;
   m_quit = true;
   m_world.Quit();
+  // The quit hooks save: nothing queued may be lost when the process ends.
+  SaveQueue::Shared().Drain();
 }
 
 }  // namespace platform

@@ -42,8 +42,15 @@ void Storage::SetDataDir(std::filesystem::path dir) { Override() = std::move(dir
 void Storage::ClearDataDirOverride() { Override().reset(); }
 
 bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush) {
-  const auto fail = [&file](const char* step, int error) {
-    Log::Error("[Platform] Storage.WriteAtomic(" + file.string() + "): " + step + ": " + std::strerror(error));
+  std::string error;
+  if (WriteAtomic(file, bytes, flush, &error)) return true;
+  Log::Error(error);
+  return false;
+}
+
+bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush, std::string* line) {
+  const auto fail = [&file, line](const char* step, int error) {
+    *line = "[Platform] Storage.WriteAtomic(" + file.string() + "): " + step + ": " + std::strerror(error);
     return false;
   };
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");

@@ -28,6 +28,9 @@ class Storage {
   // back the file before it; a write then costs no device round trip.
   enum class Flush { Device, Kernel };
   static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush = Flush::Device);
+  // The same, with no log line: a failure's line goes to `error` (the save
+  // queue's writer thread, which may not log, hands it to the main thread).
+  static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush, std::string* error);
   static std::optional<std::string> ReadAll(const std::filesystem::path& file);
   // Whether `name` is one of WriteAtomic's temporary files.
   static bool IsTemporaryName(std::string_view name);

@@ -30,6 +30,7 @@
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/answer_wait.h"
 
 class BootFlow : public ::testing::Test {
  protected:
@@ -88,9 +89,8 @@ class BootFlow : public ::testing::Test {
     });
     return found;
   }
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) runtime->Step();
-    return done();
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = test_support::kAnswerFrames) {
+    return test_support::StepUntilAnswered(*runtime, done, maxFrames);
   }
   bool Loaded(const char* name) {
     const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);

@@ -23,6 +23,7 @@
 #include "tests/net/protocol/game_framework.h"
 #include "tests/support/log_recorder.h"
 #include "town/world/town_menu.h"
+#include "ui/common/popup_stack.h"
 
 namespace {
 
@@ -52,19 +53,20 @@ class ClubScreensRoad : public ::testing::Test {
   template <class T>
   T* Switched(TownClub_UICtrl& screen) {
     T* panel = nullptr;
-    road.StepUntil([&] { return !screen.IsSwitching() && (panel = dynamic_cast<T*>(screen.CurShowUI())) != nullptr; },
-                   600);
+    road.WaitForAnswer([&] { return !screen.IsSwitching() && (panel = dynamic_cast<T*>(screen.CurShowUI())) != nullptr; });
     return panel;
   }
-  // Presses the first button of the box that starts with `startsWith`,
-  // waiting for it a while: an answer comes once its save is on the disk.
-  bool ConfirmBox(const std::string& startsWith) {
-    for (int frame = 0; frame < 600; ++frame) {
+  // Presses button `index` of the box that starts with `startsWith`,
+  // waiting for it long: an answer comes once its save is on the disk,
+  // which takes real time however fast the frames go. A box holds a group
+  // of buttons per count of actions and shows only the one it uses.
+  bool PressBox(const std::string& startsWith, std::size_t index = 0) {
+    for (int frame = 0; frame < stage_road::kAnswerFrames; ++frame) {
       for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
         if (b.text.rfind(startsWith, 0) != 0) continue;
         for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
-          if (!group.Root || group.Buttons.empty()) continue;
-          group.Buttons[0]->OnClick().Invoke();
+          if (!group.Root || !group.Root->ActiveSelf() || group.Buttons.size() <= index) continue;
+          group.Buttons[index]->OnClick().Invoke();
           road.runtime->Step(20);
           return true;
         }
@@ -110,7 +112,7 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   Press(menu->ClubBtn.Get());
   EXPECT_EQ(Boxes(), (std::vector<std::string>{LockedClubText()}));
   EXPECT_EQ(TownClub_UICtrl::Current(), nullptr);
-  ASSERT_TRUE(ConfirmBox(LockedClubText()));
+  ASSERT_TRUE(PressBox(LockedClubText()));
 
   // Past the school district's stage the club step is done; the menu set up
   // again lights the button and it opens the club screen.
@@ -135,12 +137,11 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   road.runtime->Step(70);  // past the one-second window of the list's answer
   join->SearchInputName->SetText(wanted);
   Press(join->SearchBtn.Get());
-  road.runtime->Step(30);
+  road.WaitForAnswer([&] { return join->Rows().size() == 1u; });
   ASSERT_EQ(join->Rows().size(), 1u) << ::testing::PrintToString(Boxes());
   EXPECT_EQ(join->Rows()[0]->NameText->GetText(), wanted);
   Press(join->Rows()[0]->JoinBtn.Get());
-  road.runtime->Step(30);
-  ASSERT_TRUE(ConfirmBox("Welcome to ")) << ::testing::PrintToString(Boxes());
+  ASSERT_TRUE(PressBox("Welcome to ")) << ::testing::PrintToString(Boxes());
   auto* info = Switched<TownClubInfo_UICtrl>(screen);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->NameText->GetText(), wanted);
@@ -153,7 +154,7 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   ASSERT_NE(chat, nullptr);
   chat->m_input->SetText("hi");
   Press(chat->m_sendBtn.Get());
-  road.runtime->Step(30);
+  road.WaitForAnswer([&] { return !chat->m_scrollCtrl->IsEmpty() && chat->m_scrollCtrl->Data().back().Msg == "hi"; });
   ASSERT_FALSE(chat->m_scrollCtrl->IsEmpty());
   EXPECT_EQ(chat->m_scrollCtrl->Data().back().Msg, "hi");
   EXPECT_EQ(chat->m_scrollCtrl->Data().back().MsgType, ClubChatMsgType::SelfMsg);
@@ -163,7 +164,7 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   auto* hearts = Switched<TownClubHeart_UICtrl>(screen);
   ASSERT_NE(hearts, nullptr);
   Press(hearts->RequestBtn.Get());
-  road.runtime->Step(30);
+  road.WaitForAnswer([&] { return hearts->MyHeartData().has_value() && hearts->DisableBtn->GetGameObject().ActiveSelf(); });
   ASSERT_TRUE(hearts->MyHeartData().has_value()) << ::testing::PrintToString(Boxes());
   EXPECT_TRUE(hearts->DisableBtn->GetGameObject().ActiveSelf());
   TownClubHeartOtherPiece_UICtrl* open = nullptr;
@@ -173,7 +174,7 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   if (open != nullptr) {
     const std::uint32_t before = open->CurRecv();
     Press(open->SendBtn.Get());
-    road.runtime->Step(30);
+    road.WaitForAnswer([&] { return open->CurRecv() == before + 1; });
     EXPECT_EQ(open->CurRecv(), before + 1) << ::testing::PrintToString(Boxes());
   }
 
@@ -197,12 +198,18 @@ PomeloShop_UICtrl* ShownShop(stage_road::CStageRoad& road) {
   return shop != nullptr && shop->GetGameObject().ActiveInHierarchy() ? shop : nullptr;
 }
 
+// The popup stack takes a close only once its last open has played.
+PomeloShop_UICtrl* OpenedShop(stage_road::CStageRoad& road) {
+  const bool settled = PomeloPopupUIManager::IsExist() && !PomeloPopupUIManager::Inst()->IsTransiting();
+  return settled ? ShownShop(road) : nullptr;
+}
+
 }  // namespace
 
 // The club screen's two ways to the gold: its gold button, and the first
-// button of the box a create without enough gold shows (the second only
-// closes the box).
-TEST_F(ClubScreensRoad, DISABLED_TheGoldButtonAndTheLackOfGoldBoxOpenTheGoldShop) {
+// button of the box a create without enough gold shows; the second only
+// closes the box.
+TEST_F(ClubScreensRoad, TheGoldButtonAndTheLackOfGoldBoxOpenTheGoldShop) {
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
   TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
@@ -218,16 +225,25 @@ TEST_F(ClubScreensRoad, DISABLED_TheGoldButtonAndTheLackOfGoldBoxOpenTheGoldShop
   Press(create->CreateBtn.Get());
   const std::string lack = "Not enough gold. Go to the shop?";
   ASSERT_EQ(Boxes(), (std::vector<std::string>{lack}));
-  ASSERT_TRUE(ConfirmBox(lack));
+  ASSERT_TRUE(PressBox(lack, 1));
+  EXPECT_TRUE(Boxes().empty()) << "the second button closes the box";
+  EXPECT_EQ(ShownShop(road), nullptr) << "and opens nothing";
+
+  Press(create->CreateBtn.Get());
+  ASSERT_EQ(Boxes(), (std::vector<std::string>{lack}));
+  ASSERT_TRUE(PressBox(lack));
   PomeloShop_UICtrl* shop = nullptr;
-  ASSERT_TRUE(road.StepUntil([&] { return (shop = ShownShop(road)) != nullptr; }, 600)) << "the box's first button";
+  ASSERT_TRUE(road.StepUntil([&] { return (shop = OpenedShop(road)) != nullptr; }, 600)) << "the box's first button";
   EXPECT_EQ(shop->Category(), PomeloShop_UICtrl::ShopCategory::Gold);
   shop->CloseUI();
-  ASSERT_TRUE(road.StepUntil([&] { return ShownShop(road) == nullptr; }, 600));
-
-  ASSERT_TRUE(road.StepUntil([&] { return !screen.IsSwitching(); }, 600));
+  // The stack opens the club screen again once the shop has left it.
+  ASSERT_TRUE(road.StepUntil([&] {
+    const bool settled = PomeloPopupUIManager::IsExist() && !PomeloPopupUIManager::Inst()->IsTransiting();
+    return ShownShop(road) == nullptr && settled && screen.GoldBtn->GetGameObject().ActiveInHierarchy() &&
+           !screen.IsSwitching();
+  }, 600)) << "the club screen came back";
   Press(screen.GoldBtn.Get());
-  ASSERT_TRUE(road.StepUntil([&] { return (shop = ShownShop(road)) != nullptr; }, 600)) << "the screen's gold button";
+  ASSERT_TRUE(road.StepUntil([&] { return (shop = OpenedShop(road)) != nullptr; }, 600)) << "the screen's gold button";
   EXPECT_EQ(shop->Category(), PomeloShop_UICtrl::ShopCategory::Gold);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(log.ErrorCount(), 0);

@@ -35,6 +35,7 @@
 #include "story/tutorial/tutorial_mgr.h"
 #include "tests/support/log_recorder.h"
 #include "ui/common/account_panels.h"
+#include "tests/support/answer_wait.h"
 
 namespace {
 
@@ -77,9 +78,8 @@ class CutSceneDrawn : public ::testing::Test {
     });
     return found;
   }
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) runtime->Step();
-    return done();
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = test_support::kAnswerFrames) {
+    return test_support::StepUntilAnswered(*runtime, done, maxFrames);
   }
   bool Loaded(const char* name) {
     const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);

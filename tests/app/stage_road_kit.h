@@ -46,12 +46,15 @@
 #include "tests/match/logic/pomelo_stage_kit.h"
 #include "match/screens/views/match_regular_views.h"
 #include "tests/match/modes/modes_kit.h"
+#include "tests/support/answer_wait.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/account_panels.h"
 #include "ui/common/cashback_popup.h"
 #include "shop/cash_package_ui.h"
 
 namespace stage_road {
+
+using test_support::kAnswerFrames;
 
 // A fresh data folder for one test, named after `name`, with the platform's
 // services as a new install has them; all of it goes when the test ends.
@@ -117,10 +120,13 @@ class CStageRoad {
     });
     return found;
   }
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) runtime->Step();
-    return done();
+  // Frames stepped while a save is on its way to the disk do not count
+  // toward `maxFrames` (test_support::StepUntilAnswered).
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = kAnswerFrames) {
+    return test_support::StepUntilAnswered(*runtime, done, maxFrames);
   }
+  // Steps until what an answer brings shows: `done` holds.
+  bool WaitForAnswer(const std::function<bool()>& done) { return StepUntil(done, kAnswerFrames); }
   bool Loaded(const char* name) {
     const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
     return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
@@ -240,12 +246,11 @@ class CStageRoad {
     return StepUntil([&] { return TownFinished() || KeptSceneUp(); }) ? std::string() : "the town never finished";
   }
 
-  // Runs a protocol routine on the application agent to its end. An
-  // offline answer waits for its save to reach the disk, which takes real
-  // time however fast the frames go, so the wait is long.
+  // Runs a protocol routine on the application agent to its end (its
+  // offline answer waits for its save: `kAnswerFrames`).
   bool Call(platform::Routine routine) {
     const platform::RoutineHandle handle = CPomeloRPCHelper::CallFor(std::move(routine));
-    return StepUntil([&] { return handle.IsDone(); }, 20000);
+    return WaitForAnswer([&] { return handle.IsDone(); });
   }
 
   // The regular stage of row `index`: its own shipped stage scene with the
@@ -419,7 +424,7 @@ class CStageRoad {
         MatchRegularView_Basic_Main* main = MatchRegularView_Basic_Main::IsExist() ? MatchRegularView_Basic_Main::Ext() : nullptr;
         MatchRegular_ResultUI_Basic* ui = main != nullptr ? main->ResultUI() : nullptr;
         return ui != nullptr && ui->m_closeUI.m_townBtn && ui->m_closeUI.m_townBtn->IsInteractable();
-      }, 6000);
+      }, kAnswerFrames);  // the button waits for the clear's answer
       if (!offered || !SuccessView()->RecvClearMatch()) return false;
       MatchRegularView_Basic_Main::Ext()->ResultUI()->m_closeUI.m_townBtn->OnClick().Invoke();
     } else {
@@ -429,7 +434,7 @@ class CStageRoad {
           MatchRegular_StageFailUI_Basic* ui = main != nullptr ? main->FailUI() : nullptr;
           return FailView() == nullptr ||
                  (ui != nullptr && ui->m_closeBtn && ui->m_closeBtn->IsInteractable() && !FailView()->IsBusy());
-        }, 600);
+        }, kAnswerFrames);  // busy while the fail's answer is on its way
         if (!offered) return false;
         if (FailView() == nullptr) break;
         MatchRegularView_Basic_Main::Ext()->FailUI()->m_closeBtn->OnClick().Invoke();

@@ -22,6 +22,11 @@ template <class Base>
 class CashPackageKit : public Base {
  protected:
   void Prepare() {
+    // The windows are whole seconds read from the frame clock: one started
+    // late in its second would cross into the next between two readings a
+    // few frames apart, and a test's own `now` would no longer be the
+    // windows'. The clock starts on a whole second.
+    this->m_runtime.Clock().SetUtcNow(std::chrono::floor<std::chrono::seconds>(this->m_runtime.Clock().UtcNow()));
     PomeloCashPackageUI::InstallTownEntryStep();
     Game().SetupSaveGame("package-buyer");
     Game().ResetSaveGame();

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tests/support/log_capture.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 
 namespace {
@@ -31,7 +32,9 @@ void from_json(const nlohmann::json& j, Settings& s) {
   s.scores = j.value("scores", s.scores);
 }
 
+// The files as the queued saves leave them (the save queue writes them).
 std::string ReadText(const std::filesystem::path& file) {
+  platform::SaveQueue::Shared().Drain();
   std::ifstream in(file, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
@@ -39,6 +42,7 @@ std::string ReadText(const std::filesystem::path& file) {
 }
 
 void WriteText(const std::filesystem::path& file, const std::string& text) {
+  platform::SaveQueue::Shared().Drain();  // no queued save lands over it
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
 }
@@ -57,12 +61,14 @@ class SaveGameTest : public ::testing::Test {
     platform::Storage::SetDataDir(m_dir);
   }
   void TearDown() override {
+    platform::SaveQueue::Shared().Drain();
     platform::Storage::ClearDataDirOverride();
     std::filesystem::remove_all(m_root);
   }
 
   std::filesystem::path File(const std::string& name) const { return m_dir / name; }
   std::vector<std::string> Files() const {
+    platform::SaveQueue::Shared().Drain();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -194,6 +200,7 @@ TEST_F(SaveGameTest, AFailedWriteLeavesTheOldFileWhole) {
     LogCapture log;
     save.Data.volume = 2;
     save.Save();
+    platform::SaveQueue::Shared().Drain();  // the child's writer fails; the line comes here
     ::_exit(static_cast<int>(log.errors.size()));
   }
   int status = 0;

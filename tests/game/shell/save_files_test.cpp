@@ -256,6 +256,7 @@ TEST_F(SaveFiles, AnAccountIdNeverReachesOutsideTheDataFolder) {
   game.AddTryStageCount();
   const std::string name = SaveFileNameOf("../../etc/x");
   EXPECT_EQ(name, "_2E_2E_2F_2E_2E_2Fetc_2Fx");
+  platform::SaveQueue::Shared().Drain();  // the files as the queued saves leave them
   EXPECT_TRUE(std::filesystem::exists(DataDir() / name));
   EXPECT_TRUE(std::filesystem::exists(DataDir() / (name + "_notify")));
   std::size_t files = 0;

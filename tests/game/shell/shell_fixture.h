@@ -15,6 +15,7 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/user_activity_trigger.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "tests/support/log_recorder.h"
 
@@ -40,12 +41,16 @@ class TempFolder {
   std::filesystem::path m_path;
 };
 
+// The data files as the queued saves leave them: the save queue writes
+// them, so both wait until it has.
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
+  platform::SaveQueue::Shared().Drain();
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
 }
 
 inline std::string ReadText(const std::filesystem::path& file) {
+  platform::SaveQueue::Shared().Drain();
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -112,6 +112,18 @@ TEST_F(TimedResources, OneHeartIsAddedPerCompletedPeriodAndAServerGapIsTakenOff)
   EXPECT_EQ(Points()[PointKind::HEART], 5u);
 }
 
+// A stamp ages away (a reply the fuzzer made) is held to the time every
+// heart takes: the notice's date stays one the clock can hold.
+TEST_F(TimedResources, AStampFartherThanEveryHeartTakesIsHeldToThatTime) {
+  hearts->Init(kNow, 5, 2500, 1800);
+  Points().SetWithoutDirty(PointKind::HEART, 1);
+  hearts->SetHeartStamp(kNow + std::chrono::hours(24 * 365 * 3000));
+  EXPECT_EQ(hearts->ChargeTime(), std::chrono::milliseconds(5 * 1800 * 1000));
+  ASSERT_EQ(platform::LocalNotifications::Pending().size(), 1u);
+  EXPECT_EQ(platform::LocalNotifications::Pending().front().fireAt, std::chrono::system_clock::time_point(kNow + 9000s));
+  EXPECT_TRUE(log.Contains("HeartMgr.SetHeartStamp(): the stamp is")) << "one line says it";
+}
+
 TEST_F(TimedResources, AnUnsetServerTimeLeavesHeartsIdleAndClearKeepsTheNotification) {
   hearts->Init(platform::kMinStamp, 5, 2500, 1800);
   Points().SetWithoutDirty(PointKind::HEART, 1);

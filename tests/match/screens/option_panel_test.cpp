@@ -11,6 +11,7 @@
 
 #include "match/logic/match_input.h"
 #include "match/screens/hud/match_option_panel.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "tests/match/screens/screens_kit.h"
 #include "tests/support/log_recorder.h"
@@ -91,9 +92,10 @@ TEST_F(OptionPanel, EachSoundToggleGoesToSilenceThenToFullVolumeAndIsStoredAtOnc
       (panel.*c.button)->OnClick().Invoke();
       EXPECT_FLOAT_EQ((s.game->*c.get)(), expected) << c.name;
       EXPECT_EQ(Shown(toggle), expected > 0.0f ? 1 : -1) << c.name;
+      platform::SaveQueue::Shared().Drain();  // the file as the queued save leaves it
       std::ifstream in(m_dir / "save");
       const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
-      EXPECT_EQ(saved.value(c.key, -1.0), expected) << c.name << ": the settings file has it at once";
+      EXPECT_EQ(saved.value(c.key, -1.0), expected) << c.name << ": the settings file has it once its save is written";
     }
   }
 }

@@ -83,12 +83,7 @@ class OfflineGameRoot : public ::testing::Test {
   }
 
   bool Run(platform::Routine routine, int maxFrames = 60) {
-    const platform::RoutineHandle handle = runtime->Routines().Start(*host, std::move(routine));
-    for (int frame = 0; frame <= maxFrames; ++frame) {
-      if (handle.IsDone()) return true;
-      runtime->Step(1);
-    }
-    return false;
+    return RunOffline(*runtime, *host, std::move(routine), maxFrames) >= 0;
   }
 
   std::string LogText() const {

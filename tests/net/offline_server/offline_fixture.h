@@ -14,6 +14,7 @@
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/routine/scheduler.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "tests/net/offline_server/fake_client.h"
 #include "tests/platform/content/content_folder.h"
@@ -30,6 +31,21 @@ inline DummyTime At(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int s
 
 inline std::string Text(DummyTime t) { return platform::ToEnUsStamp(ToUtcStamp(t)); }
 
+// Runs `routine` on `host` to its end; the frames it took (-1 when it never
+// ended). Each frame ends once the saves it queued are on the device, so an
+// answer that waits for its save comes one frame later, as it does when the
+// device keeps up with the frame rate.
+inline int RunOffline(platform::Runtime& runtime, platform::Component& host, platform::Routine routine,
+                      int maxFrames) {
+  const platform::RoutineHandle handle = runtime.Routines().Start(host, std::move(routine));
+  for (int frame = 0; frame <= maxFrames; ++frame) {
+    if (handle.IsDone()) return frame;
+    runtime.Step(1);
+    platform::SaveQueue::Shared().Drain();
+  }
+  return -1;
+}
+
 class OfflineServerTest : public ::testing::Test {
  protected:
   OfflineServerTest() {
@@ -45,6 +61,7 @@ class OfflineServerTest : public ::testing::Test {
     tables["roulette"] = Json{{"m_startDate", "5/1/2024 12:00:00 AM"}, {"m_endDate", "6/1/2024 12:00:00 AM"}};
   }
   ~OfflineServerTest() override {
+    platform::SaveQueue::Shared().Drain();
     server.reset();
     CPomeloProtocolWithDummy::SetDummyDB(nullptr);
     runtime.reset();
@@ -83,14 +100,7 @@ class OfflineServerTest : public ::testing::Test {
   }
 
   // Runs the routine to its end; the frames it took (-1 when it never ended).
-  int Run(platform::Routine routine, int maxFrames = 50) {
-    const platform::RoutineHandle handle = runtime->Routines().Start(*host, std::move(routine));
-    for (int frame = 0; frame <= maxFrames; ++frame) {
-      if (handle.IsDone()) return frame;
-      runtime->Step(1);
-    }
-    return -1;
-  }
+  int Run(platform::Routine routine, int maxFrames = 50) { return RunOffline(*runtime, *host, std::move(routine), maxFrames); }
 
   // A new database with a created account, and the login made.
   void CreateAccount(const std::string& nickname = "Mina") {
@@ -102,6 +112,7 @@ class OfflineServerTest : public ::testing::Test {
   // Closes the server and opens a new one over the same files, as a new
   // launch does.
   void Relaunch() {
+    platform::SaveQueue::Shared().Drain();  // a new launch follows a quit, which drains
     server.reset();
     server = std::make_unique<CPomeloProtocolWithDummy>(client, clock, random);
     server->Configuration();
@@ -109,10 +120,14 @@ class OfflineServerTest : public ::testing::Test {
 
   CDummyDB& DB() { return server->DB(); }
   Json FileJson() const {
+    platform::SaveQueue::Shared().Drain();
     std::ifstream in(folder.Root() / "data" / "DummyDB");
     return Json::parse(in);
   }
-  std::filesystem::path DataFile(const std::string& name) const { return folder.Root() / "data" / name; }
+  std::filesystem::path DataFile(const std::string& name) const {
+    platform::SaveQueue::Shared().Drain();  // the files as the queued saves leave them
+    return folder.Root() / "data" / name;
+  }
 
   LogRecorder log;
   ContentFolder folder{"offline"};

@@ -68,14 +68,7 @@ class ShippedContent : public ::testing::Test {
     }
   }
 
-  int Run(platform::Routine routine, int maxFrames = 50) {
-    const platform::RoutineHandle handle = runtime->Routines().Start(*host, std::move(routine));
-    for (int frame = 0; frame <= maxFrames; ++frame) {
-      if (handle.IsDone()) return frame;
-      runtime->Step(1);
-    }
-    return -1;
-  }
+  int Run(platform::Routine routine, int maxFrames = 50) { return RunOffline(*runtime, *host, std::move(routine), maxFrames); }
 
   PomeloREQError HasAccount() {
     PomeloREQError result = PomeloREQError::Unknown;
