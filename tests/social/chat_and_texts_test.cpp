@@ -33,9 +33,10 @@ TEST_F(ClubTest, TheChatParserReadsEveryKindOfRowAndSkipsBrokenOnes) {
   };
   const std::string stamp = "5/1/2024 9:00:00 AM";
   const std::vector<Case> cases = {
-      {"a self text", "12_1_hello_" + stamp + "_Mina_3_0_7_0", {{12, ClubChatMsgType::SelfMsg, "hello", "Mina"}}},
-      {"another's text, told by exact name", "13_1_yo_" + stamp + "_mina_3_0_0_0",
-       {{13, ClubChatMsgType::OtherMsg, "yo", "mina"}}},
+      {"a self text, told by the account id", "12_1_hello_" + stamp + "_Mina_3_0_7_0_me",
+       {{12, ClubChatMsgType::SelfMsg, "hello", "Mina"}}},
+      {"another's text under the player's own name", "13_1_yo_" + stamp + "_Mina_3_0_0_0_m1",
+       {{13, ClubChatMsgType::OtherMsg, "yo", "Mina"}}},
       {"an emoji", "14_2_5_" + stamp + "_Oren_3_0_0_0", {{14, ClubChatMsgType::OtherEmoji, "5", "Oren"}}},
       {"a join notice", "40_3_Bob_" + stamp, {{40, ClubChatMsgType::Notice, "Bob joined the club.", ""}}},
       {"type 9 unchanged", "41_9_Sale today_" + stamp, {{41, ClubChatMsgType::Notice, "Sale today", ""}}},

@@ -30,6 +30,16 @@
 #include "ui/common/popup_stack.h"
 #include "ui/lists/list_types.h"
 
+// A chat row as the server packs it. A message carries its sender's account
+// id, which is what tells the player's own: the fixture's player is Mina,
+// account "me"; Oren and Pia are the members "m1" and "m2".
+inline std::string ChatRow(int id, int type, const std::string& text, const std::string& nick = "Oren") {
+  std::string row = std::to_string(id) + "_" + std::to_string(type) + "_" + text + "_5/1/2024 9:00:00 AM";
+  if (type >= 3) return row;
+  const std::string account = nick == "Mina" ? "me" : nick == "Oren" ? "m1" : nick == "Pia" ? "m2" : "x-" + nick;
+  return row + "_" + nick + "_7_0_0_0_" + account;
+}
+
 class ScriptedClubServer : public IPomeloProtocol {
  public:
   using E = PomeloREQError;

@@ -33,12 +33,6 @@ std::vector<std::uint32_t> Ids(const std::vector<CClubSimpleInfo>& list) {
   return out;
 }
 
-// A chat row as the server packs it.
-std::string Row(int id, int type, const std::string& text, const std::string& nick = "Oren") {
-  std::string row = std::to_string(id) + "_" + std::to_string(type) + "_" + text + "_5/1/2024 9:00:00 AM";
-  if (type < 3) row += "_" + nick + "_7_0_0_0";
-  return row;
-}
 
 }  // namespace
 
@@ -161,7 +155,9 @@ TEST_F(ClubTest, AnEditIsFollowedByOneLocalDetailAnswer) {
 TEST_F(ClubTest, TwentyFiveChatRowsLeaveTheNewestTwentyAndThrottledPollsAnswerFromThem) {
   Boot();
   std::string text;
-  for (int id = 1; id <= 25; ++id) text += (id > 1 ? "@" : "") + Row(id, id % 5 == 0 ? 2 : 1, "m" + std::to_string(id), id % 2 ? "Mina" : "Oren");
+  for (int id = 1; id <= 25; ++id) {
+    text += (id > 1 ? "@" : "") + ChatRow(id, id % 5 == 0 ? 2 : 1, "m" + std::to_string(id), id % 2 ? "Mina" : "Oren");
+  }
   S::chats = {{text, E::NONE}};
   std::vector<CClubChatInfo> rows;
   Club().ReqGetChatList(0, [&](E e, std::vector<CClubChatInfo> r) {
@@ -187,8 +183,8 @@ TEST_F(ClubTest, TwentyFiveChatRowsLeaveTheNewestTwentyAndThrottledPollsAnswerFr
   EXPECT_EQ(S::Count("GetClubChatList 0"), 1);
 
   // A full cache takes no history page; a send names the newest id.
-  S::histories = {{Row(3, 1, "old"), E::NONE}};
-  S::chats = {{Row(26, 1, "hi", "Mina"), E::NONE}};
+  S::histories = {{ChatRow(3, 1, "old"), E::NONE}};
+  S::chats = {{ChatRow(26, 1, "hi", "Mina"), E::NONE}};
   Club().ReqGetChatHistoryList(6, nullptr);
   Frames(3);
   EXPECT_EQ(Club().SimulateChat().front().ID, 6);

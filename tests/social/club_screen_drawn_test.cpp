@@ -48,11 +48,6 @@ CClubInfo Lilac() {
   return club;
 }
 
-std::string ChatRow(int id, int type, const std::string& text, const std::string& nick = "Oren") {
-  std::string row = std::to_string(id) + "_" + std::to_string(type) + "_" + text + "_5/1/2024 9:00:00 AM";
-  if (type < 3) row += "_" + nick + "_7_0_0_0";
-  return row;
-}
 
 class ClubScreenDrawn : public ClubTest {
  protected:
