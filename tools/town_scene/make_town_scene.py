@@ -216,7 +216,9 @@ def town_scene():
     return {"objects": [
         # The scene's auto control: what the town's screens spawn at run
         # time (the ready popup's figure, the characters) registers with it.
-        {"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": []}}]},
+        # The balloon line's label is the one localizer the scene itself holds.
+        {"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": [
+            {"ref": BALLOONS + "Text/Label", "component": "LocalizedText"}]}}]},
         {
             "name": "Main Camera",
             "tag": "MainCamera",
