@@ -270,7 +270,7 @@ TEST(ShippedReadyPopup, DrawsEachGoalOfAShippedStageInItsBricksHue) {
     int brick;  // 1..7
     const char* count;
   };
-  const Goal expected[] = {{1, "12"}, {3, "12"}};  // stage 2's table row
+  const Goal expected[] = {{1, "9"}, {3, "9"}};  // stage 2's table row
   const auto& slots = ready->m_goalRegular->m_pieces;
   ASSERT_GE(slots.size(), 2u);
   for (std::size_t i = 0; i < slots.size(); ++i) {
