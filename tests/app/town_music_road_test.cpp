@@ -153,6 +153,8 @@ TEST_F(TownMusicRoad, ANewItemLightsTheBooksDotsUntilThePlayerTouchesItInTheBook
 
   Click(*book->m_charBtn);
   TownCollectionChar_UICtrl& page = *book->m_charUI.Get();
+  // The page previews its first piece with the input locked meanwhile.
+  ASSERT_TRUE(road.StepUntil([&] { return !page.IsPreviewing(); }, 20000)) << "the preview never finished";
   ASSERT_EQ(page.FullSetPieces().size(), 1u);
   const CollectionBookFullSetPiece_UICtrl& set = *page.FullSetPieces()[0].Get();
   EXPECT_TRUE(Shown(set.m_redDot)) << "the set holding the new item";
@@ -165,7 +167,8 @@ TEST_F(TownMusicRoad, ANewItemLightsTheBooksDotsUntilThePlayerTouchesItInTheBook
   Draw("collection_book_new_item");
 
   Click(*apron);
-  road.runtime->Step(10);
+  ASSERT_TRUE(road.StepUntil([&] { return !page.IsPreviewing() && !Shown(apron->m_redDot); }, 20000))
+      << "the touched item keeps its mark";
   EXPECT_FALSE(Shown(apron->m_redDot));
   EXPECT_FALSE(Shown(set.m_redDot));
   EXPECT_FALSE(Shown(book->m_charRedDot));
