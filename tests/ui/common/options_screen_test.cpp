@@ -10,6 +10,7 @@
 #include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/localization/localized_text.h"
 #include "game/shell/town_events.h"
+#include "platform/storage/save_queue.h"
 #include "tests/ui/common/screen_fixture.h"
 #include "ui/common/account_panels.h"
 
@@ -78,7 +79,9 @@ class OptionsScreen : public ScreenTest {
     return nullptr;
   }
 
+  // The settings file once its queued save is on disk.
   json Save() {
+    platform::SaveQueue::Shared().Drain();
     std::ifstream in(DataDir() / "save");
     return json::parse(in);
   }
