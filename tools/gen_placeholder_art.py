@@ -1367,6 +1367,20 @@ def match_fixtures(a):
                 d.ellipse([s * (0.5 - r), s * (0.5 - r), s * (0.5 + r), s * (0.5 + r)],
                           fill=rgba(shade(colour, 1.0 - 0.2 * i)))
         a.square(f"match/hole_{n}", 64, draw)
+    # A fairway cell: water under the block; the ship: a hull round its
+    # passenger, its bow and stern showing past the cell.
+    def fairway(d, s):
+        d.rectangle([0, 0, s, s], fill=rgba(shade(SKY, 0.9)))
+        for y in (0.3, 0.7):
+            d.arc([s * 0.15, s * (y - 0.08), s * 0.5, s * (y + 0.08)], 200, 340, fill=rgba(WHITE, 160), width=2)
+            d.arc([s * 0.5, s * (y - 0.08), s * 0.85, s * (y + 0.08)], 200, 340, fill=rgba(WHITE, 160), width=2)
+    a.square("match/fairway_1", 64, fairway)
+
+    def hull(d, s):
+        d.polygon([(s * 0.02, s * 0.5), (s * 0.18, s * 0.12), (s * 0.82, s * 0.12), (s * 0.98, s * 0.5),
+                   (s * 0.82, s * 0.88), (s * 0.18, s * 0.88)], fill=rgba(BROWN), outline=rgba(shade(BROWN, 0.5)))
+        d.rectangle([s * 0.2, s * 0.2, s * 0.8, s * 0.8], fill=rgba(shade(BROWN, 1.3)))
+    a.square("match/ship_1", 64, hull)
 
 
 def match_points(a):

@@ -78,6 +78,21 @@ def barriers(t, cells):
     return [("barrier", t, r, c) for r, c in cells]
 
 
+def black_holes(cells, singles_taken=(), bricks_taken=()):
+    """Plain black holes: each swallows the singles of `singles_taken` and
+    the brick colours of `bricks_taken` that come to rest on its cell."""
+    single_mask = sum(1 << t for t in singles_taken)
+    brick_mask = sum(1 << t for t in bricks_taken)
+    return [("black_hole", r, c, brick_mask, single_mask) for r, c in cells]
+
+
+def ship_loop(cells):
+    """A closed route of fairways, each cell to the next and the last back
+    to the first (neighbouring cells), a ship on every one: each turn every
+    ship sails one cell on with the block it carries."""
+    return [("ships", list(cells))]
+
+
 # Unit type names, for reading the list.
 STEAK, DELIVERY, STONE, GIFT, MSTONE_V, MSTONE_H, THREAD, BASKET, BRICK_GLASS, GOLD_NOTE, SKILL_GLASS, BIG_STONE = \
     range(12)
@@ -157,11 +172,17 @@ REGULAR = [
     S("Square9", 22, [(K_SINGLE, [ASH], 5)], singles(ASH, [(7, 0), (7, 2), (7, 4), (7, 6), (7, 8)], 1), colours=5),
     S("Square9", 22, [(K_SINGLE, [MINI_ASH], 5)], singles(MINI_ASH, [(6, 0), (6, 2), (6, 4), (6, 6), (6, 8)], 1),
       colours=5),
-    # Notes and bats.
-    S("Square9", 22, [(K_SINGLE, [NOTE], 4)], singles(NOTE, [(2, 1), (2, 3), (2, 5), (2, 7)], 1), colours=5),
-    S("Square9", 22, [(K_SINGLE, [BAT], 4)], singles(BAT, [(2, 2), (2, 6), (3, 4), (1, 4)], 1), colours=5),
+    # Notes and bats: no hit breaks them; they leave through the black holes
+    # along the bottom row, which take nothing else.
+    S("Square9", 22, [(K_SINGLE, [NOTE], 4)], singles(NOTE, [(6, 1), (6, 3), (6, 5), (6, 7)], 1) +
+      black_holes(rect(8, 8, 0, 8), singles_taken=[NOTE]), colours=5),
+    S("Square9", 22, [(K_SINGLE, [BAT], 4)], singles(BAT, [(6, 2), (6, 6), (5, 4), (4, 4)], 1) +
+      black_holes(rect(8, 8, 0, 8), singles_taken=[BAT]), colours=5),
     # Towers.
-    S("Square9", 22, [(K_TOWER, [GRILL], 2)], towers(GRILL, [(7, 2), (7, 6)], (1, 0, 0)), colours=5),
+    # A grill holds at its second level and takes its steak at the first
+    # with a second hit the next turn (a quiet turn there brings it back to
+    # the top): two grills on the second level, a steak each to take.
+    S("Square9", 22, [(K_TOWER, [GRILL], 2)], towers(GRILL, [(7, 2), (7, 6)], (2, 0, 0)), colours=5),
     S("Square9", 24, [(K_TOWER, [EXT_TOWER], 2), (K_EXT, [ICE], 6)],
       towers(EXT_TOWER, [(7, 2), (7, 6)]) + exts(ICE, rect(8, 8, 1, 3) + rect(8, 8, 5, 7)), colours=5),
     # Turn and armour extensions.
@@ -190,7 +211,9 @@ REGULAR = [
     S("Square9", 22, [(K_BRICK, [2], 20)], barriers(1, [(5, 3), (5, 4), (5, 5)]), colours=5),
     # Special pieces and fusions as goals.
     S("Square9", 22, [(K_SKILL, [1, 2], 4)], colours=5),
-    S("Square9", 22, [(K_SKILL, [3], 2)], colours=5),
+    # Ships: two loops of four fairways low on the board, turning opposite ways.
+    S("Square9", 22, [(K_BRICK, [1], 16), (K_BRICK, [3], 16)],
+      ship_loop([(6, 1), (6, 2), (7, 2), (7, 1)]) + ship_loop([(6, 7), (7, 7), (7, 6), (6, 6)]), colours=5),
     S("Square9", 24, [(K_FUSION, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10], 1)], colours=5),
     # Gravity from other sides.
     S("Up9", 20, [(K_BRICK, [1], 16)], colours=5),

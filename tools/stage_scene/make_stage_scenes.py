@@ -807,7 +807,15 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
             # The next draw, small, above the spawner's column.
             "children": [sprite_child(name + "/Sprite", "match/brick_1", UNIT_ORDER, PREVIEW_SCALE)]})
     objects.extend(extra)
-    objects.append({"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {"m_autos": makers}}]})
+    # Fairways are automatic components too; their ships join the stage's
+    # ship manager, which moves them between turns.
+    fairway_refs = [{"ref": o["name"], "component": "PomeloFairway"} for o in extra
+                    if any(c["type"] == "PomeloFairway" for c in o.get("components", []))]
+    if fairway_refs:
+        objects[next(n for n, o in enumerate(objects) if o["name"] == "Logic")]["components"].append(
+            {"type": "PomeloShipManager"})
+    objects.append({"name": "_OpalAutoAgent", "components": [{"type": "OpalAutoControl", "fields": {
+        "m_autos": makers + fairway_refs}}]})
     return {"objects": objects}
 
 
@@ -1014,6 +1022,14 @@ def ladder_units(entry, rows):
             _, t, r, c = u
             objects.append({"name": "Barrier_{}_{}".format(r, c), "components": [
                 {"type": "MatchBarrierTemplate", "fields": {"m_point": {"m_row": r, "m_col": c}, "m_type": t}}]})
+        elif what == "black_hole":
+            _, r, c, brick_mask, single_mask = u
+            objects.append({"name": "BlackHole_{}_{}".format(r, c), "components": [
+                {"type": "MatchBlackHoleTemplate", "fields": {
+                    "m_point": {"m_row": r, "m_col": c}, "m_direction": 2,
+                    "m_blockMasks": {"m_brickMask": brick_mask, "m_skillMask": 0, "m_singleMask": single_mask}}}]})
+        elif what == "ships":
+            objects.extend(fairways(u[1], rows))
         else:
             raise AssertionError("unknown unit " + what)
     assert not set(extensions) & skip, "an extension on a cell without a brick"
@@ -1022,6 +1038,27 @@ def ladder_units(entry, rows):
         exts = extensions.get((r, c))
         return [{"type": "MatchBlockTemplateInfo", "fields": {"m_extensionInfos": exts}}] if exts else []
     return skip, objects, brick_extra, has_tiles
+
+
+def fairways(route, rows):
+    """A closed route of fairways, a ship starting on each: every fairway
+    names the next cell's as its next, the last the first's. The fairway
+    stays in the scene and shows the water of its cell under the blocks."""
+    objects = []
+    for n, (r, c) in enumerate(route):
+        nr, nc = route[(n + 1) % len(route)]
+        assert abs(nr - r) + abs(nc - c) == 1, "a fairway's next must be its neighbour"
+        name = FAIRWAY.format(r, c)
+        objects.append({"name": name, "transform": {"position": [float(c), 0.0, float(rows - 1 - r)]},
+                        "components": [{"type": "PomeloFairway", "fields": {
+                            "m_point": {"m_row": r, "m_col": c}, "m_hasShip": True, "m_appearShip": True,
+                            "m_nextFairway": {"ref": FAIRWAY.format(nr, nc), "component": "PomeloFairway"},
+                            "m_moveType": 0, "m_entryDirection": 0}}],
+                        "children": [sprite_child(name + "/Sprite", "match/fairway_1", BOARD_ORDER + 1)]})
+    return objects
+
+
+FAIRWAY = "Fairway_{}_{}"
 
 
 def ladder_stage(entry):
@@ -1205,7 +1242,7 @@ def main():
         with open(os.path.join(CONTENT, rel)) as f:
             doc = json.load(f)
         write(rel, unit_skeletons.attach(doc, path, users, address))
-    for rel, doc, entry in ship_content.files():
+    for rel, doc, entry in ship_content.files(unit_sprite, UNDER_ORDER):
         write(rel, doc)
         entries.append(entry)
     entries.extend(side_backgrounds.files(CONTENT))

@@ -23,8 +23,17 @@ def skeleton():
             "animations": [{"name": WARP, "duration": WARP_DURATION}]}
 
 
-def template():
-    body = {"name": "Body", "components": [unit_skeletons.skeleton_component(SKELETON_ADDRESS)]}
+# The hull is drawn under its passenger and a little wider than a cell.
+HULL_SPRITE = "match/ship_1"
+HULL_SCALE = 1.2
+
+
+def template(unit_sprite, order):
+    """`unit_sprite(path, sprite, order, scale)`: a picture child turned into
+    the board's plane. The hull sits on the skeleton's body, so a warping
+    ship's after image (a copy of the body) shows it too."""
+    body = {"name": "Body", "components": [unit_skeletons.skeleton_component(SKELETON_ADDRESS)],
+            "children": [unit_sprite("Ship/Body/Sprite", HULL_SPRITE, order, HULL_SCALE)]}
     return {"objects": [{"name": "Ship", "components": [
         {"type": "MatchShip", "fields": {"m_skeletonAnim": unit_skeletons.skeleton_ref("Ship/Body")}},
         {"type": "MatchShipMovement"}], "children": [body]}]}
@@ -35,10 +44,10 @@ def config_fields():
 
 
 # (file, document, catalogue entry) of every file written.
-def files():
+def files(unit_sprite, order):
     return [
         (SKELETON_FILE, skeleton(),
          {"address": SKELETON_ADDRESS, "type": "SkeletonData", "file": SKELETON_FILE, "labels": ["match"]}),
-        (SHIP_FILE, template(),
+        (SHIP_FILE, template(unit_sprite, order),
          {"address": SHIP_ADDRESS, "type": "Prefab", "file": SHIP_FILE, "labels": ["match"], "guid": SHIP_GUID}),
     ]

@@ -66,5 +66,5 @@ class MatchFairway : public MatchAutoOtherTemplate, public IMatchFairway {
   bool m_refused = false;
 
  public:
-  FIELDS(m_hasShip, m_appearShip, m_nextFairway, m_moveType, m_entryDirection, m_vanishUnitAtDisabled)
+  FIELDS(m_point, m_hasShip, m_appearShip, m_nextFairway, m_moveType, m_entryDirection, m_vanishUnitAtDisabled)
 };

@@ -6,11 +6,13 @@
 // knows nothing of the test framework: a failure is a text.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/shell/table_reader.h"
+#include "match_engine/flow/block/match_skill.h"
 #include "tests/match/modes/modes_kit.h"
 
 namespace ladder_kit {
@@ -63,12 +65,41 @@ struct Play {
   std::string failure;
 };
 
-// Plays the hint search's move each turn until the stage decides, as the
+// Two neighbouring special pieces swapped, as a player mixes them the
+// moment a pair stands side by side: the first pair from the top left, the
+// east neighbour before the south one; false when the board holds none.
+inline bool SwapSkillPair(modes_kit::CModeStage& play) {
+  CMatchBoard* board = play.stage.board;
+  if (board == nullptr || play.stage.logic == nullptr) return false;
+  const auto skillAt = [board](const CPoint& point) -> MatchSkill* {
+    CGrid* cell = board->Item(point);
+    MatchSkill* skill = cell != nullptr ? cell->Block<MatchSkill>() : nullptr;
+    return skill != nullptr && skill->IsSwapable() && !skill->IsLockedAction() ? skill : nullptr;
+  };
+  for (int row = 0; row < play.stage.logic->RowNum; ++row) {
+    for (int col = 0; col < play.stage.logic->ColNum; ++col) {
+      MatchSkill* first = skillAt(CPoint(row, col));
+      if (first == nullptr) continue;
+      for (const CPoint& next : {CPoint(row, col + 1), CPoint(row + 1, col)}) {
+        if (MatchSkill* second = skillAt(next)) {
+          play.Base()->SwapTo(first, second);
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// Plays a mix of two special pieces when two stand side by side, else the
+// hint search's move, each turn until the stage decides, as the
 // modes kit does, but as a player would when the hinted swap is refused
 // (the board takes it back and the turn stays): another swap of two
 // neighbouring blocks, drawn from the seed, until one is taken. False (with
-// the reason) when the stage never decides.
-inline bool Autoplay(modes_kit::CModeStage& play, std::uint64_t seed, std::string* why, int maxActions = 3000) {
+// the reason) when the stage never decides. `until`, when given, is asked
+// after every settled swap: true stops the play there (and answers true).
+inline bool Autoplay(modes_kit::CModeStage& play, std::uint64_t seed, std::string* why, int maxActions = 3000,
+                     const std::function<bool()>& until = {}) {
   std::uint64_t draw = seed * 6364136223846793005ull + 1442695040888963407ull;
   const auto next = [&draw](int below) {
     draw = draw * 6364136223846793005ull + 1442695040888963407ull;
@@ -86,7 +117,7 @@ inline bool Autoplay(modes_kit::CModeStage& play, std::uint64_t seed, std::strin
     }
     const int before = swapTurn();
     bool swapped = false;
-    if (refused == 0) swapped = play.SwapHint();
+    if (refused == 0) swapped = SwapSkillPair(play) || play.SwapHint();
     if (!swapped || refused > 0) {
       // A swap of a block with its east or south neighbour, both blocks.
       for (int tries = 0; tries < 200 && !swapped; ++tries) {
@@ -109,6 +140,7 @@ inline bool Autoplay(modes_kit::CModeStage& play, std::uint64_t seed, std::strin
       *why = "the board did not settle";
       return false;
     }
+    if (until && until()) return true;
     // A score stage counts no turns: its hinted swaps are taken as they come.
     refused = play.Turn() == nullptr || play.Decided() || swapTurn() != before ? 0 : refused + 1;
   }
@@ -117,19 +149,27 @@ inline bool Autoplay(modes_kit::CModeStage& play, std::uint64_t seed, std::strin
   return play.Decided();
 }
 
+// The running stage's record of a shipped row, as the game builds it; none
+// (with the reason) when the row's data does not build.
+inline CMatchStageDataPtr DataOf(const Table& table, const CPersistentMatchStageData& row, std::string* error) {
+  if (table.mode == MatchModeType::TIME_SCORE) return BuildTimeScoreStageData(row, TimeScore(), error);
+  CRegularStageBuild build = BuildRegularStageData(row, Regular());
+  if (!build.data) *error = build.error;
+  return build.data;
+}
+
+// The regular stage table's row of a scene; an empty row when none names it.
+inline CPersistentMatchStageData RegularRow(const std::string& scene) {
+  for (const CPersistentMatchStageData& row : Rows(Tables()[0])) {
+    if (row.m_sceneName == scene) return row;
+  }
+  return {};
+}
+
 // The row played once on `seed`.
 inline Play PlayRow(const Table& table, const CPersistentMatchStageData& row, std::uint64_t seed) {
   Play play;
-  CMatchStageDataPtr data;
-  if (table.mode == MatchModeType::TIME_SCORE) {
-    std::string error;
-    data = BuildTimeScoreStageData(row, TimeScore(), &error);
-    if (!data) play.failure = error;
-  } else {
-    CRegularStageBuild build = BuildRegularStageData(row, Regular());
-    data = build.data;
-    if (!data) play.failure = build.error;
-  }
+  const CMatchStageDataPtr data = DataOf(table, row, &play.failure);
   if (!data) return play;
   modes_kit::CModeStage stage(data, seed, true, table.view);
   if (!stage.Open()) {

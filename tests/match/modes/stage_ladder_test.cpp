@@ -31,16 +31,9 @@ TEST(StageLadder, ReachesEveryStageUnlockAndCountsEveryGoalKind) {
       }
     }
   }
-  // Towers and fusions are not yet goals of a shipped stage: the grill counts
-  // its goal when its break clip ends, which a tower without a skeleton
-  // never plays, and the hint search's player makes no fusions.
-  const std::set<std::size_t> asked{static_cast<std::size_t>(MatchGoalKind::EXTENSION),
-                                    static_cast<std::size_t>(MatchGoalKind::BRICK),
-                                    static_cast<std::size_t>(MatchGoalKind::SKILL),
-                                    static_cast<std::size_t>(MatchGoalKind::TILE),
-                                    static_cast<std::size_t>(MatchGoalKind::PROP),
-                                    static_cast<std::size_t>(MatchGoalKind::SINGLE)};
-  for (const std::size_t kind : asked) EXPECT_EQ(kinds.count(kind), 1u) << "no stage asks for goal kind " << kind;
+  for (std::size_t kind = 0; kind <= static_cast<std::size_t>(MatchGoalKind::FUSION); ++kind) {
+    EXPECT_EQ(kinds.count(kind), 1u) << "no stage asks for goal kind " << kind;
+  }
 }
 
 // The short form of the level check: a sample of the shipped stages (every
