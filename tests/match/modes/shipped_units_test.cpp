@@ -4,13 +4,17 @@
 // hinted move) until the unit's rule shows.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "match_engine/board/match_ship_interface.h"
 #include "match_engine/flow/features/match_ship.h"
 #include "match_engine/flow/features/match_tower.h"
+#include "platform/input/screen.h"
+#include "platform/render/sdl_backend.h"
 #include "tests/match/modes/ladder_kit.h"
 
 namespace {
@@ -120,13 +124,23 @@ TEST(ShippedBlackHoles, TheBottomRowTakesOnlyTheStagesSinglesWhichCountAsTheyGo)
 // The ship stage's two loops of fairways: a ship anchored on every fairway
 // cell with a block aboard once the board is full; after each turn every
 // ship lies one cell on along its loop (the first loop turns clockwise, the
-// second the other way), and some block was carried on with its ship.
+// second the other way), and some block was carried on with its ship. Drawn
+// offscreen after the turns, each fairway cell shows its water round the
+// hull and the block, and a cell beside it the board's own tile.
 TEST(ShippedShips, EveryTurnEachShipSailsOneFairwayOnCarryingItsBlock) {
   const std::vector<std::vector<CPoint>> loops{{CPoint(6, 1), CPoint(6, 2), CPoint(7, 2), CPoint(7, 1)},
                                                {CPoint(6, 7), CPoint(7, 7), CPoint(7, 6), CPoint(6, 6)}};
+  constexpr int kWidth = 720;
+  constexpr int kHeight = 1280;
+  platform::Screen::Reset();
+  std::string error;
+  const std::unique_ptr<platform::SdlBackend> backend =
+      platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
   const CMatchStageDataPtr data = ShippedData("Stage_0050");
   ASSERT_NE(data, nullptr);
   CModeStage play(data, kSeeds[0], true);
+  play.stage.runtime.OnInput().Add([&backend] { backend->PollEvents(); });
   ASSERT_TRUE(play.Open());
   CMatchBoard* board = play.stage.board;
   ASSERT_TRUE(MatchShipManager::IsExist()) << "the stage scene carries the ship manager";
@@ -168,6 +182,28 @@ TEST(ShippedShips, EveryTurnEachShipSailsOneFairwayOnCarryingItsBlock) {
     }
   }
   EXPECT_GT(carried, 0) << "no block sailed on with its ship";
+
+  backend->DrawScene();
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  ASSERT_TRUE(backend->SavePng(::testing::TempDir() + "Stage_0050_played.png", &error)) << error;
+  // The camera shows the board's width and a cell to spare, centred on the
+  // board: the pixel near a cell's top left corner.
+  const float cell = static_cast<float>(kWidth) / static_cast<float>(play.stage.logic->ColNum + 1);
+  const auto corner = [&](const CPoint& point) {
+    const int x = static_cast<int>(kWidth / 2.0f + (point.m_col - 0.45f - (play.stage.logic->ColNum - 1) / 2.0f) * cell);
+    const int y = static_cast<int>(kHeight / 2.0f + (point.m_row - 0.45f - (play.stage.logic->RowNum - 1) / 2.0f) * cell);
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const auto water = [](const std::array<int, 3>& c) { return c[2] > c[0] + 60 && c[2] > 150; };
+  for (const auto& loop : loops) {
+    for (const CPoint& point : loop) EXPECT_TRUE(water(corner(point))) << point.ToString() << " shows no water";
+  }
+  EXPECT_FALSE(water(corner(CPoint(6, 4)))) << "a plain cell shows water";
+  platform::Screen::Reset();
 }
 
 }  // namespace
