@@ -46,7 +46,14 @@ SHAPES = {
     "Wide10": ("Ten columns of eight rows.", _open(8, 10)),
     "Up9": ("Blocks rise: every column falls up from a spawner on the bottom row.", _open(9, 9, "^")),
     "Left9": ("Blocks move left: every row falls from a spawner on the right column.", _open(9, 9, "<")),
+    "Worm9": ("A shelf closes the top of the bottom right corner; the corner is fed by slides past the "
+              "shelf's end and by a wormhole from the bottom of the first column.", _with_closed(_open(9, 9), [
+                  (4, 5), (4, 6), (4, 7), (4, 8)])),
 }
+
+# The wormholes of a shape: (black-hole cell, white-hole cell). A block that
+# comes to rest on the black hole comes out of the white hole once it is free.
+WORMHOLES = {"Worm9": [((8, 0), (5, 8))]}
 
 
 def rect(r0, r1, c0, c1):
@@ -271,6 +278,8 @@ REGULAR = [
       tiles(GRASS, rect(8, 8, 0, 2) + rect(8, 8, 6, 8)), colours=5),
     S("Diamond", 26, [(K_BRICK, [0], 20), (K_EXT, [ICE], 8), (K_PROP, [STONE], 4)],
       exts(ICE, rect(3, 3, 1, 8)[:8]) + props(STONE, [(7, 2), (7, 3), (7, 5), (7, 6)]), colours=5),
+    # A wormhole feeds the corner under a shelf, where the stones stand.
+    S("Worm9", 24, [(K_PROP, [STONE], 4), (K_BRICK, [2], 15)], props(STONE, rect(8, 8, 5, 8)), colours=5),
 ]
 
 # The witch world's stages from the fourth on: regular turns and goals.

@@ -933,6 +933,8 @@ def ladder_description(shape):
     comment, rows = ladder.SHAPES[shape]
     description = {"comment": comment, "rows": rows, "slide": "b",
                    "logic": {"m_roundingFactorW": 0.5, "m_roundingFactorH": 0.5}}
+    if shape in ladder.WORMHOLES:
+        description["wormholes"] = [{"black": list(b), "white": list(w)} for b, w in ladder.WORMHOLES[shape]]
     token = rows[0].split()[0] if rows[0].split()[0] != "#" else "v"
     if token == "^":
         description["spawnerRows"] = [len(rows) - 1]
@@ -1061,10 +1063,20 @@ def fairways(route, rows):
 FAIRWAY = "Fairway_{}_{}"
 
 
+def wormholes(shape):
+    """The wormhole templates of a shape's wormholes (the board file links
+    each black hole's cell to its white hole's)."""
+    return [{"name": "Wormhole_{}_{}".format(*black), "components": [{"type": "MatchWormholeTemplate", "fields": {
+        "m_blackHolePoint": {"m_row": black[0], "m_col": black[1]},
+        "m_whiteHolePoint": {"m_row": white[0], "m_col": white[1]},
+        "m_blackHoleDir": 2, "m_whiteHoleDir": 0}}]} for black, white in ladder.WORMHOLES.get(shape, [])]
+
+
 def ladder_stage(entry):
     board = ladder_board(entry["shape"])
     rows, _ = BOARD_SIZES[board]
     skip, objects, brick_extra, has_tiles = ladder_units(entry, rows)
+    objects = objects + wormholes(entry["shape"])
     return stage(board, random_colours(entry["colours"]), skip=skip | ladder_closed(entry["shape"]), extra=objects,
                  tiles=has_tiles, brick_extra=brick_extra, colours=entry["colours"],
                  spawners=ladder_spawners(entry["shape"]))

@@ -222,12 +222,12 @@ TEST_F(GameRoot, TheCurrentRegularStageIsBuiltFromTheStageTables) {
   PomeloGame& game = Boot();
   PomeloGame::MyUserInfo().CurrentMatchStage = 1;
   ASSERT_TRUE(RunToEnd(game, game.Co_UpdateUserStageData()));
-  EXPECT_EQ(PomeloGame::MaxStageIndex(), 75);
+  EXPECT_EQ(PomeloGame::MaxStageIndex(), 76);
   ASSERT_TRUE(PomeloGame::UserBasicMatchInfo().has_value());
   EXPECT_EQ(PomeloGame::UserBasicMatchInfo()->BasicData.m_difficulty, MatchStageDifficulty::HARD);
   EXPECT_EQ(PomeloGame::UserBasicMatchInfo()->StageData->m_sceneName, "Stage_0002");
 
-  PomeloGame::MyUserInfo().CurrentMatchStage = 75;  // past the last regular stage
+  PomeloGame::MyUserInfo().CurrentMatchStage = 76;  // past the last regular stage
   ASSERT_TRUE(RunToEnd(game, game.Co_UpdateUserStageData()));
   EXPECT_EQ(PomeloGame::UserBasicMatchInfo()->StageData->m_sceneName, "Stage_0002") << "the previous record stays";
 }

@@ -104,7 +104,7 @@ TEST_P(ShippedStages, EveryRowOpensItsOwnSceneInItsModeAndPlaysToTheDecision) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ShippedStages,
-    ::testing::Values(TableCase{"regular", "stage_table.json", MatchModeType::REGULAR, MatchViewType::BASIC, 75},
+    ::testing::Values(TableCase{"regular", "stage_table.json", MatchModeType::REGULAR, MatchViewType::BASIC, 76},
                       TableCase{"favour_missions", "favor_mission_stage_table.json", MatchModeType::TIME_SCORE,
                                 MatchViewType::FAVOR_MISSION, 5},
                       TableCase{"witch_world", "witch_world_stage_table.json", MatchModeType::REGULAR,

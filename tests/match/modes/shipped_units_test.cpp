@@ -207,3 +207,40 @@ TEST(ShippedShips, EveryTurnEachShipSailsOneFairwayOnCarryingItsBlock) {
 }
 
 }  // namespace
+
+// ---- wormholes --------------------------------------------------------------------------------------
+
+// The wormhole stage's corner under the shelf, fed only by slides past the
+// shelf's end and by the wormhole: in some seed's play a block that rested
+// on the black hole at the bottom of the first column is found, after a
+// later swap, in the corner the white hole opens into.
+TEST(ShippedWormhole, ABlockOnTheBlackHoleComesOutInTheCornerUnderTheShelf) {
+  const CPoint blackHole(8, 0);
+  int warped = 0;
+  for (const std::uint64_t seed : kSeeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const CMatchStageDataPtr data = ShippedData("Stage_0076");
+    ASSERT_NE(data, nullptr);
+    CModeStage play(data, seed, true);
+    ASSERT_TRUE(play.Open());
+    CMatchBoard* board = play.stage.board;
+    const auto inCorner = [&](const MatchBlock* block) {
+      for (int row = 5; row < play.stage.logic->RowNum; ++row) {
+        for (int col = 5; col < play.stage.logic->ColNum; ++col) {
+          if (block != nullptr && board->Item(row, col)->Block<MatchBlock>() == block) return true;
+        }
+      }
+      return false;
+    };
+    const MatchBlock* resting = board->Item(blackHole)->Block<MatchBlock>();
+    std::string why;
+    ladder_kit::Autoplay(play, seed, &why, 3000, [&] {
+      if (inCorner(resting)) return true;
+      resting = board->Item(blackHole)->Block<MatchBlock>();
+      return false;
+    });
+    EXPECT_EQ(why, "");
+    if (inCorner(resting)) ++warped;
+  }
+  EXPECT_GT(warped, 0) << "no block came through the wormhole";
+}

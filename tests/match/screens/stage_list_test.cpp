@@ -91,9 +91,9 @@ TEST_F(StageList, ShowsTheTablesStagesWithTheServersStarsAndLocksThoseAhead) {
   EXPECT_FLOAT_EQ(Button(1).Group()->Alpha(), 1.0f);
   EXPECT_FLOAT_EQ(Button(2).Group()->Alpha(), 0.5f);
   EXPECT_FALSE(Button(2).Group()->Interactable());
-  // The shipped ladder's 75 stages fill the first 75 buttons of the grid.
-  for (std::size_t k = 3; k < 75; ++k) ASSERT_TRUE(Button(k).GetGameObject().ActiveSelf()) << k;
-  for (std::size_t k = 75; k < 100; ++k) ASSERT_FALSE(Button(k).GetGameObject().ActiveSelf()) << k;
+  // The shipped ladder's 76 stages fill the first 76 buttons of the grid.
+  for (std::size_t k = 3; k < 76; ++k) ASSERT_TRUE(Button(k).GetGameObject().ActiveSelf()) << k;
+  for (std::size_t k = 76; k < 100; ++k) ASSERT_FALSE(Button(k).GetGameObject().ActiveSelf()) << k;
   EXPECT_EQ(list->TotalStar(), 4);
   // The shipped table's second stage is hard: its outline takes the hard colour.
   EXPECT_EQ(Button(1).MatchOutLine->Color(), Button(1).colorHard);
