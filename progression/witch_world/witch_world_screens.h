@@ -128,7 +128,7 @@ class TownWitchWorldReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
   // The equipped assistant: the loadout's assistant item, the first
   // assistant when none is equipped.
   static MatchAssistant EquippedAssistant();
-  MatchReadyAssistantFigure* Figure() const { return m_figureSlot.Figure(); }
+  AssistantModelCtrl* Figure() const { return m_figureSlot.Figure(); }
   int FigureSpawns() const { return m_figureSlot.Spawns(); }
   float AssistIdleTime() const { return m_figureSlot.IdleTime(); }
   const std::optional<PersistentMatchAssist>& AssistInfo() const { return m_assistInfo; }

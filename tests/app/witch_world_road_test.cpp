@@ -15,6 +15,7 @@
 #include "platform/text/format.h"
 #include "tests/app/drawn_town_fixture.h"
 #include "tests/platform/render/render_fixture.h"
+#include "tests/support/state_trail.h"
 #include "town/npc/witch_world_timer.h"
 #include "ui/common/popup_stack.h"
 
@@ -192,24 +193,30 @@ TEST_F(WitchWorldRoad, TheReadyPopupShowsTheEquippedAssistantWhoThinksAfterAMinu
   ASSERT_NE(ready->AssistantNewMark.Get(), nullptr);
   Click(*main->m_pieces[0]->m_button);
   ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600));
-  MatchReadyAssistantFigure* figure = ready->Figure();
+  AssistantModelCtrl* figure = ready->Figure();
   ASSERT_NE(figure, nullptr) << "the equipped assistant's figure was made";
   EXPECT_EQ(figure->GetGameObject().Parent(), ready->m_modelView.Get());
   EXPECT_TRUE(ready->m_assistPanel->ActiveSelf());
   ASSERT_TRUE(ready->AssistInfo().has_value()) << "the assistant table has the equipped assistant's row";
-  ASSERT_TRUE(road.StepUntil([&] { return figure->Clips().size() >= 3; }, 600));
-  EXPECT_EQ(std::vector<std::string>(figure->Clips().begin(), figure->Clips().begin() + 3),
-            (std::vector<std::string>{"appear", "hello", "idle"}));
+  ASSERT_FALSE(figure->m_animators.empty());
+  platform::Animator& animator = *figure->m_animators.front().Get();
+  test_support::StateTrail trail(animator);
+  const auto frame = [this] { road.runtime->Step(1); };
+  for (int i = 0; i < 600 && trail.Count("Idle") == 0; ++i) trail.Follow(1, frame);
+  const std::vector<std::string>& seen = trail.States();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(seen.end() - 2, seen.end()), (std::vector<std::string>{"Hello", "Idle"}))
+      << "the figure greets, then idles";
   Draw("witch_world_ready_assistant");
   EXPECT_TRUE(figure->GetGameObject().ActiveInHierarchy());
 
   // A minute without a touch: the figure thinks, and a touch ends it.
-  road.runtime->Step(60 * 75);
-  ASSERT_FALSE(figure->Clips().empty());
-  EXPECT_EQ(figure->Clips().back(), "think");
+  trail.Follow(60 * 75, frame);
+  EXPECT_EQ(trail.Last(), "Think");
   ready->OnPointerUp({});
-  road.runtime->Step(5);
-  EXPECT_EQ(figure->Clips().back(), "think_end");
+  trail.Follow(5, frame);
+  EXPECT_EQ(trail.Last(), "Think_End");
+  EXPECT_FALSE(animator.GetBool("IsThink"));
 
   EXPECT_EQ(log.ErrorCount(), 0);
 }
