@@ -244,7 +244,7 @@ def match_list(root):
 
 # The figure's clips, seconds each: the ready popups play them one after
 # another, so each must end (only the think pose loops).
-FIGURE_CLIPS = [("Appear", 1.0), ("Hello", 1.0), ("Idle", 2.0), ("Act_01", 1.5), ("Act_02", 1.5), ("Act_03", 1.5),
+FIGURE_CLIPS = [("Appear", 0.5), ("Hello", 1.0), ("Idle", 2.0), ("Act_01", 1.5), ("Act_02", 1.5), ("Act_03", 1.5),
                 ("Think_Start", 0.5), ("Think_End", 0.5)]
 
 
