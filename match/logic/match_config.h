@@ -74,6 +74,11 @@ class MatchConfig : public platform::Component {
   platform::AssetReference Direction8Projectile;
   platform::AssetReference AssistProjectile;
   platform::AssetReference Ship;
+  // The flights of the gift box's reward, the big stone's middle stones and
+  // the extension tower's shot.
+  platform::AssetReference PropRewardProjectile;
+  platform::AssetReference SpawnMiddleStoneProjectile;
+  platform::AssetReference TowerExtensionProjectile;
   platform::Ref<platform::GameObject> MatchingComboEffectUI;
   std::vector<platform::Ref<platform::GameObject>> BreakComboEffectUI;
   MatchRuleTilesConfig RuleTilesCfg;
@@ -81,7 +86,8 @@ class MatchConfig : public platform::Component {
   FIELDS(SelectedMark, AssistSkillInvalidMark, HintMark, BrickType, SkillType, BlockExtension, SingleType, TileType,
          PropType, TowerType, HoleType, PointType, FusionType, FXRes, Barrier, AirplaneProjectiles, MatchingComboEffectUI,
          BreakComboEffectUI, AirplaneTargetMark, MirrorBallProjectile, HMissileProjectile, VMissileProjectile,
-         Direction8Projectile, RuleTilesCfg, AssistProjectile, Ship)
+         Direction8Projectile, RuleTilesCfg, AssistProjectile, Ship, PropRewardProjectile, SpawnMiddleStoneProjectile,
+         TowerExtensionProjectile)
 
   // The reference of a slot, or none when the asset holds none there.
   static platform::AssetReference* At(std::vector<platform::AssetReference>& table, int index);

@@ -7,6 +7,8 @@
 #include "match/logic/skill_projectile_res.h"
 #include "match/logic/match_sprites.h"
 #include "match/logic/pomelo_fx_controller.h"
+#include "match/logic/prop_box_reward.h"
+#include "match/logic/skill_projectiles.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "platform/object/world.h"
 
@@ -56,10 +58,23 @@ std::nullptr_t CPomeloResControlBase::reject(const std::string& operation, int t
 
 platform::GameObject* CPomeloResControlBase::agent() {
   if (!m_agent) {
-    platform::GameObject& object = platform::World::Current()->CreateObject("_Pool" + m_family + "Agent");
+    platform::GameObject& object = platform::World::Current()->CreateObject(m_agentName);
     m_agent = &object;
   }
   return m_agent.Get();
+}
+
+template <class T>
+void CPomeloResControlBase::loadOnce(std::shared_ptr<COpalPrefabT<T>>& slot, platform::AssetReference MatchConfig::*ref,
+                                     const char* operation) {
+  if (slot) return;
+  MatchConfig* config = MatchGame::CFG();
+  if (config == nullptr || (config->*ref).AssetGUID().empty()) {
+    reject(operation, 0, "no template in the match config");
+    return;
+  }
+  slot = m_resDisposer->GetPrefabT<T>(config->*ref, false);
+  beginPass();
 }
 
 // ---- typed families ------------------------------------------------------------------------
@@ -402,6 +417,76 @@ void CPomeloTileResControl::forget() {
   m_ruleTileHandles.clear();
 }
 
+// ---- props and towers ------------------------------------------------------------------------
+
+CPomeloPropResControl::CPomeloPropResControl()
+    : CPomeloTypedResControl<MatchPropBase>("Prop", CMatchCatalogue::kProp, &MatchConfig::PropType,
+                                            PomeloPoolRule::NEVER, 0, true) {}
+
+void CPomeloPropResControl::RegisterRewardProjectile() {
+  loadOnce(m_rewardProjectile, &MatchConfig::PropRewardProjectile, "RegisterRewardProjectile");
+}
+
+void CPomeloPropResControl::RegisterSpawMiddleStonProjectile() {
+  loadOnce(m_spawnMiddleStoneProjectile, &MatchConfig::SpawnMiddleStoneProjectile, "RegisterSpawMiddleStonProjectile");
+}
+
+MatchPropRewardProjectile* CPomeloPropResControl::AssignRewardProjectile() {
+  return copyOf(m_rewardProjectile, "AssignRewardProjectile");
+}
+
+MatchPropRewardProjectile* CPomeloPropResControl::AssignSpawMiddleStonProjectile() {
+  return copyOf(m_spawnMiddleStoneProjectile, "AssignSpawMiddleStonProjectile");
+}
+
+MatchPropRewardProjectile* CPomeloPropResControl::copyOf(
+    const std::shared_ptr<COpalPrefabT<MatchPropRewardProjectile>>& slot, const char* operation) {
+  if (!slot) return reject(operation, 0, "not registered");
+  MatchPropRewardProjectile* prefab = slot->CompT();
+  if (prefab == nullptr) return reject(operation, 0, "not loaded");
+  return COpalAutoCore::Inst().InstantiateT<MatchPropRewardProjectile>(prefab);
+}
+
+void CPomeloPropResControl::forget() {
+  CPomeloTypedResControl<MatchPropBase>::forget();
+  m_rewardProjectile.reset();
+  m_spawnMiddleStoneProjectile.reset();
+}
+
+CPomeloTowerResControl::CPomeloTowerResControl()
+    : CPomeloTypedResControl<MatchTower>("Tower", CMatchCatalogue::kTower, &MatchConfig::TowerType,
+                                         PomeloPoolRule::NEVER, 0, true) {
+  m_agentName = "_PoolTowerProjectileAgent";
+}
+
+void CPomeloTowerResControl::RegisterTowerProjectile() {
+  loadOnce(m_towerProjectilePrefab, &MatchConfig::TowerExtensionProjectile, "RegisterTowerProjectile");
+}
+
+void CPomeloTowerResControl::onPassEnded() {
+  CPomeloTypedResControl<MatchTower>::onPassEnded();
+  // Shots in flight keep the pool they came from.
+  m_towerProjectilePool.reset();
+  MatchTowerProjectile* prefab = m_towerProjectilePrefab ? m_towerProjectilePrefab->CompT() : nullptr;
+  if (prefab == nullptr) return;
+  auto pool = std::make_shared<CMatchTowerProjectilePool>(prefab, true);
+  pool->SetOwner(agent());
+  pool->Capacity(1);
+  m_towerProjectilePool = std::move(pool);
+}
+
+MatchTowerProjectile* CPomeloTowerResControl::AssignTowerProjectile() {
+  if (!m_towerProjectilePrefab) return reject("AssignTowerProjectile", 0, "not registered");
+  if (!m_towerProjectilePool) return reject("AssignTowerProjectile", 0, "not loaded");
+  return m_towerProjectilePool->Assign();
+}
+
+void CPomeloTowerResControl::forget() {
+  CPomeloTypedResControl<MatchTower>::forget();
+  m_towerProjectilePrefab.reset();
+  m_towerProjectilePool.reset();
+}
+
 // ---- the registry ---------------------------------------------------------------------------
 
 namespace {
@@ -413,10 +498,8 @@ struct Controls {
   CPomeloTypedResControl<MatchSingle> single{"Single", CMatchCatalogue::kSingle, &MatchConfig::SingleType,
                                              PomeloPoolRule::ON_REQUEST, 1, true};
   CPomeloTileResControl tile;
-  CPomeloTypedResControl<MatchPropBase> prop{"Prop", CMatchCatalogue::kProp, &MatchConfig::PropType,
-                                             PomeloPoolRule::NEVER, 0, true};
-  CPomeloTypedResControl<MatchTower> tower{"Tower", CMatchCatalogue::kTower, &MatchConfig::TowerType,
-                                           PomeloPoolRule::NEVER, 0, true};
+  CPomeloPropResControl prop;
+  CPomeloTowerResControl tower;
   CPomeloObjectResControl barrier{"Barrier", 1, &MatchConfig::Barrier, true};
   CPomeloObjectResControl hole{"Hole", CMatchCatalogue::kHole, &MatchConfig::HoleType, true};
   CPomeloTypedResControl<MatchFusion> fusion{"Fusion", CMatchCatalogue::kFusion, &MatchConfig::FusionType,
@@ -437,8 +520,8 @@ CPomeloBrickResControl& PomeloUnitRes::Brick() { return controls().brick; }
 CPomeloTypedResControl<MatchSkill>& PomeloUnitRes::Skill() { return controls().skill; }
 CPomeloTypedResControl<MatchSingle>& PomeloUnitRes::Single() { return controls().single; }
 CPomeloTileResControl& PomeloUnitRes::Tile() { return controls().tile; }
-CPomeloTypedResControl<MatchPropBase>& PomeloUnitRes::Prop() { return controls().prop; }
-CPomeloTypedResControl<MatchTower>& PomeloUnitRes::Tower() { return controls().tower; }
+CPomeloPropResControl& PomeloUnitRes::Prop() { return controls().prop; }
+CPomeloTowerResControl& PomeloUnitRes::Tower() { return controls().tower; }
 CPomeloTypedResControl<MatchFusion>& PomeloUnitRes::Fusion() { return controls().fusion; }
 CPomeloTypedResControl<MatchPoint>& PomeloUnitRes::Point() { return controls().point; }
 CPomeloExtensionResControl& PomeloUnitRes::Extension() { return controls().extension; }

@@ -7,11 +7,10 @@
 // takes them back. `__Cleanup` returns every control to its fresh state at
 // the stage's end.
 //
-// Every slot is guarded: a type registered twice loads once, and a
-// registration after a pass has ended starts a new pass that adds pools
-// only for the new slots (the existing pools and their agent object are
-// kept). A type outside its family, or a slot that is not registered or not
-// loaded, is logged and answers none.
+// Every slot is guarded: a type registered twice loads once. A
+// registration after a pass has ended starts a new pass that replaces the
+// control's pools under a new agent object. A type outside its family, or a
+// slot that is not registered or not loaded, is logged and answers none.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -58,8 +57,15 @@ class CPomeloResControlBase {
   // A logged refusal; answers none.
   std::nullptr_t reject(const std::string& operation, int type, const char* why) const;
   platform::GameObject* agent();
+  // A guarded single template of the match config: loaded at its first
+  // registration only.
+  template <class T>
+  void loadOnce(std::shared_ptr<COpalPrefabT<T>>& slot, platform::AssetReference MatchConfig::*ref,
+                const char* operation);
 
   std::string m_family;
+  // The hidden object that owns the control's pools.
+  std::string m_agentName = "_Pool" + m_family + "Agent";
   bool m_waitFrame;
   // Renewed at clean-up: loads dropped there never report back, and the
   // next stage's passes must not wait on them.
@@ -279,6 +285,55 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
 };
 
 class CPomeloSkillProjectileResControl;
+class MatchPropRewardProjectile;
+class MatchTowerProjectile;
+class CMatchTowerProjectilePool;
+
+// Props are fresh copies of their templates, and so are the flights of the
+// gift box's reward and of the big stone's middle stones.
+class CPomeloPropResControl final : public CPomeloTypedResControl<MatchPropBase> {
+ public:
+  CPomeloPropResControl();
+  void RegisterRewardProjectile();
+  // A new inactive copy of the flight; none (logged) when it is not
+  // registered or its template did not load.
+  MatchPropRewardProjectile* AssignRewardProjectile();
+  void RegisterSpawMiddleStonProjectile();
+  MatchPropRewardProjectile* AssignSpawMiddleStonProjectile();
+
+ protected:
+  void forget() override;
+
+ private:
+  MatchPropRewardProjectile* copyOf(const std::shared_ptr<COpalPrefabT<MatchPropRewardProjectile>>& slot,
+                                    const char* operation);
+
+  std::shared_ptr<COpalPrefabT<MatchPropRewardProjectile>> m_rewardProjectile;
+  std::shared_ptr<COpalPrefabT<MatchPropRewardProjectile>> m_spawnMiddleStoneProjectile;
+};
+
+// Towers are fresh copies; the extension tower's shot comes from a pool
+// (one built ahead, each shot back in it once landed) under
+// "_PoolTowerProjectileAgent", made when a pass ends with the shot
+// registered.
+class CPomeloTowerResControl final : public CPomeloTypedResControl<MatchTower> {
+ public:
+  CPomeloTowerResControl();
+  void RegisterTowerProjectile();
+  // An inactive shot from the pool; none (logged) when it is not
+  // registered, its template did not load or its pass has not ended.
+  MatchTowerProjectile* AssignTowerProjectile();
+  CMatchTowerProjectilePool* ProjectilePool() const { return m_towerProjectilePool.get(); }
+
+ protected:
+  void onPassEnded() override;
+  void forget() override;
+
+ private:
+  std::shared_ptr<COpalPrefabT<MatchTowerProjectile>> m_towerProjectilePrefab;
+  std::shared_ptr<CMatchTowerProjectilePool> m_towerProjectilePool;
+};
+
 // Floor tiles come with the rule tiles that draw them: registering a tile
 // type also loads its rule tiles (one per number of lives) from the match
 // config, and the pass refuses a type whose rule tiles are missing or did
@@ -318,8 +373,8 @@ class PomeloUnitRes {
   static CPomeloTypedResControl<MatchSkill>& Skill();
   static CPomeloTypedResControl<MatchSingle>& Single();
   static CPomeloTileResControl& Tile();
-  static CPomeloTypedResControl<MatchPropBase>& Prop();
-  static CPomeloTypedResControl<MatchTower>& Tower();
+  static CPomeloPropResControl& Prop();
+  static CPomeloTowerResControl& Tower();
   static CPomeloTypedResControl<MatchFusion>& Fusion();
   static CPomeloTypedResControl<MatchPoint>& Point();
   static CPomeloExtensionResControl& Extension();

@@ -244,6 +244,8 @@ void MatchPropRewardManager::onLoaded() {
 
 void MatchPropRewardManager::CheckUseResource(int rewardBoxID) {
   if (rewardBoxID < 1) return;
+  // Every reward flies to its cell.
+  PomeloUnitRes::Prop().RegisterRewardProjectile();
   const int index = rewardBoxID - 1;
   const bool remembered = std::find(m_rewardIDs.begin(), m_rewardIDs.end(), index) != m_rewardIDs.end();
   if (!m_loaded) {
@@ -412,7 +414,7 @@ void MatchPropRewardManager::deliver(const CPropBoxRewardInfo& reward, const CPo
   CGrid* cell = board != nullptr ? board->_At(target) : nullptr;
   if (cell == nullptr || jobs == nullptr) return;
   if (MatchPropRewardProjectile* projectile =
-          MatchPropRewardProjectile::Make("PropRewardProjectile", "match/tower_shot_1")) {
+          PomeloUnitRes::Prop().AssignRewardProjectile()) {
     projectile->Launch(from, target, MatchGame::PropRewardLapTime, MatchGame::PropRewardReadyDelay,
                        MatchGame::PropRewardEndDelay);
   }

@@ -88,6 +88,8 @@ class MatchPropRewardProjectile : public MatchProjectile {
   float m_vanishDelay = 0.0f;
   glm::vec3 m_startPos{0.0f};
   glm::vec3 m_targetPos{0.0f};
+  // A template names the child shown while it flies.
+  FIELDS(m_projectile)
 
   void Launch(const CPoint& start, const CPoint& target, float lapTime, float fireDelay, float vanishDelay);
   // Flights are drawn over the units, at the board's 64 pixels a cell.

@@ -34,6 +34,7 @@ void MatchPropTemplateInfo::Awake() {
     case MatchPropType::BIG_STONE:
       PomeloUnitRes::Prop().Register(static_cast<int>(MatchPropType::MIDDLE_STONE_H), false);
       PomeloUnitRes::Prop().Register(static_cast<int>(MatchPropType::MIDDLE_STONE_V), false);
+      PomeloUnitRes::Prop().RegisterSpawMiddleStonProjectile();
       break;
     case MatchPropType::GIFT_BOX:
       if (RewardBoxID > 0) {
@@ -51,6 +52,7 @@ void MatchTowerTemplateInfo::Awake() {
   PomeloUnitRes::Tower().Register(static_cast<int>(m_type), false);
   if (m_type == MatchTowerType::EXTENSION) {
     PomeloUnitRes::Extension().Register(IntValue2, true);
+    PomeloUnitRes::Tower().RegisterTowerProjectile();
   } else if (m_type == MatchTowerType::GRILL) {
     PomeloUnitRes::Single().Register(static_cast<int>(MatchSingleType::ASH), true);
     PomeloUnitRes::Single().Register(static_cast<int>(MatchSingleType::MINI_ASH), true);

@@ -57,7 +57,7 @@ void RegisterReadyScreens() {
   Type<TownMatchReadyGoalPiece_Regular_UICtrl>("TownMatchReadyGoalPiece_Regular_UICtrl");
   Type<TownMatchBoosterPanel_UICtrl>("TownMatchBoosterPanel_UICtrl");
   Type<TownMatchBoosterPiece_UICtrl>("TownMatchBoosterPiece_UICtrl");
-  Type<MatchReadyAssistantFigure>("MatchReadyAssistantFigure");
+  Type<AssistantModelCtrl>("AssistantModelCtrl");
   Type<BasicMatchReadyPopup_UICtrl>("BasicMatchReadyPopup_UICtrl");
   Type<MatchBtn_UICtrl>("MatchBtn_UICtrl");
   Type<MatchListBtn_UICtrl>("MatchListBtn_UICtrl");

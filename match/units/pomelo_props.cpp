@@ -243,7 +243,7 @@ void MatchPropBigStone::fireProjectile(const CPoint& start, CGrid* target) {
   target->NoEntryON();
   if (MatchBrick* brick = CGridHelper::ToBrick(target)) brick->Possess(kPossessID);
   if (MatchPropRewardProjectile* projectile =
-          MatchPropRewardProjectile::Make("MiddleStoneProjectile", "match/prop_5")) {
+          PomeloUnitRes::Prop().AssignSpawMiddleStonProjectile()) {
     projectile->Launch(start, target->Point(), MatchGame::PropRewardLapTime, MatchGame::PropRewardReadyDelay,
                        MatchGame::PropRewardEndDelay);
   }

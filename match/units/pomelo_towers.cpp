@@ -6,6 +6,7 @@
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_unit_builder.h"
 #include "match/logic/pomelo_unit_res.h"
+#include "match/logic/skill_projectiles.h"
 #include "match/logic/prop_box_reward.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/match_board.h"
@@ -208,8 +209,7 @@ bool MatchTowerExtension::applyBlock(CGrid* cell) {
   }
   if ((block->ExtensionFlags() & m_extTypeBit) != 0) return false;
   block->Possess(kPossessID);
-  if (MatchPropRewardProjectile* projectile =
-          MatchPropRewardProjectile::Make("TowerProjectile", "match/tower_shot_1")) {
+  if (MatchTowerProjectile* projectile = PomeloUnitRes::Tower().AssignTowerProjectile()) {
     projectile->Launch(Point(), cell->Point(), MatchGame::TowerLapTime, MatchGame::TowerReadyDelay,
                        MatchGame::TowerEndDelay);
   }

@@ -22,6 +22,7 @@
 #include "town/npc/witch_world_timer.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
+#include "ui/common/msg_box_extensions.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
@@ -893,12 +894,14 @@ void TownWitchWorldShop_UICtrl::PostOpenImpl() {
 }
 
 void TownWitchWorldShop_UICtrl::PostCloseImpl() {
+  releaseItemAtlases();
   unsubscribeState();
   unsubscribeTime();
   PomeloPopupUIOpalComponent::PostCloseImpl();
 }
 
 void TownWitchWorldShop_UICtrl::onDestroy() {
+  releaseItemAtlases();
   unsubscribeState();
   unsubscribeTime();
 }
@@ -1012,7 +1015,6 @@ Routine TownWitchWorldShop_UICtrl::co_purchase(platform::Ref<TownWItchWorldShopP
     });
     co_return;
   }
-  shop->m_pendingShutdown = false;
   std::vector<CUserWitchShopInfo>& offers = PomeloGame::MyWitchInfo().Shop;
   for (auto it = offers.rbegin(); it != offers.rend(); ++it) {
     if (it->m_shopUID == goodsUID) {
@@ -1020,12 +1022,69 @@ Routine TownWitchWorldShop_UICtrl::co_purchase(platform::Ref<TownWItchWorldShopP
       break;
     }
   }
-  if (TownWitchWorldShopPurchase_UICtrl* panel = Live(shop->m_purchaseUI)) panel->CloseUI();
-  if (TownWItchWorldShopPiece_UICtrl* p = Live(piece)) p->SetPurchased();
   if (platform::Text* t = Live(shop->m_myPointText)) {
     t->SetText(platform::Format("{0:#,##0}", PomeloGame::MyPoints().Get(PointKind::WITCH)));
   }
-  shop->decisionShutdown();
+  const TownWItchWorldShopPiece_UICtrl* bought = Live(piece);
+  if (bought == nullptr || !bought->ShopData()) {
+    shop->pendingShutdownOFF();
+    co_return;
+  }
+  // The hold lasts until the notice is confirmed.
+  platform::StartRoutine(*shop, shop->co_showPurchased(piece, *bought->ShopData()));
+}
+
+Routine TownWitchWorldShop_UICtrl::co_showPurchased(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece,
+                                                    PersistentWitchShopGoods goods) {
+  std::string address;
+  std::uint32_t amount = 0;
+  if (!goods.Items.empty()) {
+    address = CPomeloUIHelper::GetItemSpriteAtlas(goods.Items.front().UID);
+    amount = goods.Items.front().Count;
+  } else if (!goods.Points.empty()) {
+    address = CPomeloUIHelper::_POINT_SPRITE_ATLAS;
+    amount = goods.Points.front().Count;
+  }
+  // A second purchase of an item of the same atlas takes it from the cache.
+  std::shared_ptr<COpalAssetT<platform::SpriteAtlas>> atlas;
+  if (!address.empty()) {
+    auto& cached = m_itemSpriteAssets[address];
+    if (!cached || cached->IsDisposed()) cached = OpalRes::GetAssetT<platform::SpriteAtlas>(address);
+    atlas = cached;
+  }
+  const platform::Ref<TownWitchWorldShop_UICtrl> self(this);
+  while (atlas && !atlas->IsDone() && !atlas->IsDisposed()) co_yield platform::WaitNextFrame{};
+  TownWitchWorldShop_UICtrl* shop = Live(self);
+  if (shop == nullptr) co_return;
+  const platform::SpriteAtlas* loaded = atlas && !atlas->IsDisposed() ? atlas->AssetT() : nullptr;
+  platform::Sprite* icon = nullptr;
+  if (loaded != nullptr) {
+    icon = !goods.Items.empty() ? CPomeloUIHelper::GetItemSpriteAtlas(*loaded, goods.Items.front().UID)
+                                : CPomeloUIHelper::GetPointIconSprite(*loaded, goods.Points.front().Kind);
+  }
+  shop->showPurchaseMsgBox(piece, icon, amount);
+}
+
+void TownWitchWorldShop_UICtrl::showPurchaseMsgBox(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece,
+                                                   platform::Sprite* icon, std::uint32_t amount) {
+  const platform::Ref<TownWitchWorldShop_UICtrl> self(this);
+  MsgBox::Builder b;
+  PomeloMsgBoxExtensions::SetPurchased(b, icon, amount);
+  b.SetActions({VoidDelegate<>([self, piece] {
+     TownWitchWorldShop_UICtrl* shop = Live(self);
+     if (shop == nullptr) return;
+     if (TownWitchWorldShopPurchase_UICtrl* panel = Live(shop->m_purchaseUI)) panel->CloseUI();
+     if (TownWItchWorldShopPiece_UICtrl* p = Live(piece)) p->SetPurchased();
+     shop->pendingShutdownOFF();
+   })})
+      .Build();
+}
+
+void TownWitchWorldShop_UICtrl::releaseItemAtlases() {
+  for (auto& [address, atlas] : m_itemSpriteAssets) {
+    if (atlas) atlas->Dispose();
+  }
+  m_itemSpriteAssets.clear();
 }
 
 void TownWitchWorldShop_UICtrl::onClickedRefresh() {

@@ -8,6 +8,7 @@
 // and leaving it are hooks: the scene loaders stand above this library.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,7 +129,7 @@ class TownWitchWorldReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
   // The equipped assistant: the loadout's assistant item, the first
   // assistant when none is equipped.
   static MatchAssistant EquippedAssistant();
-  MatchReadyAssistantFigure* Figure() const { return m_figureSlot.Figure(); }
+  AssistantModelCtrl* Figure() const { return m_figureSlot.Figure(); }
   int FigureSpawns() const { return m_figureSlot.Spawns(); }
   float AssistIdleTime() const { return m_figureSlot.IdleTime(); }
   const std::optional<PersistentMatchAssist>& AssistInfo() const { return m_assistInfo; }
@@ -391,6 +392,8 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   std::uint32_t RefreshPrice() const { return m_refreshPrice; }
   bool IsHolding() const { return m_pendingShutdown; }
   void pendingShutdownOFF();
+  // Item atlases kept from a purchase's notice until the shop closes.
+  std::size_t CachedAtlasCount() const { return m_itemSpriteAssets.size(); }
 
   platform::Routine OpenImpl() override;
   platform::Routine CloseImpl() override;
@@ -414,6 +417,12 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   void decisionShutdown();
   void unsubscribeState();
   platform::Routine co_purchase(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece, std::uint32_t goodsUID);
+  // The bought goods' icon and amount in a box whose confirm closes the
+  // purchase panel, marks the offer sold out and ends the hold.
+  platform::Routine co_showPurchased(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece, PersistentWitchShopGoods goods);
+  void showPurchaseMsgBox(platform::Ref<TownWItchWorldShopPiece_UICtrl> piece, platform::Sprite* icon,
+                          std::uint32_t amount);
+  void releaseItemAtlases();
   platform::Routine co_refresh();
 
   std::uint32_t m_refreshPrice = 0;
@@ -424,6 +433,7 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   std::optional<platform::RoutineHandle> m_reactionCO;
   VoidDelegate<WitchState> m_stateListener;
   VoidDelegate<int, int, int> m_timeListener;
+  std::map<std::string, std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>> m_itemSpriteAssets;
 };
 
 void RegisterWitchWorldTypes();

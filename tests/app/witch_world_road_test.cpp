@@ -15,7 +15,10 @@
 #include "platform/text/format.h"
 #include "tests/app/drawn_town_fixture.h"
 #include "tests/platform/render/render_fixture.h"
+#include "tests/support/answer_wait.h"
+#include "tests/support/state_trail.h"
 #include "town/npc/witch_world_timer.h"
+#include "ui/common/msg_box_extensions.h"
 #include "ui/common/popup_stack.h"
 
 namespace {
@@ -192,24 +195,30 @@ TEST_F(WitchWorldRoad, TheReadyPopupShowsTheEquippedAssistantWhoThinksAfterAMinu
   ASSERT_NE(ready->AssistantNewMark.Get(), nullptr);
   Click(*main->m_pieces[0]->m_button);
   ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600));
-  MatchReadyAssistantFigure* figure = ready->Figure();
+  AssistantModelCtrl* figure = ready->Figure();
   ASSERT_NE(figure, nullptr) << "the equipped assistant's figure was made";
   EXPECT_EQ(figure->GetGameObject().Parent(), ready->m_modelView.Get());
   EXPECT_TRUE(ready->m_assistPanel->ActiveSelf());
   ASSERT_TRUE(ready->AssistInfo().has_value()) << "the assistant table has the equipped assistant's row";
-  ASSERT_TRUE(road.StepUntil([&] { return figure->Clips().size() >= 3; }, 600));
-  EXPECT_EQ(std::vector<std::string>(figure->Clips().begin(), figure->Clips().begin() + 3),
-            (std::vector<std::string>{"appear", "hello", "idle"}));
+  ASSERT_FALSE(figure->m_animators.empty());
+  platform::Animator& animator = *figure->m_animators.front().Get();
+  test_support::StateTrail trail(animator);
+  const auto frame = [this] { road.runtime->Step(1); };
+  for (int i = 0; i < 600 && trail.Count("Idle") == 0; ++i) trail.Follow(1, frame);
+  const std::vector<std::string>& seen = trail.States();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(seen.end() - 2, seen.end()), (std::vector<std::string>{"Hello", "Idle"}))
+      << "the figure greets, then idles";
   Draw("witch_world_ready_assistant");
   EXPECT_TRUE(figure->GetGameObject().ActiveInHierarchy());
 
   // A minute without a touch: the figure thinks, and a touch ends it.
-  road.runtime->Step(60 * 75);
-  ASSERT_FALSE(figure->Clips().empty());
-  EXPECT_EQ(figure->Clips().back(), "think");
+  trail.Follow(60 * 75, frame);
+  EXPECT_EQ(trail.Last(), "Think");
   ready->OnPointerUp({});
-  road.runtime->Step(5);
-  EXPECT_EQ(figure->Clips().back(), "think_end");
+  trail.Follow(5, frame);
+  EXPECT_EQ(trail.Last(), "Think_End");
+  EXPECT_FALSE(animator.GetBool("IsThink"));
 
   EXPECT_EQ(log.ErrorCount(), 0);
 }
@@ -353,8 +362,39 @@ TEST_F(WitchWorldRoad, TheShopAsksForAnOfferInItsPurchasePanelAndItsShopkeeperAn
   const int x = static_cast<int>(board.min.x), w = static_cast<int>(board.size.x), h = static_cast<int>(board.size.y);
   ExpectPixelsMatchReference(CropRgba(m_pixels, m_width, x, m_height - static_cast<int>(board.min.y) - h, w, h), w, h,
                              "witch_world_shop_purchase");
+  const PersistentWitchShopGoods goods = *offer->ShopData();
+  const std::uint32_t amount = !goods.Items.empty() ? goods.Items.front().Count : goods.Points.front().Count;
   Click(*panel.PurchaseBtn);
+
+  // The answer brings a notice of what was bought, over the panel, which
+  // stays open until the notice is confirmed.
+  PomeloMsgBoxContent_Purchased* notice = nullptr;
+  ASSERT_TRUE(test_support::StepUntilAnswered(*road.runtime, [&] {
+    notice = road.Find<PomeloMsgBoxContent_Purchased>();
+    return notice != nullptr || offer->IsSoldOut();
+  })) << "no purchase notice came";
+  ASSERT_NE(notice, nullptr) << "the offer was sold without a notice";
+  EXPECT_NE(notice->Img()->GetSprite(), nullptr) << "the notice shows the bought goods' icon";
+  EXPECT_EQ(notice->ValueText()->GetText(), "x" + platform::Format("{0:#,##0}", amount));
+  EXPECT_TRUE(panel.IsOpen());
+  EXPECT_FALSE(offer->IsSoldOut());
+  EXPECT_TRUE(shop->IsHolding()) << "no other offer is taken while the notice is up";
+  EXPECT_EQ(shop->CachedAtlasCount(), 1u) << "the bought goods' atlas is kept for the shop's visit";
+  MsgBox* box = road.Find<MsgBox>();
+  ASSERT_NE(box, nullptr);
+  platform::Button* confirm = nullptr;
+  for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
+    if (group.Root && group.Root->ActiveSelf() && group.Buttons.size() == 1) confirm = group.Buttons[0].Get();
+  }
+  ASSERT_NE(confirm, nullptr) << "a one-button notice";
+  confirm->OnClick().Invoke();
   ASSERT_TRUE(road.StepUntil([&] { return offer->IsSoldOut() && !panel.IsOpen(); }, 2000))
-      << "the offer was never bought";
+      << "confirming the notice never closed the panel on a sold-out offer";
+  EXPECT_FALSE(shop->IsHolding());
+
+  Click(*shop->m_closeBtn);
+  ASSERT_TRUE(road.StepUntil([&] { return !shop->GetGameObject().ActiveInHierarchy(); }, 2000))
+      << "the shop never closed";
+  EXPECT_EQ(shop->CachedAtlasCount(), 0u) << "the kept atlases go with the shop";
   EXPECT_EQ(log.ErrorCount(), 0);
 }

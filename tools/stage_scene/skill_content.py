@@ -1,5 +1,6 @@
-"""The skill, fusion and skill-projectile templates of the NORMAL theme and
-their fields of the match config; `make_stage_scenes.py` writes them."""
+"""The skill, fusion and projectile templates of the NORMAL theme (the
+skills' flights, and the gift box's, big stone's and extension tower's)
+and their fields of the match config; `make_stage_scenes.py` writes them."""
 
 import unit_skeletons
 import unit_sounds
@@ -32,6 +33,12 @@ COSTUME_AIRPLANES = ["AirplaneProjectile_" + name + "Halloween" for name in ("Po
 # path notice (0) walks along a board's paths, cell by cell, to show their
 # flow; the mirror ball's ready glow (1) gathers round a fired ball.
 FX = [("PathNotice", "match/path_notice_1"), ("MirrorBallReady", "match/mirror_ball_ready_1")]
+# The flights of the board's own units, by their match config field: the
+# gift box's reward, the big stone's middle stones and the extension
+# tower's shot (class, picture).
+UNIT_FLIGHTS = [("PropRewardProjectile", "MatchPropRewardProjectile", "match/tower_shot_1"),
+                ("SpawnMiddleStoneProjectile", "MatchPropRewardProjectile", "match/prop_5"),
+                ("TowerExtensionProjectile", "MatchTowerProjectile", "match/tower_shot_1")]
 # How long one path notice shows on its cell.
 PATH_NOTICE_SECONDS = 0.25
 
@@ -126,7 +133,8 @@ def files(sprite_child, flight_order):
                                           flight("match/missile_shot_2", False), sprite_child)),
         ("Direction8Projectile", projectile("Direction8Projectile", "MatchMirrorBallProjectile", "m_projectile",
                                             flight("match/mirror_ball_shot_1"), sprite_child)),
-    ]
+    ] + [(name, projectile(name, kind, "m_projectile", flight(sprite), sprite_child))
+         for name, kind, sprite in UNIT_FLIGHTS]
     for n, (name, doc) in enumerate(singles):
         out.append(("match/prefabs/{}.json".format(snake(name)), PREFABS + name, guid(4, n), doc))
     return out
@@ -171,6 +179,6 @@ def config_fields():
         "FXRes": [ref(5, n) for n in range(len(FX))],
     }
     for n, name in enumerate(["AirplaneTargetMark", "MirrorBallProjectile", "HMissileProjectile", "VMissileProjectile",
-                              "Direction8Projectile"]):
+                              "Direction8Projectile"] + [name for name, _, _ in UNIT_FLIGHTS]):
         fields[name] = ref(4, n)
     return fields

@@ -242,12 +242,33 @@ def match_list(root):
     return f
 
 
+# The figure's clips, seconds each: the ready popups play them one after
+# another, so each must end (only the think pose loops).
+FIGURE_CLIPS = [("Appear", 0.5), ("Hello", 1.0), ("Idle", 2.0), ("Act_01", 1.5), ("Act_02", 1.5), ("Act_03", 1.5),
+                ("Think_Start", 0.5), ("Think_End", 0.5)]
+
+
+def figure_controller():
+    """The placeholder figure's states: the think pose starts, loops while
+    "IsThink" holds and ends when it is cleared."""
+    states = [{"name": n, "clip": n, "length": length} for n, length in FIGURE_CLIPS]
+    states.append({"name": "Think", "clip": "Think", "length": 2.0, "loop": True})
+    think_off = [{"parameter": "IsThink", "mode": 2}]
+    return {"name": "AssistantFigure", "parameters": [{"name": "IsThink", "type": 4}],
+            "layers": [{"name": "Base", "defaultState": "Idle", "states": states, "transitions": [
+                {"from": "Think_Start", "to": "Think", "hasExitTime": True, "exitTime": 1.0,
+                 "conditions": [{"parameter": "IsThink", "mode": 1}]},
+                {"from": "Think_Start", "to": "Think_End", "conditions": think_off},
+                {"from": "Think", "to": "Think_End", "conditions": think_off}]}]}
+
+
 def figure(index, name):
     root = Node("Assistant_%s_000" % name, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 320)))
     image(root, FIGURE_COLORS[index], "T_GUI_Panel_Popup", sliced=True)
     icon(root, "Face", at(0, 40, 140, 140), "T_GUI_Icon_Heart", color=WHITE)
     label(root, "Name", at(0, -110, 280, 60), size=36, color=INK, text=name.capitalize())
-    root.add("MatchReadyAssistantFigure")
+    root.add("Animator", m_controller=figure_controller())
+    root.add("AssistantModelCtrl", m_animators=[root.ref("Animator")])
     return root
 
 

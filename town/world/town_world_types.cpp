@@ -64,7 +64,6 @@ void RegisterTownWorldTypes() {
   ComponentRegistry::Register<TownIssueFavor_UICtrl>("TownIssueFavor_UICtrl");
   ComponentRegistry::Register<TownIssueWitch_UICtrl>("TownIssueWitch_UICtrl");
   ComponentRegistry::Register<TownIssueCraft_UICtrl>("TownIssueCraft_UICtrl");
-  ComponentRegistry::Register<AssistantModelCtrl>("AssistantModelCtrl");
   ComponentRegistry::Register<CharacterViewCtrl>("CharacterViewCtrl");
   ComponentRegistry::Register<InventoryManager>("InventoryManager");
   ComponentRegistry::Register<TownScrollViewButton_UICtrl>("TownScrollViewButton_UICtrl");

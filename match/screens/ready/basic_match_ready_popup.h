@@ -95,7 +95,7 @@ class BasicMatchReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
   bool IsLoaded() const { return m_isLoaded; }
   bool IsStarting() const { return m_starting; }
   bool IsVanish() const { return m_isVanish; }
-  MatchReadyAssistantFigure* Figure() const { return m_figureSlot.Figure(); }
+  AssistantModelCtrl* Figure() const { return m_figureSlot.Figure(); }
   int FigureSpawns() const { return m_figureSlot.Spawns(); }
   float AssistIdleTime() const { return m_figureSlot.IdleTime(); }
   bool HoldsResources() const;

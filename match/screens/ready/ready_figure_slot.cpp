@@ -15,22 +15,6 @@
 #include "platform/routine/scheduler.h"
 #include "platform/ui/rect_transform.h"
 
-// ---- the figure ------------------------------------------------------------------------------
-
-float MatchReadyAssistantFigure::lengthOf(const std::string& clip) const {
-  if (clip == "appear") return m_appearSec;
-  if (clip == "hello") return m_helloSec;
-  if (clip == "idle") return m_idleSec;
-  if (clip == "think_end") return m_thinkEndSec;
-  return m_actSec;
-}
-
-platform::Routine MatchReadyAssistantFigure::Play(std::string clip) {
-  const float seconds = lengthOf(clip);
-  m_clips.push_back(std::move(clip));
-  co_yield platform::WaitForSeconds{seconds};
-}
-
 // ---- the assistant table ---------------------------------------------------------------------
 
 IOpalAsyncPtr LoadAssistInfoTable(const platform::Component& host,
@@ -85,9 +69,9 @@ IOpalAsyncPtr CReadyFigureSlot::Spawn(platform::Component& host, platform::GameO
   // while its host lives.
   const platform::Ref<platform::Component> live(&host);
   const std::string tag = logTag;
-  return OpalAutoAsync::SpawnAsyncT<MatchReadyAssistantFigure>(
+  return OpalAutoAsync::SpawnAsyncT<AssistantModelCtrl>(
       path, *parent, false,
-      VoidDelegate<MatchReadyAssistantFigure*>([this, live, tag, assistant, skinUID](MatchReadyAssistantFigure* figure) {
+      VoidDelegate<AssistantModelCtrl*>([this, live, tag, assistant, skinUID](AssistantModelCtrl* figure) {
         const bool hostLives = live.Get() != nullptr && !live->IsDestroyed();
         if (figure == nullptr) {
           OpalLog::Warning(tag + " the assistant's figure could not be made; the popup shows none");
@@ -99,7 +83,7 @@ IOpalAsyncPtr CReadyFigureSlot::Spawn(platform::Component& host, platform::GameO
           return;
         }
         // The figure of the skin worn before goes for good.
-        if (MatchReadyAssistantFigure* old = m_figure.Get()) platform::World::Current()->Destroy(old->GetGameObject());
+        if (AssistantModelCtrl* old = m_figure.Get()) platform::World::Current()->Destroy(old->GetGameObject());
         m_figure = figure;
         figure->GetGameObject().SetActive(false);
         if (auto* rect = figure->GetGameObject().GetComponent<platform::RectTransform>()) rect->SetAnchoredPosition({0.0f, 0.0f});
@@ -114,7 +98,7 @@ IOpalAsyncPtr CReadyFigureSlot::Spawn(platform::Component& host, platform::GameO
 void CReadyFigureSlot::Appear() { play(co_appear()); }
 
 void CReadyFigureSlot::Hide() {
-  if (MatchReadyAssistantFigure* figure = m_figure.Get()) figure->GetGameObject().SetActive(false);
+  if (AssistantModelCtrl* figure = m_figure.Get()) figure->GetGameObject().SetActive(false);
 }
 
 void CReadyFigureSlot::ResetIdleTime() { m_idleTime = Now() + kIdleMaxTime; }
@@ -136,36 +120,40 @@ void CReadyFigureSlot::play(platform::Routine routine) {
 
 platform::Routine CReadyFigureSlot::co_appear() {
   co_yield platform::WaitNextFrame{};
-  MatchReadyAssistantFigure* figure = m_figure.Get();
+  AssistantModelCtrl* figure = m_figure.Get();
   if (figure == nullptr) co_return;
   figure->GetGameObject().SetActive(true);
   if (platform::GameObject* view = m_view.Get()) view->SetActive(true);
-  co_yield figure->Play("appear");
+  co_yield figure->PlayAppear();
   if ((figure = m_figure.Get()) == nullptr) co_return;
-  co_yield figure->Play("hello");
+  co_yield figure->PlayHello();
   play(co_random());
 }
 
 platform::Routine CReadyFigureSlot::co_random() {
   ResetIdleTime();
   while (Now() < m_idleTime) {
-    MatchReadyAssistantFigure* figure = m_figure.Get();
+    AssistantModelCtrl* figure = m_figure.Get();
     if (figure == nullptr) co_return;
-    co_yield figure->Play("idle");
+    co_yield figure->PlayIdle();
     co_yield platform::WaitForSeconds{platform::Random::Range(3.0f, 10.0f)};
     if ((figure = m_figure.Get()) == nullptr) co_return;
-    co_yield figure->Play("act" + std::to_string(platform::Random::Range(0, 3) + 1));
+    switch (platform::Random::Range(0, 3)) {
+      case 0: co_yield figure->PlayAct01(); break;
+      case 1: co_yield figure->PlayAct02(); break;
+      default: co_yield figure->PlayAct03(); break;
+    }
   }
   play(co_think());
 }
 
 platform::Routine CReadyFigureSlot::co_think() {
-  MatchReadyAssistantFigure* figure = m_figure.Get();
+  AssistantModelCtrl* figure = m_figure.Get();
   if (figure == nullptr) co_return;
-  figure->StartThink();
+  figure->PlayThinkStart();
   const platform::WaitUntil touched{[this] { return Now() < m_idleTime; }};
   co_yield touched;
   if ((figure = m_figure.Get()) == nullptr) co_return;
-  co_yield figure->Play("think_end");
+  co_yield figure->PlayThinkEnd();
   play(co_random());
 }

@@ -3,7 +3,8 @@
 // assistant's inventory template in the skin the player wears, under the
 // popup's model view; when the popup shows it appears and greets, then
 // idles and acts now and then, and after `kIdleMaxTime` seconds without a
-// touch it thinks until the next touch. A skin change of its own assistant
+// touch it thinks until the next touch. Each clip is a state of the
+// figure's animators, played to its end. A skin change of its own assistant
 // in the inventory marks it to be made again at the next opening.
 #include <cstdint>
 #include <memory>
@@ -15,31 +16,11 @@
 #include "framework/foundation/opal_async.h"
 #include "game/shell/match_assist_info.h"
 #include "game/shell/match_stage_contract.h"
+#include "match/screens/ready/assistant_model_ctrl.h"
 #include "platform/object/object.h"
 #include "platform/object/reflection.h"
 #include "platform/object/ref.h"
 #include "platform/routine/routine.h"
-
-// Each clip plays to its end on the game clock (the lengths are the
-// figure's authored data).
-class MatchReadyAssistantFigure : public platform::Component {
- public:
-  float m_appearSec = 0.5f;
-  float m_helloSec = 1.0f;
-  float m_idleSec = 2.0f;
-  float m_actSec = 1.5f;
-  float m_thinkEndSec = 0.5f;
-  FIELDS(m_appearSec, m_helloSec, m_idleSec, m_actSec, m_thinkEndSec)
-
-  platform::Routine Play(std::string clip);
-  void StartThink() { m_clips.emplace_back("think"); }
-  // Every clip started, in order (the think pose as "think").
-  const std::vector<std::string>& Clips() const { return m_clips; }
-
- private:
-  float lengthOf(const std::string& clip) const;
-  std::vector<std::string> m_clips;
-};
 
 // The assistant table every ready popup reads its figure's row from:
 // starts its load into `handle` and reads it into `rows` when it arrives,
@@ -69,7 +50,7 @@ class CReadyFigureSlot {
   void WatchInventory();
 
   bool Dirty() const { return m_dirty; }
-  MatchReadyAssistantFigure* Figure() const { return m_figure.Get(); }
+  AssistantModelCtrl* Figure() const { return m_figure.Get(); }
   int Spawns() const { return m_spawns; }
   float IdleTime() const { return m_idleTime; }
 
@@ -81,7 +62,7 @@ class CReadyFigureSlot {
 
   platform::Ref<platform::Component> m_host;
   platform::Ref<platform::GameObject> m_view;
-  platform::Ref<MatchReadyAssistantFigure> m_figure;
+  platform::Ref<AssistantModelCtrl> m_figure;
   platform::RoutineHandle m_playCO;
   bool m_dirty = true;
   MatchAssistant m_kind = MatchAssistant::POMELO;

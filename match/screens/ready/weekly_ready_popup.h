@@ -127,7 +127,7 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
   void OnPointerDown(const platform::PointerEventData& data) override;
   void OnPointerUp(const platform::PointerEventData& data) override;
   bool IsInteractable() const;
-  MatchReadyAssistantFigure* Figure() const { return m_figureSlot.Figure(); }
+  AssistantModelCtrl* Figure() const { return m_figureSlot.Figure(); }
   int FigureSpawns() const { return m_figureSlot.Spawns(); }
   float AssistIdleTime() const { return m_figureSlot.IdleTime(); }
   bool IsStarting() const { return m_starting; }

@@ -11,6 +11,7 @@
 #include "match/screens/ready/result_ready_listeners.h"
 #include "platform/object/world.h"
 #include "tests/match/screens/result_kit.h"
+#include "tests/match/screens/figure_trail.h"
 
 using result_kit::ScriptedServer;
 
@@ -162,22 +163,22 @@ TEST_F(ReadyPopup, ACustomCloseHandsOverAfterItsOwnAnimationAndAStackCloseDoesNo
 
 TEST_F(ReadyPopup, TheFigureGreetsActsAndThinksAfterAMinuteWithoutATouch) {
   ASSERT_NE(Open(1, 0, 3, 0), nullptr);
-  ASSERT_NE(popup->Figure(), nullptr) << "the stage's assistant is shown";
+  AssistantModelCtrl* figure = popup->Figure();
+  ASSERT_NE(figure, nullptr) << "the stage's assistant is shown";
+  ASSERT_FALSE(figure->m_animators.empty());
+  platform::Animator& animator = *figure->m_animators.front().Get();
   EXPECT_TRUE(popup->m_assistPanel->ActiveSelf());
-  s.Step(60 * 20);
-  const std::vector<std::string> clips = popup->Figure()->Clips();
-  ASSERT_GE(clips.size(), 4u);
-  EXPECT_EQ(clips[0], "appear");
-  EXPECT_EQ(clips[1], "hello");
-  EXPECT_EQ(clips[2], "idle");
-  EXPECT_EQ(clips[3].rfind("act", 0), 0u) << clips[3];
-  EXPECT_EQ(std::count(clips.begin(), clips.end(), std::string("think")), 0);
-  s.Step(60 * 60);
-  EXPECT_EQ(popup->Figure()->Clips().back(), "think") << "a minute without a touch";
+  test_support::StateTrail trail(animator);
+  const auto frame = [this] { s.Step(1); };
+  trail.Follow(60 * 20, frame);
+  figure_trail::ExpectOpening(trail);
+  trail.Follow(60 * 60, frame);
+  EXPECT_EQ(trail.Last(), "Think") << "a minute without a touch: the think pose loops";
+  EXPECT_TRUE(animator.GetBool("IsThink"));
   popup->resetIdleTime();
-  s.Step(60);
-  const std::vector<std::string> after = popup->Figure()->Clips();
-  EXPECT_NE(std::find(after.end() - 3, after.end(), "think_end"), after.end());
+  trail.Follow(60, frame);
+  figure_trail::ExpectThinkEnded(trail, animator);
+  EXPECT_EQ(trail.Last(), "Idle") << "and the figure idles again";
 }
 
 TEST_F(ReadyPopup, AStageWithoutAnAssistantShowsNoFigureAndStartsWithNone) {

@@ -23,6 +23,7 @@
 #include "tests/match/screens/result_kit.h"
 #include "tests/support/drawn_kit.h"
 #include "tests/support/log_capture.h"
+#include "tests/match/screens/figure_trail.h"
 
 namespace {
 
@@ -181,18 +182,19 @@ TEST_F(WeeklyReadyPopupTest, TheWeeksAssistantGreetsActsAndThinksAfterAMinuteWit
   EXPECT_TRUE(popup->m_assistPanel->ActiveSelf());
   EXPECT_TRUE(popup->m_modelView->ActiveInHierarchy());
   EXPECT_TRUE(Save("weekly_ready_popup_figure.png")) << why;
-  s->Step(60 * 20);
-  const std::vector<std::string> clips = popup->Figure()->Clips();
-  ASSERT_GE(clips.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(clips.begin(), clips.begin() + 3),
-            (std::vector<std::string>{"appear", "hello", "idle"}));
-  EXPECT_EQ(clips[3].rfind("act", 0), 0u) << clips[3];
-  s->Step(60 * 60);
-  EXPECT_EQ(popup->Figure()->Clips().back(), "think") << "a minute without a touch";
+  AssistantModelCtrl* figure = popup->Figure();
+  ASSERT_FALSE(figure->m_animators.empty());
+  platform::Animator& animator = *figure->m_animators.front().Get();
+  test_support::StateTrail trail(animator);
+  const auto frame = [this] { s->Step(1); };
+  trail.Follow(60 * 20, frame);
+  figure_trail::ExpectOpening(trail);
+  trail.Follow(60 * 60, frame);
+  EXPECT_EQ(trail.Last(), "Think") << "a minute without a touch";
+  EXPECT_TRUE(animator.GetBool("IsThink"));
   Click(popup->highestScore->GetGameObject());  // a touch anywhere on the popup
-  s->Step(60);
-  const std::vector<std::string> after = popup->Figure()->Clips();
-  EXPECT_NE(std::find(after.end() - 3, after.end(), "think_end"), after.end());
+  trail.Follow(60, frame);
+  figure_trail::ExpectThinkEnded(trail, animator);
 }
 
 TEST_F(WeeklyReadyPopupTest, AnInventoryVisitKeepsThePopupAndRespawnsTheFigureOnlyForItsAssistantsNewSkin) {
