@@ -258,7 +258,11 @@ BENCHMARK_CAPTURE(BM_Operation, TakeTownADView, [](CPomeloProtocolWithDummy& s) 
 // frames go on. The time is the main thread's own over the frames from the
 // request to the answer (what the operation costs the frame); `frames` and
 // `worst_frames` count those frames, `answer_ms` the wall time to the
-// answer, the device flush included.
+// answer, the device flush included, and `sync_ms` the time from the frame
+// that queued the save to the save being on the device (looked at every
+// 0.2 ms between frames). The operation acts on the frame after the call
+// and its answer goes out on the frame after the sync: two frames whenever
+// the sync takes less than one.
 void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrame = std::chrono::microseconds(16667);
@@ -266,7 +270,13 @@ void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
   double frames = 0.0;
   double worst = 0.0;
   double answerSeconds = 0.0;
+  double syncSeconds = 0.0;
+  platform::SaveQueue& queue = platform::SaveQueue::Shared();
   for (auto _ : state) {
+    const platform::SaveQueue::Ticket before = queue.LastTicket();
+    platform::SaveQueue::Ticket ticket = 0;
+    Clock::time_point queuedAt;
+    bool synced = false;
     bool answered = false;
     Clock::time_point answeredAt;
     const Clock::time_point asked = Clock::now();
@@ -282,13 +292,24 @@ void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
     mainSeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
     int n = 0;
     while (!answered) {
-      std::this_thread::sleep_until(frameStart + kFrame);
+      while (Clock::now() < frameStart + kFrame) {
+        if (ticket != 0 && !synced && queue.IsDurable(ticket)) {
+          synced = true;
+          syncSeconds += std::chrono::duration<double>(Clock::now() - queuedAt).count();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
       frameStart += kFrame;
       const Clock::time_point begin = Clock::now();
       bench.Step();
       mainSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+      if (ticket == 0 && queue.LastTicket() != before) {
+        ticket = queue.LastTicket();
+        queuedAt = begin;
+      }
       ++n;
     }
+    if (!synced) syncSeconds += std::chrono::duration<double>(answeredAt - queuedAt).count();
     state.SetIterationTime(mainSeconds);
     frames += n;
     worst = std::max(worst, static_cast<double>(n));
@@ -298,6 +319,7 @@ void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
   state.counters["frames"] = frames / runs;
   state.counters["worst_frames"] = worst;
   state.counters["answer_ms"] = 1000.0 * answerSeconds / runs;
+  state.counters["sync_ms"] = 1000.0 * syncSeconds / runs;
 }
 BENCHMARK(BM_DurablePurchaseAt60Fps)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 

@@ -44,14 +44,18 @@ bool IsValidFileName(std::string_view name) {
 std::filesystem::path PathOf(std::string_view name) { return platform::Storage::DataDir() / std::string(name); }
 
 ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object, std::string& why) {
-  platform::SaveQueue::Shared().Drain();  // the file as the saves before this load leave it
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    if (!ec) return ReadResult::Missing;
-    why = path.string() + ": " + ec.message();
-    return ReadResult::Broken;
+  // A save still on its way to the disk is what the file is about to hold:
+  // it is read from the queue, so a load never waits for the writer.
+  std::optional<std::string> text = platform::SaveQueue::Shared().Pending(path);
+  if (!text) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+      if (!ec) return ReadResult::Missing;
+      why = path.string() + ": " + ec.message();
+      return ReadResult::Broken;
+    }
+    text = platform::Storage::ReadAll(path);
   }
-  std::optional<std::string> text = platform::Storage::ReadAll(path);
   if (!text) {
     why = path.string() + ": cannot be read";
     return ReadResult::Broken;

@@ -16,8 +16,9 @@
 // Every write replaces the file atomically (temporary file, flush, rename),
 // so a crash never leaves a cut file, and is flushed to the device by the
 // storage layer's writer thread (SaveQueue): the main thread only makes the
-// text. A load first waits for the saves still queued, so it reads what
-// they leave (loads are sign-in and reset moments, never a frame's work). The name comes from account ids, so it
+// text. A load reads the newest save of its file still queued, when there
+// is one, instead of the file (SaveQueue::Pending), so it sees what the
+// saves leave and never waits for the disk. The name comes from account ids, so it
 // is checked: letters, digits, '_', '-' and '.' only, no "..", at most 200
 // characters; any other name is refused with an error line and no file is
 // read or written.

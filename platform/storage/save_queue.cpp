@@ -29,20 +29,43 @@ SaveQueue::~SaveQueue() {
 }
 
 SaveQueue::Ticket SaveQueue::Submit(std::filesystem::path file, std::string bytes) {
-  return Submit(std::move(file), [bytes = std::move(bytes)]() mutable { return std::move(bytes); });
+  return push(Job{std::move(file), std::make_shared<const std::string>(std::move(bytes)), {}, 0});
 }
 
 SaveQueue::Ticket SaveQueue::Submit(std::filesystem::path file, std::function<std::string()> makeText) {
+  return push(Job{std::move(file), nullptr, std::move(makeText), 0});
+}
+
+SaveQueue::Ticket SaveQueue::push(Job job) {
   State& state = m_state;
   Ticket ticket = 0;
   {
     std::lock_guard<std::mutex> lock(state.mutex);
-    ticket = ++state.last;
-    state.jobs.push_back(Job{std::move(file), std::move(makeText), ticket});
+    ticket = job.ticket = ++state.last;
+    state.jobs.push_back(std::move(job));
     if (!state.writer.joinable()) state.writer = std::thread([&state] { Run(state); });
   }
   state.wake.notify_one();
   return ticket;
+}
+
+std::optional<std::string> SaveQueue::Pending(const std::filesystem::path& file) const {
+  Job newest;
+  {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    const auto find = [&file](const std::deque<Job>& jobs) {
+      return std::find_if(jobs.rbegin(), jobs.rend(), [&file](const Job& j) { return j.file == file; });
+    };
+    if (const auto queued = find(m_state.jobs); queued != m_state.jobs.rend()) {
+      newest = *queued;
+    } else if (const auto written = find(m_state.writing); written != m_state.writing.rend()) {
+      newest = *written;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (newest.bytes) return *newest.bytes;
+  return newest.make();
 }
 
 bool SaveQueue::IsDurable(Ticket ticket) {
@@ -104,30 +127,43 @@ void SaveQueue::AfterForkInChild() {
 }
 
 // The writer thread: takes every queued text at once, makes and writes the
-// last one of each file in the order they came, and only then marks the batch
-// durable. It never logs (the log belongs to the main thread): failures
-// are handed over as their lines.
+// last one of each file in the order they came, flushes each folder once
+// for all its files, and only then marks the batch durable. It never logs
+// (the log belongs to the main thread): failures are handed over as their
+// lines. The batch stays in `writing` until it is durable, so a load finds
+// its texts there meanwhile; only the writer changes it, under the lock.
 void SaveQueue::Run(State& state) {
   std::unique_lock<std::mutex> lock(state.mutex);
   for (;;) {
     state.wake.wait(lock, [&] { return state.stop || !state.jobs.empty(); });
     if (state.jobs.empty()) return;  // stopping with nothing left
-    std::deque<Job> batch;
-    batch.swap(state.jobs);
+    state.writing.swap(state.jobs);
+    const std::deque<Job>& batch = state.writing;
     lock.unlock();
     std::vector<std::string> failures;
+    std::vector<std::filesystem::path> folders;
     for (std::size_t i = 0; i < batch.size(); ++i) {
+      const Job& job = batch[i];
       const bool later = std::any_of(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end(),
-                                     [&](const Job& j) { return j.file == batch[i].file; });
+                                     [&](const Job& j) { return j.file == job.file; });
       if (later) continue;
       std::string error;
-      const std::string bytes = batch[i].text();
-      if (!Storage::WriteAtomic(batch[i].file, bytes, Storage::Flush::Device, &error)) {
+      const std::string made = job.bytes ? std::string() : job.make();
+      const std::string_view bytes = job.bytes ? std::string_view(*job.bytes) : std::string_view(made);
+      if (!Storage::WriteAtomic(job.file, bytes, Storage::Flush::DeviceButFolder, &error)) {
         failures.push_back(std::move(error));
+        continue;
       }
+      std::filesystem::path folder = job.file.has_parent_path() ? job.file.parent_path() : std::filesystem::path(".");
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+    }
+    for (const std::filesystem::path& folder : folders) {
+      std::string error;
+      if (!Storage::SyncFolder(folder, &error)) failures.push_back(std::move(error));
     }
     lock.lock();
     state.durable = batch.back().ticket;
+    state.writing.clear();
     for (std::string& line : failures) state.failures.push_back(std::move(line));
     state.idle.notify_all();
   }

@@ -15,7 +15,9 @@
 // Tickets grow in submission order, and the writer takes everything queued
 // at once, so a durable ticket vouches for every earlier one; of several
 // texts queued for one file only the last is written (it holds the
-// others). This is the only thread of the game: the lock and the wake-up
+// others). A load asks the queue first (`Pending`): the newest text queued
+// or being written for its file is what the file is about to hold, so a
+// load never waits for the device. This is the only thread of the game: the lock and the wake-up
 // below are the queue's own, and nothing outside the storage layer shares
 // data with the writer.
 #include <condition_variable>
@@ -23,7 +25,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +63,11 @@ class SaveQueue {
   // Waits until everything submitted so far is on the device (quitting,
   // and tests that read the file), then logs failures as `IsDurable` does.
   void Drain();
+  // The newest text queued or being written for `file` (the same path as
+  // its saves name), none when the file is as its last write left it. A
+  // text still to be made is made here, on the calling thread; nothing
+  // waits for the writer. Main thread.
+  std::optional<std::string> Pending(const std::filesystem::path& file) const;
   // The last ticket handed out (0 before the first save).
   Ticket LastTicket() const;
   // Logs, on the main thread, what the writer could not write (saves no
@@ -66,9 +75,12 @@ class SaveQueue {
   void LogFailures();
 
  private:
+  // A text handed over made is shared, so a load can read it while the
+  // writer writes it; a maker is only ever read (called) on both sides.
   struct Job {
     std::filesystem::path file;
-    std::function<std::string()> text;
+    std::shared_ptr<const std::string> bytes;
+    std::function<std::string()> make;
     Ticket ticket = 0;
   };
   // What the main thread and the writer share.
@@ -77,12 +89,14 @@ class SaveQueue {
     std::condition_variable wake;  // the writer: work or the end
     std::condition_variable idle;  // `Drain`: a batch is on the device
     std::deque<Job> jobs;
+    std::deque<Job> writing;  // the writer's batch; changed under the lock only
     std::vector<std::string> failures;
     Ticket last = 0;
     Ticket durable = 0;
     bool stop = false;
     std::thread writer;
   };
+  Ticket push(Job job);
   static void Run(State& state);
   // The fork handlers of the shared queue. Only the forking thread goes on
   // in a child, so the fork waits until nothing is queued or being written

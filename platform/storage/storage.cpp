@@ -74,8 +74,10 @@ bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view by
     if (n <= 0) return discard("write", n < 0 ? errno : EIO);
     done += static_cast<std::size_t>(n);
   }
-  const bool toDevice = flush == Flush::Device;
-  if (toDevice && ::fsync(fd) != 0) return discard("flush", errno);
+  // The data and what reading it back needs (its size, its blocks); the
+  // file's times need not reach the device.
+  const bool toDevice = flush != Flush::Kernel;
+  if (toDevice && ::fdatasync(fd) != 0) return discard("flush", errno);
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(tmp.c_str());
@@ -86,15 +88,22 @@ bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view by
     ::unlink(tmp.c_str());
     return fail("rename", error);
   }
-  if (!toDevice) return true;
   // The rename itself lives in the folder: flush it too, or a power cut may
   // bring the old file back.
+  return flush != Flush::Device || SyncFolder(folder, line);
+}
+
+bool Storage::SyncFolder(const std::filesystem::path& folder, std::string* line) {
+  const auto fail = [&folder, line](const char* step, int error) {
+    *line = "[Platform] Storage.SyncFolder(" + folder.string() + "): " + step + ": " + std::strerror(error);
+    return false;
+  };
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return fail("open folder", errno);
+  if (dir < 0) return fail("open", errno);
   const bool synced = ::fsync(dir) == 0;
   const int error = errno;
   ::close(dir);
-  if (!synced) return fail("flush folder", error);
+  if (!synced) return fail("flush", error);
   return true;
 }
 

@@ -26,11 +26,17 @@ class Storage {
   // atomic for every reader and survives the writer being killed at any
   // point (the kernel holds what was written), but a power cut may bring
   // back the file before it; a write then costs no device round trip.
-  enum class Flush { Device, Kernel };
+  // `Flush::DeviceButFolder` flushes the text before the rename and leaves
+  // the folder to the caller (`SyncFolder`), who flushes a folder once for
+  // every file it replaced there: the replacement is durable only then.
+  enum class Flush { Device, DeviceButFolder, Kernel };
   static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush = Flush::Device);
   // The same, with no log line: a failure's line goes to `error` (the save
   // queue's writer thread, which may not log, hands it to the main thread).
   static bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush, std::string* error);
+  // Flushes the folder's entries (the renames made in it) to the device;
+  // a failure's line goes to `error`.
+  static bool SyncFolder(const std::filesystem::path& folder, std::string* error);
   static std::optional<std::string> ReadAll(const std::filesystem::path& file);
   // Whether `name` is one of WriteAtomic's temporary files.
   static bool IsTemporaryName(std::string_view name);

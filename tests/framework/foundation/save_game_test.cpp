@@ -15,6 +15,7 @@
 #include "tests/support/log_capture.h"
 #include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
+#include "tests/support/writer_gate.h"
 
 namespace {
 
@@ -182,6 +183,27 @@ TEST_F(SaveGameTest, SaveThenLoadGivesTheSameRecord) {
   CSaveGame<Settings> reader("a-b.c");
   reader.Load();
   EXPECT_EQ(reader.Data, (Settings{7, "\xed\x95\x9c", {1, 2, 3, 4}}));
+}
+
+// A load right after a save reads the saved record although the writer is
+// held on an earlier save and the file still holds the older one: the
+// load takes the queued text and never waits for the disk.
+TEST_F(SaveGameTest, ALoadRightAfterASaveReadsTheQueuedTextWithoutWaitingForTheWriter) {
+  WriteText(File("user_1"), Pretty(Settings{.volume = 1}));
+  const test_support::WriterGate gate;
+  platform::SaveQueue::Shared().Submit(File("earlier"), gate.Maker("{}"));
+  gate.WaitUntilEntered();
+  CSaveGame<Settings> saved("user_1");
+  saved.Data = Settings{.volume = 7, .name = "queued", .scores = {3, 4}};
+  saved.Save();
+  CSaveGame<Settings> loaded("user_1");
+  LogCapture log;
+  loaded.Load();
+  gate.Open();
+  EXPECT_FALSE(gate.HeldTooLong()) << "the load waited for the writer";
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(loaded.Data, saved.Data);
+  EXPECT_EQ(ReadText(File("user_1")), Pretty(saved.Data));
 }
 
 TEST_F(SaveGameTest, AFailedWriteLeavesTheOldFileWhole) {

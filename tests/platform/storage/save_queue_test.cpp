@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/writer_gate.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +67,37 @@ TEST_F(SaveQueueTest, OfSeveralTextsQueuedForOneFileTheLastIsWhatStays) {
   }
   ASSERT_TRUE(queue.IsDurable(last));
   EXPECT_EQ(Read(m_dir / "db"), "text 199");
+}
+
+// What a load reads while the writer is held: the newest text queued for
+// the file, the text being written (a maker made again here), and the file
+// itself once nothing is on its way.
+TEST_F(SaveQueueTest, PendingIsTheNewestTextOnItsWayToTheFileWithoutWaitingForTheWriter) {
+  platform::SaveQueue queue;
+  ASSERT_TRUE(platform::Storage::WriteAtomic(m_dir / "db", "on disk"));
+  const test_support::WriterGate gate;
+  queue.Submit(m_dir / "being written", gate.Maker("made by the writer"));
+  gate.WaitUntilEntered();
+  queue.Submit(m_dir / "db", "older queued");
+  queue.Submit(m_dir / "db", "newest queued");
+  queue.Submit(m_dir / "other", "another file");
+  const struct {
+    const char* file;
+    std::optional<std::string> pending;
+  } cases[] = {
+      {"db", "newest queued"},
+      {"being written", "made by the writer"},
+      {"other", "another file"},
+      {"never saved", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(queue.Pending(m_dir / c.file), c.pending) << c.file;
+  EXPECT_EQ(Read(m_dir / "db"), "on disk") << "the writer is still held";
+  gate.Open();
+  queue.Drain();
+  EXPECT_FALSE(gate.HeldTooLong()) << "a pending read waited for the writer";
+  for (const auto& c : cases) EXPECT_EQ(queue.Pending(m_dir / c.file), std::nullopt) << c.file;
+  EXPECT_EQ(Read(m_dir / "db"), "newest queued");
+  EXPECT_EQ(Read(m_dir / "being written"), "made by the writer");
 }
 
 TEST_F(SaveQueueTest, AFailedWriteIsLoggedOnTheMainThreadAndStillEndsItsWait) {
