@@ -188,44 +188,6 @@ std::string CIndexMask::ToString() const {
   return text;
 }
 
-void CIndexMask::CEnumerator::Reset() {
-  m_current = -1;
-  m_currBitMask = 0;
-  m_currDigit = 0;
-  loadNextDigit();
-}
-
-bool CIndexMask::CEnumerator::loadNextDigit() {
-  if (m_mask == nullptr || m_mask->DigitCount() == 0) return false;
-  std::uint32_t word = 0;
-  do {
-    if (m_currDigit >= m_mask->MaskCount()) return false;
-    word = m_mask->GetMask(m_currDigit++);
-  } while (word == 0);
-  m_currBitMask = word;
-  m_currIndex = (m_currDigit - 1) * 32;
-  return true;
-}
-
-bool CIndexMask::CEnumerator::MoveNext() {
-  if (m_currBitMask == 0 && !loadNextDigit()) return false;
-  while ((m_currBitMask & 1u) == 0) {
-    m_currBitMask >>= 1;
-    ++m_currIndex;
-  }
-  m_current = m_currIndex++;
-  m_currBitMask >>= 1;
-  return true;
-}
-
-void CIndexMask::CEnumerator::Dispose() {
-  if (m_disposed) return;
-  m_disposed = true;
-  m_mask = nullptr;
-  m_current = -1;
-  m_currBitMask = 0;
-}
-
 // ---- Bitwise, BitMaskHelper ----------------------------------------------------
 
 int Bitwise::BitCount(std::uint32_t flags) {

@@ -14,6 +14,7 @@
 
 #include "framework/foundation/delegates.h"
 #include "framework/foundation/enumerator_range.h"
+#include "framework/foundation/set_bit_enumerator.h"
 
 class IBitMaskRaw {
  public:
@@ -98,24 +99,7 @@ class CIndexMask final : public CBitMaskBase {
   // The set indices of any mask, ascending. It reads the live mask: words not
   // yet loaded show later changes, the loaded word does not. Like any
   // iterator it must not outlive the mask.
-  class CEnumerator {
-   public:
-    explicit CEnumerator(const IBitMaskRaw& mask) : m_mask(&mask) { Reset(); }
-    bool MoveNext();
-    void Reset();
-    void Dispose();
-    int Current() const { return m_current; }
-
-   private:
-    bool loadNextDigit();
-
-    const IBitMaskRaw* m_mask;
-    int m_currDigit = 0;
-    int m_currIndex = 0;
-    std::uint32_t m_currBitMask = 0;
-    bool m_disposed = false;
-    int m_current = -1;
-  };
+  using CEnumerator = TSetBitEnumerator<IBitMaskRaw>;
 
   explicit CIndexMask(int maximumIndex) : CBitMaskBase(maximumIndex, typeid(CIndexMask)) {}
   // Same bits as `src`, whatever kind of mask it is.

@@ -20,6 +20,7 @@
 #include "framework/foundation/dump_helps.h"
 #include "framework/foundation/opal_errors.h"
 #include "framework/foundation/opal_log.h"
+#include "framework/foundation/set_bit_enumerator.h"
 #include "platform/core/type_name.h"
 #include "platform/text/enum_traits.h"
 #include "platform/text/format.h"
@@ -77,50 +78,26 @@ class CEnumMask : public CBitMaskBase, public IReadOnlyEnumMask<TENUM> {
    public:
     static inline const TENUM ___INVALID_CURRENT{};
 
-    explicit CEnumerator(const IReadOnlyEnumMask<TENUM>& mask) : m_mask(&mask) { Reset(); }
+    explicit CEnumerator(const IReadOnlyEnumMask<TENUM>& mask) : m_mask(&mask), m_bits(mask) {}
     bool MoveNext() {
-      if (m_currBitMask == 0 && !loadNextDigit()) return false;
-      while ((m_currBitMask & 1u) == 0) {
-        m_currBitMask >>= 1;
-        ++m_currIndex;
-      }
-      m_current = m_mask->ToEnum(m_currIndex++);
-      m_currBitMask >>= 1;
+      if (!m_bits.MoveNext()) return false;
+      m_current = m_mask->ToEnum(m_bits.Current());
       return true;
     }
     void Reset() {
       m_current = ___INVALID_CURRENT;
-      m_currBitMask = 0;
-      m_currDigit = 0;
-      loadNextDigit();
+      m_bits.Reset();
     }
     void Dispose() {
-      if (m_disposed) return;
-      m_disposed = true;
       m_mask = nullptr;
-      m_currBitMask = 0;
+      m_bits.Dispose();
       m_current = ___INVALID_CURRENT;
     }
     TENUM Current() const { return m_current; }
 
    private:
-    bool loadNextDigit() {
-      if (m_mask == nullptr || m_mask->IsAllOFFs()) return false;
-      std::uint32_t word = 0;
-      do {
-        if (m_currDigit >= m_mask->MaskCount()) return false;
-        word = m_mask->GetMask(m_currDigit++);
-      } while (word == 0);
-      m_currBitMask = word;
-      m_currIndex = (m_currDigit - 1) * 32;
-      return true;
-    }
-
     const IReadOnlyEnumMask<TENUM>* m_mask;
-    int m_currDigit = 0;
-    int m_currIndex = 0;
-    std::uint32_t m_currBitMask = 0;
-    bool m_disposed = false;
+    TSetBitEnumerator<IReadOnlyEnumMask<TENUM>> m_bits;
     TENUM m_current = ___INVALID_CURRENT;
   };
 

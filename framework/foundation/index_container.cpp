@@ -100,44 +100,6 @@ void CIndexContainer::SetStoredState(int maxIndex, std::vector<std::uint32_t> ta
   OnAfterDeserialize();
 }
 
-void CIndexContainer::CEnumerator::Reset() {
-  m_current = -1;
-  m_currBitMask = 0;
-  m_currDigit = 0;
-  loadNextDigit();
-}
-
-bool CIndexContainer::CEnumerator::loadNextDigit() {
-  if (m_indices == nullptr || m_indices->Count() == 0) return false;
-  std::uint32_t word = 0;
-  do {
-    if (m_currDigit >= m_indices->MaskCount()) return false;
-    word = m_indices->GetMask(m_currDigit++);
-  } while (word == 0);
-  m_currBitMask = word;
-  m_currIndex = (m_currDigit - 1) * 32;
-  return true;
-}
-
-bool CIndexContainer::CEnumerator::MoveNext() {
-  if (m_currBitMask == 0 && (!loadNextDigit() || m_currBitMask == 0)) return false;
-  while ((m_currBitMask & 1u) == 0) {
-    m_currBitMask >>= 1;
-    ++m_currIndex;
-  }
-  m_current = m_currIndex++;
-  m_currBitMask >>= 1;
-  return true;
-}
-
-void CIndexContainer::CEnumerator::Dispose() {
-  if (m_disposed) return;
-  m_disposed = true;
-  m_indices = nullptr;
-  m_current = -1;
-  m_currBitMask = 0;
-}
-
 // ---- CSimpleIndexContainer -----------------------------------------------------
 
 bool CSimpleIndexContainer::inRange(int index, const char* operation) const {

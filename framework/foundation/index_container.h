@@ -14,6 +14,7 @@
 #include "framework/foundation/element_type_name.h"
 #include "framework/foundation/enumerator_range.h"
 #include "framework/foundation/opal_log.h"
+#include "framework/foundation/set_bit_enumerator.h"
 #include "framework/foundation/value_text.h"
 #include "platform/text/format.h"
 
@@ -63,24 +64,7 @@ class CIndexContainer final : public CIndexContainerBase, public IIndexContainer
 
   // Ascending; the loaded word is a copy, later words are read live. Must
   // not outlive the container.
-  class CEnumerator {
-   public:
-    explicit CEnumerator(const IIndexContainerRaw& indices) : m_indices(&indices) { Reset(); }
-    bool MoveNext();
-    void Reset();
-    void Dispose();
-    int Current() const { return m_current; }
-
-   private:
-    bool loadNextDigit();
-
-    const IIndexContainerRaw* m_indices;
-    int m_currDigit = 0;
-    int m_currIndex = 0;
-    std::uint32_t m_currBitMask = 0;
-    bool m_disposed = false;
-    int m_current = -1;
-  };
+  using CEnumerator = TSetBitEnumerator<IIndexContainerRaw>;
 
   explicit CIndexContainer(int maxIndex);
 

@@ -7,7 +7,6 @@
 #include "framework/foundation/localization/localization_system.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
-#include "platform/routine/scheduler.h"
 #include "platform/services/local_notifications.h"
 
 namespace {
@@ -21,13 +20,13 @@ std::string Localized(const char* key) {
 bool HeartMgr::IsPassive() {
   return PassiveItemManager::__IsExist() && PassiveItemManager::FW()->IsActivated(PassiveItemType::HEART);
 }
-std::uint32_t HeartMgr::MaxHeart() { return __IsExist() ? FW()->m_maxHeart : 5; }
+std::uint32_t HeartMgr::MaxHeart() { return __IsExist() ? FW()->m_max : 5; }
 std::uint32_t HeartMgr::PurchasePrice() { return __IsExist() ? FW()->m_purchasePrice : 2500; }
 
-std::uint32_t HeartMgr::hearts() const { return PomeloGame::__IsExist() ? PomeloGame::MyPoints()[PointKind::HEART] : 0; }
+std::uint32_t HeartMgr::count() const { return PomeloGame::__IsExist() ? PomeloGame::MyPoints()[PointKind::HEART] : 0; }
 
-void HeartMgr::setHearts(std::uint32_t count) {
-  if (PomeloGame::__IsExist()) PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, count);
+void HeartMgr::setCount(std::uint32_t n) {
+  if (PomeloGame::__IsExist()) PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, n);
 }
 
 bool HeartMgr::setup() {
@@ -45,17 +44,8 @@ void HeartMgr::ReSetup() { setup(); }
 void HeartMgr::Init(platform::UtcStamp serverTime, std::uint32_t maxHeart, std::uint32_t purchasePrice,
                     int chargeRateSec) {
   if (serverTime == platform::kMinStamp) return;
-  m_valid = true;
-  m_gapServer = std::chrono::duration_cast<timed::Span>(timed::Now() - timed::TimePoint(serverTime));
-  m_maxHeart = maxHeart;
+  initRefill(serverTime, maxHeart, chargeRateSec);
   m_purchasePrice = purchasePrice;
-  m_chargeRate = chargeRateSec * 1000;
-}
-
-std::string HeartMgr::chargeTimeForUI() const {
-  if (hearts() >= m_maxHeart || m_chargeTime <= timed::Span::zero() || m_chargeRate <= 0) return "MAX";
-  const auto r = m_chargeTime.count() % m_chargeRate;
-  return timed::MinutesSeconds(timed::Span(r == 0 ? m_chargeRate : r));
 }
 
 void HeartMgr::tellRemain() {
@@ -94,15 +84,15 @@ void HeartMgr::SetHeartStamp(platform::UtcStamp stamp) {
     return;
   }
   const timed::TimePoint now = timed::Now();
-  if (hearts() >= m_maxHeart || now >= timed::TimePoint(stamp)) return;
+  if (count() >= m_max || now >= timed::TimePoint(stamp)) return;
   if (IsPassive()) tellMode(false);
   cancelNotification();
   stopSimulate();
-  m_chargeTime = std::chrono::duration_cast<timed::Span>(timed::TimePoint(stamp) - now) - m_gapServer;
+  m_chargeTime = chargeTimeTo(timed::TimePoint(stamp), now);
   // The stamp comes from the server: one farther off than charging every
   // heart takes cannot be, and a date ages away would overflow the
   // notification's clock. It is held to that time, with one line.
-  const timed::Span longest{static_cast<std::int64_t>(m_maxHeart) * std::max(m_chargeRate, 0)};
+  const timed::Span longest{static_cast<std::int64_t>(m_max) * std::max(m_chargeRate, 0)};
   if (m_chargeTime > longest) {
     OpalLog::Warning("[Pomelo] HeartMgr.SetHeartStamp(): the stamp is " + std::to_string(m_chargeTime.count()) +
                      " ms away, more than every heart takes to charge; held to " + std::to_string(longest.count()) +
@@ -134,31 +124,7 @@ void HeartMgr::Clear() {
   // The pending full-charge notification stays: the next stamp replaces it.
 }
 
-void HeartMgr::runSimulate() { m_simulateCO = platform::StartRoutine(*this, co_simulate()); }
-
-void HeartMgr::stopSimulate() {
-  if (!m_simulateCO.IsNull()) platform::RoutineScheduler::Current()->Stop(m_simulateCO);
-  m_simulateCO = {};
-}
-
-void HeartMgr::fill() {
-  m_latestStamp = timed::MinDate();
-  m_chargeTime = timed::Span::zero();
-  setHearts(m_maxHeart);
-  tellRemain();
-}
-
-void HeartMgr::procSimulate() {
-  const timed::TimePoint now = timed::Now();
-  m_chargeTime -= std::chrono::duration_cast<timed::Span>(now - m_latestStamp);
-  if (m_chargeRate <= 0) return;
-  const auto ms = m_chargeTime.count();
-  const auto periods = ms / m_chargeRate + (ms % m_chargeRate > 0 ? 1 : 0);
-  const auto expected = static_cast<std::int64_t>(m_maxHeart) - periods;
-  if (expected == static_cast<std::int64_t>(hearts()) + 1) setHearts(static_cast<std::uint32_t>(expected));
-}
-
-platform::Routine HeartMgr::co_simulate() {
+void HeartMgr::onChargeBegin() {
   tellMode(false);
   const auto fireAt = timed::Now() + m_chargeTime;
   const auto at = std::chrono::time_point_cast<std::chrono::system_clock::duration>(fireAt);
@@ -169,36 +135,9 @@ platform::Routine HeartMgr::co_simulate() {
                                                                       Localized("ID_HEART_FULL_CHARGED"), at)
                      : platform::LocalNotifications::Schedule(Localized("ID_APP_NAME"), Localized("ID_HEART_FULL_CHARGED"),
                                                               platform::LocalNotifications::kDefaultChannel, at);
-  for (;;) {
-    tellRemain();
-    if (m_chargeTime <= timed::Span::zero()) break;
-    m_latestStamp = timed::Now();
-    co_yield platform::WaitForSecondsRealtime{1.0f};
-    procSimulate();
-  }
-  m_simulateCO = {};
-  // The notification stays scheduled: it fires at the moment just reached.
-  m_chargeNoti = 0;
-  fill();
 }
 
-void HeartMgr::OnApplicationPause(bool paused) {
-  if (paused) {
-    m_simulatingOnPause = IsCharging();
-    if (m_simulatingOnPause) stopSimulate();
-    return;
-  }
-  if (!m_simulatingOnPause) return;
-  m_simulatingOnPause = false;
-  cancelNotification();
-  procSimulate();
-  if (m_chargeTime <= timed::Span::zero()) {
-    fill();
-    return;
-  }
-  m_latestStamp = timed::Now();
-  runSimulate();
-}
+void HeartMgr::OnApplicationPause(bool paused) { pauseRefill(paused); }
 
 void HeartMgr::OnActivate() {
   PassiveItemManager* passive = PassiveItemManager::__IsExist() ? PassiveItemManager::FW() : nullptr;

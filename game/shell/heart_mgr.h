@@ -14,6 +14,7 @@
 #include "framework/app/core/opal_framework.h"
 #include "framework/foundation/delegates.h"
 #include "game/shell/passive_item_manager.h"
+#include "game/shell/timed_refill.h"
 #include "game/shell/user_point_container.h"
 #include "platform/routine/routine.h"
 #include "platform/text/stamp.h"
@@ -26,8 +27,9 @@ class IHeartEventListener {
   virtual void OnChangedPassiveTime(const std::string& text) = 0;
 };
 
-class HeartMgr : public OpalStaticFWComponent<HeartMgr>, public IPassiveItemListener {
+class HeartMgr : public OpalStaticFWComponent<HeartMgr>, public IPassiveItemListener, public TTimedRefill<HeartMgr> {
  public:
+  HeartMgr() : TTimedRefill(5) {}
   static bool IsPassive();
   static std::uint32_t MaxHeart();
   static std::uint32_t PurchasePrice();
@@ -48,12 +50,7 @@ class HeartMgr : public OpalStaticFWComponent<HeartMgr>, public IPassiveItemList
   void OnDeactivate() override;
   void OnApplicationPause(bool paused) override;
 
-  bool IsInitialized() const { return m_valid; }
-  bool IsCharging() const { return !m_simulateCO.IsNull() && !m_simulateCO.IsDone(); }
-  timed::Span ChargeTime() const { return m_chargeTime; }
   std::int32_t PendingNotification() const { return m_chargeNoti; }
-  // "MAX", or the time to the next heart as "mm:ss".
-  std::string chargeTimeForUI() const;
 
  protected:
   FWComponentType FWType() const override { return static_cast<FWComponentType>(107); }
@@ -61,29 +58,24 @@ class HeartMgr : public OpalStaticFWComponent<HeartMgr>, public IPassiveItemList
   void cleanup() override;
 
  private:
-  std::uint32_t hearts() const;
-  void setHearts(std::uint32_t count);
+  friend class TTimedRefill<HeartMgr>;
+  std::uint32_t count() const;
+  void setCount(std::uint32_t n);
   void tellRemain();
   void tellMode(bool passive);
   void cancelNotification();
-  void runSimulate();
-  void stopSimulate();
-  void procSimulate();
-  void fill();
-  platform::Routine co_simulate();
+  // The refill's hooks. Charging shows on the screens and schedules the
+  // "hearts full" notification for its end; at the end the notification
+  // stays scheduled (it fires at the moment just reached) and is no longer
+  // ours to cancel; a resume reschedules it.
+  void onChargeBegin();
+  void onChargeEnd() { m_chargeNoti = 0; }
+  void onChargeResume() { cancelNotification(); }
 
-  bool m_valid = false;
-  timed::Span m_gapServer{0};
-  timed::Span m_chargeTime{0};
   std::string m_strPassiveTime;
   std::vector<IHeartEventListener*> m_listeners;
-  std::uint32_t m_maxHeart = 5;
   std::uint32_t m_purchasePrice = 2500;
-  int m_chargeRate = 10;  // milliseconds per heart
-  platform::RoutineHandle m_simulateCO;
   std::int32_t m_chargeNoti = 0;
-  timed::TimePoint m_latestStamp = timed::MinDate();
-  bool m_simulatingOnPause = false;
   bool m_followsPassiveText = false;
   VoidDelegate<std::string> m_onPassiveText;
 };

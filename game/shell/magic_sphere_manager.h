@@ -9,6 +9,7 @@
 
 #include "framework/app/core/opal_framework.h"
 #include "game/shell/passive_item_manager.h"
+#include "game/shell/timed_refill.h"
 #include "platform/routine/routine.h"
 #include "platform/text/stamp.h"
 
@@ -18,8 +19,9 @@ class IMagicSphereListener {
   virtual void OnChangedRemainChargeTime(const std::string& text) = 0;
 };
 
-class MagicSphereManager : public OpalStaticFWComponent<MagicSphereManager> {
+class MagicSphereManager : public OpalStaticFWComponent<MagicSphereManager>, public TTimedRefill<MagicSphereManager> {
  public:
+  MagicSphereManager() : TTimedRefill(10) {}
   void Init(platform::UtcStamp serverTime, std::uint32_t maxNum, int chargeRateSec);
   timed::TimePoint Stamp() const { return m_stamp; }
   void SetStamp(platform::UtcStamp stamp);
@@ -32,32 +34,15 @@ class MagicSphereManager : public OpalStaticFWComponent<MagicSphereManager> {
 
   void OnApplicationPause(bool paused) override;
 
-  bool IsInitialized() const { return m_valid; }
-  bool IsCharging() const { return !m_simulateCO.IsNull() && !m_simulateCO.IsDone(); }
-  timed::Span ChargeTime() const { return m_chargeTime; }
-  std::string chargeTimeForUI() const;
-
  protected:
   FWComponentType FWType() const override { return static_cast<FWComponentType>(110); }
 
  private:
+  friend class TTimedRefill<MagicSphereManager>;
   std::uint32_t count() const;
   void setCount(std::uint32_t n);
   void tellRemain();
-  void runSimulate();
-  void stopSimulate();
-  void procSimulate();
-  void fill();
-  platform::Routine co_simulate();
 
-  bool m_valid = false;
-  timed::Span m_gapServer{0};
   timed::TimePoint m_stamp = timed::MinDate();
-  timed::Span m_chargeTime{0};
-  std::uint32_t m_maxNum = 10;
-  int m_chargeRate = 10;  // milliseconds per sphere
-  platform::RoutineHandle m_simulateCO;
-  timed::TimePoint m_latestStamp = timed::MinDate();
-  bool m_simulatingOnPause = false;
   std::vector<IMagicSphereListener*> m_listeners;
 };

@@ -1,10 +1,14 @@
 #pragma once
-// The least the stage controller needs when no play mode is registered for
-// a stage's mode (the logic's own tests): a turn-limited goal test mode
-// (turns and goals from `MatchRegularStageRule` on the logic object); and
-// the four views of each view set until the stage screens land, of which
-// the start view plays the opening (`DeployCamera`, then `StartGame`) and
-// the success view runs the quit routine.
+// What the stage controller falls back on when no play mode or view set is
+// registered for a stage (the logic's own tests, which link no stage
+// screens): a turn-limited goal test mode (turns and goals from
+// `MatchRegularStageRule` on the logic object) and one stand-in for each of
+// the four views, of which the start view plays the opening (`DeployCamera`,
+// then `StartGame`) and the success view runs the quit routine. The logic
+// tests (match/logic, match/units) play their stages through them.
+// `MatchRegularStageRule` is also the shipped stage scenes' rule component,
+// and `IMatchSceneLightListener` is how the board's fixtures reach the main
+// view a layer above.
 #include <map>
 #include <vector>
 
@@ -147,26 +151,10 @@ class MatchViewOf : public MatchViewStub {
  public:
   MatchViewRole Role() const override { return R; }
 };
-template <MatchViewRole R>
-class MatchLitViewOf : public MatchViewOf<R>, public IMatchSceneLightListener {};
 
-// The stand-ins keep their own namespace: the stage screens' real views
-// carry these class names.
-namespace match_stub_views {
-class MatchRegularView_Basic_Start final : public MatchViewOf<MatchViewRole::START> {};
-class MatchRegularView_Basic_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
-class MatchRegularView_Basic_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
-class MatchRegularView_Basic_Main final : public MatchLitViewOf<MatchViewRole::MAIN> {};
-class MatchRegularView_Witch_Start final : public MatchViewOf<MatchViewRole::START> {};
-class MatchRegularView_Witch_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
-class MatchRegularView_Witch_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
-class MatchRegularView_Witch_Main final : public MatchLitViewOf<MatchViewRole::MAIN> {};
-class MatchTimeScoreView_FM_Start final : public MatchViewOf<MatchViewRole::START> {};
-class MatchTimeScoreView_FM_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
-class MatchTimeScoreView_FM_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
-class MatchTimeScoreView_FM_Main final : public MatchViewOf<MatchViewRole::MAIN> {};
-class MatchRegularView_WeeklyChallenge_Start final : public MatchViewOf<MatchViewRole::START> {};
-class MatchRegularView_WeeklyChallenge_Success final : public MatchViewOf<MatchViewRole::SUCCESS> {};
-class MatchRegularView_WeeklyChallenge_Fail final : public MatchViewOf<MatchViewRole::FAIL> {};
-class MatchRegularView_WeeklyChallenge_Main final : public MatchLitViewOf<MatchViewRole::MAIN> {};
-}  // namespace match_stub_views
+// The stand-ins of a view set; the main one dims the board as the real
+// main views do.
+using MatchStubStartView = MatchViewOf<MatchViewRole::START>;
+using MatchStubSuccessView = MatchViewOf<MatchViewRole::SUCCESS>;
+using MatchStubFailView = MatchViewOf<MatchViewRole::FAIL>;
+class MatchStubMainView final : public MatchViewOf<MatchViewRole::MAIN>, public IMatchSceneLightListener {};

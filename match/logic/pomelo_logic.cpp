@@ -73,21 +73,12 @@ MatchModeBase* AddMode(platform::World& world, platform::GameObject& object, Mat
   return &stub;
 }
 
-template <class Start, class Success, class Fail, class Main>
+// The stand-in views, where the stage screens registered none for the view.
 platform::Component* AddStubViews(platform::World& world, platform::GameObject& object) {
-  world.AddComponent<Start>(object);
-  world.AddComponent<Success>(object);
-  world.AddComponent<Fail>(object);
-  return &world.AddComponent<Main>(object);
-}
-
-template <class Start, class Success, class Fail, class Main>
-platform::Component* AddModeAndViews(platform::World& world, platform::GameObject& object, MatchModeType mode) {
-  AddMode(world, object, mode);
-  world.AddComponent<Start>(object);
-  world.AddComponent<Success>(object);
-  world.AddComponent<Fail>(object);
-  return &world.AddComponent<Main>(object);
+  world.AddComponent<MatchStubStartView>(object);
+  world.AddComponent<MatchStubSuccessView>(object);
+  world.AddComponent<MatchStubFailView>(object);
+  return &world.AddComponent<MatchStubMainView>(object);
 }
 }  // namespace
 
@@ -220,13 +211,11 @@ bool PomeloLogic::initMode() {
   if (timeScore) {
     PomeloUnitRes::Skill().Register(static_cast<int>(5), true);
     const auto fmAdder = ViewAdders().find(view);
+    AddMode(world, object, mode);
     if (fmAdder != ViewAdders().end() && fmAdder->second) {
-      AddMode(world, object, mode);
       fmAdder->second(world, object);
     } else {
-      AddModeAndViews<match_stub_views::MatchTimeScoreView_FM_Start, match_stub_views::MatchTimeScoreView_FM_Success,
-                      match_stub_views::MatchTimeScoreView_FM_Fail, match_stub_views::MatchTimeScoreView_FM_Main>(
-          world, object, mode);
+      AddStubViews(world, object);
     }
     if (auto* m = object.GetComponent<MatchModeBase>()) m->StartModeCallback([this] { playMatch(); });
     return true;
@@ -247,22 +236,13 @@ bool PomeloLogic::initMode() {
   const auto viewAdder = ViewAdders().find(view);
   const bool realViews = viewAdder != ViewAdders().end() && viewAdder->second;
   if (weekly) {
-    main = realViews ? viewAdder->second(world, object) : AddStubViews<match_stub_views::MatchRegularView_WeeklyChallenge_Start,
-                                                                        match_stub_views::MatchRegularView_WeeklyChallenge_Success,
-                                                                        match_stub_views::MatchRegularView_WeeklyChallenge_Fail,
-                                                                        match_stub_views::MatchRegularView_WeeklyChallenge_Main>(world, object);
+    main = realViews ? viewAdder->second(world, object) : AddStubViews(world, object);
     world.AddComponent<MatchRegularAssist_Basic>(object).m_matchMode = MatchModeType::WEEKLY_CHALLENGE;
   } else if (view == MatchViewType::WITCH) {
-    main = realViews ? viewAdder->second(world, object) : AddStubViews<match_stub_views::MatchRegularView_Witch_Start,
-                                                                        match_stub_views::MatchRegularView_Witch_Success,
-                                                                        match_stub_views::MatchRegularView_Witch_Fail,
-                                                                        match_stub_views::MatchRegularView_Witch_Main>(world, object);
+    main = realViews ? viewAdder->second(world, object) : AddStubViews(world, object);
     world.AddComponent<MatchRegularAssist_Witch>(object);
   } else {
-    main = realViews ? viewAdder->second(world, object) : AddStubViews<match_stub_views::MatchRegularView_Basic_Start,
-                                                                        match_stub_views::MatchRegularView_Basic_Success,
-                                                                        match_stub_views::MatchRegularView_Basic_Fail,
-                                                                        match_stub_views::MatchRegularView_Basic_Main>(world, object);
+    main = realViews ? viewAdder->second(world, object) : AddStubViews(world, object);
     world.AddComponent<MatchRegularAssist_Basic>(object).m_matchMode = MatchModeType::REGULAR;
   }
   m_lightListener = main;
