@@ -260,6 +260,9 @@ void BM_StageTurnFrame(benchmark::State& state) {
     if (platform::World::Current()->ObjectCount() <= objects) {
       warmAllocations += made;
       ++warmFrames;
+      bench::MarkAllocationTrace("warm");
+    } else {
+      bench::MarkAllocationTrace("grew");
     }
     if (movingBefore || AnyBlockMoving()) {
       movingSeconds += seconds;

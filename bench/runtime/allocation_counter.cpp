@@ -70,6 +70,13 @@ void EndAllocationTrace() {
   if (traceDepth > 0) --traceDepth;
 }
 
+void MarkAllocationTrace(const char* label) {
+  if (!TraceWanted()) return;
+  char line[96];
+  const int length = std::snprintf(line, sizeof line, "== frame %s\n", label);
+  if (length > 0) (void)!write(STDERR_FILENO, line, static_cast<std::size_t>(length));
+}
+
 }  // namespace bench
 
 // Every form is replaced, the nothrow ones included: a form left to the

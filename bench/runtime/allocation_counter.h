@@ -14,6 +14,10 @@ std::uint64_t AllocationCount();
 // scope costs a counter.
 void BeginAllocationTrace();
 void EndAllocationTrace();
+// Writes "== frame <label>" to the report, so the allocations above it can be
+// told apart by the kind of frame the benchmark found they were in (for
+// instance a warm frame or one that grew a pool). Nothing without the flag.
+void MarkAllocationTrace(const char* label);
 class AllocationTrace {
  public:
   AllocationTrace() { BeginAllocationTrace(); }

@@ -178,6 +178,9 @@ class CIndexedContainer {
     return m_table[static_cast<std::size_t>(index)];
   }
 
+  // Room for `count` items, so adding up to that many allocates nothing.
+  void Reserve(std::size_t count) { m_table.reserve(count); }
+
   // A live view.
   const std::vector<TRef>& ToReadOnly() const { return m_table; }
   auto begin() const { return m_table.begin(); }

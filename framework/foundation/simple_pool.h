@@ -1,6 +1,7 @@
 #pragma once
 // A stack of reusable plain objects. Released objects are not reset: the
 // caller clears them before or after.
+#include <algorithm>
 #include <concepts>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ class CSimplePool {
 
   // The top object, or a new one when the pool is empty.
   Ptr Assign() {
-    if (m_pool.empty()) return std::make_shared<T>();
+    if (m_pool.empty()) return make();
     Ptr top = std::move(m_pool.back());
     m_pool.pop_back();
     return top;
@@ -56,11 +57,20 @@ class CSimplePool {
 
   // Fills the pool up to `size` new objects; a fuller pool is left alone.
   void Capacity(int size) {
-    while (static_cast<int>(m_pool.size()) < size) m_pool.push_back(std::make_shared<T>());
+    while (static_cast<int>(m_pool.size()) < size) m_pool.push_back(make());
   }
 
   int Count() const { return static_cast<int>(m_pool.size()); }
 
  private:
+  // The stack keeps room for every object made, so taking them back never
+  // grows it: the one allocation falls where an object is made.
+  Ptr make() {
+    ++m_made;
+    if (m_pool.capacity() < m_made) m_pool.reserve(std::max(m_made, 2 * m_pool.capacity()));
+    return std::make_shared<T>();
+  }
+
   std::vector<Ptr> m_pool;
+  std::size_t m_made = 0;
 };

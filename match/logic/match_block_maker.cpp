@@ -166,8 +166,25 @@ MatchBlock* MatchBlockMaker::build(SpawnUnitFlag flag) {
   } else {
     board->Disposing(m_spawnPoint, block);
   }
-  block->OnDynamicSpawned(CSpawnUnitDataHelper::BuildSpawnInfo(m_pickData, flag));
+  block->OnDynamicSpawned(spawnInfo(flag));
   return block;
+}
+
+std::shared_ptr<CSpawnUnitInfo> MatchBlockMaker::spawnInfo(SpawnUnitFlag flag) {
+  if (m_pickData.Kind != MatchUnitKind::BRICK || !m_pickData.Extension.empty()) {
+    return CSpawnUnitDataHelper::BuildSpawnInfo(m_pickData, flag);
+  }
+  for (const std::shared_ptr<CBrickSpawnInfo>& spare : m_brickInfos) {
+    if (spare.use_count() != 1) continue;
+    *spare = CBrickSpawnInfo(m_pickData.Type, flag);
+    return spare;
+  }
+  auto info = std::make_shared<CBrickSpawnInfo>(m_pickData.Type, flag);
+  if (m_brickInfos.size() < kSpareBrickInfos) {
+    m_brickInfos.reserve(kSpareBrickInfos);
+    m_brickInfos.push_back(info);
+  }
+  return info;
 }
 
 bool MatchBlockMaker::deployReady() const {

@@ -80,6 +80,7 @@ class MatchBlockMaker : public MatchBlockMakerBase, public IMatchBlockMaker {
   // False when the routine must end (the limit ran out).
   bool countSpawn();
   MatchBlock* build(SpawnUnitFlag flag);
+  std::shared_ptr<CSpawnUnitInfo> spawnInfo(SpawnUnitFlag flag);
   void onTurnSwitch(bool on);
   void startRoutine();
   platform::Routine co_deploy();
@@ -97,4 +98,9 @@ class MatchBlockMaker : public MatchBlockMakerBase, public IMatchBlockMaker {
   std::string m_previewSprite;
   platform::Ref<platform::GameObject> m_previewRoot;
   VoidDelegate<bool> m_turnListener;
+  // The plain bricks' spawn notes, reused once no block holds them: a cell
+  // spawns many bricks a turn, and a note made for each would allocate in
+  // every refill frame.
+  static constexpr std::size_t kSpareBrickInfos = 4;
+  std::vector<std::shared_ptr<CBrickSpawnInfo>> m_brickInfos;
 };

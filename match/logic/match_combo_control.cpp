@@ -4,6 +4,7 @@
 
 #include "framework/app/spawn/opal_auto_core.h"
 #include "match/logic/match_config.h"
+#include "match/logic/pomelo_logic.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/stage/match_mode.h"
 #include "platform/core/clock.h"
@@ -49,7 +50,24 @@ platform::Routine MatchBreakCombo_UICtrl::co_play() {
 
 // ---- the control ----------------------------------------------------------------------------
 
-CMatchComboControl::CMatchComboControl() = default;
+CMatchComboControl::CMatchComboControl() {
+  // Made once: a delegate made per popup would allocate in every match.
+  std::weak_ptr<int> alive = m_alive;
+  m_releasePopup = [this, alive](MatchMatchingCombo_UICtrl* popup) {
+    if (!alive.expired()) ReleaseMatchingCombo(popup);
+  };
+  m_breakQueue.reserve(2 * kBreakComboCount);
+}
+
+template <void (CMatchComboControl::*Handler)()>
+std::function<void()> CMatchComboControl::whenStable() {
+  // A capture of one pointer fits in the task's own storage, so queueing it
+  // allocates nothing; the handler runs only while this control is still the
+  // logic's.
+  return [self = this] {
+    if (PomeloLogic::ComboCTRL() == self) (self->*Handler)();
+  };
+}
 
 void CMatchComboControl::Init(platform::GameObject* owner) { m_owner = owner; }
 
@@ -93,6 +111,8 @@ MatchMatchingCombo_UICtrl* CMatchComboControl::assignPopup() {
     if (popup != nullptr) return popup;
   }
   ++m_popupsMade;
+  // Room for every popup made, so giving them back never grows the pool.
+  m_matchingUIPool.reserve(static_cast<std::size_t>(m_popupsMade));
   MatchConfig* config = MatchGame::CFG();
   if (config != nullptr) {
     if (platform::GameObject* prefab = config->MatchingComboEffectUI.Get()) {
@@ -118,16 +138,11 @@ void CMatchComboControl::ReleaseMatchingCombo(MatchMatchingCombo_UICtrl* popup) 
 void CMatchComboControl::AddMatchingCombo(const glm::vec3& position) {
   if (!m_activate) return;
   ++m_matching;
-  std::weak_ptr<int> alive = m_alive;
-  assignPopup()->SetData(m_matching, position, [this, alive](MatchMatchingCombo_UICtrl* popup) {
-    if (!alive.expired()) ReleaseMatchingCombo(popup);
-  });
+  assignPopup()->SetData(m_matching, position, m_releasePopup);
   if (m_pendingMatching) return;
   m_matchingResetTime = 0.0f;
   m_pendingMatching = true;
-  __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [this, alive] {
-    if (!alive.expired()) onStabilized_Matching();
-  });
+  __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, whenStable<&CMatchComboControl::onStabilized_Matching>());
 }
 
 void CMatchComboControl::onStabilized_Matching() {
@@ -138,10 +153,7 @@ void CMatchComboControl::onStabilized_Matching() {
 void CMatchComboControl::onTurn() {
   m_matching = 0;
   m_matchingResetTime = 0.0f;
-  std::weak_ptr<int> alive = m_alive;
-  __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [this, alive] {
-    if (!alive.expired()) onStabilized_Matching();
-  });
+  __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, whenStable<&CMatchComboControl::onStabilized_Matching>());
 }
 
 void CMatchComboControl::playBanner(int index) {
@@ -162,10 +174,7 @@ void CMatchComboControl::AddBreakCombo() {
   if (m_pendingBreak) return;
   m_breakResetTime = 0.0f;
   m_pendingBreak = true;
-  std::weak_ptr<int> alive = m_alive;
-  __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [this, alive] {
-    if (!alive.expired()) onStabilized_Break();
-  });
+  __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, whenStable<&CMatchComboControl::onStabilized_Break>());
 }
 
 void CMatchComboControl::onStabilized_Break() {
@@ -175,7 +184,7 @@ void CMatchComboControl::onStabilized_Break() {
 
 void CMatchComboControl::OnStoppedBreakCombo() {
   if (!m_activate || m_breakQueue.empty()) return;
-  m_breakQueue.pop_front();
+  m_breakQueue.erase(m_breakQueue.begin());
   if (m_breakQueue.empty()) return;
   // The mode heard of this combo when it was reached; its banner only
   // starts now.

@@ -3,7 +3,7 @@
 // (a numbered popup at each match, growing until the board has rested for
 // a while) and the break combo (bricks broken in one burst; four
 // thresholds play a banner and tell the mode).
-#include <deque>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -86,6 +86,8 @@ class CMatchComboControl {
   void onStabilized_Break();
   void playBanner(int index);
   MatchMatchingCombo_UICtrl* assignPopup();
+  template <void (CMatchComboControl::*Handler)()>
+  std::function<void()> whenStable();
 
   int m_matching = 0;
   float m_matchingResetTime = 0.0f;
@@ -99,7 +101,9 @@ class CMatchComboControl {
   std::array<CMatchBreakComboInfo, kBreakComboCount> m_breakList{};
   platform::Ref<platform::GameObject> m_owner;
   std::vector<platform::Ref<MatchMatchingCombo_UICtrl>> m_matchingUIPool;
-  std::deque<int> m_breakQueue;
+  // Few and short (one per threshold reached): kept in a vector whose room
+  // is made once.
+  std::vector<int> m_breakQueue;
   int m_maxComboGauge = 100;
   int m_comboGauge = 0;
   VoidDelegate<float, std::uint32_t> m_onChangedComboGauge;
@@ -107,4 +111,5 @@ class CMatchComboControl {
   bool m_isAvailable = false;
   int m_popupsMade = 0;
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+  VoidDelegate<MatchMatchingCombo_UICtrl*> m_releasePopup;
 };

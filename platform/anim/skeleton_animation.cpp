@@ -104,7 +104,7 @@ namespace {
 constexpr std::size_t kReadyEntries = 12;
 constexpr std::size_t kReadyTracks = 6;
 constexpr std::size_t kReadyQueue = 4;
-constexpr std::size_t kReadyNotes = 16;
+constexpr std::size_t kReadyNotes = 32;
 
 }  // namespace
 
@@ -185,6 +185,11 @@ TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* 
     entry = m_entries.emplace_back(TrackEntryPtr::make());
     entry->m_slot = static_cast<std::uint32_t>(m_entries.size() - 1);
     entry->m_owner = this;
+    // Every entry may end while another still holds it, and each ending adds
+    // a note: room for all of them is made now, in the call that made the
+    // entry, so a later update that ends them allocates nothing.
+    if (m_endedSlots.capacity() < m_entries.size()) m_endedSlots.reserve(m_entries.capacity());
+    if (m_pending.capacity() < 2 * m_entries.size()) m_pending.reserve(2 * m_entries.capacity());
   }
   entry->m_track = track;
   entry->m_animation = animation;

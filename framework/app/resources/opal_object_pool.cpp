@@ -34,7 +34,9 @@ void COpalObjectPool::SetPrefab(platform::GameObject* prefab) {
 
 platform::GameObject* COpalObjectPool::make() {
   platform::GameObject* copy = COpalAutoCore::Inst().Instantiate(m_prefab.Get());
-  if (copy != nullptr) opal_pool_detail::Stow(*copy, m_owner.Get());
+  if (copy == nullptr) return nullptr;
+  opal_pool_detail::Stow(*copy, m_owner.Get());
+  countMade();
   return copy;
 }
 

@@ -63,9 +63,19 @@ class COpalPoolStack {
     opal_pool_detail::Stow(opal_pool_detail::ObjectOf(item), m_owner.Get());
     m_stack.emplace_back(&item);
   }
+  // Every new item is counted, and the stack keeps room for all of them, so
+  // taking items back never grows it: the one allocation falls in the frame
+  // that made an item, not in a later warm one.
+  void countMade() {
+    ++m_made;
+    if (m_stack.capacity() < m_made) m_stack.reserve(std::max(m_made, 2 * m_stack.capacity()));
+  }
   // Destroys every pooled item (handed-out items are not touched).
   void cleanup() {
-    while (TItem* item = pop()) AutoDestroyInstance(opal_pool_detail::ObjectOf(*item));
+    while (TItem* item = pop()) {
+      AutoDestroyInstance(opal_pool_detail::ObjectOf(*item));
+      if (m_made > 0) --m_made;
+    }
   }
   // Rejects null and already-pooled items with the class's own texts,
   // which are made only when a line is written: a warm pool allocates
@@ -87,6 +97,7 @@ class COpalPoolStack {
   std::int32_t m_initCapacity = 5;
   platform::Ref<platform::GameObject> m_owner;
   std::vector<platform::Ref<TItem>> m_stack;
+  std::size_t m_made = 0;
 };
 
 class COpalObjectPool : public COpalPoolStack<platform::GameObject> {
@@ -155,7 +166,9 @@ class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
   }
   TCOMP* make() {
     TCOMP* item = COpalAutoCore::Inst().InstantiateT<TCOMP>(m_prefab.Get());
-    if (item != nullptr) opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
+    if (item == nullptr) return nullptr;
+    opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
+    this->countMade();
     return item;
   }
 
@@ -218,6 +231,7 @@ class CCustomObjectPool : public COpalPoolStack<TCOMP> {
     TCOMP* item = COpalAutoCore::Inst().InstantiateT<TCOMP>(m_prefab.Get());
     if (item == nullptr) return nullptr;
     opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
+    this->countMade();
     customize(item);
     return item;
   }
@@ -256,7 +270,9 @@ class CBuildObjectPool : public COpalPoolStack<TCOMP> {
  private:
   TCOMP* make() {
     TCOMP* item = build();
-    if (item != nullptr) opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
+    if (item == nullptr) return nullptr;
+    opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
+    this->countMade();
     return item;
   }
 };

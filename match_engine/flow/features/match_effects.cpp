@@ -124,7 +124,7 @@ void MatchFXSimpleCtrl::end() {
 
 // ---- afterimage -----------------------------------------------------------------------------
 
-float PlaySkeletonAnimation(platform::SkeletonAnimation* skeleton, const std::string& animName, bool loop) {
+float PlaySkeletonAnimation(platform::SkeletonAnimation* skeleton, std::string_view animName, bool loop) {
   if (skeleton == nullptr || !skeleton->IsValid() || animName.empty()) return 0.0f;
   const platform::SkeletonAnimationData* animation = skeleton->GetSkeletonData()->FindAnimation(animName);
   if (animation == nullptr) return 0.0f;

@@ -6,6 +6,7 @@
 // (`PossessBlock`) lets them go when it ends or is destroyed, so a block is
 // never left possessed by an effect that is gone.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "framework/app/core/opal_component.h"
@@ -130,4 +131,4 @@ class MatchAfterimage : public OpalComponent {
 
 // Clears every track to empty (mix 0), sets `animName` on track 0 and
 // answers its duration; 0 and nothing played for a missing one.
-float PlaySkeletonAnimation(platform::SkeletonAnimation* skeleton, const std::string& animName, bool loop);
+float PlaySkeletonAnimation(platform::SkeletonAnimation* skeleton, std::string_view animName, bool loop);

@@ -17,6 +17,8 @@ bool IsGoalKind(MatchGoalKind kind) {
   return value >= 0 && value < kGoalKindCount;
 }
 
+constexpr int kReadyGroups = 24;
+
 }  // namespace
 
 MatchDB::MatchDB() : m_blankUnderGrids(std::make_shared<CBlankUnderGrids>()) {}
@@ -44,6 +46,12 @@ void MatchDB::createTables(const CUnitTableSizes& sizes) {
     m_inGameBrokenGoalSums[kind].assign(size, {});
   }
   m_inGameMadeSkillSums.assign(static_cast<std::size_t>(std::max(sizes.madeSkill, 0)), {});
+  // Enough line groups for the matches of a busy cascade, made now rather
+  // than in its frames.
+  m_rowGroupPool.Capacity(kReadyGroups);
+  m_colGroupPool.Capacity(kReadyGroups);
+  m_rowGroups.Reserve(kReadyGroups);
+  m_colGroups.Reserve(kReadyGroups);
 }
 
 // ---- live counts ------------------------------------------------------------------------

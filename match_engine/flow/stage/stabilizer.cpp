@@ -8,6 +8,11 @@
 #include "platform/core/type_name.h"
 #include "platform/text/format.h"
 
+CMatchStabilizer::CMatchStabilizer() {
+  // A turn queues a handful of tasks a level; the room is made once.
+  for (auto& queue : m_queues) queue.reserve(8);
+}
+
 void CMatchStabilizer::Evaluate(MatchStable level, Task task) {
   const auto value = static_cast<std::int32_t>(level);
   if (value >= static_cast<std::int32_t>(MatchStable::Lv1) && value <= static_cast<std::int32_t>(MatchStable::Lv4)) {

@@ -18,7 +18,7 @@ class CMatchStabilizer {
   // nothing in a warm frame.
   using Task = std::function<void()>;
 
-  CMatchStabilizer() = default;
+  CMatchStabilizer();
   CMatchStabilizer(const CMatchStabilizer&) = delete;
   CMatchStabilizer& operator=(const CMatchStabilizer&) = delete;
 
