@@ -1,9 +1,15 @@
 #include "platform/scene/scene_manager.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/content/object_tree.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 namespace {
@@ -63,6 +69,63 @@ void SceneOperation::Complete(SceneOpStatus status) {
   for (const Callback& callback : callbacks) callback(*this);
 }
 
+namespace {
+
+// The clips each scene was read with, by its manager (serial) and handle.
+std::map<std::pair<std::uint64_t, SceneHandle>, std::vector<ObjectId>>& SceneClips() {
+  static std::map<std::pair<std::uint64_t, SceneHandle>, std::vector<ObjectId>> clips;
+  return clips;
+}
+
+// A scene names the clips its references use as a template does ({"asset":
+// address} of a catalogue AudioClip entry): they are read with it, and go
+// when it is unloaded.
+ObjectTreeResult ReadTree(World& world, const ContentCatalog& catalog, const CatalogEntry& entry, SceneHandle scene,
+                          std::vector<ObjectId>& clips) {
+  const std::filesystem::path file = catalog.PathOf(entry);
+  ObjectTreeResult failed;
+  const std::optional<std::string> text = Storage::ReadAll(file);
+  if (!text) {
+    failed.error = file.string() + ": cannot be read";
+    return failed;
+  }
+  nlohmann::json doc;
+  if (std::string bad = ParseJson(*text, doc); !bad.empty()) {
+    failed.error = file.string() + ": " + bad;
+    return failed;
+  }
+  std::vector<std::string> addresses;
+  CollectAssetAddresses(doc, addresses);
+  TreeAssets assets;
+  for (const std::string& address : addresses) {
+    const CatalogEntry* clipEntry = catalog.Find(address);
+    if (clipEntry == nullptr || clipEntry->type != "AudioClip") {
+      failed.error = file.string() + ": asset \"" + address + "\": expected the address of an AudioClip entry";
+      return failed;
+    }
+    const std::optional<std::string> bytes = Storage::ReadAll(catalog.PathOf(*clipEntry));
+    std::string why = "cannot be read";
+    const auto slash = address.rfind('/');
+    AudioClip* clip = bytes ? ReadWavClip(world, *bytes, address.substr(slash == std::string::npos ? 0 : slash + 1), &why)
+                            : nullptr;
+    if (clip == nullptr) {
+      failed.error = clipEntry->file + ": " + why;
+      return failed;
+    }
+    clips.push_back(clip->Id());
+    assets.emplace(address, clip->Id());
+  }
+  return LoadObjectTree(world, doc, file.string(), scene, &assets);
+}
+
+void DestroyClips(World& world, const std::vector<ObjectId>& clips) {
+  for (const ObjectId id : clips) {
+    if (Object* clip = world.Resolve(id)) world.DestroyAsset(*clip);
+  }
+}
+
+}  // namespace
+
 // --- SceneManager ------------------------------------------------------------
 
 SceneManager::SceneManager(World& world, const ContentCatalog& catalog)
@@ -77,6 +140,8 @@ SceneManager::SceneManager(World& world, const ContentCatalog& catalog)
 
 SceneManager::~SceneManager() {
   if (m__current == this) m__current = nullptr;
+  // The world's assets go with the world; only the bookkeeping is left.
+  std::erase_if(SceneClips(), [this](const auto& entry) { return entry.first.first == m_serial; });
 }
 
 std::optional<SceneHandle> SceneManager::Read(std::string_view address) {
@@ -89,12 +154,15 @@ std::optional<SceneHandle> SceneManager::Read(std::string_view address) {
   // Read into an inactive scene first: a bad file changes nothing, and no
   // hook runs before the scene is activated.
   m_world.SetSceneActive(handle, false);
-  const ObjectTreeResult result = LoadObjectTree(m_world, m_catalog.PathOf(*entry), handle);
+  std::vector<ObjectId> clips;
+  const ObjectTreeResult result = ReadTree(m_world, m_catalog, *entry, handle, clips);
   if (!result.ok) {
     Log::Error("[Platform] SceneManager.Load(" + std::string(address) + "): " + result.error);
     m_world.DestroySceneObjects(handle);
+    DestroyClips(m_world, clips);
     return std::nullopt;
   }
+  if (!clips.empty()) SceneClips().emplace(std::make_pair(m_serial, handle), std::move(clips));
   m_scenes.push_back({handle, SceneNameOf(address), std::string(address), false});
   return handle;
 }
@@ -144,6 +212,10 @@ bool SceneManager::UnloadScene(SceneHandle scene) {
   SceneInfo info = *it;
   m_scenes.erase(it);
   m_world.DestroySceneObjects(scene);
+  if (const auto clips = SceneClips().find({m_serial, scene}); clips != SceneClips().end()) {
+    DestroyClips(m_world, clips->second);
+    SceneClips().erase(clips);
+  }
   // New objects go to the latest scene still loaded.
   if (m_world.ActiveScene() == scene) {
     for (auto s = m_scenes.rbegin(); s != m_scenes.rend(); ++s) {

@@ -43,6 +43,8 @@
 #include "shop/exchange_event.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/tutorial/board_steps.h"
+#include "story/tutorial/tutorial_mgr.h"
+#include "ui/common/popup_stack.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
 #include "match/screens/views/match_regular_views.h"
 #include "tests/match/modes/modes_kit.h"
@@ -204,12 +206,19 @@ class CStageRoad {
       }
     });
   }
+  // A popup is closed once it is open: the stack refuses a close while a
+  // popup comes in or goes, and a player taps the button he sees at rest.
+  static bool PopupsAtRest() {
+    return !PomeloPopupUIManager::IsExist() || !PomeloPopupUIManager::Inst()->IsTransiting();
+  }
   bool TownFinished() {
     if (KeptSceneUp()) return false;
     SkipCutScene();
-    ClosePackagePopups();
-    CloseAttendance();
-    CloseExchangeAnnouncement();
+    if (PopupsAtRest()) {
+      ClosePackagePopups();
+      CloseAttendance();
+      CloseExchangeAnnouncement();
+    }
     TownLogic* town = Find<TownLogic>();
     return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();
   }
@@ -320,6 +329,14 @@ class CStageRoad {
     const auto decided = [&] { return Won() || Lost(); };
     for (int action = 0; action < 600 && !decided(); ++action) {
       ++turns;
+      // A step that explains a piece stands over the board until its line
+      // is tapped away: the player reads it, taps, and plays after.
+      if (StepOverTheBoard()) {
+        TimelinePauser* pauser = CutSceneMgr::IsExist() ? CutSceneMgr::Inst()->Pauser() : nullptr;
+        if (pauser != nullptr && pauser->IsPaused()) pauser->DoNextButton();
+        runtime->Step(5);
+        continue;
+      }
       // A tutorial step over the stage lets through only its scripted swap,
       // once its line has been shown: the player makes that one first.
       TutorialRayFilter_MatchSwapH* scripted = Find<TutorialRayFilter_MatchSwapH>();
@@ -379,6 +396,19 @@ class CStageRoad {
       return false;
     }
     return Won();
+  }
+
+  // A tutorial step other than a scripted swap is current, coming in or
+  // showing its line.
+  bool StepOverTheBoard() {
+    if (!TutorialMgr::__IsExist() || TutorialMgr::FW()->CurrentID() == TutorialID::INVALID) return false;
+    if (TutorialMgr::FW()->IsClosing()) return false;
+    const TutorialRayFilter_MatchSwapH* scripted = Find<TutorialRayFilter_MatchSwapH>();
+    if (scripted != nullptr && scripted->IsArmed()) return false;
+    // A step that waits on the board (not on a tap) lets the player play.
+    const bool showing = CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Director() != nullptr &&
+                         CutSceneMgr::Inst()->Director()->IsPlaying();
+    return showing || OpalSceneSYS::IsLoading();
   }
 
   static MatchRegularView_Basic_Success* SuccessView() {

@@ -181,17 +181,12 @@ void PlayTheFirstTenStages(stage_road::CStageRoad& road, road_log::CQuietLog* qu
 
 TEST_F(StageRoad, TheFirstTenStagesWonInOrderEachOpenTheNext) { PlayTheFirstTenStages(road, nullptr); }
 
-// The same road, its log captured. Left for the next step: the ladder's
-// props build their animation players without a skeleton, the offline
-// server's stage rewards pay gold and a passive item that the result rows
-// have no icon for, the first episode's chapter texts are not in the
-// catalogue, and a tutorial step's scene and a popup's close meet a running
-// transition.
+// The same road, its log captured: nothing on it is provoked on purpose.
 namespace {
 const std::vector<road_log::Provoked> kTenStagesProvoked = {};
 }  // namespace
 
-TEST_F(StageRoad, DISABLED_TheFirstTenStagesLogNoWarningOrError) {
+TEST_F(StageRoad, TheFirstTenStagesLogNoWarningOrError) {
   road_log::CQuietLog quiet(kTenStagesProvoked);
   PlayTheFirstTenStages(road, &quiet);
 }

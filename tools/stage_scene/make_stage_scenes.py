@@ -168,13 +168,6 @@ def tower_guid(n):
     return ("746f776572" + "{:02x}".format(n)).ljust(32, "0")
 
 
-def clip_names(family, lives):
-    names = ["spawn", "gesture", "enable", "disable", "break"] + ["damage_{}".format(n) for n in range(2, lives + 1)]
-    if family == "Steak":
-        names += ["inc_3", "inc_4", "recovery"]
-    return names
-
-
 # Rows and columns each prop kind covers, upwards and to the right of its
 # point (the bottom-left cell).
 PROP_FOOTPRINTS = [(1, 1), (1, 1), (1, 1), (1, 1), (2, 1), (1, 2), (2, 2), (2, 2), (1, 1), (1, 1), (1, 1), (2, 2)]
@@ -188,19 +181,21 @@ def footprint_centre(n):
 
 
 def prop_template(n):
-    name, cls, family, lives = PROPS[n]
+    name, cls, family, _ = PROPS[n]
     controller = "MatchPropSteakAnimController" if family == "Steak" else "MatchProp{}AnimController".format(family)
     table = "MatchPropSteakAnimConfig" if family == "Steak" else "MatchProp{}AnimConfig".format(family)
     skins = "MatchPropLife5SkinData" if family == "Steak" else "MatchProp{}SkinData".format(family)
+    root = "Prop_" + name
     return {"objects": [{
-        "name": "Prop_" + name, "active": False,
+        "name": root, "active": False,
         "components": [
+            unit_skeletons.skeleton_component(unit_skeletons.prop_address(family)),
             {"type": cls},
-            {"type": table, "fields": {"m_assets": clip_names(family, lives)}},
-            {"type": skins, "fields": {"m_skinNames": ["life_{}".format(i + 1) for i in range(lives)]}},
-            {"type": controller},
+            {"type": table, "fields": {"m_assets": unit_skeletons.prop_clips(family)}},
+            {"type": skins, "fields": {"m_skinNames": unit_skeletons.prop_skins(family)}},
+            {"type": controller, "fields": {"m_skeletonAnim": unit_skeletons.skeleton_ref(root)}},
         ] + ([{"type": PROP_FX[name]}] if name in PROP_FX else []),
-        "children": [sprite_child("Prop_{}/Sprite".format(name), "match/prop_{}".format(n + 1), UNIT_ORDER,
+        "children": [sprite_child(root + "/Sprite", "match/prop_{}".format(n + 1), UNIT_ORDER,
                                   offset=footprint_centre(n))]}]}
 
 
@@ -1183,17 +1178,25 @@ def ladder_tables():
     write("tables/remote/time_score_data_table.json", scores)
 
     # The offline server's row of each regular stage: its difficulty (every
-    # tenth a hard one), assistant, reward and turns.
+    # tenth a hard one), assistant, reward and turns. A first clear pays a
+    # booster, each stage the next kind in turn: the result screen has a row
+    # icon for boosters, none for gold.
     basic = load("basic_match_table.json")
     lines = [json.dumps(dict(r, Limit=rows[n]["m_turnCount"])) for n, r in enumerate(basic["m_table"][:FIRST_STAGES])]
     for n, entry in enumerate(ladder.REGULAR):
         index = FIRST_STAGES + n
         difficulty = 1 if index % 10 == 9 else 0
         lines.append(json.dumps({"m_difficulty": difficulty, "m_assistant": 0, "m_stageIndex": index,
-                                 "m_reward": {"m_items": [], "m_points": [{"Kind": 0, "Count": 100 + 5 * index}],
+                                 "m_reward": {"m_items": [], "m_points": [{"Kind": first_clear_booster(index), "Count": 1}],
                                               "m_freeRuby": 0},
                                  "Limit": ladder.tuned(entry, TUNING.get("Stage_{:04d}".format(index + 1)))["turns"], "Star2": 1000 + 100 * index, "Star3": 2000 + 200 * index}))
     write_lines("tables/remote/basic_match_table.json", "m_table", lines)
+
+
+def first_clear_booster(index):
+    """The booster point kind a regular stage's first clear pays (airplane 3
+    to bomb missile 8, in turn)."""
+    return 3 + index % 6
 
 
 def favour_missions(count):

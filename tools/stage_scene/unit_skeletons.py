@@ -46,12 +46,31 @@ SKILL_CLIPS = {
     "MatchSkillTouchBombAnimConfig": _SKILL_HEAD + ["ENABLE", "DISABLE"] + DAMAGE_FX,
 }
 FUSION_CLIPS = ["SPAWN", "IDLE", "READY", "BREAK"]
+# The prop families by clip table: their lives (one skin each) and whether
+# the family can grow lives back (the steak).
+PROP_FAMILIES = {"Steak": (5, True), "Life3": (3, False), "Life5": (5, False), "Life8": (8, False)}
 EXTENSION_CLIPS = ["GESTURE", "BREAK", "DAMAGE_02"]
 POINT_CLIPS = ["SPAWN", "BREAK"]
 
 # A copy of a block's skeleton plays this as it drops into a hole or rides
 # a ship.
 WARP_IN = "public/wormhole_In"
+
+
+def prop_clips(family):
+    """A prop family's clip table: spawn .. break, then one damage clip per
+    life that can be lost (the first for going from two lives to one)."""
+    lives, grows = PROP_FAMILIES[family]
+    names = ["spawn", "gesture", "enable", "disable", "break"] + ["damage_{}".format(n) for n in range(2, lives + 1)]
+    return names + (["inc_3", "inc_4", "recovery"] if grows else [])
+
+
+def prop_skins(family):
+    return ["life_{}".format(i + 1) for i in range(PROP_FAMILIES[family][0])]
+
+
+def prop_address(family):
+    return ANIM + "Prop" + family
 
 
 def clip_name(member):
@@ -154,6 +173,13 @@ def skeletons():
                                             lengths={"spawn": 0.2, "break": 0.2}, events=TWO_SOUNDS,
                                             keys={"spawn": ["first_sound"], "break": ["break_sound"]})),
         ("hole", ANIM + "Hole", _skeleton("hole", ["idle"])),
+    ] + [
+        # A prop sounds its hit on each damage clip and its break on the break.
+        ("prop_" + family.lower(), prop_address(family),
+         _skeleton("prop_" + family.lower(), prop_clips(family), skins=prop_skins(family), events=TWO_SOUNDS,
+                   keys=dict({"break": ["break_sound"]},
+                             **{c: ["first_sound"] for c in prop_clips(family) if c.startswith("damage_")})))
+        for family in PROP_FAMILIES
     ]
 
 

@@ -136,6 +136,24 @@ def button(parent, name, r, key=None, style="blue", size=38, icon=None, active=T
     return node
 
 
+UI_SOUNDS = "Assets/Contents/Remote/Sounds/UI/"
+
+
+def with_button_sounds(node):
+    """Every button under `node` is heard when pressed."""
+    if any(c["type"] == "Button" for c in node.components):
+        node.add("ButtonSoundBehaviour", m_audioClip={"asset": UI_SOUNDS + "ui_button"})
+    for child in node.children:
+        with_button_sounds(child)
+
+
+def with_popup_sounds(root):
+    """A popup is heard as it opens, and its buttons as they are pressed."""
+    root.add("SoundPlay_UICtrl", Clip={"asset": UI_SOUNDS + "ui_popup_open"})
+    with_button_sounds(root)
+    return root
+
+
 # The letters a typed field takes, per interface language: names (digits and
 # letters of the language's scripts) or free text (with blanks and marks).
 NAME_LETTERS = {}

@@ -10,7 +10,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, WHITE, add_texts, at, auto_agent, button,  # noqa: E402
+from layout_kit import (CLEAR, with_button_sounds, CREAM, GOLD, INK, Node, SHADE, WHITE, add_texts, at, auto_agent, button,  # noqa: E402
                         close_button, director, fill, icon, image, label, panel, rect, top, write)
 from make_ready_screens import ASSISTANTS, FIGURE_COLORS  # noqa: E402
 from make_stage_result_screens import fail_screen, result_screen  # noqa: E402
@@ -197,6 +197,9 @@ def hud(root, family="Basic"):
         slider = medal_slider(score_bar)
         extra |= {"m_scoreText": score.ref("Text"), "m_scoreLevelValueText": [l.ref("Text") for l in levels],
                  "sliderController": slider.ref("WeeklyChallengeMatchLevelSliderController")}
+    # The stage's music: the start view plays it, and it comes back after a
+    # scene the stage opens over itself (an episode, the assistants' page).
+    extra["m_bgmClip"] = {"asset": STAGE_MUSIC}
     main_type = "MatchRegular_MainUI_" + family
     root.add(main_type, m_canvas=root.ref("Canvas"), m_curStageText=stage.ref("Text"),
              m_modeLimitText=turns.ref("Text"), **extra, m_goalPiece=[g.ref("MatchGoalPiece_UICtrl") for g in goals],
@@ -336,10 +339,19 @@ def scene(family, file):
         autos.append(result(result_root, family))
         fail_root.add("Button")
         autos.append(fail(fail_root, family))
+    # The clear banner and the fail screen are heard as they show.
+    clear_root.add("SoundPlay_UICtrl", Clip={"asset": SFX + "sfx_stage_clear"})
+    fail_root.add("SoundPlay_UICtrl", Clip={"asset": SFX + "sfx_stage_fail"})
     screens = [main_root, mission_root, clear_root, reward_root, result_root, fail_root]
+    for screen in screens:
+        with_button_sounds(screen)
     events = Node("EventSystem", None)
     events.add("EventSystem")
     write(file, [auto_agent(screens, autos), events] + screens)
+
+
+STAGE_MUSIC = "Assets/Contents/Remote/Sounds/BGM_Match1/BGM_Match1.ogg"
+SFX = "Assets/Contents/Remote/Sounds/SFX/"
 
 
 def main():

@@ -11,7 +11,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, close_button,  # noqa: E402
                         director, fill, guid, icon, image, label, panel, popup_panel, rect, red_dot, screen_root, top,
-                        write)
+                        with_popup_sounds, write)
 
 POPUP_ORDER = 100  # above the stage's result and fail screens (40)
 BOOSTERS = [(3, "ID_BOOSTER_LOCK_AIRPLANE"), (8, "ID_BOOSTER_LOCK_BOMB_MISSILE"), (4, "ID_BOOSTER_LOCK_MIRROR_BALL")]
@@ -274,9 +274,10 @@ def figure(index, name):
 
 def main():
     write("ui/match/pf_basic_match_ready_popup.json",
-          [on_top(screen_root("PF_BasicMatchReadyPopup", "BasicMatchReadyPopup_UICtrl", lambda f: f, ready_popup))])
+          [with_popup_sounds(on_top(screen_root("PF_BasicMatchReadyPopup", "BasicMatchReadyPopup_UICtrl", lambda f: f,
+                                                ready_popup)))])
     write("ui/match/pf_match_list_popup.json",
-          [on_top(screen_root("PF_MatchListPopup", "MatchListPopup_UICtrl", lambda f: f, match_list))])
+          [with_popup_sounds(on_top(screen_root("PF_MatchListPopup", "MatchListPopup_UICtrl", lambda f: f, match_list)))])
     for i, name in enumerate(ASSISTANTS):
         write("ui/match/assistant_%s_000.json" % name.lower(), [figure(i, name)])
 

@@ -4,11 +4,13 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/object/component_registry.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/support/log_recorder.h"
@@ -208,4 +210,95 @@ TEST_F(Scenes, TheLastLoadedSceneStaysAndTheActiveSceneMovesOn) {
   const auto c = scenes.LoadNow("Scenes/C", platform::LoadSceneMode::Single);
   EXPECT_FALSE(scenes.IsValid(*b));
   EXPECT_EQ(world.ActiveScene(), *c);
+}
+
+// A scene names the clips its references use, as a template does: each is
+// read with the scene and goes when the scene is unloaded; a reference the
+// catalogue cannot answer with a clip fails the load with one line.
+namespace {
+
+class ClipHolder : public platform::Component {
+ public:
+  platform::Ref<platform::AudioClip> clip;
+  FIELDS(clip)
+};
+
+// A short 16-bit mono WAVE: its header and four silent samples.
+std::string TinyWave() {
+  std::string bytes = "RIFF";
+  const auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  const auto u16 = [&](std::uint16_t v) {
+    for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  u32(36 + 8);
+  bytes += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  bytes += "data";
+  u32(8);
+  bytes.append(8, '\0');
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(Scenes, AScenesClipsAreReadWithItAndGoWithIt) {
+  platform::ComponentRegistry::Register<ClipHolder>("ClipHolder");
+  Write("catalog.json", R"({"entries": [
+      {"address": "Scenes/Heard", "type": "Scene", "file": "heard.json"},
+      {"address": "Scenes/Unknown", "type": "Scene", "file": "unknown.json"},
+      {"address": "Scenes/NotAClip", "type": "Scene", "file": "not_a_clip.json"},
+      {"address": "Scenes/BadClip", "type": "Scene", "file": "bad_clip.json"},
+      {"address": "Sounds/Beep", "type": "AudioClip", "file": "beep.wav"},
+      {"address": "Sounds/Broken", "type": "AudioClip", "file": "broken.wav"}]})");
+  Write("beep.wav", TinyWave());
+  Write("broken.wav", "not a wave");
+  const auto holding = [](const char* address) {
+    return std::string(R"({"objects": [{"name": "H", "components": [{"type": "ClipHolder", "fields": {"clip": {"asset": ")") +
+           address + R"("}}}]}]})";
+  };
+  Write("heard.json", holding("Sounds/Beep"));
+  Write("unknown.json", holding("Sounds/Nowhere"));
+  Write("not_a_clip.json", holding("Scenes/Heard"));
+  Write("bad_clip.json", holding("Sounds/Broken"));
+  std::string error;
+  ASSERT_TRUE(catalog.Load(m_dir, &error)) << error;
+  scenes.SetLoadFrames(0);
+
+  const auto heard = scenes.LoadNow("Scenes/Heard", platform::LoadSceneMode::Additive);
+  ASSERT_TRUE(heard.has_value());
+  ClipHolder* holder = nullptr;
+  world.ForEachRoot([&](platform::GameObject& root) {
+    if (root.Name() == "H") holder = root.GetComponent<ClipHolder>();
+  });
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(holder->clip.Get(), nullptr);
+  EXPECT_EQ(holder->clip->Name(), "Beep");
+  const platform::ObjectId clip = holder->clip->Id();
+  scenes.UnloadAsync(*heard);
+  EXPECT_EQ(world.Resolve(clip), nullptr) << "the clip went with its scene";
+  EXPECT_EQ(log.ErrorCount(), 0);
+
+  const struct {
+    const char* scene;
+    const char* line;
+  } refused[] = {
+      {"Scenes/Unknown", "asset \"Sounds/Nowhere\": expected the address of an AudioClip entry"},
+      {"Scenes/NotAClip", "asset \"Scenes/Heard\": expected the address of an AudioClip entry"},
+      {"Scenes/BadClip", "broken.wav: "},
+  };
+  for (const auto& c : refused) {
+    LogRecorder lines;
+    EXPECT_FALSE(scenes.LoadNow(c.scene, platform::LoadSceneMode::Additive).has_value()) << c.scene;
+    EXPECT_EQ(lines.ErrorCount(), 1) << c.scene;
+    EXPECT_EQ(lines.Count(c.line), 1) << c.scene;
+    EXPECT_EQ(world.ObjectCount(), 0u) << c.scene << ": nothing is left of a refused scene";
+  }
 }
