@@ -62,8 +62,8 @@ MUSIC = {
     "BGM_Town1": ([0, 4, 7, 12, 7, 4, 2, 5, 9, 5, 2, -1, 0, 4, 7, 4], 4.0),
     "BGM_CutScene": ([0, 3, 7, 3, -2, 2, 5, 2, -4, 0, 3, 0, -5, -1, 2, -1], 2.0),
     "BGM_CreateUser": ([0, 2, 4, 7, 9, 7, 4, 2, 0, 4, 7, 12, 9, 7, 4, 2], 4.0),
-    # The stages' music (the stage interfaces name it).
-    "BGM_Match1": ([0, 7, 4, 7, 2, 9, 5, 9, 4, 11, 7, 11, 5, 12, 9, 7], 5.0),
+    # The stages' music (the stage interfaces name it); four seconds at least, as every loop.
+    "BGM_Match1": ([0, 7, 4, 7, 2, 9, 5, 9, 4, 11, 7, 11, 5, 12, 9, 7], 4.0),
 }
 
 
