@@ -398,11 +398,12 @@ class CStageRoad {
     return Won();
   }
 
-  // A tutorial step other than a scripted swap is current, coming in or
-  // showing its line.
+  // A step of the stage's start other than a scripted swap is current,
+  // coming in or showing its line.
   bool StepOverTheBoard() {
     if (!TutorialMgr::__IsExist() || TutorialMgr::FW()->CurrentID() == TutorialID::INVALID) return false;
-    if (TutorialMgr::FW()->IsClosing()) return false;
+    // Only the steps the stage's start plays stand over its board.
+    if (TutorialMgr::FW()->IsClosing() || TutorialMgr::FW()->CurrentKind() != TutorialKind::START_MATCH) return false;
     const TutorialRayFilter_MatchSwapH* scripted = Find<TutorialRayFilter_MatchSwapH>();
     if (scripted != nullptr && scripted->IsArmed()) return false;
     // A step that waits on the board (not on a tap) lets the player play.

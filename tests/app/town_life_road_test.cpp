@@ -42,9 +42,8 @@ class TownLifeRoad : public drawn_town::DrawnTown {
   static bool InClearView(glm::vec2 at) {
     return at.x >= kClearLeft && at.x <= kClearRight && at.y >= kClearBottom && at.y <= kClearTop;
   }
-  // The errors no part of this road may cause (the boot's preload groups
-  // are another matter).
-  int UnexpectedErrors() const { return log.ErrorCount() - log.Count("(Preload): not found resource location."); }
+  // No part of this road, the boot included, may log an error.
+  int UnexpectedErrors() const { return log.ErrorCount(); }
 
   // What a finger at a window point (origin lower left) touches first in
   // the town: the interface's touch area must be the top graphic.

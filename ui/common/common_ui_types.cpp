@@ -1,5 +1,6 @@
 #include "ui/common/common_ui_types.h"
 
+#include "game/shell/sound_components.h"
 #include "platform/object/component_registry.h"
 #include "ui/common/account_panels.h"
 #include "ui/common/cashback_popup.h"
@@ -14,6 +15,9 @@
 
 void RegisterCommonUiTypes() {
   using platform::ComponentRegistry;
+  // The shipped popups and screens sound through these: a popup that opens
+  // from the common interface reads them with its template.
+  RegisterSoundComponents();
   ComponentRegistry::Register<PomeloPopupUIManager>("PomeloPopupUIManager");
   ComponentRegistry::Register<PomeloMultiReward_UICtrl>("PomeloMultiReward_UICtrl");
   ComponentRegistry::Register<PomeloMultiRewardPiece_UICtrl>("PomeloMultiRewardPiece_UICtrl");
