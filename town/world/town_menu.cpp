@@ -703,10 +703,14 @@ void TownMenu_UICtrl::onClickedWeeklyChallengeReady() {
 platform::Routine TownMenu_UICtrl::co_weekly() {
   IPomeloProtocol* req = PomeloRPC::REQ();
   if (req == nullptr) co_return;
-  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
+  // A server that keeps no weekly challenge (the offline one) ends the
+  // request without answering: the default week and no error stand.
+  auto error = std::make_shared<PomeloREQError>(PomeloREQError::NONE);
   auto answer = std::make_shared<CMyWeeklyChallengeInfo>();
+  auto answered = std::make_shared<bool>(false);
   platform::Routine call = req->GetWeeklyChallengeInfo(
-      [error, answer](PomeloREQError e, const CMyWeeklyChallengeInfo* info) {
+      [error, answer, answered](PomeloREQError e, const CMyWeeklyChallengeInfo* info) {
+        *answered = true;
         *error = e;
         if (info != nullptr) *answer = *info;
       });
@@ -718,7 +722,7 @@ platform::Routine TownMenu_UICtrl::co_weekly() {
     co_return;
   }
   WeeklyChallengeInfo info;
-  if (!SplitCost(answer->cost, info.cost1, info.cost2, info.cost3)) {
+  if (*answered && !SplitCost(answer->cost, info.cost1, info.cost2, info.cost3)) {
     OpalLog::Error("[Town] the weekly challenge's cost \"" + answer->cost + "\" has fewer than 3 fields; refused");
     co_return;
   }
@@ -730,15 +734,18 @@ platform::Routine TownMenu_UICtrl::co_weekly() {
   info.bestScore = answer->best_score;
   // The week's stage record from the weekly table. Without it the popup's
   // start would take the cost and have no stage to load, so the menu stays
-  // (the builder logs the missing row).
-  auto stage = std::make_shared<CMatchStageDataPtr>();
-  // Named first: a temporary with captures in a yield is destroyed twice by
-  // GCC 12's coroutine lowering.
-  platform::Routine build = CWeeklyChallengeInfoBuilder::Co_Build(
-      *answer, VoidDelegate<const WeeklyChallengeInfo&>([stage](const WeeklyChallengeInfo& built) { *stage = built.stageData; }));
-  co_yield std::move(build);
-  if (!*stage) co_return;
-  info.stageData = std::move(*stage);
+  // (the builder logs the missing row). The default week names no stage:
+  // its popup opens empty and offers no start.
+  if (*answered) {
+    auto stage = std::make_shared<CMatchStageDataPtr>();
+    // Named first: a temporary with captures in a yield is destroyed twice by
+    // GCC 12's coroutine lowering.
+    platform::Routine build = CWeeklyChallengeInfoBuilder::Co_Build(
+        *answer, VoidDelegate<const WeeklyChallengeInfo&>([stage](const WeeklyChallengeInfo& built) { *stage = built.stageData; }));
+    co_yield std::move(build);
+    if (!*stage) co_return;
+    info.stageData = std::move(*stage);
+  }
   PomeloGame::MyWeeklyChallengeInfo() = std::move(info);
   if (TownManager* town = Town()) town->StopAllCharacterActions();
   const platform::Ref<TownMenu_UICtrl> self(this);

@@ -292,11 +292,9 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::setup() {
 void WeeklyChallengeMatchReadyPopup_UICtrl::applyWeek() {
   if (m_weekApplied) return;
   m_weekApplied = true;
+  // The town stores the week before it opens the popup; a server that
+  // keeps no weekly challenge leaves the default week, shown empty.
   const WeeklyChallengeInfo& week = PomeloGame::MyWeeklyChallengeInfo();
-  if (week.scoreLevels.empty() && week.idweek == 0) {
-    CloseUI();
-    return;
-  }
   const platform::SpriteAtlas* badges = m_atlasAssets.size() > 1 ? AtlasOf(m_atlasAssets[1]) : nullptr;
   if (platform::Image* badge = scoreLevelRankBadge.Get()) {
     const char* sprite = BadgeSprite(week.scoreLevel);
@@ -309,7 +307,8 @@ void WeeklyChallengeMatchReadyPopup_UICtrl::applyWeek() {
   SetText(cost2Count, week.cost2);
   SetText(cost3Count, week.cost3);
   SetText(highestScore, std::to_string(week.bestScore));
-  if (WeeklyChallengeMatchReadyRewardInfoController* info = rewardInfoController.Get()) {
+  const bool listsLevels = !week.scoreLevels.empty() || !week.str_add_rwd.empty();
+  if (WeeklyChallengeMatchReadyRewardInfoController* info = listsLevels ? rewardInfoController.Get() : nullptr) {
     info->SetRewardDetail(week.scoreLevels, week.str_add_rwd, m_atlasAssets.size() > 3 ? AtlasOf(m_atlasAssets[3]) : nullptr,
                           !m_atlasAssets.empty() ? AtlasOf(m_atlasAssets[0]) : nullptr,
                           m_atlasAssets.size() > 2 ? AtlasOf(m_atlasAssets[2]) : nullptr);
@@ -335,6 +334,12 @@ std::string WeeklyChallengeMatchReadyPopup_UICtrl::ChosenPay() const {
 
 void WeeklyChallengeMatchReadyPopup_UICtrl::onClickedPlay() {
   if (m_starting || !IsInteractable()) return;
+  // A week without a stage has nothing to start: nothing is sent, so
+  // nothing is paid.
+  if (WeekStage() == nullptr) {
+    MsgBox::Builder().SetMessage(kNoStageMessage).SetActions({VoidDelegate<>()}).Build();
+    return;
+  }
   const std::string pay = ChosenPay();
   if (pay.empty()) {
     MsgBox::Builder().SetMessage("#ID_WEEKLYCHALLENGE_COST_NOT_CHOICE").SetActions({VoidDelegate<>()}).Build();

@@ -74,6 +74,8 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
                                                     public platform::IPointerDownHandler,
                                                     public platform::IPointerUpHandler {
  public:
+  // Play's answer when the week names no stage to start.
+  static constexpr const char* kNoStageMessage = "#ID_WEEKLYCHALLENGE_NO_STAGE";
   static constexpr const char* kItemAtlas = "Assets/Contents/Remote/Preload/UI/ItemIcon/Atlas_ItemIcon";
   static constexpr const char* kLevelBadgeAtlas =
       "Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_WeeklyChallenge/Atlas_WeeklyChallenge";

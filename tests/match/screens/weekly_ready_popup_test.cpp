@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "framework/app/spawn/opal_auto_async.h"
 #include "framework/foundation/localization/localization_types.h"
@@ -74,17 +75,7 @@ class WeeklyReadyPopupTest : public ::testing::Test {
     ASSERT_TRUE(s->Open());
     s->World().AddComponent<PomeloPopupUIManager>(s->World().CreateObject("PopupStack"));
     s->World().AddComponent<platform::EventSystem>(s->World().CreateObject("EventSystem"));
-    WeeklyChallengeInfo week;
-    week.idweek = 7;
-    week.scoreLevel = 2;
-    week.scoreLevels = "100:200:300:400";
-    week.str_add_rwd = "1_5001_1@2_0_100:2_0_300:3_0_20:2_0_900";
-    week.cost1 = "500";
-    week.cost2 = "10";
-    week.cost3 = "1";
-    week.bestScore = 250;
-    week.stageData = modes_kit::WeeklyStage(25, {modes_kit::GoalOf(30, 1, {0})});
-    PomeloGame::MyWeeklyChallengeInfo() = week;
+    PomeloGame::MyWeeklyChallengeInfo() = Week();
     MatchGame::m_curViewType = MatchViewType::BASIC;
     OpalAutoAsync::SpawnAsyncT<WeeklyChallengeMatchReadyPopup_UICtrl>(
         "Assets/Contents/Local/UI/Town/WeeklyChallengeMatchReadyPopup",
@@ -97,6 +88,20 @@ class WeeklyReadyPopupTest : public ::testing::Test {
     popup->OpenUI();
     for (int i = 0; i < 120 && listener->opens == 0; ++i) s->Step(1);
     ASSERT_EQ(listener->opens, 1) << "the popup opened";
+  }
+  // The week the town stored before it opened the popup.
+  virtual WeeklyChallengeInfo Week() const {
+    WeeklyChallengeInfo week;
+    week.idweek = 7;
+    week.scoreLevel = 2;
+    week.scoreLevels = "100:200:300:400";
+    week.str_add_rwd = "1_5001_1@2_0_100:2_0_300:3_0_20:2_0_900";
+    week.cost1 = "500";
+    week.cost2 = "10";
+    week.cost3 = "1";
+    week.bestScore = 250;
+    week.stageData = modes_kit::WeeklyStage(25, {modes_kit::GoalOf(30, 1, {0})});
+    return week;
   }
   void TearDown() override {
     CReadyInventory::__Reset();
@@ -174,6 +179,33 @@ TEST_F(WeeklyReadyPopupTest, ARefusedStartKeepsThePopupOpen) {
   ASSERT_NE(popup.Get(), nullptr);
   EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
   EXPECT_FALSE(popup->IsStarting()) << "the player may choose again and press Play";
+}
+
+// A server that keeps no weekly challenge leaves the default week: the popup
+// stays open over it with no levels listed and no reward error logged, and Play
+// starts nothing, so nothing is paid and no stage is loaded.
+class WeeklyReadyPopupDefaultWeekTest : public WeeklyReadyPopupTest {
+ protected:
+  WeeklyChallengeInfo Week() const override { return {}; }
+  LogCapture log;
+};
+
+TEST_F(WeeklyReadyPopupDefaultWeekTest, StaysOpenAndPlayStartsNothing) {
+  s->Step(30);
+  ASSERT_TRUE(AtRest()) << "the popup stays over the default week";
+  EXPECT_EQ(popup->cost1Count->GetText(), "");
+  EXPECT_EQ(popup->highestScore->GetText(), "0");
+  EXPECT_FALSE(popup->scoreLevelRankBadge->GetGameObject().ActiveSelf()) << "no medal reached";
+  for (const std::string& line : log.errors) {
+    EXPECT_EQ(line.find("Reward Info Error"), std::string::npos) << "an empty week lists no levels: " << line;
+  }
+
+  Click(popup->costToggleGroup[0]->GetGameObject());
+  Click(popup->PlayBtn->GetGameObject());
+  s->Step(10);
+  EXPECT_EQ(ScriptedServer::Count("StartWeeklyChallengeMatch"), 0) << "a week without a stage sends no start";
+  EXPECT_EQ(listener->loads, 0);
+  EXPECT_TRUE(AtRest()) << "the popup stays for its close";
 }
 
 TEST_F(WeeklyReadyPopupTest, TheWeeksAssistantGreetsActsAndThinksAfterAMinuteWithoutATouch) {

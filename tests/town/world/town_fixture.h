@@ -57,13 +57,16 @@ class RecordingCamera final : public platform::Component, public ITownCamera {
 };
 
 // Answers the town's two operations: the stage's start and the weekly
-// challenge (as scripted, after `answerFrames`).
+// challenge (as scripted, after `answerFrames`; with `weeklySilent` the
+// request ends without an answer, as a server that keeps no week does).
 class TownServer : public RecordingServer {
  public:
   static inline std::optional<CMyWeeklyChallengeInfo> weekly;
+  static inline bool weeklySilent = false;
   platform::Routine GetWeeklyChallengeInfo(VoidDelegate<PomeloREQError, const CMyWeeklyChallengeInfo*> cb) override {
     calls.push_back({"GetWeeklyChallengeInfo", ""});
     for (int i = 0; i < answerFrames; ++i) co_yield platform::WaitNextFrame{};
+    if (weeklySilent) co_return;
     if (cb) cb(weekly ? PomeloREQError::NONE : PomeloREQError::Unknown, weekly ? &*weekly : nullptr);
   }
   platform::Routine StartMatch(std::vector<PointKind>, int stage, bool, VoidDelegate<bool, std::uint32_t> cb) override {
@@ -79,6 +82,7 @@ class TownTest : public ::testing::Test {
     game_framework::ResetProcessState(&m_content);
     RecordingServer::Reset();
     TownServer::weekly.reset();
+    TownServer::weeklySilent = false;
     FakeTutorial::states.clear();
     FakeTutorial::plays = 0;
     FakeTutorial::kinds.clear();

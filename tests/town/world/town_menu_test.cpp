@@ -294,6 +294,29 @@ TEST_P(TownMenuWeeklyTest, WeeklyButtonFetchesOnceAndOpensOnlyAWholeAnswer) {
   }
 }
 
+// A server that keeps no weekly challenge ends the request without an
+// answer: no error box, the default week replaces the one kept from before,
+// and its popup opens.
+TEST_F(TownMenuTest, AnUnansweredWeeklyRequestOpensThePopupOnTheDefaultWeek) {
+  TownServer::weeklySilent = true;
+  TownServer::answerFrames = 3;
+  PomeloGame::MyWeeklyChallengeInfo().idweek = 6;
+  PomeloGame::MyWeeklyChallengeInfo().cost1 = "10";
+  int opened = 0;
+  TownScreenOpeners::__OpenWeeklyChallengeReady = [&opened] { ++opened; };
+  Enter(70, 5);
+  Click(Menu().WeeklyChallengeBtn);
+  Frames(20);
+  TownScreenOpeners::__OpenWeeklyChallengeReady = nullptr;
+  EXPECT_EQ(TownServer::Count("GetWeeklyChallengeInfo"), 1);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(opened, 1);
+  const WeeklyChallengeInfo& week = PomeloGame::MyWeeklyChallengeInfo();
+  EXPECT_EQ(week.idweek, 0);
+  EXPECT_EQ(week.cost1, "");
+  EXPECT_EQ(week.stageData, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Costs, TownMenuWeeklyTest,
                          ::testing::Values(WeeklyCase{"10:20:30", "Stage_0001", true},
                                            WeeklyCase{"10:20", "Stage_0001", false},
