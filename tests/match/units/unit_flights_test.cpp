@@ -2,7 +2,8 @@
 // box's reward and the big stone's middle stones are fresh copies of the
 // templates the match config names, and the extension tower's shot comes
 // from a pool under its own agent, one shot built ahead, and goes back to
-// it once it has landed. Nothing is handed out before its registration or
+// it once it has landed. A registration made during play renews the pool
+// under a new agent. Nothing is handed out before its registration or
 // after the stage's clean-up.
 #include <gtest/gtest.h>
 
@@ -100,6 +101,41 @@ TEST_F(UnitFlights, NothingIsHandedOutBeforeItsRegistrationOrAfterTheCleanup) {
   LogRecorder log;
   EXPECT_TRUE(none());
   EXPECT_EQ(log.Matching("not registered").size(), 3u);
+}
+
+// A registration after the pass has ended starts a new pass: the shot's
+// pool is made again under a new agent, and the earlier agent stays in the
+// scene with what waited in it.
+TEST_F(UnitFlights, ALateRegistrationRenewsTheShotsPoolUnderANewAgent) {
+  ASSERT_NO_FATAL_FAILURE(RegisterAll());
+  CMatchTowerProjectilePool* before = PomeloUnitRes::Tower().ProjectilePool();
+  ASSERT_NE(before, nullptr);
+  MatchTowerProjectile* first = PomeloUnitRes::Tower().AssignTowerProjectile();
+  ASSERT_NE(first, nullptr);
+  const platform::Ref<platform::GameObject> oldAgent(first->GetGameObject().Parent());
+  ASSERT_NE(oldAgent.Get(), nullptr);
+
+  int unregistered = -1;
+  for (int type = 0; type < PomeloUnitRes::Tower().SlotCount() && unregistered < 0; ++type) {
+    if (!PomeloUnitRes::Tower().IsRegistered(type)) unregistered = type;
+  }
+  ASSERT_GE(unregistered, 0) << "the stage registered every tower";
+  PomeloUnitRes::Tower().Register(unregistered, false);
+  EXPECT_FALSE(PomeloUnitRes::IsReady()) << "the late registration runs a pass of its own";
+  for (int i = 0; i < 600 && !PomeloUnitRes::IsReady(); ++i) stage.runtime.Step(1);
+  ASSERT_TRUE(PomeloUnitRes::IsReady());
+
+  CMatchTowerProjectilePool* after = PomeloUnitRes::Tower().ProjectilePool();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Count(), 1u) << "the new pool has its shot built ahead";
+  MatchTowerProjectile* second = PomeloUnitRes::Tower().AssignTowerProjectile();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  platform::GameObject* newAgent = second->GetGameObject().Parent();
+  ASSERT_NE(newAgent, nullptr);
+  EXPECT_EQ(newAgent->Name(), "_PoolTowerProjectileAgent");
+  EXPECT_NE(newAgent, oldAgent.Get()) << "the pool is renewed under a new agent";
+  EXPECT_NE(oldAgent.Get(), nullptr) << "the earlier agent stays in the scene";
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 // the server may refuse.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "game/shell/table_reader.h"
 #include "tests/town/npc/npc_fixture.h"
+#include "town/npc/npc_table.h"
 
 using npc_test::DistrictTest;
 using npc_test::WitchServer;
@@ -118,17 +123,25 @@ TEST_F(MeetingTest, TheMarketsFavourCharacterWaitsAtItsSpotAndOpensTheFavourRead
   EXPECT_FALSE(favour->IsWaiting());
 }
 
-// A character flagged with a cut scene: met, it faces the player, and a
-// second later its speech is asked for with the town's touches held; the
-// speech's end, shown or not, releases it and gives the town back.
+// A character the shipped NPC table gives a cut scene: met, it faces the
+// player, and a second later its speech is asked for with the town's
+// touches held; the speech's end, shown or not, releases it and gives the
+// town back.
 TEST_F(MeetingTest, ACharacterWithACutSceneSpeaksASecondAfterTheMeetingAndItsEndGivesTheTownBack) {
+  std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/tables/remote/npc_info_data.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  const std::optional<PersistentNpcData> shipped = ParseTable<PersistentNpcData>(text.str(), &error);
+  ASSERT_TRUE(shipped.has_value()) << error;
+  manager->SetNpcInfoData(*shipped);
   MakeDistrict(0);
   struct Case {
     NPCKind kind;
     std::uint32_t station;
     bool shown;
   };
-  for (const Case c : {Case{NPCKind::TIRSA, 3, true}, Case{NPCKind::BELVA, 4, false}}) {
+  for (const Case c : {Case{NPCKind::ZIBBER, 3, true}, Case{NPCKind::TOLLAN, 4, false}}) {
     SCOPED_TRACE(c.shown ? "the speech showed" : "the speech could not show");
     std::vector<NPCKind> asked;
     VoidDelegate<bool> end;
@@ -138,7 +151,8 @@ TEST_F(MeetingTest, ACharacterWithACutSceneSpeaksASecondAfterTheMeetingAndItsEnd
     });
     TownNpc* npc = centre->PlaceTourist(c.kind, CDistrictInfo(TownDistrictID::SorvelFrontYard, c.station),
                                         CDistrictInfo::__WANDER);
-    npc->SetCutScene();
+    ASSERT_NE(npc, nullptr);
+    EXPECT_TRUE(npc->HasCutScene()) << "the row gives it its cut scene";
     Frames(1);
     Tap(npc);
     for (int i = 0; i < 900 && !Town().TouchInput()->IsLocked(); ++i) Frames(1);
