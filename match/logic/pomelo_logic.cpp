@@ -89,6 +89,21 @@ platform::Component* AddModeAndViews(platform::World& world, platform::GameObjec
   world.AddComponent<Fail>(object);
   return &world.AddComponent<Main>(object);
 }
+
+// Play starts with a board's worth of waiting bricks beyond those on the
+// board, shared among the colours the spawners' bags pool: the refills of
+// play then take bricks from their pools instead of copying a template's
+// whole tree in the middle of a frame.
+void ReadyBrickPools(int cells) {
+  CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
+  int colours = 0;
+  for (int type = 0; type < bricks.SlotCount(); ++type) colours += bricks.Pool(type) != nullptr ? 1 : 0;
+  if (colours == 0 || cells <= 0) return;
+  const int waiting = (cells + colours - 1) / colours;
+  for (int type = 0; type < bricks.SlotCount(); ++type) {
+    if (COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) pool->Capacity(waiting);
+  }
+}
 }  // namespace
 
 void PomeloLogic::__SetModeAdder(MatchModeType mode, ModeAdder adder) { ModeAdders()[mode] = std::move(adder); }
@@ -228,7 +243,12 @@ bool PomeloLogic::initMode() {
                       match_stub_views::MatchTimeScoreView_FM_Fail, match_stub_views::MatchTimeScoreView_FM_Main>(
           world, object, mode);
     }
-    if (auto* m = object.GetComponent<MatchModeBase>()) m->StartModeCallback([this] { playMatch(); });
+    if (auto* m = object.GetComponent<MatchModeBase>()) {
+      m->StartModeCallback([this] {
+        ReadyBrickPools(RowNum * ColNum);
+        playMatch();
+      });
+    }
     return true;
   }
   PomeloUnitRes::FX().Register(static_cast<int>(PomeloFXResIDs::MIRROR_BALL_READY), false);
@@ -240,6 +260,7 @@ bool PomeloLogic::initMode() {
   if (auto* m = object.GetComponent<MatchModeBase>()) {
     m->StartModeCallback([this] {
       StartTurnActionControl();
+      ReadyBrickPools(RowNum * ColNum);
       playMatch();
       __LOGIC_::LockUserInput.OFF();
     });
