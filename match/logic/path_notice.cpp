@@ -47,6 +47,12 @@ CPathNoticeTurn PathNoticeTurn(MatchMilepost milepost, bool hasPrevious, MatchDi
   }
 }
 
+void PomeloPathFinder::readyFX(int cells) {
+  constexpr int kNotice = static_cast<int>(PomeloFXResIDs::PATH_NOTI);
+  if (cells <= 0 || PomeloUnitRes::FX().Template(kNotice) == nullptr) return;
+  if (CPomeloFXControllerPool* pool = PomeloUnitRes::FX().Pool(kNotice)) pool->Capacity(cells);
+}
+
 void PomeloPathFinder::playFX(CGrid* prevGrid, CGrid* grid) {
   if (grid == nullptr) return;
   if (MatchGridUnit* unit = grid->Item(MatchUnitLayer::PLAYGROUND)) unit->DoGesture(kSurfing);

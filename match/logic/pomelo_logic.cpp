@@ -80,6 +80,21 @@ platform::Component* AddStubViews(platform::World& world, platform::GameObject& 
   world.AddComponent<MatchStubFailView>(object);
   return &world.AddComponent<MatchStubMainView>(object);
 }
+
+// Play starts with a board's worth of waiting bricks beyond those on the
+// board, shared among the colours the spawners' bags pool: the refills of
+// play then take bricks from their pools instead of copying a template's
+// whole tree in the middle of a frame.
+void ReadyBrickPools(int cells) {
+  CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
+  int colours = 0;
+  for (int type = 0; type < bricks.SlotCount(); ++type) colours += bricks.Pool(type) != nullptr ? 1 : 0;
+  if (colours == 0 || cells <= 0) return;
+  const int waiting = (cells + colours - 1) / colours;
+  for (int type = 0; type < bricks.SlotCount(); ++type) {
+    if (COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) pool->Capacity(waiting);
+  }
+}
 }  // namespace
 
 void PomeloLogic::__SetModeAdder(MatchModeType mode, ModeAdder adder) { ModeAdders()[mode] = std::move(adder); }
@@ -217,7 +232,12 @@ bool PomeloLogic::initMode() {
     } else {
       AddStubViews(world, object);
     }
-    if (auto* m = object.GetComponent<MatchModeBase>()) m->StartModeCallback([this] { playMatch(); });
+    if (auto* m = object.GetComponent<MatchModeBase>()) {
+      m->StartModeCallback([this] {
+        ReadyBrickPools(RowNum * ColNum);
+        playMatch();
+      });
+    }
     return true;
   }
   PomeloUnitRes::FX().Register(static_cast<int>(PomeloFXResIDs::MIRROR_BALL_READY), false);
@@ -229,6 +249,7 @@ bool PomeloLogic::initMode() {
   if (auto* m = object.GetComponent<MatchModeBase>()) {
     m->StartModeCallback([this] {
       StartTurnActionControl();
+      ReadyBrickPools(RowNum * ColNum);
       playMatch();
       __LOGIC_::LockUserInput.OFF();
     });

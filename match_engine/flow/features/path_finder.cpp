@@ -65,6 +65,9 @@ void MatchPathFinder::onDestroy() {
 }
 
 void MatchPathFinder::onPlayMatch() {
+  int cells = 0;
+  for (const CPathInfo& info : m_pathInfos) cells += info.m_count;
+  readyFX(cells);
   if (m_startWave) PlayAllPath();
   m_stopped = false;
   m_notifying = true;

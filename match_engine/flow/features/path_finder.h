@@ -80,6 +80,10 @@ class MatchPathFinder : public OpalComponent {
   // path came from: none for the first cell and for the cell after a
   // white-hole jump.
   virtual void playFX(CGrid* prevGrid, CGrid* grid) = 0;
+  // When play starts: the game may make ready the effects of `cells` path
+  // cells, the most a wave over every path shows at once, so the waves'
+  // frames make none.
+  virtual void readyFX(int /*cells*/) {}
 
  private:
   static float now();

@@ -473,14 +473,15 @@ class TestBuilder final : public MatchUnitBuilderCore {
         return pooled;
       }
     }
-    platform::World& world = *platform::World::Current();
-    platform::GameObject& object =
-        world.CreateInactiveObject("Brick" + std::to_string(type) + "_" + std::to_string(++m_serial));
-    auto& brick = world.AddComponent<TestBrick>(object, type);
-    world.AddComponent<MatchBlockMovement>(object);
-    brick.DoInitialize();
-    brick.DoSetup();
-    return &brick;
+    return makeBrick(type);
+  }
+
+  // Makes `perColour` waiting bricks of every colour, as the game warms its
+  // pools at set-up, so the frames of play make none.
+  void WarmPool(int perColour) {
+    for (int type = 0; type < kBrickTypeCount; ++type) {
+      for (int i = 0; i < perColour; ++i) Recycle(*makeBrick(type));
+    }
   }
 
   template <class T, class... Args>
@@ -600,7 +601,24 @@ class TestBuilder final : public MatchUnitBuilderCore {
     return block;
   }
 
+  TestBrick* makeBrick(int type) {
+    platform::World& world = *platform::World::Current();
+    platform::GameObject& object =
+        world.CreateInactiveObject("Brick" + std::to_string(type) + "_" + std::to_string(++m_serial));
+    auto& brick = world.AddComponent<TestBrick>(object, type);
+    world.AddComponent<MatchBlockMovement>(object);
+    brick.DoInitialize();
+    brick.DoSetup();
+    // Room for every brick of the colour, so taking them back never grows
+    // the list in a frame.
+    auto& free = m_freeBricks[static_cast<std::size_t>(type)];
+    const std::size_t made = ++m_made[static_cast<std::size_t>(type)];
+    if (free.capacity() < made) free.reserve(std::max(made, 2 * free.capacity()));
+    return &brick;
+  }
+
   int m_serial = 0;
+  std::array<std::size_t, kBrickTypeCount> m_made{};
   bool m_pooling = false;
   std::array<std::vector<platform::Ref<TestBrick>>, kBrickTypeCount> m_freeBricks;
 };
@@ -873,6 +891,9 @@ class CTestStage {
     board = logic->Board();
     driver = &world.AddComponent<MatchFrameDriver>(world.CreateObject("StageController"));
     if (board == nullptr) return;
+    // A third of the board's cells a colour: what a busy cascade has dying
+    // and falling in again at once.
+    if (m_options.poolBricks) builder->WarmPool(board->RowNum() * board->ColNum() / 3);
     if (m_options.templates) placeTemplates();
     for (const int row : m_options.spawnerRows) placeMakers(row);
   }
