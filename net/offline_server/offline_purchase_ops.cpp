@@ -17,6 +17,13 @@ std::uint32_t AddSaturated(std::uint32_t stored, std::uint64_t amount) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(stored + amount, std::numeric_limits<std::uint32_t>::max()));
 }
 
+// Whether goods with a buy limit (`limited`) have none of it left.
+bool LimitUsedUp(CPomeloProtocolWithDummy& server, std::uint32_t shopID, bool& limited) {
+  bool countLeft = false;
+  server.__checkBuyLimit(shopID, limited, countLeft);
+  return limited && !countLeft;
+}
+
 }  // namespace
 
 void CPomeloProtocolWithDummy::grantPackage(const std::vector<RewardItemInfo>& items,
@@ -38,38 +45,33 @@ bool CPomeloProtocolWithDummy::payPoint(PointKind kind, std::uint32_t price) {
   return true;
 }
 
+// A purchase decided at once waits out the latency, decides and applies in
+// one step (a refusal returns before it changes anything) and answers once
+// what it saved is durable.
 platform::Routine CPomeloProtocolWithDummy::PurchaseGold(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  const PersistentShopData* shop = requireDB("PurchaseGold") ? m_client->ShopTable() : nullptr;
-  const PersistentGoldShopGoods* goods = shop == nullptr ? nullptr : shop->GetGoldShopInfo(shopID);
-  if (goods == nullptr) {
-    logError("PurchaseGold", platform::Format(" invalid Goods shopID[{0}]", shopID));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  bool hasBuyLimit = false, hasBuyLimitCount = false;
-  __checkBuyLimit(shopID, hasBuyLimit, hasBuyLimitCount);
-  if (hasBuyLimit && !hasBuyLimitCount) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::NO_BUY_LIMIT_COUNT_REMAINS);
-    co_return;
-  }
-  if (!isRubyPayable(goods->Price)) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::NotEnoughGold);
-    co_return;
-  }
-  payRuby(goods->Price);
-  std::uint32_t& gold = DB().userInfo.Point(PointKind::GOLD);
-  gold = AddSaturated(gold, goods->RewardGold);
-  m_client->MyPoints().SetWithoutDirty(PointKind::GOLD, gold);
-  if (goods->IsPackage) grantPackage(goods->Items, goods->Points);
-  if (hasBuyLimit) countBuyLimit(shopID);
-  save();
-  refreshRubyDisplay();
+  const PomeloREQError result = [&] {
+    const PersistentShopData* shop = requireDB("PurchaseGold") ? m_client->ShopTable() : nullptr;
+    const PersistentGoldShopGoods* goods = shop == nullptr ? nullptr : shop->GetGoldShopInfo(shopID);
+    if (goods == nullptr) {
+      logError("PurchaseGold", platform::Format(" invalid Goods shopID[{0}]", shopID));
+      return PomeloREQError::Unknown;
+    }
+    bool hasBuyLimit = false;
+    if (LimitUsedUp(*this, shopID, hasBuyLimit)) return PomeloREQError::NO_BUY_LIMIT_COUNT_REMAINS;
+    if (!isRubyPayable(goods->Price)) return PomeloREQError::NotEnoughGold;
+    payRuby(goods->Price);
+    std::uint32_t& gold = DB().userInfo.Point(PointKind::GOLD);
+    gold = AddSaturated(gold, goods->RewardGold);
+    m_client->MyPoints().SetWithoutDirty(PointKind::GOLD, gold);
+    if (goods->IsPackage) grantPackage(goods->Items, goods->Points);
+    if (hasBuyLimit) countBuyLimit(shopID);
+    save();
+    refreshRubyDisplay();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt,
@@ -85,9 +87,8 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t shopID, S
     if (cb) cb(std::string(), PomeloREQError::Unknown);
     co_return;
   }
-  bool hasBuyLimit = false, hasBuyLimitCount = false;
-  __checkBuyLimit(shopID, hasBuyLimit, hasBuyLimitCount);
-  if (hasBuyLimit && !hasBuyLimitCount) {
+  bool hasBuyLimit = false;
+  if (LimitUsedUp(*this, shopID, hasBuyLimit)) {
     co_yield durable();
     if (cb) cb(std::string(), PomeloREQError::NO_BUY_LIMIT_COUNT_REMAINS);
     co_return;
@@ -117,97 +118,82 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t shopID, S
 platform::Routine CPomeloProtocolWithDummy::PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt,
                                                             VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
-  const PersistentShopData* shop = requireDB("PurchaseClothes") ? m_client->ShopTable() : nullptr;
-  const PersistentClothesShopGoods* goods = shop == nullptr ? nullptr : shop->GetClothesShopInfo(shopID);
-  if (goods == nullptr) {
-    logError("PurchaseClothes", platform::Format(" invalid Goods shopID[{0}]", shopID));
-    co_yield durable();
-    if (cb) cb(std::string(), PomeloREQError::Unknown);
-    co_return;
-  }
-  if (goods->Item.UID != 0 && DB().userInfo.HasItem(goods->Item.UID)) {
-    co_yield durable();
-    if (cb) cb(std::string(), PomeloREQError::Unknown);
-    co_return;
-  }
-  if (goods->Item.UID != 0) __addUserItem(goods->Item.UID);
-  save();
+  const PomeloREQError result = [&] {
+    const PersistentShopData* shop = requireDB("PurchaseClothes") ? m_client->ShopTable() : nullptr;
+    const PersistentClothesShopGoods* goods = shop == nullptr ? nullptr : shop->GetClothesShopInfo(shopID);
+    if (goods == nullptr) {
+      logError("PurchaseClothes", platform::Format(" invalid Goods shopID[{0}]", shopID));
+      return PomeloREQError::Unknown;
+    }
+    if (goods->Item.UID != 0 && DB().userInfo.HasItem(goods->Item.UID)) return PomeloREQError::Unknown;
+    if (goods->Item.UID != 0) __addUserItem(goods->Item.UID);
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(std::string(), PomeloREQError::NONE);
+  if (cb) cb(std::string(), result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseCashPackage(std::uint32_t shopID, ServerPurchasableReceipt,
                                                                 VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
-  const PersistentShopData* shop = requireDB("PurchaseCashPackage") ? m_client->ShopTable() : nullptr;
-  const PersistentCashPackageGoods* goods = shop == nullptr ? nullptr : shop->GetCashPackageGoodsByShopUID(shopID);
-  if (goods == nullptr) {
-    OpalLog::Error(platform::Format("[Pomelo] {0}.PurchaseCashPackage() invalid Goods shopID[{1}]", kClassName, shopID));
-    co_yield durable();
-    if (cb) cb(std::string(), PomeloREQError::Unknown);
-    co_return;
-  }
-  bool hasBuyLimit = false, hasBuyLimitCount = false;
-  __checkBuyLimit(shopID, hasBuyLimit, hasBuyLimitCount);
-  if (hasBuyLimit && !hasBuyLimitCount) {
-    co_yield durable();
-    if (cb) cb(std::string(), PomeloREQError::NO_BUY_LIMIT_COUNT_REMAINS);
-    co_return;
-  }
-  if (hasBuyLimit) countBuyLimit(shopID);
-  grantPackage(goods->Items, goods->Points);
-  save();
+  const PomeloREQError result = [&] {
+    const PersistentShopData* shop = requireDB("PurchaseCashPackage") ? m_client->ShopTable() : nullptr;
+    const PersistentCashPackageGoods* goods = shop == nullptr ? nullptr : shop->GetCashPackageGoodsByShopUID(shopID);
+    if (goods == nullptr) {
+      OpalLog::Error(platform::Format("[Pomelo] {0}.PurchaseCashPackage() invalid Goods shopID[{1}]", kClassName, shopID));
+      return PomeloREQError::Unknown;
+    }
+    bool hasBuyLimit = false;
+    if (LimitUsedUp(*this, shopID, hasBuyLimit)) return PomeloREQError::NO_BUY_LIMIT_COUNT_REMAINS;
+    if (hasBuyLimit) countBuyLimit(shopID);
+    grantPackage(goods->Items, goods->Points);
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(std::string(), PomeloREQError::NONE);
+  if (cb) cb(std::string(), result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseGameItem(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  const PersistentShopData* shop = requireDB("PurchaseGameItem") ? m_client->ShopTable() : nullptr;
-  const PersistentGameItemShopGoods* goods = shop == nullptr ? nullptr : shop->GetGameItemShopInfo(shopID);
-  if (goods == nullptr) {
-    logError("PurchaseGameItem", platform::Format(" invalid Goods shopID[{0}]", shopID));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  if (!payPoint(PointKind::GOLD, goods->Price)) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::NotEnoughGold);
-    co_return;
-  }
-  if (goods->Item.Count != 0) {
-    __addUserItem(goods->Item.UID);
-  } else if (goods->Point.Count != 0) {
-    __applyPoint(goods->Point.Kind, goods->Point.Count);
-  }
-  save();
+  const PomeloREQError result = [&] {
+    const PersistentShopData* shop = requireDB("PurchaseGameItem") ? m_client->ShopTable() : nullptr;
+    const PersistentGameItemShopGoods* goods = shop == nullptr ? nullptr : shop->GetGameItemShopInfo(shopID);
+    if (goods == nullptr) {
+      logError("PurchaseGameItem", platform::Format(" invalid Goods shopID[{0}]", shopID));
+      return PomeloREQError::Unknown;
+    }
+    if (!payPoint(PointKind::GOLD, goods->Price)) return PomeloREQError::NotEnoughGold;
+    if (goods->Item.Count != 0) {
+      __addUserItem(goods->Item.UID);
+    } else if (goods->Point.Count != 0) {
+      __applyPoint(goods->Point.Kind, goods->Point.Count);
+    }
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseHeart(VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  if (!requireDB("PurchaseHeart")) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  // The shop asks only when the client's gold covers the price; the stored
-  // gold is what pays, and less of it is refused rather than wrapped.
-  if (!payPoint(PointKind::GOLD, shared().PURCHASE_HEART_PRICE)) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::NotEnoughGold);
-    co_return;
-  }
-  CDummyUserInfo_DB& user = DB().userInfo;
-  user.Point(PointKind::HEART) = shared().MAX_HEART;
-  user.HeartStamp = kDummyMinTime;
-  save();
-  m_client->MyPoints().SetWithoutDirty(PointKind::HEART, user.Point(PointKind::HEART));
-  m_client->HeartClearStamp();
+  const PomeloREQError result = [&] {
+    if (!requireDB("PurchaseHeart")) return PomeloREQError::Unknown;
+    // The shop asks only when the client's gold covers the price; the stored
+    // gold is what pays, and less of it is refused rather than wrapped.
+    if (!payPoint(PointKind::GOLD, shared().PURCHASE_HEART_PRICE)) return PomeloREQError::NotEnoughGold;
+    CDummyUserInfo_DB& user = DB().userInfo;
+    user.Point(PointKind::HEART) = shared().MAX_HEART;
+    user.HeartStamp = kDummyMinTime;
+    save();
+    m_client->MyPoints().SetWithoutDirty(PointKind::HEART, user.Point(PointKind::HEART));
+    m_client->HeartClearStamp();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseBooster(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) {
@@ -247,108 +233,92 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseBooster(std::uint32_t shopID
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseFurniture(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  const PersistentShopData* shop = requireDB("PurchaseFurniture") ? m_client->ShopTable() : nullptr;
-  const PersistentFurnitureGoods* goods = shop == nullptr ? nullptr : shop->GetFurnitureShopInfo(shopID);
-  if (goods == nullptr) {
-    logError("PurchaseFurniture", platform::Format(" invalid Goods shopID[{0}]", shopID));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  if (!payPoint(goods->PriceKind, goods->Price)) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::NotEnoughGold);
-    co_return;
-  }
-  __addUserItem(goods->ItemUID);
-  save();
+  const PomeloREQError result = [&] {
+    const PersistentShopData* shop = requireDB("PurchaseFurniture") ? m_client->ShopTable() : nullptr;
+    const PersistentFurnitureGoods* goods = shop == nullptr ? nullptr : shop->GetFurnitureShopInfo(shopID);
+    if (goods == nullptr) {
+      logError("PurchaseFurniture", platform::Format(" invalid Goods shopID[{0}]", shopID));
+      return PomeloREQError::Unknown;
+    }
+    if (!payPoint(goods->PriceKind, goods->Price)) return PomeloREQError::NotEnoughGold;
+    __addUserItem(goods->ItemUID);
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  const PersistentShopData* shop = requireDB("PurchaseWitchWorld") ? m_client->ShopTable() : nullptr;
-  const auto goodsByShop = shop == nullptr ? std::nullopt : shop->WitchShopGoodsToDic();
-  const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
-  if (!goodsByShop || goods == goodsByShop->end()) {
-    logError("PurchaseWitchWorld", platform::Format(" invalid Goods shopID[{0}]", shopID));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  // Only what the shop offers now, once: the offer's entry is the sale.
-  auto& offer = DB().userWitchInfo.m_shops;
-  const auto entry = std::find_if(offer.rbegin(), offer.rend(),
-                                  [shopID](const CUserWitchShopInfo& e) { return e.m_shopUID == shopID; });
-  if (entry == offer.rend() || entry->m_purchased) {
-    logError("PurchaseWitchWorld", platform::Format(" - Reject, shopID[{0}] is not on offer", shopID));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  if (!payPoint(PointKind::WITCH, goods->second.Price)) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::NotEnoughGold);
-    co_return;
-  }
-  entry->m_purchased = true;
-  grantPackage(goods->second.Items, goods->second.Points);
-  save();
-  CUserWitchInfo& client = m_client->MyWitchInfo();
-  if (client.Shop.size() == offer.size()) std::copy(offer.begin(), offer.end(), client.Shop.begin());
+  const PomeloREQError result = [&] {
+    const PersistentShopData* shop = requireDB("PurchaseWitchWorld") ? m_client->ShopTable() : nullptr;
+    const auto goodsByShop = shop == nullptr ? std::nullopt : shop->WitchShopGoodsToDic();
+    const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
+    if (!goodsByShop || goods == goodsByShop->end()) {
+      logError("PurchaseWitchWorld", platform::Format(" invalid Goods shopID[{0}]", shopID));
+      return PomeloREQError::Unknown;
+    }
+    // Only what the shop offers now, once: the offer's entry is the sale.
+    auto& offer = DB().userWitchInfo.m_shops;
+    const auto entry = std::find_if(offer.rbegin(), offer.rend(),
+                                    [shopID](const CUserWitchShopInfo& e) { return e.m_shopUID == shopID; });
+    if (entry == offer.rend() || entry->m_purchased) {
+      logError("PurchaseWitchWorld", platform::Format(" - Reject, shopID[{0}] is not on offer", shopID));
+      return PomeloREQError::Unknown;
+    }
+    if (!payPoint(PointKind::WITCH, goods->second.Price)) return PomeloREQError::NotEnoughGold;
+    entry->m_purchased = true;
+    grantPackage(goods->second.Items, goods->second.Points);
+    save();
+    CUserWitchInfo& client = m_client->MyWitchInfo();
+    if (client.Shop.size() == offer.size()) std::copy(offer.begin(), offer.end(), client.Shop.begin());
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseAssistantSkinRuby(std::uint32_t shopID,
                                                                       VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  const PersistentShopData* shop = requireDB("PurchaseAssistantSkinRuby") ? m_client->ShopTable() : nullptr;
-  const auto goodsByShop = shop == nullptr ? std::nullopt : shop->AssistantGoodsByShopUID();
-  const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
-  if (!goodsByShop || goods == goodsByShop->end() || !isRubyPayable(goods->second.FreeRuby)) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  payRuby(goods->second.FreeRuby);
-  refreshRubyDisplay();
-  __addUserItem(goods->second.ItemUID);
-  save();
+  const PomeloREQError result = [&] {
+    const PersistentShopData* shop = requireDB("PurchaseAssistantSkinRuby") ? m_client->ShopTable() : nullptr;
+    const auto goodsByShop = shop == nullptr ? std::nullopt : shop->AssistantGoodsByShopUID();
+    const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
+    if (!goodsByShop || goods == goodsByShop->end() || !isRubyPayable(goods->second.FreeRuby)) {
+      return PomeloREQError::Unknown;
+    }
+    payRuby(goods->second.FreeRuby);
+    refreshRubyDisplay();
+    __addUserItem(goods->second.ItemUID);
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseCollectionBookItem(std::uint32_t shopID,
                                                                        VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  const PersistentShopData* shop = requireDB("PurchaseCollectionBookItem") ? m_client->ShopTable() : nullptr;
-  const auto goodsByShop = shop == nullptr ? std::nullopt : shop->CollectionBookGoodsToDic();
-  const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
-  if (!goodsByShop || goods == goodsByShop->end()) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  const PersistentCollectionBookGoods& row = goods->second;
-  if (row.m_priceType == CollectionBookPriceType::RUBY) {
-    if (!isRubyPayable(row.m_price)) {
-      co_yield durable();
-      if (cb) cb(PomeloREQError::Unknown);
-      co_return;
+  const PomeloREQError result = [&] {
+    const PersistentShopData* shop = requireDB("PurchaseCollectionBookItem") ? m_client->ShopTable() : nullptr;
+    const auto goodsByShop = shop == nullptr ? std::nullopt : shop->CollectionBookGoodsToDic();
+    const auto goods = goodsByShop ? goodsByShop->find(shopID) : decltype(goodsByShop->find(shopID)){};
+    if (!goodsByShop || goods == goodsByShop->end()) return PomeloREQError::Unknown;
+    const PersistentCollectionBookGoods& row = goods->second;
+    if (row.m_priceType == CollectionBookPriceType::RUBY) {
+      if (!isRubyPayable(row.m_price)) return PomeloREQError::Unknown;
+      payRuby(row.m_price);
+      refreshRubyDisplay();
+    } else if (row.m_priceType == CollectionBookPriceType::GOLD) {
+      if (!payPoint(PointKind::GOLD, row.m_price)) return PomeloREQError::Unknown;
     }
-    payRuby(row.m_price);
-    refreshRubyDisplay();
-  } else if (row.m_priceType == CollectionBookPriceType::GOLD) {
-    if (!payPoint(PointKind::GOLD, row.m_price)) {
-      co_yield durable();
-      if (cb) cb(PomeloREQError::Unknown);
-      co_return;
-    }
-  }
-  __addUserItem(row.m_itemUID);
-  save();
+    __addUserItem(row.m_itemUID);
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
