@@ -87,6 +87,11 @@ void MatchBlockMaker::setup() {
   for (std::size_t i = 0; i < m_pocket.size(); ++i) beads.emplace_back(static_cast<int>(i), m_pocket[i].m_beads);
   m_selector = CBeadSelector(std::move(beads));
   m_selector.Reset();
+  // The spare notes are made here, not by the first refills' frames.
+  m_brickInfos.reserve(kSpareBrickInfos);
+  while (m_brickInfos.size() < kSpareBrickInfos) {
+    m_brickInfos.push_back(std::make_shared<CBrickSpawnInfo>(0, SpawnUnitFlag::NONE));
+  }
   pick();
   m_currentSpawnCount = m_allConsumed ? 0 : m_limitSpawnCount;
 }

@@ -1,6 +1,7 @@
 #include "match/logic/match_combo_control.h"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/app/spawn/opal_auto_core.h"
 #include "match/logic/match_config.h"
@@ -75,6 +76,12 @@ void CMatchComboControl::Setup() {
   m_isAvailable = MatchGame::ViewType() == MatchViewType::BASIC;
   if (!m_isAvailable) return;
   m_activate = true;
+  // The popups of a cascade's matches shown at once are made here, not in
+  // the frames of its first turns.
+  constexpr int kReadyPopups = 4;
+  std::array<MatchMatchingCombo_UICtrl*, kReadyPopups> ready{};
+  for (auto& popup : ready) popup = m_popupsMade < kReadyPopups ? assignPopup() : nullptr;
+  for (MatchMatchingCombo_UICtrl* popup : ready) ReleaseMatchingCombo(popup);
   m_matchingResetDelay = MatchGame::MatchingComboResetDelay;
   m_breakResetDelay = MatchGame::BreakComboResetDelay;
   m_breakList = MatchGame::BreakComboList;

@@ -1,5 +1,6 @@
 #include "match/logic/pomelo_logic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "framework/app/spawn/opal_auto_core.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
+#include "match/logic/goal_projectile.h"
 #include "match/logic/match_config.h"
 #include "match/logic/match_input.h"
 #include "match/logic/match_unit_template.h"
@@ -82,17 +84,19 @@ platform::Component* AddStubViews(platform::World& world, platform::GameObject& 
 }
 
 // Play starts with a board's worth of waiting bricks beyond those on the
-// board, shared among the colours the spawners' bags pool: the refills of
-// play then take bricks from their pools instead of copying a template's
-// whole tree in the middle of a frame.
-void ReadyBrickPools(int cells) {
+// board, shared among the colours the spawners' bags pool, and a line's
+// worth of goal projectiles a colour: the refills and breaks of play then
+// take them from their pools instead of copying a template's whole tree in
+// the middle of a frame.
+void ReadyBrickPools(int rows, int cols) {
   CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
   int colours = 0;
   for (int type = 0; type < bricks.SlotCount(); ++type) colours += bricks.Pool(type) != nullptr ? 1 : 0;
-  if (colours == 0 || cells <= 0) return;
-  const int waiting = (cells + colours - 1) / colours;
+  if (colours == 0 || rows <= 0 || cols <= 0) return;
+  const int waiting = (rows * cols + colours - 1) / colours;
   for (int type = 0; type < bricks.SlotCount(); ++type) {
     if (COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) pool->Capacity(waiting);
+    if (CPomeloBrickGoalProjectilePool* goals = bricks.GoalPool(type)) goals->Capacity(std::max(rows, cols));
   }
 }
 }  // namespace
@@ -234,7 +238,7 @@ bool PomeloLogic::initMode() {
     }
     if (auto* m = object.GetComponent<MatchModeBase>()) {
       m->StartModeCallback([this] {
-        ReadyBrickPools(RowNum * ColNum);
+        ReadyBrickPools(RowNum, ColNum);
         playMatch();
       });
     }
@@ -249,7 +253,7 @@ bool PomeloLogic::initMode() {
   if (auto* m = object.GetComponent<MatchModeBase>()) {
     m->StartModeCallback([this] {
       StartTurnActionControl();
-      ReadyBrickPools(RowNum * ColNum);
+      ReadyBrickPools(RowNum, ColNum);
       playMatch();
       __LOGIC_::LockUserInput.OFF();
     });

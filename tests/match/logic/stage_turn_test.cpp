@@ -30,25 +30,33 @@ TEST_F(StageTurn, ASwipeRightFromFourThreeBreaksARowOfThreeGoalBricks) {
   EXPECT_EQ(s.mode->GetGoalCount(kGoalHash), 10);
   s.Swipe(4, 3, {100.0f, 0.0f});
   EXPECT_EQ(s.mode->SwapsRequested(), 1) << "a swipe longer than the swipe length asks for a swap";
+  const int popupsReady = combo->PopupsWaiting();
+  EXPECT_EQ(combo->PopupsMade(), popupsReady) << "the popups are made before play, all waiting";
+  ASSERT_GT(popupsReady, 0);
+  CPomeloBrickGoalProjectilePool* goals = PomeloUnitRes::Brick().GoalPool(3);
+  ASSERT_NE(goals, nullptr);
+  const int goalsReady = goals->Built();
+  EXPECT_GE(goalsReady, 3) << "a line's worth of projectiles is made before play";
+  EXPECT_EQ(goals->Count(), static_cast<std::size_t>(goalsReady));
   int frames = 0;
   while (combo->Matching() == 0 && frames++ < 120) s.runtime.Step(1);
   EXPECT_EQ(combo->Matching(), 1) << "one match: popup 1";
-  EXPECT_EQ(combo->PopupsMade(), 1);
+  EXPECT_EQ(combo->PopupsWaiting(), popupsReady - 1) << "one popup shown, taken from the waiting ones";
+  EXPECT_EQ(combo->PopupsMade(), popupsReady);
   while (combo->Break() < 3 && frames++ < 240) s.runtime.Step(1);
   EXPECT_EQ(combo->Break(), 3);
   EXPECT_EQ(s.mode->BreakCombos(), std::vector<int>{0}) << "NICE at 3, told once";
   s.runtime.Step(1);
   EXPECT_EQ(s.mode->GetGoalCount(kGoalHash), 7) << "the mode counts at the break";
   EXPECT_EQ(s.mode->DisplayedGoal(kGoalHash), 10) << "the display waits for the projectiles";
-  CPomeloBrickGoalProjectilePool* goals = PomeloUnitRes::Brick().GoalPool(3);
-  ASSERT_NE(goals, nullptr);
-  EXPECT_EQ(goals->Built(), 3) << "three projectiles, one per broken brick (one was pre-built)";
+  EXPECT_EQ(goals->Count(), static_cast<std::size_t>(goalsReady - 3)) << "three in flight, one per broken brick";
+  EXPECT_EQ(goals->Built(), goalsReady) << "none made in the frames";
   ASSERT_GE(s.StepUntilSettled(), 0);
   EXPECT_EQ(s.mode->DisplayedGoal(kGoalHash), 7) << "each arrival updated the display";
   EXPECT_EQ(s.mode->SwapsOk(), 1);
   EXPECT_EQ(s.mode->RemainTurn(), 19);
   EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 81) << "the spawners refilled the board";
-  EXPECT_EQ(goals->Count(), 3u) << "every projectile is back in its pool";
+  EXPECT_EQ(goals->Count(), static_cast<std::size_t>(goalsReady)) << "every projectile is back in its pool";
 }
 
 TEST_F(StageTurn, TheMatchingCountResetsHalfASecondAfterTheBoardSettles) {

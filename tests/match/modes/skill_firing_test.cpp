@@ -222,7 +222,7 @@ TEST_F(Firing, AMirrorBallShowsItsReadyEffectOnItselfFromTheReadyStartUntilItsRu
   ASSERT_NE(shipped, nullptr) << "the regular stage loads the effect";
   // The stage's other effect templates (the path notice) are not copies either.
   const platform::GameObject* pathNotice = PomeloUnitRes::FX().Template(static_cast<int>(PomeloFXResIDs::PATH_NOTI));
-  const auto effects = [shipped, pathNotice] {
+  const auto copies = [shipped, pathNotice] {
     std::vector<PomeloFXController*> out;
     platform::World::Current()->ForEachRoot([&](platform::GameObject& root) {
       for (PomeloFXController* c : root.GetComponentsInChildren<PomeloFXController>(true)) {
@@ -231,7 +231,20 @@ TEST_F(Firing, AMirrorBallShowsItsReadyEffectOnItselfFromTheReadyStartUntilItsRu
     });
     return out;
   };
-  ASSERT_TRUE(effects().empty());
+  // The path notices made ready when play started wait hidden; the ball's
+  // effect is the one copy made after them.
+  std::vector<platform::Ref<PomeloFXController>> waiting;
+  for (PomeloFXController* c : copies()) {
+    EXPECT_FALSE(c->GetGameObject().ActiveInHierarchy()) << "a waiting effect is hidden";
+    waiting.emplace_back(c);
+  }
+  const auto effects = [&copies, &waiting] {
+    std::vector<PomeloFXController*> out = copies();
+    std::erase_if(out, [&waiting](const PomeloFXController* c) {
+      return std::any_of(waiting.begin(), waiting.end(), [c](const auto& w) { return w.Get() == c; });
+    });
+    return out;
+  };
   ball->DoAction();
   std::optional<double> made;
   std::optional<double> shown;
