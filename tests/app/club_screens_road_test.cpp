@@ -10,6 +10,7 @@
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
+#include "shop/heart_shop.h"
 #include "shop/shop_popup.h"
 #include "social/club/club_create_panel.h"
 #include "social/club/club_info_panel.h"
@@ -246,5 +247,73 @@ TEST_F(ClubScreensRoad, TheGoldButtonAndTheLackOfGoldBoxOpenTheGoldShop) {
   ASSERT_TRUE(road.StepUntil([&] { return (shop = OpenedShop(road)) != nullptr; }, 600)) << "the screen's gold button";
   EXPECT_EQ(shop->Category(), PomeloShop_UICtrl::ShopCategory::Gold);
   EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+namespace {
+
+PomeloHeartShop_UICtrl* OpenedHeartShop(stage_road::CStageRoad& road) {
+  PomeloHeartShop_UICtrl* shop = road.Find<PomeloHeartShop_UICtrl>();
+  const bool settled = PomeloPopupUIManager::IsExist() && !PomeloPopupUIManager::Inst()->IsTransiting();
+  return shop != nullptr && settled && shop->GetGameObject().ActiveInHierarchy() ? shop : nullptr;
+}
+
+}  // namespace
+
+// The town heart shop's request goes through the game's own club links:
+// before clubs are unlocked it says they open later; once they are, a
+// player without hearts is taken to the club screen, and one with hearts
+// is told none are needed.
+TEST_F(ClubScreensRoad, TheTownHeartShopsRequestAsksTheClubOnceClubsAreUnlocked) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 0);
+  const auto openHeartShop = [&]() -> PomeloHeartShop_UICtrl* {
+    PomeloHeartShop_UICtrl* shop = nullptr;
+    if (!road.StepUntil([&] { return menu->IsStable(); })) return nullptr;
+    Press(menu->HeartGoToShopBtn.Get());
+    road.StepUntil([&] { return (shop = OpenedHeartShop(road)) != nullptr; }, 600);
+    return shop;
+  };
+
+  PomeloHeartShop_UICtrl* shop = openHeartShop();
+  ASSERT_NE(shop, nullptr) << "the heart counter opened no heart shop";
+  ASSERT_TRUE(shop->m_requestBtn->GetGameObject().ActiveInHierarchy()) << "the town's heart shop asks the club";
+  Press(shop->m_requestBtn.Get());
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{LockedClubText()}));
+  EXPECT_EQ(TownClub_UICtrl::Current(), nullptr);
+  const platform::Ref<PomeloHeartShop_UICtrl> first(shop);
+  ASSERT_TRUE(PressBox(LockedClubText()));
+  ASSERT_TRUE(road.StepUntil([&] { return first.Get() == nullptr || !first->GetGameObject().ActiveInHierarchy(); }, 600))
+      << "the box's button closes the heart shop";
+  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable() && menu->GetGameObject().ActiveInHierarchy(); }))
+      << "the HUD did not come back after the box closed the heart shop; stack transiting: "
+      << PomeloPopupUIManager::Inst()->IsTransiting();
+
+  UnlockClubs(*menu);
+  shop = openHeartShop();
+  ASSERT_NE(shop, nullptr);
+  Press(shop->m_requestBtn.Get());
+  ASSERT_TRUE(road.StepUntil([] { return TownClub_UICtrl::Current() != nullptr; }, 600))
+      << "the request opened no club screen: " << ::testing::PrintToString(Boxes());
+  TownClub_UICtrl& screen = *TownClub_UICtrl::Current();
+  ASSERT_NE(Switched<TownClubPanel_UICtrl>(screen), nullptr);
+  EXPECT_EQ(screen.LeftTab->CurTab(), ClubTabType::Create) << "a player without a club is offered one";
+  EXPECT_TRUE(Boxes().empty()) << ::testing::PrintToString(Boxes());
+  Press(screen.CloseBtn.Get());
+  ASSERT_TRUE(road.StepUntil([&] { return !screen.GetGameObject().ActiveSelf(); }));
+
+  // With hearts to spare the request asks nobody.
+  shop = OpenedHeartShop(road);
+  if (shop == nullptr) shop = openHeartShop();
+  ASSERT_NE(shop, nullptr);
+  PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 2);
+  Press(shop->m_requestBtn.Get());
+  road.runtime->Step(30);
+  EXPECT_EQ(TownClub_UICtrl::Current() != nullptr && TownClub_UICtrl::Current()->GetGameObject().ActiveSelf(), false);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"You do not need hearts now."}));
   EXPECT_EQ(log.ErrorCount(), 0);
 }

@@ -95,9 +95,14 @@ TEST_F(WitchWorldShop, OwnedOrBoughtOffersAreSoldOutAndABuyNeedsTheWitchPoints) 
   Frames(5);
   EXPECT_EQ(RecordingServer::Count("PurchaseWitchWorld"), 1);
   EXPECT_EQ(RecordingServer::calls.back().arg, "802");
-  EXPECT_TRUE(gold.IsSoldOut());
   EXPECT_TRUE(PomeloGame::MyWitchInfo().Shop[1].m_purchased);
   EXPECT_EQ(shop.m_myPointText->GetText(), "20");
+  // The notice of what was bought (a picture and its amount, no text) is
+  // confirmed before the offer shows sold out.
+  ASSERT_EQ(BoxTexts(), (std::vector<std::string>{""}));
+  EXPECT_FALSE(gold.IsSoldOut());
+  ASSERT_TRUE(PressBox("", 0));
+  EXPECT_TRUE(gold.IsSoldOut());
 
   // 20 points left, the passive item costs 30.
   passive.m_button->OnClick().Invoke();
@@ -148,8 +153,13 @@ TEST_F(WitchWorldShop, AnOfferIsAskedForInThePurchasePanelBeforeItIsBought) {
   Frames(5);
   EXPECT_EQ(RecordingServer::Count("PurchaseWitchWorld"), 1);
   EXPECT_EQ(RecordingServer::calls.back().arg, "802");
+  ASSERT_EQ(BoxTexts(), (std::vector<std::string>{""})) << "the notice of what was bought";
+  EXPECT_TRUE(panel.IsOpen()) << "open under the notice";
+  EXPECT_TRUE(shop.IsHolding());
+  ASSERT_TRUE(PressBox("", 0));
   EXPECT_TRUE(gold.IsSoldOut());
-  EXPECT_FALSE(panel.IsOpen()) << "closed once bought";
+  EXPECT_FALSE(panel.IsOpen()) << "closed once the notice is confirmed";
+  EXPECT_FALSE(shop.IsHolding());
 }
 
 TEST_F(WitchWorldShop, TheShopkeeperSaysANewLineEachTouchOnceTheLastHasEnded) {

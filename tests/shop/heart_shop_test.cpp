@@ -1,6 +1,6 @@
 // The heart shop over the shipped layout: the refill's checks in order,
 // the purchase, a heart that arrives while the confirm box is up, the gold
-// shop offer, the club request and the two variants.
+// shop offer, the club request's checks and the two variants.
 #include "tests/shop/shop_fixture.h"
 
 namespace {
@@ -13,11 +13,6 @@ class HeartShop : public ShopTest {
     ShopTest::SetUp();
     BootShop();
     ASSERT_TRUE(HeartMgr::__IsExist());
-  }
-  void TearDown() override {
-    HeartShopClubHooks::__IsActiveClub = nullptr;
-    HeartShopClubHooks::__OpenClubHeartUI = nullptr;
-    ShopTest::TearDown();
   }
   PomeloHeartShop_UICtrl& Open(bool town) {
     PomeloHeartShop_UICtrl* shop = town ? PomeloShopUI::OpenTownHeartShop() : PomeloShopUI::OpenHeartShop(0);
@@ -132,17 +127,13 @@ TEST_F(HeartShop, TheVariantsShowTheRequestOnlyInTownAndItChecksHeartsAndClubs) 
   PressBox("Clubs open later in the story.", 0);
   Frames(40);
 
-  int opened = 0;
-  HeartShopClubHooks::__IsActiveClub = [] { return true; };
-  HeartShopClubHooks::__OpenClubHeartUI = [&opened] { ++opened; };
+  // Hearts are checked before clubs: with hearts to spare nobody is asked.
+  // (The way to the club once clubs are unlocked is the game's own: the
+  // club road test walks it.)
+  PomeloGame::MyPoints().Set(PointKind::HEART, 2);
   PomeloHeartShop_UICtrl& again = Open(true);
   Click(again.m_requestBtn);
   Frames(10);
-  EXPECT_EQ(opened, 1);
-  PomeloGame::MyPoints().Set(PointKind::HEART, 2);
-  Click(again.m_requestBtn);
-  Frames(10);
-  EXPECT_EQ(opened, 1);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"You do not need hearts now."}));
 }
 
