@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 #include "ui/common/msg_box_extensions.h"
 
 namespace {
 
-class BackKeyRoad : public ::testing::Test {
+class BackKeyRoad : public stage_road::CRoadTest {
  protected:
-  ~BackKeyRoad() override {
-    road.Stop();
-  }
+  BackKeyRoad() : CRoadTest("pomelo_back_key_road") {}
 
   // The HUD shown and idle, the town in its main action: where the back
   // key asks whether to quit.
@@ -29,10 +26,6 @@ class BackKeyRoad : public ::testing::Test {
     platform::Input::PressBackKey();
     road.runtime->Step(1);
   }
-
-  LogRecorder log;
-  stage_road::CFreshFolder folder{"pomelo_back_key_road"};
-  stage_road::CStageRoad road;
 };
 
 TEST_F(BackKeyRoad, EachScreenTheHudOpensClosesOnTheBackKeyTopFirst) {

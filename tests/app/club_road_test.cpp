@@ -8,47 +8,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 
 namespace {
 
 using E = PomeloREQError;
 
-class ClubRoad : public ::testing::Test {
+class ClubRoad : public stage_road::CRoadTest {
  protected:
-  ClubRoad() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_club_road_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
-  ~ClubRoad() override {
-    road.Stop();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
+  ClubRoad() : CRoadTest("pomelo_club_road") {}
 
-  nlohmann::json Database() const {
-    std::ifstream in(m_dir / "DummyDB");
-    return nlohmann::json::parse(in);
-  }
   E Ask(const std::function<platform::Routine(VoidDelegate<E>)>& operation) {
     E error = E::FORCE_QUIT_GAME;
     EXPECT_TRUE(road.Call(operation(VoidDelegate<E>([&error](E e) { error = e; }))));
     return error;
   }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
 };
 
 }  // namespace

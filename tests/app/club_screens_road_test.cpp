@@ -20,30 +20,16 @@
 #include "social/club_chat/club_heart_panel.h"
 #include "social/club_event/club_event_panel.h"
 #include "story/tutorial/tutorial_mgr.h"
-#include "tests/app/stage_road_kit.h"
+#include "tests/app/road_fixture.h"
 #include "tests/net/protocol/game_framework.h"
-#include "tests/support/log_recorder.h"
 #include "town/world/town_menu.h"
 #include "ui/common/popup_stack.h"
 
 namespace {
 
-class ClubScreensRoad : public ::testing::Test {
+class ClubScreensRoad : public stage_road::CRoadTest {
  protected:
-  ClubScreensRoad() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_club_screens_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
-  ~ClubScreensRoad() override {
-    road.Stop();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
+  ClubScreensRoad() : CRoadTest("pomelo_club_screens") {}
 
   void Press(platform::Button* button) {
     ASSERT_NE(button, nullptr);
@@ -92,10 +78,6 @@ class ClubScreensRoad : public ::testing::Test {
     for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) out.push_back(b.text);
     return out;
   }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
 };
 
 }  // namespace

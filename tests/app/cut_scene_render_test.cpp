@@ -33,42 +33,15 @@
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
 #include "story/tutorial/tutorial_mgr.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/drawn_boot_fixture.h"
 #include "ui/common/account_panels.h"
 #include "tests/support/answer_wait.h"
 
 namespace {
 
-class CutSceneDrawn : public ::testing::Test {
+class CutSceneDrawn : public DrawnBoot {
  protected:
-  void SetUp() override {
-    platform::Screen::Reset();
-    platform::Input::Reset();
-    platform::UiEvents::Reset();
-    platform::GameServiceLaunch::Reset();
-    dir = std::filesystem::temp_directory_path() / ("pomelo_cut_scene_render_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    platform::Storage::SetDataDir(dir);
-    std::string error;
-    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
-    ASSERT_NE(backend, nullptr) << error;
-    runtime = std::make_unique<platform::Runtime>(
-        platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"});
-    RegisterGameTypes();
-    RegisterGameServices();
-    RegisterFrameworkStartupHooks();
-    ASSERT_TRUE(runtime->Boot());
-  }
-  void TearDown() override {
-    runtime.reset();
-    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
-    backend.reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(dir);
-    platform::Screen::Reset();
-    platform::Input::Reset();
-    platform::UiEvents::Reset();
-  }
+  CutSceneDrawn() : DrawnBoot("pomelo_cut_scene_render_" + std::to_string(::getpid())) {}
 
   template <class T>
   T* Find() {
@@ -80,10 +53,6 @@ class CutSceneDrawn : public ::testing::Test {
   }
   bool StepUntil(const std::function<bool()>& done, int maxFrames = test_support::kAnswerFrames) {
     return test_support::StepUntilAnswered(*runtime, done, maxFrames);
-  }
-  bool Loaded(const char* name) {
-    const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
-    return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
   }
   static bool Held() {
     return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Pauser() != nullptr && CutSceneMgr::Inst()->Pauser()->IsPaused();
@@ -112,7 +81,6 @@ class CutSceneDrawn : public ::testing::Test {
     }
     return nullptr;
   }
-  const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
   // Pixels of the speech's ink (dark brown) inside the speech box, whose
   // top row (counted from the top) is `top`.
   int InkPixels(int top = 960) const {
@@ -134,13 +102,6 @@ class CutSceneDrawn : public ::testing::Test {
     EXPECT_NEAR(panel[2], 224, 4) << shot;
   }
 
-  LogRecorder log;
-  std::filesystem::path dir;
-  std::unique_ptr<platform::SdlBackend> backend;
-  std::unique_ptr<platform::Runtime> runtime;
-  std::vector<std::uint8_t> pixels;
-  int width = 0;
-  int height = 0;
   std::string shot;
 };
 

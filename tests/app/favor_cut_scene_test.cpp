@@ -7,34 +7,16 @@
 
 #include <fstream>
 
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
 #include "story/cutscene/cut_scene_mgr.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "town/npc/favor_mission_mgr.h"
 #include "town/world/town_manager.h"
 
 namespace {
 
-class FavorCutScene : public ::testing::Test {
+class FavorCutScene : public stage_road::CRoadTest {
  protected:
-  void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_favor_cut_scene_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir / "data");
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
-  void TearDown() override {
-    road.Stop();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
+  FavorCutScene() : CRoadTest("pomelo_favor_cut_scene") {}
 
   // A line of Welna's shipped English table.
   static std::string ShippedLine(const std::string& key) {
@@ -52,10 +34,6 @@ class FavorCutScene : public ::testing::Test {
     const platform::SceneInfo* scene = road.runtime->Scenes().FindByName(name);
     return scene != nullptr && scene->isLoaded;
   }
-
-  LogRecorder log;
-  stage_road::CStageRoad road;
-  std::filesystem::path m_dir;
 };
 
 }  // namespace

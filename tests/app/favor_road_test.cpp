@@ -10,38 +10,20 @@
 #include "match/screens/ready/favor_ready_popup.h"
 #include "match/screens/views/favor_mission_main_view.h"
 #include "match/screens/views/favor_mission_result_views.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "town/world/town_screen_openers.h"
 
 namespace {
 
-class FavorRoad : public ::testing::Test {
+class FavorRoad : public stage_road::CRoadTest {
  protected:
-  FavorRoad() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_favor_road_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
+  FavorRoad() : CRoadTest("pomelo_favor_road") {
     FavorMissionReadyPopup_UICtrl::__ResetRanking();
   }
   ~FavorRoad() override {
     road.Stop();
     FavorMissionReadyPopup_UICtrl::__ResetRanking();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
   }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
 };
 
 }  // namespace

@@ -6,33 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
 #include "progression/missions/mission_popup.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "town/world/town_menu.h"
 
 namespace {
 
-class MissionRoad : public ::testing::Test {
+class MissionRoad : public stage_road::CRoadTest {
  protected:
-  MissionRoad() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_mission_road_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
-  ~MissionRoad() override {
-    road.Stop();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
+  MissionRoad() : CRoadTest("pomelo_mission_road") {}
   static const CPomeloMissionDetector* Daily(std::uint32_t uid) {
     const CPomeloMissionAnalyzer* daily = PomeloMission::Daily();
     if (daily == nullptr) return nullptr;
@@ -41,10 +23,6 @@ class MissionRoad : public ::testing::Test {
     }
     return nullptr;
   }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
 };
 
 TEST_F(MissionRoad, AStageWonInPlayCountsTowardADailyMissionTakenFromThePopup) {

@@ -8,15 +8,7 @@
 #include "match/screens/ready/basic_match_ready_popup.h"
 #include "match/screens/ready/result_ready_listeners.h"
 #include "match/screens/stage_list/match_list_popup.h"
-#include "platform/input/input.h"
-#include "platform/input/screen.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
-#include "platform/ui/rect_transform.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "shop/shop_popup.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "town/world/town_manager.h"
@@ -24,40 +16,9 @@
 
 namespace {
 
-class ReadyRoad : public ::testing::Test {
+class ReadyRoad : public stage_road::CRoadTest {
  protected:
-  ReadyRoad() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_ready_road_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-    // A phone held upright: the interfaces' cut-outs and buttons meet only
-    // on the screen they are laid out for.
-    platform::Screen::SetSize(720, 1280);
-  }
-  ~ReadyRoad() override {
-    road.Stop();
-    platform::Screen::Reset();
-    platform::Input::Reset();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
-
-  void Tap(const platform::Button& button) {
-    const platform::RectTransform* rect = button.GetGameObject().GetComponent<platform::RectTransform>();
-    ASSERT_NE(rect, nullptr);
-    const platform::UiRect r = rect->WorldRect();
-    const glm::vec2 at = r.min + r.size * 0.5f;
-    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Began, at}});
-    road.runtime->Step();
-    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Ended, at}});
-    road.runtime->Step();
-    platform::Input::SetTouches({});
-    road.runtime->Step();
-  }
+  ReadyRoad() : CRoadTest("pomelo_ready_road") { HoldUpright(); }
 
   // The shown popup of type T once the popup stack is at rest.
   template <class T>
@@ -75,10 +36,6 @@ class ReadyRoad : public ::testing::Test {
     return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
            TownMainUI::Ext()->TownMenuUI()->IsStable() && TownManager::IsExist() && TownManager::Inst()->IsMainAction();
   }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
 };
 
 TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {

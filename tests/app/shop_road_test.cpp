@@ -7,40 +7,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
 #include "platform/services/game_service_store.h"
-#include "platform/storage/storage.h"
 #include "shop/goods_tabs.h"
 #include "shop/shop_popup.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "town/world/town_menu.h"
 
 namespace {
 
-class ShopRoad : public ::testing::Test {
+class ShopRoad : public stage_road::CRoadTest {
  protected:
-  ShopRoad() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_shop_road_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
+  ShopRoad() : CRoadTest("pomelo_shop_road") {
     platform::GameServiceStore::SetProducts({{"pomelo.ruby.100", true, "$0.99"}});
   }
   ~ShopRoad() override {
     road.Stop();
     platform::GameServiceStore::SetProducts({});
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
-  nlohmann::json Database() const {
-    std::ifstream in(m_dir / "DummyDB");
-    return nlohmann::json::parse(in);
   }
   PomeloShop_UICtrl* Shop() { return road.Find<PomeloShop_UICtrl>(); }
   bool ShopReady() {
@@ -56,10 +38,6 @@ class ShopRoad : public ::testing::Test {
     tab.PurchaseUI->PurchaseBtn->OnClick().Invoke();
     return road.StepUntil([&] { return !tab.IsPurchasing(); }, 600);
   }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
 };
 
 TEST_F(ShopRoad, FromTheTownHudRubiesAreBoughtAndSpentOnGold) {

@@ -6,25 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 
 namespace {
 
-class StageOption : public ::testing::Test {
+class StageOption : public stage_road::CRoadTest {
  protected:
+  StageOption() : CRoadTest("pomelo_stage_option") {}
   ~StageOption() override {
     PomeloStartup::StageName.clear();
     road.Stop();
   }
-  nlohmann::json Database() const {
-    std::ifstream in(folder.Dir() / "DummyDB");
-    return nlohmann::json::parse(in);
-  }
-
-  LogRecorder log;
-  stage_road::CFreshFolder folder{"pomelo_stage_option"};
-  stage_road::CStageRoad road;
 };
 
 TEST_F(StageOption, TheFirstStageOpensWithItsHudOnANewAccountAndReportsItsResult) {

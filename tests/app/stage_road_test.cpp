@@ -12,37 +12,15 @@
 
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/heart_mgr.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
 #include "tests/app/quiet_log.h"
-#include "tests/app/stage_road_kit.h"
+#include "tests/app/road_fixture.h"
 #include "town/world/town_menu.h"
-#include "tests/support/log_recorder.h"
 
 namespace {
 
-class StageRoad : public ::testing::Test {
+class StageRoad : public stage_road::CRoadTest {
  protected:
-  StageRoad() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_stage_road_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
-  ~StageRoad() override {
-    road.Stop();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
+  StageRoad() : CRoadTest("pomelo_stage_road") {}
 };
 
 }  // namespace
@@ -87,8 +65,7 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   EXPECT_TRUE(HeartMgr::FW()->IsInitialized());
   EXPECT_EQ(HeartMgr::FW()->IsCharging(), fails > 0);
 
-  std::ifstream in(m_dir / "DummyDB");
-  const nlohmann::json db = nlohmann::json::parse(in);
+  const nlohmann::json db = Database();
   EXPECT_EQ(db["userInfo"]["MatchStage"], 3);
   EXPECT_EQ(db["userInfo"]["RecvRewardMatchStage"], 3);
   EXPECT_EQ(db["userInfo"]["Points"][0], gold);

@@ -16,14 +16,9 @@
 #include "match/screens/hud/match_magic_spheres.h"
 #include "match/screens/hud/match_stage_clear.h"
 #include "platform/render/sdl_backend.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
 #include "shop/shop_popup.h"
-#include "tests/app/stage_road_kit.h"
+#include "tests/app/road_fixture.h"
 #include "tests/support/drawn_kit.h"
-#include "tests/support/log_recorder.h"
 #include "ui/common/popup_stack.h"
 
 namespace {
@@ -31,22 +26,12 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 
-class StageScreensWords : public ::testing::Test {
+class StageScreensWords : public stage_road::CRoadTest {
  protected:
-  StageScreensWords() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_stage_words_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
+  StageScreensWords() : CRoadTest("pomelo_stage_words") {}
   ~StageScreensWords() override {
     road.Stop();
     backend.reset();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
   }
   void SetUp() override {
     std::string error;
@@ -91,10 +76,7 @@ class StageScreensWords : public ::testing::Test {
     return n;
   }
 
-  LogRecorder log;
-  std::filesystem::path m_dir;
   std::unique_ptr<platform::SdlBackend> backend;
-  stage_road::CStageRoad road;
 };
 
 TEST_F(StageScreensWords, TheBuyButtonOfAStageOpensTheShopOverTheBoard) {

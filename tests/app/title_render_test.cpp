@@ -27,48 +27,23 @@
 #include "platform/services/game_service_launch.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/drawn_boot_fixture.h"
 #include "ui/common/msg_box_extensions.h"
 
 namespace {
 
-class TitleDrawn : public ::testing::Test {
+class TitleDrawn : public DrawnBoot {
  protected:
+  TitleDrawn() : DrawnBoot("pomelo_title_render") {}
   void SetUp() override {
     platform::Device::SetSystemLanguage(Language());
-    platform::Screen::Reset();
-    platform::Input::Reset();
-    platform::UiEvents::Reset();
-    platform::GameServiceLaunch::Reset();
-    dir = std::filesystem::temp_directory_path() / "pomelo_title_render";
-    std::filesystem::remove_all(dir);
-    platform::Storage::SetDataDir(dir);
-    std::string error;
-    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
-    ASSERT_NE(backend, nullptr) << error;
-    runtime = std::make_unique<platform::Runtime>(
-        platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"});
-    RegisterGameTypes();
-    RegisterGameServices();
-    RegisterFrameworkStartupHooks();
-    ASSERT_TRUE(runtime->Boot());
+    DrawnBoot::SetUp();
   }
   void TearDown() override {
-    runtime.reset();
-    CPomeloProtocolWithDummy::SetDummyDB(nullptr);
-    backend.reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(dir);
-    platform::Screen::Reset();
-    platform::Input::Reset();
-    platform::UiEvents::Reset();
+    DrawnBoot::TearDown();
     platform::Device::ResetSystemLanguage();
   }
   virtual platform::SystemLanguage Language() const { return platform::SystemLanguage::English; }
-  bool Loaded(const char* name) const {
-    const platform::SceneInfo* scene = runtime->Scenes().FindByName(name);
-    return scene != nullptr && scene->isLoaded && !OpalSceneSYS::IsLoading();
-  }
   TitleLogic* Title() const {
     TitleLogic* found = nullptr;
     runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
@@ -91,15 +66,6 @@ class TitleDrawn : public ::testing::Test {
     platform::Input::PressBackKey();
     runtime->Step(2);
   }
-  const std::uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
-
-  LogRecorder log;
-  std::filesystem::path dir;
-  std::unique_ptr<platform::SdlBackend> backend;
-  std::unique_ptr<platform::Runtime> runtime;
-  std::vector<std::uint8_t> pixels;
-  int width = 0;
-  int height = 0;
 };
 
 TEST_F(TitleDrawn, TheLogoStandsOnTheBackdropAndAPressLeavesForAccountCreation) {

@@ -8,12 +8,7 @@
 
 #include <chrono>
 
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "progression/daily/attendance_calendar.h"
 #include "town/world/town_manager.h"
 #include "ui/common/cashback_popup.h"
@@ -27,26 +22,9 @@ using namespace std::chrono_literals;
 const platform::UtcStamp kBeforeMidnight =
     platform::UtcStamp{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 23h + 59min};
 
-class TownDayChange : public ::testing::Test {
+class TownDayChange : public stage_road::CRoadTest {
  protected:
-  TownDayChange() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_day_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
-  ~TownDayChange() override {
-    road.Stop();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
+  TownDayChange() : CRoadTest("pomelo_town_day") {}
 };
 
 TEST_F(TownDayChange, MidnightPassesInTheTownAndTheServersNewDayComesBack) {

@@ -7,13 +7,8 @@
 
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/timeline_loading_ui.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
-#include "tests/app/stage_road_kit.h"
+#include "tests/app/road_fixture.h"
 #include "story/cutscene/cut_scene_mgr.h"
-#include "tests/support/log_recorder.h"
 #include "town/npc/favor_mission_mgr.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
@@ -21,22 +16,9 @@
 
 namespace {
 
-class TownDistricts : public ::testing::Test {
+class TownDistricts : public stage_road::CRoadTest {
  protected:
-  TownDistricts() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_districts_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
-  ~TownDistricts() override {
-    road.Stop();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
+  TownDistricts() : CRoadTest("pomelo_town_districts") {}
   bool MenuReady() {
     return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
            TownMainUI::Ext()->TownMenuUI()->IsStable() && TownManager::IsExist() &&
@@ -69,13 +51,8 @@ class TownDistricts : public ::testing::Test {
   }
   glm::vec3 PlayerAt() { return TownManager::Inst()->GetPlayer()->GetGameObject().WorldPosition(); }
 
-  LogRecorder log;
-  stage_road::CStageRoad road;
   bool sawFade = false;
   std::vector<TownStateWord> words;
-
- private:
-  std::filesystem::path m_dir;
 };
 
 TEST_F(TownDistricts, TheEntryShowsItsTimelineScreenAndNoPopupOpensBeneathIt) {

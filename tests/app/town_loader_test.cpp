@@ -10,34 +10,19 @@
 #include "game/shell/timeline_loading_ui.h"
 #include "game/shell/witch_loader/witch_scene_loader.h"
 #include "match/logic/match_game.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
 #include "story/tutorial/tutorial_mgr.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
 namespace {
 
-class TownLoader : public ::testing::Test {
+class TownLoader : public stage_road::CRoadTest {
  protected:
-  TownLoader() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_loader_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-  }
+  TownLoader() : CRoadTest("pomelo_town_loader") {}
   ~TownLoader() override {
     road.Stop();
     CWitchSceneLoader::__Reset();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
   }
   bool MenuReady() {
     return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
@@ -53,12 +38,6 @@ class TownLoader : public ::testing::Test {
     }
   }
   static int Locks() { return OpalScreenSystemCore::FW()->InputLockCount(); }
-
-  LogRecorder log;
-  stage_road::CStageRoad road;
-
- private:
-  std::filesystem::path m_dir;
 };
 
 TEST_F(TownLoader, TheTutorialListIsBuiltBehindTheScreenAndTheTownsSetHoldsItsTables) {

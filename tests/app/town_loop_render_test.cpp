@@ -20,15 +20,10 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
 #include "story/tutorial/board_steps.h"
 #include "story/tutorial/tutorial_mgr.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
@@ -39,18 +34,13 @@ namespace {
 const glm::vec2 kStepSpeechBox{360.0f, 940.0f};
 const glm::vec2 kTownPlayButton{360.0f, 170.0f};
 
-class TownLoopDrawn : public ::testing::Test {
+class TownLoopDrawn : public stage_road::CRoadTest {
  protected:
+  TownLoopDrawn() : CRoadTest("pomelo_town_loop_drawn") {}
   void SetUp() override {
     platform::Screen::Reset();
     platform::Input::Reset();
     platform::UiEvents::Reset();
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_loop_drawn_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
     m_shots = std::filesystem::path(::testing::TempDir()) / "town_loop";
     std::filesystem::create_directories(m_shots);
     std::string error;
@@ -61,12 +51,7 @@ class TownLoopDrawn : public ::testing::Test {
   void TearDown() override {
     road.Stop();
     m_backend.reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-    platform::Screen::Reset();
-    platform::Input::Reset();
     platform::UiEvents::Reset();
-    platform::GameServiceLaunch::Reset();
   }
 
   // Draws the frame, writes it as `name`.png and checks that it shows more
@@ -110,14 +95,6 @@ class TownLoopDrawn : public ::testing::Test {
   }
   static bool Held() {
     return CutSceneMgr::IsExist() && CutSceneMgr::Inst()->Pauser() != nullptr && CutSceneMgr::Inst()->Pauser()->IsPaused();
-  }
-  void Touch(glm::vec2 at) {
-    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Began, at}});
-    road.runtime->Step();
-    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Ended, at}});
-    road.runtime->Step();
-    platform::Input::SetTouches({});
-    road.runtime->Step();
   }
   ::testing::AssertionResult Tap(const platform::GameObject* target, const char* what) {
     if (target == nullptr) return ::testing::AssertionFailure() << what << " does not exist";
@@ -222,14 +199,11 @@ class TownLoopDrawn : public ::testing::Test {
            TownManager::Inst()->IsMainAction() && !OpalSceneSYS::IsLoading();
   }
 
-  LogRecorder log;
-  stage_road::CStageRoad road;
   std::vector<std::string> shots;
   int swipesTaken = 0;
   int scriptedSwipes = 0;
 
  private:
-  std::filesystem::path m_dir;
   std::filesystem::path m_shots;
   std::unique_ptr<platform::SdlBackend> m_backend;
 };

@@ -4,64 +4,20 @@
 // again with the stage counted and the town's state carried across.
 #include <gtest/gtest.h>
 
-#include "platform/input/input.h"
-#include "platform/input/screen.h"
-#include "platform/services/attribution.h"
-#include "platform/services/game_service.h"
-#include "platform/services/game_service_launch.h"
-#include "platform/storage/storage.h"
-#include "platform/ui/rect_transform.h"
 #include "story/tutorial/tutorial_mgr.h"
-#include "tests/app/stage_road_kit.h"
-#include "tests/support/log_recorder.h"
+#include "tests/app/road_fixture.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
 
 namespace {
 
-class TownLoop : public ::testing::Test {
+class TownLoop : public stage_road::CRoadTest {
  protected:
-  TownLoop() {
-    m_dir = std::filesystem::temp_directory_path() / ("pomelo_town_loop_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_dir);
-    platform::Storage::SetDataDir(m_dir);
-    platform::Attribution::Reset();
-    platform::GameServiceManager::Reset();
-    platform::GameServiceLaunch::Reset();
-    // A phone held upright: the interfaces' cut-outs and buttons meet only
-    // on the screen they are laid out for.
-    platform::Screen::SetSize(720, 1280);
-  }
-  ~TownLoop() override {
-    road.Stop();
-    platform::Screen::Reset();
-    platform::Input::Reset();
-    platform::GameServiceLaunch::Reset();
-    platform::Storage::ClearDataDirOverride();
-    std::filesystem::remove_all(m_dir);
-  }
-
-  // A finger down on the middle of `button` and up on the next frame.
-  void Tap(const platform::Button& button) {
-    const platform::RectTransform* rect = button.GetGameObject().GetComponent<platform::RectTransform>();
-    ASSERT_NE(rect, nullptr);
-    const platform::UiRect r = rect->WorldRect();
-    const glm::vec2 at = r.min + r.size * 0.5f;
-    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Began, at}});
-    road.runtime->Step();
-    platform::Input::SetTouches({platform::Touch{0, platform::TouchPhase::Ended, at}});
-    road.runtime->Step();
-    platform::Input::SetTouches({});
-    road.runtime->Step();
-  }
+  TownLoop() : CRoadTest("pomelo_town_loop") { HoldUpright(); }
   bool MenuReady() {
     return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
            TownMainUI::Ext()->TownMenuUI()->IsStable() && TownManager::IsExist() && TownManager::Inst()->IsMainAction();
   }
-
-  LogRecorder log;
-  std::filesystem::path m_dir;
-  stage_road::CStageRoad road;
 };
 
 TEST_F(TownLoop, PlayFromTheHudWinsStageOneAndComesBackToTheTown) {

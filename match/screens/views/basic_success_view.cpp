@@ -8,8 +8,6 @@
 #include "framework/foundation/opal_log.h"
 #include "match/screens/views/stage_exit.h"
 #include "framework/app/media/opal_sound_manager.h"
-#include "match/logic/match_assist.h"
-#include "match/units/pomelo_brick.h"
 #include "game/shell/magic_sphere_manager.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/pomelo_helper.h"
@@ -30,8 +28,6 @@
 #include "match/screens/views/stage_error_box.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/flow/stage/engine_state.h"
-#include "match_engine/flow/stage/damage_manager.h"
-#include "match_engine/flow/stage/job_manager.h"
 #include "match_engine/flow/stage/match_db.h"
 #include "net/protocol/ad_manager.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -137,6 +133,7 @@ namespace {
 MatchRegularView_Basic_Main* Main() {
   return MatchRegularView_Basic_Main::IsExist() ? MatchRegularView_Basic_Main::Ext() : nullptr;
 }
+IMatchRegularViewMain* TurnDisplay() { return Main(); }
 MatchTurnModeBase* Mode() {
   MatchRegularView_Basic_Main* main = Main();
   return main != nullptr ? main->Mode() : nullptr;
@@ -401,29 +398,11 @@ platform::Routine MatchRegularView_Basic_Success::co_procReward() {
     if (!damage->m_spawnUnits) damage->m_spawnUnits = std::make_shared<CDamageInfo::SpawnUnits>();
     damage->m_spawnUnits->push_back(
         std::make_shared<CMissileSpawnInfo>(SpawnUnitFlag::NONE, CMatchBlockExtInfos{}, nullptr, -1, kSpawnOriginMode));
-    const std::vector<MatchBlock*> taken = TakeRemainingTurnBricks(n);
-    const StageRewardLap lap = GetStageRewardLapTime(static_cast<int>(taken.size()));
-    glm::vec3 start{0.0f};
-    if (MatchRegularView_Basic_Main* main = Main(); main != nullptr && main->MainUI() != nullptr) {
-      if (platform::RectTransform* pos = main->MainUI()->m_rewardProjectilePos.Get()) {
-        start = pos->GetGameObject().WorldPosition();
-      }
-    }
-    m_lastLap = lap.lapTime;
-    m_lastConverted = static_cast<int>(taken.size());
-    float delay = MatchGame::StageRewardReadyDelay;
-    int left = n;
-    const float now = static_cast<float>(platform::Time::GameTime());
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-      --left;
-      procRewardBrickToSkill(**it, start, delay, lap.lapTime, damage);
-      if (MatchJobManager* jobs = MatchJobManager::Ext()) {
-        jobs->AddJob(std::make_shared<CUpdateRemainTurnUIJob>(now + delay + lap.lapTime,
-                                                              Main(), left));
-      }
-      delay += lap.lapTime;
-    }
-    co_yield platform::WaitForSeconds{lap.totalLapTime};
+    const RemainingTurnBonusLaunch sent =
+        LaunchRemainingTurnBricks(n, damage, BonusProjectileStart(Main()), &TurnDisplay);
+    m_lastLap = sent.lap.lapTime;
+    m_lastConverted = sent.converted;
+    co_yield platform::WaitForSeconds{sent.lap.totalLapTime};
     if (MatchDB::IsExist() && MatchDB::Ext()->GetFirstPureSkill() != nullptr) {
       m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
       while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
@@ -432,24 +411,6 @@ platform::Routine MatchRegularView_Basic_Success::co_procReward() {
     co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
   }
   co_yield co_waitClearMatch();
-}
-
-void MatchRegularView_Basic_Success::procRewardBrickToSkill(MatchBlock& brick, const glm::vec3& start,
-                                                            float startDelay, float lapTime,
-                                                            const CDamageInfoPtr& damage) {
-  brick.Possess(damage->ID);
-  CGrid* cell = brick.Grid();
-  const float hitDelay = startDelay + lapTime;
-  if (auto* asBrick = dynamic_cast<MatchBrick*>(&brick);
-      asBrick != nullptr && MatchRegularAssistBase::__PlayBreakByMirrorBall) {
-    MatchRegularAssistBase::__PlayBreakByMirrorBall(asBrick, hitDelay);
-  }
-  if (MatchDamageManagerCore::IsExist() && cell != nullptr) MatchDamageManagerCore::Ext()->Hit(hitDelay, cell, damage);
-  if (cell == nullptr) return;
-  platform::World& world = *platform::World::Current();
-  platform::GameObject& object = world.CreateObject("RewardProjectile");
-  world.AddComponent<MatchStageRewardProjectile>(object).Launch(start, cell->Point(), lapTime, startDelay,
-                                                               MatchGame::StageRewardEndDelay);
 }
 
 // ---- the hand-over ------------------------------------------------------------------------------

@@ -99,8 +99,6 @@ class MatchRegularView_Basic_Success final
   platform::Routine co_closeClearUI();
   void showRewardPanel(bool shown);
   platform::Routine co_procReward();
-  void procRewardBrickToSkill(MatchBlock& brick, const glm::vec3& start, float startDelay, float lapTime,
-                              const CDamageInfoPtr& damage);
   platform::Routine co_waitClearMatch();
   void showResultUI();
   void setupResultUI();

@@ -2,10 +2,16 @@
 
 #include <memory>
 
+#include "match/logic/match_assist.h"
 #include "match/logic/match_game.h"
+#include "match/logic/stage_reward_projectiles.h"
+#include "match/modes/regular_stage_data.h"
 #include "match/screens/views/basic_success_view.h"
+#include "match/units/pomelo_brick.h"
 #include "match_engine/board/grid.h"
+#include "match_engine/flow/stage/damage_manager.h"
 #include "match_engine/flow/stage/engine_state.h"
+#include "match_engine/flow/stage/job_manager.h"
 #include "match_engine/flow/stage/match_db.h"
 #include "platform/core/clock.h"
 
@@ -19,6 +25,37 @@ std::vector<MatchBlock*> TakeRemainingTurnBricks(int count) {
     if (brick != nullptr && brick->Grid() != nullptr && brick->Grid()->IsFlagOFF(filter)) taken.push_back(brick);
   }
   return taken;
+}
+
+RemainingTurnBonusLaunch LaunchRemainingTurnBricks(int turns, const CDamageInfoPtr& damage, const glm::vec3& start,
+                                                   IMatchRegularViewMain* (*display)()) {
+  const std::vector<MatchBlock*> taken = TakeRemainingTurnBricks(turns);
+  const StageRewardLap lap = GetStageRewardLapTime(static_cast<int>(taken.size()));
+  float delay = MatchGame::StageRewardReadyDelay;
+  int left = turns;
+  const float now = static_cast<float>(platform::Time::GameTime());
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+    --left;
+    MatchBlock& brick = **it;
+    brick.Possess(damage->ID);
+    const float hitDelay = delay + lap.lapTime;
+    if (auto* asBrick = dynamic_cast<MatchBrick*>(&brick);
+        asBrick != nullptr && MatchRegularAssistBase::__PlayBreakByMirrorBall) {
+      MatchRegularAssistBase::__PlayBreakByMirrorBall(asBrick, hitDelay);
+    }
+    if (CGrid* cell = brick.Grid()) {
+      if (MatchDamageManagerCore::IsExist()) MatchDamageManagerCore::Ext()->Hit(hitDelay, cell, damage);
+      platform::World& world = *platform::World::Current();
+      platform::GameObject& object = world.CreateObject("RewardProjectile");
+      world.AddComponent<MatchStageRewardProjectile>(object).Launch(start, cell->Point(), lap.lapTime, delay,
+                                                                   MatchGame::StageRewardEndDelay);
+    }
+    if (MatchJobManager* jobs = MatchJobManager::Ext()) {
+      jobs->AddJob(std::make_shared<CUpdateRemainTurnUIJob>(now + delay + lap.lapTime, display(), left));
+    }
+    delay += lap.lapTime;
+  }
+  return {lap, static_cast<int>(taken.size())};
 }
 
 platform::Routine Co_FireBoardSkills() {

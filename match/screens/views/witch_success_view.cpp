@@ -6,7 +6,6 @@
 #include "framework/app/resources/opal_res.h"
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
-#include "match/logic/match_assist.h"
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/skill_projectiles.h"
@@ -19,11 +18,8 @@
 #include "match/screens/views/clear_report.h"
 #include "match/screens/views/stage_error_box.h"
 #include "match/screens/views/stage_exit.h"
-#include "match/units/pomelo_brick.h"
 #include "match_engine/board/grid.h"
-#include "match_engine/flow/stage/damage_manager.h"
 #include "match_engine/flow/stage/engine_state.h"
-#include "match_engine/flow/stage/job_manager.h"
 #include "match_engine/flow/stage/match_db.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "ui/common/screen_ops.h"
@@ -41,6 +37,8 @@ MatchRegular_ResultUI_Witch* ResultUI() {
   MatchRegularView_Witch_Main* main = Main();
   return main != nullptr ? main->ResultUI() : nullptr;
 }
+
+IMatchRegularViewMain* TurnDisplay() { return Main(); }
 
 MatchTurnModeBase* Mode() {
   MatchRegularView_Witch_Main* main = Main();
@@ -175,40 +173,10 @@ platform::Routine View::co_procReward() {
     if (!damage->m_spawnUnits) damage->m_spawnUnits = std::make_shared<CDamageInfo::SpawnUnits>();
     damage->m_spawnUnits->push_back(std::make_shared<CSkillSpawnInfo>(
         m_lastMissileType, SpawnUnitFlag::NONE, CMatchBlockExtInfos{}, nullptr, -1, MatchSkill::NATIVE_ORIGIN));
-    const std::vector<MatchBlock*> taken = TakeRemainingTurnBricks(n);
-    const StageRewardLap lap = GetStageRewardLapTime(static_cast<int>(taken.size()));
-    glm::vec3 start{0.0f};
-    if (MatchRegularView_Witch_Main* main = Main(); main != nullptr && main->MainUI() != nullptr) {
-      if (platform::RectTransform* pos = main->MainUI()->m_rewardProjectilePos.Get()) {
-        start = pos->GetGameObject().WorldPosition();
-      }
-    }
-    m_lastConverted = static_cast<int>(taken.size());
-    float delay = MatchGame::StageRewardReadyDelay;
-    int left = n;
-    const float now = static_cast<float>(platform::Time::GameTime());
-    platform::World& world = *platform::World::Current();
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-      --left;
-      MatchBlock& brick = **it;
-      brick.Possess(damage->ID);
-      const float hitDelay = delay + lap.lapTime;
-      if (auto* asBrick = dynamic_cast<MatchBrick*>(&brick);
-          asBrick != nullptr && MatchRegularAssistBase::__PlayBreakByMirrorBall) {
-        MatchRegularAssistBase::__PlayBreakByMirrorBall(asBrick, hitDelay);
-      }
-      if (CGrid* cell = brick.Grid()) {
-        if (MatchDamageManagerCore::IsExist()) MatchDamageManagerCore::Ext()->Hit(hitDelay, cell, damage);
-        platform::GameObject& object = world.CreateObject("RewardProjectile");
-        world.AddComponent<MatchStageRewardProjectile>(object).Launch(start, cell->Point(), lap.lapTime, delay,
-                                                                     MatchGame::StageRewardEndDelay);
-      }
-      if (MatchJobManager* jobs = MatchJobManager::Ext()) {
-        jobs->AddJob(std::make_shared<CUpdateRemainTurnUIJob>(now + delay + lap.lapTime, Main(), left));
-      }
-      delay += lap.lapTime;
-    }
-    co_yield platform::WaitForSeconds{lap.totalLapTime};
+    const RemainingTurnBonusLaunch sent =
+        LaunchRemainingTurnBricks(n, damage, BonusProjectileStart(Main()), &TurnDisplay);
+    m_lastConverted = sent.converted;
+    co_yield platform::WaitForSeconds{sent.lap.totalLapTime};
     if (MatchDB::IsExist() && MatchDB::Ext()->GetFirstPureSkill() != nullptr) {
       m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
       while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/accountless_protocol.h"
 #include "ui/common/common_ui_types.h"
 #include "framework/app/core/opal_framework.h"
 #include "game/shell/pomelo_game.h"
@@ -21,7 +22,7 @@ namespace result_kit {
 
 // Answers the stage operations as scripted (an empty queue answers
 // success); every other operation fails at once.
-class ScriptedServer final : public IPomeloProtocol {
+class ScriptedServer final : public test_support::CAccountlessProtocol {
  public:
   struct Call {
     std::string op;
@@ -93,42 +94,6 @@ class ScriptedServer final : public IPomeloProtocol {
     return n;
   }
 
-  bool IsValid() const override { return true; }
-  void Setup(const CDBProtocolConfig&, bool) override {}
-  void Startup(VoidDelegate<bool> cb) override {
-    if (cb) cb(true);
-  }
-  void Configuration() override {}
-  platform::Routine HasAccount(VoidDelegate<PomeloREQError> cb) override { return now(cb, PomeloREQError::Unknown); }
-  platform::Routine CreateUser(std::string, VoidDelegate<PomeloREQError> cb) override {
-    return now(cb, PomeloREQError::Unknown);
-  }
-  platform::Routine Login(VoidDelegate<bool> cb) override { return now(cb, false); }
-  platform::Routine GetUserPublic(std::string, VoidDelegate<bool, const UserPB_DB*> cb) override {
-    return now(cb, false, static_cast<const UserPB_DB*>(nullptr));
-  }
-  platform::Routine GetUserPrivate(std::string, VoidDelegate<bool, const UserPP_DB*> cb) override {
-    return now(cb, false, static_cast<const UserPP_DB*>(nullptr));
-  }
-  platform::Routine GetUserItems(std::string, VoidDelegate<bool, std::vector<ItemInfo>> cb) override {
-    return now(cb, false, std::vector<ItemInfo>{});
-  }
-  platform::Routine GetUserItem(std::string, std::uint32_t, VoidDelegate<bool, const Item_DB*> cb) override {
-    return now(cb, false, static_cast<const Item_DB*>(nullptr));
-  }
-  platform::Routine SyncPoints(VoidDelegate<bool> cb) override { return now(cb, false); }
-  platform::Routine CheckAttendanceBasic(VoidDelegate<PomeloREQError> cb) override {
-    return now(cb, PomeloREQError::Unknown);
-  }
-  platform::Routine CheckAttendanceEvent(int, VoidDelegate<PomeloREQError> cb) override {
-    return now(cb, PomeloREQError::Unknown);
-  }
-  platform::Routine CheckChangeDate(VoidDelegate<PomeloREQError> cb) override {
-    return now(cb, PomeloREQError::Unknown);
-  }
-  platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) override {
-    return now(cb, std::string(), PomeloREQError::Unknown);
-  }
   platform::Routine WithdrawAccount() override { co_return; }
   platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t,
                                      VoidDelegate<PomeloREQError> cb) override {
