@@ -19,24 +19,14 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 
-class BookRender : public book_test::BookTest {
+class BookRender : public drawn_kit::TDrawnScreen<book_test::BookTest> {
  protected:
   void SetUp() override {
     platform::Screen::Reset();
     BookTest::SetUp();
-    std::string error;
-    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
-    ASSERT_NE(backend, nullptr) << error;
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    m_runtime.OnInput().Add([this] { backend->PollEvents(); });
-    platform::Screen::SetSize(kWidth, kHeight);
-    platform::GameObject& eye = world().CreateObject("MainCamera");
-    eye.SetTag("MainCamera");
-    eye.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
-    auto& cam = world().AddComponent<platform::Camera>(eye);
-    cam.SetOrthographic(true);
-    cam.SetBackgroundColor(glm::vec4(0.45f, 0.7f, 0.4f, 1.0f));
-    world().AddComponent<platform::EventSystem>(world().CreateObject("EventSystem"));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(kWidth, kHeight));
+    AddMainCamera().SetBackgroundColor(glm::vec4(0.45f, 0.7f, 0.4f, 1.0f));
+    AddEventSystem();
     Frames(1);
   }
   void TearDown() override {
@@ -49,25 +39,7 @@ class BookRender : public book_test::BookTest {
     drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(5);
   }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
-  glm::vec3 ColourAt(const platform::Component& c) {
-    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x * 0.05f);
-    const int y = height - 1 - static_cast<int>(r.min.y + r.size.y / 2);
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
-  }
-
-  std::unique_ptr<platform::SdlBackend> backend;
-  std::vector<std::uint8_t> pixels;
-  int width = 0, height = 0;
+  glm::vec3 ColourAt(const platform::Component& c) { return ColourAcross(c, 0.05f); }
 };
 
 TEST_F(BookRender, TheFurniturePageIsDrawnAndUsedWithTheMouse) {

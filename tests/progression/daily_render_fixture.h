@@ -26,17 +26,12 @@ constexpr int kHeight = 640;
 }  // namespace daily_render
 
 template <class TServer>
-class DailyTownRender : public town_test::TownTest {
+class DailyTownRender : public drawn_kit::TDrawnScreen<town_test::TownTest> {
  protected:
   void SetUp() override {
     TownTest::SetUp();
     platform::Screen::Reset();
-    std::string error;
-    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, daily_render::kWidth, daily_render::kHeight, false}, &error);
-    ASSERT_NE(backend, nullptr) << error;
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    m_runtime.OnInput().Add([this] { backend->PollEvents(); });
-    platform::Screen::SetSize(daily_render::kWidth, daily_render::kHeight);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(daily_render::kWidth, daily_render::kHeight));
     RegisterListTypes();
     RegisterProgressionTypes();
     InstallProgressionHooks();
@@ -57,11 +52,7 @@ class DailyTownRender : public town_test::TownTest {
     PomeloGame::MyUserInfo().AttendanceBasic = CUserAttendanceInfo{3, false};
     PomeloGame::MyADInfo() = CUserADInfo{2, CPomeloHelper::UtcNow() - std::chrono::seconds(1)};
     MakeTown();
-    platform::GameObject& eye = world().CreateObject("MainCamera");
-    eye.SetTag("MainCamera");
-    eye.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
-    auto& cam = world().AddComponent<platform::Camera>(eye);
-    cam.SetOrthographic(true);
+    platform::Camera& cam = AddMainCamera();
     cam.SetOrthographicSize(6.4f);
     cam.SetBackgroundColor(glm::vec4(0.45f, 0.7f, 0.4f, 1.0f));
     LoadHud();
@@ -83,22 +74,8 @@ class DailyTownRender : public town_test::TownTest {
     drawn_kit::PushLeftClick(drawn_kit::Centre(c, daily_render::kHeight));
     Frames(3);
   }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
   // The colour at a widget's centre, read back (rows from the top).
-  glm::vec3 ColourAt(const platform::Component& c) {
-    const platform::UiRect r = platform::FindRectTransform(c.GetGameObject())->WorldRect();
-    const int x = static_cast<int>(r.min.x + r.size.x * 0.2f);
-    const int y = height - 1 - static_cast<int>(r.min.y + r.size.y / 2);
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
-  }
+  glm::vec3 ColourAt(const platform::Component& c) { return ColourAcross(c, 0.2f); }
   template <class T>
   T* Find() {
     T* found = nullptr;
@@ -107,8 +84,4 @@ class DailyTownRender : public town_test::TownTest {
     });
     return found;
   }
-
-  std::unique_ptr<platform::SdlBackend> backend;
-  std::vector<std::uint8_t> pixels;
-  int width = 0, height = 0;
 };

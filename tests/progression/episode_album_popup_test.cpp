@@ -178,21 +178,16 @@ TEST_F(EpisodeAlbumPopup, AReplayHoldsTheTownInCutSceneStateUntilItsSceneHasGone
   EXPECT_TRUE(album.GetGameObject().ActiveSelf()) << "the album stays for the replay";
 }
 
-class EpisodeAlbumRender : public EpisodeAlbumPopup {
+class EpisodeAlbumRender : public drawn_kit::TDrawnScreen<EpisodeAlbumPopup> {
  protected:
   void SetUp() override {
     platform::Screen::Reset();
     EpisodeAlbumPopup::SetUp();
-    std::string error;
-    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &error);
-    ASSERT_NE(backend, nullptr) << error;
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    m_runtime.OnInput().Add([this] { backend->PollEvents(); });
-    platform::Screen::SetSize(kWidth, kHeight);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(kWidth, kHeight));
     platform::GameObject& eye = world().CreateObject("MainCamera");
     eye.SetTag("MainCamera");
     world().AddComponent<platform::Camera>(eye).SetOrthographic(true);
-    world().AddComponent<platform::EventSystem>(world().CreateObject("EventSystem"));
+    AddEventSystem();
     Frames(1);
   }
   void TearDown() override {
@@ -204,14 +199,6 @@ class EpisodeAlbumRender : public EpisodeAlbumPopup {
     drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(5);
   }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
-  std::unique_ptr<platform::SdlBackend> backend;
 };
 
 TEST_F(EpisodeAlbumRender, TheAlbumIsDrawnAndPagedAndItsTabsPickedWithTheMouse) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/accountless_protocol.h"
 #include "game/shell/pomelo_game.h"
 #include "net/protocol/pending_auth.h"
 #include "net/protocol/pomelo_rpc.h"
@@ -40,7 +41,7 @@ inline std::string ChatRow(int id, int type, const std::string& text, const std:
   return row + "_" + nick + "_7_0_0_0_" + account;
 }
 
-class ScriptedClubServer : public IPomeloProtocol {
+class ScriptedClubServer : public test_support::CAccountlessProtocol {
  public:
   using E = PomeloREQError;
   template <class T>
@@ -82,34 +83,6 @@ class ScriptedClubServer : public IPomeloProtocol {
     return n;
   }
 
-  bool IsValid() const override { return true; }
-  void Setup(const CDBProtocolConfig&, bool) override {}
-  void Startup(VoidDelegate<bool> cb) override {
-    if (cb) cb(true);
-  }
-  void Configuration() override {}
-  platform::Routine HasAccount(VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
-  platform::Routine CreateUser(std::string, VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
-  platform::Routine Login(VoidDelegate<bool> cb) override { return now(cb, false); }
-  platform::Routine GetUserPublic(std::string, VoidDelegate<bool, const UserPB_DB*> cb) override {
-    return now(cb, false, static_cast<const UserPB_DB*>(nullptr));
-  }
-  platform::Routine GetUserPrivate(std::string, VoidDelegate<bool, const UserPP_DB*> cb) override {
-    return now(cb, false, static_cast<const UserPP_DB*>(nullptr));
-  }
-  platform::Routine GetUserItems(std::string, VoidDelegate<bool, std::vector<ItemInfo>> cb) override {
-    return now(cb, false, std::vector<ItemInfo>{});
-  }
-  platform::Routine GetUserItem(std::string, std::uint32_t, VoidDelegate<bool, const Item_DB*> cb) override {
-    return now(cb, false, static_cast<const Item_DB*>(nullptr));
-  }
-  platform::Routine SyncPoints(VoidDelegate<bool> cb) override { return now(cb, false); }
-  platform::Routine CheckAttendanceBasic(VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
-  platform::Routine CheckAttendanceEvent(int, VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
-  platform::Routine CheckChangeDate(VoidDelegate<E> cb) override { return now(cb, E::Unknown); }
-  platform::Routine GetPatchVersion(VoidDelegate<std::string, E> cb) override {
-    return now(cb, std::string(), E::Unknown);
-  }
   platform::Routine WithdrawAccount() override { return wait(); }
   platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t, VoidDelegate<E> cb) override {
     return now(cb, E::Unknown);

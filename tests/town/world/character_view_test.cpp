@@ -20,6 +20,7 @@
 #include "story/cutscene/assistant_appears_scene_mgr.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "tests/town/world/town_fixture.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/ui/common/screen_audit.h"
 #include "town/world/assistant_model.h"
 #include "game/shell/town_game.h"
@@ -226,14 +227,7 @@ class InventorySceneRender : public TownTest {
         (static_cast<std::size_t>(height - 1 - static_cast<int>(p.y)) * width + static_cast<int>(p.x)) * 4;
     return glm::ivec3(pixels[i], pixels[i + 1], pixels[i + 2]);
   }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
+  void Draw(const char* name) { drawn_kit::DrawAndKeep(*backend, name, pixels, width, height); }
   static glm::vec2 Centre(const platform::GameObject& o) {
     const platform::UiRect r = o.GetComponent<platform::RectTransform>()->WorldRect();
     return r.min + r.size * 0.5f;

@@ -8,6 +8,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/world/camera.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/town/world/town_fixture.h"
 
 namespace {
@@ -55,14 +56,7 @@ class TownHudRender : public town_test::TownTest {
     const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
     return glm::vec4(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) / 255.0f;
   }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
+  void Draw(const char* name) { drawn_kit::DrawAndKeep(*backend, name, pixels, width, height); }
   static bool Near(glm::vec4 got, glm::vec3 want) { return glm::length(glm::vec3(got) - want) < 0.08f; }
 
   std::unique_ptr<platform::SdlBackend> backend;

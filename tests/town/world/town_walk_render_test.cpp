@@ -13,6 +13,7 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/runtime/runtime.h"
 #include "platform/world/nav_geometry.h"
+#include "tests/support/drawn_kit.h"
 #include "town/world/character_movement.h"
 #include "town/world/town_camera.h"
 
@@ -124,14 +125,7 @@ struct TownRender : ::testing::Test {
     const glm::vec3 a = glm::normalize(glm::vec3(got)), b = glm::normalize(glm::vec3(colour));
     return glm::dot(a, b) > 0.995f && glm::length(glm::vec3(got)) > 0.2f;
   }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
+  void Draw(const char* name) { drawn_kit::DrawAndKeep(*backend, name, pixels, width, height); }
 };
 
 }  // namespace
