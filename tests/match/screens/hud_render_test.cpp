@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "match/logic/match_game.h"
 #include "match/screens/hud/match_magic_spheres.h"
 #include "match/screens/hud/match_skill_cut.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
+#include "platform/ui/graphic.h"
 #include "tests/match/screens/screens_kit.h"
 #include "tests/support/drawn_kit.h"
 #include "tests/support/log_recorder.h"
@@ -163,6 +165,29 @@ TEST_F(HudDrawnWithBoosters, EachSelectedBoosterShowsItsOwnNameAndDescription) {
       EXPECT_TRUE(backend->SavePng(out.string(), &error)) << error;
     }
   }
+}
+
+// A player tells the boosters apart by their icons: each slot shows its own
+// booster's picture, stocked or not, never one shared picture.
+TEST_F(HudDrawnWithBoosters, EachSlotShowsItsOwnBoostersIcon) {
+  MatchBoosterActive_UICtrl& bar = *view->MainUI()->m_boosterPanel.Get();
+  std::set<const platform::Sprite*> shown;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const MatchBoosterActivePiece_UICtrl& piece = *bar.BoosterPiece[i];
+    std::vector<const platform::Sprite*> visible;
+    for (const auto* images : {&piece.ActivationItemImg, &piece.DeactivateItemImg}) {
+      for (const platform::Ref<platform::GameObject>& image : *images) {
+        if (image.Get() == nullptr || !image->ActiveInHierarchy()) continue;
+        const auto* drawn = image->GetComponent<platform::Image>();
+        ASSERT_NE(drawn, nullptr) << "slot " << i;
+        visible.push_back(drawn->GetSprite());
+      }
+    }
+    ASSERT_EQ(visible.size(), 1u) << "slot " << i << " shows one icon";
+    ASSERT_NE(visible[0], nullptr) << "slot " << i << " draws a picture";
+    shown.insert(visible[0]);
+  }
+  EXPECT_EQ(shown.size(), 3u) << "the three slots show three different pictures";
 }
 
 }  // namespace
