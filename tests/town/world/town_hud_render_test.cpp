@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
+#include "platform/ui/graphic.h"
 #include "platform/world/camera.h"
 #include "tests/support/drawn_kit.h"
 #include "tests/town/world/town_fixture.h"
@@ -87,6 +89,32 @@ TEST_F(TownHudRender, ThePlayButtonOpensTheReadyPopupOverTheTown) {
   EXPECT_GT(close.r, close.g) << "its close button red";
   // The menu's own play button has gone under the popup's dimmed cover.
   EXPECT_FALSE(Near(PixelAt(*menu.MatchReadyBtn), {0.9f, 0.45f, 0.2f}));
+}
+
+// Each counter along the top shows the picture of what it counts beside its
+// number, each its own, as players of mobile games read them.
+TEST_F(TownHudRender, EachCounterShowsItsOwnIconBesideItsNumber) {
+  TownMenu_UICtrl& menu = Menu();
+  const struct {
+    const char* name;
+    const platform::GameObject* value;
+  } kCounters[] = {{"Heart", menu.HeartTMP.Get() != nullptr ? &menu.HeartTMP->GetGameObject() : nullptr},
+                   {"Gold", menu.GoldText.Get() != nullptr ? &menu.GoldText->GetGameObject() : nullptr},
+                   {"Ruby", menu.RubyText.Get() != nullptr ? &menu.RubyText->GetGameObject() : nullptr}};
+  std::set<const platform::Sprite*> shown;
+  for (const auto& c : kCounters) {
+    ASSERT_NE(c.value, nullptr) << c.name;
+    const platform::GameObject* counter = c.value->Parent();
+    ASSERT_NE(counter, nullptr) << c.name;
+    const platform::GameObject* icon = counter->FindChild("Icon");
+    ASSERT_NE(icon, nullptr) << c.name << " has an icon";
+    EXPECT_TRUE(icon->ActiveInHierarchy()) << c.name;
+    const auto* image = icon->GetComponent<platform::Image>();
+    ASSERT_NE(image, nullptr) << c.name;
+    ASSERT_NE(image->GetSprite(), nullptr) << c.name << "'s icon draws a picture of the atlas";
+    shown.insert(image->GetSprite());
+  }
+  EXPECT_EQ(shown.size(), 3u) << "each counter its own picture";
 }
 
 }  // namespace
