@@ -241,6 +241,7 @@ TEST(ShippedReadyPopup, DrawsEachGoalOfAShippedStageInItsBricksHue) {
   PomeloGame::MyUserInfo().MatchStage = 2;
   PomeloGame::MyUserInfo().CurrentMatchStage = 1;
   CPersistentBasicMatchData row;
+  row.m_difficulty = MatchStageDifficulty::HARD;  // stage 2's row in the shipped basic table
   PomeloGame::__SetUserBasicMatchInfo(CUserBasicMatchInfo(row, stage), 3);
 
   result_ready::OpenReadyPopup(result_ready::ResultListener(BasicMatchReadyOpener::From::BasicSuccess), false);
@@ -295,4 +296,21 @@ TEST(ShippedReadyPopup, DrawsEachGoalOfAShippedStageInItsBricksHue) {
     }
     EXPECT_EQ(nearest + 1, expected[i].brick) << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b;
   }
+
+  // The stage number takes its difficulty's colour (stage 2 is the first
+  // hard one): what is drawn around the number must stand apart from it, or
+  // the number is lost on the title's own colour.
+  ASSERT_NE(ready->m_stageUI.Get(), nullptr);
+  const platform::Text& number = *ready->m_stageUI->m_stageText;
+  EXPECT_EQ(number.GetText(), "02");
+  const platform::UiRect box = platform::FindRectTransform(number.GetGameObject())->WorldRect();
+  const int bx = static_cast<int>(box.min.x) + 3;
+  const int by = height - 1 - static_cast<int>(box.min.y + box.size.y / 2);
+  const std::size_t around =
+      (static_cast<std::size_t>(by) * static_cast<std::size_t>(width) + static_cast<std::size_t>(bx)) * 4;
+  const glm::vec3 behind(pixels[around], pixels[around + 1], pixels[around + 2]);
+  const glm::vec3 ink = glm::vec3(number.Color()) * 255.0f;
+  EXPECT_GT(glm::distance(behind, ink), 120.0f)
+      << "the number " << ink.r << "," << ink.g << "," << ink.b << " on " << behind.r << "," << behind.g << ","
+      << behind.b;
 }
