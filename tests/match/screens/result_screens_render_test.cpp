@@ -140,6 +140,22 @@ TEST_F(ResultScreensDrawn, TheResultScreenShowsTheGoldAndTownGoesToTheTown) {
   EXPECT_TRUE(ui->m_closeUI.m_extraRewardADBtn->GetGameObject().ActiveSelf());
   EXPECT_TRUE(ui->m_closeUI.m_extraRewardADBtn->IsInteractable());
   EXPECT_TRUE(OnScreen(ScreenRect(*ui->m_closeUI.m_extraRewardADBtn))) << shot;
+  // While the reward popups load, the busy indicator (the shipped modal
+  // configuration's 160 x 160 clock at the middle of the system canvas,
+  // whose scaler has this screen's reference size) turns over the screen:
+  // the assistant's figure and its padlock stand clear of it.
+  ASSERT_NE(ui->m_lockAssistUI.Get(), nullptr);
+  ASSERT_NE(ui->m_skeletonRoot.Get(), nullptr);
+  const platform::RectTransform* padlock = platform::FindRectTransform(*ui->m_lockAssistUI);
+  ASSERT_NE(padlock, nullptr);
+  const float scale = padlock->WorldRect().size.x / padlock->SizeDelta().x;
+  const float half = 80.0f * scale;
+  const platform::UiRect clock{glm::vec2(kWidth / 2.0f - half, kHeight / 2.0f - half), glm::vec2(2.0f * half)};
+  const auto overlaps = [](const platform::UiRect& a, const platform::UiRect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  EXPECT_FALSE(overlaps(padlock->WorldRect(), clock)) << "the padlock is under the busy indicator " << shot;
+  EXPECT_FALSE(overlaps(ui->m_skeletonRoot->WorldRect(), clock)) << "the figure is under the busy indicator " << shot;
   Click(*ui->m_closeUI.m_townBtn);
   s.Step(10);
   EXPECT_EQ(StageExit::__townLoads, townLoadsBefore + 1) << "the click reached the Town button";
