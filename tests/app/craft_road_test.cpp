@@ -5,6 +5,7 @@
 // the cost rows are drawn.
 #include <regex>
 
+#include "collections/craft/craft_recipe_list.h"
 #include "collections/craft/town_craft_manager.h"
 #include "collections/craft/town_craft_screen.h"
 #include "framework/app/ui/modal/msg_box.h"
@@ -83,6 +84,21 @@ TEST_F(CraftRoad, TheHudOpensTheWorkshopAndACraftIsStartedWithTheMouse) {
   EXPECT_TRUE(std::regex_match(detail.m_timeText->GetText(), std::regex("10:00:00|09:59:[0-5][0-9]")))
       << detail.m_timeText->GetText();
   Draw("craft_road_crafting");
+  // The finish-now button's caption and price stand inside it, and each shown
+  // recipe's name ends before its first slot.
+  screen_audit::ExpectLabelsWithin(detail.m_immediateBtn->GetGameObject(), detail.m_immediateBtn->GetGameObject(),
+                                   "craft_road_crafting");
+  std::size_t rows = 0;
+  for (const CraftScrollPieceCtrl* row : popup->GetGameObject().GetComponentsInChildren<CraftScrollPieceCtrl>(false)) {
+    ++rows;
+    const platform::GameObject& name = row->m_nameText->GetGameObject();
+    screen_audit::ExpectLabelsWithin(name, name, "craft_road_crafting");
+    ASSERT_FALSE(row->m_slotUIs.empty());
+    const float nameEnd = platform::FindRectTransform(name)->WorldRect().Max().x;
+    const float slotStart = platform::FindRectTransform(row->m_slotUIs[0]->GetGameObject())->WorldRect().min.x;
+    EXPECT_LE(nameEnd, slotStart) << row->m_nameText->GetText() << " runs under its first slot";
+  }
+  EXPECT_GE(rows, 1u);
 
   Click(*detail.m_probabilityDescBtn);
   road.runtime->Step(30);

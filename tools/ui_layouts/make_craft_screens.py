@@ -55,7 +55,8 @@ def recipe_row(list_node):
     abilities = label(back, "Abilities", rect((0, 0), (1, 0), (0, 14), (-60, 110), (0.5, 0)), size=30,
                       color=[0.3, 0.2, 0.5, 1], align=3)
     front = row.child("Front", row_rect(FRONT_HEIGHT))
-    name = label(front, "Name", rect((0, 1), (0, 1), (30, -20), (300, 60), (0, 1)), size=36, align=3)
+    # The name ends before the first slot (its left edge is at 282).
+    name = label(front, "Name", rect((0, 1), (0, 1), (30, -20), (240, 60), (0, 1)), size=32, align=3)
     count = one_line(label(front, "Count", rect((0, 1), (0, 1), (30, -90), (200, 50), (0, 1)), size=32,
                            color=[0.75, 0.45, 0.05, 1], align=3))
     full_set = icon(front, "FullSet", rect((0, 1), (0, 1), (250, -115), (50, 50)), "T_GUI_Icon_Check", active=False)
@@ -114,9 +115,12 @@ def detail(body):
     now = d.child("ImmediateBtn", rect((0.5, 0), (0.5, 0), (0, 110), (440, 130)), active=False)
     image(now, [1, 1, 1, 1], "T_GUI_Button_Yellow", sliced=True, raycast=True)
     now.add("Button")
-    label(now, "Label", rect((0, 0.5), (0.6, 0.5), (0, 0), (0, 100)), "ID_CRAFT_UI_IMMEDIATE", 32, INK)
-    icon(now, "Gold", rect((0.6, 0.5), (0.6, 0.5), (30, 0), (56, 56)), "T_GUI_Icon_Gold")
-    price = label(now, "Price", rect((0.6, 0.5), (1, 0.5), (40, 0), (-50, 90)), size=34, color=INK, align=3)
+    # The caption takes the left half; the gold icon and a price of up to
+    # seven characters ("600,000") the right half, inside the button.
+    label(now, "Label", rect((0, 0.5), (0.5, 0.5), (6, 0), (-12, 100)), "ID_CRAFT_UI_IMMEDIATE", 32, INK)
+    icon(now, "Gold", rect((0.5, 0.5), (0.5, 0.5), (32, 0), (56, 56)), "T_GUI_Icon_Gold")
+    price = one_line(label(now, "Price", rect((0.5, 0.5), (1, 0.5), (38, 0), (-88, 90)), size=34, color=INK,
+                           align=3))
     collect = button(d, "RewardBtn", rect((0.5, 0), (0.5, 0), (0, 110), (440, 130)), "ID_CRAFT_UI_REWARD", "green",
                      active=False)
     d.add("CraftSlotDetail_UICtrl", m_craftingBtn=start.ref("Button"), m_craftInactiveBtn=start_off.ref(),
