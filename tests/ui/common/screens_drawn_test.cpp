@@ -11,6 +11,7 @@
 #include "framework/app/spawn/opal_auto_core.h"
 #include "platform/content/object_tree.h"
 #include "platform/render/sdl_backend.h"
+#include "platform/storage/save_queue.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/support/drawn_kit.h"
@@ -150,7 +151,9 @@ class ScreensDrawn : public ScreenTest {
     Frames(3);
   }
 
+  // The settings file once its queued save is on disk.
   nlohmann::json Save() {
+    platform::SaveQueue::Shared().Drain();
     std::ifstream in(DataDir() / "save");
     return nlohmann::json::parse(in);
   }
