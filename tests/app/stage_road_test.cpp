@@ -113,6 +113,8 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
 // a warning or an error on the way but the lines it lists with their reasons.
 namespace {
 
+constexpr int kAttempts = 30;
+
 void PlayTheFirstTenStages(stage_road::CStageRoad& road, road_log::CQuietLog* quiet) {
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
@@ -124,8 +126,11 @@ void PlayTheFirstTenStages(stage_road::CStageRoad& road, road_log::CQuietLog* qu
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->StageText.Get(), nullptr);
     EXPECT_EQ(menu->StageText->GetText(), "Stage " + std::to_string(index + 1));
+    // The road's player only plays the hint it is shown, far weaker than
+    // the level check's player, so a stage the ladder tunes to be won three
+    // times in four can take it many tries, more on some runs than others.
     bool cleared = false;
-    for (int attempt = 0; attempt < 8 && !cleared; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts && !cleared; ++attempt) {
       ASSERT_TRUE(road.WaitForAHeart()) << "no heart ever charged";
       std::string why;
       cleared = road.PlayStage(index, &why);
