@@ -20,6 +20,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/tilemap.h"
+#include "tests/support/drawn_kit.h"
 #include "tools/model_viewer/mv_main.h"
 #include "tools/model_viewer/viewer_scene.h"
 #include "town/world/town_world_types.h"
@@ -92,14 +93,7 @@ struct ViewerRender : ::testing::Test {
     platform::Input::SetTouches({});
     runtime->Step();
   }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
+  void Draw(const char* name) { drawn_kit::DrawAndKeep(*backend, name, pixels, width, height); }
   // How many pixels of the 3D half (rows from the top, the upper part
   // only when asked) are near the colour.
   int Count(glm::vec3 colour, int rows = -1) const {

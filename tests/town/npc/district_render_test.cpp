@@ -8,6 +8,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "tests/platform/render/render_fixture.h"
+#include "tests/support/drawn_kit.h"
 #include "tests/town/npc/npc_fixture.h"
 
 namespace {
@@ -46,14 +47,7 @@ struct DistrictRender : npc_test::DistrictTest {
     const std::size_t i = (static_cast<std::size_t>(px.y) * width + px.x) * 4;
     return glm::vec4(pixels[i], pixels[i + 1], pixels[i + 2], 255) / 255.0f;
   }
-  void Draw(const char* name) {
-    backend->DrawScene();
-    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
-    const auto dir = std::filesystem::current_path() / "render_actual";
-    std::filesystem::create_directories(dir);
-    std::string error;
-    backend->SavePng((dir / (std::string(name) + ".png")).string(), &error);
-  }
+  void Draw(const char* name) { drawn_kit::DrawAndKeep(*backend, name, pixels, width, height); }
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/services/game_service.h"
 #include "tests/net/protocol/game_framework.h"
 #include "tests/net/protocol/test_content.h"
+#include "tests/support/accountless_protocol.h"
 #include "tests/support/log_recorder.h"
 #include "ui/common/common_ui_types.h"
 #include "ui/common/multi_reward.h"
@@ -30,7 +31,7 @@
 // Answers the popups' operations as scripted; everything else fails at
 // once. An operation with no scripted answer ends without answering, as a
 // fatal reply's operation would if it ended.
-class RecordingServer : public IPomeloProtocol {
+class RecordingServer : public test_support::CAccountlessProtocol {
  public:
   struct Call {
     std::string op;
@@ -73,42 +74,6 @@ class RecordingServer : public IPomeloProtocol {
     return n;
   }
 
-  bool IsValid() const override { return true; }
-  void Setup(const CDBProtocolConfig&, bool) override {}
-  void Startup(VoidDelegate<bool> cb) override {
-    if (cb) cb(true);
-  }
-  void Configuration() override {}
-  platform::Routine HasAccount(VoidDelegate<PomeloREQError> cb) override { return fail(cb, PomeloREQError::Unknown); }
-  platform::Routine CreateUser(std::string, VoidDelegate<PomeloREQError> cb) override {
-    return fail(cb, PomeloREQError::Unknown);
-  }
-  platform::Routine Login(VoidDelegate<bool> cb) override { return fail(cb, false); }
-  platform::Routine GetUserPublic(std::string, VoidDelegate<bool, const UserPB_DB*> cb) override {
-    return fail(cb, false, static_cast<const UserPB_DB*>(nullptr));
-  }
-  platform::Routine GetUserPrivate(std::string, VoidDelegate<bool, const UserPP_DB*> cb) override {
-    return fail(cb, false, static_cast<const UserPP_DB*>(nullptr));
-  }
-  platform::Routine GetUserItems(std::string, VoidDelegate<bool, std::vector<ItemInfo>> cb) override {
-    return fail(cb, false, std::vector<ItemInfo>{});
-  }
-  platform::Routine GetUserItem(std::string, std::uint32_t, VoidDelegate<bool, const Item_DB*> cb) override {
-    return fail(cb, false, static_cast<const Item_DB*>(nullptr));
-  }
-  platform::Routine SyncPoints(VoidDelegate<bool> cb) override { return fail(cb, false); }
-  platform::Routine CheckAttendanceBasic(VoidDelegate<PomeloREQError> cb) override {
-    return fail(cb, PomeloREQError::Unknown);
-  }
-  platform::Routine CheckAttendanceEvent(int, VoidDelegate<PomeloREQError> cb) override {
-    return fail(cb, PomeloREQError::Unknown);
-  }
-  platform::Routine CheckChangeDate(VoidDelegate<PomeloREQError> cb) override {
-    return fail(cb, PomeloREQError::Unknown);
-  }
-  platform::Routine GetPatchVersion(VoidDelegate<std::string, PomeloREQError> cb) override {
-    return fail(cb, std::string(), PomeloREQError::Unknown);
-  }
   platform::Routine WithdrawAccount() override {
     calls.push_back({"WithdrawAccount", ""});
     return wait();
