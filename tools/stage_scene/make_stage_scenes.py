@@ -1121,6 +1121,11 @@ def write_lines(rel, key, lines, tail=""):
 
 FIRST_STAGES = 3  # Stage_0001..3 keep their rows
 FIRST_WITCH_STAGES = 3
+# The witch world's first stage stands on a board of its own, harder than
+# the first regular stage's: it keeps the 20 turns for ten bricks of the
+# fourth colour that both stages had before the first regular stage was cut
+# down to one that can be lost. Its row follows the ladder's witch rows.
+WITCH_FIRST_ENTRY = {"turns": 20, "goals": [(ladder.K_BRICK, [3], 10)], "star": (3, 6)}
 FIRST_FAVOUR_STAGES = 2
 # The witch world's rows by witch: the stage each plays (its index in the
 # witch stage table), where it changes.
@@ -1147,13 +1152,16 @@ def ladder_tables():
     rows += [regular_row(e, "Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.REGULAR)]
     witch_first = len(rows)
     rows += [regular_row(e, "WW_Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.WITCH)]
+    witch_own = {0: len(rows)}
+    rows.append(regular_row(WITCH_FIRST_ENTRY, "WW_Stage_0001"))
     write("tables/remote/regular_data_table.json", {"m_data": rows})
 
     lines = [stage_row(0, "Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
              for n in range(FIRST_STAGES + len(ladder.REGULAR))]
     write_lines("tables/remote/stage_table.json", "m_stageData", lines)
-    # The witch world's first stages play the first regular stages' rows.
-    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
+    # The witch world's second and third stages play the regular stages'
+    # rows; the first has its own.
+    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", witch_own.get(n, n))
              for n in range(FIRST_WITCH_STAGES)]
     lines += [stage_row(0, "WW_Stage_{:04d}".format(n + 4), "#ID_STAGE_DESC_GOALS", witch_first + n)
               for n in range(len(ladder.WITCH))]
