@@ -4,6 +4,7 @@
 
 #include "match/logic/goal_projectile.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_sprites.h"
 #include "match/logic/pomelo_unit_builder.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match/logic/skill_projectiles.h"
@@ -57,12 +58,15 @@ std::unique_ptr<CMatchAnimPlayerCore> MatchTowerGrillAnimController::instanceAni
   return std::make_unique<CPomeloAnimPlayer<MatchAnimLayer>>();
 }
 
+// The skin and the picture follow the level: skin "life_3" and picture
+// "match/tower_2_3" at the third.
 void MatchTowerGrillAnimController::SetSkin(int index) {
   m_skin = index;
   if (platform::SkeletonAnimation* skel = SkelAnim()) {
     const std::string name = "life_" + std::to_string(index + 1);
     CSkeletonHelper::ApplySkin(skel, name);
   }
+  MatchSprite::ShowCount(GetGameObject(), index + 1);
 }
 
 void MatchTowerGrillAnimController::Play(MatchTowerGrillAnimType clip) {

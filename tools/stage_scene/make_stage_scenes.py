@@ -156,8 +156,13 @@ PROP_FX = {"Steak": "MatchPropSteakFXRes", "DeliveryBox": "MatchPropDeliveryBoxF
            "MiddleStoneH": "MatchPropMiddleStoneFXRes", "BigThread": "MatchPropBigThreadFXRes",
            "BigThreadBasket": "MatchPropBigThreadBasketFXRes", "BrickGlassBox": "MatchPropGlassBoxFXRes",
            "SkillGlassBox": "MatchPropGlassBoxFXRes", "BigStone": "MatchPropBigStoneFXRes"}
-TOWERS = [("TowerExtension", "MatchTowerExtension", "MatchTowerAnimController"),
-          ("TowerGrill", "MatchTowerGrill", "MatchTowerGrillAnimController")]
+# (name, class, controller, clip table, skeleton, picture): the grill's
+# picture shows its level (match/tower_2_<level>, the highest until a level
+# is set).
+TOWERS = [("TowerExtension", "MatchTowerExtension", "MatchTowerAnimController", "MatchTowerAnimConfig",
+           unit_skeletons.TOWER_CLIPS, "TowerExtension", "match/tower_1"),
+          ("TowerGrill", "MatchTowerGrill", "MatchTowerGrillAnimController", "MatchTowerGrillAnimConfig",
+           unit_skeletons.GRILL_CLIPS, "TowerGrill", "match/tower_2_{}".format(unit_skeletons.GRILL_LEVELS))]
 
 
 def prop_guid(n):
@@ -200,10 +205,17 @@ def prop_template(n):
 
 
 def tower_template(n):
-    name, cls, controller = TOWERS[n]
+    name, cls, controller, table, clips, skeleton, picture = TOWERS[n]
     return {"objects": [{"name": name, "active": False,
-                         "components": [{"type": cls}, {"type": controller}],
-                         "children": [sprite_child(name + "/Sprite", "match/tower_{}".format(n + 1), UNIT_ORDER)]}]}
+                         "components": [
+                             unit_skeletons.skeleton_component(unit_skeletons.ANIM + skeleton),
+                             {"type": cls},
+                             {"type": table, "fields": {"m_assets": unit_skeletons.clip_table(clips)}},
+                             # The clip table is a class template's instance: its link names
+                             # the object only and takes the one component of its type.
+                             {"type": controller, "fields": {"m_skeletonAnim": unit_skeletons.skeleton_ref(name),
+                                                             "m_animConfig": {"ref": name}}}],
+                         "children": [sprite_child(name + "/Sprite", picture, UNIT_ORDER)]}]}
 
 
 def reward_tables():
@@ -322,8 +334,10 @@ def tile_template(t):
     fields = {"m_tileType": t} if cls in ("MatchTileBubble", "MatchTileSuperBubble") else None
     unit = {"type": cls, "fields": fields} if fields else {"type": cls}
     return {"objects": [{"name": "Tile_" + name, "active": False, "components": [
-        {"type": table, "fields": {"m_assets": ["spawn", "break", "dec_hp", "inc_hp"][:4 if "Super" in table else 2]}},
-        {"type": ctrl, "fields": {"m_animConfig": {"ref": "Tile_" + name, "component": table}}},
+        unit_skeletons.skeleton_component(unit_skeletons.ANIM + "Tile"),
+        {"type": table, "fields": {"m_assets": unit_skeletons.TILE_CLIPS[:4 if "Super" in table else 2]}},
+        {"type": ctrl, "fields": {"m_skeletonAnim": unit_skeletons.skeleton_ref("Tile_" + name),
+                                  "m_animConfig": {"ref": "Tile_" + name, "component": table}}},
         unit]}]}
 
 
@@ -338,12 +352,24 @@ def snake(name):
     return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(name))
 
 
+# The skeleton family of each single's controller.
+SINGLE_FAMILIES = {"MatchSingleCookieAnimController": "Cookie", "MatchSingleNoteAnimController": "Note",
+                   "MatchSingleAshAnimController": "Ash", "MatchSinglePaprikaAnimController": "Paprika"}
+
+
 def single_template(t):
     name, cls, ctrl, skins, count = SINGLES[t]
-    components = [{"type": cls}, {"type": "MatchBlockMovement"}, {"type": ctrl, "fields": {}}]
+    family = SINGLE_FAMILIES[ctrl]
+    root = "Single_" + name
+    table = "MatchSingle{}AnimConfig".format(family)
+    components = [unit_skeletons.skeleton_component(unit_skeletons.single_address(family)),
+                  {"type": cls}, {"type": "MatchBlockMovement"},
+                  {"type": table, "fields": {"m_assets": unit_skeletons.clip_table(unit_skeletons.SINGLE_CLIPS[family])}},
+                  {"type": ctrl, "fields": {"m_skeletonAnim": unit_skeletons.skeleton_ref(root),
+                                            "m_animConfig": {"ref": root, "component": table}}}]
     if skins:
         components.append({"type": skins, "fields": {"m_skinNames": ["life_{}".format(n + 1) for n in range(count)]}})
-    return {"objects": [{"name": "Single_" + name, "active": False, "components": components,
+    return {"objects": [{"name": root, "active": False, "components": components,
                          "children": [sprite_child("Single_{}/Sprite".format(name), "match/single_{}".format(t + 1),
                                                    UNIT_ORDER)]}]}
 
@@ -1252,7 +1278,7 @@ def main():
         write(rel, prop_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Prop_" + name,
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": prop_guid(n)})
-    for n, (name, _, _) in enumerate(TOWERS):
+    for n, (name, *_rest) in enumerate(TOWERS):
         rel = "match/prefabs/tower_{}.json".format(n)
         write(rel, tower_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/" + name,

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "match/logic/match_sprites.h"
+#include "match/units/pomelo_towers.h"
+#include "match_engine/flow/stage/damage_manager.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -66,6 +69,29 @@ class ObstaclesDrawn : public ::testing::Test {
     s.reset();
     backend.reset();
     platform::Screen::Reset();
+  }
+
+  void Redraw() {
+    backend->DrawScene();
+    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  }
+  static MatchTowerGrill* FindGrill(platform::GameObject& object) {
+    if (auto* grill = object.GetComponent<MatchTowerGrill>(); grill != nullptr && object.ActiveInHierarchy()) return grill;
+    for (platform::GameObject* child : object.Children()) {
+      if (MatchTowerGrill* grill = FindGrill(*child)) return grill;
+    }
+    return nullptr;
+  }
+  MatchTowerGrill* Grill() {
+    MatchTowerGrill* found = nullptr;
+    s->world.ForEachRoot([&found](platform::GameObject& root) {
+      if (found == nullptr) found = FindGrill(root);
+    });
+    return found;
+  }
+  void Wait(double seconds) {
+    const double until = platform::Time::GameTime() + seconds;
+    while (platform::Time::GameTime() < until) s->runtime.Step(1);
   }
 
   Rgb At(float row, float col) const {
@@ -160,3 +186,39 @@ TEST_F(ObstaclesDrawn, ExtensionsLieOverTheirBricksAndBarriersOnTheirSides) {
   });
 }
 
+
+// The grill shows its level as white pips along its lower edge (as a tile
+// its lives): the showcase's grill on (7,3) stands at its first level; hit
+// there, it gives up its steak and, once its damage clip has played on its
+// skeleton, stands at the fifth again.
+TEST_F(ObstaclesDrawn, TheGrillShowsItsLevel) {
+  MatchTowerGrill* grill = Grill();
+  ASSERT_NE(grill, nullptr);
+  ASSERT_EQ(grill->LevelIndex(), 0);
+  const auto* anim = grill->GetGameObject().GetComponent<MatchTowerGrillAnimController>();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_NE(anim->SkelAnim(), nullptr) << "the grill plays on a skeleton";
+  ASSERT_NE(anim->SkelAnim()->GetSkeleton(), nullptr);
+  EXPECT_EQ(anim->SkelAnim()->GetSkeleton()->Skin(), "life_1");
+  Expect({
+      {7.36f, 3.36f, kWhite, true, "the pip of the first level"},
+      {7.36f, 3.2f, kWhite, false, "no second pip at the first level"},
+      {7.36f, 2.72f, kWhite, false, "no fifth pip at the first level"},
+  });
+  std::string error;
+  EXPECT_TRUE(backend->SavePng(::testing::TempDir() + "grill_level_1.png", &error)) << error;
+  grill->Ready();
+  grill->TakeDamage(MatchDMG::GEN().Generate(MatchDamageType::HIT));
+  EXPECT_EQ(grill->LevelIndex(), 4);
+  Wait(0.5);
+  ASSERT_NE(anim->SkelAnim()->GetSkeleton(), nullptr);
+  EXPECT_EQ(anim->SkelAnim()->GetSkeleton()->Skin(), "life_5");
+  Redraw();
+  Expect({
+      {7.36f, 3.36f, kWhite, true, "the first pip of the fifth level"},
+      {7.36f, 3.2f, kWhite, true, "its second pip"},
+      {7.36f, 2.72f, kWhite, true, "its fifth pip"},
+      {6.9f, 2.8f, kGrillBrick, true, "the grill's body is still drawn"},
+  });
+  EXPECT_TRUE(backend->SavePng(::testing::TempDir() + "grill_level_5.png", &error)) << error;
+}
