@@ -54,6 +54,10 @@ void MatchTowerAnimController::PlayExtension() {
   if (idle != nullptr) player->AddAnimation(0, *idle, true, 0.0f);
 }
 
+void MatchTowerAnimController::ShowTurns(const std::string& text) {
+  if (platform::TextMeshLabel* label = m_countText.Get()) label->SetText(text);
+}
+
 std::unique_ptr<CMatchAnimPlayerCore> MatchTowerGrillAnimController::instanceAnimPlayer() {
   return std::make_unique<CPomeloAnimPlayer<MatchAnimLayer>>();
 }
@@ -163,7 +167,10 @@ void MatchTowerExtension::listenTurns(bool on) {
   }
 }
 
-void MatchTowerExtension::show() { m_turnText = std::to_string(m_curLife); }
+void MatchTowerExtension::show() {
+  m_turnText = std::to_string(m_curLife);
+  if (MatchTowerAnimController* anim = m_animCtrl.Get()) anim->ShowTurns(m_turnText);
+}
 
 // A firing counts in the running sum whenever it happens: also one taken
 // early because the next turn came before the board settled.

@@ -204,18 +204,29 @@ def prop_template(n):
                                   offset=footprint_centre(n))]}]}
 
 
+# The extension tower writes the turns left until it fires on its body, in
+# dark figures over its grey stone.
+TOWER_COUNT = {"name": "Count", "components": [{"type": "TextMeshLabel", "fields": {
+    "m_fontAsset": "DejaVuSans", "m_fontSize": 5.0, "m_alignment": 4, "m_raycastTarget": False, "m_wordWrap": False,
+    "m_color": [0.16, 0.16, 0.19, 1.0]}}]}
+
+
 def tower_template(n):
     name, cls, controller, table, clips, skeleton, picture = TOWERS[n]
+    counted = cls == "MatchTowerExtension"
+    # The clip table is a class template's instance: its link names the
+    # object only and takes the one component of its type.
+    links = {"m_skeletonAnim": unit_skeletons.skeleton_ref(name), "m_animConfig": {"ref": name}}
+    if counted:
+        links["m_countText"] = {"ref": name + "/Count", "component": "TextMeshLabel"}
     return {"objects": [{"name": name, "active": False,
                          "components": [
                              unit_skeletons.skeleton_component(unit_skeletons.ANIM + skeleton),
                              {"type": cls},
                              {"type": table, "fields": {"m_assets": unit_skeletons.clip_table(clips)}},
-                             # The clip table is a class template's instance: its link names
-                             # the object only and takes the one component of its type.
-                             {"type": controller, "fields": {"m_skeletonAnim": unit_skeletons.skeleton_ref(name),
-                                                             "m_animConfig": {"ref": name}}}],
-                         "children": [sprite_child(name + "/Sprite", picture, UNIT_ORDER)]}]}
+                             {"type": controller, "fields": links}],
+                         "children": [sprite_child(name + "/Sprite", picture, UNIT_ORDER)]
+                         + ([TOWER_COUNT] if counted else [])}]}
 
 
 def reward_tables():

@@ -75,17 +75,20 @@ class ObstaclesDrawn : public ::testing::Test {
     backend->DrawScene();
     ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
   }
-  static MatchTowerGrill* FindGrill(platform::GameObject& object) {
-    if (auto* grill = object.GetComponent<MatchTowerGrill>(); grill != nullptr && object.ActiveInHierarchy()) return grill;
+  template <class TUnit>
+  static TUnit* FindUnit(platform::GameObject& object) {
+    if (auto* unit = object.GetComponent<TUnit>(); unit != nullptr && object.ActiveInHierarchy()) return unit;
     for (platform::GameObject* child : object.Children()) {
-      if (MatchTowerGrill* grill = FindGrill(*child)) return grill;
+      if (TUnit* unit = FindUnit<TUnit>(*child)) return unit;
     }
     return nullptr;
   }
-  MatchTowerGrill* Grill() {
-    MatchTowerGrill* found = nullptr;
+  // The showcase's one unit of that kind on the board.
+  template <class TUnit>
+  TUnit* Unit() {
+    TUnit* found = nullptr;
     s->world.ForEachRoot([&found](platform::GameObject& root) {
-      if (found == nullptr) found = FindGrill(root);
+      if (found == nullptr) found = FindUnit<TUnit>(root);
     });
     return found;
   }
@@ -192,7 +195,7 @@ TEST_F(ObstaclesDrawn, ExtensionsLieOverTheirBricksAndBarriersOnTheirSides) {
 // there, it gives up its steak and, once its damage clip has played on its
 // skeleton, stands at the fifth again.
 TEST_F(ObstaclesDrawn, TheGrillShowsItsLevel) {
-  MatchTowerGrill* grill = Grill();
+  MatchTowerGrill* grill = Unit<MatchTowerGrill>();
   ASSERT_NE(grill, nullptr);
   ASSERT_EQ(grill->LevelIndex(), 0);
   const auto* anim = grill->GetGameObject().GetComponent<MatchTowerGrillAnimController>();
@@ -221,4 +224,28 @@ TEST_F(ObstaclesDrawn, TheGrillShowsItsLevel) {
       {6.9f, 2.8f, kGrillBrick, true, "the grill's body is still drawn"},
   });
   EXPECT_TRUE(backend->SavePng(::testing::TempDir() + "grill_level_5.png", &error)) << error;
+}
+
+// The extension tower on (5,6) writes the turns left until it fires (three)
+// in dark figures over the middle of its grey body, and the figure follows
+// the count.
+TEST_F(ObstaclesDrawn, TheExtensionTowerShowsTheTurnsLeft) {
+  MatchTowerExtension* tower = Unit<MatchTowerExtension>();
+  ASSERT_NE(tower, nullptr);
+  const auto* anim = tower->GetGameObject().GetComponent<MatchTowerAnimController>();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_NE(anim->m_countText.Get(), nullptr) << "the tower carries its count";
+  EXPECT_EQ(anim->m_countText.Get()->GetText(), "3");
+  EXPECT_EQ(tower->TurnText(), "3");
+  constexpr Rgb kFigure{41, 41, 48};
+  int dark = 0;
+  for (float row = 4.8f; row <= 5.2f; row += 0.02f) {
+    for (float col = 5.8f; col <= 6.2f; col += 0.02f) dark += Near(At(row, col), kFigure) ? 1 : 0;
+  }
+  EXPECT_GT(dark, 20) << "the figure is drawn over the tower";
+  tower->OnTurn();
+  EXPECT_EQ(anim->m_countText.Get()->GetText(), tower->TurnText());
+  EXPECT_EQ(tower->TurnText(), "2");
+  std::string error;
+  EXPECT_TRUE(backend->SavePng(::testing::TempDir() + "extension_tower_count.png", &error)) << error;
 }
