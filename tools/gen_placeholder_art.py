@@ -1466,6 +1466,9 @@ TILE_PICTURES = [("grass", "Tile_Grass", 1), ("honey", "Tile_Honey", 1), ("bubbl
                  ("super_bubble_two", "Tile_SuperBubbleTwo", 3)]
 
 
+GRILL_LEVELS = 5
+
+
 def with_pips(image, lives):
     """A multi-life tile: its picture with one white pip per life left in
     the lower right corner."""
@@ -1515,7 +1518,13 @@ def match_props(a):
             d.line([(s * 0.26, y), (s * 0.74, y)], fill=rgba(DARK), width=int(s * 0.04))
         d.ellipse([s * 0.4, s * 0.7, s * 0.6, s * 0.86], fill=rgba(VERMILLION))
     a.square("match/tower_1", 64, tower(GREY, snowflake))
+    # The grill shows its level as white pips, one per level, as a
+    # multi-life tile shows its lives: "match/tower_2_<level>".
     a.square("match/tower_2", 64, tower(BROWN, grill))
+    plain_grill = a.image("match/tower_2")
+    a.sprites = [entry for entry in a.sprites if entry[0] != "match/tower_2"]
+    for level in range(1, GRILL_LEVELS + 1):
+        a.copy(f"match/tower_2_{level}", with_pips(plain_grill, level))
 
 
 def match_singles(a):

@@ -36,6 +36,17 @@ void MatchSprite::SetSprite(std::string_view name) {
 
 void MatchSprite::OnEnable() { bind(); }
 
+void MatchSprite::ShowCount(platform::GameObject& unit, int count) {
+  if (count < 1) return;
+  for (platform::GameObject* child : unit.Children()) {
+    MatchSprite* view = child->GetComponent<MatchSprite>();
+    if (view == nullptr) continue;
+    const std::size_t cut = view->m_sprite.rfind('_');
+    if (cut == std::string::npos) continue;
+    view->SetSprite(view->m_sprite.substr(0, cut + 1) + std::to_string(count));
+  }
+}
+
 void MatchSprite::bind() {
   platform::SpriteRenderer* renderer = m_renderer.Get();
   if (renderer == nullptr) return;

@@ -30,6 +30,10 @@ class MatchSprite : public platform::Component {
   // Shows another sprite of the atlas (none when it holds no such name).
   void SetSprite(std::string_view name);
   void OnEnable() override;
+  // A unit whose pictures end in a count ("match/ext_chain_2" shows two
+  // lives, "match/tower_2_3" a grill's third level): every picture on the
+  // unit's children shows `count` instead. Nothing below one.
+  static void ShowCount(platform::GameObject& unit, int count);
 
  private:
   friend class CMatchSpriteAtlas;

@@ -115,16 +115,7 @@ void MatchExtLifeAnimControllerCore::setSkin(int index) {
 
 // The overlay's picture follows its lives: "match/ext_chain_2" shows two,
 // "match/ext_chain_1" one.
-void MatchExtLifeAnimControllerCore::showLives(int lives) {
-  if (lives < 1) return;
-  for (platform::GameObject* child : GetGameObject().Children()) {
-    MatchSprite* view = child->GetComponent<MatchSprite>();
-    if (view == nullptr) continue;
-    const std::size_t cut = view->m_sprite.rfind('_');
-    if (cut == std::string::npos) continue;
-    view->SetSprite(view->m_sprite.substr(0, cut + 1) + std::to_string(lives));
-  }
-}
+void MatchExtLifeAnimControllerCore::showLives(int lives) { MatchSprite::ShowCount(GetGameObject(), lives); }
 
 void MatchExtLifeAnimControllerCore::InitSkin(int skinIndex) {
   setSkin(skinIndex);

@@ -4,6 +4,7 @@
 
 #include "match/logic/goal_projectile.h"
 #include "match/logic/match_game.h"
+#include "match/logic/match_sprites.h"
 #include "match/logic/pomelo_unit_builder.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match/logic/skill_projectiles.h"
@@ -53,16 +54,23 @@ void MatchTowerAnimController::PlayExtension() {
   if (idle != nullptr) player->AddAnimation(0, *idle, true, 0.0f);
 }
 
+void MatchTowerAnimController::ShowTurns(const std::string& text) {
+  if (platform::TextMeshLabel* label = m_countText.Get()) label->SetText(text);
+}
+
 std::unique_ptr<CMatchAnimPlayerCore> MatchTowerGrillAnimController::instanceAnimPlayer() {
   return std::make_unique<CPomeloAnimPlayer<MatchAnimLayer>>();
 }
 
+// The skin and the picture follow the level: skin "life_3" and picture
+// "match/tower_2_3" at the third.
 void MatchTowerGrillAnimController::SetSkin(int index) {
   m_skin = index;
   if (platform::SkeletonAnimation* skel = SkelAnim()) {
     const std::string name = "life_" + std::to_string(index + 1);
     CSkeletonHelper::ApplySkin(skel, name);
   }
+  MatchSprite::ShowCount(GetGameObject(), index + 1);
 }
 
 void MatchTowerGrillAnimController::Play(MatchTowerGrillAnimType clip) {
@@ -159,7 +167,10 @@ void MatchTowerExtension::listenTurns(bool on) {
   }
 }
 
-void MatchTowerExtension::show() { m_turnText = std::to_string(m_curLife); }
+void MatchTowerExtension::show() {
+  m_turnText = std::to_string(m_curLife);
+  if (MatchTowerAnimController* anim = m_animCtrl.Get()) anim->ShowTurns(m_turnText);
+}
 
 // A firing counts in the running sum whenever it happens: also one taken
 // early because the next turn came before the board settled.

@@ -21,6 +21,7 @@
 #include "match_engine/flow/features/match_tower.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "match_engine/flow/turns/turn_controls.h"
+#include "platform/ui/text_mesh.h"
 
 enum class MatchTowerAnimType : int { CREATE = 0, IDLE = 1, EXTENSION = 2, ENABLE = 3, DISABLE = 4 };
 enum class MatchTowerGrillAnimType : int {
@@ -46,9 +47,12 @@ class MatchTowerGrillFXRes final : public CPomeloFXResT<MatchTowerGrillFXRes, 2>
 class MatchTowerAnimController : public MatchAnimController<MatchAnimLayer> {
  public:
   platform::Ref<MatchAnimConfig<MatchTowerAnimType>> m_animConfig;
-  FIELDS(m_skeletonAnim, m_animConfig)
+  // The turns left until the tower fires, written on the tower.
+  platform::Ref<platform::TextMeshLabel> m_countText;
+  FIELDS(m_skeletonAnim, m_animConfig, m_countText)
 
   void PlayExtension();
+  void ShowTurns(const std::string& text);
   int ExtensionPlays() const { return m_extensionPlays; }
 
  protected:

@@ -156,8 +156,13 @@ PROP_FX = {"Steak": "MatchPropSteakFXRes", "DeliveryBox": "MatchPropDeliveryBoxF
            "MiddleStoneH": "MatchPropMiddleStoneFXRes", "BigThread": "MatchPropBigThreadFXRes",
            "BigThreadBasket": "MatchPropBigThreadBasketFXRes", "BrickGlassBox": "MatchPropGlassBoxFXRes",
            "SkillGlassBox": "MatchPropGlassBoxFXRes", "BigStone": "MatchPropBigStoneFXRes"}
-TOWERS = [("TowerExtension", "MatchTowerExtension", "MatchTowerAnimController"),
-          ("TowerGrill", "MatchTowerGrill", "MatchTowerGrillAnimController")]
+# (name, class, controller, clip table, skeleton, picture): the grill's
+# picture shows its level (match/tower_2_<level>, the highest until a level
+# is set).
+TOWERS = [("TowerExtension", "MatchTowerExtension", "MatchTowerAnimController", "MatchTowerAnimConfig",
+           unit_skeletons.TOWER_CLIPS, "TowerExtension", "match/tower_1"),
+          ("TowerGrill", "MatchTowerGrill", "MatchTowerGrillAnimController", "MatchTowerGrillAnimConfig",
+           unit_skeletons.GRILL_CLIPS, "TowerGrill", "match/tower_2_{}".format(unit_skeletons.GRILL_LEVELS))]
 
 
 def prop_guid(n):
@@ -199,11 +204,29 @@ def prop_template(n):
                                   offset=footprint_centre(n))]}]}
 
 
+# The extension tower writes the turns left until it fires on its body, in
+# dark figures over its grey stone.
+TOWER_COUNT = {"name": "Count", "components": [{"type": "TextMeshLabel", "fields": {
+    "m_fontAsset": "DejaVuSans", "m_fontSize": 5.0, "m_alignment": 4, "m_raycastTarget": False, "m_wordWrap": False,
+    "m_color": [0.16, 0.16, 0.19, 1.0]}}]}
+
+
 def tower_template(n):
-    name, cls, controller = TOWERS[n]
+    name, cls, controller, table, clips, skeleton, picture = TOWERS[n]
+    counted = cls == "MatchTowerExtension"
+    # The clip table is a class template's instance: its link names the
+    # object only and takes the one component of its type.
+    links = {"m_skeletonAnim": unit_skeletons.skeleton_ref(name), "m_animConfig": {"ref": name}}
+    if counted:
+        links["m_countText"] = {"ref": name + "/Count", "component": "TextMeshLabel"}
     return {"objects": [{"name": name, "active": False,
-                         "components": [{"type": cls}, {"type": controller}],
-                         "children": [sprite_child(name + "/Sprite", "match/tower_{}".format(n + 1), UNIT_ORDER)]}]}
+                         "components": [
+                             unit_skeletons.skeleton_component(unit_skeletons.ANIM + skeleton),
+                             {"type": cls},
+                             {"type": table, "fields": {"m_assets": unit_skeletons.clip_table(clips)}},
+                             {"type": controller, "fields": links}],
+                         "children": [sprite_child(name + "/Sprite", picture, UNIT_ORDER)]
+                         + ([TOWER_COUNT] if counted else [])}]}
 
 
 def reward_tables():
@@ -322,8 +345,10 @@ def tile_template(t):
     fields = {"m_tileType": t} if cls in ("MatchTileBubble", "MatchTileSuperBubble") else None
     unit = {"type": cls, "fields": fields} if fields else {"type": cls}
     return {"objects": [{"name": "Tile_" + name, "active": False, "components": [
-        {"type": table, "fields": {"m_assets": ["spawn", "break", "dec_hp", "inc_hp"][:4 if "Super" in table else 2]}},
-        {"type": ctrl, "fields": {"m_animConfig": {"ref": "Tile_" + name, "component": table}}},
+        unit_skeletons.skeleton_component(unit_skeletons.ANIM + "Tile"),
+        {"type": table, "fields": {"m_assets": unit_skeletons.TILE_CLIPS[:4 if "Super" in table else 2]}},
+        {"type": ctrl, "fields": {"m_skeletonAnim": unit_skeletons.skeleton_ref("Tile_" + name),
+                                  "m_animConfig": {"ref": "Tile_" + name, "component": table}}},
         unit]}]}
 
 
@@ -338,12 +363,24 @@ def snake(name):
     return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(name))
 
 
+# The skeleton family of each single's controller.
+SINGLE_FAMILIES = {"MatchSingleCookieAnimController": "Cookie", "MatchSingleNoteAnimController": "Note",
+                   "MatchSingleAshAnimController": "Ash", "MatchSinglePaprikaAnimController": "Paprika"}
+
+
 def single_template(t):
     name, cls, ctrl, skins, count = SINGLES[t]
-    components = [{"type": cls}, {"type": "MatchBlockMovement"}, {"type": ctrl, "fields": {}}]
+    family = SINGLE_FAMILIES[ctrl]
+    root = "Single_" + name
+    table = "MatchSingle{}AnimConfig".format(family)
+    components = [unit_skeletons.skeleton_component(unit_skeletons.single_address(family)),
+                  {"type": cls}, {"type": "MatchBlockMovement"},
+                  {"type": table, "fields": {"m_assets": unit_skeletons.clip_table(unit_skeletons.SINGLE_CLIPS[family])}},
+                  {"type": ctrl, "fields": {"m_skeletonAnim": unit_skeletons.skeleton_ref(root),
+                                            "m_animConfig": {"ref": root, "component": table}}}]
     if skins:
         components.append({"type": skins, "fields": {"m_skinNames": ["life_{}".format(n + 1) for n in range(count)]}})
-    return {"objects": [{"name": "Single_" + name, "active": False, "components": components,
+    return {"objects": [{"name": root, "active": False, "components": components,
                          "children": [sprite_child("Single_{}/Sprite".format(name), "match/single_{}".format(t + 1),
                                                    UNIT_ORDER)]}]}
 
@@ -1121,6 +1158,11 @@ def write_lines(rel, key, lines, tail=""):
 
 FIRST_STAGES = 3  # Stage_0001..3 keep their rows
 FIRST_WITCH_STAGES = 3
+# The witch world's first stage stands on a board of its own, harder than
+# the first regular stage's: it keeps the 20 turns for ten bricks of the
+# fourth colour that both stages had before the first regular stage was cut
+# down to one that can be lost. Its row follows the ladder's witch rows.
+WITCH_FIRST_ENTRY = {"turns": 20, "goals": [(ladder.K_BRICK, [3], 10)], "star": (3, 6)}
 FIRST_FAVOUR_STAGES = 2
 # The witch world's rows by witch: the stage each plays (its index in the
 # witch stage table), where it changes.
@@ -1147,13 +1189,16 @@ def ladder_tables():
     rows += [regular_row(e, "Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.REGULAR)]
     witch_first = len(rows)
     rows += [regular_row(e, "WW_Stage_{:04d}".format(n + 4)) for n, e in enumerate(ladder.WITCH)]
+    witch_own = {0: len(rows)}
+    rows.append(regular_row(WITCH_FIRST_ENTRY, "WW_Stage_0001"))
     write("tables/remote/regular_data_table.json", {"m_data": rows})
 
     lines = [stage_row(0, "Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
              for n in range(FIRST_STAGES + len(ladder.REGULAR))]
     write_lines("tables/remote/stage_table.json", "m_stageData", lines)
-    # The witch world's first stages play the first regular stages' rows.
-    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", n)
+    # The witch world's second and third stages play the regular stages'
+    # rows; the first has its own.
+    lines = [stage_row(0, "WW_Stage_{:04d}".format(n + 1), "#ID_STAGE_DESC_GOALS", witch_own.get(n, n))
              for n in range(FIRST_WITCH_STAGES)]
     lines += [stage_row(0, "WW_Stage_{:04d}".format(n + 4), "#ID_STAGE_DESC_GOALS", witch_first + n)
               for n in range(len(ladder.WITCH))]
@@ -1244,7 +1289,7 @@ def main():
         write(rel, prop_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/Prop_" + name,
                         "type": "Prefab", "file": rel, "labels": ["match"], "guid": prop_guid(n)})
-    for n, (name, _, _) in enumerate(TOWERS):
+    for n, (name, *_rest) in enumerate(TOWERS):
         rel = "match/prefabs/tower_{}.json".format(n)
         write(rel, tower_template(n))
         entries.append({"address": "Assets/Contents/Remote/Puzzle/Match/Normal/Res/Prefabs/" + name,

@@ -50,6 +50,43 @@ FUSION_CLIPS = ["SPAWN", "IDLE", "READY", "BREAK"]
 # the family can grow lives back (the steak).
 PROP_FAMILIES = {"Steak": (5, True), "Life3": (3, False), "Life5": (5, False), "Life8": (8, False)}
 EXTENSION_CLIPS = ["GESTURE", "BREAK", "DAMAGE_02"]
+# The towers' clip tables by clip enumeration: the extension tower's, and the
+# grill's (a damage clip for each level it falls to, the two level rises and
+# the recovery), the grill wearing one skin per level.
+TOWER_CLIPS = ["CREATE", "IDLE", "EXTENSION", "ENABLE", "DISABLE"]
+GRILL_CLIPS = ["SPAWN", "GESTURE", "ENABLE", "DISABLE", "DAMAGE_01", "DAMAGE_02", "DAMAGE_03", "DAMAGE_04",
+               "DAMAGE_05", "INC_03", "INC_04", "RECOVERY"]
+GRILL_LEVELS = 5
+TILE_CLIPS = ["spawn", "break", "dec_hp", "inc_hp"]
+# The singles' clip tables by clip enumeration: moving = the direction,
+# landing 10 + direction, the family's own clips in the free entries and
+# after them (the notes and bats have no break: they only leave through a
+# black hole), then the damage effects; the cookie and the paprika wear a
+# skin per life.
+_SINGLE_MOVES = ["TOUCH", "UP_MOVING", "DOWN_MOVING", "CREATE", "LEFT_MOVING", "LEFT_UP_MOVING", "LEFT_DOWN_MOVING",
+                 "SPAWN", "RIGHT_MOVING", "RIGHT_UP_MOVING", "RIGHT_DOWN_MOVING", "UP_MOVE_END", "DOWN_MOVE_END", None,
+                 "LEFT_MOVE_END", "LEFT_UP_MOVE_END", "LEFT_DOWN_MOVE_END", None, "RIGHT_MOVE_END", "RIGHT_UP_MOVE_END",
+                 "RIGHT_DOWN_MOVE_END"]
+
+
+def _single_clips(at_13, at_17, tail):
+    head = list(_SINGLE_MOVES)
+    head[13], head[17] = at_13, at_17
+    return head + tail + DAMAGE_FX
+
+
+SINGLE_CLIPS = {
+    "Cookie": _single_clips("BREAK", "REJECT_MOVING", ["GESTURE", "ENABLE", "DISABLE", "DAMAGE_02", "DAMAGE_03",
+                                                      "DAMAGE_04", "DAMAGE_05"]),
+    "Paprika": _single_clips("BREAK", "REJECT_MOVING", ["GESTURE", "ENABLE", "DISABLE", "DAMAGE_02", "DAMAGE_03"]),
+    "Ash": _single_clips("BREAK", "REJECT_MOVING", ["GESTURE", "ENABLE", "DISABLE"]),
+    "Note": _single_clips("REJECT_MOVING", "GESTURE", ["ENABLE", "DISABLE"]),
+}
+SINGLE_LIVES = {"Cookie": 5, "Paprika": 3}
+
+
+def single_address(family):
+    return ANIM + "Single" + family
 POINT_CLIPS = ["SPAWN", "BREAK"]
 
 # A copy of a block's skeleton plays this as it drops into a hole or rides
@@ -67,6 +104,10 @@ def prop_clips(family):
 
 def prop_skins(family):
     return ["life_{}".format(i + 1) for i in range(PROP_FAMILIES[family][0])]
+
+
+def grill_skins():
+    return ["life_{}".format(level) for level in range(1, GRILL_LEVELS + 1)]
 
 
 def prop_address(family):
@@ -115,7 +156,7 @@ def _skeleton(name, clips, skins=("default",), default_mix=0.1, events=None, key
     duration."""
     seen = []
     for c in clips:
-        if c not in seen:
+        if c and c not in seen:
             seen.append(c)
     doc = {"name": name, "defaultMix": default_mix, "skins": list(skins)}
     if events:
@@ -145,6 +186,7 @@ SKILL_SOUND_KEYS = {"spawn": ["spawn_sound"], "create": ["spawn_sound"], "break"
                     "break_by_mirror": ["by_mirror_sound"], "ready_start": ["ready_sound"],
                     "magic_break": ["magic_break_sound"]}
 TWO_SOUNDS = [_sound("first_sound", 0), _sound("break_sound", 1)]
+TILE_SOUNDS = [_sound("create_sound", 0), _sound("delete_sound", 1), _sound("inc_sound", 2), _sound("dec_sound", 3)]
 
 
 def skeletons():
@@ -173,6 +215,28 @@ def skeletons():
                                             lengths={"spawn": 0.2, "break": 0.2}, events=TWO_SOUNDS,
                                             keys={"spawn": ["first_sound"], "break": ["break_sound"]})),
         ("hole", ANIM + "Hole", _skeleton("hole", ["idle"])),
+        # Every floor tile kind plays on one skeleton: its appearance, its
+        # break, and a super tile's lost and regained lives (sound ids: create
+        # 0, delete 1, life back 2, life lost 3).
+        ("tile", ANIM + "Tile", _skeleton("tile", TILE_CLIPS, events=TILE_SOUNDS,
+                                          keys={"spawn": ["create_sound"], "break": ["delete_sound"],
+                                                "inc_hp": ["inc_sound"], "dec_hp": ["dec_sound"]})),
+        ("tower_extension", ANIM + "TowerExtension", _skeleton("tower_extension", clip_table(TOWER_CLIPS))),
+        # A grill sounds its hit on each damage clip (its recovery has no clip).
+        ("tower_grill", ANIM + "TowerGrill",
+         _skeleton("tower_grill", clip_table(GRILL_CLIPS), skins=grill_skins(), events=[_sound("damage_sound", 0)],
+                   keys={c: ["damage_sound"] for c in clip_table(GRILL_CLIPS) if c.startswith("damage_")})),
+    ] + [
+        # A single with lives sounds its hit on each damage clip (its sound 0)
+        # and its break on the break (1); the others' break is their sound 0.
+        ("single_" + family.lower(), single_address(family),
+         _skeleton("single_" + family.lower(), [WARP_IN] + clip_table(clips),
+                   skins=["life_{}".format(n) for n in range(1, SINGLE_LIVES[family] + 1)]
+                   if family in SINGLE_LIVES else ("default",),
+                   events=TWO_SOUNDS if family in SINGLE_LIVES else [_sound("break_sound", 0)],
+                   keys=dict({"break": ["break_sound"]},
+                             **{c: ["first_sound"] for c in clip_table(clips) if c.startswith("damage_0")})))
+        for family, clips in SINGLE_CLIPS.items()
     ] + [
         # A prop sounds its hit on each damage clip and its break on the break.
         ("prop_" + family.lower(), prop_address(family),
@@ -192,7 +256,8 @@ def skeleton_ref(path):
 
 
 def clip_table(members):
-    return [clip_name(m) for m in members]
+    """Clip names by entry; an entry the family has not stays empty."""
+    return [clip_name(m) if m else "" for m in members]
 
 
 # ---- the hand-authored templates ---------------------------------------------------------------

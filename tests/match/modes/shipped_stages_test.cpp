@@ -2,7 +2,8 @@
 // missions' score stages, the witch world's stages): its scene is in the
 // catalogue under the scene folder, and the stage built from the row and
 // its mode's data row opens in its own mode and plays with the row's turns or
-// time; the first row of each reaches its decision by taking the hint
+// time, and every animated unit it places links a skeleton whose data is
+// shipped; the first row of each reaches its decision by taking the hint
 // search's move each turn.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/shell/table_reader.h"
+#include "match_engine/flow/features/unit_anim.h"
+#include "platform/anim/skeleton_animation.h"
 #include "tests/match/modes/ladder_kit.h"
 #include "tests/match/modes/modes_kit.h"
 
@@ -35,6 +38,22 @@ std::set<std::string> CatalogueScenes() {
     if (entry["type"] == "Scene") scenes.insert(entry["address"].get<std::string>());
   }
   return scenes;
+}
+
+// The names of the units on the board whose presentation plays no
+// skeleton: its controller links none, or the data it names is not shipped.
+// A unit kind without one shows no change of state (a grill its level).
+void AddUnitsWithoutSkeleton(const platform::GameObject& object, std::set<std::string>* without) {
+  if (!object.ActiveInHierarchy()) return;
+  for (platform::Component* c : object.Components()) {
+    auto* ctrl = dynamic_cast<IMatchAnimController*>(c);
+    if (ctrl == nullptr) continue;
+    const platform::SkeletonAnimation* skel = ctrl->SkelAnim();
+    if (skel == nullptr || platform::SkeletonAnimation::LoadByAddress(skel->SkeletonDataAddress()) == nullptr) {
+      without->insert(object.Name());
+    }
+  }
+  for (const platform::GameObject* child : object.Children()) AddUnitsWithoutSkeleton(*child, without);
 }
 
 struct TableCase {
@@ -90,6 +109,9 @@ TEST_P(ShippedStages, EveryRowOpensItsOwnSceneInItsModeAndPlaysToTheDecision) {
     if (MatchTurnModeBase* turn = play.Turn()) {
       EXPECT_EQ(turn->RemainTurn(), turns);
     }
+    std::set<std::string> without;
+    play.stage.world.ForEachRoot([&without](const platform::GameObject& root) { AddUnitsWithoutSkeleton(root, &without); });
+    for (const std::string& unit : without) ADD_FAILURE() << unit << " plays no shipped skeleton";
     // The ladder is long: the first row is played on to its decision here,
     // a sample in the ladder test and every row by its check tool.
     if (names.size() != 1) continue;

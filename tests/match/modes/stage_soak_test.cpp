@@ -58,7 +58,7 @@ TEST(StageRecordMakers, TheTablesAnswerOnceWithTheRecordOrWithNoneAfterOneErrorL
   const auto bad = make(Row(MatchModeType::REGULAR, 99), false);
   ASSERT_EQ(bad.size(), 1u) << "a bad row index still answers";
   EXPECT_EQ(bad[0], nullptr);
-  EXPECT_TRUE(log.Contains("PersistentRegularDataTable: stage \"Stage_0001\" names row 99 of 79"));
+  EXPECT_TRUE(log.Contains("PersistentRegularDataTable: stage \"Stage_0001\" names row 99 of 80"));
   CMatchRegularStageData::__SetMaker(nullptr);
   CMatchTimeScoreStageData::__SetMaker(nullptr);
 }

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "match/logic/match_sprites.h"
+#include "match/units/pomelo_towers.h"
+#include "match_engine/flow/stage/damage_manager.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -66,6 +69,32 @@ class ObstaclesDrawn : public ::testing::Test {
     s.reset();
     backend.reset();
     platform::Screen::Reset();
+  }
+
+  void Redraw() {
+    backend->DrawScene();
+    ASSERT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+  }
+  template <class TUnit>
+  static TUnit* FindUnit(platform::GameObject& object) {
+    if (auto* unit = object.GetComponent<TUnit>(); unit != nullptr && object.ActiveInHierarchy()) return unit;
+    for (platform::GameObject* child : object.Children()) {
+      if (TUnit* unit = FindUnit<TUnit>(*child)) return unit;
+    }
+    return nullptr;
+  }
+  // The showcase's one unit of that kind on the board.
+  template <class TUnit>
+  TUnit* Unit() {
+    TUnit* found = nullptr;
+    s->world.ForEachRoot([&found](platform::GameObject& root) {
+      if (found == nullptr) found = FindUnit<TUnit>(root);
+    });
+    return found;
+  }
+  void Wait(double seconds) {
+    const double until = platform::Time::GameTime() + seconds;
+    while (platform::Time::GameTime() < until) s->runtime.Step(1);
   }
 
   Rgb At(float row, float col) const {
@@ -160,3 +189,63 @@ TEST_F(ObstaclesDrawn, ExtensionsLieOverTheirBricksAndBarriersOnTheirSides) {
   });
 }
 
+
+// The grill shows its level as white pips along its lower edge (as a tile
+// its lives): the showcase's grill on (7,3) stands at its first level; hit
+// there, it gives up its steak and, once its damage clip has played on its
+// skeleton, stands at the fifth again.
+TEST_F(ObstaclesDrawn, TheGrillShowsItsLevel) {
+  MatchTowerGrill* grill = Unit<MatchTowerGrill>();
+  ASSERT_NE(grill, nullptr);
+  ASSERT_EQ(grill->LevelIndex(), 0);
+  const auto* anim = grill->GetGameObject().GetComponent<MatchTowerGrillAnimController>();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_NE(anim->SkelAnim(), nullptr) << "the grill plays on a skeleton";
+  ASSERT_NE(anim->SkelAnim()->GetSkeleton(), nullptr);
+  EXPECT_EQ(anim->SkelAnim()->GetSkeleton()->Skin(), "life_1");
+  Expect({
+      {7.36f, 3.36f, kWhite, true, "the pip of the first level"},
+      {7.36f, 3.2f, kWhite, false, "no second pip at the first level"},
+      {7.36f, 2.72f, kWhite, false, "no fifth pip at the first level"},
+  });
+  std::string error;
+  EXPECT_TRUE(backend->SavePng(::testing::TempDir() + "grill_level_1.png", &error)) << error;
+  grill->Ready();
+  grill->TakeDamage(MatchDMG::GEN().Generate(MatchDamageType::HIT));
+  EXPECT_EQ(grill->LevelIndex(), 4);
+  Wait(0.5);
+  ASSERT_NE(anim->SkelAnim()->GetSkeleton(), nullptr);
+  EXPECT_EQ(anim->SkelAnim()->GetSkeleton()->Skin(), "life_5");
+  Redraw();
+  Expect({
+      {7.36f, 3.36f, kWhite, true, "the first pip of the fifth level"},
+      {7.36f, 3.2f, kWhite, true, "its second pip"},
+      {7.36f, 2.72f, kWhite, true, "its fifth pip"},
+      {6.9f, 2.8f, kGrillBrick, true, "the grill's body is still drawn"},
+  });
+  EXPECT_TRUE(backend->SavePng(::testing::TempDir() + "grill_level_5.png", &error)) << error;
+}
+
+// The extension tower on (5,6) writes the turns left until it fires (three)
+// in dark figures over the middle of its grey body, and the figure follows
+// the count.
+TEST_F(ObstaclesDrawn, TheExtensionTowerShowsTheTurnsLeft) {
+  MatchTowerExtension* tower = Unit<MatchTowerExtension>();
+  ASSERT_NE(tower, nullptr);
+  const auto* anim = tower->GetGameObject().GetComponent<MatchTowerAnimController>();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_NE(anim->m_countText.Get(), nullptr) << "the tower carries its count";
+  EXPECT_EQ(anim->m_countText.Get()->GetText(), "3");
+  EXPECT_EQ(tower->TurnText(), "3");
+  constexpr Rgb kFigure{41, 41, 48};
+  int dark = 0;
+  for (float row = 4.8f; row <= 5.2f; row += 0.02f) {
+    for (float col = 5.8f; col <= 6.2f; col += 0.02f) dark += Near(At(row, col), kFigure) ? 1 : 0;
+  }
+  EXPECT_GT(dark, 20) << "the figure is drawn over the tower";
+  tower->OnTurn();
+  EXPECT_EQ(anim->m_countText.Get()->GetText(), tower->TurnText());
+  EXPECT_EQ(tower->TurnText(), "2");
+  std::string error;
+  EXPECT_TRUE(backend->SavePng(::testing::TempDir() + "extension_tower_count.png", &error)) << error;
+}

@@ -115,6 +115,8 @@ TEST_F(Grill, LevelsFollowTheSteaksRuleAndTheLowestHitTakesTheSteakOnce) {
   grill->Ready();
   for (int i = 0; i < 3; ++i) grill->TakeDamage(Damage(MatchDamageType::HIT));
   EXPECT_EQ(grill->LevelIndex(), 3) << "index 0, the steak taken and back to 4, then 3";
+  // The steak counts once the last hit's clip has played on the skeleton.
+  Wait(0.5);
   EXPECT_EQ(PomeloDB::Ext()->GetRunningSum(MatchGoalKind::TOWER, 1), 1);
   grill->Do();
   EXPECT_EQ(grill->LevelIndex(), 3) << "no growth in a turn that hurt it";

@@ -18,6 +18,8 @@
 #include "match/units/pomelo_extensions.h"
 #include "match/units/pomelo_fixtures.h"
 #include "match/units/pomelo_fusion.h"
+#include "match/units/pomelo_towers.h"
+#include "match/units/single_anim_controllers.h"
 #include "match/units/skill_anim_controllers.h"
 #include "match_engine/flow/stage/damage_manager.h"
 #include "platform/anim/skeleton_animation.h"
@@ -42,6 +44,12 @@ const std::vector<std::string>* ClipTableOf(const platform::GameObject& object) 
   if (auto* c = object.GetComponent<MatchExtArmorAnimConfig>()) return &c->m_assets;
   if (auto* c = object.GetComponent<MatchExtTurnAnimConfig>()) return &c->m_assets;
   if (auto* c = object.GetComponent<MatchPointAnimConfig>()) return &c->m_assets;
+  if (auto* c = object.GetComponent<MatchSingleCookieAnimConfig>()) return &c->m_assets;
+  if (auto* c = object.GetComponent<MatchSinglePaprikaAnimConfig>()) return &c->m_assets;
+  if (auto* c = object.GetComponent<MatchSingleAshAnimConfig>()) return &c->m_assets;
+  if (auto* c = object.GetComponent<MatchSingleNoteAnimConfig>()) return &c->m_assets;
+  if (auto* c = object.GetComponent<MatchAnimConfig<MatchTowerAnimType>>()) return &c->m_assets;
+  if (auto* c = object.GetComponent<MatchAnimConfig<MatchTowerGrillAnimType>>()) return &c->m_assets;
   return nullptr;
 }
 
@@ -96,7 +104,12 @@ TEST(ShippedUnitSkeletons, EveryAnimatedTemplateLinksItsSkeletonAndEveryClipOfIt
   cases.push_back({"Point_Gold", 2, Kind::OTHER});
   cases.push_back({"Point_LuckyGold", 2, Kind::OTHER});
   for (const char* hole : {"BlackHole", "Wormhole", "WhiteHole"}) cases.push_back({hole, -1, Kind::OTHER});
-  ASSERT_EQ(cases.size(), 43u);
+  cases.insert(cases.end(), {{"TowerExtension", 5, Kind::OTHER}, {"TowerGrill", 12, Kind::OTHER}});
+  // Singles fall into holes as blocks do.
+  cases.insert(cases.end(), {{"Single_Cookie", 36, Kind::BLOCK}, {"Single_Paprika", 34, Kind::BLOCK},
+                             {"Single_Ash", 32, Kind::BLOCK}, {"Single_MiniAsh", 32, Kind::BLOCK},
+                             {"Single_Note", 31, Kind::BLOCK}, {"Single_Bat", 31, Kind::BLOCK}});
+  ASSERT_EQ(cases.size(), 51u);
 
   CPomeloStage s;
   ASSERT_TRUE(s.Open());
@@ -116,6 +129,8 @@ TEST(ShippedUnitSkeletons, EveryAnimatedTemplateLinksItsSkeletonAndEveryClipOfIt
       ASSERT_NE(table, nullptr);
       ASSERT_EQ(static_cast<int>(table->size()), c.clips);
       for (std::size_t i = 0; i < table->size(); ++i) {
+        // An empty entry is a clip the family has not (a note's break).
+        if ((*table)[i].empty()) continue;
         EXPECT_NE(data->FindAnimation((*table)[i]), nullptr) << "entry " << i << " '" << (*table)[i] << "'";
       }
     }
@@ -129,6 +144,10 @@ TEST(ShippedUnitSkeletons, EveryAnimatedTemplateLinksItsSkeletonAndEveryClipOfIt
     if (auto* t = copy->GetComponent<MatchExtChainSkinData>()) skins = t->m_skinNames;
     if (auto* t = copy->GetComponent<MatchExtIceSkinData>()) skins = t->m_skinNames;
     if (auto* t = copy->GetComponent<MatchExtArmorSkinData>()) skins = t->m_skinNames;
+    if (auto* t = copy->GetComponent<MatchSingleCookieSkinData>()) skins = t->m_skinNames;
+    if (auto* t = copy->GetComponent<MatchSinglePaprikaSkinData>()) skins = t->m_skinNames;
+    // The grill wears a skin per level.
+    if (copy->GetComponent<MatchTowerGrill>() != nullptr) skins = {"life_1", "life_2", "life_3", "life_4", "life_5"};
     for (const std::string& skin : skins) EXPECT_TRUE(data->HasSkin(skin)) << skin;
     content.ReleaseInstance(handle);
   }
@@ -149,6 +168,16 @@ TEST(ShippedUnitSkeletons, TheClipTablesNameTheEntriesTheControllersPlay) {
       {"Skill_MirrorBall", 44, "brick_4_die"}, {"Skill_Pomelo", 13, "left_move_end"},
       {"Skill_Pomelo", 27, "magic_break"},     {"Skill_TouchBomb", 25, "enable"},
       {"Fusion_09", 3, "break"},               {"Ext_Chain", 2, "damage_02"},
+      // A grill falling to level n + 1 plays entry n + 5; rising to 4 and 5,
+      // entries 9 and 10.
+      {"TowerGrill", 4, "damage_01"},          {"TowerGrill", 5, "damage_02"},
+      {"TowerGrill", 10, "inc_04"},            {"TowerGrill", 11, "recovery"},
+      {"TowerExtension", 2, "extension"},
+      // A single's landing is 10 past its move; its damage clips follow its
+      // enable and disable.
+      {"Single_Cookie", 13, "break"},         {"Single_Cookie", 18, "right_move_end"},
+      {"Single_Cookie", 24, "damage_02"},     {"Single_Paprika", 26, "damage_fx_up"},
+      {"Single_Note", 13, "reject_moving"},   {"Single_Note", 30, "damage_fx_up_right"},
   };
   CPomeloStage s;
   ASSERT_TRUE(s.Open());
