@@ -19,6 +19,18 @@ CDamageInfoPtr CDamageInfo::Clone() const {
   return std::allocate_shared<CDamageInfo>(CFreeListAllocator<CDamageInfo>(), *this);
 }
 
+void CDamageInfo::ReserveRecords(int count) {
+  if (count <= 0) return;
+  // Made at once and dropped at once: the lists end up holding at least
+  // `count` blocks, whatever they held before. No id is issued.
+  std::vector<CDamageInfoPtr> records;
+  records.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    records.push_back(std::allocate_shared<CDamageInfo>(CFreeListAllocator<CDamageInfo>(), MatchDamageType::HIT,
+                                                        INVALID_ID, INVALID_ID, false));
+  }
+}
+
 int CDamageInfo::CGenerator::next() {
   ++m_issued;
   m_sn = m_sn + 1 > MAX_ID ? 0 : m_sn + 1;

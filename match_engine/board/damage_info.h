@@ -26,6 +26,9 @@ class CDamageInfo {
   CDamageInfo& operator=(const CDamageInfo&) = default;
 
   CDamageInfoPtr Clone() const;
+  // Puts blocks for `count` records alive at once (and their spawn lists)
+  // on the records' free lists, so a stage's hits take theirs from there.
+  static void ReserveRecords(int count);
 
   class CGenerator {
    public:

@@ -37,6 +37,7 @@ class CBoardFlagMirror {
     m_stride = colNum + 2 * kMargin;
     const auto places = static_cast<std::size_t>((rowNum + 2 * kMargin) * m_stride);
     m_flags.assign(places, kNone);
+    m_cells.assign(places, CellByte(kNone));
     m_barriers.assign(places, 0);
     m_entries.assign(places, kNoEntries);
     m_moves.assign(places, 0);
@@ -55,6 +56,7 @@ class CBoardFlagMirror {
     const std::size_t place = index(row, col);
     if (m_flags[place] == flags) return;
     m_flags[place] = flags;
+    m_cells[place] = CellByte(flags);
     mark(place);
   }
   // A point of the board: the barrier bits of its cell, which decide the
@@ -117,7 +119,8 @@ class CBoardFlagMirror {
     if (row < -kMargin || row >= m_rowNum + kMargin || col < -kMargin || col >= m_colNum + kMargin) return kNoEntries;
     return *EntryPlace(row, col);
   }
-  // The entries of the place `centre` from its own and its neighbours' flags and barriers.
+  // The entries of the place `centre` from its own and its neighbours' flags
+  // and barriers: the plain form of what the mirror keeps.
   static std::uint32_t EntriesAt(const MatchGridFlag* centre, const std::uint8_t* barriers, int stride) {
     const bool open = CGrid::IsSwapableFlags(*centre);
     // Neighbours north, west, south, east, and the way each swaps in.
@@ -145,7 +148,8 @@ class CBoardFlagMirror {
   static constexpr std::array<LoneMove, 4> kLoneMoves{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
 
   // The lone moves the flags allow from the place `centre` (barriers left
-  // aside): never any for a place with no block or no equal key.
+  // aside): never any for a place with no block or no equal key. The plain
+  // form of what the mirror keeps.
   static std::uint8_t LoneMovesAt(const MatchGridFlag* centre, int stride) {
     const std::uint32_t key = CGrid::EqualBlockKey(*centre);
     if (key == CGrid::kNoEqualKey || key == 0) return 0;
@@ -181,6 +185,19 @@ class CBoardFlagMirror {
   std::int64_t RecomputedPlaces() const { return m_recomputed; }
 
  private:
+  // A place's flags as its neighbours read them, in one byte: its entry
+  // (block type, or `kEntryEqualsNothing`), whether a swap may enter it
+  // (`kCellOpen`) and whether its block may swap out (`kCellSwapsOut`).
+  static constexpr std::uint8_t kCellEntry = 0x3F;
+  static constexpr std::uint8_t kCellOpen = 0x40;
+  static constexpr std::uint8_t kCellSwapsOut = 0x80;
+  static_assert((kEntryType | kEntryEqualsNothing) == kCellEntry);
+  static std::uint8_t CellByte(MatchGridFlag flags) {
+    const std::uint32_t entry = HasAny(flags, MatchGridFlag::EQUAL_BLOCK_FILTER) ? kEntryEqualsNothing : BlockTypeField(flags);
+    return static_cast<std::uint8_t>(entry | (CGrid::IsSwapableFlags(flags) ? kCellOpen : 0u) |
+                                     (HasAny(flags, MatchGridFlag::SWAPABLE_MASK) ? 0u : kCellSwapsOut));
+  }
+
   std::size_t index(int row, int col) const {
     return static_cast<std::size_t>((row + kMargin) * m_stride + col + kMargin);
   }
@@ -216,9 +233,36 @@ class CBoardFlagMirror {
       for (std::size_t place = first; place < first + static_cast<std::size_t>(m_colNum); ++place) workOut(place);
     }
   }
+  // What `EntriesAt` and `LoneMovesAt` answer for the place, read from the
+  // places' cell bytes: a catch-up that works out every place of a board
+  // reads one byte per neighbour instead of decoding its flags again for
+  // each of the nine places around it.
   void workOut(std::size_t place) const {
-    const std::uint8_t moves = LoneMovesAt(&m_flags[place], m_stride);
-    m_entries[place] = EntriesAt(&m_flags[place], &m_barriers[place], m_stride);
+    const std::uint8_t* cell = &m_cells[place];
+    const std::uint8_t* barriers = &m_barriers[place];
+    const auto stride = static_cast<std::ptrdiff_t>(m_stride);
+    const std::uint32_t open = (cell[0] & kCellOpen) != 0 ? kEntryMovesIn : 0u;
+    const auto entry = [&](std::ptrdiff_t offset, CardinalDirectionBit wayIn) {
+      const std::uint8_t neighbour = cell[offset];
+      const bool in = (neighbour & kCellSwapsOut) != 0 && (barriers[offset] & ToBits(wayIn)) == 0;
+      return (neighbour & kCellEntry) | (in ? open : 0u);
+    };
+    m_entries[place] = entry(-stride, CardinalDirectionBit::SOUTH) | entry(-1, CardinalDirectionBit::EAST) << 8 |
+                       entry(stride, CardinalDirectionBit::NORTH) << 16 | entry(1, CardinalDirectionBit::WEST) << 24;
+    const std::uint8_t key = cell[0] & kCellEntry;
+    std::uint8_t moves = 0;
+    if (key != 0 && (key & kEntryEqualsNothing) == 0) {
+      const auto equal = [&](std::ptrdiff_t offset) { return (cell[offset] & kCellEntry) == key; };
+      const auto opens = [&](std::ptrdiff_t offset) { return (cell[offset] & kCellOpen) != 0; };
+      const bool northWest = equal(-stride - 1);
+      const bool northEast = equal(-stride + 1);
+      const bool southEast = equal(stride + 1);
+      const bool southWest = equal(stride - 1);
+      moves = static_cast<std::uint8_t>(static_cast<unsigned>(northEast && northWest && opens(-stride)) |
+                                        static_cast<unsigned>(northEast && southEast && opens(1)) << 1 |
+                                        static_cast<unsigned>(southEast && southWest && opens(stride)) << 2 |
+                                        static_cast<unsigned>(northWest && southWest && opens(-1)) << 3);
+    }
     m_loneCount += static_cast<int>(moves != 0) - static_cast<int>(m_moves[place] != 0);
     m_moves[place] = moves;
     ++m_recomputed;
@@ -235,6 +279,7 @@ class CBoardFlagMirror {
   }
 
   std::vector<MatchGridFlag> m_flags;
+  std::vector<std::uint8_t> m_cells;  // by place: `CellByte` of its flags
   std::vector<std::uint8_t> m_barriers;        // by place: `CardinalDirectionBit`
   mutable std::vector<std::uint32_t> m_entries;  // by place
   mutable std::vector<std::uint8_t> m_moves;   // by place

@@ -8,8 +8,33 @@
 
 namespace platform {
 
+namespace {
+
+// Room made with the scheduler for the routines and delayed calls that run
+// at once in a busy stage (a path-notice wave runs a routine a path and
+// keeps a call waiting a shown cell), so their first bursts take no
+// allocation in their frames.
+constexpr std::size_t kReadySlots = 128;
+constexpr std::size_t kReadyCalls = 256;
+
+// The slot table holds the null slot alone; free slots are taken from the
+// back of the free list, the lowest first, so the table fills as it would
+// have grown. Ended order entries stay until the next walk compacts them,
+// and the walk appends the routines started during it.
+template <class Slots, class Order, class Calls>
+void MakeRoom(Slots& slots, std::vector<std::uint32_t>& free, Order& order, Calls& calls) {
+  slots.resize(1 + kReadySlots);
+  free.reserve(kReadySlots);
+  for (std::size_t index = kReadySlots; index >= 1; --index) free.push_back(static_cast<std::uint32_t>(index));
+  order.reserve(2 * kReadySlots);
+  calls.reserve(kReadyCalls);
+}
+
+}  // namespace
+
 RoutineScheduler::RoutineScheduler() {
   m_slots.emplace_back();  // index 0 is the null handle
+  MakeRoom(m_slots, m_free, m_order, m_calls);
   m__current = this;
 }
 
@@ -30,6 +55,7 @@ void RoutineScheduler::Clear() {
   m_free.clear();
   m_order.clear();
   m_calls.clear();
+  MakeRoom(m_slots, m_free, m_order, m_calls);
   m_running = 0;
   dying.clear();
 }

@@ -64,7 +64,12 @@ void MatchBlock::writeHistory(std::string_view text) const {
   if constexpr (kMatchHistorySwitch) MatchHistory::AddHistory(this, text, m_point.m_row, m_point.m_col);
 }
 
-MatchBlock::MatchBlock() : m_extensionMgr(this), m_deathDelay(__BlockDeathDelay) {}
+MatchBlock::MatchBlock() : m_extensionMgr(this), m_deathDelay(__BlockDeathDelay) {
+  // A block closes at most one square of each kind around it: room for
+  // their partners is made with the block (pooled blocks are made before
+  // play), not in the frame of its first square.
+  m_crossCubeBlocks.reserve(static_cast<std::size_t>(CubeType::COUNT));
+}
 
 MatchBlock::~MatchBlock() = default;
 

@@ -68,11 +68,23 @@ void MatchPathFinder::onPlayMatch() {
   int cells = 0;
   for (const CPathInfo& info : m_pathInfos) cells += info.m_count;
   readyFX(cells);
+  readyRoutines();
   if (m_startWave) PlayAllPath();
   m_stopped = false;
   m_notifying = true;
   refreshTime();
   if (!m_wormholes.empty()) startInfinityGravity();
+}
+
+void MatchPathFinder::readyRoutines() {
+  // A wave runs every path's routine at once: their frames are made now
+  // and handed back to the routine frame pool unstarted, so the first
+  // waves take them from there instead of from the heap.
+  std::vector<platform::Routine> frames;
+  frames.reserve(m_pathInfos.size() + 2);
+  for (std::size_t i = 0; i < m_pathInfos.size(); ++i) frames.push_back(co_pathNoti(static_cast<int>(i)));
+  frames.push_back(co_notiAll());
+  frames.push_back(co_notiWave());
 }
 
 void MatchPathFinder::onTurn() { restart(); }

@@ -93,6 +93,7 @@ class MatchPathFinder : public OpalComponent {
   void stopNoti();
   void restart();
   void onPlayMatch();
+  void readyRoutines();
   void onTurn();
   void onBoosterAction(const CMatchBoosterInfo& info);
   void startPathNoti(int index);

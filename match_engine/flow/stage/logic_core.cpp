@@ -1,7 +1,10 @@
 #include "match_engine/flow/stage/logic_core.h"
 
+#include <algorithm>
+
 #include "framework/foundation/opal_errors.h"
 #include "framework/foundation/opal_log.h"
+#include "match_engine/board/damage_info.h"
 #include "match_engine/board/pending_units.h"
 #include "match_engine/flow/stage/engine_state.h"
 #include "match_engine/flow/block/match_block.h"
@@ -129,9 +132,19 @@ void MatchLogicCore::playMatch() {
     throw OpalInvalidOperationError("not finished brick control.");
   }
   m_turnIntervalCtrl.Init();
+  readyForPlay();
   const VoidDelegate<> listeners = m_onPlayMatch;
   m_onPlayMatch = nullptr;
   if (listeners) listeners();
+}
+
+// What play fills as it goes is given its room before the first turn: the
+// brick tables a board's worth a colour, and the damage records a few
+// hits a cell (a cascade drops them as fast as it makes them).
+void MatchLogicCore::readyForPlay() {
+  const int cells = std::max(RowNum, 0) * std::max(ColNum, 0);
+  if (MatchDB* db = m_database.Get()) db->ReserveBrickTables(cells);
+  CDamageInfo::ReserveRecords(4 * cells);
 }
 
 void MatchLogicCore::PlayLogic() { __LOGIC_::Play(); }

@@ -46,6 +46,7 @@ class MatchLogicCore : public OpalSingleton<MatchLogicCore> {
   void initBrickControl(const std::vector<int>& probabilities);
   void StartTurnActionControl() { m_turnActionCtrl.Init(); }
   virtual void playMatch();
+  void readyForPlay();
   void PushPlayMatch(const VoidDelegate<>& callback) { m_onPlayMatch += callback; }
   virtual void PlayLogic();
   virtual void InputReset() {}

@@ -21,7 +21,11 @@ constexpr int kReadyGroups = 24;
 
 }  // namespace
 
-MatchDB::MatchDB() : m_blankUnderGrids(std::make_shared<CBlankUnderGrids>()) {}
+// The record the hint search answers in is made with the database: each
+// search fills it again while no caller still holds the last answer.
+MatchDB::MatchDB()
+    : m_lastHint(std::make_shared<CHintInfo>(0, 0, CardinalDirection::NORTH, HintOrder::COUNT)),
+      m_blankUnderGrids(std::make_shared<CBlankUnderGrids>()) {}
 
 MatchDB::~MatchDB() = default;
 
@@ -52,6 +56,14 @@ void MatchDB::createTables(const CUnitTableSizes& sizes) {
   m_colGroupPool.Capacity(kReadyGroups);
   m_rowGroups.Reserve(kReadyGroups);
   m_colGroups.Reserve(kReadyGroups);
+}
+
+void MatchDB::ReserveBrickTables(int cells) {
+  if (cells <= 0) return;
+  const auto size = static_cast<std::size_t>(cells);
+  for (BrickTable& table : m_pureBrickTable) table.Reserve(size);
+  for (BrickTable& table : m_extBrickTable) table.Reserve(size);
+  for (std::vector<BrickRef>& table : m_swapableBrickTable) table.reserve(size);
 }
 
 // ---- live counts ------------------------------------------------------------------------

@@ -147,6 +147,9 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   std::vector<TowerTable_t>& TowerTable() { return m_towerTable; }
   std::array<BrickTable, kBrickTypeCount>& PureBrickTable() { return m_pureBrickTable; }
   std::array<BrickTable, kBrickTypeCount>& ExtBrickTable() { return m_extBrickTable; }
+  // Room in every brick table for a board of `cells` cells of one colour,
+  // so bricks joining them in play never grow them.
+  void ReserveBrickTables(int cells);
 
  protected:
   // The tables, counts and sums sized by the game's catalogue.

@@ -171,6 +171,51 @@ TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesFollowEveryWriteAsAFreshMirrorWould
   EXPECT_GT(kept.LoneMoveCount(), 0) << "the walk never made a lone move: it tests nothing";
 }
 
+// The kept moves and entries are worked out from one byte per place; the
+// plain forms decode every neighbour's flags. Random flags with every bit a
+// neighbour's reading depends on (types, filters, the swap mask, the
+// playground layer, closed cells) and random barriers must read the same.
+TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesEqualThePlainFormsOverRandomFlags) {
+  constexpr int kRows = 7;
+  constexpr int kCols = 6;
+  constexpr int kMargin = CBoardFlagMirror::kMargin;
+  constexpr int kStride = kCols + 2 * kMargin;
+  const std::array<MatchGridFlag, 9> extras{MatchGridFlag::NONE,         MatchGridFlag::NONE,
+                                            MatchGridFlag::STUN_REF,     MatchGridFlag::SOLO_REF,
+                                            MatchGridFlag::CLOSED,       MatchGridFlag::LAYER_PLAYGROUND,
+                                            MatchGridFlag::BLOCK_MOVING, MatchGridFlag::TURNOFF,
+                                            MatchGridFlag::B_HOLE};
+  std::mt19937 random(11);
+  for (int board = 0; board < 200; ++board) {
+    std::vector<MatchGridFlag> flags(static_cast<std::size_t>((kRows + 2 * kMargin) * kStride), MatchGridFlag::CLOSED);
+    std::vector<std::uint8_t> barriers(flags.size(), 0);
+    CBoardFlagMirror mirror;
+    mirror.Reset(kRows, kCols);
+    for (int row = 0; row < kRows; ++row) {
+      for (int col = 0; col < kCols; ++col) {
+        const auto place = static_cast<std::size_t>((row + kMargin) * kStride + col + kMargin);
+        const int colour = static_cast<int>(random() % 4);  // 0: no brick
+        flags[place] = (colour == 0 ? MatchGridFlag::NONE : Brick(colour)) | extras[random() % extras.size()];
+        barriers[place] = static_cast<std::uint8_t>(random() % 3 == 0 ? random() % 16 : 0);
+        mirror.Write(row, col, flags[place]);
+        mirror.WriteBarriers(row, col, static_cast<CardinalDirectionBit>(barriers[place]));
+      }
+    }
+    int lone = 0;
+    for (int row = 0; row < kRows; ++row) {
+      for (int col = 0; col < kCols; ++col) {
+        const auto place = static_cast<std::size_t>((row + kMargin) * kStride + col + kMargin);
+        const std::uint8_t moves = CBoardFlagMirror::LoneMovesAt(&flags[place], kStride);
+        lone += moves != 0 ? 1 : 0;
+        ASSERT_EQ(mirror.LoneMoves(row, col), moves) << CPoint(row, col).ToString() << " board " << board;
+        ASSERT_EQ(mirror.Entries(row, col), CBoardFlagMirror::EntriesAt(&flags[place], &barriers[place], kStride))
+            << CPoint(row, col).ToString() << " board " << board;
+      }
+    }
+    ASSERT_EQ(mirror.LoneMoveCount(), lone) << "board " << board;
+  }
+}
+
 TEST(FlagMirrorLoneMoves, OnlyMarkedPlacesAndTheirNeighboursAreWorkedOutAgain) {
   CBoardFlagMirror mirror = MirrorOf({"1.1.", ".1..", "....", "...."});
   EXPECT_EQ(mirror.LoneMoveCount(), 1);
