@@ -234,24 +234,49 @@ void SceneDrawer::DrawWorldLabels() {
   }
 }
 
+std::uint16_t SceneDrawer::DrawnAs(const Component& component) {
+  const std::type_info* type = &typeid(component);
+  if (const auto found = m_drawnAs.find(type); found != m_drawnAs.end()) return found->second;
+  const Component* c = &component;
+  std::uint16_t drawn = 0;
+  if (dynamic_cast<const RectTransform*>(c) != nullptr) drawn |= kRectTransform;
+  if (dynamic_cast<const CanvasGroup*>(c) != nullptr) drawn |= kCanvasGroup;
+  if (dynamic_cast<const RectMask*>(c) != nullptr) drawn |= kRectMask;
+  if (dynamic_cast<const Image*>(c) != nullptr) drawn |= kImage;
+  if (dynamic_cast<const RawImage*>(c) != nullptr) drawn |= kRawImage;
+  if (dynamic_cast<const Text*>(c) != nullptr) drawn |= kText;
+  if (dynamic_cast<const TextMeshLabel*>(c) != nullptr) drawn |= kTextMesh;
+  if (dynamic_cast<const SpriteRenderer*>(c) != nullptr) drawn |= kSprite;
+  if (dynamic_cast<const PlaceholderShape*>(c) != nullptr) drawn |= kShape;
+  if (dynamic_cast<const ParticleSystem*>(c) != nullptr) drawn |= kParticles;
+  if (dynamic_cast<const TilemapRenderer*>(c) != nullptr) drawn |= kTilemap;
+  m_drawnAs.emplace(type, drawn);
+  return drawn;
+}
+
 void SceneDrawer::CollectWorld(const GameObject& object) {
   if (!object.ActiveInHierarchy()) return;
   for (Component* c : object.Components()) {
     if (!c->IsLive()) continue;
     WorldItem item{0, 0, 0.0f, c};
-    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
+    const std::uint16_t drawn = DrawnAs(*c);
+    if (drawn & kSprite) {
+      const auto* sprite = static_cast<const SpriteRenderer*>(c);
       if (sprite->GetSprite() == nullptr) continue;
       item.layer = sprite->SortingLayer();
       item.order = sprite->SortingOrder();
-    } else if (const auto* shape = dynamic_cast<const PlaceholderShape*>(c)) {
+    } else if (drawn & kShape) {
+      const auto* shape = static_cast<const PlaceholderShape*>(c);
       item.layer = shape->SortingLayer();
       item.order = shape->SortingOrder();
-    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
-      if (!particles->HasParticles()) continue;
-    } else if (const auto* label = dynamic_cast<const TextMeshLabel*>(c)) {
+    } else if (drawn & kParticles) {
+      if (!static_cast<const ParticleSystem*>(c)->HasParticles()) continue;
+    } else if (drawn & kTextMesh) {
+      const auto* label = static_cast<const TextMeshLabel*>(c);
       if (!label->GetText().empty() && FindRectTransform(object) == nullptr) m_worldLabels.push_back(label);
       continue;
-    } else if (const auto* tiles = dynamic_cast<const TilemapRenderer*>(c)) {
+    } else if (drawn & kTilemap) {
+      const auto* tiles = static_cast<const TilemapRenderer*>(c);
       const auto* map = object.GetComponent<Tilemap>();
       if (map == nullptr || map->TileCount() == 0 || tiles->Atlas() == nullptr) continue;
       item.layer = tiles->SortingLayer();
@@ -267,7 +292,9 @@ void SceneDrawer::CollectWorld(const GameObject& object) {
 
 void SceneDrawer::DrawWorldItem(Component& component) {
   const GameObject& object = component.GetGameObject();
-  if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) {
+  const std::uint16_t drawn = DrawnAs(component);
+  if (drawn & kSprite) {
+    const auto* renderer = static_cast<const SpriteRenderer*>(&component);
     const Sprite& sprite = *renderer->GetSprite();
     const Rect& r = sprite.GetRect();
     const float ppu = renderer->PixelsPerUnit() > 0.0f ? renderer->PixelsPerUnit() : 100.0f;
@@ -293,8 +320,8 @@ void SceneDrawer::DrawWorldItem(Component& component) {
     m_painter.Quad(texture, corners, uvs, renderer->Color());
     return;
   }
-  if (const auto* tiles = dynamic_cast<const TilemapRenderer*>(&component)) {
-    DrawTilemap(*tiles);
+  if (drawn & kTilemap) {
+    DrawTilemap(*static_cast<const TilemapRenderer*>(&component));
     return;
   }
   const glm::vec2 noUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -308,7 +335,8 @@ void SceneDrawer::DrawWorldItem(Component& component) {
     }
     m_painter.Quad(nullptr, corners, noUv, color);
   };
-  if (const auto* shape = dynamic_cast<const PlaceholderShape*>(&component)) {
+  if (drawn & kShape) {
+    const auto* shape = static_cast<const PlaceholderShape*>(&component);
     const Material* material = shape->SharedMaterial();
     m_painter.SetBlend(material != nullptr ? material->Blend() : BlendMode::Alpha);
     const glm::vec4 color = material != nullptr ? shape->Color() * material->Color() : shape->Color();
@@ -348,7 +376,8 @@ void SceneDrawer::DrawWorldItem(Component& component) {
     }
     return;
   }
-  if (const auto* particles = dynamic_cast<const ParticleSystem*>(&component)) {
+  if (drawn & kParticles) {
+    const auto* particles = static_cast<const ParticleSystem*>(&component);
     const auto* renderer = object.GetComponent<ParticleSystemRenderer>();
     const Material* material = renderer != nullptr ? renderer->SharedMaterial() : nullptr;
     const glm::vec4 tint = material != nullptr ? material->Color() : glm::vec4(1.0f, 0.9f, 0.5f, 1.0f);
@@ -425,11 +454,14 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
   bool masks = false;
   for (const Component* c : object.Components()) {
     if (c->IsDestroyed()) continue;
-    if (rt == nullptr) rt = dynamic_cast<const RectTransform*>(c);
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(c); group != nullptr && group->IsEnabled()) {
-      alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
+    const std::uint16_t drawn = DrawnAs(*c);
+    if (rt == nullptr && (drawn & kRectTransform)) rt = static_cast<const RectTransform*>(c);
+    if (drawn & kCanvasGroup) {
+      if (const auto* group = static_cast<const CanvasGroup*>(c); group->IsEnabled()) {
+        alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
+      }
     }
-    if (!masks && c->IsLive() && dynamic_cast<const RectMask*>(c) != nullptr) masks = true;
+    if (!masks && c->IsLive() && (drawn & kRectMask)) masks = true;
   }
   if (alpha <= 0.0f) return;
   const UiRect rect = rt != nullptr && !isRoot ? rt->RectIn(parentRect) : parentRect;
@@ -456,11 +488,13 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
   }
   for (const Component* c : object.Components()) {
     if (!c->IsLive()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c)) {
-      DrawImage(*image, pixels, alpha);
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(c)) {
-      DrawRawImage(*raw, pixels, alpha);
-    } else if (const auto* text = dynamic_cast<const Text*>(c)) {
+    const std::uint16_t drawn = DrawnAs(*c);
+    if (drawn & kImage) {
+      DrawImage(*static_cast<const Image*>(c), pixels, alpha);
+    } else if (drawn & kRawImage) {
+      DrawRawImage(*static_cast<const RawImage*>(c), pixels, alpha);
+    } else if (drawn & kText) {
+      const auto* text = static_cast<const Text*>(c);
       TextStyle style;
       style.font = m_glyphs.FontIndex(text->FontName());
       style.pixelSize = static_cast<int>(std::lround(static_cast<float>(text->FontSize()) * m_scale));
@@ -470,7 +504,8 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
       style.rich = text->RichText();
       style.wrap = text->WordWrap();
       DrawText(text->GetText(), pixels, style);
-    } else if (const auto* mesh = dynamic_cast<const TextMeshLabel*>(c)) {
+    } else if (drawn & kTextMesh) {
+      const auto* mesh = static_cast<const TextMeshLabel*>(c);
       const FontAsset* asset = mesh->Font();
       TextStyle style;
       style.font = m_glyphs.FontIndex(asset != nullptr ? std::string_view(asset->FontName())

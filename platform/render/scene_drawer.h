@@ -19,6 +19,8 @@
 // Every list the walk needs is a member kept between frames.
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -84,6 +86,25 @@ class SceneDrawer {
     Component* component = nullptr;
   };
 
+  // What the drawer makes of a component, by its dynamic type.
+  enum Drawn : std::uint16_t {
+    kRectTransform = 1 << 0,
+    kCanvasGroup = 1 << 1,
+    kRectMask = 1 << 2,
+    kImage = 1 << 3,
+    kRawImage = 1 << 4,
+    kText = 1 << 5,
+    kTextMesh = 1 << 6,
+    kSprite = 1 << 7,
+    kShape = 1 << 8,
+    kParticles = 1 << 9,
+    kTilemap = 1 << 10,
+  };
+  // Worked out by dynamic_cast once per type and then looked up: each cast
+  // compares type names as strings up the class tree, which made the casts
+  // of a canvas walk a tenth of a drawn frame.
+  std::uint16_t DrawnAs(const Component& component);
+
   void DrawWorld();
   void CollectWorld(const GameObject& object);
   void DrawWorldItem(Component& component);
@@ -120,6 +141,8 @@ class SceneDrawer {
   glm::vec3 m_cameraRight{1.0f, 0.0f, 0.0f};
   glm::vec3 m_cameraUp{0.0f, 1.0f, 0.0f};
   PixelRect m_viewport;
+  // Only a type not seen before adds an entry: a warm frame allocates nothing.
+  std::unordered_map<const std::type_info*, std::uint16_t> m_drawnAs;
   std::vector<WorldItem> m_items;
   std::vector<const TextMeshLabel*> m_worldLabels;
   std::vector<class Canvas*> m_canvases;

@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define POMELO_BLEND_AVX2 1
+#endif
 
 namespace platform {
 namespace {
@@ -19,6 +23,43 @@ int ByteOf(Uint32 mask) {
 
 // x / 255 for each 16-bit half holding at most 255 * 255.
 inline std::uint32_t Div255Pair(std::uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
+
+#if defined(POMELO_BLEND_AVX2)
+// Eight pixels at once where the CPU has AVX2 (asked at run time, the
+// build targets plain x86-64): the same formula as the four-pixel loop, a
+// full-screen dimming layer in about half its time. Returns how many
+// pixels of the row it blended.
+__attribute__((target("avx2"))) int BlendRowAvx2(std::uint32_t* row, int width, std::uint32_t keep,
+                                                 const std::uint32_t add[4], std::uint32_t kept) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i keep16 = _mm256_set1_epi16(static_cast<short>(keep));
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i addBytes = _mm256_set1_epi64x(static_cast<long long>(
+      static_cast<std::uint64_t>(add[0]) | (static_cast<std::uint64_t>(add[1]) << 16) |
+      (static_cast<std::uint64_t>(add[2]) << 32) | (static_cast<std::uint64_t>(add[3]) << 48)));
+  const __m256i keptMask = _mm256_set1_epi32(static_cast<int>(kept));
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    auto* at = reinterpret_cast<__m256i*>(row + x);
+    const __m256i p = _mm256_loadu_si256(at);
+    // Unpacking and packing both work within 128-bit lanes, so the pixels
+    // come back in their order.
+    __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), keep16);
+    __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), keep16);
+    lo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8),
+                          addBytes);
+    hi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8),
+                          addBytes);
+    _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(lo, hi), keptMask));
+  }
+  return x;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+#endif
 
 }  // namespace
 
@@ -51,6 +92,9 @@ bool BlendSolidRect(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color)
   for (int y = area.y; y < area.y + area.h; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch) + area.x;
     int x = 0;
+#if defined(POMELO_BLEND_AVX2)
+    if (HasAvx2()) x = BlendRowAvx2(row, area.w, keep, add, kept);
+#endif
 #if defined(__SSE2__)
     // Four pixels at once, each byte widened to 16 bits: the same formula.
     const __m128i zero = _mm_setzero_si128();

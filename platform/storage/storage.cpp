@@ -177,9 +177,23 @@ DataDirLock::~DataDirLock() {
 std::optional<std::string> Storage::ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  // A regular file is read in one go into a string of its size: copied
+  // through a string stream, whose buffer grows step by step, reading the
+  // scenes was a tenth of a stage's load. Anything else (or a file that
+  // grew meanwhile) is read on to its end.
+  std::string text;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+  if (!ec && size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) return text;
+  }
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  return text + rest.str();
 }
 
 bool GuardedFile::Load(std::filesystem::path file, std::string_view owner, const Reader& read) {

@@ -64,6 +64,23 @@ TEST_F(StorageTest, WriteAtomicReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_EQ(Names(m_dir / "nested"), std::vector<std::string>{"save"});
 }
 
+// Every byte comes back whatever the size (empty, small, larger than any
+// stream buffer, with zero bytes inside); a folder reads as nothing, a
+// missing file as none.
+TEST_F(StorageTest, ReadAllGivesBackEveryByteOfAFile) {
+  std::string big(3 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
+  const std::string cases[] = {"", "x", std::string("a\0b\n", 4), big};
+  int n = 0;
+  for (const std::string& bytes : cases) {
+    const fs::path file = m_dir / ("file" + std::to_string(n++));
+    ASSERT_TRUE(platform::Storage::WriteAtomic(file, bytes));
+    EXPECT_EQ(platform::Storage::ReadAll(file), bytes) << bytes.size() << " bytes";
+  }
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir), "");
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "missing"), std::nullopt);
+}
+
 TEST_F(StorageTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const fs::path file = m_dir / "save";
   ASSERT_TRUE(platform::Storage::WriteAtomic(file, "old"));
