@@ -27,17 +27,7 @@ run: deps
 bench: deps
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS) --target pomelo_benchmarks
-	@found=0; status=0; mkdir -p $(RUN_DIR)/bench-results; \
-	for b in $(RUN_DIR)/bench/*/bench_*; do \
-	  [ -x "$$b" ] || continue; found=1; \
-	  out=$(RUN_DIR)/bench-results/$$(basename "$$b").json; rm -f "$$out"; \
-	  echo "== $$b"; "$$b" --benchmark_out="$$out" --benchmark_out_format=json $(BENCH_ARGS) || status=1; \
-	  if grep -q '"error_occurred": true' "$$out" 2>/dev/null; then \
-	    echo "$$b: a benchmark stopped with an error (see ERROR OCCURRED above)" >&2; status=1; \
-	  fi; \
-	done; \
-	if [ $$found = 0 ]; then echo "no benchmark programs under $(RUN_DIR)/bench" >&2; exit 1; fi; \
-	exit $$status
+	@./scripts/run-benchmarks.sh $(RUN_DIR) $(BENCH_ARGS)
 
 # libFuzzer targets (clang, own build folder): each runs FUZZ_SECONDS over
 # its seed corpus; FUZZERS="catalog replies" runs only those.

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <utility>
 
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/core/log.h"
@@ -24,7 +26,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-class BenchHost : public platform::Component {};
+// The routines' host; it also makes a call in a frame's Update, as the
+// press of a button calls an operation from inside a frame.
+class BenchHost : public platform::Component {
+ public:
+  std::function<void()> nextUpdate;
+  void Update() override {
+    if (nextUpdate) std::exchange(nextUpdate, nullptr)();
+  }
+};
 
 constexpr int kItems = 2000;
 constexpr int kMissions = 60;
@@ -141,8 +151,9 @@ class OfflineBench {
     const platform::RoutineHandle handle = m_runtime->Routines().Start(*m_host, std::move(routine));
     while (!handle.IsDone()) m_runtime->Step(1);
   }
-  platform::RoutineHandle Start(platform::Routine routine) {
-    return m_runtime->Routines().Start(*m_host, std::move(routine));
+  // Starts the operation `make` gives from the next frame's Update.
+  void CallInNextFrame(std::function<platform::Routine()> make) {
+    m_host->nextUpdate = [this, make = std::move(make)] { m_runtime->Routines().Start(*m_host, make()); };
   }
   void Step() { m_runtime->Step(1); }
 
@@ -253,16 +264,18 @@ BENCHMARK_CAPTURE(BM_Operation, StartCraft, [](CPomeloProtocolWithDummy& s) { re
 BENCHMARK_CAPTURE(BM_Operation, TakeTownADView, [](CPomeloProtocolWithDummy& s) { return s.TakeTownADView({}); })
     ->Unit(benchmark::kMicrosecond);
 
-// A purchase at the game's pace, one frame every 1/60 s, with the save
-// written and flushed to the device by the storage layer's writer while the
-// frames go on. The time is the main thread's own over the frames from the
-// request to the answer (what the operation costs the frame); `frames` and
-// `worst_frames` count those frames, `answer_ms` the wall time to the
-// answer, the device flush included, and `sync_ms` the time from the frame
-// that queued the save to the save being on the device (looked at every
-// 0.2 ms between frames). The operation acts on the frame after the call
-// and its answer goes out on the frame after the sync: two frames whenever
-// the sync takes less than one.
+// A purchase at the game's pace, one frame every 1/60 s, called from a
+// frame's Update as a button's press calls it, with the save written and
+// flushed to the device by the storage layer's writer while the frames go
+// on. The time is the main thread's own over the frames from the call to
+// the answer (what the operation costs the frames); `frames` and
+// `worst_frames` count the frames from the call's to the answer's,
+// `answer_ms` is the wall time from the call to the answer, the device
+// flush included, and `sync_ms` the time from the end of the call's frame
+// (where the operation acts and queues its save) to the save being on the
+// device, looked at every 0.2 ms between frames. The answer goes out on
+// the first frame after the sync: the next one whenever the sync takes
+// less than a frame.
 void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrame = std::chrono::microseconds(16667);
@@ -274,46 +287,49 @@ void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
   platform::SaveQueue& queue = platform::SaveQueue::Shared();
   for (auto _ : state) {
     const platform::SaveQueue::Ticket before = queue.LastTicket();
+    std::int64_t calledIn = -1;
+    std::int64_t answeredIn = -1;
+    Clock::time_point calledAt;
+    Clock::time_point answeredAt;
+    bench.CallInNextFrame([&] {
+      calledIn = platform::Time::FrameCount();
+      calledAt = Clock::now();
+      return bench.server->PurchaseGold(10, [&](PomeloREQError) {
+        answeredIn = platform::Time::FrameCount();
+        answeredAt = Clock::now();
+      });
+    });
+    double mainSeconds = 0.0;
+    Clock::time_point frameStart = Clock::now();
     platform::SaveQueue::Ticket ticket = 0;
     Clock::time_point queuedAt;
     bool synced = false;
-    bool answered = false;
-    Clock::time_point answeredAt;
-    const Clock::time_point asked = Clock::now();
-    double mainSeconds = 0.0;
-    const auto request = [&] {
-      return bench.server->PurchaseGold(10, [&](PomeloREQError) {
-        answered = true;
-        answeredAt = Clock::now();
-      });
-    };
-    Clock::time_point frameStart = Clock::now();
-    bench.Start(request());
-    mainSeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
-    int n = 0;
-    while (!answered) {
-      while (Clock::now() < frameStart + kFrame) {
+    while (answeredIn < 0) {
+      const Clock::time_point begin = Clock::now();
+      bench.Step();
+      const Clock::time_point end = Clock::now();
+      mainSeconds += std::chrono::duration<double>(end - begin).count();
+      if (ticket == 0 && queue.LastTicket() != before) {
+        ticket = queue.LastTicket();
+        queuedAt = end;
+      }
+      frameStart += kFrame;
+      while (answeredIn < 0 && Clock::now() < frameStart) {
         if (ticket != 0 && !synced && queue.IsDurable(ticket)) {
           synced = true;
           syncSeconds += std::chrono::duration<double>(Clock::now() - queuedAt).count();
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
-      frameStart += kFrame;
-      const Clock::time_point begin = Clock::now();
-      bench.Step();
-      mainSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
-      if (ticket == 0 && queue.LastTicket() != before) {
-        ticket = queue.LastTicket();
-        queuedAt = begin;
-      }
-      ++n;
     }
     if (!synced) syncSeconds += std::chrono::duration<double>(answeredAt - queuedAt).count();
     state.SetIterationTime(mainSeconds);
+    const double n = static_cast<double>(answeredIn - calledIn);
     frames += n;
-    worst = std::max(worst, static_cast<double>(n));
-    answerSeconds += std::chrono::duration<double>(answeredAt - asked).count();
+    worst = std::max(worst, n);
+    answerSeconds += std::chrono::duration<double>(answeredAt - calledAt).count();
+    // The frame after the answer starts a new one, as the game's next does.
+    std::this_thread::sleep_until(frameStart);
   }
   const double runs = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   state.counters["frames"] = frames / runs;

@@ -295,21 +295,35 @@ platform::Routine CPomeloProtocolWithDummy::CreateClub(std::uint32_t clubIcon, s
   const auto refuse = [&cb](E error) {
     if (cb) cb(error);
   };
-  if (clubWaitRunning()) co_return refuse(E::CANT_JOIN_1_DAY);
-  if (clubName.empty()) co_return refuse(E::DUP_CLUBNAME);
-  if (clubDesc.empty()) co_return refuse(E::BAN_WORD_CLUBDESC);
+  if (clubWaitRunning()) {
+    co_yield durable();
+    co_return refuse(E::CANT_JOIN_1_DAY);
+  }
+  if (clubName.empty()) {
+    co_yield durable();
+    co_return refuse(E::DUP_CLUBNAME);
+  }
+  if (clubDesc.empty()) {
+    co_yield durable();
+    co_return refuse(E::BAN_WORD_CLUBDESC);
+  }
   if (!IsAcceptableClubName(clubName)) {
     logError("CreateClub", " - Reject, the club name is not a name");
+    co_yield durable();
     co_return refuse(E::BAN_WORD_CLUBNAME);
   }
   if (!IsAcceptableClubDesc(clubDesc)) {
     logError("CreateClub", " - Reject, the club description is not a description");
+    co_yield durable();
     co_return refuse(E::BAN_WORD_CLUBDESC);
   }
   CDummyDB& db = DB();
   const std::uint32_t price = shared().CLUB_CREATE_GOLD_PRICE;
   std::uint32_t& gold = db.userInfo.Point(PointKind::GOLD);
-  if (gold < price) co_return refuse(E::NotEnoughGold);
+  if (gold < price) {
+    co_yield durable();
+    co_return refuse(E::NotEnoughGold);
+  }
 
   pullRootClub();
   const CMyUserInfo& user = m_client->MyUserInfo();

@@ -132,8 +132,24 @@ void CPomeloProtocolWithDummy::save() {
   if (m__dummyDB) m__dummyDB->Save();
 }
 
+platform::Routine CPomeloProtocolWithDummy::latency() const {
+  const platform::FramePhase phase = platform::Time::Phase();
+  if (m_latency > 0.0f) {
+    co_yield platform::WaitForSeconds{m_latency};
+  } else if (phase >= platform::FramePhase::Input && phase < platform::FramePhase::EndOfFrame) {
+    co_yield platform::WaitForEndOfFrame{};
+  } else {
+    // Called between frames or after the frame's end: the next frame's
+    // routines come before its end.
+    co_yield platform::WaitNextFrame{};
+  }
+}
+
 platform::WaitUntil CPomeloProtocolWithDummy::durable() const {
-  return platform::WaitUntil{[ticket = m_saveTicket] { return platform::SaveQueue::Shared().IsDurable(ticket); }};
+  const bool frameEnding = platform::Time::Phase() == platform::FramePhase::EndOfFrame;
+  return platform::WaitUntil{[ticket = m_saveTicket, frameEnding, frame = platform::Time::FrameCount()] {
+    return (!frameEnding || platform::Time::FrameCount() > frame) && platform::SaveQueue::Shared().IsDurable(ticket);
+  }};
 }
 
 CPomeloProtocolWithDummy::SaveBatch::~SaveBatch() {

@@ -272,17 +272,24 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
   const auto refuse = [&cb] {
     if (cb) cb(PomeloREQError::Unknown, 0, 0);
   };
-  if (!requireDB("ClearMatchRegular")) co_return refuse();
+  if (!requireDB("ClearMatchRegular")) {
+    co_yield durable();
+    co_return refuse();
+  }
   const PomeloSharedData& data = shared();
   // The stage and its difficulty come from the client: out of range, they
   // are refused before anything changes.
   if (levelID < 0 || difficulty < 0 || static_cast<std::size_t>(difficulty) >= data.MatchStageRewardInfo.size()) {
     logError("ClearMatchRegular", platform::Format(" - Reject, stage[{0}] difficulty[{1}]", levelID, difficulty));
+    co_yield durable();
     co_return refuse();
   }
   bool synced = false;
   co_yield syncPoints(synced);
-  if (!synced) co_return refuse();
+  if (!synced) {
+    co_yield durable();
+    co_return refuse();
+  }
 
   CDummyDB& db = DB();
   CDummyUserInfo_DB& user = db.userInfo;

@@ -34,27 +34,28 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPass(std::uint32_t sho
   co_yield latency();
   const PersistentShopData* shop = requireDB("PurchaseSeasonPass") ? m_client->ShopTable() : nullptr;
   const PersistentSeasonPassShopGoods* goods = shop == nullptr ? nullptr : shop->GetSeasonPassGoodsByShopUID(shopID);
-  const auto refuse = [&cb](const std::string& line) {
-    OpalLog::Error(line);
-    if (cb) cb(std::string(), PomeloREQError::Unknown);
-  };
-  if (goods == nullptr) {
-    co_return refuse(platform::Format("[Pomelo] {0}.PurchaseSeasonPass() invalid Goods shopID[{1}]", kClassName, shopID));
-  }
-  CDummySeasonPassInfo_DB& season = DB().userSeasonPassInfo;
-  if (goods->SeasonPassUID != season.m_uid) {
-    co_return refuse(platform::Format("[Pomelo] {0}.PurchaseSeasonPass() invalid seasonPassID[{1}]", kClassName,
-                                      goods->SeasonPassUID));
-  }
-  if (season.m_endStamp <= now()) {
-    co_return refuse(platform::Format("[Pomelo] {0}.PurchaseSeasonPass() EndTime seasonPassID[{1}]", kClassName,
-                                      goods->SeasonPassUID));
-  }
-  season.m_isPaidPass = true;
-  m_client->SeasonPassInfo().m_isPaidPass = true;
-  save();
+  // The refusal's line, or none once the pass is bought.
+  const std::string refused = [&]() -> std::string {
+    if (goods == nullptr) {
+      return platform::Format("[Pomelo] {0}.PurchaseSeasonPass() invalid Goods shopID[{1}]", kClassName, shopID);
+    }
+    CDummySeasonPassInfo_DB& season = DB().userSeasonPassInfo;
+    if (goods->SeasonPassUID != season.m_uid) {
+      return platform::Format("[Pomelo] {0}.PurchaseSeasonPass() invalid seasonPassID[{1}]", kClassName,
+                              goods->SeasonPassUID);
+    }
+    if (season.m_endStamp <= now()) {
+      return platform::Format("[Pomelo] {0}.PurchaseSeasonPass() EndTime seasonPassID[{1}]", kClassName,
+                              goods->SeasonPassUID);
+    }
+    season.m_isPaidPass = true;
+    m_client->SeasonPassInfo().m_isPaidPass = true;
+    save();
+    return {};
+  }();
+  if (!refused.empty()) OpalLog::Error(refused);
   co_yield durable();
-  if (cb) cb(std::string(), PomeloREQError::NONE);
+  if (cb) cb(std::string(), refused.empty() ? PomeloREQError::NONE : PomeloREQError::Unknown);
 }
 
 platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t shopID, ServerPurchasableReceipt,
@@ -174,6 +175,7 @@ platform::Routine CPomeloProtocolWithDummy::TakeSeasonPassReward(std::optional<s
   };
   // Every check comes before any grant: a refused claim gives nothing.
   if (paid && !season.m_isPaidPass) {
+    co_yield durable();
     co_return refuse(std::string("[Pomelo] ") + kClassName + ".TakeSeasonPassReward() not buying pass");
   }
   std::vector<CPersistenSeasonPassRewardData> basicRows, paidRows;
@@ -181,11 +183,13 @@ platform::Routine CPomeloProtocolWithDummy::TakeSeasonPassReward(std::optional<s
     const int first = arrBasicScore->front(), last = arrBasicScore->back();
     if (table) basicRows = table->GetSeasonPassRewardDatas(season.m_uid, first, last);
     if (basicRows.empty()) {
+      co_yield durable();
       co_return refuse(platform::Format(
           "[Pomelo] {0}.TakeSeasonPassReward() empty basic Data... uid [{1}] minScore[{2}] maxScore[{3}]", kClassName,
           season.m_uid, first, last));
     }
     if (!ClaimWithin(*arrBasicScore, season.m_basicScore, season.m_score)) {
+      co_yield durable();
       co_return refuse(platform::Format(
           "[Pomelo] {0}.TakeSeasonPassReward() - Reject, basic tiers [{1}..{2}] taken to [{3}] score [{4}]",
           kClassName, first, last, season.m_basicScore, season.m_score));
@@ -195,11 +199,13 @@ platform::Routine CPomeloProtocolWithDummy::TakeSeasonPassReward(std::optional<s
     const int first = arrPaidScore->front(), last = arrPaidScore->back();
     if (table) paidRows = table->GetSeasonPassRewardDatas(season.m_uid, first, last);
     if (paidRows.empty()) {
+      co_yield durable();
       co_return refuse(platform::Format(
           "[Pomelo] {0}.TakeSeasonPassReward() empty paid Data... uid[{1}] minScore[{2}] maxScore[{3}]", kClassName,
           season.m_uid, first, last));
     }
     if (!ClaimWithin(*arrPaidScore, season.m_paidScore, season.m_score)) {
+      co_yield durable();
       co_return refuse(platform::Format(
           "[Pomelo] {0}.TakeSeasonPassReward() - Reject, paid tiers [{1}..{2}] taken to [{3}] score [{4}]", kClassName,
           first, last, season.m_paidScore, season.m_score));

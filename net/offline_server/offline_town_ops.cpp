@@ -232,20 +232,32 @@ platform::Routine CPomeloProtocolWithDummy::StartCraft(std::uint32_t slotUID, Vo
     if (cb) cb(PomeloREQError::Unknown);
   };
   CDummyUserCraftInfo_DB& craft = DB().userCraftInfo;
-  if (craft.SlotUID != 0) co_return refuse(" err... Can Only Make One");
+  if (craft.SlotUID != 0) {
+    co_yield durable();
+    co_return refuse(" err... Can Only Make One");
+  }
   const auto& slots = m_client->CraftSlotTBL();
   const auto slot = slots ? slots->find(slotUID) : decltype(slots->find(slotUID)){};
-  if (!slots || slot == slots->end()) co_return refuse(" invalid slotUID");
+  if (!slots || slot == slots->end()) {
+    co_yield durable();
+    co_return refuse(" invalid slotUID");
+  }
   // The cost is checked against the database, which pays it, not against
   // what the client shows.
   CDummyUserInfo_DB& user = DB().userInfo;
   std::array<std::uint64_t, kPointKindCount> cost{};
   for (const PointInfo& entry : slot->second.CraftPoints) {
-    if (user.PointOf(entry.Kind) == nullptr) co_return refuse(" Remain Craft Point");
+    if (user.PointOf(entry.Kind) == nullptr) {
+      co_yield durable();
+      co_return refuse(" Remain Craft Point");
+    }
     cost[static_cast<std::size_t>(entry.Kind)] += entry.Count;
   }
   for (std::size_t kind = 0; kind < cost.size(); ++kind) {
-    if (user.Points[kind] < cost[kind]) co_return refuse(" Remain Craft Point");
+    if (user.Points[kind] < cost[kind]) {
+      co_yield durable();
+      co_return refuse(" Remain Craft Point");
+    }
   }
   {
     const SaveBatch batch(*this);
@@ -309,19 +321,23 @@ platform::Routine CPomeloProtocolWithDummy::CraftReward(std::uint32_t slotUID,
   const auto& slots = m_client->CraftSlotTBL();
   const auto slot = slots ? slots->find(slotUID) : decltype(slots->find(slotUID)){};
   if (!slots || slot == slots->end()) {
+    co_yield durable();
     co_return refuse(platform::Format("[Pomelo] {0}.CraftReward() invalid slotUID[{1}]", kClassName, slotUID));
   }
   CDummyUserCraftInfo_DB& craft = DB().userCraftInfo;
   if (craft.SlotUID != slotUID) {
+    co_yield durable();
     co_return refuse(platform::Format("[Pomelo] {0}.CraftReward() not crafting slotUID[{1}]", kClassName, slotUID));
   }
   if (now() < craft.EndStamp) {
+    co_yield durable();
     co_return refuse(platform::Format("[Pomelo] {0}.CraftReward() fail endTime [{1}]", kClassName, slotUID));
   }
   const auto& rewards = m_client->CraftSlotRewardTBL();
   const std::uint32_t rewardUID = slot->second.SlotRewardUID;
   const auto row = rewards ? rewards->find(rewardUID) : decltype(rewards->find(rewardUID)){};
   if (!rewards || row == rewards->end()) {
+    co_yield durable();
     co_return refuse(platform::Format("[Pomelo] {0}.CraftReward() invalid rewardUID[{1}] slotUID[{2}]", kClassName,
                                       rewardUID, slotUID));
   }

@@ -5,10 +5,11 @@
 // network.
 //
 // Every operation is a routine with one shape: it waits `m_latency` seconds
-// (so it answers on a later frame than the call), checks the request
+// (with none, until the end of its call's frame), checks the request
 // against the database and the content tables, changes the database in
 // place, writes the client's state, saves the whole database and calls its
-// callback once. The rules shared by the operation families (recharge,
+// callback once, on a later frame than the call, when the save is on the
+// device. The rules shared by the operation families (recharge,
 // points, items, buy limits, equipping) and the counting of missions are
 // members too, public so the families and their tests reach them; the game
 // reaches this object only through `IPomeloProtocol`.
@@ -352,7 +353,13 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   };
 
   DummyTime now() const { return m_clock->UtcNow(); }
-  platform::WaitForSeconds latency() const { return platform::WaitForSeconds{m_latency}; }
+  // An operation's first wait. With no latency, an operation called in a
+  // frame acts at the end of that frame: after the caller's stack and the
+  // frame's drawing, so the game sees its change no sooner than a real
+  // server's, and the save it queues has the whole gap to the next frame
+  // to reach the device, where its answer can go out. One called between
+  // frames (or after the frame's end) acts in the next frame's routines.
+  platform::Routine latency() const;
   // The game constants, or the data class's defaults before they loaded.
   const PomeloSharedData& shared();
   const PersistentItem* findItem(std::uint32_t uid);
@@ -360,8 +367,10 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   bool requireDB(const char* operation) const;
   void save();
   // Waits until every save this server made is on the device, so an
-  // answer never reports what a power cut could still take back; goes on
-  // at once when nothing is waiting. Every answer passes through it.
+  // answer never reports what a power cut could still take back. Asked at
+  // the end of a frame (where an operation acts) it waits for a later
+  // frame too, so no answer comes in its call's frame; asked later it goes
+  // on at once when nothing is waiting. Every answer passes through it.
   platform::WaitUntil durable() const;
   void logError(const std::string& operation, const std::string& reason) const;
 

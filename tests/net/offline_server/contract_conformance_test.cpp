@@ -5,6 +5,7 @@
 // the reason; they end without calling back.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -147,9 +148,29 @@ TEST_F(ContractConformance, EveryMemberEndsAndCallsBackOnceButThoseLeftSilent) {
       {"CancelFriendRequest", [](P& p, int& n) { return p.CancelFriendRequest(3, Count{&n}); }},
       {"CreateUser", [](P& p, int& n) { return p.CreateUser("Oren", Count{&n}); }},
   };
+  // Each is called inside a frame, as a screen calls it, and answers on a
+  // later frame: not inside the call, nor at the end of the call's frame
+  // (where the operation acts). StartWeeklyChallengeMatch alone answers in
+  // its first step, which nothing waits for (no screen calls it).
   for (const auto& [name, start] : members) {
+    const bool answersAtOnce = std::string_view(name) == "StartWeeklyChallengeMatch";
     int answers = 0;
-    EXPECT_GE(Run(start(*server, answers)), 0) << name << " never ended";
+    bool answeredInCall = true;
+    platform::RoutineHandle running;
+    host->nextUpdate = [&, &start = start] {
+      running = runtime->Routines().Start(*host, start(*server, answers));
+      answeredInCall = answers != 0;
+    };
+    runtime->Step(1);
+    if (!answersAtOnce) {
+      EXPECT_FALSE(answeredInCall) << name << " answered inside its call";
+      EXPECT_EQ(answers, 0) << name << " answered in its call's frame";
+    }
+    for (int frame = 0; frame < 50 && !running.IsDone(); ++frame) {
+      platform::SaveQueue::Shared().Drain();
+      runtime->Step(1);
+    }
+    EXPECT_TRUE(running.IsDone()) << name << " never ended";
     runtime->Step(2);
     EXPECT_EQ(answers, 1) << name;
   }

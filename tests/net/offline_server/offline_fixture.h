@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/routine/scheduler.h"
@@ -20,7 +22,15 @@
 #include "tests/platform/content/content_folder.h"
 #include "tests/support/log_recorder.h"
 
-class OfflineHost : public platform::Component {};
+// The routines' host; it also makes a call in a frame's Update, as the
+// press of a button calls an operation from inside a frame.
+class OfflineHost : public platform::Component {
+ public:
+  std::function<void()> nextUpdate;
+  void Update() override {
+    if (nextUpdate) std::exchange(nextUpdate, nullptr)();
+  }
+};
 
 using Json = nlohmann::json;
 
