@@ -4,11 +4,19 @@
 // screens): a turn-limited goal test mode (turns and goals from
 // `MatchRegularStageRule` on the logic object) and one stand-in for each of
 // the four views, of which the start view plays the opening (`DeployCamera`,
-// then `StartGame`) and the success view runs the quit routine. The logic
-// tests (match/logic, match/units) play their stages through them.
-// `MatchRegularStageRule` is also the shipped stage scenes' rule component,
-// and `IMatchSceneLightListener` is how the board's fixtures reach the main
-// view a layer above.
+// then `StartGame`) and the success view runs the quit routine.
+//
+// What keeps each piece here:
+// - `MatchRegularStageRule` and `CMatchGoalRule`: the shipped stage scenes'
+//   rule component (the play modes read it too), and the logic tests' stages.
+// - `MatchStubTurnMode`: the stages of the logic and unit tests (match/logic,
+//   match/units), which play without the play modes a layer above; its
+//   counters are what those tests read of a play.
+// - the stand-in views: the stage controller's layering, since the real
+//   views sit in the stage screens above it; the controller spawns these
+//   when no view set is registered.
+// - `IMatchSceneLightListener`: how the board's fixtures (match/units) reach
+//   the main view a layer above.
 #include <map>
 #include <vector>
 
@@ -70,7 +78,7 @@ class MatchStubTurnMode : public MatchModeBase {
   void Abort() override { showFailUI(); }
   void SelectBooster(int /*kind*/) override {}
   void InvokeBreakCombo(int comboType) override { m_breakCombos.push_back(comboType); }
-  void OnUserInput() override { ++m_userInputs; }
+  void OnUserInput() override {}
   void OnDoubleClickedSkill(MatchBlock* block) override;
 
   // What the goal display shows for a goal (changes when a projectile arrives).
@@ -79,11 +87,8 @@ class MatchStubTurnMode : public MatchModeBase {
   int Fails() const { return m_fails; }
   int Results() const { return m_results; }
   int SwapsOk() const { return m_swapsOk; }
-  int SwapsCancelled() const { return m_swapsCancelled; }
   int SwapsRequested() const { return m_swapsRequested; }
-  int UserInputs() const { return m_userInputs; }
   const std::vector<int>& BreakCombos() const { return m_breakCombos; }
-  void SetGoalPosition(const glm::vec3& position) { m_goalPosition = position; }
   void SetRemainTurn(int turns) { m_remainTurn = turns; }
   // The mode takes a special piece for longer lines (a missile), its
   // bricks merging into it.
@@ -98,7 +103,7 @@ class MatchStubTurnMode : public MatchModeBase {
   void setup() override;
   void onSwapTo(MatchBlock* first, MatchBlock* second, int swappedID) override;
   void onSwapOk(int swappedID) override;
-  void onSwapCancel() override { ++m_swapsCancelled; }
+  void onSwapCancel() override {}
   bool isClearedGame() override;
   void showFailUI() override { ++m_fails; }
   void calculateResult() override;
@@ -118,9 +123,7 @@ class MatchStubTurnMode : public MatchModeBase {
   int m_fails = 0;
   int m_results = 0;
   int m_swapsOk = 0;
-  int m_swapsCancelled = 0;
   int m_swapsRequested = 0;
-  int m_userInputs = 0;
   std::vector<int> m_breakCombos;
 };
 

@@ -23,6 +23,21 @@ APIServer* Server() { return APIServer::DInst(); }
 
 std::vector<PointInfo> DirtyPoints() { return Root::MyPoints().GetDirtyPoints().value_or(std::vector<PointInfo>{}); }
 
+// A bought retry's reply: a granted one settles the dirty points it carried
+// and leaves the gold the server counted.
+template <class T>
+ReplyHandler<T> RetryHandler(std::shared_ptr<ReqState<T>> state) {
+  return [state](T& reply) {
+    if (reply.err_code == 0) {
+      Root::MyPoints().ClearDirty();
+      Root::MyPoints().SetWithoutDirty(PointKind::GOLD, reply.cur_gold_num);
+      Finish(*state, reply, PomeloREQError::NONE);
+      return;
+    }
+    Finish(*state, reply, CPomeloProtocolWithServer::__GetREQError(reply));
+  };
+}
+
 int Count(const std::map<int, int>& counts, PointKind kind) {
   const auto it = counts.find(static_cast<int>(kind));
   return it == counts.end() ? 0 : it->second;
@@ -192,15 +207,7 @@ platform::Routine CPomeloProtocolWithServer::RetryMatchRegular(VoidDelegate<Pome
   // so a refused or lost one is not reported with the result.
   const int retry = m_retryMatchCnt + 1;
   auto state = NewState<DoRetryMatchRegularOutput>();
-  Server()->DoRetryMatchRegular(retry, points, [state](DoRetryMatchRegularOutput& reply) {
-    if (reply.err_code == 0) {
-      Root::MyPoints().ClearDirty();
-      Root::MyPoints().SetWithoutDirty(PointKind::GOLD, reply.cur_gold_num);
-      Finish(*state, reply, PomeloREQError::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoRetryMatchRegular(retry, points, RetryHandler(state));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (state->error == PomeloREQError::NONE) m_retryMatchCnt = retry;
@@ -339,15 +346,7 @@ platform::Routine CPomeloProtocolWithServer::RetryMatchTimeScore(VoidDelegate<Po
   const std::vector<PointInfo> points = DirtyPoints();
   const int retry = m_retryMatchCnt + 1;
   auto state = NewState<DoRetryMatchTimeScoreOutput>();
-  Server()->DoRetryMatchTimeScore(points, retry, [state](DoRetryMatchTimeScoreOutput& reply) {
-    if (reply.err_code == 0) {
-      Root::MyPoints().ClearDirty();
-      Root::MyPoints().SetWithoutDirty(PointKind::GOLD, reply.cur_gold_num);
-      Finish(*state, reply, PomeloREQError::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoRetryMatchTimeScore(points, retry, RetryHandler(state));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (state->error == PomeloREQError::NONE) m_retryMatchCnt = retry;

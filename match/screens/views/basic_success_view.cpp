@@ -23,6 +23,7 @@
 #include "match/screens/views/clear_play_record.h"
 #include "match/screens/views/clear_report.h"
 #include "match/screens/views/remaining_turn_bonus.h"
+#include "match/screens/views/result_counter.h"
 #include "match/screens/views/result_rows.h"
 #include "match/screens/views/result_rules.h"
 #include "match/screens/views/stage_error_box.h"
@@ -52,15 +53,7 @@ void SetShown(const platform::Ref<T>& ref, bool shown) {
   }
 }
 
-void SetText(const platform::Ref<platform::Text>& ref, const std::string& text) {
-  if (platform::Text* t = pomelo_screen::Live(ref)) t->SetText(text);
-}
-
-std::string Thousands(std::uint64_t value) {
-  std::string digits = std::to_string(value);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-  return digits;
-}
+void SetText(const platform::Ref<platform::Text>& ref, const std::string& text) { SetResultText(ref, text); }
 
 std::string SphereStamp() {
   const timed::TimePoint stamp = MagicSphereManager::__IsExist() ? MagicSphereManager::FW()->Stamp() : timed::MinDate();
@@ -386,30 +379,16 @@ void MatchRegularView_Basic_Success::showRewardPanel(bool shown) {
 
 platform::Routine MatchRegularView_Basic_Success::co_procReward() {
   showRewardPanel(m_recvClearMatch);
-  m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
-  while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
-  m_brickToSkillCO = {};
-  const int n = Mode() != nullptr ? Mode()->RemainTurn() : 0;
-  if (n < 1) {
-    co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
-  } else {
-    co_yield platform::WaitForSeconds{MatchGame::StageRewardChangeSkillDelay};
-    const CDamageInfoPtr damage = MatchDMG::GEN().GenerateNoNoti(MatchDamageType::HIT, -1);
-    if (!damage->m_spawnUnits) damage->m_spawnUnits = std::make_shared<CDamageInfo::SpawnUnits>();
-    damage->m_spawnUnits->push_back(
-        std::make_shared<CMissileSpawnInfo>(SpawnUnitFlag::NONE, CMatchBlockExtInfos{}, nullptr, -1, kSpawnOriginMode));
-    const RemainingTurnBonusLaunch sent =
-        LaunchRemainingTurnBricks(n, damage, BonusProjectileStart(Main()), &TurnDisplay);
-    m_lastLap = sent.lap.lapTime;
-    m_lastConverted = sent.converted;
-    co_yield platform::WaitForSeconds{sent.lap.totalLapTime};
-    if (MatchDB::IsExist() && MatchDB::Ext()->GetFirstPureSkill() != nullptr) {
-      m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
-      while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
-    }
-    m_brickToSkillCO = {};
-    co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
-  }
+  co_yield Co_RemainingTurnBonus(
+      *this, m_brickToSkillCO,
+      {.turnsLeft = [] { return Mode() != nullptr ? Mode()->RemainTurn() : 0; },
+       .skill = [] {
+         return std::make_shared<CMissileSpawnInfo>(SpawnUnitFlag::NONE, CMatchBlockExtInfos{}, nullptr, -1,
+                                                    kSpawnOriginMode);
+       },
+       .start = [] { return BonusProjectileStart(Main()); },
+       .display = &TurnDisplay},
+      m_lastBonus);
   co_yield co_waitClearMatch();
 }
 
@@ -420,22 +399,13 @@ void MatchRegularView_Basic_Success::onClickedRewardUI_Close() {
 }
 
 platform::Routine MatchRegularView_Basic_Success::co_waitClearMatch() {
-  if (m_handOverBegun) co_return;
-  m_handOverBegun = true;
-  ++m_handOvers;
+  if (!pomelo_screen::BeginHandOver(m_handOverBegun, m_handOvers)) co_return;
   m_step = Step::HandOver;
   m_procRewardCO = {};
   showRewardPanel(false);
-  co_yield pomelo_screen::AwaitClearReport(m_recvClearMatch, m_reportAbandoned);
-  if (!m_recvClearMatch) {
-    // The report failed for good: the busy indicator goes and the player
-    // goes back to the town, where the next login sets things straight.
-    pomelo_screen::HideBusy();
-    m_step = Step::Leaving;
-    MatchGame::IsClear = true;
-    StageExit::ToTown();
-    co_return;
-  }
+  co_yield pomelo_screen::AwaitClearReportOrLeave(m_recvClearMatch, m_reportAbandoned,
+                                                  [this] { m_step = Step::Leaving; });
+  if (!m_recvClearMatch) co_return;
   if (m_chain) co_yield Await(m_chain);
   m_chain.reset();
   // The completed stage comes from the list page, which follows the flag.
@@ -665,54 +635,13 @@ platform::Routine MatchRegularView_Basic_Success::co_procRewardPoint(std::size_t
     co_return;
   }
   const platform::Ref<MatchRegular_ResultUI_Basic> screen(ui);
-  const CMatchStageRewardResultInfo& info = MatchGame::StageRewardResultInfo;
   if (platform::Image* img = ui->m_resultUIs[row].Img.Get(); img != nullptr && m_pointAtlasAsset) {
     if (const platform::SpriteAtlas* atlas = m_pointAtlasAsset->Asset()) {
       img->SetSprite(CPomeloUIHelper::GetPointIconSprite(*atlas, PointKind::GOLD));
     }
   }
-  const float sum = static_cast<float>(sumPoint);
-  // A zero length counts at the least speed, never by a division by zero.
-  const float step = std::max(info.GainLength > 0.0f ? sum / info.GainLength : 0.0f, info.MinGainSec);
-  SetText(ui->m_resultUIs[row].Count, "");
-  co_yield platform::WaitForSeconds{ui->m_resultDelay};
-  co_yield platform::WaitNextFrame{};
-  float gain = 0.0f;
-  for (;;) {
-    MatchRegular_ResultUI_Basic* live = pomelo_screen::Live(screen);
-    if (live == nullptr) co_return;
-    gain += step * static_cast<float>(platform::Time::DeltaTime());
-    if (gain >= sum) {
-      SetText(live->m_resultUIs[row].Count, "x " + Thousands(sumPoint));
-      *rowFull = true;
-      if (live->m_resultUIs[row].ProjectileStartPos && live->m_userGoldUI.ProjectileTargetPos) {
-        platform::World& world = *platform::World::Current();
-        platform::GameObject& object = world.CreateObject("RewardResultProjectile");
-        world.AddComponent<MatchStageRewardResultProjectile>(object).Launch(
-            live->m_resultUIs[row].ProjectileStartPos->GetGameObject().WorldPosition(),
-            live->m_userGoldUI.ProjectileTargetPos->GetGameObject().WorldPosition(), info.ProjectileLength, 0.0f,
-            info.ProjectileEndDelay);
-      }
-      co_yield platform::WaitForSeconds{info.ProjectileLength};
-      break;
-    }
-    SetText(live->m_resultUIs[row].Count, "x " + Thousands(static_cast<std::uint64_t>(gain)));
-    co_yield platform::WaitNextFrame{};
-  }
-  const float userStep = std::max(info.UserGainLength > 0.0f ? sum / info.UserGainLength : 0.0f, info.UserMinGain);
-  gain = 0.0f;
-  co_yield platform::WaitNextFrame{};
-  for (;;) {
-    MatchRegular_ResultUI_Basic* live = pomelo_screen::Live(screen);
-    if (live == nullptr) co_return;
-    gain += userStep * static_cast<float>(platform::Time::DeltaTime());
-    if (gain >= sum) {
-      SetText(live->m_userGoldUI.Count, Thousands(std::uint64_t{myPoint} + sumPoint));
-      co_return;
-    }
-    SetText(live->m_userGoldUI.Count, Thousands(std::uint64_t{myPoint} + static_cast<std::uint64_t>(gain)));
-    co_yield platform::WaitNextFrame{};
-  }
+  co_yield Co_CountResultRow(ResultCountTargetOf(screen, row, &MatchRegular_ResultUI_Basic::m_userGoldUI), myPoint,
+                             sumPoint, ui->m_resultDelay, std::move(rowFull));
 }
 
 platform::Routine MatchRegularView_Basic_Success::co_showResultUI() {

@@ -23,6 +23,7 @@
 #include "game/shell/user_state_records.h"
 #include "match/screens/views/match_regular_views.h"
 #include "match/screens/views/mystery_box_table.h"
+#include "match/screens/views/remaining_turn_bonus.h"
 #include "platform/content/assets.h"
 
 class MatchBlock;
@@ -81,8 +82,8 @@ class MatchRegularView_Basic_Success final
 
   // Seconds the remaining-turn bonus's conversion took to plan (lap and
   // total), kept for the tests.
-  float LastLapTime() const { return m_lastLap; }
-  int LastConverted() const { return m_lastConverted; }
+  float LastLapTime() const { return m_lastBonus.lap.lapTime; }
+  int LastConverted() const { return m_lastBonus.converted; }
 
  protected:
   void setup() override;
@@ -146,8 +147,7 @@ class MatchRegularView_Basic_Success final
   Step m_step = Step::Idle;
   int m_handOvers = 0;
   int m_banners = 0;
-  float m_lastLap = 0.0f;
-  int m_lastConverted = 0;
+  RemainingTurnBonusLaunch m_lastBonus;
   std::unique_ptr<CEpisodeListener> m_episodeListener;
   // The extra reward: the completed stage as it stood when the result
   // screen was filled, the countdown, and one advert at a time.

@@ -4,6 +4,8 @@
 // remaining-turn bonus short, and the wait behind the busy indicator until
 // the report is answered or given up. The views keep their own flags; these
 // only act on them, so each view's sequence still reads top to bottom.
+#include <functional>
+
 #include "match/screens/views/stage_error_box.h"
 #include "net/protocol/pomelo_req_error.h"
 #include "platform/object/ref.h"
@@ -36,5 +38,15 @@ bool CutBonus(platform::RoutineHandle& bonus, platform::RoutineHandle& boardSkil
 // Shows the busy indicator and waits until the report is answered or given
 // up; the caller hides it. Both flags belong to the view that runs this.
 platform::Routine AwaitClearReport(const bool& received, const bool& abandoned);
+
+// The hand-over runs once per won stage: true (and one more counted in
+// `count`) the first time, false after.
+bool BeginHandOver(bool& begun, int& count);
+
+// The hand-over's wait for the report. A report given up for good hides
+// the busy indicator and takes the player to the town, where the next
+// login sets things straight; `leaving` runs first, for the view's own
+// step and what it lets go of. The caller goes on only when `received`.
+platform::Routine AwaitClearReportOrLeave(const bool& received, const bool& abandoned, std::function<void()> leaving);
 
 }  // namespace pomelo_screen

@@ -45,7 +45,7 @@ void MatchRegular_MissionUI_WeeklyChallenge::setup() {
   RegisterWith<MatchRegularView_WeeklyChallenge_Main>(*this, &MatchRegularView_WeeklyChallenge_Main::BindMissionUI);
 }
 
-void MatchRegular_ResultUI_Basic::initialize() { KeepCanvasGroup(*this); }
+void StageGoldResultUIWidgets::initialize() { KeepCanvasGroup(*this); }
 void MatchRegular_ResultUI_Basic::setup() {
   RegisterWith<MatchRegularView_Basic_Main>(*this, &MatchRegularView_Basic_Main::BindResultUI);
 }
@@ -53,7 +53,6 @@ void MatchRegular_ResultUI_Witch::initialize() { KeepCanvasGroup(*this); }
 void MatchRegular_ResultUI_Witch::setup() {
   RegisterWith<MatchRegularView_Witch_Main>(*this, &MatchRegularView_Witch_Main::BindResultUI);
 }
-void MatchRegular_ResultUI_WeeklyChallenge::initialize() { KeepCanvasGroup(*this); }
 void MatchRegular_ResultUI_WeeklyChallenge::setup() {
   RegisterWith<MatchRegularView_WeeklyChallenge_Main>(*this, &MatchRegularView_WeeklyChallenge_Main::BindResultUI);
 }

@@ -125,7 +125,10 @@ class MatchRegular_MainUI_WeeklyChallenge : public OpalAutoComponent {
 
 // ---- mission intro --------------------------------------------------------------------------
 
-class MatchRegular_MissionUI_Basic : public OpalAutoComponent {
+// The mission intro's widgets, the same on a regular and a weekly stage;
+// each stage kind has its own binder type, which registers with its own
+// view.
+class StageMissionUIWidgets : public OpalAutoComponent {
  public:
   platform::Ref<platform::Text> m_descText;
   std::vector<platform::Ref<MatchGoalPiece_UICtrl>> m_goalPiece;
@@ -133,20 +136,14 @@ class MatchRegular_MissionUI_Basic : public OpalAutoComponent {
   platform::Ref<platform::PlayableDirector> m_endPD;
   platform::Ref<platform::PlayableDirector> m_mysteryBoxPD;
   FIELDS(m_descText, m_goalPiece, m_startPD, m_endPD, m_mysteryBoxPD)
+};
 
+class MatchRegular_MissionUI_Basic : public StageMissionUIWidgets {
  protected:
   void setup() override;
 };
 
-class MatchRegular_MissionUI_WeeklyChallenge : public OpalAutoComponent {
- public:
-  platform::Ref<platform::Text> m_descText;
-  std::vector<platform::Ref<MatchGoalPiece_UICtrl>> m_goalPiece;
-  platform::Ref<platform::PlayableDirector> m_startPD;
-  platform::Ref<platform::PlayableDirector> m_endPD;
-  platform::Ref<platform::PlayableDirector> m_mysteryBoxPD;
-  FIELDS(m_descText, m_goalPiece, m_startPD, m_endPD, m_mysteryBoxPD)
-
+class MatchRegular_MissionUI_WeeklyChallenge : public StageMissionUIWidgets {
  protected:
   void setup() override;
 };
@@ -207,7 +204,10 @@ struct CTouchCloseUI {
   void SetActive(bool active) const;
 };
 
-class MatchRegular_ResultUI_Basic : public OpalAutoComponent {
+// The gold result screen's widgets, the same on a regular and a weekly
+// stage (the week's screen adds its final score); each stage kind has its
+// own binder type, which registers with its own view.
+class StageGoldResultUIWidgets : public OpalAutoComponent {
  public:
   UserPointUI m_userGoldUI;
   std::vector<ResultPointUI> m_resultUIs;
@@ -225,28 +225,20 @@ class MatchRegular_ResultUI_Basic : public OpalAutoComponent {
 
  protected:
   void initialize() override;
+};
+
+class MatchRegular_ResultUI_Basic : public StageGoldResultUIWidgets {
+ protected:
   void setup() override;
 };
 
-class MatchRegular_ResultUI_WeeklyChallenge : public OpalAutoComponent {
+class MatchRegular_ResultUI_WeeklyChallenge : public StageGoldResultUIWidgets {
  public:
-  UserPointUI m_userGoldUI;
-  std::vector<ResultPointUI> m_resultUIs;
   platform::Ref<platform::Text> finalScore;
-  CloseUI m_closeUI;
-  float m_resultDelay = 0.2f;
-  platform::Ref<platform::RectTransform> m_skeletonRoot;
-  platform::Ref<MatchSkeletonUICtrl> m_skeletonUI;
-  platform::Ref<platform::GameObject> m_lockAssistUI;
-  platform::Ref<platform::PlayableDirector> m_rewardPD;
-  platform::Ref<platform::PlayableDirector> m_closePD;
   FIELDS(m_userGoldUI, m_resultUIs, finalScore, m_closeUI, m_resultDelay, m_skeletonRoot, m_skeletonUI, m_lockAssistUI,
          m_rewardPD, m_closePD)
 
-  platform::Ref<platform::CanvasGroup> m_canvasGroup;
-
  protected:
-  void initialize() override;
   void setup() override;
 };
 

@@ -81,3 +81,27 @@ platform::Routine Co_FireBoardSkills() {
     co_yield platform::WaitNextFrame{};
   }
 }
+
+platform::Routine Co_RemainingTurnBonus(platform::Component& host, platform::RoutineHandle& boardSkills,
+                                        RemainingTurnBonusSource source, RemainingTurnBonusLaunch& sent) {
+  boardSkills = platform::StartRoutine(host, Co_FireBoardSkills());
+  while (IsRunning(boardSkills)) co_yield platform::WaitNextFrame{};
+  boardSkills = {};
+  const int n = source.turnsLeft ? source.turnsLeft() : 0;
+  if (n < 1) {
+    co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
+    co_return;
+  }
+  co_yield platform::WaitForSeconds{MatchGame::StageRewardChangeSkillDelay};
+  const CDamageInfoPtr damage = MatchDMG::GEN().GenerateNoNoti(MatchDamageType::HIT, -1);
+  if (!damage->m_spawnUnits) damage->m_spawnUnits = std::make_shared<CDamageInfo::SpawnUnits>();
+  damage->m_spawnUnits->push_back(source.skill());
+  sent = LaunchRemainingTurnBricks(n, damage, source.start ? source.start() : glm::vec3{0.0f}, source.display);
+  co_yield platform::WaitForSeconds{sent.lap.totalLapTime};
+  if (MatchDB::IsExist() && MatchDB::Ext()->GetFirstPureSkill() != nullptr) {
+    boardSkills = platform::StartRoutine(host, Co_FireBoardSkills());
+    while (IsRunning(boardSkills)) co_yield platform::WaitNextFrame{};
+  }
+  boardSkills = {};
+  co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
+}

@@ -1,7 +1,10 @@
 #pragma once
 // What the success views with a remaining-turn bonus share: which bricks the
-// bonus turns into skills, sending them their projectiles, and firing the
-// skills left on the board one by one until the board is still.
+// bonus turns into skills, sending them their projectiles, firing the
+// skills left on the board one by one until the board is still, and the
+// bonus's whole run from the banner's close to the hand-over.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -9,8 +12,10 @@
 #include "match/screens/views/result_rules.h"
 #include "match_engine/board/grid_unit.h"
 #include "platform/routine/routine.h"
+#include "platform/routine/scheduler.h"
 #include "platform/ui/rect_transform.h"
 
+class CSpawnUnitInfo;
 class IMatchRegularViewMain;
 class MatchBlock;
 
@@ -44,3 +49,23 @@ RemainingTurnBonusLaunch LaunchRemainingTurnBricks(int turns, const CDamageInfoP
 // no skill is left and the board has settled; ends at once on a still board
 // without skills.
 platform::Routine Co_FireBoardSkills();
+
+// What one view's bonus is made of. `turnsLeft` is read once the board's
+// skills have fired; `skill` makes what every brick of the bonus becomes and
+// `start` says where the projectiles set out, both asked once, after the
+// bonus's delay.
+struct RemainingTurnBonusSource {
+  std::function<int()> turnsLeft;
+  std::function<std::shared_ptr<CSpawnUnitInfo>()> skill;
+  std::function<glm::vec3()> start;
+  IMatchRegularViewMain* (*display)() = nullptr;
+};
+
+// The bonus as a success view plays it, ending where its hand-over begins:
+// the board's skills fire; without a turn left the bonus only lasts its
+// length, else the bricks are sent and, once they have landed, the skills
+// they became fire. `boardSkills` holds the firing routine (started on
+// `host`) so the reward panel's close can cut it short; `sent` is written as
+// soon as the bricks are sent. Both belong to `host`, which runs this.
+platform::Routine Co_RemainingTurnBonus(platform::Component& host, platform::RoutineHandle& boardSkills,
+                                        RemainingTurnBonusSource source, RemainingTurnBonusLaunch& sent);

@@ -13,6 +13,7 @@
 #include "match/modes/regular_stage_data.h"
 #include "match/screens/views/basic_success_view.h"
 #include "match/screens/views/remaining_turn_bonus.h"
+#include "match/screens/views/result_counter.h"
 #include "match/screens/views/result_rules.h"
 #include "match/screens/views/clear_banner.h"
 #include "match/screens/views/clear_report.h"
@@ -45,15 +46,7 @@ MatchTurnModeBase* Mode() {
   return main != nullptr ? main->Mode() : nullptr;
 }
 
-void SetText(const platform::Ref<platform::Text>& ref, const std::string& text) {
-  if (platform::Text* t = pomelo_screen::Live(ref)) t->SetText(text);
-}
-
-std::string Thousands(std::uint64_t value) {
-  std::string digits = std::to_string(value);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-  return digits;
-}
+void SetText(const platform::Ref<platform::Text>& ref, const std::string& text) { SetResultText(ref, text); }
 
 }  // namespace
 
@@ -69,7 +62,9 @@ void View::setup() {
 
 // A stage that goes before its result screen closed still lets go of the
 // icon atlas.
-void View::onCleanup() {
+void View::onCleanup() { releasePointAtlas(); }
+
+void View::releasePointAtlas() {
   if (m_pointAtlasAsset) m_pointAtlasAsset->Dispose();
   m_pointAtlasAsset.reset();
 }
@@ -159,31 +154,19 @@ void View::showRewardPanel(bool shown) {
 
 platform::Routine View::co_procReward() {
   showRewardPanel(true);
-  m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
-  while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
-  m_brickToSkillCO = {};
-  const int n = Mode() != nullptr ? Mode()->RemainTurn() : 0;
-  if (n < 1) {
-    co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
-  } else {
-    co_yield platform::WaitForSeconds{MatchGame::StageRewardChangeSkillDelay};
-    // One direction, drawn once, for every missile of the bonus.
-    m_lastMissileType = CMissileSpawnInfo::RandMissile();
-    const CDamageInfoPtr damage = MatchDMG::GEN().GenerateNoNoti(MatchDamageType::HIT, -1);
-    if (!damage->m_spawnUnits) damage->m_spawnUnits = std::make_shared<CDamageInfo::SpawnUnits>();
-    damage->m_spawnUnits->push_back(std::make_shared<CSkillSpawnInfo>(
-        m_lastMissileType, SpawnUnitFlag::NONE, CMatchBlockExtInfos{}, nullptr, -1, MatchSkill::NATIVE_ORIGIN));
-    const RemainingTurnBonusLaunch sent =
-        LaunchRemainingTurnBricks(n, damage, BonusProjectileStart(Main()), &TurnDisplay);
-    m_lastConverted = sent.converted;
-    co_yield platform::WaitForSeconds{sent.lap.totalLapTime};
-    if (MatchDB::IsExist() && MatchDB::Ext()->GetFirstPureSkill() != nullptr) {
-      m_brickToSkillCO = platform::StartRoutine(*this, Co_FireBoardSkills());
-      while (IsRunning(m_brickToSkillCO)) co_yield platform::WaitNextFrame{};
-    }
-    m_brickToSkillCO = {};
-    co_yield platform::WaitForSeconds{MatchGame::StageRewardLength};
-  }
+  co_yield Co_RemainingTurnBonus(
+      *this, m_brickToSkillCO,
+      {.turnsLeft = [] { return Mode() != nullptr ? Mode()->RemainTurn() : 0; },
+       .skill =
+           [this] {
+             // One direction, drawn once, for every missile of the bonus.
+             m_lastMissileType = CMissileSpawnInfo::RandMissile();
+             return std::make_shared<CSkillSpawnInfo>(m_lastMissileType, SpawnUnitFlag::NONE, CMatchBlockExtInfos{},
+                                                      nullptr, -1, MatchSkill::NATIVE_ORIGIN);
+           },
+       .start = [] { return BonusProjectileStart(Main()); },
+       .display = &TurnDisplay},
+      m_lastBonus);
   co_yield co_waitClearMatch();
 }
 
@@ -194,24 +177,15 @@ void View::onClickedRewardUI_Close() {
 // ---- the hand-over and the result screen -------------------------------------------------------------
 
 platform::Routine View::co_waitClearMatch() {
-  if (m_handOverBegun) co_return;
-  m_handOverBegun = true;
-  ++m_handOvers;
+  if (!pomelo_screen::BeginHandOver(m_handOverBegun, m_handOvers)) co_return;
   m_step = Step::HandOver;
   m_procRewardCO = {};
   showRewardPanel(false);
-  co_yield pomelo_screen::AwaitClearReport(m_recvClearMatch, m_reportAbandoned);
-  if (!m_recvClearMatch) {
-    // The report failed for good: the busy indicator goes and the player
-    // goes back to the town, where the next login sets things straight.
-    pomelo_screen::HideBusy();
+  co_yield pomelo_screen::AwaitClearReportOrLeave(m_recvClearMatch, m_reportAbandoned, [this] {
     m_step = Step::Leaving;
-    MatchGame::IsClear = true;
-    if (m_pointAtlasAsset) m_pointAtlasAsset->Dispose();
-    m_pointAtlasAsset.reset();
-    StageExit::ToTown();
-    co_return;
-  }
+    releasePointAtlas();
+  });
+  if (!m_recvClearMatch) co_return;
   while (m_pointAtlasAsset && !m_pointAtlasAsset->IsDone()) co_yield platform::WaitNextFrame{};
   pomelo_screen::HideBusy();
   if (PomeloLogic* logic = PomeloLogic::Inst()) {
@@ -279,48 +253,8 @@ platform::Routine View::co_procRewardPoint(std::uint32_t myPoint, std::uint32_t 
     SetText(ui->m_userWitchUI.Count, Thousands(std::uint64_t{myPoint} + sumPoint));
     co_return;
   }
-  const CMatchStageRewardResultInfo& info = MatchGame::StageRewardResultInfo;
-  const float sum = static_cast<float>(sumPoint);
-  // A zero length counts at the least speed, never by a division by zero.
-  const float step = std::max(info.GainLength > 0.0f ? sum / info.GainLength : 0.0f, info.MinGainSec);
-  SetText(ui->m_resultUIs[0].Count, "");
-  co_yield platform::WaitForSeconds{ui->m_resultDelay};
-  co_yield platform::WaitNextFrame{};
-  float gain = 0.0f;
-  for (;;) {
-    MatchRegular_ResultUI_Witch* live = pomelo_screen::Live(screen);
-    if (live == nullptr) co_return;
-    gain += step * static_cast<float>(platform::Time::DeltaTime());
-    if (gain >= sum) {
-      SetText(live->m_resultUIs[0].Count, "x " + Thousands(sumPoint));
-      if (live->m_resultUIs[0].ProjectileStartPos && live->m_userWitchUI.ProjectileTargetPos) {
-        platform::World& world = *platform::World::Current();
-        platform::GameObject& object = world.CreateObject("RewardResultProjectile");
-        world.AddComponent<MatchStageRewardResultProjectile>(object).Launch(
-            live->m_resultUIs[0].ProjectileStartPos->GetGameObject().WorldPosition(),
-            live->m_userWitchUI.ProjectileTargetPos->GetGameObject().WorldPosition(), info.ProjectileLength, 0.0f,
-            info.ProjectileEndDelay);
-      }
-      co_yield platform::WaitForSeconds{info.ProjectileLength};
-      break;
-    }
-    SetText(live->m_resultUIs[0].Count, "x " + Thousands(static_cast<std::uint64_t>(gain)));
-    co_yield platform::WaitNextFrame{};
-  }
-  const float userStep = std::max(info.UserGainLength > 0.0f ? sum / info.UserGainLength : 0.0f, info.UserMinGain);
-  gain = 0.0f;
-  co_yield platform::WaitNextFrame{};
-  for (;;) {
-    MatchRegular_ResultUI_Witch* live = pomelo_screen::Live(screen);
-    if (live == nullptr) co_return;
-    gain += userStep * static_cast<float>(platform::Time::DeltaTime());
-    if (gain >= sum) {
-      SetText(live->m_userWitchUI.Count, Thousands(std::uint64_t{myPoint} + sumPoint));
-      co_return;
-    }
-    SetText(live->m_userWitchUI.Count, Thousands(std::uint64_t{myPoint} + static_cast<std::uint64_t>(gain)));
-    co_yield platform::WaitNextFrame{};
-  }
+  co_yield Co_CountResultRow(ResultCountTargetOf(screen, 0, &MatchRegular_ResultUI_Witch::m_userWitchUI), myPoint,
+                             sumPoint, ui->m_resultDelay);
 }
 
 // ---- leaving -------------------------------------------------------------------------------------------
@@ -341,7 +275,6 @@ platform::Routine View::co_closeResultUI() {
     co_yield pomelo_screen::ReplayAndWait(ui->m_closePD);
     if (MatchRegular_ResultUI_Witch* live = pomelo_screen::Live(screen)) live->GetGameObject().SetActive(false);
   }
-  if (m_pointAtlasAsset) m_pointAtlasAsset->Dispose();
-  m_pointAtlasAsset.reset();
+  releasePointAtlas();
   StageExit::ToTown();
 }

@@ -16,6 +16,7 @@
 #include "framework/app/resources/opal_resource.h"
 #include "match/screens/views/clear_banner.h"
 #include "match/screens/views/match_regular_views.h"
+#include "match/screens/views/remaining_turn_bonus.h"
 #include "platform/content/assets.h"
 
 class MatchRegularView_Witch_Success final
@@ -43,7 +44,7 @@ class MatchRegularView_Witch_Success final
   int Banners() const { return m_banner.Opened(); }
   int HandOvers() const { return m_handOvers; }
   // Bricks the last bonus turned into missiles, and the direction drawn.
-  int LastConverted() const { return m_lastConverted; }
+  int LastConverted() const { return m_lastBonus.converted; }
   int LastMissileType() const { return m_lastMissileType; }
 
  protected:
@@ -60,6 +61,7 @@ class MatchRegularView_Witch_Success final
   platform::Routine co_showResultUI();
   platform::Routine co_procRewardPoint(std::uint32_t myPoint, std::uint32_t sumPoint);
   platform::Routine co_closeResultUI();
+  void releasePointAtlas();
 
   bool m_recvClearMatch = true;
   std::uint32_t m_oldWitchPoint = 0;
@@ -72,6 +74,6 @@ class MatchRegularView_Witch_Success final
   bool m_leaving = false;
   Step m_step = Step::Idle;
   int m_handOvers = 0;
-  int m_lastConverted = 0;
+  RemainingTurnBonusLaunch m_lastBonus;
   int m_lastMissileType = 0;
 };
