@@ -13,10 +13,9 @@
 
 namespace {
 
-float SecondsUntil(platform::UtcStamp stamp) {
-  if (stamp == platform::kMinStamp) return 0.0f;
-  const auto left = std::chrono::duration<double>(stamp - platform::Time::UtcNow()).count();
-  return static_cast<float>(left);
+double SecondsUntil(platform::UtcStamp stamp) {
+  if (stamp == platform::kMinStamp) return 0.0;
+  return std::chrono::duration<double>(stamp - platform::Time::UtcNow()).count();
 }
 
 }  // namespace
@@ -28,12 +27,12 @@ bool TownWitchWorldMgr::IsUnlock() {
 bool TownWitchWorldMgr::IsOpen() {
   if (!PomeloGame::__IsExist()) return false;
   const CUserWitchInfo& info = PomeloGame::MyWitchInfo();
-  return info.State == WitchState::OPEN && SecondsUntil(info.m_remainStamp) > 0.0f;
+  return info.State == WitchState::OPEN && SecondsUntil(info.m_remainStamp) > 0.0;
 }
 
 void TownWitchWorldMgr::initialize() {
   m_waiting = false;
-  m_remainTime = std::max(0.0f, SecondsUntil(PomeloGame::MyWitchInfo().m_remainStamp));
+  m_remainTime = std::max(0.0, SecondsUntil(PomeloGame::MyWitchInfo().m_remainStamp));
 }
 
 // Real time: the stamp is a moment of the world's clock, whatever the
@@ -44,15 +43,15 @@ void TownWitchWorldMgr::Update() {
     if (m_onUnlock) m_onUnlock();
   }
   if (m_waiting) return;
-  const float t = m_remainTime - static_cast<float>(platform::Time::UnscaledDeltaTime());
+  const double t = m_remainTime - platform::Time::UnscaledDeltaTime();
   m_remainTime = t;
-  if (t > 0.0f) {
+  if (t > 0.0) {
     notifyUpdateRemainTime(t);
     return;
   }
-  m_remainTime = 0.0f;
+  m_remainTime = 0.0;
   notifyChangeState(WitchState::CLOSE);
-  notifyUpdateRemainTime(0.0f);
+  notifyUpdateRemainTime(0.0);
   refreshWitchTime();
 }
 
@@ -86,7 +85,7 @@ platform::Routine TownWitchWorldMgr::co_requestTime() {
   notifyChangeState(info.State);
 }
 
-void TownWitchWorldMgr::notifyUpdateRemainTime(float seconds) {
+void TownWitchWorldMgr::notifyUpdateRemainTime(double seconds) {
   if (!m_onUpdateRemainTime) return;
   const int s = static_cast<int>(seconds);
   m_onUpdateRemainTime((s / 3600) % 24, (s / 60) % 60, s % 60);

@@ -33,7 +33,7 @@ class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
   void RemoveOnUpdateRemainTime(const VoidDelegate<int, int, int>& l) { m_onUpdateRemainTime -= l; }
   void ComeFromTown() {}
 
-  float RemainTime() const { return m_remainTime; }
+  double RemainTime() const { return m_remainTime; }
   bool IsWaiting() const { return m_waiting; }
   int FailedRequests() const { return m_failures; }
 
@@ -45,11 +45,15 @@ class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
  private:
   void refreshWitchTime();
   platform::Routine co_requestTime();
-  void notifyUpdateRemainTime(float seconds);
+  void notifyUpdateRemainTime(double seconds);
   void notifyChangeState(WitchState state);
 
   bool m_waiting = false;
-  float m_remainTime = 0.0f;
+  // Seconds, counted down by each frame's step. A float loses a part of
+  // every 1/60 s step to rounding once hours are left: a five-hour window
+  // ran out almost a minute late, and the town's clock showed the next
+  // opening half an hour off.
+  double m_remainTime = 0.0;
   int m_failures = 0;
   bool m_unlockTold = false;
   VoidDelegate<> m_onUnlock;

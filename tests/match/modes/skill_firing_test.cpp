@@ -16,6 +16,7 @@
 #include "match/logic/skill_projectiles.h"
 #include "match/units/pomelo_fusion.h"
 #include "match/units/pomelo_skill.h"
+#include "match/units/skill_anim_controllers.h"
 #include "platform/core/clock.h"
 #include "tests/match/modes/modes_kit.h"
 
@@ -323,3 +324,52 @@ TEST_F(Firing, TwoAirplanesFuseAndSendThreePlanesAFifthOfASecondApartOrFourWithT
 }
 
 }  // namespace
+
+// A character skill acting takes one magic sphere from the stage's view.
+// Without one it plays its miss on its own skeleton (the miss's ready clip,
+// then the plain break) and strikes nothing; with one it plays the magic
+// and strikes its cross.
+TEST_F(Firing, ACharacterSkillWithoutAMagicSpherePlaysItsMissAndStrikesNothing) {
+  struct Case {
+    const char* what;
+    int spheres;
+    bool magic;
+  };
+  const Case cases[] = {{"no sphere", 0, false}, {"one sphere", 1, true}};
+  const int type = 6;  // the first heroine's skill: its four neighbours
+  PomeloUnitRes::Skill().Register(type, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(play->Settle(), 0);
+    hits.clear();
+    auto* skill = dynamic_cast<PomeloAssistSkill*>(Place(static_cast<MatchSkillType>(type), 4, 4));
+    ASSERT_NE(skill, nullptr);
+    auto* anim = dynamic_cast<MatchSkillAssistAnimController*>(skill->AnimCtrl());
+    ASSERT_NE(anim, nullptr) << "the skill's template carries the character skill's animation";
+    const std::vector<MatchSkillAssistAnimConfig*> configs =
+        skill->GetGameObject().GetComponentsInChildren<MatchSkillAssistAnimConfig>(true);
+    ASSERT_FALSE(configs.empty());
+    const std::string* missReady = configs.front()->Item(anim->Entries().ready);
+    const std::string* magicReady = configs.front()->Item(static_cast<int>(MatchSkillAssistAnimType::MAGIC_READY));
+    ASSERT_TRUE(missReady != nullptr && magicReady != nullptr);
+    ASSERT_NE(*missReady, *magicReady);
+    WatchAll();
+    play->views->spheres = c.spheres;
+
+    skill->DoAction();
+    std::string played;
+    for (int frame = 0; frame < 30 && played != *missReady && played != *magicReady; ++frame) {
+      play->stage.runtime.Step(1);
+      platform::TrackEntryPtr entry =
+          anim->SkelAnim()->GetAnimationState()->GetCurrent(MatchSkillAnimControllerCore::LAYER_LIFE);
+      played = entry && !entry->IsEmptyAnimation() ? entry->AnimationName() : "";
+    }
+    EXPECT_EQ(played, c.magic ? *magicReady : *missReady) << "the skeleton plays the " << (c.magic ? "magic" : "miss");
+    EXPECT_EQ(anim->DieEntry(), c.magic ? static_cast<int>(MatchSkillAssistAnimType::MAGIC_BREAK) : anim->Entries().breakAnim);
+    EXPECT_EQ(play->views->spheres, 0) << "a sphere is taken only when there is one";
+    play->stage.runtime.Step(60);
+    for (const auto& [row, col] : {std::pair{3, 4}, std::pair{5, 4}, std::pair{4, 3}, std::pair{4, 5}}) {
+      EXPECT_EQ(HitAt(row, col).has_value(), c.magic) << "cell " << row << "," << col;
+    }
+  }
+}

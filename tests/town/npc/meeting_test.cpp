@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "framework/app/resources/opal_res.h"
 #include "game/shell/table_reader.h"
 #include "tests/town/npc/npc_fixture.h"
 #include "town/npc/npc_table.h"
@@ -175,10 +177,22 @@ TEST_F(MeetingTest, ACharacterWithACutSceneSpeaksASecondAfterTheMeetingAndItsEnd
 
 namespace {
 
+// The witch reward rows are the shipped table's, held as the town loader
+// holds it from the town's entry on.
 struct WitchTest : MeetingTest {
+  std::vector<CTownWitchReward> shipped;
   void SetUp() override {
     MeetingTest::SetUp();
-    TownNpcMeeting::SetWitchRewards({{100, PointInfo(PointKind::GOLD, 100)}});
+    std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/tables/remote/town_mini_game_witch.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const std::optional<CTownWitchRewardTable> table = ParseTable<CTownWitchRewardTable>(text.str(), &error);
+    ASSERT_TRUE(table.has_value()) << error;
+    shipped = table->m_data;
+    OpalRes::GMgr().SingleAssetAsyncT<platform::TextAsset>(TownNpcMeeting::kWitchRewardTable);
+    for (int i = 0; i < 120 && !OpalRes::GMgr().IsDone(); ++i) Frames(1);
+    ASSERT_TRUE(OpalRes::GMgr().IsDone());
     manager->m_witchKinds = 1u << 16;
     witchCast = 1u << 16;
     MakeDistrict(0);
@@ -190,15 +204,23 @@ struct WitchTest : MeetingTest {
 }  // namespace
 
 TEST_F(WitchTest, ACaughtWitchVanishesAndPaysWhatTheServerAllows) {
+  ASSERT_GE(shipped.size(), 2u);
+  const std::vector<CTownWitchReward> rows = TownNpcMeeting::WitchRewards();
+  ASSERT_EQ(rows.size(), shipped.size()) << "the catch picks from the held table";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].m_weight, shipped[i].m_weight);
+    EXPECT_EQ(rows[i].m_reward.Kind, shipped[i].m_reward.Kind);
+    EXPECT_EQ(rows[i].m_reward.Count, shipped[i].m_reward.Count);
+  }
   struct Case {
     const char* what;
     PomeloREQError answer;
     int countAfter;
-    std::uint32_t goldAdded;
+    bool paid;
   };
   const Case cases[] = {
-      {"the server takes the catch", PomeloREQError::NONE, 0, 100},
-      {"the server refuses it", PomeloREQError::Unknown, 1, 0},
+      {"the server takes the catch", PomeloREQError::NONE, 0, true},
+      {"the server refuses it", PomeloREQError::Unknown, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,7 +232,8 @@ TEST_F(WitchTest, ACaughtWitchVanishesAndPaysWhatTheServerAllows) {
     ASSERT_TRUE(witch->IsWitch());
     PomeloGame::MyUserInfo().RemainWitchCount = 1;
     PomeloGame::MyPoints().ClearDirty();
-    const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
+    std::map<PointKind, std::uint32_t> before;
+    for (const CTownWitchReward& row : shipped) before[row.m_reward.Kind] = PomeloGame::MyPoints().Get(row.m_reward.Kind);
     WitchServer::witchAnswer = c.answer;
     WitchServer::calls.clear();
     const platform::Ref<TownNpc> ref(witch);
@@ -220,10 +243,17 @@ TEST_F(WitchTest, ACaughtWitchVanishesAndPaysWhatTheServerAllows) {
     Seconds(2.0);
     ASSERT_EQ(WitchServer::calls.size(), 1u);
     EXPECT_EQ(WitchServer::calls[0].op, "TouchTownWitch");
-    EXPECT_EQ(WitchServer::calls[0].arg, "1") << "the picked row's number, counted from 1";
+    // The picked row's number, counted from 1: a row of the table.
+    const int picked = std::stoi(WitchServer::calls[0].arg);
+    ASSERT_GE(picked, 1);
+    ASSERT_LE(static_cast<std::size_t>(picked), shipped.size());
+    const PointInfo& reward = shipped[static_cast<std::size_t>(picked - 1)].m_reward;
     EXPECT_EQ(WitchServer::countWhileAsking, 0);
     EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, c.countAfter);
-    EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold + c.goldAdded);
+    for (const auto& [kind, had] : before) {
+      const std::uint32_t added = c.paid && kind == reward.Kind ? reward.Count : 0u;
+      EXPECT_EQ(PomeloGame::MyPoints().Get(kind), had + added) << "point kind " << static_cast<int>(kind);
+    }
     EXPECT_EQ(PomeloGame::MyPoints().DirtyBits(), 0u) << "the server stored the reward: not marked for sending";
     EXPECT_EQ(TownNpcMeeting::LastWitchSucceeded(), c.answer == PomeloREQError::NONE);
     EXPECT_EQ(Town().MainActionLockCount(), 0);

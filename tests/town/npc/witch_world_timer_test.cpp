@@ -84,3 +84,21 @@ TEST_F(WitchWorldTest, RefusedRequestsBackOffAndStopAfterTheCap) {
   EXPECT_TRUE(timer->IsWaiting()) << "the countdown stays paused";
   EXPECT_FALSE(TownWitchWorldMgr::IsOpen());
 }
+
+// Hours from the end the countdown still keeps to the clock: stepped at
+// 60 frames a second for ten minutes, it has lost nothing to rounding, so
+// the window ends when the server's stamp says and the town shows the
+// time the stamp leaves.
+TEST_F(WitchWorldTest, AnHoursLongCountdownKeepsToTheClock) {
+  const platform::UtcStamp end =
+      std::chrono::floor<std::chrono::seconds>(platform::Time::UtcNow()) + std::chrono::seconds(20000);
+  PomeloGame::MyWitchInfo().SetOpen(end);
+  Make();
+  Seconds(599.5);
+  const double left = std::chrono::duration<double>(end - platform::Time::UtcNow()).count();
+  EXPECT_NEAR(timer->RemainTime(), left, 0.05);
+  // 5 h 33 min 20 s less ten minutes but half a second.
+  EXPECT_EQ(times.back(), (std::array<int, 3>{5, 23, 20}));
+  EXPECT_EQ(WitchServer::timeRequests, 0);
+  EXPECT_TRUE(states.empty());
+}
