@@ -162,16 +162,26 @@ void TownMenu_UICtrl::initialize() {
   wire(ExchangeEventBtn.Get(), on(&TownMenu_UICtrl::onClickedExchangeEvent));
   wire(EverydayEventBtn.Get(), on(&TownMenu_UICtrl::onClickedEverydayEvent));
   wirePasses();
-  // The gates are read once, when the menu is made (each time the town's
-  // interface scene loads).
-  const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
-  wire(AttendanceBtn.Get(),
-       stage < kAttendanceUnlockStage ? locked("#ID_Locked_Attendance") : on(&TownMenu_UICtrl::onClickAttendance));
-  if (stage < __WEEKLYCHALLENGE_LOCK_STAGE) {
-    wire(WeeklyChallengeBtn.Get(), locked("#ID_WEEKLYCHALLENGE_NOT_ACTIVE"));
-  } else {
-    wire(WeeklyChallengeBtn.Get(), on(&TownMenu_UICtrl::onClickedWeeklyChallengeReady));
-  }
+  // The gated buttons ask their gate at the press: the gates are read when
+  // the menu is made and again each time it shows, so a stage reached
+  // meanwhile opens its button the next time the player sees the menu.
+  const auto gated = [self](bool TownMenu_UICtrl::*open, VoidDelegate<> opened, VoidDelegate<> closed) {
+    return VoidDelegate<>([self, open, opened, closed] {
+      TownMenu_UICtrl* menu = self.Get();
+      if (menu == nullptr) return;
+      if (menu->*open) {
+        opened();
+      } else {
+        closed();
+      }
+    });
+  };
+  wire(AttendanceBtn.Get(), gated(&TownMenu_UICtrl::m_attendanceOpen, on(&TownMenu_UICtrl::onClickAttendance),
+                                  locked("#ID_Locked_Attendance")));
+  wire(WeeklyChallengeBtn.Get(), gated(&TownMenu_UICtrl::m_weeklyOpen,
+                                       on(&TownMenu_UICtrl::onClickedWeeklyChallengeReady),
+                                       locked("#ID_WEEKLYCHALLENGE_NOT_ACTIVE")));
+  refreshGates();
   // The town's characters show their balloons once the town scene's job is
   // done, whether or not the menu has played its opening.
   OpalSceneSYS::PushJobDone([](SysJobStatus) {
@@ -211,7 +221,7 @@ void TownMenu_UICtrl::enable() {
   const int stage = PomeloGame::MyUserInfo().MatchStage;
   if (platform::Text* text = StageText.Get()) text->SetText(platform::Format("Stage {0}", stage + 1));
   if (platform::Button* list = MatchListBtn.Get()) platform::World::Current()->SetActive(list->GetGameObject(), stage > 0);
-  refreshClubGate();
+  refreshGates();
   m_subscribed = true;
 }
 
@@ -272,9 +282,13 @@ void TownMenu_UICtrl::OnChangedPassiveTime(const std::string& text) {
   if (platform::Text* time = HeartTimeText.Get()) time->SetText(text);
 }
 
+// The club opens as its tutorial step starts: the step leads the player to
+// the club button, which must answer it before the step is cleared.
 void TownMenu_UICtrl::OnPrePlay(std::int32_t id) {
   if (id != static_cast<std::int32_t>(TownTutorialID::UNLOCK_CLUB)) return;
   OpalLog::Log("[Town] the club opens with its tutorial");
+  m_clubOpenedByStep = true;
+  setClubGate(true);
 }
 
 // --- transitions ----------------------------------------------------------------
@@ -577,10 +591,19 @@ void TownMenu_UICtrl::openOffStack(const std::function<void(std::function<void()
   });
 }
 
-// Read each time the menu is set up: clubs unlocked meanwhile light the
-// button the next time the menu shows.
-void TownMenu_UICtrl::refreshClubGate() {
-  m_clubActive = TownClubLink::IsActive();
+void TownMenu_UICtrl::refreshGates() {
+  const int stage = PomeloGame::__IsExist() ? PomeloGame::MyUserInfo().MatchStage : 0;
+  m_attendanceOpen = stage >= kAttendanceUnlockStage;
+  m_weeklyOpen = stage >= __WEEKLYCHALLENGE_LOCK_STAGE;
+  refreshClubGate();
+}
+
+// Clubs unlocked meanwhile light the button the next time the menu shows;
+// once open (its tutorial step started) it stays open.
+void TownMenu_UICtrl::refreshClubGate() { setClubGate(m_clubOpenedByStep || TownClubLink::IsActive()); }
+
+void TownMenu_UICtrl::setClubGate(bool active) {
+  m_clubActive = active;
   platform::Button* club = ClubBtn.Get();
   auto* face = club != nullptr ? club->GetGameObject().GetComponent<platform::Image>() : nullptr;
   if (face == nullptr) return;

@@ -197,7 +197,11 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void onClickedEverydayEvent();
   void openOffStack(const std::function<void(std::function<void()>)>& open, const std::string& title);
   void onClickedClub();
+  // The gated buttons' gates from the player's progress (clubs, attendance,
+  // weekly challenge).
+  void refreshGates();
   void refreshClubGate();
+  void setClubGate(bool active);
   void onClickedInventroy();
   void onClickedFriends();
   // The pass buttons live on the badges' component (town_menu_passes.cpp).
@@ -232,8 +236,12 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   // leaves it shown.
   std::uint32_t m_opens = 0;
   bool m_visiting = false;
-  // Clubs unlocked when the menu was last set up, and the club button's own face.
+  // Clubs unlocked when the menu last showed (or since its tutorial step
+  // started), and the club button's own face.
   bool m_clubActive = true;
+  bool m_clubOpenedByStep = false;
+  bool m_attendanceOpen = false;
+  bool m_weeklyOpen = false;
   std::optional<glm::vec4> m_clubFace;
   bool m_subscribed = false;
   bool m_started = false;

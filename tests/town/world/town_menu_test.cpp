@@ -189,6 +189,82 @@ TEST_F(TownMenuTest, TheClubButtonIsGreyedAndSaysWhyUntilClubsAreUnlockedWhenThe
   TownClubLink::__Reset();
 }
 
+// The club opens as its tutorial step starts, while the menu stands: the
+// step sends the player to the button, which must answer.
+TEST_F(TownMenuTest, TheClubButtonOpensAsItsTutorialStepStarts) {
+  int opened = 0;
+  TownClubLink::SetOpener([&opened] {
+    ++opened;
+    return true;
+  });
+  TownClubLink::SetIsActive([] { return false; });
+  Enter(31, 5);
+  Menu().OnPrePlay(static_cast<std::int32_t>(TownTutorialID::UNLOCK_CLUB));
+  EXPECT_EQ(Menu().ClubBtn->GetGameObject().GetComponent<platform::Image>()->Color(),
+            glm::vec4(0.25f, 0.4f, 0.65f, 1.0f))
+      << "the shipped face at once";
+  Click(Menu().ClubBtn);
+  Frames(30);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(opened, 1);
+  // The menu shown again before the step is cleared keeps it open.
+  world().SetActive(Menu().GetGameObject(), false);
+  world().SetActive(Menu().GetGameObject(), true);
+  Frames(2);
+  EXPECT_EQ(Menu().ClubBtn->GetGameObject().GetComponent<platform::Image>()->Color(),
+            glm::vec4(0.25f, 0.4f, 0.65f, 1.0f));
+  TownClubLink::__Reset();
+}
+
+struct StageGateCase {
+  const char* name;
+  platform::Ref<platform::Button> TownMenu_UICtrl::*button;
+  int unlockStage;
+  const char* lockedText;
+};
+
+class TownMenuStageGateTest : public TownMenuTest, public ::testing::WithParamInterface<StageGateCase> {};
+
+// A stage gate followed while the menu stands: locked one stage short,
+// open once the player's stage reaches it and the menu shows again (as it
+// does when the last popup over it closes).
+TEST_P(TownMenuStageGateTest, AGateReachedWhileTheMenuStandsOpensWhenTheMenuShowsAgain) {
+  const StageGateCase c = GetParam();
+  int visits = 0;
+  TownScreenOpeners::__VisitAttendance = [&visits](std::function<void()> onEnd) {
+    ++visits;
+    onEnd();
+  };
+  int weekly = 0;
+  TownScreenOpeners::__OpenWeeklyChallengeReady = [&weekly] { ++weekly; };
+  TownServer::weeklySilent = true;
+  Enter(c.unlockStage - 1, 5);
+  Click(Menu().*c.button);
+  Frames(2);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{c.lockedText}));
+  ASSERT_TRUE(PressBox(c.lockedText, 0));
+
+  PomeloGame::MyUserInfo().MatchStage = c.unlockStage;
+  Menu().CloseUI(nullptr);
+  Frames(60);
+  Menu().onClosedLastPopupUI();
+  Frames(120);
+  ASSERT_TRUE(Menu().IsStable() && MenuShown()) << "the menu came back";
+  Click(Menu().*c.button);
+  Frames(60);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(visits + weekly, 1) << "the button opened its screen";
+  TownScreenOpeners::__VisitAttendance = nullptr;
+  TownScreenOpeners::__OpenWeeklyChallengeReady = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, TownMenuStageGateTest,
+    ::testing::Values(StageGateCase{"attendance", &TownMenu_UICtrl::AttendanceBtn, 9, "Attendance opens at stage 9."},
+                      StageGateCase{"weekly", &TownMenu_UICtrl::WeeklyChallengeBtn, 70,
+                                    "The weekly challenge opens at stage 70."}),
+    [](const ::testing::TestParamInfo<StageGateCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TownMenuTest, BackKeyAsksToQuitOnlyFromTheMainAction) {
   Enter(0, 5);
   Menu().OnEscape();
