@@ -12,7 +12,6 @@
 #include "match/logic/match_assistant_helper.h"
 #include "match/logic/match_game.h"
 #include "progression/witch_world/witch_invitation.h"
-#include "progression/witch_world/witch_reward_pickup.h"
 #include "progression/witch_world/witch_world_screens.h"
 #include "progression/witch_world/witch_world_tables.h"
 #include "town/npc/npc_meeting.h"
@@ -92,30 +91,18 @@ void LoadStage(const PersistentWitchWorldData&) {
   CMatchSceneLoader::__LoadForWitchWorld(ready->StageData(), assistant);
 }
 
-// The HUD's pickup of a caught witch's reward, on the town's action
-// overlay.
-TownTakeWitchReward_UICtrl* RewardPickup() {
-  TownTakeWitchReward_UICtrl* found = nullptr;
-  platform::World::Current()->ForEachRoot([&found](platform::GameObject& root) {
-    if (found != nullptr || root.Name() != "TownActionCanvas") return;
-    if (platform::GameObject* o = root.FindChild("TakeWitchReward")) found = o->GetComponent<TownTakeWitchReward_UICtrl>();
-  });
-  return found;
-}
-
 }  // namespace
 
 void InstallWitchWorldLinks() {
-  // The reward floats up from where the caught witch stood; without the
-  // pickup the catch goes on at once.
+  // The reward floats up from where the caught witch stood, through the
+  // HUD's pickup; without the HUD the catch goes on at once.
   TownNpcMeeting::SetRewardShow([](const PointInfo& reward, const glm::vec3& at, std::function<void()> onEnd) {
-    TownTakeWitchReward_UICtrl* pickup = RewardPickup();
-    glm::vec2 screen(0.0f);
-    if (pickup == nullptr || !TownWorldToScreen(at, screen)) {
+    TownMenu_UICtrl* menu = Hud() != nullptr ? Hud()->TownMenuUI() : nullptr;
+    if (menu == nullptr) {
       if (onEnd) onEnd();
       return;
     }
-    pickup->Show(reward, screen, std::move(onEnd));
+    menu->ShowTakeWitchRewardUI(reward, at, std::move(onEnd));
   });
   // The daily invitation into the witch world is the full entry's last
   // step.

@@ -16,6 +16,7 @@
 #include "shop/shared_atlases.h"
 #include "shop/shop_requests.h"
 #include "shop/shop_rules.h"
+#include "ui/common/input_hold.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
@@ -307,12 +308,13 @@ void PomeloExchangeEventPopup_UICtrl::enable() { Rewind(m_openPD); }
 
 void PomeloExchangeEventPopup_UICtrl::OpenUI() { platform::StartRoutine(*this, co_open()); }
 
+// A close pressed during the opening ends it half way: the hold gives the
+// input back then too.
 Routine PomeloExchangeEventPopup_UICtrl::co_open() {
-  LockInput();
+  const CInputHold hold;
   DatesInto(Live(m_dateTimeText), "#ID_EVENT_FATHERS_DAY_POPUP_DATETIME");
   auto step = PlayAndWait(m_openPD);
   co_yield std::move(step);
-  UnlockInput();
 }
 
 void PomeloExchangeEventPopup_UICtrl::onClickedClose() {
@@ -323,12 +325,11 @@ void PomeloExchangeEventPopup_UICtrl::onClickedClose() {
 
 Routine PomeloExchangeEventPopup_UICtrl::co_close() {
   const platform::Ref<PomeloExchangeEventPopup_UICtrl> self(this);
-  LockInput();
   {
+    const CInputHold hold;
     auto step = PlayAndWait(m_closePD);
     co_yield std::move(step);
   }
-  UnlockInput();
   if (Live(self) == nullptr) co_return;
   const VoidDelegate<> onClose = m_onClose;
   CloseModal(*this, m_modal);

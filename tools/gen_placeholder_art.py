@@ -1181,6 +1181,18 @@ def club_atlas():
     return a
 
 
+def weekly_atlas():
+    """The weekly challenge's medals, one per score level reached (iron,
+    copper, silver, gold)."""
+    a = Atlas("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_WeeklyChallenge/Atlas_WeeklyChallenge",
+              "atlas_weekly_challenge")
+    medals = [("wc_Img_Icon_04_iron", GREY, "4"), ("wc_Img_Icon_03_copper", BROWN, "3"),
+              ("wc_Img_Icon_02_silver", SKY, "2"), ("wc_Img_Icon_01_gold", GOLD, "1")]
+    for name, hue, rank in medals:
+        a.square(name, 64, coin(hue, rank))
+    return a
+
+
 EMOJIS = [("Smile", YELLOW, "smile"), ("Laugh", ORANGE, "laugh"), ("Heart", PINK, "heart"), ("Star", SKY, "star"),
           ("ThumbUp", GREEN, "up"), ("Wave", BLUE, "wave"), ("Sad", GREY, "sad"), ("Wow", VIOLET, "wow"),
           ("Sleep", SKY, "sleep"), ("Party", VERMILLION, "party"), ("Thanks", GOLD, "thanks"), ("Fire", RUBY, "fire")]
@@ -1649,7 +1661,7 @@ def match_atlas():
 
 def main():
     atlases = [theme_atlas(), obstacles_atlas(), ui_atlas(), point_atlas(), *item_atlases(), shop_atlas(),
-               npc_atlas(), *skin_atlases(), episode_atlas(), club_atlas(), emoji_atlas(), club_event_atlas(), town_atlas(),
+               npc_atlas(), *skin_atlases(), episode_atlas(), club_atlas(), weekly_atlas(), emoji_atlas(), club_event_atlas(), town_atlas(),
                match_atlas()]
     for stale in OUT.glob("*") if OUT.exists() else []:
         if re.fullmatch(r"atlas_[a-z_]+\.(png|json)", stale.name):

@@ -15,6 +15,7 @@
 #include "platform/routine/scheduler.h"
 #include "platform/text/format.h"
 #include "ui/common/multi_reward.h"
+#include "ui/common/input_hold.h"
 #include "ui/common/screen_ops.h"
 
 using namespace pomelo_screen;
@@ -170,7 +171,7 @@ template <class Screen>
 Routine CoOpen(platform::Ref<Screen> self, int eventUID) {
   Screen* s = Live(self);
   if (s == nullptr) co_return;
-  LockInput();
+  CInputHold hold;
   if (platform::PlayableDirector* pd = Live(s->m_openPD)) {
     pd->SetTime(0.0);
     pd->Evaluate();
@@ -186,10 +187,7 @@ Routine CoOpen(platform::Ref<Screen> self, int eventUID) {
     if (Screen* live = Live(self); live != nullptr && *table) TakeRows(*live, **table, eventUID);
   }
   s = Live(self);
-  if (s == nullptr) {
-    UnlockInput();
-    co_return;
-  }
+  if (s == nullptr) co_return;
   const std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
   SetToday(*s, eventUID);
   FillCells(*s, *chain);
@@ -199,23 +197,20 @@ Routine CoOpen(platform::Ref<Screen> self, int eventUID) {
     Routine open = CoPlay(self->m_openPD);
     co_yield std::move(open);
   }
-  UnlockInput();
+  hold.Release();
   if (Screen* live = Live(self); live != nullptr && live->m_isAuto) PlayPieceClear(*live);
 }
 
 template <class Screen>
 Routine CoClose(platform::Ref<Screen> self) {
-  LockInput();
+  CInputHold hold;
   if (Live(self) != nullptr) {
     Routine close = CoPlay(self->m_closePD);
     co_yield std::move(close);
   }
   PomeloGame::UserNewItems().clear();
   Screen* s = Live(self);
-  if (s == nullptr) {
-    UnlockInput();
-    co_return;
-  }
+  if (s == nullptr) co_return;
   const VoidDelegate<> onClose = s->m_onClose;
   if (onClose) onClose();
   if (Screen* live = Live(self)) {
@@ -225,7 +220,6 @@ Routine CoClose(platform::Ref<Screen> self) {
       platform::World::Current()->Destroy(live->GetGameObject());
     }
   }
-  UnlockInput();
 }
 
 template <class Screen>

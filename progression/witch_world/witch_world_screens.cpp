@@ -243,7 +243,7 @@ void TownWitchWorldReadyPopup_UICtrl::onClickedPlay() {
         .SetMessage("#ID_HEART_LACK")
         .SetActions({[self] {
                        if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) p->pendingShutdownOFF(false);
-                       if (TownShopHooks::__OpenTownHeartShop) TownShopHooks::__OpenTownHeartShop();
+                       if (TownManager::IsExist()) TownManager::Inst()->OpenHeartShopUI();
                      },
                      [self] {
                        if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) p->pendingShutdownOFF(true);
@@ -524,9 +524,9 @@ void TownWitchWorldMain_UICtrl::onClickedShop() {
 }
 
 void TownWitchWorldMain_UICtrl::onClickedGoToHeartShop() {
-  if (!Interactable(m_canvasGroup) || !TownShopHooks::__OpenTownHeartShop) return;
+  if (!Interactable(m_canvasGroup) || !TownManager::IsExist()) return;
   m_openPopup = true;
-  TownShopHooks::__OpenTownHeartShop();
+  TownManager::Inst()->OpenHeartShopUI();
 }
 
 void TownWitchWorldMain_UICtrl::onClickedClose() {

@@ -145,9 +145,12 @@ TEST_F(TownLifeRoad, APlayerWalksToAWitchCatchesHerAndTheServerPaysHerReward) {
   ASSERT_NE(touched, nullptr);
   EXPECT_EQ(&touched->GetGameObject(), &held->GetGameObject()) << "the tap does not reach the witch";
   Tap(at);
-  // She vanishes at once; her reward floats up over the HUD.
-  TownTakeWitchReward_UICtrl* pickup = road.Find<TownTakeWitchReward_UICtrl>();
-  ASSERT_NE(pickup, nullptr);
+  // She vanishes at once; her reward floats up over the HUD, from the
+  // menu's own pickup.
+  const auto pickups =
+      Menu().GetGameObject().Parent()->GetComponentsInChildren<TownTakeWitchReward_UICtrl>(true);
+  ASSERT_EQ(pickups.size(), 1u) << "the HUD holds one witch reward pickup";
+  TownTakeWitchReward_UICtrl* pickup = pickups.front();
   ASSERT_TRUE(road.StepUntil([pickup] { return pickup->GetGameObject().ActiveInHierarchy(); }, 120))
       << "the reward never floated up";
   Draw("town_life_witch_reward");

@@ -11,6 +11,7 @@
 #include "match/screens/views/match_regular_main_view.h"
 #include "progression/witch_world/witch_world_open_button.h"
 #include "progression/witch_world/witch_world_screens.h"
+#include "shop/heart_shop.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "platform/text/format.h"
 #include "tests/app/drawn_town_fixture.h"
@@ -396,5 +397,52 @@ TEST_F(WitchWorldRoad, TheShopAsksForAnOfferInItsPurchasePanelAndItsShopkeeperAn
   ASSERT_TRUE(road.StepUntil([&] { return !shop->GetGameObject().ActiveInHierarchy(); }, 2000))
       << "the shop never closed";
   EXPECT_EQ(shop->CachedAtlasCount(), 0u) << "the kept atlases go with the shop";
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// Out of hearts on the ladder, its hearts "+" opens the heart shop drawn
+// over the ladder, and the shop's close button takes it away again: the
+// ladder is drawn as before and usable.
+TEST_F(WitchWorldRoad, TheLaddersHeartButtonOpensTheDrawnHeartShopWhichClosesBackToTheLadder) {
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Enter(main));
+  PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 0);
+  ASSERT_TRUE(road.StepUntil([&] { return main->m_heartGoToShopBtn->IsInteractable(); }, 60))
+      << "the hearts \"+\" is offered at no heart";
+  road.runtime->Step(30);
+  ReadFrame();
+  const std::vector<std::uint8_t> ladder = m_pixels;
+  // The share of the screen drawn otherwise than the ladder was.
+  const auto changed = [&] {
+    ReadFrame();
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
+      const int d = std::abs(m_pixels[i] - ladder[i]) + std::abs(m_pixels[i + 1] - ladder[i + 1]) +
+                    std::abs(m_pixels[i + 2] - ladder[i + 2]);
+      n += d > 60 ? 1 : 0;
+    }
+    return static_cast<float>(n) / static_cast<float>(m_pixels.size() / 4);
+  };
+
+  Click(*main->m_heartGoToShopBtn);
+  PomeloHeartShop_UICtrl* shop = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    shop = road.Find<PomeloHeartShop_UICtrl>();
+    return shop != nullptr && shop->GetGameObject().ActiveInHierarchy() && !PomeloPopupUIManager::Inst()->IsTransiting();
+  }, 900)) << "the hearts \"+\" opened no heart shop";
+  road.runtime->Step(60);
+  Draw("witch_world_heart_shop");
+  EXPECT_GT(changed(), 0.2f) << "the heart shop is drawn over the ladder";
+
+  Click(*shop->m_closeBtn);
+  ASSERT_TRUE(road.StepUntil([&] {
+    PomeloHeartShop_UICtrl* open = road.Find<PomeloHeartShop_UICtrl>();
+    return (open == nullptr || !open->GetGameObject().ActiveInHierarchy()) && !PomeloPopupUIManager::Inst()->IsTransiting();
+  }, 900)) << "the heart shop's close did not take it away";
+  road.runtime->Step(60);
+  Draw("witch_world_heart_shop_closed");
+  EXPECT_LT(changed(), 0.05f) << "the ladder is drawn again as it was";
+  EXPECT_TRUE(main->m_canvasGroup->Interactable()) << "the ladder is usable again";
+  EXPECT_TRUE(road.Loaded("WitchWorld"));
   EXPECT_EQ(log.ErrorCount(), 0);
 }

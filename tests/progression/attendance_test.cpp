@@ -157,6 +157,22 @@ TEST_F(Attendance, ViewingShowsEveryDayUpToTodayTakenWithNoAnimationOrPopup) {
   EXPECT_EQ(closed, 2);
 }
 
+// A close pressed while a calendar still opens takes it away, and the input
+// lock its opening held goes with it: the screens below take touches again.
+TEST_F(Attendance, AClosePressedDuringTheOpeningGivesTheInputBack) {
+  PomeloGame::MyUserInfo().AttendanceBasic = CUserAttendanceInfo{5, false};
+  TownAttendanceUI::OpenBasicUI(false, onClose);
+  TownAttendanceBasic_UICtrl* screen = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (screen = Find<TownAttendanceBasic_UICtrl>()) != nullptr; }, 300));
+  runtime.Step(1);
+  ASSERT_GT(OpalScreenSystemCore::FW()->InputLockCount(), 0) << "the opening holds the input";
+  screen->m_closeBtn->OnClick().Invoke();
+  ASSERT_TRUE(StepUntil([&] { return Find<TownAttendanceBasic_UICtrl>() == nullptr; }, 300));
+  runtime.Step(2);
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(Attendance, CellsShowTheirFirstRewardAndShareOneLoadPerAtlas) {
   PomeloGame::MyUserInfo().AttendanceBasic = CUserAttendanceInfo{1, false};
   auto* screen = Opened<TownAttendanceBasic_UICtrl>([&] { TownAttendanceUI::OpenBasicUI(false, onClose); });

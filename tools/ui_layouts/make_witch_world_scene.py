@@ -14,7 +14,10 @@ from layout_kit import (back_key, CREAM, GOLD, Node, SHADE, add_texts, at, auto_
                         icon, image, label, panel, rect, title_bar, top, write)
 from make_ready_screens import assist_panel, booster_panel, goals  # noqa: E402
 
-AREA_ORDER = 20  # over the town's HUD (0), under guides and message boxes
+# Over the town's HUD (0), under the modal layer (8: the shops and reward
+# popups the town opens over the area), the system layer (10: the input
+# lock) and the guides and message boxes.
+AREA_ORDER = 5
 NIGHT = [0.16, 0.1, 0.26, 1]
 # The small stages' places on the map, bottom to top, and the big one's.
 PATH = [(-250, -560), (180, -330), (-200, -90), (210, 150)]
