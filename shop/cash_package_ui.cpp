@@ -18,10 +18,12 @@
 #include "shop/shared_atlases.h"
 #include "shop/shop_popup.h"
 #include "shop/shop_rules.h"
+#include "shop/screen_steps.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
+using namespace shop_screen;
 using platform::Routine;
 using promotion_rules::Promotion;
 
@@ -38,13 +40,6 @@ const PersistentShopData* Shop() {
 }
 platform::UtcStamp Now() { return CPomeloHelper::UtcNow(); }
 
-void Rewind(const platform::Ref<platform::PlayableDirector>& director) {
-  if (platform::PlayableDirector* pd = Live(director)) {
-    pd->SetTime(0.0);
-    pd->Evaluate();
-  }
-}
-
 // Routines that outlive the screen that started them run on the game
 // root, which lives for the whole run.
 void RunOnRoot(Routine routine) {
@@ -53,12 +48,6 @@ void RunOnRoot(Routine routine) {
   } else {
     OpalApp::StartCo(std::move(routine));
   }
-}
-
-std::string Localized(const std::string& key) {
-  ILocalizationSystem* loc = LocalizationSystemCore::__IsExist() ? LocalizationSystemCore::FW() : nullptr;
-  const std::string bare = !key.empty() && key.front() == '#' ? key.substr(1) : key;
-  return loc != nullptr ? loc->GetLocalizedText(bare) : bare;
 }
 
 // The atlases a package's icons need, taken once each into `leases`.

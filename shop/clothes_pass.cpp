@@ -17,28 +17,16 @@
 #include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
 #include "town/world/character_view_picture.h"
+#include "shop/screen_steps.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
+using namespace shop_screen;
 using platform::Routine;
 using State = shop_rules::PassRowState;
 
 namespace {
-
-void ShowObject(const platform::Ref<platform::GameObject>& object, bool on) {
-  if (platform::GameObject* o = Live(object)) o->SetActive(on);
-}
-template <class T>
-void Show(const platform::Ref<T>& comp, bool on) {
-  if (T* c = Live(comp)) c->GetGameObject().SetActive(on);
-}
-void Rewind(const platform::Ref<platform::PlayableDirector>& director) {
-  if (platform::PlayableDirector* pd = Live(director)) {
-    pd->SetTime(0.0);
-    pd->Evaluate();
-  }
-}
 
 // The icon and count text of a reward row, from the shared atlases.
 IconData RowIcon(const CPersistenClothesPassRewardData& row) {
@@ -54,12 +42,6 @@ IconData RowIcon(const CPersistenClothesPassRewardData& row) {
 }
 
 // A table's name key as the player reads it.
-std::string Localized(const std::string& key) {
-  ILocalizationSystem* loc = LocalizationSystemCore::__IsExist() ? LocalizationSystemCore::FW() : nullptr;
-  const std::string bare = !key.empty() && key.front() == '#' ? key.substr(1) : key;
-  return loc != nullptr ? loc->GetLocalizedText(bare) : bare;
-}
-
 bool HasReward(const CPersistenClothesPassRewardData& row) {
   return row.m_item.UID != 0 || row.m_point.Kind != PointKind::NONE || row.m_freeRuby != 0;
 }
@@ -612,9 +594,7 @@ Routine PomeloClothesPass_UICtrl::co_timer(platform::UtcStamp endStamp) {
       onClickedClose();
       co_return;
     }
-    const shop_rules::RemainTime left = shop_rules::Remaining(now, endStamp);
-    const std::string unit = Localized(left.unitKey);
-    SetLabel(Live(m_remainDayText), "#ID_MAIL_REMAIN_TIME_MENT", LocArgs{left.number, unit});
+    ShowRemainTime(Live(m_remainDayText), now, endStamp);
     co_yield platform::WaitForSecondsRealtime{1.0f};
   }
 }
@@ -647,13 +627,7 @@ Routine PomeloClothesPass_UICtrl::co_close() {
     view->UpdateRender();
   }
   UnlockInput();
-  const VoidDelegate<> onClose = m_onClose;
-  if (ModalPanel* modal = Live(m_modal)) {
-    modal->Close();
-  } else {
-    platform::World::Current()->Destroy(GetGameObject());
-  }
-  if (onClose) onClose();
+  CloseThenTell(*this, m_modal, m_onClose);
 }
 
 // --- pass event popup --------------------------------------------------------------------
@@ -716,11 +690,5 @@ Routine PomeloPassEventPopup_UICtrl::co_close() {
   }
   UnlockInput();
   if (Live(self) == nullptr) co_return;
-  const VoidDelegate<> onClose = m_onClose;
-  if (ModalPanel* modal = Live(m_modal)) {
-    modal->Close();
-  } else {
-    platform::World::Current()->Destroy(GetGameObject());
-  }
-  if (onClose) onClose();
+  CloseThenTell(*this, m_modal, m_onClose);
 }

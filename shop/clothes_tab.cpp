@@ -75,8 +75,6 @@ void PomeloClothesShopPiece_UICtrl::UpdateInfo() {
 
 // --- confirm popup ------------------------------------------------------------------------
 
-void PomeloClothesShopPurchase_UICtrl::initialize() { wireAnswers(m_purchaseBtn, m_closeBtn); }
-
 void PomeloClothesShopPurchase_UICtrl::OpenUI(const PersistentClothesShopGoods& info, VoidDelegate<bool> onEnd) {
   beginOpening(std::move(onEnd));
   if (platform::Text* t = Live(m_priceText)) t->SetText(PriceText(info));

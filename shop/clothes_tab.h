@@ -43,19 +43,9 @@ class PomeloClothesShopPiece_UICtrl : public OpalComponent {
   std::uint32_t m_shopUID = 0;
 };
 
-class PomeloClothesShopPurchase_UICtrl : public CShopConfirmPopup {
+class PomeloClothesShopPurchase_UICtrl : public CShopGoodsConfirmPopup {
  public:
-  platform::Ref<platform::Button> m_purchaseBtn;
-  platform::Ref<platform::Button> m_closeBtn;
-  platform::Ref<platform::Text> m_priceText;
-  platform::Ref<platform::Image> m_rewardImg;
-  platform::Ref<platform::Text> m_rewardText;
-  FIELDS(m_purchaseBtn, m_closeBtn, m_priceText, m_rewardImg, m_rewardText, m_openPD, m_closePD)
-
   void OpenUI(const PersistentClothesShopGoods& info, VoidDelegate<bool> onEnd);
-
- protected:
-  void initialize() override;
 };
 
 class PomeloClothesShop_UICtrl : public CPomeloShopCategoryUI {

@@ -8,7 +8,9 @@
 #include "framework/foundation/delegates.h"
 #include "platform/anim/playable_director.h"
 #include "platform/routine/routine.h"
+#include "platform/object/reflection.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 
 class CShopConfirmPopup : public OpalComponent {
@@ -35,4 +37,20 @@ class CShopConfirmPopup : public OpalComponent {
   VoidDelegate<bool> m_onEnd;
   bool m_isPurchase = true;
   bool m_closing = false;
+};
+
+// The confirm popup of the tabs that show one goods as a price and one
+// reward (the game-item and the clothes tabs): the same widgets, answered
+// by the same two buttons; each tab fills them from its own goods.
+class CShopGoodsConfirmPopup : public CShopConfirmPopup {
+ public:
+  platform::Ref<platform::Button> m_purchaseBtn;
+  platform::Ref<platform::Button> m_closeBtn;
+  platform::Ref<platform::Text> m_priceText;
+  platform::Ref<platform::Image> m_rewardImg;
+  platform::Ref<platform::Text> m_rewardText;
+  FIELDS(m_purchaseBtn, m_closeBtn, m_priceText, m_rewardImg, m_rewardText, m_openPD, m_closePD)
+
+ protected:
+  void initialize() override { wireAnswers(m_purchaseBtn, m_closeBtn); }
 };

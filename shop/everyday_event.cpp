@@ -15,10 +15,12 @@
 #include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
 #include "town/world/town_manager.h"
+#include "shop/screen_steps.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
+using namespace shop_screen;
 using platform::Routine;
 using State = event_rules::EverydayState;
 
@@ -26,13 +28,6 @@ namespace {
 
 constexpr const char* kTableAddress = "Assets/Contents/Remote/ScriptDatas/EverydayEventTable";
 
-void ShowObject(const platform::Ref<platform::GameObject>& object, bool on) {
-  if (platform::GameObject* o = Live(object)) o->SetActive(on);
-}
-template <class T>
-void Show(const platform::Ref<T>& comp, bool on) {
-  if (T* c = Live(comp)) c->GetGameObject().SetActive(on);
-}
 const CEverydayEventInfo* EventOf(std::uint32_t uid) {
   if (!PomeloGame::__IsExist()) return nullptr;
   const auto& events = PomeloGame::GetEverydayEventScheduleInfo().m_events;

@@ -13,6 +13,7 @@
 #include "platform/text/format.h"
 #include "shop/event_entries.h"
 #include "shop/event_rules.h"
+#include "shop/screen_steps.h"
 #include "shop/shared_atlases.h"
 #include "shop/shop_requests.h"
 #include "shop/shop_rules.h"
@@ -21,38 +22,19 @@
 #include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
+using namespace shop_screen;
 using platform::Routine;
 
 namespace {
 
 constexpr const char* kTableAddress = "Assets/Contents/Remote/ScriptDatas/ExchangeEventTable";
 
-void ShowObject(const platform::Ref<platform::GameObject>& object, bool on) {
-  if (platform::GameObject* o = Live(object)) o->SetActive(on);
-}
-void Rewind(const platform::Ref<platform::PlayableDirector>& director) {
-  if (platform::PlayableDirector* pd = Live(director)) {
-    pd->SetTime(0.0);
-    pd->Evaluate();
-  }
-}
-std::string Localized(const std::string& key) {
-  ILocalizationSystem* loc = LocalizationSystemCore::__IsExist() ? LocalizationSystemCore::FW() : nullptr;
-  return loc != nullptr ? loc->GetLocalizedText(key) : key;
-}
 std::uint32_t Balance(PointKind kind) {
   return PomeloGame::__IsExist() && kind != PointKind::NONE ? PomeloGame::MyPoints().Get(kind) : 0u;
 }
 void DatesInto(platform::Text* label, const char* key) {
   const CExchangeEventInfo& info = PomeloGame::GetExchangeEventInfo();
   SetLabel(label, key, LocArgs{LocalStampText(info.m_startStamp), LocalStampText(info.m_endStamp)});
-}
-void CloseModal(platform::Component& screen, const platform::Ref<ModalPanel>& modal) {
-  if (ModalPanel* m = Live(modal)) {
-    m->Close();
-  } else {
-    platform::World::Current()->Destroy(screen.GetGameObject());
-  }
 }
 
 }  // namespace
@@ -217,8 +199,7 @@ void PomeloExchangeEvent_UICtrl::onChangedPoint(std::uint32_t, std::uint32_t cur
 Routine PomeloExchangeEvent_UICtrl::co_timer(platform::UtcStamp endStamp) {
   const platform::Ref<PomeloExchangeEvent_UICtrl> self(this);
   while (Live(self) != nullptr && CPomeloHelper::UtcNow() < endStamp) {
-    const shop_rules::RemainTime left = shop_rules::Remaining(CPomeloHelper::UtcNow(), endStamp);
-    SetLabel(Live(m_remainDayText), "#ID_MAIL_REMAIN_TIME_MENT", LocArgs{left.number, Localized(left.unitKey)});
+    ShowRemainTime(Live(m_remainDayText), CPomeloHelper::UtcNow(), endStamp);
     co_yield platform::WaitForSeconds{1.0f};
   }
   while (Live(self) != nullptr && IsExchanging()) co_yield platform::WaitNextFrame{};
@@ -288,9 +269,7 @@ Routine PomeloExchangeEvent_UICtrl::co_close() {
   }
   UnlockInput();
   if (Live(self) == nullptr) co_return;
-  const VoidDelegate<> onClose = m_onClose;
-  CloseModal(*this, m_modal);
-  if (onClose) onClose();
+  CloseThenTell(*this, m_modal, m_onClose);
 }
 
 // --- announcement ------------------------------------------------------------------------
@@ -331,7 +310,5 @@ Routine PomeloExchangeEventPopup_UICtrl::co_close() {
     co_yield std::move(step);
   }
   if (Live(self) == nullptr) co_return;
-  const VoidDelegate<> onClose = m_onClose;
-  CloseModal(*this, m_modal);
-  if (onClose) onClose();
+  CloseThenTell(*this, m_modal, m_onClose);
 }

@@ -72,8 +72,6 @@ void PomeloGameItemShopPiece_UICtrl::Init(std::uint32_t shopUID) {
 
 // --- confirm popup ------------------------------------------------------------------------
 
-void PomeloGameItemShopPurchase_UICtrl::initialize() { wireAnswers(m_purchaseBtn, m_closeBtn); }
-
 void PomeloGameItemShopPurchase_UICtrl::OpenUI(const PersistentGameItemShopGoods& info, VoidDelegate<bool> onEnd) {
   beginOpening(std::move(onEnd));
   Present(info, Live(m_priceText), Live(m_rewardImg), Live(m_rewardText));

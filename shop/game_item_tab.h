@@ -35,19 +35,9 @@ class PomeloGameItemShopPiece_UICtrl : public OpalComponent {
   std::uint32_t m_shopUID = 0;
 };
 
-class PomeloGameItemShopPurchase_UICtrl : public CShopConfirmPopup {
+class PomeloGameItemShopPurchase_UICtrl : public CShopGoodsConfirmPopup {
  public:
-  platform::Ref<platform::Button> m_purchaseBtn;
-  platform::Ref<platform::Button> m_closeBtn;
-  platform::Ref<platform::Text> m_priceText;
-  platform::Ref<platform::Image> m_rewardImg;
-  platform::Ref<platform::Text> m_rewardText;
-  FIELDS(m_purchaseBtn, m_closeBtn, m_priceText, m_rewardImg, m_rewardText, m_openPD, m_closePD)
-
   void OpenUI(const PersistentGameItemShopGoods& info, VoidDelegate<bool> onEnd);
-
- protected:
-  void initialize() override;
 };
 
 class PomeloGameItemShop_UICtrl : public CPomeloShopCategoryUI {

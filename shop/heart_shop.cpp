@@ -8,9 +8,11 @@
 #include "platform/text/format.h"
 #include "shop/shop_popup.h"
 #include "town/world/town_manager.h"
+#include "shop/screen_steps.h"
 #include "ui/common/screen_ops.h"
 
 using namespace pomelo_screen;
+using namespace shop_screen;
 using platform::Routine;
 
 namespace {
@@ -21,20 +23,8 @@ void SetText(const platform::Ref<platform::Text>& label, const std::string& text
   if (platform::Text* t = Live(label)) t->SetText(text);
 }
 
-template <class T>
-void Show(const platform::Ref<T>& comp, bool on) {
-  if (T* c = Live(comp)) c->GetGameObject().SetActive(on);
-}
-
 void SetInteractable(const platform::Ref<platform::CanvasGroup>& group, bool on) {
   if (platform::CanvasGroup* g = Live(group)) g->SetInteractable(on);
-}
-
-void Rewind(const platform::Ref<platform::PlayableDirector>& director) {
-  if (platform::PlayableDirector* pd = Live(director)) {
-    pd->SetTime(0.0);
-    pd->Evaluate();
-  }
 }
 
 std::uint32_t Points(PointKind kind) { return PomeloGame::__IsExist() ? PomeloGame::MyPoints().Get(kind) : 0; }

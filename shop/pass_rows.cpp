@@ -1,18 +1,11 @@
 #include "shop/pass_rows.h"
 
+#include "shop/screen_steps.h"
 #include "ui/common/screen_ops.h"
 
 using pomelo_screen::Live;
-
-namespace {
-template <class T>
-void Show(const platform::Ref<T>& comp, bool on) {
-  if (T* c = Live(comp)) c->GetGameObject().SetActive(on);
-}
-void ShowObject(const platform::Ref<platform::GameObject>& object, bool on) {
-  if (platform::GameObject* o = Live(object)) o->SetActive(on);
-}
-}  // namespace
+using shop_screen::Show;
+using shop_screen::ShowObject;
 
 void CPassRewardPiece::initialize() {
   const platform::Ref<CPassRewardPiece> self(this);

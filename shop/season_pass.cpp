@@ -15,32 +15,16 @@
 #include "shop/shared_atlases.h"
 #include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
+#include "shop/screen_steps.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
+using namespace shop_screen;
 using platform::Routine;
 using State = shop_rules::PassRowState;
 
 namespace {
-
-template <class T>
-void Show(const platform::Ref<T>& comp, bool on) {
-  if (T* c = Live(comp)) c->GetGameObject().SetActive(on);
-}
-void ShowObject(const platform::Ref<platform::GameObject>& object, bool on) {
-  if (platform::GameObject* o = Live(object)) o->SetActive(on);
-}
-void Rewind(const platform::Ref<platform::PlayableDirector>& director) {
-  if (platform::PlayableDirector* pd = Live(director)) {
-    pd->SetTime(0.0);
-    pd->Evaluate();
-  }
-}
-std::string Localized(const std::string& key) {
-  ILocalizationSystem* loc = LocalizationSystemCore::__IsExist() ? LocalizationSystemCore::FW() : nullptr;
-  return loc != nullptr ? loc->GetLocalizedText(key) : key;
-}
 
 // One track's reward of a row, as the icon binding and the reward popup
 // read it.
@@ -465,8 +449,7 @@ Routine PomeloSeasonPass_UICtrl::co_timer(platform::UtcStamp endStamp) {
       onClickedClose();
       co_return;
     }
-    const shop_rules::RemainTime left = shop_rules::Remaining(now, endStamp);
-    SetLabel(Live(m_remainDayText), "#ID_MAIL_REMAIN_TIME_MENT", LocArgs{left.number, Localized(left.unitKey)});
+    ShowRemainTime(Live(m_remainDayText), now, endStamp);
     co_yield platform::WaitForSeconds{1.0f};
   }
 }
@@ -491,11 +474,5 @@ Routine PomeloSeasonPass_UICtrl::co_close() {
   if (PomeloGame::__IsExist()) PomeloGame::UserNewItems().clear();
   UnlockInput();
   if (Live(self) == nullptr) co_return;
-  const VoidDelegate<> onClose = m_onClose;
-  if (ModalPanel* modal = Live(m_modal)) {
-    modal->Close();
-  } else {
-    platform::World::Current()->Destroy(GetGameObject());
-  }
-  if (onClose) onClose();
+  CloseThenTell(*this, m_modal, m_onClose);
 }

@@ -80,7 +80,28 @@ class TownAttendanceEventPiece_UICtrl : public OpalAutoComponent {
   State m_state = State::Default;
 };
 
-class TownAttendanceBasic_UICtrl : public OpalAutoComponent {
+// What both calendars hold besides their authored elements and their
+// table: how they were opened, their modal panel, who hears the close, and
+// the atlases of the days' icons. The shared calendar routines read and
+// write these.
+class TownAttendanceCalendar : public OpalAutoComponent {
+ public:
+  void SetAutoTrue() { m_isAuto = true; }
+  void AddOnCloseListener(VoidDelegate<> onClose) { m_onClose = std::move(onClose); }
+  bool IsAuto() const { return m_isAuto; }
+  int TodayIdx() const { return m_todayIdx; }
+  // The atlases this calendar holds now (point and item atlases), for tests.
+  std::size_t AtlasCount() const { return m_atlases.size(); }
+
+  platform::Ref<ModalPanel> m_modal;
+  VoidDelegate<> m_onClose;
+  bool m_isAuto = false;
+  int m_todayIdx = -1;
+  bool m_closing = false;
+  CPomeloUIHelper::AtlasHandles m_atlases;
+};
+
+class TownAttendanceBasic_UICtrl : public TownAttendanceCalendar {
  public:
   using Cell = TownAttendanceBasicPiece_UICtrl;
 
@@ -91,29 +112,16 @@ class TownAttendanceBasic_UICtrl : public OpalAutoComponent {
   FIELDS(m_closeBtn, m_openPD, m_closePD, m_pieceUIs)
 
   void OpenUI();
-  void SetAutoTrue() { m_isAuto = true; }
-  void AddOnCloseListener(VoidDelegate<> onClose) { m_onClose = std::move(onClose); }
   void onClickedClose();
-  bool IsAuto() const { return m_isAuto; }
-  int TodayIdx() const { return m_todayIdx; }
-  // The atlases this calendar holds now (point and item atlases), for tests.
-  std::size_t AtlasCount() const { return m_atlases.size(); }
 
-  // What the shared calendar routines read and write.
   std::vector<CPersistenttAttendacedBasic> m_basicTBL;
-  platform::Ref<ModalPanel> m_modal;
-  VoidDelegate<> m_onClose;
-  bool m_isAuto = false;
-  int m_todayIdx = -1;
-  bool m_closing = false;
-  CPomeloUIHelper::AtlasHandles m_atlases;
 
  protected:
   void initialize() override;
   void disable() override;
 };
 
-class TownAttendanceEvent_UICtrl : public OpalAutoComponent {
+class TownAttendanceEvent_UICtrl : public TownAttendanceCalendar {
  public:
   using Cell = TownAttendanceEventPiece_UICtrl;
 
@@ -125,20 +133,9 @@ class TownAttendanceEvent_UICtrl : public OpalAutoComponent {
   FIELDS(m_closeBtn, m_remainText, m_openPD, m_closePD, m_pieceUIs)
 
   void OpenUI(int eventUID);
-  void SetAutoTrue() { m_isAuto = true; }
-  void AddOnCloseListener(VoidDelegate<> onClose) { m_onClose = std::move(onClose); }
   void onClickedClose();
-  bool IsAuto() const { return m_isAuto; }
-  int TodayIdx() const { return m_todayIdx; }
-  std::size_t AtlasCount() const { return m_atlases.size(); }
 
   std::vector<CPersistenttAttendacedEvent> m_eventTBL;
-  platform::Ref<ModalPanel> m_modal;
-  VoidDelegate<> m_onClose;
-  bool m_isAuto = false;
-  int m_todayIdx = -1;
-  bool m_closing = false;
-  CPomeloUIHelper::AtlasHandles m_atlases;
 
  protected:
   void initialize() override;

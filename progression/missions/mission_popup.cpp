@@ -75,6 +75,60 @@ Routine RequestMissionRewards(PomeloMissionKind kind, std::vector<std::uint32_t>
   co_yield AwaitOperation(std::move(op), answered);
 }
 
+std::shared_ptr<IAsyncChain> CMissionRewardAtlases::TakeAll() {
+  const std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
+  if (PomeloGame::__IsExist() && PomeloGame::MissionRewardTBL()) {
+    for (const auto& [uid, reward] : *PomeloGame::MissionRewardTBL()) {
+      for (const RewardItemInfo& item : reward.Items) {
+        const std::string address = CPomeloUIHelper::GetItemSpriteAtlas(item.UID);
+        if (m_items.contains(address)) continue;
+        auto lease = CRewardAtlasLease::Take(address);
+        chain->SetAsync(lease->Load());
+        m_items.emplace(address, std::move(lease));
+      }
+      if (!m_point && (reward.FreeRubyPoint != 0 || !reward.Points.empty())) {
+        m_point = CRewardAtlasLease::Take(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
+        chain->SetAsync(m_point->Load());
+      }
+    }
+  }
+  return chain;
+}
+
+const platform::SpriteAtlas* CMissionRewardAtlases::Item(const std::string& address) const {
+  const auto it = m_items.find(address);
+  return it != m_items.end() ? it->second->Atlas() : nullptr;
+}
+
+Routine TakeMissionRewards(PomeloMissionKind kind, std::vector<std::uint32_t> uids,
+                           std::shared_ptr<CMissionTakeAnswer> answer, bool& requesting) {
+  requesting = true;
+  ShowBusy();
+  co_yield RequestMissionRewards(kind, std::move(uids), answer);
+  if (!requesting) co_return;  // the screen went meanwhile
+  requesting = false;
+  HideBusy();
+  if (!answer->answered) co_return;
+  if (answer->error != PomeloREQError::NONE) {
+    SystemErrorBox(answer->error);
+    co_return;
+  }
+  answer->granted = true;
+}
+
+CPomeloMissionAnalyzer::DetectorPtr DetectorOf(const CPomeloMissionAnalyzer& tracker, std::uint32_t uid) {
+  for (const auto& detector : tracker.Detectors()) {
+    if (detector->Detail().m_uid == uid) return detector;
+  }
+  return nullptr;
+}
+
+void AddMissionRewards(PomeloMultiReward_UICtrl& popup, const CPomeloMissionDetail& detail) {
+  popup.AddReward(detail.m_items);
+  popup.AddReward(detail.m_points);
+  if (detail.m_freeRuby != 0) popup.AddReward(detail.m_freeRuby);
+}
+
 // ---- row ------------------------------------------------------------------------------
 
 std::string MissionScrollPieceCtrl::CountText(int cur, int goal) { return platform::Format(" ({0}/{1}) ", cur, goal); }
@@ -269,11 +323,7 @@ void TownMissionTab_UICtrl::onChangedGoal() {
 void TownMissionTab_UICtrl::OnReward(const CPomeloMissionDetail& detail) {
   CPomeloMissionAnalyzer* tracker = Tracker();
   if (tracker == nullptr || m_requesting) return;
-  for (const auto& detector : tracker->Detectors()) {
-    if (detector->Detail().m_uid != detail.m_uid) continue;
-    platform::StartRoutine(*this, takeReward({detail.m_uid}, {detector}));
-    return;
-  }
+  if (auto detector = DetectorOf(*tracker, detail.m_uid)) platform::StartRoutine(*this, takeReward({detail.m_uid}, {detector}));
 }
 
 void TownMissionTab_UICtrl::onRewardAll() {
@@ -291,17 +341,8 @@ Routine TownMissionTab_UICtrl::takeReward(std::vector<std::uint32_t> uids,
   const bool single = uids.size() == 1 && taken.size() == 1;
   const int count = static_cast<int>(uids.size());
   auto answer = std::make_shared<CMissionTakeAnswer>();
-  m_requesting = true;
-  ShowBusy();
-  co_yield RequestMissionRewards(kind, std::move(uids), answer);
-  if (!m_requesting) co_return;  // the tab went meanwhile
-  m_requesting = false;
-  HideBusy();
-  if (!answer->answered) co_return;
-  if (answer->error != PomeloREQError::NONE) {
-    SystemErrorBox(answer->error);
-    co_return;
-  }
+  co_yield TakeMissionRewards(kind, std::move(uids), answer, m_requesting);
+  if (!answer->granted) co_return;
   if (kind == PomeloMissionKind::Daily) CPomeloUserActivityTrigger::__Notify<int>(UserActivityIDs::CompleteDaily, count);
   if (kind == PomeloMissionKind::Week) CPomeloUserActivityTrigger::__Notify<int>(UserActivityIDs::CompleteWeek, count);
   afterReward(taken, answer->nextLevels, single);
@@ -312,11 +353,7 @@ void TownMissionTab_UICtrl::afterReward(const std::vector<CPomeloMissionAnalyzer
   PomeloMultiReward_UICtrl* reward = PomeloRewardUI::Spawn();
   for (const auto& detector : taken) {
     const CPomeloMissionDetail detail = detector->Detail();
-    if (reward != nullptr) {
-      reward->AddReward(detail.m_items);
-      reward->AddReward(detail.m_points);
-      if (detail.m_freeRuby != 0) reward->AddReward(detail.m_freeRuby);
-    }
+    if (reward != nullptr) AddMissionRewards(*reward, detail);
     auto* achievement = dynamic_cast<CPomeloAchievementDetector*>(detector.get());
     const CPomeloMissionInfo* next = nullptr;
     if (achievement != nullptr && single && !nextLevels.empty()) next = &nextLevels.front();
@@ -456,33 +493,17 @@ void TownMission_UICtrl::SetRedDot(PomeloMissionKind kind) {
   if (kind == PomeloMissionKind::Achievement) SetAchievementMissionRewardRedDot();
 }
 
-const platform::SpriteAtlas* TownMission_UICtrl::PointAtlas() { return s_pointAtlas ? s_pointAtlas->Atlas() : nullptr; }
+const platform::SpriteAtlas* TownMission_UICtrl::PointAtlas() { return s_atlases.Point(); }
 
 const platform::SpriteAtlas* TownMission_UICtrl::ItemAtlas(const std::string& address) {
-  const auto it = s_itemAtlas.find(address);
-  return it != s_itemAtlas.end() ? it->second->Atlas() : nullptr;
+  return s_atlases.Item(address);
 }
 
-std::size_t TownMission_UICtrl::ItemAtlasCount() { return s_itemAtlas.size(); }
+std::size_t TownMission_UICtrl::ItemAtlasCount() { return s_atlases.ItemCount(); }
 
 Routine TownMission_UICtrl::PreOpenImpl() {
   LockInput();
-  const std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
-  if (PomeloGame::__IsExist() && PomeloGame::MissionRewardTBL()) {
-    for (const auto& [uid, reward] : *PomeloGame::MissionRewardTBL()) {
-      for (const RewardItemInfo& item : reward.Items) {
-        const std::string address = CPomeloUIHelper::GetItemSpriteAtlas(item.UID);
-        if (s_itemAtlas.contains(address)) continue;
-        auto lease = CRewardAtlasLease::Take(address);
-        chain->SetAsync(lease->Load());
-        s_itemAtlas.emplace(address, std::move(lease));
-      }
-      if (!s_pointAtlas && (reward.FreeRubyPoint != 0 || !reward.Points.empty())) {
-        s_pointAtlas = CRewardAtlasLease::Take(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
-        chain->SetAsync(s_pointAtlas->Load());
-      }
-    }
-  }
+  const std::shared_ptr<IAsyncChain> chain = s_atlases.TakeAll();
   co_yield std::static_pointer_cast<IOpalAsync>(chain);
   UnlockInput();
   GetGameObject().SetActive(true);
@@ -507,8 +528,7 @@ void TownMission_UICtrl::PostCloseImpl() {
 }
 
 void TownMission_UICtrl::releaseAtlases() {
-  s_itemAtlas.clear();
-  s_pointAtlas.reset();
+  s_atlases.Release();
 }
 
 void RegisterMissionPopupTypes() {

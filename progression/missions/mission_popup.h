@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/foundation/delegates.h"
+#include "framework/foundation/opal_async.h"
 #include "game/shell/user_state_records.h"
 #include "net/protocol/pomelo_req_error.h"
 #include "platform/anim/playable_director.h"
@@ -52,12 +53,48 @@ struct CMissionTakeAnswer {
   bool answered = false;
   PomeloREQError error = PomeloREQError::Unknown;
   std::vector<CPomeloMissionInfo> nextLevels;  // achievements only
+  // Answered without an error, to a screen still waiting for it.
+  bool granted = false;
 };
 
 // Sends the take of `uids` by the kind's operation and ends when it has
 // answered into `*answer`, or when it ended without answering.
 platform::Routine RequestMissionRewards(PomeloMissionKind kind, std::vector<std::uint32_t> uids,
                                         std::shared_ptr<CMissionTakeAnswer> answer);
+
+// The take as a mission screen runs it: behind the busy indicator while
+// the screen's `requesting` is set (the screen clears it, and hides the
+// indicator, when it goes). A failed take shows its error box; a good one
+// sets `answer->granted`. `requesting` belongs to the screen running this.
+platform::Routine TakeMissionRewards(PomeloMissionKind kind, std::vector<std::uint32_t> uids,
+                                     std::shared_ptr<CMissionTakeAnswer> answer, bool& requesting);
+
+// The tracker's detector of the mission `uid`; none when it has none.
+CPomeloMissionAnalyzer::DetectorPtr DetectorOf(const CPomeloMissionAnalyzer& tracker, std::uint32_t uid);
+
+// What one taken mission pays, added to the reward popup.
+void AddMissionRewards(PomeloMultiReward_UICtrl& popup, const CPomeloMissionDetail& detail);
+
+// The icon atlases of the mission rewards a mission screen shows: each
+// taken once, kept while the screen is open, let go when it closes.
+class CMissionRewardAtlases {
+ public:
+  // Takes the atlases of the reward table's rewards not taken yet; the
+  // chain loads them.
+  std::shared_ptr<IAsyncChain> TakeAll();
+  const platform::SpriteAtlas* Point() const { return m_point ? m_point->Atlas() : nullptr; }
+  const platform::SpriteAtlas* Item(const std::string& address) const;
+  std::size_t ItemCount() const { return m_items.size(); }
+  bool HasPoint() const { return m_point != nullptr; }
+  void Release() {
+    m_items.clear();
+    m_point.reset();
+  }
+
+ private:
+  std::shared_ptr<CRewardAtlasLease> m_point;
+  std::map<std::string, std::shared_ptr<CRewardAtlasLease>> m_items;
+};
 
 // One reward icon slot of a row: its object is the slot's panel.
 class MissionPieceIcon_UICtrl : public platform::Component {
@@ -106,16 +143,18 @@ class MissionScrollPieceCtrl : public FixedSizePieceCtrl<CPomeloMissionDetail> {
   VoidDelegate<> m_onChangeValue;
 };
 
+// The list of a mission screen's rows; each row reports its reward to the
+// screen that hosts the list.
 class MissionScrollControl : public SimpleVerticalFixedScrollControl<CPomeloMissionDetail> {
  public:
   FIELDS(m_scrollView, m_piecePrefab, m_fixedSize, m_itemSpacing, m_viewportGap, m_scrollSpeedSec)
-  void SetParentUI(TownMissionTab_UICtrl* tab) { m_parentUI = tab; }
+  void SetParentUI(IMissionRowHost* host) { m_parentUI = host; }
 
  protected:
   void setupPiece(Piece* piece) override;
 
  private:
-  platform::Ref<TownMissionTab_UICtrl> m_parentUI;
+  platform::Ref<IMissionRowHost> m_parentUI;
 };
 
 class TownMissionTab_UICtrl : public OpalComponent, public IMissionRowHost {
@@ -246,8 +285,7 @@ class TownMission_UICtrl : public PomeloPopupUIOpalComponent {
   bool m_rewardAllActive = false;
   platform::ListenerList<>::Id m_dateListener = 0;
 
-  static inline std::shared_ptr<CRewardAtlasLease> s_pointAtlas;
-  static inline std::map<std::string, std::shared_ptr<CRewardAtlasLease>> s_itemAtlas;
+  static inline CMissionRewardAtlases s_atlases;
 };
 
 void RegisterMissionPopupTypes();

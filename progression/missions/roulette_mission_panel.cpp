@@ -31,10 +31,6 @@ void OpenPanel(TownMissionRouletteEvent_UICtrl& panel, VoidDelegate<> onClose) {
 
 }  // namespace
 
-void RouletteEventDailyScrollControl::setupPiece(Piece* piece) {
-  if (auto* row = dynamic_cast<MissionScrollPieceCtrl*>(piece)) row->SetParentUI(m_parentUI.Get());
-}
-
 void TownMissionRouletteEvent_UICtrl::InstallRouletteHooks() {
   CRouletteMissionHooks hooks;
   hooks.openList = &OpenIn;
@@ -130,22 +126,7 @@ Routine TownMissionRouletteEvent_UICtrl::co_open() {
     pd->SetTime(0.0);
     pd->Evaluate();
   }
-  const std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
-  if (PomeloGame::__IsExist() && PomeloGame::MissionRewardTBL()) {
-    for (const auto& [uid, reward] : *PomeloGame::MissionRewardTBL()) {
-      for (const RewardItemInfo& item : reward.Items) {
-        const std::string address = CPomeloUIHelper::GetItemSpriteAtlas(item.UID);
-        if (s_itemAtlas.contains(address)) continue;
-        auto lease = CRewardAtlasLease::Take(address);
-        chain->SetAsync(lease->Load());
-        s_itemAtlas.emplace(address, std::move(lease));
-      }
-      if (!s_pointAtlas && (reward.FreeRubyPoint != 0 || !reward.Points.empty())) {
-        s_pointAtlas = CRewardAtlasLease::Take(CPomeloUIHelper::_POINT_SPRITE_ATLAS);
-        chain->SetAsync(s_pointAtlas->Load());
-      }
-    }
-  }
+  const std::shared_ptr<IAsyncChain> chain = s_atlases.TakeAll();
   co_yield std::static_pointer_cast<IOpalAsync>(chain);
   if (RouletteEventDailyScrollControl* list = Live(m_eventDailyScroll)) {
     list->BindTo(getDetails());
@@ -202,11 +183,7 @@ void TownMissionRouletteEvent_UICtrl::onChangedGoal() {
 void TownMissionRouletteEvent_UICtrl::OnReward(const CPomeloMissionDetail& detail) {
   CPomeloMissionAnalyzer* tracker = Tracker();
   if (tracker == nullptr || m_requesting) return;
-  for (const auto& detector : tracker->Detectors()) {
-    if (detector->Detail().m_uid != detail.m_uid) continue;
-    platform::StartRoutine(*this, takeReward({detail.m_uid}, {detector}));
-    return;
-  }
+  if (auto detector = DetectorOf(*tracker, detail.m_uid)) platform::StartRoutine(*this, takeReward({detail.m_uid}, {detector}));
 }
 
 void TownMissionRouletteEvent_UICtrl::onClickedRewardAll() {
@@ -220,26 +197,12 @@ void TownMissionRouletteEvent_UICtrl::onClickedRewardAll() {
 Routine TownMissionRouletteEvent_UICtrl::takeReward(std::vector<std::uint32_t> uids,
                                                     std::vector<CPomeloMissionAnalyzer::DetectorPtr> taken) {
   auto answer = std::make_shared<CMissionTakeAnswer>();
-  m_requesting = true;
-  ShowBusy();
-  co_yield RequestMissionRewards(PomeloMissionKind::EventDaily, std::move(uids), answer);
-  if (!m_requesting) co_return;  // the panel went meanwhile
-  m_requesting = false;
-  HideBusy();
-  if (!answer->answered) co_return;
-  if (answer->error != PomeloREQError::NONE) {
-    SystemErrorBox(answer->error);
-    co_return;
-  }
+  co_yield TakeMissionRewards(PomeloMissionKind::EventDaily, std::move(uids), answer, m_requesting);
+  if (!answer->granted) co_return;
   // The event's missions tell the mission conditions nothing.
   PomeloMultiReward_UICtrl* reward = PomeloRewardUI::Spawn();
   for (const auto& detector : taken) {
-    const CPomeloMissionDetail detail = detector->Detail();
-    if (reward != nullptr) {
-      reward->AddReward(detail.m_items);
-      reward->AddReward(detail.m_points);
-      if (detail.m_freeRuby != 0) reward->AddReward(detail.m_freeRuby);
-    }
+    if (reward != nullptr) AddMissionRewards(*reward, detector->Detail());
     detector->OnReward();
   }
   if (reward != nullptr) reward->OpenUI();
@@ -249,17 +212,15 @@ Routine TownMissionRouletteEvent_UICtrl::takeReward(std::vector<std::uint32_t> u
 }
 
 const platform::SpriteAtlas* TownMissionRouletteEvent_UICtrl::PointAtlas() {
-  return s_pointAtlas ? s_pointAtlas->Atlas() : nullptr;
+  return s_atlases.Point();
 }
 
 const platform::SpriteAtlas* TownMissionRouletteEvent_UICtrl::ItemAtlas(const std::string& address) {
-  const auto it = s_itemAtlas.find(address);
-  return it != s_itemAtlas.end() ? it->second->Atlas() : nullptr;
+  return s_atlases.Item(address);
 }
 
 void TownMissionRouletteEvent_UICtrl::releaseAtlases() {
-  s_itemAtlas.clear();
-  s_pointAtlas.reset();
+  s_atlases.Release();
 }
 
 void RegisterRouletteMissionTypes() {

@@ -20,17 +20,7 @@ class TownMissionRouletteEvent_UICtrl;
 
 class RouletteEventDailyScrollPieceCtrl final : public MissionScrollPieceCtrl {};
 
-class RouletteEventDailyScrollControl final : public SimpleVerticalFixedScrollControl<CPomeloMissionDetail> {
- public:
-  FIELDS(m_scrollView, m_piecePrefab, m_fixedSize, m_itemSpacing, m_viewportGap, m_scrollSpeedSec)
-  void SetParentUI(IMissionRowHost* host) { m_parentUI = host; }
-
- protected:
-  void setupPiece(Piece* piece) override;
-
- private:
-  platform::Ref<IMissionRowHost> m_parentUI;
-};
+class RouletteEventDailyScrollControl final : public MissionScrollControl {};
 
 class TownMissionRouletteEvent_UICtrl final : public OpalComponent, public IMissionRowHost {
  public:
@@ -66,7 +56,7 @@ class TownMissionRouletteEvent_UICtrl final : public OpalComponent, public IMiss
   const platform::SpriteAtlas* RowItemAtlas(const std::string& address) const override { return ItemAtlas(address); }
   static const platform::SpriteAtlas* PointAtlas();
   static const platform::SpriteAtlas* ItemAtlas(const std::string& address);
-  static std::size_t LoadedAtlasCount() { return s_itemAtlas.size() + (s_pointAtlas ? 1 : 0); }
+  static std::size_t LoadedAtlasCount() { return s_atlases.ItemCount() + (s_atlases.HasPoint() ? 1 : 0); }
 
  protected:
   void initialize() override;
@@ -91,8 +81,7 @@ class TownMissionRouletteEvent_UICtrl final : public OpalComponent, public IMiss
   bool m_requesting = false;
   int m_inputLocks = 0;
 
-  static inline std::shared_ptr<CRewardAtlasLease> s_pointAtlas;
-  static inline std::map<std::string, std::shared_ptr<CRewardAtlasLease>> s_itemAtlas;
+  static inline CMissionRewardAtlases s_atlases;
 };
 
 void RegisterRouletteMissionTypes();

@@ -85,10 +85,10 @@ class ScriptedClubServer : public test_support::CAccountlessProtocol {
 
   platform::Routine WithdrawAccount() override { return wait(); }
   platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t, VoidDelegate<E> cb) override {
-    return now(cb, E::Unknown);
+    return answerNow(cb, E::Unknown);
   }
   platform::Routine GetMatchList(int, VoidDelegate<E, CMatchListData> cb) override {
-    return now(cb, E::Unknown, CMatchListData{});
+    return answerNow(cb, E::Unknown, CMatchListData{});
   }
 
   platform::Routine CreateClub(std::uint32_t icon, std::string name, std::string, VoidDelegate<E> cb) override {
@@ -198,11 +198,6 @@ class ScriptedClubServer : public test_support::CAccountlessProtocol {
     auto a = pop(script);
     co_yield wait();
     if (a && cb) cb(a->second, CPomeloProtocolWithServer::__ParseClubChat(a->first));
-  }
-  template <class... A, class... V>
-  static platform::Routine now(VoidDelegate<A...> cb, V... args) {
-    if (cb) cb(args...);
-    co_return;
   }
 };
 

@@ -56,6 +56,13 @@ class CAccountlessProtocol : public IPomeloProtocol {
     if (cb) cb(args...);
     co_return;
   }
+  // How many of the recorded `calls` were of the operation `op`.
+  template <class Call>
+  static int countOf(const std::vector<Call>& calls, const std::string& op) {
+    int n = 0;
+    for (const Call& c : calls) n += c.op == op ? 1 : 0;
+    return n;
+  }
 };
 
 }  // namespace test_support

@@ -88,16 +88,12 @@ class ScriptedServer final : public test_support::CAccountlessProtocol {
     startAnswers.clear();
     pageStars = 0;
   }
-  static int Count(const std::string& op) {
-    int n = 0;
-    for (const Call& c : calls) n += c.op == op ? 1 : 0;
-    return n;
-  }
+  static int Count(const std::string& op) { return countOf(calls, op); }
 
   platform::Routine WithdrawAccount() override { co_return; }
   platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t,
                                      VoidDelegate<PomeloREQError> cb) override {
-    return now(cb, PomeloREQError::Unknown);
+    return answerNow(cb, PomeloREQError::Unknown);
   }
 
   // Args: the boosters' kinds ("3,4"), the stage, "jump" or "pre".
@@ -244,13 +240,6 @@ class ScriptedServer final : public test_support::CAccountlessProtocol {
     calls.push_back({"RetryMatchRegularAD", {}});
     co_yield platform::WaitNextFrame{};
     if (cb) cb(PomeloREQError::NONE);
-  }
-
- private:
-  template <class... A, class... V>
-  static platform::Routine now(VoidDelegate<A...> cb, V... args) {
-    if (cb) cb(args...);
-    co_return;
   }
 };
 

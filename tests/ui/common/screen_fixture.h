@@ -68,11 +68,7 @@ class RecordingServer : public test_support::CAccountlessProtocol {
     equip.clear();
     answerFrames = 1;
   }
-  static int Count(const std::string& op) {
-    int n = 0;
-    for (const Call& c : calls) n += c.op == op ? 1 : 0;
-    return n;
-  }
+  static int Count(const std::string& op) { return countOf(calls, op); }
 
   platform::Routine WithdrawAccount() override {
     calls.push_back({"WithdrawAccount", ""});
@@ -80,10 +76,10 @@ class RecordingServer : public test_support::CAccountlessProtocol {
   }
   platform::Routine SyncMagicSpheres(std::string, std::uint32_t, std::uint32_t,
                                      VoidDelegate<PomeloREQError> cb) override {
-    return fail(cb, PomeloREQError::Unknown);
+    return answerNow(cb, PomeloREQError::Unknown);
   }
   platform::Routine GetMatchList(int, VoidDelegate<PomeloREQError, CMatchListData> cb) override {
-    return fail(cb, PomeloREQError::Unknown, CMatchListData{});
+    return answerNow(cb, PomeloREQError::Unknown, CMatchListData{});
   }
 
   platform::Routine UseCoupon(std::string code, VoidDelegate<std::string, PomeloREQError> cb) override {
@@ -152,11 +148,6 @@ class RecordingServer : public test_support::CAccountlessProtocol {
   }
   static platform::Routine wait() {
     for (int i = 0; i < answerFrames; ++i) co_yield platform::WaitNextFrame{};
-  }
-  template <class... A, class... V>
-  static platform::Routine fail(VoidDelegate<A...> cb, V... args) {
-    if (cb) cb(args...);
-    co_return;
   }
 };
 
