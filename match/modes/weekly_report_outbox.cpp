@@ -10,9 +10,9 @@
 
 std::filesystem::path CWeeklyReportOutbox::File() { return platform::Storage::DataDir() / kFileName; }
 
-void CWeeklyReportOutbox::Keep(const CWeeklyClearReport& report) {
+platform::SaveQueue::Ticket CWeeklyReportOutbox::Keep(const CWeeklyClearReport& report) {
   const nlohmann::json json{{"id_week", report.idWeek}, {"total_score", report.totalScore}, {"scores", report.scores}};
-  platform::SaveQueue::Shared().Submit(File(), json.dump());
+  return platform::SaveQueue::Shared().Submit(File(), json.dump());
 }
 
 namespace {
@@ -64,8 +64,8 @@ std::optional<CWeeklyClearReport> CWeeklyReportOutbox::Pending() {
 }
 
 void CWeeklyReportOutbox::Forget() {
-  // The report's own save is queued before its request leaves, so it is
-  // on the device long before an answer comes: this waits for nothing.
+  // The report's own save is on the device before its request leaves, so
+  // this waits for nothing but saves queued since.
   platform::SaveQueue::Shared().Drain();
   std::error_code ignored;
   std::filesystem::remove(File(), ignored);
@@ -86,15 +86,21 @@ CWeeklyReportOutbox::Sender CWeeklyReportOutbox::SenderOf(IPomeloProtocol& proto
   };
 }
 
-platform::Routine CWeeklyReportOutbox::Send(const Sender& send, const CWeeklyClearReport& report,
-                                            VoidDelegate<PomeloREQError> done) {
-  // A report whose file cannot be written is still sent; the save queue
-  // logs the failure.
-  Keep(report);
-  return send(report, [done](PomeloREQError error) {
+platform::Routine CWeeklyReportOutbox::Send(Sender send, CWeeklyClearReport report, VoidDelegate<PomeloREQError> done) {
+  // The report leaves only once its file is on the device: a power cut
+  // after the request went out can then no longer take the week's score
+  // from the player while the server may not have it. A report whose file
+  // cannot be written is still sent (its wait ends on the failure, which
+  // the save queue logs).
+  const platform::SaveQueue::Ticket kept = Keep(report);
+  co_yield platform::WaitUntil{[kept] { return platform::SaveQueue::Shared().IsDurable(kept); }};
+  // Named, not temporaries of the yield: the routine owns them across it.
+  VoidDelegate<PomeloREQError> answered = [done](PomeloREQError error) {
     if (IsFinal(error)) Forget();
     if (done) done(error);
-  });
+  };
+  platform::Routine sending = send(report, std::move(answered));
+  co_yield std::move(sending);
 }
 
 std::optional<platform::Routine> CWeeklyReportOutbox::ResendPending(const Sender& send,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/protocol/pomelo_protocol.h"
+#include "platform/storage/save_queue.h"
 
 struct CWeeklyClearReport {
   int idWeek = 0;
@@ -24,9 +25,9 @@ class CWeeklyReportOutbox {
 
   static std::filesystem::path File();
   // Queues the report's file with the storage layer's writer (flushed to
-  // the device, a failure logged by the queue); `Pending` and `Forget`
-  // first let queued saves land.
-  static void Keep(const CWeeklyClearReport& report);
+  // the device, a failure logged by the queue) and answers the save's
+  // ticket; `Pending` and `Forget` first let queued saves land.
+  static platform::SaveQueue::Ticket Keep(const CWeeklyClearReport& report);
   // The kept report; a file that does not read (a number out of its range
   // included) is kept as a numbered "weekly_report.json.broken" copy and
   // removed, with one error line.
@@ -39,9 +40,9 @@ class CWeeklyReportOutbox {
   using Sender = std::function<platform::Routine(const CWeeklyClearReport&, VoidDelegate<PomeloREQError>)>;
   static Sender SenderOf(IPomeloProtocol& protocol);
 
-  // Keeps the report, then sends it; `done` gets the server's answer.
-  static platform::Routine Send(const Sender& send, const CWeeklyClearReport& report,
-                                VoidDelegate<PomeloREQError> done);
+  // Keeps the report, then sends it once its file is on the device; `done`
+  // gets the server's answer.
+  static platform::Routine Send(Sender send, CWeeklyClearReport report, VoidDelegate<PomeloREQError> done);
   // The kept report sent again; none when nothing is kept.
   static std::optional<platform::Routine> ResendPending(const Sender& send, VoidDelegate<PomeloREQError> done);
 };

@@ -18,9 +18,9 @@ namespace test_support {
 
 inline constexpr int kAnswerFrames = 20000;
 
-// Steps `runtime` until `done` holds; false once `maxFrames` frames with
-// no save on its way have passed, or five minutes.
-inline bool StepUntilAnswered(platform::Runtime& runtime, const std::function<bool()>& done,
+// Runs `step` (one frame) until `done` holds; false once `maxFrames`
+// frames with no save on its way have passed, or five minutes.
+inline bool StepUntilAnswered(const std::function<void()>& step, const std::function<bool()>& done,
                               int maxFrames = kAnswerFrames) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   platform::SaveQueue& saves = platform::SaveQueue::Shared();
@@ -31,9 +31,15 @@ inline bool StepUntilAnswered(platform::Runtime& runtime, const std::function<bo
       if (std::chrono::steady_clock::now() > giveUp) return false;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    runtime.Step();
+    step();
   }
   return true;
+}
+
+// The same for the frames of `runtime`.
+inline bool StepUntilAnswered(platform::Runtime& runtime, const std::function<bool()>& done,
+                              int maxFrames = kAnswerFrames) {
+  return StepUntilAnswered([&runtime] { runtime.Step(); }, done, maxFrames);
 }
 
 }  // namespace test_support

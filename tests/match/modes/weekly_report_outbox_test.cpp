@@ -1,19 +1,28 @@
 // The weekly clear report kept in the data folder until the server has
-// taken it: a failed request leaves it for the next try, a taken or refused
-// one is forgotten, a garbled file is dropped with one line.
+// taken it: it leaves once its file is on the device, a failed request
+// leaves it for the next try, a taken or refused one is forgotten, a
+// garbled file is dropped with one line.
 #include "match/modes/weekly_report_outbox.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <numeric>
+#include <optional>
+#include <utility>
 
+#include "platform/routine/scheduler.h"
+#include "platform/runtime/runtime.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/writer_gate.h"
 
 namespace {
 
 platform::Routine Answered() { co_return; }
+
+class Host : public platform::Component {};
 
 class WeeklyOutbox : public ::testing::Test {
  protected:
@@ -25,8 +34,11 @@ class WeeklyOutbox : public ::testing::Test {
     report.totalScore = 900;
     report.scores.resize(26);
     std::iota(report.scores.begin(), report.scores.end(), 1);
+    host = &runtime.GetWorld().AddComponent<Host>(runtime.GetWorld().CreateObject("host"));
+    runtime.Step(1);
   }
   void TearDown() override {
+    platform::SaveQueue::Shared().Drain();
     platform::Storage::ClearDataDirOverride();
     std::filesystem::remove_all(dir);
   }
@@ -39,6 +51,18 @@ class WeeklyOutbox : public ::testing::Test {
     };
   }
 
+  // Runs a sending to its end, frame by frame, as the game runs it.
+  void Finish(platform::Routine sending) {
+    const platform::RoutineHandle handle = runtime.Routines().Start(*host, std::move(sending));
+    for (int frame = 0; frame < 100 && !handle.IsDone(); ++frame) {
+      platform::SaveQueue::Shared().Drain();
+      runtime.Step(1);
+    }
+    EXPECT_TRUE(handle.IsDone()) << "the sending never ended";
+  }
+
+  platform::Runtime runtime;
+  Host* host = nullptr;
   std::filesystem::path dir;
   CWeeklyClearReport report;
   std::vector<CWeeklyClearReport> received;
@@ -47,16 +71,21 @@ class WeeklyOutbox : public ::testing::Test {
 TEST_F(WeeklyOutbox, AReportTheServerDidNotTakeIsKeptAndSentAgainUntilItIsTaken) {
   std::vector<PomeloREQError> answers;
   const auto record = [&answers](PomeloREQError e) { answers.push_back(e); };
-  CWeeklyReportOutbox::Send(ServerAnswering(PomeloREQError::Unknown), report, record);
+  Finish(CWeeklyReportOutbox::Send(ServerAnswering(PomeloREQError::Unknown), report, record));
   const std::optional<CWeeklyClearReport> kept = CWeeklyReportOutbox::Pending();
   ASSERT_TRUE(kept.has_value()) << "the failed report stays in the data folder";
   EXPECT_EQ(kept->idWeek, 33);
   EXPECT_EQ(kept->totalScore, 900);
   EXPECT_EQ(kept->scores, report.scores);
 
-  ASSERT_TRUE(CWeeklyReportOutbox::ResendPending(ServerAnswering(PomeloREQError::REQ_DELAY_WAITING), record));
+  std::optional<platform::Routine> again =
+      CWeeklyReportOutbox::ResendPending(ServerAnswering(PomeloREQError::REQ_DELAY_WAITING), record);
+  ASSERT_TRUE(again);
+  Finish(std::move(*again));
   EXPECT_TRUE(CWeeklyReportOutbox::Pending().has_value()) << "still not taken";
-  ASSERT_TRUE(CWeeklyReportOutbox::ResendPending(ServerAnswering(PomeloREQError::NONE), record));
+  again = CWeeklyReportOutbox::ResendPending(ServerAnswering(PomeloREQError::NONE), record);
+  ASSERT_TRUE(again);
+  Finish(std::move(*again));
   EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value()) << "taken: forgotten";
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[2].scores, report.scores) << "the kept report is the one sent again";
@@ -67,8 +96,27 @@ TEST_F(WeeklyOutbox, AReportTheServerDidNotTakeIsKeptAndSentAgainUntilItIsTaken)
 }
 
 TEST_F(WeeklyOutbox, AReportRefusedForItsContentIsNotSentAgain) {
-  CWeeklyReportOutbox::Send(ServerAnswering(PomeloREQError::INVALID_DATA), report, nullptr);
+  Finish(CWeeklyReportOutbox::Send(ServerAnswering(PomeloREQError::INVALID_DATA), report, nullptr));
+  EXPECT_EQ(received.size(), 1u);
   EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value());
+}
+
+// Sent before its file is on the device, a report the server never got
+// would be lost to a power cut: the request waits for the flush.
+TEST_F(WeeklyOutbox, AReportLeavesOnlyOnceItsFileIsOnTheDevice) {
+  test_support::WriterGate gate;
+  platform::SaveQueue::Shared().Submit(dir / "held", gate.Maker("held"));
+  gate.WaitUntilEntered();
+  const platform::RoutineHandle sending =
+      runtime.Routines().Start(*host, CWeeklyReportOutbox::Send(ServerAnswering(PomeloREQError::NONE), report, nullptr));
+  runtime.Step(3);
+  EXPECT_TRUE(received.empty()) << "sent while its file was still on its way to the device";
+  gate.Open();
+  platform::SaveQueue::Shared().Drain();
+  runtime.Step(1);
+  EXPECT_EQ(received.size(), 1u);
+  EXPECT_TRUE(sending.IsDone());
+  EXPECT_FALSE(gate.HeldTooLong());
 }
 
 // Nothing is narrowed on its way out: a number out of range is refused like

@@ -14,6 +14,7 @@
 #include "match/modes/weekly_report_outbox.h"
 #include "match/screens/views/stage_exit.h"
 #include "platform/storage/storage.h"
+#include "tests/support/answer_wait.h"
 #include "tests/match/screens/result_kit.h"
 #include "tests/support/log_capture.h"
 
@@ -66,9 +67,10 @@ class WeeklySuccessTest : public ::testing::Test {
   }
   std::filesystem::path m_dir;
 
+  // The report leaves once its file is on the device: the frames while a
+  // save is on its way do not count.
   bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
-    for (int i = 0; i < frames && !done(); ++i) s.Step(1);
-    return done();
+    return test_support::StepUntilAnswered([this] { s.Step(1); }, done, frames);
   }
   void Win(const std::string& score) {
     view->SetFinalScore(score);
@@ -131,11 +133,15 @@ TEST_F(WeeklySuccessTest, ARefusedReportIsKeptForLaterAndItsBoxLeadsToTheTown) {
   ScriptedServer::weeklyAnswers = {PomeloREQError::Unknown};
   Win("500");
   ASSERT_TRUE(StepUntil([this] { return view->CurrentStep() == View::Step::HandOver; }));
+  const auto logged = [this] {
+    for (const std::string& e : log.errors) {
+      if (e.find("ClearMatchWeeklyChallenge: failed") != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(StepUntil(logged, 30));
   s.Step(30);
   EXPECT_EQ(view->CurrentStep(), View::Step::HandOver) << "waits behind the busy indicator";
-  bool logged = false;
-  for (const std::string& e : log.errors) logged = logged || e.find("ClearMatchWeeklyChallenge: failed") != std::string::npos;
-  EXPECT_TRUE(logged);
   EXPECT_TRUE(CWeeklyReportOutbox::Pending().has_value()) << "the week's score is not lost";
   view->AbandonClearReport();  // the box's confirm
   ASSERT_TRUE(StepUntil([this] { return StageExit::__townLoads > townLoadsBefore; }, 120));
