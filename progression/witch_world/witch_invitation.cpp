@@ -100,6 +100,9 @@ void TownQuickOpenWitch::Init() {
   m_witchListener = VoidDelegate<WitchState>([self](WitchState state) {
     if (TownQuickOpenWitch* q = pomelo_screen::Live(self)) q->onChangedWitchState(state);
   });
+  m_unlockListener = VoidDelegate<>([self] {
+    if (TownQuickOpenWitch* q = pomelo_screen::Live(self)) q->onUnlock();
+  });
   if (town != nullptr) {
     if (town->IsMainAction()) m_gate.setON(TownQuickOpenWitchGate::MAIN_ACTION);
     town->AddOnChangedState(m_townListener);
@@ -107,12 +110,35 @@ void TownQuickOpenWitch::Init() {
   }
   if (TownWitchWorldMgr::IsUnlock()) {
     if (TownWitchWorldMgr::IsOpen()) m_gate.setON(TownQuickOpenWitchGate::WITCH_OPEN);
-    if (TownWitchWorldMgr* mgr = Witch()) {
-      mgr->AddOnChangedState(m_witchListener);
-      m_witchBound = true;
-    }
+    bindWitchState();
+  } else if (TownWitchWorldMgr* mgr = Witch()) {
+    // A player who clears the unlocking chapter in this visit is invited
+    // as soon as the world is unlocked.
+    mgr->AddOnUnlock(m_unlockListener);
+    m_unlockBound = true;
   }
   procOpenUIWitch();
+}
+
+void TownQuickOpenWitch::bindWitchState() {
+  if (m_witchBound) return;
+  if (TownWitchWorldMgr* mgr = Witch()) {
+    mgr->AddOnChangedState(m_witchListener);
+    m_witchBound = true;
+  }
+}
+
+void TownQuickOpenWitch::onUnlock() {
+  if (TownWitchWorldMgr::IsOpen()) {
+    m_gate.setON(TownQuickOpenWitchGate::WITCH_OPEN);
+    procOpenUIWitch();
+  }
+  if (m_unlockBound) {
+    m_unlockBound = false;
+    if (TownWitchWorldMgr* mgr = Witch()) mgr->RemoveOnUnlock(m_unlockListener);
+  }
+  // Once opened the gate has nothing more to hear.
+  if ((m_gate.Bits() & TownQuickOpenWitchGate::LOCK) == 0) bindWitchState();
 }
 
 void TownQuickOpenWitch::onChangedTownState(TownStateWord flags) {
@@ -174,6 +200,10 @@ void TownQuickOpenWitch::unbind() {
   if (m_witchBound) {
     m_witchBound = false;
     if (TownWitchWorldMgr* mgr = Witch()) mgr->RemoveOnChangedState(m_witchListener);
+  }
+  if (m_unlockBound) {
+    m_unlockBound = false;
+    if (TownWitchWorldMgr* mgr = Witch()) mgr->RemoveOnUnlock(m_unlockListener);
   }
 }
 

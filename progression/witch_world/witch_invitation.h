@@ -60,6 +60,8 @@ class TownQuickOpenWitch final : public OpalSingletonBehaviour<TownQuickOpenWitc
  private:
   void onChangedTownState(TownStateWord flags);
   void onChangedWitchState(WitchState state);
+  void onUnlock();
+  void bindWitchState();
   void procOpenUIWitch();
   void openUIWitch();
   void unbind();
@@ -67,8 +69,10 @@ class TownQuickOpenWitch final : public OpalSingletonBehaviour<TownQuickOpenWitc
   TownQuickOpenWitchGate m_gate;
   bool m_townBound = false;
   bool m_witchBound = false;
+  bool m_unlockBound = false;
   VoidDelegate<TownStateWord> m_townListener;
   VoidDelegate<WitchState> m_witchListener;
+  VoidDelegate<> m_unlockListener;
   platform::Ref<TownQuickOpenWitch_UICtrl> m_popup;
 };
 

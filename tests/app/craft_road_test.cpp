@@ -84,6 +84,10 @@ TEST_F(CraftRoad, TheHudOpensTheWorkshopAndACraftIsStartedWithTheMouse) {
   EXPECT_TRUE(std::regex_match(detail.m_timeText->GetText(), std::regex("10:00:00|09:59:[0-5][0-9]")))
       << detail.m_timeText->GetText();
   Draw("craft_road_crafting");
+  // The finish-now button shows its yellow face as soon as it appears.
+  const platform::UiRect now = platform::FindRectTransform(detail.m_immediateBtn->GetGameObject())->WorldRect();
+  EXPECT_GT(CountHue(now, {0.9f, 0.62f, 0.0f}, 0.97f), static_cast<int>(now.size.x * now.size.y * 0.4f))
+      << "the finish-now button is drawn with its yellow picture";
   // The finish-now button's caption and price stand inside it, and each shown
   // recipe's name ends before its first slot.
   screen_audit::ExpectLabelsWithin(detail.m_immediateBtn->GetGameObject(), detail.m_immediateBtn->GetGameObject(),

@@ -22,6 +22,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world/camera.h"
+#include "progression/witch_world/witch_invitation.h"
 #include "tests/app/stage_road_kit.h"
 #include "tests/support/drawn_kit.h"
 #include "tests/support/log_recorder.h"
@@ -89,6 +90,21 @@ class DrawnTown : public ::testing::Test {
   static bool HudReady() {
     return TownManager::IsExist() && TownManager::Inst()->IsMainAction() && TownMainUI::IsExist() &&
            Menu().GetGameObject().ActiveInHierarchy() && Menu().IsStable() && !OpalSceneSYS::IsLoading();
+  }
+
+  // Clears the witch world's unlocking chapter while the world is open: the
+  // day's invitation comes up over the town, and is closed with its close
+  // button, giving the town back.
+  void UnlockTheWitchWorld() {
+    PomeloGame::MyUserInfo().ChapterID = 33;
+    TownQuickOpenWitch_UICtrl* popup = nullptr;
+    ASSERT_TRUE(road.StepUntil([&] {
+      popup = TownQuickOpenWitch::IsExist() ? TownQuickOpenWitch::Ext()->Popup() : nullptr;
+      return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_canvasGroup->Interactable();
+    }, 900)) << "the unlock brought no invitation";
+    Click(*popup->CloseBtn);
+    ASSERT_TRUE(road.StepUntil([] { return TownQuickOpenWitch::Ext()->Popup() == nullptr && HudReady(); }, 900))
+        << "the invitation's close button never gave the town back";
   }
 
   // The spawned player, once it stands in the town and has settled.

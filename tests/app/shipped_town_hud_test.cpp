@@ -102,7 +102,9 @@ TEST_F(ShippedTownHud, TheWitchTipShowsWhenTheUnlockedWitchWorldIsAboutToCloseAn
   const drawn_kit::WindowPoint at{Centre(*panel).x - 200, Centre(*panel).y - 38};
   EXPECT_FALSE(DrawnIn(at, kTipColour));
 
-  PomeloGame::MyUserInfo().ChapterID = TownWitchWorldMgr::_UNLOCK_CHAPTER_ID;
+  // The unlock brings the day's invitation first; once it is closed the
+  // player is free again.
+  ASSERT_NO_FATAL_FAILURE(UnlockTheWitchWorld());
   road.runtime->Step(3);
   EXPECT_EQ(tip.Bits(), 15u);
   ASSERT_TRUE(panel->ActiveSelf()) << "open, twenty minutes left, and the player is free";

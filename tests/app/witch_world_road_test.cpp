@@ -13,8 +13,9 @@
 #include "progression/witch_world/witch_world_screens.h"
 #include "shop/heart_shop.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/core/random.h"
 #include "platform/text/format.h"
-#include "tests/app/drawn_town_fixture.h"
+#include "tests/app/witch_world_road_kit.h"
 #include "tests/platform/render/render_fixture.h"
 #include "tests/support/answer_wait.h"
 #include "tests/support/state_trail.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class WitchWorldRoad : public drawn_town::DrawnTown {
+class WitchWorldRoad : public witch_road::CWitchWorldRoad {
  protected:
   // The state each stage of the ladder shows.
   static std::vector<std::string> Ladder(const TownWitchWorldMain_UICtrl& main) {
@@ -44,30 +45,15 @@ class WitchWorldRoad : public drawn_town::DrawnTown {
     return out;
   }
 
-  // Clears the unlocking chapter and enters the world from the HUD's
-  // button; the main screen is open and usable when this returns.
-  void Enter(TownWitchWorldMain_UICtrl*& main) {
-    TownWitchWorldOpen_UICtrl* button = road.Find<TownWitchWorldOpen_UICtrl>();
-    ASSERT_NE(button, nullptr);
-    PomeloGame::MyUserInfo().ChapterID = 33;
-    road.runtime->Step(2);
-    Click(*button->m_button);
-    ASSERT_TRUE(road.StepUntil([&] {
-      main = TownWitchWorldMain_UICtrl::UInst();
-      return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
-             main->m_canvasGroup->Interactable();
-    })) << "the witch world's main screen never opened";
-  }
-
-  static bool Settled(const TownWitchWorldReadyPopup_UICtrl& ready) {
-    return !PomeloPopupUIManager::Inst()->IsTransiting() && ready.m_canvasGroup->Interactable();
-  }
-
   // The current stage's ready popup opened from the ladder and its play
   // button pressed: the witch stage loads.
   void StartCurrentStage(TownWitchWorldMain_UICtrl& main) {
     TownWitchWorldReadyPopup_UICtrl* ready = main.m_readyUI.Get();
     ASSERT_NE(ready, nullptr);
+    // The boards the hint play meets follow the draws made since the boot;
+    // the way in takes as many frames as its screens need, so the stage
+    // starts from a seed of its own.
+    platform::Random::Seed(13);
     Click(*main.m_pieces[0]->m_button);
     ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600))
         << "the ready popup never finished opening";
@@ -109,9 +95,9 @@ TEST_F(WitchWorldRoad, ThePlayerEntersFromTheHudSeesTheDrawnLadderAndLeavesBackT
   ASSERT_NE(button, nullptr) << "the HUD carries the witch world's button";
   EXPECT_EQ(button->CurrentClick(), TownWitchWorldOpen_UICtrl::Click::Guide) << "a new player has not unlocked it";
 
-  // The unlocking chapter is cleared: the button hears of it and enters.
-  PomeloGame::MyUserInfo().ChapterID = 33;
-  road.runtime->Step(2);
+  // The unlocking chapter is cleared: the day's invitation comes and is
+  // closed, and the button hears of the unlock and enters.
+  ASSERT_NO_FATAL_FAILURE(UnlockTheWitchWorld());
   ASSERT_EQ(button->CurrentClick(), TownWitchWorldOpen_UICtrl::Click::OpenByTutorial);
   EXPECT_TRUE(button->m_activeImg->GetGameObject().ActiveSelf()) << "lit while the world is open";
   Click(*button->m_button);
@@ -296,11 +282,16 @@ TEST_F(WitchWorldRoad, AStageWhoseWindowClosedMeanwhileComesBackToTheTown) {
   ASSERT_NO_FATAL_FAILURE(Enter(main));
   ASSERT_NO_FATAL_FAILURE(StartCurrentStage(*main));
   ASSERT_TRUE(road.StepUntil([&] {
-    return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying();
+    return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
+           __MODE_::IsStarted();
   })) << "the witch stage never played";
   // 23:30 UTC: the calendar's window ended at 23:00.
   road.runtime->Clock().SetUtcNow(
       std::chrono::system_clock::time_point((drawn_town::kEvening + 4h + 30min).time_since_epoch()));
+  // Hours later the spheres have come back, so the assistant's skills
+  // strike: the boards differ from those of a stage played straight
+  // through, and start from a seed of their own.
+  platform::Random::Seed(5);
   std::string why;
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
   ASSERT_NO_FATAL_FAILURE(LeaveWonStage());

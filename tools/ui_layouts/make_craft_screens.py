@@ -152,6 +152,9 @@ def chances_panel(root):
 
 def craft(root):
     f = {}
+    # The pictures of buttons shown only later (finish now, collect) load
+    # with the popup, not when they first appear.
+    root.add("AtlasedSpriteBinderCollector")
     body, close = popup_panel(root, "ID_CRAFT_UI_TITLE", 1720)
     f["m_closeBtn"] = close.ref("Button")
     area = body.child("Recipes", top(170, 940, 890))
