@@ -29,10 +29,17 @@ void TownWitchWorldOpen_UICtrl::setup() {
   m_stateListener = VoidDelegate<WitchState>([self](WitchState state) {
     if (TownWitchWorldOpen_UICtrl* b = Live(self)) b->showActive(state == WitchState::OPEN);
   });
+  // The manager reports the time left every frame; the label shows hours
+  // and minutes, so it is written (and its text formatted) only when they
+  // change: a warm town frame allocates nothing.
   m_timeListener = VoidDelegate<int, int, int>([self](int h, int m, int) {
     TownWitchWorldOpen_UICtrl* b = Live(self);
-    if (b == nullptr) return;
-    if (platform::Text* t = Live(b->m_timeText)) t->SetText(witch_world::RemainTextShort(h, m));
+    if (b == nullptr || (h == b->m_shownHours && m == b->m_shownMinutes)) return;
+    platform::Text* t = Live(b->m_timeText);
+    if (t == nullptr) return;
+    t->SetText(witch_world::RemainTextShort(h, m));
+    b->m_shownHours = h;
+    b->m_shownMinutes = m;
   });
   if (platform::Button* b = m_button.Get()) b->OnClick().AddListener([self] {
       if (TownWitchWorldOpen_UICtrl* button = Live(self)) button->onClicked();

@@ -44,6 +44,9 @@ class TownWitchWorldOpen_UICtrl final : public OpalComponent {
   VoidDelegate<> m_unlockListener;
   VoidDelegate<WitchState> m_stateListener;
   VoidDelegate<int, int, int> m_timeListener;
+  // What the time label shows (none yet: -1).
+  int m_shownHours = -1;
+  int m_shownMinutes = -1;
 };
 
 void RegisterWitchWorldButtonTypes();

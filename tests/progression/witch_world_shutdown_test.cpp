@@ -283,6 +283,9 @@ TEST_F(WitchWorldShutdown, TheTownButtonExplainsTheLockOrEntersAnOpenWorld) {
   EXPECT_TRUE(button->m_activeImg->GetGameObject().ActiveSelf());
   Frames(2);
   EXPECT_EQ(button->m_timeText->GetText().size(), 5u) << "hh:mm";
+  const std::string shown = button->m_timeText->GetText();
+  Frames(60 * 61);
+  EXPECT_NE(button->m_timeText->GetText(), shown) << "the minutes count down on the button";
   button->m_button->OnClick().Invoke();
   EXPECT_EQ(entries, 1);
   EXPECT_EQ(button->CurrentClick(), TownWitchWorldOpen_UICtrl::Click::Open);
