@@ -180,7 +180,7 @@ void BM_TiledBoardFrame(benchmark::State& state) {
   std::string error;
   auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
   if (backend == nullptr) {
-    state.SkipWithError("no offscreen SDL renderer");
+    state.SkipWithError(("no offscreen SDL renderer: " + error).c_str());
     return;
   }
   {
@@ -247,7 +247,7 @@ void BM_WrappedTurnedLaidOutFrame(benchmark::State& state) {
   std::string error;
   auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
   if (backend == nullptr) {
-    state.SkipWithError("no offscreen SDL renderer");
+    state.SkipWithError(("no offscreen SDL renderer: " + error).c_str());
     return;
   }
   {

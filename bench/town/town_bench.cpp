@@ -42,15 +42,17 @@ class Town {
   explicit Town(bool drawn) {
     platform::Log::SetConsoleEnabled(false);
     if (drawn) {
-      std::string error;
-      m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
-      if (m_backend == nullptr) return;
+      m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &m_error);
+      if (m_backend == nullptr) {
+        m_error = "no offscreen SDL renderer: " + m_error;
+        return;
+      }
     }
     platform::Screen::SetSize(720, 1280);
     m_runtime = std::make_unique<platform::Runtime>();
     platform::World& w = m_runtime->GetWorld();
-    std::string error;
-    m_ok = w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Town")).Build(TownGround(), error);
+    m_ok = w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Town")).Build(TownGround(), m_error);
+    if (!m_ok) m_error = "the town's navigation mesh could not be built: " + m_error;
     platform::GameObject& ground = Shape(w, "Ground", {0, 0.9f, 0}, {96, 0.2f, 72}, {0.55f, 0.62f, 0.45f, 1});
     ground.SetLayer(9);
     w.AddComponent<platform::PlaneCollider>(ground).SetCenter({0, 0.1f, 0});
@@ -92,6 +94,8 @@ class Town {
   }
 
   bool Ok() const { return m_ok && m_runtime != nullptr; }
+  // What kept the town from being built, for the benchmark's error.
+  const std::string& Error() const { return m_error; }
   // A frame: every character that arrived walks on to its next corner.
   void Frame() {
     for (std::size_t i = 0; i < m_walkers.size(); ++i) {
@@ -123,6 +127,7 @@ class Town {
   std::vector<platform::Ref<TownCharacterMovement>> m_walkers;
   std::vector<int> m_next;
   platform::Ref<TownCamera> m_camera;
+  std::string m_error;
   bool m_ok = false;
 };
 
@@ -153,7 +158,7 @@ BENCHMARK(BM_TownPathQuery)->Unit(benchmark::kMicrosecond);
 void RunFrames(benchmark::State& state, bool drawn) {
   Town town(drawn);
   if (!town.Ok()) {
-    state.SkipWithError("the town could not be built (no offscreen SDL renderer?)");
+    state.SkipWithError(town.Error().c_str());
     return;
   }
   for (int i = 0; i < 120; ++i) town.Frame();  // warm: paths found, caches filled
