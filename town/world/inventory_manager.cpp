@@ -106,12 +106,16 @@ class CTownInventoryScene final : public ITownInventory {
     if (OpalSceneSYS::IsLoading()) return false;
     TownGame::InventoryKind = kind;
     if (TownManager::IsExist()) TownManager::Inst()->TownNewsLock();
-    // The town's camera gives way to the scene's own.
+    // The town's camera gives way to the scene's own (the main camera too,
+    // when the town has registered none).
     platform::Ref<platform::GameObject> townCamera;
     if (platform::Camera* main = platform::Camera::Main()) {
       townCamera = platform::Ref<platform::GameObject>(&main->GetGameObject());
     }
     OpalSceneSYS::LoadAdditive(InventoryManager::kSceneAddress, VoidDelegate<SysJobStatus>([townCamera, onUnloaded](SysJobStatus) {
+      // The scene brings its own camera and light.
+      TownManager::CameraOFF();
+      TownManager::LightOFF();
       SetActive(townCamera, false);
       InventoryManager* inv = InventoryManager::IsExist() ? InventoryManager::Inst() : nullptr;
       if (inv == nullptr) {
@@ -128,6 +132,8 @@ class CTownInventoryScene final : public ITownInventory {
   }
   static void restore(const platform::Ref<platform::GameObject>& townCamera, const std::function<void()>& onUnloaded) {
     SetActive(townCamera, true);
+    TownManager::CameraON();
+    TownManager::LightON();
     if (TownManager::IsExist()) TownManager::Inst()->TownNewsUnlock();
     if (onUnloaded) onUnloaded();
   }

@@ -2,6 +2,23 @@
 
 #include "town/world/town_manager.h"
 
-void TownLight::initialize() { TownManager::RegisterTownLight(*this); }
+namespace {
 
-void TownLight::onDestroy() { TownManager::UnregisterTownLight(*this); }
+platform::Ref<TownLight>& CurrentRef() {
+  static platform::Ref<TownLight> light;
+  return light;
+}
+
+}  // namespace
+
+TownLight* TownLight::Current() { return CurrentRef().Get(); }
+
+void TownLight::initialize() {
+  CurrentRef() = platform::Ref<TownLight>(this);
+  TownManager::RegisterTownLight(*this);
+}
+
+void TownLight::onDestroy() {
+  if (CurrentRef().Get() == this) CurrentRef().Reset();
+  TownManager::UnregisterTownLight(*this);
+}

@@ -5,6 +5,12 @@
 #include "framework/app/core/opal_component.h"
 
 class TownLight final : public OpalComponent {
+ public:
+  // The light of the loaded town, for a town manager set up after it: the
+  // scene sets its objects up in order, and the light stands before the
+  // manager.
+  static TownLight* Current();
+
  protected:
   void initialize() override;
   void onDestroy() override;

@@ -91,6 +91,9 @@ void TownManager::initialize() {
     if (TownTouchInput* input = GetGameObject().GetComponent<TownTouchInput>()) m_touchInput = platform::Ref(input);
   }
   TownCameraHost::Set(*this);
+  if (!m_light) {
+    if (TownLight* light = TownLight::Current()) m_light = platform::Ref<TownLight>(light);
+  }
 }
 
 void TownManager::setup() {
