@@ -31,6 +31,19 @@ using platform::Routine;
 
 namespace {
 
+// The town's heart shop, opened through the town's menu as the town's own
+// screens open it; with no town menu standing, straight through the shop's
+// installed opener. False when neither can open it.
+bool OpenTownHeartShop() {
+  if (TownManager::IsExist() && TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr) {
+    TownManager::Inst()->OpenHeartShopUI();
+    return true;
+  }
+  if (!TownShopHooks::__OpenTownHeartShop) return false;
+  TownShopHooks::__OpenTownHeartShop();
+  return true;
+}
+
 void Show(const platform::Ref<platform::GameObject>& object, bool active) {
   if (platform::GameObject* o = Live(object)) o->SetActive(active);
 }
@@ -243,7 +256,7 @@ void TownWitchWorldReadyPopup_UICtrl::onClickedPlay() {
         .SetMessage("#ID_HEART_LACK")
         .SetActions({[self] {
                        if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) p->pendingShutdownOFF(false);
-                       if (TownManager::IsExist()) TownManager::Inst()->OpenHeartShopUI();
+                       OpenTownHeartShop();
                      },
                      [self] {
                        if (TownWitchWorldReadyPopup_UICtrl* p = Live(self)) p->pendingShutdownOFF(true);
@@ -524,9 +537,8 @@ void TownWitchWorldMain_UICtrl::onClickedShop() {
 }
 
 void TownWitchWorldMain_UICtrl::onClickedGoToHeartShop() {
-  if (!Interactable(m_canvasGroup) || !TownManager::IsExist()) return;
-  m_openPopup = true;
-  TownManager::Inst()->OpenHeartShopUI();
+  if (!Interactable(m_canvasGroup)) return;
+  m_openPopup = OpenTownHeartShop();
 }
 
 void TownWitchWorldMain_UICtrl::onClickedClose() {
