@@ -62,7 +62,6 @@ void TownWitchWorldMgr::refreshWitchTime() {
 }
 
 platform::Routine TownWitchWorldMgr::co_requestTime() {
-  float delay = 1.0f;
   while (true) {
     IPomeloProtocol* req = PomeloRPC::REQ();
     auto answer = std::make_shared<std::optional<bool>>();
@@ -71,12 +70,8 @@ platform::Routine TownWitchWorldMgr::co_requestTime() {
       co_yield std::move(call);
     }
     if (answer->value_or(false)) break;
-    if (++m_failures >= kMaxTimeRetries) {
-      _WARN(platform::Format("RequestWitchWorldTime failed {0} times; the countdown waits for the next entry", m_failures));
-      co_return;
-    }
-    co_yield platform::WaitForSecondsRealtime{delay};
-    delay = std::min(delay * 2.0f, kMaxRetryDelay);
+    ++m_failures;
+    co_yield platform::WaitForSecondsRealtime{kTimeRetryDelay};
   }
   m_waiting = false;
   m_failures = 0;

@@ -15,11 +15,9 @@
 class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
  public:
   static constexpr std::uint32_t _UNLOCK_CHAPTER_ID = 33;
-  // A refused time request is asked again after 1, 2, 4 ... s, at most
-  // this many times; then the countdown stays paused until the town is
-  // entered again.
-  static constexpr int kMaxTimeRetries = 8;
-  static constexpr float kMaxRetryDelay = 60.0f;
+  // A refused time request is asked again a second later, for as long as
+  // it is refused: the countdown waits paused meanwhile.
+  static constexpr float kTimeRetryDelay = 1.0f;
 
   static bool IsUnlock();
   static bool IsOpen();

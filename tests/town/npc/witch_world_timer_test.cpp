@@ -1,6 +1,5 @@
 // The witch world's countdown: reported each frame in real time, new
-// times asked at 0, and refused requests asked again with growing pauses
-// up to a cap.
+// times asked at 0, and refused requests asked again each second.
 #include <gtest/gtest.h>
 
 #include "tests/town/npc/npc_fixture.h"
@@ -66,21 +65,20 @@ TEST_F(WitchWorldTest, TheCountdownRunsInRealTimeAndAsksAgainAtZero) {
   platform::Time::SetTimeScale(1.0);
 }
 
-TEST_F(WitchWorldTest, RefusedRequestsBackOffAndStopAfterTheCap) {
+TEST_F(WitchWorldTest, RefusedRequestsAreAskedAgainEachSecondForAsLongAsTheyAreRefused) {
   Make();
   Frames(1);
   EXPECT_EQ(WitchServer::timeRequests, 1);
-  // Pauses of 1, 2 and 4 s between the first four.
-  Seconds(1.2);
+  Seconds(0.8);
+  EXPECT_EQ(WitchServer::timeRequests, 1) << "not before a second has passed";
+  Seconds(0.4);
   EXPECT_EQ(WitchServer::timeRequests, 2);
   Seconds(1.0);
-  EXPECT_EQ(WitchServer::timeRequests, 2);
-  Seconds(1.2);
   EXPECT_EQ(WitchServer::timeRequests, 3);
-  Seconds(4.2);
-  EXPECT_EQ(WitchServer::timeRequests, 4);
   Seconds(300.0);
-  EXPECT_EQ(WitchServer::timeRequests, TownWitchWorldMgr::kMaxTimeRetries);
+  EXPECT_GE(WitchServer::timeRequests, 295) << "asked again each second, with no pause growing and no end";
+  EXPECT_LE(WitchServer::timeRequests, 304);
+  EXPECT_EQ(timer->FailedRequests(), WitchServer::timeRequests);
   EXPECT_TRUE(timer->IsWaiting()) << "the countdown stays paused";
   EXPECT_FALSE(TownWitchWorldMgr::IsOpen());
 }
