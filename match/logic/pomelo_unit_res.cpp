@@ -323,9 +323,47 @@ void CPomeloBrickResControl::forget() {
   m_goalPoolTable.clear();
 }
 
+namespace {
+
+// A copy of a unit's picture: the first picture on its children, with the
+// place, size and drawing order it has there.
+platform::GameObject* CopyPicture(const platform::GameObject& unit) {
+  const MatchSprite* source = nullptr;
+  for (const MatchSprite* sprite : unit.GetComponentsInChildren<MatchSprite>(true)) {
+    if (sprite->m_renderer.Get() != nullptr) {
+      source = sprite;
+      break;
+    }
+  }
+  if (source == nullptr) return nullptr;
+  const platform::SpriteRenderer& from = *source->m_renderer.Get();
+  platform::World& world = *platform::World::Current();
+  platform::GameObject& copy = world.CreateObject(unit.Name());
+  platform::GameObject& picture = world.CreateObject("Sprite", &copy);
+  const platform::Transform& place = from.GetGameObject().GetTransform();
+  picture.GetTransform().localPosition = place.localPosition;
+  picture.GetTransform().localRotation = place.localRotation;
+  picture.GetTransform().localScale = place.localScale;
+  auto& renderer = world.AddComponent<platform::SpriteRenderer>(picture);
+  renderer.SetPixelsPerUnit(from.PixelsPerUnit());
+  renderer.SetSortingOrder(from.SortingOrder());
+  renderer.SetColor(from.Color());
+  auto& sprite = world.AddComponent<MatchSprite>(picture);
+  sprite.m_renderer = platform::Ref<platform::SpriteRenderer>(&renderer);
+  sprite.SetSprite(source->m_sprite);
+  return &copy;
+}
+
+}  // namespace
+
+// The board's bricks are drawn by their picture and carry no skeleton of
+// their own: a glass box holding one shows a copy of its picture.
 platform::GameObject* CPomeloBrickResControl::CloneSkelAnim(int brickType) {
-  auto* anim = dynamic_cast<MatchAnimControllerCore*>(AnimOf(Template(brickType)));
-  return anim != nullptr ? anim->CloneSkelAnim() : nullptr;
+  MatchBrick* prefab = Template(brickType);
+  auto* anim = dynamic_cast<MatchAnimControllerCore*>(AnimOf(prefab));
+  const platform::SkeletonAnimation* skeleton = anim != nullptr ? anim->SkelAnim() : nullptr;
+  if (skeleton != nullptr && skeleton->GetSkeletonData()) return anim->CloneSkelAnim();
+  return prefab != nullptr ? CopyPicture(prefab->GetGameObject()) : nullptr;
 }
 
 void CPomeloBrickResControl::ReleaseBrick(MatchBrick* brick) {

@@ -15,7 +15,10 @@
 #include "match_engine/flow/features/match_tower.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
+#include "match/logic/match_sprites.h"
+#include "match/units/pomelo_props.h"
 #include "tests/match/modes/ladder_kit.h"
+#include "tests/support/log_recorder.h"
 
 namespace {
 
@@ -116,6 +119,38 @@ TEST(ShippedBlackHoles, TheBottomRowTakesOnlyTheStagesSinglesWhichCountAsTheyGo)
     EXPECT_EQ(why, "");
     EXPECT_EQ(faults, 0) << "a bottom cell lost its hole or was left empty";
     EXPECT_LT(singlesOnBoard(), asked) << "no single reached a hole";
+  }
+}
+
+// ---- glass boxes ------------------------------------------------------------------------------------
+
+// A brick glass box of a shipped stage shows the brick it holds. The board's
+// bricks have no skeleton, so the box shows a copy of the brick's picture,
+// and nothing is refused on the way.
+TEST(ShippedGlassBoxes, EachBrickBoxShowsAPictureOfTheBrickItHolds) {
+  for (const char* scene : {"Stage_0042", "Stage_0068"}) {
+    SCOPED_TRACE(scene);
+    const CMatchStageDataPtr data = ShippedData(scene);
+    ASSERT_NE(data, nullptr);
+    LogRecorder log;
+    CModeStage play(data, kSeeds[0], true);
+    ASSERT_TRUE(play.Open());
+    EXPECT_EQ(log.Count("Reject"), 0) << "a held brick's copy was refused";
+    int boxes = 0;
+    platform::World::Current()->ForEachRoot([&](platform::GameObject& root) {
+      for (MatchPropBrickGlassBox* box : root.GetComponentsInChildren<MatchPropBrickGlassBox>(false)) {
+        ++boxes;
+        bool shown = false;
+        for (const MatchSprite* sprite : box->GetGameObject().GetComponentsInChildren<MatchSprite>(false)) {
+          const platform::SpriteRenderer* renderer = sprite->m_renderer.Get();
+          if (sprite->m_sprite.rfind("match/brick_", 0) == 0 && renderer != nullptr && renderer->GetSprite() != nullptr) {
+            shown = true;
+          }
+        }
+        EXPECT_TRUE(shown) << "a glass box shows no brick inside";
+      }
+    });
+    EXPECT_GT(boxes, 0) << "the stage places no brick glass box";
   }
 }
 
