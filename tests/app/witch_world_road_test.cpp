@@ -8,6 +8,7 @@
 // once it has closed. The shop asks for an offer in its purchase panel and
 // its shopkeeper answers a touch.
 #include "match/logic/match_assist.h"
+#include "match/modes/match_turn_mode.h"
 #include "match/screens/views/match_regular_main_view.h"
 #include "progression/witch_world/witch_world_open_button.h"
 #include "progression/witch_world/witch_world_screens.h"
@@ -58,6 +59,17 @@ class WitchWorldRoad : public witch_road::CWitchWorldRoad {
     ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600))
         << "the ready popup never finished opening";
     Click(*ready->m_playBtn);
+  }
+
+  // The road's player swaps only the hint it is shown, far weaker than a
+  // player, and the boards it meets follow how many frames each wait took.
+  // These tests are about the way into a stage and back, not about its
+  // difficulty, so the stage gives that player turns enough to win it
+  // whatever the machine's load.
+  static void GiveTheHintPlayerTurns() {
+    auto* turns = dynamic_cast<MatchTurnModeBase*>(__LOGIC_::Mode());
+    ASSERT_NE(turns, nullptr);
+    turns->SetRemainTurn(turns->RemainTurn() + 15);
   }
 
   // The won stage's result screen left by its close button, once offered.
@@ -249,6 +261,7 @@ TEST_F(WitchWorldRoad, AWonStageComesBackToTheLadderAndLeavingGivesTheTownBack) 
   ASSERT_GT(reward, 0);
   const std::uint32_t witchPoints = PomeloGame::MyPoints().Get(PointKind::WITCH);
   std::string why;
+  ASSERT_NO_FATAL_FAILURE(GiveTheHintPlayerTurns());
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
   ASSERT_NE(MatchRegularAssist_Witch::Ext(), nullptr);
   EXPECT_TRUE(MatchRegularAssist_Witch::Ext()->IsAvailable()) << "the equipped assistant helps in the stage";
@@ -293,6 +306,7 @@ TEST_F(WitchWorldRoad, AStageWhoseWindowClosedMeanwhileComesBackToTheTown) {
   // through, and start from a seed of their own.
   platform::Random::Seed(5);
   std::string why;
+  ASSERT_NO_FATAL_FAILURE(GiveTheHintPlayerTurns());
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
   ASSERT_NO_FATAL_FAILURE(LeaveWonStage());
 
