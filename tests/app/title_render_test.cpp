@@ -145,7 +145,11 @@ TEST_F(TitleDrawn, TheLogoStandsOnTheBackdropAndAPressLeavesForAccountCreation) 
   EXPECT_TRUE(created);
   // The shipped content labels no preloaded art yet, which the game root's
   // two preload groups log; any other error fails.
-  EXPECT_EQ(log.ErrorCount(), 0);
+  EXPECT_EQ(log.ErrorCount(), 0) << [this] {
+    std::string lines;
+    for (const std::string& line : log.Lines()) lines += line + "\n";
+    return lines;
+  }();
 }
 
 // Booted in the player's language, the title of that language plays and the
