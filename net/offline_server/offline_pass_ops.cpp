@@ -29,7 +29,7 @@ void CPomeloProtocolWithDummy::grantTier(const RewardItemInfo& item, const Point
   }
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPass(std::uint32_t shopID, ServerPurchasableReceipt,
+platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                                                VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
   const PersistentShopData* shop = requireDB("PurchaseSeasonPass") ? m_client->ShopTable() : nullptr;
@@ -54,11 +54,13 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseSeasonPass(std::uint32_t sho
     return {};
   }();
   if (!refused.empty()) OpalLog::Error(refused);
+  const PomeloREQError result = refused.empty() ? PomeloREQError::NONE : PomeloREQError::Unknown;
   co_yield durable();
-  if (cb) cb(std::string(), refused.empty() ? PomeloREQError::NONE : PomeloREQError::Unknown);
+  settleReceipt(receipt, result);
+  if (cb) cb(std::string(), result);
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t shopID, ServerPurchasableReceipt,
+platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                                                 VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
   const PersistentShopData* shop = requireDB("PurchaseClothesPass") ? m_client->ShopTable() : nullptr;
@@ -81,6 +83,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseClothesPass(std::uint32_t sh
   m_client->ClothesPassInfo().m_uid = clothes.m_uid;
   save();
   co_yield durable();
+  settleReceipt(receipt, PomeloREQError::NONE);
   if (cb) cb(std::string(), PomeloREQError::NONE);
 }
 

@@ -1,5 +1,6 @@
 // The shop's purchases offline: real-money goods are granted as if the store
-// had charged (their receipt is not read), the others are paid with rubies
+// had charged (their receipt is not checked, only settled with the store
+// once granted), the others are paid with rubies
 // (free ones first), gold or another point kind held in the database. A
 // refusal takes nothing and saves nothing; every purchase saves once
 // before it answers.
@@ -8,6 +9,7 @@
 
 #include "framework/foundation/opal_log.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
+#include "platform/services/game_service_store.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -30,6 +32,10 @@ void CPomeloProtocolWithDummy::grantPackage(const std::vector<RewardItemInfo>& i
                                             const std::vector<PointInfo>& points) {
   for (const RewardItemInfo& item : items) __addUserItem(item.UID);
   for (const PointInfo& point : points) __applyPoint(point.Kind, point.Count);
+}
+
+void CPomeloProtocolWithDummy::settleReceipt(const ServerPurchasableReceipt& receipt, PomeloREQError result) {
+  if (result == PomeloREQError::NONE) platform::GameServiceStore::Consume(receipt.PaymentSeq);
 }
 
 void CPomeloProtocolWithDummy::countBuyLimit(std::uint32_t shopUID) {
@@ -74,7 +80,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseGold(std::uint32_t shopID, V
   if (cb) cb(result);
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt,
+platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                                          VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
   // The goods are looked up before the limit is counted: an id with no
@@ -112,10 +118,11 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseRuby(std::uint32_t shopID, S
   save();
   co_yield m_client->Co_SetRouletteEventAccPoint(roulette.m_accPoint);
   co_yield durable();
+  settleReceipt(receipt, PomeloREQError::NONE);
   if (cb) cb(std::string(), PomeloREQError::NONE);
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt,
+platform::Routine CPomeloProtocolWithDummy::PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                                             VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
   const PomeloREQError result = [&] {
@@ -131,10 +138,11 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseClothes(std::uint32_t shopID
     return PomeloREQError::NONE;
   }();
   co_yield durable();
+  settleReceipt(receipt, result);
   if (cb) cb(std::string(), result);
 }
 
-platform::Routine CPomeloProtocolWithDummy::PurchaseCashPackage(std::uint32_t shopID, ServerPurchasableReceipt,
+platform::Routine CPomeloProtocolWithDummy::PurchaseCashPackage(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                                                 VoidDelegate<std::string, PomeloREQError> cb) {
   co_yield latency();
   const PomeloREQError result = [&] {
@@ -152,6 +160,7 @@ platform::Routine CPomeloProtocolWithDummy::PurchaseCashPackage(std::uint32_t sh
     return PomeloREQError::NONE;
   }();
   co_yield durable();
+  settleReceipt(receipt, result);
   if (cb) cb(std::string(), result);
 }
 

@@ -441,6 +441,11 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   // Purchases and passes.
   void grantPackage(const std::vector<RewardItemInfo>& items, const std::vector<PointInfo>& points);
   void countBuyLimit(std::uint32_t shopUID);
+  // A store receipt whose goods are granted is done with: the store drops it
+  // from its unconsumed list, as a server's check of a receipt does, so the
+  // next purchase's settling does not hand it in and grant it again. A
+  // refused receipt stays, to be offered at the next check.
+  static void settleReceipt(const ServerPurchasableReceipt& receipt, PomeloREQError result);
   // Takes `price` of a stored kind; false (nothing taken) when it is short.
   bool payPoint(PointKind kind, std::uint32_t price);
   void grantTier(const RewardItemInfo& item, const PointInfo& point, std::uint32_t freeRuby);

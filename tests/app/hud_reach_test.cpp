@@ -209,11 +209,26 @@ TEST_F(HudReach, EveryHudButtonOpensItsRealScreenAndEveryScreenClosesBackToTheTo
         EXPECT_EQ(PomeloGame::MyTotalRuby(), rubies + 100) << "the store's purchase reached the offline server";
         road.runtime->Step(30);
         Draw("hud_reach_ruby_shop_bought");
-        for (int i = 0; i < 3 && Opened<PomeloMultiReward_UICtrl>() != nullptr; ++i) {
-          if (PomeloMultiReward_UICtrl* reward = Opened<PomeloMultiReward_UICtrl>()) Click(*reward->m_touchBtn);
-          road.runtime->Step(60);
-        }
+        const auto takeRewards = [&] {
+          for (int i = 0; i < 3 && Opened<PomeloMultiReward_UICtrl>() != nullptr; ++i) {
+            if (PomeloMultiReward_UICtrl* reward = Opened<PomeloMultiReward_UICtrl>()) Click(*reward->m_touchBtn);
+            road.runtime->Step(60);
+          }
+        };
+        takeRewards();
         ExpectQuiet("ruby_shop purchase");
+        // The second purchase grants its own rubies only: the first one's
+        // receipt was settled with the store when its rubies were granted,
+        // so the settling before this purchase has nothing to hand in.
+        Click(*tab.PieceUIs().front()->PieceBtn);
+        ASSERT_TRUE(road.StepUntil([&] { return tab.PurchaseUI->GetGameObject().ActiveInHierarchy(); }, 120));
+        road.runtime->Step(40);
+        Click(*tab.PurchaseUI->PurchaseBtn);
+        ASSERT_TRUE(road.StepUntil([&] { return !tab.IsPurchasing(); }, 900));
+        EXPECT_EQ(PomeloGame::MyTotalRuby(), rubies + 200) << "each purchase is granted once";
+        EXPECT_TRUE(platform::GameServiceStore::Unconsumed().empty());
+        takeRewards();
+        ExpectQuiet("ruby_shop second purchase");
       });
   Visit<PomeloShop_UICtrl>("gold_shop", menu.GoldGoToShopBtn, [](PomeloShop_UICtrl& s) { return s.CloseBtn.Get(); },
                            [&](PomeloShop_UICtrl& shop) {

@@ -1,5 +1,8 @@
 // The shop's purchases offline: ruby payment (free rubies first), buy
 // limits, grants, and refusals that take and save nothing.
+#include <algorithm>
+
+#include "platform/services/game_service_store.h"
 #include "tests/net/offline_server/offline_fixture.h"
 
 namespace {
@@ -133,6 +136,47 @@ TEST_F(Purchases, StorePurchasesGrantTheirGoodsOrRefuseWithoutAChange) {
   EXPECT_EQ(Answer(server->PurchaseCashPackage(59, {}, KeepText())), E::Unknown);
   EXPECT_TRUE(log.Contains("[Pomelo] CPomeloProtocolWithDummy.PurchaseCashPackage() invalid Goods shopID[59]"));
   EXPECT_EQ(User().Point(PointKind::GOLD), 300u);
+}
+
+// A receipt whose goods the server granted leaves the store's unconsumed
+// list; one it refused stays there for the next check. Left behind, a
+// granted receipt would be handed in by the next purchase's settling and
+// its goods granted a second time.
+TEST_F(Purchases, AGrantedReceiptLeavesTheStoreAndARefusedOneStays) {
+  using Store = platform::GameServiceStore;
+  auto& shop = *client->shop;
+  shop.RubyShopGoodsTbl = {PersistentRubyShopGoods{.UID = 20, .Price = 1200, .RewardRuby = 100}};
+  shop.ClothesShopGoodsTbl = {PersistentClothesShopGoods{.UID = 40, .Item = {93002, 1}}};
+  shop.CashPackageGoodsTbl = {PersistentCashPackageGoods{.UID = 50, .Points = {{PointKind::GOLD, 300}}}};
+  User().Items.push_back(93002);  // the clothes are owned: refused
+  using Purchase = platform::Routine (CPomeloProtocolWithDummy::*)(std::uint32_t, ServerPurchasableReceipt,
+                                                                   VoidDelegate<std::string, E>);
+  struct Case {
+    const char* name;
+    Purchase purchase;
+    std::uint32_t shopID;
+    E answer;
+  };
+  const Case cases[] = {
+      {"ruby", &CPomeloProtocolWithDummy::PurchaseRuby, 20, E::NONE},
+      {"owned clothes", &CPomeloProtocolWithDummy::PurchaseClothes, 40, E::Unknown},
+      {"package", &CPomeloProtocolWithDummy::PurchaseCashPackage, 50, E::NONE},
+      {"unknown package", &CPomeloProtocolWithDummy::PurchaseCashPackage, 59, E::Unknown},
+  };
+  Store::Reset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string seq = std::string("seq-") + c.name;
+    Store::AddUnconsumed({.paymentSeq = seq});
+    Store::AddUnconsumed({.paymentSeq = "someone else's"});
+    EXPECT_EQ(Answer((*server.*c.purchase)(c.shopID, {.PaymentSeq = seq}, KeepText())), c.answer);
+    const auto& left = Store::Unconsumed();
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [&](const auto& r) { return r.paymentSeq == seq; }),
+              c.answer == E::NONE ? 0 : 1);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const auto& r) { return r.paymentSeq == "someone else's"; }),
+              1);
+    Store::Reset();
+  }
 }
 
 TEST_F(Purchases, GoldAndPointPricedGoodsTakeTheirPriceOnlyWhenItIsHeld) {
