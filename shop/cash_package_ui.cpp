@@ -316,10 +316,7 @@ void PomeloCashPackage_UICtrl::setUI() {
       if (PomeloCashPackageInfo_UICtrl* info = Live(m_infoUI)) info->SetUI(p->GetGoods());
     }
   }
-  if (m_refreshStoreCO) {
-    platform::StopRoutine(*m_refreshStoreCO);
-    m_refreshStoreCO.reset();
-  }
+  StopAndForget(m_refreshStoreCO);
   platform::UtcStamp at = PomeloGame::MyStoreInfo().RefreshStamp;
   if (earliestEnd && *earliestEnd < at) at = *earliestEnd;
   m_nextRefresh = at;
@@ -388,19 +385,14 @@ void PomeloCashPackage_UICtrl::onClickedClose() {
 
 Routine PomeloCashPackage_UICtrl::co_close() {
   const platform::Ref<PomeloCashPackage_UICtrl> self(this);
-  LockInput();
-  if (m_refreshStoreCO) {
-    platform::StopRoutine(*m_refreshStoreCO);
-    m_refreshStoreCO.reset();
-  }
+  StopAndForget(m_refreshStoreCO);
   m_nextRefresh.reset();
   PomeloCashPackageUI::__CheckRedDot();
   {
-    auto step = PlayAndWait(m_closePD);
+    auto step = PlayLocked(m_closePD);
     co_yield std::move(step);
   }
   if (PomeloGame::__IsExist()) PomeloGame::UserNewItems().clear();
-  UnlockInput();
   PomeloCashPackage_UICtrl* page = Live(self);
   if (page == nullptr) co_return;
   const VoidDelegate<> onClose = page->m_onClose;
@@ -488,12 +480,10 @@ void CCashPackagePopup::onClickedMove() {
 
 Routine CCashPackagePopup::co_close(VoidDelegate<> then) {
   const platform::Ref<CCashPackagePopup> self(this);
-  LockInput();
   {
-    auto step = PlayAndWait(m_closePD);
+    auto step = PlayLocked(m_closePD);
     co_yield std::move(step);
   }
-  UnlockInput();
   CCashPackagePopup* popup = Live(self);
   if (popup == nullptr) co_return;
   popup->m_leases.clear();
