@@ -17,6 +17,7 @@
 #include "platform/text/format.h"
 #include "shop/shared_atlases.h"
 #include "shop/shop_popup.h"
+#include "shop/shop_requests.h"
 #include "shop/shop_rules.h"
 #include "shop/screen_steps.h"
 #include "ui/common/screen_ops.h"
@@ -192,20 +193,15 @@ Routine PomeloCashPackageInfo_UICtrl::co_purchase(PersistentCashPackageGoods goo
     m_purchasing = false;
     co_return;
   }
-  auto cancelled = std::make_shared<bool>(false);
-  auto inactive = std::make_shared<bool>(false);
-  auto ended = std::make_shared<std::optional<bool>>();
+  auto store = std::make_shared<shop_requests::StorePurchase>();
   {
-    Routine purchase = PomeloIAP::FW()->Purchase(
-        goods.ProductID, [cancelled] { *cancelled = true; }, [inactive] { *inactive = true; },
-        [ended](bool ok) { *ended = ok; });
-    co_yield std::move(purchase);
+    auto step = shop_requests::BuyFromStore(goods.ProductID, store);
+    co_yield std::move(step);
   }
-  while (!ended->has_value()) co_yield platform::WaitNextFrame{};
   PomeloCashPackageInfo_UICtrl* panel = Live(self);
   if (panel == nullptr) co_return;
   panel->m_purchasing = false;
-  if (**ended) {
+  if (*store->bought) {
     if (PomeloMultiReward_UICtrl* reward = PomeloRewardUI::Spawn()) {
       reward->AddReward(goods.Items);
       reward->AddReward(goods.Points);
@@ -214,17 +210,13 @@ Routine PomeloCashPackageInfo_UICtrl::co_purchase(PersistentCashPackageGoods goo
     panel->updatePurchaseUI();
     co_return;
   }
-  if (*cancelled || !*inactive) co_return;
-  ShowBusy();
-  {
-    Routine reload = PomeloIAP::FW()->RequestItemListPurchasable([self](bool ok) {
-      HideBusy();
-      PomeloCashPackageInfo_UICtrl* p = Live(self);
-      if (p == nullptr || !ok) return;
-      if (PomeloCashPackage_UICtrl* page = Live(p->m_parent)) page->setUI();
-    });
-    co_yield std::move(reload);
-  }
+  if (!store->Unsold()) co_return;
+  auto step = shop_requests::ReloadStoreList([self](bool ok) {
+    PomeloCashPackageInfo_UICtrl* p = Live(self);
+    if (p == nullptr || !ok) return;
+    if (PomeloCashPackage_UICtrl* page = Live(p->m_parent)) page->setUI();
+  });
+  co_yield std::move(step);
 }
 
 // --- page ---------------------------------------------------------------------------------
@@ -316,10 +308,7 @@ void PomeloCashPackage_UICtrl::setUI() {
       if (PomeloCashPackageInfo_UICtrl* info = Live(m_infoUI)) info->SetUI(p->GetGoods());
     }
   }
-  if (m_refreshStoreCO) {
-    platform::StopRoutine(*m_refreshStoreCO);
-    m_refreshStoreCO.reset();
-  }
+  StopAndForget(m_refreshStoreCO);
   platform::UtcStamp at = PomeloGame::MyStoreInfo().RefreshStamp;
   if (earliestEnd && *earliestEnd < at) at = *earliestEnd;
   m_nextRefresh = at;
@@ -388,19 +377,14 @@ void PomeloCashPackage_UICtrl::onClickedClose() {
 
 Routine PomeloCashPackage_UICtrl::co_close() {
   const platform::Ref<PomeloCashPackage_UICtrl> self(this);
-  LockInput();
-  if (m_refreshStoreCO) {
-    platform::StopRoutine(*m_refreshStoreCO);
-    m_refreshStoreCO.reset();
-  }
+  StopAndForget(m_refreshStoreCO);
   m_nextRefresh.reset();
   PomeloCashPackageUI::__CheckRedDot();
   {
-    auto step = PlayAndWait(m_closePD);
+    auto step = PlayLocked(m_closePD);
     co_yield std::move(step);
   }
   if (PomeloGame::__IsExist()) PomeloGame::UserNewItems().clear();
-  UnlockInput();
   PomeloCashPackage_UICtrl* page = Live(self);
   if (page == nullptr) co_return;
   const VoidDelegate<> onClose = page->m_onClose;
@@ -488,12 +472,10 @@ void CCashPackagePopup::onClickedMove() {
 
 Routine CCashPackagePopup::co_close(VoidDelegate<> then) {
   const platform::Ref<CCashPackagePopup> self(this);
-  LockInput();
   {
-    auto step = PlayAndWait(m_closePD);
+    auto step = PlayLocked(m_closePD);
     co_yield std::move(step);
   }
-  UnlockInput();
   CCashPackagePopup* popup = Live(self);
   if (popup == nullptr) co_return;
   popup->m_leases.clear();

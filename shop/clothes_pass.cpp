@@ -75,10 +75,14 @@ Routine PomeloSeasonPassUI::LoadTable(std::shared_ptr<std::shared_ptr<const Pers
   *out = std::move(table);
 }
 
-Routine PomeloSeasonPassUI::OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
-                                                  VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload) {
-  // Not a coroutine itself: the callbacks are captured by the delegate
-  // here, never from a coroutine frame's parameter copies.
+namespace {
+
+// The clothes pass from the town or the inventory; the inventory's faces
+// its model forward (`modelRotation`). Not a coroutine itself: the
+// callbacks are captured by the delegate here, never from a coroutine
+// frame's parameter copies.
+Routine OpenClothesPass(VoidDelegate<> onClose, VoidDelegate<> onSetup, VoidDelegate<> onPreUnload,
+                        VoidDelegate<> onPostUnload, std::optional<float> modelRotation) {
   return SpawnBehindLock<PomeloClothesPass_UICtrl>(
       PomeloClothesPass_UICtrl::kTemplate,
       VoidDelegate<PomeloClothesPass_UICtrl*>([=](PomeloClothesPass_UICtrl* screen) {
@@ -86,22 +90,23 @@ Routine PomeloSeasonPassUI::OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDe
         screen->OnPreUnloadAppearsScene = onPreUnload;
         screen->OnPostUnloadAppearsScene = onPostUnload;
         screen->AddOnCloseListener(onClose);
+        if (modelRotation) screen->SetModelViewRotation(*modelRotation);
         screen->OpenUI();
       }));
 }
 
+}  // namespace
+
+Routine PomeloSeasonPassUI::OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
+                                                  VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload) {
+  return OpenClothesPass(std::move(onClose), std::move(onSetup), std::move(onPreUnload), std::move(onPostUnload),
+                         std::nullopt);
+}
+
 Routine PomeloSeasonPassUI::OpenInventoryClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
                                                        VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload) {
-  return SpawnBehindLock<PomeloClothesPass_UICtrl>(
-      PomeloClothesPass_UICtrl::kTemplate,
-      VoidDelegate<PomeloClothesPass_UICtrl*>([=](PomeloClothesPass_UICtrl* screen) {
-        screen->OnSetupAppearsScene = onSetup;
-        screen->OnPreUnloadAppearsScene = onPreUnload;
-        screen->OnPostUnloadAppearsScene = onPostUnload;
-        screen->AddOnCloseListener(onClose);
-        screen->SetModelViewRotation(0.0f);
-        screen->OpenUI();
-      }));
+  return OpenClothesPass(std::move(onClose), std::move(onSetup), std::move(onPreUnload), std::move(onPostUnload),
+                         0.0f);
 }
 
 Routine PomeloSeasonPassUI::OpenEventPopupUI(VoidDelegate<> onClose) {
@@ -683,12 +688,10 @@ void PomeloPassEventPopup_UICtrl::onClickedClose() {
 
 Routine PomeloPassEventPopup_UICtrl::co_close() {
   const platform::Ref<PomeloPassEventPopup_UICtrl> self(this);
-  LockInput();
   {
-    auto step = PlayAndWait(m_closePD);
+    auto step = PlayLocked(m_closePD);
     co_yield std::move(step);
   }
-  UnlockInput();
   if (Live(self) == nullptr) co_return;
   CloseThenTell(*this, m_modal, m_onClose);
 }

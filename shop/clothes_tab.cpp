@@ -8,6 +8,7 @@
 #include "platform/text/format.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/screen_ops.h"
+#include "shop/shop_requests.h"
 #include "ui/common/ui_helper.h"
 
 using namespace pomelo_screen;
@@ -192,18 +193,13 @@ Routine PomeloClothesShop_UICtrl::co_purchase(PersistentClothesShopGoods goods) 
     end();
     co_return;
   }
-  auto cancelled = std::make_shared<bool>(false);
-  auto inactive = std::make_shared<bool>(false);
-  auto ended = std::make_shared<std::optional<bool>>();
+  auto store = std::make_shared<shop_requests::StorePurchase>();
   {
-    Routine purchase = PomeloIAP::FW()->Purchase(
-        goods.ProductID, [cancelled] { *cancelled = true; }, [inactive] { *inactive = true; },
-        [ended](bool ok) { *ended = ok; });
-    co_yield std::move(purchase);
+    auto step = shop_requests::BuyFromStore(goods.ProductID, store);
+    co_yield std::move(step);
   }
-  while (!ended->has_value()) co_yield platform::WaitNextFrame{};
   if (Live(self) == nullptr) co_return;
-  if (**ended) {
+  if (*store->bought) {
     if (PomeloMultiReward_UICtrl* reward = PomeloRewardUI::Spawn()) {
       auto waiting = std::make_shared<bool>(true);
       if (HasItem(goods)) reward->AddReward(goods.Item);
@@ -217,18 +213,16 @@ Routine PomeloClothesShop_UICtrl::co_purchase(PersistentClothesShopGoods goods) 
     end();
     co_return;
   }
-  if (*cancelled || !*inactive) {
+  if (!store->Unsold()) {
     end();
     co_return;
   }
-  ShowBusy();
   {
-    Routine reload = PomeloIAP::FW()->RequestItemListPurchasable([self](bool ok) {
-      HideBusy();
+    auto step = shop_requests::ReloadStoreList([self](bool ok) {
       PomeloClothesShop_UICtrl* tab = Live(self);
       if (tab != nullptr && ok) tab->buildRows();
     });
-    co_yield std::move(reload);
+    co_yield std::move(step);
   }
   end();
 }

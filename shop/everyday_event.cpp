@@ -103,10 +103,7 @@ void PomeloEverydayEventPiece_UICtrl::UpdateState() {
   }
 }
 
-void PomeloEverydayEventPiece_UICtrl::StopCO() {
-  if (m_nextUpdateCO) platform::StopRoutine(*m_nextUpdateCO);
-  m_nextUpdateCO.reset();
-}
+void PomeloEverydayEventPiece_UICtrl::StopCO() { StopAndForget(m_nextUpdateCO); }
 
 Routine PomeloEverydayEventPiece_UICtrl::co_next(platform::UtcStamp next) {
   while (CPomeloHelper::UtcNow() < next) co_yield platform::WaitForSeconds{1.0f};

@@ -258,16 +258,11 @@ void PomeloExchangeEvent_UICtrl::onClickedClose() {
 
 Routine PomeloExchangeEvent_UICtrl::co_close() {
   const platform::Ref<PomeloExchangeEvent_UICtrl> self(this);
-  LockInput();
-  if (m_timerCO) {
-    platform::StopRoutine(*m_timerCO);
-    m_timerCO.reset();
-  }
+  StopAndForget(m_timerCO);
   {
-    auto step = PlayAndWait(m_closePD);
+    auto step = PlayLocked(m_closePD);
     co_yield std::move(step);
   }
-  UnlockInput();
   if (Live(self) == nullptr) co_return;
   CloseThenTell(*this, m_modal, m_onClose);
 }

@@ -9,6 +9,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/text/format.h"
 #include "platform/ui/layout_group.h"
+#include "shop/shop_requests.h"
 #include "ui/common/multi_reward.h"
 #include "ui/common/screen_ops.h"
 
@@ -270,18 +271,13 @@ Routine PomeloRubyShop_UICtrl::co_purchase(Row goods) {
     co_yield std::move(step);
   }
   if (Live(self) == nullptr || !answer->value_or(false) || !PomeloIAP::__IsExist()) co_return;
-  auto cancelled = std::make_shared<bool>(false);
-  auto inactive = std::make_shared<bool>(false);
-  auto ended = std::make_shared<std::optional<bool>>();
+  auto store = std::make_shared<shop_requests::StorePurchase>();
   {
-    Routine purchase = PomeloIAP::FW()->Purchase(
-        goods.ProductID, [cancelled] { *cancelled = true; }, [inactive] { *inactive = true; },
-        [ended](bool ok) { *ended = ok; });
-    co_yield std::move(purchase);
+    auto step = shop_requests::BuyFromStore(goods.ProductID, store);
+    co_yield std::move(step);
   }
-  while (!ended->has_value()) co_yield platform::WaitNextFrame{};
   if (Live(self) == nullptr) co_return;
-  if (**ended) {
+  if (*store->bought) {
     if (PomeloMultiReward_UICtrl* reward = PomeloRewardUI::Spawn()) {
       reward->AddReward(goods.RewardRuby);
       if (goods.IsPackage) {
@@ -293,17 +289,12 @@ Routine PomeloRubyShop_UICtrl::co_purchase(Row goods) {
     updatePackage(goods.UID);
     co_return;
   }
-  if (*cancelled || !*inactive) co_return;
-  // The store no longer sells the product: its list is asked again and the
-  // tab rebuilt without it, the scroll left where it was.
-  ShowBusy();
-  {
-    Routine reload = PomeloIAP::FW()->RequestItemListPurchasable([self](bool ok) {
-      HideBusy();
-      if (PomeloRubyShop_UICtrl* tab = Live(self); tab != nullptr && ok) tab->buildList();
-    });
-    co_yield std::move(reload);
-  }
+  if (!store->Unsold()) co_return;
+  // The tab is rebuilt without the product, the scroll left where it was.
+  auto step = shop_requests::ReloadStoreList([self](bool ok) {
+    if (PomeloRubyShop_UICtrl* tab = Live(self); tab != nullptr && ok) tab->buildList();
+  });
+  co_yield std::move(step);
 }
 
 // --- empty tabs ---------------------------------------------------------------------------

@@ -43,4 +43,19 @@ void CloseThenTell(platform::Component& screen, const platform::Ref<ModalPanel>&
   if (onClose) onClose();
 }
 
+void StopAndForget(std::optional<platform::RoutineHandle>& routine) {
+  if (!routine) return;
+  platform::StopRoutine(*routine);
+  routine.reset();
+}
+
+platform::Routine PlayLocked(platform::Ref<platform::PlayableDirector> director) {
+  pomelo_screen::LockInput();
+  {
+    auto step = pomelo_screen::PlayAndWait(std::move(director));
+    co_yield std::move(step);
+  }
+  pomelo_screen::UnlockInput();
+}
+
 }  // namespace shop_screen

@@ -3,6 +3,7 @@
 // elements, rewinding a timeline to its first frame, a localized text,
 // the remaining-time label of a timed screen, and the close of a screen
 // that sits in a modal panel.
+#include <optional>
 #include <string>
 
 #include "framework/app/ui/modal/modal_system.h"
@@ -10,6 +11,8 @@
 #include "platform/anim/playable_director.h"
 #include "platform/text/stamp.h"
 #include "platform/object/object.h"
+#include "platform/routine/routine.h"
+#include "platform/routine/scheduler.h"
 #include "platform/ui/graphic.h"
 #include "ui/common/screen_ops.h"
 
@@ -41,5 +44,12 @@ void CloseModal(platform::Component& screen, const platform::Ref<ModalPanel>& mo
 // Closes as `CloseModal` does, then tells `onClose` (a copy: the close may
 // destroy the screen that held it).
 void CloseThenTell(platform::Component& screen, const platform::Ref<ModalPanel>& modal, VoidDelegate<> onClose);
+
+// Stops a screen's running routine (a countdown, a refresh) and forgets it.
+void StopAndForget(std::optional<platform::RoutineHandle>& routine);
+
+// A screen's closing timeline played with the input locked; the input
+// comes back when it ends, whether or not the screen is still there.
+platform::Routine PlayLocked(platform::Ref<platform::PlayableDirector> director);
 
 }  // namespace shop_screen

@@ -462,17 +462,12 @@ void PomeloSeasonPass_UICtrl::onClickedClose() {
 
 Routine PomeloSeasonPass_UICtrl::co_close() {
   const platform::Ref<PomeloSeasonPass_UICtrl> self(this);
-  LockInput();
-  if (m_timerCO) {
-    platform::StopRoutine(*m_timerCO);
-    m_timerCO.reset();
-  }
+  StopAndForget(m_timerCO);
   {
-    auto step = PlayAndWait(m_closePD);
+    auto step = PlayLocked(m_closePD);
     co_yield std::move(step);
   }
   if (PomeloGame::__IsExist()) PomeloGame::UserNewItems().clear();
-  UnlockInput();
   if (Live(self) == nullptr) co_return;
   CloseThenTell(*this, m_modal, m_onClose);
 }

@@ -5,6 +5,7 @@
 #include "framework/app/ui/modal/msg_box.h"
 #include "framework/foundation/localization/localization_system.h"
 #include "game/shell/pomelo_game.h"
+#include "net/protocol/in_app_purchase.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/text/format.h"
 #include "shop/shop_popup.h"
@@ -65,6 +66,25 @@ void BuyFailedBox(PomeloREQError error) {
       .SetMessage(platform::Format("{0}[{1}]", message, static_cast<int>(error)))
       .SetActions({VoidDelegate<>{}})
       .Build();
+}
+
+platform::Routine BuyFromStore(std::string productID, std::shared_ptr<StorePurchase> out) {
+  {
+    platform::Routine purchase = PomeloIAP::FW()->Purchase(
+        std::move(productID), [out] { out->cancelled = true; }, [out] { out->inactive = true; },
+        [out](bool ok) { out->bought = ok; });
+    co_yield std::move(purchase);
+  }
+  while (!out->bought.has_value()) co_yield platform::WaitNextFrame{};
+}
+
+platform::Routine ReloadStoreList(VoidDelegate<bool> onList) {
+  pomelo_screen::ShowBusy();
+  platform::Routine reload = PomeloIAP::FW()->RequestItemListPurchasable([onList = std::move(onList)](bool ok) {
+    pomelo_screen::HideBusy();
+    if (onList) onList(ok);
+  });
+  co_yield std::move(reload);
 }
 
 }  // namespace shop_requests

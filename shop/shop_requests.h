@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "framework/foundation/delegates.h"
 #include "net/protocol/pomelo_req_error.h"
@@ -26,6 +27,26 @@ platform::Routine Call(Request start, std::shared_ptr<std::optional<PomeloREQErr
 // `onBought` runs once the server took the purchase.
 platform::Routine PurchaseScore(std::uint32_t price, Request request, std::function<bool()> alive,
                                 VoidDelegate<> onBought);
+
+// How a real-money purchase through the store ended: bought or not, and
+// whether the store cancelled it or no longer sells the product.
+struct StorePurchase {
+  std::optional<bool> bought;
+  bool cancelled = false;
+  bool inactive = false;
+
+  // A refusal because the store no longer sells the product: its list is
+  // asked again and the goods shown without it.
+  bool Unsold() const { return !cancelled && inactive; }
+};
+
+// Buys `productID` through the store and waits for its answer in `*out`,
+// whether or not the screen that asked is still there.
+platform::Routine BuyFromStore(std::string productID, std::shared_ptr<StorePurchase> out);
+
+// Asks the store for its list again behind the busy indicator; `onList`
+// gets whether it answered.
+platform::Routine ReloadStoreList(VoidDelegate<bool> onList);
 
 // "ID_MSG_BUY_FAILD" localised with the error's number after it, one button
 // that only closes it.

@@ -23,14 +23,6 @@ namespace {
 // long the screen shows without its icons.
 constexpr double kAtlasWaitSeconds = 5.0;
 
-Routine Play(platform::PlayableDirector* director) {
-  if (director == nullptr) co_return;
-  const platform::Ref<platform::PlayableDirector> ref(director);
-  director->SetTime(0.0);
-  director->Play();
-  while (Live(ref) != nullptr && ref->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
 }  // namespace
 
 bool TownCraft_UICtrl::Open() {
@@ -277,18 +269,12 @@ void TownCraft_UICtrl::onProbabilityDesc(std::uint32_t slotUID) {
   if (TownCraftProbabilityInfo_UICtrl* info = Live(m_probabilityInfoUI)) info->OpenUI(&reward->second.ProbabilityInfos);
 }
 
-Routine TownCraft_UICtrl::co_play(platform::PlayableDirector* director, bool informationAfter) {
-  if (director == nullptr) co_return;
-  LockInput();
-  co_yield Play(director);
-  UnlockInput();
-  if (informationAfter && PomeloInformationUI::IsOnce(PomeloInformationType::Craft)) {
-    PomeloInformationUI::Open(PomeloInformationType::Craft);
-  }
+Routine TownCraft_UICtrl::OpenImpl() {
+  return PomeloInformationUI::PlayThenGuide(Live(m_openPD), PomeloInformationType::Craft, true);
 }
-
-Routine TownCraft_UICtrl::OpenImpl() { return co_play(Live(m_openPD), true); }
-Routine TownCraft_UICtrl::CloseImpl() { return co_play(Live(m_closePD), false); }
+Routine TownCraft_UICtrl::CloseImpl() {
+  return PomeloInformationUI::PlayThenGuide(Live(m_closePD), PomeloInformationType::Craft, false);
+}
 
 void TownCraft_UICtrl::PostCloseImpl() {
   PomeloPopupUIOpalComponent::PostCloseImpl();

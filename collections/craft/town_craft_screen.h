@@ -63,7 +63,6 @@ class TownCraft_UICtrl final : public PomeloPopupUIOpalComponent {
 
  private:
   platform::Routine co_refresh();
-  platform::Routine co_play(platform::PlayableDirector* director, bool informationAfter);
   void onCreatedPiece(CraftScrollPieceCtrl* piece);
   bool validSelection() const;
   void resetSelectedRow();

@@ -67,39 +67,33 @@ void CPomeloProtocolWithDummy::grantExchangeRow(const PersistentExchangeEvent& r
 
 platform::Routine CPomeloProtocolWithDummy::ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  if (!requireDB("ExchangeReward")) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
+  const bool hasDB = requireDB("ExchangeReward");
   std::optional<PersistentExchangeEventData> table;
-  co_yield offline_tables::Load(offline_tables::kExchangeEventTable, table);
-  const std::uint32_t group = m_client->ExchangeEventInfo().m_groupID;
-  const std::vector<PersistentExchangeEvent> rows =
-      table ? table->GetExchangeEventTbl(group) : std::vector<PersistentExchangeEvent>{};
-  const PersistentExchangeEvent* row = FindUid(rows, uid);
-  if (row == nullptr) {
-    logError("ExchangeReward", platform::Format(" - Reject, no exchange uid[{0}] in group[{1}]", uid, group));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  // The price is taken from the stored amount, which must cover it: an
-  // unsigned amount would otherwise wrap round to a fortune.
-  std::uint32_t* currency = DB().userInfo.PointOf(row->m_exchangeKind);
-  if (currency == nullptr || *currency < row->m_exchangeCount) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::NotEnoughGold);
-    co_return;
-  }
-  grantExchangeRow(*row);
-  *currency -= row->m_exchangeCount;
-  m_client->MyPoints().SetWithoutDirty(row->m_exchangeKind, *currency);
-  auto& limits = m_client->ExchangeEventInfo().m_exchangeLimitInfos;
-  if (const auto left = limits.find(uid); left != limits.end() && left->second != 0) --left->second;
-  save();
+  if (hasDB) co_yield offline_tables::Load(offline_tables::kExchangeEventTable, table);
+  const PomeloREQError result = [&] {
+    if (!hasDB) return PomeloREQError::Unknown;
+    const std::uint32_t group = m_client->ExchangeEventInfo().m_groupID;
+    const std::vector<PersistentExchangeEvent> rows =
+        table ? table->GetExchangeEventTbl(group) : std::vector<PersistentExchangeEvent>{};
+    const PersistentExchangeEvent* row = FindUid(rows, uid);
+    if (row == nullptr) {
+      logError("ExchangeReward", platform::Format(" - Reject, no exchange uid[{0}] in group[{1}]", uid, group));
+      return PomeloREQError::Unknown;
+    }
+    // The price is taken from the stored amount, which must cover it: an
+    // unsigned amount would otherwise wrap round to a fortune.
+    std::uint32_t* currency = DB().userInfo.PointOf(row->m_exchangeKind);
+    if (currency == nullptr || *currency < row->m_exchangeCount) return PomeloREQError::NotEnoughGold;
+    grantExchangeRow(*row);
+    *currency -= row->m_exchangeCount;
+    m_client->MyPoints().SetWithoutDirty(row->m_exchangeKind, *currency);
+    auto& limits = m_client->ExchangeEventInfo().m_exchangeLimitInfos;
+    if (const auto left = limits.find(uid); left != limits.end() && left->second != 0) --left->second;
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 // --- everyday ------------------------------------------------------------------
@@ -137,88 +131,81 @@ void GrantEverydayRow(CPomeloProtocolWithDummy& server, const PersistentEveryday
   for (const PointInfo& point : row.m_points) server.__applyPoint(point.Kind, point.Count);
 }
 
+// The rows of the running group; none without the table.
+std::vector<PersistentEverydayEvent> EverydayRows(const std::optional<PersistentEverydayEventData>& table,
+                                                  std::uint32_t group) {
+  return table ? table->GetEverydayEventTbl(group) : std::vector<PersistentEverydayEvent>{};
+}
+
 }  // namespace
 
 platform::Routine CPomeloProtocolWithDummy::EverydayEventReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  if (!requireDB("EverydayEventReward")) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
+  const bool hasDB = requireDB("EverydayEventReward");
   std::optional<PersistentEverydayEventData> table;
-  co_yield offline_tables::Load(offline_tables::kEverydayEventTable, table);
-  const std::uint32_t group = m_client->EverydayEventScheduleInfo().m_groupID;
-  const std::vector<PersistentEverydayEvent> rows =
-      table ? table->GetEverydayEventTbl(group) : std::vector<PersistentEverydayEvent>{};
-  const PersistentEverydayEvent* row = FindUid(rows, uid);
-  if (row == nullptr) {
-    logError("EverydayEventReward", platform::Format(" - Reject, no everyday uid[{0}] in group[{1}]", uid, group));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  // Once a day, and only in its window of the running schedule (UTC).
-  const CEverydayEventScheduleInfo& schedule = m_client->EverydayEventScheduleInfo();
-  const platform::UtcStamp at = ToUtcStamp(now());
-  const auto timeOfDay = std::chrono::duration_cast<std::chrono::seconds>(now() - UtcMidnightOf(now()));
-  // An end at or before the start (00:00, or none given) is the day's end.
-  const std::chrono::seconds opens = TimeOfDay(row->m_start);
-  const std::chrono::seconds closes = TimeOfDay(row->m_end) > opens ? TimeOfDay(row->m_end) : std::chrono::hours(24);
-  const bool inWindow = schedule.m_startStamp <= at && at < schedule.m_endStamp && opens <= timeOfDay &&
-                        timeOfDay < closes;
-  if (DB().userEverydayEventInfo.IsTaken(uid) || !inWindow) {
-    logError("EverydayEventReward", platform::Format(" - Reject, uid[{0}] taken today or out of its window", uid));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  GrantEverydayRow(*this, *row);
-  DB().userEverydayEventInfo.m_takenUIDs.push_back(uid);
-  m_client->UpdateEverydayEventReward(uid, true);
-  save();
+  if (hasDB) co_yield offline_tables::Load(offline_tables::kEverydayEventTable, table);
+  const PomeloREQError result = [&] {
+    if (!hasDB) return PomeloREQError::Unknown;
+    const std::uint32_t group = m_client->EverydayEventScheduleInfo().m_groupID;
+    const std::vector<PersistentEverydayEvent> rows = EverydayRows(table, group);
+    const PersistentEverydayEvent* row = FindUid(rows, uid);
+    if (row == nullptr) {
+      logError("EverydayEventReward", platform::Format(" - Reject, no everyday uid[{0}] in group[{1}]", uid, group));
+      return PomeloREQError::Unknown;
+    }
+    // Once a day, and only in its window of the running schedule (UTC).
+    const CEverydayEventScheduleInfo& schedule = m_client->EverydayEventScheduleInfo();
+    const platform::UtcStamp at = ToUtcStamp(now());
+    const auto timeOfDay = std::chrono::duration_cast<std::chrono::seconds>(now() - UtcMidnightOf(now()));
+    // An end at or before the start (00:00, or none given) is the day's end.
+    const std::chrono::seconds opens = TimeOfDay(row->m_start);
+    const std::chrono::seconds closes =
+        TimeOfDay(row->m_end) > opens ? TimeOfDay(row->m_end) : std::chrono::hours(24);
+    const bool inWindow = schedule.m_startStamp <= at && at < schedule.m_endStamp && opens <= timeOfDay &&
+                          timeOfDay < closes;
+    if (DB().userEverydayEventInfo.IsTaken(uid) || !inWindow) {
+      logError("EverydayEventReward", platform::Format(" - Reject, uid[{0}] taken today or out of its window", uid));
+      return PomeloREQError::Unknown;
+    }
+    GrantEverydayRow(*this, *row);
+    DB().userEverydayEventInfo.m_takenUIDs.push_back(uid);
+    m_client->UpdateEverydayEventReward(uid, true);
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 platform::Routine CPomeloProtocolWithDummy::EverydayEventPurchase(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  if (!requireDB("EverydayEventPurchase")) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
+  const bool hasDB = requireDB("EverydayEventPurchase");
   std::optional<PersistentEverydayEventData> table;
-  co_yield offline_tables::Load(offline_tables::kEverydayEventTable, table);
-  const std::vector<PersistentEverydayEvent> rows =
-      table ? table->GetEverydayEventTbl(m_client->EverydayEventScheduleInfo().m_groupID)
-            : std::vector<PersistentEverydayEvent>{};
-  const PersistentEverydayEvent* row = FindUid(rows, uid);
-  if (row == nullptr) {
-    OpalLog::Error(std::string("[Pomelo] ") + kClassName + ".EverydayEventPurchase() findInfo is null");
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  if (DB().userEverydayEventInfo.IsTaken(uid)) {
-    logError("EverydayEventPurchase", platform::Format(" - Reject, uid[{0}] taken today", uid));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  if (!isRubyPayable(row->m_freeRubyPrice)) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::NotEnoughGold);
-    co_return;
-  }
-  payRuby(row->m_freeRubyPrice);
-  refreshRubyDisplay();
-  GrantEverydayRow(*this, *row);
-  DB().userEverydayEventInfo.m_takenUIDs.push_back(uid);
-  m_client->UpdateEverydayEventReward(uid, true);
-  save();
+  if (hasDB) co_yield offline_tables::Load(offline_tables::kEverydayEventTable, table);
+  const PomeloREQError result = [&] {
+    if (!hasDB) return PomeloREQError::Unknown;
+    const std::vector<PersistentEverydayEvent> rows =
+        EverydayRows(table, m_client->EverydayEventScheduleInfo().m_groupID);
+    const PersistentEverydayEvent* row = FindUid(rows, uid);
+    if (row == nullptr) {
+      OpalLog::Error(std::string("[Pomelo] ") + kClassName + ".EverydayEventPurchase() findInfo is null");
+      return PomeloREQError::Unknown;
+    }
+    if (DB().userEverydayEventInfo.IsTaken(uid)) {
+      logError("EverydayEventPurchase", platform::Format(" - Reject, uid[{0}] taken today", uid));
+      return PomeloREQError::Unknown;
+    }
+    if (!isRubyPayable(row->m_freeRubyPrice)) return PomeloREQError::NotEnoughGold;
+    payRuby(row->m_freeRubyPrice);
+    refreshRubyDisplay();
+    GrantEverydayRow(*this, *row);
+    DB().userEverydayEventInfo.m_takenUIDs.push_back(uid);
+    m_client->UpdateEverydayEventReward(uid, true);
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 // --- cashback --------------------------------------------------------------------
@@ -234,30 +221,27 @@ platform::Routine CPomeloProtocolWithDummy::co_setCashbackScheduleInfo() {
 
 platform::Routine CPomeloProtocolWithDummy::TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb) {
   co_yield latency();
-  if (!requireDB("TakeCashbackReward")) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
+  const bool hasDB = requireDB("TakeCashbackReward");
   std::optional<PersistentCashbackTable> table;
-  co_yield offline_tables::Load(offline_tables::kCashbackTable, table);
-  CDummyUserInfo_DB& user = DB().userInfo;
-  const bool inRange = table && uid >= 1 && uid <= static_cast<int>(table->m_table.size());
-  const bool taken =
-      std::find(user.RecvCashbackIndex.begin(), user.RecvCashbackIndex.end(), uid) != user.RecvCashbackIndex.end();
-  if (!inRange || taken || user.AccCashback < table->m_table[static_cast<std::size_t>(uid - 1)].m_accPrice) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown);
-    co_return;
-  }
-  const CPersistentCashbackData& step = table->m_table[static_cast<std::size_t>(uid - 1)];
-  for (const RewardItemInfo& item : step.m_items) __addUserItem(item.UID);
-  for (const PointInfo& point : step.m_points) __applyPoint(point.Kind, point.Count);
-  user.RecvCashbackIndex.push_back(uid);
-  m_client->MyUserInfo().RecvCashbackIndex = user.RecvCashbackIndex;
-  save();
+  if (hasDB) co_yield offline_tables::Load(offline_tables::kCashbackTable, table);
+  const PomeloREQError result = [&] {
+    if (!hasDB) return PomeloREQError::Unknown;
+    CDummyUserInfo_DB& user = DB().userInfo;
+    const bool inRange = table && uid >= 1 && uid <= static_cast<int>(table->m_table.size());
+    const bool taken =
+        std::find(user.RecvCashbackIndex.begin(), user.RecvCashbackIndex.end(), uid) != user.RecvCashbackIndex.end();
+    if (!inRange || taken || user.AccCashback < table->m_table[static_cast<std::size_t>(uid - 1)].m_accPrice) {
+      return PomeloREQError::Unknown;
+    }
+    const CPersistentCashbackData& step = table->m_table[static_cast<std::size_t>(uid - 1)];
+    grantPackage(step.m_items, step.m_points);
+    user.RecvCashbackIndex.push_back(uid);
+    m_client->MyUserInfo().RecvCashbackIndex = user.RecvCashbackIndex;
+    save();
+    return PomeloREQError::NONE;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE);
+  if (cb) cb(result);
 }
 
 // --- roulette ------------------------------------------------------------------------
@@ -275,80 +259,70 @@ platform::Routine CPomeloProtocolWithDummy::co_setRouletteEventInfo() {
 
 platform::Routine CPomeloProtocolWithDummy::TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) {
   co_yield latency();
-  if (!requireDB("TakeRouletteAccPoint")) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown, 0);
-    co_return;
-  }
+  const bool hasDB = requireDB("TakeRouletteAccPoint");
   std::optional<PersistentRouletteEventTable> table;
-  co_yield offline_tables::Load(offline_tables::kRouletteEventTable, table);
-  CDummyRouletteEventInfo& roulette = DB().userRouletteEventInfo;
-  const std::vector<CPersistentRouletteEventAccPointData> steps =
-      table ? table->m_accPoints : std::vector<CPersistentRouletteEventAccPointData>{};
-  std::uint32_t sum = 0;
-  for (auto i = static_cast<std::size_t>(std::max(0, roulette.m_lastIndex));
-       i < steps.size() && roulette.m_accPoint >= steps[i].m_accPoint; ++i) {
-    sum += steps[i].m_roulettePoint;
-    roulette.m_lastIndex = static_cast<int>(i + 1);
-  }
-  std::uint32_t& points = DB().userInfo.Point(PointKind::ROULETTE);
-  points += sum;
-  m_client->MyPoints().SetWithoutDirty(PointKind::ROULETTE, points);
-  m_client->SetRouletteEventLastIndex(roulette.m_lastIndex);
-  save();
+  if (hasDB) co_yield offline_tables::Load(offline_tables::kRouletteEventTable, table);
+  const std::optional<int> lastIndex = [&]() -> std::optional<int> {
+    if (!hasDB) return std::nullopt;
+    CDummyRouletteEventInfo& roulette = DB().userRouletteEventInfo;
+    const std::vector<CPersistentRouletteEventAccPointData> steps =
+        table ? table->m_accPoints : std::vector<CPersistentRouletteEventAccPointData>{};
+    std::uint32_t sum = 0;
+    for (auto i = static_cast<std::size_t>(std::max(0, roulette.m_lastIndex));
+         i < steps.size() && roulette.m_accPoint >= steps[i].m_accPoint; ++i) {
+      sum += steps[i].m_roulettePoint;
+      roulette.m_lastIndex = static_cast<int>(i + 1);
+    }
+    std::uint32_t& points = DB().userInfo.Point(PointKind::ROULETTE);
+    points += sum;
+    m_client->MyPoints().SetWithoutDirty(PointKind::ROULETTE, points);
+    m_client->SetRouletteEventLastIndex(roulette.m_lastIndex);
+    save();
+    return roulette.m_lastIndex;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE, roulette.m_lastIndex);
+  if (cb) cb(lastIndex ? PomeloREQError::NONE : PomeloREQError::Unknown, lastIndex.value_or(0));
 }
 
 platform::Routine CPomeloProtocolWithDummy::TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb) {
   co_yield latency();
-  if (!requireDB("TakeRouletteReward")) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown, 0);
-    co_return;
-  }
-  if (DB().userInfo.Point(PointKind::ROULETTE) == 0) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown, 0);
-    co_return;
-  }
+  const bool hasPoint = requireDB("TakeRouletteReward") && DB().userInfo.Point(PointKind::ROULETTE) != 0;
   std::optional<PersistentRouletteEventTable> table;
-  co_yield offline_tables::Load(offline_tables::kRouletteEventTable, table);
-  // Tested again: another draw may have spent the last point meanwhile.
-  std::uint32_t& points = DB().userInfo.Point(PointKind::ROULETTE);
-  if (points == 0 || !table || table->m_totalWeight <= 0) {
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown, 0);
-    co_return;
-  }
-  const int draw = m_random->Range(0, table->m_totalWeight);
-  const CPersistentRouletteEventRewardData* prize = nullptr;
-  int sum = 0;
-  for (const CPersistentRouletteEventRewardData& row : table->m_rewards) {
-    sum += row.m_weight;
-    if (draw < sum) {
-      prize = &row;
-      break;
+  if (hasPoint) co_yield offline_tables::Load(offline_tables::kRouletteEventTable, table);
+  // The prize's id, none for a refusal.
+  const std::optional<std::uint32_t> prizeUID = [&]() -> std::optional<std::uint32_t> {
+    if (!hasPoint) return std::nullopt;
+    // Tested again: another draw may have spent the last point meanwhile.
+    std::uint32_t& points = DB().userInfo.Point(PointKind::ROULETTE);
+    if (points == 0 || !table || table->m_totalWeight <= 0) return std::nullopt;
+    const int draw = m_random->Range(0, table->m_totalWeight);
+    const CPersistentRouletteEventRewardData* prize = nullptr;
+    int sum = 0;
+    for (const CPersistentRouletteEventRewardData& row : table->m_rewards) {
+      sum += row.m_weight;
+      if (draw < sum) {
+        prize = &row;
+        break;
+      }
     }
-  }
-  // Weights that fall short of the total leave draws without a prize: the
-  // point is kept.
-  if (prize == nullptr) {
-    logError("TakeRouletteReward", platform::Format(" - Reject, draw[{0}] has no prize", draw));
-    co_yield durable();
-    if (cb) cb(PomeloREQError::Unknown, 0);
-    co_return;
-  }
-  if (prize->m_item.UID != 0) {
-    __addUserItem(prize->m_item.UID);
-  } else if (prize->m_point.Count != 0) {
-    __applyPoint(prize->m_point.Kind, prize->m_point.Count);
-  } else {
-    grantFreeRuby(prize->m_freeRuby);
-  }
-  points -= 1;
-  m_client->MyPoints().SetWithoutDirty(PointKind::ROULETTE, points);
-  save();
+    // Weights that fall short of the total leave draws without a prize: the
+    // point is kept.
+    if (prize == nullptr) {
+      logError("TakeRouletteReward", platform::Format(" - Reject, draw[{0}] has no prize", draw));
+      return std::nullopt;
+    }
+    if (prize->m_item.UID != 0) {
+      __addUserItem(prize->m_item.UID);
+    } else if (prize->m_point.Count != 0) {
+      __applyPoint(prize->m_point.Kind, prize->m_point.Count);
+    } else {
+      grantFreeRuby(prize->m_freeRuby);
+    }
+    points -= 1;
+    m_client->MyPoints().SetWithoutDirty(PointKind::ROULETTE, points);
+    save();
+    return prize->m_UID;
+  }();
   co_yield durable();
-  if (cb) cb(PomeloREQError::NONE, prize->m_UID);
+  if (cb) cb(prizeUID ? PomeloREQError::NONE : PomeloREQError::Unknown, prizeUID.value_or(0));
 }

@@ -5,6 +5,7 @@
 // safe with every compiler.
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "net/protocol/api_server.h"
 #include "net/protocol/pomelo_req_error.h"
@@ -46,5 +47,19 @@ ReplyHandler<T> CommonHandler(std::shared_ptr<ReqState<T>> state) {
     const PomeloREQError mapped =
         reply.err_code == 0 ? PomeloREQError::NONE : CPomeloProtocolWithServer::__GetREQError(reply);
     Finish(*state, reply, mapped);
+  };
+}
+
+// The common handling, with the operation's own work on an accepted reply
+// done first (before the reply is kept).
+template <class T, class OnAccepted>
+ReplyHandler<T> CommonHandler(std::shared_ptr<ReqState<T>> state, OnAccepted onAccepted) {
+  return [state, onAccepted = std::move(onAccepted)](T& reply) {
+    if (reply.err_code == 0) {
+      onAccepted(reply);
+      Finish(*state, reply, PomeloREQError::NONE);
+      return;
+    }
+    Finish(*state, reply, CPomeloProtocolWithServer::__GetREQError(reply));
   };
 }

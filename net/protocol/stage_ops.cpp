@@ -27,15 +27,10 @@ std::vector<PointInfo> DirtyPoints() { return Root::MyPoints().GetDirtyPoints().
 // and leaves the gold the server counted.
 template <class T>
 ReplyHandler<T> RetryHandler(std::shared_ptr<ReqState<T>> state) {
-  return [state](T& reply) {
-    if (reply.err_code == 0) {
-      Root::MyPoints().ClearDirty();
-      Root::MyPoints().SetWithoutDirty(PointKind::GOLD, reply.cur_gold_num);
-      Finish(*state, reply, PomeloREQError::NONE);
-      return;
-    }
-    Finish(*state, reply, CPomeloProtocolWithServer::__GetREQError(reply));
-  };
+  return CommonHandler(std::move(state), [](T& reply) {
+    Root::MyPoints().ClearDirty();
+    Root::MyPoints().SetWithoutDirty(PointKind::GOLD, reply.cur_gold_num);
+  });
 }
 
 int Count(const std::map<int, int>& counts, PointKind kind) {
@@ -120,16 +115,12 @@ platform::Routine CPomeloProtocolWithServer::StartMatch(std::vector<PointKind> u
                                                         VoidDelegate<bool, std::uint32_t> cb) {
   auto state = NewState<DoStartMatchOutput>();
   auto bits = std::make_shared<std::uint32_t>(0);
-  Server()->DoStartMatchRegular(useBoosters, stage, isJump, [this, state, bits](DoStartMatchOutput& reply) {
-    if (reply.err_code == 0) {
-      __UpdateChangeRes(reply.change_res);
-      *bits = countUsedBoosters(reply.used_boosters);
-      __UpdateQueensBuff(reply.queens_buff_data);
-      Finish(*state, reply, PomeloREQError::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoStartMatchRegular(useBoosters, stage, isJump,
+                                CommonHandler(state, [this, bits](DoStartMatchOutput& reply) {
+                                  __UpdateChangeRes(reply.change_res);
+                                  *bits = countUsedBoosters(reply.used_boosters);
+                                  __UpdateQueensBuff(reply.queens_buff_data);
+                                }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   m_retryMatchCnt = 0;
@@ -216,14 +207,8 @@ platform::Routine CPomeloProtocolWithServer::RetryMatchRegular(VoidDelegate<Pome
 
 platform::Routine CPomeloProtocolWithServer::RetryMatchRegularAD(VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoRetryMatchRegularADOutput>();
-  Server()->DoRetryMatchRegularAD([state](DoRetryMatchRegularADOutput& reply) {
-    if (reply.err_code == 0) {
-      __SetADData(reply.ad_town_data);
-      Finish(*state, reply, PomeloREQError::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoRetryMatchRegularAD(
+      CommonHandler(state, [](DoRetryMatchRegularADOutput& reply) { __SetADData(reply.ad_town_data); }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);
@@ -233,15 +218,11 @@ platform::Routine CPomeloProtocolWithServer::StageClearExtraRewardAD(int levelID
                                                                      int remainLimit, CRewardInfo,
                                                                      VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoResultMatchAdBonusOutput>();
-  Server()->DoResultMatchAdBonus(levelID, remainLimit, difficulty, [state](DoResultMatchAdBonusOutput& reply) {
-    if (reply.err_code == 0) {
-      __SetADData(reply.ad_town_data);
-      __UpdateChangeRes(reply.change_res);
-      Finish(*state, reply, PomeloREQError::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoResultMatchAdBonus(levelID, remainLimit, difficulty,
+                                 CommonHandler(state, [](DoResultMatchAdBonusOutput& reply) {
+                                   __SetADData(reply.ad_town_data);
+                                   __UpdateChangeRes(reply.change_res);
+                                 }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);
@@ -249,10 +230,8 @@ platform::Routine CPomeloProtocolWithServer::StageClearExtraRewardAD(int levelID
 
 platform::Routine CPomeloProtocolWithServer::ClearChapter(VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoClearChapterOutput>();
-  Server()->DoClearChapter([state](DoClearChapterOutput& reply) {
-    if (reply.err_code == 0) Root::MyUserInfo().ChapterID = reply.id_lut_chapter_clear;
-    Finish(*state, reply, reply.err_code == 0 ? PomeloREQError::NONE : __GetREQError(reply));
-  });
+  Server()->DoClearChapter(CommonHandler(
+      state, [](DoClearChapterOutput& reply) { Root::MyUserInfo().ChapterID = reply.id_lut_chapter_clear; }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);
@@ -269,15 +248,11 @@ void CPomeloProtocolWithServer::__FavorMissionUpdateLevel(NPCKind npcKind, int m
 
 platform::Routine CPomeloProtocolWithServer::StartMatch_FM(NPCKind kind, VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoStartMatchTimeScoreOutput>();
-  Server()->DoStartMatchTimeScore(static_cast<std::int32_t>(kind), [this, state](DoStartMatchTimeScoreOutput& reply) {
-    if (reply.err_code == 0) {
-      __UpdateChangeRes(reply.change_res);
-      countUsedBoosters(reply.used_boosters);
-      Finish(*state, reply, PomeloREQError::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoStartMatchTimeScore(static_cast<std::int32_t>(kind),
+                                  CommonHandler(state, [this](DoStartMatchTimeScoreOutput& reply) {
+                                    __UpdateChangeRes(reply.change_res);
+                                    countUsedBoosters(reply.used_boosters);
+                                  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   m_retryMatchCnt = 0;
@@ -396,16 +371,11 @@ platform::Routine CPomeloProtocolWithServer::CheckFMRankingReward(VoidDelegate<b
   };
   auto state = NewState<DoCheckFMRaceRwdOutput>();
   auto outcome = std::make_shared<Outcome>();
-  Server()->DoCheckFMRaceRwd([state, outcome](DoCheckFMRaceRwdOutput& reply) {
-    if (reply.err_code == 0) {
-      outcome->taken = reply.is_take_rwd == 1;
-      outcome->rank = static_cast<FMRankType>(reply.rank_type);
-      __UpdateChangeRes(reply.change_res);
-      Finish(*state, reply, PomeloREQError::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoCheckFMRaceRwd(CommonHandler(state, [outcome](DoCheckFMRaceRwdOutput& reply) {
+    outcome->taken = reply.is_take_rwd == 1;
+    outcome->rank = static_cast<FMRankType>(reply.rank_type);
+    __UpdateChangeRes(reply.change_res);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(outcome->taken, outcome->rank);

@@ -24,14 +24,6 @@ void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
   if (platform::GameObject* o = Live(object)) o->SetActive(active);
 }
 
-Routine Play(platform::PlayableDirector* director) {
-  if (director == nullptr) co_return;
-  const platform::Ref<platform::PlayableDirector> ref(director);
-  director->SetTime(0.0);
-  director->Play();
-  while (Live(ref) != nullptr && ref->IsPlaying()) co_yield platform::WaitNextFrame{};
-}
-
 template <class T>
 void OnClick(const platform::Ref<platform::Button>& button, platform::Ref<T> self, void (T::*handler)()) {
   if (platform::Button* b = button.Get()) b->OnClick().AddListener([self, handler] {
@@ -509,18 +501,12 @@ Routine TownMission_UICtrl::PreOpenImpl() {
   GetGameObject().SetActive(true);
 }
 
-Routine TownMission_UICtrl::co_play(platform::PlayableDirector* director, bool informationAfter) {
-  if (director == nullptr) co_return;
-  LockInput();
-  co_yield Play(director);
-  UnlockInput();
-  if (informationAfter && PomeloInformationUI::IsOnce(PomeloInformationType::Mission)) {
-    PomeloInformationUI::Open(PomeloInformationType::Mission);
-  }
+Routine TownMission_UICtrl::OpenImpl() {
+  return PomeloInformationUI::PlayThenGuide(Live(m_openPD), PomeloInformationType::Mission, true);
 }
-
-Routine TownMission_UICtrl::OpenImpl() { return co_play(Live(m_openPD), true); }
-Routine TownMission_UICtrl::CloseImpl() { return co_play(Live(m_closePD), false); }
+Routine TownMission_UICtrl::CloseImpl() {
+  return PomeloInformationUI::PlayThenGuide(Live(m_closePD), PomeloInformationType::Mission, false);
+}
 
 void TownMission_UICtrl::PostCloseImpl() {
   PomeloPopupUIOpalComponent::PostCloseImpl();

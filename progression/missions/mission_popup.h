@@ -279,7 +279,6 @@ class TownMission_UICtrl : public PomeloPopupUIOpalComponent {
  private:
   static void releaseAtlases();
   void changeTab();
-  platform::Routine co_play(platform::PlayableDirector* director, bool informationAfter);
 
   TabType m_tab = TabType::Daily;
   bool m_rewardAllActive = false;

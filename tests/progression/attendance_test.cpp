@@ -61,21 +61,6 @@ class Attendance : public MissionTest {
     user.MatchStage = 12;
   }
 
-  template <class T>
-  T* Find() {
-    T* found = nullptr;
-    runtime.GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (T* c : root.GetComponentsInChildren<T>(true)) found = c;
-    });
-    return found;
-  }
-  std::vector<PomeloMultiReward_UICtrl*> RewardPopups() {
-    std::vector<PomeloMultiReward_UICtrl*> out;
-    runtime.GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (auto* c : root.GetComponentsInChildren<PomeloMultiReward_UICtrl>(false)) out.push_back(c);
-    });
-    return out;
-  }
   // Opens a calendar and steps until its opening has filled the cells.
   template <class Screen>
   Screen* Opened(const std::function<void()>& open) {

@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,8 @@
 #include "progression/missions/pomelo_mission.h"
 #include "progression/progression_types.h"
 #include "tests/net/protocol/fixture.h"
+#include "ui/common/multi_reward.h"
+#include "ui/common/popup_stack.h"
 
 inline nlohmann::json TestMissionTable() {
   const auto row = [](int uid, int level, int cond, int num, int reward) {
@@ -77,4 +80,35 @@ class MissionTest : public ProtocolTest {
     return out;
   }
   static PomeloMission& Tracker() { return *PomeloMission::FW(); }
+
+  // The last component of type T under any root, inactive ones too.
+  template <class T>
+  T* Find() {
+    T* found = nullptr;
+    runtime.GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (T* c : root.GetComponentsInChildren<T>(true)) found = c;
+    });
+    return found;
+  }
+  // The reward popups that show.
+  std::vector<PomeloMultiReward_UICtrl*> RewardPopups() {
+    std::vector<PomeloMultiReward_UICtrl*> out;
+    runtime.GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      for (auto* c : root.GetComponentsInChildren<PomeloMultiReward_UICtrl>(false)) out.push_back(c);
+    });
+    return out;
+  }
+  // Steps until the popup T has come up and the popup stack stands still.
+  template <class T>
+  T* ShownPopup() {
+    T* popup = nullptr;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+          popup = Find<T>();
+          return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
+                 !PomeloPopupUIManager::Inst()->IsTransiting();
+        },
+        300));
+    return popup;
+  }
 };

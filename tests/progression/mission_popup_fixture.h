@@ -42,31 +42,9 @@ class MissionPopup : public MissionTest {
 
   TownMission_UICtrl* OpenPopup() {
     EXPECT_TRUE(TownMission_UICtrl::Open(nullptr));
-    TownMission_UICtrl* popup = nullptr;
-    EXPECT_TRUE(StepUntil(
-        [&] {
-          popup = Find<TownMission_UICtrl>();
-          return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
-                 !PomeloPopupUIManager::Inst()->IsTransiting();
-        },
-        300));
+    TownMission_UICtrl* popup = ShownPopup<TownMission_UICtrl>();
     runtime.Step(5);
     return popup;
-  }
-  template <class T>
-  T* Find() {
-    T* found = nullptr;
-    runtime.GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (T* c : root.GetComponentsInChildren<T>(true)) found = c;
-    });
-    return found;
-  }
-  std::vector<PomeloMultiReward_UICtrl*> RewardPopups() {
-    std::vector<PomeloMultiReward_UICtrl*> out;
-    runtime.GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (auto* c : root.GetComponentsInChildren<PomeloMultiReward_UICtrl>(false)) out.push_back(c);
-    });
-    return out;
   }
   static MissionScrollControl& DailyList(TownMission_UICtrl& popup) { return *popup.m_dailyUI->m_scroll.Get(); }
   static std::vector<std::uint32_t> ListedUids(MissionScrollControl& list) {

@@ -61,30 +61,7 @@ class TownAd : public MissionTest {
   }
   TownAD_UICtrl* OpenPopup() {
     EXPECT_TRUE(TownAD_UICtrl::Open());
-    TownAD_UICtrl* popup = nullptr;
-    EXPECT_TRUE(StepUntil(
-        [&] {
-          popup = Find<TownAD_UICtrl>();
-          return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
-                 !PomeloPopupUIManager::Inst()->IsTransiting();
-        },
-        300));
-    return popup;
-  }
-  template <class T>
-  T* Find() {
-    T* found = nullptr;
-    runtime.GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (T* c : root.GetComponentsInChildren<T>(true)) found = c;
-    });
-    return found;
-  }
-  int RewardPopups() {
-    int n = 0;
-    runtime.GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      n += static_cast<int>(root.GetComponentsInChildren<PomeloMultiReward_UICtrl>(false).size());
-    });
-    return n;
+    return ShownPopup<TownAD_UICtrl>();
   }
   // Which of the active, inactive and delay panels show.
   static std::string Panels(TownAD_UICtrl& p) {
@@ -176,7 +153,7 @@ TEST_F(TownAd, APaidViewIsReportedRewardedAndCountedAndTheButtonsWaitMeanwhile) 
   EXPECT_EQ(Sent("af_ad_click"), 1);
   EXPECT_EQ(Sent("af_ad_view"), 1);
   EXPECT_EQ(adsShown, 1);
-  EXPECT_EQ(RewardPopups(), 1);
+  EXPECT_EQ(RewardPopups().size(), 1u);
   EXPECT_EQ(popup->m_countText->GetText(), "1/3");
   EXPECT_EQ(Panels(*popup), "delay ");
 }
@@ -201,7 +178,7 @@ TEST_F(TownAd, AnAdvertClosedEarlyOrARefusedReportChangesNothing) {
   EXPECT_EQ(fake->requests.size(), 1u);
   EXPECT_EQ(Sent("af_ad_click"), 2);
   EXPECT_EQ(adsShown, 0);
-  EXPECT_EQ(RewardPopups(), 0);
+  EXPECT_TRUE(RewardPopups().empty());
   EXPECT_EQ(PomeloGame::MyADInfo().m_townViewCount, 2);
   EXPECT_EQ(popup->m_countText->GetText(), "2/3");
   EXPECT_EQ(OpenBoxes(BoxKind::Message, "Something went wrong (USER_DATA_EMPTY)."), 1);

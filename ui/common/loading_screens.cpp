@@ -67,6 +67,15 @@ std::string PomeloInformationUI::TemplateAddress(PomeloInformationType type) {
   return "Assets/Contents/Remote/UI/Information/PF_Info_" + platform::EnumToString(type);
 }
 
+Routine PomeloInformationUI::PlayThenGuide(platform::PlayableDirector* director, PomeloInformationType type,
+                                           bool guideAfter) {
+  if (director == nullptr) co_return;
+  LockInput();
+  co_yield ReplayAndWait(platform::Ref<platform::PlayableDirector>(director));
+  UnlockInput();
+  if (guideAfter && IsOnce(type)) Open(type);
+}
+
 void PomeloInformationUI::Open(PomeloInformationType type) {
   LockInput();
   OpalAutoAsync::SpawnAsync(TemplateAddress(type), [](platform::GameObject* spawned) {

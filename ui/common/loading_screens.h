@@ -87,6 +87,11 @@ class PomeloInformationUI {
   static bool IsOnce(PomeloInformationType type);
   static void Open(PomeloInformationType type);
   static std::string TemplateAddress(PomeloInformationType type);
+  // A screen's timeline replayed from its start with the input locked
+  // (nothing without one); then, with `guideAfter`, the guide of `type`
+  // if it has not been shown to its end yet.
+  static platform::Routine PlayThenGuide(platform::PlayableDirector* director, PomeloInformationType type,
+                                         bool guideAfter);
 };
 
 class ProgressUI_Ctrl : public platform::Component {

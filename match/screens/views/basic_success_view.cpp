@@ -73,6 +73,15 @@ platform::Routine Await(IOpalAsyncPtr async) {
   }
 }
 
+// Opens the reward popup and waits until it is closed or gone.
+platform::Routine ShowRewards(PomeloMultiReward_UICtrl* popup) {
+  auto closed = std::make_shared<bool>(false);
+  popup->AddOnCloseListener([closed] { *closed = true; });
+  const platform::Ref<PomeloMultiReward_UICtrl> ref(popup);
+  popup->OpenUI();
+  while (!*closed && pomelo_screen::Live(ref) != nullptr) co_yield platform::WaitNextFrame{};
+}
+
 }  // namespace
 
 // ---- the episode's listener ----------------------------------------------------------------------
@@ -614,11 +623,7 @@ platform::Routine MatchRegularView_Basic_Success::co_procStageExtraReward(std::u
       }
     }
     popup->AddReward(reward.m_points);
-    auto closed = std::make_shared<bool>(false);
-    popup->AddOnCloseListener([closed] { *closed = true; });
-    const platform::Ref<PomeloMultiReward_UICtrl> ref(popup);
-    popup->OpenUI();
-    while (!*closed && pomelo_screen::Live(ref) != nullptr) co_yield platform::WaitNextFrame{};
+    co_yield ShowRewards(popup);
   }
   setGoldCounter(PomeloGame::MyPoints().Get(PointKind::GOLD));
 }
@@ -672,11 +677,7 @@ platform::Routine MatchRegularView_Basic_Success::co_procStageReward() {
     if (GameResultRowLookups().itemKind(item.UID, kind) && m_showRewardFilter.contains(kind)) popup->AddReward(item);
   }
   popup->AddReward(reward.m_points);
-  auto closed = std::make_shared<bool>(false);
-  popup->AddOnCloseListener([closed] { *closed = true; });
-  const platform::Ref<PomeloMultiReward_UICtrl> ref(popup);
-  popup->OpenUI();
-  while (!*closed && pomelo_screen::Live(ref) != nullptr) co_yield platform::WaitNextFrame{};
+  co_yield ShowRewards(popup);
   setGoldCounter(PomeloGame::MyPoints().Get(PointKind::GOLD));
 }
 
@@ -691,11 +692,7 @@ platform::Routine MatchRegularView_Basic_Success::co_procMysteryBoxReward() {
     case MysteryBoxRewardKind::POINT: popup->AddReward(m_mysteryBoxReward->Point); break;
     case MysteryBoxRewardKind::ITEM: popup->AddReward(m_mysteryBoxReward->Item); break;
   }
-  auto closed = std::make_shared<bool>(false);
-  popup->AddOnCloseListener([closed] { *closed = true; });
-  const platform::Ref<PomeloMultiReward_UICtrl> ref(popup);
-  popup->OpenUI();
-  while (!*closed && pomelo_screen::Live(ref) != nullptr) co_yield platform::WaitNextFrame{};
+  co_yield ShowRewards(popup);
   setGoldCounter(PomeloGame::MyPoints().Get(PointKind::GOLD));
 }
 

@@ -7,47 +7,20 @@
 #include <tuple>
 #include <vector>
 
-#include "net/protocol/pomelo_rpc.h"
-#include "net/protocol/protocol_with_server.h"
-#include "tests/net/protocol/fixture.h"
+#include "tests/net/protocol/server_ops_fixture.h"
 
 namespace {
 
-using E = PomeloREQError;
-using test_net::Reply;
-using test_net::ScriptedServer;
+using namespace server_ops;
 
-const std::string kPrefix = "/POMELO_PHP/SVN/Controller/";
 const std::string kFMResult = kPrefix + "MATCH/C_ResultMatchTimeScore.php";
 const std::string kWeekStart = kPrefix + "MATCH/C_StartMatchWeekChallenge.php";
-const std::vector<std::string> kTail{"os", "r_key", "answer", "is_dev_access", "dev_pw"};
 
-std::vector<std::string> WithTail(std::vector<std::string> keys) {
-  keys.insert(keys.end(), kTail.begin(), kTail.end());
-  return keys;
-}
-
-class FavorWeeklyOps : public ProtocolTest {
+class FavorWeeklyOps : public MatchOpsTest {
  protected:
   void SetUp() override {
-    ProtocolTest::SetUp();
-    UseServer(server.BaseUrl());
-    protocol.Startup({});
+    MatchOpsTest::SetUp();
     APIServer::S_KEY = "9-old";
-    CRunningMatchPlay::Record = std::make_shared<CMatchPlayData>();
-  }
-  void TearDown() override {
-    CRunningMatchPlay::Record.reset();
-    ProtocolTest::TearDown();
-  }
-  template <class Flag>
-  void Run(platform::Routine op, const Flag& answered) {
-    CPomeloRPCHelper::Call(std::move(op));
-    ASSERT_TRUE(StepUntil([&] { return answered.has_value(); }));
-  }
-  nlohmann::ordered_json Sent(const std::string& path, std::size_t index = 0) {
-    const auto requests = server.RequestsTo(path);
-    return index < requests.size() ? FormP(requests[index].body) : nlohmann::ordered_json{};
   }
   using FMResult = std::tuple<E, std::vector<PointInfo>, bool>;
   FMResult Clear(NPCKind kind, const CMatchPlayData& play, std::uint32_t stage) {
@@ -57,9 +30,6 @@ class FavorWeeklyOps : public ProtocolTest {
         got);
     return got.value_or(FMResult{});
   }
-
-  ScriptedServer server;
-  CPomeloProtocolWithServer protocol;
 };
 
 TEST_F(FavorWeeklyOps, AFavourClearSendsScoreAndTimeAndReturnsOnlyTheGrantedClays) {

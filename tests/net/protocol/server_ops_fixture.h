@@ -71,4 +71,18 @@ class ServerOpsTest : public ProtocolTest {
   CPomeloProtocolWithServer protocol;
 };
 
+// The stage operations read the running play's record (a fail sends its
+// score), so each test has a fresh one.
+class MatchOpsTest : public ServerOpsTest {
+ protected:
+  void SetUp() override {
+    ServerOpsTest::SetUp();
+    CRunningMatchPlay::Record = std::make_shared<CMatchPlayData>();
+  }
+  void TearDown() override {
+    CRunningMatchPlay::Record.reset();
+    ServerOpsTest::TearDown();
+  }
+};
+
 }  // namespace server_ops

@@ -6,55 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "net/protocol/pomelo_rpc.h"
-#include "net/protocol/protocol_with_server.h"
-#include "tests/net/protocol/fixture.h"
+#include "tests/net/protocol/server_ops_fixture.h"
 
 namespace {
 
-using E = PomeloREQError;
-using test_net::Reply;
-using test_net::ScriptedServer;
+using namespace server_ops;
 
-const std::string kPrefix = "/POMELO_PHP/SVN/Controller/";
 const std::string kStart = kPrefix + "MATCH/C_StartMatchRegular.php";
 const std::string kResult = kPrefix + "MATCH/C_ResultMatchRegular.php";
 const std::string kRetry = kPrefix + "MATCH/C_RetryMatchRegular.php";
 const std::string kRetryAD = kPrefix + "MATCH/C_RetryMatchRegularAD.php";
 
-const std::vector<std::string> kTail{"os", "r_key", "answer", "is_dev_access", "dev_pw"};
-
-std::vector<std::string> WithTail(std::vector<std::string> keys) {
-  keys.insert(keys.end(), kTail.begin(), kTail.end());
-  return keys;
-}
-
-class StageOps : public ProtocolTest {
+class StageOps : public MatchOpsTest {
  protected:
-  void SetUp() override {
-    ProtocolTest::SetUp();
-    UseServer(server.BaseUrl());
-    protocol.Startup({});
-    APIServer::S_KEY = "7-old";
-    CRunningMatchPlay::Record = std::make_shared<CMatchPlayData>();
-  }
-  void TearDown() override {
-    CRunningMatchPlay::Record.reset();
-    ProtocolTest::TearDown();
-  }
-
-  // Runs the operation to its callback.
-  template <class Flag>
-  void Run(platform::Routine op, const Flag& answered) {
-    CPomeloRPCHelper::Call(std::move(op));
-    ASSERT_TRUE(StepUntil([&] { return answered.has_value(); }));
-  }
-  nlohmann::ordered_json Sent(const std::string& path, std::size_t index = 0) {
-    const auto requests = server.RequestsTo(path);
-    if (index >= requests.size()) return {};
-    return FormP(requests[index].body);
-  }
-
   std::pair<bool, std::uint32_t> Start(std::vector<PointKind> boosters, int stage, bool jump) {
     std::optional<std::pair<bool, std::uint32_t>> got;
     Run(protocol.StartMatch(std::move(boosters), stage, jump, [&](bool ok, std::uint32_t bits) { got.emplace(ok, bits); }),
@@ -66,9 +30,6 @@ class StageOps : public ProtocolTest {
     Run(protocol.RetryMatchRegular([&](E e) { got = e; }), got);
     return got.value_or(E::Unknown);
   }
-
-  ScriptedServer server;
-  CPomeloProtocolWithServer protocol;
 };
 
 TEST_F(StageOps, AStartSendsItsBoostersAndStageAndCountsTheGrantedOnes) {
