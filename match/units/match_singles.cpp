@@ -21,15 +21,6 @@ namespace {
 
 using F = MatchGridFlag;
 
-struct Side {
-  CardinalDirection dir;
-  MatchMilepost entry;
-};
-constexpr std::array<Side, 4> kSides{{{CardinalDirection::NORTH, MatchMilepost::DOWN},
-                                      {CardinalDirection::WEST, MatchMilepost::RIGHT},
-                                      {CardinalDirection::SOUTH, MatchMilepost::UP},
-                                      {CardinalDirection::EAST, MatchMilepost::LEFT}}};
-
 int livesOf(const std::shared_ptr<CSpawnUnitInfo>& spawnInfo) {
   const auto* info = dynamic_cast<const CSingleSpawnInfo*>(spawnInfo.get());
   return info != nullptr ? std::max(info->life, 1) : 1;
@@ -100,42 +91,17 @@ void MatchSingleBase::dieBy(const CDamageInfoPtr& dmg) {
 
 void MatchListeningSingle::initialize() {
   MatchSingleBase::initialize();
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    if (m_sideListeners[i]) continue;
-    const MatchMilepost entry = kSides[i].entry;
-    m_sideListeners[i] = [this, entry](const CGridMessage& message) {
-      if (message.m_msgType != GridMsgType::BROKEN) return;
-      onNeighbourBroken(static_cast<const CGridBrokenMsg&>(message), entry);
-    };
-  }
+  m_sides.Make([this](const CGridMessage& message, MatchMilepost entry) {
+    if (message.m_msgType != GridMsgType::BROKEN) return;
+    onNeighbourBroken(static_cast<const CGridBrokenMsg&>(message), entry);
+  });
 }
 
-bool MatchListeningSingle::IsListening() const {
-  for (const CGrid* cell : m_listened) {
-    if (cell != nullptr) return true;
-  }
-  return false;
-}
+bool MatchListeningSingle::IsListening() const { return m_sides.IsListening(); }
 
-void MatchListeningSingle::listen() {
-  CMatchBoard* board = m_ownerGrid != nullptr ? m_ownerGrid->Owner() : nullptr;
-  if (board == nullptr) return;
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    if (m_listened[i] != nullptr) continue;
-    CGrid* cell = board->Area(MatchPointHelper::Navigate(m_point, kSides[i].dir));
-    if (cell == nullptr) continue;
-    cell->AddEventListener(this, static_cast<int>(MatchUnitLayer::PLAYGROUND), m_sideListeners[i]);
-    m_listened[i] = cell;
-  }
-}
+void MatchListeningSingle::listen() { m_sides.Listen(*this, m_ownerGrid, m_point); }
 
-void MatchListeningSingle::stopListening() {
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    CGrid* cell = m_listened[i];
-    m_listened[i] = nullptr;
-    if (cell != nullptr) cell->RemoveEventListener(static_cast<int>(MatchUnitLayer::PLAYGROUND), m_sideListeners[i]);
-  }
-}
+void MatchListeningSingle::stopListening() { m_sides.Stop(); }
 
 // Listening starts when the block first comes to rest; the callback then
 // disarms itself.

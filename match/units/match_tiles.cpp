@@ -21,16 +21,6 @@ const std::string* named(const std::string* clip) { return clip != nullptr && !c
 
 PomeloTileManager* manager() { return PomeloTileManager::Ext(); }
 
-// The four side neighbours and the direction a break there enters the cell.
-struct Side {
-  CardinalDirection dir;
-  MatchMilepost entry;
-};
-constexpr std::array<Side, 4> kSides{{{CardinalDirection::NORTH, MatchMilepost::DOWN},
-                                      {CardinalDirection::WEST, MatchMilepost::RIGHT},
-                                      {CardinalDirection::SOUTH, MatchMilepost::UP},
-                                      {CardinalDirection::EAST, MatchMilepost::LEFT}}};
-
 // A bubble kind's container in one of the manager's tables by the kind's
 // type, or none (no tile manager, or a stored type that is no bubble).
 template <class I>
@@ -248,32 +238,12 @@ void MatchTileHoney::Leave() {
 
 void MatchSideDamageTile::initialize() {
   MatchSpreadingTile::initialize();
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    if (m_sideListeners[i]) continue;
-    const MatchMilepost entry = kSides[i].entry;
-    m_sideListeners[i] = [this, entry](const CGridMessage& message) { onNeighbour(message, entry); };
-  }
+  m_sides.Make([this](const CGridMessage& message, MatchMilepost entry) { onNeighbour(message, entry); });
 }
 
-void MatchSideDamageTile::listen() {
-  CMatchBoard* board = m_ownerGrid != nullptr ? m_ownerGrid->Owner() : nullptr;
-  if (board == nullptr) return;
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    if (m_listened[i] != nullptr) continue;
-    CGrid* cell = board->Area(MatchPointHelper::Navigate(m_point, kSides[i].dir));
-    if (cell == nullptr) continue;
-    cell->AddEventListener(this, static_cast<int>(MatchUnitLayer::PLAYGROUND), m_sideListeners[i]);
-    m_listened[i] = cell;
-  }
-}
+void MatchSideDamageTile::listen() { m_sides.Listen(*this, m_ownerGrid, m_point); }
 
-void MatchSideDamageTile::stopListening() {
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    CGrid* cell = m_listened[i];
-    m_listened[i] = nullptr;
-    if (cell != nullptr) cell->RemoveEventListener(static_cast<int>(MatchUnitLayer::PLAYGROUND), m_sideListeners[i]);
-  }
-}
+void MatchSideDamageTile::stopListening() { m_sides.Stop(); }
 
 void MatchSideDamageTile::postMarking() {
   MatchSpreadingTile::postMarking();

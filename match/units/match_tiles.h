@@ -13,6 +13,7 @@
 
 #include "match/units/pomelo_fx_res.h"
 #include "match/units/pomelo_tile_manager.h"
+#include "match/units/side_listeners.h"
 #include "match/logic/tile_helper.h"
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/grid.h"
@@ -236,8 +237,7 @@ class MatchSideDamageTile : public MatchSpreadingTile {
   void onNeighbour(const CGridMessage& message, MatchMilepost entry);
 
   CDamageIDContainer m_damageFilter;
-  std::array<CGrid::EventListener, 4> m_sideListeners;
-  std::array<CGrid*, 4> m_listened{};  // cells never move while the board lives
+  CSideListeners m_sides;
 };
 
 class MatchTileBubble final : public MatchSideDamageTile {
