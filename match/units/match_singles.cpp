@@ -6,6 +6,7 @@
 #include "match/logic/pomelo_unit_builder.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match/logic/prop_box_reward.h"
+#include "match/units/ash_throw.h"
 #include "match/units/unit_registration.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/match_board.h"
@@ -249,24 +250,12 @@ void MatchSingleAshBase::onNeighbourBroken(const CGridBrokenMsg& msg, MatchMilep
 void MatchSingleAsh::death_in() {
   MatchSingleAshBase::death_in();
   if (!MatchDB::IsExist() || m_ownerGrid == nullptr) return;
-  const std::vector<MatchDB::BrickRef> bricks = MatchDB::Ext()->GetRandomPureBricsks(2);
-  if (bricks.empty()) return;
   const float lap = MatchGame::AshProjectileLapTime;
   const float ready = MatchGame::AshProjectileReadyDelay;
   const float end = MatchGame::AshProjectileEndDelay;
-  const auto info = std::make_shared<CSingleSpawnInfo>(static_cast<int>(MatchSingleType::MINI_ASH), SpawnUnitFlag::NONE, 1);
-  PomeloUnitBuilder* builder = PomeloUnitBuilder::IsExist() ? PomeloUnitBuilder::Ext() : nullptr;
-  const CPoint from = m_ownerGrid->Point();
-  for (auto it = bricks.rbegin(); it != bricks.rend(); ++it) {
-    MatchBrick* brick = it->Get();
-    if (brick == nullptr || brick->Grid() == nullptr) continue;
-    brick->Possess(CDamageInfo::INFINITE_POSSESS_ID);
-    // The throw is seen flying to the brick; the mini ash lands with it.
-    if (MatchPropRewardProjectile* throwing = MatchPropRewardProjectile::Make(kThrowName, kThrowSprite)) {
-      throwing->Launch(from, brick->Point(), lap, ready, end);
-    }
-    if (builder != nullptr) builder->SpawnUnit(lap + ready, brick->Grid(), info);
-  }
+  // The throw is seen flying to the brick; the mini ash lands with it.
+  ThrowAsh(m_ownerGrid->Point(), {kThrowName, kThrowSprite, MatchSingleType::MINI_ASH, CDamageInfo::INFINITE_POSSESS_ID,
+                                  lap, ready, end, lap + ready});
 }
 
 // ---- note and bat -------------------------------------------------------------------------------------
