@@ -30,7 +30,7 @@ using F = MatchGridFlag;
 
 namespace {
 
-constexpr int kPossessID = -2;
+constexpr int kPossessID = CBlockExtensionJob::kPossessID;
 
 
 float now() { return static_cast<float>(platform::Time::GameTime()); }
@@ -228,19 +228,8 @@ bool MatchTowerExtension::applyBlock(CGrid* cell) {
   }
   const float stamp = now() + MatchGame::TowerReadyDelay + MatchGame::TowerLapTime + MatchGame::TowerEndDelay;
   if (MatchJobManagerCore* jobs = MatchJobManagerCore::Ext()) {
-    jobs->AddUnstableJob(std::make_shared<CApplyJob>(stamp, cell->Point(), CMatchBlockExtInfos{m_extInfo}));
+    jobs->AddUnstableJob(std::make_shared<CBlockExtensionJob>(stamp, cell->Point(), CMatchBlockExtInfos{m_extInfo}));
   }
-  return true;
-}
-
-bool MatchTowerExtension::CApplyJob::Run(float currentTime) {
-  if (currentTime < m_timeStamp) return false;
-  IMatchBoard* board = __LOGIC_::Board();
-  CGrid* cell = board != nullptr ? board->_At(m_point) : nullptr;
-  MatchBlock* block = cell != nullptr ? cell->Block() : nullptr;
-  if (block == nullptr) return true;
-  block->ApplyExntension(m_extension);
-  block->ReleasePossessed(kPossessID);
   return true;
 }
 
