@@ -131,12 +131,7 @@ MatchPropRewardProjectile* MatchPropRewardProjectile::Make(const std::string& na
     // Flat on the board whichever way the flight turns its object.
     platform::GameObject& face = world.CreateObject("Sprite", &picture);
     face.GetTransform().localRotation = glm::quat(glm::vec3(1.5707963267948966f, 0.0f, 0.0f));
-    auto& renderer = world.AddComponent<platform::SpriteRenderer>(face);
-    renderer.SetPixelsPerUnit(kFlightPixelsPerUnit);
-    renderer.SetSortingOrder(kFlightSortingOrder);
-    auto& view = world.AddComponent<MatchSprite>(face);
-    view.m_renderer = &renderer;
-    view.SetSprite(sprite);
+    AddMatchSprite(face, sprite, kFlightPixelsPerUnit, kFlightSortingOrder);
   }
   return &projectile;
 }
