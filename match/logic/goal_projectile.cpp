@@ -37,12 +37,8 @@ PomeloBrickGoalProjectile* PomeloBrickGoalProjectile::Make(int brickType, IMatch
     // Without a skeleton of its own it shows its brick's sprite; the object
     // is turned into the board's plane below.
     object = &world.CreateInactiveObject("BrickGoalProjectile" + std::to_string(brickType));
-    auto& renderer = world.AddComponent<platform::SpriteRenderer>(*object);
-    renderer.SetPixelsPerUnit(kGoalSpritePixelsPerUnit);
-    renderer.SetSortingOrder(kGoalSpriteSortingOrder);
-    auto& sprite = world.AddComponent<MatchSprite>(*object);
-    sprite.m_renderer = &renderer;
-    sprite.SetSprite("match/brick_" + std::to_string(brickType + 1));
+    AddMatchSprite(*object, "match/brick_" + std::to_string(brickType + 1), kGoalSpritePixelsPerUnit,
+                   kGoalSpriteSortingOrder);
   }
   auto& projectile = world.AddComponent<PomeloBrickGoalProjectile>(*object);
   projectile.Init(MatchGoalKind::BRICK, brickType, MatchGame::GoalProjectilePathCurve,

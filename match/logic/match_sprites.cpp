@@ -57,6 +57,18 @@ void MatchSprite::bind() {
   renderer->SetSprite(CMatchSpriteAtlas::Find(m_sprite));
 }
 
+platform::SpriteRenderer& AddMatchSprite(platform::GameObject& object, std::string_view sprite, float pixelsPerUnit,
+                                         std::int32_t sortingOrder) {
+  platform::World& world = *platform::World::Current();
+  auto& renderer = world.AddComponent<platform::SpriteRenderer>(object);
+  renderer.SetPixelsPerUnit(pixelsPerUnit);
+  renderer.SetSortingOrder(sortingOrder);
+  auto& view = world.AddComponent<MatchSprite>(object);
+  view.m_renderer = &renderer;
+  view.SetSprite(sprite);
+  return renderer;
+}
+
 void MatchBoardBackground::Start() {
   if (m_cells > 0 || !MatchLogicCore::IsExist()) return;
   const MatchLogicCore& logic = *MatchLogicCore::Inst();
@@ -73,12 +85,7 @@ void MatchBoardBackground::Start() {
       platform::GameObject& cell = world.CreateObject("Cell", &GetGameObject());
       cell.SetWorldPosition(logic._pointToWorld(row, col));
       cell.GetTransform().localRotation = toBoardPlane;
-      auto& renderer = world.AddComponent<platform::SpriteRenderer>(cell);
-      renderer.SetPixelsPerUnit(m_pixelsPerUnit);
-      renderer.SetSortingOrder(m_sortingOrder);
-      auto& sprite = world.AddComponent<MatchSprite>(cell);
-      sprite.m_renderer = &renderer;
-      sprite.SetSprite((row + col) % 2 == 0 ? m_lightSprite : m_darkSprite);
+      AddMatchSprite(cell, (row + col) % 2 == 0 ? m_lightSprite : m_darkSprite, m_pixelsPerUnit, m_sortingOrder);
       ++m_cells;
     }
   }

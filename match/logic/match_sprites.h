@@ -40,6 +40,11 @@ class MatchSprite : public platform::Component {
   void bind();
 };
 
+// Draws that sprite of the atlas on the object: a sprite renderer of that
+// size and drawing order, with a `MatchSprite` bound to it.
+platform::SpriteRenderer& AddMatchSprite(platform::GameObject& object, std::string_view sprite, float pixelsPerUnit,
+                                         std::int32_t sortingOrder);
+
 // The board's background: one cell tile of the atlas per open cell of the
 // stage's board, in a checker of two, made on its first frame (the board is there
 // by then) as children of its object.

@@ -344,13 +344,7 @@ platform::GameObject* CopyPicture(const platform::GameObject& unit) {
   picture.GetTransform().localPosition = place.localPosition;
   picture.GetTransform().localRotation = place.localRotation;
   picture.GetTransform().localScale = place.localScale;
-  auto& renderer = world.AddComponent<platform::SpriteRenderer>(picture);
-  renderer.SetPixelsPerUnit(from.PixelsPerUnit());
-  renderer.SetSortingOrder(from.SortingOrder());
-  renderer.SetColor(from.Color());
-  auto& sprite = world.AddComponent<MatchSprite>(picture);
-  sprite.m_renderer = platform::Ref<platform::SpriteRenderer>(&renderer);
-  sprite.SetSprite(source->m_sprite);
+  AddMatchSprite(picture, source->m_sprite, from.PixelsPerUnit(), from.SortingOrder()).SetColor(from.Color());
   return &copy;
 }
 

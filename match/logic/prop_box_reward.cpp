@@ -34,7 +34,7 @@ constexpr F kCheckAffectBlockBit = F::CLOSED | F::TURNOFF | F::STUN_REF | F::LAY
                                    F::BLOCK_DONE | F::BLOCK_POSSESSED | F::BLOCK_EXTENSION;
 constexpr F kCheckAffectUndergroundTileBit = F::CLOSED | F::TURNOFF | F::STUN_REF | F::LAYER_SKY | F::BLOCK_DONE |
                                              F::BLOCK_POSSESSED | F::BLOCK_EXTENSION;
-constexpr int kPossessID = -2;
+constexpr int kPossessID = CBlockExtensionJob::kPossessID;
 
 
 bool samePoint(const CPoint& a, const CPoint& b) { return a.m_row == b.m_row && a.m_col == b.m_col; }
@@ -69,28 +69,18 @@ class CRewardBlockJob final : public ITimeStampJob {
   std::shared_ptr<CSpawnUnitInfo> m_spawnUnitInfo;
 };
 
-class CRewardBlockExtJob final : public ITimeStampJob {
- public:
-  CRewardBlockExtJob(float stamp, const CPoint& point, CMatchBlockExtInfos extension)
-      : m_timeStamp(stamp), m_point(point), m_extension(std::move(extension)) {}
-  bool Run(float currentTime) override {
-    if (currentTime < m_timeStamp) return false;
-    IMatchBoard* board = __LOGIC_::Board();
-    CGrid* cell = board != nullptr ? board->_At(m_point) : nullptr;
-    MatchBlock* block = cell != nullptr ? cell->Block() : nullptr;
-    if (block == nullptr) return true;
-    block->ApplyExntension(m_extension);
-    block->ReleasePossessed(kPossessID);
-    return true;
-  }
-
- private:
-  float m_timeStamp;
-  CPoint m_point;
-  CMatchBlockExtInfos m_extension;
-};
-
 }  // namespace
+
+bool CBlockExtensionJob::Run(float currentTime) {
+  if (currentTime < m_timeStamp) return false;
+  IMatchBoard* board = __LOGIC_::Board();
+  CGrid* cell = board != nullptr ? board->_At(m_point) : nullptr;
+  MatchBlock* block = cell != nullptr ? cell->Block() : nullptr;
+  if (block == nullptr) return true;
+  block->ApplyExntension(m_extension);
+  block->ReleasePossessed(kPossessID);
+  return true;
+}
 
 MatchUnitLayer TileLayerOf(int tileType) {
   switch (tileType) {
@@ -141,12 +131,7 @@ MatchPropRewardProjectile* MatchPropRewardProjectile::Make(const std::string& na
     // Flat on the board whichever way the flight turns its object.
     platform::GameObject& face = world.CreateObject("Sprite", &picture);
     face.GetTransform().localRotation = glm::quat(glm::vec3(1.5707963267948966f, 0.0f, 0.0f));
-    auto& renderer = world.AddComponent<platform::SpriteRenderer>(face);
-    renderer.SetPixelsPerUnit(kFlightPixelsPerUnit);
-    renderer.SetSortingOrder(kFlightSortingOrder);
-    auto& view = world.AddComponent<MatchSprite>(face);
-    view.m_renderer = &renderer;
-    view.SetSprite(sprite);
+    AddMatchSprite(face, sprite, kFlightPixelsPerUnit, kFlightSortingOrder);
   }
   return &projectile;
 }
@@ -440,7 +425,7 @@ void MatchPropRewardManager::deliver(const CPropBoxRewardInfo& reward, const CPo
     }
     case MatchBoxRewardKind::BLOCK_EXT:
       if (block != nullptr) block->Possess(kPossessID);
-      jobs->AddUnstableJob(std::make_shared<CRewardBlockExtJob>(stamp, target, RewardExtensions(reward)));
+      jobs->AddUnstableJob(std::make_shared<CBlockExtensionJob>(stamp, target, RewardExtensions(reward)));
       break;
     case MatchBoxRewardKind::TILE: {
       cell->NoEntryON();

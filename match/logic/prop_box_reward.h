@@ -77,6 +77,24 @@ class RewardBoxComponent : public platform::Component {
   void Reward(const CPoint& point, const std::vector<CPoint>& fakePoints) const;
 };
 
+// Gives extensions to the block of a cell once the projectile bringing them
+// has landed, and frees the block held for them (a gift box's reward, an
+// extension tower's firing).
+class CBlockExtensionJob final : public ITimeStampJob {
+ public:
+  // The hold on a block a projectile flies to.
+  static constexpr int kPossessID = -2;
+
+  CBlockExtensionJob(float stamp, const CPoint& point, CMatchBlockExtInfos extension)
+      : m_timeStamp(stamp), m_point(point), m_extension(std::move(extension)) {}
+  bool Run(float currentTime) override;
+
+ private:
+  float m_timeStamp;
+  CPoint m_point;
+  CMatchBlockExtInfos m_extension;
+};
+
 // Flies from the box's cell to a target cell at height 50 and vanishes
 // there; the board stays unsettled from its launch until it has vanished.
 class MatchPropRewardProjectile : public MatchProjectile {

@@ -6,6 +6,7 @@
 #include "match/logic/pomelo_unit_builder.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match/logic/prop_box_reward.h"
+#include "match/units/ash_throw.h"
 #include "match/units/unit_registration.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/match_board.h"
@@ -20,15 +21,6 @@
 namespace {
 
 using F = MatchGridFlag;
-
-struct Side {
-  CardinalDirection dir;
-  MatchMilepost entry;
-};
-constexpr std::array<Side, 4> kSides{{{CardinalDirection::NORTH, MatchMilepost::DOWN},
-                                      {CardinalDirection::WEST, MatchMilepost::RIGHT},
-                                      {CardinalDirection::SOUTH, MatchMilepost::UP},
-                                      {CardinalDirection::EAST, MatchMilepost::LEFT}}};
 
 int livesOf(const std::shared_ptr<CSpawnUnitInfo>& spawnInfo) {
   const auto* info = dynamic_cast<const CSingleSpawnInfo*>(spawnInfo.get());
@@ -100,42 +92,17 @@ void MatchSingleBase::dieBy(const CDamageInfoPtr& dmg) {
 
 void MatchListeningSingle::initialize() {
   MatchSingleBase::initialize();
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    if (m_sideListeners[i]) continue;
-    const MatchMilepost entry = kSides[i].entry;
-    m_sideListeners[i] = [this, entry](const CGridMessage& message) {
-      if (message.m_msgType != GridMsgType::BROKEN) return;
-      onNeighbourBroken(static_cast<const CGridBrokenMsg&>(message), entry);
-    };
-  }
+  m_sides.Make([this](const CGridMessage& message, MatchMilepost entry) {
+    if (message.m_msgType != GridMsgType::BROKEN) return;
+    onNeighbourBroken(static_cast<const CGridBrokenMsg&>(message), entry);
+  });
 }
 
-bool MatchListeningSingle::IsListening() const {
-  for (const CGrid* cell : m_listened) {
-    if (cell != nullptr) return true;
-  }
-  return false;
-}
+bool MatchListeningSingle::IsListening() const { return m_sides.IsListening(); }
 
-void MatchListeningSingle::listen() {
-  CMatchBoard* board = m_ownerGrid != nullptr ? m_ownerGrid->Owner() : nullptr;
-  if (board == nullptr) return;
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    if (m_listened[i] != nullptr) continue;
-    CGrid* cell = board->Area(MatchPointHelper::Navigate(m_point, kSides[i].dir));
-    if (cell == nullptr) continue;
-    cell->AddEventListener(this, static_cast<int>(MatchUnitLayer::PLAYGROUND), m_sideListeners[i]);
-    m_listened[i] = cell;
-  }
-}
+void MatchListeningSingle::listen() { m_sides.Listen(*this, m_ownerGrid, m_point); }
 
-void MatchListeningSingle::stopListening() {
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    CGrid* cell = m_listened[i];
-    m_listened[i] = nullptr;
-    if (cell != nullptr) cell->RemoveEventListener(static_cast<int>(MatchUnitLayer::PLAYGROUND), m_sideListeners[i]);
-  }
-}
+void MatchListeningSingle::stopListening() { m_sides.Stop(); }
 
 // Listening starts when the block first comes to rest; the callback then
 // disarms itself.
@@ -283,24 +250,12 @@ void MatchSingleAshBase::onNeighbourBroken(const CGridBrokenMsg& msg, MatchMilep
 void MatchSingleAsh::death_in() {
   MatchSingleAshBase::death_in();
   if (!MatchDB::IsExist() || m_ownerGrid == nullptr) return;
-  const std::vector<MatchDB::BrickRef> bricks = MatchDB::Ext()->GetRandomPureBricsks(2);
-  if (bricks.empty()) return;
   const float lap = MatchGame::AshProjectileLapTime;
   const float ready = MatchGame::AshProjectileReadyDelay;
   const float end = MatchGame::AshProjectileEndDelay;
-  const auto info = std::make_shared<CSingleSpawnInfo>(static_cast<int>(MatchSingleType::MINI_ASH), SpawnUnitFlag::NONE, 1);
-  PomeloUnitBuilder* builder = PomeloUnitBuilder::IsExist() ? PomeloUnitBuilder::Ext() : nullptr;
-  const CPoint from = m_ownerGrid->Point();
-  for (auto it = bricks.rbegin(); it != bricks.rend(); ++it) {
-    MatchBrick* brick = it->Get();
-    if (brick == nullptr || brick->Grid() == nullptr) continue;
-    brick->Possess(CDamageInfo::INFINITE_POSSESS_ID);
-    // The throw is seen flying to the brick; the mini ash lands with it.
-    if (MatchPropRewardProjectile* throwing = MatchPropRewardProjectile::Make(kThrowName, kThrowSprite)) {
-      throwing->Launch(from, brick->Point(), lap, ready, end);
-    }
-    if (builder != nullptr) builder->SpawnUnit(lap + ready, brick->Grid(), info);
-  }
+  // The throw is seen flying to the brick; the mini ash lands with it.
+  ThrowAsh(m_ownerGrid->Point(), {kThrowName, kThrowSprite, MatchSingleType::MINI_ASH, CDamageInfo::INFINITE_POSSESS_ID,
+                                  lap, ready, end, lap + ready});
 }
 
 // ---- note and bat -------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "match/logic/pomelo_db.h"
 #include "match/units/pomelo_fx_res.h"
+#include "match/units/side_listeners.h"
 #include "match/units/single_anim_controllers.h"
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/grid.h"
@@ -98,8 +99,7 @@ class MatchListeningSingle : public MatchSingleBase {
   void stopListening();
 
  private:
-  std::array<CGrid::EventListener, 4> m_sideListeners;
-  std::array<CGrid*, 4> m_listened{};  // cells never move while the board lives
+  CSideListeners m_sides;
 };
 
 class MatchSingleCookie final : public MatchListeningSingle {

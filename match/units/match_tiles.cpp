@@ -21,15 +21,21 @@ const std::string* named(const std::string* clip) { return clip != nullptr && !c
 
 PomeloTileManager* manager() { return PomeloTileManager::Ext(); }
 
-// The four side neighbours and the direction a break there enters the cell.
-struct Side {
-  CardinalDirection dir;
-  MatchMilepost entry;
-};
-constexpr std::array<Side, 4> kSides{{{CardinalDirection::NORTH, MatchMilepost::DOWN},
-                                      {CardinalDirection::WEST, MatchMilepost::RIGHT},
-                                      {CardinalDirection::SOUTH, MatchMilepost::UP},
-                                      {CardinalDirection::EAST, MatchMilepost::LEFT}}};
+// A bubble kind's container in one of the manager's tables by the kind's
+// type, or none (no tile manager, or a stored type that is no bubble).
+template <class I>
+CTileContainer<I>* tableEntry(std::array<CTileContainer<I>, 2>& (PomeloTileManager::*table)(), int type) {
+  PomeloTileManager* map = manager();
+  if (map == nullptr || type == kNoBubbleType) return nullptr;
+  return &(map->*table)()[static_cast<std::size_t>(type)];
+}
+
+// A clip of a presentation's table, or none (no table, or an empty entry).
+template <class Config, class Type>
+const std::string* clipOf(const platform::Ref<Config>& configRef, Type type) {
+  const Config* config = configRef.Get();
+  return config != nullptr ? named(config->Item(type)) : nullptr;
+}
 
 bool isHit(const CDamageInfoPtr& dmg) {
   return dmg && (dmg->Type == MatchDamageType::HIT || dmg->Type == MatchDamageType::ALL_HIT);
@@ -62,8 +68,7 @@ void MatchTileAnimControllerBase::notSupported(const char* operation) const {
 }
 
 const std::string* MatchTileBasicAnimController::clip(MatchTileBasicAnimType type) const {
-  const MatchTileBasicAnimConfig* config = m_animConfig.Get();
-  return config != nullptr ? named(config->Item(type)) : nullptr;
+  return clipOf(m_animConfig, type);
 }
 
 float MatchTileBasicAnimController::DieDuration() const { return lengthOf(clip(MatchTileBasicAnimType::BREAK)); }
@@ -80,13 +85,11 @@ float MatchTilePaintAnimController::DieDuration() const {
 }
 
 void MatchTilePaintAnimController::PlaySpawn() {
-  const MatchTilePaintAnimConfig* config = m_animConfig.Get();
-  play(config != nullptr ? named(config->Item(MatchTilePaintAnimType::SPAWN)) : nullptr, &CMatchAnimPlayerCore::Play);
+  play(clipOf(m_animConfig, MatchTilePaintAnimType::SPAWN), &CMatchAnimPlayerCore::Play);
 }
 
 const std::string* MatchTileSuperAnimController::clip(MatchTileSuperAnimType type) const {
-  const MatchTileSuperAnimConfig* config = m_animConfig.Get();
-  return config != nullptr ? named(config->Item(type)) : nullptr;
+  return clipOf(m_animConfig, type);
 }
 
 float MatchTileSuperAnimController::DieDuration() const { return lengthOf(clip(MatchTileSuperAnimType::BREAK)); }
@@ -235,32 +238,12 @@ void MatchTileHoney::Leave() {
 
 void MatchSideDamageTile::initialize() {
   MatchSpreadingTile::initialize();
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    if (m_sideListeners[i]) continue;
-    const MatchMilepost entry = kSides[i].entry;
-    m_sideListeners[i] = [this, entry](const CGridMessage& message) { onNeighbour(message, entry); };
-  }
+  m_sides.Make([this](const CGridMessage& message, MatchMilepost entry) { onNeighbour(message, entry); });
 }
 
-void MatchSideDamageTile::listen() {
-  CMatchBoard* board = m_ownerGrid != nullptr ? m_ownerGrid->Owner() : nullptr;
-  if (board == nullptr) return;
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    if (m_listened[i] != nullptr) continue;
-    CGrid* cell = board->Area(MatchPointHelper::Navigate(m_point, kSides[i].dir));
-    if (cell == nullptr) continue;
-    cell->AddEventListener(this, static_cast<int>(MatchUnitLayer::PLAYGROUND), m_sideListeners[i]);
-    m_listened[i] = cell;
-  }
-}
+void MatchSideDamageTile::listen() { m_sides.Listen(*this, m_ownerGrid, m_point); }
 
-void MatchSideDamageTile::stopListening() {
-  for (std::size_t i = 0; i < kSides.size(); ++i) {
-    CGrid* cell = m_listened[i];
-    m_listened[i] = nullptr;
-    if (cell != nullptr) cell->RemoveEventListener(static_cast<int>(MatchUnitLayer::PLAYGROUND), m_sideListeners[i]);
-  }
-}
+void MatchSideDamageTile::stopListening() { m_sides.Stop(); }
 
 void MatchSideDamageTile::postMarking() {
   MatchSpreadingTile::postMarking();
@@ -336,16 +319,14 @@ int MatchTileBubble::BubbleType() const {
 }
 
 void MatchTileBubble::Join() {
-  PomeloTileManager* map = manager();
-  const int type = BubbleType();
-  if (map != nullptr && type != kNoBubbleType) map->BubbleOutlineTable()[static_cast<std::size_t>(type)].Add({this, &m_outline});
+  if (auto* container = tableEntry(&PomeloTileManager::BubbleOutlineTable, BubbleType())) {
+    container->Add({this, &m_outline});
+  }
 }
 
 void MatchTileBubble::Leave() {
-  PomeloTileManager* map = manager();
-  const int type = BubbleType();
-  if (map != nullptr && type != kNoBubbleType) {
-    map->BubbleOutlineTable()[static_cast<std::size_t>(type)].Remove({this, &m_outline});
+  if (auto* container = tableEntry(&PomeloTileManager::BubbleOutlineTable, BubbleType())) {
+    container->Remove({this, &m_outline});
   }
 }
 
@@ -395,56 +376,19 @@ int MatchTileSuperBubble::SuperBubbleType() const {
 }
 
 void MatchTileSuperBubble::Join() {
-  PomeloTileManager* map = manager();
-  const int type = SuperBubbleType();
-  if (map != nullptr && type != kNoBubbleType) {
-    map->SuperBubbleOutlineTable()[static_cast<std::size_t>(type)].Add({this, &m_outline});
+  if (auto* container = tableEntry(&PomeloTileManager::SuperBubbleOutlineTable, SuperBubbleType())) {
+    container->Add({this, &m_outline});
   }
 }
 
 void MatchTileSuperBubble::Leave() {
-  PomeloTileManager* map = manager();
-  const int type = SuperBubbleType();
-  if (map != nullptr && type != kNoBubbleType) {
-    map->SuperBubbleOutlineTable()[static_cast<std::size_t>(type)].Remove({this, &m_outline});
+  if (auto* container = tableEntry(&PomeloTileManager::SuperBubbleOutlineTable, SuperBubbleType())) {
+    container->Remove({this, &m_outline});
   }
 }
 
-void MatchTileSuperBubble::joinHP() {
-  PomeloTileManager* map = manager();
-  const int type = SuperBubbleType();
-  if (map != nullptr && type != kNoBubbleType) map->SuperBubbleHPTable()[static_cast<std::size_t>(type)].Add({this, &m_hp});
-}
-
-void MatchTileSuperBubble::leaveHP() {
-  PomeloTileManager* map = manager();
-  const int type = SuperBubbleType();
-  if (map != nullptr && type != kNoBubbleType) {
-    map->SuperBubbleHPTable()[static_cast<std::size_t>(type)].Remove({this, &m_hp});
-  }
-}
-
-void MatchTileSuperBubble::onJoin() {
-  MatchSideDamageTile::onJoin();
-  if (m_life < m_maxHP) joinHP();
-}
-
-void MatchTileSuperBubble::onLeave() {
-  leaveHP();
-  MatchSideDamageTile::onLeave();
-}
-
-void MatchTileSuperBubble::beforeLoss() {
-  if (m_life >= m_maxHP) joinHP();
-}
-
-bool MatchTileSuperBubble::incHP() {
-  if (m_life >= m_maxHP) return false;
-  ++m_life;
-  if (MatchTileAnimControllerBase* anim = animCtrl()) anim->IncHP();
-  if (PomeloTileManager* map = manager()) map->AddTile(*this);
-  if (m_life >= m_maxHP) leaveHP();
-  return true;
+CTileContainer<ISuperBubbleHP>* MatchTileSuperBubble::hpContainer() const {
+  return tableEntry(&PomeloTileManager::SuperBubbleHPTable, SuperBubbleType());
 }
 
 void MatchTileSuperCover::Join() {
@@ -455,35 +399,9 @@ void MatchTileSuperCover::Leave() {
   if (PomeloTileManager* map = manager()) map->SuperCoverOutlines().Remove({this, &m_outline});
 }
 
-void MatchTileSuperCover::joinHP() {
-  if (PomeloTileManager* map = manager()) map->SuperCoverHPs().Add({this, &m_hp});
-}
-
-void MatchTileSuperCover::leaveHP() {
-  if (PomeloTileManager* map = manager()) map->SuperCoverHPs().Remove({this, &m_hp});
-}
-
-void MatchTileSuperCover::onJoin() {
-  MatchTileCover::onJoin();
-  if (m_life < m_maxHP) joinHP();
-}
-
-void MatchTileSuperCover::onLeave() {
-  leaveHP();
-  MatchTileCover::onLeave();
-}
-
-void MatchTileSuperCover::beforeLoss() {
-  if (m_life >= m_maxHP) joinHP();
-}
-
-bool MatchTileSuperCover::incHP() {
-  if (m_life >= m_maxHP) return false;
-  ++m_life;
-  if (MatchTileAnimControllerBase* anim = animCtrl()) anim->IncHP();
-  if (PomeloTileManager* map = manager()) map->AddTile(*this);
-  if (m_life >= m_maxHP) leaveHP();
-  return true;
+CTileContainer<ISuperCoverHP>* MatchTileSuperCover::hpContainer() const {
+  PomeloTileManager* map = manager();
+  return map != nullptr ? &map->SuperCoverHPs() : nullptr;
 }
 
 // ---- content names ------------------------------------------------------------------------------------

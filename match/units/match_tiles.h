@@ -13,6 +13,7 @@
 
 #include "match/units/pomelo_fx_res.h"
 #include "match/units/pomelo_tile_manager.h"
+#include "match/units/side_listeners.h"
 #include "match/logic/tile_helper.h"
 #include "match_engine/board/damage_info.h"
 #include "match_engine/board/grid.h"
@@ -186,6 +187,13 @@ class MatchSpreadingTile : public MatchTileBase, public IOutlineUnit<MatchSpread
   std::unique_ptr<COutlineUnitCtrl<MatchSpreadingTile>> m_expandCtrl;
 };
 
+// The slot a spreading tile keeps in its kind's container of open outlines.
+template <class I>
+struct MatchOutlineSlot final : CIndexedSlot<I> {
+  MatchSpreadingTile* owner = nullptr;
+  bool Expand() override { return owner->expand(); }
+};
+
 class MatchTileHoney final : public MatchSpreadingTile {
  public:
   MatchTileHoney() { m_outline.owner = this; }
@@ -199,11 +207,7 @@ class MatchTileHoney final : public MatchSpreadingTile {
   bool canEnter(const CGrid& grid, MatchMilepost milepost) const override;
 
  private:
-  struct Outline final : CIndexedSlot<IHoneyOutline> {
-    MatchTileHoney* owner = nullptr;
-    bool Expand() override { return owner->expand(); }
-  };
-  Outline m_outline;
+  MatchOutlineSlot<IHoneyOutline> m_outline;
 };
 
 // Bubbles, covers and their multi-life forms: hit directly or by the break
@@ -233,8 +237,7 @@ class MatchSideDamageTile : public MatchSpreadingTile {
   void onNeighbour(const CGridMessage& message, MatchMilepost entry);
 
   CDamageIDContainer m_damageFilter;
-  std::array<CGrid::EventListener, 4> m_sideListeners;
-  std::array<CGrid*, 4> m_listened{};  // cells never move while the board lives
+  CSideListeners m_sides;
 };
 
 class MatchTileBubble final : public MatchSideDamageTile {
@@ -255,11 +258,7 @@ class MatchTileBubble final : public MatchSideDamageTile {
   }
 
  private:
-  struct Outline final : CIndexedSlot<IBubbleOutline> {
-    MatchTileBubble* owner = nullptr;
-    bool Expand() override { return owner->expand(); }
-  };
-  Outline m_outline;
+  MatchOutlineSlot<IBubbleOutline> m_outline;
 };
 
 class MatchTileCover : public MatchSideDamageTile {
@@ -278,82 +277,88 @@ class MatchTileCover : public MatchSideDamageTile {
   void afterHit(const CDamageInfoPtr& dmg) override;
 
  private:
-  struct Outline final : CIndexedSlot<ICoverOutline> {
-    MatchTileCover* owner = nullptr;
-    bool Expand() override { return owner->expand(); }
-  };
-  Outline m_outline;
+  MatchOutlineSlot<ICoverOutline> m_outline;
 };
 
-class MatchTileSuperBubble final : public MatchSideDamageTile {
+// The multi-life kinds: below full life a tile keeps a slot in its kind's
+// HP container, from which the tile manager gives lives back.
+template <class Base, class HPI>
+class MatchMultiLifeTile : public Base {
+ public:
+  MatchMultiLifeTile() { m_hp.owner = this; }
+  // One life back with its presentation and skin; out of the HP container
+  // once full again. False at full life.
+  bool incHP() {
+    if (this->m_life >= this->m_maxHP) return false;
+    ++this->m_life;
+    if (MatchTileAnimControllerBase* anim = this->animCtrl()) anim->IncHP();
+    if (PomeloTileManager* map = PomeloTileManager::Ext()) map->AddTile(*this);
+    if (this->m_life >= this->m_maxHP) leaveHP();
+    return true;
+  }
+  bool InHPContainer() const { return m_hp.Index() >= 0; }
+
+ protected:
+  void onJoin() override {
+    Base::onJoin();
+    if (this->m_life < this->m_maxHP) joinHP();
+  }
+  void onLeave() override {
+    leaveHP();
+    Base::onLeave();
+  }
+  void beforeLoss() override {
+    if (this->m_life >= this->m_maxHP) joinHP();
+  }
+  // The kind's HP container, or none (no tile manager, or a stored type of
+  // no such kind).
+  virtual CTileContainer<HPI>* hpContainer() const = 0;
+
+ private:
+  void joinHP() {
+    if (CTileContainer<HPI>* container = hpContainer()) container->Add({this, &m_hp});
+  }
+  void leaveHP() {
+    if (CTileContainer<HPI>* container = hpContainer()) container->Remove({this, &m_hp});
+  }
+  struct HP final : CIndexedSlot<HPI> {
+    MatchMultiLifeTile* owner = nullptr;
+    bool IncHP() override { return owner->incHP(); }
+  };
+  HP m_hp;
+};
+
+class MatchTileSuperBubble final : public MatchMultiLifeTile<MatchSideDamageTile, ISuperBubbleHP> {
  public:
   MatchTileType m_tileType = MatchTileType::SUPER_BUBBLE;
   FIELDS(m_tileType)
 
-  MatchTileSuperBubble() {
-    m_outline.owner = this;
-    m_hp.owner = this;
-  }
+  MatchTileSuperBubble() { m_outline.owner = this; }
   int UnitType() const override { return static_cast<int>(m_tileType); }
   int SuperBubbleType() const;
-  // One life back with its presentation and skin; out of the HP container
-  // once full again. False at full life.
-  bool incHP();
   void Join() override;
   void Leave() override;
-  bool InHPContainer() const { return m_hp.Index() >= 0; }
 
  protected:
   bool canEnter(const CGrid& grid, MatchMilepost milepost) const override {
     return bubbleEntry(grid, milepost, MatchUnitKindBit::BRICK);
   }
-  void onJoin() override;
-  void onLeave() override;
-  void beforeLoss() override;
+  CTileContainer<ISuperBubbleHP>* hpContainer() const override;
 
  private:
-  void joinHP();
-  void leaveHP();
-  struct Outline final : CIndexedSlot<ISuperBubbleOutline> {
-    MatchTileSuperBubble* owner = nullptr;
-    bool Expand() override { return owner->expand(); }
-  };
-  struct HP final : CIndexedSlot<ISuperBubbleHP> {
-    MatchTileSuperBubble* owner = nullptr;
-    bool IncHP() override { return owner->incHP(); }
-  };
-  Outline m_outline;
-  HP m_hp;
+  MatchOutlineSlot<ISuperBubbleOutline> m_outline;
 };
 
-class MatchTileSuperCover final : public MatchTileCover {
+class MatchTileSuperCover final : public MatchMultiLifeTile<MatchTileCover, ISuperCoverHP> {
  public:
-  MatchTileSuperCover() {
-    m_outline.owner = this;
-    m_hp.owner = this;
-  }
+  MatchTileSuperCover() { m_outline.owner = this; }
   int UnitType() const override { return static_cast<int>(MatchTileType::SUPER_COVER); }
-  bool incHP();
   void Join() override;
   void Leave() override;
-  bool InHPContainer() const { return m_hp.Index() >= 0; }
 
  protected:
-  void onJoin() override;
-  void onLeave() override;
-  void beforeLoss() override;
+  CTileContainer<ISuperCoverHP>* hpContainer() const override;
 
  private:
-  void joinHP();
-  void leaveHP();
-  struct Outline final : CIndexedSlot<ISuperCoverOutline> {
-    MatchTileSuperCover* owner = nullptr;
-    bool Expand() override { return owner->expand(); }
-  };
-  struct HP final : CIndexedSlot<ISuperCoverHP> {
-    MatchTileSuperCover* owner = nullptr;
-    bool IncHP() override { return owner->incHP(); }
-  };
-  Outline m_outline;
-  HP m_hp;
+  MatchOutlineSlot<ISuperCoverOutline> m_outline;
 };

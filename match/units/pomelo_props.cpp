@@ -5,6 +5,7 @@
 #include "match/logic/match_game.h"
 #include "match/logic/pomelo_unit_builder.h"
 #include "match/logic/pomelo_unit_res.h"
+#include "match/units/ash_throw.h"
 #include "match_engine/board/grid.h"
 #include "match_engine/board/match_board.h"
 #include "match_engine/board/unit_builder.h"
@@ -311,44 +312,42 @@ void MatchPropSteak::destroySceneObject() {
 
 void MatchPropSteak::Do() {
   if (IsDied()) return;
-  if (m_turnDone) {
-    m_turnDone = false;
-    return;
-  }
   MatchPropSteakAnimController* anim = m_animCTRL.Get();
-  if (m_life == 3 || m_life == 4) {
-    ++m_life;
-    if (anim != nullptr) anim->IncreaseLife(m_life);
-    return;
+  switch (RegrowSteak(m_turnDone, m_life, 1, kMaxLife)) {
+    case SteakRegrowth::GREW:
+      if (anim != nullptr) anim->IncreaseLife(m_life);
+      break;
+    case SteakRegrowth::RECOVERED:
+      if (anim != nullptr) anim->RecoveryLife();
+      spawnAsh();
+      break;
+    case SteakRegrowth::NONE:
+      break;
   }
-  if (m_life != 1) return;
-  m_life = kMaxLife;
-  if (anim != nullptr) anim->RecoveryLife();
-  spawnAsh();
 }
 
 void MatchPropSteak::spawnAsh() {
   m_ashTargets.clear();
-  MatchDB* db = MatchDB::Ext();
-  if (db == nullptr) return;
-  const auto bricks = db->GetRandomPureBricsks(2);
-  if (bricks.empty()) return;
   const float ready = MatchGame::PropRewardReadyDelay;
   const float lap = MatchGame::PropRewardLapTime;
   const float end = MatchGame::PropRewardEndDelay;
-  auto info = std::make_shared<CSingleSpawnInfo>(static_cast<int>(MatchSingleType::ASH), SpawnUnitFlag::NONE, 1);
-  PomeloUnitBuilder* builder = PomeloUnitBuilder::Ext();
-  for (auto it = bricks.rbegin(); it != bricks.rend(); ++it) {
-    MatchBrick* brick = it->Get();
-    if (brick == nullptr || brick->Grid() == nullptr) continue;
-    brick->Possess(kPossessID);
-    if (MatchPropRewardProjectile* projectile =
-            MatchPropRewardProjectile::Make("AshProjectile", "match/single_4")) {
-      projectile->Launch(Point(), brick->Point(), lap, ready, end);
-    }
-    m_ashTargets.push_back(brick->Point());
-    if (builder != nullptr) builder->SpawnUnit(ready + lap + end, brick->Grid(), info);
+  ThrowAsh(Point(),
+           {"AshProjectile", "match/single_4", MatchSingleType::ASH, kPossessID, lap, ready, end, ready + lap + end},
+           &m_ashTargets);
+}
+
+SteakRegrowth RegrowSteak(bool& turnDone, int& level, int lowest, int top) {
+  if (turnDone) {
+    turnDone = false;
+    return SteakRegrowth::NONE;
   }
+  if (level == lowest + 2 || level == lowest + 3) {
+    ++level;
+    return SteakRegrowth::GREW;
+  }
+  if (level != lowest) return SteakRegrowth::NONE;
+  level = top;
+  return SteakRegrowth::RECOVERED;
 }
 
 // ---- registration -----------------------------------------------------------------------------------

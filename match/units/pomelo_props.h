@@ -292,4 +292,11 @@ class MatchPropSteak final : public CPomeloPropKind<MatchPropType::STEAK, MatchP
   std::vector<CPoint> m_ashTargets;
 };
 
+// The steak's regrowth between turns (the grill's steak grows so too), on
+// levels counted up from `lowest`: none in a turn it was hurt, which clears
+// the mark; the third and fourth level grow one; the lowest comes back at
+// `top`, and the steak then throws its ash.
+enum class SteakRegrowth { NONE, GREW, RECOVERED };
+SteakRegrowth RegrowSteak(bool& turnDone, int& level, int lowest, int top);
+
 void RegisterPropTypes();

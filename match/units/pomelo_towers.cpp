@@ -1,6 +1,8 @@
 #include "match/units/pomelo_towers.h"
 
+#include "match/units/ash_throw.h"
 #include "match/units/pomelo_anim_player.h"
+#include "match/units/pomelo_props.h"
 
 #include "match/logic/goal_projectile.h"
 #include "match/logic/match_game.h"
@@ -28,7 +30,7 @@ using F = MatchGridFlag;
 
 namespace {
 
-constexpr int kPossessID = -2;
+constexpr int kPossessID = CBlockExtensionJob::kPossessID;
 
 
 float now() { return static_cast<float>(platform::Time::GameTime()); }
@@ -226,19 +228,8 @@ bool MatchTowerExtension::applyBlock(CGrid* cell) {
   }
   const float stamp = now() + MatchGame::TowerReadyDelay + MatchGame::TowerLapTime + MatchGame::TowerEndDelay;
   if (MatchJobManagerCore* jobs = MatchJobManagerCore::Ext()) {
-    jobs->AddUnstableJob(std::make_shared<CApplyJob>(stamp, cell->Point(), CMatchBlockExtInfos{m_extInfo}));
+    jobs->AddUnstableJob(std::make_shared<CBlockExtensionJob>(stamp, cell->Point(), CMatchBlockExtInfos{m_extInfo}));
   }
-  return true;
-}
-
-bool MatchTowerExtension::CApplyJob::Run(float currentTime) {
-  if (currentTime < m_timeStamp) return false;
-  IMatchBoard* board = __LOGIC_::Board();
-  CGrid* cell = board != nullptr ? board->_At(m_point) : nullptr;
-  MatchBlock* block = cell != nullptr ? cell->Block() : nullptr;
-  if (block == nullptr) return true;
-  block->ApplyExntension(m_extension);
-  block->ReleasePossessed(kPossessID);
   return true;
 }
 
@@ -412,44 +403,27 @@ void MatchTowerGrill::LateUpdate() {
 }
 
 void MatchTowerGrill::Do() {
-  if (m_turnDone) {
-    m_turnDone = false;
-    return;
-  }
   MatchTowerGrillAnimController* anim = m_animCtrl.Get();
-  if (m_currentLvlIndex == 2 || m_currentLvlIndex == 3) {
-    ++m_currentLvlIndex;
-    if (anim != nullptr) anim->OnIncLevel(m_currentLvlIndex);
-    return;
+  switch (RegrowSteak(m_turnDone, m_currentLvlIndex, 0, m_maxLvlIndex)) {
+    case SteakRegrowth::GREW:
+      if (anim != nullptr) anim->OnIncLevel(m_currentLvlIndex);
+      break;
+    case SteakRegrowth::RECOVERED:
+      if (anim != nullptr) anim->OnRecovery();
+      spawnAsh();
+      break;
+    case SteakRegrowth::NONE:
+      break;
   }
-  if (m_currentLvlIndex != 0) return;
-  m_currentLvlIndex = m_maxLvlIndex;
-  if (anim != nullptr) anim->OnRecovery();
-  spawnAsh();
 }
 
 void MatchTowerGrill::spawnAsh() {
   m_ashTargets.clear();
-  MatchDB* db = MatchDB::Ext();
-  if (db == nullptr) return;
-  const auto bricks = db->GetRandomPureBricsks(2);
-  if (bricks.empty()) return;
-  auto info = std::make_shared<CSingleSpawnInfo>(static_cast<int>(MatchSingleType::ASH), SpawnUnitFlag::NONE, 1);
-  PomeloUnitBuilder* builder = PomeloUnitBuilder::Ext();
-  for (auto it = bricks.rbegin(); it != bricks.rend(); ++it) {
-    MatchBrick* brick = it->Get();
-    if (brick == nullptr || brick->Grid() == nullptr) continue;
-    brick->Possess(kPossessID);
-    if (MatchPropRewardProjectile* projectile =
-            MatchPropRewardProjectile::Make("AshProjectile", "match/single_4")) {
-      projectile->Launch(Point(), brick->Point(), MatchGame::AshProjectileLapTime, MatchGame::AshProjectileReadyDelay,
-                         MatchGame::AshProjectileEndDelay);
-    }
-    m_ashTargets.push_back(brick->Point());
-    if (builder != nullptr) {
-      builder->SpawnUnit(MatchGame::AshProjectileLapTime + MatchGame::AshProjectileReadyDelay, brick->Grid(), info);
-    }
-  }
+  const float lap = MatchGame::AshProjectileLapTime;
+  const float ready = MatchGame::AshProjectileReadyDelay;
+  const float end = MatchGame::AshProjectileEndDelay;
+  ThrowAsh(Point(), {"AshProjectile", "match/single_4", MatchSingleType::ASH, kPossessID, lap, ready, end, lap + ready},
+           &m_ashTargets);
 }
 
 void RegisterTowerTypes() {

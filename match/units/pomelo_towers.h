@@ -97,18 +97,6 @@ class MatchTowerGrillAnimController : public MatchAnimController<MatchAnimLayer>
 
 class MatchTowerExtension final : public MatchTower {
  public:
-  // Gives one extension to one block when its projectile has arrived.
-  class CApplyJob final : public ITimeStampJob {
-   public:
-    CApplyJob(float stamp, const CPoint& point, CMatchBlockExtInfos extension)
-        : m_timeStamp(stamp), m_point(point), m_extension(std::move(extension)) {}
-    bool Run(float currentTime) override;
-
-    float m_timeStamp;
-    CPoint m_point;
-    CMatchBlockExtInfos m_extension;
-  };
-
   int UnitType() const override { return static_cast<int>(MatchTowerType::EXTENSION); }
   int GoalHash() const override { return CHashType::Of(MatchTowerType::EXTENSION); }
   int HP() const override { return m_curLife; }
