@@ -88,6 +88,24 @@ void MatchSingleBase::dieBy(const CDamageInfoPtr& dmg) {
   switchToDie();
 }
 
+void MatchSingleBase::setUpLives(const std::shared_ptr<CSpawnUnitInfo>& spawnInfo, int& skinLife) {
+  const int lives = livesOf(spawnInfo);
+  AddHP(lives - 1);
+  skinLife = lives;
+  if (MatchSingleAnimControlBase* anim = AnimCtrl()) anim->OnDynamicSpawned(lives);
+}
+
+int MatchSingleBase::loseLife(int& skinLife, const CDamageInfoPtr& dmg) {
+  DecHP();
+  --skinLife;
+  if (skinLife <= 0) {
+    dieBy(dmg);
+    return -1;
+  }
+  if (MatchSingleAnimControlBase* anim = AnimCtrl()) anim->DecreaseLife(skinLife);
+  return 0;
+}
+
 // ---- neighbour listening ---------------------------------------------------------------------------
 
 void MatchListeningSingle::initialize() {
@@ -153,23 +171,11 @@ void MatchListeningSingle::dieBy(const CDamageInfoPtr& dmg) {
 
 void MatchSingleCookie::OnDynamicSpawned(const std::shared_ptr<CSpawnUnitInfo>& spawnInfo) {
   MatchSingleBase::OnDynamicSpawned(spawnInfo);
-  const int lives = livesOf(spawnInfo);
-  AddHP(lives - 1);
-  m_skinLife = lives;
-  if (MatchSingleAnimControlBase* anim = AnimCtrl()) anim->OnDynamicSpawned(lives);
+  setUpLives(spawnInfo, m_skinLife);
   armStopCallback();
 }
 
-int MatchSingleCookie::respond(const CDamageInfoPtr& dmg) {
-  DecHP();
-  --m_skinLife;
-  if (m_skinLife <= 0) {
-    dieBy(dmg);
-    return -1;
-  }
-  if (MatchSingleAnimControlBase* anim = AnimCtrl()) anim->DecreaseLife(m_skinLife);
-  return 0;
-}
+int MatchSingleCookie::respond(const CDamageInfoPtr& dmg) { return loseLife(m_skinLife, dmg); }
 
 // Each qualifying neighbour break costs a life, so one match breaking two
 // bricks beside the cookie costs two; a hit announced on the cookie's own
@@ -181,13 +187,7 @@ void MatchSingleCookie::onNeighbourBroken(const CGridBrokenMsg& msg, MatchMilepo
   if (HasAny(m_ownerGrid->Flags(), F::BLOCK_EXTENSION | F::LAYER_SKY)) return;
   if (msg.m_brokenType != MatchBrokenType::MATCH) return;
   if (msg.m_dmgInfo && m_damagedIDs.Has(msg.m_dmgInfo->ID)) return;
-  DecHP();
-  --m_skinLife;
-  if (m_skinLife <= 0) {
-    dieBy(msg.m_dmgInfo);
-    return;
-  }
-  if (MatchSingleAnimControlBase* anim = AnimCtrl()) anim->DecreaseLife(m_skinLife);
+  if (loseLife(m_skinLife, msg.m_dmgInfo) < 0) return;
   if (IsPossessed()) {
     releasePossessed();
     switchToRematch();
@@ -212,22 +212,10 @@ void MatchSingleCookie::preClearMarking() {
 
 void MatchSinglePaprika::OnDynamicSpawned(const std::shared_ptr<CSpawnUnitInfo>& spawnInfo) {
   MatchSingleBase::OnDynamicSpawned(spawnInfo);
-  const int lives = livesOf(spawnInfo);
-  AddHP(lives - 1);
-  m_skinLife = lives;
-  if (MatchSingleAnimControlBase* anim = AnimCtrl()) anim->OnDynamicSpawned(lives);
+  setUpLives(spawnInfo, m_skinLife);
 }
 
-int MatchSinglePaprika::respond(const CDamageInfoPtr& dmg) {
-  DecHP();
-  --m_skinLife;
-  if (m_skinLife <= 0) {
-    dieBy(dmg);
-    return -1;
-  }
-  if (MatchSingleAnimControlBase* anim = AnimCtrl()) anim->DecreaseLife(m_skinLife);
-  return 0;
-}
+int MatchSinglePaprika::respond(const CDamageInfoPtr& dmg) { return loseLife(m_skinLife, dmg); }
 
 // ---- ash ------------------------------------------------------------------------------------------
 

@@ -73,6 +73,12 @@ class MatchSingleBase : public MatchSingle {
   virtual int respond(const CDamageInfoPtr& dmg) = 0;
   // The single dies by `dmg`.
   virtual void dieBy(const CDamageInfoPtr& dmg);
+  // A multi-life single (cookie, paprika): its lives from the spawn, kept
+  // in `skinLife` and shown by its skin.
+  void setUpLives(const std::shared_ptr<CSpawnUnitInfo>& spawnInfo, int& skinLife);
+  // One of those lives lost to `dmg`: -1 when it was the last and the
+  // single died, else 0.
+  int loseLife(int& skinLife, const CDamageInfoPtr& dmg);
 
  private:
   platform::Ref<MatchSingleAnimControlBase> m_animCtrl;

@@ -4,6 +4,8 @@
 // object, found when the player is initialised; an "s" event plays that
 // resource's clip of the number as a sound effect, a "p" event its particle
 // of the number at the controller's object.
+#include <string>
+
 #include "match/logic/pomelo_fx_controller.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
@@ -12,6 +14,19 @@
 inline MatchUnitFXResBase* FXResOfController(IMatchAnimController* ctrl) {
   platform::Component* host = ctrl != nullptr ? ctrl->Behaviour() : nullptr;
   return host != nullptr ? host->GetGameObject().GetComponent<MatchUnitFXResBase>() : nullptr;
+}
+
+// Loops a unit's idle clip on a layer, at once or after `delay` of an
+// empty track, so units made together do not idle in step (nothing
+// without a player or a clip).
+inline void PlayIdleAfter(CMatchAnimPlayerCore* player, int layer, const std::string* idle, float delay) {
+  if (player == nullptr || idle == nullptr) return;
+  if (delay <= 0.0f) {
+    player->SetAnimation(layer, *idle, true);
+    return;
+  }
+  player->SetEmptyAnimation(layer, 0.0f);
+  player->AddAnimation(layer, *idle, true, delay);
 }
 
 // The event hooks every unit player shares, over a player base `TBase`.

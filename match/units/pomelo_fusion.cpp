@@ -24,17 +24,7 @@ const std::string* MatchFusionAnimController::clip(MatchFusionAnimType type) con
   return config != nullptr ? config->Item(type) : nullptr;
 }
 
-void MatchFusionAnimController::idleAfter(float delay) {
-  CMatchAnimPlayerCore* player = AnimPlayer();
-  const std::string* idle = clip(MatchFusionAnimType::IDLE);
-  if (player == nullptr || idle == nullptr) return;
-  if (delay <= 0.0f) {
-    player->SetAnimation(LAYER_DEFAULT, *idle, true);
-    return;
-  }
-  player->SetEmptyAnimation(LAYER_DEFAULT, 0.0f);
-  player->AddAnimation(LAYER_DEFAULT, *idle, true, delay);
-}
+void MatchFusionAnimController::idleAfter(float delay) { PlayIdleAfter(AnimPlayer(), LAYER_DEFAULT, clip(MatchFusionAnimType::IDLE), delay); }
 
 void MatchFusionAnimController::PlaySpawn() {
   CMatchAnimPlayerCore* player = AnimPlayer();

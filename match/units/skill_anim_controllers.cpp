@@ -146,17 +146,7 @@ void MatchSkillAnimControllerCore::setThenLoop(int layer, int first, int loop) {
   if (looping != nullptr) player->AddAnimation(layer, *looping, true, 0.0f);
 }
 
-void MatchSkillAnimControllerCore::idleAfter(float delay) {
-  CMatchAnimPlayerCore* player = AnimPlayer();
-  const std::string* idle = clip(m_entries.idle);
-  if (player == nullptr || idle == nullptr) return;
-  if (delay <= 0.0f) {
-    player->SetAnimation(LAYER_DEFAULT, *idle, true);
-    return;
-  }
-  player->SetEmptyAnimation(LAYER_DEFAULT, 0.0f);
-  player->AddAnimation(LAYER_DEFAULT, *idle, true, delay);
-}
+void MatchSkillAnimControllerCore::idleAfter(float delay) { PlayIdleAfter(AnimPlayer(), LAYER_DEFAULT, clip(m_entries.idle), delay); }
 
 // Neighbouring skills made together do not idle in step.
 void MatchSkillAnimControllerCore::spawnWith(int entry) {
