@@ -79,12 +79,22 @@ void Trim(State& state) {
   while (state.bytes > state.budget && state.uses.size() > 1) Erase(state, state.entries.find(state.uses.back()));
 }
 
+// One file, one key: absolute and without "." or ".." steps (a content
+// root joined with a catalogue's file name is already so, and is kept as
+// it is).
+std::filesystem::path Resolved(const std::filesystem::path& file) {
+  const std::string& text = file.native();
+  const bool plain = file.is_absolute() && text.find("/.") == std::string::npos && text.find("//") == std::string::npos;
+  if (plain) return file;
+  return (file.is_absolute() ? file : std::filesystem::absolute(file)).lexically_normal();
+}
+
 }  // namespace
 
 std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path& file, std::type_index kind,
                                                     const ErasedBuild& build, std::string* error) {
   State& state = Cache();
-  const std::filesystem::path resolved = (file.is_absolute() ? file : std::filesystem::absolute(file)).lexically_normal();
+  const std::filesystem::path resolved = Resolved(file);
   std::string key = resolved.string();
   key.push_back('\0');
   key += kind.name();

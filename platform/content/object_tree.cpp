@@ -63,7 +63,7 @@ struct PendingRef {
   FieldRef field;
   std::string path;       // object path from the file root
   std::string component;  // type name, empty for any accepted
-  std::string where;      // json path, for errors
+  const json* node;       // its place in the file, found again for an error
 };
 
 class TreeReader {
@@ -78,6 +78,7 @@ class TreeReader {
       return result;
     }
     m_world.SetSceneActive(kStagingScene, false);
+    m_doc = &doc;
     const json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size() && m_error.empty(); ++i) {
       ReadObject(objects[i], nullptr, Where{} / "objects" / i, 1);
@@ -107,43 +108,42 @@ class TreeReader {
     if (depth > kMaxObjectTreeDepth) {
       return Fail(at, "nested deeper than " + std::to_string(kMaxObjectTreeDepth) + " objects");
     }
-    std::string name = "GameObject";
-    if (node.contains("name")) {
-      if (!node["name"].is_string()) return Fail(at / "name", ExpectError("a string", node["name"]));
-      name = node["name"];
+    // Each member is looked up once: a scene's objects are most of its reading.
+    std::string_view name = "GameObject";
+    if (const json* value = JsonMember(node, "name")) {
+      if (!value->is_string()) return Fail(at / "name", ExpectError("a string", *value));
+      name = value->get_ref<const std::string&>();
     }
     bool active = true;
-    if (node.contains("active")) {
-      if (!node["active"].is_boolean()) return Fail(at / "active", ExpectError("a boolean", node["active"]));
-      active = node["active"];
+    if (const json* value = JsonMember(node, "active")) {
+      if (!value->is_boolean()) return Fail(at / "active", ExpectError("a boolean", *value));
+      active = value->get<bool>();
     }
-    GameObject& object = parent ? m_world.CreateInactiveObject(name, parent)
-                                : m_world.CreateRoot(name, kStagingScene, false);
+    GameObject& object = parent ? m_world.CreateInactiveObject(std::string(name), parent)
+                                : m_world.CreateRoot(std::string(name), kStagingScene, false);
     if (parent == nullptr) m_roots.push_back(&object);
     // The staging scene keeps every object inactive; the own flag is set now.
     m_world.SetActive(object, active);
-    if (node.contains("tag")) {
-      if (!node["tag"].is_string()) return Fail(at / "tag", ExpectError("a string", node["tag"]));
-      object.SetTag(node["tag"]);
+    if (const json* value = JsonMember(node, "tag")) {
+      if (!value->is_string()) return Fail(at / "tag", ExpectError("a string", *value));
+      object.SetTag(value->get_ref<const std::string&>());
     }
-    if (node.contains("layer")) {
+    if (const json* value = JsonMember(node, "layer")) {
       int layer = 0;
-      if (std::string bad = JsonInt(node["layer"], layer); !bad.empty()) return Fail(at / "layer", bad);
+      if (std::string bad = JsonInt(*value, layer); !bad.empty()) return Fail(at / "layer", bad);
       object.SetLayer(layer);
     }
-    if (node.contains("transform")) ReadTransform(node["transform"], object, at / "transform");
-    if (node.contains("components")) {
-      const json& comps = node["components"];
-      if (!comps.is_array()) return Fail(at / "components", ExpectError("an array", comps));
-      for (std::size_t i = 0; i < comps.size() && m_error.empty(); ++i) {
-        ReadComponent(comps[i], object, at / "components" / i);
+    if (const json* value = JsonMember(node, "transform")) ReadTransform(*value, object, at / "transform");
+    if (const json* comps = JsonMember(node, "components")) {
+      if (!comps->is_array()) return Fail(at / "components", ExpectError("an array", *comps));
+      for (std::size_t i = 0; i < comps->size() && m_error.empty(); ++i) {
+        ReadComponent((*comps)[i], object, at / "components" / i);
       }
     }
-    if (node.contains("children")) {
-      const json& kids = node["children"];
-      if (!kids.is_array()) return Fail(at / "children", ExpectError("an array", kids));
-      for (std::size_t i = 0; i < kids.size() && m_error.empty(); ++i) {
-        ReadObject(kids[i], &object, at / "children" / i, depth + 1);
+    if (const json* kids = JsonMember(node, "children")) {
+      if (!kids->is_array()) return Fail(at / "children", ExpectError("an array", *kids));
+      for (std::size_t i = 0; i < kids->size() && m_error.empty(); ++i) {
+        ReadObject((*kids)[i], &object, at / "children" / i, depth + 1);
       }
     }
   }
@@ -151,33 +151,35 @@ class TreeReader {
   void ReadTransform(const json& node, GameObject& object, const Where& at) {
     if (!node.is_object()) return Fail(at, ExpectError("an object", node));
     Transform& t = object.GetTransform();
-    if (node.contains("position") && !ReadNumbers(node["position"], &t.localPosition.x, 3)) {
+    if (const json* value = JsonMember(node, "position"); value != nullptr && !ReadNumbers(*value, &t.localPosition.x, 3)) {
       return Fail(at / "position", "expected 3 numbers");
     }
-    if (node.contains("rotation")) {
+    if (const json* value = JsonMember(node, "rotation")) {
       float q[4];
-      if (!ReadNumbers(node["rotation"], q, 4)) return Fail(at / "rotation", "expected 4 numbers (x, y, z, w)");
+      if (!ReadNumbers(*value, q, 4)) return Fail(at / "rotation", "expected 4 numbers (x, y, z, w)");
       t.localRotation = glm::quat(q[3], q[0], q[1], q[2]);
     }
-    if (node.contains("scale") && !ReadNumbers(node["scale"], &t.localScale.x, 3)) {
+    if (const json* value = JsonMember(node, "scale"); value != nullptr && !ReadNumbers(*value, &t.localScale.x, 3)) {
       return Fail(at / "scale", "expected 3 numbers");
     }
   }
 
   void ReadComponent(const json& node, GameObject& object, const Where& at) {
-    if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+    const json* typeValue = JsonMember(node, "type");
+    if (typeValue == nullptr || !typeValue->is_string()) {
       return Fail(at, "expected an object with a string \"type\"");
     }
-    const std::string type = node["type"];
+    const std::string& type = typeValue->get_ref<const std::string&>();
     std::unique_ptr<Component> made = ComponentRegistry::Create(type);
     if (!made) return Fail(at / "type", "unknown component type \"" + type + "\"");
     Component& c = m_world.AddComponent(object, std::move(made));
-    if (node.contains("enabled")) {
-      if (!node["enabled"].is_boolean()) return Fail(at / "enabled", ExpectError("a boolean", node["enabled"]));
-      m_world.SetEnabled(c, node["enabled"].get<bool>());
+    if (const json* enabled = JsonMember(node, "enabled")) {
+      if (!enabled->is_boolean()) return Fail(at / "enabled", ExpectError("a boolean", *enabled));
+      m_world.SetEnabled(c, enabled->get<bool>());
     }
-    if (!node.contains("fields")) return;
-    const json& fields = node["fields"];
+    const json* fieldsValue = JsonMember(node, "fields");
+    if (fieldsValue == nullptr) return;
+    const json& fields = *fieldsValue;
     if (!fields.is_object()) return Fail(at / "fields", ExpectError("an object", fields));
     FieldCollector collector;
     c.VisitFields(collector);
@@ -230,10 +232,10 @@ class TreeReader {
     if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
       return Fail(where, "expected null, {\"ref\": \"path\"} or {\"asset\": \"address\"}");
     }
-    PendingRef ref{field, value["ref"], {}, where.Text()};
-    if (value.contains("component")) {
-      if (!value["component"].is_string()) return Fail(where / "component", ExpectError("a string", value["component"]));
-      ref.component = value["component"];
+    PendingRef ref{field, value["ref"], {}, &value};
+    if (const json* component = JsonMember(value, "component")) {
+      if (!component->is_string()) return Fail(where / "component", ExpectError("a string", *component));
+      ref.component = component->get<std::string>();
     }
     m_refs.push_back(std::move(ref));
   }
@@ -279,7 +281,7 @@ class TreeReader {
   void ResolveRefs() {
     for (const PendingRef& ref : m_refs) {
       GameObject* target = FindPath(ref.path);
-      if (target == nullptr) return Fail(ref.where, "reference \"" + ref.path + "\" does not resolve");
+      if (target == nullptr) return Fail(PathTo(*ref.node), "reference \"" + ref.path + "\" does not resolve");
       const Object* chosen = nullptr;
       if (ref.component.empty() && ref.field.refAccepts(target)) {
         chosen = target;
@@ -293,14 +295,40 @@ class TreeReader {
         }
       }
       if (chosen == nullptr) {
-        return Fail(ref.where, "reference \"" + ref.path + "\" has no " +
+        return Fail(PathTo(*ref.node), "reference \"" + ref.path + "\" has no " +
                                    (ref.component.empty() ? TypeName(*ref.field.refType) : ref.component));
       }
       static_cast<RefBase*>(ref.field.ptr)->SetId(chosen->Id());
     }
   }
 
+  // The JSON path of a value of the file being read (only errors ask).
+  std::string PathTo(const json& target) const {
+    std::string path;
+    return Find(*m_doc, target, path, 0) ? path : std::string("/");
+  }
+  static bool Find(const json& at, const json& target, std::string& path, int depth) {
+    if (&at == &target) return true;
+    if (depth > kMaxJsonDepth) return false;
+    const std::size_t mark = path.size();
+    if (at.is_object()) {
+      for (auto it = at.begin(); it != at.end(); ++it) {
+        path += "/" + it.key();
+        if (Find(it.value(), target, path, depth + 1)) return true;
+        path.resize(mark);
+      }
+    } else if (at.is_array()) {
+      for (std::size_t i = 0; i < at.size(); ++i) {
+        path += "/" + std::to_string(i);
+        if (Find(at[i], target, path, depth + 1)) return true;
+        path.resize(mark);
+      }
+    }
+    return false;
+  }
+
   World& m_world;
+  const json* m_doc = nullptr;
   std::string m_file;
   const TreeAssets* m_assets;
   std::string m_error;
