@@ -139,6 +139,8 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
   std::string why;
   std::shared_ptr<const void> value = build(*text, &why);
   ++state.builds;
+  // A builder may read other files through the cache.
+  it = state.entries.find(key);
   if (!value) {
     Drop(state, key);
     *error = std::move(why);

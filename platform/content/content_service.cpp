@@ -429,7 +429,8 @@ void ContentService::StepResource(const ResourcePtr& resource) {
     }
     // An atlas names its texture, which is read next.
     if (resource->files.size() == 1 && resource->entry.type == "SpriteAtlas") {
-      const std::shared_ptr<const nlohmann::json> doc = AtlasDocument(m_catalog, resource->entry, resource->bytes[0], nullptr);
+      const std::shared_ptr<const nlohmann::json> doc =
+          AtlasDocument(m_catalog, resource->entry, resource->bytes[0], nullptr);
       const nlohmann::json* named = doc ? JsonMember(*doc, "texture") : nullptr;
       const CatalogEntry* texture =
           named != nullptr && named->is_string() ? m_catalog.Find(named->get<std::string>()) : nullptr;

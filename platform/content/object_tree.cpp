@@ -151,7 +151,8 @@ class TreeReader {
   void ReadTransform(const json& node, GameObject& object, const Where& at) {
     if (!node.is_object()) return Fail(at, ExpectError("an object", node));
     Transform& t = object.GetTransform();
-    if (const json* value = JsonMember(node, "position"); value != nullptr && !ReadNumbers(*value, &t.localPosition.x, 3)) {
+    const json* position = JsonMember(node, "position");
+    if (position != nullptr && !ReadNumbers(*position, &t.localPosition.x, 3)) {
       return Fail(at / "position", "expected 3 numbers");
     }
     if (const json* value = JsonMember(node, "rotation")) {
@@ -159,7 +160,8 @@ class TreeReader {
       if (!ReadNumbers(*value, q, 4)) return Fail(at / "rotation", "expected 4 numbers (x, y, z, w)");
       t.localRotation = glm::quat(q[3], q[0], q[1], q[2]);
     }
-    if (const json* value = JsonMember(node, "scale"); value != nullptr && !ReadNumbers(*value, &t.localScale.x, 3)) {
+    const json* scale = JsonMember(node, "scale");
+    if (scale != nullptr && !ReadNumbers(*scale, &t.localScale.x, 3)) {
       return Fail(at / "scale", "expected 3 numbers");
     }
   }
@@ -449,7 +451,8 @@ std::string ParseObjectTreeDocument(std::string_view text, ObjectTreeDocument& o
   return {};
 }
 
-std::shared_ptr<const ObjectTreeDocument> ReadObjectTreeDocument(const std::filesystem::path& file, std::string* error) {
+std::shared_ptr<const ObjectTreeDocument> ReadObjectTreeDocument(const std::filesystem::path& file,
+                                                                 std::string* error) {
   return ContentCache::Get<ObjectTreeDocument>(file, ParseObjectTreeDocument, error);
 }
 

@@ -59,7 +59,9 @@ class Cache : public ::testing::Test {
     return p;
   }
   // The file's time moved into the past, as for shipped content.
-  static void Age(const fs::path& p) { fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1)); }
+  static void Age(const fs::path& p) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
 
   static std::shared_ptr<const Doc> Get(const fs::path& p, std::string* error) {
     return ContentCache::Get<Doc>(p, BuildDoc, error);
