@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/foundation/opal_log.h"
+#include "platform/content/content_cache.h"
 #include "platform/core/json_read.h"
-#include "platform/storage/storage.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -379,17 +379,14 @@ std::unique_ptr<CStageBoard> CStageBoardFile::Read(const json& doc, const std::s
 }
 
 std::unique_ptr<CStageBoard> CStageBoardFile::Load(const std::filesystem::path& file) {
-  const std::optional<std::string> text = platform::Storage::ReadAll(file);
-  if (!text) {
-    m__lastError = file.string() + ": /: cannot be read";
-    OpalLog::Error("[Opal] --- CStageBoardFile.Load(): Reject, " + m__lastError);
-    return nullptr;
-  }
-  json doc;
-  if (std::string bad = platform::ParseJson(*text, doc); !bad.empty()) {
+  // The parsed file is kept for the process while it is unchanged; every
+  // load reads a board of its own from it.
+  std::string bad;
+  const std::shared_ptr<const json> doc = platform::ContentCache::Json(file, &bad);
+  if (!doc) {
     m__lastError = file.string() + ": /: " + bad;
     OpalLog::Error("[Opal] --- CStageBoardFile.Load(): Reject, " + m__lastError);
     return nullptr;
   }
-  return Read(doc, file.string());
+  return Read(*doc, file.string());
 }

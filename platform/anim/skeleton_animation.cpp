@@ -504,16 +504,8 @@ SkeletonData::Ptr SkeletonAnimation::LoadByAddress(std::string_view address) {
     Log::Error("[Platform] SkeletonAnimation: no skeleton data at \"" + std::string(address) + "\"");
     return nullptr;
   }
-  // Skeleton data is read-only once loaded: every skeleton naming the same
-  // file shares one copy while any of them holds it.
-  static std::map<std::string, std::weak_ptr<const SkeletonData>, std::less<>> shared;
-  const std::string file = content->Catalog().PathOf(*entry).string();
-  if (auto found = shared.find(file); found != shared.end()) {
-    if (SkeletonData::Ptr data = found->second.lock()) return data;
-  }
-  SkeletonData::Ptr data = SkeletonData::Load(file);
-  if (data) shared[file] = data;
-  return data;
+  // Every skeleton naming the same unchanged file shares one copy.
+  return SkeletonData::Load(content->Catalog().PathOf(*entry));
 }
 
 void SkeletonAnimation::Awake() {

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_cache.h"
 #include "platform/core/json_read.h"
 #include "platform/core/log.h"
-#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -116,12 +116,21 @@ SkeletonData::Ptr fail(const std::string& error) {
 
 }  // namespace
 
+// Read once for the process while the file is unchanged: skeleton data is
+// read-only, so every skeleton of every runtime naming the file shares it.
 SkeletonData::Ptr SkeletonData::Load(const std::filesystem::path& file) {
-  const std::optional<std::string> text = Storage::ReadAll(file);
-  if (!text) return fail(file.string() + ": cannot be read");
-  nlohmann::json doc;
-  if (std::string bad = ParseJson(*text, doc); !bad.empty()) return fail(file.string() + ": " + bad);
-  return Read(doc, file.string());
+  std::string why;
+  Ptr data = ContentCache::Get<SkeletonData>(
+      file,
+      [](std::string_view text, SkeletonData& out) {
+        nlohmann::json doc;
+        if (std::string bad = ParseJson(text, doc); !bad.empty()) return bad;
+        return readAll(doc, out);
+      },
+      &why);
+  if (!data) return fail(file.string() + ": " + why);
+  lastError().clear();
+  return data;
 }
 
 SkeletonData::Ptr SkeletonData::Read(const nlohmann::json& doc, const std::string& fileName) {

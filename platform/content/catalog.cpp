@@ -1,13 +1,13 @@
 #include "platform/content/catalog.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_cache.h"
 #include "platform/core/json_read.h"
 
 namespace platform {
@@ -147,14 +147,23 @@ bool ContentCatalog::Load(const std::filesystem::path& root, std::string* error)
   m_root = root;
   Adopt({});
   const std::filesystem::path file = root / "catalog.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    *error = file.string() + ": cannot be read";
+  // Parsed once for the process while the file is unchanged; each runtime
+  // takes a copy of its own, which a remote catalogue may change.
+  const std::string where = file.string();
+  std::string why;
+  const std::shared_ptr<const Parsed> parsed = ContentCache::Get<Parsed>(
+      file,
+      [&where](std::string_view text, Parsed& out) {
+        std::string bad;
+        return Parse(text, where, &out, &bad) ? std::string() : bad;
+      },
+      &why);
+  if (!parsed) {
+    *error = why == ContentCache::kUnreadable ? where + ": " + why : why;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadText(text.str(), file.string(), error);
+  Adopt(*parsed);
+  return true;
 }
 
 bool ContentCatalog::LoadText(std::string_view text, const std::string& where, std::string* error) {

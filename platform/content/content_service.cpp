@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
+#include "platform/content/content_cache.h"
 #include "platform/content/material.h"
 #include "platform/content/object_tree.h"
 #include "platform/content/sha256.h"
@@ -59,6 +60,23 @@ const std::type_info* AnswerType(const CatalogEntry& entry, const std::type_info
   return nullptr;
 }
 
+// A local atlas's document is parsed once for the process; a fetched one
+// here, from its bytes.
+std::shared_ptr<const nlohmann::json> AtlasDocument(const ContentCatalog& catalog, const CatalogEntry& entry,
+                                                    const std::string& bytes, std::string* error) {
+  std::string bad;
+  std::shared_ptr<const nlohmann::json> doc;
+  if (!entry.remote) {
+    doc = ContentCache::Json(catalog.PathOf(entry), &bad);
+  } else {
+    auto parsed = std::make_shared<nlohmann::json>();
+    bad = ParseJson(bytes, *parsed);
+    if (bad.empty()) doc = std::move(parsed);
+  }
+  if (!doc && error != nullptr) *error = std::move(bad);
+  return doc;
+}
+
 }  // namespace
 
 struct ContentService::Resource {
@@ -70,6 +88,9 @@ struct ContentService::Resource {
   int framesLeft = 1;
   std::vector<CatalogEntry> files;   // what the build needs, in order
   std::vector<std::string> bytes;    // what has been read of them
+  // A local template's parsed file, shared with every other reader of it
+  // (its entry in `bytes` is left empty).
+  std::shared_ptr<const ObjectTreeDocument> tree;
   HttpFetcher::Id fetch = 0;
   std::vector<LoadHandle> waiting;
   int refs = 0;
@@ -350,12 +371,25 @@ bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
   // runs or after a failure (then `error` is set).
   if (!file.remote) {
     const std::filesystem::path path = m_catalog.PathOf(file);
-    std::optional<std::string> bytes = Storage::ReadAll(path);
+    if (resource.bytes.empty() && resource.entry.type == "Prefab") {
+      std::string why;
+      resource.tree = ReadObjectTreeDocument(path, &why);
+      if (!resource.tree) {
+        resource.error = (why == ContentCache::kUnreadable ? path.string() : file.file) + ": " + why;
+        return false;
+      }
+      resource.bytes.emplace_back();
+      return true;
+    }
+    // Every runtime reads the same clips and pictures: their bytes are kept
+    // for the process while the file is unchanged.
+    std::string why;
+    const std::shared_ptr<const std::string> bytes = ContentCache::Bytes(path, &why);
     if (!bytes) {
-      resource.error = path.string() + ": cannot be read";
+      resource.error = path.string() + ": " + why;
       return false;
     }
-    resource.bytes.push_back(std::move(*bytes));
+    resource.bytes.push_back(*bytes);
     return true;
   }
   if (resource.fetch == 0) {
@@ -395,8 +429,9 @@ void ContentService::StepResource(const ResourcePtr& resource) {
     }
     // An atlas names its texture, which is read next.
     if (resource->files.size() == 1 && resource->entry.type == "SpriteAtlas") {
-      nlohmann::json doc;
-      const nlohmann::json* named = ParseJson(resource->bytes[0], doc).empty() ? JsonMember(doc, "texture") : nullptr;
+      const std::shared_ptr<const nlohmann::json> doc =
+          AtlasDocument(m_catalog, resource->entry, resource->bytes[0], nullptr);
+      const nlohmann::json* named = doc ? JsonMember(*doc, "texture") : nullptr;
       const CatalogEntry* texture =
           named != nullptr && named->is_string() ? m_catalog.Find(named->get<std::string>()) : nullptr;
       if (texture == nullptr || texture->type != "Texture") {
@@ -433,11 +468,16 @@ void ContentService::StepResource(const ResourcePtr& resource) {
 }
 
 bool ContentService::AddTemplateAssets(Resource& r) {
-  nlohmann::json doc;
-  if (!ParseJson(r.bytes[0], doc).empty()) return true;  // the build says what is wrong
-  std::vector<std::string> addresses;
-  CollectAssetAddresses(doc, addresses);
-  for (const std::string& address : addresses) {
+  if (!r.tree) {
+    // A fetched template: parsed here, as it has no file of its own to keep.
+    auto tree = std::make_shared<ObjectTreeDocument>();
+    if (std::string bad = ParseObjectTreeDocument(r.bytes[0], *tree); !bad.empty()) {
+      r.error = r.entry.file + ": " + bad;
+      return false;
+    }
+    r.tree = std::move(tree);
+  }
+  for (const std::string& address : r.tree->assets) {
     const CatalogEntry* clip = m_catalog.Find(address);
     if (clip == nullptr || clip->type != "AudioClip") {
       r.error = r.entry.file + ": asset \"" + address + "\": expected the address of an AudioClip entry";
@@ -452,11 +492,6 @@ bool ContentService::Build(Resource& r) {
   const std::string& file = r.entry.file;
   const std::type_info& own = *TypeOfCatalogType(r.entry.type);
   if (own == typeid(GameObject)) {
-    nlohmann::json doc;
-    if (std::string bad = ParseJson(r.bytes[0], doc); !bad.empty()) {
-      r.error = file + ": " + bad;
-      return false;
-    }
     // The template's clips are its own: they go with it.
     TreeAssets assets;
     for (std::size_t i = 1; i < r.files.size(); ++i) {
@@ -469,7 +504,7 @@ bool ContentService::Build(Resource& r) {
       r.owned.push_back(clip->Id());
       assets.emplace(r.files[i].address, clip->Id());
     }
-    const ObjectTreeResult tree = LoadObjectTree(m_world, doc, file, kContentScene, &assets);
+    const ObjectTreeResult tree = LoadObjectTree(m_world, r.tree->doc, file, kContentScene, &assets);
     if (!tree.ok) {
       r.error = tree.error;
       return false;
@@ -526,11 +561,13 @@ bool ContentService::Build(Resource& r) {
     r.main = sprite.Id();
     return true;
   }
-  nlohmann::json doc;
-  if (std::string bad = ParseJson(r.bytes[0], doc); !bad.empty()) {
+  std::string bad;
+  const std::shared_ptr<const nlohmann::json> parsed = AtlasDocument(m_catalog, r.entry, r.bytes[0], &bad);
+  if (!parsed) {
     r.error = file + ": " + bad;
     return false;
   }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
     r.error = file + ": /sprites: expected an object of named rectangles";
     return false;

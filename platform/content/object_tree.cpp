@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
+#include "platform/content/content_cache.h"
 #include "platform/core/json_read.h"
 #include "platform/object/component_registry.h"
 #include "platform/storage/storage.h"
@@ -39,11 +41,29 @@ bool FitsInt(std::int64_t v, const FieldRef& f) {
   return v >= 0 && v <= static_cast<std::int64_t>((std::uint64_t{1} << bits) - 1);
 }
 
+// A JSON path written out only when an error names it: every level of the
+// walk links to its parent, so reading a good file builds no path text.
+struct Where {
+  const Where* parent = nullptr;
+  std::string_view key;
+  std::size_t index = kNoIndex;
+  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+
+  Where operator/(std::string_view member) const { return Where{this, member}; }
+  Where operator/(std::size_t element) const { return Where{this, {}, element}; }
+  std::string Text() const {
+    std::string up = parent != nullptr ? parent->Text() : std::string();
+    if (index != kNoIndex) return up + "/" + std::to_string(index);
+    if (parent != nullptr) return up + "/" + std::string(key);
+    return up;
+  }
+};
+
 struct PendingRef {
   FieldRef field;
   std::string path;       // object path from the file root
   std::string component;  // type name, empty for any accepted
-  std::string where;      // json path, for errors
+  const json* node;       // its place in the file, found again for an error
 };
 
 class TreeReader {
@@ -58,9 +78,10 @@ class TreeReader {
       return result;
     }
     m_world.SetSceneActive(kStagingScene, false);
+    m_doc = &doc;
     const json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size() && m_error.empty(); ++i) {
-      ReadObject(objects[i], nullptr, "/objects/" + std::to_string(i), 1);
+      ReadObject(objects[i], nullptr, Where{} / "objects" / i, 1);
     }
     if (m_error.empty()) ResolveRefs();
     if (!m_error.empty()) {
@@ -75,107 +96,114 @@ class TreeReader {
   }
 
  private:
+  void Fail(const Where& where, const std::string& what) {
+    if (m_error.empty()) m_error = where.Text() + ": " + what;
+  }
   void Fail(const std::string& where, const std::string& what) {
     if (m_error.empty()) m_error = where + ": " + what;
   }
 
-  void ReadObject(const json& node, GameObject* parent, const std::string& at, int depth) {
+  void ReadObject(const json& node, GameObject* parent, const Where& at, int depth) {
     if (!node.is_object()) return Fail(at, ExpectError("an object", node));
     if (depth > kMaxObjectTreeDepth) {
       return Fail(at, "nested deeper than " + std::to_string(kMaxObjectTreeDepth) + " objects");
     }
-    std::string name = "GameObject";
-    if (node.contains("name")) {
-      if (!node["name"].is_string()) return Fail(at + "/name", ExpectError("a string", node["name"]));
-      name = node["name"];
+    // Each member is looked up once: a scene's objects are most of its reading.
+    std::string_view name = "GameObject";
+    if (const json* value = JsonMember(node, "name")) {
+      if (!value->is_string()) return Fail(at / "name", ExpectError("a string", *value));
+      name = value->get_ref<const std::string&>();
     }
     bool active = true;
-    if (node.contains("active")) {
-      if (!node["active"].is_boolean()) return Fail(at + "/active", ExpectError("a boolean", node["active"]));
-      active = node["active"];
+    if (const json* value = JsonMember(node, "active")) {
+      if (!value->is_boolean()) return Fail(at / "active", ExpectError("a boolean", *value));
+      active = value->get<bool>();
     }
-    GameObject& object = parent ? m_world.CreateInactiveObject(name, parent)
-                                : m_world.CreateRoot(name, kStagingScene, false);
+    GameObject& object = parent ? m_world.CreateInactiveObject(std::string(name), parent)
+                                : m_world.CreateRoot(std::string(name), kStagingScene, false);
     if (parent == nullptr) m_roots.push_back(&object);
     // The staging scene keeps every object inactive; the own flag is set now.
     m_world.SetActive(object, active);
-    if (node.contains("tag")) {
-      if (!node["tag"].is_string()) return Fail(at + "/tag", ExpectError("a string", node["tag"]));
-      object.SetTag(node["tag"]);
+    if (const json* value = JsonMember(node, "tag")) {
+      if (!value->is_string()) return Fail(at / "tag", ExpectError("a string", *value));
+      object.SetTag(value->get_ref<const std::string&>());
     }
-    if (node.contains("layer")) {
+    if (const json* value = JsonMember(node, "layer")) {
       int layer = 0;
-      if (std::string bad = JsonInt(node["layer"], layer); !bad.empty()) return Fail(at + "/layer", bad);
+      if (std::string bad = JsonInt(*value, layer); !bad.empty()) return Fail(at / "layer", bad);
       object.SetLayer(layer);
     }
-    if (node.contains("transform")) ReadTransform(node["transform"], object, at + "/transform");
-    if (node.contains("components")) {
-      const json& comps = node["components"];
-      if (!comps.is_array()) return Fail(at + "/components", ExpectError("an array", comps));
-      for (std::size_t i = 0; i < comps.size() && m_error.empty(); ++i) {
-        ReadComponent(comps[i], object, at + "/components/" + std::to_string(i));
+    if (const json* value = JsonMember(node, "transform")) ReadTransform(*value, object, at / "transform");
+    if (const json* comps = JsonMember(node, "components")) {
+      if (!comps->is_array()) return Fail(at / "components", ExpectError("an array", *comps));
+      for (std::size_t i = 0; i < comps->size() && m_error.empty(); ++i) {
+        ReadComponent((*comps)[i], object, at / "components" / i);
       }
     }
-    if (node.contains("children")) {
-      const json& kids = node["children"];
-      if (!kids.is_array()) return Fail(at + "/children", ExpectError("an array", kids));
-      for (std::size_t i = 0; i < kids.size() && m_error.empty(); ++i) {
-        ReadObject(kids[i], &object, at + "/children/" + std::to_string(i), depth + 1);
+    if (const json* kids = JsonMember(node, "children")) {
+      if (!kids->is_array()) return Fail(at / "children", ExpectError("an array", *kids));
+      for (std::size_t i = 0; i < kids->size() && m_error.empty(); ++i) {
+        ReadObject((*kids)[i], &object, at / "children" / i, depth + 1);
       }
     }
   }
 
-  void ReadTransform(const json& node, GameObject& object, const std::string& at) {
+  void ReadTransform(const json& node, GameObject& object, const Where& at) {
     if (!node.is_object()) return Fail(at, ExpectError("an object", node));
     Transform& t = object.GetTransform();
-    if (node.contains("position") && !ReadNumbers(node["position"], &t.localPosition.x, 3)) {
-      return Fail(at + "/position", "expected 3 numbers");
+    const json* position = JsonMember(node, "position");
+    if (position != nullptr && !ReadNumbers(*position, &t.localPosition.x, 3)) {
+      return Fail(at / "position", "expected 3 numbers");
     }
-    if (node.contains("rotation")) {
+    if (const json* value = JsonMember(node, "rotation")) {
       float q[4];
-      if (!ReadNumbers(node["rotation"], q, 4)) return Fail(at + "/rotation", "expected 4 numbers (x, y, z, w)");
+      if (!ReadNumbers(*value, q, 4)) return Fail(at / "rotation", "expected 4 numbers (x, y, z, w)");
       t.localRotation = glm::quat(q[3], q[0], q[1], q[2]);
     }
-    if (node.contains("scale") && !ReadNumbers(node["scale"], &t.localScale.x, 3)) {
-      return Fail(at + "/scale", "expected 3 numbers");
+    const json* scale = JsonMember(node, "scale");
+    if (scale != nullptr && !ReadNumbers(*scale, &t.localScale.x, 3)) {
+      return Fail(at / "scale", "expected 3 numbers");
     }
   }
 
-  void ReadComponent(const json& node, GameObject& object, const std::string& at) {
-    if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+  void ReadComponent(const json& node, GameObject& object, const Where& at) {
+    const json* typeValue = JsonMember(node, "type");
+    if (typeValue == nullptr || !typeValue->is_string()) {
       return Fail(at, "expected an object with a string \"type\"");
     }
-    const std::string type = node["type"];
+    const std::string& type = typeValue->get_ref<const std::string&>();
     std::unique_ptr<Component> made = ComponentRegistry::Create(type);
-    if (!made) return Fail(at + "/type", "unknown component type \"" + type + "\"");
+    if (!made) return Fail(at / "type", "unknown component type \"" + type + "\"");
     Component& c = m_world.AddComponent(object, std::move(made));
-    if (node.contains("enabled")) {
-      if (!node["enabled"].is_boolean()) return Fail(at + "/enabled", ExpectError("a boolean", node["enabled"]));
-      m_world.SetEnabled(c, node["enabled"].get<bool>());
+    if (const json* enabled = JsonMember(node, "enabled")) {
+      if (!enabled->is_boolean()) return Fail(at / "enabled", ExpectError("a boolean", *enabled));
+      m_world.SetEnabled(c, enabled->get<bool>());
     }
-    if (!node.contains("fields")) return;
-    const json& fields = node["fields"];
-    if (!fields.is_object()) return Fail(at + "/fields", ExpectError("an object", fields));
+    const json* fieldsValue = JsonMember(node, "fields");
+    if (fieldsValue == nullptr) return;
+    const json& fields = *fieldsValue;
+    if (!fields.is_object()) return Fail(at / "fields", ExpectError("an object", fields));
     FieldCollector collector;
     c.VisitFields(collector);
+    const Where fieldsAt = at / "fields";
     for (auto it = fields.begin(); it != fields.end() && m_error.empty(); ++it) {
       const FieldRef* field = nullptr;
       for (const NamedField& f : collector.fields) {
         if (f.name == it.key()) field = &f.field;
       }
-      const std::string where = at + "/fields/" + it.key();
+      const Where where = fieldsAt / it.key();
       if (field == nullptr) return Fail(where, "no field \"" + it.key() + "\" in " + type);
       ReadValue(*field, it.value(), where);
     }
   }
 
-  void ReadValue(const FieldRef& field, const json& value, const std::string& where) {
+  void ReadValue(const FieldRef& field, const json& value, const Where& where) {
     if (field.kind == FieldKind::Ref) return ReadRef(field, value, where);
     if (field.kind == FieldKind::List) {
       if (!value.is_array()) return Fail(where, ExpectError("an array", value));
       field.list->resize(field.ptr, value.size());
       for (std::size_t i = 0; i < value.size() && m_error.empty(); ++i) {
-        ReadValue(field.list->element(field.ptr, i), value[i], where + "/" + std::to_string(i));
+        ReadValue(field.list->element(field.ptr, i), value[i], where / i);
       }
       return;
     }
@@ -188,8 +216,8 @@ class TreeReader {
         for (const NamedField& f : nested.fields) {
           if (f.name == it.key()) sub = &f.field;
         }
-        if (sub == nullptr) return Fail(where + "/" + it.key(), "no such field");
-        ReadValue(*sub, it.value(), where + "/" + it.key());
+        if (sub == nullptr) return Fail(where / it.key(), "no such field");
+        ReadValue(*sub, it.value(), where / it.key());
       }
       return;
     }
@@ -197,7 +225,7 @@ class TreeReader {
     if (!error.empty()) Fail(where, error);
   }
 
-  void ReadRef(const FieldRef& field, const json& value, const std::string& where) {
+  void ReadRef(const FieldRef& field, const json& value, const Where& where) {
     if (value.is_null()) {
       static_cast<RefBase*>(field.ptr)->Reset();
       return;
@@ -206,17 +234,17 @@ class TreeReader {
     if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
       return Fail(where, "expected null, {\"ref\": \"path\"} or {\"asset\": \"address\"}");
     }
-    PendingRef ref{field, value["ref"], {}, where};
-    if (value.contains("component")) {
-      if (!value["component"].is_string()) return Fail(where + "/component", ExpectError("a string", value["component"]));
-      ref.component = value["component"];
+    PendingRef ref{field, value["ref"], {}, &value};
+    if (const json* component = JsonMember(value, "component")) {
+      if (!component->is_string()) return Fail(where / "component", ExpectError("a string", *component));
+      ref.component = component->get<std::string>();
     }
     m_refs.push_back(std::move(ref));
   }
 
   // An asset the file's loader read with it, by catalogue address.
-  void ReadAssetRef(const FieldRef& field, const json& address, const std::string& where) {
-    if (!address.is_string()) return Fail(where + "/asset", ExpectError("a string", address));
+  void ReadAssetRef(const FieldRef& field, const json& address, const Where& where) {
+    if (!address.is_string()) return Fail(where / "asset", ExpectError("a string", address));
     const auto it = m_assets != nullptr ? m_assets->find(address.get<std::string>()) : TreeAssets::const_iterator{};
     if (m_assets == nullptr || it == m_assets->end()) {
       return Fail(where, "asset \"" + address.get<std::string>() + "\" was not loaded with the file");
@@ -255,7 +283,7 @@ class TreeReader {
   void ResolveRefs() {
     for (const PendingRef& ref : m_refs) {
       GameObject* target = FindPath(ref.path);
-      if (target == nullptr) return Fail(ref.where, "reference \"" + ref.path + "\" does not resolve");
+      if (target == nullptr) return Fail(PathTo(*ref.node), "reference \"" + ref.path + "\" does not resolve");
       const Object* chosen = nullptr;
       if (ref.component.empty() && ref.field.refAccepts(target)) {
         chosen = target;
@@ -269,14 +297,40 @@ class TreeReader {
         }
       }
       if (chosen == nullptr) {
-        return Fail(ref.where, "reference \"" + ref.path + "\" has no " +
+        return Fail(PathTo(*ref.node), "reference \"" + ref.path + "\" has no " +
                                    (ref.component.empty() ? TypeName(*ref.field.refType) : ref.component));
       }
       static_cast<RefBase*>(ref.field.ptr)->SetId(chosen->Id());
     }
   }
 
+  // The JSON path of a value of the file being read (only errors ask).
+  std::string PathTo(const json& target) const {
+    std::string path;
+    return Find(*m_doc, target, path, 0) ? path : std::string("/");
+  }
+  static bool Find(const json& at, const json& target, std::string& path, int depth) {
+    if (&at == &target) return true;
+    if (depth > kMaxJsonDepth) return false;
+    const std::size_t mark = path.size();
+    if (at.is_object()) {
+      for (auto it = at.begin(); it != at.end(); ++it) {
+        path += "/" + it.key();
+        if (Find(it.value(), target, path, depth + 1)) return true;
+        path.resize(mark);
+      }
+    } else if (at.is_array()) {
+      for (std::size_t i = 0; i < at.size(); ++i) {
+        path += "/" + std::to_string(i);
+        if (Find(at[i], target, path, depth + 1)) return true;
+        path.resize(mark);
+      }
+    }
+    return false;
+  }
+
   World& m_world;
+  const json* m_doc = nullptr;
   std::string m_file;
   const TreeAssets* m_assets;
   std::string m_error;
@@ -391,20 +445,26 @@ void CollectAssetAddresses(const json& doc, std::vector<std::string>& out, int d
   }
 }
 
+std::string ParseObjectTreeDocument(std::string_view text, ObjectTreeDocument& out) {
+  if (std::string bad = ParseJson(text, out.doc); !bad.empty()) return bad;
+  CollectAssetAddresses(out.doc, out.assets);
+  return {};
+}
+
+std::shared_ptr<const ObjectTreeDocument> ReadObjectTreeDocument(const std::filesystem::path& file,
+                                                                 std::string* error) {
+  return ContentCache::Get<ObjectTreeDocument>(file, ParseObjectTreeDocument, error);
+}
+
 ObjectTreeResult LoadObjectTree(World& world, const std::filesystem::path& file, SceneHandle scene) {
-  const std::optional<std::string> text = Storage::ReadAll(file);
-  if (!text) {
+  std::string why;
+  const std::shared_ptr<const ObjectTreeDocument> tree = ReadObjectTreeDocument(file, &why);
+  if (!tree) {
     ObjectTreeResult r;
-    r.error = file.string() + ": cannot be read";
+    r.error = file.string() + ": " + why;
     return r;
   }
-  json doc;
-  if (std::string bad = ParseJson(*text, doc); !bad.empty()) {
-    ObjectTreeResult r;
-    r.error = file.string() + ": " + bad;
-    return r;
-  }
-  return LoadObjectTree(world, doc, file.string(), scene);
+  return LoadObjectTree(world, tree->doc, file.string(), scene);
 }
 
 }  // namespace platform

@@ -18,7 +18,9 @@
 // as the reader takes one call per level.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +49,21 @@ ObjectTreeResult LoadObjectTree(World& world, const nlohmann::json& doc, const s
 // Every address the file's {"asset": ...} references name, each once, in
 // the order met.
 void CollectAssetAddresses(const nlohmann::json& doc, std::vector<std::string>& out, int depth = 0);
+
+// An object-tree file as read: its parsed text and the addresses of the
+// assets its references name (what a loader reads beside it). Kept for the
+// process by `ReadObjectTreeDocument`, so it is never changed once made.
+struct ObjectTreeDocument {
+  nlohmann::json doc;
+  std::vector<std::string> assets;
+};
+// Parses the text; answers "" or why not.
+std::string ParseObjectTreeDocument(std::string_view text, ObjectTreeDocument& out);
+// The file's document, read and parsed once while the file is unchanged
+// (`ContentCache`); null with `*error` set ("cannot be read", "malformed
+// JSON at byte 12") when it cannot be had. Each loader builds its own
+// objects from it.
+std::shared_ptr<const ObjectTreeDocument> ReadObjectTreeDocument(const std::filesystem::path& file, std::string* error);
 
 // Reads one reflected field from JSON; answers an error text, empty on success.
 // Reference fields are not read here (they need the whole tree).

@@ -7,7 +7,6 @@
 
 #include "platform/audio/audio.h"
 #include "platform/content/object_tree.h"
-#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 #include "platform/storage/storage.h"
 
@@ -84,20 +83,14 @@ ObjectTreeResult ReadTree(World& world, const ContentCatalog& catalog, const Cat
                           std::vector<ObjectId>& clips) {
   const std::filesystem::path file = catalog.PathOf(entry);
   ObjectTreeResult failed;
-  const std::optional<std::string> text = Storage::ReadAll(file);
-  if (!text) {
-    failed.error = file.string() + ": cannot be read";
-    return failed;
-  }
-  nlohmann::json doc;
-  if (std::string bad = ParseJson(*text, doc); !bad.empty()) {
+  std::string bad;
+  const std::shared_ptr<const ObjectTreeDocument> tree = ReadObjectTreeDocument(file, &bad);
+  if (!tree) {
     failed.error = file.string() + ": " + bad;
     return failed;
   }
-  std::vector<std::string> addresses;
-  CollectAssetAddresses(doc, addresses);
   TreeAssets assets;
-  for (const std::string& address : addresses) {
+  for (const std::string& address : tree->assets) {
     const CatalogEntry* clipEntry = catalog.Find(address);
     if (clipEntry == nullptr || clipEntry->type != "AudioClip") {
       failed.error = file.string() + ": asset \"" + address + "\": expected the address of an AudioClip entry";
@@ -115,7 +108,7 @@ ObjectTreeResult ReadTree(World& world, const ContentCatalog& catalog, const Cat
     clips.push_back(clip->Id());
     assets.emplace(address, clip->Id());
   }
-  return LoadObjectTree(world, doc, file.string(), scene, &assets);
+  return LoadObjectTree(world, tree->doc, file.string(), scene, &assets);
 }
 
 void DestroyClips(World& world, const std::vector<ObjectId>& clips) {

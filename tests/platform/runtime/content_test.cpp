@@ -250,3 +250,109 @@ TEST_F(ContentFiles, ASingleLoadReplacesScenesButKeepsThePersistentOne) {
                               "InB.OnEnable"}));
   EXPECT_NE(w.FindRootObject(platform::kPersistentScene, "keeper"), nullptr);
 }
+
+namespace {
+
+// The root of the scene `address` read by a runtime of its own over `dir`.
+struct SceneRun {
+  explicit SceneRun(const fs::path& dir) : runtime([&] {
+    platform::RuntimeOptions options;
+    options.contentDir = dir;
+    return options;
+  }()) {}
+  Authored* Load(const std::string& address) {
+    const auto scene = runtime.Scenes().LoadNow(address, platform::LoadSceneMode::Additive);
+    if (!scene) return nullptr;
+    GameObject* root = runtime.GetWorld().FindRootObject(*scene, "Root");
+    return root != nullptr ? root->GetComponent<Authored>() : nullptr;
+  }
+  platform::Runtime runtime;
+};
+
+}  // namespace
+
+// Files read once are kept for the process; each runtime builds objects of
+// its own from them.
+TEST_F(ContentFiles, WhatOneRuntimeDoesToItsSceneNeverReachesTheNextRuntime) {
+  Write("catalog.json", R"({"entries": [{"address": "Assets/S", "type": "Scene", "file": "s.json"}]})");
+  Write("s.json", kGood);
+  {
+    SceneRun first(m_dir);
+    Authored* authored = first.Load("Assets/S");
+    ASSERT_NE(authored, nullptr);
+    authored->m_count = 99;
+    authored->m_label = "changed";
+    authored->m_numbers.push_back(4);
+    authored->GetGameObject().GetTransform().localPosition.x = -7.0f;
+    SceneRun second(m_dir);  // while the first still runs
+    Authored* other = second.Load("Assets/S");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->m_count, 5);
+    first.runtime.GetWorld().DestroyImmediate(authored->GetGameObject());
+  }
+  SceneRun next(m_dir);
+  Authored* authored = next.Load("Assets/S");
+  ASSERT_NE(authored, nullptr);
+  EXPECT_EQ(authored->m_count, 5);
+  EXPECT_EQ(authored->m_label, "hi");
+  EXPECT_EQ(authored->m_numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(authored->GetGameObject().GetTransform().localPosition.x, 1.0f);
+  ASSERT_NE(authored->m_target.Get(), nullptr);
+  EXPECT_EQ(authored->m_target->Name(), "Child");
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(ContentFiles, ASceneChangedOnDiskIsReadAgainAndABadOneSaysSoEachTime) {
+  Write("catalog.json", R"({"entries": [{"address": "Assets/S", "type": "Scene", "file": "s.json"}]})");
+  std::string text = kGood;
+  const auto count = text.find("\"m_count\": 5");
+  ASSERT_NE(count, std::string::npos);
+  Write("s.json", text);
+  {
+    SceneRun first(m_dir);
+    ASSERT_NE(first.Load("Assets/S"), nullptr);
+  }
+  // As long as before and with the time it had, as a coarse file clock
+  // leaves a file rewritten at once.
+  const auto rewrite = [&](char digit) {
+    const fs::file_time_type time = fs::last_write_time(m_dir / "s.json");
+    text[count + 11] = digit;
+    Write("s.json", text);
+    fs::last_write_time(m_dir / "s.json", time);
+  };
+  rewrite('6');
+  {
+    SceneRun second(m_dir);
+    Authored* authored = second.Load("Assets/S");
+    ASSERT_NE(authored, nullptr);
+    EXPECT_EQ(authored->m_count, 6);
+    // Read again by the same runtime.
+    rewrite('7');
+    authored = second.Load("Assets/S");
+    ASSERT_NE(authored, nullptr);
+    EXPECT_EQ(authored->m_count, 7);
+  }
+  struct Bad {
+    const char* text;
+    const char* why;
+  };
+  const Bad bads[] = {
+      {R"({"objects": [{"name": "Root", "components": [{"type": "Unknown"}]}]})", "unknown component type \"Unknown\""},
+      {R"({"objects": [{"name": "Root")", "malformed JSON at byte"},
+  };
+  for (const Bad& b : bads) {
+    Write("s.json", b.text);
+    for (int run = 0; run < 2; ++run) {
+      log.Clear();
+      SceneRun bad(m_dir);
+      EXPECT_EQ(bad.Load("Assets/S"), nullptr) << b.why << ", run " << run;
+      EXPECT_EQ(log.ErrorCount(), 1) << b.why << ", run " << run;
+      EXPECT_EQ(log.Count(b.why), 1) << b.why << ", run " << run;
+    }
+  }
+  Write("s.json", kGood);
+  SceneRun mended(m_dir);
+  Authored* authored = mended.Load("Assets/S");
+  ASSERT_NE(authored, nullptr);
+  EXPECT_EQ(authored->m_count, 5);
+}
