@@ -11,23 +11,12 @@ namespace {
 // 16 x 16 texels, every one its own colour, alpha falling across the rows
 // (the lowest rows see-through): a texel picked one off shows.
 std::string GradientPng() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ABGR8888);
-  for (int y = 0; y < 16; ++y) {
-    auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-    for (int x = 0; x < 16; ++x) {
-      row[x * 4 + 0] = static_cast<std::uint8_t>(x * 16);
-      row[x * 4 + 1] = static_cast<std::uint8_t>(y * 16);
-      row[x * 4 + 2] = static_cast<std::uint8_t>(255 - x * 8 - y * 7);
-      row[x * 4 + 3] = static_cast<std::uint8_t>(y < 12 ? 255 : 255 - (y - 11) * 50);
-    }
-  }
-  std::vector<std::uint8_t> buffer(16 * 1024);
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return std::string(reinterpret_cast<const char*>(buffer.data()), size);
+  return PngOf(16, 16, [](int x, int y, std::uint8_t* texel) {
+    texel[0] = static_cast<std::uint8_t>(x * 16);
+    texel[1] = static_cast<std::uint8_t>(y * 16);
+    texel[2] = static_cast<std::uint8_t>(255 - x * 8 - y * 7);
+    texel[3] = static_cast<std::uint8_t>(y < 12 ? 255 : 255 - (y - 11) * 50);
+  });
 }
 
 class ScaledCopies : public RenderTest {
