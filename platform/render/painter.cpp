@@ -89,7 +89,15 @@ void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
     m_targetW = 0;
     m_targetH = 0;
   }
-  if (m_scaled != nullptr && newFrame) m_scaled->BeginFrame();
+  if (m_scaled != nullptr && newFrame) {
+    m_scaled->BeginFrame();
+    const bool resized = m_windowW > 0 && (m_targetW != m_windowW || m_targetH != m_windowH);
+    if (m_target == nullptr && resized) m_scaled->TargetResized();
+  }
+  if (m_target == nullptr) {
+    m_windowW = m_targetW;
+    m_windowH = m_targetH;
+  }
   // A row fill makes at most a rectangle per row of the target; a turning
   // floor reaches its most rows only now and then, and growing the list
   // then was a warm frame's allocation.

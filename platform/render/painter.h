@@ -134,6 +134,9 @@ class Painter {
   SDL_Texture* m_target = nullptr;
   int m_targetW = 0;
   int m_targetH = 0;
+  // The window's size at the last frame (a change is a resize).
+  int m_windowW = 0;
+  int m_windowH = 0;
   std::vector<Op> m_ops;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;

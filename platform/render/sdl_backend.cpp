@@ -141,6 +141,8 @@ void SdlBackend::DrawScene() {
   m_drawer->Draw(m_width, m_height);
 }
 
+void SdlBackend::Resize(int width, int height) { SDL_SetWindowSize(m_window, std::max(1, width), std::max(1, height)); }
+
 void SdlBackend::DrawFrame() {
   DrawScene();
   if (!m_screenshotFile.empty()) {
