@@ -61,6 +61,39 @@ bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
 
 std::int64_t Area(const SDL_Rect& r) { return static_cast<std::int64_t>(r.w) * r.h; }
 
+// `b` less the part `c` hides, when what is left is one rectangle (`c`
+// spans `b` one way and takes one end of it the other way); false when
+// nothing is cut.
+bool Trim(SDL_Rect& b, const SDL_Rect& c) {
+  const int bx1 = b.x + b.w;
+  const int by1 = b.y + b.h;
+  const int cx1 = c.x + c.w;
+  const int cy1 = c.y + c.h;
+  if (c.x <= b.x && cx1 >= bx1) {
+    if (c.y <= b.y && cy1 > b.y && cy1 < by1) {
+      b.h = by1 - cy1;
+      b.y = cy1;
+      return true;
+    }
+    if (cy1 >= by1 && c.y > b.y && c.y < by1) {
+      b.h = c.y - b.y;
+      return true;
+    }
+  }
+  if (c.y <= b.y && cy1 >= by1) {
+    if (c.x <= b.x && cx1 > b.x && cx1 < bx1) {
+      b.w = bx1 - cx1;
+      b.x = cx1;
+      return true;
+    }
+    if (cx1 >= bx1 && c.x > b.x && c.x < bx1) {
+      b.w = c.x - b.x;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
@@ -173,6 +206,20 @@ void Painter::HideCovered() {
         op.hidden = true;
         ++m_hidden;
         break;
+      }
+    }
+    // Flat colour that a cover hides in part is clipped to what is left of
+    // it when that is one rectangle: the town's shapes at a popup's sides
+    // cost their visible strips only. Textured quads keep their whole
+    // clip, since a clipped scaled copy may pick its texels one off.
+    const bool flat =
+        op.kind == Op::kSolid || op.kind == Op::kRows || (op.kind == Op::kGeometry && op.texture == nullptr);
+    if (!op.hidden && flat) {
+      bool trimmed = false;
+      for (int c = 0; c < covers; ++c) trimmed = Trim(op.bounds, m_covers[c]) || trimmed;
+      if (trimmed) {
+        op.clip = op.clipped ? Overlap(op.clip, op.bounds) : op.bounds;
+        op.clipped = true;
       }
     }
     if (op.hidden || op.cover.w <= 0 || op.cover.h <= 0) continue;

@@ -60,8 +60,18 @@ TEST_P(HiddenDraws, OnlyWhatAnOpaqueRectangleWhollyCoversIsLeftOut) {
   ASSERT_NO_FATAL_FAILURE(Frame());
   const std::vector<std::uint8_t> all = pixels;
   EXPECT_EQ(backend->GetPainter().HiddenDraws(), c.hides ? 2 : 0) << "the two draws wholly under the cover";
-  // The one across the edge is drawn wherever the cover leaves it.
-  EXPECT_TRUE(Near(At(52, 10), Rgba{26, 204, 204, 255})) << "the part past the cover";
+  // The one across the edge is drawn wherever the cover leaves it (a
+  // flat colour under an opaque cover is cut to what shows).
+  EXPECT_TRUE(Near(At(52, 10), Rgba{26, 204, 204, 255}));
+  if (c.hides) {
+    int shown = 0;
+    for (int y = 8; y < 28; ++y) {
+      for (int x = 36; x < 56; ++x) {
+        if (x >= 48 || y < 16) shown += Near(At(x, y), Rgba{26, 204, 204, 255}) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(shown, 20 * 20 - 12 * 12) << "every pixel of it past the cover";
+  }
 
   // What was left out made no difference to the picture; what a
   // see-through cover lets through shows.
