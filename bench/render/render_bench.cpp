@@ -298,6 +298,7 @@ void BM_WrappedTurnedLaidOutFrame(benchmark::State& state) {
     const std::uint64_t before = bench::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
+      bench::AllocationTrace trace;
       frame();
       ++frames;
     }

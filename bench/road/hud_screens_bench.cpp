@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "allocation_counter.h"
 #include "collections/book/collection_book_ui.h"
@@ -18,6 +20,7 @@
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
+#include "match/screens/ready/weekly_ready_popup.h"
 #include "progression/daily/attendance_calendar.h"
 #include "progression/daily/attendance_steps.h"
 #include "progression/missions/mission_popup.h"
@@ -40,10 +43,10 @@ constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 
 // A player far enough on for the HUD's screens to be open to them (clubs
-// later in the story, the witch world after chapter 33). The attendance's
-// and the weekly challenge's gates are read when the town's interface
-// scene loads, so a new account's menu keeps them locked: the attendance
-// is opened the way its button opens it.
+// later in the story, the weekly challenge from stage 70, the witch world
+// after chapter 33). The attendance's gate is read when the town's
+// interface scene loads, so a new account's menu keeps it locked: the
+// attendance is opened the way its button opens it.
 constexpr int kStage = 80;
 constexpr int kChapter = 33;
 
@@ -125,12 +128,20 @@ class HudScreens {
       return false;
     }
     for (int i = 0; i < 150; ++i) Frame();
+    // With POMELO_BENCH_SHOTS naming a folder, the opened screen's picture
+    // is kept there, to look at what is timed.
+    if (const char* dir = std::getenv("POMELO_BENCH_SHOTS")) {
+      std::string error;
+      m_backend->SavePng(std::string(dir) + "/" + typeid(T).name() + ".png", &error);
+    }
     return true;
   }
   void Frame() {
     road.runtime->Step(1);
     m_backend->DrawScene();
   }
+
+  const platform::Painter& Painter() const { return m_backend->GetPainter(); }
 
   stage_road::CStageRoad road;
 
@@ -141,9 +152,14 @@ class HudScreens {
 
 void Measure(benchmark::State& state, HudScreens& town) {
   const std::uint64_t before = bench::AllocationCount();
-  for (auto _ : state) town.Frame();
+  for (auto _ : state) {
+    bench::AllocationTrace trace;
+    town.Frame();
+  }
   state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                        static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["draw_calls"] = town.Painter().DrawCalls();
+  state.counters["hidden_draws"] = town.Painter().HiddenDraws();
 }
 
 // The screen `T` the HUD's `button` opens, drawn over the town.
@@ -189,6 +205,9 @@ void BM_AttendanceFrame(benchmark::State& state) {
   Measure(state, town);
 }
 void BM_CraftFrame(benchmark::State& s) { ScreenFrame<TownCraft_UICtrl>(s, &TownMenu_UICtrl::CraftBtn); }
+void BM_WeeklyFrame(benchmark::State& s) {
+  ScreenFrame<WeeklyChallengeMatchReadyPopup_UICtrl>(s, &TownMenu_UICtrl::WeeklyChallengeBtn);
+}
 BENCHMARK(BM_OptionsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClubFrame)->Unit(benchmark::kMillisecond);
@@ -198,6 +217,7 @@ BENCHMARK(BM_MissionsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MailFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttendanceFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CraftFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeeklyFrame)->Unit(benchmark::kMillisecond);
 
 // The witch world's main screen, entered from its HUD button.
 void BM_WitchWorldFrame(benchmark::State& state) {

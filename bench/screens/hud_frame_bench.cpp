@@ -2,6 +2,7 @@
 // software renderer (SDL's offscreen driver), 720 x 1280.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/log.h"
@@ -60,6 +61,30 @@ void BM_StageFrameWithHud(benchmark::State& state) {
 // prescale:0 draws every image scaled each frame; prescale:1 (the game's
 // way) draws settled sizes from their pre-scaled copies.
 BENCHMARK(BM_StageFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first frame after a resize, every frame: the window is dragged
+// between 720 x 1280 and 704 x 1252, so each frame draws every image at a
+// size it has not drawn since the last resize (the game's way, prescale
+// on: the frame after a resize copies each size at first sight).
+void BM_StageFrameAfterResize(benchmark::State& state) {
+  StageWithHud stage;
+  if (!stage.Open(true)) {
+    state.SkipWithError(stage.error.c_str());
+    return;
+  }
+  const std::uint64_t made = stage.backend->ScaledImages().CopiesMade();
+  bool small = false;
+  for (auto _ : state) {
+    small = !small;
+    stage.backend->Resize(small ? 704 : 720, small ? 1252 : 1280);
+    stage.s->play.stage.runtime.Step(1);
+  }
+  state.counters["copies_per_frame"] =
+      static_cast<double>(stage.backend->ScaledImages().CopiesMade() - made) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["width"] = stage.backend->Width();
+}
+BENCHMARK(BM_StageFrameAfterResize)->Unit(benchmark::kMillisecond);
 
 // The same frame while stage 1's shipped tutorial step holds over it: the
 // step scene's dimming overlay, speech box and skip button drawn over the

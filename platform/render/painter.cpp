@@ -5,6 +5,7 @@
 
 #include "platform/render/scaled_image_cache.h"
 #include "platform/render/solid_blend.h"
+#include "platform/render/texture_cache.h"
 
 namespace platform {
 namespace {
@@ -23,6 +24,76 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
 // the software renderer draws axis-aligned quads as copies of whole pixels.
 SDL_FPoint Snap(glm::vec2 p) { return SDL_FPoint{std::round(p.x * 256.0f) / 256.0f, std::round(p.y * 256.0f) / 256.0f}; }
 
+bool Upright(const SDL_FPoint p[4]) {
+  return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x && p[1].x > p[0].x &&
+         p[3].y > p[0].y;
+}
+
+bool OnPixel(float v) { return v == std::floor(v); }
+
+// The rectangles' common part, empty (all zero) when they do not meet.
+SDL_Rect Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect common{0, 0, 0, 0};
+  if (SDL_IntersectRect(&a, &b, &common) == SDL_FALSE) common = SDL_Rect{0, 0, 0, 0};
+  return common;
+}
+
+// The box round `count` points (anything with x and y).
+struct Box {
+  float x0, y0, x1, y1;
+};
+template <class Point>
+Box BoxOf(const Point* p, int count) {
+  Box b{p[0].x, p[0].y, p[0].x, p[0].y};
+  for (int i = 1; i < count; ++i) {
+    b.x0 = std::min(b.x0, p[i].x);
+    b.x1 = std::max(b.x1, p[i].x);
+    b.y0 = std::min(b.y0, p[i].y);
+    b.y1 = std::max(b.y1, p[i].y);
+  }
+  return b;
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return outer.w > 0 && inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+std::int64_t Area(const SDL_Rect& r) { return static_cast<std::int64_t>(r.w) * r.h; }
+
+// `b` less the part `c` hides, when what is left is one rectangle (`c`
+// spans `b` one way and takes one end of it the other way); false when
+// nothing is cut.
+bool Trim(SDL_Rect& b, const SDL_Rect& c) {
+  const int bx1 = b.x + b.w;
+  const int by1 = b.y + b.h;
+  const int cx1 = c.x + c.w;
+  const int cy1 = c.y + c.h;
+  if (c.x <= b.x && cx1 >= bx1) {
+    if (c.y <= b.y && cy1 > b.y && cy1 < by1) {
+      b.h = by1 - cy1;
+      b.y = cy1;
+      return true;
+    }
+    if (cy1 >= by1 && c.y > b.y && c.y < by1) {
+      b.h = c.y - b.y;
+      return true;
+    }
+  }
+  if (c.y <= b.y && cy1 >= by1) {
+    if (c.x <= b.x && cx1 > b.x && cx1 < bx1) {
+      b.w = bx1 - cx1;
+      b.x = cx1;
+      return true;
+    }
+    if (cx1 >= bx1 && c.x > b.x && c.x < bx1) {
+      b.w = c.x - b.x;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
@@ -33,68 +104,212 @@ Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
 void Painter::SetTarget(SDL_Texture* target) {
   Flush();
   SDL_SetRenderTarget(m_renderer, target);
+  m_target = target;
 }
 
 void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
+  m_ops.clear();
   m_vertices.clear();
   m_indices.clear();
-  m_texture = nullptr;
-  m_textureOpaque = true;
+  m_rows.clear();
   m_blend = BlendMode::Alpha;
   m_clipped = false;
   m_drawCalls = 0;
-  if (m_scaled != nullptr && newFrame) m_scaled->BeginFrame();
-  SDL_RenderSetClipRect(m_renderer, nullptr);
-  const SDL_Color c = ToColor(clearColor);
-  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(m_renderer);
+  m_hidden = 0;
+  const int sized = m_target != nullptr ? SDL_QueryTexture(m_target, nullptr, nullptr, &m_targetW, &m_targetH)
+                                        : SDL_GetRendererOutputSize(m_renderer, &m_targetW, &m_targetH);
+  if (sized != 0) {
+    m_targetW = 0;
+    m_targetH = 0;
+  }
+  if (m_scaled != nullptr && newFrame) {
+    m_scaled->BeginFrame();
+    const bool resized = m_windowW > 0 && (m_targetW != m_windowW || m_targetH != m_windowH);
+    if (m_target == nullptr && resized) m_scaled->TargetResized();
+  }
+  if (m_target == nullptr) {
+    m_windowW = m_targetW;
+    m_windowH = m_targetH;
+  }
+  // A row fill makes at most a rectangle per row of the target; a turning
+  // floor reaches its most rows only now and then, and growing the list
+  // then was a warm frame's allocation.
+  const std::size_t rows = 2 * static_cast<std::size_t>(std::max(m_targetH, 0));
+  if (m_rows.capacity() < rows) m_rows.reserve(rows);
+  Op clear;
+  clear.kind = Op::kClear;
+  clear.color = ToColor(clearColor);
+  clear.bounds = Whole();
+  m_ops.push_back(clear);
+}
+
+bool Painter::Keep(Op op, const SDL_FPoint* points, int count) {
+  const Box box = BoxOf(points, count);
+  // A pixel of margin round the points: SDL's rounding never reaches past it.
+  const int bx = static_cast<int>(std::floor(box.x0)) - 1;
+  const int by = static_cast<int>(std::floor(box.y0)) - 1;
+  SDL_Rect bounds{bx, by, static_cast<int>(std::ceil(box.x1)) + 1 - bx, static_cast<int>(std::ceil(box.y1)) + 1 - by};
+  bounds = Overlap(bounds, Whole());
+  if (m_clipped) bounds = Overlap(bounds, m_clip);
+  if (bounds.w <= 0 || bounds.h <= 0) return false;
+  op.bounds = bounds;
+  op.clipped = m_clipped;
+  op.clip = m_clip;
+  m_ops.push_back(op);
+  return true;
 }
 
 void Painter::Flush() {
-  if (m_indices.empty()) return;
-  const SDL_BlendMode mode =
-      m_blend == BlendMode::Alpha && m_batchOpaque && m_textureOpaque ? SDL_BLENDMODE_NONE : SdlBlend(m_blend);
-  if (m_texture != nullptr) {
-    SDL_SetTextureBlendMode(m_texture, mode);
-  } else {
-    SDL_SetRenderDrawBlendMode(m_renderer, mode);
+  if (m_ops.empty()) return;
+  HideCovered();
+  // Consecutive visible draws of one texture, blend mode and clip go out
+  // together.
+  std::size_t at = 0;
+  while (at < m_ops.size()) {
+    const Op& op = m_ops[at];
+    if (op.hidden) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 1;
+    if (op.kind == Op::kGeometry) {
+      while (end < m_ops.size()) {
+        const Op& next = m_ops[end];
+        if (next.hidden) {
+          ++end;
+          continue;
+        }
+        if (next.kind != Op::kGeometry || next.texture != op.texture || next.mode != op.mode ||
+            next.clipped != op.clipped ||
+            (op.clipped && (next.clip.x != op.clip.x || next.clip.y != op.clip.y || next.clip.w != op.clip.w ||
+                            next.clip.h != op.clip.h))) {
+          break;
+        }
+        ++end;
+      }
+    }
+    Send(static_cast<int>(at), static_cast<int>(end));
+    at = end;
   }
-  SDL_RenderSetClipRect(m_renderer, m_clipped ? &m_clip : nullptr);
-  SDL_RenderGeometry(m_renderer, m_texture, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
-                     static_cast<int>(m_indices.size()));
-  ++m_drawCalls;
+  m_ops.clear();
   m_vertices.clear();
   m_indices.clear();
-  m_batchOpaque = true;
+  m_rows.clear();
+}
+
+void Painter::HideCovered() {
+  int covers = 0;
+  for (std::size_t i = m_ops.size(); i-- > 0;) {
+    Op& op = m_ops[i];
+    for (int c = 0; c < covers; ++c) {
+      if (Inside(op.bounds, m_covers[c])) {
+        op.hidden = true;
+        ++m_hidden;
+        break;
+      }
+    }
+    // Flat colour that a cover hides in part is clipped to what is left of
+    // it when that is one rectangle: the town's shapes at a popup's sides
+    // cost their visible strips only. Textured quads keep their whole
+    // clip, since a clipped scaled copy may pick its texels one off.
+    const bool flat =
+        op.kind == Op::kSolid || op.kind == Op::kRows || (op.kind == Op::kGeometry && op.texture == nullptr);
+    if (!op.hidden && flat) {
+      bool trimmed = false;
+      for (int c = 0; c < covers; ++c) trimmed = Trim(op.bounds, m_covers[c]) || trimmed;
+      if (trimmed) {
+        op.clip = op.clipped ? Overlap(op.clip, op.bounds) : op.bounds;
+        op.clipped = true;
+      }
+    }
+    if (op.hidden || op.cover.w <= 0 || op.cover.h <= 0) continue;
+    // The largest covers are kept: they hide the most.
+    if (covers < kCovers) {
+      m_covers[covers++] = op.cover;
+      continue;
+    }
+    int smallest = 0;
+    for (int c = 1; c < covers; ++c) {
+      if (Area(m_covers[c]) < Area(m_covers[smallest])) smallest = c;
+    }
+    if (Area(op.cover) > Area(m_covers[smallest])) m_covers[smallest] = op.cover;
+  }
+}
+
+void Painter::Send(int from, int to) {
+  const Op& op = m_ops[static_cast<std::size_t>(from)];
+  switch (op.kind) {
+    case Op::kClear:
+      SDL_RenderSetClipRect(m_renderer, nullptr);
+      SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderClear(m_renderer);
+      return;
+    case Op::kRows:
+      SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderSetClipRect(m_renderer, op.clipped ? &op.clip : nullptr);
+      SDL_RenderFillRects(m_renderer, m_rows.data() + op.firstIndex, op.indexCount);
+      ++m_drawCalls;
+      return;
+    case Op::kSolid:
+      // What SDL has queued lands first, so the blend goes over it.
+      SDL_RenderFlush(m_renderer);
+      if (m_windowSurface == nullptr || !BlendSolidRect(m_windowSurface, op.bounds, op.color)) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+        SDL_RenderFillRect(m_renderer, &op.bounds);
+      }
+      ++m_drawCalls;
+      return;
+    case Op::kGeometry: break;
+  }
+  const int firstVertex = op.firstVertex;
+  const Op& last = m_ops[static_cast<std::size_t>(to - 1)];
+  const int vertexCount = last.firstVertex + last.vertexCount - firstVertex;
+  m_sent.clear();
+  for (int i = from; i < to; ++i) {
+    const Op& o = m_ops[static_cast<std::size_t>(i)];
+    if (o.hidden) continue;
+    for (int k = 0; k < o.indexCount; ++k) m_sent.push_back(m_indices[static_cast<std::size_t>(o.firstIndex + k)] - firstVertex);
+  }
+  if (op.texture != nullptr) {
+    SDL_SetTextureBlendMode(op.texture, op.mode);
+  } else {
+    SDL_SetRenderDrawBlendMode(m_renderer, op.mode);
+  }
+  SDL_RenderSetClipRect(m_renderer, op.clipped ? &op.clip : nullptr);
+  SDL_RenderGeometry(m_renderer, op.texture, m_vertices.data() + firstVertex, vertexCount, m_sent.data(),
+                     static_cast<int>(m_sent.size()));
+  ++m_drawCalls;
 }
 
 void Painter::SetClip(const SDL_Rect* clip) {
-  const bool same = clip == nullptr ? !m_clipped
-                                    : m_clipped && clip->x == m_clip.x && clip->y == m_clip.y && clip->w == m_clip.w &&
-                                          clip->h == m_clip.h;
-  if (same) return;
-  Flush();
   m_clipped = clip != nullptr;
   if (clip != nullptr) m_clip = *clip;
 }
 
-void Painter::SetBlend(BlendMode blend) {
-  if (blend == m_blend) return;
-  Flush();
-  m_blend = blend;
-}
+void Painter::SetBlend(BlendMode blend) { m_blend = blend; }
 
 bool Painter::IsOpaque(const SDL_Texture* texture) const {
-  return texture == nullptr ||
-         (m_opaque != nullptr && std::find(m_opaque->begin(), m_opaque->end(), texture) != m_opaque->end());
+  return texture == nullptr || (m_opacity != nullptr && m_opacity->IsOpaque(texture));
 }
 
-void Painter::Use(SDL_Texture* texture, bool opaque) {
-  if (texture == m_texture) return;
-  Flush();
-  m_texture = texture;
-  m_textureOpaque = opaque;
+bool Painter::TexelsOpaque(SDL_Texture* texture, const glm::vec2 uv[4]) const {
+  if (texture == nullptr) return true;
+  if (m_opacity == nullptr) return false;
+  int tw = 0;
+  int th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const Box box = BoxOf(uv, 4);
+  // Every texel the quad may sample, a texel of margin for rounding.
+  const int x0 = static_cast<int>(std::floor(box.x0 * static_cast<float>(tw)));
+  const int y0 = static_cast<int>(std::floor(box.y0 * static_cast<float>(th)));
+  const int x1 = static_cast<int>(std::ceil(box.x1 * static_cast<float>(tw)));
+  const int y1 = static_cast<int>(std::ceil(box.y1 * static_cast<float>(th)));
+  if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || x1 <= x0 || y1 <= y0) return false;
+  return m_opacity->IsOpaque(texture, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
 }
 
 // SDL's software renderer turns an upright, evenly coloured quad into a
@@ -103,10 +318,7 @@ void Painter::Use(SDL_Texture* texture, bool opaque) {
 // scales. The copy at that pixel size, drawn from whole pixels, gives the
 // same picture through the unscaled copy.
 SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec2 uv[4]) {
-  if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x || p[1].x <= p[0].x ||
-      p[3].y <= p[0].y) {
-    return nullptr;
-  }
+  if (!Upright(p)) return nullptr;
   if (uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[0].y != uv[1].y || uv[2].y != uv[3].y || uv[1].x <= uv[0].x ||
       uv[3].y <= uv[0].y || uv[0].x < 0.0f || uv[1].x > 1.0f || uv[0].y < 0.0f || uv[3].y > 1.0f) {
     return nullptr;
@@ -145,22 +357,18 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec
 
 // SDL's software renderer fills an upright, evenly coloured untextured quad
 // as the rectangle (x, y, w, h) truncated, at least one pixel wide and
-// high, within the clip; what it has queued is drawn first so the blend
-// lands over it.
+// high, within the clip.
 bool Painter::BlendedStraight(const SDL_FPoint p[4], SDL_Color color) {
   if (m_windowSurface == nullptr || m_blend != BlendMode::Alpha || color.a == 255) return false;
-  if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x || p[1].x <= p[0].x ||
-      p[3].y <= p[0].y) {
-    return false;
-  }
-  if (SDL_GetRenderTarget(m_renderer) != nullptr) return false;
+  if (!Upright(p) || m_target != nullptr) return false;
   SDL_Rect rect{static_cast<int>(p[0].x), static_cast<int>(p[0].y), std::max(static_cast<int>(p[1].x - p[0].x), 1),
                 std::max(static_cast<int>(p[3].y - p[0].y), 1)};
   if (m_clipped && SDL_IntersectRect(&rect, &m_clip, &rect) == SDL_FALSE) return true;
-  Flush();
-  SDL_RenderFlush(m_renderer);
-  if (!BlendSolidRect(m_windowSurface, rect, color)) return false;
-  ++m_drawCalls;
+  Op op;
+  op.kind = Op::kSolid;
+  op.color = color;
+  op.bounds = rect;
+  m_ops.push_back(op);
   return true;
 }
 
@@ -169,23 +377,54 @@ SDL_Color Painter::ToColor(glm::vec4 color) {
   return SDL_Color{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 
+void Painter::KeepGeometry(SDL_Texture* texture, bool opaque, const SDL_FPoint* p, const glm::vec2* uv, int count,
+                           SDL_Color c, bool quad) {
+  Op op;
+  op.kind = Op::kGeometry;
+  op.texture = texture;
+  const bool solid = opaque && c.a == 255 && m_blend == BlendMode::Alpha;
+  op.mode = solid ? SDL_BLENDMODE_NONE : SdlBlend(m_blend);
+  op.firstVertex = static_cast<int>(m_vertices.size());
+  op.vertexCount = count;
+  op.firstIndex = static_cast<int>(m_indices.size());
+  op.indexCount = quad ? 6 : 3 * (count - 2);
+  // An opaque upright quad on whole pixels overwrites exactly its
+  // rectangle (within the clip): what lies wholly under it never shows.
+  if (solid && quad && Upright(p) && OnPixel(p[0].x) && OnPixel(p[0].y) && OnPixel(p[2].x) && OnPixel(p[2].y)) {
+    op.cover = Overlap(SDL_Rect{static_cast<int>(p[0].x), static_cast<int>(p[0].y), static_cast<int>(p[2].x - p[0].x),
+                                static_cast<int>(p[2].y - p[0].y)},
+                       Whole());
+    if (m_clipped) op.cover = Overlap(op.cover, m_clip);
+  }
+  if (!Keep(op, p, count)) return;
+  for (int i = 0; i < count; ++i) m_vertices.push_back(SDL_Vertex{p[i], c, {uv[i].x, uv[i].y}});
+  const int base = op.firstVertex;
+  if (quad) {
+    for (const int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+    return;
+  }
+  for (int i = 1; i + 1 < count; ++i) {
+    m_indices.push_back(base);
+    m_indices.push_back(base + i);
+    m_indices.push_back(base + i + 1);
+  }
+}
+
 void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4], glm::vec4 color) {
   if (color.a <= 0.0f) return;
   SDL_FPoint p[4] = {Snap(corners[0]), Snap(corners[1]), Snap(corners[2]), Snap(corners[3])};
   glm::vec2 uv[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
+  const SDL_Color c = ToColor(color);
+  if (c.a == 0) return;
+  // A copy is as opaque as the texels it was made from.
+  const bool opaque = c.a == 255 && TexelsOpaque(texture, uv);
   SDL_Texture* drawn = texture;
   if (m_scaled != nullptr && texture != nullptr) {
     if (SDL_Texture* copy = ScaledCopy(texture, p, uv)) drawn = copy;
   }
-  const SDL_Color c = ToColor(color);
   if (texture == nullptr && m_rowFill && FillRows(p, c)) return;
   if (texture == nullptr && BlendedStraight(p, c)) return;
-  // A copy is as opaque as the texture it was made from.
-  if (drawn != m_texture) Use(drawn, IsOpaque(texture));
-  m_batchOpaque = m_batchOpaque && c.a == 255;
-  const int base = static_cast<int>(m_vertices.size());
-  for (int i = 0; i < 4; ++i) m_vertices.push_back(SDL_Vertex{p[i], c, {uv[i].x, uv[i].y}});
-  for (const int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+  KeepGeometry(drawn, opaque, p, uv, 4, c, true);
 }
 
 bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
@@ -195,25 +434,12 @@ bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
   const bool upright = (p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x) ||
                        (p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y);
   if (upright) return false;
-  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, p[i].x);
-    x1 = std::max(x1, p[i].x);
-    y0 = std::min(y0, p[i].y);
-    y1 = std::max(y1, p[i].y);
-  }
-  SDL_Rect bounds;
-  if (m_clipped) {
-    bounds = m_clip;
-  } else {
-    SDL_RenderGetViewport(m_renderer, &bounds);
-    bounds.x = 0;
-    bounds.y = 0;
-  }
-  const float bx0 = std::max(x0, static_cast<float>(bounds.x));
-  const float bx1 = std::min(x1, static_cast<float>(bounds.x + bounds.w));
-  const float by0 = std::max(y0, static_cast<float>(bounds.y));
-  const float by1 = std::min(y1, static_cast<float>(bounds.y + bounds.h));
+  const Box box = BoxOf(p, 4);
+  const SDL_Rect bounds = m_clipped ? m_clip : Whole();
+  const float bx0 = std::max(box.x0, static_cast<float>(bounds.x));
+  const float bx1 = std::min(box.x1, static_cast<float>(bounds.x + bounds.w));
+  const float by0 = std::max(box.y0, static_cast<float>(bounds.y));
+  const float by1 = std::min(box.y1, static_cast<float>(bounds.y + bounds.h));
   constexpr float kWorthIt = 256.0f * 256.0f;
   if (bx1 <= bx0 || by1 <= by0 || (bx1 - bx0) * (by1 - by0) < kWorthIt) return false;
   // Convex, the corners turning one way (either way round).
@@ -227,7 +453,7 @@ bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
     if (cross < 0.0f) turns |= 2;
   }
   if (turns == 3) return false;
-  m_rows.clear();
+  const int firstRect = static_cast<int>(m_rows.size());
   const int firstRow = static_cast<int>(std::ceil(by0 - 0.5f));
   const int endRow = static_cast<int>(std::ceil(by1 - 0.5f));
   const int left = bounds.x;
@@ -251,7 +477,7 @@ bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
     const int to = std::min(right, static_cast<int>(std::ceil(hi - 0.5f)));
     if (to <= from) continue;
     // Rows with the same span (upright sides) go as one rectangle.
-    if (!m_rows.empty()) {
+    if (static_cast<int>(m_rows.size()) > firstRect) {
       SDL_Rect& last = m_rows.back();
       if (last.x == from && last.w == to - from && last.y + last.h == y) {
         ++last.h;
@@ -260,14 +486,15 @@ bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
     }
     m_rows.push_back(SDL_Rect{from, y, to - from, 1});
   }
-  Flush();
-  if (!m_rows.empty()) {
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderSetClipRect(m_renderer, m_clipped ? &m_clip : nullptr);
-    SDL_RenderFillRects(m_renderer, m_rows.data(), static_cast<int>(m_rows.size()));
-    ++m_drawCalls;
-  }
+  const int rects = static_cast<int>(m_rows.size()) - firstRect;
+  if (rects == 0) return true;
+  Op op;
+  op.kind = Op::kRows;
+  op.color = c;
+  op.firstIndex = firstRect;
+  op.indexCount = rects;
+  const SDL_FPoint span[2] = {{bx0, by0}, {bx1, by1}};
+  if (!Keep(op, span, 2)) m_rows.resize(static_cast<std::size_t>(firstRect));
   return true;
 }
 
@@ -279,17 +506,12 @@ void Painter::Rect(SDL_Texture* texture, const PixelRect& r, glm::vec2 uv0, glm:
 }
 
 void Painter::Fan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2* uvs, int count, glm::vec4 color) {
-  if (count < 3 || color.a <= 0.0f) return;
-  if (texture != m_texture) Use(texture, IsOpaque(texture));
+  if (count < 3 || count > 8 || color.a <= 0.0f) return;
   const SDL_Color c = ToColor(color);
-  m_batchOpaque = m_batchOpaque && c.a == 255;
-  const int base = static_cast<int>(m_vertices.size());
-  for (int i = 0; i < count; ++i) m_vertices.push_back(SDL_Vertex{Snap(points[i]), c, {uvs[i].x, uvs[i].y}});
-  for (int i = 1; i + 1 < count; ++i) {
-    m_indices.push_back(base);
-    m_indices.push_back(base + i);
-    m_indices.push_back(base + i + 1);
-  }
+  if (c.a == 0) return;
+  SDL_FPoint p[8];
+  for (int i = 0; i < count; ++i) p[i] = Snap(points[i]);
+  KeepGeometry(texture, IsOpaque(texture), p, uvs, count, c, false);
 }
 
 }  // namespace platform

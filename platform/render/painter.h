@@ -1,9 +1,14 @@
 #pragma once
 // Batches triangles for SDL's renderer: consecutive geometry with the same
 // texture, blend mode and clip rectangle goes out as one SDL_RenderGeometry
-// call. The vertex and index lists are kept between frames, so a warm frame
-// allocates nothing. Positions are in pixels of the render target, origin
-// at the top left.
+// call. A target's draws are kept until it is flushed (another target, or
+// the frame's end): then every draw wholly under an opaque rectangle drawn
+// after it, or clipped away, is left out, since a software renderer pays
+// for every pixel it blends. The lists are kept between frames, so a warm
+// frame allocates nothing. Positions are in pixels of the render target,
+// origin at the top left.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -15,6 +20,7 @@
 namespace platform {
 
 class ScaledImageCache;
+class TextureCache;
 
 struct PixelRect {
   float x = 0.0f;
@@ -27,10 +33,11 @@ class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer);
 
-  // Textures with no see-through pixel (kept by the texture cache): a batch
-  // of them, or of untextured colour, that is opaque throughout is copied
-  // without blending, which gives the same pixels faster.
-  void SetOpaqueTextures(const std::vector<SDL_Texture*>* opaque) { m_opaque = opaque; }
+  // Which texels are opaque (the texture cache's textures): a quad drawn
+  // from opaque texels, or of untextured colour, at full alpha is copied
+  // without blending, which gives the same pixels faster, and hides what
+  // it covers.
+  void SetOpacity(const TextureCache* textures) { m_opacity = textures; }
   // Upright quads drawn at another size than their texels are drawn from
   // the cache's copy at that size once it has one.
   void SetScaledImages(ScaledImageCache* scaled) { m_scaled = scaled; }
@@ -52,7 +59,7 @@ class Painter {
   // What is batched goes to the current target, then drawing goes to
   // `target` (none: the window).
   void SetTarget(SDL_Texture* target);
-  // Sends what is batched.
+  // Sends what is kept, less what cannot be seen.
   void Flush();
 
   // None: the whole target.
@@ -69,39 +76,81 @@ class Painter {
 
   bool Software() const { return m_software; }
   int DrawCalls() const { return m_drawCalls; }
+  // Draws of the current target's frame left out as unseen.
+  int HiddenDraws() const { return m_hidden; }
   std::size_t VertexCapacity() const { return m_vertices.capacity(); }
 
  private:
-  void Use(SDL_Texture* texture, bool opaque);
+  // One kept draw. `bounds` holds every pixel it may touch; `cover` the
+  // pixels it surely overwrites with opaque ones (empty when none).
+  struct Op {
+    enum Kind : std::uint8_t { kClear, kGeometry, kRows, kSolid };
+    Kind kind = kGeometry;
+    bool hidden = false;
+    bool clipped = false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_Texture* texture = nullptr;
+    SDL_Color color{};
+    SDL_Rect clip{};
+    SDL_Rect bounds{};
+    SDL_Rect cover{};
+    // Geometry: its vertices and indices; rows: its rectangles.
+    int firstVertex = 0;
+    int vertexCount = 0;
+    int firstIndex = 0;
+    int indexCount = 0;
+  };
+
   bool IsOpaque(const SDL_Texture* texture) const;
+  // Whether the texels an upright quad's uvs pick are all opaque.
+  bool TexelsOpaque(SDL_Texture* texture, const glm::vec2 uvs[4]) const;
   // The pre-scaled copy for an upright textured quad, with its corners
   // moved onto whole pixels and its uvs onto the copy; none to draw the
   // quad as it is.
   SDL_Texture* ScaledCopy(SDL_Texture* texture, SDL_FPoint corners[4], glm::vec2 uvs[4]);
-  // Blends an untextured quad into the window surface when it is an
-  // upright rectangle and drawing goes there; false to batch it instead.
+  // Keeps an untextured quad to be blended into the window surface when
+  // it is an upright rectangle and drawing goes there; false to draw it as
+  // geometry instead.
   bool BlendedStraight(const SDL_FPoint corners[4], SDL_Color color);
   static SDL_Color ToColor(glm::vec4 color);
-  // Fills a convex quad of one opaque colour as rows of whole pixels (a
+  // Keeps a convex quad of one opaque colour as rows of whole pixels (a
   // pixel is in when its centre is); false to draw it as triangles.
   bool FillRows(const SDL_FPoint p[4], SDL_Color c);
+  // A new draw with the current clip, its bounds from `count` points; false
+  // when the clip leaves nothing of it (nothing kept then).
+  bool Keep(Op op, const SDL_FPoint* points, int count);
+  void KeepGeometry(SDL_Texture* texture, bool opaque, const SDL_FPoint* p, const glm::vec2* uv, int count,
+                    SDL_Color c, bool quad);
+  SDL_Rect Whole() const { return SDL_Rect{0, 0, m_targetW, m_targetH}; }
+  // Marks the draws no pixel of which shows, last to first.
+  void HideCovered();
+  void Send(int from, int to);
 
   SDL_Renderer* m_renderer;
-  const std::vector<SDL_Texture*>* m_opaque = nullptr;
+  const TextureCache* m_opacity = nullptr;
   ScaledImageCache* m_scaled = nullptr;
   bool m_software = false;
   SDL_Surface* m_windowSurface = nullptr;
-  bool m_textureOpaque = true;
-  bool m_batchOpaque = true;
+  SDL_Texture* m_target = nullptr;
+  int m_targetW = 0;
+  int m_targetH = 0;
+  // The window's size at the last frame (a change is a resize).
+  int m_windowW = 0;
+  int m_windowH = 0;
+  std::vector<Op> m_ops;
   std::vector<SDL_Vertex> m_vertices;
   std::vector<int> m_indices;
+  std::vector<int> m_sent;
   std::vector<SDL_Rect> m_rows;
   bool m_rowFill = false;
-  SDL_Texture* m_texture = nullptr;
   BlendMode m_blend = BlendMode::Alpha;
   SDL_Rect m_clip{};
   bool m_clipped = false;
   int m_drawCalls = 0;
+  int m_hidden = 0;
+  // The largest opaque rectangles seen by the reverse walk.
+  static constexpr int kCovers = 8;
+  std::array<SDL_Rect, kCovers> m_covers{};
 };
 
 }  // namespace platform

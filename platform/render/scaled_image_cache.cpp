@@ -55,17 +55,7 @@ SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, in
         slot.streak = slot.lastFrame + 1 == m_frame ? slot.streak + 1 : 1;
         slot.lastFrame = m_frame;
       }
-      if (slot.copy == nullptr && !slot.refused && slot.streak >= 2) {
-        const std::int64_t pixels = static_cast<std::int64_t>(dstW) * dstH;
-        if (pixels <= kPixelBudget && MakeRoom(pixels)) {
-          slot.copy = MakeCopy(source, src, dstW, dstH);
-          if (slot.copy != nullptr) {
-            m_pixels += pixels;
-          } else {
-            slot.refused = true;
-          }
-        }
-      }
+      CopyWhenDue(slot, source);
       return slot.copy;
     }
     // The slot to replace: a free one, else the least recently used one
@@ -86,7 +76,25 @@ SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, in
   victim->lastFrame = m_frame;
   victim->streak = 1;
   victim->refused = m_copyable != nullptr && !m_copyable(m_copyableContext, source);
-  return nullptr;
+  CopyWhenDue(*victim, source);
+  return victim->copy;
+}
+
+void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
+  if (slot.copy != nullptr || slot.refused || (slot.streak < 2 && m_eagerFrame != m_frame)) return;
+  const std::int64_t pixels = static_cast<std::int64_t>(slot.dstW) * slot.dstH;
+  if (pixels > kPixelBudget || !MakeRoom(pixels)) return;
+  slot.copy = MakeCopy(source, slot.src, slot.dstW, slot.dstH);
+  if (slot.copy != nullptr) {
+    m_pixels += pixels;
+  } else {
+    slot.refused = true;
+  }
+}
+
+void ScaledImageCache::TargetResized() {
+  for (Slot& slot : m_slots) Release(slot);
+  m_eagerFrame = m_frame;
 }
 
 bool ScaledImageCache::MakeRoom(std::int64_t pixels) {

@@ -42,6 +42,11 @@ class ScaledImageCache {
   }
 
   void BeginFrame() { ++m_frame; }
+  // The window has a new size: every copy is of a size no longer drawn,
+  // so all go, and this frame copies each size at first sight. Waiting for
+  // sizes to settle would send the whole first frame after a resize
+  // through the scaling blitter, at several frames' cost.
+  void TargetResized();
 
   // The copy of `source`'s texel rectangle `src` scaled to `dstW` x
   // `dstH`, or none while that size has not settled (or cannot be copied).
@@ -69,6 +74,9 @@ class ScaledImageCache {
   };
 
   SDL_Texture* MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH);
+  // Makes the slot's copy once its size has settled (or on a frame after a
+  // resize) and the budget has room.
+  void CopyWhenDue(Slot& slot, SDL_Texture* source);
   void Release(Slot& slot);
   // Room for `pixels` more by dropping copies not used this frame, least
   // recently used first.
@@ -80,6 +88,7 @@ class ScaledImageCache {
   const void* m_copyableContext = nullptr;
   std::array<Slot, static_cast<std::size_t>(kSets * kWays)> m_slots{};
   std::uint64_t m_frame = 1;
+  std::uint64_t m_eagerFrame = 0;
   std::int64_t m_pixels = 0;
   std::uint64_t m_made = 0;
 };

@@ -60,7 +60,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
   b->m_painter = std::make_unique<Painter>(b->m_renderer);
   b->m_textures = std::make_unique<TextureCache>(b->m_renderer);
   b->m_glyphs = std::make_unique<GlyphCache>(b->m_renderer);
-  b->m_painter->SetOpaqueTextures(&b->m_textures->OpaqueTextures());
+  b->m_painter->SetOpacity(b->m_textures.get());
   // Pre-scaled copies pay off only where scaling is done by the CPU.
   SDL_RendererInfo info;
   const bool software = SDL_GetRendererInfo(b->m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -140,6 +140,8 @@ void SdlBackend::DrawScene() {
   if (m_painter->Software()) m_painter->SetWindowSurface(SDL_GetWindowSurface(m_window));
   m_drawer->Draw(m_width, m_height);
 }
+
+void SdlBackend::Resize(int width, int height) { SDL_SetWindowSize(m_window, std::max(1, width), std::max(1, height)); }
 
 void SdlBackend::DrawFrame() {
   DrawScene();

@@ -40,6 +40,9 @@ class SdlBackend final : public RenderBackend {
   void HandleEvent(const SDL_Event& event);
   // Draws the scene without presenting, so the picture can be read back.
   void DrawScene();
+  // Resizes the window as a player's drag does; its events come with the
+  // next `PollEvents`.
+  void Resize(int width, int height);
   // The target's pixels as RGBA bytes, rows from the top.
   bool ReadPixels(std::vector<std::uint8_t>* rgba, int* width, int* height);
   bool SavePng(const std::string& file, std::string* error);

@@ -17,6 +17,7 @@ void TextureCache::Destroy(SDL_Texture* texture) {
   if (texture == nullptr) return;
   if (m_scaled != nullptr) m_scaled->DropSource(texture);
   m_owned.erase(texture);
+  m_masks.erase(texture);
   SDL_DestroyTexture(texture);
 }
 
@@ -34,6 +35,32 @@ void TextureCache::DropStale() {
 
 bool TextureCache::IsOpaque(const SDL_Texture* texture) const {
   return std::find(m_opaque.begin(), m_opaque.end(), texture) != m_opaque.end();
+}
+
+bool TextureCache::IsOpaque(const SDL_Texture* texture, const SDL_Rect& texels) const {
+  const auto found = m_masks.find(texture);
+  if (found == m_masks.end()) return false;
+  const OpaqueMask& mask = found->second;
+  const int x0 = std::max(texels.x, 0);
+  const int y0 = std::max(texels.y, 0);
+  const int x1 = std::min(texels.x + texels.w, mask.width);
+  const int y1 = std::min(texels.y + texels.h, mask.height);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const int firstWord = x0 / 64;
+  const int lastWord = (x1 - 1) / 64;
+  const std::uint64_t all = ~std::uint64_t{0};
+  const std::uint64_t head = all << (x0 % 64);
+  const std::uint64_t tail = all >> (63 - (x1 - 1) % 64);
+  for (int y = y0; y < y1; ++y) {
+    const std::uint64_t* row = mask.bits.data() + static_cast<std::size_t>(y) * mask.words;
+    for (int w = firstWord; w <= lastWord; ++w) {
+      std::uint64_t need = all;
+      if (w == firstWord) need &= head;
+      if (w == lastWord) need &= tail;
+      if ((row[w] & need) != need) return false;
+    }
+  }
+  return true;
 }
 
 SDL_Texture* TextureCache::Get(const Texture2D& texture) {
@@ -56,17 +83,25 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture) {
     m_owned.insert(made);
     // A texture without a single see-through pixel can be copied instead of
     // blended: the same picture at a fraction of the software cost.
+    OpaqueMask mask;
+    mask.width = surface->w;
+    mask.height = surface->h;
+    mask.words = (surface->w + 63) / 64;
+    mask.bits.assign(static_cast<std::size_t>(mask.words) * static_cast<std::size_t>(surface->h), 0);
     opaque = true;
-    for (int y = 0; y < surface->h && opaque; ++y) {
+    for (int y = 0; y < surface->h; ++y) {
       const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+      std::uint64_t* bits = mask.bits.data() + static_cast<std::size_t>(y) * mask.words;
       for (int x = 0; x < surface->w; ++x) {
-        if (row[x * 4 + 3] != 255) {
+        if (row[x * 4 + 3] == 255) {
+          bits[x / 64] |= std::uint64_t{1} << (x % 64);
+        } else {
           opaque = false;
-          break;
         }
       }
     }
     if (opaque) m_opaque.push_back(made);
+    m_masks.emplace(made, std::move(mask));
   }
   if (surface != nullptr) SDL_FreeSurface(surface);
   m_entries.emplace(key, Entry{made, Ref<Texture2D>(const_cast<Texture2D*>(&texture))});

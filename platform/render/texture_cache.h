@@ -28,7 +28,11 @@ class TextureCache {
   std::size_t Count() const { return m_entries.size(); }
   // Every pixel of the texture is fully opaque.
   bool IsOpaque(const SDL_Texture* texture) const;
-  const std::vector<SDL_Texture*>& OpaqueTextures() const { return m_opaque; }
+  // Every texel of the rectangle (clamped to the texture) is fully opaque:
+  // a sprite cut from an atlas can hide what lies under it, and be copied
+  // without blending, even when the atlas has see-through texels
+  // elsewhere. False for a texture this cache does not hold.
+  bool IsOpaque(const SDL_Texture* texture, const SDL_Rect& texels) const;
   std::uint64_t Decodes() const { return m_decodes; }
   // A texture this cache made and still keeps.
   bool Owns(const SDL_Texture* texture) const { return m_owned.count(texture) != 0; }
@@ -41,6 +45,14 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     Ref<Texture2D> asset;
   };
+  // Which texels are fully opaque, one bit each, rows of whole words: an
+  // eighth of a byte per texel, worked out once when the texture is made.
+  struct OpaqueMask {
+    int width = 0;
+    int height = 0;
+    int words = 0;  // per row
+    std::vector<std::uint64_t> bits;
+  };
   // Textures of assets that are gone.
   void DropStale();
   void Destroy(SDL_Texture* texture);
@@ -49,6 +61,7 @@ class TextureCache {
   std::unordered_map<std::uint64_t, Entry> m_entries;
   std::vector<SDL_Texture*> m_opaque;
   std::unordered_set<const SDL_Texture*> m_owned;
+  std::unordered_map<const SDL_Texture*, OpaqueMask> m_masks;
   ScaledImageCache* m_scaled = nullptr;
   std::uint64_t m_decodes = 0;
 };

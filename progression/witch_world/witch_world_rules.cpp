@@ -52,10 +52,43 @@ RefreshButton RefreshLayout(const std::vector<std::uint32_t>& prices, int used) 
 
 bool SoldOut(bool purchased, bool isItem, bool owned) { return purchased || (isItem && owned); }
 
-std::string RemainText(int hours, int minutes, int seconds) {
-  return platform::Format("{0:00}:{1:00}:{2:00}", hours, minutes, seconds);
+namespace {
+
+// A count of at least two digits, zero-padded, as "{0:00}" writes it;
+// written by hand since the screens write the time every second and the
+// text is short enough to stay in the string itself, so nothing is
+// allocated.
+void AppendTwoDigits(std::string& out, int value) {
+  if (value < 0) out.push_back('-');
+  unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (n < 2) digits[n++] = '0';
+  while (n > 0) out.push_back(digits[--n]);
 }
 
-std::string RemainTextShort(int hours, int minutes) { return platform::Format("{0:00}:{1:00}", hours, minutes); }
+}  // namespace
+
+std::string RemainText(int hours, int minutes, int seconds) {
+  std::string out;
+  AppendTwoDigits(out, hours);
+  out.push_back(':');
+  AppendTwoDigits(out, minutes);
+  out.push_back(':');
+  AppendTwoDigits(out, seconds);
+  return out;
+}
+
+std::string RemainTextShort(int hours, int minutes) {
+  std::string out;
+  AppendTwoDigits(out, hours);
+  out.push_back(':');
+  AppendTwoDigits(out, minutes);
+  return out;
+}
 
 }  // namespace witch_world

@@ -42,4 +42,27 @@ bool SoldOut(bool purchased, bool isItem, bool owned);
 std::string RemainText(int hours, int minutes, int seconds);
 std::string RemainTextShort(int hours, int minutes);
 
+// The time a label shows, written only when it changes: the world's
+// manager reports the time left every frame, and formatting it each frame
+// made every frame of the screens allocate.
+class CShownRemainTime {
+ public:
+  // Whether (hours, minutes, seconds) differs from what is shown; it is
+  // what is shown from then on.
+  bool Changed(int hours, int minutes, int seconds) {
+    if (m_shown && hours == m_hours && minutes == m_minutes && seconds == m_seconds) return false;
+    m_shown = true;
+    m_hours = hours;
+    m_minutes = minutes;
+    m_seconds = seconds;
+    return true;
+  }
+
+ private:
+  bool m_shown = false;
+  int m_hours = 0;
+  int m_minutes = 0;
+  int m_seconds = 0;
+};
+
 }  // namespace witch_world

@@ -448,7 +448,7 @@ void TownWitchWorldMain_UICtrl::CheckOpen() {
     }
     setupPieces();
   } else {
-    if (platform::Text* t = Live(m_remainTimeText)) t->SetText(witch_world::RemainText(0, 0, 0));
+    showRemainTime(0, 0, 0);
     for (std::size_t i = 0; i <= m_pieces.size(); ++i) {
       if (TownWitchWorldStagePiece_UICtrl* p = pieceAt(i)) p->GetGameObject().SetActive(false);
     }
@@ -548,13 +548,20 @@ void TownWitchWorldMain_UICtrl::onClickedClose() {
 
 void TownWitchWorldMain_UICtrl::onChangedState(WitchState) {
   unsubscribe();
-  if (platform::Text* t = Live(m_remainTimeText)) t->SetText(witch_world::RemainText(0, 0, 0));
+  showRemainTime(0, 0, 0);
   m_isShutdown = true;
   if (!m_openPopup) openShutdownUI();
 }
 
 void TownWitchWorldMain_UICtrl::onRemainTime(int hours, int minutes, int seconds) {
-  if (platform::Text* t = Live(m_remainTimeText)) t->SetText(witch_world::RemainText(hours, minutes, seconds));
+  showRemainTime(hours, minutes, seconds);
+}
+
+void TownWitchWorldMain_UICtrl::showRemainTime(int hours, int minutes, int seconds) {
+  platform::Text* t = Live(m_remainTimeText);
+  if (t != nullptr && m_shownRemain.Changed(hours, minutes, seconds)) {
+    t->SetText(witch_world::RemainText(hours, minutes, seconds));
+  }
 }
 
 void TownWitchWorldMain_UICtrl::openShutdownUI() {
@@ -821,7 +828,8 @@ void TownWitchWorldShop_UICtrl::initialize() {
   m_timeListener = VoidDelegate<int, int, int>([self](int h, int m, int sec) {
     TownWitchWorldShop_UICtrl* p = Live(self);
     if (p == nullptr) return;
-    if (platform::Text* t = Live(p->m_remainTimeText)) t->SetText(witch_world::RemainText(h, m, sec));
+    platform::Text* t = Live(p->m_remainTimeText);
+    if (t != nullptr && p->m_shownRemain.Changed(h, m, sec)) t->SetText(witch_world::RemainText(h, m, sec));
   });
 }
 

@@ -225,6 +225,7 @@ class TownWitchWorldMain_UICtrl : public OpalComponent, public IHeartEventListen
   void onClickedClose();
   void onChangedState(WitchState state);
   void onRemainTime(int hours, int minutes, int seconds);
+  void showRemainTime(int hours, int minutes, int seconds);
 
   // Leaving the area becomes what the emptied popup stack runs, and the
   // shutdown popup becomes the stack's only entry.
@@ -269,6 +270,7 @@ class TownWitchWorldMain_UICtrl : public OpalComponent, public IHeartEventListen
   std::optional<std::size_t> m_current;
   VoidDelegate<WitchState> m_stateListener;
   VoidDelegate<int, int, int> m_timeListener;
+  witch_world::CShownRemainTime m_shownRemain;
   VoidDelegate<> m_lastClosedListener;
   UserPointContainer::ChangedListener m_heartListener;
   UserPointContainer::ChangedListener m_witchListener;
@@ -433,6 +435,7 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   std::optional<platform::RoutineHandle> m_reactionCO;
   VoidDelegate<WitchState> m_stateListener;
   VoidDelegate<int, int, int> m_timeListener;
+  witch_world::CShownRemainTime m_shownRemain;
   std::map<std::string, std::shared_ptr<COpalAssetT<platform::SpriteAtlas>>> m_itemSpriteAssets;
 };
 

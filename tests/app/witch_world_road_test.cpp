@@ -415,8 +415,21 @@ TEST_F(WitchWorldRoad, TheLaddersHeartButtonOpensTheDrawnHeartShopWhichClosesBac
   ASSERT_TRUE(road.StepUntil([&] { return main->m_heartGoToShopBtn->IsInteractable(); }, 60))
       << "the hearts \"+\" is offered at no heart";
   road.runtime->Step(30);
-  ReadFrame();
+  Draw("witch_world_no_hearts");
   const std::vector<std::uint8_t> ladder = m_pixels;
+  // Over the empty heart lies the recharge image, the atlas's clock, not an
+  // image left without a sprite (a white square): the clock is round, so
+  // the corners of its square show the heart and the bar under it.
+  const platform::Image& charging = *main->m_heartChargeImg;
+  ASSERT_TRUE(charging.GetGameObject().ActiveInHierarchy()) << "shown at no heart";
+  ASSERT_NE(charging.GetSprite(), nullptr) << "the recharge image has its sprite";
+  const platform::UiRect box = platform::FindRectTransform(charging.GetGameObject())->WorldRect();
+  for (const glm::vec2 corner : {glm::vec2(0.1f, 0.1f), glm::vec2(0.9f, 0.1f), glm::vec2(0.1f, 0.9f), glm::vec2(0.9f, 0.9f)}) {
+    const glm::vec3 c = PixelAt(static_cast<int>(box.min.x + box.size.x * corner.x),
+                                m_height - 1 - static_cast<int>(box.min.y + box.size.y * corner.y));
+    EXPECT_LT(c.r + c.g + c.b, 2.4f) << "the recharge image's corner (" << corner.x << ", " << corner.y
+                                     << ") is drawn white";
+  }
   // The share of the screen drawn otherwise than the ladder was.
   const auto changed = [&] {
     ReadFrame();

@@ -83,6 +83,8 @@ TEST(WitchRemainText, HoursMinutesAndSecondsTwoDigitsEach) {
   EXPECT_EQ(witch_world::RemainText(3, 7, 45), "03:07:45");
   EXPECT_EQ(witch_world::RemainText(26, 59, 9), "26:59:09");
   EXPECT_EQ(witch_world::RemainTextShort(5, 4), "05:04");
+  EXPECT_EQ(witch_world::RemainText(123, 0, 5), "123:00:05") << "more hours than two digits hold";
+  EXPECT_EQ(witch_world::RemainTextShort(0, 10), "00:10");
 }
 
 TEST(WitchQuickOpen, DueOncePerUtcDayAndForAStampThatIsNotADate) {

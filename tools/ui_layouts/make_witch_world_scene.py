@@ -231,7 +231,10 @@ def main_screen():
     shop_way = button(hearts, "HeartShopBtn", rect((1, 0.5), (1, 0.5), (-36, 0), (66, 66)), style="green",
                       icon="T_GUI_Icon_Plus")
     f["m_heartGoToShopBtn"] = shop_way.ref("Button")
-    charge = icon(hearts, "Charging", rect((0, 0.5), (0, 0.5), (36, 0), (30, 30)), color=[1, 1, 1, 0.9], active=False)
+    # Over the empty heart while the next one charges: the clock of the
+    # time row, small (an image with no sprite would draw a white square).
+    charge = icon(hearts, "Charging", rect((0, 0.5), (0, 0.5), (36, 0), (30, 30)), "T_GUI_Icon_Time",
+                  color=[1, 1, 1, 0.9], active=False)
     f["m_heartChargeImg"] = charge.ref("Image")
     f["m_heartTimeText"] = label(bar, "HeartTime", at(230, -36, 320, 56), size=32, color=CREAM).ref("Text")
     heart_up = director(bar, "HeartUp", 0.4)

@@ -117,6 +117,24 @@ inline void ExpectFrameMatchesReference(platform::SdlBackend& backend, const std
   ExpectPixelsMatchReference(pixels, width, height, name, tolerance);
 }
 
+// The 32-bit picture `pixel(x, y)` paints (RGBA bytes), as PNG bytes a
+// texture asset reads: for textures whose texels a test sets one by one.
+template <class Pixel>
+std::string PngOf(int w, int h, Pixel&& pixel) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < w; ++x) pixel(x, y, row + x * 4);
+  }
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(w) * h * 4 + 4096);
+  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  IMG_SavePNG_RW(s, rw, 0);
+  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return std::string(reinterpret_cast<const char*>(buffer.data()), size);
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   explicit RenderTest(int width = 64, int height = 64) {

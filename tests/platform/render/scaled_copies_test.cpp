@@ -11,23 +11,12 @@ namespace {
 // 16 x 16 texels, every one its own colour, alpha falling across the rows
 // (the lowest rows see-through): a texel picked one off shows.
 std::string GradientPng() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ABGR8888);
-  for (int y = 0; y < 16; ++y) {
-    auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-    for (int x = 0; x < 16; ++x) {
-      row[x * 4 + 0] = static_cast<std::uint8_t>(x * 16);
-      row[x * 4 + 1] = static_cast<std::uint8_t>(y * 16);
-      row[x * 4 + 2] = static_cast<std::uint8_t>(255 - x * 8 - y * 7);
-      row[x * 4 + 3] = static_cast<std::uint8_t>(y < 12 ? 255 : 255 - (y - 11) * 50);
-    }
-  }
-  std::vector<std::uint8_t> buffer(16 * 1024);
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return std::string(reinterpret_cast<const char*>(buffer.data()), size);
+  return PngOf(16, 16, [](int x, int y, std::uint8_t* texel) {
+    texel[0] = static_cast<std::uint8_t>(x * 16);
+    texel[1] = static_cast<std::uint8_t>(y * 16);
+    texel[2] = static_cast<std::uint8_t>(255 - x * 8 - y * 7);
+    texel[3] = static_cast<std::uint8_t>(y < 12 ? 255 : 255 - (y - 11) * 50);
+  });
 }
 
 class ScaledCopies : public RenderTest {
@@ -58,7 +47,7 @@ class ScaledCopies : public RenderTest {
 
   // Every kind of upright image at sizes other than its texels', over a
   // background so blending shows; and one at its own size.
-  void BuildScreen() {
+  platform::Canvas& BuildScreen() {
     platform::Canvas& canvas = MakeCanvas("Canvas", 0);
     platform::GameObject& root = canvas.GetGameObject();
     MakeImage("Ground", root, {0, 0}, {96, 96}, glm::vec4(0.2f, 0.3f, 0.4f, 1.0f));
@@ -84,6 +73,13 @@ class ScaledCopies : public RenderTest {
     dial.SetFillMethod(platform::FillMethod::Radial360);
     dial.SetFillAmount(0.6f);
     MakeImage("Own", root, {2, 78}, {16, 16}, glm::vec4(1.0f)).SetSprite(&whole);
+    return canvas;
+  }
+  // The screen laid out for 96 pixels across, scaled to the window's width.
+  void BuildScaledScreen() {
+    auto& scaler = world.AddComponent<platform::CanvasScaler>(BuildScreen().GetGameObject());
+    scaler.SetUiScaleMode(platform::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({96, 96});
   }
 
   // The largest difference of any channel between two pictures.
@@ -120,6 +116,35 @@ TEST_F(ScaledCopies, SettledSizesAreDrawnFromCopiesThatLookLikeTheScaledDraw) {
   EXPECT_EQ(backend->ScaledImages().CopyCount(), copies) << "a warm frame makes no copy";
   EXPECT_EQ(backend->ScaledImages().CopiesMade(), static_cast<std::uint64_t>(copies));
   EXPECT_LE(WorstDifference(pixels, scaledEveryFrame), 2);
+}
+
+// The first frame after a resize draws every image at a new size: it
+// copies them at first sight rather than scaling the whole frame, the old
+// sizes' copies go, and the picture is what scaling every frame draws.
+TEST_F(ScaledCopies, TheFirstFrameAfterAResizeDrawsFromCopiesAtTheNewSize) {
+  UseBackend(false);
+  backend->Resize(80, 80);
+  backend->PollEvents();
+  BuildScaledScreen();
+  Frame();
+  const std::vector<std::uint8_t> scaledAtNewSize = pixels;
+
+  UseBackend(true);
+  Frame();
+  Frame();
+  ASSERT_GT(backend->ScaledImages().CopyCount(), 0);
+  const std::uint64_t made = backend->ScaledImages().CopiesMade();
+  backend->Resize(80, 80);
+  backend->PollEvents();
+  Frame();
+  ASSERT_EQ(width, 80);
+  const int copies = backend->ScaledImages().CopyCount();
+  EXPECT_GT(copies, 0);
+  EXPECT_EQ(backend->ScaledImages().CopiesMade(), made + static_cast<std::uint64_t>(copies))
+      << "every copy kept is one made on the first frame at the new size: the old sizes' went";
+  EXPECT_LE(WorstDifference(pixels, scaledAtNewSize), 2) << "the copies draw what scaling draws";
+  Frame();
+  EXPECT_EQ(backend->ScaledImages().CopiesMade(), made + static_cast<std::uint64_t>(copies)) << "and are kept";
 }
 
 TEST_F(ScaledCopies, ASizeThatChangesEveryFrameIsNeverCopied) {
