@@ -64,6 +64,7 @@ void MatchDB::ReserveBrickTables(int cells) {
   for (BrickTable& table : m_pureBrickTable) table.Reserve(size);
   for (BrickTable& table : m_extBrickTable) table.Reserve(size);
   for (std::vector<BrickRef>& table : m_swapableBrickTable) table.reserve(size);
+  for (std::vector<CPoint>& cells : m_dealCells) cells.reserve(size);
 }
 
 // ---- live counts ------------------------------------------------------------------------
