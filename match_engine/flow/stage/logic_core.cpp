@@ -139,11 +139,14 @@ void MatchLogicCore::playMatch() {
 }
 
 // What play fills as it goes is given its room before the first turn: the
-// brick tables a board's worth a colour, and the damage records a few
-// hits a cell (a cascade drops them as fast as it makes them).
+// brick and skill tables a board's worth a type, and the damage records a
+// few hits a cell (a cascade drops them as fast as it makes them).
 void MatchLogicCore::readyForPlay() {
   const int cells = std::max(RowNum, 0) * std::max(ColNum, 0);
-  if (MatchDB* db = m_database.Get()) db->ReserveBrickTables(cells);
+  if (MatchDB* db = m_database.Get()) {
+    db->ReserveBrickTables(cells);
+    for (MatchDB::SkillTable_t& table : db->SkillTable()) table.Reserve(static_cast<std::size_t>(cells));
+  }
   CDamageInfo::ReserveRecords(4 * cells);
 }
 
