@@ -94,14 +94,19 @@ void BM_IdleBoardWithOverlays(benchmark::State& state) {
     return n;
   };
   const long updatesBefore = updates();
-  const std::uint64_t allocsBefore = bench::AllocationCount();
+  // Counted over the frames only, not the benchmark loop's own book-keeping.
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const bench::AllocationTrace trace;
-    stage.runtime.Step(1);
+    const std::uint64_t atStart = bench::AllocationCount();
+    {
+      const bench::AllocationTrace trace;
+      stage.runtime.Step(1);
+    }
+    allocations += bench::AllocationCount() - atStart;
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["skeleton_updates_per_frame"] = static_cast<double>(updates() - updatesBefore) / frames;
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["overlays"] = overlays;
   state.counters["skeletons"] = static_cast<double>(skeletons.size());
 }

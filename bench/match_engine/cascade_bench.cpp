@@ -24,8 +24,17 @@ using stage_kit::StageOptions;
 constexpr int kFallFrames = 8;  // a one-cell fall at the base speed takes 10 frames
 constexpr int kSettleLimit = 240;
 
+// No console, and no record of the blocks' animation calls: the kit's
+// stand-in keeps every call by name, the kit's cost and not the engine's,
+// and its list would grow without end over a long run.
 struct QuietLog {
-  QuietLog() { platform::Log::SetConsoleEnabled(false); }
+  QuietLog() {
+    platform::Log::SetConsoleEnabled(false);
+    stage_kit::TestAnim::s_recordByDefault = false;
+  }
+  ~QuietLog() { stage_kit::TestAnim::s_recordByDefault = true; }
+  QuietLog(const QuietLog&) = delete;
+  QuietLog& operator=(const QuietLog&) = delete;
 };
 
 StageOptions FullBoard() {
@@ -65,7 +74,9 @@ void BM_CascadeFrame(benchmark::State& state) {
     state.SkipWithError("the board did not fill");
     return;
   }
-  const std::uint64_t before = bench::AllocationCount();
+  // Counted over the timed frames only, as the figure is theirs: the landing
+  // and the re-lift between falls are not timed.
+  std::uint64_t allocations = 0;
   int frame = kFallFrames;
   int shortFalls = 0;
   for (auto _ : state) {
@@ -76,15 +87,16 @@ void BM_CascadeFrame(benchmark::State& state) {
       frame = 0;
       state.ResumeTiming();
     }
+    const std::uint64_t atStart = bench::AllocationCount();
     {
       const bench::AllocationTrace trace;
       stage.runtime.Step(1);
     }
+    allocations += bench::AllocationCount() - atStart;
     ++frame;
     if (frame == kFallFrames && MovingBlocks() != 81) ++shortFalls;
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   if (shortFalls != 0) state.SkipWithError("not every block was moving");
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);

@@ -192,8 +192,11 @@ std::shared_ptr<CSpawnUnitInfo> MatchBlockMaker::spawnInfo(SpawnUnitFlag flag) {
   return info;
 }
 
+// Tested every frame while the spawner waits: the cell's own flags first,
+// as its block (or one marked into it) keeps it waiting most of the time,
+// and only then the walk over its pipelines.
 bool MatchBlockMaker::deployReady() const {
-  return m_grid->IsEmptyOver() && !m_grid->IsMarked(MatchGridFlag::LAYER_PLAYGROUND);
+  return !m_grid->IsMarked(MatchGridFlag::LAYER_PLAYGROUND) && m_grid->IsEmptyOver();
 }
 
 bool MatchBlockMaker::disposeReady() const {

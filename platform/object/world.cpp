@@ -115,6 +115,11 @@ void GameObject::SetWorldPosition(const glm::vec3& position) {
 
 World::World() {
   m_slots.emplace_back();  // index 0 stays empty: a zero handle is null
+  // The walks' nesting is an object tree's depth: room for deep trees up
+  // front, so the first activation of a deeper tree than any before it does
+  // not grow the list inside a frame.
+  constexpr std::size_t kReadyWalkDepth = 64;
+  m_childWalks.reserve(kReadyWalkDepth);
   SetCurrent(this);
 }
 

@@ -46,6 +46,13 @@ CShufflePointInfo Pattern(const CPoint& a, const CPoint& b, const CPoint& c, int
 
 // ---- CMaskMap -----------------------------------------------------------------------------
 
+CMaskMap::CMaskMap() {
+  for (Sets* sets : {&m_rowMasks, &m_swapRowMasks, &m_notSwapRowMasks, &m_blankRowMasks, &m_colMasks, &m_swapColMasks,
+                     &m_notSwapColMasks, &m_blankColMasks}) {
+    sets->reserve(kMaxSize);
+  }
+}
+
 void CMaskMap::Init(int row, int col, int width, int height) {
   if (width > kMaxSize || height > kMaxSize || width < 0 || height < 0) {
     OpalLog::Error(platform::Format("[Opal] {0}.Init({1}): Reject, Invalid area, max={2}!",
@@ -459,16 +466,26 @@ void MatchDB::gatherSuffleData() {
   // A refused window leaves the line searches without masks; the pair and
   // lone-brick searches still run.
   const bool marks = m_brickMasks.IsReady();
-  for (const auto itr = GetAllBricks(); !itr->IsEnd(); itr->Next()) {
-    MatchBrick* brick = itr->Data().Get();
-    if (brick == nullptr) continue;
-    const CPoint point = brick->Point();
-    if (brick->IsSwapable()) {
-      m_swapableBrickTable[static_cast<std::size_t>(brick->BrickType())].emplace_back(brick);
-      if (marks) m_brickMasks.MarkSwapableBrick(point.m_row, point.m_col);
-    } else if (marks) {
-      m_brickMasks.MarkNotSwapableBrick(point.m_row, point.m_col);
+  const auto take = [&](const BrickTable& table) {
+    const auto& bricks = table.ToReadOnly();
+    for (std::size_t i = bricks.size(); i-- > 0;) {
+      MatchBrick* brick = bricks[i].Get();
+      if (brick == nullptr) continue;
+      const CPoint point = brick->Point();
+      if (brick->IsSwapable()) {
+        m_swapableBrickTable[static_cast<std::size_t>(brick->BrickType())].emplace_back(brick);
+        if (marks) m_brickMasks.MarkSwapableBrick(point.m_row, point.m_col);
+      } else if (marks) {
+        m_brickMasks.MarkNotSwapableBrick(point.m_row, point.m_col);
+      }
     }
+  };
+  // Every brick in the order `GetAllBricks` gives them (colour by colour,
+  // the bricks with extensions first, each table from its end), without
+  // the iterator it would build.
+  for (std::size_t type = 0; type < kBrickTypeCount; ++type) {
+    take(m_extBrickTable[type]);
+    take(m_pureBrickTable[type]);
   }
   for (int row = area.m_row; marks && row < area.m_row + area.m_height; ++row) {
     for (int col = area.m_col; col < area.m_col + area.m_width; ++col) {
@@ -484,8 +501,10 @@ void MatchDB::gatherSuffleData() {
 void MatchDB::shuffleCheckPattern() {
   const IMatchBoard* board = __LOGIC_::Board();
   if (board == nullptr) return;
-  std::vector<CPoint> odd;
-  std::vector<CPoint> even;
+  std::vector<CPoint>& odd = m_dealCells[0];
+  std::vector<CPoint>& even = m_dealCells[1];
+  odd.clear();
+  even.clear();
   for (const auto& list : m_swapableBrickTable) {
     for (const BrickRef& ref : list) {
       if (const MatchBrick* brick = ref.Get()) {

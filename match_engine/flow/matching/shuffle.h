@@ -35,6 +35,8 @@ class CMaskMap {
   static constexpr int kMaxSize = 32;
   static constexpr std::uint32_t m_mask4 = 15;
 
+  // Room for the largest window, so a shuffle in play makes no sets.
+  CMaskMap();
   // A window over 32 cells either way is refused and leaves no sets.
   void Init(int row, int col, int width, int height);
   // Init accepted a window and no Clear came since.
@@ -95,6 +97,7 @@ class CBrickPicker {
     int m_count;
   };
 
+  CBrickPicker() { m_tableInfos.reserve(kBrickTypeCount); }
   // The lists must stay unchanged until `Clear`.
   void Init(const CSwapableBrickTable& lists);
   MatchBrick* Head();

@@ -1,7 +1,10 @@
 #include "match_engine/flow/stage/logic_core.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "framework/foundation/free_list_allocator.h"
 #include "framework/foundation/opal_errors.h"
 #include "framework/foundation/opal_log.h"
 #include "match_engine/board/damage_info.h"
@@ -138,13 +141,33 @@ void MatchLogicCore::playMatch() {
   if (listeners) listeners();
 }
 
+namespace {
+
+// A fired match's record comes from a free list (`prepareAction`); made at
+// once and dropped at once, these leave the list holding at least `count`
+// blocks, what a large board's cascade fires at once.
+void ReserveMatchRecords(int count) {
+  std::vector<CMatchingInfoPtr> records;
+  records.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    records.push_back(
+        std::allocate_shared<CMatchingInfo>(CFreeListAllocator<CMatchingInfo>(), CPoint::Invalid, nullptr));
+  }
+}
+
+}  // namespace
+
 // What play fills as it goes is given its room before the first turn: the
-// brick tables a board's worth a colour, and the damage records a few
-// hits a cell (a cascade drops them as fast as it makes them).
+// brick and skill tables a board's worth a type, and the damage records a
+// few hits a cell (a cascade drops them as fast as it makes them).
 void MatchLogicCore::readyForPlay() {
   const int cells = std::max(RowNum, 0) * std::max(ColNum, 0);
-  if (MatchDB* db = m_database.Get()) db->ReserveBrickTables(cells);
+  if (MatchDB* db = m_database.Get()) {
+    db->ReserveBrickTables(cells);
+    for (MatchDB::SkillTable_t& table : db->SkillTable()) table.Reserve(static_cast<std::size_t>(cells));
+  }
   CDamageInfo::ReserveRecords(4 * cells);
+  ReserveMatchRecords(cells / 3);
 }
 
 void MatchLogicCore::PlayLogic() { __LOGIC_::Play(); }

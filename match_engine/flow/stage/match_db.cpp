@@ -64,6 +64,14 @@ void MatchDB::ReserveBrickTables(int cells) {
   for (BrickTable& table : m_pureBrickTable) table.Reserve(size);
   for (BrickTable& table : m_extBrickTable) table.Reserve(size);
   for (std::vector<BrickRef>& table : m_swapableBrickTable) table.reserve(size);
+  for (std::vector<CPoint>& cells : m_dealCells) cells.reserve(size);
+  // A line group a third of the cells a direction: what a busy cascade
+  // has open at once on a large board, beyond the few every board has.
+  const int groups = std::max(kReadyGroups, cells / 3);
+  m_rowGroupPool.Capacity(groups);
+  m_colGroupPool.Capacity(groups);
+  m_rowGroups.Reserve(static_cast<std::size_t>(groups));
+  m_colGroups.Reserve(static_cast<std::size_t>(groups));
 }
 
 // ---- live counts ------------------------------------------------------------------------

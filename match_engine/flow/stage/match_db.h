@@ -199,6 +199,8 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   std::array<BrickTable, kBrickTypeCount> m_pureBrickTable;
   std::array<BrickTable, kBrickTypeCount> m_extBrickTable;
   std::array<std::vector<BrickRef>, kBrickTypeCount> m_swapableBrickTable;
+  // The shuffle's cells of each parity, kept with their room between shuffles.
+  std::array<std::vector<CPoint>, 2> m_dealCells;
   CMaskMap m_brickMasks;
   CBrickPicker m_swapableBrickpicker;
   Counts m_extensionTotals;

@@ -9,9 +9,9 @@
 #include "platform/text/format.h"
 
 CMatchStabilizer::CMatchStabilizer() {
-  // A turn queues a handful of tasks a level, a cascade of combos a few
-  // dozen; the room is made once, before play.
-  for (auto& queue : m_queues) queue.reserve(32);
+  // A turn queues a handful of tasks a level, a cascade of combos on a
+  // large board several dozen; the room is made once, before play.
+  for (auto& queue : m_queues) queue.reserve(128);
 }
 
 void CMatchStabilizer::Evaluate(MatchStable level, Task task) {

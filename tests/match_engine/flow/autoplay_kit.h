@@ -85,18 +85,25 @@ inline stage_kit::StageOptions StageOf(const Options& options) {
 // One stage, played turn by turn.
 class Autoplay {
  public:
+  static constexpr int kSpecialSkill = 1;
+  static constexpr int kWaitingSpecials = 8;
+
   explicit Autoplay(const Options& options) : m_options(options), stage(StageOf(options)) {}
 
   // Opens the stage: the first colours, the mode's turns, play.
   bool Open() {
     if (stage.board == nullptr || stage.mode == nullptr) return fail("the stage did not build");
     stage.mode->remainTurn = m_options.turns;
-    // A four or more makes a special piece, which later swaps fire or mix.
-    stage.mode->onBrickAction = [](MatchBrick* brick) {
+    // A four or more makes a special piece, which later swaps fire or mix;
+    // its description is one, shared by every piece it makes.
+    stage.mode->onBrickAction = [special = std::make_shared<CSkillSpawnInfo>(kSpecialSkill, SpawnUnitFlag::NONE)](
+                                    MatchBrick* brick) {
       if (HasAny(brick->Decision(), MatchingType::FOUR | MatchingType::FIVE | MatchingType::CROSS)) {
-        brick->SetSpawnUnit(std::make_shared<CSkillSpawnInfo>(1, SpawnUnitFlag::NONE));
+        brick->SetSpawnUnit(special);
       }
     };
+    // The pieces a busy cascade has out at once wait from the start.
+    stage.builder->WarmSkillPool(kSpecialSkill, kWaitingSpecials);
     if (!stage.Play()) return fail("the opening colours never resolved");
     return settle();
   }

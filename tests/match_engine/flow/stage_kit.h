@@ -150,7 +150,9 @@ class TestSkill final : public MatchSkill {
     OnAfterDeserialize();
     ++TestBrick::s_live;  // every test block is counted with the bricks
   }
-  ~TestSkill() override { --TestBrick::s_live; }
+  ~TestSkill() override {
+    if (!m_pooled) --TestBrick::s_live;
+  }
 
   int UnitType() const override { return m_type; }
   IMatchBlockAnimController* BlockAnimCTRL() const override { return &m_anim; }
@@ -163,13 +165,31 @@ class TestSkill final : public MatchSkill {
   bool locked = false;
   bool skipSwapAction = false;
 
+  // Back to the state of a skill just made, for a pooling builder; a
+  // waiting skill is not live (as `TestBrick::ResetForPool`).
+  void ResetForPool() {
+    Reset();
+    m_anim.calls.clear();
+    locked = false;
+    skipSwapAction = false;
+    m_pooled = true;
+    --TestBrick::s_live;
+  }
+  void TakeFromPool() {
+    m_pooled = false;
+    ++TestBrick::s_live;
+  }
+
  protected:
   bool isSkipSwapAction() const override { return skipSwapAction; }
   bool isUsedDB() const override { return true; }
+  // A pooling builder takes a vanished skill back instead of destroying it.
+  void destroySceneObject() override;
 
  private:
   int m_type;
   mutable TestAnim m_anim;
+  bool m_pooled = false;
 };
 
 // The game's obstacle piece: a type and an animation.
@@ -217,6 +237,20 @@ class TestFusion final : public MatchFusion, public IMatchFusionAnimController {
 // decides the stage when the turns run out.
 class TestMode final : public MatchModeBase {
  public:
+  // Room for the records of a long stage, so recording stays out of the
+  // allocations a frame makes.
+  TestMode() {
+    constexpr std::size_t kTurnRecords = 1024;
+    constexpr std::size_t kUnitRecords = 8192;
+    swapOks.reserve(kTurnRecords);
+    swapCancels.reserve(kTurnRecords);
+    swapsTo.reserve(kTurnRecords);
+    brickDecisions.reserve(kUnitRecords);
+    brickPoints.reserve(kUnitRecords);
+    skillActions.reserve(kTurnRecords);
+    fusionActions.reserve(kTurnRecords);
+  }
+
   int Type() const override { return 0; }
   glm::vec3 GoalPosition() const override { return glm::vec3(0.0f); }
   int RemainTurn() const override { return remainTurn; }
@@ -464,14 +498,7 @@ class TestBuilder final : public MatchUnitBuilderCore {
       return nullptr;
     }
     if (m_pooling) {
-      auto& free = m_freeBricks[static_cast<std::size_t>(type)];
-      while (!free.empty()) {
-        TestBrick* pooled = free.back().Get();
-        free.pop_back();
-        if (pooled == nullptr) continue;
-        pooled->TakeFromPool();
-        return pooled;
-      }
+      if (TestBrick* pooled = takeWaiting(m_freeBricks[static_cast<std::size_t>(type)])) return pooled;
     }
     return makeBrick(type);
   }
@@ -496,6 +523,46 @@ class TestBuilder final : public MatchUnitBuilderCore {
   }
 
   TestSkill* AssignSkill(int type) {
+    if (m_pooling && type >= 0 && static_cast<std::size_t>(type) < m_freeSkills.size()) {
+      if (TestSkill* pooled = takeWaiting(m_freeSkills[static_cast<std::size_t>(type)])) return pooled;
+    }
+    return makeSkill(type);
+  }
+
+  // Makes `count` waiting skills of the type, so the frames of play that
+  // make special pieces of it build none.
+  void WarmSkillPool(int type, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (TestSkill* skill = makeSkill(type)) RecycleSkill(*skill);
+    }
+  }
+
+  void RecycleSkill(TestSkill& skill) {
+    skill.ResetForPool();
+    skill.GetGameObject().SetActive(false);
+    m_freeSkills[static_cast<std::size_t>(skill.UnitType())].emplace_back(&skill);
+  }
+
+ private:
+  template <class T>
+  static T* takeWaiting(std::vector<platform::Ref<T>>& free) {
+    while (!free.empty()) {
+      T* pooled = free.back().Get();
+      free.pop_back();
+      if (pooled == nullptr) continue;
+      pooled->TakeFromPool();
+      return pooled;
+    }
+    return nullptr;
+  }
+  // Room for every unit made of a kind, so taking them back never grows the
+  // list in a frame.
+  template <class T>
+  static void roomForAll(std::vector<platform::Ref<T>>& free, std::size_t made) {
+    if (free.capacity() < made) free.reserve(std::max(made, 2 * free.capacity()));
+  }
+
+  TestSkill* makeSkill(int type) {
     platform::World& world = *platform::World::Current();
     platform::GameObject& object =
         world.CreateInactiveObject("Skill" + std::to_string(type) + "_" + std::to_string(++m_serial));
@@ -503,8 +570,16 @@ class TestBuilder final : public MatchUnitBuilderCore {
     world.AddComponent<MatchBlockMovement>(object);
     skill.DoInitialize();
     skill.DoSetup();
+    if (type >= 0) {
+      const auto index = static_cast<std::size_t>(type);
+      if (m_freeSkills.size() <= index) m_freeSkills.resize(index + 1);
+      if (m_skillsMade.size() <= index) m_skillsMade.resize(index + 1, 0);
+      roomForAll(m_freeSkills[index], ++m_skillsMade[index]);
+    }
     return &skill;
   }
+
+ public:
 
   // A build now when there is no delay, else through a pooled job.
   void BuildLater(float delay, const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info) {
@@ -609,11 +684,7 @@ class TestBuilder final : public MatchUnitBuilderCore {
     world.AddComponent<MatchBlockMovement>(object);
     brick.DoInitialize();
     brick.DoSetup();
-    // Room for every brick of the colour, so taking them back never grows
-    // the list in a frame.
-    auto& free = m_freeBricks[static_cast<std::size_t>(type)];
-    const std::size_t made = ++m_made[static_cast<std::size_t>(type)];
-    if (free.capacity() < made) free.reserve(std::max(made, 2 * free.capacity()));
+    roomForAll(m_freeBricks[static_cast<std::size_t>(type)], ++m_made[static_cast<std::size_t>(type)]);
     return &brick;
   }
 
@@ -621,7 +692,19 @@ class TestBuilder final : public MatchUnitBuilderCore {
   std::array<std::size_t, kBrickTypeCount> m_made{};
   bool m_pooling = false;
   std::array<std::vector<platform::Ref<TestBrick>>, kBrickTypeCount> m_freeBricks;
+  // Skills by type, as the bricks by colour.
+  std::vector<std::size_t> m_skillsMade;
+  std::vector<std::vector<platform::Ref<TestSkill>>> m_freeSkills;
 };
+
+inline void TestSkill::destroySceneObject() {
+  auto* builder = dynamic_cast<TestBuilder*>(MatchUnitBuilderCore::Ext());
+  if (builder != nullptr && builder->Pooling() && !GetGameObject().IsDestroyed() && UnitType() >= 0) {
+    builder->RecycleSkill(*this);
+    return;
+  }
+  MatchSkill::destroySceneObject();
+}
 
 // The stage's logic component: the mode beside it, the initial colours with
 // the given chances.
@@ -711,6 +794,10 @@ class TestBlockMaker final : public MatchBlockMakerBase, public IMatchBlockMaker
     if (m_grid == nullptr) return;
     __LOGIC_::InStabilization = false;
     m_grid->PipelineOriginON();
+    for (int type = 0; type < kBrickTypeCount; ++type) {
+      auto& info = m_spawnInfos[static_cast<std::size_t>(type)];
+      if (!info) info = std::make_shared<CBrickSpawnInfo>(type, SpawnUnitFlag::DEPLOY);
+    }
     m_makeCO = platform::StartRoutine(*this, co_deploy());
   }
   void disable() override {
@@ -734,20 +821,15 @@ class TestBlockMaker final : public MatchBlockMakerBase, public IMatchBlockMaker
       if (brick == nullptr) co_return;
       brick->GetGameObject().SetWorldPosition(GetGameObject().WorldPosition());
       __LOGIC_::Board()->Marking(m_spawnPoint, brick);
-      brick->OnDynamicSpawned(spawnInfo(type));
+      brick->OnDynamicSpawned(m_spawnInfos[static_cast<std::size_t>(type)]);
       ++m_spawned;
     }
   }
 
-  // One description per colour, made at its first spawn and shared by every
-  // brick of that colour (as the game's spawner keeps its descriptions).
-  const std::shared_ptr<CBrickSpawnInfo>& spawnInfo(int type) {
-    auto& info = m_spawnInfos[static_cast<std::size_t>(type)];
-    if (!info) info = std::make_shared<CBrickSpawnInfo>(type, SpawnUnitFlag::DEPLOY);
-    return info;
-  }
-
   CGrid* m_grid = nullptr;  // the spawn cell; the board outlives the spawner
+  // One description per colour, made when the spawner starts and shared by
+  // every brick of that colour (as the game's spawner keeps its
+  // descriptions), so a spawn makes none.
   std::array<std::shared_ptr<CBrickSpawnInfo>, kBrickTypeCount> m_spawnInfos;
   platform::RoutineHandle m_makeCO;
   int m_spawned = 0;
