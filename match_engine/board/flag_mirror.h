@@ -17,9 +17,14 @@
 // aside. A write marks its place; the first read afterwards works out the
 // marked places and their eight neighbours again, so a frame of many
 // writes costs one mark each and a search of a quiet board reads the
-// count of places with a lone move without looking at any place.
+// count of places with a lone move without looking at any place. Marks
+// that would cover the board (a built or refilled board) are worked out in
+// one sweep instead, sixteen neighbouring places of a row per step.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "match_engine/board/grid.h"
@@ -36,11 +41,14 @@ class CBoardFlagMirror {
     m_colNum = colNum;
     m_stride = colNum + 2 * kMargin;
     const auto places = static_cast<std::size_t>((rowNum + 2 * kMargin) * m_stride);
+    // The sweep reads and writes whole runs of `kLanes` places from each
+    // row's first, so the last row's run reaches past the margin.
+    const std::size_t room = places + kLanes;
     m_flags.assign(places, kNone);
-    m_cells.assign(places, CellByte(kNone));
-    m_barriers.assign(places, 0);
-    m_entries.assign(places, kNoEntries);
-    m_moves.assign(places, 0);
+    m_cells.assign(room, CellByte(kNone));
+    m_barriers.assign(room, 0);
+    m_entries.assign(room, kNoEntries);
+    m_moves.assign(room, 0);
     m_marked.assign(places, 0);
     m_markedPlaces.clear();
     m_markedPlaces.reserve(places);  // a mark never allocates
@@ -57,7 +65,7 @@ class CBoardFlagMirror {
     if (m_flags[place] == flags) return;
     m_flags[place] = flags;
     m_cells[place] = CellByte(flags);
-    mark(place);
+    mark(row, col);
   }
   // A point of the board: the barrier bits of its cell, which decide the
   // ways out of it.
@@ -67,7 +75,7 @@ class CBoardFlagMirror {
     const auto bits = static_cast<std::uint8_t>(ToBits(barriers));
     if (m_barriers[place] == bits) return;
     m_barriers[place] = bits;
-    mark(place);
+    mark(row, col);
   }
   bool OnBoard(int row, int col) const { return row >= 0 && row < m_rowNum && col >= 0 && col < m_colNum; }
   // Any point up to `kMargin` outside the board; farther reads `kNone`.
@@ -192,11 +200,19 @@ class CBoardFlagMirror {
   static constexpr std::uint8_t kCellOpen = 0x40;
   static constexpr std::uint8_t kCellSwapsOut = 0x80;
   static_assert((kEntryType | kEntryEqualsNothing) == kCellEntry);
+  static_assert(kCellOpen == kEntryMovesIn && kCellSwapsOut >> 1 == kEntryMovesIn);
   static std::uint8_t CellByte(MatchGridFlag flags) {
     const std::uint32_t entry = HasAny(flags, MatchGridFlag::EQUAL_BLOCK_FILTER) ? kEntryEqualsNothing : BlockTypeField(flags);
     return static_cast<std::uint8_t>(entry | (CGrid::IsSwapableFlags(flags) ? kCellOpen : 0u) |
                                      (HasAny(flags, MatchGridFlag::SWAPABLE_MASK) ? 0u : kCellSwapsOut));
   }
+  // The barrier bit of a neighbour that keeps it from swapping into the
+  // place, by the neighbour's direction (north, west, south, east).
+  static constexpr std::array<std::uint8_t, 4> kWayInBits{
+      static_cast<std::uint8_t>(ToBits(CardinalDirectionBit::SOUTH)),
+      static_cast<std::uint8_t>(ToBits(CardinalDirectionBit::EAST)),
+      static_cast<std::uint8_t>(ToBits(CardinalDirectionBit::NORTH)),
+      static_cast<std::uint8_t>(ToBits(CardinalDirectionBit::WEST))};
 
   std::size_t index(int row, int col) const {
     return static_cast<std::size_t>((row + kMargin) * m_stride + col + kMargin);
@@ -211,28 +227,126 @@ class CBoardFlagMirror {
   void refresh() const {
     if (m_markedPlaces.empty()) return;
     if (m_markedPlaces.size() * 9 >= static_cast<std::size_t>(m_rowNum) * static_cast<std::size_t>(m_colNum)) {
-      for (const std::uint32_t marked : m_markedPlaces) m_marked[marked] = 0;
+      std::fill(m_marked.begin(), m_marked.end(), std::uint8_t{0});
       m_markedPlaces.clear();
       sweep();
       return;
     }
-    const auto stride = static_cast<std::size_t>(m_stride);
     for (const std::uint32_t marked : m_markedPlaces) {
-      m_marked[marked] = 0;
-      for (const std::size_t row : {marked - stride, std::size_t{marked}, marked + stride}) {
-        for (const std::size_t place : {row - 1, row, row + 1}) {
-          if (onBoard(place)) workOut(place);
+      // A mark is kept as its point, so the neighbours on the board are
+      // known without working the point out of the place.
+      const auto row = static_cast<int>(marked >> kMarkRowShift);
+      const auto col = static_cast<int>(marked & kMarkColMask);
+      m_marked[index(row, col)] = 0;
+      const int firstCol = col > 0 ? col - 1 : 0;
+      const int lastCol = col + 1 < m_colNum ? col + 1 : col;
+      for (int r = row > 0 ? row - 1 : 0; r <= row + 1 && r < m_rowNum; ++r) {
+        const std::size_t first = index(r, firstCol);
+        for (std::size_t place = first; place <= first + static_cast<std::size_t>(lastCol - firstCol); ++place) {
+          workOut(place);
         }
       }
     }
     m_markedPlaces.clear();
   }
+
+  // The sweep works on runs of `kLanes` neighbouring places at once, each
+  // step the same for every place of the run (GCC and Clang vectors, made
+  // into whatever the target's vector unit offers), so a built board costs
+  // a few steps a row instead of a pass per place.
+  static constexpr int kLanes = 16;
+  using Bytes = std::uint8_t __attribute__((vector_size(kLanes)));
+  static Bytes LoadBytes(const std::uint8_t* at) {
+    Bytes bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+  }
+  // A lane-wise test's answer (all bits set where it holds) as bytes.
+  template <typename Test>
+  static Bytes AsBytes(Test test) {
+    return reinterpret_cast<Bytes>(test);
+  }
+
+  // Every place of the board worked out again, a run of places at a time
+  // along each row. A run may reach past its row's end: the places it
+  // covers there are worked out by the same steps, and the margin places
+  // among them get their fixed values back before the next row.
   void sweep() const {
+    const auto stride = static_cast<std::ptrdiff_t>(m_stride);
+    int lone = 0;
     for (int row = 0; row < m_rowNum; ++row) {
       const std::size_t first = index(row, 0);
-      for (std::size_t place = first; place < first + static_cast<std::size_t>(m_colNum); ++place) workOut(place);
+      for (int col = 0; col < m_colNum; col += kLanes) {
+        lone += sweepRun(first + static_cast<std::size_t>(col), stride, m_colNum - col);
+      }
+      // The right margin of this row and the left margin of the next
+      // one; past the last row, all that its runs reached.
+      const std::size_t margin = first + static_cast<std::size_t>(m_colNum);
+      const std::size_t last =
+          row + 1 < m_rowNum
+              ? margin + 2 * kMargin
+              : std::min(m_entries.size(), first + static_cast<std::size_t>((m_colNum + kLanes - 1) / kLanes * kLanes));
+      for (std::size_t place = margin; place < last; ++place) {
+        m_entries[place] = kNoEntries;
+        m_moves[place] = 0;
+      }
     }
+    m_loneCount = lone;
+    m_recomputed += static_cast<std::int64_t>(m_rowNum) * m_colNum;
   }
+  // The run of places from `first`, of which the first `count` lie on the
+  // board; answers how many of those have a lone move.
+  int sweepRun(std::size_t first, std::ptrdiff_t stride, int count) const {
+    const std::uint8_t* cell = &m_cells[first];
+    const std::uint8_t* barriers = &m_barriers[first];
+    const Bytes centre = LoadBytes(cell);
+    const Bytes open = centre & kCellOpen;
+    const std::array<std::ptrdiff_t, 4> offsets{-stride, -1, stride, 1};
+    std::array<Bytes, 4> neighbours;
+    std::array<Bytes, 4> entry;
+    for (std::size_t d = 0; d < 4; ++d) {
+      neighbours[d] = LoadBytes(cell + offsets[d]);
+      const Bytes free = AsBytes((LoadBytes(barriers + offsets[d]) & kWayInBits[d]) == 0);
+      entry[d] = (neighbours[d] & kCellEntry) | (open & (neighbours[d] >> 1) & free);
+    }
+    // A place's entries are its four bytes, north first: the directions'
+    // bytes interleaved, in two steps of pairs.
+    static_assert(std::endian::native == std::endian::little);
+    const Bytes northWestLow = __builtin_shufflevector(entry[0], entry[1], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const Bytes southEastLow = __builtin_shufflevector(entry[2], entry[3], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    std::array<Bytes, 4> words;
+    words[0] = __builtin_shufflevector(northWestLow, southEastLow, 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23);
+    words[1] = __builtin_shufflevector(northWestLow, southEastLow, 8, 9, 24, 25, 10, 11, 26, 27, 12, 13, 28, 29, 14, 15, 30, 31);
+    std::memcpy(&m_entries[first], words.data(), 2 * sizeof(Bytes));
+    if (count > kLanes / 2) {
+      const Bytes northWestHigh = __builtin_shufflevector(entry[0], entry[1], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+      const Bytes southEastHigh = __builtin_shufflevector(entry[2], entry[3], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+      words[2] = __builtin_shufflevector(northWestHigh, southEastHigh, 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23);
+      words[3] = __builtin_shufflevector(northWestHigh, southEastHigh, 8, 9, 24, 25, 10, 11, 26, 27, 12, 13, 28, 29, 14, 15, 30, 31);
+      std::memcpy(&m_entries[first + kLanes / 2], &words[2], 2 * sizeof(Bytes));
+    }
+
+    const Bytes key = centre & kCellEntry;
+    const Bytes keyed = AsBytes(key != 0) & AsBytes((key & kEntryEqualsNothing) == 0);
+    const auto equal = [&](std::ptrdiff_t offset) { return AsBytes(((LoadBytes(cell + offset) ^ centre) & kCellEntry) == 0); };
+    const auto opens = [&](std::size_t d) { return AsBytes((neighbours[d] & kCellOpen) != 0); };
+    const Bytes northWest = equal(-stride - 1);
+    const Bytes northEast = equal(-stride + 1);
+    const Bytes southEast = equal(stride + 1);
+    const Bytes southWest = equal(stride - 1);
+    // The bits in `kLoneMoves` order: north, east, south, west.
+    const Bytes moves = keyed & ((northEast & northWest & opens(0) & 1) | (northEast & southEast & opens(3) & 2) |
+                                 (southEast & southWest & opens(2) & 4) | (northWest & southWest & opens(1) & 8));
+    std::memcpy(&m_moves[first], &moves, sizeof moves);
+
+    constexpr Bytes kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Bytes onBoard = AsBytes(kLane < static_cast<std::uint8_t>(std::min(count, kLanes)));
+    const Bytes lone = AsBytes(moves != 0) & onBoard & 1;
+    std::array<std::uint64_t, 2> halves;
+    std::memcpy(halves.data(), &lone, sizeof lone);
+    return static_cast<int>(((halves[0] + halves[1]) * 0x0101010101010101u) >> 56);
+  }
+
   // What `EntriesAt` and `LoneMovesAt` answer for the place, read from the
   // places' cell bytes: a catch-up that works out every place of a board
   // reads one byte per neighbour instead of decoding its flags again for
@@ -241,14 +355,15 @@ class CBoardFlagMirror {
     const std::uint8_t* cell = &m_cells[place];
     const std::uint8_t* barriers = &m_barriers[place];
     const auto stride = static_cast<std::ptrdiff_t>(m_stride);
-    const std::uint32_t open = (cell[0] & kCellOpen) != 0 ? kEntryMovesIn : 0u;
-    const auto entry = [&](std::ptrdiff_t offset, CardinalDirectionBit wayIn) {
-      const std::uint8_t neighbour = cell[offset];
-      const bool in = (neighbour & kCellSwapsOut) != 0 && (barriers[offset] & ToBits(wayIn)) == 0;
-      return (neighbour & kCellEntry) | (in ? open : 0u);
-    };
-    m_entries[place] = entry(-stride, CardinalDirectionBit::SOUTH) | entry(-1, CardinalDirectionBit::EAST) << 8 |
-                       entry(stride, CardinalDirectionBit::NORTH) << 16 | entry(1, CardinalDirectionBit::WEST) << 24;
+    const std::uint32_t open = cell[0] & kCellOpen;
+    const std::array<std::ptrdiff_t, 4> offsets{-stride, -1, stride, 1};
+    std::uint32_t entries = 0;
+    for (std::size_t d = 0; d < 4; ++d) {
+      const std::uint32_t neighbour = cell[offsets[d]];
+      const std::uint32_t free = (barriers[offsets[d]] & kWayInBits[d]) == 0 ? kEntryMovesIn : 0u;
+      entries |= ((neighbour & kCellEntry) | (open & (neighbour >> 1) & free)) << (8 * d);
+    }
+    m_entries[place] = entries;
     const std::uint8_t key = cell[0] & kCellEntry;
     std::uint8_t moves = 0;
     if (key != 0 && (key & kEntryEqualsNothing) == 0) {
@@ -267,15 +382,15 @@ class CBoardFlagMirror {
     m_moves[place] = moves;
     ++m_recomputed;
   }
-  void mark(std::size_t place) {
+  // A point of the board written since the last read, kept as its row
+  // and column.
+  static constexpr std::uint32_t kMarkRowShift = 16;
+  static constexpr std::uint32_t kMarkColMask = (1u << kMarkRowShift) - 1;
+  void mark(int row, int col) {
+    const std::size_t place = index(row, col);
     if (m_marked[place] != 0) return;
     m_marked[place] = 1;
-    m_markedPlaces.push_back(static_cast<std::uint32_t>(place));
-  }
-  bool onBoard(std::size_t place) const {
-    const auto row = static_cast<int>(place / static_cast<std::size_t>(m_stride)) - kMargin;
-    const auto col = static_cast<int>(place % static_cast<std::size_t>(m_stride)) - kMargin;
-    return row >= 0 && row < m_rowNum && col >= 0 && col < m_colNum;
+    m_markedPlaces.push_back(static_cast<std::uint32_t>(row) << kMarkRowShift | static_cast<std::uint32_t>(col));
   }
 
   std::vector<MatchGridFlag> m_flags;
@@ -284,7 +399,7 @@ class CBoardFlagMirror {
   mutable std::vector<std::uint32_t> m_entries;  // by place
   mutable std::vector<std::uint8_t> m_moves;   // by place
   mutable std::vector<std::uint8_t> m_marked;  // by place: written since the last read
-  mutable std::vector<std::uint32_t> m_markedPlaces;
+  mutable std::vector<std::uint32_t> m_markedPlaces;  // points, see `mark`
   mutable int m_loneCount = 0;
   mutable std::int64_t m_recomputed = 0;
   int m_rowNum = 0;

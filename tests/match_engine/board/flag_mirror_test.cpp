@@ -3,6 +3,7 @@
 // follow its writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <random>
@@ -127,48 +128,64 @@ TEST(FlagMirrorLoneMoves, EachPlaceKeepsTheMovesItsNeighboursAllow) {
   EXPECT_EQ(MirrorOf({"1.1", ".1.", "1.1"}).LoneMoveCount(), 1);
 }
 
+// Boards of one to several runs of the catch-up's sweep per row, and one
+// that is a single place.
+struct BoardSize {
+  int rows;
+  int cols;
+};
+constexpr std::array<BoardSize, 5> kBoardSizes{{{6, 7}, {5, 19}, {3, 33}, {1, 1}, {2, 9}}};
+
 TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesFollowEveryWriteAsAFreshMirrorWouldSeeThem) {
-  constexpr int kRows = 6;
-  constexpr int kCols = 7;
   std::mt19937 random(7);
   const std::array<MatchGridFlag, 6> kinds{Brick(1), Brick(2), Brick(3), MatchGridFlag::NONE,
                                            MatchGridFlag::CLOSED, Brick(1) | MatchGridFlag::STUN_REF};
-  std::vector<MatchGridFlag> flags(kRows * kCols, MatchGridFlag::CLOSED);
-  std::vector<CardinalDirectionBit> barriers(kRows * kCols, CardinalDirectionBit::NONE);
-  CBoardFlagMirror kept;
-  kept.Reset(kRows, kCols);
-  for (int step = 0; step < 600; ++step) {
-    // One to four writes between reads, so marks pile up and overlap.
-    const int writes = 1 + static_cast<int>(random() % 4);
-    for (int w = 0; w < writes; ++w) {
-      const int row = static_cast<int>(random() % kRows);
-      const int col = static_cast<int>(random() % kCols);
-      const auto at = static_cast<std::size_t>(row * kCols + col);
-      if (random() % 4 == 0) {
-        barriers[at] = static_cast<CardinalDirectionBit>(random() % 16);
-        kept.WriteBarriers(row, col, barriers[at]);
-      } else {
-        flags[at] = kinds[random() % kinds.size()];
-        kept.Write(row, col, flags[at]);
+  for (const BoardSize size : kBoardSizes) {
+    const int rows = size.rows;
+    const int cols = size.cols;
+    std::vector<MatchGridFlag> flags(static_cast<std::size_t>(rows * cols), MatchGridFlag::CLOSED);
+    std::vector<CardinalDirectionBit> barriers(flags.size(), CardinalDirectionBit::NONE);
+    CBoardFlagMirror kept;
+    kept.Reset(rows, cols);
+    int lone = 0;
+    for (int step = 0; step < 600; ++step) {
+      // One to four writes between reads, so marks pile up and overlap; now
+      // and then a burst that the catch-up takes in one sweep.
+      const int writes = step % 10 == 9 ? rows * cols : 1 + static_cast<int>(random() % 4);
+      for (int w = 0; w < writes; ++w) {
+        const int row = static_cast<int>(random() % static_cast<unsigned>(rows));
+        const int col = static_cast<int>(random() % static_cast<unsigned>(cols));
+        const auto at = static_cast<std::size_t>(row * cols + col);
+        if (random() % 4 == 0) {
+          barriers[at] = static_cast<CardinalDirectionBit>(random() % 16);
+          kept.WriteBarriers(row, col, barriers[at]);
+        } else {
+          flags[at] = kinds[random() % kinds.size()];
+          kept.Write(row, col, flags[at]);
+        }
+      }
+      CBoardFlagMirror fresh;
+      fresh.Reset(rows, cols);
+      for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+          fresh.Write(row, col, flags[static_cast<std::size_t>(row * cols + col)]);
+          fresh.WriteBarriers(row, col, barriers[static_cast<std::size_t>(row * cols + col)]);
+        }
+      }
+      const std::string where = std::to_string(rows) + "x" + std::to_string(cols) + " step " + std::to_string(step);
+      ASSERT_EQ(kept.LoneMoveCount(), fresh.LoneMoveCount()) << where;
+      lone = std::max(lone, kept.LoneMoveCount());
+      for (int row = -CBoardFlagMirror::kMargin; row < rows + CBoardFlagMirror::kMargin; ++row) {
+        for (int col = -CBoardFlagMirror::kMargin; col < cols + CBoardFlagMirror::kMargin; ++col) {
+          ASSERT_EQ(kept.LoneMoves(row, col), fresh.LoneMoves(row, col)) << CPoint(row, col).ToString() << " " << where;
+          ASSERT_EQ(*kept.EntryPlace(row, col), *fresh.EntryPlace(row, col)) << CPoint(row, col).ToString() << " " << where;
+        }
       }
     }
-    CBoardFlagMirror fresh;
-    fresh.Reset(kRows, kCols);
-    for (int row = 0; row < kRows; ++row) {
-      for (int col = 0; col < kCols; ++col) {
-        fresh.Write(row, col, flags[static_cast<std::size_t>(row * kCols + col)]);
-        fresh.WriteBarriers(row, col, barriers[static_cast<std::size_t>(row * kCols + col)]);
-      }
-    }
-    ASSERT_EQ(kept.LoneMoveCount(), fresh.LoneMoveCount()) << "step " << step;
-    for (int row = 0; row < kRows; ++row) {
-      for (int col = 0; col < kCols; ++col) {
-        ASSERT_EQ(kept.LoneMoves(row, col), fresh.LoneMoves(row, col)) << CPoint(row, col).ToString() << " step " << step;
-        ASSERT_EQ(kept.Entries(row, col), fresh.Entries(row, col)) << CPoint(row, col).ToString() << " step " << step;
-      }
+    if (rows * cols >= 9) {
+      EXPECT_GT(lone, 0) << rows << "x" << cols << ": the walk never made a lone move";
     }
   }
-  EXPECT_GT(kept.LoneMoveCount(), 0) << "the walk never made a lone move: it tests nothing";
 }
 
 // The kept moves and entries are worked out from one byte per place; the
@@ -176,43 +193,53 @@ TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesFollowEveryWriteAsAFreshMirrorWould
 // neighbour's reading depends on (types, filters, the swap mask, the
 // playground layer, closed cells) and random barriers must read the same.
 TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesEqualThePlainFormsOverRandomFlags) {
-  constexpr int kRows = 7;
-  constexpr int kCols = 6;
   constexpr int kMargin = CBoardFlagMirror::kMargin;
-  constexpr int kStride = kCols + 2 * kMargin;
   const std::array<MatchGridFlag, 9> extras{MatchGridFlag::NONE,         MatchGridFlag::NONE,
                                             MatchGridFlag::STUN_REF,     MatchGridFlag::SOLO_REF,
                                             MatchGridFlag::CLOSED,       MatchGridFlag::LAYER_PLAYGROUND,
                                             MatchGridFlag::BLOCK_MOVING, MatchGridFlag::TURNOFF,
                                             MatchGridFlag::B_HOLE};
   std::mt19937 random(11);
-  for (int board = 0; board < 200; ++board) {
-    std::vector<MatchGridFlag> flags(static_cast<std::size_t>((kRows + 2 * kMargin) * kStride), MatchGridFlag::CLOSED);
-    std::vector<std::uint8_t> barriers(flags.size(), 0);
-    CBoardFlagMirror mirror;
-    mirror.Reset(kRows, kCols);
-    for (int row = 0; row < kRows; ++row) {
-      for (int col = 0; col < kCols; ++col) {
-        const auto place = static_cast<std::size_t>((row + kMargin) * kStride + col + kMargin);
-        const int colour = static_cast<int>(random() % 4);  // 0: no brick
-        flags[place] = (colour == 0 ? MatchGridFlag::NONE : Brick(colour)) | extras[random() % extras.size()];
-        barriers[place] = static_cast<std::uint8_t>(random() % 3 == 0 ? random() % 16 : 0);
-        mirror.Write(row, col, flags[place]);
-        mirror.WriteBarriers(row, col, static_cast<CardinalDirectionBit>(barriers[place]));
+  for (const BoardSize size : kBoardSizes) {
+    const int rows = size.rows;
+    const int cols = size.cols;
+    const int stride = cols + 2 * kMargin;
+    for (int board = 0; board < 200; ++board) {
+      std::vector<MatchGridFlag> flags(static_cast<std::size_t>((rows + 2 * kMargin) * stride), MatchGridFlag::CLOSED);
+      std::vector<std::uint8_t> barriers(flags.size(), 0);
+      CBoardFlagMirror mirror;
+      mirror.Reset(rows, cols);
+      for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+          const auto place = static_cast<std::size_t>((row + kMargin) * stride + col + kMargin);
+          const int colour = static_cast<int>(random() % 4);  // 0: no brick
+          flags[place] = (colour == 0 ? MatchGridFlag::NONE : Brick(colour)) | extras[random() % extras.size()];
+          barriers[place] = static_cast<std::uint8_t>(random() % 3 == 0 ? random() % 16 : 0);
+          mirror.Write(row, col, flags[place]);
+          mirror.WriteBarriers(row, col, static_cast<CardinalDirectionBit>(barriers[place]));
+        }
+      }
+      const std::string where = std::to_string(rows) + "x" + std::to_string(cols) + " board " + std::to_string(board);
+      int lone = 0;
+      for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+          const auto place = static_cast<std::size_t>((row + kMargin) * stride + col + kMargin);
+          const std::uint8_t moves = CBoardFlagMirror::LoneMovesAt(&flags[place], stride);
+          lone += moves != 0 ? 1 : 0;
+          ASSERT_EQ(mirror.LoneMoves(row, col), moves) << CPoint(row, col).ToString() << " " << where;
+          ASSERT_EQ(mirror.Entries(row, col), CBoardFlagMirror::EntriesAt(&flags[place], &barriers[place], stride))
+              << CPoint(row, col).ToString() << " " << where;
+        }
+      }
+      ASSERT_EQ(mirror.LoneMoveCount(), lone) << where;
+      // The margin keeps its fixed reading whatever the board beside it holds.
+      for (int row = -kMargin; row < rows + kMargin; ++row) {
+        for (int col = -kMargin; col < cols + kMargin; ++col) {
+          if (mirror.OnBoard(row, col)) continue;
+          ASSERT_EQ(*mirror.EntryPlace(row, col), CBoardFlagMirror::kNoEntries) << CPoint(row, col).ToString() << " " << where;
+        }
       }
     }
-    int lone = 0;
-    for (int row = 0; row < kRows; ++row) {
-      for (int col = 0; col < kCols; ++col) {
-        const auto place = static_cast<std::size_t>((row + kMargin) * kStride + col + kMargin);
-        const std::uint8_t moves = CBoardFlagMirror::LoneMovesAt(&flags[place], kStride);
-        lone += moves != 0 ? 1 : 0;
-        ASSERT_EQ(mirror.LoneMoves(row, col), moves) << CPoint(row, col).ToString() << " board " << board;
-        ASSERT_EQ(mirror.Entries(row, col), CBoardFlagMirror::EntriesAt(&flags[place], &barriers[place], kStride))
-            << CPoint(row, col).ToString() << " board " << board;
-      }
-    }
-    ASSERT_EQ(mirror.LoneMoveCount(), lone) << "board " << board;
   }
 }
 
