@@ -9,6 +9,7 @@
 #include "shop/shop_popup.h"
 #include "town/world/town_manager.h"
 #include "shop/screen_steps.h"
+#include "shop/shop_requests.h"
 #include "ui/common/screen_ops.h"
 
 using namespace pomelo_screen;
@@ -259,28 +260,19 @@ void PomeloHeartShop_UICtrl::onConfirmBuy() {
 }
 
 Routine PomeloHeartShop_UICtrl::co_purchase() {
-  IPomeloProtocol* req = PomeloRPC::REQ();
-  if (req == nullptr) co_return;
+  if (PomeloRPC::REQ() == nullptr) co_return;
   m_buying = true;
   const platform::Ref<PomeloHeartShop_UICtrl> self(this);
-  auto answered = std::make_shared<bool>(false);
-  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
-  ShowBusy();
+  auto answer = std::make_shared<std::optional<PomeloREQError>>();
   {
-    Routine op = req->PurchaseHeart([answered, error](PomeloREQError e) {
-      *answered = true;
-      *error = e;
-    });
-    {
-      auto step = AwaitOperation(std::move(op), answered);
-      co_yield std::move(step);
-    }
+    auto step = shop_requests::Call(
+        [](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->PurchaseHeart(std::move(cb)); }, answer);
+    co_yield std::move(step);
   }
-  HideBusy();
   if (Live(self) == nullptr) co_return;
   m_buying = false;
-  if (!*answered) co_return;
-  if (*error != PomeloREQError::NONE) {
+  if (!answer->has_value()) co_return;
+  if (**answer != PomeloREQError::NONE) {
     closingBox("#ID_HEART_BUY_FAILED");
   } else {
     closingBox("#ID_HEART_BUY_SUCCESS_FORMAT", LocArgs{HeartMgr::MaxHeart()});

@@ -19,6 +19,7 @@
 #include "shop/heart_shop.h"
 #include "shop/shared_atlases.h"
 #include "town/world/town_manager.h"
+#include "shop/shop_requests.h"
 #include "ui/common/screen_ops.h"
 #include "ui/common/ui_helper.h"
 
@@ -345,23 +346,15 @@ Routine PomeloShop_UICtrl::co_refreshStore() {
   } else {
     co_yield platform::WaitForSecondsRealtime{static_cast<float>((stamp - now).count())};
   }
-  IPomeloProtocol* req = PomeloRPC::REQ();
-  if (req == nullptr) co_return;
-  auto answered = std::make_shared<bool>(false);
-  auto error = std::make_shared<PomeloREQError>(PomeloREQError::Unknown);
-  ShowBusy();
+  if (PomeloRPC::REQ() == nullptr) co_return;
+  auto answer = std::make_shared<std::optional<PomeloREQError>>();
   {
-    Routine op = req->SyncStoreInfo([answered, error](PomeloREQError e) {
-      *answered = true;
-      *error = e;
-    });
-    {
-      auto step = AwaitOperation(std::move(op), answered);
-      co_yield std::move(step);
-    }
+    auto step = shop_requests::Call(
+        [](VoidDelegate<PomeloREQError> cb) { return PomeloRPC::REQ()->SyncStoreInfo(std::move(cb)); }, answer);
+    co_yield std::move(step);
   }
-  HideBusy();
-  if (*answered && *error == PomeloREQError::NONE) {
+  const PomeloREQError error = answer->value_or(PomeloREQError::Unknown);
+  if (answer->has_value() && error == PomeloREQError::NONE) {
     if (CPomeloShopCategoryUI* tab = Tab(m_category)) tab->OnRefresh();
     m_refreshStoreCO = platform::StartRoutine(*this, co_refreshStore());
     co_return;
@@ -371,7 +364,7 @@ Routine PomeloShop_UICtrl::co_refreshStore() {
   ILocalizationSystem* loc = LocalizationSystemCore::__IsExist() ? LocalizationSystemCore::FW() : nullptr;
   const std::string text = loc != nullptr ? loc->GetLocalizedText("ID_MSG_STORE_INFO_UPDATE_FAILD") : "";
   MsgBox::Builder()
-      .SetMessage(platform::Format("{0}[{1}]", text, std::string(ToString(*error))))
+      .SetMessage(platform::Format("{0}[{1}]", text, std::string(ToString(error))))
       .SetActions({VoidDelegate<>{}})
       .Build();
   m_refreshStoreCO.reset();

@@ -18,15 +18,10 @@ APIServer* Server() { return APIServer::DInst(); }
 
 platform::Routine Everyday(std::uint32_t uid, bool isPurchase, VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoTakeEveryEvtRwdOutput>();
-  Server()->DoTakeEveryEvtRwd(uid, isPurchase ? 1 : 0, [state, uid](DoTakeEveryEvtRwdOutput& reply) {
-    if (reply.err_code == 0) {
-      CPomeloProtocolWithServer::__UpdateChangeRes(reply.change_res);
-      GameRoot().UpdateEverydayEventReward(uid, true);
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, CPomeloProtocolWithServer::__GetREQError(reply));
-  });
+  Server()->DoTakeEveryEvtRwd(uid, isPurchase ? 1 : 0, CommonHandler(state, [uid](DoTakeEveryEvtRwdOutput& reply) {
+    CPomeloProtocolWithServer::__UpdateChangeRes(reply.change_res);
+    GameRoot().UpdateEverydayEventReward(uid, true);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);
@@ -36,17 +31,12 @@ platform::Routine Everyday(std::uint32_t uid, bool isPurchase, VoidDelegate<Pome
 
 platform::Routine CPomeloProtocolWithServer::ExchangeReward(std::uint32_t uid, VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoTakeExchangeRwdOutput>();
-  Server()->DoTakeExchangeRwd(uid, [state, uid](DoTakeExchangeRwdOutput& reply) {
-    if (reply.err_code == 0) {
-      __UpdateChangeRes(reply.change_res);
-      // Counted down here; the whole map is the server's again at the next login.
-      auto& limits = Root::GetExchangeEventInfo().m_exchangeLimitInfos;
-      if (const auto it = limits.find(uid); it != limits.end() && it->second > 0) --it->second;
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoTakeExchangeRwd(uid, CommonHandler(state, [uid](DoTakeExchangeRwdOutput& reply) {
+    __UpdateChangeRes(reply.change_res);
+    // Counted down here; the whole map is the server's again at the next login.
+    auto& limits = Root::GetExchangeEventInfo().m_exchangeLimitInfos;
+    if (const auto it = limits.find(uid); it != limits.end() && it->second > 0) --it->second;
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);
@@ -63,15 +53,10 @@ platform::Routine CPomeloProtocolWithServer::EverydayEventPurchase(std::uint32_t
 platform::Routine CPomeloProtocolWithServer::TakeRouletteReward(VoidDelegate<PomeloREQError, std::uint32_t> cb) {
   auto state = NewState<DoTakeRouletteRwdOutput>();
   auto picked = std::make_shared<std::uint32_t>(0);
-  Server()->DoTakeRouletteRwd([state, picked](DoTakeRouletteRwdOutput& reply) {
-    if (reply.err_code == 0) {
-      *picked = reply.id_lut_evt_rl_rwd;
-      __UpdateChangeRes(reply.change_res);
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoTakeRouletteRwd(CommonHandler(state, [picked](DoTakeRouletteRwdOutput& reply) {
+    *picked = reply.id_lut_evt_rl_rwd;
+    __UpdateChangeRes(reply.change_res);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error, *picked);
@@ -80,16 +65,11 @@ platform::Routine CPomeloProtocolWithServer::TakeRouletteReward(VoidDelegate<Pom
 platform::Routine CPomeloProtocolWithServer::TakeRouletteAccPoint(VoidDelegate<PomeloREQError, int> cb) {
   auto state = NewState<DoTakeRouletteAccOutput>();
   auto index = std::make_shared<int>(0);
-  Server()->DoTakeRouletteAcc([state, index](DoTakeRouletteAccOutput& reply) {
-    if (reply.err_code == 0) {
-      *index = reply.last_idx_acc;
-      __UpdateChangeRes(reply.change_res);
-      GameRoot().SetRouletteEventLastIndex(*index);
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoTakeRouletteAcc(CommonHandler(state, [index](DoTakeRouletteAccOutput& reply) {
+    *index = reply.last_idx_acc;
+    __UpdateChangeRes(reply.change_res);
+    GameRoot().SetRouletteEventLastIndex(*index);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error, *index);
@@ -99,15 +79,10 @@ platform::Routine CPomeloProtocolWithServer::TakeRouletteAccPoint(VoidDelegate<P
 // new received list.
 platform::Routine CPomeloProtocolWithServer::TakeCashbackReward(int uid, VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoTakeCashEvtRwdOutput>();
-  Server()->DoTakeCashEvtRwd(uid, [state](DoTakeCashEvtRwdOutput& reply) {
-    if (reply.err_code == 0) {
-      __UpdateCashBackData(reply.cash_evt_data);
-      __UpdateChangeRes(reply.change_res);
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoTakeCashEvtRwd(uid, CommonHandler(state, [](DoTakeCashEvtRwdOutput& reply) {
+    __UpdateCashBackData(reply.cash_evt_data);
+    __UpdateChangeRes(reply.change_res);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);

@@ -63,17 +63,12 @@ platform::Routine CPomeloProtocolWithServer::PurchaseShop(std::uint32_t shopPack
                                                           VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoPurchaseShopOutput>();
   const std::vector<PointInfo> points = dirtyPoints.value_or(std::vector<PointInfo>{});
-  Server()->DoPurchaseShop(shopPackID, std::nullopt, points, [state](DoPurchaseShopOutput& reply) {
-    if (reply.err_code == 0) {
-      Root::MyPoints().ClearDirty();
-      APIServer::S_KEY = reply.s_key;
-      __UpdateChangeRes(reply.change_res);
-      __UpdateBuyLimit(reply.buy_lmt_s);
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoPurchaseShop(shopPackID, std::nullopt, points, CommonHandler(state, [](DoPurchaseShopOutput& reply) {
+    Root::MyPoints().ClearDirty();
+    APIServer::S_KEY = reply.s_key;
+    __UpdateChangeRes(reply.change_res);
+    __UpdateBuyLimit(reply.buy_lmt_s);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);
@@ -102,16 +97,11 @@ platform::Routine CPomeloProtocolWithServer::PurchaseBooster(std::uint32_t shopP
 platform::Routine CPomeloProtocolWithServer::PurchaseHeart(VoidDelegate<PomeloREQError> cb) {
   co_yield platform::WaitForSeconds{m_latency};
   auto state = NewState<DoPurchaseHeartFulloutput>();
-  Server()->DoPurchaseHeartFull([state](DoPurchaseHeartFulloutput& reply) {
-    if (reply.err_code == 0) {
-      Root::MyPoints().SetWithoutDirty(PointKind::GOLD, reply.cur_gold_num);
-      Root::MyPoints().SetWithoutDirty(PointKind::HEART, HeartMgr::MaxHeart());
-      Managers().HeartMgr.SetStamp(platform::kMinStamp);
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoPurchaseHeartFull(CommonHandler(state, [](DoPurchaseHeartFulloutput& reply) {
+    Root::MyPoints().SetWithoutDirty(PointKind::GOLD, reply.cur_gold_num);
+    Root::MyPoints().SetWithoutDirty(PointKind::HEART, HeartMgr::MaxHeart());
+    Managers().HeartMgr.SetStamp(platform::kMinStamp);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);
@@ -120,14 +110,9 @@ platform::Routine CPomeloProtocolWithServer::PurchaseHeart(VoidDelegate<PomeloRE
 platform::Routine CPomeloProtocolWithServer::PurchaseAssistantSkinRuby(std::uint32_t shopPackID,
                                                                        VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoPurchaseAssistSkinOutput>();
-  Server()->DoPurchaseAssistSkin(shopPackID, 1, [state](DoPurchaseAssistSkinOutput& reply) {
-    if (reply.err_code == 0) {
-      __UpdateChangeRes(reply.change_res);
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoPurchaseAssistSkin(shopPackID, 1, CommonHandler(state, [](DoPurchaseAssistSkinOutput& reply) {
+    __UpdateChangeRes(reply.change_res);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);
@@ -141,14 +126,9 @@ platform::Routine CPomeloProtocolWithServer::PurchaseFurniture(std::uint32_t, Vo
 
 platform::Routine CPomeloProtocolWithServer::SyncStoreInfo(VoidDelegate<PomeloREQError> cb) {
   auto state = NewState<DoSyncShopLimitOutput>();
-  Server()->DoSyncShopLimit([state](DoSyncShopLimitOutput& reply) {
-    if (reply.err_code == 0) {
-      __SetBuyLimit(reply.arr_buy_lmt_s, reply.dt_check);
-      Finish(*state, reply, E::NONE);
-      return;
-    }
-    Finish(*state, reply, __GetREQError(reply));
-  });
+  Server()->DoSyncShopLimit(CommonHandler(state, [](DoSyncShopLimitOutput& reply) {
+    __SetBuyLimit(reply.arr_buy_lmt_s, reply.dt_check);
+  }));
   auto completed = Completed(state);
   co_yield std::move(completed);
   if (cb) cb(state->error);

@@ -9,24 +9,12 @@
 
 #include "net/protocol/friend_store.h"
 #include "net/protocol/pending_shell.h"
-#include "net/protocol/pomelo_rpc.h"
-#include "net/protocol/protocol_with_server.h"
 #include "net/protocol/social_texts.h"
-#include "tests/net/protocol/fixture.h"
+#include "tests/net/protocol/server_ops_fixture.h"
 
 namespace {
 
-using E = PomeloREQError;
-using test_net::Reply;
-using test_net::ScriptedServer;
-
-const std::string kPrefix = "/POMELO_PHP/SVN/Controller/";
-const std::vector<std::string> kTail{"os", "r_key", "answer", "is_dev_access", "dev_pw"};
-
-std::vector<std::string> WithTail(std::vector<std::string> keys) {
-  keys.insert(keys.end(), kTail.begin(), kTail.end());
-  return keys;
-}
+using namespace server_ops;
 
 platform::UtcStamp At(const char* text) { return *packed::ParseDate(text); }
 
@@ -35,13 +23,10 @@ const char* kClubDetail = R"({"club_data_s":"77_12_3_Lilac_Friendly",
     "arr_club_user_data_s":"12_400_2024-05-01 09:00:00_2_Mina_11_21_31_41@15_500_2024-05-02 10:00:00_0_Oren_0_0_0_0",
     "club_rank":4,"club_score":900})";
 
-class SocialOps : public ProtocolTest {
+class SocialOps : public ServerOpsTest {
  protected:
   void SetUp() override {
-    ProtocolTest::SetUp();
-    UseServer(server.BaseUrl());
-    protocol.Startup({});
-    APIServer::S_KEY = "7-old";
+    ServerOpsTest::SetUp();
     PendingManagers::__Reset();
     CFriendReplyStore::__Reset();
     PomeloGame::MyUserInfo().AuthID = "12";
@@ -50,28 +35,19 @@ class SocialOps : public ProtocolTest {
   void TearDown() override {
     PendingManagers::__Reset();
     CFriendReplyStore::__Reset();
-    ProtocolTest::TearDown();
+    ServerOpsTest::TearDown();
   }
 
-  template <class Flag>
-  void Run(platform::Routine op, const Flag& answered) {
-    CPomeloRPCHelper::Call(std::move(op));
-    ASSERT_TRUE(StepUntil([&] { return answered.has_value(); }));
-  }
   E RunError(const std::function<platform::Routine(VoidDelegate<PomeloREQError>)>& start) {
     std::optional<E> got;
     Run(start([&](E e) { got = e; }), got);
     return got.value_or(E::FORCE_QUIT_GAME);
   }
+  // What was sent to an endpoint named below the controller prefix.
   nlohmann::ordered_json Sent(const std::string& endpoint, std::size_t index = 0) {
-    const auto requests = server.RequestsTo(kPrefix + endpoint);
-    if (index >= requests.size()) return {};
-    return FormP(requests[index].body);
+    return ServerOpsTest::Sent(kPrefix + endpoint, index);
   }
   void Answer(const std::string& endpoint, const std::string& body) { server.On(kPrefix + endpoint, Reply{200, body}); }
-
-  ScriptedServer server;
-  CPomeloProtocolWithServer protocol;
 };
 
 // ---- clubs ----------------------------------------------------------------------
