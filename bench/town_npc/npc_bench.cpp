@@ -1,25 +1,34 @@
 // The town's population: a district frame with 20 characters walking
 // their stations under their line balloons (logic, and logic with the
 // software renderer's drawing), and the route finder over 100 stations.
+// The balloons are copies of the shipped town scene's templates, so the
+// district is laid out as the player sees it.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "allocation_counter.h"
 #include "framework/app/core/opal_app.h"
+#include "framework/foundation/localization/localization_types.h"
+#include "platform/anim/anim_types.h"
 #include "platform/core/log.h"
+#include "platform/content/object_tree.h"
 #include "platform/core/random.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/ui_types.h"
 #include "platform/world/camera.h"
 #include "platform/world/nav_mesh.h"
 #include "town/npc/balloon_manager.h"
 #include "town/npc/npc_manager.h"
+#include "town/npc/town_npc_types.h"
 #include "town/npc/travel_agency.h"
 
 namespace {
@@ -77,6 +86,32 @@ void BM_RouteFinder100Stations(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteFinder100Stations);
 
+// The balloon manager as the shipped town scene lays it out, with its
+// balloon templates; none when the scene does not read.
+TownBalloonMgr* LoadShippedBalloons(platform::World& w, std::string& error) {
+  platform::RegisterUiTypes();
+  platform::RegisterAnimTypes();
+  RegisterLocalizationTypes();
+  RegisterTownNpcTypes();
+  std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/scenes/town.json");
+  const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  if (scene.is_discarded() || !scene.contains("objects")) {
+    error = "content/scenes/town.json does not read";
+    return nullptr;
+  }
+  for (const nlohmann::json& o : scene.at("objects")) {
+    if (o.value("name", "") != "TownBalloonMgr") continue;
+    const auto loaded = platform::LoadObjectTree(w, nlohmann::json{{"objects", {o}}}, "town.json", w.ActiveScene());
+    if (!loaded.ok || loaded.roots.empty()) {
+      error = loaded.error;
+      return nullptr;
+    }
+    return loaded.roots.front()->GetComponent<TownBalloonMgr>();
+  }
+  error = "the town scene has no balloon manager";
+  return nullptr;
+}
+
 class District {
  public:
   explicit District(bool drawn) {
@@ -111,7 +146,9 @@ class District {
     cam.SetOrthographic(false);
     cam.SetFieldOfView(50.0f);
     w.AddComponent<TownNPCManager>(w.CreateObject("TownNPCManager"));
-    m_balloons = platform::Ref(&w.AddComponent<TownBalloonMgr>(w.CreateObject("TownBalloonMgr")));
+    TownBalloonMgr* balloons = LoadShippedBalloons(w, m_error);
+    if (balloons == nullptr) return;
+    m_balloons = platform::Ref(balloons);
 
     // Six stations on a ring of 12 with a wide radius, no gates: the
     // characters wander for good.
@@ -149,9 +186,10 @@ class District {
   }
   ~District() { NPCLocLoader::__Reset(); }
 
-  bool Ok() const { return m_ok && m_runtime != nullptr && m_npcs.size() == 20; }
+  bool Ok() const { return m_ok && m_runtime != nullptr && m_npcs.size() == 20 && Shown() > 0; }
+  const std::string& Error() const { return m_error; }
   int Count() const { return m_ok ? static_cast<int>(m_npcs.size()) : -1; }
-  int Shown() const { return static_cast<int>(m_balloons->LiveBalloons().size()); }
+  int Shown() const { return m_balloons ? static_cast<int>(m_balloons->LiveBalloons().size()) : 0; }
   void Frame() {
     for (auto& n : m_npcs) {
       TownNpc* npc = n.Get();
@@ -167,12 +205,17 @@ class District {
   std::vector<platform::Ref<TownNpc>> m_npcs;
   platform::Ref<TownBalloonMgr> m_balloons;
   bool m_ok = false;
+  std::string m_error;
 };
 
 void RunDistrict(benchmark::State& state, bool drawn) {
   District district(drawn);
   if (!district.Ok()) {
-    state.SkipWithError(("the district did not build: " + std::to_string(district.Count())).c_str());
+    // Each character must stand under its line when the timing starts, or
+    // the frames would time asking for balloons instead of showing them.
+    state.SkipWithError(("the district did not build: " + std::to_string(district.Count()) + " characters, " +
+                         std::to_string(district.Shown()) + " balloons shown " + district.Error())
+                            .c_str());
     return;
   }
   const std::uint64_t before = bench::AllocationCount();
