@@ -111,71 +111,96 @@ void SpawnOn(const std::string& objName) {
 
 }  // namespace opal_detail
 
+// The one accepted instance of T and the hooks that run only on it, shared
+// by every family: a family's creation hook admits the instance and holds
+// it; its destruction frees the slot (after the family's own unlisting) and
+// runs the destroy step.
+template <class T, class Base>
+class OpalHeldSingleton : public Base {
+ public:
+  void Start() override {
+    if (IsInstance()) this->_procSetup();
+  }
+  void OnEnable() override {
+    if (IsInstance()) this->_procEnable();
+  }
+  void OnDisable() override {
+    if (IsInstance()) this->_procDisable();
+  }
+  void OnDestroy() override {
+    if (!IsInstance()) return;
+    _unlist();
+    m__instance = nullptr;
+    this->_procDestroy();
+  }
+
+ protected:
+  static bool _heldLive() { return opal_detail::IsLive(m__instance); }
+  static T* _held() { return m__instance.Get(); }
+  static T* _accessed(const char* accessor) { return opal_detail::Accessed(m__instance, accessor); }
+  void _hold() { m__instance = static_cast<T*>(this); }
+  // What the family registered the instance with, undone before the slot
+  // is freed.
+  virtual void _unlist() {}
+
+ private:
+  bool IsInstance() const { return m__instance.Id() == this->Id(); }
+  static inline platform::Ref<T> m__instance;
+};
+
 // --- scene-bound -------------------------------------------------------------
 
 template <class T, class TI = T>
-class OpalSceneSingletonBase : public OpalSingletonBase, public IOpalSingleton {
+class OpalSceneSingletonBase : public OpalHeldSingleton<T, OpalSingletonBase>, public IOpalSingleton {
+  using Slot = OpalHeldSingleton<T, OpalSingletonBase>;
+
  public:
-  static bool IsExist() { return opal_detail::IsLive(m__instance); }
+  static bool IsExist() { return Slot::_heldLive(); }
 
   void Vanish() override {
-    if (IsDestroyed()) return;
+    if (this->IsDestroyed()) return;
     m_scene = platform::kInvalidScene;
-    platform::World::Current()->DestroyImmediate(GetGameObject());
+    platform::World::Current()->DestroyImmediate(this->GetGameObject());
   }
 
   platform::SceneHandle Scene() const { return m_scene; }
 
   void Awake() override {
-    const bool duplicate = opal_detail::IsLive(m__instance);
-    if (!_admit("Reject, Inst invalid in scene=", duplicate, DuplicateVerdict() + SceneName() + "!")) return;
-    const platform::SceneHandle scene = GetGameObject().Scene();
+    if (!this->_admit("Reject, Inst invalid in scene=", Slot::_heldLive(),
+                      DuplicateVerdict() + this->SceneName() + "!")) {
+      return;
+    }
+    const platform::SceneHandle scene = this->GetGameObject().Scene();
     if (!COpalSingletonMgrCore::Inst().RegisterSingleton(scene, this)) return;
-    m__instance = static_cast<T*>(this);
+    this->_hold();
     m_scene = scene;
-    _procInitialize();
-    _keepAcrossLoads(true);
+    this->_procInitialize();
+    this->_keepAcrossLoads(true);
   }
-  void Start() override {
-    if (IsInstance()) _procSetup();
+
+ protected:
+  static TI* Access() { return Slot::_accessed("Inst"); }
+  static TI* SelfSpawn(const std::string& objName, const char* already) {
+    const std::string name = platform::TypeName<T>();
+    if (Slot::_heldLive()) {
+      OpalLog::Warning("[Opal] " + name + ".SelfSpawn(" + objName + "): " + already +
+                       Slot::_held()->GetGameObject().Name() + "!");
+    } else {
+      OpalLog::Log("[Opal] " + name + ".SelfSpawn(" + objName + ").");
+      opal_detail::SpawnOn<T>(objName);
+    }
+    return Slot::_heldLive() ? Slot::_held() : nullptr;
   }
-  void OnEnable() override {
-    if (IsInstance()) _procEnable();
-  }
-  void OnDisable() override {
-    if (IsInstance()) _procDisable();
-  }
-  void OnDestroy() override {
-    if (!IsInstance()) return;
+  virtual std::string DuplicateVerdict() const { return "Reject, Inst = Duplicated, in scene="; }
+  void _unlist() override {
     const platform::SceneManager* scenes = platform::SceneManager::Current();
     if (scenes != nullptr && scenes->IsValid(m_scene)) {
       COpalSingletonMgrCore::Inst().UnregisterSingleton(m_scene, this);
       m_scene = platform::kInvalidScene;
     }
-    m__instance = nullptr;
-    _procDestroy();
   }
-
- protected:
-  static TI* Access() { return opal_detail::Accessed(m__instance, "Inst"); }
-  static TI* SelfSpawn(const std::string& objName, const char* already) {
-    const std::string name = platform::TypeName<T>();
-    if (opal_detail::IsLive(m__instance)) {
-      OpalLog::Warning("[Opal] " + name + ".SelfSpawn(" + objName + "): " + already +
-                       m__instance->GetGameObject().Name() + "!");
-    } else {
-      OpalLog::Log("[Opal] " + name + ".SelfSpawn(" + objName + ").");
-      opal_detail::SpawnOn<T>(objName);
-    }
-    return opal_detail::IsLive(m__instance) ? m__instance.Get() : nullptr;
-  }
-  virtual std::string DuplicateVerdict() const { return "Reject, Inst = Duplicated, in scene="; }
 
   platform::SceneHandle m_scene = platform::kInvalidScene;
-
- private:
-  bool IsInstance() const { return m__instance.Id() == Id(); }
-  static inline platform::Ref<T> m__instance;
 };
 
 template <class T>
@@ -204,97 +229,64 @@ class OpalISingleton : public OpalSceneSingletonBase<T, TI> {
 // Lives and dies with its scene like any object; must sit on an element
 // with a rectangle transform.
 template <class T>
-class OpalUISingleton : public OpalSingletonBase {
+class OpalUISingleton : public OpalHeldSingleton<T, OpalSingletonBase> {
+  using Slot = OpalHeldSingleton<T, OpalSingletonBase>;
+
  public:
-  static T* UInst() { return opal_detail::Accessed(m__instance, "UInst"); }
-  static bool __IsExist() { return opal_detail::IsLive(m__instance); }
+  static T* UInst() { return Slot::_accessed("UInst"); }
+  static bool __IsExist() { return Slot::_heldLive(); }
 
   void Awake() override {
-    _debugLogInit();
-    if (GetGameObject().template GetComponent<platform::RectTransform>() == nullptr) {
-      _awakeError("Reject, UInst Using UI!");
+    this->_debugLogInit();
+    if (this->GetGameObject().template GetComponent<platform::RectTransform>() == nullptr) {
+      this->_awakeError("Reject, UInst Using UI!");
       return;
     }
-    const bool duplicate = opal_detail::IsLive(m__instance);
-    if (!_admit("Reject, UInst invalid in scene=", duplicate, "Reject, UInst = Duplicated, in scene=" + SceneName() + "!")) {
+    if (!this->_admit("Reject, UInst invalid in scene=", Slot::_heldLive(),
+                      "Reject, UInst = Duplicated, in scene=" + this->SceneName() + "!")) {
       return;
     }
-    m__instance = static_cast<T*>(this);
-    _procInitialize();
+    this->_hold();
+    this->_procInitialize();
   }
-  void Start() override {
-    if (IsInstance()) _procSetup();
-  }
-  void OnEnable() override {
-    if (IsInstance()) _procEnable();
-  }
-  void OnDisable() override {
-    if (IsInstance()) _procDisable();
-  }
-  void OnDestroy() override {
-    if (!IsInstance()) return;
-    m__instance = nullptr;
-    _procDestroy();
-  }
-
- private:
-  bool IsInstance() const { return m__instance.Id() == Id(); }
-  static inline platform::Ref<T> m__instance;
 };
 
 // --- persistent --------------------------------------------------------------
 
 template <class T, class TI = T>
-class OpalPersistentSingletonBase : public OpalSingletonBase, public IOpalSingleton {
+class OpalPersistentSingletonBase : public OpalHeldSingleton<T, OpalSingletonBase>, public IOpalSingleton {
+  using Slot = OpalHeldSingleton<T, OpalSingletonBase>;
+
  public:
-  static bool IsExist() { return opal_detail::IsLive(m__instance); }
+  static bool IsExist() { return Slot::_heldLive(); }
 
   void Vanish() override {
-    if (!IsDestroyed()) platform::World::Current()->DestroyImmediate(GetGameObject());
+    if (!this->IsDestroyed()) platform::World::Current()->DestroyImmediate(this->GetGameObject());
   }
 
   void Awake() override {
-    const bool duplicate = opal_detail::IsLive(m__instance);
-    if (!_admit("Reject, DInst invalid in scene=", duplicate, "Reject, Duplicated DInst!")) return;
+    if (!this->_admit("Reject, DInst invalid in scene=", Slot::_heldLive(), "Reject, Duplicated DInst!")) return;
     if (!OpalApp::__RegisterDontDestroySingleton(*this)) return;
-    m__instance = static_cast<T*>(this);
-    _procInitialize();
-    _keepAcrossLoads(false);
-  }
-  void Start() override {
-    if (IsInstance()) _procSetup();
-  }
-  void OnEnable() override {
-    if (IsInstance()) _procEnable();
-  }
-  void OnDisable() override {
-    if (IsInstance()) _procDisable();
-  }
-  void OnDestroy() override {
-    if (!IsInstance()) return;
-    OpalLog::Log("[Opal] - " + GetGameObject().Name() + "." + platform::TypeName(typeid(*this)) +
-                 ".DInst is destroyed.");
-    OpalApp::__UnregisterDontDestroySingleton(*this);
-    m__instance = nullptr;
-    _procDestroy();
+    this->_hold();
+    this->_procInitialize();
+    this->_keepAcrossLoads(false);
   }
 
  protected:
-  static TI* Access() { return opal_detail::Accessed(m__instance, "DInst"); }
+  static TI* Access() { return Slot::_accessed("DInst"); }
   static void SpawnOrWarn(const std::string& objName) {
-    if (opal_detail::IsLive(m__instance)) {
+    if (Slot::_heldLive()) {
       OpalLog::Warning("[Opal] " + platform::TypeName<T>() + ".SelfSpawn(" + objName +
-                       "): Already DInst created=" + m__instance->GetGameObject().Name() + "!");
+                       "): Already DInst created=" + Slot::_held()->GetGameObject().Name() + "!");
       return;
     }
     opal_detail::SpawnOn<T>(objName);
   }
-  static bool Live() { return opal_detail::IsLive(m__instance); }
-  static T* Held() { return m__instance.Get(); }
-
- private:
-  bool IsInstance() const { return m__instance.Id() == Id(); }
-  static inline platform::Ref<T> m__instance;
+  void _unlist() override {
+    OpalLog::Log("[Opal] - " + this->GetGameObject().Name() + "." + platform::TypeName(typeid(*this)) +
+                 ".DInst is destroyed.");
+    OpalApp::__UnregisterDontDestroySingleton(*this);
+  }
 };
 
 template <class T>
@@ -304,9 +296,9 @@ class OpalDontDestroySingleton : public OpalPersistentSingletonBase<T> {
  public:
   static T* DInst() { return Base::Access(); }
   static T* __SelfSpawn(const std::string& objName) {
-    if (!Base::Live()) OpalLog::Log("[Opal] " + platform::TypeName<T>() + ".SelfSpawn(" + objName + ")!");
+    if (!Base::_heldLive()) OpalLog::Log("[Opal] " + platform::TypeName<T>() + ".SelfSpawn(" + objName + ")!");
     Base::SpawnOrWarn(objName);
-    return Base::Live() ? Base::Held() : nullptr;
+    return Base::_heldLive() ? Base::_held() : nullptr;
   }
 };
 
@@ -319,58 +311,41 @@ class OpalIDontDestroySingleton : public OpalPersistentSingletonBase<T, TI> {
   static TI* __SelfSpawn(const std::string& objName) {
     OpalLog::Log("[Opal] " + platform::TypeName<T>() + ".SelfSpawn(" + objName + ").");
     Base::SpawnOrWarn(objName);
-    return Base::Live() ? Base::Held() : nullptr;
+    return Base::_heldLive() ? Base::_held() : nullptr;
   }
 };
 
 // --- behaviour ---------------------------------------------------------------
 
 template <class T, class TI = T>
-class OpalBehaviourSingletonBase : public OpalSingletonBehaviourBase {
+class OpalBehaviourSingletonBase : public OpalHeldSingleton<T, OpalSingletonBehaviourBase> {
+  using Slot = OpalHeldSingleton<T, OpalSingletonBehaviourBase>;
+
  public:
   void Awake() override {
-    _debugLogInit();
-    if (opal_detail::IsLive(m__instance)) {
-      _awakeError("Reject, Duplicated Ext!");
+    this->_debugLogInit();
+    if (Slot::_heldLive()) {
+      this->_awakeError("Reject, Duplicated Ext!");
       return;
     }
-    m__instance = static_cast<T*>(this);
-    _procInitialize();
-  }
-  void Start() override {
-    if (IsInstance()) _procSetup();
-  }
-  void OnEnable() override {
-    if (IsInstance()) _procEnable();
-  }
-  void OnDisable() override {
-    if (IsInstance()) _procDisable();
-  }
-  void OnDestroy() override {
-    if (!IsInstance()) return;
-    m__instance = nullptr;
-    _procDestroy();
+    this->_hold();
+    this->_procInitialize();
   }
 
  protected:
-  static TI* Access() { return opal_detail::Accessed(m__instance, "Ext"); }
-  static bool Live() { return opal_detail::IsLive(m__instance); }
-
- private:
-  bool IsInstance() const { return m__instance.Id() == Id(); }
-  static inline platform::Ref<T> m__instance;
+  static TI* Access() { return Slot::_accessed("Ext"); }
 };
 
 template <class T>
 class OpalSingletonBehaviour : public OpalBehaviourSingletonBase<T> {
  public:
   static T* Ext() { return OpalBehaviourSingletonBase<T>::Access(); }
-  static bool IsExist() { return OpalBehaviourSingletonBase<T>::Live(); }
+  static bool IsExist() { return OpalBehaviourSingletonBase<T>::_heldLive(); }
 };
 
 template <class T, class TI>
 class OpalISingletonBehaviour : public OpalBehaviourSingletonBase<T, TI> {
  public:
   static TI* Ext() { return OpalBehaviourSingletonBase<T, TI>::Access(); }
-  static bool __IsExist() { return OpalBehaviourSingletonBase<T, TI>::Live(); }
+  static bool __IsExist() { return OpalBehaviourSingletonBase<T, TI>::_heldLive(); }
 };
