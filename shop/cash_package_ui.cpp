@@ -54,11 +54,7 @@ void RunOnRoot(Routine routine) {
 // The atlases a package's icons need, taken once each into `leases`.
 void TakeAtlases(const PersistentCashPackageGoods& goods, std::vector<std::shared_ptr<CRewardAtlasLease>>& leases,
                  const std::shared_ptr<IAsyncChain>& chain) {
-  const auto keep = [&](std::shared_ptr<CRewardAtlasLease> lease) {
-    if (!lease || std::find(leases.begin(), leases.end(), lease) != leases.end()) return;
-    if (IOpalAsyncPtr load = lease->Load()) chain->SetAsync(load);
-    leases.push_back(std::move(lease));
-  };
+  const auto keep = [&](std::shared_ptr<CRewardAtlasLease> lease) { shop_atlases::Keep(leases, *chain, std::move(lease)); };
   keep(shop_atlases::Take(CPomeloUIHelper::_SHOP_ICON_SPRITE_ATLAS));
   for (const RewardItemInfo& item : goods.Items) keep(shop_atlases::TakeForItem(item.UID));
   if (!goods.Points.empty()) keep(shop_atlases::Take(shop_atlases::kPointAtlas));

@@ -75,6 +75,15 @@ Routine PomeloSeasonPassUI::LoadTable(std::shared_ptr<std::shared_ptr<const Pers
   *out = std::move(table);
 }
 
+Routine PomeloSeasonPassUI::BeginOpening(const platform::Ref<platform::PlayableDirector>& openPD,
+                                         const platform::Ref<platform::Text>& remainText,
+                                         std::shared_ptr<std::shared_ptr<const PersistentSeasonPassTable>> out) {
+  LockInput();
+  Rewind(openPD);
+  if (platform::Text* remain = Live(remainText)) remain->SetText("");
+  return LoadTable(std::move(out));
+}
+
 namespace {
 
 // The clothes pass from the town or the inventory; the inventory's faces
@@ -452,12 +461,9 @@ void PomeloClothesPass_UICtrl::UpdateTabStateComplete() {
 
 Routine PomeloClothesPass_UICtrl::co_open() {
   const platform::Ref<PomeloClothesPass_UICtrl> self(this);
-  LockInput();
-  Rewind(m_openPD);
-  if (platform::Text* remain = Live(m_remainDayText)) remain->SetText("");
   auto table = std::make_shared<std::shared_ptr<const PersistentSeasonPassTable>>();
   {
-    auto step = PomeloSeasonPassUI::LoadTable(table);
+    auto step = PomeloSeasonPassUI::BeginOpening(m_openPD, m_remainDayText, table);
     co_yield std::move(step);
   }
   if (Live(self) == nullptr) {
@@ -487,9 +493,7 @@ Routine PomeloClothesPass_UICtrl::co_open() {
       } else if (row.m_point.Kind != PointKind::NONE || row.m_freeRuby != 0) {
         lease = shop_atlases::Take(shop_atlases::kPointAtlas);
       }
-      if (!lease || std::find(m_leases.begin(), m_leases.end(), lease) != m_leases.end()) continue;
-      if (IOpalAsyncPtr load = lease->Load()) chain->SetAsync(load);
-      m_leases.push_back(std::move(lease));
+      shop_atlases::Keep(m_leases, *chain, std::move(lease));
     }
     {
       auto step = std::static_pointer_cast<IOpalAsync>(chain);

@@ -210,6 +210,12 @@ class PomeloSeasonPassUI {
 
   // The shared season-pass table: loaded once while any screen holds it.
   static platform::Routine LoadTable(std::shared_ptr<std::shared_ptr<const PersistentSeasonPassTable>> out);
+  // How a pass screen's opening begins: the input locked, its opening
+  // timeline at its first frame and its time-left text empty at once,
+  // then the shared table loaded into `out`.
+  static platform::Routine BeginOpening(const platform::Ref<platform::PlayableDirector>& openPD,
+                                        const platform::Ref<platform::Text>& remainText,
+                                        std::shared_ptr<std::shared_ptr<const PersistentSeasonPassTable>> out);
 
   static platform::Routine OpenTownClothesPassUI(VoidDelegate<> onClose, VoidDelegate<> onSetup,
                                                  VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload);

@@ -151,12 +151,9 @@ std::vector<CPersistenSeasonPassRewardData> PomeloSeasonPass_UICtrl::rows() cons
 
 Routine PomeloSeasonPass_UICtrl::co_open() {
   const platform::Ref<PomeloSeasonPass_UICtrl> self(this);
-  LockInput();
-  Rewind(m_openPD);
-  if (platform::Text* remain = Live(m_remainDayText)) remain->SetText("");
   auto table = std::make_shared<std::shared_ptr<const PersistentSeasonPassTable>>();
   {
-    auto step = PomeloSeasonPassUI::LoadTable(table);
+    auto step = PomeloSeasonPassUI::BeginOpening(m_openPD, m_remainDayText, table);
     co_yield std::move(step);
   }
   if (Live(self) == nullptr) {
@@ -173,12 +170,7 @@ Routine PomeloSeasonPass_UICtrl::co_open() {
   const std::vector<State> paid =
       event_rules::SeasonTrackStates(scores, info.m_score, info.m_paidScore, info.m_isPaidPass);
   std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
-  const auto take = [&](const TrackReward& r) {
-    std::shared_ptr<CRewardAtlasLease> lease = LeaseOf(r);
-    if (!lease || std::find(m_leases.begin(), m_leases.end(), lease) != m_leases.end()) return;
-    if (IOpalAsyncPtr load = lease->Load()) chain->SetAsync(load);
-    m_leases.push_back(std::move(lease));
-  };
+  const auto take = [&](const TrackReward& r) { shop_atlases::Keep(m_leases, *chain, LeaseOf(r)); };
   const auto onBasic = VoidDelegate<int>([self](int i) {
     if (PomeloSeasonPass_UICtrl* s = Live(self)) s->onClickedBasicReward(i);
   });

@@ -31,6 +31,13 @@ std::shared_ptr<CRewardAtlasLease> TakeForItem(std::uint32_t itemUID) {
   return Take(CPomeloUIHelper::GetItemSpriteAtlas(itemUID));
 }
 
+void Keep(std::vector<std::shared_ptr<CRewardAtlasLease>>& leases, IAsyncChain& chain,
+          std::shared_ptr<CRewardAtlasLease> lease) {
+  if (!lease || std::find(leases.begin(), leases.end(), lease) != leases.end()) return;
+  if (IOpalAsyncPtr load = lease->Load()) chain.SetAsync(load);
+  leases.push_back(std::move(lease));
+}
+
 const platform::SpriteAtlas* Point() { return Loaded(kPointAtlas); }
 const platform::SpriteAtlas* ForItem(std::uint32_t itemUID) {
   return Loaded(CPomeloUIHelper::GetItemSpriteAtlas(itemUID));

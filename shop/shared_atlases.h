@@ -28,6 +28,11 @@ std::shared_ptr<CRewardAtlasLease> Take(const std::string& address);
 // point atlas).
 std::shared_ptr<CRewardAtlasLease> TakeForItem(std::uint32_t itemUID);
 
+// Adds `lease` to a screen's `leases` unless it is none or held there
+// already, and queues its load on `chain`.
+void Keep(std::vector<std::shared_ptr<CRewardAtlasLease>>& leases, IAsyncChain& chain,
+          std::shared_ptr<CRewardAtlasLease> lease);
+
 // Loaded atlases some screen holds, else none.
 const platform::SpriteAtlas* Point();
 const platform::SpriteAtlas* ForItem(std::uint32_t itemUID);
@@ -55,14 +60,9 @@ platform::Routine LoadEventRows(const char* address, std::function<std::vector<R
   if (!alive()) co_return;
   if (*table) out->rows = pick(**table);
   std::shared_ptr<IAsyncChain> chain = OpalAsync::MakeChain();
-  const auto take = [&](std::shared_ptr<CRewardAtlasLease> lease) {
-    if (!lease || std::find(out->leases.begin(), out->leases.end(), lease) != out->leases.end()) return;
-    if (IOpalAsyncPtr load = lease->Load()) chain->SetAsync(load);
-    out->leases.push_back(std::move(lease));
-  };
-  take(Take(kPointAtlas));
+  Keep(out->leases, *chain, Take(kPointAtlas));
   for (const Row& row : out->rows) {
-    for (const auto& item : row.m_items) take(TakeForItem(item.UID));
+    for (const auto& item : row.m_items) Keep(out->leases, *chain, TakeForItem(item.UID));
   }
   auto step = std::static_pointer_cast<IOpalAsync>(chain);
   co_yield std::move(step);
