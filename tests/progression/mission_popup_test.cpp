@@ -210,14 +210,7 @@ class Mailbox : public MissionPopup {
   }
   TownMail_UICtrl* OpenMailbox() {
     EXPECT_TRUE(TownMail_UICtrl::Open());
-    TownMail_UICtrl* popup = nullptr;
-    EXPECT_TRUE(StepUntil(
-        [&] {
-          popup = Find<TownMail_UICtrl>();
-          return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() &&
-                 !PomeloPopupUIManager::Inst()->IsTransiting();
-        },
-        300));
+    TownMail_UICtrl* popup = ShownPopup<TownMail_UICtrl>();
     runtime.Step(5);
     return popup;
   }
