@@ -67,6 +67,14 @@ enum ComponentHooks : std::uint8_t {
   HookAll = HookUpdate | HookLateUpdate,
 };
 
+// Advances whenever some component may have stopped being a live host:
+// one left the active hierarchy or was destroyed, an object was freed, or
+// the current handle table changed. While it stands still, a host found
+// alive is still alive.
+struct HostChanges {
+  static inline std::uint64_t count = 0;
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -105,6 +113,10 @@ class Component : public Object {
   std::uint64_t m_creationOrder = 0;
   std::uint32_t m_activationEpoch = 0;
   std::uint8_t m_hooks = HookAll;
+  // Where the component stands in the world's update and late lists (none:
+  // not in that list); the lists keep a dense runnable flag beside them.
+  std::uint32_t m_updateAt = UINT32_MAX;
+  std::uint32_t m_lateAt = UINT32_MAX;
   bool m_enabled = true;
   bool m_created = false;
   bool m_started = false;

@@ -152,6 +152,7 @@ void World::Release(ObjectId id) {
   Slot& slot = m_slots[id.index];
   if (slot.generation != id.generation || !slot.object) return;
   m_graveyard.push_back(std::move(slot.object));
+  ++HostChanges::count;
   slot.generation = 0;
   m_freeSlots.push_back(id.index);
   --m_liveObjects;
@@ -227,7 +228,7 @@ Component& World::AddComponent(GameObject& object, std::unique_ptr<Component> ow
   if (object.m_activeInHierarchy) {
     CreateComponent(component);
     if (component.m_enabled && object.m_activeInHierarchy && !component.m_destroyPending) {
-      component.m_live = true;
+      setLive(component, true);
       Guarded(component, "OnEnable", [&] { component.OnEnable(); });
     }
   }
@@ -239,13 +240,42 @@ void World::CreateComponent(Component& c) {
   c.m_creationOrder = m_nextCreation++;
   m_created.push_back(&c);
   m_startPending.push_back(&c);
-  if (c.m_hooks & HookUpdate) m_updateList.push_back(&c);
-  if (c.m_hooks & HookLateUpdate) m_lateList.push_back(&c);
+  if (c.m_hooks & HookUpdate) {
+    c.m_updateAt = static_cast<std::uint32_t>(m_updateList.size());
+    m_updateList.push_back(&c);
+    m_updateRuns.push_back(0);
+  }
+  if (c.m_hooks & HookLateUpdate) {
+    c.m_lateAt = static_cast<std::uint32_t>(m_lateList.size());
+    m_lateList.push_back(&c);
+    m_lateRuns.push_back(0);
+  }
   Guarded(c, "Awake", [&] { c.Awake(); });
 }
 
+void World::setLive(Component& c, bool live) {
+  c.m_live = live;
+  syncRuns(c);
+}
+
+void World::syncRuns(const Component& c) {
+  const std::uint8_t runs = c.m_live && c.m_started && !c.m_destroyPending ? 1 : 0;
+  if (c.m_updateAt != UINT32_MAX) m_updateRuns[c.m_updateAt] = runs;
+  if (c.m_lateAt != UINT32_MAX) m_lateRuns[c.m_lateAt] = runs;
+}
+
+void World::reindexRuns(const std::vector<Component*>& list, std::vector<std::uint8_t>& runs,
+                        std::uint32_t Component::*at) {
+  runs.resize(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component& c = *list[i];
+    c.*at = static_cast<std::uint32_t>(i);
+    runs[i] = c.m_live && c.m_started && !c.m_destroyPending ? 1 : 0;
+  }
+}
+
 void World::RefreshLive(Component& c) {
-  c.m_live = c.m_created && c.m_enabled && !c.m_destroyPending && c.m_gameObject->m_activeInHierarchy;
+  setLive(c, c.m_created && c.m_enabled && !c.m_destroyPending && c.m_gameObject->m_activeInHierarchy);
 }
 
 void World::Activate(GameObject& object) {
@@ -257,7 +287,7 @@ void World::Activate(GameObject& object) {
     if (c.m_destroyPending) continue;
     if (!c.m_created) CreateComponent(c);
     if (c.m_enabled && !c.m_live && !c.m_destroyPending && object.m_activeInHierarchy) {
-      c.m_live = true;
+      setLive(c, true);
       Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
   }
@@ -275,8 +305,9 @@ void World::Deactivate(GameObject& object) {
   for (std::size_t i = 0; i < object.m_components.size(); ++i) {
     Component& c = *object.m_components[i];
     ++c.m_activationEpoch;
+    ++HostChanges::count;
     if (c.m_live) {
-      c.m_live = false;
+      setLive(c, false);
       Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
   }
@@ -300,10 +331,10 @@ void World::SetEnabled(Component& c, bool enabled) {
   c.m_enabled = enabled;
   if (!c.m_created || c.m_destroyPending) return;
   if (enabled && c.m_gameObject->m_activeInHierarchy) {
-    c.m_live = true;
+    setLive(c, true);
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!enabled && c.m_live) {
-    c.m_live = false;
+    setLive(c, false);
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
@@ -380,6 +411,8 @@ bool World::SetSiblingIndex(GameObject& object, std::size_t index) {
 void World::MarkDestroyed(Component& c) {
   c.m_destroyPending = true;
   ++c.m_activationEpoch;
+  ++HostChanges::count;
+  syncRuns(c);
 }
 
 void World::MarkDestroyed(GameObject& object) {
@@ -415,7 +448,7 @@ void World::DisableSubtree(GameObject& object) {
   for (std::size_t i = 0; i < object.m_components.size(); ++i) {
     Component& c = *object.m_components[i];
     if (c.m_live) {
-      c.m_live = false;
+      setLive(c, false);
       Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
   }
@@ -439,7 +472,7 @@ void World::FreeSubtree(GameObject& object) {
   for (GameObject* child : object.m_children) FreeSubtree(*child);
   for (Component* c : object.m_components) {
     c->m_dead = true;
-    c->m_live = false;
+    setLive(*c, false);
     Release(c->Id());
   }
   object.m_dead = true;
@@ -496,7 +529,7 @@ void World::FinishDestroy(Component& c) {
   if (m_walkDepth > 0) {
     // Hooks now; the component leaves its object's list when the walk ends.
     if (c.m_live) {
-      c.m_live = false;
+      setLive(c, false);
       Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (c.m_created) {
@@ -507,7 +540,7 @@ void World::FinishDestroy(Component& c) {
     return;
   }
   if (c.m_live) {
-    c.m_live = false;
+    setLive(c, false);
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
   if (c.m_created) {
@@ -544,6 +577,8 @@ void World::Compact() {
   std::erase_if(m_startPending, dead);
   std::erase_if(m_updateList, dead);
   std::erase_if(m_lateList, dead);
+  reindexRuns(m_updateList, m_updateRuns, &Component::m_updateAt);
+  reindexRuns(m_lateList, m_lateRuns, &Component::m_lateAt);
   m_graveyard.clear();
   m_needsCompact = false;
 }
@@ -557,6 +592,7 @@ void World::RunFirstFrame() {
     if (c->m_dead || c->m_started) continue;
     if (c->m_live && !c->m_destroyPending) {
       c->m_started = true;
+      syncRuns(*c);
       Guarded(*c, "Start", [&] { c->Start(); });
       continue;
     }
@@ -568,6 +604,9 @@ void World::RunFirstFrame() {
 void World::RunUpdate() {
   const std::size_t n = m_updateList.size();
   for (std::size_t i = 0; i < n; ++i) {
+    // The flags beside the list leave the pooled, waiting components
+    // unread; the component's own flags stay the word.
+    if (m_updateRuns[i] == 0) continue;
     Component* c = m_updateList[i];
     if (c->m_live && c->m_started && !c->m_destroyPending) Guarded(*c, "Update", [&] { c->Update(); });
   }
@@ -576,6 +615,7 @@ void World::RunUpdate() {
 void World::RunLateUpdate() {
   const std::size_t n = m_lateList.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (m_lateRuns[i] == 0) continue;
     Component* c = m_lateList[i];
     if (c->m_live && c->m_started && !c->m_destroyPending) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }

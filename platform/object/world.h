@@ -38,6 +38,7 @@ class World {
     } else {
       CurrentSlots::table = nullptr;
       CurrentSlots::count = 0;
+      ++HostChanges::count;
     }
   }
 
@@ -148,6 +149,7 @@ class World {
   using Slot = ObjectSlot;
   // Shows this world's slots to inline handle resolution (it is current).
   void publishSlots() const {
+    ++HostChanges::count;
     CurrentSlots::table = m_slots.data();
     CurrentSlots::count = static_cast<std::uint32_t>(m_slots.size());
   }
@@ -160,6 +162,12 @@ class World {
   void Deactivate(GameObject& object);
   void CreateComponent(Component& component);
   void RefreshLive(Component& component);
+  void setLive(Component& component, bool live);
+  // Writes the component's runnable flags (live, started, not being
+  // destroyed) beside its places in the update and late lists.
+  void syncRuns(const Component& component);
+  static void reindexRuns(const std::vector<Component*>& list, std::vector<std::uint8_t>& runs,
+                          std::uint32_t Component::*at);
   void MarkDestroyed(GameObject& object);
   void MarkDestroyed(Component& component);
   void DisableSubtree(GameObject& object);
@@ -193,6 +201,8 @@ class World {
   std::vector<Component*> m_startPending;
   std::vector<Component*> m_updateList;
   std::vector<Component*> m_lateList;
+  std::vector<std::uint8_t> m_updateRuns;  // by place in m_updateList
+  std::vector<std::uint8_t> m_lateRuns;    // by place in m_lateList
   std::uint64_t m_nextCreation = 1;
   bool m_needsCompact = false;
 

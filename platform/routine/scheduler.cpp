@@ -57,6 +57,7 @@ void RoutineScheduler::Clear() {
   m_calls.clear();
   MakeRoom(m_slots, m_free, m_order, m_calls);
   m_running = 0;
+  m_endOfFrameWaits = 0;
   dying.clear();
 }
 
@@ -65,6 +66,15 @@ bool RoutineScheduler::HostAlive(const Slot& slot) const {
   // the object behind it is that component.
   const auto* host = static_cast<const Component*>(ResolveObject(slot.host));
   return host != nullptr && host->ActivationEpoch() == slot.hostEpoch;
+}
+
+// The walks' test: nothing that could end a host has happened since this
+// one was last found alive, so the host need not be looked up again.
+bool RoutineScheduler::HostStillAlive(Slot& slot) const {
+  if (slot.hostSeenAt == HostChanges::count && slot.hostSeenAt != 0) return true;
+  if (!HostAlive(slot)) return false;
+  slot.hostSeenAt = HostChanges::count;
+  return true;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
@@ -87,6 +97,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     slot.routine = std::move(routine);
     slot.host = host.Id();
     slot.hostEpoch = host.ActivationEpoch();
+    slot.hostSeenAt = 0;
     slot.used = true;
     slot.running = false;
     slot.stopRequested = false;
@@ -106,6 +117,15 @@ void RoutineScheduler::Step(Slot& slot, std::uint32_t index, FramePhase phase) {
   slot.running = true;
   const bool alive = phase == FramePhase::Idle ? slot.routine.Begin() : slot.routine.Advance(phase);
   slot.running = false;
+  const bool waits = alive && slot.routine.WaitsForEndOfFrame();
+  if (waits != slot.waitsEndOfFrame) {
+    slot.waitsEndOfFrame = waits;
+    if (waits) {
+      ++m_endOfFrameWaits;
+    } else {
+      --m_endOfFrameWaits;
+    }
+  }
   if (!alive || slot.stopRequested) Free(index);
 }
 
@@ -117,6 +137,10 @@ void RoutineScheduler::Free(std::uint32_t index) {
     return;
   }
   Routine dying = std::move(slot.routine);
+  if (slot.waitsEndOfFrame) {
+    slot.waitsEndOfFrame = false;
+    --m_endOfFrameWaits;
+  }
   slot.used = false;
   slot.stopRequested = false;
   ++slot.generation;
@@ -146,6 +170,9 @@ void RoutineScheduler::StopAll(const Component& host) {
 }
 
 void RoutineScheduler::RunPhase(FramePhase phase) {
+  // With no routine waiting for the frame's end that walk would only drop
+  // ended entries, which the routine phase does too.
+  if (phase == FramePhase::EndOfFrame && m_endOfFrameWaits == 0) return;
   std::size_t kept = 0;
   // Routines started during the walk are appended and walked too; their
   // waits were set in this frame, so they do not resume before the next.
@@ -157,11 +184,11 @@ void RoutineScheduler::RunPhase(FramePhase phase) {
     if (!slot.used || slot.generation != entry.generation) continue;
     // The end-of-frame walk only looks at routines waiting for it; the
     // others (and those whose host went) are served by the routine phase.
-    if (phase == FramePhase::EndOfFrame && !slot.routine.WaitsForEndOfFrame()) {
+    if (phase == FramePhase::EndOfFrame && !slot.waitsEndOfFrame) {
       m_order[kept++] = entry;
       continue;
     }
-    if (!HostAlive(slot)) {
+    if (!HostStillAlive(slot)) {
       Free(entry.index);
       continue;
     }

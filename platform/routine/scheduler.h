@@ -53,10 +53,15 @@ class RoutineScheduler {
     Routine routine;
     ObjectId host;
     std::uint32_t hostEpoch = 0;
+    // `HostChanges::count` when the host was last found alive; 0: never.
+    std::uint64_t hostSeenAt = 0;
     std::uint32_t generation = 1;
     bool used = false;
     bool running = false;
     bool stopRequested = false;
+    // What the routine waits for changes only when it is stepped, so the
+    // end-of-frame walk reads it here instead of in the routine's frame.
+    bool waitsEndOfFrame = false;
   };
   struct DelayedCall {
     InvokeId id;
@@ -66,6 +71,7 @@ class RoutineScheduler {
   };
 
   bool HostAlive(const Slot& slot) const;
+  bool HostStillAlive(Slot& slot) const;
   void Step(std::uint32_t index, FramePhase phase);
   void Step(Slot& slot, std::uint32_t index, FramePhase phase);
   void Free(std::uint32_t index);
@@ -85,6 +91,7 @@ class RoutineScheduler {
   std::vector<DelayedCall> m_calls;
   InvokeId m_nextInvoke = 1;
   std::size_t m_running = 0;
+  std::size_t m_endOfFrameWaits = 0;  // used slots whose routine waits for the frame's end
 };
 
 // Shorthands used from components.

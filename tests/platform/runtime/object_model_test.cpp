@@ -282,3 +282,80 @@ TEST_F(ObjectModel, LookupsFindOwnFirstThenDepthFirstIncludingInactive) {
   EXPECT_EQ(root.GetComponentsInChildren<Probe>(false), (std::vector<Probe*>{&p0, &p2}));
   EXPECT_EQ(root.GetComponent<platform::Component>(), &p0);
 }
+
+// Switches another component during its own per-frame hook.
+class Switcher : public platform::Component {
+ public:
+  enum class Act { Disable, Enable, Deactivate, Reactivate, Destroy };
+  void Update() override {
+    if (!inLate) act();
+  }
+  void LateUpdate() override {
+    if (inLate) act();
+  }
+  void act() {
+    if (target == nullptr) return;
+    platform::World& w = *platform::World::Current();
+    switch (what) {
+      case Act::Disable: target->SetEnabled(false); break;
+      case Act::Enable: target->SetEnabled(true); break;
+      case Act::Deactivate: target->GetGameObject().SetActive(false); break;
+      case Act::Reactivate:
+        target->GetGameObject().SetActive(false);
+        target->GetGameObject().SetActive(true);
+        break;
+      case Act::Destroy: w.Destroy(target->GetGameObject()); break;
+    }
+    target = nullptr;
+  }
+  Probe* target = nullptr;
+  Act what = Act::Disable;
+  bool inLate = false;
+};
+
+// A component made later is switched by an earlier one while the per-frame
+// walks are under way: the walks see the switch at once, every frame after.
+TEST_F(ObjectModel, ASwitchMadeDuringTheWalksIsSeenByTheRestOfTheWalk) {
+  using Act = Switcher::Act;
+  struct Case {
+    const char* name;
+    Act what;
+    bool inLate;
+    bool disabledBefore;
+    Lines thisFrame;  // the probe's hooks in the frame of the switch
+    Lines nextFrame;
+  };
+  const Case cases[] = {
+      {"disabled in update", Act::Disable, false, false, {"p.OnDisable"}, {}},
+      {"enabled again in update", Act::Enable, false, true, {"p.OnEnable", "p.Update", "p.LateUpdate"},
+       {"p.Update", "p.LateUpdate"}},
+      {"deactivated in update", Act::Deactivate, false, false, {"p.OnDisable"}, {}},
+      {"off and on in update", Act::Reactivate, false, false, {"p.OnDisable", "p.OnEnable", "p.Update", "p.LateUpdate"},
+       {"p.Update", "p.LateUpdate"}},
+      {"destroyed in update", Act::Destroy, false, false, {"p.OnDisable", "p.OnDestroy"}, {}},
+      {"disabled in the late walk", Act::Disable, true, false, {"p.Update", "p.OnDisable"}, {}},
+      {"enabled again in the late walk", Act::Enable, true, true, {"p.OnEnable", "p.LateUpdate"},
+       {"p.Update", "p.LateUpdate"}},
+      {"destroyed in the late walk", Act::Destroy, true, false, {"p.Update", "p.OnDisable", "p.OnDestroy"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Runtime rt;
+    platform::World& w = rt.GetWorld();
+    auto& switcher = w.AddComponent<Switcher>(w.CreateObject("s"));
+    // Pooled look-alikes around it: waiting, never updated.
+    for (int i = 0; i < 3; ++i) w.AddComponent<Probe>(w.CreateObject("idle")).SetEnabled(false);
+    auto& probe = w.AddComponent<Probe>(w.CreateObject("p"));
+    rt.Step(1);
+    if (c.disabledBefore) probe.SetEnabled(false);
+    Journal().clear();
+    switcher.target = &probe;
+    switcher.what = c.what;
+    switcher.inLate = c.inLate;
+    rt.Step(1);
+    EXPECT_EQ(Journal(), c.thisFrame);
+    Journal().clear();
+    rt.Step(1);
+    EXPECT_EQ(Journal(), c.nextFrame);
+  }
+}

@@ -1,6 +1,11 @@
 // Routines and delayed calls against the frame's phases.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/routine/scheduler.h"
 #include "platform/runtime/runtime.h"
 #include "tests/platform/runtime/probe.h"
@@ -236,4 +241,104 @@ TEST_F(Routines, DelayedCallsRunWhenDueUnlessCancelledOrTheHostIsGone) {
   runtime.Step(2);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(scheduler.IsInvoking(cancelled));
+}
+
+// Ends another host from inside its per-frame hook.
+class Ender : public platform::Component {
+ public:
+  void Update() override {
+    if (end) std::exchange(end, nullptr)();
+  }
+  std::function<void()> end;
+};
+
+// A host found alive in earlier frames and then deactivated or destroyed
+// by a hook or an earlier routine: its routine is stopped in that frame's
+// routine phase and never resumes.
+TEST(RoutineHosts, AHostEndedBeforeTheRoutinePhaseStopsItsRoutineThere) {
+  struct Case {
+    const char* name;
+    bool byRoutine;  // an earlier routine ends the host, else a per-frame hook
+    bool destroy;    // destroyed, else deactivated
+  };
+  const Case cases[] = {
+      {"deactivated by a hook", false, false},
+      {"destroyed by a hook", false, true},
+      {"deactivated by an earlier routine", true, false},
+      {"destroyed by an earlier routine", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Runtime rt;
+    platform::World& world = rt.GetWorld();
+    auto& ender = world.AddComponent<Ender>(world.CreateObject("ender"));
+    auto& other = world.AddComponent<Host>(world.CreateObject("other"));
+    const auto end = [&world, &other, destroy = c.destroy] {
+      if (destroy) {
+        world.Destroy(other.GetGameObject());
+      } else {
+        other.GetGameObject().SetActive(false);
+      }
+    };
+    bool armed = false;
+    auto earlier = [](bool& armedFlag, std::function<void()> endHost) -> Routine {
+      for (;;) {
+        co_yield nullptr;
+        if (armedFlag) {
+          armedFlag = false;
+          endHost();
+        }
+      }
+    };
+    int ticks = 0;
+    auto ticking = [](int& count) -> Routine {
+      for (;;) {
+        co_yield nullptr;
+        ++count;
+      }
+    };
+    rt.Routines().Start(ender, earlier(armed, end));
+    const RoutineHandle h = rt.Routines().Start(other, ticking(ticks));
+    rt.Step(2);
+    ASSERT_EQ(ticks, 2);
+    if (c.byRoutine) {
+      armed = true;
+    } else {
+      ender.end = end;
+    }
+    rt.Step(1);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(h.IsDone());
+    if (!c.destroy) other.GetGameObject().SetActive(true);
+    rt.Step(2);
+    EXPECT_EQ(ticks, 2) << "a stopped routine never resumes";
+  }
+}
+
+TEST_F(Routines, EndOfFrameWaitersResumeWhileOthersComeAndGo) {
+  std::vector<std::string> seen;
+  auto atEnd = [&seen](std::string name, int frames) -> Routine {
+    for (int i = 0; i < frames; ++i) {
+      co_yield platform::WaitForEndOfFrame{};
+      seen.push_back(name);
+    }
+  };
+  const RoutineHandle a = Start(atEnd("a", 10));
+  Start(atEnd("b", 10));
+  runtime.Step(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+  seen.clear();
+  // Stopped while waiting for the frame's end: the other still resumes there.
+  platform::StopRoutine(a);
+  runtime.Step(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"b"}));
+  seen.clear();
+  // Every waiter gone, then a new one: it resumes at the end of its frame.
+  host->GetGameObject().SetActive(false);
+  runtime.Step(2);
+  EXPECT_TRUE(seen.empty());
+  host->GetGameObject().SetActive(true);
+  Start(atEnd("c", 1));
+  runtime.Step(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"c"}));
 }
