@@ -256,9 +256,11 @@ Hint TestCubeCorner(const IMatchBoard& board, const CPoint& corner, MatchGridFla
 // Whether the pair along a row (`kRow`) or a column from (line, start)
 // may complete a three-quarter square, read from the flag mirror: one of
 // the four cells beside the pair's blocks that a square would fill is open
-// and a brick of the pair's type next to it, not in the pair's line, can
-// swap into it. Every square the blocks' groups can make needs that, so a
-// pair without it is passed over without reading its blocks or groups.
+// and a brick of the pair's type lies next to it, not in the pair's line.
+// Every square the blocks' groups can make needs that, so a pair without
+// it is passed over without reading its blocks or groups. Whether that
+// brick may swap (its own flags and barriers) is left to the square test,
+// whose rules for it are not the pair search's.
 template <bool kRow>
 bool MayCompleteCube(const CBoardFlagMirror::View& mirror, int line, int start) {
   const CPoint origin = PairAxis{kRow}.At(line, start, 0);
@@ -278,12 +280,13 @@ bool MayCompleteCube(const CBoardFlagMirror::View& mirror, int line, int start) 
   constexpr D kForward = kRow ? D::EAST : D::SOUTH;
   constexpr D kBefore = kRow ? D::NORTH : D::WEST;
   constexpr D kAfter = kRow ? D::SOUTH : D::EAST;
-  const std::uint32_t moves =
-      (MovingEntries(mirror.Entries(place - across), key) & (EntryBit(kBackward) | EntryBit(kBefore))) |
-      (MovingEntries(mirror.Entries(place - across + along), key) & (EntryBit(kForward) | EntryBit(kBefore))) |
-      (MovingEntries(mirror.Entries(place + across), key) & (EntryBit(kBackward) | EntryBit(kAfter))) |
-      (MovingEntries(mirror.Entries(place + across + along), key) & (EntryBit(kForward) | EntryBit(kAfter)));
-  return moves != 0;
+  const auto corner = [&](std::size_t at, std::uint32_t from) {
+    return CGrid::IsSwapableFlags(mirror.flags[at]) && (EqualEntries(mirror.Entries(at), key) & from) != 0;
+  };
+  return corner(place - across, EntryBit(kBackward) | EntryBit(kBefore)) ||
+         corner(place - across + along, EntryBit(kForward) | EntryBit(kBefore)) ||
+         corner(place + across, EntryBit(kBackward) | EntryBit(kAfter)) ||
+         corner(place + across + along, EntryBit(kForward) | EntryBit(kAfter));
 }
 
 MatchBlock* BlockAt(const IMatchBoard& board, int row, int col) {

@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                Expected{{3, 4}, D::WEST, H::CUBE},
                                ".GetHint(): ------ Hint: Row[3],Col[4], WEST, order[CUBE]"},
+                      // The square's own test lets a stunned brick swap in; passing over
+                      // pairs by what the mirror shows must not lose that square.
+                      HintCase{"AStunnedBrickStillCompletesASquare",
+                               {".........", ".........", "..44.....", "..4.4...."},
+                               [](CTestStage& s) { s.board->Item(3, 4)->SetFlagON(MatchGridFlag::STUN_REF); },
+                               Expected{{3, 4}, D::WEST, H::CUBE},
+                               ".GetHint(): ------ Hint: Row[3],Col[4], WEST, order[CUBE]"},
                       // More column pairs than row pairs: the squares are looked for from
                       // the row pairs, here from the pair's left block.
                       HintCase{"SquareFromTheRowPairs",
