@@ -9,14 +9,22 @@
 //
 // The yardstick beside it is a plain full move search on the same board
 // (`PlainMoveCount`: try every adjacent swap, look for a line of three
-// through either moved cell). `changed_ratio` is the first search (flag
-// mirror catch-up included) over the plain search, `repeated_ratio` a
-// later search on the unchanged board over it: below 1 is faster.
+// through either moved cell), over a board of its own on the heap that is
+// written when the stage's board is laid out. Both searches meet the
+// board the same way: after the settling frames, each one's first call
+// timed alone (`first_search_ns`, `plain_first_ns`; which of the two goes
+// first alternates from board to board, so neither always finds the
+// other's reads in the caches), then each one's later calls timed
+// together (`repeated_search_ns`, `plain_search_ns`). `changed_ratio` is
+// our first call (flag mirror catch-up included) over the plain search's
+// first call, `repeated_ratio` our later calls over its later calls:
+// below 1 is faster.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -84,17 +92,57 @@ int PlainMoveCount(PlainBoard& board) {
   return moves;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double NsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// Each search behind a call of its own, so a profile tells a first call on
+// a board from the later ones (`noipa`: never folded into one another).
+[[gnu::noipa]] CHintInfoPtr FirstHint(MatchDB& db) { return db.GetHint(); }
+[[gnu::noipa]] CHintInfoPtr RepeatedHint(MatchDB& db) { return db.GetHint(); }
+[[gnu::noipa]] int FirstPlainSearch(PlainBoard& board) { return PlainMoveCount(board); }
+[[gnu::noipa]] int RepeatedPlainSearch(PlainBoard& board) { return PlainMoveCount(board); }
+
+struct Times {
+  double first = 0.0;
+  double repeated = 0.0;
+  double plainFirst = 0.0;
+  double plainRepeated = 0.0;
+};
+
+// Our first search on the settled board, timed alone; answers whether it hinted.
+bool TimeFirstHint(MatchDB& db, Times& times) {
+  const bench::AllocationTrace trace;
+  const auto start = Clock::now();
+  CHintInfoPtr hint = FirstHint(db);
+  benchmark::DoNotOptimize(hint);
+  times.first += NsSince(start);
+  return hint != nullptr;
+}
+
+int TimeFirstPlain(PlainBoard& board, Times& times) {
+  const auto start = Clock::now();
+  benchmark::DoNotOptimize(board);
+  int moves = FirstPlainSearch(board);
+  benchmark::DoNotOptimize(moves);
+  times.plainFirst += NsSince(start);
+  return moves;
+}
+
 void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
   platform::Log::SetConsoleEnabled(false);
   std::mt19937 random(seed);
   StageOptions options;
   options.boardFile = hint_kit::PlainBoardFile(kSize, kSize);
+  // The yardstick's board lives on the heap as an engine's board would.
+  const auto plain = std::make_unique<PlainBoard>();
   std::uint64_t allocations = 0;
   std::int64_t searches = 0;
   std::int64_t hinted = 0;
-  double firstNs = 0.0;
-  double repeatedNs = 0.0;
-  double plainNs = 0.0;
+  std::int64_t boards = 0;
+  Times times;
   std::int64_t plainWithMove = 0;
   for (auto _ : state) {
     const auto rows = withoutMove ? hint_kit::RandomRowsWithoutMove(random, kSize, kSize, kColours)
@@ -105,54 +153,57 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
       state.SkipWithError("the stage did not start");
       break;
     }
+    *plain = PlainOf(rows);
     hint_kit::BuildLayout(stage, rows);
     if (stage.StepUntilSettled(4000) < 0 || stage.mode->brickActions != 0) {
       state.SkipWithError("the board did not settle without a match");
       break;
     }
-    bool any = false;
     const std::uint64_t before = bench::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    auto second = start;
-    for (int i = 0; i < kSearchesPerBoard; ++i) {
-      if (i == 1) {
-        second = std::chrono::steady_clock::now();
-        firstNs += std::chrono::duration<double, std::nano>(second - start).count();
-      }
-      const bench::AllocationTrace trace;
-      CHintInfoPtr hint = stage.db->GetHint();
-      benchmark::DoNotOptimize(hint);
-      any = hint != nullptr;
-    }
-    const auto end = std::chrono::steady_clock::now();
-    repeatedNs += std::chrono::duration<double, std::nano>(end - second).count() / (kSearchesPerBoard - 1);
-    PlainBoard plain = PlainOf(rows);
+    const double firstBefore = times.first;
+    bool any = false;
     int plainMoves = 0;
-    const auto plainStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSearchesPerBoard; ++i) {
-      benchmark::DoNotOptimize(plain);
-      plainMoves = PlainMoveCount(plain);
+    if (boards % 2 == 0) {
+      any = TimeFirstHint(*stage.db, times);
+      plainMoves = TimeFirstPlain(*plain, times);
+    } else {
+      plainMoves = TimeFirstPlain(*plain, times);
+      any = TimeFirstHint(*stage.db, times);
+    }
+    const auto start = Clock::now();
+    for (int i = 1; i < kSearchesPerBoard; ++i) {
+      const bench::AllocationTrace trace;
+      CHintInfoPtr hint = RepeatedHint(*stage.db);
+      benchmark::DoNotOptimize(hint);
+      any = any || hint != nullptr;
+    }
+    const double repeatedNs = NsSince(start);
+    times.repeated += repeatedNs / (kSearchesPerBoard - 1);
+    const auto plainStart = Clock::now();
+    for (int i = 1; i < kSearchesPerBoard; ++i) {
+      benchmark::DoNotOptimize(*plain);
+      plainMoves = RepeatedPlainSearch(*plain);
       benchmark::DoNotOptimize(plainMoves);
     }
-    plainNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - plainStart).count() /
-               kSearchesPerBoard;
+    times.plainRepeated += NsSince(plainStart) / (kSearchesPerBoard - 1);
     if (plainMoves != 0) ++plainWithMove;
     allocations += bench::AllocationCount() - before;
     searches += kSearchesPerBoard;
+    ++boards;
     if (any) ++hinted;
     if (withoutMove && any) state.SkipWithError("a board without moves gave a hint");
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count() / kSearchesPerBoard);
+    state.SetIterationTime((times.first - firstBefore + repeatedNs) * 1e-9 / kSearchesPerBoard);
   }
+  const double count = boards > 0 ? static_cast<double>(boards) : 1.0;
   state.counters["allocs_per_search"] =
       searches > 0 ? static_cast<double>(allocations) / static_cast<double>(searches) : 0.0;
-  state.counters["first_search_ns"] =
-      state.iterations() > 0 ? firstNs / static_cast<double>(state.iterations()) : 0.0;
   state.counters["boards_with_hint"] = static_cast<double>(hinted);
-  const double boards = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-  state.counters["plain_search_ns"] = plainNs / boards;
-  state.counters["repeated_search_ns"] = repeatedNs / boards;
-  state.counters["changed_ratio"] = plainNs > 0.0 ? firstNs / plainNs : 0.0;
-  state.counters["repeated_ratio"] = plainNs > 0.0 ? repeatedNs / plainNs : 0.0;
+  state.counters["first_search_ns"] = times.first / count;
+  state.counters["repeated_search_ns"] = times.repeated / count;
+  state.counters["plain_first_ns"] = times.plainFirst / count;
+  state.counters["plain_search_ns"] = times.plainRepeated / count;
+  state.counters["changed_ratio"] = times.plainFirst > 0.0 ? times.first / times.plainFirst : 0.0;
+  state.counters["repeated_ratio"] = times.plainRepeated > 0.0 ? times.repeated / times.plainRepeated : 0.0;
   state.counters["plain_boards_with_move"] = static_cast<double>(plainWithMove);
 }
 

@@ -6,10 +6,11 @@
 // `kMargin` cells on every side; a missing (closed) cell and the margin
 // hold `kNone`, which is never an equal block and never open for a swap.
 //
-// Each place also keeps its cell's barriers, and what each of its four
-// neighbours would bring to a swap into it (`Entries`): the pair search
-// reads one value per cell beyond a pair instead of four cells' flags and
-// barriers. Both are worked out again with the lone moves below.
+// Each place also keeps its cell's flags as one byte (what a neighbour
+// reads of it) and, from its neighbours' barriers, which of them may swap
+// into it: what each of its four neighbours would bring to a swap into it
+// (`Entries`) is read from those bytes at once, so the pair search needs
+// no catch-up after any write, and a write costs a byte or two.
 //
 // Beside the flags the mirror keeps, for every place, the lone moves its
 // flags allow (`LoneMoves`): the moves a brick could make into a cell open
@@ -47,7 +48,7 @@ class CBoardFlagMirror {
     m_flags.assign(places, kNone);
     m_cells.assign(room, CellByte(kNone));
     m_barriers.assign(room, 0);
-    m_entries.assign(room, kNoEntries);
+    m_freeIn.assign(room, kAllFree);
     m_moves.assign(room, 0);
     m_marked.assign(places, 0);
     m_markedPlaces.clear();
@@ -75,7 +76,14 @@ class CBoardFlagMirror {
     const auto bits = static_cast<std::uint8_t>(ToBits(barriers));
     if (m_barriers[place] == bits) return;
     m_barriers[place] = bits;
-    mark(row, col);
+    // The neighbour in each direction reads this place as its neighbour
+    // the opposite way (north, west, south, east: bit d of its free bits).
+    const auto stride = static_cast<std::size_t>(m_stride);
+    const std::array<std::size_t, 4> neighbours{place + stride, place + 1, place - stride, place - 1};
+    for (std::size_t d = 0; d < 4; ++d) {
+      std::uint8_t& free = m_freeIn[neighbours[d]];
+      free = static_cast<std::uint8_t>((bits & kWayInBits[d]) == 0 ? free | 1u << d : free & ~(1u << d));
+    }
   }
   bool OnBoard(int row, int col) const { return row >= 0 && row < m_rowNum && col >= 0 && col < m_colNum; }
   // Any point up to `kMargin` outside the board; farther reads `kNone`.
@@ -97,18 +105,12 @@ class CBoardFlagMirror {
   static constexpr std::uint32_t kEntryEqualsNothing = 0x20;
   static constexpr std::uint32_t kEntryMovesIn = 0x40;
   static constexpr std::uint32_t kNoEntries = 0x20202020;
-  // The entries of a point up to `kMargin` outside the board, laid out as
-  // the flags (neighbours at +-1 and +-`Stride()`); valid until the next write.
-  const std::uint32_t* EntryPlace(int row, int col) const {
-    refresh();
-    return &m_entries[index(row, col)];
-  }
-  // The flags and entries as plain tables, every mark worked out first: a
-  // search that reads many places pays for one refresh, not one per read.
-  // Valid until the next write.
+  // The flags and the bytes the entries are read from, as plain tables: a
+  // search reads them with no catch-up. Valid until the next write.
   struct View {
     const MatchGridFlag* flags;
-    const std::uint32_t* entries;
+    const std::uint8_t* cells;
+    const std::uint8_t* freeIn;
     int stride;
     int rowNum;
     int colNum;
@@ -118,14 +120,18 @@ class CBoardFlagMirror {
     std::size_t Index(int row, int col) const {
       return static_cast<std::size_t>((row + kMargin) * stride + col + kMargin);
     }
+    // The entries of a place of the board or of the first ring of the
+    // margin around it. A place off the board is never open, so nothing
+    // moves into it; what else it reads is of no use (`Entries` answers
+    // `kNoEntries` for it).
+    std::uint32_t Entries(std::size_t place) const { return EntriesOf(&cells[place], freeIn[place], stride); }
   };
-  View Read() const {
-    refresh();
-    return {m_flags.data(), m_entries.data(), m_stride, m_rowNum, m_colNum};
-  }
+  View Read() const { return {m_flags.data(), m_cells.data(), m_freeIn.data(), m_stride, m_rowNum, m_colNum}; }
+  // The entries of any point; `kNoEntries` off the board.
   std::uint32_t Entries(int row, int col) const {
-    if (row < -kMargin || row >= m_rowNum + kMargin || col < -kMargin || col >= m_colNum + kMargin) return kNoEntries;
-    return *EntryPlace(row, col);
+    if (!OnBoard(row, col)) return kNoEntries;
+    const std::size_t place = index(row, col);
+    return EntriesOf(&m_cells[place], m_freeIn[place], m_stride);
   }
   // The entries of the place `centre` from its own and its neighbours' flags
   // and barriers: the plain form of what the mirror keeps.
@@ -201,6 +207,21 @@ class CBoardFlagMirror {
   static constexpr std::uint8_t kCellSwapsOut = 0x80;
   static_assert((kEntryType | kEntryEqualsNothing) == kCellEntry);
   static_assert(kCellOpen == kEntryMovesIn && kCellSwapsOut >> 1 == kEntryMovesIn);
+  // A place's free bits: bit d (north, west, south, east) is set when the
+  // neighbour that way has no barrier across its way into the place.
+  static constexpr std::uint8_t kAllFree = 0xF;
+
+  // The entries of the place `cell` from its own and its neighbours' cell
+  // bytes: what `EntriesAt` answers, in a few steps and no branch.
+  static std::uint32_t EntriesOf(const std::uint8_t* cell, std::uint8_t freeIn, std::ptrdiff_t stride) {
+    const std::uint32_t around = std::uint32_t{cell[-stride]} | std::uint32_t{cell[-1]} << 8 |
+                                 std::uint32_t{cell[stride]} << 16 | std::uint32_t{cell[1]} << 24;
+    // Free bit d to bit 0 of byte d (the four shifted copies never overlap).
+    const std::uint32_t free = ((freeIn * 0x00204081u) & 0x01010101u) * kEntryMovesIn;
+    const std::uint32_t open = 0u - ((cell[0] & kCellOpen) >> 6);
+    // Bit 7 of a neighbour's byte (it swaps out) lands on bit 6 (it moves in).
+    return (around & kCellEntry * 0x01010101u) | ((around >> 1) & free & open);
+  }
   static std::uint8_t CellByte(MatchGridFlag flags) {
     const std::uint32_t entry = HasAny(flags, MatchGridFlag::EQUAL_BLOCK_FILTER) ? kEntryEqualsNothing : BlockTypeField(flags);
     return static_cast<std::uint8_t>(entry | (CGrid::IsSwapableFlags(flags) ? kCellOpen : 0u) |
@@ -285,11 +306,8 @@ class CBoardFlagMirror {
       const std::size_t last =
           row + 1 < m_rowNum
               ? margin + 2 * kMargin
-              : std::min(m_entries.size(), first + static_cast<std::size_t>((m_colNum + kLanes - 1) / kLanes * kLanes));
-      for (std::size_t place = margin; place < last; ++place) {
-        m_entries[place] = kNoEntries;
-        m_moves[place] = 0;
-      }
+              : std::min(m_moves.size(), first + static_cast<std::size_t>((m_colNum + kLanes - 1) / kLanes * kLanes));
+      for (std::size_t place = margin; place < last; ++place) m_moves[place] = 0;
     }
     m_loneCount = lone;
     m_recomputed += static_cast<std::int64_t>(m_rowNum) * m_colNum;
@@ -298,33 +316,10 @@ class CBoardFlagMirror {
   // board; answers how many of those have a lone move.
   int sweepRun(std::size_t first, std::ptrdiff_t stride, int count) const {
     const std::uint8_t* cell = &m_cells[first];
-    const std::uint8_t* barriers = &m_barriers[first];
     const Bytes centre = LoadBytes(cell);
-    const Bytes open = centre & kCellOpen;
     const std::array<std::ptrdiff_t, 4> offsets{-stride, -1, stride, 1};
     std::array<Bytes, 4> neighbours;
-    std::array<Bytes, 4> entry;
-    for (std::size_t d = 0; d < 4; ++d) {
-      neighbours[d] = LoadBytes(cell + offsets[d]);
-      const Bytes free = AsBytes((LoadBytes(barriers + offsets[d]) & kWayInBits[d]) == 0);
-      entry[d] = (neighbours[d] & kCellEntry) | (open & (neighbours[d] >> 1) & free);
-    }
-    // A place's entries are its four bytes, north first: the directions'
-    // bytes interleaved, in two steps of pairs.
-    static_assert(std::endian::native == std::endian::little);
-    const Bytes northWestLow = __builtin_shufflevector(entry[0], entry[1], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    const Bytes southEastLow = __builtin_shufflevector(entry[2], entry[3], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    std::array<Bytes, 4> words;
-    words[0] = __builtin_shufflevector(northWestLow, southEastLow, 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23);
-    words[1] = __builtin_shufflevector(northWestLow, southEastLow, 8, 9, 24, 25, 10, 11, 26, 27, 12, 13, 28, 29, 14, 15, 30, 31);
-    std::memcpy(&m_entries[first], words.data(), 2 * sizeof(Bytes));
-    if (count > kLanes / 2) {
-      const Bytes northWestHigh = __builtin_shufflevector(entry[0], entry[1], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-      const Bytes southEastHigh = __builtin_shufflevector(entry[2], entry[3], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-      words[2] = __builtin_shufflevector(northWestHigh, southEastHigh, 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23);
-      words[3] = __builtin_shufflevector(northWestHigh, southEastHigh, 8, 9, 24, 25, 10, 11, 26, 27, 12, 13, 28, 29, 14, 15, 30, 31);
-      std::memcpy(&m_entries[first + kLanes / 2], &words[2], 2 * sizeof(Bytes));
-    }
+    for (std::size_t d = 0; d < 4; ++d) neighbours[d] = LoadBytes(cell + offsets[d]);
 
     const Bytes key = centre & kCellEntry;
     const Bytes keyed = AsBytes(key != 0) & AsBytes((key & kEntryEqualsNothing) == 0);
@@ -347,23 +342,13 @@ class CBoardFlagMirror {
     return static_cast<int>(((halves[0] + halves[1]) * 0x0101010101010101u) >> 56);
   }
 
-  // What `EntriesAt` and `LoneMovesAt` answer for the place, read from the
-  // places' cell bytes: a catch-up that works out every place of a board
-  // reads one byte per neighbour instead of decoding its flags again for
-  // each of the nine places around it.
+  // What `LoneMovesAt` answers for the place, read from the places' cell
+  // bytes: a catch-up that works out every place of a board reads one byte
+  // per neighbour instead of decoding its flags again for each of the nine
+  // places around it.
   void workOut(std::size_t place) const {
     const std::uint8_t* cell = &m_cells[place];
-    const std::uint8_t* barriers = &m_barriers[place];
     const auto stride = static_cast<std::ptrdiff_t>(m_stride);
-    const std::uint32_t open = cell[0] & kCellOpen;
-    const std::array<std::ptrdiff_t, 4> offsets{-stride, -1, stride, 1};
-    std::uint32_t entries = 0;
-    for (std::size_t d = 0; d < 4; ++d) {
-      const std::uint32_t neighbour = cell[offsets[d]];
-      const std::uint32_t free = (barriers[offsets[d]] & kWayInBits[d]) == 0 ? kEntryMovesIn : 0u;
-      entries |= ((neighbour & kCellEntry) | (open & (neighbour >> 1) & free)) << (8 * d);
-    }
-    m_entries[place] = entries;
     const std::uint8_t key = cell[0] & kCellEntry;
     std::uint8_t moves = 0;
     if (key != 0 && (key & kEntryEqualsNothing) == 0) {
@@ -396,7 +381,7 @@ class CBoardFlagMirror {
   std::vector<MatchGridFlag> m_flags;
   std::vector<std::uint8_t> m_cells;  // by place: `CellByte` of its flags
   std::vector<std::uint8_t> m_barriers;        // by place: `CardinalDirectionBit`
-  mutable std::vector<std::uint32_t> m_entries;  // by place
+  std::vector<std::uint8_t> m_freeIn;          // by place: see `kAllFree`
   mutable std::vector<std::uint8_t> m_moves;   // by place
   mutable std::vector<std::uint8_t> m_marked;  // by place: written since the last read
   mutable std::vector<std::uint32_t> m_markedPlaces;  // points, see `mark`

@@ -208,7 +208,7 @@ int DetectPairHint(const IMatchBoard& board, const CBoardFlagMirror::View& mirro
   if (CGrid::EqualBlockKey(flags) == CGrid::kNoEqualKey) return 0;
   const std::size_t alongStep = kRow ? 1 : static_cast<std::size_t>(mirror.stride);
   return PairSearch<kRow>(board, line)
-      .Detect(mirror.entries[place - alongStep], mirror.entries[place + static_cast<std::size_t>(count) * alongStep],
+      .Detect(mirror.Entries(place - alongStep), mirror.Entries(place + static_cast<std::size_t>(count) * alongStep),
               flags, BlockTypeField(flags), start, count);
 }
 
@@ -251,6 +251,42 @@ Hint TestCubeCorner(const IMatchBoard& board, const CPoint& corner, MatchGridFla
     }
   }
   return std::nullopt;
+}
+
+// Whether the pair along a row (`kRow`) or a column from (line, start)
+// may complete a three-quarter square, read from the flag mirror: one of
+// the four cells beside the pair's blocks that a square would fill is open
+// and a brick of the pair's type lies next to it, not in the pair's line.
+// Every square the blocks' groups can make needs that, so a pair without
+// it is passed over without reading its blocks or groups. Whether that
+// brick may swap (its own flags and barriers) is left to the square test,
+// whose rules for it are not the pair search's.
+template <bool kRow>
+bool MayCompleteCube(const CBoardFlagMirror::View& mirror, int line, int start) {
+  const CPoint origin = PairAxis{kRow}.At(line, start, 0);
+  if (!mirror.OnBoard(origin.m_row, origin.m_col)) return true;
+  const std::size_t place = mirror.Index(origin.m_row, origin.m_col);
+  const MatchGridFlag flags = mirror.flags[place];
+  // A block equal to nothing is no square's corner brick.
+  if (CGrid::EqualBlockKey(flags) == CGrid::kNoEqualKey) return false;
+  const std::uint32_t key = BlockTypeField(flags);
+  const auto stride = static_cast<std::size_t>(mirror.stride);
+  const std::size_t along = kRow ? 1 : stride;
+  const std::size_t across = kRow ? stride : 1;
+  // Beside the pair's first and second cells, before and after its line:
+  // the square's brick comes from along the line beyond the corner or
+  // from beyond it across the line.
+  constexpr D kBackward = kRow ? D::WEST : D::NORTH;
+  constexpr D kForward = kRow ? D::EAST : D::SOUTH;
+  constexpr D kBefore = kRow ? D::NORTH : D::WEST;
+  constexpr D kAfter = kRow ? D::SOUTH : D::EAST;
+  const auto corner = [&](std::size_t at, std::uint32_t from) {
+    return CGrid::IsSwapableFlags(mirror.flags[at]) && (EqualEntries(mirror.Entries(at), key) & from) != 0;
+  };
+  return corner(place - across, EntryBit(kBackward) | EntryBit(kBefore)) ||
+         corner(place - across + along, EntryBit(kForward) | EntryBit(kBefore)) ||
+         corner(place + across, EntryBit(kBackward) | EntryBit(kAfter)) ||
+         corner(place + across + along, EntryBit(kForward) | EntryBit(kAfter));
 }
 
 MatchBlock* BlockAt(const IMatchBoard& board, int row, int col) {
@@ -317,15 +353,22 @@ std::optional<CHintInfo> MatchDB::detectColGroupCubeHint(const CMatchColGroup& g
 // Every three-quarter square holds a row pair and a column pair, so one
 // list is enough: the shorter one.
 std::optional<CHintInfo> MatchDB::findCubeHint() const {
+  const IMatchBoard* board = __LOGIC_::Board();
+  if (board == nullptr) return std::nullopt;
+  const CBoardFlagMirror& flagMirror = board->FlagMirror();
+  const bool mirrored = !flagMirror.IsEmpty();
+  const CBoardFlagMirror::View mirror = flagMirror.Read();
   if (m_rowGroups.Count() < m_colGroups.Count()) {
     for (const auto& group : m_rowGroups) {
       if (group->Count() > 2) continue;
+      if (mirrored && !MayCompleteCube<true>(mirror, group->m_row, group->StartIndex())) continue;
       if (Hint hint = detectRowGroupCubeHint(*group)) return hint;
     }
     return std::nullopt;
   }
   for (const auto& group : m_colGroups) {
     if (group->Count() > 2) continue;
+    if (mirrored && !MayCompleteCube<false>(mirror, group->m_col, group->StartIndex())) continue;
     if (Hint hint = detectColGroupCubeHint(*group)) return hint;
   }
   return std::nullopt;

@@ -178,7 +178,7 @@ TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesFollowEveryWriteAsAFreshMirrorWould
       for (int row = -CBoardFlagMirror::kMargin; row < rows + CBoardFlagMirror::kMargin; ++row) {
         for (int col = -CBoardFlagMirror::kMargin; col < cols + CBoardFlagMirror::kMargin; ++col) {
           ASSERT_EQ(kept.LoneMoves(row, col), fresh.LoneMoves(row, col)) << CPoint(row, col).ToString() << " " << where;
-          ASSERT_EQ(*kept.EntryPlace(row, col), *fresh.EntryPlace(row, col)) << CPoint(row, col).ToString() << " " << where;
+          ASSERT_EQ(kept.Entries(row, col), fresh.Entries(row, col)) << CPoint(row, col).ToString() << " " << where;
         }
       }
     }
@@ -236,7 +236,21 @@ TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesEqualThePlainFormsOverRandomFlags) 
       for (int row = -kMargin; row < rows + kMargin; ++row) {
         for (int col = -kMargin; col < cols + kMargin; ++col) {
           if (mirror.OnBoard(row, col)) continue;
-          ASSERT_EQ(*mirror.EntryPlace(row, col), CBoardFlagMirror::kNoEntries) << CPoint(row, col).ToString() << " " << where;
+          ASSERT_EQ(mirror.Entries(row, col), CBoardFlagMirror::kNoEntries) << CPoint(row, col).ToString() << " " << where;
+        }
+      }
+      // A search's view reads the same entries on the board, and nothing
+      // moves into the ring of the margin around it.
+      const CBoardFlagMirror::View view = mirror.Read();
+      for (int row = -1; row <= rows; ++row) {
+        for (int col = -1; col <= cols; ++col) {
+          const std::uint32_t entries = view.Entries(view.Index(row, col));
+          if (mirror.OnBoard(row, col)) {
+            ASSERT_EQ(entries, mirror.Entries(row, col)) << CPoint(row, col).ToString() << " " << where;
+          } else {
+            ASSERT_EQ(entries & CBoardFlagMirror::kEntryMovesIn * 0x01010101u, 0u)
+                << CPoint(row, col).ToString() << " " << where;
+          }
         }
       }
     }

@@ -61,12 +61,12 @@ class FlagMirrorPlay : public StageTest, public ::testing::WithParamInterface<Pl
     for (int row = -kMargin; row < rows + kMargin; ++row) {
       for (int col = -kMargin; col < cols + kMargin; ++col) {
         if (kept.At(row, col) != fresh.At(row, col) || kept.LoneMoves(row, col) != fresh.LoneMoves(row, col) ||
-            *kept.EntryPlace(row, col) != *fresh.EntryPlace(row, col)) {
+            kept.Entries(row, col) != fresh.Entries(row, col)) {
           return ::testing::AssertionFailure()
                  << CPoint(row, col).ToString() << ": flags " << ToBits(kept.At(row, col)) << " / "
                  << ToBits(fresh.At(row, col)) << ", lone moves " << int{kept.LoneMoves(row, col)} << " / "
-                 << int{fresh.LoneMoves(row, col)} << ", entries " << *kept.EntryPlace(row, col) << " / "
-                 << *fresh.EntryPlace(row, col) << " (kept / afresh)";
+                 << int{fresh.LoneMoves(row, col)} << ", entries " << kept.Entries(row, col) << " / "
+                 << fresh.Entries(row, col) << " (kept / afresh)";
         }
       }
     }

@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                Expected{{3, 4}, D::WEST, H::CUBE},
                                ".GetHint(): ------ Hint: Row[3],Col[4], WEST, order[CUBE]"},
+                      // The square's own test lets a stunned brick swap in; passing over
+                      // pairs by what the mirror shows must not lose that square.
+                      HintCase{"AStunnedBrickStillCompletesASquare",
+                               {".........", ".........", "..44.....", "..4.4...."},
+                               [](CTestStage& s) { s.board->Item(3, 4)->SetFlagON(MatchGridFlag::STUN_REF); },
+                               Expected{{3, 4}, D::WEST, H::CUBE},
+                               ".GetHint(): ------ Hint: Row[3],Col[4], WEST, order[CUBE]"},
                       // More column pairs than row pairs: the squares are looked for from
                       // the row pairs, here from the pair's left block.
                       HintCase{"SquareFromTheRowPairs",
@@ -211,6 +218,26 @@ TEST_F(HintTest, TheLoneMovesTheSearchReadsFollowTheBoard) {
   s.board->Item(3, 4)->NotSwapOFF();
   EXPECT_EQ(mirror.LoneMoveCount(), 1) << "the target open again";
   EXPECT_NE(s.db->GetHint(), nullptr);
+}
+
+// A pair's entries are read from the mirror's bytes as they stand: a
+// search answered by the pairs on a board just written works out no place,
+// and still sees the write.
+TEST_F(HintTest, APairHintOnAChangedBoardWorksOutNoPlace) {
+  CTestStage& s = Board({".........", ".........", ".........", "...44....", ".....4..."});
+  const CBoardFlagMirror& mirror = s.board->FlagMirror();
+  s.board->Item(3, 5)->NotSwapON();
+  EXPECT_EQ(s.db->GetHint(), nullptr) << "the target closed";
+  // That search found no pair move and looked for lone bricks, which works
+  // their moves out; the writes below are read by the pairs alone.
+  const std::int64_t searched = mirror.RecomputedPlaces();
+  s.board->Item(3, 5)->NotSwapOFF();
+  s.board->Item(0, 0)->NotSwapON();
+  const CHintInfoPtr hint = s.db->GetHint();
+  ASSERT_NE(hint, nullptr) << "the target open again";
+  EXPECT_EQ(hint->m_point.ToString(), CPoint(4, 5).ToString());
+  EXPECT_EQ(hint->m_direction, D::NORTH);
+  EXPECT_EQ(mirror.RecomputedPlaces(), searched);
 }
 
 // Boards filled by the spawners, the matches fired, settled: the search
