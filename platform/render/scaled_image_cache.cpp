@@ -1,6 +1,7 @@
 #include "platform/render/scaled_image_cache.h"
 
 #include "platform/core/log.h"
+#include "platform/render/painter.h"
 
 namespace platform {
 namespace {
@@ -21,7 +22,7 @@ ScaledImageCache::~ScaledImageCache() {
 
 void ScaledImageCache::Release(Slot& slot) {
   if (slot.copy != nullptr) {
-    SDL_DestroyTexture(slot.copy);
+    DestroyTexture(slot.copy);
     m_pixels -= static_cast<std::int64_t>(slot.dstW) * slot.dstH;
   }
   slot = Slot{};
@@ -144,7 +145,7 @@ SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* source, const SDL_Rect& src
   SDL_SetRenderTarget(m_renderer, previous);
   if (!ok) {
     Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
-    SDL_DestroyTexture(copy);
+    DestroyTexture(copy);
     return nullptr;
   }
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
