@@ -167,6 +167,7 @@ void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
   if (m_target == nullptr) {
     m_windowW = m_targetW;
     m_windowH = m_targetH;
+    m_windowSent = false;
   }
   // A row fill makes at most a rectangle per row of the target; a turning
   // floor reaches its most rows only now and then, and growing the list
@@ -199,11 +200,17 @@ bool Painter::Keep(Op op, const SDL_FPoint* points, int count) {
 void Painter::Flush() {
   if (m_ops.empty()) return;
   HideCovered();
-  if (m_target == nullptr && m_retain && m_windowSurface != nullptr) {
+  const bool window = m_target == nullptr;
+  if (window && m_retain && m_windowSurface != nullptr && !m_windowSent) {
     FlushRetained();
   } else {
+    // A second part of the window's frame is drawn over the first as it
+    // is; the next frame then cannot match against this one.
+    if (window && m_windowSent) m_prevValid = false;
+    if (window) m_redrawnPixels = static_cast<std::int64_t>(m_targetW) * m_targetH;
     SendAll(nullptr);
   }
+  if (window) m_windowSent = true;
   m_ops.clear();
   m_vertices.clear();
   m_indices.clear();

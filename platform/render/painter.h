@@ -192,6 +192,8 @@ class Painter {
   // surface they went to.
   bool m_retain = false;
   bool m_prevValid = false;
+  // The window's draws of this frame went out already.
+  bool m_windowSent = false;
   const SDL_Surface* m_prevSurface = nullptr;
   int m_prevW = 0;
   int m_prevH = 0;

@@ -329,6 +329,16 @@ TEST(RetainedPicture, RedrawsWhatChangedAndWholeWhenItMust) {
   t.Upload(2, texels);
   DrawScene(t, scene, picture);
   EXPECT_EQ(t.painter->RedrawnPixels(), whole) << "a texture was destroyed";
+  // A frame whose window draws went out in two parts: the second part
+  // lies over the first, and the next frame cannot be matched to either.
+  platform::Painter& p = *t.painter;
+  p.Begin(glm::vec4(0, 0, 0, 1));
+  p.Rect(nullptr, platform::PixelRect{0, 0, 10, 10}, glm::vec2(0), glm::vec2(1), glm::vec4(1, 0, 0, 1));
+  p.Flush();
+  p.Rect(nullptr, platform::PixelRect{5, 5, 10, 10}, glm::vec2(0), glm::vec2(1), glm::vec4(0, 1, 0, 1));
+  p.Flush();
+  DrawScene(t, scene, picture);
+  EXPECT_EQ(t.painter->RedrawnPixels(), whole) << "after a frame drawn in two parts";
 }
 
 }  // namespace
