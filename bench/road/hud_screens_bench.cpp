@@ -62,7 +62,10 @@ class HudScreens {
     platform::Input::Reset();
     platform::UiEvents::Reset();
     platform::Screen::SetSize(kWidth, kHeight);
-    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, kWidth, kHeight, false}, &m_error);
+    // POMELO_BENCH_WHOLE=1 redraws every frame whole, for comparison.
+    platform::BackendOptions options{platform::BackendKind::Offscreen, kWidth, kHeight, false};
+    options.retain = std::getenv("POMELO_BENCH_WHOLE") == nullptr;
+    m_backend = platform::SdlBackend::Create(options, &m_error);
     if (m_backend == nullptr || !road.Start()) {
       m_error = "no offscreen window or no boot: " + m_error;
       return;
@@ -152,14 +155,18 @@ class HudScreens {
 
 void Measure(benchmark::State& state, HudScreens& town) {
   const std::uint64_t before = bench::AllocationCount();
+  double redrawn = 0.0;
   for (auto _ : state) {
     bench::AllocationTrace trace;
     town.Frame();
+    redrawn += static_cast<double>(town.Painter().RedrawnPixels());
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
-                                       static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  const double frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
   state.counters["draw_calls"] = town.Painter().DrawCalls();
   state.counters["hidden_draws"] = town.Painter().HiddenDraws();
+  // The share of the window drawn again, on average.
+  state.counters["redrawn"] = redrawn / frames / (static_cast<double>(kWidth) * kHeight);
 }
 
 // The screen `T` the HUD's `button` opens, drawn over the town.

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/log.h"
@@ -17,6 +18,13 @@
 
 namespace {
 
+// POMELO_BENCH_WHOLE=1 redraws every frame whole, for comparison.
+platform::BackendOptions Options(bool prescale) {
+  platform::BackendOptions options{platform::BackendKind::Offscreen, 720, 1280, false, prescale};
+  options.retain = std::getenv("POMELO_BENCH_WHOLE") == nullptr;
+  return options;
+}
+
 // The regular stage opened under its interface scene on the offscreen
 // renderer, the whole opening played; empty when it did not open.
 struct StageWithHud {
@@ -27,7 +35,7 @@ struct StageWithHud {
   bool Open(bool prescale) {
     platform::Log::SetConsoleEnabled(false);
     platform::Screen::Reset();
-    backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, prescale}, &error);
+    backend = platform::SdlBackend::Create(Options(prescale), &error);
     if (backend == nullptr) return false;
     s = std::make_unique<screens_kit::CScreenStage>(modes_kit::RegularStage(
         20, {modes_kit::GoalOf(30, 1, {0}), modes_kit::GoalOf(20, 1, {1}), modes_kit::GoalOf(10, 1, {2})}));
@@ -54,7 +62,13 @@ void BM_StageFrameWithHud(benchmark::State& state) {
     return;
   }
   const auto decodes = stage.backend->Textures().Decodes();
-  for (auto _ : state) stage.s->play.stage.runtime.Step(1);
+  double redrawn = 0.0;
+  for (auto _ : state) {
+    stage.s->play.stage.runtime.Step(1);
+    redrawn += static_cast<double>(stage.backend->GetPainter().RedrawnPixels());
+  }
+  state.counters["redrawn"] = redrawn / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1)) /
+                              (720.0 * 1280.0);
   state.counters["decodes"] = static_cast<double>(stage.backend->Textures().Decodes() - decodes);
   state.counters["scaled_copies"] = static_cast<double>(stage.backend->ScaledImages().CopyCount());
 }
@@ -121,7 +135,7 @@ void BM_FavorStageFrameWithHud(benchmark::State& state) {
   platform::Screen::Reset();
   std::string error;
   std::unique_ptr<platform::SdlBackend> backend =
-      platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, state.range(0) != 0}, &error);
+      platform::SdlBackend::Create(Options(state.range(0) != 0), &error);
   if (backend == nullptr) {
     state.SkipWithError(error.c_str());
     return;

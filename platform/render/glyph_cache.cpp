@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include "platform/core/log.h"
+#include "platform/render/painter.h"
 #include "platform/ui/font.h"
 
 namespace platform {
@@ -42,7 +43,7 @@ GlyphCache::GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer) {
 GlyphCache::~GlyphCache() {
   m_faces.clear();
   if (m_library != nullptr) FT_Done_FreeType(static_cast<FT_Library>(m_library));
-  for (SDL_Texture* page : m_pages) SDL_DestroyTexture(page);
+  for (SDL_Texture* page : m_pages) DestroyTexture(page);
 }
 
 int GlyphCache::FontIndex(std::string_view name) {

@@ -94,7 +94,35 @@ bool Trim(SDL_Rect& b, const SDL_Rect& c) {
   return false;
 }
 
+bool Meets(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x);
+  const int y0 = std::min(a.y, b.y);
+  return SDL_Rect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+         a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
+         a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+std::uint64_t g_texturesDestroyed = 0;
+
 }  // namespace
+
+void DestroyTexture(SDL_Texture* texture) {
+  if (texture == nullptr) return;
+  ++g_texturesDestroyed;
+  SDL_DestroyTexture(texture);
+}
+
+std::uint64_t TexturesDestroyed() { return g_texturesDestroyed; }
 
 Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
   SDL_RendererInfo info;
@@ -105,6 +133,15 @@ void Painter::SetTarget(SDL_Texture* target) {
   Flush();
   SDL_SetRenderTarget(m_renderer, target);
   m_target = target;
+  if (target == nullptr) return;
+  for (int i = 0; i < m_drawnTargetCount; ++i) {
+    if (m_drawnTargets[static_cast<std::size_t>(i)] == target) return;
+  }
+  if (m_drawnTargetCount == kDrawnTargets) {
+    m_drawnTargetsOverflow = true;
+    return;
+  }
+  m_drawnTargets[static_cast<std::size_t>(m_drawnTargetCount++)] = target;
 }
 
 void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
@@ -130,6 +167,7 @@ void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
   if (m_target == nullptr) {
     m_windowW = m_targetW;
     m_windowH = m_targetH;
+    m_windowSent = false;
   }
   // A row fill makes at most a rectangle per row of the target; a turning
   // floor reaches its most rows only now and then, and growing the list
@@ -162,23 +200,50 @@ bool Painter::Keep(Op op, const SDL_FPoint* points, int count) {
 void Painter::Flush() {
   if (m_ops.empty()) return;
   HideCovered();
+  const bool window = m_target == nullptr;
+  if (window && m_retain && m_windowSurface != nullptr && !m_windowSent) {
+    FlushRetained();
+  } else {
+    // A second part of the window's frame is drawn over the first as it
+    // is; the next frame then cannot match against this one.
+    if (window && m_windowSent) m_prevValid = false;
+    if (window) m_redrawnPixels = static_cast<std::int64_t>(m_targetW) * m_targetH;
+    SendAll(nullptr);
+  }
+  if (window) m_windowSent = true;
+  m_ops.clear();
+  m_vertices.clear();
+  m_indices.clear();
+  m_rows.clear();
+}
+
+void Painter::SendAll(const SDL_Rect* pass) {
   // Consecutive visible draws of one texture, blend mode and clip go out
   // together.
+  const auto skipped = [pass](const Op& op) { return op.hidden || (pass != nullptr && !Meets(op.bounds, *pass)); };
   std::size_t at = 0;
   while (at < m_ops.size()) {
     const Op& op = m_ops[at];
-    if (op.hidden) {
+    if (skipped(op)) {
       ++at;
       continue;
     }
     std::size_t end = at + 1;
+    // A draw SDL may draw differently under another clip lies wholly in
+    // the pass (the damage was grown for it): it goes alone, as it is.
+    if (pass != nullptr && !ClipSafe(op)) {
+      Send(static_cast<int>(at), static_cast<int>(end), nullptr);
+      at = end;
+      continue;
+    }
     if (op.kind == Op::kGeometry) {
       while (end < m_ops.size()) {
         const Op& next = m_ops[end];
-        if (next.hidden) {
+        if (skipped(next)) {
           ++end;
           continue;
         }
+        if (pass != nullptr && !ClipSafe(next)) break;
         if (next.kind != Op::kGeometry || next.texture != op.texture || next.mode != op.mode ||
             next.clipped != op.clipped ||
             (op.clipped && (next.clip.x != op.clip.x || next.clip.y != op.clip.y || next.clip.w != op.clip.w ||
@@ -188,13 +253,210 @@ void Painter::Flush() {
         ++end;
       }
     }
-    Send(static_cast<int>(at), static_cast<int>(end));
+    Send(static_cast<int>(at), static_cast<int>(end), pass);
     at = end;
   }
-  m_ops.clear();
-  m_vertices.clear();
-  m_indices.clear();
-  m_rows.clear();
+}
+
+bool Painter::SameDraw(const Op& a, const Op& b) const {
+  if (a.kind != b.kind || a.mode != b.mode || a.texture != b.texture || a.clipped != b.clipped ||
+      !SameRect(a.bounds, b.bounds) || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) {
+    return false;
+  }
+  if (a.clipped && !SameRect(a.clip, b.clip)) return false;
+  if (a.kind != Op::kGeometry) {
+    if (a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b || a.color.a != b.color.a) {
+      return false;
+    }
+  }
+  if (a.kind == Op::kRows) {
+    for (int k = 0; k < a.indexCount; ++k) {
+      if (!SameRect(m_prevRows[static_cast<std::size_t>(a.firstIndex + k)],
+                    m_rows[static_cast<std::size_t>(b.firstIndex + k)])) {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (a.kind != Op::kGeometry) return true;
+  // A picture drawn into this frame may differ from the one shown last.
+  for (int i = 0; i < m_drawnTargetCount; ++i) {
+    if (m_drawnTargets[static_cast<std::size_t>(i)] == b.texture) return false;
+  }
+  for (int k = 0; k < a.vertexCount; ++k) {
+    if (!SameVertex(m_prevVertices[static_cast<std::size_t>(a.firstVertex + k)],
+                    m_vertices[static_cast<std::size_t>(b.firstVertex + k)])) {
+      return false;
+    }
+  }
+  for (int k = 0; k < a.indexCount; ++k) {
+    if (m_prevIndices[static_cast<std::size_t>(a.firstIndex + k)] - a.firstVertex !=
+        m_indices[static_cast<std::size_t>(b.firstIndex + k)] - b.firstVertex) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Painter::AddDamage(SDL_Rect rect) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  for (;;) {
+    bool merged = false;
+    for (int i = 0; i < m_damageCount; ++i) {
+      if (!Meets(rect, m_damage[static_cast<std::size_t>(i)])) continue;
+      rect = Union(rect, m_damage[static_cast<std::size_t>(i)]);
+      m_damage[static_cast<std::size_t>(i)] = m_damage[static_cast<std::size_t>(--m_damageCount)];
+      merged = true;
+      break;
+    }
+    if (merged) continue;
+    if (m_damageCount < kDamageRects) break;
+    // Full: the rectangle goes into the one it grows least, and the
+    // union may now meet others.
+    int best = 0;
+    std::int64_t growth = 0;
+    for (int i = 0; i < m_damageCount; ++i) {
+      const SDL_Rect& d = m_damage[static_cast<std::size_t>(i)];
+      const std::int64_t g = Area(Union(rect, d)) - Area(d);
+      if (i == 0 || g < growth) {
+        best = i;
+        growth = g;
+      }
+    }
+    rect = Union(rect, m_damage[static_cast<std::size_t>(best)]);
+    m_damage[static_cast<std::size_t>(best)] = m_damage[static_cast<std::size_t>(--m_damageCount)];
+  }
+  m_damage[static_cast<std::size_t>(m_damageCount++)] = rect;
+}
+
+void Painter::DiffDraws() {
+  // How far ahead a lost match is looked for: a draw that appeared or
+  // vanished shifts the rest of the list.
+  constexpr int kLookAhead = 32;
+  const auto& was = m_prevVisible;
+  const auto& now = m_visible;
+  const auto old = [this, &was](std::size_t i) -> const Op& { return m_prevOps[static_cast<std::size_t>(was[i])]; };
+  const auto cur = [this, &now](std::size_t j) -> const Op& { return m_ops[static_cast<std::size_t>(now[j])]; };
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < was.size() && j < now.size()) {
+    if (SameDraw(old(i), cur(j))) {
+      ++i;
+      ++j;
+      continue;
+    }
+    std::size_t added = 0;
+    std::size_t gone = 0;
+    for (std::size_t k = 1; k <= kLookAhead && j + k < now.size(); ++k) {
+      if (SameDraw(old(i), cur(j + k))) {
+        added = k;
+        break;
+      }
+    }
+    for (std::size_t k = 1; k <= kLookAhead && i + k < was.size(); ++k) {
+      if (SameDraw(old(i + k), cur(j))) {
+        gone = k;
+        break;
+      }
+    }
+    if (added > 0 && (gone == 0 || added <= gone)) {
+      for (std::size_t k = 0; k < added; ++k) AddDamage(cur(j + k).bounds);
+      j += added;
+    } else if (gone > 0) {
+      for (std::size_t k = 0; k < gone; ++k) AddDamage(old(i + k).bounds);
+      i += gone;
+    } else {
+      AddDamage(old(i).bounds);
+      AddDamage(cur(j).bounds);
+      ++i;
+      ++j;
+    }
+  }
+  for (; i < was.size(); ++i) AddDamage(old(i).bounds);
+  for (; j < now.size(); ++j) AddDamage(cur(j).bounds);
+}
+
+bool Painter::ClipSafe(const Op& op) const {
+  if (op.kind != Op::kGeometry) return true;
+  if (op.vertexCount != 4 || op.indexCount != 6) return false;
+  const SDL_Vertex* v = m_vertices.data() + op.firstVertex;
+  const SDL_FPoint p[4] = {v[0].position, v[1].position, v[2].position, v[3].position};
+  if (!Upright(p)) return false;
+  if (op.texture == nullptr) return true;
+  // The copy SDL makes of it: texels (u * width, v * height, truncated)
+  // onto pixels (x, y, w, h, truncated), one to one or scaled.
+  int tw = 0;
+  int th = 0;
+  if (SDL_QueryTexture(op.texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const float ftw = static_cast<float>(tw);
+  const float fth = static_cast<float>(th);
+  const int sx = static_cast<int>(v[0].tex_coord.x * ftw);
+  const int sy = static_cast<int>(v[0].tex_coord.y * fth);
+  const int sw = static_cast<int>(v[1].tex_coord.x * ftw - static_cast<float>(sx));
+  const int sh = static_cast<int>(v[3].tex_coord.y * fth - static_cast<float>(sy));
+  const int dw = static_cast<int>(p[1].x - p[0].x);
+  const int dh = static_cast<int>(p[3].y - p[0].y);
+  return v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x &&
+         v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y && sw == dw && sh == dh;
+}
+
+void Painter::FlushRetained() {
+  m_visible.clear();
+  for (std::size_t i = 0; i < m_ops.size(); ++i) {
+    if (!m_ops[i].hidden) m_visible.push_back(static_cast<int>(i));
+  }
+  m_damageCount = 0;
+  const std::int64_t whole = static_cast<std::int64_t>(m_targetW) * m_targetH;
+  bool full = !m_prevValid || m_prevSurface != m_windowSurface || m_prevW != m_targetW || m_prevH != m_targetH ||
+              m_prevDestroyed != TexturesDestroyed() || m_drawnTargetsOverflow;
+  if (!full) {
+    DiffDraws();
+    // A draw that SDL would draw differently in part is drawn whole, or
+    // not at all; growing the damage for one may take in others.
+    for (bool grown = m_damageCount > 0; grown;) {
+      grown = false;
+      for (const int index : m_visible) {
+        const Op& op = m_ops[static_cast<std::size_t>(index)];
+        bool meets = false;
+        bool inside = false;
+        for (int d = 0; d < m_damageCount && !inside; ++d) {
+          const SDL_Rect& rect = m_damage[static_cast<std::size_t>(d)];
+          meets = meets || Meets(op.bounds, rect);
+          inside = Inside(op.bounds, rect);
+        }
+        if (!meets || inside || ClipSafe(op)) continue;
+        AddDamage(op.bounds);
+        grown = true;
+      }
+    }
+    std::int64_t damaged = 0;
+    for (int d = 0; d < m_damageCount; ++d) damaged += Area(m_damage[static_cast<std::size_t>(d)]);
+    // Past about half the window, clipping every draw to the damage saves
+    // too little to pay for itself.
+    full = 2 * damaged > whole;
+    if (!full) m_redrawnPixels = damaged;
+  }
+  if (full) {
+    m_damageCount = 0;
+    m_redrawnPixels = whole;
+    SendAll(nullptr);
+  } else {
+    for (int d = 0; d < m_damageCount; ++d) SendAll(&m_damage[static_cast<std::size_t>(d)]);
+  }
+  // This frame becomes the last one; the old lists keep their capacity
+  // for the next.
+  m_ops.swap(m_prevOps);
+  m_vertices.swap(m_prevVertices);
+  m_indices.swap(m_prevIndices);
+  m_rows.swap(m_prevRows);
+  m_visible.swap(m_prevVisible);
+  m_prevValid = true;
+  m_prevSurface = m_windowSurface;
+  m_prevW = m_targetW;
+  m_prevH = m_targetH;
+  m_prevDestroyed = TexturesDestroyed();
+  m_drawnTargetCount = 0;
+  m_drawnTargetsOverflow = false;
 }
 
 void Painter::HideCovered() {
@@ -236,50 +498,66 @@ void Painter::HideCovered() {
   }
 }
 
-void Painter::Send(int from, int to) {
+void Painter::Send(int from, int to, const SDL_Rect* pass) {
   const Op& op = m_ops[static_cast<std::size_t>(from)];
+  // The draw's clip, narrowed to the pass.
+  bool clipped = op.clipped;
+  SDL_Rect clip = op.clip;
+  if (pass != nullptr) {
+    clip = clipped ? Overlap(clip, *pass) : *pass;
+    clipped = true;
+  }
   switch (op.kind) {
     case Op::kClear:
-      SDL_RenderSetClipRect(m_renderer, nullptr);
       SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
-      SDL_RenderClear(m_renderer);
+      SDL_RenderSetClipRect(m_renderer, nullptr);
+      if (pass != nullptr) {
+        SDL_RenderFillRect(m_renderer, pass);
+      } else {
+        SDL_RenderClear(m_renderer);
+      }
       return;
     case Op::kRows:
       SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
-      SDL_RenderSetClipRect(m_renderer, op.clipped ? &op.clip : nullptr);
+      SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
       SDL_RenderFillRects(m_renderer, m_rows.data() + op.firstIndex, op.indexCount);
       ++m_drawCalls;
       return;
-    case Op::kSolid:
+    case Op::kSolid: {
       // What SDL has queued lands first, so the blend goes over it.
       SDL_RenderFlush(m_renderer);
-      if (m_windowSurface == nullptr || !BlendSolidRect(m_windowSurface, op.bounds, op.color)) {
+      const SDL_Rect area = pass != nullptr ? Overlap(op.bounds, *pass) : op.bounds;
+      if (m_windowSurface == nullptr || !BlendSolidRect(m_windowSurface, area, op.color)) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
-        SDL_RenderFillRect(m_renderer, &op.bounds);
+        SDL_RenderFillRect(m_renderer, &area);
       }
       ++m_drawCalls;
       return;
+    }
     case Op::kGeometry: break;
   }
   const int firstVertex = op.firstVertex;
-  const Op& last = m_ops[static_cast<std::size_t>(to - 1)];
-  const int vertexCount = last.firstVertex + last.vertexCount - firstVertex;
+  // The vertices end with the last draw sent: SDL reads every vertex it
+  // is given, and those of a draw left out (another texture's, or none)
+  // changed what it drew.
+  int vertexCount = 0;
   m_sent.clear();
   for (int i = from; i < to; ++i) {
     const Op& o = m_ops[static_cast<std::size_t>(i)];
-    if (o.hidden) continue;
+    if (o.hidden || (pass != nullptr && !Meets(o.bounds, *pass))) continue;
     for (int k = 0; k < o.indexCount; ++k) m_sent.push_back(m_indices[static_cast<std::size_t>(o.firstIndex + k)] - firstVertex);
+    vertexCount = o.firstVertex + o.vertexCount - firstVertex;
   }
   if (op.texture != nullptr) {
     SDL_SetTextureBlendMode(op.texture, op.mode);
   } else {
     SDL_SetRenderDrawBlendMode(m_renderer, op.mode);
   }
-  SDL_RenderSetClipRect(m_renderer, op.clipped ? &op.clip : nullptr);
+  SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
   SDL_RenderGeometry(m_renderer, op.texture, m_vertices.data() + firstVertex, vertexCount, m_sent.data(),
                      static_cast<int>(m_sent.size()));
   ++m_drawCalls;

@@ -7,6 +7,14 @@
 // for every pixel it blends. The lists are kept between frames, so a warm
 // frame allocates nothing. Positions are in pixels of the render target,
 // origin at the top left.
+//
+// Drawing to a software window surface, the painter can keep the last
+// frame's picture and its draw list and redraw only what changed: each
+// frame's visible draws are matched in order against the last frame's, and
+// only the pixels of draws that appeared, vanished, moved or changed are
+// drawn again, every draw clipped to them. A pixel outside that damage is
+// touched by the same draws, with the same data, in the same order as on
+// the last frame, so it already holds the same value.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -51,6 +59,13 @@ class Painter {
   // upright rectangles of flat translucent colour are blended straight
   // into its pixels, which gives SDL's pixels several times faster.
   void SetWindowSurface(SDL_Surface* surface) { m_windowSurface = m_software ? surface : nullptr; }
+  // Redraws only the damaged part of the window surface (see above). The
+  // first frame, a new or resized surface, a texture destroyed since the
+  // last frame and damage over most of the window redraw it whole.
+  void SetRetained(bool on) {
+    m_retain = on;
+    m_prevValid = false;
+  }
 
   // Clears the target; drawing state back to no clip and alpha blending.
   // A frame's first target starts a new frame (for the scaled copies'
@@ -79,6 +94,10 @@ class Painter {
   // Draws of the current target's frame left out as unseen.
   int HiddenDraws() const { return m_hidden; }
   std::size_t VertexCapacity() const { return m_vertices.capacity(); }
+  // The window pixels the last frame drew again (all of them when whole),
+  // in how many rectangles.
+  std::int64_t RedrawnPixels() const { return m_redrawnPixels; }
+  int DamageRects() const { return m_damageCount; }
 
  private:
   // One kept draw. `bounds` holds every pixel it may touch; `cover` the
@@ -124,7 +143,24 @@ class Painter {
   SDL_Rect Whole() const { return SDL_Rect{0, 0, m_targetW, m_targetH}; }
   // Marks the draws no pixel of which shows, last to first.
   void HideCovered();
-  void Send(int from, int to);
+  // Sends the visible draws, those meeting `pass` clipped to it (none:
+  // every draw as it is).
+  void SendAll(const SDL_Rect* pass);
+  void Send(int from, int to, const SDL_Rect* pass);
+  // The window's frame, drawn where it differs from the last one.
+  void FlushRetained();
+  // Whether the last frame's `a` draws exactly what this frame's `b` does.
+  bool SameDraw(const Op& a, const Op& b) const;
+  // Matches this frame's visible draws against the last frame's, in
+  // order; the bounds of every draw left unmatched become damage.
+  void DiffDraws();
+  // Whether SDL draws `op` the same way when only part of it is clipped
+  // away: whole-pixel fills and 1:1 copies do; scaled copies may pick
+  // their texels one off, and triangles are left whole to be safe.
+  bool ClipSafe(const Op& op) const;
+  // Adds `rect` to the damage, keeping its rectangles apart (a pixel in
+  // two would be drawn twice) and at most `kDamageRects` of them.
+  void AddDamage(SDL_Rect rect);
 
   SDL_Renderer* m_renderer;
   const TextureCache* m_opacity = nullptr;
@@ -151,6 +187,40 @@ class Painter {
   // The largest opaque rectangles seen by the reverse walk.
   static constexpr int kCovers = 8;
   std::array<SDL_Rect, kCovers> m_covers{};
+
+  // The retained window: the last frame's draws with their data, and the
+  // surface they went to.
+  bool m_retain = false;
+  bool m_prevValid = false;
+  // The window's draws of this frame went out already.
+  bool m_windowSent = false;
+  const SDL_Surface* m_prevSurface = nullptr;
+  int m_prevW = 0;
+  int m_prevH = 0;
+  std::uint64_t m_prevDestroyed = 0;
+  std::vector<Op> m_prevOps;
+  std::vector<SDL_Vertex> m_prevVertices;
+  std::vector<int> m_prevIndices;
+  std::vector<SDL_Rect> m_prevRows;
+  std::vector<int> m_visible;
+  std::vector<int> m_prevVisible;
+  // Render targets drawn this frame: their pictures may differ from the
+  // last frame's, so draws showing them are always damage.
+  static constexpr int kDrawnTargets = 8;
+  std::array<const SDL_Texture*, kDrawnTargets> m_drawnTargets{};
+  int m_drawnTargetCount = 0;
+  bool m_drawnTargetsOverflow = false;
+  static constexpr int kDamageRects = 8;
+  std::array<SDL_Rect, kDamageRects> m_damage{};
+  int m_damageCount = 0;
+  std::int64_t m_redrawnPixels = 0;
 };
+
+// Every texture the drawing code destroys goes through here: a texture made
+// later may take a destroyed one's address, and a retained picture must not
+// take it for the old one.
+void DestroyTexture(SDL_Texture* texture);
+// How many textures `DestroyTexture` has destroyed so far.
+std::uint64_t TexturesDestroyed();
 
 }  // namespace platform

@@ -25,6 +25,9 @@ struct BackendOptions {
   // On the software renderer, images drawn at one size over frames are
   // drawn from copies scaled to it (`scaled_image_cache.h`).
   bool prescale = true;
+  // On the software renderer, each frame redraws only what differs from
+  // the last one (`Painter::SetRetained`).
+  bool retain = true;
 };
 
 class RenderBackend {

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/render/painter.h"
 
 namespace platform {
 
 RenderTargets::~RenderTargets() {
   for (Entry& e : m_entries) {
-    if (e.texture != nullptr) SDL_DestroyTexture(e.texture);
+    if (e.texture != nullptr) DestroyTexture(e.texture);
   }
 }
 
@@ -24,7 +25,7 @@ SDL_Texture* RenderTargets::Target(RenderTexture& texture) {
   // address never finds an old picture.
   for (Entry& e : m_entries) {
     if (e.asset.IsNull() && e.texture != nullptr) {
-      SDL_DestroyTexture(e.texture);
+      DestroyTexture(e.texture);
       e.texture = nullptr;
     }
   }
@@ -38,7 +39,7 @@ SDL_Texture* RenderTargets::Target(RenderTexture& texture) {
     m_entries.push_back(Entry{Ref<RenderTexture>(&texture), &texture, nullptr, 0, 0});
     it = m_entries.end() - 1;
   }
-  if (it->texture != nullptr) SDL_DestroyTexture(it->texture);
+  if (it->texture != nullptr) DestroyTexture(it->texture);
   it->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   it->width = w;
   it->height = h;

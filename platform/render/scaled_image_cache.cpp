@@ -1,6 +1,7 @@
 #include "platform/render/scaled_image_cache.h"
 
 #include "platform/core/log.h"
+#include "platform/render/painter.h"
 
 namespace platform {
 namespace {
@@ -21,7 +22,7 @@ ScaledImageCache::~ScaledImageCache() {
 
 void ScaledImageCache::Release(Slot& slot) {
   if (slot.copy != nullptr) {
-    SDL_DestroyTexture(slot.copy);
+    DestroyTexture(slot.copy);
     m_pixels -= static_cast<std::int64_t>(slot.dstW) * slot.dstH;
   }
   slot = Slot{};
@@ -127,11 +128,11 @@ SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* source, const SDL_Rect& src
   SDL_GetTextureAlphaMod(source, &a);
   bool ok = SDL_SetRenderTarget(m_renderer, copy) == 0;
   if (ok) {
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_renderer);
     // The same scaled copy the frame would have made, made once: no
-    // blending, no tint (those are applied when the copy is drawn).
+    // blending, no tint (those are applied when the copy is drawn). It
+    // overwrites every pixel of the copy, so the copy is not cleared
+    // first: on the first frame after a resize, which makes a copy of
+    // every image, that fill was a tenth of the frame.
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
@@ -144,7 +145,7 @@ SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* source, const SDL_Rect& src
   SDL_SetRenderTarget(m_renderer, previous);
   if (!ok) {
     Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
-    SDL_DestroyTexture(copy);
+    DestroyTexture(copy);
     return nullptr;
   }
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);

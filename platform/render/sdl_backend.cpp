@@ -72,6 +72,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
   b->m_textures->SetScaledImages(b->m_scaled.get());
   if (b->m_scaled->Enabled()) b->m_painter->SetScaledImages(b->m_scaled.get());
   b->m_painter->SetRowFill(software);
+  b->m_painter->SetRetained(software && options.retain);
   b->m_drawer = std::make_unique<SceneDrawer>(*b->m_painter, *b->m_textures, *b->m_glyphs);
   b->m_targets = std::make_unique<RenderTargets>(b->m_renderer);
   b->m_drawer->SetRenderTargets(b->m_targets.get());

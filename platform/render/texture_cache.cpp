@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/render/painter.h"
 #include "platform/render/scaled_image_cache.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ void TextureCache::Destroy(SDL_Texture* texture) {
   if (m_scaled != nullptr) m_scaled->DropSource(texture);
   m_owned.erase(texture);
   m_masks.erase(texture);
-  SDL_DestroyTexture(texture);
+  DestroyTexture(texture);
 }
 
 void TextureCache::DropStale() {
