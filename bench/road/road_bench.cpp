@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/startup_component.h"
 #include "framework/app/core/opal_app.h"
@@ -104,6 +105,7 @@ void BM_StageRoadFromTownAndBack(benchmark::State& state) {
   std::int64_t frames = 0;
   std::int64_t fails = 0;
   road.turns = 0;
+  road.clock = {};
   for (auto _ : state) {
     // Hearts for every run: the benchmark measures the road, not the refill.
     CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.Point(PointKind::HEART) = 5;
@@ -121,6 +123,29 @@ void BM_StageRoadFromTownAndBack(benchmark::State& state) {
   state.counters["frames/stage"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["turns/stage"] = benchmark::Counter(static_cast<double>(road.turns), benchmark::Counter::kAvgIterations);
   state.counters["fails"] = static_cast<double>(fails);
+  // The split of a stage's road, per stage: each phase's wall time, its
+  // frames, the time inside them and the road's own look at the screens
+  // (the rest of a phase's wall time waited for saves), and the sums.
+  using Phase = stage_road::CStageRoad::Phase;
+  static constexpr std::pair<Phase, const char*> kPhases[] = {
+      {Phase::Server, "server"}, {Phase::MatchLoader, "loader"}, {Phase::Play, "play"},
+      {Phase::Result, "result"}, {Phase::TownLoader, "town"}};
+  double frameMs = 0.0;
+  double lookMs = 0.0;
+  for (const auto& [phase, name] : kPhases) {
+    const auto i = static_cast<std::size_t>(phase);
+    state.counters[std::string(name) + "_ms"] = benchmark::Counter(road.clock.wallMs[i], benchmark::Counter::kAvgIterations);
+    state.counters[std::string(name) + "_frames"] =
+        benchmark::Counter(static_cast<double>(road.clock.frames[i]), benchmark::Counter::kAvgIterations);
+    state.counters[std::string(name) + "_in_frames_ms"] =
+        benchmark::Counter(road.clock.frameMs[i], benchmark::Counter::kAvgIterations);
+    state.counters[std::string(name) + "_look_ms"] =
+        benchmark::Counter(road.clock.lookMs[i], benchmark::Counter::kAvgIterations);
+    frameMs += road.clock.frameMs[i];
+    lookMs += road.clock.lookMs[i];
+  }
+  state.counters["in_frames_ms"] = benchmark::Counter(frameMs, benchmark::Counter::kAvgIterations);
+  state.counters["look_ms"] = benchmark::Counter(lookMs, benchmark::Counter::kAvgIterations);
   road.Stop();
   platform::Storage::ClearDataDirOverride();
   std::filesystem::remove_all(dir);

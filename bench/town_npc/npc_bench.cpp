@@ -219,7 +219,11 @@ void RunDistrict(benchmark::State& state, bool drawn) {
     return;
   }
   const std::uint64_t before = bench::AllocationCount();
-  for (auto _ : state) district.Frame();
+  {
+    // POMELO_ALLOC_BACKTRACE=1 reports where a timed frame allocates.
+    const bench::AllocationTrace trace;
+    for (auto _ : state) district.Frame();
+  }
   state.counters["allocs_per_frame"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
   state.counters["balloons"] = district.Shown();

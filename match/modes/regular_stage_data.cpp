@@ -21,14 +21,15 @@ std::optional<MatchRegularConfig>& LoadedRegularConfig() {
 }
 
 template <class TTable>
-std::optional<TTable> ReadTable(COpalAssetT<platform::TextAsset>& handle, const char* address, std::string* error) {
+std::shared_ptr<const TTable> ReadTable(COpalAssetT<platform::TextAsset>& handle, const char* address,
+                                        std::string* error) {
   const platform::TextAsset* text = handle.AssetT();
   if (text == nullptr) {
     *error = std::string(address) + ": the table did not load";
-    return std::nullopt;
+    return nullptr;
   }
   std::string failure;
-  std::optional<TTable> table = ParseTable<TTable>(text->Text(), &failure);
+  std::shared_ptr<const TTable> table = ParseTableKept<TTable>(text->Text(), &failure);
   if (!table) *error = std::string(address) + ": " + failure;
   return table;
 }
@@ -40,7 +41,9 @@ void MakeFromTable(const char* address, const CPersistentMatchStageData& row,
       address, VoidDelegate<COpalAssetT<platform::TextAsset>&>([address, row, onMade, build](auto& handle) {
         std::string error;
         CMatchStageDataPtr data;
-        if (const std::optional<TTable> table = ReadTable<TTable>(handle, address, &error)) data = build(row, *table, &error);
+        if (const std::shared_ptr<const TTable> table = ReadTable<TTable>(handle, address, &error)) {
+          data = build(row, *table, &error);
+        }
         if (!data) OpalLog::Error("[Pomelo] " + error);
         if (onMade) onMade(data);
       }),

@@ -3,6 +3,7 @@
 // needs them (the preloaded ones it reads through the client). Each load
 // goes through the resource facade, is waited for, read into a value and
 // released at once.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,11 @@ platform::Routine Load(std::string address, std::optional<T>& table) {
   table.reset();
   if (!text) co_return;
   std::string error;
-  table = ParseTable<T>(*text, &error);
-  if (!table) ReportUnreadable(address, error);
+  if (const std::shared_ptr<const T> read = ParseTableKept<T>(*text, &error)) {
+    table = *read;
+  } else {
+    ReportUnreadable(address, error);
+  }
 }
 
 }  // namespace offline_tables

@@ -83,13 +83,21 @@ float NavMeshPath::Length() const {
 NavMeshData::NavMeshData() : m_detail(std::make_unique<Detail>()) {}
 NavMeshData::~NavMeshData() = default;
 
-std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, std::string& error) {
+namespace {
+
+// One built Detour tile: the Recast build's output, which the Detour mesh
+// is made from.
+using Tile = std::vector<unsigned char>;
+
+// The Recast build of `geometry` (its rasterising, regions, contours and
+// polygons): empty with `error` set when it builds nothing.
+Tile BuildTile(const NavGeometry& geometry, std::string& error) {
   const NavBuildSettings& s = geometry.settings;
   const int nv = static_cast<int>(geometry.vertices.size());
   const int nt = static_cast<int>(geometry.TriangleCount());
   if (nt == 0) {
     error = "no walkable triangles";
-    return nullptr;
+    return {};
   }
   std::vector<float> verts(geometry.vertices.size() * 3);
   for (int i = 0; i < nv; ++i) ToArray(geometry.vertices[i], &verts[i * 3]);
@@ -118,12 +126,12 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, std
   if (spanX > kMaxGridSide || spanZ > kMaxGridSide) {
     error = "the walkable area spans " + std::to_string(static_cast<long long>(std::ceil(std::max(spanX, spanZ)))) +
             " cells, more than " + std::to_string(kMaxGridSide) + " along a side";
-    return nullptr;
+    return {};
   }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width < 1 || cfg.height < 1) {
     error = "the walkable area has no extent";
-    return nullptr;
+    return {};
   }
 
   rcContext ctx(false);
@@ -170,15 +178,15 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, std
   }
   if (failed != nullptr) {
     error = std::string("building the navigation mesh failed at ") + failed;
-    return nullptr;
+    return {};
   }
   if (pmesh->npolys == 0) {
     error = "no walkable polygon (the geometry is too small or too steep for the agent)";
-    return nullptr;
+    return {};
   }
   if (pmesh->nverts >= 0xFFFF) {
     error = "more than 65534 polygon vertices";
-    return nullptr;
+    return {};
   }
   for (int i = 0; i < pmesh->npolys; ++i) {
     const int area = pmesh->areas[i];
@@ -210,8 +218,67 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, std
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
     error = "building the navigation mesh failed at the Detour data";
+    return {};
+  }
+  Tile tile(data, data + dataSize);
+  dtFree(data);
+  return tile;
+}
+
+bool SameGeometry(const NavGeometry& a, const NavGeometry& b) {
+  const NavBuildSettings& x = a.settings;
+  const NavBuildSettings& y = b.settings;
+  return x.cellSize == y.cellSize && x.cellHeight == y.cellHeight && x.agentRadius == y.agentRadius &&
+         x.agentHeight == y.agentHeight && x.agentMaxClimb == y.agentMaxClimb && x.agentMaxSlope == y.agentMaxSlope &&
+         a.vertices == b.vertices && a.triangles == b.triangles && a.areas == b.areas;
+}
+
+// The tiles of the last geometries built, for the whole process: a scene
+// that comes back (the town after every stage) builds the same geometry
+// again, and the Recast build is by far the largest part of its load. The
+// build is a function of the geometry alone, so an identical geometry gets
+// the identical tile; each mesh is made from its own copy of it.
+struct KeptTile {
+  NavGeometry geometry;
+  std::shared_ptr<const Tile> tile;
+};
+constexpr std::size_t kKeptTiles = 4;
+
+std::vector<KeptTile>& KeptTiles() {
+  static std::vector<KeptTile> kept;
+  return kept;
+}
+
+std::shared_ptr<const Tile> TileOf(const NavGeometry& geometry, std::string& error) {
+  std::vector<KeptTile>& kept = KeptTiles();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (!SameGeometry(it->geometry, geometry)) continue;
+    // The most recent first, so the least recently built goes when full.
+    std::rotate(kept.begin(), it, it + 1);
+    return kept.front().tile;
+  }
+  Tile built = BuildTile(geometry, error);
+  if (built.empty()) return nullptr;
+  auto tile = std::make_shared<const Tile>(std::move(built));
+  if (kept.size() == kKeptTiles) kept.pop_back();
+  kept.insert(kept.begin(), KeptTile{geometry, tile});
+  return tile;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, std::string& error) {
+  const std::shared_ptr<const Tile> tile = TileOf(geometry, error);
+  if (!tile) return nullptr;
+  const NavBuildSettings& s = geometry.settings;
+  // Detour frees the data it is given with the mesh: each mesh its own copy.
+  const int dataSize = static_cast<int>(tile->size());
+  auto* data = static_cast<unsigned char*>(dtAlloc(tile->size(), DT_ALLOC_PERM));
+  if (data == nullptr) {
+    error = "building the navigation mesh failed at memory";
     return nullptr;
   }
+  std::memcpy(data, tile->data(), tile->size());
   std::unique_ptr<NavMeshData> out(new NavMeshData());
   Detail& d = *out->m_detail;
   d.mesh.reset(dtAllocNavMesh());

@@ -7,13 +7,19 @@
 // is a text.
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "app/startup_component.h"
 #include "framework/app/core/opal_app.h"
@@ -114,18 +120,88 @@ class CStageRoad {
     pomelo_stage::ResetStageStatics();
   }
 
+  // Every T of the active hierarchy, in the hierarchy's order (roots in
+  // scene order, then depth first), each root's found before its first is
+  // visited and each still active when it is (a press on one may close
+  // another). The road looks every frame, and a cast of every component of
+  // the world to T (each a string compare up its class tree) costs more
+  // than the frames of a result screen themselves: whether a component's
+  // class is a T is worked out once per class.
+  template <class T, class F>
+  void ForEach(F&& visit) {
+    std::unordered_map<const std::type_info*, bool>& isT = m_isT[std::type_index(typeid(T))];
+    std::vector<T*> found;
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      found.clear();
+      Collect(root, isT, found);
+      for (T* c : found) {
+        if (c->GetGameObject().ActiveInHierarchy()) visit(*c);
+      }
+    });
+  }
+  // The last of them, or none.
   template <class T>
   T* Find() {
     T* found = nullptr;
-    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (T* c : root.GetComponentsInChildren<T>(false)) found = c;
-    });
+    ForEach<T>([&](T& c) { found = &c; });
     return found;
+  }
+  // Where a stage's road spends its time, phase by phase: the wall time,
+  // the frames and the time inside them, and the time the road itself
+  // spends looking at the screens between frames (what is left of the
+  // wall time is the waits for saves on their way to the disk).
+  enum class Phase : std::uint8_t { Server, MatchLoader, Play, Result, TownLoader, Count };
+  struct CPhaseClock {
+    std::array<double, static_cast<std::size_t>(Phase::Count)> wallMs{};
+    std::array<double, static_cast<std::size_t>(Phase::Count)> frameMs{};
+    std::array<double, static_cast<std::size_t>(Phase::Count)> lookMs{};
+    std::array<std::int64_t, static_cast<std::size_t>(Phase::Count)> frames{};
+  };
+  CPhaseClock clock;
+  void Enter(Phase phase) {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_phase != Phase::Count) clock.wallMs[Index(m_phase)] += Ms(now - m_phaseStart);
+    m_phase = phase;
+    m_phaseStart = now;
+  }
+  void Leave() { Enter(Phase::Count); }
+  // The road's own look at the screen between frames, timed as such.
+  class CLook {
+   public:
+    explicit CLook(CStageRoad& road) : m_road(road), m_start(std::chrono::steady_clock::now()) {}
+    ~CLook() { End(); }
+    void End() {
+      if (m_done || m_road.m_phase == Phase::Count) return;
+      m_done = true;
+      m_road.clock.lookMs[Index(m_road.m_phase)] += Ms(std::chrono::steady_clock::now() - m_start);
+    }
+
+   private:
+    CStageRoad& m_road;
+    std::chrono::steady_clock::time_point m_start;
+    bool m_done = false;
+  };
+  // One frame (or n), counted in the current phase.
+  void Step(int n = 1) {
+    const auto start = std::chrono::steady_clock::now();
+    runtime->Step(n);
+    if (m_phase == Phase::Count) return;
+    clock.frameMs[Index(m_phase)] += Ms(std::chrono::steady_clock::now() - start);
+    clock.frames[Index(m_phase)] += n;
   }
   // Frames stepped while a save is on its way to the disk do not count
   // toward `maxFrames` (test_support::StepUntilAnswered).
   bool StepUntil(const std::function<bool()>& done, int maxFrames = kAnswerFrames) {
-    return test_support::StepUntilAnswered(*runtime, done, maxFrames);
+    if (m_phase == Phase::Count) return test_support::StepUntilAnswered(*runtime, done, maxFrames);
+    return test_support::StepUntilAnswered([this] { Step(); },
+                                           [&] {
+                                             const auto start = std::chrono::steady_clock::now();
+                                             const bool holds = done();
+                                             clock.lookMs[Index(m_phase)] +=
+                                                 Ms(std::chrono::steady_clock::now() - start);
+                                             return holds;
+                                           },
+                                           maxFrames);
   }
   // Steps until what an answer brings shows: `done` holds.
   bool WaitForAnswer(const std::function<bool()>& done) { return StepUntil(done, kAnswerFrames); }
@@ -151,12 +227,8 @@ class CStageRoad {
   // failed stage, the novice package); the road closes each, as a player
   // not buying would.
   void ClosePackagePopups() {
-    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (CCashPackagePopup* popup : root.GetComponentsInChildren<CCashPackagePopup>(false)) {
-        if (popup->GetGameObject().ActiveInHierarchy() && popup->m_closeBtn && popup->m_closeBtn->IsInteractable()) {
-          popup->m_closeBtn->OnClick().Invoke();
-        }
-      }
+    ForEach<CCashPackagePopup>([](CCashPackagePopup& popup) {
+      if (popup.m_closeBtn && popup.m_closeBtn->IsInteractable()) popup.m_closeBtn->OnClick().Invoke();
     });
   }
   // The town entry after the stage that opens the attendance shows its
@@ -166,13 +238,10 @@ class CStageRoad {
   template <class TCalendar>
   int CloseCalendars() {
     int closed = 0;
-    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (TCalendar* calendar : root.GetComponentsInChildren<TCalendar>(false)) {
-        if (calendar->GetGameObject().ActiveInHierarchy() && !calendar->m_closing && calendar->m_closeBtn &&
-            calendar->m_closeBtn->IsInteractable()) {
-          calendar->m_closeBtn->OnClick().Invoke();
-          ++closed;
-        }
+    ForEach<TCalendar>([&](TCalendar& calendar) {
+      if (!calendar.m_closing && calendar.m_closeBtn && calendar.m_closeBtn->IsInteractable()) {
+        calendar.m_closeBtn->OnClick().Invoke();
+        ++closed;
       }
     });
     return closed;
@@ -181,12 +250,8 @@ class CStageRoad {
   void CloseAttendance() {
     attendanceClosed += CloseCalendars<TownAttendanceBasic_UICtrl>();
     CloseCalendars<TownAttendanceEvent_UICtrl>();
-    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (PomeloCashback_UICtrl* panel : root.GetComponentsInChildren<PomeloCashback_UICtrl>(false)) {
-        if (panel->GetGameObject().ActiveInHierarchy() && panel->m_closeBtn && panel->m_closeBtn->IsInteractable()) {
-          panel->m_closeBtn->OnClick().Invoke();
-        }
-      }
+    ForEach<PomeloCashback_UICtrl>([](PomeloCashback_UICtrl& panel) {
+      if (panel.m_closeBtn && panel.m_closeBtn->IsInteractable()) panel.m_closeBtn->OnClick().Invoke();
     });
   }
   // A scene the road leaves to the test instead of skipping its cut
@@ -197,12 +262,10 @@ class CStageRoad {
   // road closes it as a player would, and counts it.
   int exchangeClosed = 0;
   void CloseExchangeAnnouncement() {
-    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      for (PomeloExchangeEventPopup_UICtrl* popup : root.GetComponentsInChildren<PomeloExchangeEventPopup_UICtrl>(false)) {
-        if (popup->GetGameObject().ActiveInHierarchy() && popup->m_closeBtn && popup->m_closeBtn->IsInteractable()) {
-          popup->m_closeBtn->OnClick().Invoke();
-          ++exchangeClosed;
-        }
+    ForEach<PomeloExchangeEventPopup_UICtrl>([&](PomeloExchangeEventPopup_UICtrl& popup) {
+      if (popup.m_closeBtn && popup.m_closeBtn->IsInteractable()) {
+        popup.m_closeBtn->OnClick().Invoke();
+        ++exchangeClosed;
       }
     });
   }
@@ -292,6 +355,7 @@ class CStageRoad {
   bool PlayStage(int index, std::string* why, int turns = 0) {
     // What the ready popup sets before the start: the stage played, with its
     // record rebuilt (the result screen reads its difficulty and reward).
+    Enter(Phase::Server);
     PomeloGame::MyUserInfo().CurrentMatchStage = index;
     if (!Call(PomeloGame::FW()->Co_UpdateUserStageData())) {
       *why = "the stage data was not rebuilt";
@@ -308,6 +372,7 @@ class CStageRoad {
       return false;
     }
     MatchGame::SetViewType(MatchViewType::BASIC);
+    Enter(Phase::MatchLoader);
     CMatchSceneLoader::__LoadForDefault(StageOf(index, turns), MatchAssistant::POMELO, false);
     return PlayLoadedStage(why);
   }
@@ -318,6 +383,7 @@ class CStageRoad {
   int noHint = 0;
   int scriptedSwaps = 0;
   bool PlayLoadedStage(std::string* why) {
+    if (m_phase != Phase::MatchLoader) Enter(Phase::MatchLoader);
     const bool playing = StepUntil([&] {
       return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
              __MODE_::IsStarted();
@@ -326,15 +392,18 @@ class CStageRoad {
       *why = "the stage never played";
       return false;
     }
+    Enter(Phase::Play);
     const auto decided = [&] { return Won() || Lost(); };
     for (int action = 0; action < 600 && !decided(); ++action) {
       ++turns;
+      CLook look(*this);
       // A step that explains a piece stands over the board until its line
       // is tapped away: the player reads it, taps, and plays after.
       if (StepOverTheBoard()) {
         TimelinePauser* pauser = CutSceneMgr::IsExist() ? CutSceneMgr::Inst()->Pauser() : nullptr;
         if (pauser != nullptr && pauser->IsPaused()) pauser->DoNextButton();
-        runtime->Step(5);
+        look.End();
+        Step(5);
         continue;
       }
       // A tutorial step over the stage lets through only its scripted swap,
@@ -342,7 +411,8 @@ class CStageRoad {
       TutorialRayFilter_MatchSwapH* scripted = Find<TutorialRayFilter_MatchSwapH>();
       const bool scriptedNow = scripted != nullptr && scripted->IsArmed();
       if (scriptedNow && (!scripted->m_pauser || !scripted->m_pauser->IsPaused())) {
-        runtime->Step(5);
+        look.End();
+        Step(5);
         continue;
       }
       const CHintInfoPtr hint = scriptedNow || __MODE_::IsPendingResultDecision() || __LOGIC_::LockUserInput.IsON()
@@ -376,9 +446,11 @@ class CStageRoad {
       }
       if (first == nullptr || second == nullptr) {
         ++noHint;
-        runtime->Step(10);
+        look.End();
+        Step(10);
         continue;
       }
+      look.End();
       dynamic_cast<MatchModeBase*>(__LOGIC_::Mode())->SwapTo(first, second);
       auto settled = std::make_shared<bool>(false);
       __LOGIC_::Stabilizer().Evaluate(MatchStable::Lv4, [settled] { *settled = true; });
@@ -448,6 +520,7 @@ class CStageRoad {
   // screen (past its advice, once). False when the screen never offered
   // its button or the town did not come back.
   bool Report(int, bool cleared) {
+    Enter(Phase::Result);
     if (cleared) {
       const bool offered = StepUntil([&] {
         CloseRewardPopups();
@@ -458,6 +531,7 @@ class CStageRoad {
       }, kAnswerFrames);  // the button waits for the clear's answer
       if (!offered || !SuccessView()->RecvClearMatch()) return false;
       MatchRegularView_Basic_Main::Ext()->ResultUI()->m_closeUI.m_townBtn->OnClick().Invoke();
+      Enter(Phase::TownLoader);
     } else {
       for (int press = 0; press < 3 && FailView() != nullptr; ++press) {
         const bool offered = StepUntil([&] {
@@ -469,15 +543,40 @@ class CStageRoad {
         if (!offered) return false;
         if (FailView() == nullptr) break;
         MatchRegularView_Basic_Main::Ext()->FailUI()->m_closeBtn->OnClick().Invoke();
-        runtime->Step(5);
+        Step(5);
         if (OpalSceneSYS::IsLoading()) break;
       }
+      Enter(Phase::TownLoader);
     }
-    return StepUntil([&] { return TownFinished(); });
+    const bool back = StepUntil([&] { return TownFinished(); });
+    Leave();
+    return back;
   }
 
   std::optional<platform::Runtime> runtime;
   int turns = 0;  // moves made, all stages
+
+ private:
+  static std::size_t Index(Phase phase) { return static_cast<std::size_t>(phase); }
+  static double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  }
+  template <class T>
+  static void Collect(const platform::GameObject& object, std::unordered_map<const std::type_info*, bool>& isT,
+                      std::vector<T*>& out) {
+    if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
+    for (platform::Component* c : object.Components()) {
+      if (c->IsDestroyed()) continue;
+      const auto [kind, added] = isT.try_emplace(&typeid(*c), false);
+      if (added) kind->second = dynamic_cast<T*>(c) != nullptr;
+      if (kind->second) out.push_back(dynamic_cast<T*>(c));
+    }
+    for (const platform::GameObject* child : object.Children()) Collect(*child, isT, out);
+  }
+  // Per T searched: whether each class met is a T.
+  std::unordered_map<std::type_index, std::unordered_map<const std::type_info*, bool>> m_isT;
+  Phase m_phase = Phase::Count;
+  std::chrono::steady_clock::time_point m_phaseStart;
 };
 
 }  // namespace stage_road

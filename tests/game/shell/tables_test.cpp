@@ -2,6 +2,9 @@
 // the lookups.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "game/shell/event_tables.h"
 #include "game/shell/item_tables.h"
 #include "game/shell/mission_table.h"
@@ -50,6 +53,47 @@ TEST(TableReader, AFaultyTableIsRefusedWithTheJsonPathOfTheFault) {
     EXPECT_FALSE(ParseTable<PersistentItemData>(c.text, &error).has_value()) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// A kept read answers the table of the text it is given: the same text
+// again shares the one read, a changed text (the table edited, more texts
+// read in between than are kept) is read anew, and a faulty text answers
+// its fault without hiding the good read of an earlier one.
+TEST(TableReader, AKeptReadAnswersTheTableOfItsOwnText) {
+  const auto text = [](int heart) { return R"({"MAX_HEART": )" + std::to_string(heart) + "}"; };
+  std::string error;
+  const std::shared_ptr<const PomeloSharedData> first = ParseTableKept<PomeloSharedData>(text(7), &error);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_EQ(first->MAX_HEART, 7u);
+  EXPECT_EQ(ParseTableKept<PomeloSharedData>(text(7), &error), first);
+
+  struct Case {
+    std::string text;
+    std::uint32_t heart;  // 0: refused
+    const char* error;
+  };
+  const Case cases[] = {
+      {text(8), 8, ""},
+      {R"({"MAX_HEART": "8"})", 0, "/MAX_HEART: expected an integer, found string"},
+      {text(9), 9, ""},
+      {text(10), 10, ""},
+      {text(7), 7, ""},
+      {text(8), 8, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    error.clear();
+    const std::shared_ptr<const PomeloSharedData> read = ParseTableKept<PomeloSharedData>(c.text, &error);
+    EXPECT_EQ(error, c.error);
+    if (c.heart == 0) {
+      EXPECT_EQ(read, nullptr);
+    } else {
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->MAX_HEART, c.heart);
+    }
+  }
+  // The first read lives on with its holder, unchanged.
+  EXPECT_EQ(first->MAX_HEART, 7u);
 }
 
 TEST(ItemTables, ARepeatedItemUIDFailsTheDictionaryNamingTableAndUID) {

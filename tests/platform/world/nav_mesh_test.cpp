@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/runtime.h"
 #include "platform/world/nav_mesh.h"
@@ -245,5 +248,61 @@ TEST(NavBuildTest, GeometryThatBuildsNothingIsRefusedWithItsReason) {
     EXPECT_FALSE(surface.Build(c.geometry, error));
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(surface.Data(), nullptr);
+  }
+}
+
+// A geometry built again answers as itself, never as one built before it:
+// whether a mesh point lies near the hole of the U (filled in one
+// geometry) or near a leg's outer edge (eroded by a wider agent in
+// another), whatever was built between, and after the meshes built before
+// it are gone.
+TEST(NavBuildTest, EachBuildAnswersItsOwnGeometry) {
+  platform::Runtime runtime;
+  NavGeometry filled = UShape();
+  filled.AddQuad({-4.0f, 0.0f, -6.0f}, {4.0f, 0.0f, 6.0f});
+  NavGeometry wide = UShape();
+  wide.settings.agentRadius = 1.0f;
+  struct Case {
+    const char* what;
+    const NavGeometry* geometry;
+    bool nearHole;
+    bool nearEdge;
+  };
+  const NavGeometry u = UShape();
+  const Case cases[] = {
+      {"the U", &u, false, true},
+      {"the U filled", &filled, true, true},
+      {"the U for a wide agent", &wide, false, false},
+      {"the U again", &u, false, true},
+      {"the U filled again", &filled, true, true},
+  };
+  std::vector<std::unique_ptr<platform::NavMeshData>> built;
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (round == 0 ? "" : ", second round"));
+      std::string error;
+      built.push_back(platform::NavMeshData::Build(*c.geometry, error));
+      ASSERT_NE(built.back(), nullptr) << error;
+      // The meshes built before it are gone before it is asked.
+      built.erase(built.begin(), built.end() - 1);
+      NavMeshHit hit;
+      EXPECT_EQ(built.back()->SamplePosition({0.0f, 0.0f, 0.0f}, hit, 0.5f, platform::kAllNavAreas), c.nearHole);
+      EXPECT_EQ(built.back()->SamplePosition({-7.5f, 0.0f, 0.0f}, hit, 0.2f, platform::kAllNavAreas), c.nearEdge);
+      NavMeshPath path;
+      ASSERT_TRUE(built.back()->CalculatePath({-6.0f, 0.0f, -4.0f}, {6.0f, 0.0f, -4.0f}, platform::kAllNavAreas, path));
+      // Over the top of the U, or straight across the filled hole.
+      if (c.nearHole) {
+        EXPECT_NEAR(path.Length(), 12.0f, 0.5f);
+      } else {
+        EXPECT_GT(path.Length(), 24.0f);
+      }
+    }
+    // More geometries than are kept, built in between.
+    for (int i = 0; i < 6; ++i) {
+      NavGeometry other;
+      other.AddQuad({0.0f, 0.0f, 0.0f}, {5.0f + static_cast<float>(i), 0.0f, 5.0f});
+      std::string error;
+      ASSERT_NE(platform::NavMeshData::Build(other, error), nullptr) << error;
+    }
   }
 }
