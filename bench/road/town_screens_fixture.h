@@ -21,9 +21,11 @@
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
 #include "platform/ui/event_system.h"
+#include "progression/witch_world/witch_invitation.h"
 #include "tests/app/stage_road_kit.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
+#include "ui/common/loading_screens.h"
 
 namespace town_screens {
 
@@ -46,7 +48,9 @@ class HudScreens {
   stage_road::CFreshFolder m_folder{"pomelo_bench_hud_screens"};
 
  public:
-  HudScreens() {
+  // Where the boot stops: at the title, untouched, or in the player's town.
+  enum class Until { Title, Town };
+  explicit HudScreens(Until until = Until::Town) {
     platform::Log::SetLevel(platform::LogLevel::Error);
     platform::Log::SetConsoleEnabled(false);
     platform::Input::Reset();
@@ -60,6 +64,7 @@ class HudScreens {
     road.runtime->OnInput().Add([this] { m_backend->PollEvents(); });
     // An evening: the offline calendar has the witch world open 18:00 to 23:00.
     road.runtime->Clock().SetUtcNow(std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 19h);
+    if (until == Until::Title) return;
     if (const std::string why = road.ToTown("Mina"); !why.empty()) {
       m_error = why;
       return;
@@ -68,15 +73,34 @@ class HudScreens {
       m_error = "the town never became the player's";
       return;
     }
-    // The gates are read when the menu is made: made again for the player.
     PomeloGame::MyUserInfo().MatchStage = kStage;
     PomeloGame::MyUserInfo().ChapterID = kChapter;
     TutorialMgr::FW()->Clear();
     TutorialMgr::FW()->InitAvailableList();
-    TownMenu_UICtrl& menu = *TownMainUI::Ext()->TownMenuUI();
-    road.runtime->GetWorld().SetActive(menu.GetGameObject(), false);
-    road.runtime->GetWorld().SetActive(menu.GetGameObject(), true);
-    if (!road.StepUntil([] { return HudReady(); }, 900)) m_error = "the menu did not come back for the player";
+    if (!RemakeMenu() || !CloseInvitation()) m_error = "the menu did not come back for the player";
+  }
+  // The world is open this evening and unlocked for the player, so the idle
+  // town brings up the day's invitation into it; the player closes it, and
+  // the town is theirs. True when the HUD is ready again.
+  bool CloseInvitation() {
+    const auto invitation = [] {
+      TownQuickOpenWitch_UICtrl* popup = TownQuickOpenWitch::IsExist() ? TownQuickOpenWitch::Ext()->Popup() : nullptr;
+      return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_canvasGroup->Interactable()
+                 ? popup
+                 : nullptr;
+    };
+    if (!road.StepUntil([&] { return invitation() != nullptr; }, 300)) return HudReady();
+    invitation()->CloseBtn->OnClick().Invoke();
+    return road.StepUntil(
+        [] { return (!TownQuickOpenWitch::IsExist() || TownQuickOpenWitch::Ext()->Popup() == nullptr) && HudReady(); },
+        900);
+  }
+  // The gates are read when the menu is made: made again once what they
+  // read changed (the player's stage, a pass or an event that runs now).
+  bool RemakeMenu() {
+    road.runtime->GetWorld().SetActive(Menu().GetGameObject(), false);
+    road.runtime->GetWorld().SetActive(Menu().GetGameObject(), true);
+    return road.StepUntil([] { return HudReady(); }, 900);
   }
   ~HudScreens() {
     road.Stop();
@@ -101,30 +125,49 @@ class HudScreens {
     return found != nullptr && found->GetGameObject().ActiveInHierarchy() ? found : nullptr;
   }
 
-  // Presses `button` and waits for screen `T`, then past its opening.
+  // Presses `button` and waits for screen `T`, then past its opening; its
+  // picture is named `shot` (the screen's type when none is given).
   template <class T>
-  bool Open(platform::Button* button) {
-    if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) {
-      m_error = "its HUD button is not shown";
-      return false;
-    }
-    return Open<T>([button] { button->OnClick().Invoke(); });
+  bool Open(platform::Button* button, const std::string& shot = {}) {
+    return Press(button) && Open<T>([button] { button->OnClick().Invoke(); }, shot);
   }
   template <class T>
-  bool Open(const std::function<void()>& open) {
+  bool Open(const std::function<void()>& open, const std::string& shot = {}) {
     open();
     if (!road.StepUntil([&] { return Opened<T>() != nullptr && !OpalSceneSYS::IsLoading(); }, 900)) {
-      m_error = "its screen never opened";
-      return false;
+      return Fail("its screen never opened");
     }
+    Settle(shot.empty() ? typeid(T).name() : shot);
+    return true;
+  }
+  // A button the player sees, pressed.
+  bool Press(platform::Button* button) {
+    if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) return Fail("its button is not shown");
+    button->OnClick().Invoke();
+    return true;
+  }
+  // Past what the screen plays as it opens. With POMELO_BENCH_SHOTS naming
+  // a folder, the screen's picture is kept there as `shot`, to look at what
+  // is timed.
+  void Settle(const std::string& shot) {
     for (int i = 0; i < 150; ++i) Frame();
-    // With POMELO_BENCH_SHOTS naming a folder, the opened screen's picture
-    // is kept there, to look at what is timed.
     if (const char* dir = std::getenv("POMELO_BENCH_SHOTS")) {
       std::string error;
-      m_backend->SavePng(std::string(dir) + "/" + typeid(T).name() + ".png", &error);
+      m_backend->SavePng(std::string(dir) + "/" + shot + ".png", &error);
     }
-    return true;
+  }
+  // A first visit shows the screen's guide over it; the player reads it and
+  // closes it. True when none is left.
+  bool CloseGuide() {
+    PomeloInformation_UICtrl* guide = Opened<PomeloInformation_UICtrl>();
+    if (guide == nullptr) return true;
+    if (!Press(guide->m_closeBtn.Get())) return false;
+    return road.StepUntil([&] { return Opened<PomeloInformation_UICtrl>() == nullptr; }, 300) ||
+           Fail("its guide did not close");
+  }
+  bool Fail(const std::string& why) {
+    m_error = why;
+    return false;
   }
   void Frame() {
     road.runtime->Step(1);
@@ -150,6 +193,17 @@ inline void Measure(benchmark::State& state, HudScreens& town) {
                                        static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   state.counters["draw_calls"] = town.Painter().DrawCalls();
   state.counters["hidden_draws"] = town.Painter().HiddenDraws();
+}
+
+// The town booted, `reach` takes the player to the screen, then each
+// benchmark iteration is one frame of it.
+inline void Timed(benchmark::State& state, const std::function<bool(HudScreens&)>& reach) {
+  HudScreens town;
+  if (!town.Error().empty() || !reach(town)) {
+    state.SkipWithError(town.Error().c_str());
+    return;
+  }
+  Measure(state, town);
 }
 
 // The screen `T` the HUD's `button` opens, drawn over the town.
