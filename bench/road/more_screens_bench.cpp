@@ -21,6 +21,7 @@
 #include "progression/album/episode_album_popup.h"
 #include "progression/daily/town_ad_popup.h"
 #include "progression/missions/roulette_mission_panel.h"
+#include "progression/witch_world/witch_invitation.h"
 #include "progression/witch_world/witch_world_open_button.h"
 #include "progression/witch_world/witch_world_screens.h"
 #include "shop/cash_package_ui.h"
@@ -41,7 +42,6 @@
 namespace {
 
 using town_screens::HudScreens;
-using town_screens::Measure;
 using town_screens::Timed;
 using MenuButton = platform::Ref<platform::Button> TownMenu_UICtrl::*;
 
@@ -77,15 +77,6 @@ bool Inside(HudScreens& town, MenuButton button, const std::function<bool(T&)>& 
 
 // ---- the way in from the title ---------------------------------------------------------------
 
-// The boot stopped at the title; `reach` goes on from there.
-void FromTitle(benchmark::State& state, const std::function<bool(HudScreens&)>& reach) {
-  HudScreens title(HudScreens::Until::Title);
-  if (!title.Error().empty() || !reach(title)) {
-    state.SkipWithError(title.Error().c_str());
-    return;
-  }
-  Measure(state, title);
-}
 // The title once it takes a touch, past the logo and the patch screen.
 TitleLogic* Title(HudScreens& boot) {
   TitleLogic* title = nullptr;
@@ -105,17 +96,21 @@ bool SignIn(HudScreens& boot) {
   return title != nullptr && boot.Press(title->m_touchBtn.Get()) && boot.Open<PomeloAuth_UICtrl>([] {}, "sign_in");
 }
 void BM_TitleFrame(benchmark::State& state) {
-  FromTitle(state, [](HudScreens& boot) { return Title(boot) != nullptr; });
+  Timed(state, [](HudScreens& boot) { return Title(boot) != nullptr; }, HudScreens::Until::Title);
 }
-void BM_SignInFrame(benchmark::State& state) { FromTitle(state, SignIn); }
+void BM_SignInFrame(benchmark::State& state) { Timed(state, SignIn, HudScreens::Until::Title); }
 // The guest goes on to name the new account.
 void BM_AccountCreationFrame(benchmark::State& state) {
-  FromTitle(state, [](HudScreens& boot) {
-    if (!SignIn(boot)) return false;
-    PomeloAuth_UICtrl* panel = boot.Opened<PomeloAuth_UICtrl>();
-    return panel != nullptr && panel->m_guestBtn && boot.Press(panel->m_guestBtn->GetComponent<platform::Button>()) &&
-           boot.Open<CreateUserLogic>([] {}, "account_creation");
-  });
+  Timed(
+      state,
+      [](HudScreens& boot) {
+        if (!SignIn(boot)) return false;
+        PomeloAuth_UICtrl* panel = boot.Opened<PomeloAuth_UICtrl>();
+        return panel != nullptr && panel->m_guestBtn &&
+               boot.Press(panel->m_guestBtn->GetComponent<platform::Button>()) &&
+               boot.Open<CreateUserLogic>([] {}, "account_creation");
+      },
+      HudScreens::Until::Title);
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SignInFrame)->Unit(benchmark::kMillisecond);
@@ -362,6 +357,13 @@ void BM_WitchHeartShopFrame(benchmark::State& state) {
     return Reach<PomeloHeartShop_UICtrl>(town, main->m_heartGoToShopBtn.Get(), "witch_heart_shop");
   });
 }
+// The day's invitation over the idle town, as it comes up by itself.
+void BM_WitchInvitationFrame(benchmark::State& state) {
+  Timed(
+      state, [](HudScreens& town) { return town.Open<TownQuickOpenWitch_UICtrl>([] {}, "witch_invitation"); },
+      HudScreens::Until::Invitation);
+}
+BENCHMARK(BM_WitchInvitationFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WitchReadyPopupFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WitchShopFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WitchHeartShopFrame)->Unit(benchmark::kMillisecond);

@@ -48,8 +48,9 @@ class HudScreens {
   stage_road::CFreshFolder m_folder{"pomelo_bench_hud_screens"};
 
  public:
-  // Where the boot stops: at the title, untouched, or in the player's town.
-  enum class Until { Title, Town };
+  // Where the boot stops: at the title, untouched, in the town as the day's
+  // witch-world invitation comes up over it, or in the player's town.
+  enum class Until { Title, Invitation, Town };
   explicit HudScreens(Until until = Until::Town) {
     platform::Log::SetLevel(platform::LogLevel::Error);
     platform::Log::SetConsoleEnabled(false);
@@ -77,7 +78,8 @@ class HudScreens {
     PomeloGame::MyUserInfo().ChapterID = kChapter;
     TutorialMgr::FW()->Clear();
     TutorialMgr::FW()->InitAvailableList();
-    if (!RemakeMenu() || !CloseInvitation()) m_error = "the menu did not come back for the player";
+    if (!RemakeMenu()) m_error = "the menu did not come back for the player";
+    if (until == Until::Town && m_error.empty() && !CloseInvitation()) m_error = "the invitation did not close";
   }
   // The world is open this evening and unlocked for the player, so the idle
   // town brings up the day's invitation into it; the player closes it, and
@@ -195,10 +197,11 @@ inline void Measure(benchmark::State& state, HudScreens& town) {
   state.counters["hidden_draws"] = town.Painter().HiddenDraws();
 }
 
-// The town booted, `reach` takes the player to the screen, then each
-// benchmark iteration is one frame of it.
-inline void Timed(benchmark::State& state, const std::function<bool(HudScreens&)>& reach) {
-  HudScreens town;
+// The game booted as far as `until`, `reach` takes the player to the
+// screen, then each benchmark iteration is one frame of it.
+inline void Timed(benchmark::State& state, const std::function<bool(HudScreens&)>& reach,
+                  HudScreens::Until until = HudScreens::Until::Town) {
+  HudScreens town(until);
   if (!town.Error().empty() || !reach(town)) {
     state.SkipWithError(town.Error().c_str());
     return;
