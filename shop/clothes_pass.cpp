@@ -597,13 +597,14 @@ Routine PomeloClothesPass_UICtrl::co_spawnAssistant(MatchAssistant assistant, Ma
 
 Routine PomeloClothesPass_UICtrl::co_timer(platform::UtcStamp endStamp) {
   const platform::Ref<PomeloClothesPass_UICtrl> self(this);
+  shop_rules::RemainTime shown{-1, ""};  // nothing shown yet
   while (Live(self) != nullptr) {
     const platform::UtcStamp now = CPomeloHelper::UtcNow();
     if (now >= endStamp) {
       onClickedClose();
       co_return;
     }
-    ShowRemainTime(Live(m_remainDayText), now, endStamp);
+    ShowRemainTime(Live(m_remainDayText), now, endStamp, shown);
     co_yield platform::WaitForSecondsRealtime{1.0f};
   }
 }

@@ -198,8 +198,9 @@ void PomeloExchangeEvent_UICtrl::onChangedPoint(std::uint32_t, std::uint32_t cur
 
 Routine PomeloExchangeEvent_UICtrl::co_timer(platform::UtcStamp endStamp) {
   const platform::Ref<PomeloExchangeEvent_UICtrl> self(this);
+  shop_rules::RemainTime shown{-1, ""};  // nothing shown yet
   while (Live(self) != nullptr && CPomeloHelper::UtcNow() < endStamp) {
-    ShowRemainTime(Live(m_remainDayText), CPomeloHelper::UtcNow(), endStamp);
+    ShowRemainTime(Live(m_remainDayText), CPomeloHelper::UtcNow(), endStamp, shown);
     co_yield platform::WaitForSeconds{1.0f};
   }
   while (Live(self) != nullptr && IsExchanging()) co_yield platform::WaitNextFrame{};

@@ -1,5 +1,7 @@
 #include "shop/screen_steps.h"
 
+#include <string_view>
+
 #include "framework/foundation/localization/localization_system.h"
 #include "platform/object/world.h"
 #include "shop/shop_rules.h"
@@ -25,8 +27,11 @@ std::string Localized(const std::string& key) {
   return loc != nullptr ? loc->GetLocalizedText(bare) : bare;
 }
 
-void ShowRemainTime(platform::Text* label, platform::UtcStamp now, platform::UtcStamp end) {
+void ShowRemainTime(platform::Text* label, platform::UtcStamp now, platform::UtcStamp end,
+                    shop_rules::RemainTime& shown) {
   const shop_rules::RemainTime left = shop_rules::Remaining(now, end);
+  if (left.number == shown.number && std::string_view(left.unitKey) == shown.unitKey) return;
+  shown = left;
   pomelo_screen::SetLabel(label, "#ID_MAIL_REMAIN_TIME_MENT", LocArgs{left.number, Localized(left.unitKey)});
 }
 

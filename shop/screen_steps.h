@@ -14,6 +14,7 @@
 #include "platform/routine/routine.h"
 #include "platform/routine/scheduler.h"
 #include "platform/ui/graphic.h"
+#include "shop/shop_rules.h"
 #include "ui/common/screen_ops.h"
 
 namespace shop_screen {
@@ -34,8 +35,11 @@ void Rewind(const platform::Ref<platform::PlayableDirector>& director);
 std::string Localized(const std::string& key);
 
 // "#ID_MAIL_REMAIN_TIME_MENT" with the time left from `now` to `end` in its
-// largest unit.
-void ShowRemainTime(platform::Text* label, platform::UtcStamp now, platform::UtcStamp end);
+// largest unit. The screens' timers ask every second; `shown` is what the
+// label shows, and it is written only when that changes, as formatting the
+// same text again each second allocates for nothing.
+void ShowRemainTime(platform::Text* label, platform::UtcStamp now, platform::UtcStamp end,
+                    shop_rules::RemainTime& shown);
 
 // Closes the screen's modal panel, or destroys the screen's object when it
 // has none.

@@ -434,6 +434,7 @@ Routine PomeloSeasonPass_UICtrl::co_purchaseScore() {
 
 Routine PomeloSeasonPass_UICtrl::co_timer(platform::UtcStamp endStamp) {
   const platform::Ref<PomeloSeasonPass_UICtrl> self(this);
+  shop_rules::RemainTime shown{-1, ""};  // nothing shown yet
   while (Live(self) != nullptr) {
     const platform::UtcStamp now = CPomeloHelper::UtcNow();
     if (now >= endStamp) {
@@ -441,7 +442,7 @@ Routine PomeloSeasonPass_UICtrl::co_timer(platform::UtcStamp endStamp) {
       onClickedClose();
       co_return;
     }
-    ShowRemainTime(Live(m_remainDayText), now, endStamp);
+    ShowRemainTime(Live(m_remainDayText), now, endStamp, shown);
     co_yield platform::WaitForSeconds{1.0f};
   }
 }

@@ -4,6 +4,7 @@
 // pass over the town; closing the pass with the mouse brings the HUD back.
 #include "shop/clothes_pass.h"
 #include "tests/app/drawn_town_fixture.h"
+#include "tests/app/running_passes.h"
 #include "town/world/town_menu_badges.h"
 
 namespace {
@@ -38,13 +39,7 @@ TEST_F(ClothesPassHud, TheButtonShowsWhileAPassRunsAndItsClickOpensThePassOverTh
   // The player reaches stage 9 and buys the group's first pass; the HUD
   // reads both the next time it opens.
   PomeloGame::MyUserInfo().MatchStage = 9;
-  CClothesPassInfo info;
-  info.m_groupID = 1;
-  info.m_uid = 11;
-  info.m_endStamp = CPomeloHelper::UtcNow() + std::chrono::hours(30);
-  info.m_score = 10;
-  info.m_basicScore = 5;
-  PomeloGame::FW()->SetClothesPassInfo(info);
+  running_passes::BuyClothesPass();
   Menu().CloseUI({});
   ASSERT_TRUE(road.StepUntil([] { return !Menu().GetGameObject().ActiveSelf(); }, 120));
   Menu().OpenUI();

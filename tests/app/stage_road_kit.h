@@ -353,6 +353,11 @@ class CStageRoad {
 
   // From the town: start, load, play to the decision; true when cleared.
   bool PlayStage(int index, std::string* why, int turns = 0) {
+    return StartStage(index, why, turns) && PlayLoadedStage(why);
+  }
+  // From the town: the stage started on the offline server, its loading
+  // begun.
+  bool StartStage(int index, std::string* why, int turns = 0) {
     // What the ready popup sets before the start: the stage played, with its
     // record rebuilt (the result screen reads its difficulty and reward).
     Enter(Phase::Server);
@@ -374,7 +379,7 @@ class CStageRoad {
     MatchGame::SetViewType(MatchViewType::BASIC);
     Enter(Phase::MatchLoader);
     CMatchSceneLoader::__LoadForDefault(StageOf(index, turns), MatchAssistant::POMELO, false);
-    return PlayLoadedStage(why);
+    return true;
   }
 
   // A stage being loaded: wait for it to play, then play it to the
@@ -384,14 +389,7 @@ class CStageRoad {
   int scriptedSwaps = 0;
   bool PlayLoadedStage(std::string* why) {
     if (m_phase != Phase::MatchLoader) Enter(Phase::MatchLoader);
-    const bool playing = StepUntil([&] {
-      return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
-             __MODE_::IsStarted();
-    });
-    if (!playing) {
-      *why = "the stage never played";
-      return false;
-    }
+    if (!WaitUntilPlaying(why)) return false;
     Enter(Phase::Play);
     const auto decided = [&] { return Won() || Lost(); };
     for (int action = 0; action < 600 && !decided(); ++action) {
@@ -468,6 +466,16 @@ class CStageRoad {
       return false;
     }
     return Won();
+  }
+
+  // A stage being loaded, until its play has started.
+  bool WaitUntilPlaying(std::string* why) {
+    const bool playing = StepUntil([&] {
+      return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
+             __MODE_::IsStarted();
+    });
+    if (!playing) *why = "the stage never played";
+    return playing;
   }
 
   // A step of the stage's start other than a scripted swap is current,

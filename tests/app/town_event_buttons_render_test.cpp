@@ -8,6 +8,7 @@
 #include "shop/exchange_event.h"
 #include "shop/season_pass.h"
 #include "tests/app/drawn_town_fixture.h"
+#include "tests/app/running_passes.h"
 #include "town/world/town_menu_badges.h"
 
 namespace {
@@ -52,12 +53,7 @@ TEST_F(TownEventButtonsDrawn, TheSeasonPassButtonShowsOnlyWhileAPassRunsAndOpens
   // A pass runs for a player past stage 9: the menu shows its button the
   // next time it is set up.
   PomeloGame::MyUserInfo().MatchStage = 12;
-  CSeasonPassInfo& pass = PomeloGame::SeasonPassInfo();
-  pass.m_uid = 1;
-  pass.m_endStamp = CPomeloHelper::UtcNow() + std::chrono::hours(48);
-  pass.m_score = 0;
-  pass.m_basicScore = -1;
-  pass.m_paidScore = -1;
+  running_passes::RunSeasonPass();
   platform::World& world = road.runtime->GetWorld();
   world.SetActive(Menu().GetGameObject(), false);
   world.SetActive(Menu().GetGameObject(), true);
