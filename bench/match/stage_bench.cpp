@@ -25,7 +25,9 @@
 // rate, as the engine's own autoplay benchmark counts it.
 // BM_StageAutoplayStages: whole stages (set-up, 20 turns, the wait for the
 // decision); turns per second of all that.
-// BM_StageSetup: from the scene's first registration to `IsReady`.
+// BM_StageSetup: from the scene's first registration to `IsReady`; file_checks
+// counts the content reads that asked the file system whether a kept file
+// changed.
 // BM_StageSoak200: the long soak, 200 seeded stages to their decision.
 #include <benchmark/benchmark.h>
 
@@ -38,6 +40,7 @@
 #include "bench/match/stage_open.h"
 #include "match_engine/flow/block/block_movement.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/content/content_cache.h"
 #include "platform/core/log.h"
 #include "platform/object/world.h"
 #include "tests/match/logic/pomelo_autoplay.h"
@@ -341,12 +344,14 @@ void BM_StageSetup(benchmark::State& state) {
       state.SkipWithError("no config");
       return;
     }
+    const std::uint64_t checks = platform::ContentCache::GetStats().checks;
     const auto start = std::chrono::steady_clock::now();
     stage.LoadScene();
     int frames = 0;
     while (!PomeloUnitRes::IsReady() && frames++ < 600) stage.runtime.Step(1);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     state.counters["frames_to_ready"] = frames;
+    state.counters["file_checks"] = static_cast<double>(platform::ContentCache::GetStats().checks - checks);
   }
 }
 BENCHMARK(BM_StageSetup)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -378,15 +378,70 @@ std::unique_ptr<CStageBoard> CStageBoardFile::Read(const json& doc, const std::s
   return nullptr;
 }
 
+std::unique_ptr<CStageBoard> CStageBoardFile::Copy(const CStageBoard& read) {
+  auto stage = std::make_unique<CStageBoard>();
+  stage->m_settings = read.m_settings;
+  stage->m_board = std::make_unique<CMatchBoard>();
+  if (!read.m_board) return stage;
+  const CMatchBoard& from = *read.m_board;
+  CMatchBoard& board = *stage->m_board;
+  board.Resize(from.RowNum(), from.ColNum());
+  for (const auto& kept : from.Pipelines().AsReadOnly()) {
+    CPipeline& pipeline = board.Pipelines().Add();
+    pipeline.m_maxMemberIndex = kept->m_maxMemberIndex;
+    pipeline.m_startPoint = kept->m_startPoint;
+    pipeline.m_flowFlags = kept->m_flowFlags;
+  }
+  for (int r = 0; r < from.RowNum(); ++r) {
+    for (int c = 0; c < from.ColNum(); ++c) {
+      const CGrid* kept = from.Item(r, c);
+      if (kept == nullptr) continue;
+      // What the reader sets on a cell, and nothing else: a copy starts as
+      // a freshly read cell does.
+      auto grid = std::make_unique<CGrid>();
+      grid->m_milepost = kept->m_milepost;
+      grid->m_moveType = kept->m_moveType;
+      grid->m_flags = kept->m_flags;
+      grid->m_entryBits = kept->m_entryBits;
+      grid->m_persistentBarrierFlags = kept->m_persistentBarrierFlags;
+      grid->m_point = kept->m_point;
+      grid->m_whiteHolePoint = kept->m_whiteHolePoint;
+      grid->m_entryPoints = kept->m_entryPoints;
+      grid->m_pipelineInfos.reserve(kept->m_pipelineInfos.size());
+      for (const CPipelineInfo& info : kept->m_pipelineInfos) {
+        CPipelineInfo copy;
+        copy.m_pipelineIndex = info.m_pipelineIndex;
+        copy.m_memberIndex = info.m_memberIndex;
+        copy.m_flow = info.m_flow;
+        grid->m_pipelineInfos.push_back(copy);
+      }
+      board.Place(r, c, std::move(grid));
+    }
+  }
+  return stage;
+}
+
 std::unique_ptr<CStageBoard> CStageBoardFile::Load(const std::filesystem::path& file) {
-  // The parsed file is kept for the process while it is unchanged; every
-  // load reads a board of its own from it.
+  // The file is read and checked once while it is unchanged, and the board
+  // it makes is kept for the process; every load gets a copy of its own.
+  const std::string fileName = file.string();
   std::string bad;
-  const std::shared_ptr<const json> doc = platform::ContentCache::Json(file, &bad);
-  if (!doc) {
-    m__lastError = file.string() + ": /: " + bad;
+  const std::shared_ptr<const CStageBoard> kept = platform::ContentCache::Get<CStageBoard>(
+      file,
+      [&fileName](std::string_view text, CStageBoard& out) -> std::string {
+        json doc;
+        if (std::string why = platform::ParseJson(text, doc); !why.empty()) return fileName + ": /: " + why;
+        BoardReader reader(fileName);
+        std::unique_ptr<CStageBoard> read = reader.Read(doc);
+        if (!read) return reader.Error();
+        out = std::move(*read);
+        return {};
+      },
+      &bad);
+  if (!kept) {
+    m__lastError = bad == platform::ContentCache::kUnreadable ? fileName + ": /: " + bad : bad;
     OpalLog::Error("[Opal] --- CStageBoardFile.Load(): Reject, " + m__lastError);
     return nullptr;
   }
-  return Read(*doc, file.string());
+  return Copy(*kept);
 }

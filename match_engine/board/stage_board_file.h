@@ -63,8 +63,13 @@ class CStageBoardFile {
   static constexpr int kMaxBoardSide = 256;
 
   // None (and one error line) when the file cannot be read or fails a check.
+  // A file is read and checked once while it is unchanged: each load gets
+  // its own copy of the board it made.
   static std::unique_ptr<CStageBoard> Load(const std::filesystem::path& file);
   static std::unique_ptr<CStageBoard> Read(const nlohmann::json& doc, const std::string& fileName);
+  // A new board as the reader made `read`: its settings, cells and
+  // pipelines as stored, nothing of what play later set on them.
+  static std::unique_ptr<CStageBoard> Copy(const CStageBoard& read);
   // The first failure of the last refused load, as logged.
   static const std::string& LastError() { return m__lastError; }
 

@@ -1,12 +1,18 @@
 #include "platform/content/content_cache.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <ctime>
 #include <list>
 #include <optional>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +37,9 @@ struct Identity {
 
 struct Entry {
   Identity identity;
+  // The watch generation of the file when its identity was last checked;
+  // while the file's watch stays at it, nothing changed the file since.
+  std::uint64_t watchedAt = 0;
   std::size_t textSize = 0;
   std::size_t textHash = 0;
   // The identity alone may be trusted: the file had kept its time for
@@ -40,13 +49,42 @@ struct Entry {
   std::list<std::string>::iterator use;
 };
 
+// Change watches (inotify) on the files read and on every folder above
+// them, so an unchanged file is answered without asking the file system: a
+// change made after a watch is set is queued by the kernel at once, and
+// every read takes the queue in first. Where no watch can be set (no
+// inotify, the watch limit reached, a path through a symbolic link, whose
+// retargeting no watch reports), the file's identity is checked on every
+// read.
+struct FileWatch {
+  int fileWd = -1;
+  // Advances with every event on the file, its name or a folder above it;
+  // an entry checked at another generation is checked again.
+  std::uint64_t generation = 0;
+  bool armed = false;
+  bool linked = false;  // reached through a symbolic link: never trusted
+};
+
+struct Watches {
+  int fd = -2;  // -2 until first used, -1 when inotify is not to be had
+  std::unordered_map<std::string, FileWatch> files;  // by resolved path
+  std::unordered_map<std::string, int> folders;      // folder path -> its watch
+  // What each watch descriptor stands for (one file or folder may have
+  // several names: hard links, bind mounts).
+  std::unordered_map<int, std::vector<std::string>> fileOf;
+  std::unordered_map<int, std::vector<std::string>> folderOf;
+  std::uint64_t nextGeneration = 1;
+};
+
 struct State {
   std::unordered_map<std::string, Entry> entries;
+  Watches watches;
   std::list<std::string> uses;  // most recent first
   std::size_t bytes = 0;
   std::size_t budget = std::size_t{64} << 20;
   std::uint64_t builds = 0;
   std::uint64_t hits = 0;
+  std::uint64_t checks = 0;
 };
 
 State& Cache() {
@@ -89,21 +127,180 @@ std::filesystem::path Resolved(const std::filesystem::path& file) {
   return (file.is_absolute() ? file : std::filesystem::absolute(file)).lexically_normal();
 }
 
+constexpr std::uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr std::uint32_t kFolderEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                        IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+void Touched(Watches& w, FileWatch& file) {
+  file.generation = w.nextGeneration++;
+  file.armed = false;
+}
+
+void TouchedPath(Watches& w, const std::string& path) {
+  if (const auto it = w.files.find(path); it != w.files.end()) Touched(w, it->second);
+}
+
+// Every file at or under `path` (a folder moved, removed or replaced).
+void TouchedUnder(Watches& w, const std::string& path) {
+  for (auto& [name, file] : w.files) {
+    const bool under = name.size() > path.size() && name.compare(0, path.size(), path) == 0 &&
+                       (name[path.size()] == '/' || path == "/");
+    if (under || name == path) Touched(w, file);
+  }
+}
+
+// The file's name no longer stands for the watched file (it was replaced).
+void UnnameFile(Watches& w, int wd, const std::string& path) {
+  const auto it = w.fileOf.find(wd);
+  if (it == w.fileOf.end()) return;
+  std::erase(it->second, path);
+  if (!it->second.empty()) return;
+  w.fileOf.erase(it);
+  ::inotify_rm_watch(w.fd, wd);
+}
+
+void ForgetFolder(Watches& w, int wd) {
+  const auto it = w.folderOf.find(wd);
+  if (it == w.folderOf.end()) return;
+  for (const std::string& folder : it->second) {
+    TouchedUnder(w, folder);
+    w.folders.erase(folder);
+  }
+  w.folderOf.erase(it);
+}
+
+void ForgetFile(Watches& w, int wd) {
+  const auto it = w.fileOf.find(wd);
+  if (it == w.fileOf.end()) return;
+  for (const std::string& path : it->second) {
+    if (const auto file = w.files.find(path); file != w.files.end()) {
+      Touched(w, file->second);
+      if (file->second.fileWd == wd) file->second.fileWd = -1;
+    }
+  }
+  w.fileOf.erase(it);
+}
+
+void TakeEvent(Watches& w, const inotify_event& event) {
+  if ((event.mask & IN_Q_OVERFLOW) != 0) {
+    // Events were lost: nothing watched is trusted until checked again.
+    for (auto& [path, file] : w.files) Touched(w, file);
+    return;
+  }
+  if (const auto file = w.fileOf.find(event.wd); file != w.fileOf.end()) {
+    if ((event.mask & IN_IGNORED) != 0) return ForgetFile(w, event.wd);
+    for (const std::string& path : file->second) TouchedPath(w, path);
+    return;
+  }
+  const auto folder = w.folderOf.find(event.wd);
+  if (folder == w.folderOf.end()) return;
+  if ((event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0) return ForgetFolder(w, event.wd);
+  if (event.len == 0) return;
+  for (const std::string& at : folder->second) {
+    const std::string path = (at == "/" ? at : at + "/") + event.name;
+    if ((event.mask & IN_ISDIR) != 0) {
+      TouchedUnder(w, path);
+    } else {
+      TouchedPath(w, path);
+    }
+  }
+}
+
+// Takes in every queued change; after it, a file still armed at the same
+// generation has not changed since its watches were set.
+void Drain(Watches& w) {
+  if (w.fd < 0) return;
+  alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+  for (;;) {
+    const ssize_t got = ::read(w.fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    // The kernel pads each event's name so the next event is aligned.
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      TakeEvent(w, *event);
+    }
+  }
+}
+
+bool WatchFolder(Watches& w, const std::string& folder) {
+  if (w.folders.contains(folder)) return true;
+  const int wd = ::inotify_add_watch(w.fd, folder.c_str(), kFolderEvents);
+  if (wd < 0) return false;
+  w.folders.emplace(folder, wd);
+  w.folderOf[wd].push_back(folder);
+  return true;
+}
+
+// Sets the watches of the file and of every folder above it before its
+// identity is checked, so any change after the check shows as an event.
+// Answers the generation the check stands for, or 0 when the file cannot
+// be watched.
+std::uint64_t Arm(Watches& w, const std::filesystem::path& resolved) {
+  if (w.fd == -2) w.fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (w.fd < 0) return 0;
+  const std::string& path = resolved.native();
+  auto found = w.files.find(path);
+  if (found == w.files.end()) {
+    // A watch follows symbolic links once, when it is set.
+    std::error_code failed;
+    const std::filesystem::path real = std::filesystem::canonical(resolved, failed);
+    if (failed) return 0;  // missing: looked at again when it is read again
+    found = w.files.emplace(path, FileWatch{}).first;
+    found->second.linked = real != resolved;
+    found->second.generation = w.nextGeneration++;
+  }
+  FileWatch& file = found->second;
+  if (file.linked) return 0;
+  if (file.armed) return file.generation;
+  for (std::filesystem::path folder = resolved.parent_path();; folder = folder.parent_path()) {
+    if (!WatchFolder(w, folder.native())) return 0;
+    if (folder == folder.root_path() || folder.empty()) break;
+  }
+  // The file's own watch also sees changes made through its other names
+  // (hard links); the path may name another file now, so it is set again.
+  const int wd = ::inotify_add_watch(w.fd, path.c_str(), kFileEvents);
+  if (wd < 0) return 0;
+  if (file.fileWd >= 0 && file.fileWd != wd) UnnameFile(w, file.fileWd, path);
+  if (file.fileWd != wd) {
+    file.fileWd = wd;
+    w.fileOf[wd].push_back(path);
+  }
+  file.armed = true;
+  return file.generation;
+}
+
+bool Unchanged(const Watches& w, const std::string& path, std::uint64_t watchedAt) {
+  if (watchedAt == 0) return false;
+  const auto it = w.files.find(path);
+  return it != w.files.end() && it->second.armed && it->second.generation == watchedAt;
+}
+
 }  // namespace
 
 std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path& file, std::type_index kind,
                                                     const ErasedBuild& build, std::string* error) {
   State& state = Cache();
+  Drain(state.watches);
   const std::filesystem::path resolved = Resolved(file);
   std::string key = resolved.string();
   key.push_back('\0');
   key += kind.name();
+  auto it = state.entries.find(key);
+  if (it != state.entries.end() && Unchanged(state.watches, resolved.native(), it->second.watchedAt)) {
+    Touch(state, it->second);
+    ++state.hits;
+    return it->second.value;
+  }
+  const std::uint64_t watchedAt = Arm(state.watches, resolved);
 
   const auto unreadable = [&] {
     Drop(state, key);
     *error = std::string(kUnreadable);
     return nullptr;
   };
+  ++state.checks;
   struct stat st{};
   if (::stat(resolved.c_str(), &st) != 0) return unreadable();
   if (!S_ISREG(st.st_mode)) {
@@ -120,8 +317,11 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
                           static_cast<std::int64_t>(st.st_size),
                           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
   const std::int64_t now = NowNs();
-  auto it = state.entries.find(key);
-  if (it != state.entries.end() && it->second.identity == identity && it->second.settled) {
+  // A watched file checked again had an event: its text may have changed
+  // under the same identity, so only an unwatched one trusts that alone.
+  const bool eventSeen = it != state.entries.end() && it->second.watchedAt != 0;
+  if (it != state.entries.end() && it->second.identity == identity && it->second.settled && !eventSeen) {
+    it->second.watchedAt = watchedAt;
     Touch(state, it->second);
     ++state.hits;
     return it->second.value;
@@ -132,6 +332,7 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
   if (it != state.entries.end() && it->second.identity == identity && it->second.textSize == text->size() &&
       it->second.textHash == hash) {
     it->second.settled = Settled(identity, now);
+    it->second.watchedAt = watchedAt;
     Touch(state, it->second);
     ++state.hits;
     return it->second.value;
@@ -159,6 +360,7 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
   entry.textSize = text->size();
   entry.textHash = hash;
   entry.settled = Settled(identity, now);
+  entry.watchedAt = watchedAt;
   entry.value = value;
   state.bytes += entry.textSize;
   Trim(state);
@@ -197,7 +399,7 @@ std::size_t ContentCache::Budget() { return Cache().budget; }
 
 ContentCache::Stats ContentCache::GetStats() {
   const State& state = Cache();
-  return Stats{state.entries.size(), state.bytes, state.builds, state.hits};
+  return Stats{state.entries.size(), state.bytes, state.builds, state.hits, state.checks};
 }
 
 }  // namespace platform

@@ -12,7 +12,9 @@
 // kind is built by its own reader).
 //
 // Identity: a kept value is answered while the file's device, inode, size
-// and modification time are those it was built from. File times advance in
+// and modification time are those it was built from. Change watches on the
+// file and the folders above it spare that check while nothing has changed
+// since the last one; a file that cannot be watched is checked every read. File times advance in
 // coarse steps, so a file rewritten within a step of its last change could
 // keep its time and size: for such a recent file the text is read again and
 // compared (by length and hash) with the one the value was built from, and
@@ -86,6 +88,7 @@ class ContentCache {
     std::size_t bytes = 0;   // text the kept values were built from
     std::uint64_t builds = 0;
     std::uint64_t hits = 0;
+    std::uint64_t checks = 0;  // reads that asked the file system for the file's identity
   };
   static Stats GetStats();
 

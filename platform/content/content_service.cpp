@@ -87,7 +87,9 @@ struct ContentService::Resource {
   LoadStatus status = LoadStatus::Loading;
   int framesLeft = 1;
   std::vector<CatalogEntry> files;   // what the build needs, in order
-  std::vector<std::string> bytes;    // what has been read of them
+  // What has been read of them; a local file's bytes are the ones the
+  // content cache keeps, shared rather than copied.
+  std::vector<std::shared_ptr<const std::string>> bytes;
   // A local template's parsed file, shared with every other reader of it
   // (its entry in `bytes` is left empty).
   std::shared_ptr<const ObjectTreeDocument> tree;
@@ -378,7 +380,7 @@ bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
         resource.error = (why == ContentCache::kUnreadable ? path.string() : file.file) + ": " + why;
         return false;
       }
-      resource.bytes.emplace_back();
+      resource.bytes.push_back(std::make_shared<const std::string>());
       return true;
     }
     // Every runtime reads the same clips and pictures: their bytes are kept
@@ -389,12 +391,12 @@ bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
       resource.error = path.string() + ": " + why;
       return false;
     }
-    resource.bytes.push_back(*bytes);
+    resource.bytes.push_back(bytes);
     return true;
   }
   if (resource.fetch == 0) {
     if (std::optional<std::string> cached = ReadCached(file)) {
-      resource.bytes.push_back(std::move(*cached));
+      resource.bytes.push_back(std::make_shared<const std::string>(std::move(*cached)));
       return true;
     }
     resource.fetch = m_http.Get(UrlOf(file.file), file.size);
@@ -410,7 +412,7 @@ bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
                      "); not used";
   } else {
     Storage::WriteAtomic(CacheDir() / file.hash, got->body);
-    resource.bytes.push_back(got->body);
+    resource.bytes.push_back(std::make_shared<const std::string>(got->body));
   }
   m_http.Forget(resource.fetch);
   resource.fetch = 0;
@@ -430,7 +432,7 @@ void ContentService::StepResource(const ResourcePtr& resource) {
     // An atlas names its texture, which is read next.
     if (resource->files.size() == 1 && resource->entry.type == "SpriteAtlas") {
       const std::shared_ptr<const nlohmann::json> doc =
-          AtlasDocument(m_catalog, resource->entry, resource->bytes[0], nullptr);
+          AtlasDocument(m_catalog, resource->entry, *resource->bytes[0], nullptr);
       const nlohmann::json* named = doc ? JsonMember(*doc, "texture") : nullptr;
       const CatalogEntry* texture =
           named != nullptr && named->is_string() ? m_catalog.Find(named->get<std::string>()) : nullptr;
@@ -450,7 +452,7 @@ void ContentService::StepResource(const ResourcePtr& resource) {
     }
     // A material names its shader, which is read next.
     if (resource->files.size() == 1 && resource->entry.type == "Material") {
-      const nlohmann::json doc = nlohmann::json::parse(resource->bytes[0], nullptr, false);
+      const nlohmann::json doc = nlohmann::json::parse(*resource->bytes[0], nullptr, false);
       const CatalogEntry* shader = doc.is_object() && doc.contains("shader") && doc["shader"].is_string()
                                        ? m_catalog.Find(doc["shader"].get<std::string>())
                                        : nullptr;
@@ -471,7 +473,7 @@ bool ContentService::AddTemplateAssets(Resource& r) {
   if (!r.tree) {
     // A fetched template: parsed here, as it has no file of its own to keep.
     auto tree = std::make_shared<ObjectTreeDocument>();
-    if (std::string bad = ParseObjectTreeDocument(r.bytes[0], *tree); !bad.empty()) {
+    if (std::string bad = ParseObjectTreeDocument(*r.bytes[0], *tree); !bad.empty()) {
       r.error = r.entry.file + ": " + bad;
       return false;
     }
@@ -496,7 +498,7 @@ bool ContentService::Build(Resource& r) {
     TreeAssets assets;
     for (std::size_t i = 1; i < r.files.size(); ++i) {
       std::string why;
-      AudioClip* clip = ReadWavClip(m_world, r.bytes[i], NameOf(r.files[i].address), &why);
+      AudioClip* clip = ReadWavClip(m_world, *r.bytes[i], NameOf(r.files[i].address), &why);
       if (clip == nullptr) {
         r.error = r.files[i].file + ": " + why;
         return false;
@@ -504,7 +506,7 @@ bool ContentService::Build(Resource& r) {
       r.owned.push_back(clip->Id());
       assets.emplace(r.files[i].address, clip->Id());
     }
-    const ObjectTreeResult tree = LoadObjectTree(m_world, r.tree->doc, file, kContentScene, &assets);
+    const ObjectTreeResult tree = LoadObjectTree(m_world, *r.tree, file, kContentScene, &assets);
     if (!tree.ok) {
       r.error = tree.error;
       return false;
@@ -520,14 +522,14 @@ bool ContentService::Build(Resource& r) {
   if (own == typeid(TextAsset)) {
     TextAsset& text = m_world.CreateAsset<TextAsset>();
     text.SetName(NameOf(r.entry.address));
-    text.SetText(r.bytes[0]);
+    text.SetText(*r.bytes[0]);
     r.owned.push_back(text.Id());
     r.main = text.Id();
     return true;
   }
   if (own == typeid(AudioClip)) {
     std::string why;
-    AudioClip* clip = ReadWavClip(m_world, r.bytes[0], NameOf(r.entry.address), &why);
+    AudioClip* clip = ReadWavClip(m_world, *r.bytes[0], NameOf(r.entry.address), &why);
     if (clip == nullptr) {
       r.error = file + ": " + why;
       return false;
@@ -538,7 +540,7 @@ bool ContentService::Build(Resource& r) {
   }
   if (own == typeid(Shader) || own == typeid(Material)) return BuildMaterial(r);
   // Textures, sprites and atlases all start from a PNG.
-  const std::string& png = own == typeid(SpriteAtlas) ? r.bytes[1] : r.bytes[0];
+  const std::string& png = own == typeid(SpriteAtlas) ? *r.bytes[1] : *r.bytes[0];
   const std::optional<PngSize> size = ReadPngSize(png);
   if (!size) {
     r.error = (own == typeid(SpriteAtlas) ? r.files[1].file : file) + ": not a PNG of at most " +
@@ -562,7 +564,7 @@ bool ContentService::Build(Resource& r) {
     return true;
   }
   std::string bad;
-  const std::shared_ptr<const nlohmann::json> parsed = AtlasDocument(m_catalog, r.entry, r.bytes[0], &bad);
+  const std::shared_ptr<const nlohmann::json> parsed = AtlasDocument(m_catalog, r.entry, *r.bytes[0], &bad);
   if (!parsed) {
     r.error = file + ": " + bad;
     return false;
@@ -661,7 +663,7 @@ bool ReadColor(const nlohmann::json& doc, const char* key, glm::vec4* out) {
 bool ContentService::BuildMaterial(Resource& r) {
   const bool isMaterial = r.entry.type == "Material";
   // A material's shader was read second.
-  const std::string& shaderBytes = isMaterial ? r.bytes[1] : r.bytes[0];
+  const std::string& shaderBytes = isMaterial ? *r.bytes[1] : *r.bytes[0];
   const std::string& shaderFile = isMaterial ? r.files[1].file : r.entry.file;
   const nlohmann::json shaderDoc = nlohmann::json::parse(shaderBytes, nullptr, false);
   BlendMode blend = BlendMode::Alpha;
@@ -677,7 +679,7 @@ bool ContentService::BuildMaterial(Resource& r) {
   glm::vec4 outline{0.0f, 0.0f, 0.0f, 1.0f};
   float outlineWidth = 0.0f;
   if (isMaterial) {
-    const nlohmann::json doc = nlohmann::json::parse(r.bytes[0], nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(*r.bytes[0], nullptr, false);
     const std::string& file = r.entry.file;
     if (!ReadColor(doc, "color", &color)) {
       r.error = file + ": /color: expected [r, g, b, a] of numbers in 0..1";

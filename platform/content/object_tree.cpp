@@ -3,16 +3,65 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/content/content_cache.h"
 #include "platform/core/json_read.h"
 #include "platform/object/component_registry.h"
+#include "platform/object/component_types.h"
 #include "platform/storage/storage.h"
 
 namespace platform {
-namespace {
 
 using nlohmann::json;
+
+// What a tree file's reader found, kept so the next build of the same
+// document makes its objects straight away: the objects in the order the
+// reader made them, each component's maker, each field as its place in the
+// type's own field list, each reference by path as the place of its target
+// object. Plain values are read from their nodes of the kept document.
+struct PlanField;
+struct PlanValue {
+  FieldKind kind = FieldKind::Int;
+  const json* node = nullptr;   // the value in the document
+  bool asset = false;           // Ref: {"asset": "address"}
+  int ref = -1;                 // Ref by path: its place in `ObjectTreePlan::refs`
+  std::vector<PlanValue> items;  // List
+  std::vector<PlanField> fields;  // Struct
+};
+struct PlanField {
+  std::size_t index = 0;
+  PlanValue value;
+};
+struct PlanComponent {
+  std::unique_ptr<Component> (*create)() = nullptr;
+  int enabled = -1;  // -1: as made
+  std::vector<PlanField> fields;
+};
+struct PlanObject {
+  std::string name;
+  int parent = -1;
+  bool active = true;
+  const std::string* tag = nullptr;
+  bool hasLayer = false;
+  int layer = 0;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+  std::vector<PlanComponent> components;
+};
+struct PlanRef {
+  int target = -1;
+  std::string path;
+  std::string component;
+  const json* node = nullptr;
+};
+struct ObjectTreePlan {
+  std::vector<PlanObject> objects;
+  std::vector<PlanRef> refs;
+};
+
+namespace {
 
 // Objects being read live in a scene of their own that is never active, so
 // no hook runs before the whole file has been read.
@@ -59,6 +108,88 @@ struct Where {
   }
 };
 
+// The JSON path of a value of `doc` (only errors ask).
+bool FindPath(const json& at, const json& target, std::string& path, int depth) {
+  if (&at == &target) return true;
+  if (depth > kMaxJsonDepth) return false;
+  const std::size_t mark = path.size();
+  if (at.is_object()) {
+    for (auto it = at.begin(); it != at.end(); ++it) {
+      path += "/" + it.key();
+      if (FindPath(it.value(), target, path, depth + 1)) return true;
+      path.resize(mark);
+    }
+  } else if (at.is_array()) {
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      path += "/" + std::to_string(i);
+      if (FindPath(at[i], target, path, depth + 1)) return true;
+      path.resize(mark);
+    }
+  }
+  return false;
+}
+
+std::string PathTo(const json& doc, const json& target) {
+  std::string path;
+  return FindPath(doc, target, path, 0) ? path : std::string("/");
+}
+
+// Sets the field to an asset the file's loader read with it; answers why
+// not.
+std::string SetAssetRef(const FieldRef& field, const std::string& address, const TreeAssets* assets) {
+  const auto it = assets != nullptr ? assets->find(address) : TreeAssets::const_iterator{};
+  if (assets == nullptr || it == assets->end()) return "asset \"" + address + "\" was not loaded with the file";
+  if (!field.refAccepts(ResolveObject(it->second))) return "asset \"" + address + "\" is no " + TypeName(*field.refType);
+  static_cast<RefBase*>(field.ptr)->SetId(it->second);
+  return {};
+}
+
+// Sets the field to the object a reference names or to its component of
+// the named (or any accepted) type; answers why not.
+std::string SetPathRef(const FieldRef& field, const GameObject& target, const std::string& path,
+                       const std::string& component) {
+  const Object* chosen = nullptr;
+  if (component.empty() && field.refAccepts(&target)) {
+    chosen = &target;
+  } else {
+    for (Component* c : target.Components()) {
+      if (!component.empty() && TypeName(typeid(*c)) != component) continue;
+      if (field.refAccepts(c)) {
+        chosen = c;
+        break;
+      }
+    }
+  }
+  if (chosen == nullptr) {
+    return "reference \"" + path + "\" has no " + (component.empty() ? TypeName(*field.refType) : component);
+  }
+  static_cast<RefBase*>(field.ptr)->SetId(chosen->Id());
+  return {};
+}
+
+// A type's fields in its own order, found again for each new component.
+class FieldList : public FieldVisitor {
+ public:
+  void Visit(std::string_view, const FieldRef& field) override { refs.push_back(field); }
+  std::vector<FieldRef> refs;
+};
+
+// A read or build ends whole or leaves nothing: on an error every object it
+// made goes, else its roots move into `scene`.
+ObjectTreeResult Finish(World& world, const std::vector<GameObject*>& roots, const std::string& file,
+                        const std::string& error, SceneHandle scene) {
+  ObjectTreeResult result;
+  if (!error.empty()) {
+    for (GameObject* root : roots) world.DestroyImmediate(*root);
+    result.error = file + ": " + error;
+    return result;
+  }
+  for (GameObject* root : roots) world.MoveToScene(*root, scene);
+  result.ok = true;
+  result.roots = roots;
+  return result;
+}
+
 struct PendingRef {
   FieldRef field;
   std::string path;       // object path from the file root
@@ -66,10 +197,12 @@ struct PendingRef {
   const json* node;       // its place in the file, found again for an error
 };
 
+// Reads a document into new objects; with a plan to fill, also notes what
+// it found so the next build needs no reading.
 class TreeReader {
  public:
-  TreeReader(World& world, std::string fileName, const TreeAssets* assets)
-      : m_world(world), m_file(std::move(fileName)), m_assets(assets) {}
+  TreeReader(World& world, std::string fileName, const TreeAssets* assets, ObjectTreePlan* plan = nullptr)
+      : m_world(world), m_file(std::move(fileName)), m_assets(assets), m_plan(plan) {}
 
   ObjectTreeResult Read(const json& doc, SceneHandle scene) {
     ObjectTreeResult result;
@@ -81,18 +214,10 @@ class TreeReader {
     m_doc = &doc;
     const json& objects = doc["objects"];
     for (std::size_t i = 0; i < objects.size() && m_error.empty(); ++i) {
-      ReadObject(objects[i], nullptr, Where{} / "objects" / i, 1);
+      ReadObject(objects[i], nullptr, -1, Where{} / "objects" / i, 1);
     }
     if (m_error.empty()) ResolveRefs();
-    if (!m_error.empty()) {
-      for (GameObject* root : m_roots) m_world.DestroyImmediate(*root);
-      result.error = m_file + ": " + m_error;
-      return result;
-    }
-    for (GameObject* root : m_roots) m_world.MoveToScene(*root, scene);
-    result.ok = true;
-    result.roots = m_roots;
-    return result;
+    return Finish(m_world, m_roots, m_file, m_error, scene);
   }
 
  private:
@@ -103,7 +228,7 @@ class TreeReader {
     if (m_error.empty()) m_error = where + ": " + what;
   }
 
-  void ReadObject(const json& node, GameObject* parent, const Where& at, int depth) {
+  void ReadObject(const json& node, GameObject* parent, int parentIndex, const Where& at, int depth) {
     if (!node.is_object()) return Fail(at, ExpectError("an object", node));
     if (depth > kMaxObjectTreeDepth) {
       return Fail(at, "nested deeper than " + std::to_string(kMaxObjectTreeDepth) + " objects");
@@ -124,26 +249,45 @@ class TreeReader {
     if (parent == nullptr) m_roots.push_back(&object);
     // The staging scene keeps every object inactive; the own flag is set now.
     m_world.SetActive(object, active);
+    const int self = m_plan != nullptr ? static_cast<int>(m_plan->objects.size()) : -1;
+    if (m_plan != nullptr) {
+      m_planned.emplace(&object, self);
+      PlanObject& planned = m_plan->objects.emplace_back();
+      planned.name = std::string(name);
+      planned.parent = parentIndex;
+      planned.active = active;
+    }
     if (const json* value = JsonMember(node, "tag")) {
       if (!value->is_string()) return Fail(at / "tag", ExpectError("a string", *value));
       object.SetTag(value->get_ref<const std::string&>());
+      if (m_plan != nullptr) m_plan->objects[self].tag = &value->get_ref<const std::string&>();
     }
     if (const json* value = JsonMember(node, "layer")) {
       int layer = 0;
       if (std::string bad = JsonInt(*value, layer); !bad.empty()) return Fail(at / "layer", bad);
       object.SetLayer(layer);
+      if (m_plan != nullptr) {
+        m_plan->objects[self].hasLayer = true;
+        m_plan->objects[self].layer = layer;
+      }
     }
     if (const json* value = JsonMember(node, "transform")) ReadTransform(*value, object, at / "transform");
+    if (m_plan != nullptr) {
+      const Transform& t = object.GetTransform();
+      m_plan->objects[self].position = t.localPosition;
+      m_plan->objects[self].rotation = t.localRotation;
+      m_plan->objects[self].scale = t.localScale;
+    }
     if (const json* comps = JsonMember(node, "components")) {
       if (!comps->is_array()) return Fail(at / "components", ExpectError("an array", *comps));
       for (std::size_t i = 0; i < comps->size() && m_error.empty(); ++i) {
-        ReadComponent((*comps)[i], object, at / "components" / i);
+        ReadComponent((*comps)[i], object, self, at / "components" / i);
       }
     }
     if (const json* kids = JsonMember(node, "children")) {
       if (!kids->is_array()) return Fail(at / "children", ExpectError("an array", *kids));
       for (std::size_t i = 0; i < kids->size() && m_error.empty(); ++i) {
-        ReadObject((*kids)[i], &object, at / "children" / i, depth + 1);
+        ReadObject((*kids)[i], &object, self, at / "children" / i, depth + 1);
       }
     }
   }
@@ -166,18 +310,25 @@ class TreeReader {
     }
   }
 
-  void ReadComponent(const json& node, GameObject& object, const Where& at) {
+  void ReadComponent(const json& node, GameObject& object, int self, const Where& at) {
     const json* typeValue = JsonMember(node, "type");
     if (typeValue == nullptr || !typeValue->is_string()) {
       return Fail(at, "expected an object with a string \"type\"");
     }
     const std::string& type = typeValue->get_ref<const std::string&>();
-    std::unique_ptr<Component> made = ComponentRegistry::Create(type);
+    const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
+    std::unique_ptr<Component> made = entry != nullptr ? entry->create() : nullptr;
     if (!made) return Fail(at / "type", "unknown component type \"" + type + "\"");
     Component& c = m_world.AddComponent(object, std::move(made));
+    PlanComponent* planned = nullptr;
+    if (m_plan != nullptr) {
+      planned = &m_plan->objects[self].components.emplace_back();
+      planned->create = entry->create;
+    }
     if (const json* enabled = JsonMember(node, "enabled")) {
       if (!enabled->is_boolean()) return Fail(at / "enabled", ExpectError("a boolean", *enabled));
       m_world.SetEnabled(c, enabled->get<bool>());
+      if (planned != nullptr) planned->enabled = enabled->get<bool>() ? 1 : 0;
     }
     const json* fieldsValue = JsonMember(node, "fields");
     if (fieldsValue == nullptr) return;
@@ -188,22 +339,38 @@ class TreeReader {
     const Where fieldsAt = at / "fields";
     for (auto it = fields.begin(); it != fields.end() && m_error.empty(); ++it) {
       const FieldRef* field = nullptr;
-      for (const NamedField& f : collector.fields) {
-        if (f.name == it.key()) field = &f.field;
+      std::size_t index = 0;
+      for (std::size_t i = 0; i < collector.fields.size(); ++i) {
+        if (collector.fields[i].name == it.key()) {
+          field = &collector.fields[i].field;
+          index = i;
+        }
       }
       const Where where = fieldsAt / it.key();
       if (field == nullptr) return Fail(where, "no field \"" + it.key() + "\" in " + type);
-      ReadValue(*field, it.value(), where);
+      PlanValue* value = nullptr;
+      if (planned != nullptr) {
+        PlanField& f = planned->fields.emplace_back();
+        f.index = index;
+        value = &f.value;
+      }
+      ReadValue(*field, it.value(), where, value);
     }
   }
 
-  void ReadValue(const FieldRef& field, const json& value, const Where& where) {
-    if (field.kind == FieldKind::Ref) return ReadRef(field, value, where);
+  void ReadValue(const FieldRef& field, const json& value, const Where& where, PlanValue* planned) {
+    if (planned != nullptr) {
+      planned->kind = field.kind;
+      planned->node = &value;
+    }
+    if (field.kind == FieldKind::Ref) return ReadRef(field, value, where, planned);
     if (field.kind == FieldKind::List) {
       if (!value.is_array()) return Fail(where, ExpectError("an array", value));
       field.list->resize(field.ptr, value.size());
+      if (planned != nullptr) planned->items.resize(value.size());
       for (std::size_t i = 0; i < value.size() && m_error.empty(); ++i) {
-        ReadValue(field.list->element(field.ptr, i), value[i], where / i);
+        ReadValue(field.list->element(field.ptr, i), value[i], where / i,
+                  planned != nullptr ? &planned->items[i] : nullptr);
       }
       return;
     }
@@ -213,11 +380,21 @@ class TreeReader {
       field.visitStruct(field.ptr, nested);
       for (auto it = value.begin(); it != value.end() && m_error.empty(); ++it) {
         const FieldRef* sub = nullptr;
-        for (const NamedField& f : nested.fields) {
-          if (f.name == it.key()) sub = &f.field;
+        std::size_t index = 0;
+        for (std::size_t i = 0; i < nested.fields.size(); ++i) {
+          if (nested.fields[i].name == it.key()) {
+            sub = &nested.fields[i].field;
+            index = i;
+          }
         }
         if (sub == nullptr) return Fail(where / it.key(), "no such field");
-        ReadValue(*sub, it.value(), where / it.key());
+        PlanValue* next = nullptr;
+        if (planned != nullptr) {
+          PlanField& f = planned->fields.emplace_back();
+          f.index = index;
+          next = &f.value;
+        }
+        ReadValue(*sub, it.value(), where / it.key(), next);
       }
       return;
     }
@@ -225,12 +402,19 @@ class TreeReader {
     if (!error.empty()) Fail(where, error);
   }
 
-  void ReadRef(const FieldRef& field, const json& value, const Where& where) {
+  void ReadRef(const FieldRef& field, const json& value, const Where& where, PlanValue* planned) {
     if (value.is_null()) {
       static_cast<RefBase*>(field.ptr)->Reset();
       return;
     }
-    if (value.is_object() && value.contains(kAssetKey)) return ReadAssetRef(field, value[kAssetKey], where);
+    if (value.is_object() && value.contains(kAssetKey)) {
+      const json& address = value[kAssetKey];
+      if (!address.is_string()) return Fail(where / "asset", ExpectError("a string", address));
+      if (planned != nullptr) planned->asset = true;
+      const std::string bad = SetAssetRef(field, address.get_ref<const std::string&>(), m_assets);
+      if (!bad.empty()) Fail(where, bad);
+      return;
+    }
     if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
       return Fail(where, "expected null, {\"ref\": \"path\"} or {\"asset\": \"address\"}");
     }
@@ -239,20 +423,11 @@ class TreeReader {
       if (!component->is_string()) return Fail(where / "component", ExpectError("a string", *component));
       ref.component = component->get<std::string>();
     }
+    if (planned != nullptr) {
+      planned->ref = static_cast<int>(m_plan->refs.size());
+      m_plan->refs.push_back(PlanRef{-1, ref.path, ref.component, &value});
+    }
     m_refs.push_back(std::move(ref));
-  }
-
-  // An asset the file's loader read with it, by catalogue address.
-  void ReadAssetRef(const FieldRef& field, const json& address, const Where& where) {
-    if (!address.is_string()) return Fail(where / "asset", ExpectError("a string", address));
-    const auto it = m_assets != nullptr ? m_assets->find(address.get<std::string>()) : TreeAssets::const_iterator{};
-    if (m_assets == nullptr || it == m_assets->end()) {
-      return Fail(where, "asset \"" + address.get<std::string>() + "\" was not loaded with the file");
-    }
-    if (!field.refAccepts(ResolveObject(it->second))) {
-      return Fail(where, "asset \"" + address.get<std::string>() + "\" is no " + TypeName(*field.refType));
-    }
-    static_cast<RefBase*>(field.ptr)->SetId(it->second);
   }
 
   GameObject* FindPath(const std::string& path) const {
@@ -281,61 +456,137 @@ class TreeReader {
   }
 
   void ResolveRefs() {
-    for (const PendingRef& ref : m_refs) {
+    for (std::size_t i = 0; i < m_refs.size(); ++i) {
+      const PendingRef& ref = m_refs[i];
       GameObject* target = FindPath(ref.path);
-      if (target == nullptr) return Fail(PathTo(*ref.node), "reference \"" + ref.path + "\" does not resolve");
-      const Object* chosen = nullptr;
-      if (ref.component.empty() && ref.field.refAccepts(target)) {
-        chosen = target;
-      } else {
-        for (Component* c : target->Components()) {
-          if (!ref.component.empty() && TypeName(typeid(*c)) != ref.component) continue;
-          if (ref.field.refAccepts(c)) {
-            chosen = c;
-            break;
-          }
-        }
+      if (target == nullptr) {
+        return Fail(PathTo(*m_doc, *ref.node), "reference \"" + ref.path + "\" does not resolve");
       }
-      if (chosen == nullptr) {
-        return Fail(PathTo(*ref.node), "reference \"" + ref.path + "\" has no " +
-                                   (ref.component.empty() ? TypeName(*ref.field.refType) : ref.component));
-      }
-      static_cast<RefBase*>(ref.field.ptr)->SetId(chosen->Id());
+      const std::string bad = SetPathRef(ref.field, *target, ref.path, ref.component);
+      if (!bad.empty()) return Fail(PathTo(*m_doc, *ref.node), bad);
+      if (m_plan != nullptr) m_plan->refs[i].target = m_planned.at(target);
     }
-  }
-
-  // The JSON path of a value of the file being read (only errors ask).
-  std::string PathTo(const json& target) const {
-    std::string path;
-    return Find(*m_doc, target, path, 0) ? path : std::string("/");
-  }
-  static bool Find(const json& at, const json& target, std::string& path, int depth) {
-    if (&at == &target) return true;
-    if (depth > kMaxJsonDepth) return false;
-    const std::size_t mark = path.size();
-    if (at.is_object()) {
-      for (auto it = at.begin(); it != at.end(); ++it) {
-        path += "/" + it.key();
-        if (Find(it.value(), target, path, depth + 1)) return true;
-        path.resize(mark);
-      }
-    } else if (at.is_array()) {
-      for (std::size_t i = 0; i < at.size(); ++i) {
-        path += "/" + std::to_string(i);
-        if (Find(at[i], target, path, depth + 1)) return true;
-        path.resize(mark);
-      }
-    }
-    return false;
   }
 
   World& m_world;
   const json* m_doc = nullptr;
   std::string m_file;
   const TreeAssets* m_assets;
+  ObjectTreePlan* m_plan;
+  std::unordered_map<const GameObject*, int> m_planned;  // object -> its place in the plan
   std::string m_error;
   std::vector<GameObject*> m_roots;
   std::vector<PendingRef> m_refs;
+};
+
+// Builds a document's objects from the plan its reader left: the same
+// objects, values and references as a reading makes, in the same order.
+// What depends on the build (the assets loaded with it, the components a
+// reference finds) is checked as the reader checks it, with its error.
+class TreeBuilder {
+ public:
+  TreeBuilder(World& world, const json& doc, std::string fileName, const TreeAssets* assets, const ObjectTreePlan& plan)
+      : m_world(world), m_doc(doc), m_file(std::move(fileName)), m_assets(assets), m_plan(plan) {}
+
+  ObjectTreeResult Build(SceneHandle scene) {
+    m_world.SetSceneActive(kStagingScene, false);
+    m_made.reserve(m_plan.objects.size());
+    for (const PlanObject& o : m_plan.objects) {
+      GameObject* parent = o.parent >= 0 ? m_made[static_cast<std::size_t>(o.parent)] : nullptr;
+      GameObject& object =
+          parent ? m_world.CreateInactiveObject(o.name, parent) : m_world.CreateRoot(o.name, kStagingScene, false);
+      if (parent == nullptr) m_roots.push_back(&object);
+      m_made.push_back(&object);
+      m_world.SetActive(object, o.active);
+      if (o.tag != nullptr) object.SetTag(*o.tag);
+      if (o.hasLayer) object.SetLayer(o.layer);
+      Transform& t = object.GetTransform();
+      t.localPosition = o.position;
+      t.localRotation = o.rotation;
+      t.localScale = o.scale;
+      for (const PlanComponent& planned : o.components) {
+        Component& c = m_world.AddComponent(object, planned.create());
+        if (planned.enabled >= 0) m_world.SetEnabled(c, planned.enabled != 0);
+        if (planned.fields.empty()) continue;
+        m_fields.refs.clear();
+        c.VisitFields(m_fields);
+        for (const PlanField& f : planned.fields) {
+          if (f.index >= m_fields.refs.size()) {
+            Fail(PathTo(m_doc, *f.value.node), "the type's fields changed");
+            break;
+          }
+          Apply(m_fields.refs[f.index], f.value);
+        }
+        if (!m_error.empty()) break;
+      }
+      if (!m_error.empty()) break;
+    }
+    if (m_error.empty()) ResolveRefs();
+    return Finish(m_world, m_roots, m_file, m_error, scene);
+  }
+
+ private:
+  struct Pending {
+    FieldRef field;
+    int ref;
+  };
+
+  void Fail(const std::string& where, const std::string& what) {
+    if (m_error.empty()) m_error = where + ": " + what;
+  }
+
+  void Apply(const FieldRef& field, const PlanValue& value) {
+    switch (value.kind) {
+      case FieldKind::Ref:
+        if (value.asset) {
+          const std::string bad =
+              SetAssetRef(field, (*value.node)[kAssetKey].get_ref<const std::string&>(), m_assets);
+          if (!bad.empty()) Fail(PathTo(m_doc, *value.node), bad);
+        } else if (value.ref >= 0) {
+          m_pending.push_back(Pending{field, value.ref});
+        } else {
+          static_cast<RefBase*>(field.ptr)->Reset();
+        }
+        return;
+      case FieldKind::List:
+        field.list->resize(field.ptr, value.items.size());
+        for (std::size_t i = 0; i < value.items.size() && m_error.empty(); ++i) {
+          Apply(field.list->element(field.ptr, i), value.items[i]);
+        }
+        return;
+      case FieldKind::Struct: {
+        FieldList nested;
+        field.visitStruct(field.ptr, nested);
+        for (const PlanField& f : value.fields) {
+          if (f.index >= nested.refs.size() || !m_error.empty()) break;
+          Apply(nested.refs[f.index], f.value);
+        }
+        return;
+      }
+      default:
+        if (std::string bad = ReadField(field, *value.node); !bad.empty()) Fail(PathTo(m_doc, *value.node), bad);
+        return;
+    }
+  }
+
+  void ResolveRefs() {
+    for (const Pending& p : m_pending) {
+      const PlanRef& ref = m_plan.refs[static_cast<std::size_t>(p.ref)];
+      const std::string bad = SetPathRef(p.field, *m_made[static_cast<std::size_t>(ref.target)], ref.path, ref.component);
+      if (!bad.empty()) return Fail(PathTo(m_doc, *ref.node), bad);
+    }
+  }
+
+  World& m_world;
+  const json& m_doc;
+  std::string m_file;
+  const TreeAssets* m_assets;
+  const ObjectTreePlan& m_plan;
+  std::string m_error;
+  std::vector<GameObject*> m_made;
+  std::vector<GameObject*> m_roots;
+  std::vector<Pending> m_pending;
+  FieldList m_fields;
 };
 
 json DumpValue(const FieldRef& f) {
@@ -431,6 +682,22 @@ ObjectTreeResult LoadObjectTree(World& world, const json& doc, const std::string
   return TreeReader(world, fileName, assets).Read(doc, scene);
 }
 
+ObjectTreeResult LoadObjectTree(World& world, const ObjectTreeDocument& tree, const std::string& fileName,
+                                SceneHandle scene, const TreeAssets* assets) {
+  // A plan names component makers and field places, which hold while no
+  // type registered under one of its names has changed.
+  if (tree.plan && tree.planTypes == ComponentTypesGeneration()) {
+    return TreeBuilder(world, tree.doc, fileName, assets, *tree.plan).Build(scene);
+  }
+  auto plan = std::make_shared<ObjectTreePlan>();
+  ObjectTreeResult result = TreeReader(world, fileName, assets, plan.get()).Read(tree.doc, scene);
+  if (result.ok) {
+    tree.plan = std::move(plan);
+    tree.planTypes = ComponentTypesGeneration();
+  }
+  return result;
+}
+
 void CollectAssetAddresses(const json& doc, std::vector<std::string>& out, int depth) {
   if (depth > kMaxJsonDepth) return;
   if (doc.is_object()) {
@@ -464,7 +731,7 @@ ObjectTreeResult LoadObjectTree(World& world, const std::filesystem::path& file,
     r.error = file.string() + ": " + why;
     return r;
   }
-  return LoadObjectTree(world, tree->doc, file.string(), scene);
+  return LoadObjectTree(world, *tree, file.string(), scene);
 }
 
 }  // namespace platform

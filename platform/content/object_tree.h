@@ -16,6 +16,7 @@
 // file (the content service, for templates) can resolve it. A bad file loads nothing. A tree nests at most
 // `kMaxObjectTreeDepth` objects (a root is level 1): deeper ones are refused,
 // as the reader takes one call per level.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,6 +47,12 @@ using TreeAssets = std::map<std::string, ObjectId, std::less<>>;
 inline constexpr const char* kAssetKey = "asset";
 ObjectTreeResult LoadObjectTree(World& world, const nlohmann::json& doc, const std::string& fileName,
                                 SceneHandle scene, const TreeAssets* assets = nullptr);
+struct ObjectTreeDocument;
+// Builds a kept document's objects: the first good build reads it and
+// keeps its plan, later ones build from the plan. The same objects, fields,
+// references and errors as `LoadObjectTree` on the document.
+ObjectTreeResult LoadObjectTree(World& world, const ObjectTreeDocument& tree, const std::string& fileName,
+                                SceneHandle scene, const TreeAssets* assets = nullptr);
 // Every address the file's {"asset": ...} references name, each once, in
 // the order met.
 void CollectAssetAddresses(const nlohmann::json& doc, std::vector<std::string>& out, int depth = 0);
@@ -53,9 +60,16 @@ void CollectAssetAddresses(const nlohmann::json& doc, std::vector<std::string>& 
 // An object-tree file as read: its parsed text and the addresses of the
 // assets its references name (what a loader reads beside it). Kept for the
 // process by `ReadObjectTreeDocument`, so it is never changed once made.
+struct ObjectTreePlan;
 struct ObjectTreeDocument {
   nlohmann::json doc;
   std::vector<std::string> assets;
+  // What the first good build of the document found (its objects, each
+  // component's maker, each field's place, each reference's target), so the
+  // next build makes the objects without reading the document again. Made
+  // and read on the main thread only, like the cache that keeps it.
+  mutable std::shared_ptr<const ObjectTreePlan> plan;
+  mutable std::uint64_t planTypes = 0;
 };
 // Parses the text; answers "" or why not.
 std::string ParseObjectTreeDocument(std::string_view text, ObjectTreeDocument& out);

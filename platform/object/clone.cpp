@@ -1,5 +1,6 @@
 #include "platform/object/clone.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,9 +13,37 @@ namespace {
 
 using Remap = std::unordered_map<std::uint32_t, ObjectId>;
 
-void CopyField(const FieldRef& from, const FieldRef& to, const Remap& remap);
+// A copy's source slots and their copies, sorted by slot once the copy is
+// built: a template copy has a few dozen objects and components, so a
+// sorted list answers faster than a hash map and allocates once.
+class FlatRemap {
+ public:
+  void Add(std::uint32_t from, ObjectId to) { m_pairs.emplace_back(from, to); }
+  void Seal() {
+    std::sort(m_pairs.begin(), m_pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  const ObjectId* Find(std::uint32_t from) const {
+    const auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), from,
+                                     [](const auto& pair, std::uint32_t key) { return pair.first < key; });
+    return it != m_pairs.end() && it->first == from ? &it->second : nullptr;
+  }
 
-void CopyStruct(const FieldRef& from, const FieldRef& to, const Remap& remap) {
+ private:
+  std::vector<std::pair<std::uint32_t, ObjectId>> m_pairs;
+};
+
+// Both maps answer the copy of a source slot.
+const ObjectId* Lookup(const Remap& remap, std::uint32_t from) {
+  const auto it = remap.find(from);
+  return it != remap.end() ? &it->second : nullptr;
+}
+const ObjectId* Lookup(const FlatRemap& remap, std::uint32_t from) { return remap.Find(from); }
+
+template <class Map>
+void CopyField(const FieldRef& from, const FieldRef& to, const Map& remap);
+
+template <class Map>
+void CopyStruct(const FieldRef& from, const FieldRef& to, const Map& remap) {
   FieldCollector a;
   FieldCollector b;
   from.visitStruct(from.ptr, a);
@@ -24,7 +53,8 @@ void CopyStruct(const FieldRef& from, const FieldRef& to, const Remap& remap) {
   }
 }
 
-void CopyField(const FieldRef& from, const FieldRef& to, const Remap& remap) {
+template <class Map>
+void CopyField(const FieldRef& from, const FieldRef& to, const Map& remap) {
   switch (from.kind) {
     case FieldKind::Bool: *static_cast<bool*>(to.ptr) = *static_cast<const bool*>(from.ptr); break;
     case FieldKind::Int:
@@ -37,9 +67,9 @@ void CopyField(const FieldRef& from, const FieldRef& to, const Remap& remap) {
     case FieldKind::Quat: *static_cast<glm::quat*>(to.ptr) = *static_cast<const glm::quat*>(from.ptr); break;
     case FieldKind::Ref: {
       const ObjectId id = static_cast<const RefBase*>(from.ptr)->Id();
-      const auto it = remap.find(id.index);
-      const bool inside = it != remap.end() && ResolveObject(id) != nullptr;
-      static_cast<RefBase*>(to.ptr)->SetId(inside ? it->second : id);
+      const ObjectId* copy = Lookup(remap, id.index);
+      const bool inside = copy != nullptr && ResolveObject(id) != nullptr;
+      static_cast<RefBase*>(to.ptr)->SetId(inside ? *copy : id);
       break;
     }
     case FieldKind::List: {
@@ -54,15 +84,28 @@ void CopyField(const FieldRef& from, const FieldRef& to, const Remap& remap) {
   }
 }
 
+// Copies the fields of one component into another of its type; the
+// collectors are the caller's, kept with their room between components.
+template <class Map>
+void CopyAllFields(Component& from, Component& to, const Map& remap, FieldCollector& a, FieldCollector& b) {
+  a.fields.clear();
+  b.fields.clear();
+  from.VisitFields(a);
+  to.VisitFields(b);
+  for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) {
+    CopyField(a.fields[i].field, b.fields[i].field, remap);
+  }
+}
+
 struct Builder {
   World& world;
-  Remap remap;
+  FlatRemap remap;
   std::vector<std::pair<Component*, Component*>> components;
 
   GameObject& Build(const GameObject& source, GameObject* parent, bool active) {
     GameObject& copy = active ? world.CreateObject(source.Name(), parent)
                               : world.CreateInactiveObject(source.Name(), parent);
-    remap.emplace(source.Id().index, copy.Id());
+    remap.Add(source.Id().index, copy.Id());
     copy.SetTag(source.Tag());
     copy.SetLayer(source.Layer());
     copy.SetHideFlags(source.GetHideFlags());
@@ -78,7 +121,7 @@ struct Builder {
       std::unique_ptr<Component> made = entry->create();
       Component& added = world.AddComponent(copy, std::move(made));
       if (!c->IsEnabled()) world.SetEnabled(added, false);
-      remap.emplace(c->Id().index, added.Id());
+      remap.Add(c->Id().index, added.Id());
       components.emplace_back(c, &added);
     }
     for (const GameObject* child : source.Children()) {
@@ -94,18 +137,17 @@ struct Builder {
 void CopyFields(Component& from, Component& to, const Remap& remap) {
   FieldCollector a;
   FieldCollector b;
-  from.VisitFields(a);
-  to.VisitFields(b);
-  for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) {
-    CopyField(a.fields[i].field, b.fields[i].field, remap);
-  }
+  CopyAllFields(from, to, remap, a, b);
 }
 
 GameObject& CloneTree(World& world, const GameObject& source, GameObject* parent) {
   Builder builder{world, {}, {}};
   // The root is built inactive so that no hook runs on a half-built copy.
   GameObject& root = builder.Build(source, parent, false);
-  for (auto& [from, to] : builder.components) CopyFields(*from, *to, builder.remap);
+  builder.remap.Seal();
+  FieldCollector a;
+  FieldCollector b;
+  for (auto& [from, to] : builder.components) CopyAllFields(*from, *to, builder.remap, a, b);
   world.SetActive(root, source.ActiveSelf());
   return root;
 }

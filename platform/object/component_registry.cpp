@@ -1,4 +1,5 @@
 #include "platform/object/component_registry.h"
+#include "platform/object/component_types.h"
 
 #include <vector>
 
@@ -6,6 +7,7 @@ namespace platform {
 namespace {
 
 struct RegistryState {
+  std::uint64_t generation = 1;
   std::vector<ComponentRegistry::Entry> entries;
   std::unordered_map<std::string, std::size_t> byName;
   std::unordered_map<std::type_index, std::size_t> byType;
@@ -21,6 +23,8 @@ RegistryState& State() {
 void ComponentRegistry::Add(Entry entry) {
   RegistryState& s = State();
   if (const auto it = s.byName.find(entry.name); it != s.byName.end()) {
+    const ComponentRegistry::Entry& was = s.entries[it->second];
+    if (was.type != entry.type || was.create != entry.create) ++s.generation;
     s.entries[it->second] = std::move(entry);
     s.byType.insert_or_assign(s.entries[it->second].type, it->second);
     return;
@@ -42,6 +46,8 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(const std::type_info& ty
   const auto it = s.byType.find(std::type_index(type));
   return it == s.byType.end() ? nullptr : &s.entries[it->second];
 }
+
+std::uint64_t ComponentTypesGeneration() { return State().generation; }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   const Entry* entry = Find(name);

@@ -108,7 +108,7 @@ ObjectTreeResult ReadTree(World& world, const ContentCatalog& catalog, const Cat
     clips.push_back(clip->Id());
     assets.emplace(address, clip->Id());
   }
-  return LoadObjectTree(world, tree->doc, file.string(), scene, &assets);
+  return LoadObjectTree(world, *tree, file.string(), scene, &assets);
 }
 
 void DestroyClips(World& world, const std::vector<ObjectId>& clips) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board_fixture.h"
+#include "platform/text/format.h"
 
 namespace {
 
@@ -67,6 +68,61 @@ TEST_F(BoardTest, TheBarrierBoardEndsItsChainsAtTheWall) {
   EXPECT_FALSE(board.Item(5, 2)->IsPipelineBlocked());
   const CPipelineInfo& walled = board.Item(6, 6)->m_pipelineInfos.front();
   EXPECT_EQ(board.Pipelines().Item(walled.m_pipelineIndex)->Flow(walled.m_memberIndex), FlowFlag::CW);
+}
+
+// Everything a board file sets on its board, as text.
+std::string Stored(const CStageBoard& stage) {
+  const CStageBoardSettings& s = stage.m_settings;
+  std::string out = platform::Format("type {0} rows {1} cols {2} block {3}x{4} on {5},{6} {7}x{8}\n",
+                                     static_cast<int>(s.m_boardType), s.RowNum, s.ColNum, s.BlockWidth, s.BlockHeight,
+                                     s.TurnOnRowIndex, s.TurnOnColIndex, s.TurnOnRowSize, s.TurnOnColSize);
+  const CMatchBoard& board = *stage.m_board;
+  for (const auto& pipeline : board.Pipelines().AsReadOnly()) {
+    out += "pipe " + pipeline->StartPoint().ToString() + " " + std::to_string(pipeline->MaxMemberIndex()) + ":";
+    for (FlowFlag flag : pipeline->m_flowFlags) out += " " + std::to_string(static_cast<int>(flag));
+    out += "\n";
+  }
+  for (int r = 0; r < board.RowNum(); ++r) {
+    for (int c = 0; c < board.ColNum(); ++c) {
+      const CGrid& g = *board.Item(r, c);
+      out += platform::Format("{0} m{1} t{2} f{3} e{4} w{5} {6} hole {7}:", g.m_point.ToString(),
+                              static_cast<int>(g.m_milepost), static_cast<int>(g.m_moveType),
+                              static_cast<int>(g.m_flags), static_cast<int>(g.m_entryBits),
+                              static_cast<int>(g.m_persistentBarrierFlags), g.m_whiteHolePoint.ToString(),
+                              g.m_entryPoints.size());
+      for (const CPoint& entry : g.m_entryPoints) out += " " + entry.ToString();
+      for (const CPipelineInfo& info : g.m_pipelineInfos) {
+        out += platform::Format(" [{0}.{1} {2}]", info.m_pipelineIndex, info.m_memberIndex, static_cast<int>(info.m_flow));
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+// A board file is read once while it is unchanged; every load is a board
+// of its own, as the file says, whatever play did to an earlier one.
+TEST_F(BoardTest, EachLoadIsABoardOfItsOwnAsItsFileSays) {
+  for (const char* file : {"boards/wormhole_9x9.json", "boards/barrier_9x9.json"}) {
+    SCOPED_TRACE(file);
+    const std::string path = ContentPath(file);
+    const auto read = CStageBoardFile::Read(ReadJson(path), path);
+    ASSERT_NE(read, nullptr);
+    auto first = CStageBoardFile::Load(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Stored(*first), Stored(*read));
+    const CStageBoardSettings& s = first->m_settings;
+    first->m_board->InitAllGrids(s.TurnOnRowIndex, s.TurnOnColIndex, s.TurnOnRowSize, s.TurnOnColSize, nullptr);
+    first->m_board->Item(4, 4)->m_entryPoints.clear();
+    first->m_board->Pipelines().Item(0)->m_flowFlags.clear();
+    auto second = CStageBoardFile::Load(path);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Stored(*second), Stored(*read));
+    EXPECT_NE(second->m_board->Item(4, 4), first->m_board->Item(4, 4));
+    second->m_board->InitAllGrids(s.TurnOnRowIndex, s.TurnOnColIndex, s.TurnOnRowSize, s.TurnOnColSize, nullptr);
+    EXPECT_EQ(second->m_board->Pipelines().Count(), read->m_board->Pipelines().Count());
+  }
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 struct BadCase {
@@ -159,6 +215,33 @@ TEST_F(BadBoardTest, UnreadableFilesAreRefused) {
   EXPECT_EQ(CStageBoardFile::Load(path), nullptr);
   EXPECT_EQ(CStageBoardFile::LastError(), path + ": /: nested deeper than 512 levels at byte 523");
   EXPECT_EQ(log.ErrorCount(), 3);
+}
+
+TEST_F(BadBoardTest, AChangedBoardFileIsReadAgainAndABadOneIsRefusedEachTime) {
+  const std::string path = testing::TempDir() + "/changing_board.json";
+  const auto write = [&](const json& doc) { std::ofstream(path, std::ios::trunc) << doc.dump(); };
+  write(base);
+  auto board = CStageBoardFile::Load(path);
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->m_settings.BlockWidth, 1.0f);
+  json wider = base;
+  wider["BlockWidth"] = 2.0;
+  write(wider);
+  board = CStageBoardFile::Load(path);
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->m_settings.BlockWidth, 2.0f);
+  json bad = base;
+  bad["RowNum"] = 10;
+  write(bad);
+  for (int load = 0; load < 2; ++load) {
+    EXPECT_EQ(CStageBoardFile::Load(path), nullptr) << "load " << load;
+    EXPECT_EQ(CStageBoardFile::LastError(), path + ": /RowNum: differs from /m_board/m_rowNum") << "load " << load;
+  }
+  EXPECT_EQ(log.ErrorCount(), 2);
+  write(base);
+  board = CStageBoardFile::Load(path);
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->m_settings.BlockWidth, 1.0f);
 }
 
 TEST_F(BoardTest, MoreThanThirtyTwoPipelinesTurnOn) {

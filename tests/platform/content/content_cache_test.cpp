@@ -90,40 +90,115 @@ TEST_F(Cache, AnUnchangedFileIsBuiltOnceAndSharedFreshOrOld) {
 }
 
 TEST_F(Cache, AChangedFileIsBuiltAgainHoweverItChanged) {
+  // How the file's new text gets there.
+  enum class Way {
+    Rewritten,        // written over in place
+    Renamed,          // a new file renamed over it
+    HardLink,         // written through another name of the same file, in another folder
+    FolderReplaced,   // its folder renamed away and a new one put in its place
+    AboveReplaced,    // a folder above its own replaced the same way
+    LinkRepointed,    // read through a symbolic link to its folder, the link pointed at another
+  };
   struct Change {
     const char* name;
     bool aged;      // the file had kept its time long before it changed
     bool sameSize;  // the new text is as long as the old
-    bool renamed;   // a new file put in its place
+    Way way;
     bool timeKept;  // as on a file system whose times move in coarse steps
   };
   const Change changes[] = {
-      {"rewritten at once, same size", false, true, false, false},
-      {"rewritten at once, same size, same time", false, true, false, true},
-      {"rewritten at once, longer", false, false, false, false},
-      {"rewritten after an hour, same size", true, true, false, false},
-      {"replaced by a renamed file, same size", false, true, true, false},
+      {"rewritten at once, same size", false, true, Way::Rewritten, false},
+      {"rewritten at once, same size, same time", false, true, Way::Rewritten, true},
+      {"rewritten at once, longer", false, false, Way::Rewritten, false},
+      {"rewritten after an hour, same size", true, true, Way::Rewritten, false},
+      {"rewritten after an hour, same size, same time", true, true, Way::Rewritten, true},
+      {"replaced by a renamed file, same size", false, true, Way::Renamed, false},
+      {"written through a hard link, same size, same time", true, true, Way::HardLink, true},
+      {"its folder replaced, same size, same time", true, true, Way::FolderReplaced, true},
+      {"a folder above replaced, same size, same time", true, true, Way::AboveReplaced, true},
+      {"its folder's link repointed, same size, same time", true, true, Way::LinkRepointed, true},
   };
   for (const Change& c : changes) {
-    const fs::path p = Write("doc.json", "one");
-    if (c.aged) Age(p);
+    SCOPED_TRACE(c.name);
+    fs::remove_all(m_dir);
+    const fs::path above = m_dir / "above";
+    const fs::path folder = above / "folder";
+    fs::create_directories(folder);
+    const fs::path real = folder / "doc.json";
+    std::ofstream(real, std::ios::binary) << "one";
+    if (c.aged) Age(real);
+    fs::path p = real;
+    if (c.way == Way::LinkRepointed) {
+      fs::create_directory_symlink(folder, m_dir / "link");
+      p = m_dir / "link" / "doc.json";
+    }
+    if (c.way == Way::HardLink) {
+      fs::create_directories(m_dir / "other");
+      fs::create_hard_link(real, m_dir / "other" / "doc.json");
+    }
     std::string error;
     const auto before = Get(p, &error);
-    ASSERT_NE(before, nullptr) << c.name << ": " << error;
+    ASSERT_NE(before, nullptr) << error;
     const std::string next = c.sameSize ? "two" : "three";
-    const fs::file_time_type time = fs::last_write_time(p);
-    if (c.renamed) {
-      fs::rename(Write("doc.json.new", next), p);
-    } else {
-      Write("doc.json", next);
+    const fs::file_time_type time = fs::last_write_time(real);
+    // Where the new text is written, and which file then stands at `p`.
+    const auto writeFresh = [&](const fs::path& dir) {
+      fs::create_directories(dir);
+      std::ofstream(dir / "doc.json", std::ios::binary) << next;
+      fs::last_write_time(dir / "doc.json", time);
+      return dir / "doc.json";
+    };
+    fs::path changed = real;
+    switch (c.way) {
+      case Way::Rewritten:
+        std::ofstream(real, std::ios::binary) << next;
+        break;
+      case Way::Renamed:
+        std::ofstream(m_dir / "doc.json.new", std::ios::binary) << next;
+        fs::rename(m_dir / "doc.json.new", real);
+        break;
+      case Way::HardLink:
+        std::ofstream(m_dir / "other" / "doc.json", std::ios::binary | std::ios::in | std::ios::out) << next;
+        break;
+      case Way::FolderReplaced:
+        fs::rename(folder, above / "folder.old");
+        changed = writeFresh(folder);
+        break;
+      case Way::AboveReplaced:
+        fs::rename(above, m_dir / "above.old");
+        changed = writeFresh(folder);
+        break;
+      case Way::LinkRepointed:
+        changed = writeFresh(m_dir / "elsewhere");
+        fs::remove(m_dir / "link");
+        fs::create_directory_symlink(m_dir / "elsewhere", m_dir / "link");
+        break;
     }
-    if (c.timeKept) fs::last_write_time(p, time);
+    if (c.timeKept) fs::last_write_time(changed, time);
     const auto after = Get(p, &error);
-    ASSERT_NE(after, nullptr) << c.name << ": " << error;
-    EXPECT_EQ(after->text, next) << c.name;
-    EXPECT_EQ(before->text, "one") << c.name << ": a holder's value never changes";
-    EXPECT_EQ(Get(p, &error), after) << c.name << ": the new value is kept";
+    ASSERT_NE(after, nullptr) << error;
+    EXPECT_EQ(after->text, next);
+    EXPECT_EQ(before->text, "one") << "a holder's value never changes";
+    EXPECT_EQ(Get(p, &error), after) << "the new value is kept";
   }
+}
+
+TEST_F(Cache, AnUnchangedFileIsAnsweredWithoutAskingTheFileSystemAgain) {
+  const fs::path p = Write("doc.json", "one");
+  Age(p);
+  std::string error;
+  const auto first = Get(p, &error);
+  ASSERT_NE(first, nullptr) << error;
+  const std::uint64_t checks = ContentCache::GetStats().checks;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Get(p, &error), first);
+  EXPECT_EQ(ContentCache::GetStats().checks, checks) << "the file's watch stood for its identity";
+  Write("other.json", "x");  // a change beside it
+  EXPECT_EQ(Get(p, &error), first);
+  Write("doc.json", "two");
+  const auto second = Get(p, &error);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->text, "two");
+  EXPECT_GT(ContentCache::GetStats().checks, checks) << "a changed file is checked again";
 }
 
 TEST_F(Cache, ARefusedOrMissingFileIsNeverKeptAndSaysWhyEachTime) {

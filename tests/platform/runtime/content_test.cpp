@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/content/object_tree.h"
+#include "platform/core/type_name.h"
 #include "platform/object/component_registry.h"
 #include "platform/runtime/runtime.h"
 #include "tests/platform/runtime/probe.h"
@@ -18,6 +20,12 @@ namespace {
 
 enum class Mood : std::int16_t { Calm = 0, Busy = 3 };
 
+struct Step {
+  int m_at = 0;
+  std::string m_say;
+  FIELDS(m_at, m_say)
+};
+
 class Authored : public platform::Component {
  public:
   int m_count = 0;
@@ -28,9 +36,10 @@ class Authored : public platform::Component {
   Mood m_mood = Mood::Calm;
   glm::vec3 m_offset{0.0f};
   std::vector<int> m_numbers;
+  std::vector<Step> m_steps;
   platform::Ref<GameObject> m_target;
   platform::Ref<QuietProbe> m_probe;
-  FIELDS(m_count, m_small, m_speed, m_flag, m_label, m_mood, m_offset, m_numbers, m_target, m_probe)
+  FIELDS(m_count, m_small, m_speed, m_flag, m_label, m_mood, m_offset, m_numbers, m_steps, m_target, m_probe)
   void Awake() override {
     // References resolve before any hook runs.
     Journal().push_back(std::string("Authored.Awake target=") + (m_target ? m_target->Name() : "none"));
@@ -96,6 +105,145 @@ TEST_F(ContentFiles, AGoodFileBuildsTheTreeWithFieldsAndReferences) {
   EXPECT_FALSE(child->ActiveSelf());
   EXPECT_EQ(Journal(), (Lines{"Authored.Awake target=Child"}));
   EXPECT_EQ(platform::DumpFields(*a)["m_count"], 5);
+}
+
+namespace {
+
+// A tree of everything a file sets: objects over several levels and roots,
+// every kind of field, references to objects and components (one into
+// another root, one left null), a disabled component, an inactive child.
+const char* kRich = R"({"objects": [
+  {"name": "Root", "tag": "Player", "layer": 3,
+   "transform": {"position": [1, 2, 3], "rotation": [0, 0.6, 0, 0.8], "scale": [2, 2, 2]},
+   "components": [{"type": "Authored", "fields": {
+      "m_count": -5, "m_small": 200, "m_speed": 1.5, "m_flag": true, "m_label": "hi", "m_mood": 3,
+      "m_offset": [0, 1, 0], "m_numbers": [1, 2, 3], "m_steps": [{"m_at": 4, "m_say": "a"}, {"m_say": "b"}],
+      "m_target": {"ref": "Other/Leaf"}, "m_probe": {"ref": "Root/Child", "component": "QuietProbe"}}},
+      {"type": "QuietProbe", "enabled": false}],
+   "children": [{"name": "Child", "active": false, "components": [{"type": "QuietProbe"}],
+                 "children": [{"name": "Grandchild", "components": [
+                    {"type": "Authored", "fields": {"m_target": {"ref": "Root"}, "m_probe": null}}]}]},
+                {"name": "Child", "layer": 1}]},
+  {"name": "Other", "children": [{"name": "Leaf", "tag": "Leaf"}]}
+]})";
+
+// Everything a build set on the objects under `roots`, references by the
+// names of their targets.
+std::string Describe(const std::vector<GameObject*>& roots) {
+  std::string out;
+  const std::function<void(const GameObject&, int)> walk = [&](const GameObject& o, int depth) {
+    const platform::Transform& t = o.GetTransform();
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + o.Name() + " active=" +
+           std::to_string(o.ActiveSelf()) + " tag=" + o.Tag() + " layer=" + std::to_string(o.Layer()) + " at " +
+           std::to_string(t.localPosition.x) + "," + std::to_string(t.localPosition.y) + "," +
+           std::to_string(t.localPosition.z) + " turned " + std::to_string(t.localRotation.y) + " scaled " +
+           std::to_string(t.localScale.x) + "\n";
+    for (platform::Component* c : o.Components()) {
+      out += std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') + platform::TypeName(typeid(*c)) +
+             " enabled=" + std::to_string(c->IsEnabled()) + " " + platform::DumpFields(*c).dump() + "\n";
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) walk(*o.Child(i), depth + 1);
+  };
+  for (const GameObject* root : roots) walk(*root, 0);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ContentFiles, AKeptDocumentBuildsTheSameTreeAgainWithObjectsOfItsOwn) {
+  std::string error;
+  const auto tree = platform::ReadObjectTreeDocument(Write("rich.json", kRich), &error);
+  ASSERT_NE(tree, nullptr) << error;
+  const platform::SceneHandle scene = world.ActiveScene();
+  const auto read = platform::LoadObjectTree(world, tree->doc, "rich.json", scene);
+  ASSERT_TRUE(read.ok) << read.error;
+  // The first build of the kept document reads it; the next ones build
+  // from what that reading kept.
+  const auto first = platform::LoadObjectTree(world, *tree, "rich.json", scene);
+  ASSERT_TRUE(first.ok) << first.error;
+  ASSERT_NE(tree->plan, nullptr);
+  const auto second = platform::LoadObjectTree(world, *tree, "rich.json", scene);
+  ASSERT_TRUE(second.ok) << second.error;
+  EXPECT_EQ(Describe(first.roots), Describe(read.roots));
+  EXPECT_EQ(Describe(second.roots), Describe(read.roots));
+  EXPECT_NE(Describe(read.roots).find("{\"m_at\":4,\"m_say\":\"a\"}"), std::string::npos) << Describe(read.roots);
+
+  // Each build's references point into its own objects.
+  ASSERT_EQ(second.roots.size(), 2u);
+  GameObject& root = *second.roots[0];
+  const auto* authored = root.GetComponent<Authored>();
+  ASSERT_NE(authored, nullptr);
+  EXPECT_EQ(authored->m_target.Get(), second.roots[1]->Child(0));
+  EXPECT_EQ(authored->m_probe.Get(), root.Child(0)->GetComponent<QuietProbe>());
+  const auto* deep = root.Child(0)->Child(0)->GetComponent<Authored>();
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep->m_target.Get(), &root);
+  EXPECT_EQ(deep->m_probe.Get(), nullptr);
+
+  // Changing one build's objects changes nothing of the next.
+  first.roots[0]->GetComponent<Authored>()->m_steps.clear();
+  const auto third = platform::LoadObjectTree(world, *tree, "rich.json", scene);
+  ASSERT_TRUE(third.ok);
+  EXPECT_EQ(Describe(third.roots), Describe(read.roots));
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(ContentFiles, AKeptDocumentBuiltAgainChecksWhatDependsOnTheBuild) {
+  const std::string text = R"({"objects": [{"name": "A", "components": [{"type": "QuietProbe"},
+      {"type": "Authored", "fields": {"m_count": 2, "m_target": {"asset": "Assets/Thing"},
+                                      "m_probe": {"ref": "A"}}}]}]})";
+  std::string error;
+  const auto tree = platform::ReadObjectTreeDocument(Write("assets.json", text), &error);
+  ASSERT_NE(tree, nullptr) << error;
+  GameObject& thing = world.CreateObject("Thing");
+  const platform::TreeAssets good{{"Assets/Thing", thing.Id()}};
+  const platform::TreeAssets wrong{{"Assets/Thing", world.AddComponent<QuietProbe>(thing).Id()}};
+  struct Build {
+    const platform::TreeAssets* assets;
+    const char* error;  // "" when the build succeeds
+  };
+  const std::string at = "assets.json: /objects/0/components/1/fields/m_target: ";
+  const Build builds[] = {
+      {&good, ""},
+      {nullptr, "asset \"Assets/Thing\" was not loaded with the file"},
+      {&wrong, "asset \"Assets/Thing\" is no GameObject"},
+      {&good, ""},
+  };
+  for (const Build& b : builds) {
+    SCOPED_TRACE(b.error);
+    const std::size_t before = world.ObjectCount();
+    const auto result = platform::LoadObjectTree(world, *tree, "assets.json", world.ActiveScene(), b.assets);
+    if (b.error[0] == '\0') {
+      ASSERT_TRUE(result.ok) << result.error;
+      const auto* authored = result.roots[0]->GetComponent<Authored>();
+      EXPECT_EQ(authored->m_target.Get(), &thing);
+      EXPECT_EQ(authored->m_probe.Get(), result.roots[0]->GetComponent<QuietProbe>());
+      EXPECT_EQ(authored->m_count, 2);
+    } else {
+      EXPECT_FALSE(result.ok);
+      EXPECT_EQ(result.error, at + b.error);
+      runtime.Step(1);
+      EXPECT_EQ(world.ObjectCount(), before) << "a refused build leaves nothing";
+    }
+  }
+}
+
+TEST_F(ContentFiles, AKeptDocumentIsReadAgainWhenItsTypeNameNamesAnotherType) {
+  std::string error;
+  const auto tree = platform::ReadObjectTreeDocument(Write("good.json", kGood), &error);
+  ASSERT_NE(tree, nullptr) << error;
+  ASSERT_TRUE(platform::LoadObjectTree(world, *tree, "good.json", world.ActiveScene()).ok);
+  // Registered again as it was: what was kept still serves.
+  platform::ComponentRegistry::Register<Authored>("Authored");
+  const auto again = platform::LoadObjectTree(world, *tree, "good.json", world.ActiveScene());
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_NE(again.roots[0]->GetComponent<Authored>(), nullptr);
+  // The name now stands for a type without those fields.
+  platform::ComponentRegistry::Register<QuietProbe>("Authored");
+  const auto other = platform::LoadObjectTree(world, *tree, "good.json", world.ActiveScene());
+  platform::ComponentRegistry::Register<Authored>("Authored");
+  EXPECT_FALSE(other.ok);
+  EXPECT_NE(other.error.find("no field \"m_count\" in Authored"), std::string::npos) << other.error;
 }
 
 struct BadCase {
