@@ -181,7 +181,10 @@ class District {
     }
     m_runtime->Step(1);
     for (auto& n : m_npcs) n->GoTravel(true);
-    // Warm: every character under a line of its own.
+    // Warm: a minute of the town (every line, action and emotion has come
+    // and gone at least once, so the pools hold what the town shows at
+    // once), then drawn frames, every character under a line of its own.
+    for (int i = 0; i < 3600; ++i) Frame(false);
     for (int i = 0; i < 120; ++i) Frame();
   }
   ~District() { NPCLocLoader::__Reset(); }
@@ -189,14 +192,15 @@ class District {
   bool Ok() const { return m_ok && m_runtime != nullptr && m_npcs.size() == 20 && Shown() > 0; }
   const std::string& Error() const { return m_error; }
   int Count() const { return m_ok ? static_cast<int>(m_npcs.size()) : -1; }
+  std::size_t Objects() const { return m_runtime->GetWorld().ObjectCount(); }
   int Shown() const { return m_balloons ? static_cast<int>(m_balloons->LiveBalloons().size()) : 0; }
-  void Frame() {
+  void Frame(bool draw = true) {
     for (auto& n : m_npcs) {
       TownNpc* npc = n.Get();
       if (npc != nullptr && npc->Balloon()->ActionBalloon() == nullptr) npc->PlayActionBalloon(nullptr);
     }
     m_runtime->Step(1);
-    if (m_backend) m_backend->DrawScene();
+    if (draw && m_backend) m_backend->DrawScene();
   }
 
  private:
@@ -218,6 +222,7 @@ void RunDistrict(benchmark::State& state, bool drawn) {
                             .c_str());
     return;
   }
+  const std::size_t objectsBefore = district.Objects();
   const std::uint64_t before = bench::AllocationCount();
   {
     // POMELO_ALLOC_BACKTRACE=1 reports where a timed frame allocates.
@@ -227,6 +232,9 @@ void RunDistrict(benchmark::State& state, bool drawn) {
   state.counters["allocs_per_frame"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
   state.counters["balloons"] = district.Shown();
+  // Balloons come back to their pools: nothing is made over the timed frames.
+  state.counters["objects_made"] =
+      static_cast<double>(district.Objects()) - static_cast<double>(objectsBefore);
 }
 
 void BM_DistrictFrame20NpcsLogic(benchmark::State& state) { RunDistrict(state, false); }

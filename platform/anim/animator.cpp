@@ -104,8 +104,10 @@ Animator::ParamValue* Animator::FindParam(std::string_view name, AnimatorParamet
   const int index = ParamIndex(name);
   ParamValue* p = index < 0 ? nullptr : &m_params[static_cast<std::size_t>(index)];
   if (p == nullptr || p->type != type) {
-    Log::Warning("[Platform] Animator." + std::string(op) + "(" + std::string(name) + "): Parameter '" +
-                 std::string(name) + "' does not exist.");
+    if (Log::IsOn(LogLevel::Warning)) {
+      Log::Warning("[Platform] Animator." + std::string(op) + "(" + std::string(name) + "): Parameter '" +
+                   std::string(name) + "' does not exist.");
+    }
     return nullptr;
   }
   return p;
@@ -153,7 +155,10 @@ bool Animator::Play(std::string_view stateName, int layer, float normalizedTime)
   if (layer < 0 || layer >= static_cast<int>(m_layers.size())) return false;
   const int state = FindState(m_controller.layers[static_cast<std::size_t>(layer)], stateName);
   if (state < 0) {
-    Log::Warning("[Platform] Animator.Play(" + std::string(stateName) + "): State could not be found.");
+    // Asked for from frame loops: the line is built only when it is written.
+    if (Log::IsOn(LogLevel::Warning)) {
+      Log::Warning("[Platform] Animator.Play(" + std::string(stateName) + "): State could not be found.");
+    }
     return false;
   }
   ChangeState(static_cast<std::size_t>(layer), state, normalizedTime);

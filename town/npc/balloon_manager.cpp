@@ -254,11 +254,23 @@ void TownBalloonMgr::initialize() {
   if (m_pfNPCEmotion.Get() != nullptr) m_npcEmotionPool.SetPrefab(m_pfNPCEmotion.Get());
   m_layerFlag = 0;
   m_activeFlags = 0;
+  m_reservedFor = 0;
 }
 
 // Three favour marks made ahead.
 void TownBalloonMgr::setup() {
   if (m_pfIcon.Get() != nullptr) m_iconPool.Capacity(3);
+}
+
+// Each character may stand under its own line and an action line at once,
+// and its last emotion may still be closing while the next one opens.
+// Released balloons come back to their pools, so once these are made the
+// town's frames reuse them instead of copying templates.
+void TownBalloonMgr::ReserveFor(int characters) {
+  if (characters <= m_reservedFor) return;
+  m_reservedFor = characters;
+  if (m_pfText.Get() != nullptr) m_textPool.Reserve(2 * characters);
+  if (m_pfNPCEmotion.Get() != nullptr) m_npcEmotionPool.Reserve(2 * characters);
 }
 
 bool TownBalloonMgr::IsLayerPanelActive(BalloonLayer layer) const {

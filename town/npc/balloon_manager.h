@@ -191,6 +191,9 @@ class TownBalloonMgr final : public OpalSingleton<TownBalloonMgr> {
   TownBalloonIcon* AssignFavorMission(platform::GameObject* followPos);
   TownBalloonFurniture* AssignFurniture(platform::GameObject* followPos, RedDotPos markPos);
   TownBalloonNPCEmotion* AssignNPCEmotion(platform::GameObject* followPos, NPCEmotionType type);
+  // Makes ahead the balloons a town of this many characters shows at once;
+  // a smaller town than one reserved for makes nothing.
+  void ReserveFor(int characters);
   // Give a live balloon back to its pool; a gone or pooled one is ignored.
   void ReleaseText(TownBalloonText* balloon);
   void ReleaseIcon(TownBalloonIcon* balloon);
@@ -217,6 +220,7 @@ class TownBalloonMgr final : public OpalSingleton<TownBalloonMgr> {
   std::array<platform::Ref<platform::GameObject>, BalloonLayerLayout::COUNT> m_layerPanel;
   std::int32_t m_layerFlag = 0;
   std::int32_t m_activeFlags = 0;
+  int m_reservedFor = 0;
   COpalObjectPoolT<TownBalloonText> m_textPool;
   COpalObjectPoolT<TownBalloonIcon> m_iconPool;
   COpalObjectPoolT<TownBalloonNPCEmotion> m_npcEmotionPool;

@@ -242,20 +242,26 @@ void HobbyNpcAction::OnReachedStation(TownDistrictID district, std::uint32_t fro
   if (tramp) npc->StandingFor(kStandSec);
 }
 
-std::vector<NpcHobbyLoop> TavrinAction::loops() const {
-  return {{TownDistrictID::SorvelFrontYard, Station(SorvelFrontYardStation::SFY_01),
-           Station(SorvelFrontYardStation::FISHING_00), 0},
-          {TownDistrictID::SorvelFrontYard, Station(SorvelFrontYardStation::SFY_11),
-           Station(SorvelFrontYardStation::FISHING_01), 1}};
+// Fixed tables: an arrival reads them without copying.
+std::span<const NpcHobbyLoop> TavrinAction::loops() const {
+  static const NpcHobbyLoop kLoops[] = {
+      {TownDistrictID::SorvelFrontYard, Station(SorvelFrontYardStation::SFY_01), Station(SorvelFrontYardStation::FISHING_00),
+       0},
+      {TownDistrictID::SorvelFrontYard, Station(SorvelFrontYardStation::SFY_11), Station(SorvelFrontYardStation::FISHING_01),
+       1}};
+  return kLoops;
 }
 
-std::vector<NpcHobbyLoop> FennickAction::loops() const {
-  return {{TownDistrictID::SorvelFrontYard, Station(SorvelFrontYardStation::SFY_07),
-           Station(SorvelFrontYardStation::DRIBBLE), 0}};
+std::span<const NpcHobbyLoop> FennickAction::loops() const {
+  static const NpcHobbyLoop kLoops[] = {
+      {TownDistrictID::SorvelFrontYard, Station(SorvelFrontYardStation::SFY_07), Station(SorvelFrontYardStation::DRIBBLE), 0}};
+  return kLoops;
 }
 
-std::vector<NpcHobbyLoop> TollanAction::loops() const {
-  return {{TownDistrictID::School, Station(SchoolStation::SC_18), Station(SchoolStation::TRUMPET), 0}};
+std::span<const NpcHobbyLoop> TollanAction::loops() const {
+  static const NpcHobbyLoop kLoops[] = {
+      {TownDistrictID::School, Station(SchoolStation::SC_18), Station(SchoolStation::TRUMPET), 0}};
+  return kLoops;
 }
 
 // --- the table of members -----------------------------------------------------------

@@ -8,6 +8,7 @@
 // shared reactions; `AddNpcAction` puts the one of a kind on an object.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,7 +151,7 @@ class HobbyNpcAction : public TownNPCActionBase {
   int HobbyCount() const { return *counter(); }
 
  protected:
-  virtual std::vector<NpcHobbyLoop> loops() const = 0;
+  virtual std::span<const NpcHobbyLoop> loops() const = 0;
   virtual int* counter() = 0;
   virtual const int* counter() const = 0;
   // Whether a lingering arrival still stands after the hobby clip.
@@ -177,7 +178,7 @@ class TavrinAction final : public HobbyNpcAction {
   int m_finshinCount = 1;
 
  protected:
-  std::vector<NpcHobbyLoop> loops() const override;
+  std::span<const NpcHobbyLoop> loops() const override;
   int* counter() override { return &m_finshinCount; }
   const int* counter() const override { return &m_finshinCount; }
   bool standsAfterHobby() const override { return true; }
@@ -204,7 +205,7 @@ class FennickAction final : public HobbyNpcAction {
   int m_dribbleCount = 1;
 
  protected:
-  std::vector<NpcHobbyLoop> loops() const override;
+  std::span<const NpcHobbyLoop> loops() const override;
   int* counter() override { return &m_dribbleCount; }
   const int* counter() const override { return &m_dribbleCount; }
 };
@@ -223,7 +224,7 @@ class TollanAction final : public HobbyNpcAction {
   int m_trumpetCount = 1;
 
  protected:
-  std::vector<NpcHobbyLoop> loops() const override;
+  std::span<const NpcHobbyLoop> loops() const override;
   int* counter() override { return &m_trumpetCount; }
   const int* counter() const override { return &m_trumpetCount; }
 };

@@ -9,6 +9,7 @@
 #include "platform/text/format.h"
 #include "platform/world/camera.h"
 #include "platform/world/nav_mesh.h"
+#include "town/npc/balloon_manager.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TownNpc* TownNPCManager::AssignNPC(NPCKind kind) {
     return nullptr;
   }
   map[npc->Kind()] = platform::Ref<TownNpc>(npc);
+  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReserveFor(static_cast<int>(m_npcMap.size() + m_witchMap.size()));
   if (npc->IsWitch() && m_onSpawnedWitch) m_onSpawnedWitch(WitchTotal());
   return npc;
 }

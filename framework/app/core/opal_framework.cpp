@@ -19,7 +19,9 @@ constexpr std::uint32_t kFrameworkHideFlags = 52;
 
 IOpalFramework* OpalFrameworkCore::FW() {
   OpalFrameworkCore* inst = m__instance.Get();
-  if (inst == nullptr) OpalLog::Error("[Opal] OpalFrameworkCore.FW: instance is NULL.");
+  if (inst == nullptr && platform::Log::IsOn(platform::LogLevel::Error)) {
+    OpalLog::Error("[Opal] OpalFrameworkCore.FW: instance is NULL.");
+  }
   return inst;
 }
 
@@ -242,7 +244,9 @@ namespace opal_fw_detail {
 
 std::string DebugPrefix(const platform::Component& c) { return OpalDebugPrefix(c); }
 
+// Asked for in a frame loop, so the line is built only when it is written.
 void LogMissingInstance(const std::string& typeName) {
+  if (!platform::Log::IsOn(platform::LogLevel::Error)) return;
   OpalLog::Error("[Opal] " + typeName + ".FW: instance is NULL.");
 }
 

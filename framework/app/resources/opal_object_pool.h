@@ -40,6 +40,8 @@ template <class TItem>
 class COpalPoolStack {
  public:
   std::size_t Count() const { return m_stack.size(); }
+  // Items made and not destroyed through the pool, handed out or pooled.
+  std::size_t Made() const { return m_made; }
 
  protected:
   void setOwner(platform::GameObject* owner) {
@@ -151,6 +153,19 @@ class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
                               platform::TypeName<TCOMP>(), size);
     });
     while (static_cast<int>(this->Count()) < size) {
+      TCOMP* item = make();
+      if (item == nullptr) return;
+      this->push(*item);
+    }
+  }
+  // Makes items until `total` were made, those handed out included: the
+  // most ever out at once, made ahead, so later assigns only reuse.
+  void Reserve(int total) {
+    requirePrefab([&] {
+      return platform::Format("[Opal] {0}<{1}>.Reserve({2}): Reject, Prefab is null!", className(),
+                              platform::TypeName<TCOMP>(), total);
+    });
+    while (static_cast<int>(this->Made()) < total) {
       TCOMP* item = make();
       if (item == nullptr) return;
       this->push(*item);

@@ -133,6 +133,7 @@ void LocalizedTextCore::setup() {
   if (m_key.empty() || !m_logic) return;
   const std::string key = m_key;
   m_buildFunc = [key] { return Lookup(key, nullptr); };
+  m_showsLiteral = false;
   refresh();
 }
 
@@ -171,17 +172,21 @@ void LocalizedTextCore::onCleanup() {
 }
 
 void LocalizedTextCore::refresh() {
-  if (m_buildFunc && m_logic) m_logic->setText(m_buildFunc());
+  if (!m_logic) return;
+  if (m_showsLiteral) return m_logic->setText(m_literal);
+  if (m_buildFunc) m_logic->setText(m_buildFunc());
 }
 
 void LocalizedTextCore::SetText(const std::string& text) {
   if (!m_logic) return;
   if (text.empty()) {
     m_buildFunc = nullptr;
+    m_showsLiteral = false;
     m_logic->setText(std::string());
     return;
   }
   m_buildFunc = [text] { return Lookup(text, nullptr); };
+  m_showsLiteral = false;
   refresh();
 }
 
@@ -189,16 +194,29 @@ void LocalizedTextCore::SetText(const std::string& text, std::shared_ptr<const L
   if (!m_logic) return;
   if (text.empty()) {
     m_buildFunc = nullptr;
+    m_showsLiteral = false;
     m_logic->setText(std::string());
     return;
   }
   m_buildFunc = [text, args] { return Lookup(text, args.get()); };
+  m_showsLiteral = false;
   refresh();
 }
 
 void LocalizedTextCore::SetTextBuilder(tTextBuildFunc func) {
   if (!m_logic) return;
   m_buildFunc = std::move(func);
+  m_showsLiteral = false;
+  refresh();
+}
+
+// The builder reads the kept line (a pointer-sized capture, held inline),
+// and the line is copied into the string it had, which keeps its room.
+void LocalizedTextCore::SetLiteral(const std::string& text) {
+  if (!m_logic) return;
+  m_literal = text;
+  if (!m_showsLiteral) m_buildFunc = [this] { return m_literal; };
+  m_showsLiteral = true;
   refresh();
 }
 
@@ -293,7 +311,7 @@ void LocalizedText_Helper::SetText(platform::Text& label, const std::string& tex
   LocalizedTextCore* comp = label.GetGameObject().GetComponent<LocalizedTextCore>();
   if (comp == nullptr) return;
   if (!text.empty() && text.front() == '#') return comp->SetText(text.substr(1));
-  comp->SetTextBuilder([text] { return text; });
+  comp->SetLiteral(text);
 }
 
 // A literal format is formatted once; a broken one is logged and shown as

@@ -77,6 +77,10 @@ class LocalizedTextCore : public OpalAutoComponent, public ILocalizedTextListene
     SetText(text, std::make_shared<const LocArgs>(std::move(args)));
   }
   void SetTextBuilder(tTextBuildFunc func);
+  // Shows the line as it stands, also after a language change. The line is
+  // kept in the label's own string, so setting one line after another
+  // makes no new builder.
+  void SetLiteral(const std::string& text);
 
   void onChangedLanguage(ILocalizationSystem& mgr, platform::SystemLanguage language) override;
   void onClearFont() override;
@@ -105,6 +109,8 @@ class LocalizedTextCore : public OpalAutoComponent, public ILocalizedTextListene
   std::int32_t m_materialGroup = 0;
   std::unique_ptr<ILocalizedLogic> m_logic;
   tTextBuildFunc m_buildFunc;
+  std::string m_literal;
+  bool m_showsLiteral = false;
   platform::SystemLanguage m_lastLang = platform::SystemLanguage::Unknown;
   bool m_registered = false;
 

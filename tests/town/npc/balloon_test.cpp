@@ -2,8 +2,10 @@
 // character's lines shown only while the TEXT layer is, following its head
 // on screen, the action line's end always told, nicknames that cannot
 // restyle a line, each kind copied from its template, the emotion's opening
-// and closing, and the furniture mark's red dot.
+// and closing, the furniture mark's red dot, and a crowd's balloons reused.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tests/town/npc/npc_fixture.h"
 
@@ -260,4 +262,44 @@ TEST_F(DistrictTest, AFurnitureMarkShowsTheNewMarkWhileItsPlaceCountsNewPieces) 
   mark->Realease();
   dots.Remove(5003, RedDotPos::Balloon_Furniture_Pos_1);
   EXPECT_TRUE(mark->NewMarkPanel->ActiveSelf()) << "a pooled mark no longer listens";
+}
+
+// Balloons made when the characters came are reused for good: over two
+// minutes of lines, action lines and emotions (one closing while the next
+// opens) no balloon is copied from its template again, so the town's
+// frames make nothing and its pools do not grow.
+TEST_F(DistrictTest, ACrowdReusesTheBalloonsMadeAheadForIt) {
+  constexpr int kCrowd = 4;
+  for (int k = 0; k < kCrowd; ++k) {
+    lines[{k, false}] = {"Hello there"};
+    lines[{k, true}] = {"On my way"};
+  }
+  MakeDistrict(0);
+  balloons->SetLayer(BalloonLayerFlagLayout::Default_Mask);
+  balloons->ShowBalloon();
+  std::vector<platform::Ref<TownNpc>> crowd;
+  for (int k = 0; k < kCrowd; ++k) {
+    TownNpc* npc = centre->PlaceTourist(static_cast<NPCKind>(k),
+                                        CDistrictInfo(TownDistrictID::SorvelFrontYard, static_cast<std::uint32_t>(k + 2)),
+                                        CDistrictInfo::__WANDER);
+    ASSERT_NE(npc, nullptr) << k;
+    crowd.emplace_back(npc);
+  }
+  Frames(1);
+  for (auto& npc : crowd) npc->GoTravel(true);
+  const std::size_t objects = world().ObjectCount();
+  std::size_t shownMost = 0;
+  for (int second = 0; second < 120; ++second) {
+    for (auto& npc : crowd) {
+      TownNPCBalloonBehaviour* b = npc.Get() != nullptr ? npc->Balloon() : nullptr;
+      if (b == nullptr) continue;
+      if (b->ActionBalloon() == nullptr) b->ShowActionBalloon(nullptr);
+      if (second % 7 == 0) b->ShowEmotion(NPCEmotionType::HAPPY);
+    }
+    Frames(20);
+    shownMost = std::max(shownMost, balloons->LiveBalloons().size());
+    Frames(40);
+  }
+  EXPECT_GE(shownMost, static_cast<std::size_t>(2 * kCrowd)) << "lines and emotions were shown";
+  EXPECT_EQ(world().ObjectCount(), objects) << "every balloon came from those made when the characters came";
 }
