@@ -49,14 +49,12 @@ void HeartMgr::Init(platform::UtcStamp serverTime, std::uint32_t maxHeart, std::
 }
 
 void HeartMgr::tellRemain() {
-  const std::string text = chargeTimeForUI();
-  const auto listeners = m_listeners;
-  for (IHeartEventListener* l : listeners) l->OnChangedRemainChargeTime(text);
+  const std::string& text = chargeTimeForUI();
+  m_listeners.Tell([&](IHeartEventListener& l) { l.OnChangedRemainChargeTime(text); });
 }
 
 void HeartMgr::tellMode(bool passive) {
-  const auto listeners = m_listeners;
-  for (IHeartEventListener* l : listeners) l->OnChangedMode(passive);
+  m_listeners.Tell([&](IHeartEventListener& l) { l.OnChangedMode(passive); });
 }
 
 void HeartMgr::cancelNotification() {
@@ -69,12 +67,12 @@ void HeartMgr::AddListener(IHeartEventListener* listener) {
   listener->OnChangedMode(IsPassive());
   listener->OnChangedPassiveTime(m_strPassiveTime);
   listener->OnChangedRemainChargeTime(chargeTimeForUI());
-  m_listeners.push_back(listener);
+  m_listeners.Add(listener);
 }
 
 void HeartMgr::RemoveListener(IHeartEventListener* listener) {
   if (!m_valid) return;
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+  m_listeners.Remove(listener);
 }
 
 void HeartMgr::SetHeartStamp(platform::UtcStamp stamp) {
@@ -115,7 +113,7 @@ void HeartMgr::Clear() {
   m_valid = false;
   stopSimulate();
   m_chargeTime = timed::Span::zero();
-  m_listeners.clear();
+  m_listeners.Clear();
   if (m_followsPassiveText && PassiveItemManager::__IsExist()) {
     PassiveItemManager::FW()->RemoveOnUpdateRemainTime(PassiveItemType::HEART, m_onPassiveText);
   }
@@ -147,8 +145,7 @@ void HeartMgr::OnActivate() {
       HeartMgr* mgr = self.Get();
       if (mgr == nullptr) return;
       mgr->m_strPassiveTime = text;
-      const auto listeners = mgr->m_listeners;
-      for (IHeartEventListener* l : listeners) l->OnChangedPassiveTime(text);
+      mgr->m_listeners.Tell([&](IHeartEventListener& l) { l.OnChangedPassiveTime(text); });
     });
     m_followsPassiveText = true;
     passive->AddOnUpdateRemainTime(PassiveItemType::HEART, m_onPassiveText);

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "framework/app/core/opal_framework.h"
 #include "framework/foundation/delegates.h"
+#include "game/shell/listener_pointers.h"
 #include "game/shell/passive_item_manager.h"
 #include "game/shell/timed_refill.h"
 #include "game/shell/user_point_container.h"
@@ -73,7 +73,7 @@ class HeartMgr : public OpalStaticFWComponent<HeartMgr>, public IPassiveItemList
   void onChargeResume() { cancelNotification(); }
 
   std::string m_strPassiveTime;
-  std::vector<IHeartEventListener*> m_listeners;
+  TListenerPointers<IHeartEventListener> m_listeners;
   std::uint32_t m_purchasePrice = 2500;
   std::int32_t m_chargeNoti = 0;
   bool m_followsPassiveText = false;

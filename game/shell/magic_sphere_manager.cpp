@@ -1,6 +1,5 @@
 #include "game/shell/magic_sphere_manager.h"
 
-#include <algorithm>
 
 #include "game/shell/pomelo_game.h"
 
@@ -18,20 +17,19 @@ void MagicSphereManager::Init(platform::UtcStamp serverTime, std::uint32_t maxNu
 }
 
 void MagicSphereManager::tellRemain() {
-  const std::string text = chargeTimeForUI();
-  const auto listeners = m_listeners;
-  for (IMagicSphereListener* l : listeners) l->OnChangedRemainChargeTime(text);
+  const std::string& text = chargeTimeForUI();
+  m_listeners.Tell([&](IMagicSphereListener& l) { l.OnChangedRemainChargeTime(text); });
 }
 
 void MagicSphereManager::AddListener(IMagicSphereListener* listener) {
   if (!m_valid || listener == nullptr) return;
   listener->OnChangedRemainChargeTime(chargeTimeForUI());
-  m_listeners.push_back(listener);
+  m_listeners.Add(listener);
 }
 
 void MagicSphereManager::RemoveListener(IMagicSphereListener* listener) {
   if (!m_valid) return;
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+  m_listeners.Remove(listener);
 }
 
 void MagicSphereManager::SetStamp(platform::UtcStamp stamp) {
@@ -78,7 +76,7 @@ void MagicSphereManager::Clear() {
   stopSimulate();
   m_latestStamp = timed::MinDate();
   m_chargeTime = timed::Span::zero();
-  m_listeners.clear();
+  m_listeners.Clear();
 }
 
 void MagicSphereManager::OnApplicationPause(bool paused) { pauseRefill(paused); }

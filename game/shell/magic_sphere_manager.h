@@ -5,9 +5,9 @@
 // the stage's result.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "framework/app/core/opal_framework.h"
+#include "game/shell/listener_pointers.h"
 #include "game/shell/passive_item_manager.h"
 #include "game/shell/timed_refill.h"
 #include "platform/routine/routine.h"
@@ -44,5 +44,5 @@ class MagicSphereManager : public OpalStaticFWComponent<MagicSphereManager>, pub
   void tellRemain();
 
   timed::TimePoint m_stamp = timed::MinDate();
-  std::vector<IMagicSphereListener*> m_listeners;
+  TListenerPointers<IMagicSphereListener> m_listeners;
 };

@@ -1,18 +1,41 @@
 #include "game/shell/passive_item_manager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "platform/core/clock.h"
 #include "platform/routine/scheduler.h"
-#include "platform/text/format.h"
 
 namespace timed {
 
 TimePoint Now() { return std::chrono::time_point_cast<Span>(platform::Time::UtcNow()); }
 
-std::string MinutesSeconds(Span span) {
+namespace {
+
+// A number as "D2" writes it: its sign, then at least two digits.
+char* WriteD2(char* at, char* end, int value) {
+  if (value < 0) *at++ = '-';
+  const unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  if (magnitude < 10) *at++ = '0';
+  return std::to_chars(at, end, magnitude).ptr;
+}
+
+}  // namespace
+
+void WriteMinutesSeconds(Span span, std::string& out) {
   const auto totalSeconds = std::chrono::duration_cast<std::chrono::seconds>(span).count();
-  return platform::Format("{0:D2}:{1:D2}", static_cast<int>(totalSeconds / 60), static_cast<int>(totalSeconds % 60));
+  char text[32];
+  char* at = WriteD2(text, std::end(text), static_cast<int>(totalSeconds / 60));
+  *at++ = ':';
+  at = WriteD2(at, std::end(text), static_cast<int>(totalSeconds % 60));
+  out.assign(text, at);
+}
+
+std::string MinutesSeconds(Span span) {
+  std::string text;
+  WriteMinutesSeconds(span, text);
+  return text;
 }
 
 }  // namespace timed

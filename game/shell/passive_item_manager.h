@@ -32,6 +32,9 @@ TimePoint Now();
 inline TimePoint MinDate() { return TimePoint(platform::kMinStamp); }
 // "{0:D2}:{1:D2}" of the span's whole minutes (all of them) and seconds part.
 std::string MinutesSeconds(Span span);
+// The same text written over `out`. Timers write it every second: the text
+// is short, so a string that has held one holds the next without allocating.
+void WriteMinutesSeconds(Span span, std::string& out);
 }  // namespace timed
 
 class PassiveItemManager : public OpalStaticFWComponent<PassiveItemManager> {

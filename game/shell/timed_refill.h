@@ -26,11 +26,23 @@ class TTimedRefill {
   bool IsInitialized() const { return m_valid; }
   bool IsCharging() const { return !m_simulateCO.IsNull() && !m_simulateCO.IsDone(); }
   timed::Span ChargeTime() const { return m_chargeTime; }
-  // "MAX", or the time to the next unit as "mm:ss".
-  std::string chargeTimeForUI() const {
-    if (owner().count() >= m_max || m_chargeTime <= timed::Span::zero() || m_chargeRate <= 0) return "MAX";
-    const auto r = m_chargeTime.count() % m_chargeRate;
-    return timed::MinutesSeconds(timed::Span(r == 0 ? m_chargeRate : r));
+  // "MAX", or the time to the next unit as "mm:ss". The screens are told it
+  // every second, so the text is kept and written again only when what it
+  // shows changes: a frame that tells it allocates nothing.
+  const std::string& chargeTimeForUI() const {
+    std::int64_t shown = kShowsMax;
+    if (owner().count() < m_max && m_chargeTime > timed::Span::zero() && m_chargeRate > 0) {
+      const auto r = m_chargeTime.count() % m_chargeRate;
+      shown = std::chrono::duration_cast<std::chrono::seconds>(timed::Span(r == 0 ? m_chargeRate : r)).count();
+    }
+    if (shown == m_shownSeconds) return m_chargeText;
+    m_shownSeconds = shown;
+    if (shown == kShowsMax) {
+      m_chargeText.assign("MAX");
+    } else {
+      timed::WriteMinutesSeconds(std::chrono::seconds(shown), m_chargeText);
+    }
+    return m_chargeText;
   }
 
  protected:
@@ -103,6 +115,13 @@ class TTimedRefill {
   bool m_simulatingOnPause = false;
 
  private:
+  // What the kept text shows: whole seconds, or "MAX"; nothing written yet
+  // at first.
+  static constexpr std::int64_t kShowsMax = -1;
+  static constexpr std::int64_t kShowsNothing = -2;
+  mutable std::string m_chargeText;
+  mutable std::int64_t m_shownSeconds = kShowsNothing;
+
   TOwner& owner() { return static_cast<TOwner&>(*this); }
   const TOwner& owner() const { return static_cast<const TOwner&>(*this); }
 

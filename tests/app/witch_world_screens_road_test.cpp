@@ -65,6 +65,18 @@ class WitchWorldScreensRoad : public witch_road::CWitchWorldRoad {
     });
   }
 
+  // Clears the unlocking chapter while the world is open: the day's
+  // invitation comes up over the idle town; null if it never becomes usable.
+  TownQuickOpenWitch_UICtrl* Invitation() {
+    PomeloGame::MyUserInfo().ChapterID = 33;
+    TownQuickOpenWitch_UICtrl* popup = nullptr;
+    const bool shown = road.StepUntil([&] {
+      popup = TownQuickOpenWitch::Ext()->Popup();
+      return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_canvasGroup->Interactable();
+    }, 900);
+    return shown ? popup : nullptr;
+  }
+
   static std::vector<std::string> BoxTexts() { return box_kit::OpenBoxTexts(); }
   bool PressBox(const std::string& text, std::size_t index) {
     if (!box_kit::ClickOpenBox(text, index)) return false;
@@ -227,12 +239,8 @@ TEST_F(WitchWorldScreensRoad, TheShippedInvitationIsDrawnAndItsPlayButtonEntersT
   ASSERT_TRUE(TownQuickOpenWitch::IsExist()) << "the town scene carries the invitation";
   TownQuickOpenWitch& gate = *TownQuickOpenWitch::Ext();
   EXPECT_EQ(gate.Popup(), nullptr) << "a new player is not invited";
-  PomeloGame::MyUserInfo().ChapterID = 33;
-  TownQuickOpenWitch_UICtrl* popup = nullptr;
-  ASSERT_TRUE(road.StepUntil([&] {
-    popup = gate.Popup();
-    return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_canvasGroup->Interactable();
-  }, 900)) << "the invitation never came";
+  TownQuickOpenWitch_UICtrl* popup = Invitation();
+  ASSERT_NE(popup, nullptr) << "the invitation never came";
   Draw("witch_world_invitation");
   const glm::vec3 play = ColourAt(*popup->PlayBtn);
   EXPECT_GT(play.g, play.r) << "the green play button is drawn";
@@ -245,6 +253,36 @@ TEST_F(WitchWorldScreensRoad, TheShippedInvitationIsDrawnAndItsPlayButtonEntersT
   })) << "the play button never entered the world";
   EXPECT_EQ(gate.Popup(), nullptr);
   EXPECT_EQ(TownManager::Inst()->MainActionLockCount(), 0) << "the invitation gave the town's lock back";
+}
+
+// The invitation lies inside the window: spawned under the HUD's root panel,
+// it takes the HUD canvas's scale, and is laid out in that canvas's units.
+// Its close button, clicked at its centre, gives the town back.
+TEST_F(WitchWorldScreensRoad, TheShippedInvitationLiesInsideTheWindowAndItsCloseButtonClosesIt) {
+  TownQuickOpenWitch_UICtrl* popup = Invitation();
+  ASSERT_NE(popup, nullptr) << "the invitation never came";
+  Draw("witch_world_invitation_inside");
+  const platform::UiRect window{{0.0f, 0.0f}, {static_cast<float>(drawn_town::kWidth), static_cast<float>(drawn_town::kHeight)}};
+  const struct {
+    const char* what;
+    const platform::GameObject& object;
+  } parts[] = {
+      {"the panel", *popup->CloseBtn->GetGameObject().Parent()},
+      {"the close button", popup->CloseBtn->GetGameObject()},
+      {"the play button", popup->PlayBtn->GetGameObject()},
+  };
+  for (const auto& part : parts) {
+    const platform::UiRect r = platform::FindRectTransform(part.object)->WorldRect();
+    EXPECT_TRUE(window.Contains(r.min) && window.Contains(r.Max()))
+        << part.what << " spans x " << r.min.x << " to " << r.Max().x << ", y " << r.min.y << " to " << r.Max().y;
+  }
+  const glm::vec3 close = ColourAt(*popup->CloseBtn);
+  EXPECT_GT(close.r - close.g, 0.25f) << "the red close button is drawn where it is laid out, not the cream panel";
+  Click(*popup->CloseBtn);
+  ASSERT_TRUE(road.StepUntil([] { return TownQuickOpenWitch::Ext()->Popup() == nullptr && HudReady(); }, 900))
+      << "a click at the close button's centre never closed the invitation";
+  EXPECT_EQ(TownManager::Inst()->MainActionLockCount(), 0) << "the invitation gave the town's lock back";
+  EXPECT_EQ(TownWitchWorldMain_UICtrl::UInst(), nullptr) << "closing does not enter the world";
 }
 
 }  // namespace

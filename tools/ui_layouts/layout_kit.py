@@ -124,14 +124,14 @@ BUTTON_SPRITES = {"green": "T_GUI_Button_Green", "blue": "T_GUI_Button_Blue", "y
                   "red": "T_GUI_Button_Red", "grey": "T_GUI_Button_Disabled"}
 
 
-def button(parent, name, r, key=None, style="blue", size=38, icon=None, active=True):
+def button(parent, name, r, key=None, style="blue", size=38, icon=None, active=True, icon_size=56):
     node = parent.child(name, r, active)
     image(node, WHITE, BUTTON_SPRITES[style], sliced=True, raycast=True)
     node.add("Button")
     if key:
         label(node, "Label", fill(8), key, size, CREAM if style in ("blue", "red", "green") else INK)
     if icon:
-        icon_node = node.child("Icon", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (56, 56)))
+        icon_node = node.child("Icon", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (icon_size, icon_size)))
         image(icon_node, WHITE, icon)
     return node
 
@@ -262,11 +262,12 @@ def back_key(node):
     return node
 
 
-def close_button(parent, r=None, name="CloseBtn", answers_back_key=True):
+def close_button(parent, r=None, name="CloseBtn", answers_back_key=True, icon_size=56):
     """The red cross that closes a popup; without a rectangle it takes the
     top right corner of a full-size popup, beside the title plate. It also
     answers the back key, unless the screen says otherwise."""
-    node = button(parent, name, r or top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close")
+    node = button(parent, name, r or top(30, 100, 100, x=430), style="red", icon="T_GUI_Icon_Close",
+                  icon_size=icon_size)
     return back_key(node) if answers_back_key else node
 
 

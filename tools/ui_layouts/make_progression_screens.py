@@ -223,20 +223,28 @@ def roulette_missions():
     return root
 
 
+# The HUD's canvas lays out in units of a 720 x 1280 screen, and a canvas
+# inside another takes the outer one's scale: the invitation, spawned under
+# the HUD's root panel, is laid out in those units, two thirds of the
+# 1080 x 1920 ones of the popups that are canvases of their own.
+HUD_REFERENCE = [720, 1280]
+
+
 def witch_invitation():
     """The daily invitation into the witch world, spawned under the HUD's root panel."""
     root = Node("PF_TownQuickOpenWitchUI", rect((0, 0), (1, 1)))
     root.add("Canvas", m_sortingOrder=30)
-    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=[1080, 1920])
+    root.add("CanvasScaler", m_uiScaleMode=1, m_referenceResolution=HUD_REFERENCE, m_matchWidthOrHeight=0.5)
     root.add("GraphicRaycaster")
     image(root, SHADE, raycast=True)
     root.add("CanvasGroup")
-    body = panel(root, "Panel", at(0, 0, 860, 760))
-    title_bar(body, "ID_WITCH_WORLD_INVITE_TITLE")
-    f = {"CloseBtn": close_button(body, top(30, 100, 100, x=375)).ref("Button")}
-    icon(body, "Star", top(170, 180, 180), "T_GUI_Icon_Star")
-    label(body, "Info", top(380, 760, 140), "ID_WITCH_WORLD_INVITE_INFO", 38)
-    f["PlayBtn"] = button(body, "PlayBtn", top(560, 460, 130), "ID_WITCH_WORLD_INVITE_PLAY", "green").ref("Button")
+    body = panel(root, "Panel", at(0, 0, 574, 506))
+    title_bar(body, "ID_WITCH_WORLD_INVITE_TITLE", top(16, 426, 74), size=36)
+    f = {"CloseBtn": close_button(body, top(20, 66, 66, x=250), icon_size=38).ref("Button")}
+    icon(body, "Star", top(114, 120, 120), "T_GUI_Icon_Star")
+    label(body, "Info", top(254, 506, 94), "ID_WITCH_WORLD_INVITE_INFO", 26)
+    f["PlayBtn"] = button(body, "PlayBtn", top(374, 306, 86), "ID_WITCH_WORLD_INVITE_PLAY", "green",
+                          size=26).ref("Button")
     f["m_openPD"] = director(root, "OpenTimeline", 0.25)
     f["m_closePD"] = director(root, "CloseTimeline", 0.2)
     f["m_canvasGroup"] = root.ref("CanvasGroup")

@@ -3,7 +3,10 @@
 // full" notification, and the passive heart item taking over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/shell/heart_mgr.h"
@@ -96,6 +99,97 @@ TEST_F(TimedResources, TheTextShowsTheTimeToTheNextHeart) {
   }
   Points().SetWithoutDirty(PointKind::HEART, 5);
   EXPECT_EQ(hearts->chargeTimeForUI(), "MAX");
+}
+
+// What the screens show as the seconds go: each text told, without the
+// repeats (the end tells "MAX" as the time runs out and again as it fills).
+TEST_F(TimedResources, TheToldTextTurnsItsMinuteReachesZeroAndReadsMaxWhenFull) {
+  struct Case {
+    const char* what;
+    std::uint32_t heartsBefore;
+    std::chrono::seconds stampIn;  // from half a second ago
+    int seconds;
+    std::vector<std::string> told;
+    std::uint32_t heartsAfter;
+  };
+  const Case cases[] = {
+      {"the minute turning", 4, 61s, 2, {"01:00", "00:59", "00:58"}, 4},
+      {"zero, then full", 4, 2s, 3, {"00:01", "00:00", "MAX"}, 5},
+      {"zero, then the next heart's period", 3, 122s, 2, {"00:01", "00:00", "01:59"}, 4},
+  };
+  hearts->Init(kNow, 5, 2500, 120);
+  hearts->AddListener(&heartListener);
+  // Stamps are whole seconds: each case starts half a second past one, so
+  // a frame's step either way never moves a shown second.
+  platform::UtcStamp second = kNow;
+  for (const Case& c : cases) {
+    second += std::chrono::hours(1);
+    m_runtime.Clock().SetUtcNow(second + 500ms);
+    Points().SetWithoutDirty(PointKind::HEART, c.heartsBefore);
+    heartListener.remain.clear();
+    hearts->SetHeartStamp(second + c.stampIn);
+    Seconds(c.seconds + 0.5);
+    std::vector<std::string> told = heartListener.remain;
+    told.erase(std::unique(told.begin(), told.end()), told.end());
+    EXPECT_EQ(told, c.told) << c.what;
+    EXPECT_EQ(Points()[PointKind::HEART], c.heartsAfter) << c.what;
+    hearts->ClearHeartStamp();
+    EXPECT_EQ(heartListener.remain.back(), "MAX") << c.what << ": cleared";
+  }
+}
+
+// A telling walks the listeners as they were when it began, whatever a
+// listener changes while it is told.
+TEST_F(TimedResources, ListenersChangedWhileTheyAreToldAreToldAsTheListStoodWhenItBegan) {
+  struct Named : IHeartEventListener {
+    Named(const char* n, std::vector<std::string>& l) : name(n), log(l) {}
+    void OnChangedMode(bool) override {}
+    void OnChangedPassiveTime(const std::string&) override {}
+    void OnChangedRemainChargeTime(const std::string&) override {
+      log.push_back(name);
+      if (auto once = std::exchange(during, nullptr)) once();
+    }
+    const char* name;
+    std::vector<std::string>& log;
+    std::function<void()> during;
+  };
+  struct Case {
+    const char* what;
+    char who;      // the listener that makes the change as it is told
+    char change;   // '-' removes, '+' adds
+    char whom;
+    std::vector<std::string> first, second;
+  };
+  const Case cases[] = {
+      {"one removing itself", 'a', '-', 'a', {"a", "b", "c"}, {"b", "c"}},
+      {"one removing a later one", 'a', '-', 'c', {"a", "b", "c"}, {"a", "b"}},
+      {"one removing an earlier one", 'c', '-', 'a', {"a", "b", "c"}, {"b", "c"}},
+      // A new listener is told the time as it is added, then from the next
+      // telling on.
+      {"one adding another", 'a', '+', 'd', {"a", "d", "b", "c"}, {"a", "b", "c", "d"}},
+      {"one adding itself again", 'b', '+', 'b', {"a", "b", "b", "c"}, {"a", "b", "c", "b"}},
+  };
+  hearts->Init(kNow, 5, 2500, 1800);
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    Named a("a", log), b("b", log), cc("c", log), d("d", log);
+    const auto named = [&](char n) -> Named& { return n == 'a' ? a : n == 'b' ? b : n == 'c' ? cc : d; };
+    for (Named* l : {&a, &b, &cc}) hearts->AddListener(l);
+    log.clear();
+    named(c.who).during = [&] {
+      if (c.change == '-') hearts->RemoveListener(&named(c.whom));
+      if (c.change == '+') hearts->AddListener(&named(c.whom));
+    };
+    hearts->ClearHeartStamp();
+    EXPECT_EQ(log, c.first) << c.what << ": the telling it happens in";
+    log.clear();
+    hearts->ClearHeartStamp();
+    EXPECT_EQ(log, c.second) << c.what << ": the next telling";
+    for (Named* l : {&a, &b, &cc, &d}) hearts->RemoveListener(l);
+    log.clear();
+    hearts->ClearHeartStamp();
+    EXPECT_TRUE(log.empty()) << c.what << ": removing takes every copy";
+  }
 }
 
 TEST_F(TimedResources, OneHeartIsAddedPerCompletedPeriodAndAServerGapIsTakenOff) {
