@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/type_name.h"
+#include "platform/object/hierarchy_changes.h"
 
 namespace platform {
 
@@ -185,6 +186,7 @@ bool World::ParentActive(const GameObject& object) const {
 }
 
 GameObject& World::NewObject(std::string name, GameObject* parent, bool active, SceneHandle scene) {
+  ++HierarchyChanges::count;
   auto owned = std::make_unique<GameObject>();
   GameObject& object = *owned;
   object.SetName(std::move(name));
@@ -217,6 +219,7 @@ GameObject& World::CreateRoot(std::string name, SceneHandle scene, bool active) 
 }
 
 Component& World::AddComponent(GameObject& object, std::unique_ptr<Component> owned) {
+  ++HierarchyChanges::count;
   Component& component = *owned;
   component.m_gameObject = &object;
   Register(std::move(owned));
@@ -279,6 +282,7 @@ void World::RefreshLive(Component& c) {
 }
 
 void World::Activate(GameObject& object) {
+  ++HierarchyChanges::count;
   WalkScope walk(*this);
   object.m_activeInHierarchy = true;
   for (std::size_t i = 0; i < object.m_components.size(); ++i) {
@@ -300,6 +304,7 @@ void World::Activate(GameObject& object) {
 }
 
 void World::Deactivate(GameObject& object) {
+  ++HierarchyChanges::count;
   WalkScope walk(*this);
   object.m_activeInHierarchy = false;
   for (std::size_t i = 0; i < object.m_components.size(); ++i) {
@@ -340,6 +345,7 @@ void World::SetEnabled(Component& c, bool enabled) {
 }
 
 void World::Detach(GameObject& object) {
+  ++HierarchyChanges::count;
   auto& list = object.m_parent ? object.m_parent->m_children : RootList(object.m_scene);
   const auto it = std::find(list.begin(), list.end(), &object);
   if (it != list.end()) list.erase(it);
@@ -398,6 +404,7 @@ bool World::SetParent(GameObject& child, GameObject* parent, bool worldPositionS
 
 bool World::SetSiblingIndex(GameObject& object, std::size_t index) {
   if (m_walkDepth > 0) return false;
+  ++HierarchyChanges::count;
   auto& list = object.m_parent ? object.m_parent->m_children : RootList(object.m_scene);
   const auto it = std::find(list.begin(), list.end(), &object);
   if (it == list.end()) return false;
@@ -409,6 +416,7 @@ bool World::SetSiblingIndex(GameObject& object, std::size_t index) {
 // --- destroy -----------------------------------------------------------------
 
 void World::MarkDestroyed(Component& c) {
+  ++HierarchyChanges::count;
   c.m_destroyPending = true;
   ++c.m_activationEpoch;
   ++HostChanges::count;
@@ -416,6 +424,7 @@ void World::MarkDestroyed(Component& c) {
 }
 
 void World::MarkDestroyed(GameObject& object) {
+  ++HierarchyChanges::count;
   object.m_destroyPending = true;
   for (Component* c : object.m_components) MarkDestroyed(*c);
   for (GameObject* child : object.m_children) MarkDestroyed(*child);

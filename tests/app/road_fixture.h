@@ -21,7 +21,10 @@ namespace stage_road {
 
 class CRoadTest : public ::testing::Test {
  protected:
-  explicit CRoadTest(const std::string& folderName) : folder(folderName) {}
+  explicit CRoadTest(const std::string& folderName) : folder(folderName) { road.checkLooks = true; }
+  // What the road kept of its looks at the screens was what a walk of the
+  // world found, every time: it pressed only what a player sees.
+  void TearDown() override { EXPECT_EQ(road.staleLooks, 0) << "looks kept past a change to the hierarchy"; }
   ~CRoadTest() override {
     road.Stop();
     platform::Screen::Reset();

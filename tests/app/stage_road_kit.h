@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -40,6 +41,7 @@
 #include "match/screens/views/witch_success_view.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "platform/object/hierarchy_changes.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/attribution.h"
 #include "platform/services/game_service.h"
@@ -123,22 +125,37 @@ class CStageRoad {
   // Every T of the active hierarchy, in the hierarchy's order (roots in
   // scene order, then depth first), each root's found before its first is
   // visited and each still active when it is (a press on one may close
-  // another). The road looks every frame, and a cast of every component of
-  // the world to T (each a string compare up its class tree) costs more
-  // than the frames of a result screen themselves: whether a component's
-  // class is a T is worked out once per class.
+  // another). The road looks every frame, and a walk of the whole world
+  // costs more than the frames of a result screen themselves: what a walk
+  // found is kept, root by root, while the hierarchy keeps its shape
+  // (`platform::HierarchyChanges`), and only a change makes it walk again
+  // (from the root a press changed it in, as the walk went on before).
+  // Whether a component's class is a T is worked out once per class.
   template <class T, class F>
   void ForEach(F&& visit) {
-    std::unordered_map<const std::type_info*, bool>& isT = m_isT[std::type_index(typeid(T))];
-    std::vector<T*> found;
-    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-      found.clear();
-      Collect(root, isT, found);
-      for (T* c : found) {
+    CKind<T>& kind = Kind<T>();
+    if (checkLooks) CheckLook(kind);
+    if (kind.at != platform::HierarchyChanges::count) Collect(kind);
+    const std::uint64_t shape = kind.at;
+    std::size_t begin = 0;
+    for (std::size_t root = 0; root < kind.rootEnds.size(); ++root) {
+      if (platform::HierarchyChanges::count != shape) {
+        // A press changed the hierarchy: the rest is found as it stands now.
+        WalkFrom(root, kind, visit);
+        return;
+      }
+      for (std::size_t i = begin; i < kind.rootEnds[root]; ++i) {
+        T* c = kind.found[i];
         if (c->GetGameObject().ActiveInHierarchy()) visit(*c);
       }
-    });
+      begin = kind.rootEnds[root];
+    }
   }
+  // With `checkLooks`, every look also walks the world and counts the looks
+  // whose kept finding differed from the walk's (none, or the road would
+  // press what a player cannot see).
+  bool checkLooks = false;
+  int staleLooks = 0;
   // The last of them, or none.
   template <class T>
   T* Find() {
@@ -569,9 +586,60 @@ class CStageRoad {
   static double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
   }
+  // What the last walk found of one T: the components, where each root's
+  // end among them, and the change count it was made at.
+  struct CKindBase {
+    virtual ~CKindBase() = default;
+    std::unordered_map<const std::type_info*, bool> isT;  // per class met
+    std::vector<std::size_t> rootEnds;
+    std::uint64_t at = 0;
+  };
   template <class T>
-  static void Collect(const platform::GameObject& object, std::unordered_map<const std::type_info*, bool>& isT,
-                      std::vector<T*>& out) {
+  struct CKind : CKindBase {
+    std::vector<T*> found;
+  };
+  template <class T>
+  CKind<T>& Kind() {
+    std::unique_ptr<CKindBase>& kind = m_kinds[std::type_index(typeid(T))];
+    if (!kind) kind = std::make_unique<CKind<T>>();
+    return static_cast<CKind<T>&>(*kind);
+  }
+  template <class T>
+  void Collect(CKind<T>& kind) {
+    kind.found.clear();
+    kind.rootEnds.clear();
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      CollectUnder(root, kind.isT, kind.found);
+      kind.rootEnds.push_back(kind.found.size());
+    });
+    kind.at = platform::HierarchyChanges::count;
+  }
+  // The walk from the `from`th root on: each root's found, then visited.
+  template <class T, class F>
+  void WalkFrom(std::size_t from, CKind<T>& kind, F& visit) {
+    std::size_t root = 0;
+    std::vector<T*> found;
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& r) {
+      if (root++ < from) return;
+      found.clear();
+      CollectUnder(r, kind.isT, found);
+      for (T* c : found) {
+        if (c->GetGameObject().ActiveInHierarchy()) visit(*c);
+      }
+    });
+    kind.at = 0;  // found again at the next look
+  }
+  template <class T>
+  void CheckLook(CKind<T>& kind) {
+    if (kind.at != platform::HierarchyChanges::count) return;
+    const std::vector<T*> kept = kind.found;
+    const std::vector<std::size_t> ends = kind.rootEnds;
+    Collect(kind);
+    if (kept != kind.found || ends != kind.rootEnds) ++staleLooks;
+  }
+  template <class T>
+  static void CollectUnder(const platform::GameObject& object, std::unordered_map<const std::type_info*, bool>& isT,
+                           std::vector<T*>& out) {
     if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
     for (platform::Component* c : object.Components()) {
       if (c->IsDestroyed()) continue;
@@ -579,10 +647,9 @@ class CStageRoad {
       if (added) kind->second = dynamic_cast<T*>(c) != nullptr;
       if (kind->second) out.push_back(dynamic_cast<T*>(c));
     }
-    for (const platform::GameObject* child : object.Children()) Collect(*child, isT, out);
+    for (const platform::GameObject* child : object.Children()) CollectUnder(*child, isT, out);
   }
-  // Per T searched: whether each class met is a T.
-  std::unordered_map<std::type_index, std::unordered_map<const std::type_info*, bool>> m_isT;
+  std::unordered_map<std::type_index, std::unique_ptr<CKindBase>> m_kinds;
   Phase m_phase = Phase::Count;
   std::chrono::steady_clock::time_point m_phaseStart;
 };

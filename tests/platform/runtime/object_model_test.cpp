@@ -2,10 +2,12 @@
 // contract gives them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/object/clone.h"
 #include "platform/object/component_registry.h"
+#include "platform/object/hierarchy_changes.h"
 #include "platform/runtime/runtime.h"
 #include "tests/platform/runtime/probe.h"
 #include "tests/support/log_recorder.h"
@@ -358,4 +360,47 @@ TEST_F(ObjectModel, ASwitchMadeDuringTheWalksIsSeenByTheRestOfTheWalk) {
     rt.Step(1);
     EXPECT_EQ(Journal(), c.nextFrame);
   }
+}
+
+// What a walk of the hierarchy finds is kept while the change count stands
+// still: every change to what such a walk sees (an object or component
+// there or gone, active or not, its place) moves the count; a frame of
+// updates that changes none keeps it.
+TEST_F(ObjectModel, EveryChangeToTheHierarchysShapeMovesItsChangeCount) {
+  GameObject& root = world.CreateObject("root");
+  GameObject& a = world.CreateObject("a", &root);
+  GameObject& b = world.CreateObject("b", &root);
+  GameObject& other = world.CreateObject("other");
+  auto& probe = world.AddComponent<QuietProbe>(a);
+  const platform::SceneHandle scene = world.ActiveScene();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"an object made", [&] { world.CreateObject("made", &b); }},
+      {"an inactive object made", [&] { world.CreateInactiveObject("staged"); }},
+      {"a component added", [&] { world.AddComponent<QuietProbe>(b); }},
+      {"deactivated", [&] { a.SetActive(false); }},
+      {"activated", [&] { a.SetActive(true); }},
+      {"reparented", [&] { world.SetParent(b, &other); }},
+      {"made a root", [&] { world.SetParent(b, nullptr); }},
+      {"reordered", [&] { world.SetSiblingIndex(other, 0); }},
+      {"moved to another scene", [&] { world.MoveToScene(other, scene + 7); }},
+      {"its scene deactivated", [&] { world.SetSceneActive(scene + 7, false); }},
+      {"a component destroyed", [&] { world.Destroy(probe); }},
+      {"an object destroyed", [&] { world.Destroy(b); }},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = platform::HierarchyChanges::count;
+    c.change();
+    EXPECT_NE(platform::HierarchyChanges::count, before) << c.name;
+  }
+  runtime.Step();  // the destroys are carried out
+  GameObject& quiet = world.CreateObject("quiet");
+  world.AddComponent<Probe>(quiet);
+  runtime.Step(2);
+  const std::uint64_t settled = platform::HierarchyChanges::count;
+  runtime.Step(3);
+  EXPECT_EQ(platform::HierarchyChanges::count, settled);
 }
