@@ -41,16 +41,27 @@ namespace {
 using TextHandle = COpalAssetT<platform::TextAsset>;
 using TextHandlePtr = std::shared_ptr<TextHandle>;
 
-// The handle's table, parsed; none when it did not arrive (nothing is
-// reported then) or did not parse (one error line).
-template <class T>
-std::optional<T> ParseLoaded(const TextHandle& handle, const char* address) {
+// The handle's table, parsed by `read`; none when it did not arrive
+// (nothing is reported then) or did not parse (one error line).
+template <class TRead>
+auto ReadLoaded(const TextHandle& handle, const char* address, TRead read)
+    -> decltype(read(std::string_view(), nullptr)) {
   const platform::TextAsset* text = handle.AssetT();
-  if (text == nullptr) return std::nullopt;
+  if (text == nullptr) return {};
   std::string error;
-  std::optional<T> table = ParseTable<T>(text->Text(), &error);
+  auto table = read(text->Text(), &error);
   if (!table) OpalLog::Error(platform::Format("[Pomelo] PomeloGame: table \"{0}\" {1}", address, error));
   return table;
+}
+template <class T>
+std::optional<T> ParseLoaded(const TextHandle& handle, const char* address) {
+  return ReadLoaded(handle, address, &ParseTable<T>);
+}
+// The same, read once for the process while the text stays the same: the
+// stage tables are loaded again at every stage start, clear and town entry.
+template <class T>
+std::shared_ptr<const T> ParseLoadedKept(const TextHandle& handle, const char* address) {
+  return ReadLoaded(handle, address, &ParseTableKept<T>);
 }
 
 // A load that ends with the routine that started it.
@@ -366,8 +377,8 @@ platform::Routine PomeloGame::Co_UpdateUserStageData() {
   const TextHandlePtr basicHandle = batch->GetAssetT<platform::TextAsset>(kBasicMatchTable);
   const TextHandlePtr stageHandle = batch->GetAssetT<platform::TextAsset>(kStageTable);
   co_yield batch;
-  const auto basic = ParseLoaded<PersistentBasicMatchTable>(*basicHandle, kBasicMatchTable);
-  const auto stages = ParseLoaded<MatchStageTable>(*stageHandle, kStageTable);
+  const auto basic = ParseLoadedKept<PersistentBasicMatchTable>(*basicHandle, kBasicMatchTable);
+  const auto stages = ParseLoadedKept<MatchStageTable>(*stageHandle, kStageTable);
   batch->Purge();
   if (!basic || !stages) co_return;
 
