@@ -209,24 +209,31 @@ class CBoardFlagMirror {
     if (places <= 0) return false;
     if (places > kBitPlaces) return true;
     // Bit `row * colNum + col` of a word is that place; a type's word
-    // shifted by one place or one row holds each place's neighbour.
-    std::array<Bits, kCellEntry + 1> byEntry{};
+    // shifted by one place or one row holds each place's neighbour. The
+    // types a cell holds are none, bricks, a special piece and a single;
+    // any other type goes to the last word (`kOtherTypes`), and a board
+    // holding one is answered with a look.
+    std::array<Bits, kOtherTypes + 1> byType{};
     Bits open = 0;
     Bits bit = 1;
     for (int row = 0; row < m_rowNum; ++row) {
       const std::uint8_t* cell = &m_cells[index(row, 0)];
       for (int col = 0; col < m_colNum; ++col, bit <<= 1) {
-        byEntry[cell[col] & kCellEntry] |= bit;
+        const unsigned entry = cell[col] & kCellEntry;
+        // A cell equal to nothing counts as none.
+        const unsigned type = (entry & kEntryEqualsNothing) != 0 ? 0u : std::min(entry, kOtherTypes);
+        byType[type] |= bit;
         open |= (cell[col] & kCellOpen) != 0 ? bit : 0;
       }
     }
-    const ShapeMasks& masks = m_shapeMasks;
-    // Entry 0 is no block; entries with `kEntryEqualsNothing` equal nothing.
-    for (std::size_t type = 1; type < kEntryEqualsNothing; ++type) {
-      const Bits blocks = byEntry[type];
-      if (std::popcount(blocks) >= 3 && (MoveTargets(blocks, masks) & open) != 0) return true;
+    for (unsigned type = 1; type < kOtherTypes; ++type) {
+      const Bits blocks = byType[type];
+      // Three blocks at least: two lowest bits cleared leave one (a
+      // count of bits can be a library call on a plain target).
+      const Bits past2 = blocks & (blocks - 1) & ((blocks & (blocks - 1)) - 1);
+      if (past2 != 0 && (MoveTargets(blocks, m_shapeMasks) & open) != 0) return true;
     }
-    return false;
+    return byType[kOtherTypes] != 0;
   }
 
   // Places worked out again since the mirror was reset: nine per marked
@@ -381,6 +388,7 @@ class CBoardFlagMirror {
   // The bit proof's words and the columns a shift along a row may not
   // carry a neighbour into (it would come from the row before or after).
   using Bits = std::uint64_t;
+  static constexpr unsigned kOtherTypes = 10;  // past a single or a dummy (9)
   struct ShapeMasks {
     Bits notFirst;   // places whose west neighbour is on their row
     Bits notLast;    // places whose east neighbour is on their row

@@ -501,10 +501,6 @@ std::optional<CHintInfo> MatchDB::FindHint() {
   PairFound best;
   PairFound firstThree;
   const CBoardFlagMirror& flagMirror = board->FlagMirror();
-  // A board whose cells hold no shape a swap could complete has no move
-  // among its pairs, squares and lone bricks, so their code and the
-  // blocks and groups it reads stay untouched.
-  if (!flagMirror.IsEmpty() && !flagMirror.MayHoldMove()) return skillHintOrNone();
   const auto keep = [&](const PairFound& found) {
     if (found.Rank() > 1 && found.Rank() > best.Rank()) best = found;
     if (found.Rank() == 1 && firstThree.score == 0) firstThree = found;
@@ -538,6 +534,10 @@ std::optional<CHintInfo> MatchDB::FindHint() {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
   }
+  // With no pair move, a board whose cells hold no shape a swap could
+  // complete has no square or lone brick to move either, so their code and
+  // the blocks, groups and lone-move catch-up they read stay untouched.
+  if (firstThree.score == 0 && !flagMirror.IsEmpty() && !flagMirror.MayHoldMove()) return skillHintOrNone();
   if (Hint hint = findCubeHint()) {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;

@@ -357,16 +357,24 @@ TEST(FlagMirrorMoveProof, EachShapeOfAMoveIsSeenAndNearMissesAreNot) {
       {"a single row with the far brick", {"1.11"}, true},
       {"a single column with the far brick", {"1", ".", "1", "1"}, true},
       {"no bricks", {"...", "..."}, false},
+      {"the shapes in the last colour", {"7.7", ".7."}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MirrorOf(c.rows).MayHoldMove(), c.mayMove) << c.name;
   }
 }
 
-// Beyond the bit proof's places a board always answers that it may move.
-TEST(FlagMirrorMoveProof, ABoardOfMorePlacesThanBitsMayAlwaysMove) {
+// Beyond the bit proof's places, or with a block type it does not try, a
+// board always answers that it may move.
+TEST(FlagMirrorMoveProof, WhatTheProofDoesNotCoverMayAlwaysMove) {
   EXPECT_FALSE(MirrorOf(std::vector<std::string>(8, "........")).MayHoldMove());
   EXPECT_TRUE(MirrorOf(std::vector<std::string>(9, ".........")).MayHoldMove());
+  CBoardFlagMirror unknown = MirrorOf({"1.2", "...", "2.1"});
+  EXPECT_FALSE(unknown.MayHoldMove());
+  unknown.Write(1, 1, MatchGridFlag::LAYER_PLAYGROUND | static_cast<MatchGridFlag>(12u << kBlockTypeShift));
+  EXPECT_TRUE(unknown.MayHoldMove()) << "a type past the single";
+  unknown.Write(1, 1, MatchGridFlag::LAYER_PLAYGROUND | static_cast<MatchGridFlag>(9u << kBlockTypeShift));
+  EXPECT_FALSE(unknown.MayHoldMove()) << "a single";
   CBoardFlagMirror empty;
   empty.Reset(0, 0);
   EXPECT_FALSE(empty.MayHoldMove());
