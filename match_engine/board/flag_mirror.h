@@ -55,6 +55,7 @@ class CBoardFlagMirror {
     m_markedPlaces.reserve(places);  // a mark never allocates
     m_loneCount = 0;
     m_recomputed = 0;
+    m_shapeMasks = shapeMasks();
   }
   bool IsEmpty() const { return m_flags.empty(); }
   int Stride() const { return m_stride; }
@@ -193,6 +194,48 @@ class CBoardFlagMirror {
     refresh();
     return m_loneCount;
   }
+  // Whether a swap could make a line of three or a square of four on the
+  // board, by the cells' bytes alone. Every move a hint can name (a pair's,
+  // a square's, a lone brick's) puts a block into a cell open for a swap
+  // beside two or three blocks of its type in one of these shapes, so a
+  // board with none of them has no move, proven from one word of bits a
+  // block type and a few shifts instead of reading groups, cells and
+  // blocks. Who may swap out and which barriers stand are left aside: true
+  // only means the search must look. A board of more than `kBitPlaces`
+  // places always answers true.
+  static constexpr int kBitPlaces = 64;
+  bool MayHoldMove() const {
+    const int places = m_rowNum * m_colNum;
+    if (places <= 0) return false;
+    if (places > kBitPlaces) return true;
+    // Bit `row * colNum + col` of a word is that place; a type's word
+    // shifted by one place or one row holds each place's neighbour. The
+    // types a cell holds are none, bricks, a special piece and a single;
+    // any other type goes to the last word (`kOtherTypes`), and a board
+    // holding one is answered with a look.
+    std::array<Bits, kOtherTypes + 1> byType{};
+    Bits open = 0;
+    Bits bit = 1;
+    for (int row = 0; row < m_rowNum; ++row) {
+      const std::uint8_t* cell = &m_cells[index(row, 0)];
+      for (int col = 0; col < m_colNum; ++col, bit <<= 1) {
+        const unsigned entry = cell[col] & kCellEntry;
+        // A cell equal to nothing counts as none.
+        const unsigned type = (entry & kEntryEqualsNothing) != 0 ? 0u : std::min(entry, kOtherTypes);
+        byType[type] |= bit;
+        open |= (cell[col] & kCellOpen) != 0 ? bit : 0;
+      }
+    }
+    for (unsigned type = 1; type < kOtherTypes; ++type) {
+      const Bits blocks = byType[type];
+      // Three blocks at least: two lowest bits cleared leave one (a
+      // count of bits can be a library call on a plain target).
+      const Bits past2 = blocks & (blocks - 1) & ((blocks & (blocks - 1)) - 1);
+      if (past2 != 0 && (MoveTargets(blocks, m_shapeMasks) & open) != 0) return true;
+    }
+    return byType[kOtherTypes] != 0;
+  }
+
   // Places worked out again since the mirror was reset: nine per marked
   // place at most (the board's places when the marks would cover it), none
   // for a read with nothing marked.
@@ -342,6 +385,56 @@ class CBoardFlagMirror {
     return static_cast<int>(((halves[0] + halves[1]) * 0x0101010101010101u) >> 56);
   }
 
+  // The bit proof's words and the columns a shift along a row may not
+  // carry a neighbour into (it would come from the row before or after).
+  using Bits = std::uint64_t;
+  static constexpr unsigned kOtherTypes = 10;  // past a single or a dummy (9)
+  struct ShapeMasks {
+    Bits notFirst;   // places whose west neighbour is on their row
+    Bits notLast;    // places whose east neighbour is on their row
+    Bits notFirst2;  // ... two to the west
+    Bits notLast2;   // ... two to the east
+    int row;         // places a row
+  };
+  ShapeMasks shapeMasks() const {
+    ShapeMasks masks{0, 0, 0, 0, m_colNum};
+    if (m_rowNum * m_colNum > kBitPlaces) return masks;
+    Bits bit = 1;
+    for (int row = 0; row < m_rowNum; ++row) {
+      for (int col = 0; col < m_colNum; ++col, bit <<= 1) {
+        masks.notFirst |= col >= 1 ? bit : 0;
+        masks.notLast |= col + 1 < m_colNum ? bit : 0;
+        masks.notFirst2 |= col >= 2 ? bit : 0;
+        masks.notLast2 |= col + 2 < m_colNum ? bit : 0;
+      }
+    }
+    return masks;
+  }
+  static Bits Up(Bits bits, int places) { return places < kBitPlaces ? bits << places : 0; }
+  static Bits Down(Bits bits, int places) { return places < kBitPlaces ? bits >> places : 0; }
+  // The places a block of one type (`blocks`) could move into from a
+  // neighbour and stand in a line of three of that type (or a square of
+  // four, which comes with such a line): each word below holds at a place whether its neighbour that way
+  // is one of the blocks.
+  static Bits MoveTargets(Bits blocks, const ShapeMasks& m) {
+    const Bits w = (blocks << 1) & m.notFirst;
+    const Bits e = (blocks >> 1) & m.notLast;
+    const Bits w2 = (blocks << 2) & m.notFirst2;
+    const Bits e2 = (blocks >> 2) & m.notLast2;
+    const Bits n = Up(blocks, m.row);
+    const Bits s = Down(blocks, m.row);
+    const Bits n2 = Up(blocks, 2 * m.row);
+    const Bits s2 = Down(blocks, 2 * m.row);
+    // Lines through the place along its row and its column, the place
+    // itself the block moved in. A block from a row neighbour cannot be
+    // one of its row's line. A square needs no shape of its own: its three
+    // corners beside the place and the block from beyond it always hold a
+    // line the corner across from that block could make.
+    const Bits across = (w & w2) | (e & e2) | (w & e);
+    const Bits down = (n & n2) | (s & s2) | (n & s);
+    return ((n | s) & across) | (w & e & e2) | (e & w & w2) | ((w | e) & down) | (n & s & s2) | (s & n & n2);
+  }
+
   // What `LoneMovesAt` answers for the place, read from the places' cell
   // bytes: a catch-up that works out every place of a board reads one byte
   // per neighbour instead of decoding its flags again for each of the nine
@@ -390,4 +483,5 @@ class CBoardFlagMirror {
   int m_rowNum = 0;
   int m_colNum = 0;
   int m_stride = 0;
+  ShapeMasks m_shapeMasks{0, 0, 0, 0, 0};
 };

@@ -241,12 +241,16 @@ struct CubeCandidate {
 };
 
 // The missing corner of a three-quarter square must be open for a swap;
-// the first candidate equal by the flags that can swap into it moves.
+// the first candidate equal by the flags that can swap into it moves. The
+// equal-block swap test passes a stunned brick or one on a cell closed to
+// entries, which the board refuses to swap, so the candidate's cell must
+// pass the swap test as well, as a pair's or a lone brick's does.
 Hint TestCubeCorner(const IMatchBoard& board, const CPoint& corner, MatchGridFlag flags,
                             const std::array<CubeCandidate, 2>& candidates) {
   if (!board.IsSwapable(corner.m_row, corner.m_col)) return std::nullopt;
   for (const CubeCandidate& c : candidates) {
-    if (board.IsEqualBlockAndSwapTo(c.cell.m_row, c.cell.m_col, flags, c.milepost)) {
+    if (board.IsEqualBlockAndSwapTo(c.cell.m_row, c.cell.m_col, flags, c.milepost) &&
+        board.IsSwapable(c.cell.m_row, c.cell.m_col)) {
       return CHintInfo(c.cell, c.dir, HintOrder::CUBE);
     }
   }
@@ -259,8 +263,7 @@ Hint TestCubeCorner(const IMatchBoard& board, const CPoint& corner, MatchGridFla
 // and a brick of the pair's type lies next to it, not in the pair's line.
 // Every square the blocks' groups can make needs that, so a pair without
 // it is passed over without reading its blocks or groups. Whether that
-// brick may swap (its own flags and barriers) is left to the square test,
-// whose rules for it are not the pair search's.
+// brick may swap (its own flags and barriers) is left to the square test.
 template <bool kRow>
 bool MayCompleteCube(const CBoardFlagMirror::View& mirror, int line, int start) {
   const CPoint origin = PairAxis{kRow}.At(line, start, 0);
@@ -531,6 +534,10 @@ std::optional<CHintInfo> MatchDB::FindHint() {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
   }
+  // With no pair move, a board whose cells hold no shape a swap could
+  // complete has no square or lone brick to move either, so their code and
+  // the blocks, groups and lone-move catch-up they read stay untouched.
+  if (firstThree.score == 0 && !flagMirror.IsEmpty() && !flagMirror.MayHoldMove()) return skillHintOrNone();
   if (Hint hint = findCubeHint()) {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
@@ -543,6 +550,10 @@ std::optional<CHintInfo> MatchDB::FindHint() {
     LogHint(DebugPrefix(), "Island hint: ", hint);
     return hint;
   }
+  return skillHintOrNone();
+}
+
+std::optional<CHintInfo> MatchDB::skillHintOrNone() const {
   if (Hint hint = findSkillHint()) {
     LogHint(DebugPrefix(), "Skill hint: ", hint);
     return hint;

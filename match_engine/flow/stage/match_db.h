@@ -169,6 +169,8 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   bool anyIslandMove(const IMatchBoard& board) const;
   std::optional<CHintInfo> detectIslandHint(const IMatchBoard& board, const MatchBrick& brick) const;
   std::optional<CHintInfo> findSkillHint() const;
+  // The end of every search that found no move: a special piece, or none, logged.
+  std::optional<CHintInfo> skillHintOrNone() const;
 
   // ---- shuffle (shuffle.cpp) -----------------------------------------------------------
   void gatherSuffleData();

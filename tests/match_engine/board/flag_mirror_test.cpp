@@ -327,4 +327,125 @@ TEST(FlagMirrorEntries, EachNeighbourTellsItsTypeAndWhetherItCanSwapIn) {
   EXPECT_EQ(MirrorOf({"1.1", ".1."}).Entries(-5, 1), 0x20202020u) << "beyond the margin";
 }
 
+// The bit proof answers false only for a board on which no block can move
+// into an open cell beside two of its type in a line. Shapes of one move
+// each and near misses of them, in rows and columns:
+TEST(FlagMirrorMoveProof, EachShapeOfAMoveIsSeenAndNearMissesAreNot) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    bool mayMove;
+  };
+  const std::vector<Case> cases = {
+      {"a row pair and a brick beside the cell past its end", {"11.", "..1"}, true},
+      {"a row pair and the brick beyond that cell", {"11.1"}, true},
+      {"a row pair and a brick beside the cell before it", {"2.11", ".1.."}, true},
+      {"a brick between two of its colour", {"1.1", ".1."}, true},
+      {"a column pair and a brick beside the cell below it", {"1.", "1.", ".1"}, true},
+      {"a column pair and the brick beyond that cell", {"1", "1", ".", "1"}, true},
+      {"a brick between two in a column", {"1.", ".1", "1."}, true},
+      {"one brick of the pair another colour", {"12.", "..1"}, false},
+      {"the cell past the pair closed", {"11#", "..1"}, false},
+      {"the cell past the pair no swap may enter", {"11x", "..1"}, false},
+      {"a brick of the pair equal to nothing", {"1s.", "..1"}, false},
+      {"a diagonal", {"1..", ".1.", "..1"}, false},
+      {"two apart across rows", {"1.", "..", "1.", ".1"}, false},
+      // A pair ending a row is not beside the next row's first cell.
+      {"a pair at a row's end", {"..11", "1...", "1..."}, false},
+      {"a pair at a row's start", {"...1", "...1", "11.."}, false},
+      {"a single row: no brick comes from beside it", {"1.1.1"}, false},
+      {"a single row with the far brick", {"1.11"}, true},
+      {"a single column with the far brick", {"1", ".", "1", "1"}, true},
+      {"no bricks", {"...", "..."}, false},
+      {"the shapes in the last colour", {"7.7", ".7."}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MirrorOf(c.rows).MayHoldMove(), c.mayMove) << c.name;
+  }
+}
+
+// Beyond the bit proof's places, or with a block type it does not try, a
+// board always answers that it may move.
+TEST(FlagMirrorMoveProof, WhatTheProofDoesNotCoverMayAlwaysMove) {
+  EXPECT_FALSE(MirrorOf(std::vector<std::string>(8, "........")).MayHoldMove());
+  EXPECT_TRUE(MirrorOf(std::vector<std::string>(9, ".........")).MayHoldMove());
+  CBoardFlagMirror unknown = MirrorOf({"1.2", "...", "2.1"});
+  EXPECT_FALSE(unknown.MayHoldMove());
+  unknown.Write(1, 1, MatchGridFlag::LAYER_PLAYGROUND | static_cast<MatchGridFlag>(12u << kBlockTypeShift));
+  EXPECT_TRUE(unknown.MayHoldMove()) << "a type past the single";
+  unknown.Write(1, 1, MatchGridFlag::LAYER_PLAYGROUND | static_cast<MatchGridFlag>(9u << kBlockTypeShift));
+  EXPECT_FALSE(unknown.MayHoldMove()) << "a single";
+  CBoardFlagMirror empty;
+  empty.Reset(0, 0);
+  EXPECT_FALSE(empty.MayHoldMove());
+}
+
+// The proof against a plain walk of every open cell and every neighbour
+// that could move into it, over random flags of a few colours, closed and
+// stunned cells, bricks equal to nothing and cells with no brick, on boards
+// whose rows fill the bits in different ways (one row wider than half the
+// bits, one column, two rows of nearly half, the full 8 x 8).
+bool PlainMayHoldMove(const CBoardFlagMirror& mirror, int rows, int cols) {
+  const auto key = [&](int row, int col) {
+    const std::uint32_t k = mirror.OnBoard(row, col) ? CGrid::EqualBlockKey(mirror.At(row, col)) : CGrid::kNoEqualKey;
+    return k == 0 ? CGrid::kNoEqualKey : k;
+  };
+  constexpr std::array<std::array<int, 2>, 4> kWays{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      if (!CGrid::IsSwapableFlags(mirror.At(row, col))) continue;
+      for (const auto& way : kWays) {
+        const int fromRow = row + way[0];
+        const int fromCol = col + way[1];
+        const std::uint32_t k = key(fromRow, fromCol);
+        if (k == CGrid::kNoEqualKey) continue;
+        // The cells of a line through (row, col), the mover's own left out.
+        const auto same = [&](int r, int c) { return (r != fromRow || c != fromCol) && key(r, c) == k; };
+        for (int shift = -2; shift <= 0; ++shift) {
+          int across = 0;
+          int down = 0;
+          for (int i = shift; i <= shift + 2; ++i) {
+            if (i == 0) continue;
+            across += same(row, col + i) ? 1 : 0;
+            down += same(row + i, col) ? 1 : 0;
+          }
+          if (across == 2 || down == 2) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+TEST(FlagMirrorMoveProof, AnswersAsAPlainWalkOverRandomFlags) {
+  // The cells that are not a plain brick.
+  const std::array<MatchGridFlag, 4> others{MatchGridFlag::NONE, MatchGridFlag::CLOSED,
+                                            Brick(1) | MatchGridFlag::STUN_REF, Brick(2) | MatchGridFlag::SOLO_REF};
+  constexpr std::array<BoardSize, 6> kSizes{{{8, 8}, {1, 40}, {40, 1}, {2, 31}, {9, 7}, {3, 3}}};
+  std::mt19937 random(23);
+  for (const BoardSize size : kSizes) {
+    int moving = 0;
+    constexpr int kBoards = 400;
+    for (int board = 0; board < kBoards; ++board) {
+      CBoardFlagMirror mirror;
+      mirror.Reset(size.rows, size.cols);
+      // Boards from a few bricks among other cells to all bricks, so that
+      // boards with and without moves both come up.
+      const unsigned bricks = 20 + 20 * static_cast<unsigned>(board % 5);
+      for (int row = 0; row < size.rows; ++row) {
+        for (int col = 0; col < size.cols; ++col) {
+          const MatchGridFlag flags =
+              random() % 100 < bricks ? Brick(1 + static_cast<int>(random() % 5)) : others[random() % others.size()];
+          mirror.Write(row, col, flags);
+        }
+      }
+      const bool plain = PlainMayHoldMove(mirror, size.rows, size.cols);
+      moving += plain ? 1 : 0;
+      ASSERT_EQ(mirror.MayHoldMove(), plain) << size.rows << "x" << size.cols << " board " << board;
+    }
+    EXPECT_GT(moving, 0) << size.rows << "x" << size.cols;
+    EXPECT_LT(moving, kBoards) << size.rows << "x" << size.cols;
+  }
+}
+
 }  // namespace

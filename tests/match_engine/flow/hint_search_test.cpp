@@ -38,6 +38,13 @@ struct HintCase {
 
 void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
 
+// A search's answer as point, direction and order ("-" for none).
+std::string Answer(const CHintInfoPtr& hint) {
+  if (!hint) return "-";
+  return std::to_string(hint->m_point.m_row) + std::to_string(hint->m_point.m_col) +
+         platform::EnumToString(hint->m_direction).substr(0, 1) + platform::EnumToString(hint->m_order).substr(0, 2);
+}
+
 class HintTest : public StageTest {
  protected:
   CTestStage& Board(const std::vector<std::string>& rows) {
@@ -47,6 +54,22 @@ class HintTest : public StageTest {
     EXPECT_GT(s.StepUntilSettled(), 0);
     EXPECT_EQ(s.mode->brickActions, 0) << "the layout holds no match";
     return s;
+  }
+  // The search's answer on a board laid out from rows of colours with no
+  // ready match, checked against every move the rows allow.
+  std::string SearchOnPlainBoard(const StageOptions& options, const std::vector<std::string>& rows, int board) {
+    CTestStage& s = MakeStage(options);
+    EXPECT_TRUE(s.Play());
+    hint_kit::BuildLayout(s, rows);
+    EXPECT_GT(s.StepUntilSettled(), 0);
+    EXPECT_EQ(s.mode->brickActions, 0) << "board " << board << " holds no match";
+    const CHintInfoPtr hint = s.db->GetHint();
+    const hint_kit::Colours colours = hint_kit::ColoursOfRows(rows);
+    EXPECT_EQ(hint == nullptr, AllMoves(colours).empty()) << "board " << board;
+    if (hint) {
+      EXPECT_TRUE(SwapMatches(colours, hint->m_point, Neighbour(hint->m_point, hint->m_direction))) << "board " << board;
+    }
+    return Answer(hint);
   }
 };
 
@@ -110,13 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                Expected{{3, 4}, D::WEST, H::CUBE},
                                ".GetHint(): ------ Hint: Row[3],Col[4], WEST, order[CUBE]"},
-                      // The square's own test lets a stunned brick swap in; passing over
-                      // pairs by what the mirror shows must not lose that square.
-                      HintCase{"AStunnedBrickStillCompletesASquare",
+                      // The board refuses to swap a stunned brick or one on a cell closed
+                      // to entries: it completes no square (nor its THREE); the brick above
+                      // the gap still completes the line the stuck brick ends.
+                      HintCase{"AStunnedBrickCompletesNoSquare",
                                {".........", ".........", "..44.....", "..4.4...."},
-                               [](CTestStage& s) { s.board->Item(3, 4)->SetFlagON(MatchGridFlag::STUN_REF); },
-                               Expected{{3, 4}, D::WEST, H::CUBE},
-                               ".GetHint(): ------ Hint: Row[3],Col[4], WEST, order[CUBE]"},
+                               [](CTestStage& s) { s.board->Item(3, 4)->StunON(); },
+                               Expected{{2, 3}, D::SOUTH, H::THREE},
+                               ".GetHint(): ------ Island hint: Row[2],Col[3], SOUTH, count[THREE]"},
+                      HintCase{"ABrickClosedToEntriesCompletesNoSquare",
+                               {".........", ".........", "..44.....", "..4.4...."},
+                               [](CTestStage& s) { s.board->Item(3, 4)->NoEntryON(); },
+                               Expected{{2, 3}, D::SOUTH, H::THREE},
+                               ".GetHint(): ------ Island hint: Row[2],Col[3], SOUTH, count[THREE]"},
                       // More column pairs than row pairs: the squares are looked for from
                       // the row pairs, here from the pair's left block.
                       HintCase{"SquareFromTheRowPairs",
@@ -271,12 +300,6 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SpawnedBoards, ::testing::Range(0, 12));
 // search's answer on each (point, direction, order; "-" for none), pinned
 // as the search answered before it was made allocation-free, and a move
 // that really matches. The last boards have no move at all.
-std::string Answer(const CHintInfoPtr& hint) {
-  if (!hint) return "-";
-  return std::to_string(hint->m_point.m_row) + std::to_string(hint->m_point.m_col) +
-         platform::EnumToString(hint->m_direction).substr(0, 1) + platform::EnumToString(hint->m_order).substr(0, 2);
-}
-
 TEST_F(HintTest, RandomBoardsKeepTheirAnswers) {
   std::mt19937 random(77001u);
   StageOptions options;
@@ -286,18 +309,7 @@ TEST_F(HintTest, RandomBoardsKeepTheirAnswers) {
     const bool withoutMove = board >= 150;
     const auto rows = withoutMove ? hint_kit::RandomRowsWithoutMove(random, 8, 8, 5)
                                   : hint_kit::RandomRows(random, 8, 8, 5);
-    CTestStage& s = MakeStage(options);
-    ASSERT_TRUE(s.Play());
-    hint_kit::BuildLayout(s, rows);
-    ASSERT_GT(s.StepUntilSettled(), 0);
-    ASSERT_EQ(s.mode->brickActions, 0) << "board " << board << " holds no match";
-    const CHintInfoPtr hint = s.db->GetHint();
-    const hint_kit::Colours colours = hint_kit::ColoursOfRows(rows);
-    ASSERT_EQ(hint == nullptr, AllMoves(colours).empty()) << "board " << board;
-    if (hint) {
-      EXPECT_TRUE(SwapMatches(colours, hint->m_point, Neighbour(hint->m_point, hint->m_direction)));
-    }
-    answers += Answer(hint) + (board % 10 == 9 ? "\n" : " ");
+    answers += SearchOnPlainBoard(options, rows, board) + (board % 10 == 9 ? "\n" : " ");
   }
   EXPECT_EQ(answers,
             "54ETH 44ECR 45NFO 60NCR 74NTH 63NFI 54SFO 12SFO 22NFI 27WFO\n"
@@ -316,6 +328,42 @@ TEST_F(HintTest, RandomBoardsKeepTheirAnswers) {
             "61WFO 31EFO 51EFI 03SCR 17WCR 73NFI 62SFO 21NFO 52SFO 55EFI\n"
             "27NCU 31WFI 33SCR 65SFO 14WCR 46EFI 14SFO 24NFO 14NFO 56NCU\n"
             "- - - - - - - - - -\n");
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// Boards with no move, and the same boards one cell away from it: each
+// cell in turn takes another colour until the board has a move (one to a
+// few) and still no ready match. The search must tell the two apart and
+// name the move; the answers are pinned as the search gave them before it
+// first proved boards moveless from the cells' bits.
+TEST_F(HintTest, BoardsOneCellFromNoMoveKeepTheirAnswers) {
+  std::mt19937 random(59001u);
+  StageOptions options;
+  options.boardFile = hint_kit::PlainBoardFile(8, 8);
+  std::string answers;
+  for (int board = 0; board < 8; ++board) {
+    const auto still = hint_kit::RandomRowsWithoutMove(random, 8, 8, 5);
+    hint_kit::Colours near = hint_kit::ColoursOfRows(still);
+    bool found = false;
+    for (int cell = static_cast<int>(random() % 64); !found; cell = (cell + 7) % 64) {
+      auto& value = near[static_cast<std::size_t>(cell / 8)][static_cast<std::size_t>(cell % 8)];
+      const int old = value;
+      value = (old + 1 + static_cast<int>(random() % 4)) % 5;
+      bool ready = false;
+      for (int r = 0; r < 8 && !ready; ++r) {
+        for (int c = 0; c < 8 && !ready; ++c) ready = hint_kit::InMatch(near, r, c);
+      }
+      found = !ready && !AllMoves(near).empty();
+      if (!found) value = old;
+    }
+    for (const auto& rows : {still, hint_kit::RowsOf(near)}) {
+      answers += SearchOnPlainBoard(options, rows, board) + " ";
+    }
+    answers += board % 4 == 3 ? "\n" : "| ";
+  }
+  EXPECT_EQ(answers,
+            "- 53WTH | - 21SCU | - 17STH | - 66STH \n"
+            "- 21ETH | - 55ETH | - 34ETH | - 35WTH \n");
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
