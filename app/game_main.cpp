@@ -40,19 +40,6 @@ class DataDirOverride {
   bool m_set;
 };
 
-// Every board unit carries a skeleton; their call record is for tests, so
-// a game run writes none of it (and a warm frame formats no line).
-class SkeletonRecordingOff {
- public:
-  SkeletonRecordingOff() : m_was(platform::SkeletonCallLog::Recording()) { platform::SkeletonCallLog::SetRecording(false); }
-  ~SkeletonRecordingOff() { platform::SkeletonCallLog::SetRecording(m_was); }
-  SkeletonRecordingOff(const SkeletonRecordingOff&) = delete;
-  SkeletonRecordingOff& operator=(const SkeletonRecordingOff&) = delete;
-
- private:
-  bool m_was;
-};
-
 // A screenshot draws offscreen; else a window when a display is there and
 // headless was not asked for.
 platform::BackendKind ChooseMode(const CommandLine& cl) {
@@ -80,7 +67,7 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
     return kExitOk;
   }
   const DataDirOverride dataDir(cl->dataDir);
-  const SkeletonRecordingOff quietSkeletons;
+  const platform::SkeletonRecordingOff quietSkeletons;
   // Two instances on one folder would overwrite each other's saves: the
   // folder is held for the whole run and a second instance stops here.
   const std::optional<platform::DataDirLock> lock = platform::DataDirLock::Acquire(platform::Storage::DataDir(), &error);

@@ -16,6 +16,7 @@
 #include <typeinfo>
 
 #include "allocation_counter.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
@@ -43,6 +44,8 @@ constexpr int kStage = 80;
 constexpr int kChapter = 33;
 
 class HudScreens {
+  // As the game runs: its units' skeletons record no calls.
+  platform::SkeletonRecordingOff m_quietSkeletons;
   // A new install's data folder, made before the game starts and gone with
   // the benchmark.
   stage_road::CFreshFolder m_folder{"pomelo_bench_hud_screens"};

@@ -144,8 +144,10 @@ void AnimationState::wake(TrackEntry& entry) {
 
 AnimationState::Track* AnimationState::track(int index, const char* operation) {
   if (index < 0 || index >= kMaxTracks) {
-    Log::Warning(std::string("[Platform] AnimationState.") + operation + "(" + std::to_string(index) +
-                 "): no such track");
+    if (Log::IsOn(LogLevel::Warning)) {
+      Log::Warning(std::string("[Platform] AnimationState.") + operation + "(" + std::to_string(index) +
+                   "): no such track");
+    }
     return nullptr;
   }
   if (static_cast<std::size_t>(index) >= m_tracks.size()) {
@@ -158,7 +160,8 @@ AnimationState::Track* AnimationState::track(int index, const char* operation) {
 
 const SkeletonAnimationData* AnimationState::find(std::string_view name, const char* operation) const {
   const SkeletonAnimationData* animation = m_data->FindAnimation(name);
-  if (animation == nullptr) {
+  // Units ask for clips from frame loops: the line is built only when it is written.
+  if (animation == nullptr && Log::IsOn(LogLevel::Warning)) {
     Log::Warning(std::string("[Platform] AnimationState.") + operation + "(): no animation \"" + std::string(name) +
                  "\" in " + m_data->Name());
   }

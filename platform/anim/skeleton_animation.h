@@ -55,6 +55,21 @@ class SkeletonCallLog {
   static inline bool s_recording = true;
 };
 
+// Turns recording off while it lives and puts it back as it was. The game
+// records nothing (every board unit carries a skeleton, and the log is for
+// tests), so a warm frame formats no line; a run that stands for the game
+// records nothing either.
+class SkeletonRecordingOff {
+ public:
+  SkeletonRecordingOff() : m_was(SkeletonCallLog::Recording()) { SkeletonCallLog::SetRecording(false); }
+  ~SkeletonRecordingOff() { SkeletonCallLog::SetRecording(m_was); }
+  SkeletonRecordingOff(const SkeletonRecordingOff&) = delete;
+  SkeletonRecordingOff& operator=(const SkeletonRecordingOff&) = delete;
+
+ private:
+  bool m_was;
+};
+
 class TrackEntry;
 class AnimationState;
 

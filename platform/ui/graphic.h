@@ -4,6 +4,7 @@
 // transparent image is how a screen blocks touches.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -85,7 +86,11 @@ class Text : public Graphic {
   bool RichText() const { return m_richText; }
   void SetRichText(bool rich) { m_richText = rich; }
   const std::string& GetText() const { return m_text; }
-  void SetText(std::string text) { m_text = std::move(text); }
+  // Labels are set from frame loops: the same text again changes nothing,
+  // and a new one is copied into the kept string, which keeps its room.
+  void SetText(std::string_view text) {
+    if (text != m_text) m_text.assign(text);
+  }
   const std::string& FontName() const { return m_font; }
   void SetFont(std::string font) { m_font = std::move(font); }
   int FontSize() const { return m_fontSize; }

@@ -25,26 +25,26 @@ void Toggle::OnPointerClick(const PointerEventData& /*data*/) {
 
 namespace {
 
-std::string CutToLimit(std::string text, int limit) {
+// The first `limit` characters (all of them for 0), as a part of the text.
+std::string_view CutToLimit(std::string_view text, int limit) {
   if (limit <= 0) return text;
   std::size_t at = 0;
   for (int n = 0; n < limit && at < text.size(); ++n) DecodeUtf8(text, at);
-  text.resize(at);
-  return text;
+  return text.substr(0, at);
 }
 
 }  // namespace
 
-void InputField::SetText(std::string text) {
-  text = CutToLimit(std::move(text), m_characterLimit);
+void InputField::SetText(std::string_view text) {
+  text = CutToLimit(text, m_characterLimit);
   if (text == m_text) return;
-  m_text = std::move(text);
+  m_text.assign(text);
   ShowText();
   m_onValueChanged.Invoke(m_text);
 }
 
-void InputField::SetTextWithoutNotify(std::string text) {
-  m_text = CutToLimit(std::move(text), m_characterLimit);
+void InputField::SetTextWithoutNotify(std::string_view text) {
+  m_text.assign(CutToLimit(text, m_characterLimit));
   ShowText();
 }
 
@@ -121,7 +121,11 @@ void InputField::DeactivateInputField() {
 void InputField::OnPointerClick(const PointerEventData& /*data*/) { ActivateInputField(); }
 
 void InputField::ShowText() {
-  if (Text* label = m_textComponent.Get()) label->SetText(m_composition.empty() ? m_text : m_text + m_composition);
+  Text* label = m_textComponent.Get();
+  if (label == nullptr) return;
+  // The text itself when nothing is being composed: no joined copy.
+  if (m_composition.empty()) return label->SetText(m_text);
+  label->SetText(m_text + m_composition);
 }
 
 }  // namespace platform

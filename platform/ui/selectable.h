@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/object/object.h"
@@ -69,8 +70,8 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   const std::string& GetText() const { return m_text; }
   // Cut to the character limit; raises value-changed when the text changes.
-  void SetText(std::string text);
-  void SetTextWithoutNotify(std::string text);
+  void SetText(std::string_view text);
+  void SetTextWithoutNotify(std::string_view text);
   int CharacterLimit() const { return m_characterLimit; }
   void SetCharacterLimit(int limit) { m_characterLimit = limit; }
   using ValidatorId = std::uint32_t;

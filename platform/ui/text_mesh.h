@@ -4,6 +4,7 @@
 // no mesh; the label counts the rebuilds and refreshes it is asked for.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -49,7 +50,11 @@ class TextMeshLabel : public Graphic {
   bool WordWrap() const { return m_wordWrap; }
   void SetWordWrap(bool wrap) { m_wordWrap = wrap; }
   const std::string& GetText() const { return m_text; }
-  void SetText(std::string text) { m_text = std::move(text); }
+  // As for `Text`: the same text again changes nothing, a new one reuses
+  // the kept string's room.
+  void SetText(std::string_view text) {
+    if (text != m_text) m_text.assign(text);
+  }
   // None when the label names no font asset.
   FontAsset* Font() const;
   const std::string& FontAssetName() const { return m_fontAsset; }

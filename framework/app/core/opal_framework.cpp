@@ -19,9 +19,7 @@ constexpr std::uint32_t kFrameworkHideFlags = 52;
 
 IOpalFramework* OpalFrameworkCore::FW() {
   OpalFrameworkCore* inst = m__instance.Get();
-  if (inst == nullptr && platform::Log::IsOn(platform::LogLevel::Error)) {
-    OpalLog::Error("[Opal] OpalFrameworkCore.FW: instance is NULL.");
-  }
+  if (inst == nullptr) opal_detail::LogMissingInstance(platform::TypeName<OpalFrameworkCore>(), "FW");
   return inst;
 }
 
@@ -244,12 +242,6 @@ namespace opal_fw_detail {
 
 std::string DebugPrefix(const platform::Component& c) { return OpalDebugPrefix(c); }
 
-// Asked for in a frame loop, so the line is built only when it is written.
-void LogMissingInstance(const std::string& typeName) {
-  if (!platform::Log::IsOn(platform::LogLevel::Error)) return;
-  OpalLog::Error("[Opal] " + typeName + ".FW: instance is NULL.");
-}
-
 void RejectDuplicate(const std::string& prefix, const char* hook) {
   OpalLog::Error(prefix + "." + hook + "(): Reject, Duplicated!");
 }
@@ -261,3 +253,16 @@ void RequireFramework(const platform::Component& c, const std::string& prefix) {
 }
 
 }  // namespace opal_fw_detail
+
+namespace opal_detail {
+
+void LogMissingInstance(const std::string& typeName, std::string_view accessor) {
+  if (!platform::Log::IsOn(platform::LogLevel::Error)) return;
+  std::string line = "[Opal] " + typeName;
+  line += '.';
+  line += accessor;
+  line += ": instance is NULL.";
+  OpalLog::Error(line);
+}
+
+}  // namespace opal_detail

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/core/opal_missing_instance.h"
 #include "framework/foundation/delegates.h"
 #include "framework/foundation/opal_async.h"
 #include "platform/core/type_name.h"
@@ -147,7 +148,6 @@ class OpalFWComponent : public OpalFWComponentBase {
 // Shared bodies of the accessor bases, kept out of the template.
 namespace opal_fw_detail {
 std::string DebugPrefix(const platform::Component& c);
-void LogMissingInstance(const std::string& typeName);
 void RejectDuplicate(const std::string& prefix, const char* hook);
 // Logs and raises when no framework object sits on the component's object.
 void RequireFramework(const platform::Component& c, const std::string& prefix);
@@ -160,7 +160,7 @@ class OpalIStaticFWComponent : public OpalFWComponentBase {
  public:
   static TI* FW() {
     T* inst = m__instance.Get();
-    if (inst == nullptr) opal_fw_detail::LogMissingInstance(platform::TypeName<T>());
+    if (inst == nullptr) opal_detail::LogMissingInstance(platform::TypeName<T>(), "FW");
     return inst;
   }
   static bool __IsExist() { return static_cast<bool>(m__instance); }

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "framework/app/core/opal_app.h"
+#include "framework/app/core/opal_missing_instance.h"
 #include "framework/app/core/opal_singleton_mgr.h"
 #include "framework/foundation/opal_log.h"
 #include "platform/core/type_name.h"
@@ -96,7 +97,7 @@ bool IsLive(const platform::Ref<T>& inst) {
 template <class T>
 T* Accessed(const platform::Ref<T>& inst, const char* accessor) {
   if (IsLive(inst)) return inst.Get();
-  OpalLog::Error("[Opal] " + platform::TypeName<T>() + "." + accessor + ": instance is NULL.");
+  LogMissingInstance(platform::TypeName<T>(), accessor);
   return nullptr;
 }
 

@@ -152,11 +152,7 @@ class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
       return platform::Format("[Opal] {0}<{1}>.Capacity({2}): Reject, Prefab is null!", className(),
                               platform::TypeName<TCOMP>(), size);
     });
-    while (static_cast<int>(this->Count()) < size) {
-      TCOMP* item = make();
-      if (item == nullptr) return;
-      this->push(*item);
-    }
+    fill([this] { return this->Count(); }, size);
   }
   // Makes items until `total` were made, those handed out included: the
   // most ever out at once, made ahead, so later assigns only reuse.
@@ -165,11 +161,7 @@ class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
       return platform::Format("[Opal] {0}<{1}>.Reserve({2}): Reject, Prefab is null!", className(),
                               platform::TypeName<TCOMP>(), total);
     });
-    while (static_cast<int>(this->Made()) < total) {
-      TCOMP* item = make();
-      if (item == nullptr) return;
-      this->push(*item);
-    }
+    fill([this] { return this->Made(); }, total);
   }
 
  private:
@@ -178,6 +170,16 @@ class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
   template <class Log>
   void requirePrefab(Log log) const {
     if (opal_pool_detail::IsGone(m_prefab.Get())) opal_pool_detail::RejectNull(log());
+  }
+  // Makes and pools items while `counted` (pooled items, or every item made)
+  // is under `target`; stops at the first copy that cannot be made.
+  template <class Counted>
+  void fill(Counted counted, int target) {
+    while (static_cast<int>(counted()) < target) {
+      TCOMP* item = make();
+      if (item == nullptr) return;
+      this->push(*item);
+    }
   }
   TCOMP* make() {
     TCOMP* item = COpalAutoCore::Inst().InstantiateT<TCOMP>(m_prefab.Get());

@@ -137,6 +137,13 @@ TEST_F(OpalAutoAsyncTest, APoolHandsAReleasedCopyBackOut) {
   EXPECT_EQ(pool.Count(), 3u);
   pool.Capacity(2);
   EXPECT_EQ(pool.Count(), 3u);
+  // Reserving counts the copy handed out as made; a capacity counts only the pooled ones.
+  EXPECT_EQ(pool.Made(), 4u);
+  pool.Reserve(4);
+  EXPECT_EQ(pool.Count(), 3u);
+  pool.Reserve(6);
+  EXPECT_EQ(pool.Made(), 6u);
+  EXPECT_EQ(pool.Count(), 5u);
   item->GetGameObject().GetTransform().localScale = {2, 2, 2};
   pool.Release(item);
   EXPECT_EQ(pool.AssignByFixScale()->GetGameObject().GetTransform().localScale, glm::vec3(1, 1, 1));

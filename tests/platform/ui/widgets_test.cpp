@@ -1,7 +1,10 @@
-// Toggles and input fields.
+// Toggles, input fields and the labels they set.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/ui/text_mesh.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using platform::InputField;
@@ -83,4 +86,47 @@ TEST_F(UiTest, InputFieldChecksRunInTheOrderAddedEachOnTheAnswerBefore) {
   field.SetValidator(nullptr);    // replaces the whole chain: none is left
   EXPECT_EQ(field.Type("c1"), 2);
   EXPECT_EQ(field.GetText(), "c1");
+}
+
+// A label set every frame with the text it shows keeps its string as it is,
+// and a new text goes into the room it already has.
+TEST_F(UiTest, ALabelSetAgainKeepsItsStringAndANewTextReusesItsRoom) {
+  platform::GameObject& o = world.CreateObject("Labels");
+  auto& text = world.AddComponent<platform::Text>(world.CreateObject("Text", &o));
+  auto& mesh = world.AddComponent<platform::TextMeshLabel>(world.CreateObject("Mesh", &o));
+  auto& field = world.AddComponent<InputField>(world.CreateObject("Field", &o));
+  auto& fieldLabel = world.AddComponent<platform::Text>(world.CreateObject("FieldLabel", &o));
+  field.SetTextComponent(&fieldLabel);
+  int changes = 0;
+  field.OnValueChanged().AddListener([&](const std::string&) { ++changes; });
+  struct Case {
+    const char* name;
+    std::function<void(std::string_view)> set;
+    std::function<const std::string&()> get;
+  };
+  const std::vector<Case> cases = {
+      {"Text", [&](std::string_view t) { text.SetText(t); }, [&]() -> const std::string& { return text.GetText(); }},
+      {"TextMeshLabel", [&](std::string_view t) { mesh.SetText(t); },
+       [&]() -> const std::string& { return mesh.GetText(); }},
+      {"InputField", [&](std::string_view t) { field.SetText(t); },
+       [&]() -> const std::string& { return field.GetText(); }},
+      {"InputField's label", [&](std::string_view t) { field.SetText(t); },
+       [&]() -> const std::string& { return fieldLabel.GetText(); }},
+  };
+  const std::string longer = "Hearts refill in 12 minutes and 30 seconds";
+  const std::string shorter = "Hearts refill in 9 minutes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(longer);
+    const char* kept = c.get().data();
+    c.set(std::string(longer));  // the same line, built anew as a frame does
+    EXPECT_EQ(c.get().data(), kept);
+    c.set(shorter);
+    EXPECT_EQ(c.get(), shorter);
+    EXPECT_EQ(c.get().data(), kept);
+    c.set(shorter.c_str());
+    EXPECT_EQ(c.get(), shorter);
+  }
+  // The field raised a change for each new text, none for a repeat.
+  EXPECT_EQ(changes, 4);
 }
