@@ -140,10 +140,14 @@ void TownTripControl::ResumeGoing() {
 }
 
 void TownTripControl::Clear() {
-  if (TownCharacterMovement* m = m_movement.Get()) m->Stop();
+  Reset();
   m_onReahchedGoal = nullptr;
   m_onReahchedStation = nullptr;
   m_onWayPointStale = nullptr;
+}
+
+void TownTripControl::Reset() {
+  if (TownCharacterMovement* m = m_movement.Get()) m->Stop();
   m_going = _m_stationDirty = m_standing = m_goalIN = false;
   m_finderROMTable.reset();
   m_currentFinder.reset();

@@ -47,6 +47,8 @@ class TownTripControl final : public OpalComponent {
   void StopStanding();
   void ResumeGoing();
   void Clear();
+  // As `Clear`, the listeners kept: the character is kept for reuse.
+  void Reset();
   // Marks the trip re-pointed, so the arrival being handled does not pick
   // its own next station (a shortcut taken by the agency).
   void MarkStationDirty() { _m_stationDirty = true; }
