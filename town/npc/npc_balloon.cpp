@@ -209,6 +209,14 @@ void TownNPCBalloonBehaviour::vanish() {
   release(m_emotionBalloon);
 }
 
+void TownNPCBalloonBehaviour::ReadAhead(NPCKind kind) {
+  if (m_msgFlag != 0 || !NPCLocLoader::CanRead()) return;
+  const NPCKind was = m_kind;
+  m_kind = kind;
+  loadBalloonMsgTables(nullptr);
+  m_kind = was;
+}
+
 void TownNPCBalloonBehaviour::ResetForReuse() {
   vanish();
   m_onEndActionBalloon = nullptr;

@@ -45,6 +45,9 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   // Back to the state before its first `Init` (its character is pooled);
   // the lines it read stay while the language is the one they were read in.
   void ResetForReuse();
+  // Reads the kind's lines ahead (a character made ahead of its arrival),
+  // so its first `Init` finds them read.
+  void ReadAhead(NPCKind kind);
 
   bool IsAvailableMsg() const;
   bool HasFavorMark() const { return m_FMBalloon.Get() != nullptr; }

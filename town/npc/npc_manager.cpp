@@ -147,13 +147,18 @@ void TownNPCManager::WarmPool(std::uint32_t kinds, bool witch) {
     if (PooledCount(kind, witch) > 0) continue;
     TownNpc* npc = make(kind, witch, table != nullptr ? table->Row(kind) : nullptr);
     if (npc == nullptr) continue;
-    // A copy that was never active is as fresh as one made on arrival.
+    // Woken and put to sleep within the call (no frame sees it): its
+    // creation steps and its lines' read are done at the load, and its
+    // first-frame steps wait for its first arrival as a fresh copy's do.
     platform::World& world = *platform::World::Current();
-    world.SetActive(npc->GetGameObject(), false);
-    world.SetParent(npc->GetGameObject(), poolHolder(), false);
+    platform::GameObject& o = npc->GetGameObject();
+    world.SetActive(o, false);
+    world.SetParent(o, &GetGameObject(), false);
+    world.SetActive(o, true);
+    npc->Prepare();
     auto& pool = poolOf(npc->Kind(), npc->IsWitch());
     pool.reserve(pool.size() + 2);
-    pool.emplace_back(npc);
+    Recycle(*npc);
   }
 }
 

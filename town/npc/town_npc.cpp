@@ -42,6 +42,10 @@ void TownNpc::initialize() {
   wireParts();
 }
 
+void TownNpc::Prepare() {
+  if (TownNPCBalloonBehaviour* b = m_balloon.Get()) b->ReadAhead(m_kind);
+}
+
 void TownNpc::wireParts() {
   const platform::Ref<TownNpc> self(this);
   if (TownCharacterMovement* m = m_movement.Get()) {
@@ -97,7 +101,8 @@ void TownNpc::ResetForReuse() {
   if (TownNPCBalloonBehaviour* b = m_balloon.Get()) b->ResetForReuse();
   if (platform::Animator* a = m_avatar.Get()) a->Restart();
   if (ITownNPCAction* action = Action()) action->ResetForReuse();
-  m_setUpAgain = IsCreated();
+  // One never started still has its first-frame steps ahead of it.
+  m_setUpAgain = IsStarted();
 }
 
 void TownNpc::SetReachListeners(platform::Component& owner, VoidDelegate<TownNpc*, std::uint32_t> goal,

@@ -132,6 +132,8 @@ class TownNpc final : public TownBaseObject, public ITownTouchObject {
   // first-frame steps run again on the first frame after it is next made
   // active. The NPC manager calls it on a character it pools.
   void ResetForReuse();
+  // What a character made ahead does before it is kept: reads its lines.
+  void Prepare();
 
   // The speech cut scene's player (the cut-scene system installs it); unset,
   // a character has no scene to play and answers false at once.

@@ -75,6 +75,8 @@ class TownTripControl final : public OpalComponent {
   // graphs by district.
   std::optional<std::map<TownDistrictID, CTownWayStationFinder>> m_finderROMTable;
   std::optional<CTownWayStationFinder> m_currentFinder;
+  // The finder of the last trip, kept by a reset for the next one.
+  std::optional<CTownWayStationFinder> m_spareFinder;
   bool m_goalIN = false;
   CDistrictInfo m_finalDistrict{TownDistrictID::SorvelFrontYard, CTownWayStationFinder::INVALID_STATION};
 };
