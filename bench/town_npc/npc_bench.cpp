@@ -213,6 +213,23 @@ class District {
   std::string m_error;
 };
 
+// Times a district's frames with their heap allocations and the objects
+// made over them (balloons and characters come back to their pools:
+// nothing is made over the timed frames).
+template <class TDistrict>
+void TimeFrames(benchmark::State& state, TDistrict& district) {
+  const std::size_t objectsBefore = district.Objects();
+  const std::uint64_t before = bench::AllocationCount();
+  {
+    // POMELO_ALLOC_BACKTRACE=1 reports where a timed frame allocates.
+    const bench::AllocationTrace trace;
+    for (auto _ : state) district.Frame();
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["objects_made"] = static_cast<double>(district.Objects()) - static_cast<double>(objectsBefore);
+}
+
 void RunDistrict(benchmark::State& state, bool drawn) {
   District district(drawn);
   if (!district.Ok()) {
@@ -223,19 +240,8 @@ void RunDistrict(benchmark::State& state, bool drawn) {
                             .c_str());
     return;
   }
-  const std::size_t objectsBefore = district.Objects();
-  const std::uint64_t before = bench::AllocationCount();
-  {
-    // POMELO_ALLOC_BACKTRACE=1 reports where a timed frame allocates.
-    const bench::AllocationTrace trace;
-    for (auto _ : state) district.Frame();
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  TimeFrames(state, district);
   state.counters["balloons"] = district.Shown();
-  // Balloons come back to their pools: nothing is made over the timed frames.
-  state.counters["objects_made"] =
-      static_cast<double>(district.Objects()) - static_cast<double>(objectsBefore);
 }
 
 // A district whose people come and go: a cast of 12 kinds, at most five
@@ -337,17 +343,8 @@ void BM_DistrictComingsAndGoings(benchmark::State& state) {
     state.SkipWithError(("the district did not build: " + district.Error()).c_str());
     return;
   }
-  const std::size_t objectsBefore = district.Objects();
-  const std::uint64_t before = bench::AllocationCount();
-  {
-    const bench::AllocationTrace trace;
-    for (auto _ : state) district.Frame();
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  TimeFrames(state, district);
   state.counters["arrivals"] = district.Arrivals();
-  // Characters are kept and reused: nothing is made over the timed frames.
-  state.counters["objects_made"] = static_cast<double>(district.Objects()) - static_cast<double>(objectsBefore);
 }
 BENCHMARK(BM_DistrictComingsAndGoings)->Unit(benchmark::kMillisecond);
 
