@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,23 @@ class District {
   std::string m_error;
 };
 
+// Times a district's frames with their heap allocations and the objects
+// made over them (balloons and characters come back to their pools:
+// nothing is made over the timed frames).
+template <class TDistrict>
+void TimeFrames(benchmark::State& state, TDistrict& district) {
+  const std::size_t objectsBefore = district.Objects();
+  const std::uint64_t before = bench::AllocationCount();
+  {
+    // POMELO_ALLOC_BACKTRACE=1 reports where a timed frame allocates.
+    const bench::AllocationTrace trace;
+    for (auto _ : state) district.Frame();
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["objects_made"] = static_cast<double>(district.Objects()) - static_cast<double>(objectsBefore);
+}
+
 void RunDistrict(benchmark::State& state, bool drawn) {
   District district(drawn);
   if (!district.Ok()) {
@@ -222,20 +240,113 @@ void RunDistrict(benchmark::State& state, bool drawn) {
                             .c_str());
     return;
   }
-  const std::size_t objectsBefore = district.Objects();
-  const std::uint64_t before = bench::AllocationCount();
-  {
-    // POMELO_ALLOC_BACKTRACE=1 reports where a timed frame allocates.
-    const bench::AllocationTrace trace;
-    for (auto _ : state) district.Frame();
-  }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  TimeFrames(state, district);
   state.counters["balloons"] = district.Shown();
-  // Balloons come back to their pools: nothing is made over the timed frames.
-  state.counters["objects_made"] =
-      static_cast<double>(district.Objects()) - static_cast<double>(objectsBefore);
 }
+
+// A district whose people come and go: a cast of 12 kinds, at most five
+// in town, each walking from a route station to one of two gates, where it
+// vanishes; a new one of the kinds not in town is placed the frame after
+// one has left. The cast is made ahead as a district's set-up makes it;
+// then every coming and going must only reuse the kept characters.
+class BusyDistrict {
+ public:
+  static constexpr int kCast = 12;
+  static constexpr int kAtOnce = 5;
+
+  BusyDistrict() {
+    platform::Log::SetConsoleEnabled(false);
+    platform::Random::Seed(9);
+    platform::Screen::SetSize(720, 1280);
+    m_runtime = std::make_unique<platform::Runtime>();
+    OpalApp::__runtimeInitialize();
+    platform::World& w = m_runtime->GetWorld();
+    platform::NavGeometry ground;
+    ground.settings.cellSize = 0.2f;
+    ground.AddQuad({-20.0f, 0.0f, -20.0f}, {20.0f, 0.0f, 20.0f});
+    std::string error;
+    m_ok = w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Ground")).Build(ground, error);
+    platform::GameObject& eye = w.CreateObject("TownCamera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().localPosition = {0.0f, 30.0f, -24.0f};
+    w.AddComponent<platform::Camera>(eye);
+    m_manager = platform::Ref(&w.AddComponent<TownNPCManager>(w.CreateObject("TownNPCManager")));
+    TownBalloonMgr* balloons = LoadShippedBalloons(w, m_error);
+    if (balloons == nullptr) return;
+    // Gates 0 and 1 at either end, route stations 2..5 between them, every
+    // station joined to every other.
+    platform::GameObject& o = w.CreateInactiveObject("District");
+    auto& agency = w.AddComponent<TravelAgencyDistrict>(o);
+    const glm::vec3 at[6] = {{-14, 0, 0}, {14, 0, 0}, {-5, 0, -6}, {5, 0, -6}, {-5, 0, 6}, {5, 0, 6}};
+    for (int i = 0; i < 6; ++i) {
+      CTownWayStation s;
+      s.m_position = at[i];
+      s.m_radius = 1.5f;
+      s.m_routeFlags = 0x3Fu & ~(1u << i);
+      agency.m_stations.push_back(s);
+    }
+    agency.m_gates = 0x3;
+    agency.m_routeFirst = 2;
+    agency.m_routeLast = 5;
+    m_centre = platform::Ref(&w.AddComponent<TouristInfomationCenter>(o));
+    w.SetActive(o, true);
+    m_runtime->Step(1);
+    NPCLocLoader::SetSource([](NPCKind, bool) -> std::optional<std::vector<std::string>> {
+      return std::vector<std::string>{"Good morning!", "Fine weather."};
+    });
+    m_manager->WarmPool((1u << kCast) - 1u, false);
+    // Warm: three minutes of comings and goings.
+    for (int i = 0; i < 60 * 180; ++i) Frame();
+    m_arrivals = 0;
+  }
+  ~BusyDistrict() { NPCLocLoader::__Reset(); }
+
+  bool Ok() const { return m_ok && m_centre.Get() != nullptr && m_manager.Get() != nullptr; }
+  const std::string& Error() const { return m_error; }
+  std::size_t Objects() const { return m_runtime->GetWorld().ObjectCount(); }
+  int Arrivals() const { return m_arrivals; }
+  void Frame() {
+    TownNPCManager& manager = *m_manager;
+    int inTown = 0;
+    for (int k = 0; k < kCast; ++k) inTown += manager.FindNpc(static_cast<NPCKind>(k)) != nullptr ? 1 : 0;
+    if (inTown < kAtOnce) {
+      const int from = platform::Random::Range(0, kCast);
+      for (int i = 0; i < kCast; ++i) {
+        const auto kind = static_cast<NPCKind>((from + i) % kCast);
+        if (manager.FindNpc(kind) != nullptr) continue;
+        const auto start = static_cast<std::uint32_t>(platform::Random::Range(2, 6));
+        const auto gate = static_cast<std::uint32_t>(platform::Random::Range(0, 2));
+        TownNpc* npc = m_centre->PlaceTourist(kind, CDistrictInfo(TownDistrictID::Market, start),
+                                              CDistrictInfo(TownDistrictID::Market, gate));
+        if (npc != nullptr) {
+          npc->GoTravel(true);
+          ++m_arrivals;
+        }
+        break;
+      }
+    }
+    m_runtime->Step(1);
+  }
+
+ private:
+  std::unique_ptr<platform::Runtime> m_runtime;
+  platform::Ref<TownNPCManager> m_manager;
+  platform::Ref<TouristInfomationCenter> m_centre;
+  bool m_ok = false;
+  int m_arrivals = 0;
+  std::string m_error;
+};
+
+void BM_DistrictComingsAndGoings(benchmark::State& state) {
+  BusyDistrict district;
+  if (!district.Ok()) {
+    state.SkipWithError(("the district did not build: " + district.Error()).c_str());
+    return;
+  }
+  TimeFrames(state, district);
+  state.counters["arrivals"] = district.Arrivals();
+}
+BENCHMARK(BM_DistrictComingsAndGoings)->Unit(benchmark::kMillisecond);
 
 void BM_DistrictFrame20NpcsLogic(benchmark::State& state) { RunDistrict(state, false); }
 void BM_DistrictFrame20NpcsDrawn(benchmark::State& state) { RunDistrict(state, true); }

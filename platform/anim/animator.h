@@ -79,6 +79,9 @@ class Animator : public Component {
   // Takes up the skeleton's parts again after they were reassigned (skinned
   // mesh parts added or rebound); the states and parameters are kept.
   void Rebind() { ++m_rebindCount; }
+  // Every layer back in its default state and every parameter at its
+  // default, as on creation; the controller is kept.
+  void Restart() { Rebuild(); }
   int RebindCount() const { return m_rebindCount; }
 
   void Awake() override;

@@ -154,7 +154,14 @@ TEST_F(TownLifeRoad, APlayerWalksToAWitchCatchesHerAndTheServerPaysHerReward) {
   ASSERT_TRUE(road.StepUntil([pickup] { return pickup->GetGameObject().ActiveInHierarchy(); }, 120))
       << "the reward never floated up";
   Draw("town_life_witch_reward");
-  ASSERT_TRUE(road.StepUntil([&] { return TownManager::Inst()->IsMainAction() && held.Get() == nullptr; }, 900));
+  // Gone from the town: kept, asleep, for the next witch of her kind.
+  const auto left = [&] {
+    return held.Get() == nullptr || (npcs->IsPooled(*held) && !held->GetGameObject().ActiveInHierarchy());
+  };
+  ASSERT_TRUE(road.StepUntil([&] { return TownManager::Inst()->IsMainAction() && left(); }, 900));
+  if (held.Get() != nullptr) {
+    EXPECT_EQ(npcs->FindWitch(held->Kind()), nullptr);
+  }
   road.runtime->Step(5);
 
   EXPECT_TRUE(TownNpcMeeting::LastWitchSucceeded()) << "the server refused the catch";

@@ -1,5 +1,7 @@
 #include "town/npc/npc_action.h"
 
+#include <algorithm>
+
 #include "platform/core/random.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/world.h"
@@ -82,6 +84,13 @@ platform::AnimatorController NpcOverrideController::ApplyOverrides(const CAnimat
 
 void TownNPCActionBase::initialize() {
   if (auto* npc = GetGameObject().GetComponent<TownNpc>()) m_owner = platform::Ref<TownNpc>(npc);
+}
+
+void TownNPCActionBase::ResetForReuse() {
+  platform::StopRoutine(m_emotionCo);
+  m_emotionCo = {};
+  m_special = false;
+  resetOwn();
 }
 
 platform::Animator* TownNPCActionBase::animator() const {
@@ -210,6 +219,19 @@ void HeroineNpcAction::StopInteract() {
   overrides.Set(kInteract, std::nullopt);
   a->SetController(m_override->ApplyOverrides(overrides));
   setAnimatorSpecial(m_special);
+}
+
+// A character that left while seated keeps the seat's clip in its
+// controller: the authored one comes back.
+void HeroineNpcAction::resetOwn() {
+  m_secAtWindow = 0.0f;
+  if (!m_override) return;
+  const CAnimationClipOverrides& current = m_override->Current();
+  const bool overridden = std::any_of(current.Pairs().begin(), current.Pairs().end(),
+                                      [](const auto& pair) { return pair.second.has_value(); });
+  if (!overridden) return;
+  if (platform::Animator* a = animator()) a->SetController(m_override->Base());
+  m_override.reset();
 }
 
 // --- hobbies ----------------------------------------------------------------------

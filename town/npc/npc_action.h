@@ -70,6 +70,8 @@ class TownNPCActionBase : public OpalComponent, public ITownNPCAction {
   void OnReachedStation(TownDistrictID district, std::uint32_t from, std::uint32_t to, bool tramp) override = 0;
   void PlayInteract(const std::string&) override {}
   void StopInteract() override {}
+  void ResetForReuse() override;
+  void SetUpAgain() override { setup(); }
 
   bool Special() const { return m_special; }
   bool IsEmotionRunning() const { return !m_emotionCo.IsDone(); }
@@ -92,6 +94,8 @@ class TownNPCActionBase : public OpalComponent, public ITownNPCAction {
   // The heroines show no emotion walking between the shop's SV_03 and
   // SV_04.
   virtual bool quietInShop() const { return false; }
+  // What a behaviour of its own keeps over a life, back to as made.
+  virtual void resetOwn() {}
 
   platform::Ref<TownNpc> m_owner;
   bool m_special = false;
@@ -130,6 +134,7 @@ class HeroineNpcAction : public TownNPCActionBase {
  protected:
   void setup() override { setupSpecial(true); }
   bool quietInShop() const override { return true; }
+  void resetOwn() override;
 
  private:
   std::optional<NpcOverrideController> m_override;
@@ -156,6 +161,7 @@ class HobbyNpcAction : public TownNPCActionBase {
   virtual const int* counter() const = 0;
   // Whether a lingering arrival still stands after the hobby clip.
   virtual bool standsAfterHobby() const { return false; }
+  void resetOwn() override { *counter() = 1; }
 };
 
 // Only the variant, on every arrival anywhere.

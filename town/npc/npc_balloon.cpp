@@ -1,6 +1,7 @@
 #include "town/npc/npc_balloon.h"
 
 #include "framework/app/scene/opal_scene_sys.h"
+#include "framework/foundation/localization/localization_system.h"
 #include "game/shell/pomelo_game.h"
 #include "platform/core/random.h"
 #include "platform/routine/scheduler.h"
@@ -70,6 +71,7 @@ void TownNPCBalloonBehaviour::loadBalloonMsgTables(std::function<void()> onAuto)
     return;
   }
   m_msgFlag = LOADED_TABLE;
+  m_linesLanguage = LocalizationSystemCore::Language();
   const platform::Ref<TownNPCBalloonBehaviour> self(this);
   NPCLocLoader::LoadBalloonMsg(m_kind, [self, onAuto = std::move(onAuto)](bool ok, std::vector<std::string> lines) {
     TownNPCBalloonBehaviour* b = self.Get();
@@ -195,11 +197,36 @@ void TownNPCBalloonBehaviour::releaseFM() {
   if (FavorMissionMgr::IsExist()) FavorMissionMgr::Ext()->UnregisterTraverlingNPC(m_kind, true);
 }
 
+// The lines stay: a character kept for reuse says them again.
 void TownNPCBalloonBehaviour::vanish() {
   releaseFM();
+  platform::StopRoutine(m_autoMsgCO);
+  platform::StopRoutine(m_actionMsgCO);
+  m_autoMsgCO = {};
+  m_actionMsgCO = {};
   release(m_autoBalloon);
   release(m_actionBalloon);
   release(m_emotionBalloon);
-  m_autoMsgs.clear();
-  m_actionMsgs.clear();
+}
+
+void TownNPCBalloonBehaviour::ReadAhead(NPCKind kind) {
+  if (m_msgFlag != 0 || !NPCLocLoader::CanRead()) return;
+  const NPCKind was = m_kind;
+  m_kind = kind;
+  loadBalloonMsgTables(nullptr);
+  m_kind = was;
+}
+
+void TownNPCBalloonBehaviour::ResetForReuse() {
+  vanish();
+  m_onEndActionBalloon = nullptr;
+  m_curAutoIndex = m_curActionIndex = -1;
+  m_locked = false;
+  m_kind = kNoKind;
+  m_balloonPos = platform::Ref<platform::GameObject>();
+  if (m_linesLanguage != LocalizationSystemCore::Language()) {
+    m_msgFlag = 0;
+    m_autoMsgs.clear();
+    m_actionMsgs.clear();
+  }
 }

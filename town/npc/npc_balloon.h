@@ -11,6 +11,7 @@
 
 #include "framework/app/core/opal_component.h"
 #include "game/shell/user_enums.h"
+#include "platform/input/system_language.h"
 #include "platform/routine/routine.h"
 #include "town/npc/balloon_manager.h"
 #include "town/npc/npc_loc_loader.h"
@@ -41,6 +42,12 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   void Lock() { m_locked = true; }
   void Unlock() { m_locked = false; }
   void OnVanish() { vanish(); }
+  // Back to the state before its first `Init` (its character is pooled);
+  // the lines it read stay while the language is the one they were read in.
+  void ResetForReuse();
+  // Reads the kind's lines ahead (a character made ahead of its arrival),
+  // so its first `Init` finds them read.
+  void ReadAhead(NPCKind kind);
 
   bool IsAvailableMsg() const;
   bool HasFavorMark() const { return m_FMBalloon.Get() != nullptr; }
@@ -66,6 +73,7 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   static void release(platform::Ref<T>& balloon);
 
   NPCKind m_kind = static_cast<NPCKind>(28);
+  platform::SystemLanguage m_linesLanguage = platform::SystemLanguage::Unknown;
   platform::Ref<platform::GameObject> m_balloonPos;
   std::uint32_t m_msgFlag = 0;
   std::vector<std::string> m_autoMsgs;

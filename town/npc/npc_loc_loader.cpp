@@ -32,6 +32,10 @@ std::string NPCLocLoader::TableAddress(NPCKind kind, const std::string& language
 void NPCLocLoader::LoadBalloonMsg(NPCKind kind, Answer callback) { load(kind, false, std::move(callback)); }
 void NPCLocLoader::LoadActionBalloonMsg(NPCKind kind, Answer callback) { load(kind, true, std::move(callback)); }
 
+bool NPCLocLoader::CanRead() {
+  return s_source != nullptr || LocalizationSystemCore::Language() != platform::SystemLanguage::Unknown;
+}
+
 void NPCLocLoader::load(NPCKind kind, bool action, Answer callback) {
   const auto answer = [&callback](bool ok, std::vector<std::string> lines) {
     if (callback) callback(ok, std::move(lines));

@@ -32,6 +32,9 @@ class NPCLocLoader {
   using Answer = std::function<void(bool ok, std::vector<std::string> lines)>;
   static void LoadBalloonMsg(NPCKind kind, Answer callback);
   static void LoadActionBalloonMsg(NPCKind kind, Answer callback);
+  // Whether a load now can find lines: a source is installed, or the
+  // language is known.
+  static bool CanRead();
 
   // The table's address for a character in a language, as the content
   // names it ("POMELO", "English").

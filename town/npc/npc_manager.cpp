@@ -1,5 +1,7 @@
 #include "town/npc/npc_manager.h"
 
+#include <algorithm>
+
 #include "framework/app/resources/opal_res.h"
 #include "framework/app/resources/opal_resource_manager.h"
 #include "framework/app/spawn/opal_auto_core.h"
@@ -79,48 +81,149 @@ const PersistentNpcData* TownNPCManager::NpcInfoData() {
 
 // The kind and the witch flag of the copy are the template's; the row adds
 // only the cut scene.
+TownNpc* TownNPCManager::make(NPCKind kind, bool witch, const PersistentTownNpcInfo* row) {
+  if (s_builder) return s_builder(kind, witch);
+  TownNpc* npc = nullptr;
+  const std::string address = row != nullptr ? RowAddress(*row) : TemplateAddress(kind);
+  if (TownNpc* prefab = FindTemplate(address)) {
+    if (platform::GameObject* copy = SpawnCopy(prefab->GetGameObject())) npc = copy->GetComponent<TownNpc>();
+  }
+  return npc != nullptr ? npc : BuildPlaceholderNpc(kind, witch);
+}
+
 TownNpc* TownNPCManager::AssignNPC(NPCKind kind) {
   const PersistentNpcData* table = NpcInfoData();
   const PersistentTownNpcInfo* row = table != nullptr ? table->Row(kind) : nullptr;
   const bool witch = IsWitch(kind);
-  TownNpc* npc = nullptr;
-  if (s_builder) {
-    npc = s_builder(kind, witch);
-  } else {
-    const std::string address = row != nullptr ? RowAddress(*row) : TemplateAddress(kind);
-    if (TownNpc* prefab = FindTemplate(address)) {
-      if (platform::GameObject* copy = SpawnCopy(prefab->GetGameObject())) npc = copy->GetComponent<TownNpc>();
-    }
-    if (npc == nullptr) npc = BuildPlaceholderNpc(kind, witch);
-  }
+  TownNpc* npc = takePooled(kind, witch);
+  if (npc == nullptr) npc = make(kind, witch, row);
   if (npc == nullptr) return nullptr;
   if (row != nullptr && row->IsCutScene) npc->SetCutScene();
-  auto& map = npc->IsWitch() ? m_witchMap : m_npcMap;
-  if (const auto it = map.find(npc->Kind()); it != map.end() && it->second.Get() != nullptr) {
+  Slot* slot = slotOf(npc->IsWitch() ? m_witchSlots : m_npcSlots, npc->Kind());
+  if (slot == nullptr || slot->taken) {
     _ERR(platform::Format("AssignNPC({0}): Reject, already in town", static_cast<int>(npc->Kind())));
-    platform::World::Current()->Destroy(npc->GetGameObject());
+    Recycle(*npc);
     return nullptr;
   }
-  map[npc->Kind()] = platform::Ref<TownNpc>(npc);
-  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReserveFor(static_cast<int>(m_npcMap.size() + m_witchMap.size()));
+  slot->npc = platform::Ref<TownNpc>(npc);
+  slot->taken = true;
+  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReserveFor(inTown());
   if (npc->IsWitch() && m_onSpawnedWitch) m_onSpawnedWitch(WitchTotal());
   return npc;
 }
 
+// A pooled character that was destroyed meanwhile (its scene went) is
+// skipped.
+TownNpc* TownNPCManager::takePooled(NPCKind kind, bool witch) {
+  auto& pools = witch ? m_witchPool : m_npcPool;
+  const auto it = pools.find(kind);
+  if (it == pools.end()) return nullptr;
+  std::vector<platform::Ref<TownNpc>>& pool = it->second;
+  while (!pool.empty()) {
+    TownNpc* npc = pool.back().Get();
+    pool.pop_back();
+    if (npc != nullptr && !npc->IsDestroyed()) return npc;
+  }
+  return nullptr;
+}
+
+platform::GameObject* TownNPCManager::poolHolder() {
+  if (platform::GameObject* holder = m_poolHolder.Get()) return holder;
+  platform::World& world = *platform::World::Current();
+  platform::GameObject& holder = world.CreateInactiveObject("_pooledNPCs");
+  holder.SetHideFlags(platform::DontSave);
+  world.SetParent(holder, &GetGameObject(), false);
+  m_poolHolder = platform::Ref<platform::GameObject>(&holder);
+  return &holder;
+}
+
+void TownNPCManager::WarmPool(std::uint32_t kinds, bool witch) {
+  const PersistentNpcData* table = NpcInfoData();
+  for (int k = 0; k < 28; ++k) {
+    if ((kinds & (1u << k)) == 0) continue;
+    const auto kind = static_cast<NPCKind>(k);
+    if (IsWitch(kind) != witch) continue;
+    if ((witch ? FindWitch(kind) : FindNpc(kind)) != nullptr) continue;
+    if (PooledCount(kind, witch) > 0) continue;
+    TownNpc* npc = make(kind, witch, table != nullptr ? table->Row(kind) : nullptr);
+    if (npc == nullptr) continue;
+    // Woken and put to sleep within the call (no frame sees it): its
+    // creation steps and its lines' read are done at the load, and its
+    // first-frame steps wait for its first arrival as a fresh copy's do.
+    platform::World& world = *platform::World::Current();
+    platform::GameObject& o = npc->GetGameObject();
+    world.SetActive(o, false);
+    world.SetParent(o, &GetGameObject(), false);
+    world.SetActive(o, true);
+    npc->Prepare();
+    auto& pool = poolOf(npc->Kind(), npc->IsWitch());
+    pool.reserve(pool.size() + 2);
+    Recycle(*npc);
+  }
+}
+
+void TownNPCManager::Recycle(TownNpc& npc) {
+  platform::World& world = *platform::World::Current();
+  if (npc.IsDestroyed() || IsPooled(npc)) return;
+  if (IsDestroyed()) {
+    world.Destroy(npc.GetGameObject());
+    return;
+  }
+  auto& pool = poolOf(npc.Kind(), npc.IsWitch());
+  world.SetActive(npc.GetGameObject(), false);
+  world.SetParent(npc.GetGameObject(), poolHolder(), false);
+  npc.ResetForReuse();
+  pool.emplace_back(&npc);
+}
+
+int TownNPCManager::PooledCount(NPCKind kind, bool witch) const {
+  const auto& pools = witch ? m_witchPool : m_npcPool;
+  const auto it = pools.find(kind);
+  if (it == pools.end()) return 0;
+  int n = 0;
+  for (const auto& ref : it->second) n += ref.Get() != nullptr && !ref.Get()->IsDestroyed() ? 1 : 0;
+  return n;
+}
+
+bool TownNPCManager::IsPooled(const TownNpc& npc) const {
+  const auto& pools = npc.IsWitch() ? m_witchPool : m_npcPool;
+  const auto it = pools.find(npc.Kind());
+  return it != pools.end() &&
+         std::any_of(it->second.begin(), it->second.end(), [&](const auto& ref) { return ref.Get() == &npc; });
+}
+
+TownNPCManager::Slot* TownNPCManager::slotOf(std::array<Slot, kKindSlots>& slots, NPCKind kind) {
+  const auto k = static_cast<std::size_t>(kind);
+  return k < kKindSlots ? &slots[k] : nullptr;
+}
+
+int TownNPCManager::inTown() const {
+  int n = 0;
+  for (const Slot& s : m_npcSlots) n += s.taken ? 1 : 0;
+  for (const Slot& s : m_witchSlots) n += s.taken ? 1 : 0;
+  return n;
+}
+
+int TownNPCManager::WitchTotal() const {
+  int n = 0;
+  for (const Slot& s : m_witchSlots) n += s.taken ? 1 : 0;
+  return n;
+}
+
 TownNpc* TownNPCManager::FindNpc(NPCKind kind) const {
-  const auto it = m_npcMap.find(kind);
-  return it != m_npcMap.end() ? it->second.Get() : nullptr;
+  const auto k = static_cast<std::size_t>(kind);
+  return k < kKindSlots && m_npcSlots[k].taken ? m_npcSlots[k].npc.Get() : nullptr;
 }
 
 TownNpc* TownNPCManager::FindWitch(NPCKind kind) const {
-  const auto it = m_witchMap.find(kind);
-  return it != m_witchMap.end() ? it->second.Get() : nullptr;
+  const auto k = static_cast<std::size_t>(kind);
+  return k < kKindSlots && m_witchSlots[k].taken ? m_witchSlots[k].npc.Get() : nullptr;
 }
 
 std::vector<TownNpc*> TownNPCManager::ToNPCList() const {
   std::vector<TownNpc*> out;
-  for (const auto& [kind, npc] : m_npcMap) {
-    if (TownNpc* n = npc.Get()) out.push_back(n);
+  for (const Slot& s : m_npcSlots) {
+    if (TownNpc* n = s.taken ? s.npc.Get() : nullptr) out.push_back(n);
   }
   return out;
 }
@@ -160,10 +263,10 @@ TownNPCAvatar* TownNPCManager::SpawnAvatarNPC(std::int32_t itemKind, platform::G
 // Only the registered one leaves: a second release of the same character
 // (vanish, then destruction) finds nothing and tells nobody.
 void TownNPCManager::ReleaseNPC(TownNpc& npc) {
-  auto& map = npc.IsWitch() ? m_witchMap : m_npcMap;
-  const auto it = map.find(npc.Kind());
-  if (it == map.end() || (it->second.Get() != &npc && it->second.Get() != nullptr)) return;
-  map.erase(it);
+  Slot* slot = slotOf(npc.IsWitch() ? m_witchSlots : m_npcSlots, npc.Kind());
+  if (slot == nullptr || !slot->taken || (slot->npc.Get() != &npc && slot->npc.Get() != nullptr)) return;
+  slot->taken = false;
+  slot->npc = platform::Ref<TownNpc>();
   if (npc.IsWitch() && m_onVanishedWitch) m_onVanishedWitch(WitchTotal());
 }
 

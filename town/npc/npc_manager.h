@@ -5,6 +5,11 @@
 // template its row of the NPC table names (`npc_table.h`), flagged with
 // its cut scene when the row says so; a test may install a builder of its
 // own, and without a template a placeholder figure of the kind is built.
+// A character that leaves is not destroyed: its object waits, inactive,
+// in a pool per kind and walks in again as the kind's next arrival, so a
+// warm town never copies a template. The pools are made ahead when a
+// district sets up its cast.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,7 +61,7 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
   TownNpc* FindNpc(NPCKind kind) const;
   TownNpc* FindWitch(NPCKind kind) const;
   std::vector<TownNpc*> ToNPCList() const;
-  int WitchTotal() const { return static_cast<int>(m_witchMap.size()); }
+  int WitchTotal() const;
   bool IsWitch(NPCKind kind);
   static NPCKind ToNPCKind(std::int32_t itemKind);
   // The bare avatar of an assistant character (item kinds 10..14), made a
@@ -64,14 +69,46 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
   // or template.
   class TownNPCAvatar* SpawnAvatarNPC(std::int32_t itemKind, platform::GameObject& parent);
   void ReleaseNPC(TownNpc& npc);
+  // Makes ahead, for every kind of the mask (witches or not) that is
+  // neither in town nor pooled, the one character the town can show of
+  // it, kept inactive in the pool.
+  void WarmPool(std::uint32_t kinds, bool witch);
+  // Takes a character that has left into its kind's pool: inactive, under
+  // the manager, reset to the state it was made in. Without a manager's
+  // object to keep it, it is destroyed.
+  void Recycle(TownNpc& npc);
+  // Pooled characters of a kind; whether a character waits in a pool.
+  int PooledCount(NPCKind kind, bool witch) const;
+  bool IsPooled(const TownNpc& npc) const;
   VoidDelegate<int>& OnSpawnedWitch() { return m_onSpawnedWitch; }
   VoidDelegate<int>& OnVanishedWitch() { return m_onVanishedWitch; }
 
  private:
   std::optional<PersistentNpcData> m_npcInfoData;
   bool m_npcInfoRead = false;
-  std::map<NPCKind, platform::Ref<TownNpc>> m_npcMap;
-  std::map<NPCKind, platform::Ref<TownNpc>> m_witchMap;
+  // Who is in town, by kind: fixed slots, so comings and goings never
+  // allocate. A slot is taken until its character is released.
+  struct Slot {
+    platform::Ref<TownNpc> npc;
+    bool taken = false;
+  };
+  static constexpr std::size_t kKindSlots = 32;
+  std::array<Slot, kKindSlots> m_npcSlots;
+  std::array<Slot, kKindSlots> m_witchSlots;
+  static Slot* slotOf(std::array<Slot, kKindSlots>& slots, NPCKind kind);
+  int inTown() const;
+  // Per kind, witches apart; each list keeps room for every character
+  // of its kind ever made, so taking one back never grows it.
+  std::map<NPCKind, std::vector<platform::Ref<TownNpc>>> m_npcPool;
+  std::map<NPCKind, std::vector<platform::Ref<TownNpc>>> m_witchPool;
+  platform::Ref<platform::GameObject> m_poolHolder;
+
+  TownNpc* make(NPCKind kind, bool witch, const PersistentTownNpcInfo* row);
+  TownNpc* takePooled(NPCKind kind, bool witch);
+  platform::GameObject* poolHolder();
+  std::vector<platform::Ref<TownNpc>>& poolOf(NPCKind kind, bool witch) {
+    return witch ? m_witchPool[kind] : m_npcPool[kind];
+  }
   VoidDelegate<int> m_onSpawnedWitch;
   VoidDelegate<int> m_onVanishedWitch;
   static inline NpcBuilder s_builder;

@@ -90,6 +90,9 @@ void NPCTourControl::setupPlaceNpcs() {
   for (int k = 0; k < 28; ++k) {
     if ((m_npcs & (1u << k)) != 0) m_remainNpcs.Push(static_cast<NPCKind>(k));
   }
+  // At most one character of a kind is in town at once: one made ahead
+  // for each of the cast is all its comings and goings ever need.
+  if (m_maxPopulation > 0 && TownNPCManager::IsExist()) TownNPCManager::Inst()->WarmPool(m_npcs, false);
   if (!m_startPlaceNPC || !m_remainNpcs.IsRemaining() || m_maxPopulation <= 0) return;
   TouristInfomationCenter* centre = TouristInfomationCenter::Current();
   if (m_startPopulation > 0 && centre != nullptr) {
@@ -107,10 +110,13 @@ void NPCTourControl::setupPlaceNpcs() {
 }
 
 void NPCTourControl::follow(TownNpc& npc) {
-  const platform::Ref<NPCTourControl> self(this);
-  npc.OnVanished() += VoidDelegate<TownNpc*>([self](TownNpc* n) {
-    if (NPCTourControl* c = self.Get()) c->onVanishedNPC(n);
-  });
+  if (!m_follower) {
+    const platform::Ref<NPCTourControl> self(this);
+    m_follower = VoidDelegate<TownNpc*>([self](TownNpc* n) {
+      if (NPCTourControl* c = self.Get()) c->onVanishedNPC(n);
+    });
+  }
+  npc.AddVanishListener(m_follower);
 }
 
 void NPCTourControl::onVanishedNPC(TownNpc* npc) {

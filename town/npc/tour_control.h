@@ -48,6 +48,8 @@ class NPCTourControl : public OpalComponent, public ITourControl {
   void follow(TownNpc& npc);
 
   CRandPocket<NPCKind> m_remainNpcs;
+  // Made once: every character followed shares it.
+  VoidDelegate<TownNpc*> m_follower;
   platform::RoutineHandle m_populationCo;
   int m_population = 0;
   bool m_isTouring = false;

@@ -34,6 +34,19 @@ void TownNpc::initialize() {
       break;
     }
   }
+  const platform::Transform& t = o.GetTransform();
+  m_madePosition = t.localPosition;
+  m_madeRotation = t.localRotation;
+  m_madeScale = t.localScale;
+  if (const platform::Collider* c = m_collider.Get()) m_madeColliderOn = c->IsEnabled();
+  wireParts();
+}
+
+void TownNpc::Prepare() {
+  if (TownNPCBalloonBehaviour* b = m_balloon.Get()) b->ReadAhead(m_kind);
+}
+
+void TownNpc::wireParts() {
   const platform::Ref<TownNpc> self(this);
   if (TownCharacterMovement* m = m_movement.Get()) {
     m->OnStartMoving() = [self] {
@@ -56,15 +69,68 @@ void TownNpc::initialize() {
       if (TownNPCBalloonBehaviour* b = n->Balloon()) b->CloseAutoBalloon();
       if (platform::Collider* c = n->TouchCollider()) c->SetEnabled(false);
       const auto listener = n->m_onReachedGoal;
-      if (listener) listener(n, goal);
+      if (listener && n->m_reachListening) listener(n, goal);
     });
     t->SetReachedStationListener([self](std::uint32_t from, std::uint32_t to, bool tramp) {
       TownNpc* n = self.Get();
       if (n == nullptr) return;
       const auto listener = n->m_onReachedStation;
-      if (listener) listener(n, from, to, tramp);
+      if (listener && n->m_reachListening) listener(n, from, to, tramp);
     });
   }
+}
+
+// A reused character keeps its parts and their components; only what its
+// life changed goes back. The auto lines it read stay with it.
+void TownNpc::ResetForReuse() {
+  if (!m_actionCO.IsDone()) platform::StopRoutine(m_actionCO);
+  m_actionCO = {};
+  m_reachListening = false;
+  if (!m_reachListenersOf) {
+    m_onReachedGoal = nullptr;
+    m_onReachedStation = nullptr;
+  }
+  m_onVanished = nullptr;
+  m_watingFor = m_interacting = m_vanishing = m_hasCutScene = false;
+  platform::Transform& t = GetGameObject().GetTransform();
+  t.localPosition = m_madePosition;
+  t.localRotation = m_madeRotation;
+  t.localScale = m_madeScale;
+  if (platform::Collider* c = m_collider.Get()) c->SetEnabled(m_madeColliderOn);
+  if (TownTripControl* trip = m_tripCtrl.Get()) trip->Reset();
+  if (TownNPCBalloonBehaviour* b = m_balloon.Get()) b->ResetForReuse();
+  if (platform::Animator* a = m_avatar.Get()) a->Restart();
+  if (ITownNPCAction* action = Action()) action->ResetForReuse();
+  // One never started still has its first-frame steps ahead of it.
+  m_setUpAgain = IsStarted();
+}
+
+void TownNpc::SetReachListeners(platform::Component& owner, VoidDelegate<TownNpc*, std::uint32_t> goal,
+                                VoidDelegate<TownNpc*, std::uint32_t, std::uint32_t, bool> station) {
+  m_onReachedGoal = std::move(goal);
+  m_onReachedStation = std::move(station);
+  m_reachListenersOf = platform::Ref<platform::Component>(&owner);
+  m_reachListening = true;
+}
+
+bool TownNpc::WakeReachListeners(const platform::Component& owner) {
+  if (m_reachListenersOf.Get() != &owner) return false;
+  m_reachListening = true;
+  return true;
+}
+
+void TownNpc::OnEnable() {
+  if (!m_setUpAgain) return;
+  m_setUpAgain = false;
+  platform::StartRoutine(*this, co_setUpAgain());
+}
+
+// A fresh copy's first-frame steps run on the first frame after it is
+// made active: the behaviour's, then the character's own.
+platform::Routine TownNpc::co_setUpAgain() {
+  co_yield platform::WaitNextFrame{};
+  if (ITownNPCAction* action = Action()) action->SetUpAgain();
+  setup();
 }
 
 void TownNpc::setup() {
@@ -352,7 +418,12 @@ void TownNpc::_vanish() {
   m_onVanished = nullptr;
   if (listeners) listeners(this);
   if (TownNPCBalloonBehaviour* b = m_balloon.Get()) b->OnVanish();
-  if (TownTripControl* t = m_tripCtrl.Get()) t->Clear();
   play("Stand");
-  platform::World::Current()->Destroy(GetGameObject());
+  // Kept for the kind's next arrival, so a warm town copies no template.
+  if (TownNPCManager::IsExist()) {
+    TownNPCManager::Inst()->Recycle(*this);
+  } else {
+    if (TownTripControl* t = m_tripCtrl.Get()) t->Clear();
+    platform::World::Current()->Destroy(GetGameObject());
+  }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "framework/foundation/delegates.h"
@@ -30,6 +31,10 @@ class ITownNPCAction {
   virtual void OnReachedStation(TownDistrictID district, std::uint32_t from, std::uint32_t to, bool tramp) = 0;
   virtual void PlayInteract(const std::string& action) = 0;
   virtual void StopInteract() = 0;
+  // A character kept for reuse: back to the state it was made in, and, on
+  // the first frame after it walks in again, its first-frame step again.
+  virtual void ResetForReuse() {}
+  virtual void SetUpAgain() {}
 };
 
 class TownNpc final : public TownBaseObject, public ITownTouchObject {
@@ -73,10 +78,21 @@ class TownNpc final : public TownBaseObject, public ITownTouchObject {
   void ChangeStation(std::uint32_t station);
   void GoTravel(bool next);
   void StopTravel();
-  void SetReachedGoalListener(VoidDelegate<TownNpc*, std::uint32_t> listener) { m_onReachedGoal = std::move(listener); }
+  void SetReachedGoalListener(VoidDelegate<TownNpc*, std::uint32_t> listener) {
+    m_onReachedGoal = std::move(listener);
+    m_reachListenersOf = {};
+    m_reachListening = true;
+  }
   void SetReachedStationListener(VoidDelegate<TownNpc*, std::uint32_t, std::uint32_t, bool> listener) {
     m_onReachedStation = std::move(listener);
+    m_reachListenersOf = {};
+    m_reachListening = true;
   }
+  // Both listeners, set by `owner`; a reused character keeps them asleep,
+  // and the same owner wakes them instead of making them again.
+  void SetReachListeners(platform::Component& owner, VoidDelegate<TownNpc*, std::uint32_t> goal,
+                         VoidDelegate<TownNpc*, std::uint32_t, std::uint32_t, bool> station);
+  bool WakeReachListeners(const platform::Component& owner);
   void LookAt(const glm::vec3& position);
   void Look(const glm::vec3& direction);
   void LookFront();
@@ -103,6 +119,21 @@ class TownNpc final : public TownBaseObject, public ITownTouchObject {
   void Vanish();
   bool IsVanishing() const { return m_vanishing; }
   VoidDelegate<TownNpc*>& OnVanished() { return m_onVanished; }
+  // The first listener is taken as it is (no new list is made): a
+  // follower made once costs nothing per arrival.
+  void AddVanishListener(const VoidDelegate<TownNpc*>& listener) {
+    if (m_onVanished) {
+      m_onVanished += listener;
+    } else {
+      m_onVanished = listener;
+    }
+  }
+  // Back to the state the character was made in, its parts with it; its
+  // first-frame steps run again on the first frame after it is next made
+  // active. The NPC manager calls it on a character it pools.
+  void ResetForReuse();
+  // What a character made ahead does before it is kept: reads its lines.
+  void Prepare();
 
   // The speech cut scene's player (the cut-scene system installs it); unset,
   // a character has no scene to play and answers false at once.
@@ -115,8 +146,11 @@ class TownNpc final : public TownBaseObject, public ITownTouchObject {
   // from the engine's hooks.
   void Awake() override { initialize(); }
   void Start() override { setup(); }
+  void OnEnable() override;
   void OnDestroy() override { onDestroy(); }
   void initialize();
+  // The listeners the character puts on its parts.
+  void wireParts();
   void setup();
   void onDestroy();
 
@@ -133,6 +167,7 @@ class TownNpc final : public TownBaseObject, public ITownTouchObject {
   platform::Routine co_spawn(float duration);
   platform::Routine co_emotion(std::string name, float duration, NPCEmotionType type);
   platform::Routine co_vanish(float after);
+  platform::Routine co_setUpAgain();
 
   platform::Ref<TownNPCBalloonBehaviour> m_balloon;
   platform::Ref<TownTripControl> m_tripCtrl;
@@ -146,5 +181,13 @@ class TownNpc final : public TownBaseObject, public ITownTouchObject {
   bool m_interacting = false;
   bool m_vanishing = false;
   VoidDelegate<TownNpc*> m_onVanished;
+  // What it was made with, as its creation step found it.
+  glm::vec3 m_madePosition{0.0f};
+  glm::quat m_madeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 m_madeScale{1.0f};
+  bool m_madeColliderOn = false;
+  bool m_setUpAgain = false;
+  platform::Ref<platform::Component> m_reachListenersOf;
+  bool m_reachListening = true;
   static inline CutScenePlayer s_cutScenePlayer;
 };

@@ -21,13 +21,17 @@ void TownTravelAgency::Spawn(TownNpc& npc, std::uint32_t origin, const CDistrict
   platform::World& world = *platform::World::Current();
   platform::GameObject& o = npc.GetGameObject();
   world.SetParent(o, m_groupOfNPC.Get(), false);
-  const platform::Ref<TownTravelAgency> self(this);
-  npc.SetReachedGoalListener([self](TownNpc* n, std::uint32_t) {
-    if (n != nullptr && self.Get() != nullptr) n->Vanish();
-  });
-  npc.SetReachedStationListener([self](TownNpc* n, std::uint32_t from, std::uint32_t to, bool tramp) {
-    if (TownTravelAgency* a = self.Get(); a != nullptr && n != nullptr) a->onReachedStation(*n, from, to, tramp);
-  });
+  if (!npc.WakeReachListeners(*this)) {
+    const platform::Ref<TownTravelAgency> self(this);
+    npc.SetReachListeners(
+        *this,
+        [self](TownNpc* n, std::uint32_t) {
+          if (n != nullptr && self.Get() != nullptr) n->Vanish();
+        },
+        [self](TownNpc* n, std::uint32_t from, std::uint32_t to, bool tramp) {
+          if (TownTravelAgency* a = self.Get(); a != nullptr && n != nullptr) a->onReachedStation(*n, from, to, tramp);
+        });
+  }
   const glm::vec3 at = PickWayPosition(origin);
   const glm::quat rotation = o.GetTransform().localRotation;
   world.SetActive(o, true);

@@ -28,7 +28,14 @@ void TownTripControl::InitTrip(TownWayStationControl& origin, std::uint32_t orig
   if (m_finderROMTable) return;
   m_finderROMTable.emplace();
   m_finalDistrict = CDistrictInfo(finalDistrict, finalStation);
-  m_currentFinder.emplace(origin, originStation, finalDistrict == origin.ID() ? finalStation : kNone);
+  const std::uint32_t goal = finalDistrict == origin.ID() ? finalStation : kNone;
+  if (m_spareFinder) {
+    m_currentFinder.emplace(std::move(*m_spareFinder));
+    m_spareFinder.reset();
+    m_currentFinder->Reinit(origin, originStation, goal);
+  } else {
+    m_currentFinder.emplace(origin, originStation, goal);
+  }
   if (origin.IsMemorize()) m_finderROMTable->insert_or_assign(origin.ID(), *m_currentFinder);
 }
 
@@ -140,12 +147,17 @@ void TownTripControl::ResumeGoing() {
 }
 
 void TownTripControl::Clear() {
-  if (TownCharacterMovement* m = m_movement.Get()) m->Stop();
+  Reset();
   m_onReahchedGoal = nullptr;
   m_onReahchedStation = nullptr;
   m_onWayPointStale = nullptr;
+}
+
+void TownTripControl::Reset() {
+  if (TownCharacterMovement* m = m_movement.Get()) m->Stop();
   m_going = _m_stationDirty = m_standing = m_goalIN = false;
   m_finderROMTable.reset();
+  if (m_currentFinder) m_spareFinder.emplace(std::move(*m_currentFinder));
   m_currentFinder.reset();
   m_finalDistrict = CDistrictInfo(TownDistrictID::SorvelFrontYard, kNone);
 }

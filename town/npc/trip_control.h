@@ -47,6 +47,8 @@ class TownTripControl final : public OpalComponent {
   void StopStanding();
   void ResumeGoing();
   void Clear();
+  // As `Clear`, the listeners kept: the character is kept for reuse.
+  void Reset();
   // Marks the trip re-pointed, so the arrival being handled does not pick
   // its own next station (a shortcut taken by the agency).
   void MarkStationDirty() { _m_stationDirty = true; }
@@ -73,6 +75,8 @@ class TownTripControl final : public OpalComponent {
   // graphs by district.
   std::optional<std::map<TownDistrictID, CTownWayStationFinder>> m_finderROMTable;
   std::optional<CTownWayStationFinder> m_currentFinder;
+  // The finder of the last trip, kept by a reset for the next one.
+  std::optional<CTownWayStationFinder> m_spareFinder;
   bool m_goalIN = false;
   CDistrictInfo m_finalDistrict{TownDistrictID::SorvelFrontYard, CTownWayStationFinder::INVALID_STATION};
 };

@@ -42,6 +42,14 @@ CTownWayStationFinder::CTownWayStationFinder(TownWayStationControl& graph, std::
       m_destination(goal < static_cast<std::uint32_t>(graph.Count()) ? goal : INVALID_STATION),
       m_costs(static_cast<std::size_t>(graph.Count()), 0) {}
 
+void CTownWayStationFinder::Reinit(TownWayStationControl& graph, std::uint32_t origin, std::uint32_t goal) {
+  m_stationCtrl = platform::Ref<TownWayStationControl>(&graph);
+  m_previous = m_current = origin;
+  m_destination = goal < static_cast<std::uint32_t>(graph.Count()) ? goal : INVALID_STATION;
+  m_trampCount = 0;
+  m_costs.assign(static_cast<std::size_t>(graph.Count()), 0);
+}
+
 bool CTownWayStationFinder::ChangeOrigin(std::uint32_t origin) {
   if (origin == m_current) return false;
   m_previous = m_current;

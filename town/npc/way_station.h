@@ -83,6 +83,8 @@ class CTownWayStationFinder {
   static constexpr std::uint32_t INVALID_STATION = 30;
 
   CTownWayStationFinder(TownWayStationControl& graph, std::uint32_t origin, std::uint32_t goal);
+  // As a finder made anew for these, its cost table's room kept.
+  void Reinit(TownWayStationControl& graph, std::uint32_t origin, std::uint32_t goal);
 
   bool ChangeOrigin(std::uint32_t origin);
   void SetGoal(std::uint32_t goal);

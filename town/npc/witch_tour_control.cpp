@@ -22,6 +22,7 @@ void WitchTourControl::setup() {
   for (int k = 0; k < 28; ++k) {
     if ((m_witchs & (1u << k)) != 0) m_remainWitchs.Push(static_cast<NPCKind>(k));
   }
+  if (m_maxPopulation > 0 && TownNPCManager::IsExist()) TownNPCManager::Inst()->WarmPool(m_witchs, true);
   if (!m_startPlaceWitch || !m_remainWitchs.IsRemaining() || m_maxPopulation <= 0) return;
   m_population = 0;
   const int count = platform::Random::Range(m_maxPopulation / 2 + 1, m_maxPopulation + 1);
@@ -36,10 +37,13 @@ void WitchTourControl::setup() {
 }
 
 void WitchTourControl::follow(TownNpc& witch) {
-  const platform::Ref<WitchTourControl> self(this);
-  witch.OnVanished() += VoidDelegate<TownNpc*>([self](TownNpc* w) {
-    if (WitchTourControl* c = self.Get()) c->onVanishedWitch(w);
-  });
+  if (!m_follower) {
+    const platform::Ref<WitchTourControl> self(this);
+    m_follower = VoidDelegate<TownNpc*>([self](TownNpc* w) {
+      if (WitchTourControl* c = self.Get()) c->onVanishedWitch(w);
+    });
+  }
+  witch.AddVanishListener(m_follower);
 }
 
 void WitchTourControl::onVanishedWitch(TownNpc* witch) {

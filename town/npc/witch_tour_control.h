@@ -34,6 +34,8 @@ class WitchTourControl final : public OpalComponent, public ITourControl {
   platform::Routine co_controlPopulation();
 
   CRandPocket<NPCKind> m_remainWitchs;
+  // Made once: every witch followed shares it.
+  VoidDelegate<TownNpc*> m_follower;
   platform::RoutineHandle m_populationCo;
   int m_population = 0;
   bool m_isTouring = false;

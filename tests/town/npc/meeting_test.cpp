@@ -257,7 +257,7 @@ TEST_F(WitchTest, ACaughtWitchVanishesAndPaysWhatTheServerAllows) {
     EXPECT_EQ(PomeloGame::MyPoints().DirtyBits(), 0u) << "the server stored the reward: not marked for sending";
     EXPECT_EQ(TownNpcMeeting::LastWitchSucceeded(), c.answer == PomeloREQError::NONE);
     EXPECT_EQ(Town().MainActionLockCount(), 0);
-    EXPECT_EQ(ref.Get(), nullptr) << "gone in any case";
+    EXPECT_TRUE(Left(ref)) << "gone in any case";
     EXPECT_EQ(BoxTexts().empty(), c.answer == PomeloREQError::NONE);
     witch = nullptr;
   }

@@ -231,6 +231,10 @@ struct DistrictTest : town_test::TownTest {
   WitchTourControl* witches = nullptr;
 
   std::vector<TownNpc*> Npcs() const { return manager->ToNPCList(); }
+  // Whether a character has left the town: gone, or waiting in its pool.
+  bool Left(const platform::Ref<TownNpc>& ref) const {
+    return ref.Get() == nullptr || (manager->IsPooled(*ref) && !ref->GetGameObject().ActiveInHierarchy());
+  }
   void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 };
 

@@ -4,6 +4,7 @@
 // actions' ends against their clips' lengths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/town/npc/npc_fixture.h"
@@ -46,9 +47,9 @@ TEST_F(DistrictTest, AVanishedCharacterGoesAfterItsClipAndAnotherEntersThreeSeco
   leaving->Vanish();
   EXPECT_FALSE(leaving->TouchCollider()->IsEnabled());
   Seconds(1.45);  // the 1.2 s clip and 0.3 s after it
-  EXPECT_NE(ref.Get(), nullptr);
+  EXPECT_FALSE(Left(ref));
   Seconds(0.1);
-  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_TRUE(Left(ref));
   EXPECT_EQ(manager->FindNpc(kind), nullptr);
   EXPECT_EQ(tour->Population(), 4);
   EXPECT_EQ(tour->RemainCount(), 3);
@@ -81,17 +82,18 @@ TEST_F(DistrictTest, CharactersReachingTheirGateVanishAndTheDistrictNeverHoldsMo
   MakeDistrict(kCastOfSeven);
   std::size_t most = 0;
   int vanished = 0;
-  std::vector<platform::Ref<TownNpc>> seen;
+  std::vector<platform::Ref<TownNpc>> before;
   for (int frame = 0; frame < 60 * 90; ++frame) {
     Frames(1);
     const std::vector<TownNpc*> now = Npcs();
     most = std::max(most, now.size());
     ASSERT_LE(tour->Population(), 5);
-    for (TownNpc* n : now) {
-      if (std::none_of(seen.begin(), seen.end(), [n](const auto& r) { return r.Get() == n; })) seen.emplace_back(n);
+    // A character listed last frame and not now has left.
+    for (const auto& r : before) {
+      if (Left(r) && std::find(now.begin(), now.end(), r.Get()) == now.end()) ++vanished;
     }
+    before.assign(now.begin(), now.end());
   }
-  for (const auto& r : seen) vanished += r.Get() == nullptr ? 1 : 0;
   EXPECT_EQ(most, 5u);
   EXPECT_GE(vanished, 3) << "characters walk to their gates and leave";
   EXPECT_EQ(tour->Population() + tour->RemainCount(), 7) << "every cast member is present or in the bag";
