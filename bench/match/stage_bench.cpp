@@ -201,6 +201,10 @@ bool AnyBlockMoving() {
   return false;
 }
 
+// The timed frame on its own, so that a profiler can collect inside it only
+// (the stage openings between turns run frames of their own).
+[[gnu::noinline]] bool TimedTurnFrame(pomelo_autoplay::Autoplay& play) { return play.TurnFrame(); }
+
 void BM_StageTurnFrame(benchmark::State& state) {
   QuietLog quiet;
   std::uint64_t seed = 1;
@@ -253,7 +257,7 @@ void BM_StageTurnFrame(benchmark::State& state) {
     const std::uint64_t atStart = bench::AllocationCount();
     bench::BeginAllocationTrace();
     const auto start = std::chrono::steady_clock::now();
-    inTurn = play->TurnFrame();
+    inTurn = TimedTurnFrame(*play);
     bench::EndAllocationTrace();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::uint64_t made = bench::AllocationCount() - atStart;
@@ -323,6 +327,7 @@ void BM_StageAutoplayStages(benchmark::State& state) {
   QuietLog quiet;
   std::uint64_t seed = 1;
   long turns = 0;
+  long frames = 0;
   for (auto _ : state) {
     pomelo_autoplay::Autoplay play(seed++);
     const pomelo_autoplay::Result result = play.Run();
@@ -331,8 +336,13 @@ void BM_StageAutoplayStages(benchmark::State& state) {
       return;
     }
     turns += result.turnsPlayed;
+    frames += result.frames;
   }
   state.counters["turns_per_second"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+  // The same stages play the same frames: a change that keeps the engine's
+  // behaviour keeps both counts.
+  state.counters["turns"] = static_cast<double>(turns);
+  state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_StageAutoplayStages)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -360,6 +370,8 @@ void BM_StageSoak200(benchmark::State& state) {
   QuietLog quiet;
   for (auto _ : state) {
     int decided = 0;
+    long turns = 0;
+    long frames = 0;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
       pomelo_autoplay::Autoplay play(seed * 7919);
       const pomelo_autoplay::Result result = play.Run();
@@ -368,8 +380,12 @@ void BM_StageSoak200(benchmark::State& state) {
         return;
       }
       decided += result.decided ? 1 : 0;
+      turns += result.turnsPlayed;
+      frames += result.frames;
     }
     state.counters["decided"] = decided;
+    state.counters["turns"] = static_cast<double>(turns);
+    state.counters["frames"] = static_cast<double>(frames);
   }
 }
 BENCHMARK(BM_StageSoak200)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,6 +1,8 @@
 #include "platform/object/world.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <exception>
 
 #include "platform/core/log.h"
@@ -30,6 +32,24 @@ void Guarded(Component& c, const char* hook, F&& call) {
   } catch (const std::exception& ex) {
     Log::Error("[Platform] " + TypeName(typeid(c)) + "." + hook + "(): " + ex.what());
   }
+}
+
+// The first place from `i` on, below `n`, whose runnable flag is set, or
+// `n`. Most listed components wait, so the flags are read eight at a time;
+// the list's flags are read afresh at every call, as a hook run in between
+// may have changed them.
+std::size_t NextRunnable(const std::vector<std::uint8_t>& runs, std::size_t i, std::size_t n) {
+  const std::uint8_t* flags = runs.data();
+  if (i < n && flags[i] != 0) return i;  // a run of runnable ones reads as before
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
+      std::uint64_t word;
+      std::memcpy(&word, flags + i, sizeof word);
+      if (word != 0) return i + static_cast<std::size_t>(std::countr_zero(word)) / 8;
+    }
+  }
+  while (i < n && flags[i] == 0) ++i;
+  return i;
 }
 
 }  // namespace
@@ -612,10 +632,9 @@ void World::RunFirstFrame() {
 
 void World::RunUpdate() {
   const std::size_t n = m_updateList.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    // The flags beside the list leave the pooled, waiting components
-    // unread; the component's own flags stay the word.
-    if (m_updateRuns[i] == 0) continue;
+  // The flags beside the list leave the pooled, waiting components unread;
+  // the component's own flags stay the word.
+  for (std::size_t i = NextRunnable(m_updateRuns, 0, n); i < n; i = NextRunnable(m_updateRuns, i + 1, n)) {
     Component* c = m_updateList[i];
     if (c->m_live && c->m_started && !c->m_destroyPending) Guarded(*c, "Update", [&] { c->Update(); });
   }
@@ -623,8 +642,7 @@ void World::RunUpdate() {
 
 void World::RunLateUpdate() {
   const std::size_t n = m_lateList.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (m_lateRuns[i] == 0) continue;
+  for (std::size_t i = NextRunnable(m_lateRuns, 0, n); i < n; i = NextRunnable(m_lateRuns, i + 1, n)) {
     Component* c = m_lateList[i];
     if (c->m_live && c->m_started && !c->m_destroyPending) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }

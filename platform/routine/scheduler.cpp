@@ -22,11 +22,12 @@ constexpr std::size_t kReadyCalls = 256;
 // have grown. Ended order entries stay until the next walk compacts them,
 // and the walk appends the routines started during it.
 template <class Slots, class Order, class Calls>
-void MakeRoom(Slots& slots, std::vector<std::uint32_t>& free, Order& order, Calls& calls) {
+void MakeRoom(Slots& slots, std::vector<std::uint32_t>& free, Order& order, Order& endOfFrame, Calls& calls) {
   slots.resize(1 + kReadySlots);
   free.reserve(kReadySlots);
   for (std::size_t index = kReadySlots; index >= 1; --index) free.push_back(static_cast<std::uint32_t>(index));
   order.reserve(2 * kReadySlots);
+  endOfFrame.reserve(kReadySlots);
   calls.reserve(kReadyCalls);
 }
 
@@ -34,7 +35,7 @@ void MakeRoom(Slots& slots, std::vector<std::uint32_t>& free, Order& order, Call
 
 RoutineScheduler::RoutineScheduler() {
   m_slots.emplace_back();  // index 0 is the null handle
-  MakeRoom(m_slots, m_free, m_order, m_calls);
+  MakeRoom(m_slots, m_free, m_order, m_endOfFrameOrder, m_calls);
   m__current = this;
 }
 
@@ -54,8 +55,9 @@ void RoutineScheduler::Clear() {
   m_slots.emplace_back();
   m_free.clear();
   m_order.clear();
+  m_endOfFrameOrder.clear();
   m_calls.clear();
-  MakeRoom(m_slots, m_free, m_order, m_calls);
+  MakeRoom(m_slots, m_free, m_order, m_endOfFrameOrder, m_calls);
   m_running = 0;
   m_endOfFrameWaits = 0;
   dying.clear();
@@ -101,10 +103,13 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     slot.used = true;
     slot.running = false;
     slot.stopRequested = false;
+    slot.inEndOfFrameList = false;
+    slot.serial = m_nextSerial++;
   }
-  const RoutineHandle handle(index, m_slots[index].generation);
+  Slot& slot = m_slots[index];
+  const RoutineHandle handle(index, slot.generation);
   ++m_running;
-  m_order.push_back({index, m_slots[index].generation});
+  m_order.push_back({&slot, index, slot.generation, slot.serial});
   Step(index, FramePhase::Idle);
   return handle;
 }
@@ -122,11 +127,21 @@ void RoutineScheduler::Step(Slot& slot, std::uint32_t index, FramePhase phase) {
     slot.waitsEndOfFrame = waits;
     if (waits) {
       ++m_endOfFrameWaits;
+      if (!slot.inEndOfFrameList) ListEndOfFrame(slot, index);
     } else {
       --m_endOfFrameWaits;
     }
   }
   if (!alive || slot.stopRequested) Free(index);
+}
+
+void RoutineScheduler::ListEndOfFrame(Slot& slot, std::uint32_t index) {
+  slot.inEndOfFrameList = true;
+  const OrderEntry entry{&slot, index, slot.generation, slot.serial};
+  // Almost always the latest started: its place is at the end.
+  auto at = m_endOfFrameOrder.end();
+  while (at != m_endOfFrameOrder.begin() && (at - 1)->serial > entry.serial) --at;
+  m_endOfFrameOrder.insert(at, entry);
 }
 
 void RoutineScheduler::Free(std::uint32_t index) {
@@ -143,6 +158,7 @@ void RoutineScheduler::Free(std::uint32_t index) {
   }
   slot.used = false;
   slot.stopRequested = false;
+  slot.inEndOfFrameList = false;
   ++slot.generation;
   if (slot.generation == 0) slot.generation = 1;
   m_free.push_back(index);
@@ -170,24 +186,15 @@ void RoutineScheduler::StopAll(const Component& host) {
 }
 
 void RoutineScheduler::RunPhase(FramePhase phase) {
-  // With no routine waiting for the frame's end that walk would only drop
-  // ended entries, which the routine phase does too.
-  if (phase == FramePhase::EndOfFrame && m_endOfFrameWaits == 0) return;
   std::size_t kept = 0;
   // Routines started during the walk are appended and walked too; their
   // waits were set in this frame, so they do not resume before the next.
   for (std::size_t i = 0; i < m_order.size(); ++i) {
     const OrderEntry entry = m_order[i];
-    Slot& slot = m_slots[entry.index];
+    Slot& slot = *entry.slot;
     // A slot freed earlier in this walk may already hold a newer routine,
     // which has its own entry further on.
     if (!slot.used || slot.generation != entry.generation) continue;
-    // The end-of-frame walk only looks at routines waiting for it; the
-    // others (and those whose host went) are served by the routine phase.
-    if (phase == FramePhase::EndOfFrame && !slot.waitsEndOfFrame) {
-      m_order[kept++] = entry;
-      continue;
-    }
     if (!HostStillAlive(slot)) {
       Free(entry.index);
       continue;
@@ -203,7 +210,38 @@ void RoutineScheduler::RunRoutines() {
   RunDelayedCalls();
 }
 
-void RoutineScheduler::RunEndOfFrame() { RunPhase(FramePhase::EndOfFrame); }
+// The end-of-frame walk looks only at the routines waiting for it, in start
+// order; the others (and those whose host went) are served by the routine
+// phase. A routine started during the walk that waits for the frame's end
+// is listed last and visited too, as it would be in start order.
+void RoutineScheduler::RunEndOfFrameWaits() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_endOfFrameOrder.size(); ++i) {
+    const OrderEntry entry = m_endOfFrameOrder[i];
+    Slot& slot = *entry.slot;
+    if (!slot.used || slot.generation != entry.generation) continue;
+    if (!slot.waitsEndOfFrame) {
+      slot.inEndOfFrameList = false;
+      continue;
+    }
+    if (!HostStillAlive(slot)) {
+      Free(entry.index);
+      continue;
+    }
+    Step(slot, entry.index, FramePhase::EndOfFrame);
+    if (!slot.used || slot.generation != entry.generation) continue;
+    if (slot.waitsEndOfFrame) {
+      m_endOfFrameOrder[kept++] = entry;
+    } else {
+      slot.inEndOfFrameList = false;
+    }
+  }
+  m_endOfFrameOrder.resize(kept);
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+  if (m_endOfFrameWaits != 0) RunEndOfFrameWaits();
+}
 
 InvokeId RoutineScheduler::Invoke(Component& host, double seconds, std::function<void()> call) {
   const InvokeId id = m_nextInvoke++;

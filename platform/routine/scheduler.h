@@ -62,6 +62,10 @@ class RoutineScheduler {
     // What the routine waits for changes only when it is stepped, so the
     // end-of-frame walk reads it here instead of in the routine's frame.
     bool waitsEndOfFrame = false;
+    // Whether the end-of-frame list holds an entry for this routine.
+    bool inEndOfFrameList = false;
+    // The routine's place in start order.
+    std::uint64_t serial = 0;
   };
   struct DelayedCall {
     InvokeId id;
@@ -76,6 +80,9 @@ class RoutineScheduler {
   void Step(Slot& slot, std::uint32_t index, FramePhase phase);
   void Free(std::uint32_t index);
   void RunPhase(FramePhase phase);
+  void RunEndOfFrameWaits();
+  // Joins the slot's routine to the end-of-frame list in start order.
+  void ListEndOfFrame(Slot& slot, std::uint32_t index);
   void RunDelayedCalls();
 
   static inline RoutineScheduler* m__current = nullptr;
@@ -84,10 +91,17 @@ class RoutineScheduler {
   std::deque<Slot> m_slots;
   std::vector<std::uint32_t> m_free;
   struct OrderEntry {
+    Slot* slot;  // slots stay put: the table only grows at its end
     std::uint32_t index;
     std::uint32_t generation;
+    std::uint64_t serial;
   };
   std::vector<OrderEntry> m_order;  // running routines, in start order
+  // The routines waiting for the frame's end, in start order: that walk
+  // visits them alone. Entries of routines that ended or wait for something
+  // else are dropped by the walk.
+  std::vector<OrderEntry> m_endOfFrameOrder;
+  std::uint64_t m_nextSerial = 1;
   std::vector<DelayedCall> m_calls;
   InvokeId m_nextInvoke = 1;
   std::size_t m_running = 0;

@@ -42,7 +42,7 @@ void MatchBlock::pre_stop_s() {
     changeState(S::DORMANT);
     return;
   }
-  MatchBlockMovementCore* movement = Movement();
+  MatchBlockMovementCore* movement = m_movement.Get();
   IMatchBoard* current = board();
   if (movement == nullptr || current == nullptr) return;
   m_nextMoveInfo = movement->DetectNextGrid();
@@ -100,7 +100,7 @@ void MatchBlock::skip_s() {
     vanishForSkip();
     return;
   }
-  MatchBlockMovementCore* movement = Movement();
+  MatchBlockMovementCore* movement = m_movement.Get();
   IMatchBoard* current = board();
   if (movement == nullptr || current == nullptr) return;
   const CPoint next = movement->DetectNextPointForSkip();
@@ -143,12 +143,12 @@ void MatchBlock::skip_move_s() {
 
 void MatchBlock::switchToMove(MatchMovementDepth depth) {
   cellFlagON(F::BLOCK_MOVING);
-  if (MatchBlockMovementCore* movement = Movement()) movement->StartOneMove(depth, __BlockMoveLapTime);
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->StartOneMove(depth, __BlockMoveLapTime);
   switchTo(S::MOVE);
 }
 
 void MatchBlock::switchToSkipMove(MatchMovementDepth depth) {
-  if (MatchBlockMovementCore* movement = Movement()) movement->StartOneMove(depth, __BlockMoveLapTime);
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->StartOneMove(depth, __BlockMoveLapTime);
   switchTo(S::SKIP_MOVE);
 }
 
@@ -158,13 +158,13 @@ void MatchBlock::switchToSkipMove(MatchMovementDepth depth) {
 void MatchBlock::changeToMove(MatchMovementDepth depth) {
   prepareMove();
   cellFlagON(F::BLOCK_MOVING);
-  if (MatchBlockMovementCore* movement = Movement()) movement->StartMove(depth);
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->StartMove(depth);
   changeState(S::MOVE);
 }
 
 void MatchBlock::changeToOneMove(MatchMovementDepth depth) {
   cellFlagON(F::BLOCK_MOVING);
-  if (MatchBlockMovementCore* movement = Movement()) movement->StartOneMove(depth, __BlockDeployLapTime);
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->StartOneMove(depth, __BlockDeployLapTime);
   changeState(S::MOVE);
 }
 

@@ -40,12 +40,12 @@ void MatchBlock::initState() {
 // ---- passes ---------------------------------------------------------------------------------
 
 void MatchBlock::_PreRun() {
-  if (MatchBlockMovementCore* movement = Movement()) movement->_PreRun();
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->_PreRun();
   if (m_currState == S::STOP) pre_stop_s();
 }
 
 void MatchBlock::_Run() {
-  if (MatchBlockMovementCore* movement = Movement()) movement->_Run();
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->_Run();
   if (m_currStateFunc != nullptr) (this->*m_currStateFunc)();
   onUpdate();
   if (m_ownerGrid != nullptr) m_ownerGrid->NotifyToPipeline();
@@ -86,7 +86,7 @@ bool MatchBlock::canRest() const {
   if (!HasAny(flags, F::TURNOFF) && HasAny(flags, F::STABLE_UNIT_MASK)) return false;
   // Every test here only reads, so the cheap ones go first: a block that
   // has just landed is still slowing down for a number of frames.
-  const MatchBlockMovementCore* movement = Movement();
+  const MatchBlockMovementCore* movement = m_movement.Get();
   if (movement != nullptr &&
       (movement->IsMoving() || movement->IsDecelerating() || movement->PendingNextMove().IsValid())) {
     return false;
@@ -206,11 +206,11 @@ void MatchBlock::ready_s() {
 
 void MatchBlock::startFall() {
   cellFlagON(F::BLOCK_MOVING);
-  if (MatchBlockMovementCore* movement = Movement()) movement->StartMove(MatchMovementDepth::DEPTH_1);
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->StartMove(MatchMovementDepth::DEPTH_1);
 }
 
 void MatchBlock::start_s() {
-  MatchBlockMovementCore* movement = Movement();
+  MatchBlockMovementCore* movement = m_movement.Get();
   if (HasAny(m_spawnFlags, SpawnUnitFlag::AUTO_ACTION)) {
     prepareAction();
     switchToDelay(S::ACTION, kAutoActionDelay);

@@ -110,10 +110,12 @@ void MatchBlock::clearAliveBit() {
   if (m_ownerGrid != nullptr) m_ownerGrid->AliveFlagOFF(MatchUnitLayerBit::PLAYGROUND);
 }
 
+// The block's own code, where the core's type is complete, resolves the
+// handle in place: the frame's passes ask for it dozens of times a frame.
 MatchBlockMovementCore* MatchBlock::Movement() const { return m_movement.Get(); }
 
 bool MatchBlock::IsMoving() const {
-  const MatchBlockMovementCore* movement = Movement();
+  const MatchBlockMovementCore* movement = m_movement.Get();
   return movement != nullptr && movement->IsMoving();
 }
 
@@ -302,7 +304,7 @@ void MatchBlock::SetMergeMove(bool cube) {
 void MatchBlock::cleanup() {
   __LOGIC_::InStabilization = false;
   m_extensionMgr.Clear();
-  if (MatchBlockMovementCore* movement = Movement()) movement->Finish();
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->Finish();
   __LOGIC_::BlockGroup().Remove(platform::Ref<MatchBlock>(this));
   if (m_ownerGrid == nullptr) return;
   if (IMatchBoard* current = board()) {
@@ -362,7 +364,7 @@ void MatchBlock::Reset() {
   m_inputForMilepost = MatchMilepost::END;
   m_swappedID = 0;
   m_swappedDmgID = -1;
-  if (MatchBlockMovementCore* movement = Movement()) movement->Reset();
+  if (MatchBlockMovementCore* movement = m_movement.Get()) movement->Reset();
   if (IMatchBlockAnimController* anim = BlockAnimCTRL()) anim->Clear();
   clearSpawnUnitInfos();
   leaveAvailableBlock();

@@ -29,6 +29,8 @@ void CBlockGroup::Add(const platform::Ref<MatchBlock>& block) {
   const auto words = static_cast<std::size_t>((Count() + kWordBits - 1) / kWordBits);
   if (m_restingBits.size() < words) m_restingBits.resize(words, 0);
   if (m_restingCells.size() < static_cast<std::size_t>(Count())) m_restingCells.resize(static_cast<std::size_t>(Count()));
+  // A rest left in the slot by a block that went without waking drops out.
+  if (IsResting(Count() - 1)) m_noticesStale = true;
   setBit(Count() - 1, false);
   m_restingCells[static_cast<std::size_t>(Count() - 1)] = nullptr;
 }
@@ -41,6 +43,7 @@ void CBlockGroup::Remove(const platform::Ref<MatchBlock>& target) {
   }
   if (MatchBlock* block = val.Get()) block->WakeUp();
   const int index = val->Index();
+  if (IsResting(index)) m_noticesStale = true;  // the slot's cell drops out of the resting set
   const int last = Count() - 1;
   const bool lastRests = IsResting(last);
   CGrid* lastCell = m_restingCells[static_cast<std::size_t>(last)];
@@ -78,6 +81,7 @@ void CBlockGroup::Rest(int slot, CGrid& cell) {
   m_restingCells[static_cast<std::size_t>(slot)] = &cell;
   ++m_restingCount;
   cell.Owner()->MarkResting(cell, slot);
+  addNotices(cell);
 }
 
 void CBlockGroup::Wake(int slot) {
@@ -94,7 +98,6 @@ bool CBlockGroup::IsResting(int slot) const {
 }
 
 void CBlockGroup::setBit(int slot, bool resting) {
-  m_noticesStale = true;
   const auto word = static_cast<std::size_t>(slot / kWordBits);
   const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
   if (resting) {
@@ -107,7 +110,7 @@ void CBlockGroup::setBit(int slot, bool resting) {
 void CBlockGroup::releaseCell(int slot) {
   CGrid*& cell = m_restingCells[static_cast<std::size_t>(slot)];
   if (cell == nullptr) return;
-  m_noticesStale = true;
+  removeNotices(*cell);
   if (__LOGIC_::Board() != nullptr) {
     if (slot > m_stepCursor && m_stepCursor != INT_MAX) cell->NotifyToPipeline();
     if (CMatchBoard* board = cell->Owner()) board->UnmarkResting(*cell);
@@ -129,22 +132,78 @@ int CBlockGroup::lastAwakeAtOrBelow(int slot) const {
   return -1;
 }
 
+bool CBlockGroup::noticesCurrent() const {
+  return !m_noticesStale && m_noticesPlain && m_noticeEpoch == CPipeline::NoticeEpoch();
+}
+
+bool CBlockGroup::takeNotice(CPipeGroup& group, int member) const {
+  if (group.m_noticeStamp == m_noticeStamp && group.m_noticePlace < m_notices.size() &&
+      m_notices[group.m_noticePlace].group == &group) {
+    Notice& notice = m_notices[group.m_noticePlace];
+    if (member < notice.member) notice.member = member;
+    ++notice.count;
+    return true;
+  }
+  if (m_notices.size() == m_notices.capacity()) return false;
+  group.m_noticeStamp = m_noticeStamp;
+  group.m_noticePlace = m_notices.size();
+  m_notices.push_back({&group, member, 1});
+  return true;
+}
+
+void CBlockGroup::addNotices(const CGrid& cell) {
+  if (!noticesCurrent()) {
+    m_noticesStale = true;
+    return;
+  }
+  bool kept = true;
+  const bool plain = cell.PlainPipelineNotices([this, &kept](CPipeGroup& group, int member) {
+    if (kept) kept = takeNotice(group, member);
+  });
+  if (!plain || !kept) m_noticesStale = true;
+}
+
+void CBlockGroup::removeNotices(const CGrid& cell) {
+  if (!noticesCurrent()) {
+    m_noticesStale = true;
+    return;
+  }
+  const bool plain = cell.PlainPipelineNotices([this](CPipeGroup& group, int member) {
+    if (m_noticesStale) return;
+    if (group.m_noticeStamp != m_noticeStamp || group.m_noticePlace >= m_notices.size() ||
+        m_notices[group.m_noticePlace].group != &group) {
+      m_noticesStale = true;
+      return;
+    }
+    Notice& notice = m_notices[group.m_noticePlace];
+    if (--notice.count <= 0) {
+      notice.count = 0;
+      notice.member = INT_MAX;  // told by no resting cell: lowers no top
+      return;
+    }
+    // The group's least member was this cell's: the others' least is not kept.
+    if (member <= notice.member) m_noticesStale = true;
+  });
+  if (!plain) m_noticesStale = true;
+}
+
 void CBlockGroup::gatherNotices() const {
   // A stamp per gathering tells which groups already have their notice.
-  static std::uint64_t stamp = 0;
-  ++stamp;
+  static std::uint64_t stamps = 0;
+  m_noticeStamp = ++stamps;
   m_notices.clear();
   if (m_notices.capacity() < m_restingCells.size()) m_notices.reserve(m_restingCells.size());
   m_noticesPlain = true;
   const auto take = [this](CPipeGroup& group, int member) {
-    if (group.m_noticeStamp == stamp) {
+    if (group.m_noticeStamp == m_noticeStamp) {
       Notice& notice = m_notices[group.m_noticePlace];
       if (member < notice.member) notice.member = member;
+      ++notice.count;
       return;
     }
-    group.m_noticeStamp = stamp;
+    group.m_noticeStamp = m_noticeStamp;
     group.m_noticePlace = m_notices.size();
-    m_notices.push_back({&group, member});
+    m_notices.push_back({&group, member, 1});
   };
   for (std::size_t word = 0; word < m_restingBits.size() && m_noticesPlain; ++word) {
     std::uint64_t bits = m_restingBits[word];

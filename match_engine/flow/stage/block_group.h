@@ -15,7 +15,10 @@
 // removed during the step pass after its slot was passed tells them at once.
 // Those notices only lower each pipeline group's top to the least member
 // told, so they are gathered once, one per group, and given again every
-// frame until the resting set or any pipeline's groups change.
+// frame. A block coming to rest adds its cell's notices to them, and one
+// waking takes them out again (a group's least member is worked out anew
+// only when it was that cell's); a change of any pipeline's groups makes
+// them be gathered again.
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -93,10 +96,20 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
   void releaseCell(int slot);
   // Works out the resting cells' notices again, one per group.
   void gatherNotices() const;
+  // Whether the gathered notices stand for the resting set as it is.
+  bool noticesCurrent() const;
+  // The cell's notices joined to, or taken out of, the gathered ones; what
+  // cannot be kept so marks them to be gathered again.
+  void addNotices(const CGrid& cell);
+  void removeNotices(const CGrid& cell);
+  // Joins one notice to the gathered ones; false when there is no room
+  // left for another group (room is made by a gathering, never in a frame).
+  bool takeNotice(CPipeGroup& group, int member) const;
 
   struct Notice {
     CPipeGroup* group;
-    int member;
+    int member;  // the least member told; INT_MAX once no resting cell tells it
+    int count;   // the resting cells' notices that reach the group
   };
 
   std::vector<std::uint64_t> m_restingBits;
@@ -109,6 +122,8 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
   // notice takes the checked way (which logs), none are gathered and every
   // frame notifies cell by cell.
   mutable std::vector<Notice> m_notices;
+  // Marks the groups holding a place in `m_notices` (`CPipeGroup::m_noticeStamp`).
+  mutable std::uint64_t m_noticeStamp = 0;
   mutable std::uint64_t m_noticeEpoch = 0;
   mutable bool m_noticesStale = true;
   mutable bool m_noticesPlain = false;

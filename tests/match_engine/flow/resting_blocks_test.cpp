@@ -126,6 +126,40 @@ TEST_F(RestingBlocksTest, AColumnWakesAndFallsWhenTheCellUnderItEmpties) {
   EXPECT_TRUE(BoardIsConsistent());
 }
 
+// The resting cells' notices are kept as blocks wake, rest and go: each
+// column's top stays on its highest block, the one cell told as the top.
+TEST_F(RestingBlocksTest, TopsFollowTheBlocksAsTheyWakeRestAndGo) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a middle block wakes and rests again", [this] { BlockAt(4, 4)->WakeUp(); }},
+      {"the top block wakes and rests again", [this] { BlockAt(0, 2)->WakeUp(); }},
+      {"the top block goes", [this] { BlockAt(0, 6)->Vanish(); }},
+      {"two tops go in one frame", [this] {
+         BlockAt(0, 1)->Vanish();
+         BlockAt(0, 7)->Vanish();
+       }},
+      {"a block under the top goes and the column falls", [this] { BlockAt(3, 3)->Vanish(); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.change();
+    ASSERT_GE(stage->StepUntilSettled(), 0) << c.name;
+    stage->runtime.Step(30);
+    for (int col = 0; col < 9; ++col) {
+      int top = 0;
+      while (top < 9 && BlockAt(top, col) == nullptr) ++top;
+      for (int row = 0; row < 9; ++row) {
+        EXPECT_EQ(stage->board->Item(row, col)->IsTop(), row == top)
+            << c.name << ": " << CPoint(row, col).ToString() << " (the column's top block is on row " << top << ")";
+      }
+    }
+    EXPECT_TRUE(BoardIsConsistent()) << c.name;
+  }
+}
+
 // Every block's cell, state and position after every frame of autoplayed
 // stages, folded into one value per frame.
 std::vector<std::uint64_t> PlayedFrames(const std::string& boardFile, std::uint64_t seed, bool resting) {

@@ -345,8 +345,9 @@ TEST_F(ObjectModel, ASwitchMadeDuringTheWalksIsSeenByTheRestOfTheWalk) {
     platform::Runtime rt;
     platform::World& w = rt.GetWorld();
     auto& switcher = w.AddComponent<Switcher>(w.CreateObject("s"));
-    // Pooled look-alikes around it: waiting, never updated.
-    for (int i = 0; i < 3; ++i) w.AddComponent<Probe>(w.CreateObject("idle")).SetEnabled(false);
+    // Pooled look-alikes around it: waiting, never updated; more of them
+    // than the walks read in one go, so the probe sits in a later stretch.
+    for (int i = 0; i < 11; ++i) w.AddComponent<Probe>(w.CreateObject("idle")).SetEnabled(false);
     auto& probe = w.AddComponent<Probe>(w.CreateObject("p"));
     rt.Step(1);
     if (c.disabledBefore) probe.SetEnabled(false);

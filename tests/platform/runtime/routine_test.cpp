@@ -315,6 +315,33 @@ TEST(RoutineHosts, AHostEndedBeforeTheRoutinePhaseStopsItsRoutineThere) {
   }
 }
 
+// The frame's end resumes its waiters in start order, whichever of them
+// began waiting for it first.
+TEST_F(Routines, EndOfFrameWaitersResumeInStartOrder) {
+  std::vector<std::string> seen;
+  auto turnsToTheEnd = [&seen]() -> Routine {
+    co_yield platform::WaitNextFrame{};
+    co_yield platform::WaitNextFrame{};
+    for (int i = 0; i < 2; ++i) {
+      co_yield platform::WaitForEndOfFrame{};
+      seen.push_back("first");
+    }
+  };
+  auto atEnd = [&seen]() -> Routine {
+    for (int i = 0; i < 4; ++i) {
+      co_yield platform::WaitForEndOfFrame{};
+      seen.push_back("second");
+    }
+  };
+  Start(turnsToTheEnd());
+  Start(atEnd());
+  runtime.Step(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"second"}));
+  seen.clear();
+  runtime.Step(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "first", "second"}));
+}
+
 TEST_F(Routines, EndOfFrameWaitersResumeWhileOthersComeAndGo) {
   std::vector<std::string> seen;
   auto atEnd = [&seen](std::string name, int frames) -> Routine {
