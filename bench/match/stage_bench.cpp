@@ -24,7 +24,7 @@
 // is replaced by a new one outside the timing. Its turns_per_second is the
 // rate, as the engine's own autoplay benchmark counts it.
 // BM_StageAutoplayStages: whole stages (set-up, 20 turns, the wait for the
-// decision); turns per second of all that.
+// decision); turns per second of all that, and the turns and frames played.
 // BM_StageSetup: from the scene's first registration to `IsReady`; file_checks
 // counts the content reads that asked the file system whether a kept file
 // changed.
@@ -323,6 +323,7 @@ void BM_StageAutoplayStages(benchmark::State& state) {
   QuietLog quiet;
   std::uint64_t seed = 1;
   long turns = 0;
+  long frames = 0;
   for (auto _ : state) {
     pomelo_autoplay::Autoplay play(seed++);
     const pomelo_autoplay::Result result = play.Run();
@@ -331,8 +332,12 @@ void BM_StageAutoplayStages(benchmark::State& state) {
       return;
     }
     turns += result.turnsPlayed;
+    frames += result.frames;
   }
   state.counters["turns_per_second"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+  // What the stages played, the same whatever the set-up costs.
+  state.counters["turns"] = static_cast<double>(turns);
+  state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_StageAutoplayStages)->Unit(benchmark::kMillisecond)->Iterations(20);
 
