@@ -24,7 +24,7 @@
 // is replaced by a new one outside the timing. Its turns_per_second is the
 // rate, as the engine's own autoplay benchmark counts it.
 // BM_StageAutoplayStages: whole stages (set-up, 20 turns, the wait for the
-// decision); turns per second of all that.
+// decision); turns per second of all that, and the turns and frames played.
 // BM_StageSetup: from the scene's first registration to `IsReady`; file_checks
 // counts the content reads that asked the file system whether a kept file
 // changed.

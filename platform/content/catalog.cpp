@@ -85,7 +85,9 @@ bool CatalogEntry::HasLabel(std::string_view label) const {
   return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
 
-bool ContentCatalog::Parse(std::string_view text, const std::string& where, Parsed* out, std::string* error) {
+ContentCatalog::ContentCatalog() : m_index(std::make_shared<const Index>()) {}
+
+bool ContentCatalog::Parse(std::string_view text, const std::string& where, Index* out, std::string* error) {
   nlohmann::json doc;
   if (std::string bad = ParseJson(text, doc); !bad.empty()) {
     *error = where + ": " + bad;
@@ -95,7 +97,7 @@ bool ContentCatalog::Parse(std::string_view text, const std::string& where, Pars
     *error = where + ": /: " + JsonExpected("an object", doc);
     return false;
   }
-  Parsed parsed;
+  Index parsed;
   for (const auto& [key, field] :
        {std::pair{"firstScene", &parsed.firstScene}, std::pair{"remoteBase", &parsed.remoteBase}}) {
     const nlohmann::json* value = JsonMember(doc, key);
@@ -127,54 +129,66 @@ bool ContentCatalog::Parse(std::string_view text, const std::string& where, Pars
   return true;
 }
 
-void ContentCatalog::Adopt(Parsed parsed) {
-  m_firstScene = std::move(parsed.firstScene);
-  m_remoteBase = std::move(parsed.remoteBase);
-  m_entries = std::move(parsed.entries);
-  Reindex();
+void ContentCatalog::Index::Reindex() {
+  byAddress.clear();
+  byGuid.clear();
+  byAddress.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    byAddress[entries[i].address] = i;
+    if (!entries[i].guid.empty()) byGuid[entries[i].guid] = i;
+  }
 }
 
-void ContentCatalog::Reindex() {
-  m_byAddress.clear();
-  m_byGuid.clear();
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    m_byAddress[m_entries[i].address] = i;
-    if (!m_entries[i].guid.empty()) m_byGuid[m_entries[i].guid] = i;
-  }
+void ContentCatalog::Index::Place(const std::filesystem::path& folder) {
+  root = folder;
+  for (CatalogEntry& entry : entries) entry.path = folder / entry.file;
 }
 
 bool ContentCatalog::Load(const std::filesystem::path& root, std::string* error) {
   m_root = root;
-  Adopt({});
+  m_index = std::make_shared<const Index>();
   const std::filesystem::path file = root / "catalog.json";
-  // Parsed once for the process while the file is unchanged; each runtime
-  // takes a copy of its own, which a remote catalogue may change.
+  // Read and indexed once for the process while the file is unchanged;
+  // every runtime's catalogue answers from that one index until a remote
+  // catalogue changes a copy of its own.
   const std::string where = file.string();
   std::string why;
-  const std::shared_ptr<const Parsed> parsed = ContentCache::Get<Parsed>(
+  std::shared_ptr<const Index> index = ContentCache::Get<Index>(
       file,
-      [&where](std::string_view text, Parsed& out) {
+      [&where, &root](std::string_view text, Index& out) {
         std::string bad;
-        return Parse(text, where, &out, &bad) ? std::string() : bad;
+        if (!Parse(text, where, &out, &bad)) return bad;
+        out.Reindex();
+        out.Place(root);
+        return std::string();
       },
       &why);
-  if (!parsed) {
+  if (!index) {
     *error = why == ContentCache::kUnreadable ? where + ": " + why : why;
     return false;
   }
-  Adopt(*parsed);
+  if (index->root != root) {
+    // The same file named through another folder path: the entries' paths
+    // are this runtime's own.
+    auto placed = std::make_shared<Index>(*index);
+    placed->Place(root);
+    index = std::move(placed);
+  }
+  m_index = std::move(index);
   return true;
 }
 
 bool ContentCatalog::LoadText(std::string_view text, const std::string& where, std::string* error) {
-  Parsed parsed;
-  if (!Parse(text, where, &parsed, error)) return false;
-  Adopt(std::move(parsed));
+  auto parsed = std::make_shared<Index>();
+  if (!Parse(text, where, parsed.get(), error)) return false;
+  parsed->Reindex();
+  parsed->Place(m_root);
+  m_index = std::move(parsed);
   return true;
 }
 
 bool ContentCatalog::ApplyRemote(std::string_view text, const std::string& where, std::string* error) {
-  Parsed parsed;
+  Index parsed;
   if (!Parse(text, where, &parsed, error)) return false;
   for (CatalogEntry& entry : parsed.entries) {
     if (entry.hash.empty() || entry.size <= 0) {
@@ -182,27 +196,32 @@ bool ContentCatalog::ApplyRemote(std::string_view text, const std::string& where
       return false;
     }
   }
+  // The shared index stays as it is for every other runtime.
+  auto changed = std::make_shared<Index>(*m_index);
   for (CatalogEntry& entry : parsed.entries) {
     entry.remote = true;
-    const auto it = m_byAddress.find(entry.address);
-    if (it != m_byAddress.end()) {
-      m_entries[it->second] = std::move(entry);
+    entry.path = m_root / entry.file;
+    const auto it = changed->byAddress.find(entry.address);
+    if (it != changed->byAddress.end()) {
+      changed->entries[it->second] = std::move(entry);
     } else {
-      m_entries.push_back(std::move(entry));
+      changed->entries.push_back(std::move(entry));
     }
   }
-  Reindex();
+  changed->Reindex();
+  m_replaced.push_back(std::move(m_index));
+  m_index = std::move(changed);
   return true;
 }
 
 const CatalogEntry* ContentCatalog::Find(std::string_view address) const {
-  const auto it = m_byAddress.find(std::string(address));
-  return it == m_byAddress.end() ? nullptr : &m_entries[it->second];
+  const auto it = m_index->byAddress.find(address);
+  return it == m_index->byAddress.end() ? nullptr : &m_index->entries[it->second];
 }
 
 const CatalogEntry* ContentCatalog::FindByGuid(std::string_view guid) const {
-  const auto it = m_byGuid.find(std::string(guid));
-  return it == m_byGuid.end() ? nullptr : &m_entries[it->second];
+  const auto it = m_index->byGuid.find(guid);
+  return it == m_index->byGuid.end() ? nullptr : &m_index->entries[it->second];
 }
 
 const CatalogEntry* ContentCatalog::FindKey(std::string_view key) const {
@@ -212,7 +231,7 @@ const CatalogEntry* ContentCatalog::FindKey(std::string_view key) const {
 
 std::vector<const CatalogEntry*> ContentCatalog::WithLabel(std::string_view label, std::string_view type) const {
   std::vector<const CatalogEntry*> out;
-  for (const CatalogEntry& e : m_entries) {
+  for (const CatalogEntry& e : m_index->entries) {
     if (e.type == type && e.HasLabel(label)) out.push_back(&e);
   }
   return out;

@@ -11,6 +11,8 @@
 // size and hash; a local one is read from the content folder.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,12 +30,16 @@ struct CatalogEntry {
   std::string hash;
   std::string guid;   // what asset references name; may be empty
   bool remote = false;
+  // `file` under the folder of the catalogue that read the entry, made once
+  // when it was read.
+  std::filesystem::path path;
 
   bool HasLabel(std::string_view label) const;
 };
 
 class ContentCatalog {
  public:
+  ContentCatalog();
   // Reads `<root>/catalog.json`. On failure answers false with `error` set
   // and leaves the catalogue empty.
   bool Load(const std::filesystem::path& root, std::string* error);
@@ -53,28 +59,41 @@ class ContentCatalog {
   // Entries carrying `label` whose type is `type`, in catalogue order.
   std::vector<const CatalogEntry*> WithLabel(std::string_view label, std::string_view type) const;
 
-  std::filesystem::path PathOf(const CatalogEntry& entry) const { return m_root / entry.file; }
-  const std::vector<CatalogEntry>& Entries() const { return m_entries; }
+  // The entry's file in the content folder (one of this catalogue's
+  // entries: the path was made when the catalogue was read).
+  const std::filesystem::path& PathOf(const CatalogEntry& entry) const { return entry.path; }
+  const std::vector<CatalogEntry>& Entries() const { return m_index->entries; }
   const std::filesystem::path& Root() const { return m_root; }
-  const std::string& FirstScene() const { return m_firstScene; }
-  const std::string& RemoteBase() const { return m_remoteBase; }
+  const std::string& FirstScene() const { return m_index->firstScene; }
+  const std::string& RemoteBase() const { return m_index->remoteBase; }
 
  private:
-  struct Parsed {
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+  // A catalogue as read, with its look-ups: never changed once made, so
+  // every runtime reading the same unchanged file shares one. A remote
+  // catalogue changes a copy of its own.
+  struct Index {
     std::string firstScene;
     std::string remoteBase;
     std::vector<CatalogEntry> entries;
+    NameIndex byAddress;
+    NameIndex byGuid;
+    // The folder the entries' paths were made in.
+    std::filesystem::path root;
+    void Reindex();
+    void Place(const std::filesystem::path& folder);
   };
-  static bool Parse(std::string_view text, const std::string& where, Parsed* out, std::string* error);
-  void Adopt(Parsed parsed);
-  void Reindex();
+  static bool Parse(std::string_view text, const std::string& where, Index* out, std::string* error);
 
   std::filesystem::path m_root;
-  std::string m_firstScene;
-  std::string m_remoteBase;
-  std::vector<CatalogEntry> m_entries;
-  std::unordered_map<std::string, std::size_t> m_byAddress;
-  std::unordered_map<std::string, std::size_t> m_byGuid;
+  std::shared_ptr<const Index> m_index;
+  // Indexes this catalogue answered from before a remote catalogue replaced
+  // them: entries found before stay valid for the catalogue's life.
+  std::vector<std::shared_ptr<const Index>> m_replaced;
 };
 
 }  // namespace platform

@@ -74,6 +74,12 @@ struct Watches {
   std::unordered_map<int, std::vector<std::string>> fileOf;
   std::unordered_map<int, std::vector<std::string>> folderOf;
   std::uint64_t nextGeneration = 1;
+  // Open passes, and whether the queue was taken in during them (at which
+  // count of the process's own file replacements).
+  int passes = 0;
+  bool drainedInPass = false;
+  std::uint64_t drainedAtWrites = 0;
+  std::uint64_t drains = 0;
 };
 
 struct State {
@@ -120,10 +126,13 @@ void Trim(State& state) {
 // One file, one key: absolute and without "." or ".." steps (a content
 // root joined with a catalogue's file name is already so, and is kept as
 // it is).
-std::filesystem::path Resolved(const std::filesystem::path& file) {
+bool IsPlain(const std::filesystem::path& file) {
   const std::string& text = file.native();
-  const bool plain = file.is_absolute() && text.find("/.") == std::string::npos && text.find("//") == std::string::npos;
-  if (plain) return file;
+  return file.is_absolute() && text.find("/.") == std::string::npos && text.find("//") == std::string::npos;
+}
+
+std::filesystem::path Resolved(const std::filesystem::path& file) {
+  if (IsPlain(file)) return file;
   return (file.is_absolute() ? file : std::filesystem::absolute(file)).lexically_normal();
 }
 
@@ -210,6 +219,13 @@ void TakeEvent(Watches& w, const inotify_event& event) {
 // generation has not changed since its watches were set.
 void Drain(Watches& w) {
   if (w.fd < 0) return;
+  if (w.passes > 0) {
+    const std::uint64_t writes = Storage::Replacements();
+    if (w.drainedInPass && writes == w.drainedAtWrites) return;
+    w.drainedInPass = true;
+    w.drainedAtWrites = writes;
+  }
+  ++w.drains;
   alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
   for (;;) {
     const ssize_t got = ::read(w.fd, buffer, sizeof buffer);
@@ -283,16 +299,32 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
                                                     const ErasedBuild& build, std::string* error) {
   State& state = Cache();
   Drain(state.watches);
+  {
+    // A kept, unchanged file is answered without making its key anew: the
+    // look-up key is written into room kept between reads (a build may read
+    // other files, so a read that goes on past here has its own copies).
+    static std::string lookup;
+    std::filesystem::path resolved;
+    const std::filesystem::path* named = &file;
+    if (!IsPlain(file)) {
+      resolved = Resolved(file);
+      named = &resolved;
+    }
+    lookup.assign(named->native());
+    lookup.push_back('\0');
+    lookup += kind.name();
+    const auto kept = state.entries.find(lookup);
+    if (kept != state.entries.end() && Unchanged(state.watches, named->native(), kept->second.watchedAt)) {
+      Touch(state, kept->second);
+      ++state.hits;
+      return kept->second.value;
+    }
+  }
   const std::filesystem::path resolved = Resolved(file);
   std::string key = resolved.string();
   key.push_back('\0');
   key += kind.name();
   auto it = state.entries.find(key);
-  if (it != state.entries.end() && Unchanged(state.watches, resolved.native(), it->second.watchedAt)) {
-    Touch(state, it->second);
-    ++state.hits;
-    return it->second.value;
-  }
   const std::uint64_t watchedAt = Arm(state.watches, resolved);
 
   const auto unreadable = [&] {
@@ -382,6 +414,13 @@ std::shared_ptr<const std::string> ContentCache::Bytes(const std::filesystem::pa
       error);
 }
 
+ContentCache::Pass::Pass() { ++Cache().watches.passes; }
+
+ContentCache::Pass::~Pass() {
+  Watches& w = Cache().watches;
+  if (--w.passes == 0) w.drainedInPass = false;
+}
+
 void ContentCache::Clear() {
   State& state = Cache();
   state.entries.clear();
@@ -399,7 +438,7 @@ std::size_t ContentCache::Budget() { return Cache().budget; }
 
 ContentCache::Stats ContentCache::GetStats() {
   const State& state = Cache();
-  return Stats{state.entries.size(), state.bytes, state.builds, state.hits, state.checks};
+  return Stats{state.entries.size(), state.bytes, state.builds, state.hits, state.checks, state.watches.drains};
 }
 
 }  // namespace platform

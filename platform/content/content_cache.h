@@ -78,6 +78,20 @@ class ContentCache {
   static std::shared_ptr<const nlohmann::json> Json(const std::filesystem::path& file, std::string* error);
   static std::shared_ptr<const std::string> Bytes(const std::filesystem::path& file, std::string* error);
 
+  // A stretch of reads that takes in the change queue once, at its first
+  // read, instead of at every read (a frame, a stage's set-up): a change
+  // made before the pass began is seen by every read in it, and so is one
+  // made in it through `Storage::WriteAtomic`; one made otherwise while the
+  // pass runs is seen by the reads after it. Passes nest; outside every
+  // pass each read takes the queue in first.
+  class Pass {
+   public:
+    Pass();
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+  };
+
   // Drops every kept value (holders keep theirs).
   static void Clear();
   static void SetBudget(std::size_t bytes);
@@ -89,6 +103,7 @@ class ContentCache {
     std::uint64_t builds = 0;
     std::uint64_t hits = 0;
     std::uint64_t checks = 0;  // reads that asked the file system for the file's identity
+    std::uint64_t drains = 0;  // reads of the change queue
   };
   static Stats GetStats();
 

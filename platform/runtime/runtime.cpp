@@ -1,6 +1,7 @@
 #include "platform/runtime/runtime.h"
 
 #include "platform/audio/audio.h"
+#include "platform/content/content_cache.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/save_queue.h"
@@ -63,6 +64,7 @@ bool Runtime::Boot(const std::string& address) {
     return false;
   }
   m_booted = true;
+  const ContentCache::Pass reads;
   for (auto& hook : m_startupHooks) hook();
   const std::string first = address.empty() ? m_catalog.FirstScene() : address;
   if (first.empty()) {
@@ -84,6 +86,8 @@ void Runtime::StepWithDelta(double delta) {
 
 // The frame, phase by phase. This is the only place that fixes their order.
 void Runtime::RunFrame() {
+  // The content read in one frame takes in the files' changes once.
+  const ContentCache::Pass reads;
   m_clock.SetPhase(FramePhase::Input);
   // Loads and downloads that finished since the last frame complete first,
   // so the frame's routines already see them done.

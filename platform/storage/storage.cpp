@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 
 namespace platform {
 namespace {
+
+std::atomic<std::uint64_t> g_replacements{0};
 
 std::optional<std::filesystem::path>& Override() {
   static std::optional<std::filesystem::path> dir;
@@ -88,10 +91,13 @@ bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view by
     ::unlink(tmp.c_str());
     return fail("rename", error);
   }
+  g_replacements.fetch_add(1, std::memory_order_release);
   // The rename itself lives in the folder: flush it too, or a power cut may
   // bring the old file back.
   return flush != Flush::Device || SyncFolder(folder, line);
 }
+
+std::uint64_t Storage::Replacements() { return g_replacements.load(std::memory_order_acquire); }
 
 bool Storage::SyncFolder(const std::filesystem::path& folder, std::string* line) {
   const auto fail = [&folder, line](const char* step, int error) {

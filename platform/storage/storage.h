@@ -1,6 +1,7 @@
 #pragma once
 // The application's data folder: `--data-dir`, else $POMELO_DATA_DIR, else
 // $XDG_DATA_HOME/pomelo, else ~/.local/share/pomelo.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,6 +39,9 @@ class Storage {
   // a failure's line goes to `error`.
   static bool SyncFolder(const std::filesystem::path& folder, std::string* error);
   static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+  // How many files WriteAtomic has replaced in this process (any thread):
+  // a reader that keeps what it read knows whether the process wrote since.
+  static std::uint64_t Replacements();
   // Whether `name` is one of WriteAtomic's temporary files.
   static bool IsTemporaryName(std::string_view name);
   // Removes every temporary file under `dir` (symlinks are not followed);

@@ -1,11 +1,16 @@
 // A catalogue is outside input (the shipped one, and the remote one as served
 // and as cached): every wrong member ends in one error naming the source and
 // the JSON path, and the catalogue keeps what it had.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/content/catalog.h"
+#include "platform/content/content_cache.h"
 
 namespace {
 
@@ -64,6 +69,55 @@ TEST(CatalogReader, ACatalogueNestedTooDeepIsRefusedBeforeParsing) {
   std::string error;
   EXPECT_FALSE(catalog.LoadText(deep, "cat", &error));
   EXPECT_EQ(error, "cat: nested deeper than 512 levels at byte 523");
+}
+
+// Catalogues read from one unchanged file share its entries; a remote
+// catalogue applied to one of them reaches no other, and each answers its
+// entries' files under its own folder however the folder is spelt.
+TEST(CatalogReader, CataloguesOfOneFileStayApartWhenOneOfThemChanges) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pomelo-catalog-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "catalog.json") << R"({"entries": [
+      {"address": "Assets/A", "type": "Scene", "file": "a.json", "guid": "0123456789abcdef0123456789abcdef"},
+      {"address": "Assets/B", "type": "Prefab", "file": "b/b.json", "labels": ["x"]}]})";
+  const fs::path other = dir / "." / "";
+  platform::ContentCatalog first;
+  platform::ContentCatalog second;
+  platform::ContentCatalog third;
+  std::string error;
+  ASSERT_TRUE(first.Load(dir, &error)) << error;
+  ASSERT_TRUE(second.Load(dir, &error)) << error;
+  ASSERT_TRUE(third.Load(other, &error)) << error;
+  const platform::CatalogEntry* kept = first.Find("Assets/B");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(second.Find("Assets/B"), kept) << "one unchanged file, one set of entries";
+  EXPECT_EQ(first.PathOf(*kept), dir / "b/b.json");
+  EXPECT_EQ(third.PathOf(*third.Find("Assets/B")), other / "b/b.json");
+
+  ASSERT_TRUE(first.ApplyRemote(R"({"entries": [
+      {"address": "Assets/B", "type": "Prefab", "file": "b2.json", "size": 4,
+       "hash": "0000000000000000000000000000000000000000000000000000000000000000"},
+      {"address": "Assets/C", "type": "Table", "file": "c.json", "size": 4,
+       "hash": "0000000000000000000000000000000000000000000000000000000000000000"}]})",
+                                "served", &error))
+      << error;
+  ASSERT_NE(first.Find("Assets/C"), nullptr);
+  EXPECT_TRUE(first.Find("Assets/B")->remote);
+  EXPECT_EQ(first.PathOf(*first.Find("Assets/C")), dir / "c.json");
+  EXPECT_EQ(first.FindKey("0123456789abcdef0123456789abcdef"), first.Find("Assets/A"));
+  EXPECT_EQ(kept->file, "b/b.json") << "an entry found before the change is still readable";
+  for (const platform::ContentCatalog* untouched : {&second, &third}) {
+    EXPECT_EQ(untouched->Find("Assets/C"), nullptr);
+    ASSERT_NE(untouched->Find("Assets/B"), nullptr);
+    EXPECT_FALSE(untouched->Find("Assets/B")->remote);
+    EXPECT_EQ(untouched->WithLabel("x", "Prefab").size(), 1u);
+  }
+  platform::ContentCatalog fourth;
+  ASSERT_TRUE(fourth.Load(dir, &error)) << error;
+  EXPECT_EQ(fourth.Entries().size(), 2u) << "a later catalogue reads the file, not another's change";
+  platform::ContentCache::Clear();
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/content/content_cache.h"
+#include "platform/storage/storage.h"
 
 namespace fs = std::filesystem;
 using platform::ContentCache;
@@ -199,6 +200,43 @@ TEST_F(Cache, AnUnchangedFileIsAnsweredWithoutAskingTheFileSystemAgain) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->text, "two");
   EXPECT_GT(ContentCache::GetStats().checks, checks) << "a changed file is checked again";
+}
+
+// A pass (a frame, a set-up) takes the change queue in at its first read
+// only, and still answers every change made before it, every file the
+// process itself replaced during it, and, from the next read outside it,
+// any other change made during it.
+TEST_F(Cache, APassReadsTheChangeQueueOnceAndMissesNoChangeMadeBeforeOrThroughStorage) {
+  const fs::path p = Write("doc.json", "one");
+  const fs::path q = Write("other.json", "uno");
+  Age(p);
+  Age(q);
+  std::string error;
+  ASSERT_NE(Get(p, &error), nullptr) << error;
+  ASSERT_NE(Get(q, &error), nullptr) << error;
+  Write("doc.json", "two");
+  {
+    const ContentCache::Pass outer;
+    const std::uint64_t drains = ContentCache::GetStats().drains;
+    EXPECT_EQ(Get(p, &error)->text, "two") << "changed before the pass";
+    {
+      const ContentCache::Pass inner;
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Get(p, &error)->text, "two");
+        EXPECT_EQ(Get(q, &error)->text, "uno");
+      }
+    }
+    EXPECT_EQ(ContentCache::GetStats().drains, drains + 1) << "one read of the queue for the whole pass";
+    ASSERT_TRUE(platform::Storage::WriteAtomic(p, "six", platform::Storage::Flush::Kernel));
+    EXPECT_EQ(Get(p, &error)->text, "six") << "replaced by the process during the pass";
+    EXPECT_EQ(Get(q, &error)->text, "uno");
+    Write("other.json", "dos");
+  }
+  EXPECT_EQ(Get(q, &error)->text, "dos") << "changed during the pass, read after it";
+  const std::uint64_t drains = ContentCache::GetStats().drains;
+  Get(q, &error);
+  Get(q, &error);
+  EXPECT_EQ(ContentCache::GetStats().drains, drains + 2) << "outside a pass every read takes the queue in";
 }
 
 TEST_F(Cache, ARefusedOrMissingFileIsNeverKeptAndSaysWhyEachTime) {
