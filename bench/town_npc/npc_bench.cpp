@@ -113,6 +113,15 @@ TownBalloonMgr* LoadShippedBalloons(platform::World& w, std::string& error) {
   return nullptr;
 }
 
+// A flat walkable square of 40 m, as wide as any district the benches fill.
+bool BuildFlatGround(platform::World& w) {
+  platform::NavGeometry ground;
+  ground.settings.cellSize = 0.2f;
+  ground.AddQuad({-20.0f, 0.0f, -20.0f}, {20.0f, 0.0f, 20.0f});
+  std::string error;
+  return w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Ground")).Build(ground, error);
+}
+
 class District {
  public:
   explicit District(bool drawn) {
@@ -128,11 +137,7 @@ class District {
     // The scene singletons' registry (the NPC manager, the balloons).
     OpalApp::__runtimeInitialize();
     platform::World& w = m_runtime->GetWorld();
-    platform::NavGeometry ground;
-    ground.settings.cellSize = 0.2f;
-    ground.AddQuad({-20.0f, 0.0f, -20.0f}, {20.0f, 0.0f, 20.0f});
-    std::string error;
-    m_ok = w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Ground")).Build(ground, error);
+    m_ok = BuildFlatGround(w);
     platform::GameObject& floor = w.CreateObject("Floor");
     floor.GetTransform().localPosition = {0.0f, -0.1f, 0.0f};
     auto& shape = w.AddComponent<platform::PlaceholderShape>(floor);
@@ -261,11 +266,7 @@ class BusyDistrict {
     m_runtime = std::make_unique<platform::Runtime>();
     OpalApp::__runtimeInitialize();
     platform::World& w = m_runtime->GetWorld();
-    platform::NavGeometry ground;
-    ground.settings.cellSize = 0.2f;
-    ground.AddQuad({-20.0f, 0.0f, -20.0f}, {20.0f, 0.0f, 20.0f});
-    std::string error;
-    m_ok = w.AddComponent<platform::NavMeshSurface>(w.CreateObject("Ground")).Build(ground, error);
+    m_ok = BuildFlatGround(w);
     platform::GameObject& eye = w.CreateObject("TownCamera");
     eye.SetTag("MainCamera");
     eye.GetTransform().localPosition = {0.0f, 30.0f, -24.0f};
