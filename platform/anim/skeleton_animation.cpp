@@ -108,14 +108,40 @@ constexpr std::size_t kReadyNotes = 32;
 
 }  // namespace
 
+// A state's ready entries, made in one allocation with the state instead of
+// one each: the block goes when the last hold on any of them does, so an
+// entry a caller still holds outlives its state as a lone entry would.
+struct TrackEntryBlock {
+  std::uint32_t live = 0;
+  TrackEntry entries[kReadyEntries];
+
+  void Release() {
+    if (--live == 0) delete this;
+  }
+};
+
+void TrackEntryPtr::free(TrackEntry* entry) {
+  TrackEntryBlock* block = entry->m_block;
+  if (block == nullptr) {
+    delete entry;
+  } else {
+    block->Release();
+  }
+}
+
 AnimationState::AnimationState(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log)
     : m_data(std::move(data)), m_log(std::move(log)) {
   m_tracks.reserve(kReadyTracks);
   m_pending.reserve(kReadyNotes);
   m_entries.reserve(kReadyEntries);
   m_endedSlots.reserve(kReadyEntries);
+  auto* block = new TrackEntryBlock();
+  block->live = kReadyEntries;
   for (std::size_t i = 0; i < kReadyEntries; ++i) {
-    TrackEntryPtr& spare = m_entries.emplace_back(TrackEntryPtr::make());
+    TrackEntry& made = block->entries[i];
+    made.m_block = block;
+    made.m_holds = 1;
+    TrackEntryPtr& spare = m_entries.emplace_back(TrackEntryPtr::adopt(&made));
     spare->m_slot = static_cast<std::uint32_t>(i);
     spare->m_owner = this;
     spare->m_ended = true;
@@ -177,8 +203,10 @@ TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* 
     if (spare.use_count() != 1) continue;
     entry = spare;
     const std::uint32_t holds = entry->m_holds;
+    TrackEntryBlock* block = entry->m_block;
     *entry = TrackEntry();
     entry->m_holds = holds;
+    entry->m_block = block;
     entry->m_slot = *slot;
     entry->m_owner = this;
     m_endedSlots.erase(std::next(slot).base());

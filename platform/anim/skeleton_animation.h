@@ -72,6 +72,7 @@ class SkeletonRecordingOff {
 
 class TrackEntry;
 class AnimationState;
+struct TrackEntryBlock;
 
 // A counted hold on a track entry, shaped like a shared pointer. The runtime
 // runs on one thread, so the count is a plain integer: atomic counts cost on
@@ -110,6 +111,13 @@ class TrackEntryPtr {
  private:
   friend class AnimationState;
   static TrackEntryPtr make();
+  // Takes over the one hold an entry was made with.
+  static TrackEntryPtr adopt(TrackEntry* entry) {
+    TrackEntryPtr made;
+    made.m_entry = entry;
+    return made;
+  }
+  static void free(TrackEntry* entry);
   void hold();
   void release();
   TrackEntry* m_entry = nullptr;
@@ -175,6 +183,9 @@ class TrackEntry {
 
   friend class TrackEntryPtr;
   std::uint32_t m_holds = 0;  // not copied when an entry is reset for reuse
+  // The block of ready entries it was made in, or none (made on its own);
+  // kept when the entry is reset for reuse.
+  TrackEntryBlock* m_block = nullptr;
 };
 
 inline long TrackEntryPtr::use_count() const { return m_entry != nullptr ? m_entry->m_holds : 0; }
@@ -182,7 +193,7 @@ inline void TrackEntryPtr::hold() {
   if (m_entry != nullptr) ++m_entry->m_holds;
 }
 inline void TrackEntryPtr::release() {
-  if (m_entry != nullptr && --m_entry->m_holds == 0) delete m_entry;
+  if (m_entry != nullptr && --m_entry->m_holds == 0) free(m_entry);
   m_entry = nullptr;
 }
 

@@ -279,6 +279,42 @@ TEST(AnimationStateTest, AnEntryKeptPastItsStateStaysUsableAndIsFreedByItsLastHo
   EXPECT_EQ(moved, nullptr);
 }
 
+// A state's first entries are made together with it and the later ones one
+// by one; whichever kind a caller keeps, it stays readable after its state
+// and the last hold on each frees it, in any order (the sanitizers see a
+// use after free or a leak).
+TEST(AnimationStateTest, EntriesOfEveryKindOutliveTheirStateAndGoWithTheirLastHold) {
+  constexpr int kHeld = 16;  // more than a state makes ready
+  struct Order {
+    const char* name;
+    bool oddFirst;
+    bool reverse;
+  };
+  for (const Order& order : {Order{"in order", false, false}, Order{"odd ones first", true, false},
+                             Order{"last made first", false, true}}) {
+    SCOPED_TRACE(order.name);
+    const SkeletonData::Ptr data = UnitData();  // the clips the kept entries name
+    std::vector<TrackEntryPtr> kept;
+    {
+      AnimationState state(data, std::make_shared<platform::SkeletonCallLog>());
+      for (int track = 0; track < kHeld; ++track) kept.push_back(state.SetAnimation(track, "spawn", false));
+      Advance(state, 0.1f);
+    }
+    for (int track = 0; track < kHeld; ++track) {
+      ASSERT_TRUE(kept[static_cast<std::size_t>(track)]);
+      EXPECT_EQ(kept[static_cast<std::size_t>(track)].use_count(), 1);
+      EXPECT_EQ(kept[static_cast<std::size_t>(track)]->TrackIndex(), track);
+      EXPECT_EQ(kept[static_cast<std::size_t>(track)]->AnimationName(), "spawn");
+    }
+    if (order.reverse) std::reverse(kept.begin(), kept.end());
+    if (order.oddFirst) {
+      for (std::size_t i = 1; i < kept.size(); i += 2) kept[i] = nullptr;
+      for (std::size_t i = 0; i < kept.size(); i += 2) EXPECT_EQ(kept[i]->AnimationName(), "spawn");
+    }
+    for (TrackEntryPtr& entry : kept) entry = nullptr;
+  }
+}
+
 TEST(AnimationStateTest, AHeldEntryRaisesNothingMoreAndItsTrackWakesForTheNextClip) {
   auto data = std::make_shared<SkeletonData>();
   data->SetName("late_key");
