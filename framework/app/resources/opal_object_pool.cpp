@@ -1,11 +1,25 @@
 #include "framework/app/resources/opal_object_pool.h"
 
+#include <typeinfo>
+
 namespace opal_pool_detail {
 
 platform::GameObject& ObjectOf(platform::GameObject& item) { return item; }
 platform::GameObject& ObjectOf(platform::Component& item) { return item.GetGameObject(); }
 bool IsGone(const platform::GameObject* object) { return object == nullptr || object->IsDestroyed(); }
 bool IsGone(const platform::Component* component) { return component == nullptr || component->IsDestroyed(); }
+
+platform::Component* SamePlace(const platform::Component& origin, const platform::GameObject& copy) {
+  const std::vector<platform::Component*>& from = origin.GetGameObject().Components();
+  const std::vector<platform::Component*>& to = copy.Components();
+  if (from.size() != to.size()) return nullptr;
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (from[i] != &origin) continue;
+    const platform::Component& same = *to[i];
+    return !same.IsDestroyed() && typeid(same) == typeid(origin) ? to[i] : nullptr;
+  }
+  return nullptr;
+}
 
 void Stow(platform::GameObject& object, platform::GameObject* owner) {
   platform::World& world = *platform::World::Current();

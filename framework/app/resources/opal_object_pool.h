@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/app/spawn/opal_auto_async.h"
@@ -33,6 +34,32 @@ bool IsGone(const platform::Component* component);
 void Stow(platform::GameObject& object, platform::GameObject* owner);
 void SetOwner(platform::GameObject& object, platform::GameObject* owner);
 [[noreturn]] void RejectNull(const std::string& log);
+// The component of a fresh copy that stands where `origin` stands on the
+// template's object, or null when the copy's components do not line up with
+// the template's (the copy then has to be searched by type).
+platform::Component* SamePlace(const platform::Component& origin, const platform::GameObject& copy);
+
+// A copy of the template's object, handed out as the copy of `prefab`. A
+// pool makes its items from one template whose components the copy mirrors
+// one for one, so the item is found by its place instead of by searching
+// both objects' components by type (a cast of every component, twice).
+template <class TCOMP>
+TCOMP* MakeCopy(const TCOMP* prefab) {
+  if constexpr (std::is_base_of_v<platform::Component, TCOMP>) {
+    if (prefab != nullptr) {
+      platform::GameObject* copy = COpalAutoCore::Inst().Instantiate(&prefab->GetGameObject());
+      if (copy == nullptr) return nullptr;
+      if (platform::Component* same = SamePlace(*prefab, *copy)) return static_cast<TCOMP*>(same);
+      const auto from = prefab->GetGameObject().template GetComponents<TCOMP>();
+      const auto to = copy->GetComponents<TCOMP>();
+      for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        if (from[i] == prefab) return to[i];
+      }
+      return nullptr;
+    }
+  }
+  return COpalAutoCore::Inst().InstantiateT<TCOMP>(prefab);
+}
 }  // namespace opal_pool_detail
 
 // The stack and the owner every pool has; `TItem` is the handed-out type.
@@ -182,7 +209,7 @@ class COpalObjectPoolT : public COpalPoolStack<TCOMP> {
     }
   }
   TCOMP* make() {
-    TCOMP* item = COpalAutoCore::Inst().InstantiateT<TCOMP>(m_prefab.Get());
+    TCOMP* item = opal_pool_detail::MakeCopy(m_prefab.Get());
     if (item == nullptr) return nullptr;
     opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
     this->countMade();
@@ -245,7 +272,7 @@ class CCustomObjectPool : public COpalPoolStack<TCOMP> {
     }
   }
   TCOMP* make() {
-    TCOMP* item = COpalAutoCore::Inst().InstantiateT<TCOMP>(m_prefab.Get());
+    TCOMP* item = opal_pool_detail::MakeCopy(m_prefab.Get());
     if (item == nullptr) return nullptr;
     opal_pool_detail::Stow(item->GetGameObject(), this->m_owner.Get());
     this->countMade();

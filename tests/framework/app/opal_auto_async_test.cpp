@@ -27,6 +27,7 @@ class Stepper : public OpalAutoComponent {
 constexpr const char* kCard = "Assets/Contents/Remote/Prefabs/Card";
 constexpr const char* kNested = "Assets/Contents/Remote/Prefabs/Nested";
 constexpr const char* kIcon = "Assets/Contents/Remote/Sprites/Icon";
+constexpr const char* kPair = "Assets/Contents/Remote/Prefabs/Pair";
 
 class OpalAutoAsyncTest : public ContentFrameworkTest {
  protected:
@@ -38,6 +39,8 @@ class OpalAutoAsyncTest : public ContentFrameworkTest {
     folder.Add(kNested, "Prefab", "prefabs/nested.json",
                R"({"objects": [{"name": "Nested", "children": [{"name": "Inner", "components": [{"type": "Stepper"}]}]}]})");
     AddSprite(kIcon);
+    folder.Add(kPair, "Prefab", "prefabs/pair.json",
+               R"({"objects": [{"name": "Pair", "components": [{"type": "Stepper"}, {"type": "Stepper"}]}]})");
     folder.Add("Assets/Contents/Remote/Prefabs/CardRef", "Prefab", "prefabs/card_ref.json",
                ContentFolder::Template("CardRef", {"Stepper"}))["guid"] = "ffeeddccbbaa99887766554433221100";
     Boot();
@@ -147,6 +150,37 @@ TEST_F(OpalAutoAsyncTest, APoolHandsAReleasedCopyBackOut) {
   item->GetGameObject().GetTransform().localScale = {2, 2, 2};
   pool.Release(item);
   EXPECT_EQ(pool.AssignByFixScale()->GetGameObject().GetTransform().localScale, glm::vec3(1, 1, 1));
+}
+
+// A template with two components of the handed-out type: the pool hands out
+// the copy of the one it was given, typed as itself or as a base.
+TEST_F(OpalAutoAsyncTest, APoolHandsOutTheCopyOfItsPrefabNotTheFirstOfItsType) {
+  platform::GameObject* templ = nullptr;
+  OpalAutoAsync::SpawnAsync(kPair, [&](platform::GameObject* copy) { templ = copy; });
+  runtime->Step(2);
+  ASSERT_NE(templ, nullptr);
+  const std::vector<Stepper*> steppers = templ->GetComponents<Stepper>();
+  ASSERT_EQ(steppers.size(), 2u);
+  platform::GameObject& owner = runtime->GetWorld().CreateObject("Owner");
+  for (std::size_t which = 0; which < steppers.size(); ++which) {
+    SCOPED_TRACE(which);
+    COpalObjectPoolT<Stepper> pool;
+    pool.SetOwner(&owner);
+    pool.SetPrefab(steppers[which]);
+    Stepper* item = pool.Assign();
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(&item->GetGameObject(), templ);
+    EXPECT_EQ(item, item->GetGameObject().GetComponents<Stepper>()[which]);
+
+    COpalObjectPoolT<OpalAutoComponent> asBase;
+    asBase.SetOwner(&owner);
+    asBase.SetPrefab(steppers[which]);
+    asBase.Capacity(1);
+    OpalAutoComponent* based = asBase.Assign();
+    ASSERT_NE(based, nullptr);
+    EXPECT_NE(&based->GetGameObject(), templ);
+    EXPECT_EQ(based, based->GetGameObject().GetComponents<OpalAutoComponent>()[which]);
+  }
 }
 
 TEST_F(OpalAutoAsyncTest, ADisposerReportsOnceAndItsPurgeDisposesEveryHandle) {
