@@ -88,6 +88,8 @@ platform::Routine MatchUnitTemplate::co_buildBrick() {
   const int chosen = ctrl != nullptr ? ctrl->Item(Point) : static_cast<int>(info->m_type);
   while (!PomeloUnitRes::Extension().IsReady()) co_yield platform::WaitNextFrame{};
   while (!PomeloUnitRes::Brick().IsReady()) co_yield platform::WaitNextFrame{};
+  // The board's bricks are the first of many a pool makes.
+  PomeloUnitRes::Brick().ShareClips(chosen);
   place(PomeloUnitRes::Brick().AssignBrick(chosen), std::make_shared<CBrickSpawnInfo>(chosen, SpawnUnitFlag::NONE, extensions()));
 }
 

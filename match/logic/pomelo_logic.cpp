@@ -95,7 +95,10 @@ void ReadyBrickPools(int rows, int cols) {
   if (colours == 0 || rows <= 0 || cols <= 0) return;
   const int waiting = (rows * cols + colours - 1) / colours;
   for (int type = 0; type < bricks.SlotCount(); ++type) {
-    if (COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) pool->Capacity(waiting);
+    if (COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) {
+      bricks.ShareClips(type);
+      pool->Capacity(waiting);
+    }
     if (CPomeloBrickGoalProjectilePool* goals = bricks.GoalPool(type)) goals->Capacity(std::max(rows, cols));
   }
 }

@@ -315,12 +315,50 @@ void CPomeloBrickResControl::onPassEnded() {
 
 void CPomeloBrickResControl::onPoolMade(int type, MatchBrick* prefab) {
   if (m_goalPoolTable.empty()) m_goalPoolTable.resize(idx(m_count));
+  if (m_clipTemplates.empty()) m_clipTemplates.resize(idx(m_count));
+  m_clipTemplates[idx(type)] = nullptr;  // the new pool copies the template
   m_goalPoolTable[idx(type)] = std::make_unique<CPomeloBrickGoalProjectilePool>(type, agent(), AnimOf(prefab));
+}
+
+// Every brick of a kind plays the clips its template names. The prepared
+// copy's controller reads them from the loaded template's table, which lies
+// outside every copy of the prepared one: a new brick then copies an empty
+// table instead of some forty names, and all bricks of the kind read one.
+// The prepared copy is made from the template before any play, so what its
+// copies start with is what the template's would.
+void CPomeloBrickResControl::ShareClips(int brickType) {
+  COpalObjectPoolT<MatchBrick>* pool = Pool(brickType);
+  MatchBrick* prefab = Template(brickType);
+  if (pool == nullptr || prefab == nullptr || idx(brickType) >= m_clipTemplates.size() ||
+      m_clipTemplates[idx(brickType)]) {
+    return;
+  }
+  auto* clips = dynamic_cast<MatchAnimControllerCore*>(AnimOf(prefab));
+  if (clips == nullptr) return;
+  MatchBrick* prepared = opal_pool_detail::MakeCopy(prefab);
+  if (prepared == nullptr) return;
+  opal_pool_detail::Stow(prepared->GetGameObject(), agent());
+  auto* anim = dynamic_cast<MatchAnimControllerCore*>(AnimOf(prepared));
+  if (anim == nullptr || !anim->ShareClipsOf(*clips)) {
+    platform::World::Current()->Destroy(prepared->GetGameObject());
+    return;
+  }
+  // A new template empties the pool: the waiting bricks step out and go
+  // back in the order they waited.
+  std::vector<MatchBrick*> waiting;
+  waiting.reserve(pool->Count());
+  while (pool->Count() > 0) waiting.push_back(pool->Assign());
+  pool->SetPrefab(prepared);
+  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+    if (*it != nullptr) pool->Release(*it);
+  }
+  m_clipTemplates[idx(brickType)] = prepared;
 }
 
 void CPomeloBrickResControl::forget() {
   CPomeloTypedResControl<MatchBrick>::forget();
   m_goalPoolTable.clear();
+  m_clipTemplates.clear();
 }
 
 namespace {

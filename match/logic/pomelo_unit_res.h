@@ -274,6 +274,11 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
   void ReleaseBrick(MatchBrick* brick) override;
   PomeloBrickGoalProjectile* AssignBrickGoalProjectile(int brickType) override;
   CPomeloBrickGoalProjectilePool* GoalPool(int brickType) const;
+  // Before a pool makes many bricks: it copies from then on a prepared copy
+  // of the template that reads its clip names from the template's own
+  // table, so a new brick copies no names. Once a pool; the bricks waiting
+  // in it stay, in their order.
+  void ShareClips(int brickType);
 
  protected:
   void onPassEnded() override;
@@ -282,6 +287,9 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
 
  private:
   std::vector<std::unique_ptr<CPomeloBrickGoalProjectilePool>> m_goalPoolTable;
+  // The copy each pool makes its bricks from once its clips are shared
+  // (`ShareClips`); none while the pool copies the loaded template.
+  std::vector<platform::Ref<MatchBrick>> m_clipTemplates;
 };
 
 class CPomeloSkillProjectileResControl;

@@ -59,6 +59,16 @@ void MatchBrickAnimController::play(int layer, int entry, void (CMatchAnimPlayer
   (player->*form)(layer, *name);
 }
 
+bool MatchBrickAnimController::ShareClipsOf(MatchAnimControllerCore& origin) {
+  auto* from = dynamic_cast<MatchBrickAnimController*>(&origin);
+  MatchBrickAnimConfig* shared = from != nullptr ? from->m_animConfig.Get() : nullptr;
+  MatchBrickAnimConfig* own = m_animConfig.Get();
+  if (shared == nullptr || own == nullptr || shared == own) return false;
+  m_animConfig = shared;
+  own->m_assets = {};
+  return true;
+}
+
 void MatchBrickAnimController::Clear() {
   if (CMatchAnimPlayerCore* player = AnimPlayer()) player->Clear();
 }

@@ -47,6 +47,7 @@ class MatchBrickAnimController final : public MatchBrickAnimControlBase {
   platform::Ref<MatchBrickAnimConfig> m_animConfig;
   FIELDS(m_skeletonAnim, m_animConfig)
 
+  bool ShareClipsOf(MatchAnimControllerCore& origin) override;
   void Clear() override;
   void Reset() override;
   void PlayCreate() override;

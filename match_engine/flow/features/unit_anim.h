@@ -243,6 +243,10 @@ class MatchAnimControllerCore : public OpalAutoComponent, public IMatchAnimContr
   virtual platform::GameObject* CloneSkelAnim();
   CMatchAnimPlayerCore* AnimPlayer() const { return m_animPlayer.get(); }
   void SetSkeletonAnim(platform::SkeletonAnimation* skel) { m_skeletonAnim = skel; }
+  // Makes this copy read its clip names from `origin`'s table and empties its
+  // own, so copies made from this one copy no names; false (nothing changed)
+  // where the controller has no table to share.
+  virtual bool ShareClipsOf(MatchAnimControllerCore& /*origin*/) { return false; }
 
  protected:
   virtual std::unique_ptr<CMatchAnimPlayerCore> instanceAnimPlayer() = 0;

@@ -2,6 +2,7 @@
 // deceleration time, the delayed spawn, the spawner limit and the refusals.
 #include <gtest/gtest.h>
 
+#include "match/units/pomelo_brick.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -105,6 +106,55 @@ TEST_F(StageRules, ARegisteredSlotStartsNoPassAndKeepsItsPool) {
   EXPECT_TRUE(PomeloUnitRes::IsReady()) << "a registered slot starts no pass";
   ASSERT_GE(s.StepUntilSettled(), 0);
   EXPECT_EQ(PomeloUnitRes::Brick().Pool(3), pool);
+}
+
+// Every brick of a pooled colour plays the clips its template names, and one
+// taken back after playing a clip (its break, then a touch on another layer)
+// comes out of its pool with every layer as a fresh brick has them.
+TEST_F(StageRules, PooledBricksPlayTheirTemplatesClipsAndOneTakenBackStartsAsAFreshOne) {
+  constexpr int kLayers = 5;
+  constexpr int kLife = 4;
+  CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
+  const auto layers = [](const MatchBrickAnimController& anim) {
+    std::vector<std::string> seen;
+    const platform::AnimationState* state = anim.SkelAnim()->GetAnimationState();
+    for (int layer = 0; layer < kLayers; ++layer) {
+      const platform::TrackEntryPtr current = state->GetCurrent(layer);
+      seen.push_back(current ? current->AnimationName() + (current->Loop() ? " loop" : "") : "none");
+    }
+    return seen;
+  };
+  int pooled = 0;
+  for (int type = 0; type < bricks.SlotCount(); ++type) {
+    if (bricks.Pool(type) == nullptr) continue;
+    SCOPED_TRACE(type);
+    ++pooled;
+    const auto* table = bricks.Template(type)->GetGameObject().GetComponent<MatchBrickAnimConfig>();
+    ASSERT_NE(table, nullptr);
+    const std::vector<std::string> names = table->m_assets;
+    ASSERT_FALSE(names.empty());
+    MatchBrick* brick = bricks.AssignBrick(type);
+    ASSERT_NE(brick, nullptr);
+    auto* anim = brick->GetGameObject().GetComponent<MatchBrickAnimController>();
+    ASSERT_NE(anim, nullptr);
+    const std::vector<std::string> fresh = layers(*anim);
+    const auto breaks = [&] {
+      const int entry = anim->DieEntry();
+      anim->PlayDie();
+      const platform::TrackEntryPtr played = anim->SkelAnim()->GetAnimationState()->GetCurrent(kLife);
+      ASSERT_TRUE(played);
+      EXPECT_EQ(played->AnimationName(), names[static_cast<std::size_t>(entry)]);
+    };
+    breaks();
+    anim->PlayTouch(false);
+    bricks.ReleaseBrick(brick);
+    MatchBrick* again = bricks.AssignBrick(type);
+    ASSERT_EQ(again, brick) << "the pool hands the brick taken back out first";
+    EXPECT_EQ(layers(*anim), fresh);
+    breaks();
+    bricks.ReleaseBrick(brick);
+  }
+  EXPECT_GT(pooled, 0);
 }
 
 TEST_F(StageRules, AForcedPropBuildVanishesEachTestedCellUpToTheFirstThatFails) {
