@@ -15,6 +15,7 @@
 #include "game/shell/match_loader/match_scene_loader.h"
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_game.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/storage.h"
@@ -94,6 +95,10 @@ BENCHMARK(BM_HeartChargeMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
 // the hint search fails is reported as failed and counted.
 void BM_StageRoadFromTownAndBack(benchmark::State& state) {
   platform::Log::SetLevel(platform::LogLevel::Error);
+  // The game records no skeleton calls (`main` holds the same switch); the
+  // log is for tests, and formatting and freeing its lines would be timed
+  // as the road's.
+  const platform::SkeletonRecordingOff quietSkeletons;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pomelo_bench_stage_road";
   std::filesystem::remove_all(dir);
   platform::Storage::SetDataDir(dir);
@@ -106,6 +111,7 @@ void BM_StageRoadFromTownAndBack(benchmark::State& state) {
   std::int64_t fails = 0;
   road.turns = 0;
   road.clock = {};
+  road.walks = 0;
   for (auto _ : state) {
     // Hearts for every run: the benchmark measures the road, not the refill.
     CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.Point(PointKind::HEART) = 5;
@@ -123,6 +129,7 @@ void BM_StageRoadFromTownAndBack(benchmark::State& state) {
   state.counters["frames/stage"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["turns/stage"] = benchmark::Counter(static_cast<double>(road.turns), benchmark::Counter::kAvgIterations);
   state.counters["fails"] = static_cast<double>(fails);
+  state.counters["walks/stage"] = benchmark::Counter(static_cast<double>(road.walks), benchmark::Counter::kAvgIterations);
   // The split of a stage's road, per stage: each phase's wall time, its
   // frames, the time inside them and the road's own look at the screens
   // (the rest of a phase's wall time waited for saves), and the sums.

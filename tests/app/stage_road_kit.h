@@ -156,6 +156,9 @@ class CStageRoad {
   // press what a player cannot see).
   bool checkLooks = false;
   int staleLooks = 0;
+  // The walks of the world the looks made (kept findings made again, and
+  // the rest of a look after a press).
+  std::int64_t walks = 0;
   // The last of them, or none.
   template <class T>
   T* Find() {
@@ -606,6 +609,7 @@ class CStageRoad {
   }
   template <class T>
   void Collect(CKind<T>& kind) {
+    ++walks;
     kind.found.clear();
     kind.rootEnds.clear();
     runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
@@ -617,6 +621,7 @@ class CStageRoad {
   // The walk from the `from`th root on: each root's found, then visited.
   template <class T, class F>
   void WalkFrom(std::size_t from, CKind<T>& kind, F& visit) {
+    ++walks;
     std::size_t root = 0;
     std::vector<T*> found;
     runtime->GetWorld().ForEachRoot([&](platform::GameObject& r) {
