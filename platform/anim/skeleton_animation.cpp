@@ -1,6 +1,7 @@
 #include "platform/anim/skeleton_animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -166,6 +167,7 @@ void AnimationState::wake(TrackEntry& entry) {
     Track& t = m_tracks[static_cast<std::size_t>(entry.m_track)];
     if (t.current.get() == &entry) t.held = false;
   }
+  m_busyStale = true;
 }
 
 AnimationState::Track* AnimationState::track(int index, const char* operation) {
@@ -358,13 +360,23 @@ TrackEntryPtr AnimationState::GetCurrent(int index) const {
 void AnimationState::Update(float delta) {
   const float scaled = delta * m_timeScale;
   m_clock += scaled;
-  bool moved = false;
-  for (Track& t : m_tracks) {
-    if (t.held && t.queue.empty()) continue;
-    moved |= updateTrack(t, scaled);
+  if (m_busyStale) {
+    m_busyStale = false;
+    m_busyTracks = 0;
+    for (std::size_t i = 0; i < m_tracks.size(); ++i) {
+      if (busy(m_tracks[i])) m_busyTracks |= std::uint32_t{1} << i;
+    }
   }
-  if (moved) posed();
-  drain();
+  bool moved = false;
+  // No callback runs before `drain`: only a track's own step changes it.
+  for (std::uint32_t left = m_busyTracks; left != 0; left &= left - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(left));
+    Track& t = m_tracks[i];
+    moved |= updateTrack(t, scaled);
+    if (!busy(t)) m_busyTracks &= ~(std::uint32_t{1} << i);
+  }
+  if (moved) m_poseSerial = ++s_poseSerials;  // the tracks' bits are up to date
+  if (!m_pending.empty()) drain();
 }
 
 // Answers whether the track's pose may have moved.
@@ -410,6 +422,16 @@ void AnimationState::advance(const TrackEntryPtr& entryPtr, float from, float to
   // its last key has nothing left to raise, however long it is held.
   entry.m_settled = !entry.m_loop && to >= end && (keys.empty() || to >= keys.back().time);
   entry.m_heldFrom = m_clock;
+  if (looping && keys.empty()) {
+    // Loop ends lie at or past `m_quietUntil` from `m_quietFrom` on, as long
+    // as time only moves forward.
+    if (from == entry.m_quietFrom && to >= from && to < entry.m_quietUntil) {
+      entry.m_quietFrom = to;
+      return;
+    }
+    entry.m_quietFrom = to;
+    entry.m_quietUntil = end * static_cast<float>(static_cast<int>(std::floor(std::max(to, 0.0f) / end))) + end;
+  }
   if (!looping && from >= end && (keys.empty() || from >= keys.back().time)) return;
   const int firstLoop = looping ? static_cast<int>(std::floor(std::max(from, 0.0f) / end)) : 0;
   const int lastLoop = looping ? std::min(static_cast<int>(std::floor(to / end)), firstLoop + kMaxLoopsPerUpdate) : 0;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,6 +179,11 @@ class TrackEntry {
   // state's clock from `m_heldFrom`, read when asked for.
   bool m_settled = false;
   double m_heldFrom = 0.0;
+  // A looping clip without keys raises nothing until its next loop end: an
+  // update from `m_quietFrom` to a time short of `m_quietUntil` only moves
+  // its time (a unit's idle loop is most of a board's clips).
+  float m_quietFrom = 0.0f;
+  float m_quietUntil = -std::numeric_limits<float>::infinity();
   std::uint32_t m_slot = 0;  // its place in the state's list of entries; kept when reused
   AnimationState* m_owner = nullptr;  // the state that made it, while that state lives
 
@@ -277,7 +283,12 @@ class AnimationState {
   void start(Track& t, TrackEntryPtr entry);
   void advance(const TrackEntryPtr& entry, float from, float to);
   bool updateTrack(Track& t, float delta);
-  void posed() { m_poseSerial = ++s_poseSerials; }
+  void posed() {
+    m_poseSerial = ++s_poseSerials;
+    m_busyStale = true;
+  }
+  // Whether an update has anything to do on the track.
+  static bool busy(const Track& t) { return t.current && !(t.held && t.queue.empty()); }
   // Brings a settled entry's time up to now and wakes it: it is visited by
   // every update again (a time, scale or mix edit may give it work).
   void wake(TrackEntry& entry);
@@ -304,6 +315,11 @@ class AnimationState {
   // for a skeleton whose pose carries another number.
   std::uint64_t m_poseSerial = 0;
   static inline std::uint64_t s_poseSerials = 0;
+  // The tracks an update visits, one bit a track (there are `kMaxTracks` at
+  // most): most tracks of a unit at rest are empty or hold a finished clip.
+  // Worked out again after any call or time edit that may change them.
+  std::uint32_t m_busyTracks = 0;
+  bool m_busyStale = true;
   EntryListeners m_start;
   EntryListeners m_complete;
   EntryListeners m_end;

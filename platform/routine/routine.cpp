@@ -95,6 +95,7 @@ void Routine::Resume() {
   promise_type& p = m_handle.promise();
   p.kind = promise_type::WaitKind::None;
   p.predicate = nullptr;
+  p.predicateHeld = false;
   p.async.reset();
   p.child = Routine();
   m_handle.resume();
@@ -125,7 +126,7 @@ bool Routine::Advance(FramePhase phase) {
     case Kind::EndOfFrame:
       go = phase == FramePhase::EndOfFrame && (later || p.yieldPhase != FramePhase::EndOfFrame);
       break;
-    case Kind::Predicate: go = routines && p.predicate(); break;
+    case Kind::Predicate: go = routines && (p.predicateHeld || p.predicate()); break;
     case Kind::Async: go = routines && !p.async->MoveNext(); break;
     case Kind::Child: go = !p.child.Advance(phase); break;
     case Kind::Handle: go = routines && p.awaited.IsDone(); break;

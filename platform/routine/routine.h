@@ -69,11 +69,19 @@ class Routine final : public IAsync {
   // Whether the innermost wait is for the end of the frame.
   bool WaitsForEndOfFrame() const;
 
+  // For the routine phase: true while the routine's own wait is a predicate
+  // (of an earlier frame) that does not hold now, so advancing it would do
+  // nothing. The predicate is tested once a frame as by `Advance`: found
+  // holding, it is remembered, and the `Advance` of the same phase resumes
+  // without testing it again. Most of a board's spawners wait on their cell.
+  bool PredicateStillWaits();
+
  private:
   void Resume();
   Handle m_handle;
   bool m_begun = false;
 };
+
 
 // Names a routine started on the scheduler. Weak: reads as done once the
 // routine has ended or was stopped.
@@ -135,9 +143,19 @@ struct Routine::promise_type {
   std::int64_t yieldFrame = 0;
   double until = 0.0;
   std::function<bool()> predicate;
+  bool predicateHeld = false;  // found holding by `PredicateStillWaits`
   AsyncPtr async;
   Routine child;
   RoutineHandle awaited;
 };
+
+inline bool Routine::PredicateStillWaits() {
+  if (!m_handle || !m_begun || m_handle.done()) return false;
+  promise_type& p = m_handle.promise();
+  if (p.kind != promise_type::WaitKind::Predicate || p.predicateHeld || Time::FrameCount() <= p.yieldFrame) return false;
+  if (!p.predicate()) return true;
+  p.predicateHeld = true;
+  return false;
+}
 
 }  // namespace platform

@@ -199,6 +199,20 @@ void RoutineScheduler::RunPhase(FramePhase phase) {
       Free(entry.index);
       continue;
     }
+    // A predicate that does not hold yet leaves the routine as it is: the
+    // step is taken only when it may resume. It runs as a step would, so a
+    // stop asked from inside it ends the routine after it.
+    slot.running = true;
+    const bool waits = phase == FramePhase::Routines && slot.routine.PredicateStillWaits();
+    slot.running = false;
+    if (waits && !slot.stopRequested) {
+      m_order[kept++] = entry;
+      continue;
+    }
+    if (waits) {
+      Free(entry.index);
+      continue;
+    }
     Step(slot, entry.index, phase);
     if (slot.used && slot.generation == entry.generation) m_order[kept++] = entry;
   }

@@ -19,6 +19,7 @@
 // waking takes them out again (a group's least member is worked out anew
 // only when it was that cell's); a change of any pipeline's groups makes
 // them be gathered again.
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -77,7 +78,16 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
   void visit(Pass& pass, bool step) {
     for (int i = Count() - 1; i >= 0; --i) {
       // Read each turn: a block may come to rest during the late pass.
-      if (m_restingCount != 0) i = lastAwakeAtOrBelow(i);
+      if (m_restingCount != 0) {
+        // Most turns find an awake slot in the word at hand.
+        const auto word = static_cast<std::size_t>(i / kWordBits);
+        const std::uint64_t awake =
+            word < m_restingBits.size()
+                ? ~m_restingBits[word] & (~std::uint64_t{0} >> (kWordBits - 1 - i % kWordBits))
+                : 0;
+        i = awake != 0 ? static_cast<int>(word) * kWordBits + (kWordBits - 1 - std::countl_zero(awake))
+                       : lastAwakeAtOrBelow(i);
+      }
       if (i < 0) break;
       if (i >= Count()) continue;
       if (step) m_stepCursor = i;

@@ -180,6 +180,60 @@ TEST(AnimationStateTest, LoopsCompleteAtEveryLoopEndAndQueueAfterTheNextOne) {
   EXPECT_TRUE(loop->IsEnded());
 }
 
+// A loop without keys raises its completions at the same loop ends however
+// its time moves: frame by frame, after a time edit back or forward, slowed,
+// or beside a busy track.
+TEST(AnimationStateTest, AKeylessLoopCompletesAtEveryLoopEndAfterEditsAndScales) {
+  const auto data = SkeletonData::Read(nlohmann::json::parse(R"({
+    "name": "pulse", "skins": ["default"],
+    "animations": [{"name": "pulse", "duration": 0.25}, {"name": "spawn", "duration": 1.0}]})"),
+                                       "pulse.json");
+  struct Case {
+    const char* name;
+    std::function<void(AnimationState&, const TrackEntryPtr&)> play;
+    int completes;
+  };
+  const std::vector<Case> cases = {
+      {"a second of frames", [](AnimationState& s, const TrackEntryPtr&) { Advance(s, 1.1f); }, 4},
+      {"set back into the first loop",
+       [](AnimationState& s, const TrackEntryPtr& e) {
+         Advance(s, 0.6f);  // two loop ends
+         e->SetTrackTime(0.2f);
+         Advance(s, 0.1f);  // 0.25 again
+       },
+       3},
+      {"set forward past two loop ends",
+       [](AnimationState& s, const TrackEntryPtr& e) {
+         Advance(s, 0.1f);
+         e->SetTrackTime(0.6f);
+         s.Update(kFrame);  // passes 0.25 and 0.5 in one update
+         Advance(s, 0.2f);  // 0.75
+       },
+       3},
+      {"at half speed",
+       [](AnimationState& s, const TrackEntryPtr& e) {
+         e->SetTimeScale(0.5f);
+         Advance(s, 1.1f);  // 0.55 of track time
+       },
+       2},
+      {"beside a clip on another track",
+       [](AnimationState& s, const TrackEntryPtr&) {
+         s.SetAnimation(1, "spawn", false);
+         Advance(s, 1.1f);
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnimationState state(data, std::make_shared<platform::SkeletonCallLog>());
+    Recorder rec(state);
+    const TrackEntryPtr loop = state.SetAnimation(0, "pulse", true);
+    c.play(state, loop);
+    EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), "complete 0 pulse"), c.completes);
+    EXPECT_TRUE(loop->IsComplete());
+  }
+}
+
 TEST(AnimationStateTest, SetReplacesAndDropsTheQueueClearEndsTheTrack) {
   AnimationState state(UnitData(), std::make_shared<platform::SkeletonCallLog>());
   Recorder rec(state);

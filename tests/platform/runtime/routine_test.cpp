@@ -92,6 +92,67 @@ TEST_F(Routines, AFinishedAwaitableCostsNoFrameAndARunningOneIsAdvancedEachFrame
   EXPECT_EQ(frames - startFrame, 2);  // advanced at the yield, then in two frames
 }
 
+// A predicate is tested once at the yield and once in each later routine
+// phase, and the routine resumes in its place in start order, in the same
+// phase the predicate first holds.
+TEST_F(Routines, APredicateIsTestedOnceAFrameAndResumesInStartOrder) {
+  int tests = 0;
+  auto ticker = [](const char* name) -> Routine {
+    for (;;) {
+      co_yield platform::WaitNextFrame{};
+      Journal().push_back(name);
+    }
+  };
+  auto waiter = [&]() -> Routine {
+    co_yield platform::WaitUntil{[&] {
+      ++tests;
+      Journal().push_back("test " + std::to_string(tests));
+      return tests == 3;
+    }};
+    Journal().push_back("resumed");
+  };
+  Start(ticker("a"));
+  Start(waiter());
+  Start(ticker("c"));
+  EXPECT_EQ(tests, 1);
+  runtime.Step(3);
+  EXPECT_EQ(Journal(), (Lines{"test 1", "update", "a", "test 2", "c", "late", "update", "a", "test 3", "resumed", "c",
+                              "late", "update", "a", "c", "late"}));
+}
+
+// A predicate that stops its own routine ends it: it is not tested again and
+// the routine never resumes, whether it answered false or true.
+TEST_F(Routines, APredicateThatStopsItsRoutineEndsIt) {
+  for (const bool answer : {false, true}) {
+    SCOPED_TRACE(answer ? "answers true" : "answers false");
+    Journal().clear();
+    int tests = 0;
+    RoutineHandle self;
+    auto body = [&]() -> Routine {
+      // Named first, as every routine's waits: the compiler's frames destroy
+      // a yielded temporary twice when the routine ends at that yield.
+      platform::WaitUntil stopping{[&] {
+        if (++tests == 2) {
+          runtime.Routines().Stop(self);
+          return answer;
+        }
+        return false;
+      }};
+      co_yield std::move(stopping);
+      Journal().push_back("resumed");
+      co_yield platform::WaitNextFrame{};
+      Journal().push_back("after");
+    };
+    self = Start(body());
+    runtime.Step(3);
+    EXPECT_EQ(tests, 2);
+    EXPECT_TRUE(self.IsDone());
+    const Lines expected = answer ? Lines{"update", "resumed", "late", "update", "late", "update", "late"}
+                                  : Lines{"update", "late", "update", "late", "update", "late"};
+    EXPECT_EQ(Journal(), expected);
+  }
+}
+
 TEST_F(Routines, ANestedRoutineRunsToItsEndAndTheOuterGoesOnInTheSameCall) {
   auto inner = []() -> Routine {
     Journal().push_back("inner1");
