@@ -144,9 +144,17 @@ void ContentCatalog::Index::Place(const std::filesystem::path& folder) {
   for (CatalogEntry& entry : entries) entry.path = folder / entry.file;
 }
 
+// Entries found before stay valid for the catalogue's life (loads name
+// them rather than copy them), so an index it answered from is kept when
+// another replaces it.
+void ContentCatalog::Replace(std::shared_ptr<const Index> index) {
+  if (m_index && !m_index->entries.empty()) m_replaced.push_back(std::move(m_index));
+  m_index = std::move(index);
+}
+
 bool ContentCatalog::Load(const std::filesystem::path& root, std::string* error) {
   m_root = root;
-  m_index = std::make_shared<const Index>();
+  Replace(std::make_shared<const Index>());
   const std::filesystem::path file = root / "catalog.json";
   // Read and indexed once for the process while the file is unchanged;
   // every runtime's catalogue answers from that one index until a remote
@@ -174,7 +182,7 @@ bool ContentCatalog::Load(const std::filesystem::path& root, std::string* error)
     placed->Place(root);
     index = std::move(placed);
   }
-  m_index = std::move(index);
+  Replace(std::move(index));
   return true;
 }
 
@@ -183,7 +191,7 @@ bool ContentCatalog::LoadText(std::string_view text, const std::string& where, s
   if (!Parse(text, where, parsed.get(), error)) return false;
   parsed->Reindex();
   parsed->Place(m_root);
-  m_index = std::move(parsed);
+  Replace(std::move(parsed));
   return true;
 }
 
@@ -209,8 +217,7 @@ bool ContentCatalog::ApplyRemote(std::string_view text, const std::string& where
     }
   }
   changed->Reindex();
-  m_replaced.push_back(std::move(m_index));
-  m_index = std::move(changed);
+  Replace(std::move(changed));
   return true;
 }
 

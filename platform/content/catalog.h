@@ -87,12 +87,14 @@ class ContentCatalog {
     void Reindex();
     void Place(const std::filesystem::path& folder);
   };
+  void Replace(std::shared_ptr<const Index> index);
   static bool Parse(std::string_view text, const std::string& where, Index* out, std::string* error);
 
   std::filesystem::path m_root;
   std::shared_ptr<const Index> m_index;
-  // Indexes this catalogue answered from before a remote catalogue replaced
-  // them: entries found before stay valid for the catalogue's life.
+  // Indexes this catalogue answered from before another replaced them (a
+  // remote catalogue, a load again): entries found before stay valid for
+  // the catalogue's life.
   std::vector<std::shared_ptr<const Index>> m_replaced;
 };
 

@@ -81,12 +81,14 @@ std::shared_ptr<const nlohmann::json> AtlasDocument(const ContentCatalog& catalo
 
 struct ContentService::Resource {
   std::string key;
-  CatalogEntry entry;
+  // Entries of the runtime's catalogue, which keeps every entry it answered
+  // for its whole life: a load's files are named, not copied.
+  const CatalogEntry* entry = nullptr;
   const std::type_info* type = nullptr;
   std::string sub;
   LoadStatus status = LoadStatus::Loading;
   int framesLeft = 1;
-  std::vector<CatalogEntry> files;   // what the build needs, in order
+  std::vector<const CatalogEntry*> files;   // what the build needs, in order
   // What has been read of them; a local file's bytes are the ones the
   // content cache keeps, shared rather than copied.
   std::vector<std::shared_ptr<const std::string>> bytes;
@@ -289,11 +291,11 @@ LoadHandle ContentService::LoadEntry(const CatalogEntry& entry, const std::type_
   }
   auto resource = std::make_shared<Resource>();
   resource->key = resKey;
-  resource->entry = entry;
+  resource->entry = &entry;
   resource->type = answer;
   resource->sub = sub;
   resource->framesLeft = std::max(1, m_options.loadFrames);
-  resource->files.push_back(entry);
+  resource->files.push_back(&entry);
   ++m_loadCount;
   m_resources.emplace(resKey, resource);
   m_loading.push_back(resource);
@@ -351,7 +353,7 @@ void ContentService::DropResource(const ResourcePtr& resource) {
 void ContentService::CompleteResource(const ResourcePtr& resource) {
   std::erase(m_loading, resource);
   if (resource->status == LoadStatus::Failed) {
-    Log::Error("[Platform] Content.Load(" + resource->entry.address + "): " + resource->error);
+    Log::Error("[Platform] Content.Load(" + resource->entry->address + "): " + resource->error);
     // A failed resource is never shared: the next load tries again.
     const auto it = m_resources.find(resource->key);
     if (it != m_resources.end() && it->second == resource) m_resources.erase(it);
@@ -372,8 +374,8 @@ bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
   // Answers true when the bytes are in `resource.bytes`; false while a fetch
   // runs or after a failure (then `error` is set).
   if (!file.remote) {
-    const std::filesystem::path path = m_catalog.PathOf(file);
-    if (resource.bytes.empty() && resource.entry.type == "Prefab") {
+    const std::filesystem::path& path = m_catalog.PathOf(file);
+    if (resource.bytes.empty() && resource.entry->type == "Prefab") {
       std::string why;
       resource.tree = ReadObjectTreeDocument(path, &why);
       if (!resource.tree) {
@@ -422,47 +424,46 @@ bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
 void ContentService::StepResource(const ResourcePtr& resource) {
   if (resource->framesLeft > 0 && --resource->framesLeft > 0) return;
   while (resource->bytes.size() < resource->files.size()) {
-    const CatalogEntry file = resource->files[resource->bytes.size()];
-    if (!AcquireFile(*resource, file)) {
+    if (!AcquireFile(*resource, *resource->files[resource->bytes.size()])) {
       if (resource->error.empty()) return;  // a fetch runs
       resource->status = LoadStatus::Failed;
       CompleteResource(resource);
       return;
     }
     // An atlas names its texture, which is read next.
-    if (resource->files.size() == 1 && resource->entry.type == "SpriteAtlas") {
+    if (resource->files.size() == 1 && resource->entry->type == "SpriteAtlas") {
       const std::shared_ptr<const nlohmann::json> doc =
-          AtlasDocument(m_catalog, resource->entry, *resource->bytes[0], nullptr);
+          AtlasDocument(m_catalog, *resource->entry, *resource->bytes[0], nullptr);
       const nlohmann::json* named = doc ? JsonMember(*doc, "texture") : nullptr;
       const CatalogEntry* texture =
           named != nullptr && named->is_string() ? m_catalog.Find(named->get<std::string>()) : nullptr;
       if (texture == nullptr || texture->type != "Texture") {
-        resource->error = resource->entry.file + ": /texture: expected the address of a Texture entry";
+        resource->error = resource->entry->file + ": /texture: expected the address of a Texture entry";
         resource->status = LoadStatus::Failed;
         CompleteResource(resource);
         return;
       }
-      resource->files.push_back(*texture);
+      resource->files.push_back(texture);
     }
     // A template names the clips its references use, which are read next.
-    if (resource->bytes.size() == 1 && resource->entry.type == "Prefab" && !AddTemplateAssets(*resource)) {
+    if (resource->bytes.size() == 1 && resource->entry->type == "Prefab" && !AddTemplateAssets(*resource)) {
       resource->status = LoadStatus::Failed;
       CompleteResource(resource);
       return;
     }
     // A material names its shader, which is read next.
-    if (resource->files.size() == 1 && resource->entry.type == "Material") {
+    if (resource->files.size() == 1 && resource->entry->type == "Material") {
       const nlohmann::json doc = nlohmann::json::parse(*resource->bytes[0], nullptr, false);
       const CatalogEntry* shader = doc.is_object() && doc.contains("shader") && doc["shader"].is_string()
                                        ? m_catalog.Find(doc["shader"].get<std::string>())
                                        : nullptr;
       if (shader == nullptr || shader->type != "Shader") {
-        resource->error = resource->entry.file + ": /shader: expected the address of a Shader entry";
+        resource->error = resource->entry->file + ": /shader: expected the address of a Shader entry";
         resource->status = LoadStatus::Failed;
         CompleteResource(resource);
         return;
       }
-      resource->files.push_back(*shader);
+      resource->files.push_back(shader);
     }
   }
   resource->status = Build(*resource) ? LoadStatus::Succeeded : LoadStatus::Failed;
@@ -474,7 +475,7 @@ bool ContentService::AddTemplateAssets(Resource& r) {
     // A fetched template: parsed here, as it has no file of its own to keep.
     auto tree = std::make_shared<ObjectTreeDocument>();
     if (std::string bad = ParseObjectTreeDocument(*r.bytes[0], *tree); !bad.empty()) {
-      r.error = r.entry.file + ": " + bad;
+      r.error = r.entry->file + ": " + bad;
       return false;
     }
     r.tree = std::move(tree);
@@ -482,29 +483,29 @@ bool ContentService::AddTemplateAssets(Resource& r) {
   for (const std::string& address : r.tree->assets) {
     const CatalogEntry* clip = m_catalog.Find(address);
     if (clip == nullptr || clip->type != "AudioClip") {
-      r.error = r.entry.file + ": asset \"" + address + "\": expected the address of an AudioClip entry";
+      r.error = r.entry->file + ": asset \"" + address + "\": expected the address of an AudioClip entry";
       return false;
     }
-    r.files.push_back(*clip);
+    r.files.push_back(clip);
   }
   return true;
 }
 
 bool ContentService::Build(Resource& r) {
-  const std::string& file = r.entry.file;
-  const std::type_info& own = *TypeOfCatalogType(r.entry.type);
+  const std::string& file = r.entry->file;
+  const std::type_info& own = *TypeOfCatalogType(r.entry->type);
   if (own == typeid(GameObject)) {
     // The template's clips are its own: they go with it.
     TreeAssets assets;
     for (std::size_t i = 1; i < r.files.size(); ++i) {
       std::string why;
-      AudioClip* clip = ReadWavClip(m_world, *r.bytes[i], NameOf(r.files[i].address), &why);
+      AudioClip* clip = ReadWavClip(m_world, *r.bytes[i], NameOf(r.files[i]->address), &why);
       if (clip == nullptr) {
-        r.error = r.files[i].file + ": " + why;
+        r.error = r.files[i]->file + ": " + why;
         return false;
       }
       r.owned.push_back(clip->Id());
-      assets.emplace(r.files[i].address, clip->Id());
+      assets.emplace(r.files[i]->address, clip->Id());
     }
     const ObjectTreeResult tree = LoadObjectTree(m_world, *r.tree, file, kContentScene, &assets);
     if (!tree.ok) {
@@ -521,7 +522,7 @@ bool ContentService::Build(Resource& r) {
   }
   if (own == typeid(TextAsset)) {
     TextAsset& text = m_world.CreateAsset<TextAsset>();
-    text.SetName(NameOf(r.entry.address));
+    text.SetName(NameOf(r.entry->address));
     text.SetText(*r.bytes[0]);
     r.owned.push_back(text.Id());
     r.main = text.Id();
@@ -529,7 +530,7 @@ bool ContentService::Build(Resource& r) {
   }
   if (own == typeid(AudioClip)) {
     std::string why;
-    AudioClip* clip = ReadWavClip(m_world, *r.bytes[0], NameOf(r.entry.address), &why);
+    AudioClip* clip = ReadWavClip(m_world, *r.bytes[0], NameOf(r.entry->address), &why);
     if (clip == nullptr) {
       r.error = file + ": " + why;
       return false;
@@ -543,12 +544,12 @@ bool ContentService::Build(Resource& r) {
   const std::string& png = own == typeid(SpriteAtlas) ? *r.bytes[1] : *r.bytes[0];
   const std::optional<PngSize> size = ReadPngSize(png);
   if (!size) {
-    r.error = (own == typeid(SpriteAtlas) ? r.files[1].file : file) + ": not a PNG of at most " +
+    r.error = (own == typeid(SpriteAtlas) ? r.files[1]->file : file) + ": not a PNG of at most " +
               std::to_string(kMaxTextureSide) + " x " + std::to_string(kMaxTextureSide) + " pixels";
     return false;
   }
   Texture2D& texture = m_world.CreateAsset<Texture2D>();
-  texture.SetName(NameOf(r.entry.address));
+  texture.SetName(NameOf(r.entry->address));
   texture.Set(size->width, size->height, png);
   r.owned.push_back(texture.Id());
   if (own == typeid(Texture2D)) {
@@ -557,14 +558,14 @@ bool ContentService::Build(Resource& r) {
   }
   if (own == typeid(Sprite)) {
     Sprite& sprite = m_world.CreateAsset<Sprite>();
-    sprite.SetName(NameOf(r.entry.address));
+    sprite.SetName(NameOf(r.entry->address));
     sprite.Set(&texture, Rect{0, 0, static_cast<float>(size->width), static_cast<float>(size->height)});
     r.owned.push_back(sprite.Id());
     r.main = sprite.Id();
     return true;
   }
   std::string bad;
-  const std::shared_ptr<const nlohmann::json> parsed = AtlasDocument(m_catalog, r.entry, *r.bytes[0], &bad);
+  const std::shared_ptr<const nlohmann::json> parsed = AtlasDocument(m_catalog, *r.entry, *r.bytes[0], &bad);
   if (!parsed) {
     r.error = file + ": " + bad;
     return false;
@@ -575,7 +576,7 @@ bool ContentService::Build(Resource& r) {
     return false;
   }
   SpriteAtlas& atlas = m_world.CreateAsset<SpriteAtlas>();
-  atlas.SetName(NameOf(r.entry.address));
+  atlas.SetName(NameOf(r.entry->address));
   atlas.SetTexture(&texture);
   r.owned.push_back(atlas.Id());
   for (const auto& [name, rect] : doc["sprites"].items()) {
@@ -661,10 +662,10 @@ bool ReadColor(const nlohmann::json& doc, const char* key, glm::vec4* out) {
 // Shaders and materials are JSON objects; every field is checked, so a
 // wrong type is one error line and builds nothing.
 bool ContentService::BuildMaterial(Resource& r) {
-  const bool isMaterial = r.entry.type == "Material";
+  const bool isMaterial = r.entry->type == "Material";
   // A material's shader was read second.
   const std::string& shaderBytes = isMaterial ? *r.bytes[1] : *r.bytes[0];
-  const std::string& shaderFile = isMaterial ? r.files[1].file : r.entry.file;
+  const std::string& shaderFile = isMaterial ? r.files[1]->file : r.entry->file;
   const nlohmann::json shaderDoc = nlohmann::json::parse(shaderBytes, nullptr, false);
   BlendMode blend = BlendMode::Alpha;
   if (!shaderDoc.is_object()) {
@@ -680,7 +681,7 @@ bool ContentService::BuildMaterial(Resource& r) {
   float outlineWidth = 0.0f;
   if (isMaterial) {
     const nlohmann::json doc = nlohmann::json::parse(*r.bytes[0], nullptr, false);
-    const std::string& file = r.entry.file;
+    const std::string& file = r.entry->file;
     if (!ReadColor(doc, "color", &color)) {
       r.error = file + ": /color: expected [r, g, b, a] of numbers in 0..1";
       return false;
@@ -699,7 +700,7 @@ bool ContentService::BuildMaterial(Resource& r) {
     }
   }
   Shader& shader = m_world.CreateAsset<Shader>();
-  shader.SetName(NameOf(isMaterial ? r.files[1].address : r.entry.address));
+  shader.SetName(NameOf(isMaterial ? r.files[1]->address : r.entry->address));
   shader.SetBlend(blend);
   r.owned.push_back(shader.Id());
   if (!isMaterial) {
@@ -707,7 +708,7 @@ bool ContentService::BuildMaterial(Resource& r) {
     return true;
   }
   Material& material = m_world.CreateAsset<Material>();
-  material.SetName(NameOf(r.entry.address));
+  material.SetName(NameOf(r.entry->address));
   material.SetShader(&shader);
   material.SetColor(color);
   material.SetOutlineColor(outline);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/content/content_cache.h"
@@ -48,12 +49,16 @@ struct PlanObject {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
+  std::size_t children = 0;  // made under it, so its child list is sized once
   std::vector<PlanComponent> components;
 };
 struct PlanRef {
   int target = -1;
   std::string path;
   std::string component;
+  // The type the component name named when it was read: a later build
+  // tells that type from the others without writing each one's name out.
+  const std::type_info* componentType = nullptr;
   const json* node = nullptr;
 };
 struct ObjectTreePlan {
@@ -146,14 +151,18 @@ std::string SetAssetRef(const FieldRef& field, const std::string& address, const
 
 // Sets the field to the object a reference names or to its component of
 // the named (or any accepted) type; answers why not.
+// `named` is the type `component` names, when known.
 std::string SetPathRef(const FieldRef& field, const GameObject& target, const std::string& path,
-                       const std::string& component) {
+                       const std::string& component, const std::type_info* named = nullptr,
+                       const std::type_info** chosenType = nullptr) {
   const Object* chosen = nullptr;
   if (component.empty() && field.refAccepts(&target)) {
     chosen = &target;
   } else {
     for (Component* c : target.Components()) {
-      if (!component.empty() && TypeName(typeid(*c)) != component) continue;
+      if (!component.empty() && (named != nullptr ? typeid(*c) != *named : TypeName(typeid(*c)) != component)) {
+        continue;
+      }
       if (field.refAccepts(c)) {
         chosen = c;
         break;
@@ -164,6 +173,7 @@ std::string SetPathRef(const FieldRef& field, const GameObject& target, const st
     return "reference \"" + path + "\" has no " + (component.empty() ? TypeName(*field.refType) : component);
   }
   static_cast<RefBase*>(field.ptr)->SetId(chosen->Id());
+  if (chosenType != nullptr && !component.empty()) *chosenType = &typeid(*chosen);
   return {};
 }
 
@@ -255,6 +265,7 @@ class TreeReader {
       PlanObject& planned = m_plan->objects.emplace_back();
       planned.name = std::string(name);
       planned.parent = parentIndex;
+      if (parentIndex >= 0) ++m_plan->objects[static_cast<std::size_t>(parentIndex)].children;
       planned.active = active;
     }
     if (const json* value = JsonMember(node, "tag")) {
@@ -425,7 +436,7 @@ class TreeReader {
     }
     if (planned != nullptr) {
       planned->ref = static_cast<int>(m_plan->refs.size());
-      m_plan->refs.push_back(PlanRef{-1, ref.path, ref.component, &value});
+      m_plan->refs.push_back(PlanRef{-1, ref.path, ref.component, nullptr, &value});
     }
     m_refs.push_back(std::move(ref));
   }
@@ -462,9 +473,13 @@ class TreeReader {
       if (target == nullptr) {
         return Fail(PathTo(*m_doc, *ref.node), "reference \"" + ref.path + "\" does not resolve");
       }
-      const std::string bad = SetPathRef(ref.field, *target, ref.path, ref.component);
+      const std::type_info* chosen = nullptr;
+      const std::string bad = SetPathRef(ref.field, *target, ref.path, ref.component, nullptr, &chosen);
       if (!bad.empty()) return Fail(PathTo(*m_doc, *ref.node), bad);
-      if (m_plan != nullptr) m_plan->refs[i].target = m_planned.at(target);
+      if (m_plan != nullptr) {
+        m_plan->refs[i].target = m_planned.at(target);
+        m_plan->refs[i].componentType = chosen;
+      }
     }
   }
 
@@ -497,6 +512,8 @@ class TreeBuilder {
           parent ? m_world.CreateInactiveObject(o.name, parent) : m_world.CreateRoot(o.name, kStagingScene, false);
       if (parent == nullptr) m_roots.push_back(&object);
       m_made.push_back(&object);
+      // The plan knows how many children and components the object gets.
+      m_world.Reserve(object, o.children, o.components.size());
       m_world.SetActive(object, o.active);
       if (o.tag != nullptr) object.SetTag(*o.tag);
       if (o.hasLayer) object.SetLayer(o.layer);
@@ -572,7 +589,8 @@ class TreeBuilder {
   void ResolveRefs() {
     for (const Pending& p : m_pending) {
       const PlanRef& ref = m_plan.refs[static_cast<std::size_t>(p.ref)];
-      const std::string bad = SetPathRef(p.field, *m_made[static_cast<std::size_t>(ref.target)], ref.path, ref.component);
+      const std::string bad = SetPathRef(p.field, *m_made[static_cast<std::size_t>(ref.target)], ref.path,
+                                         ref.component, ref.componentType);
       if (!bad.empty()) return Fail(PathTo(m_doc, *ref.node), bad);
     }
   }
@@ -647,7 +665,7 @@ std::string ReadField(const FieldRef& f, const json& value) {
     }
     case FieldKind::String:
       if (!value.is_string()) return ExpectError("a string", value);
-      *static_cast<std::string*>(f.ptr) = value.get<std::string>();
+      *static_cast<std::string*>(f.ptr) = value.get_ref<const std::string&>();
       return {};
     case FieldKind::Vec2:
       return ReadNumbers(value, &static_cast<glm::vec2*>(f.ptr)->x, 2) ? std::string{} : "expected 2 numbers";

@@ -106,6 +106,8 @@ struct Builder {
     GameObject& copy = active ? world.CreateObject(source.Name(), parent)
                               : world.CreateInactiveObject(source.Name(), parent);
     remap.Add(source.Id().index, copy.Id());
+    // The source's counts are the copy's: its lists are sized once.
+    World::Reserve(copy, source.ChildCount(), source.Components().size());
     copy.SetTag(source.Tag());
     copy.SetLayer(source.Layer());
     copy.SetHideFlags(source.GetHideFlags());

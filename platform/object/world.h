@@ -60,6 +60,12 @@ class World {
   // Takes a component made elsewhere (factories, clones). Creation and
   // enable hooks run inside the call when the object is active.
   Component& AddComponent(GameObject& object, std::unique_ptr<Component> component);
+  // Room for an object's children and components when their counts are
+  // known before they are made (a tree built from its plan).
+  static void Reserve(GameObject& object, std::size_t children, std::size_t components) {
+    object.m_children.reserve(children);
+    object.m_components.reserve(components);
+  }
   static void SetHookMask(Component& component, std::uint8_t mask) { component.m_hooks = mask; }
   static std::uint8_t HookMask(const Component& component) { return component.m_hooks; }
 

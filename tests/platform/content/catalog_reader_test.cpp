@@ -120,4 +120,26 @@ TEST(CatalogReader, CataloguesOfOneFileStayApartWhenOneOfThemChanges) {
   fs::remove_all(dir);
 }
 
+// Loads name the catalogue's entries instead of copying them, so an entry
+// found before the catalogue is read again must stay whole.
+TEST(CatalogReader, AnEntryFoundBeforeTheCatalogueIsReadAgainStaysReadable) {
+  platform::ContentCatalog catalog;
+  std::string error;
+  ASSERT_TRUE(catalog.LoadText(R"({"entries": [{"address": "Assets/Old", "type": "Prefab", "file": "old.json"}]})",
+                               "first", &error))
+      << error;
+  const platform::CatalogEntry* old = catalog.Find("Assets/Old");
+  ASSERT_NE(old, nullptr);
+  ASSERT_TRUE(catalog.LoadText(R"({"entries": [{"address": "Assets/New", "type": "Table", "file": "new.json"}]})",
+                               "second", &error))
+      << error;
+  EXPECT_EQ(catalog.Find("Assets/Old"), nullptr);
+  ASSERT_NE(catalog.Find("Assets/New"), nullptr);
+  EXPECT_EQ(old->file, "old.json");
+  EXPECT_EQ(old->address, "Assets/Old");
+  EXPECT_FALSE(catalog.Load(std::filesystem::temp_directory_path() / "pomelo-no-such-folder", &error));
+  EXPECT_TRUE(catalog.Entries().empty()) << "a failed read leaves the catalogue empty";
+  EXPECT_EQ(old->file, "old.json");
+}
+
 }  // namespace
