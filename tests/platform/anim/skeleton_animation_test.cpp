@@ -565,4 +565,14 @@ TEST_F(SkeletonComponentTest, TheCallRecordReadsBackEveryCallAndRaiseInOrder) {
   ASSERT_EQ(kept.size(), platform::SkeletonCallLog::kCapacity);
   EXPECT_EQ(kept.front(), "ClearTrack 3");
   EXPECT_EQ(kept.back(), "ClearTrack " + std::to_string(over - 1));
+
+  // Names made up anew for every call still read back as they were given.
+  LogRecorder quiet;
+  for (std::size_t i = 0; i < 5 * platform::SkeletonCallLog::kCapacity; ++i)
+    state.SetAnimation(1, "clip " + std::to_string(i), false);
+  const std::vector<std::string> named = lines();
+  ASSERT_EQ(named.size(), platform::SkeletonCallLog::kCapacity);
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    ASSERT_EQ(named[i], "SetAnimation 1 clip " + std::to_string(4 * platform::SkeletonCallLog::kCapacity + i) + " once");
+  }
 }
