@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint32_t LOADED_TABLE = 1;
 constexpr std::uint32_t LOADED_AUTO = 2;
 constexpr std::uint32_t LOADED_ACTION = 4;
-constexpr NPCKind kNoKind = static_cast<NPCKind>(28);
 
 bool TextLayerShown() { return TownBalloonMgr::IsExist() && TownBalloonMgr::Inst()->IsShowAll(BalloonLayerFlag::TEXT); }
 
@@ -43,7 +42,7 @@ std::string TownNPCBalloonBehaviour::ParsingCustomTags(const std::string& messag
   return out;
 }
 
-bool TownNPCBalloonBehaviour::IsAvailableMsg() const { return !m_locked && m_kind != kNoKind && !m_FMBalloon; }
+bool TownNPCBalloonBehaviour::IsAvailableMsg() const { return !m_locked && m_kind != kNoNPCKind && !m_FMBalloon; }
 
 // The balloon gives itself back (an emotion closes first); the character
 // drops it at once.
@@ -222,7 +221,7 @@ void TownNPCBalloonBehaviour::ResetForReuse() {
   m_onEndActionBalloon = nullptr;
   m_curAutoIndex = m_curActionIndex = -1;
   m_locked = false;
-  m_kind = kNoKind;
+  m_kind = kNoNPCKind;
   m_balloonPos = platform::Ref<platform::GameObject>();
   if (m_linesLanguage != LocalizationSystemCore::Language()) {
     m_msgFlag = 0;

@@ -72,7 +72,7 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   template <class T>
   static void release(platform::Ref<T>& balloon);
 
-  NPCKind m_kind = static_cast<NPCKind>(28);
+  NPCKind m_kind = kNoNPCKind;
   platform::SystemLanguage m_linesLanguage = platform::SystemLanguage::Unknown;
   platform::Ref<platform::GameObject> m_balloonPos;
   std::uint32_t m_msgFlag = 0;
