@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
+#include "bench/runtime/allocation_counter.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
@@ -55,6 +57,12 @@ struct StageWithHud {
   }
 };
 
+// The heap allocations of the timed frames, a frame.
+void CountAllocations(benchmark::State& state, std::uint64_t before) {
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                       static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+
 void BM_StageFrameWithHud(benchmark::State& state) {
   StageWithHud stage;
   if (!stage.Open(state.range(0) != 0)) {
@@ -63,10 +71,12 @@ void BM_StageFrameWithHud(benchmark::State& state) {
   }
   const auto decodes = stage.backend->Textures().Decodes();
   double redrawn = 0.0;
+  const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) {
     stage.s->play.stage.runtime.Step(1);
     redrawn += static_cast<double>(stage.backend->GetPainter().RedrawnPixels());
   }
+  CountAllocations(state, allocs);
   state.counters["redrawn"] = redrawn / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1)) /
                               (720.0 * 1280.0);
   state.counters["decodes"] = static_cast<double>(stage.backend->Textures().Decodes() - decodes);
@@ -88,11 +98,13 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
   }
   const std::uint64_t made = stage.backend->ScaledImages().CopiesMade();
   bool small = false;
+  const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) {
     small = !small;
     stage.backend->Resize(small ? 704 : 720, small ? 1252 : 1280);
     stage.s->play.stage.runtime.Step(1);
   }
+  CountAllocations(state, allocs);
   state.counters["copies_per_frame"] =
       static_cast<double>(stage.backend->ScaledImages().CopiesMade() - made) /
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -123,7 +135,9 @@ void BM_StageFrameWithTutorialStep(benchmark::State& state) {
     state.SkipWithError("the tutorial step never held");
     return;
   }
+  const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) runtime.Step(1);
+  CountAllocations(state, allocs);
   state.counters["held"] = held() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_StageFrameWithTutorialStep)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -151,7 +165,9 @@ void BM_FavorStageFrameWithHud(benchmark::State& state) {
     state.SkipWithError("the favour stage did not open");
     return;
   }
+  const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) s->Step(1);
+  CountAllocations(state, allocs);
   s.reset();
   backend.reset();
   platform::Screen::Reset();

@@ -128,8 +128,10 @@ enum class NPCKind : std::int32_t {
 };
 enum class NPCKindLayout : std::int32_t { BEGIN = 0, END = 27, COUNT = 28 };
 
-// 28, one past the last character: "no character".
-inline constexpr NPCKind kNoNPCKind = static_cast<NPCKind>(NPCKindLayout::COUNT);
+// How many characters there are; a kind below it is a character.
+inline constexpr int kNPCKindCount = static_cast<int>(NPCKindLayout::COUNT);
+// One past the last character: "no character".
+inline constexpr NPCKind kNoNPCKind = static_cast<NPCKind>(kNPCKindCount);
 
 enum class PassiveItemType : std::int32_t {
   HEART = 0,

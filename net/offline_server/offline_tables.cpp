@@ -21,6 +21,13 @@ platform::Routine LoadText(std::string address, std::optional<std::string>& text
   handle->Dispose();
 }
 
+platform::Routine LoadThen(std::string address,
+                           std::function<void(const std::string&, const std::optional<std::string>&)> read) {
+  std::optional<std::string> text;
+  co_yield LoadText(address, text);
+  read(address, text);
+}
+
 void ReportUnreadable(const std::string& address, const std::string& error) {
   OpalLog::Error("[Pomelo] CPomeloProtocolWithDummy: the table \"" + address + "\" could not be read, " + error);
 }

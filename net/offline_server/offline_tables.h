@@ -3,9 +3,11 @@
 // needs them (the preloaded ones it reads through the client). Each load
 // goes through the resource facade, is waited for, read into a value and
 // released at once.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/shell/event_tables.h"
@@ -31,20 +33,28 @@ platform::Routine LoadText(std::string address, std::optional<std::string>& text
 
 void ReportUnreadable(const std::string& address, const std::string& error);
 
+// Loads the text at `address` and hands it to `read` with the address
+// (none when the load failed; logged). One coroutine serves every table
+// type: a coroutine template made in several files has a frame type in
+// each whose compiler-made members differ, and the link-time check of one
+// definition per name reports them.
+platform::Routine LoadThen(std::string address,
+                           std::function<void(const std::string&, const std::optional<std::string>&)> read);
+
 // One table read as its reflected fields; none when the load or the read
 // failed (logged with the address).
 template <class T>
 platform::Routine Load(std::string address, std::optional<T>& table) {
-  std::optional<std::string> text;
-  co_yield LoadText(address, text);
-  table.reset();
-  if (!text) co_return;
-  std::string error;
-  if (const std::shared_ptr<const T> read = ParseTableKept<T>(*text, &error)) {
-    table = *read;
-  } else {
-    ReportUnreadable(address, error);
-  }
+  return LoadThen(std::move(address), [&table](const std::string& from, const std::optional<std::string>& text) {
+    table.reset();
+    if (!text) return;
+    std::string error;
+    if (const std::shared_ptr<const T> read = ParseTableKept<T>(*text, &error)) {
+      table = *read;
+    } else {
+      ReportUnreadable(from, error);
+    }
+  });
 }
 
 }  // namespace offline_tables

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "platform/content/catalog.h"
@@ -20,35 +22,146 @@ constexpr int kMaxTracks = 32;
 // A loop shorter than a frame fires its keys at most this many times per update.
 constexpr int kMaxLoopsPerUpdate = 64;
 
-std::string fixed(float value) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
-  return buf;
-}
-
 const std::string& emptyName() {
   static const std::string name = TrackEntry::kEmptyName;
   return name;
 }
 
-std::string noteLine(int note, const TrackEntry& e, const SkeletonEvent& event) {
-  static const char* const kNames[] = {"start", "complete", "end", "event"};
-  std::string line = std::string(kNames[note]) + " " + std::to_string(e.TrackIndex()) + " " + e.AnimationName();
-  if (event.data != nullptr) line += " " + event.data->name;
-  return line;
+void appendFixed(std::string& out, float value) {
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
+  out.append(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
 }
 
 }  // namespace
 
 // ---- call log ------------------------------------------------------------------
 
-void SkeletonCallLog::Add(std::string line) {
-  if (m_lines.size() >= kCapacity) m_lines.pop_front();
-  m_lines.push_back(std::move(line));
+std::uint16_t SkeletonCallLog::nameIndex(std::string_view name) {
+  for (std::size_t i = 0; i < m_names.size(); ++i) {
+    if (m_names[i] == name) return static_cast<std::uint16_t>(i);
+  }
+  m_names.emplace_back(name);
+  return static_cast<std::uint16_t>(m_names.size() - 1);
+}
+
+void SkeletonCallLog::dropUnusedNames() {
+  std::vector<bool> used(m_names.size(), false);
+  for (const Record& r : m_records) {
+    if (r.name != kNoName) used[r.name] = true;
+    if (r.event != kNoName) used[r.event] = true;
+  }
+  std::vector<std::uint16_t> moved(m_names.size(), kNoName);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_names.size(); ++i) {
+    if (!used[i]) continue;
+    moved[i] = static_cast<std::uint16_t>(kept);
+    if (kept != i) m_names[kept] = std::move(m_names[i]);
+    ++kept;
+  }
+  m_names.resize(kept);
+  for (Record& r : m_records) {
+    if (r.name != kNoName) r.name = moved[r.name];
+    if (r.event != kNoName) r.event = moved[r.event];
+  }
+}
+
+void SkeletonCallLog::Add(Call call, const Values& values) {
+  // The kept lines use two names each at most: a caller making up a new
+  // name for every call cannot grow the log without end.
+  if (m_names.size() + 2 > kMaxNames) dropUnusedNames();
+  const std::uint16_t name = values.name.empty() ? kNoName : nameIndex(values.name);
+  const std::uint16_t event = values.event != nullptr ? nameIndex(*values.event) : kNoName;
+  const Record record{call, values.loop, name, event, values.track, values.first, values.second};
+  if (m_records.size() < kCapacity) {
+    m_records.push_back(record);
+    return;
+  }
+  m_records[m_oldest] = record;
+  m_oldest = (m_oldest + 1) % kCapacity;
+}
+
+void SkeletonCallLog::Add(Call call) { Add(call, Values()); }
+
+void SkeletonCallLog::write(const Record& r, std::string& out) const {
+  static const char* const kCalls[] = {"SetAnimation", "AddAnimation", "SetEmptyAnimation",   "AddEmptyAnimation",
+                                       "ClearTrack",   "ClearTracks",  "start",               "complete",
+                                       "end",          "event",        "SetSkin",             "SetSlotsToSetupPose",
+                                       "Initialize",   "Enable",       "Disable"};
+  static_assert(std::size(kCalls) == static_cast<std::size_t>(Call::Disable) + 1);
+  const auto name = [&](std::uint16_t i) -> std::string_view {
+    return i == kNoName ? std::string_view() : std::string_view(m_names[i]);
+  };
+  out.clear();
+  out += kCalls[static_cast<std::size_t>(r.call)];
+  const auto track = [&] {
+    out += ' ';
+    out += std::to_string(r.track);
+  };
+  switch (r.call) {
+    case Call::SetAnimation:
+    case Call::AddAnimation:
+      track();
+      out += ' ';
+      out += name(r.name);
+      out += r.loop ? " loop" : " once";
+      if (r.call == Call::AddAnimation) {
+        out += ' ';
+        appendFixed(out, r.first);
+      }
+      break;
+    case Call::SetEmptyAnimation:
+    case Call::AddEmptyAnimation:
+      track();
+      out += ' ';
+      appendFixed(out, r.first);
+      if (r.call == Call::AddEmptyAnimation) {
+        out += ' ';
+        appendFixed(out, r.second);
+      }
+      break;
+    case Call::ClearTrack:
+      track();
+      break;
+    case Call::Start:
+    case Call::Complete:
+    case Call::End:
+    case Call::Event:
+      track();
+      out += ' ';
+      out += name(r.name);
+      if (r.event != kNoName) {
+        out += ' ';
+        out += name(r.event);
+      }
+      break;
+    case Call::SetSkin:
+      out += ' ';
+      out += name(r.name);
+      break;
+    case Call::ClearTracks:
+    case Call::SetSlotsToSetupPose:
+    case Call::Initialize:
+    case Call::Enable:
+    case Call::Disable:
+      break;
+  }
+}
+
+std::vector<std::string> SkeletonCallLog::Lines() const {
+  std::vector<std::string> lines(m_records.size());
+  for (std::size_t i = 0; i < m_records.size(); ++i) write(m_records[(m_oldest + i) % m_records.size()], lines[i]);
+  return lines;
 }
 
 int SkeletonCallLog::Count(std::string_view line) const {
-  return static_cast<int>(std::count(m_lines.begin(), m_lines.end(), line));
+  std::string written;
+  int count = 0;
+  for (const Record& r : m_records) {
+    write(r, written);
+    if (written == line) ++count;
+  }
+  return count;
 }
 
 // ---- entries and events ---------------------------------------------------------
@@ -234,7 +347,7 @@ TrackEntryPtr AnimationState::makeEntry(int track, const SkeletonAnimationData* 
 TrackEntryPtr AnimationState::SetAnimation(int index, std::string_view name, bool loop) {
   posed();
   if (SkeletonCallLog::Recording())
-    m_log->Add("SetAnimation " + std::to_string(index) + " " + std::string(name) + (loop ? " loop" : " once"));
+    m_log->Add(SkeletonCallLog::Call::SetAnimation, {.track = index, .name = name, .loop = loop});
   const SkeletonAnimationData* animation = find(name, "SetAnimation");
   if (animation == nullptr || track(index, "SetAnimation") == nullptr) return nullptr;
   return set(index, makeEntry(index, animation, loop, m_data->DefaultMix()));
@@ -243,8 +356,7 @@ TrackEntryPtr AnimationState::SetAnimation(int index, std::string_view name, boo
 TrackEntryPtr AnimationState::AddAnimation(int index, std::string_view name, bool loop, float delay) {
   posed();
   if (SkeletonCallLog::Recording())
-    m_log->Add("AddAnimation " + std::to_string(index) + " " + std::string(name) + (loop ? " loop " : " once ") +
-               fixed(delay));
+    m_log->Add(SkeletonCallLog::Call::AddAnimation, {.track = index, .name = name, .loop = loop, .first = delay});
   const SkeletonAnimationData* animation = find(name, "AddAnimation");
   if (animation == nullptr || track(index, "AddAnimation") == nullptr) return nullptr;
   return add(index, makeEntry(index, animation, loop, m_data->DefaultMix()), delay);
@@ -252,7 +364,8 @@ TrackEntryPtr AnimationState::AddAnimation(int index, std::string_view name, boo
 
 TrackEntryPtr AnimationState::SetEmptyAnimation(int index, float mixDuration) {
   posed();
-  if (SkeletonCallLog::Recording()) m_log->Add("SetEmptyAnimation " + std::to_string(index) + " " + fixed(mixDuration));
+  if (SkeletonCallLog::Recording())
+    m_log->Add(SkeletonCallLog::Call::SetEmptyAnimation, {.track = index, .first = mixDuration});
   if (track(index, "SetEmptyAnimation") == nullptr) return nullptr;
   return set(index, makeEntry(index, nullptr, false, mixDuration));
 }
@@ -260,7 +373,7 @@ TrackEntryPtr AnimationState::SetEmptyAnimation(int index, float mixDuration) {
 TrackEntryPtr AnimationState::AddEmptyAnimation(int index, float mixDuration, float delay) {
   posed();
   if (SkeletonCallLog::Recording())
-    m_log->Add("AddEmptyAnimation " + std::to_string(index) + " " + fixed(mixDuration) + " " + fixed(delay));
+    m_log->Add(SkeletonCallLog::Call::AddEmptyAnimation, {.track = index, .first = mixDuration, .second = delay});
   if (track(index, "AddEmptyAnimation") == nullptr) return nullptr;
   return add(index, makeEntry(index, nullptr, false, mixDuration), delay);
 }
@@ -332,7 +445,7 @@ void AnimationState::dropQueue(Track& t) {
 
 void AnimationState::ClearTrack(int index) {
   posed();
-  if (SkeletonCallLog::Recording()) m_log->Add("ClearTrack " + std::to_string(index));
+  if (SkeletonCallLog::Recording()) m_log->Add(SkeletonCallLog::Call::ClearTrack, {.track = index});
   if (index < 0 || static_cast<std::size_t>(index) >= m_tracks.size()) return;
   Track& t = m_tracks[static_cast<std::size_t>(index)];
   dropQueue(t);
@@ -343,7 +456,7 @@ void AnimationState::ClearTrack(int index) {
 
 void AnimationState::ClearTracks() {
   posed();
-  if (SkeletonCallLog::Recording()) m_log->Add("ClearTracks");
+  if (SkeletonCallLog::Recording()) m_log->Add(SkeletonCallLog::Call::ClearTracks);
   for (Track& t : m_tracks) {
     dropQueue(t);
     endCurrent(t);
@@ -449,6 +562,20 @@ void AnimationState::advance(const TrackEntryPtr& entryPtr, float from, float to
   }
 }
 
+SkeletonCallLog::Call AnimationState::noteCall(Note note) {
+  switch (note) {
+    case Note::Start:
+      return SkeletonCallLog::Call::Start;
+    case Note::Complete:
+      return SkeletonCallLog::Call::Complete;
+    case Note::End:
+      return SkeletonCallLog::Call::End;
+    case Note::Event:
+      break;
+  }
+  return SkeletonCallLog::Call::Event;
+}
+
 void AnimationState::drain() {
   if (m_draining || m_pending.empty()) return;
   m_draining = true;
@@ -458,7 +585,12 @@ void AnimationState::drain() {
     ++m_pendingHead;
     if (!p.entry) continue;
     TrackEntry& e = *p.entry;
-    if (SkeletonCallLog::Recording()) m_log->Add(noteLine(static_cast<int>(p.note), e, p.event));
+    if (SkeletonCallLog::Recording()) {
+      m_log->Add(noteCall(p.note),
+                 {.track = e.TrackIndex(),
+                  .name = e.AnimationName(),
+                  .event = p.event.data != nullptr ? &p.event.data->name : nullptr});
+    }
     // A raise takes a hold on its list: not worth it for a list nobody joined.
     switch (p.note) {
       case Note::Start:
@@ -509,7 +641,7 @@ Skeleton::Skeleton(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log)
 }
 
 bool Skeleton::SetSkin(std::string_view name) {
-  if (SkeletonCallLog::Recording()) m_log->Add("SetSkin " + std::string(name));
+  if (SkeletonCallLog::Recording()) m_log->Add(SkeletonCallLog::Call::SetSkin, {.name = name});
   if (!m_data->HasSkin(name)) {
     Log::Warning("[Platform] Skeleton.SetSkin(): no skin \"" + std::string(name) + "\" in " + m_data->Name());
     return false;
@@ -519,7 +651,7 @@ bool Skeleton::SetSkin(std::string_view name) {
 }
 
 void Skeleton::SetSlotsToSetupPose() {
-  if (SkeletonCallLog::Recording()) m_log->Add("SetSlotsToSetupPose");
+  if (SkeletonCallLog::Recording()) m_log->Add(SkeletonCallLog::Call::SetSlotsToSetupPose);
   m_pose.clear();
   m_poseSerial = 0;
 }
@@ -544,7 +676,7 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     Log::Warning("[Platform] SkeletonAnimation.Initialize(): " + GetGameObject().Name() + " has no skeleton data");
     return;
   }
-  if (SkeletonCallLog::Recording()) m_log->Add("Initialize");
+  if (SkeletonCallLog::Recording()) m_log->Add(SkeletonCallLog::Call::Initialize);
   m_skeleton.emplace(m_data, m_log);
   m_state.emplace(m_data, m_log);
   ++m_stateSerial;
@@ -566,11 +698,11 @@ void SkeletonAnimation::Awake() {
 }
 
 void SkeletonAnimation::OnEnable() {
-  if (SkeletonCallLog::Recording()) m_log->Add("Enable");
+  if (SkeletonCallLog::Recording()) m_log->Add(SkeletonCallLog::Call::Enable);
 }
 
 void SkeletonAnimation::OnDisable() {
-  if (SkeletonCallLog::Recording()) m_log->Add("Disable");
+  if (SkeletonCallLog::Recording()) m_log->Add(SkeletonCallLog::Call::Disable);
   if (!m_clearStateOnDisable || !m_state) return;
   m_state->ClearTracks();
   m_skeleton->SetSlotsToSetupPose();

@@ -22,7 +22,6 @@
 //   order, so a callback may set or queue on any track.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -41,18 +40,73 @@ namespace platform {
 // The record of what a skeleton was asked and what it raised, newest last;
 // the oldest lines go past `kCapacity`. Recording is on by default; a run
 // that measures allocations turns it off for the whole process.
+//
+// A call is kept as its raw values and written out as a line only when the
+// lines are read, so recording formats nothing. Names are kept once each in
+// the log (a skeleton plays a handful), so a warm recorder allocates
+// nothing either.
 class SkeletonCallLog {
  public:
   static constexpr std::size_t kCapacity = 512;
+  enum class Call : std::uint8_t {
+    SetAnimation,
+    AddAnimation,
+    SetEmptyAnimation,
+    AddEmptyAnimation,
+    ClearTrack,
+    ClearTracks,
+    Start,
+    Complete,
+    End,
+    Event,
+    SetSkin,
+    SetSlotsToSetupPose,
+    Initialize,
+    Enable,
+    Disable,
+  };
+  // What one line needs; which fields count depends on the call.
+  struct Values {
+    int track = 0;
+    std::string_view name;               // the animation, the skin
+    const std::string* event = nullptr;  // a raised event's name
+    bool loop = false;
+    float first = 0.0f;   // the mix of an empty entry, or a queued clip's delay
+    float second = 0.0f;  // the delay of a queued empty entry
+  };
+
   static bool Recording() { return s_recording; }
   static void SetRecording(bool on) { s_recording = on; }
-  void Add(std::string line);
-  const std::deque<std::string>& Lines() const { return m_lines; }
+  void Add(Call call, const Values& values);
+  void Add(Call call);
+  // The lines, oldest first, written out now.
+  std::vector<std::string> Lines() const;
   int Count(std::string_view line) const;
-  void Clear() { m_lines.clear(); }
+  void Clear() {
+    m_records.clear();
+    m_oldest = 0;
+    m_names.clear();
+  }
 
  private:
-  std::deque<std::string> m_lines;
+  static constexpr std::uint16_t kNoName = 0xffff;
+  static constexpr std::size_t kMaxNames = 4 * kCapacity;
+  struct Record {
+    Call call;
+    bool loop;
+    std::uint16_t name;
+    std::uint16_t event;
+    int track;
+    float first;
+    float second;
+  };
+  std::uint16_t nameIndex(std::string_view name);
+  void dropUnusedNames();
+  void write(const Record& record, std::string& out) const;
+
+  std::vector<Record> m_records;  // a ring once full: m_oldest is its start
+  std::size_t m_oldest = 0;
+  std::vector<std::string> m_names;
   static inline bool s_recording = true;
 };
 
@@ -265,6 +319,7 @@ class AnimationState {
     bool held = false;
   };
   enum class Note { Start, Complete, End, Event };
+  static SkeletonCallLog::Call noteCall(Note note);
   struct Pending {
     Note note;
     TrackEntryPtr entry;

@@ -37,7 +37,6 @@ std::uint64_t KeyOf(int font, int size, char32_t cp) {
 GlyphCache::GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) == 0) m_library = library;
-  m_glyphs.reserve(1024);
 }
 
 GlyphCache::~GlyphCache() {
@@ -73,12 +72,12 @@ int GlyphCache::FontIndex(std::string_view name) {
 LineMetrics GlyphCache::Metrics(int font, int pixelSize) {
   if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return {};
   const std::uint64_t key = KeyOf(font, pixelSize, 0);
-  if (const auto it = m_metrics.find(key); it != m_metrics.end()) return it->second;
+  if (const LineMetrics* known = m_metrics.Find(key)) return *known;
   Face& f = *m_faces[static_cast<std::size_t>(font)];
   f.UseSize(pixelSize);
   const LineMetrics m{static_cast<float>(f.face->size->metrics.ascender) / 64.0f,
                       static_cast<float>(f.face->size->metrics.height) / 64.0f};
-  m_metrics.emplace(key, m);
+  m_metrics.Insert(key, m);
   return m;
 }
 
@@ -112,9 +111,9 @@ bool GlyphCache::Place(int width, int height, int* x, int* y, SDL_Texture** page
 const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
   if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return nullptr;
   const std::uint64_t key = KeyOf(font, pixelSize, cp);
-  if (const auto it = m_glyphs.find(key); it != m_glyphs.end()) {
+  if (const Glyph* known = m_glyphs.Find(key)) {
     ++m_hits;
-    return &it->second;
+    return known;
   }
   ++m_misses;
   Face* chosen = m_faces[static_cast<std::size_t>(font)].get();
@@ -162,7 +161,7 @@ const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
       glyph.uv1 = glm::vec2(static_cast<float>(x + w) / size, static_cast<float>(y + h) / size);
     }
   }
-  return &m_glyphs.emplace(key, glyph).first->second;
+  return &m_glyphs.Insert(key, glyph);
 }
 
 }  // namespace platform

@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
 #include <glm/vec2.hpp>
+
+#include "platform/core/flat_key_map.h"
 
 namespace platform {
 
@@ -42,7 +43,8 @@ class GlyphCache {
 
   // A font by name (see platform/ui/font.h); -1 (logged once) when none.
   int FontIndex(std::string_view name);
-  // The glyph at a pixel size; never null for a valid font.
+  // The glyph at a pixel size; never null for a valid font. It stays where
+  // it is until the next call.
   const Glyph* Get(int font, int pixelSize, char32_t codePoint);
   LineMetrics Metrics(int font, int pixelSize);
 
@@ -59,8 +61,10 @@ class GlyphCache {
   void* m_library = nullptr;  // FT_Library
   std::vector<std::unique_ptr<Face>> m_faces;
   std::vector<std::string> m_missing;
-  std::unordered_map<std::uint64_t, Glyph> m_glyphs;
-  std::unordered_map<std::uint64_t, LineMetrics> m_metrics;
+  // Room for the glyphs of a busy screen and the sizes it uses: a glyph
+  // first drawn during play is stored without an allocation.
+  FlatKeyMap<Glyph> m_glyphs{2048};
+  FlatKeyMap<LineMetrics> m_metrics{64};
   std::vector<SDL_Texture*> m_pages;
   std::vector<std::uint32_t> m_scratch;
   int m_shelfX = 0;

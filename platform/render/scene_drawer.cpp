@@ -235,8 +235,8 @@ void SceneDrawer::DrawWorldLabels() {
 }
 
 std::uint16_t SceneDrawer::DrawnAs(const Component& component) {
-  const std::type_info* type = &typeid(component);
-  if (const auto found = m_drawnAs.find(type); found != m_drawnAs.end()) return found->second;
+  const auto type = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&typeid(component)));
+  if (const std::uint16_t* known = m_drawnAs.Find(type)) return *known;
   const Component* c = &component;
   std::uint16_t drawn = 0;
   if (dynamic_cast<const RectTransform*>(c) != nullptr) drawn |= kRectTransform;
@@ -250,7 +250,7 @@ std::uint16_t SceneDrawer::DrawnAs(const Component& component) {
   if (dynamic_cast<const PlaceholderShape*>(c) != nullptr) drawn |= kShape;
   if (dynamic_cast<const ParticleSystem*>(c) != nullptr) drawn |= kParticles;
   if (dynamic_cast<const TilemapRenderer*>(c) != nullptr) drawn |= kTilemap;
-  m_drawnAs.emplace(type, drawn);
+  m_drawnAs.Insert(type, drawn);
   return drawn;
 }
 

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -29,6 +28,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/content/material.h"
+#include "platform/core/flat_key_map.h"
 #include "platform/render/glyph_cache.h"
 #include "platform/render/painter.h"
 #include "platform/render/render_targets.h"
@@ -141,8 +141,10 @@ class SceneDrawer {
   glm::vec3 m_cameraRight{1.0f, 0.0f, 0.0f};
   glm::vec3 m_cameraUp{0.0f, 1.0f, 0.0f};
   PixelRect m_viewport;
-  // Only a type not seen before adds an entry: a warm frame allocates nothing.
-  std::unordered_map<const std::type_info*, std::uint16_t> m_drawnAs;
+  // Drawing kinds by the type's address. Only a type not seen before adds
+  // an entry, and there is room for every component type there is: one
+  // first met during play is stored without an allocation.
+  FlatKeyMap<std::uint16_t> m_drawnAs{512};
   std::vector<WorldItem> m_items;
   std::vector<const TextMeshLabel*> m_worldLabels;
   std::vector<class Canvas*> m_canvases;

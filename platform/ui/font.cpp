@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
+#include <set>
 #include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include "platform/core/flat_key_map.h"
 #include "platform/core/log.h"
 #include "platform/ui/text_lines.h"
 
@@ -66,7 +66,9 @@ struct Font::Impl {
   Font* fallback = nullptr;
   // Advances in pixels by (pixel size, code point): measuring a label is a
   // walk over cached numbers once its glyphs were seen.
-  std::unordered_map<std::uint64_t, float> advances;
+  // Kept in one array with room: a character first measured during play is
+  // stored without an allocation.
+  FlatKeyMap<float> advances{1024};
 
   ~Impl() {
     if (face != nullptr) FT_Done_Face(face);
@@ -85,7 +87,7 @@ struct Font::Impl {
 
   float Advance(char32_t cp, int size) {
     const std::uint64_t key = (static_cast<std::uint64_t>(size) << 32) | cp;
-    if (const auto it = advances.find(key); it != advances.end()) return it->second;
+    if (const float* known = advances.Find(key)) return *known;
     UseSize(size);
     FT_Fixed advance = 0;
     const FT_UInt glyph = FT_Get_Char_Index(face, cp);
@@ -96,7 +98,7 @@ struct Font::Impl {
       if (FT_Get_Advance(face, glyph, FT_LOAD_DEFAULT, &advance) != 0) advance = 0;
       pixels = static_cast<float>(advance) / 65536.0f;
     }
-    advances.emplace(key, pixels);
+    advances.Insert(key, pixels);
     return pixels;
   }
 };
@@ -151,7 +153,9 @@ namespace {
 struct FontRegistry {
   FreeTypeLibrary library;
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
-  std::unordered_set<std::string> missing;
+  // Looked up by view: a label naming a font that is not there asks every
+  // time it is measured, and must not build a string to be told.
+  std::set<std::string, std::less<>> missing;
 };
 
 FontRegistry& Registry() {
@@ -168,7 +172,7 @@ Font* FontLibrary::Find(std::string_view name) {
   auto& fonts = registry.fonts;
   auto& missing = registry.missing;
   if (const auto it = fonts.find(name); it != fonts.end()) return it->second.get();
-  if (missing.count(std::string(name)) != 0) return nullptr;
+  if (missing.find(name) != missing.end()) return nullptr;
   const std::filesystem::path file = FindFile(name);
   auto impl = std::make_unique<Font::Impl>();
   if (file.empty() || registry.library.Get() == nullptr ||

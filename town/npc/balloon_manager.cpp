@@ -51,6 +51,17 @@ void TownBalloonBase::_updatePosition() {
   if (auto* rect = panel->GetComponent<platform::RectTransform>()) rect->SetWorldPosition({m_screenPoint.x, m_screenPoint.y});
 }
 
+void TownBalloonText::Awake() {
+  TownBalloonBase::Awake();
+  m_shown.reserve(kLineRoom);
+  platform::Text* label = m_text.Get();
+  if (label == nullptr) return;
+  // The label's kept string keeps the room of the longest text it held.
+  const std::string was = label->GetText();
+  label->SetText(std::string(kLineRoom, ' '));
+  label->SetText(was);
+}
+
 void TownBalloonText::SetText(const std::string& text) {
   platform::Text* label = m_text.Get();
   if (label == nullptr) return;
@@ -269,6 +280,9 @@ void TownBalloonMgr::setup() {
 void TownBalloonMgr::ReserveFor(int characters) {
   if (characters <= m_reservedFor) return;
   m_reservedFor = characters;
+  // Every balloon out is listed: two lines, two emotions and a mark a
+  // character, and the furniture marks besides.
+  m_live.reserve(static_cast<std::size_t>(5 * characters) + kFurnitureMarksRoom);
   if (m_pfText.Get() != nullptr) m_textPool.Reserve(2 * characters);
   if (m_pfNPCEmotion.Get() != nullptr) m_npcEmotionPool.Reserve(2 * characters);
 }

@@ -91,8 +91,12 @@ class TownBalloonText final : public TownBalloonBase {
   const std::string& Text() const { return m_shown; }
   void SetText(const std::string& text);
   void SetFollow(platform::GameObject* follow) { setFollow(follow); }
+  void Awake() override;
 
  private:
+  // The lines a balloon is given have room made for them as it is made, so
+  // a longer line than the last one shown does not grow them in a frame.
+  static constexpr std::size_t kLineRoom = 256;
   std::string m_shown;
 };
 
@@ -225,5 +229,6 @@ class TownBalloonMgr final : public OpalSingleton<TownBalloonMgr> {
   COpalObjectPoolT<TownBalloonIcon> m_iconPool;
   COpalObjectPoolT<TownBalloonNPCEmotion> m_npcEmotionPool;
   COpalObjectPoolT<TownBalloonFurniture> m_furniturePool;
+  static constexpr std::size_t kFurnitureMarksRoom = 32;
   std::vector<platform::Ref<TownBalloonBase>> m_live;
 };

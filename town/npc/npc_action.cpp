@@ -319,7 +319,7 @@ const Member kMembers[] = {
     M<LarkspireAction>("LarkspireAction"), M<BriscoAction>("BriscoAction"),     M<HevrinAction>("HevrinAction"),
     M<CarrowAction>("CarrowAction"),       M<PellamAction>("PellamAction"),     M<DrustanAction>("DrustanAction"),
 };
-static_assert(std::size(kMembers) == 28);
+static_assert(std::size(kMembers) == kNPCKindCount);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "town/npc/npc_balloon.h"
 
+#include <algorithm>
+
 #include "framework/app/scene/opal_scene_sys.h"
 #include "framework/foundation/localization/localization_system.h"
 #include "game/shell/pomelo_game.h"
@@ -12,38 +14,50 @@ namespace {
 constexpr std::uint32_t LOADED_TABLE = 1;
 constexpr std::uint32_t LOADED_AUTO = 2;
 constexpr std::uint32_t LOADED_ACTION = 4;
-constexpr NPCKind kNoKind = static_cast<NPCKind>(28);
 
 bool TextLayerShown() { return TownBalloonMgr::IsExist() && TownBalloonMgr::Inst()->IsShowAll(BalloonLayerFlag::TEXT); }
 
 }  // namespace
 
+namespace {
+
 // A zero-width space after every "<" keeps the name's text as it reads
 // while no tag can open inside it.
-std::string TownNPCBalloonBehaviour::EscapeNickname(const std::string& nickname) {
-  std::string out;
-  out.reserve(nickname.size());
+void AppendEscaped(std::string_view nickname, std::string& out) {
   for (const char c : nickname) {
     out.push_back(c);
     if (c == '<') out += "\xE2\x80\x8B";
   }
+}
+
+}  // namespace
+
+std::string TownNPCBalloonBehaviour::EscapeNickname(const std::string& nickname) {
+  std::string out;
+  out.reserve(nickname.size());
+  AppendEscaped(nickname, out);
   return out;
 }
 
 std::string TownNPCBalloonBehaviour::ParsingCustomTags(const std::string& message) {
-  static constexpr std::string_view kTag = "<username>";
   std::string out;
-  std::size_t from = 0;
-  for (std::size_t at = message.find(kTag); at != std::string::npos; at = message.find(kTag, from)) {
-    out.append(message, from, at - from);
-    out += EscapeNickname(PomeloGame::MyUserInfo().Nickname);
-    from = at + kTag.size();
-  }
-  out.append(message, from, std::string::npos);
+  ParsingCustomTags(message, out);
   return out;
 }
 
-bool TownNPCBalloonBehaviour::IsAvailableMsg() const { return !m_locked && m_kind != kNoKind && !m_FMBalloon; }
+void TownNPCBalloonBehaviour::ParsingCustomTags(std::string_view message, std::string& out) {
+  static constexpr std::string_view kTag = "<username>";
+  out.clear();
+  std::size_t from = 0;
+  for (std::size_t at = message.find(kTag); at != std::string_view::npos; at = message.find(kTag, from)) {
+    out.append(message, from, at - from);
+    AppendEscaped(PomeloGame::MyUserInfo().Nickname, out);
+    from = at + kTag.size();
+  }
+  out.append(message, from, std::string_view::npos);
+}
+
+bool TownNPCBalloonBehaviour::IsAvailableMsg() const { return !m_locked && m_kind != kNoNPCKind && !m_FMBalloon; }
 
 // The balloon gives itself back (an emotion closes first); the character
 // drops it at once.
@@ -79,14 +93,27 @@ void TownNPCBalloonBehaviour::loadBalloonMsgTables(std::function<void()> onAuto)
     b->m_msgFlag |= LOADED_AUTO;
     if (!ok || lines.empty()) return;
     b->m_autoMsgs = std::move(lines);
+    b->roomForLines();
     if (onAuto) onAuto();
   });
   NPCLocLoader::LoadActionBalloonMsg(m_kind, [self](bool ok, std::vector<std::string> lines) {
     TownNPCBalloonBehaviour* b = self.Get();
     if (b == nullptr) return;
     b->m_msgFlag |= LOADED_ACTION;
-    if (ok && !lines.empty()) b->m_actionMsgs = std::move(lines);
+    if (!ok || lines.empty()) return;
+    b->m_actionMsgs = std::move(lines);
+    b->roomForLines();
   });
+}
+
+// The shown line is made room for as the lines arrive (at the district's
+// set-up), so showing one in a frame does not grow it.
+void TownNPCBalloonBehaviour::roomForLines() {
+  std::size_t longest = 0;
+  for (const auto* lines : {&m_autoMsgs, &m_actionMsgs}) {
+    for (const std::string& line : *lines) longest = std::max(longest, line.size());
+  }
+  m_shownLine.reserve(longest + kNicknameRoom);
 }
 
 void TownNPCBalloonBehaviour::onLoadedAutoMsg() {
@@ -114,8 +141,8 @@ platform::Routine TownNPCBalloonBehaviour::co_autoMsg() {
     if (m_autoMsgs.empty()) co_return;
     m_curAutoIndex = platform::Random::Range(0, static_cast<int>(m_autoMsgs.size()));
     if (TownBalloonMgr::IsExist()) {
-      m_autoBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignText(
-          m_balloonPos.Get(), ParsingCustomTags(m_autoMsgs[static_cast<std::size_t>(m_curAutoIndex)])));
+      ParsingCustomTags(m_autoMsgs[static_cast<std::size_t>(m_curAutoIndex)], m_shownLine);
+      m_autoBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignText(m_balloonPos.Get(), m_shownLine));
     }
     const float pause = platform::Random::Range(BalloonWaitMinTime, BalloonWaitMaxTime) - WAIT_AUTO_BALLOON;
     co_yield platform::WaitForSeconds{WAIT_AUTO_BALLOON};
@@ -152,8 +179,8 @@ platform::Routine TownNPCBalloonBehaviour::co_actionMsg() {
   co_yield platform::WaitUntil{[] { return TextLayerShown(); }};
   m_curActionIndex = platform::Random::Range(0, static_cast<int>(m_actionMsgs.size()));
   if (TownBalloonMgr::IsExist()) {
-    m_actionBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignText(
-        m_balloonPos.Get(), ParsingCustomTags(m_actionMsgs[static_cast<std::size_t>(m_curActionIndex)])));
+    ParsingCustomTags(m_actionMsgs[static_cast<std::size_t>(m_curActionIndex)], m_shownLine);
+    m_actionBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignText(m_balloonPos.Get(), m_shownLine));
   }
   co_yield platform::WaitForSeconds{WAIT_ACTION_BALLOON};
   m_curActionIndex = -1;
@@ -222,7 +249,7 @@ void TownNPCBalloonBehaviour::ResetForReuse() {
   m_onEndActionBalloon = nullptr;
   m_curAutoIndex = m_curActionIndex = -1;
   m_locked = false;
-  m_kind = kNoKind;
+  m_kind = kNoNPCKind;
   m_balloonPos = platform::Ref<platform::GameObject>();
   if (m_linesLanguage != LocalizationSystemCore::Language()) {
     m_msgFlag = 0;

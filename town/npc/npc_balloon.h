@@ -28,6 +28,9 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   static std::string EscapeNickname(const std::string& nickname);
   // Every "<username>" replaced by the signed-in user's escaped nickname.
   static std::string ParsingCustomTags(const std::string& message);
+  // The same written into `out`, which keeps its room: a line shown every
+  // few seconds builds no new string once the longest has been shown.
+  static void ParsingCustomTags(std::string_view message, std::string& out);
 
   void Init(NPCKind kind, platform::GameObject* balloonPos, bool hasFavorMission);
   void ShowAutoBalloon();
@@ -72,7 +75,7 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   template <class T>
   static void release(platform::Ref<T>& balloon);
 
-  NPCKind m_kind = static_cast<NPCKind>(28);
+  NPCKind m_kind = kNoNPCKind;
   platform::SystemLanguage m_linesLanguage = platform::SystemLanguage::Unknown;
   platform::Ref<platform::GameObject> m_balloonPos;
   std::uint32_t m_msgFlag = 0;
@@ -81,6 +84,10 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   platform::Ref<TownBalloonText> m_autoBalloon;
   int m_curAutoIndex = -1;
   std::vector<std::string> m_actionMsgs;
+  // Room past a line's own length for the nicknames put into it.
+  static constexpr std::size_t kNicknameRoom = 64;
+  void roomForLines();
+  std::string m_shownLine;  // the line being shown, tags replaced
   platform::RoutineHandle m_actionMsgCO;
   platform::Ref<TownBalloonText> m_actionBalloon;
   std::function<void()> m_onEndActionBalloon;

@@ -40,7 +40,7 @@ void NPCLocLoader::load(NPCKind kind, bool action, Answer callback) {
   const auto answer = [&callback](bool ok, std::vector<std::string> lines) {
     if (callback) callback(ok, std::move(lines));
   };
-  if (static_cast<int>(kind) < 0 || static_cast<int>(kind) >= 28) return answer(false, {});
+  if (static_cast<int>(kind) < 0 || static_cast<int>(kind) >= kNPCKindCount) return answer(false, {});
   if (s_source) {
     std::optional<std::vector<std::string>> lines = s_source(kind, action);
     return lines ? answer(true, std::move(*lines)) : answer(false, {});

@@ -24,7 +24,7 @@ glm::vec4 KindColour(NPCKind kind, bool witch) {
   return {0.30f + 0.025f * k, 0.75f - 0.02f * k, 0.35f + 0.015f * k, 1.0f};
 }
 
-constexpr const char* kKindNames[28] = {
+constexpr const char* kKindNames[kNPCKindCount] = {
     "Orvana", "Pomelo", "Tirsa",  "Belva",  "Quiba",  "Kesti",  "Tavrin",    "Welna",  "Dorvo",  "Cresh",
     "Fennick", "Ombra", "Trisel", "Vanth",  "Corrin", "Plovik", "Grell",     "Zibber", "Zelvane", "Tollan",
     "Fridda", "Ulmer",  "Larkspire", "Brisco", "Hevrin", "Carrow", "Pellam", "Drustan"};
@@ -62,7 +62,7 @@ std::string RowAddress(const PersistentTownNpcInfo& row) {
 
 std::string TownNPCManager::TemplateAddress(NPCKind kind) {
   const int k = static_cast<int>(kind);
-  return platform::Format("{0}/{1}.prefab", _PATH_NPC, k >= 0 && k < 28 ? kKindNames[k] : "None");
+  return platform::Format("{0}/{1}.prefab", _PATH_NPC, k >= 0 && k < kNPCKindCount ? kKindNames[k] : "None");
 }
 
 const PersistentNpcData* TownNPCManager::NpcInfoData() {
@@ -139,7 +139,7 @@ platform::GameObject* TownNPCManager::poolHolder() {
 
 void TownNPCManager::WarmPool(std::uint32_t kinds, bool witch) {
   const PersistentNpcData* table = NpcInfoData();
-  for (int k = 0; k < 28; ++k) {
+  for (int k = 0; k < kNPCKindCount; ++k) {
     if ((kinds & (1u << k)) == 0) continue;
     const auto kind = static_cast<NPCKind>(k);
     if (IsWitch(kind) != witch) continue;

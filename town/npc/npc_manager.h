@@ -38,7 +38,7 @@ class CNPCKindMask final : public CSimpleEnumMask<NPCKind> {
 class TownNPCManager final : public OpalSingleton<TownNPCManager> {
  public:
   static constexpr const char* _PATH_NPC = "Assets/Contents/Remote/Town/Prefabs/NPC";
-  static constexpr NPCKind kNoKind = static_cast<NPCKind>(28);
+  static constexpr NPCKind kNoKind = kNoNPCKind;
 
   // Builds the character of a kind, witch or not; returns its `TownNpc`.
   using NpcBuilder = std::function<TownNpc*(NPCKind kind, bool witch)>;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr NPCKind kNoKind = static_cast<NPCKind>(28);
 
 NPCKind FavorKind() { return PomeloGame::MyFavorMissionInfo().m_kind; }
 
@@ -75,7 +74,7 @@ void NPCTourControl::initialize() {
 // The favour character walks only where its district places it itself.
 void NPCTourControl::narrowCast() {
   const NPCKind favor = FavorKind();
-  if (favor != kNoKind && static_cast<int>(favor) < 32) m_npcs &= ~(1u << static_cast<int>(favor));
+  if (favor != kNoNPCKind && static_cast<int>(favor) < 32) m_npcs &= ~(1u << static_cast<int>(favor));
   m_npcs &= ~StageGateMask(District(), PomeloGame::MyUserInfo().MatchStage);
 }
 
@@ -87,7 +86,7 @@ void NPCTourControl::setup() {
 
 void NPCTourControl::setupPlaceNpcs() {
   m_remainNpcs.Clear();
-  for (int k = 0; k < 28; ++k) {
+  for (int k = 0; k < kNPCKindCount; ++k) {
     if ((m_npcs & (1u << k)) != 0) m_remainNpcs.Push(static_cast<NPCKind>(k));
   }
   // At most one character of a kind is in town at once: one made ahead
@@ -156,7 +155,7 @@ platform::Routine NPCTourControl::co_controlPopulation() {
 
 void MarketTourControl::placeOwn() {
   const NPCKind favor = FavorKind();
-  if (static_cast<int>(favor) >= 28) return;
+  if (static_cast<int>(favor) >= kNPCKindCount) return;
   TouristInfomationCenter* centre = TouristInfomationCenter::Current();
   if (centre == nullptr) return;
   TownNpc* npc = centre->PlaceTourist(favor, CDistrictInfo(TownDistrictID::Market, static_cast<std::uint32_t>(MarketStation::MK_FM)),
@@ -169,7 +168,7 @@ void MarketTourControl::placeOwn() {
 void MarketTourControl::setup() {
   const NPCKind favor = FavorKind();
   NPCTourControl::setup();
-  if (favor != kNoKind) {
+  if (favor != kNoNPCKind) {
     const platform::Ref<MarketTourControl> self(this);
     OpalSceneSYS::PushJobDone([self, favor](SysJobStatus) {
       if (self.Get() == nullptr || !TownManager::IsExist() || !TownManager::Inst()->IsMainAction()) return;
@@ -208,7 +207,7 @@ void MarketTourControl::onChangedNPC(NPCKind old, NPCKind cur) {
     leaving->StopWaiting();
   }
   if (m_remainNpcs.IsRemaining()) m_remainNpcs.PopAt(cur);
-  if (static_cast<int>(cur) < 0 || static_cast<int>(cur) >= 28) return;
+  if (static_cast<int>(cur) < 0 || static_cast<int>(cur) >= kNPCKindCount) return;
   const std::uint32_t spot = static_cast<std::uint32_t>(MarketStation::MK_FM);
   if (TownNpc* arriving = npcs != nullptr ? npcs->FindNpc(cur) : nullptr) {
     arriving->SetFinalDistrict(TownDistrictID::Market, 30);
@@ -290,7 +289,7 @@ void SorvelTourControl::placeInteractors(TownIndoorFurnitureAreaMgr& areas, int 
     TownIndoorFurnitureArea* area = ref.Get();
     const TownIndoorFurniture* item = area != nullptr ? area->Furniture() : nullptr;
     if (item == nullptr) return true;
-    for (int k = 0; k < 28; ++k) {
+    for (int k = 0; k < kNPCKindCount; ++k) {
       const std::uint32_t bit = 1u << k;
       if ((item->InteractiveNpcMask & bit) == 0 || (m_npcs & bit) == 0) continue;
       if (platform::Random::Range(0, 2) != 0) continue;

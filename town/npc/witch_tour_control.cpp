@@ -19,7 +19,7 @@ void WitchTourControl::initialize() {
 
 // The set-up placement neither looks at the day's count nor announces.
 void WitchTourControl::setup() {
-  for (int k = 0; k < 28; ++k) {
+  for (int k = 0; k < kNPCKindCount; ++k) {
     if ((m_witchs & (1u << k)) != 0) m_remainWitchs.Push(static_cast<NPCKind>(k));
   }
   if (m_maxPopulation > 0 && TownNPCManager::IsExist()) TownNPCManager::Inst()->WarmPool(m_witchs, true);

@@ -607,3 +607,62 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsTheEnds) {
   EXPECT_LT(ease.Evaluate(0.1f), 0.1f) << "an ease starts slowly";
   EXPECT_FLOAT_EQ(platform::AnimationCurve().Evaluate(0.3f), 0.0f);
 }
+
+// The call record reads back as the lines it always has: every call and
+// every raise, with its numbers written to two places, in order; the
+// oldest lines give way past the capacity.
+TEST_F(SkeletonComponentTest, TheCallRecordReadsBackEveryCallAndRaiseInOrder) {
+  SkeletonAnimation& anim = SkeletonAnimation::NewSkeletonAnimationGameObject(UnitData(), "Unit");
+  AnimationState& state = *anim.GetAnimationState();
+  const auto lines = [&] {
+    const auto& got = anim.Calls().Lines();
+    return std::vector<std::string>(got.begin(), got.end());
+  };
+  state.SetAnimation(0, "spawn", false);
+  state.AddAnimation(0, "idle", true, 0.25f);
+  state.AddAnimation(0, "break", false, -0.5f);
+  state.SetEmptyAnimation(1, 0.125f);
+  state.AddEmptyAnimation(1, 0.2f, -1.005f);
+  state.SetAnimation(2, "missing", true);
+  state.SetAnimation(3, std::string("no clip of a name") + " made for the call", false);
+  state.AddAnimation(12, "idle", false, 1234.5f);
+  runtime.Step(40);
+  state.ClearTrack(1);
+  state.ClearTracks();
+  anim.GetSkeleton()->SetSkin("life_1");
+  anim.GetSkeleton()->SetSkin("life_9");
+  anim.GetSkeleton()->SetSlotsToSetupPose();
+  runtime.GetWorld().SetEnabled(anim, false);
+  runtime.GetWorld().SetEnabled(anim, true);
+  const std::vector<std::string> want = {
+      "Initialize", "Enable", "SetAnimation 0 spawn once", "start 0 spawn", "AddAnimation 0 idle loop 0.25",
+      "AddAnimation 0 break once -0.50", "SetEmptyAnimation 1 0.12", "start 1 <empty>",
+      "AddEmptyAnimation 1 0.20 -1.00", "SetAnimation 2 missing loop",
+      "SetAnimation 3 no clip of a name made for the call once", "AddAnimation 12 idle once 1234.50",
+      "start 12 idle", "event 0 spawn sound", "end 1 <empty>", "start 1 <empty>", "complete 1 <empty>",
+      "end 0 spawn", "start 0 idle", "end 0 idle", "start 0 break", "complete 0 break", "ClearTrack 1",
+      "end 1 <empty>", "ClearTracks", "end 0 break", "end 12 idle", "SetSkin life_1", "SetSkin life_9",
+      "SetSlotsToSetupPose", "Disable", "Enable"};
+  EXPECT_EQ(lines(), want);
+  EXPECT_EQ(anim.Calls().Count("SetAnimation 0 spawn once"), 1);
+  EXPECT_EQ(anim.Calls().Count("SetAnimation 0 spawn"), 0) << "whole lines only";
+
+  anim.Calls().Clear();
+  EXPECT_TRUE(lines().empty());
+  const std::size_t over = platform::SkeletonCallLog::kCapacity + 3;
+  for (std::size_t i = 0; i < over; ++i) state.ClearTrack(static_cast<int>(i));
+  const std::vector<std::string> kept = lines();
+  ASSERT_EQ(kept.size(), platform::SkeletonCallLog::kCapacity);
+  EXPECT_EQ(kept.front(), "ClearTrack 3");
+  EXPECT_EQ(kept.back(), "ClearTrack " + std::to_string(over - 1));
+
+  // Names made up anew for every call still read back as they were given.
+  LogRecorder quiet;
+  for (std::size_t i = 0; i < 5 * platform::SkeletonCallLog::kCapacity; ++i)
+    state.SetAnimation(1, "clip " + std::to_string(i), false);
+  const std::vector<std::string> named = lines();
+  ASSERT_EQ(named.size(), platform::SkeletonCallLog::kCapacity);
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    ASSERT_EQ(named[i], "SetAnimation 1 clip " + std::to_string(4 * platform::SkeletonCallLog::kCapacity + i) + " once");
+  }
+}

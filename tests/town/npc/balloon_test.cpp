@@ -116,6 +116,10 @@ TEST_F(DistrictTest, NicknamesCannotOpenRichTextTags) {
   }
   PomeloGame::MyUserInfo().Nickname = "Ann";
   EXPECT_EQ(TownNPCBalloonBehaviour::ParsingCustomTags("<username> and <username>"), "Ann and Ann");
+  // The kept line a balloon reuses holds only the new line.
+  std::string kept = "a longer line shown before this one";
+  TownNPCBalloonBehaviour::ParsingCustomTags("Hello, <username>", kept);
+  EXPECT_EQ(kept, "Hello, Ann");
 }
 
 // Each kind comes from its template of the shipped town scene into its own
