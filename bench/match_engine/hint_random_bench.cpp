@@ -1,7 +1,8 @@
 // The hint search on seeded random 8 x 8 boards of five colours, the kind
 // a stage settles into: no line or square stands ready, most boards have
 // moves (BM_GetHintRandomBoards, 1,000 boards), and boards walked to have
-// no move at all (BM_GetHintNoMoveBoards, 100 boards). One iteration is one
+// no move at all (BM_GetHintNoMoveBoards, 100 boards); the same on the
+// game's own 9 x 9 boards (BM_GetHintRandomBoards9, BM_GetHintNoMoveBoards9). One iteration is one
 // board, built and settled untimed; the time is one `MatchDB::GetHint`,
 // the mean of many searches on that board, and the heap allocations are
 // counted per search. The first search on a board also works out what the
@@ -38,14 +39,15 @@ namespace {
 using stage_kit::CTestStage;
 using stage_kit::StageOptions;
 
-constexpr int kSize = 8;
 constexpr int kColours = 5;
 constexpr int kSearchesPerBoard = 64;
 
+template <int kSize>
 using PlainBoard = std::array<std::array<std::int8_t, kSize>, kSize>;
 
-PlainBoard PlainOf(const std::vector<std::string>& rows) {
-  PlainBoard board{};
+template <int kSize>
+PlainBoard<kSize> PlainOf(const std::vector<std::string>& rows) {
+  PlainBoard<kSize> board{};
   for (int row = 0; row < kSize; ++row) {
     for (int col = 0; col < kSize; ++col) {
       board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
@@ -56,7 +58,8 @@ PlainBoard PlainOf(const std::vector<std::string>& rows) {
 }
 
 // A line of three or more of one colour through (row, col).
-bool LineThrough(const PlainBoard& board, int row, int col) {
+template <int kSize>
+bool LineThrough(const PlainBoard<kSize>& board, int row, int col) {
   const std::int8_t colour = board[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
   const auto same = [&](int r, int c) {
     return r >= 0 && r < kSize && c >= 0 && c < kSize &&
@@ -73,14 +76,15 @@ bool LineThrough(const PlainBoard& board, int row, int col) {
 }
 
 // Every swap of two neighbours that makes a line of three.
-int PlainMoveCount(PlainBoard& board) {
+template <int kSize>
+int PlainMoveCount(PlainBoard<kSize>& board) {
   int moves = 0;
   const auto trySwap = [&](int r1, int c1, int r2, int c2) {
     auto& a = board[static_cast<std::size_t>(r1)][static_cast<std::size_t>(c1)];
     auto& b = board[static_cast<std::size_t>(r2)][static_cast<std::size_t>(c2)];
     if (a == b) return;
     std::swap(a, b);
-    if (LineThrough(board, r1, c1) || LineThrough(board, r2, c2)) ++moves;
+    if (LineThrough<kSize>(board, r1, c1) || LineThrough<kSize>(board, r2, c2)) ++moves;
     std::swap(a, b);
   };
   for (int row = 0; row < kSize; ++row) {
@@ -102,8 +106,14 @@ double NsSince(Clock::time_point start) {
 // a board from the later ones (`noipa`: never folded into one another).
 [[gnu::noipa]] CHintInfoPtr FirstHint(MatchDB& db) { return db.GetHint(); }
 [[gnu::noipa]] CHintInfoPtr RepeatedHint(MatchDB& db) { return db.GetHint(); }
-[[gnu::noipa]] int FirstPlainSearch(PlainBoard& board) { return PlainMoveCount(board); }
-[[gnu::noipa]] int RepeatedPlainSearch(PlainBoard& board) { return PlainMoveCount(board); }
+template <int kSize>
+[[gnu::noipa]] int FirstPlainSearch(PlainBoard<kSize>& board) {
+  return PlainMoveCount<kSize>(board);
+}
+template <int kSize>
+[[gnu::noipa]] int RepeatedPlainSearch(PlainBoard<kSize>& board) {
+  return PlainMoveCount<kSize>(board);
+}
 
 struct Times {
   double first = 0.0;
@@ -122,22 +132,24 @@ bool TimeFirstHint(MatchDB& db, Times& times) {
   return hint != nullptr;
 }
 
-int TimeFirstPlain(PlainBoard& board, Times& times) {
+template <int kSize>
+int TimeFirstPlain(PlainBoard<kSize>& board, Times& times) {
   const auto start = Clock::now();
   benchmark::DoNotOptimize(board);
-  int moves = FirstPlainSearch(board);
+  int moves = FirstPlainSearch<kSize>(board);
   benchmark::DoNotOptimize(moves);
   times.plainFirst += NsSince(start);
   return moves;
 }
 
+template <int kSize>
 void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
   platform::Log::SetConsoleEnabled(false);
   std::mt19937 random(seed);
   StageOptions options;
   options.boardFile = hint_kit::PlainBoardFile(kSize, kSize);
   // The yardstick's board lives on the heap as an engine's board would.
-  const auto plain = std::make_unique<PlainBoard>();
+  const auto plain = std::make_unique<PlainBoard<kSize>>();
   std::uint64_t allocations = 0;
   std::int64_t searches = 0;
   std::int64_t hinted = 0;
@@ -153,7 +165,7 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
       state.SkipWithError("the stage did not start");
       break;
     }
-    *plain = PlainOf(rows);
+    *plain = PlainOf<kSize>(rows);
     hint_kit::BuildLayout(stage, rows);
     if (stage.StepUntilSettled(4000) < 0 || stage.mode->brickActions != 0) {
       state.SkipWithError("the board did not settle without a match");
@@ -165,9 +177,9 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
     int plainMoves = 0;
     if (boards % 2 == 0) {
       any = TimeFirstHint(*stage.db, times);
-      plainMoves = TimeFirstPlain(*plain, times);
+      plainMoves = TimeFirstPlain<kSize>(*plain, times);
     } else {
-      plainMoves = TimeFirstPlain(*plain, times);
+      plainMoves = TimeFirstPlain<kSize>(*plain, times);
       any = TimeFirstHint(*stage.db, times);
     }
     const auto start = Clock::now();
@@ -182,7 +194,7 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
     const auto plainStart = Clock::now();
     for (int i = 1; i < kSearchesPerBoard; ++i) {
       benchmark::DoNotOptimize(*plain);
-      plainMoves = RepeatedPlainSearch(*plain);
+      plainMoves = RepeatedPlainSearch<kSize>(*plain);
       benchmark::DoNotOptimize(plainMoves);
     }
     times.plainRepeated += NsSince(plainStart) / (kSearchesPerBoard - 1);
@@ -207,10 +219,16 @@ void RunBoards(benchmark::State& state, bool withoutMove, std::uint32_t seed) {
   state.counters["plain_boards_with_move"] = static_cast<double>(plainWithMove);
 }
 
-void BM_GetHintRandomBoards(benchmark::State& state) { RunBoards(state, false, 20240817u); }
+void BM_GetHintRandomBoards(benchmark::State& state) { RunBoards<8>(state, false, 20240817u); }
 BENCHMARK(BM_GetHintRandomBoards)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_GetHintNoMoveBoards(benchmark::State& state) { RunBoards(state, true, 20240818u); }
+void BM_GetHintNoMoveBoards(benchmark::State& state) { RunBoards<8>(state, true, 20240818u); }
 BENCHMARK(BM_GetHintNoMoveBoards)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_GetHintRandomBoards9(benchmark::State& state) { RunBoards<9>(state, false, 20240819u); }
+BENCHMARK(BM_GetHintRandomBoards9)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_GetHintNoMoveBoards9(benchmark::State& state) { RunBoards<9>(state, true, 20240820u); }
+BENCHMARK(BM_GetHintNoMoveBoards9)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,6 +21,11 @@
 // count of places with a lone move without looking at any place. Marks
 // that would cover the board (a built or refilled board) are worked out in
 // one sweep instead, sixteen neighbouring places of a row per step.
+//
+// For the proof that a board has no move (`MayHoldMove`) every write also
+// keeps one bit a place in words by block type and in the words of the
+// open places, with a count of each type's places, so the proof reads
+// words and counts and no place.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -55,7 +60,15 @@ class CBoardFlagMirror {
     m_markedPlaces.reserve(places);  // a mark never allocates
     m_loneCount = 0;
     m_recomputed = 0;
-    m_shapeMasks = shapeMasks();
+    const int boardPlaces = rowNum * colNum;
+    m_setWords = boardPlaces <= 0            ? 0
+                 : boardPlaces <= kWordBits     ? 1
+                 : boardPlaces <= 2 * kWordBits ? 2
+                 : boardPlaces <= 4 * kWordBits ? 4
+                 : boardPlaces <= kBitPlaces    ? kMaxSetWords
+                                                : 0;
+    m_typeCounts.fill(0);
+    m_slabs = slabs();
   }
   bool IsEmpty() const { return m_flags.empty(); }
   int Stride() const { return m_stride; }
@@ -66,7 +79,9 @@ class CBoardFlagMirror {
     const std::size_t place = index(row, col);
     if (m_flags[place] == flags) return;
     m_flags[place] = flags;
+    const std::uint8_t before = m_cells[place];
     m_cells[place] = CellByte(flags);
+    keepBits(row, col, before, m_cells[place]);
     mark(row, col);
   }
   // A point of the board: the barrier bits of its cell, which decide the
@@ -198,42 +213,26 @@ class CBoardFlagMirror {
   // board, by the cells' bytes alone. Every move a hint can name (a pair's,
   // a square's, a lone brick's) puts a block into a cell open for a swap
   // beside two or three blocks of its type in one of these shapes, so a
-  // board with none of them has no move, proven from one word of bits a
-  // block type and a few shifts instead of reading groups, cells and
-  // blocks. Who may swap out and which barriers stand are left aside: true
-  // only means the search must look. A board of more than `kBitPlaces`
-  // places always answers true.
-  static constexpr int kBitPlaces = 64;
+  // board with none of them has no move, proven from the words of bits
+  // kept by the writes and a few shifts a block type instead of reading
+  // groups, cells and blocks. Who may swap out and which barriers stand
+  // are left aside: true only means the search must look. A board of more
+  // than `kBitPlaces` places always answers true.
+  static constexpr int kWordBits = 64;
+  static constexpr int kMaxSetWords = 8;
+  static constexpr int kBitPlaces = kWordBits * kMaxSetWords;
   bool MayHoldMove() const {
-    const int places = m_rowNum * m_colNum;
-    if (places <= 0) return false;
-    if (places > kBitPlaces) return true;
-    // Bit `row * colNum + col` of a word is that place; a type's word
-    // shifted by one place or one row holds each place's neighbour. The
-    // types a cell holds are none, bricks, a special piece and a single;
-    // any other type goes to the last word (`kOtherTypes`), and a board
-    // holding one is answered with a look.
-    std::array<Bits, kOtherTypes + 1> byType{};
-    Bits open = 0;
-    Bits bit = 1;
-    for (int row = 0; row < m_rowNum; ++row) {
-      const std::uint8_t* cell = &m_cells[index(row, 0)];
-      for (int col = 0; col < m_colNum; ++col, bit <<= 1) {
-        const unsigned entry = cell[col] & kCellEntry;
-        // A cell equal to nothing counts as none.
-        const unsigned type = (entry & kEntryEqualsNothing) != 0 ? 0u : std::min(entry, kOtherTypes);
-        byType[type] |= bit;
-        open |= (cell[col] & kCellOpen) != 0 ? bit : 0;
-      }
+    // The types a cell holds are none, bricks, a special piece and a
+    // single; any other type goes to the last count (`kOtherTypes`), and a
+    // board holding one is answered with a look.
+    if (m_typeCounts[kOtherTypes] != 0) return true;
+    switch (m_setWords) {
+      case 0: return m_rowNum * m_colNum > 0;
+      case 1: return mayHoldMove<1>();
+      case 2: return mayHoldMove<2>();
+      case 4: return mayHoldMove<4>();
+      default: return mayHoldMove<kMaxSetWords>();
     }
-    for (unsigned type = 1; type < kOtherTypes; ++type) {
-      const Bits blocks = byType[type];
-      // Three blocks at least: two lowest bits cleared leave one (a
-      // count of bits can be a library call on a plain target).
-      const Bits past2 = blocks & (blocks - 1) & ((blocks & (blocks - 1)) - 1);
-      if (past2 != 0 && (MoveTargets(blocks, m_shapeMasks) & open) != 0) return true;
-    }
-    return byType[kOtherTypes] != 0;
   }
 
   // Places worked out again since the mirror was reset: nine per marked
@@ -385,54 +384,164 @@ class CBoardFlagMirror {
     return static_cast<int>(((halves[0] + halves[1]) * 0x0101010101010101u) >> 56);
   }
 
-  // The bit proof's words and the columns a shift along a row may not
-  // carry a neighbour into (it would come from the row before or after).
-  using Bits = std::uint64_t;
+  // The bit proof's sets: `m_setWords` words each, bit `row * colNum +
+  // col` of the board in word `bit / kWordBits` (kept in that word's
+  // slab, see `Slab`); set 0 holds the places open for a swap, set `type`
+  // the places of that block type (1 to `kOtherTypes`, the last for every
+  // type past a single). A place of no block or equal to nothing is in no
+  // type's set.
   static constexpr unsigned kOtherTypes = 10;  // past a single or a dummy (9)
-  struct ShapeMasks {
-    Bits notFirst;   // places whose west neighbour is on their row
-    Bits notLast;    // places whose east neighbour is on their row
-    Bits notFirst2;  // ... two to the west
-    Bits notLast2;   // ... two to the east
-    int row;         // places a row
+  static constexpr int kBitSets = kOtherTypes + 1;
+  static unsigned BitType(std::uint8_t cell) {
+    const unsigned entry = cell & kCellEntry;
+    return (entry & kEntryEqualsNothing) != 0 ? 0u : std::min(entry, kOtherTypes);
+  }
+  // A write's change of a place's byte, kept in the sets and counts.
+  void keepBits(int row, int col, std::uint8_t before, std::uint8_t after) {
+    if (m_setWords == 0) return;
+    const unsigned was = BitType(before);
+    const unsigned now = BitType(after);
+    if (was == now && ((before ^ after) & kCellOpen) == 0) return;
+    const auto bit = static_cast<unsigned>(row * m_colNum + col);
+    const std::size_t word = bit / kWordBits;
+    const std::uint64_t mask = std::uint64_t{1} << (bit % kWordBits);
+    std::array<std::uint64_t, kBitSets>& sets = m_slabs[word].sets;
+    if (was != 0) {
+      sets[was] &= ~mask;
+      --m_typeCounts[was];
+    }
+    if (now != 0) {
+      sets[now] |= mask;
+      ++m_typeCounts[now];
+    }
+    sets[0] = (after & kCellOpen) != 0 ? sets[0] | mask : sets[0] & ~mask;
+  }
+
+  // A set of places as `W` words, the lowest place in bit 0 of word 0.
+  template <int W>
+  using Bits = std::array<std::uint64_t, W>;
+  template <int W>
+  static Bits<W> And(const Bits<W>& a, const Bits<W>& b) {
+    Bits<W> out;
+    for (int i = 0; i < W; ++i) out[i] = a[i] & b[i];
+    return out;
+  }
+  // Each place reads the place `places` before it (`Later`) or after it
+  // (`Earlier`), the bits carried across words; what would come from
+  // beyond the set reads empty.
+  template <int W>
+  static Bits<W> Later(const Bits<W>& in, int places) {
+    const int words = places / kWordBits;
+    const int shift = places % kWordBits;
+    Bits<W> out;
+    for (int i = 0; i < W; ++i) {
+      const int from = i - words;
+      std::uint64_t word = from >= 0 ? in[from] << shift : 0;
+      if (shift != 0 && from >= 1) word |= in[from - 1] >> (kWordBits - shift);
+      out[i] = word;
+    }
+    return out;
+  }
+  template <int W>
+  static Bits<W> Earlier(const Bits<W>& in, int places) {
+    const int words = places / kWordBits;
+    const int shift = places % kWordBits;
+    Bits<W> out;
+    for (int i = 0; i < W; ++i) {
+      const int from = i + words;
+      std::uint64_t word = from < W ? in[from] >> shift : 0;
+      if (shift != 0 && from + 1 < W) word |= in[from + 1] << (kWordBits - shift);
+      out[i] = word;
+    }
+    return out;
+  }
+  template <int W>
+  Bits<W> set(unsigned index) const {
+    Bits<W> out;
+    for (int i = 0; i < W; ++i) out[i] = m_slabs[static_cast<std::size_t>(i)].sets[index];
+    return out;
+  }
+
+  // By word of a set, the places whose neighbour one or two places along
+  // the row is on their row: a shift along the set may not carry a
+  // neighbour from the row before or after.
+  struct RowMasks {
+    std::uint64_t notFirst;   // places whose west neighbour is on their row
+    std::uint64_t notLast;    // ... east neighbour
+    std::uint64_t notFirst2;  // ... two to the west
+    std::uint64_t notLast2;   // ... two to the east
   };
-  ShapeMasks shapeMasks() const {
-    ShapeMasks masks{0, 0, 0, 0, m_colNum};
-    if (m_rowNum * m_colNum > kBitPlaces) return masks;
-    Bits bit = 1;
+  // What the proof reads of one word of its sets: the word's row masks
+  // and the word of every set, side by side, so a proof on a board of one
+  // or two words reads two to four lines of them.
+  struct Slab {
+    RowMasks masks;
+    std::array<std::uint64_t, kBitSets> sets;
+  };
+  using Slabs = std::array<Slab, kMaxSetWords>;
+  // Empty sets and the board's row masks.
+  Slabs slabs() const {
+    Slabs slabs{};
+    if (m_setWords == 0) return slabs;
     for (int row = 0; row < m_rowNum; ++row) {
-      for (int col = 0; col < m_colNum; ++col, bit <<= 1) {
-        masks.notFirst |= col >= 1 ? bit : 0;
-        masks.notLast |= col + 1 < m_colNum ? bit : 0;
-        masks.notFirst2 |= col >= 2 ? bit : 0;
-        masks.notLast2 |= col + 2 < m_colNum ? bit : 0;
+      for (int col = 0; col < m_colNum; ++col) {
+        const auto bit = static_cast<unsigned>(row * m_colNum + col);
+        RowMasks& word = slabs[bit / kWordBits].masks;
+        const std::uint64_t mask = std::uint64_t{1} << (bit % kWordBits);
+        word.notFirst |= col >= 1 ? mask : 0;
+        word.notLast |= col + 1 < m_colNum ? mask : 0;
+        word.notFirst2 |= col >= 2 ? mask : 0;
+        word.notLast2 |= col + 2 < m_colNum ? mask : 0;
       }
     }
-    return masks;
+    return slabs;
   }
-  static Bits Up(Bits bits, int places) { return places < kBitPlaces ? bits << places : 0; }
-  static Bits Down(Bits bits, int places) { return places < kBitPlaces ? bits >> places : 0; }
+
   // The places a block of one type (`blocks`) could move into from a
   // neighbour and stand in a line of three of that type (or a square of
-  // four, which comes with such a line): each word below holds at a place whether its neighbour that way
-  // is one of the blocks.
-  static Bits MoveTargets(Bits blocks, const ShapeMasks& m) {
-    const Bits w = (blocks << 1) & m.notFirst;
-    const Bits e = (blocks >> 1) & m.notLast;
-    const Bits w2 = (blocks << 2) & m.notFirst2;
-    const Bits e2 = (blocks >> 2) & m.notLast2;
-    const Bits n = Up(blocks, m.row);
-    const Bits s = Down(blocks, m.row);
-    const Bits n2 = Up(blocks, 2 * m.row);
-    const Bits s2 = Down(blocks, 2 * m.row);
+  // four, which comes with such a line): each set below holds at a place
+  // whether its neighbour that way is one of the blocks.
+  template <int W>
+  Bits<W> moveTargets(const Bits<W>& blocks) const {
+    const Bits<W> west = Later<W>(blocks, 1);
+    const Bits<W> east = Earlier<W>(blocks, 1);
+    const Bits<W> west2 = Later<W>(blocks, 2);
+    const Bits<W> east2 = Earlier<W>(blocks, 2);
+    const Bits<W> n = Later<W>(blocks, m_colNum);
+    const Bits<W> s = Earlier<W>(blocks, m_colNum);
+    const Bits<W> n2 = Later<W>(blocks, 2 * m_colNum);
+    const Bits<W> s2 = Earlier<W>(blocks, 2 * m_colNum);
     // Lines through the place along its row and its column, the place
     // itself the block moved in. A block from a row neighbour cannot be
     // one of its row's line. A square needs no shape of its own: its three
     // corners beside the place and the block from beyond it always hold a
     // line the corner across from that block could make.
-    const Bits across = (w & w2) | (e & e2) | (w & e);
-    const Bits down = (n & n2) | (s & s2) | (n & s);
-    return ((n | s) & across) | (w & e & e2) | (e & w & w2) | ((w | e) & down) | (n & s & s2) | (s & n & n2);
+    Bits<W> out;
+    for (int i = 0; i < W; ++i) {
+      const RowMasks& m = m_slabs[static_cast<std::size_t>(i)].masks;
+      const std::uint64_t w = west[i] & m.notFirst;
+      const std::uint64_t e = east[i] & m.notLast;
+      const std::uint64_t w2 = west2[i] & m.notFirst2;
+      const std::uint64_t e2 = east2[i] & m.notLast2;
+      const std::uint64_t across = (w & w2) | (e & e2) | (w & e);
+      const std::uint64_t down = (n[i] & n2[i]) | (s[i] & s2[i]) | (n[i] & s[i]);
+      out[i] = ((n[i] | s[i]) & across) | (w & e & e2) | (e & w & w2) | ((w | e) & down) | (n[i] & s[i] & s2[i]) |
+               (s[i] & n[i] & n2[i]);
+    }
+    return out;
+  }
+  template <int W>
+  bool mayHoldMove() const {
+    const Bits<W> open = set<W>(0);
+    for (unsigned type = 1; type < kOtherTypes; ++type) {
+      // A line needs three blocks of the type.
+      if (m_typeCounts[type] < 3) continue;
+      const Bits<W> targets = And<W>(moveTargets<W>(set<W>(type)), open);
+      std::uint64_t any = 0;
+      for (int i = 0; i < W; ++i) any |= targets[i];
+      if (any != 0) return true;
+    }
+    return false;
   }
 
   // What `LoneMovesAt` answers for the place, read from the places' cell
@@ -471,7 +580,14 @@ class CBoardFlagMirror {
     m_markedPlaces.push_back(static_cast<std::uint32_t>(row) << kMarkRowShift | static_cast<std::uint32_t>(col));
   }
 
+  // What the proof reads first, together: whether the mirror is empty, the
+  // board's size, the counts and the first slabs.
   std::vector<MatchGridFlag> m_flags;
+  int m_rowNum = 0;
+  int m_colNum = 0;
+  int m_setWords = 0;  // words a bit set: 1, 2, 4, `kMaxSetWords`, or 0 past `kBitPlaces`
+  std::array<int, kBitSets> m_typeCounts{};  // places of each type's set
+  Slabs m_slabs{};
   std::vector<std::uint8_t> m_cells;  // by place: `CellByte` of its flags
   std::vector<std::uint8_t> m_barriers;        // by place: `CardinalDirectionBit`
   std::vector<std::uint8_t> m_freeIn;          // by place: see `kAllFree`
@@ -480,8 +596,5 @@ class CBoardFlagMirror {
   mutable std::vector<std::uint32_t> m_markedPlaces;  // points, see `mark`
   mutable int m_loneCount = 0;
   mutable std::int64_t m_recomputed = 0;
-  int m_rowNum = 0;
-  int m_colNum = 0;
   int m_stride = 0;
-  ShapeMasks m_shapeMasks{0, 0, 0, 0, 0};
 };

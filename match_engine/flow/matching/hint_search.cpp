@@ -495,12 +495,23 @@ std::optional<CHintInfo> MatchDB::FindHint() {
     _ERR(".GetHint(): Reject, board is null!");
     return std::nullopt;
   }
+  // A board whose cells hold no shape a swap could complete has no pair,
+  // square or lone brick to move, so their code and the groups, blocks and
+  // lone-move catch-up they read stay untouched. The proof reads only the
+  // words of bits the mirror keeps; the search behind it is a function of
+  // its own, so a board without a move runs little code.
+  const CBoardFlagMirror& flagMirror = board->FlagMirror();
+  if (!flagMirror.IsEmpty() && !flagMirror.MayHoldMove()) return skillHintOrNone();
+  return findMoveHint(*board);
+}
+
+std::optional<CHintInfo> MatchDB::findMoveHint(const IMatchBoard& board) const {
+  const CBoardFlagMirror& flagMirror = board.FlagMirror();
   // The first hint of each rank among the pairs; a FIVE answers at once.
   // CROSS and FOUR outrank a square, which outranks a THREE, so the pairs'
   // best is kept apart from their first THREE.
   PairFound best;
   PairFound firstThree;
-  const CBoardFlagMirror& flagMirror = board->FlagMirror();
   const auto keep = [&](const PairFound& found) {
     if (found.Rank() > 1 && found.Rank() > best.Rank()) best = found;
     if (found.Rank() == 1 && firstThree.score == 0) firstThree = found;
@@ -510,7 +521,7 @@ std::optional<CHintInfo> MatchDB::FindHint() {
     for (const auto& group : m_rowGroups) {
       const int count = group->Count();
       if (count > 2) continue;
-      const PairFound found{DetectPairHint<true>(*board, mirror, group->m_row, group->StartIndex(), count), true,
+      const PairFound found{DetectPairHint<true>(board, mirror, group->m_row, group->StartIndex(), count), true,
                             group->m_row, group->StartIndex(), count};
       if (found.Rank() == kRankFive) {
         LogHint(DebugPrefix(), "Row Hint: ", found.ToHint());
@@ -521,7 +532,7 @@ std::optional<CHintInfo> MatchDB::FindHint() {
     for (const auto& group : m_colGroups) {
       const int count = group->Count();
       if (count > 2) continue;
-      const PairFound found{DetectPairHint<false>(*board, mirror, group->m_col, group->StartIndex(), count), false,
+      const PairFound found{DetectPairHint<false>(board, mirror, group->m_col, group->StartIndex(), count), false,
                             group->m_col, group->StartIndex(), count};
       if (found.Rank() == kRankFive) {
         LogHint(DebugPrefix(), "Col Hint: ", found.ToHint());
@@ -534,10 +545,6 @@ std::optional<CHintInfo> MatchDB::FindHint() {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
   }
-  // With no pair move, a board whose cells hold no shape a swap could
-  // complete has no square or lone brick to move either, so their code and
-  // the blocks, groups and lone-move catch-up they read stay untouched.
-  if (firstThree.score == 0 && !flagMirror.IsEmpty() && !flagMirror.MayHoldMove()) return skillHintOrNone();
   if (Hint hint = findCubeHint()) {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;

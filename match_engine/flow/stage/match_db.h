@@ -162,6 +162,8 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   const RunningSum_t* sumAt(const std::array<Sums, kGoalKindCount>& table, MatchGoalKind kind, int type) const;
 
   // ---- hint search (hint_search.cpp) ---------------------------------------------------
+  // The search of a board the flag mirror could not prove without a move.
+  [[gnu::noinline]] std::optional<CHintInfo> findMoveHint(const IMatchBoard& board) const;
   std::optional<CHintInfo> findCubeHint() const;
   std::optional<CHintInfo> detectRowGroupCubeHint(const CMatchRowGroup& group) const;
   std::optional<CHintInfo> detectColGroupCubeHint(const CMatchColGroup& group) const;

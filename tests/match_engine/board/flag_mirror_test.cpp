@@ -368,7 +368,9 @@ TEST(FlagMirrorMoveProof, EachShapeOfAMoveIsSeenAndNearMissesAreNot) {
 // board always answers that it may move.
 TEST(FlagMirrorMoveProof, WhatTheProofDoesNotCoverMayAlwaysMove) {
   EXPECT_FALSE(MirrorOf(std::vector<std::string>(8, "........")).MayHoldMove());
-  EXPECT_TRUE(MirrorOf(std::vector<std::string>(9, ".........")).MayHoldMove());
+  EXPECT_FALSE(MirrorOf(std::vector<std::string>(9, ".........")).MayHoldMove()) << "more than one word";
+  EXPECT_FALSE(MirrorOf(std::vector<std::string>(16, std::string(32, '.'))).MayHoldMove()) << "the most places";
+  EXPECT_TRUE(MirrorOf(std::vector<std::string>(17, std::string(32, '.'))).MayHoldMove()) << "past the most";
   CBoardFlagMirror unknown = MirrorOf({"1.2", "...", "2.1"});
   EXPECT_FALSE(unknown.MayHoldMove());
   unknown.Write(1, 1, MatchGridFlag::LAYER_PLAYGROUND | static_cast<MatchGridFlag>(12u << kBlockTypeShift));
@@ -383,8 +385,12 @@ TEST(FlagMirrorMoveProof, WhatTheProofDoesNotCoverMayAlwaysMove) {
 // The proof against a plain walk of every open cell and every neighbour
 // that could move into it, over random flags of a few colours, closed and
 // stunned cells, bricks equal to nothing and cells with no brick, on boards
-// whose rows fill the bits in different ways (one row wider than half the
-// bits, one column, two rows of nearly half, the full 8 x 8).
+// whose rows fill the bits in different ways: within one word (one row
+// wider than half of it, one column, two rows of nearly half, the full
+// 8 x 8), exactly one and two words, rows and columns that cross from word
+// to word (9 x 9, 9 x 7, 10 x 6, 8 x 10), a row or two that span words
+// (1 x 100, 3 x 100), the larger boards (10 x 15, 15 x 20) and the most
+// places the bits hold.
 bool PlainMayHoldMove(const CBoardFlagMirror& mirror, int rows, int cols) {
   const auto key = [&](int row, int col) {
     const std::uint32_t k = mirror.OnBoard(row, col) ? CGrid::EqualBlockKey(mirror.At(row, col)) : CGrid::kNoEqualKey;
@@ -421,27 +427,81 @@ TEST(FlagMirrorMoveProof, AnswersAsAPlainWalkOverRandomFlags) {
   // The cells that are not a plain brick.
   const std::array<MatchGridFlag, 4> others{MatchGridFlag::NONE, MatchGridFlag::CLOSED,
                                             Brick(1) | MatchGridFlag::STUN_REF, Brick(2) | MatchGridFlag::SOLO_REF};
-  constexpr std::array<BoardSize, 6> kSizes{{{8, 8}, {1, 40}, {40, 1}, {2, 31}, {9, 7}, {3, 3}}};
+  constexpr std::array<BoardSize, 18> kSizes{{{8, 8},
+                                              {1, 40},
+                                              {40, 1},
+                                              {2, 31},
+                                              {9, 7},
+                                              {3, 3},
+                                              {1, 64},
+                                              {2, 64},
+                                              {65, 1},
+                                              {9, 9},
+                                              {10, 6},
+                                              {8, 10},
+                                              {1, 100},
+                                              {3, 100},
+                                              {10, 15},
+                                              {15, 20},
+                                              {16, 32},
+                                              {7, 7}}};
   std::mt19937 random(23);
   for (const BoardSize size : kSizes) {
     int moving = 0;
     constexpr int kBoards = 400;
+    // One mirror is written afresh for each board, another keeps every
+    // board written over the one before, so the bits a place leaves behind
+    // must be taken back.
+    CBoardFlagMirror kept;
+    kept.Reset(size.rows, size.cols);
     for (int board = 0; board < kBoards; ++board) {
-      CBoardFlagMirror mirror;
-      mirror.Reset(size.rows, size.cols);
-      // Boards from a few bricks among other cells to all bricks, so that
-      // boards with and without moves both come up.
-      const unsigned bricks = 20 + 20 * static_cast<unsigned>(board % 5);
+      // Every fifth board is the edge of having a move: seven colours, none
+      // beside, corner to corner or two apart in a line from one of its
+      // colour (no move at all), then a few cells drawn again as any kind.
+      // The others hold from a few bricks among other cells to all bricks,
+      // so that boards with and without moves both come up.
+      std::vector<MatchGridFlag> cells(static_cast<std::size_t>(size.rows * size.cols));
+      const auto at = [&](int row, int col) -> MatchGridFlag {
+        return row < 0 || col < 0 || col >= size.cols ? MatchGridFlag::NONE
+                                                      : cells[static_cast<std::size_t>(row * size.cols + col)];
+      };
+      const bool edge = board % 5 == 0;
+      const unsigned bricks = 20 * static_cast<unsigned>(board % 5);
       for (int row = 0; row < size.rows; ++row) {
         for (int col = 0; col < size.cols; ++col) {
-          const MatchGridFlag flags =
-              random() % 100 < bricks ? Brick(1 + static_cast<int>(random() % 5)) : others[random() % others.size()];
-          mirror.Write(row, col, flags);
+          MatchGridFlag flags;
+          if (edge) {
+            std::vector<MatchGridFlag> free;
+            for (int colour = 1; colour <= 7; ++colour) {
+              const MatchGridFlag brick = Brick(colour);
+              if (brick != at(row, col - 1) && brick != at(row - 1, col - 1) && brick != at(row - 1, col) &&
+                  brick != at(row - 1, col + 1) && brick != at(row, col - 2) && brick != at(row - 2, col)) {
+                free.push_back(brick);
+              }
+            }
+            flags = free[random() % free.size()];
+          } else {
+            flags = random() % 100 < bricks ? Brick(1 + static_cast<int>(random() % 5)) : others[random() % others.size()];
+          }
+          cells[static_cast<std::size_t>(row * size.cols + col)] = flags;
+        }
+      }
+      for (int again = edge ? static_cast<int>(random() % 4) : 0; again > 0; --again) {
+        const std::size_t cell = random() % cells.size();
+        cells[cell] = random() % 2 == 0 ? Brick(1 + static_cast<int>(random() % 7)) : others[random() % others.size()];
+      }
+      CBoardFlagMirror mirror;
+      mirror.Reset(size.rows, size.cols);
+      for (int row = 0; row < size.rows; ++row) {
+        for (int col = 0; col < size.cols; ++col) {
+          mirror.Write(row, col, at(row, col));
+          kept.Write(row, col, at(row, col));
         }
       }
       const bool plain = PlainMayHoldMove(mirror, size.rows, size.cols);
       moving += plain ? 1 : 0;
       ASSERT_EQ(mirror.MayHoldMove(), plain) << size.rows << "x" << size.cols << " board " << board;
+      ASSERT_EQ(kept.MayHoldMove(), plain) << size.rows << "x" << size.cols << " board " << board << ", written over";
     }
     EXPECT_GT(moving, 0) << size.rows << "x" << size.cols;
     EXPECT_LT(moving, kBoards) << size.rows << "x" << size.cols;

@@ -4,6 +4,8 @@
 // lines, and a check against every move on boards filled by the spawners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
@@ -364,6 +366,97 @@ TEST_F(HintTest, BoardsOneCellFromNoMoveKeepTheirAnswers) {
   EXPECT_EQ(answers,
             "- 53WTH | - 21SCU | - 17STH | - 66STH \n"
             "- 21ETH | - 55ETH | - 34ETH | - 35WTH \n");
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// Every stored board shape (closed cells where the shape has holes, every
+// shipped size, within one word of bits and beyond it): seeded boards with
+// moves, boards one redrawn cell or so from having none, and stunned
+// bricks and cells closed to swaps scattered over them. Against every swap
+// the board would accept (both cells open to swaps) that makes a line or a
+// square: the bit proof answers that a board may hold a move whenever one
+// exists, and the search finds a move exactly when one exists.
+TEST_F(HintTest, TheMoveProofAndTheSearchAgreeWithEveryMoveOnEveryStoredBoard) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(stage_kit::ContentFile("boards"))) {
+    if (entry.path().extension() == ".json") files.push_back("boards/" + entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  std::mt19937 random(59077u);
+  int proven = 0;
+  int moving = 0;
+  for (const std::string& file : files) {
+    StageOptions options;
+    options.boardFile = file;
+    for (int board = 0; board < 9; ++board) {
+      CTestStage& s = MakeStage(options);
+      ASSERT_TRUE(s.Play()) << file;
+      const int rows = s.board->RowNum();
+      const int cols = s.board->ColNum();
+      // Five colours with no ready match, or seven with no move and then a
+      // cell or two drawn again.
+      std::vector<std::string> layout = hint_kit::RandomRows(random, rows, cols, 5);
+      if (board % 3 != 0) {
+        hint_kit::Colours grid(static_cast<std::size_t>(rows), std::vector<int>(static_cast<std::size_t>(cols), 0));
+        const auto at = [&](int row, int col) { return hint_kit::ColourAt(grid, row, col); };
+        for (int row = 0; row < rows; ++row) {
+          for (int col = 0; col < cols; ++col) {
+            std::vector<int> free;
+            for (int c = 0; c < kBrickTypeCount; ++c) {
+              if (c != at(row, col - 1) && c != at(row - 1, col - 1) && c != at(row - 1, col) &&
+                  c != at(row - 1, col + 1) && c != at(row, col - 2) && c != at(row - 2, col)) {
+                free.push_back(c);
+              }
+            }
+            grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = free[random() % free.size()];
+          }
+        }
+        for (int again = static_cast<int>(random() % 3); again > 0; --again) {
+          grid[random() % grid.size()][random() % grid[0].size()] = static_cast<int>(random() % kBrickTypeCount);
+        }
+        layout = hint_kit::RowsOf(grid);
+      }
+      hint_kit::BuildLayout(s, layout);
+      ASSERT_GT(s.StepUntilSettled(), 0) << file;
+      // Stunned bricks and cells closed to swaps on every third board.
+      if (board % 3 == 2) {
+        for (int n = rows * cols / 6; n > 0; --n) {
+          CGrid* cell = s.board->Item(static_cast<int>(random() % static_cast<unsigned>(rows)),
+                                      static_cast<int>(random() % static_cast<unsigned>(cols)));
+          if (cell == nullptr) continue;
+          if (random() % 2 == 0) {
+            cell->StunON();
+          } else {
+            cell->NotSwapON();
+          }
+        }
+      }
+      const hint_kit::Colours colours = ColoursOf(s);
+      const auto open = [&](const CPoint& p) {
+        return s.board->Item(p.m_row, p.m_col) != nullptr && s.board->IsSwapable(p.m_row, p.m_col);
+      };
+      int moves = 0;
+      for (const auto& [a, b] : AllMoves(colours)) moves += open(a) && open(b) ? 1 : 0;
+      const std::string where = file + " board " + std::to_string(board);
+      const bool mayMove = s.board->FlagMirror().MayHoldMove();
+      if (moves > 0) {
+        ASSERT_TRUE(mayMove) << where << ": the proof missed " << moves << " moves";
+      }
+      const CHintInfoPtr hint = s.db->GetHint();
+      ASSERT_EQ(hint != nullptr, moves > 0) << where;
+      if (hint) {
+        const CPoint other = Neighbour(hint->m_point, hint->m_direction);
+        EXPECT_TRUE(open(hint->m_point) && open(other) && SwapMatches(colours, hint->m_point, other))
+            << where << ": " << hint->m_point.ToString() << " " << platform::EnumToString(hint->m_direction);
+      }
+      proven += mayMove ? 0 : 1;
+      moving += moves > 0 ? 1 : 0;
+    }
+  }
+  const int boards = 9 * static_cast<int>(files.size());
+  EXPECT_GT(proven, boards / 6) << "boards proven to have no move";
+  EXPECT_GT(moving, boards / 3) << "boards with a move";
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
