@@ -34,12 +34,21 @@ struct WavFormat {
 
 }  // namespace
 
-void AudioClip::Set(int frequency, int channels, std::int64_t samples, std::string data) {
-  m_frequency = frequency;
-  m_channels = channels;
-  m_samples = samples;
-  m_data = std::move(data);
+const std::shared_ptr<const WavSamples>& AudioClip::NoSamples() {
+  static const std::shared_ptr<const WavSamples> none = std::make_shared<const WavSamples>();
+  return none;
 }
+
+void AudioClip::Set(int frequency, int channels, std::int64_t samples, std::string data) {
+  auto own = std::make_shared<WavSamples>();
+  own->frequency = frequency;
+  own->channels = channels;
+  own->frames = samples;
+  own->pcm = std::move(data);
+  m_samples = std::move(own);
+}
+
+void AudioClip::Set(std::shared_ptr<const WavSamples> samples) { m_samples = samples ? std::move(samples) : NoSamples(); }
 
 AudioClip* LoadWavClip(World& world, std::string_view bytes, std::string name) {
   std::string error;
@@ -49,21 +58,17 @@ AudioClip* LoadWavClip(World& world, std::string_view bytes, std::string name) {
   return clip;
 }
 
-AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, std::string* error) {
-  auto reject = [&](const char* why) -> AudioClip* {
-    *error = why;
-    return nullptr;
-  };
-  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return reject("not a WAVE file");
+std::string DecodeWav(std::string_view bytes, WavSamples& out) {
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return "not a WAVE file";
   WavFormat format;
   std::string_view data;
   for (std::size_t at = 12; at + 8 <= bytes.size();) {
     const std::string_view id = bytes.substr(at, 4);
     const std::size_t size = ReadLe(bytes, at + 4, 4);
     const std::size_t body = at + 8;
-    if (size > bytes.size() - body) return reject("truncated chunk");
+    if (size > bytes.size() - body) return "truncated chunk";
     if (id == "fmt " && size >= 16) {
-      if (ReadLe(bytes, body, 2) != 1) return reject("not PCM");
+      if (ReadLe(bytes, body, 2) != 1) return "not PCM";
       format.channels = static_cast<int>(ReadLe(bytes, body + 2, 2));
       format.frequency = static_cast<int>(ReadLe(bytes, body + 4, 4));
       format.bits = static_cast<int>(ReadLe(bytes, body + 14, 2));
@@ -73,11 +78,12 @@ AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, s
     at = body + size + (size & 1);
   }
   if (format.channels <= 0 || format.frequency <= 0 || (format.bits != 8 && format.bits != 16)) {
-    return reject("unsupported format");
+    return "unsupported format";
   }
   const std::size_t frameBytes = static_cast<std::size_t>(format.channels) * static_cast<std::size_t>(format.bits / 8);
   const std::size_t frames = data.size() / frameBytes;
-  std::string pcm;
+  std::string& pcm = out.pcm;
+  pcm.clear();
   if (format.bits == 16) {
     pcm.assign(data.substr(0, frames * frameBytes));
   } else {
@@ -90,10 +96,26 @@ AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, s
       pcm += static_cast<char>(u >> 8);
     }
   }
+  out.frequency = format.frequency;
+  out.channels = format.channels;
+  out.frames = static_cast<std::int64_t>(frames);
+  return {};
+}
+
+AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, std::string* error) {
+  auto samples = std::make_shared<WavSamples>();
+  if (std::string why = DecodeWav(bytes, *samples); !why.empty()) {
+    *error = std::move(why);
+    return nullptr;
+  }
+  return &MakeWavClip(world, std::move(samples), std::move(name));
+}
+
+AudioClip& MakeWavClip(World& world, std::shared_ptr<const WavSamples> samples, std::string name) {
   AudioClip& clip = world.CreateAsset<AudioClip>();
   clip.SetName(std::move(name));
-  clip.Set(format.frequency, format.channels, static_cast<std::int64_t>(frames), std::move(pcm));
-  return &clip;
+  clip.Set(std::move(samples));
+  return clip;
 }
 
 bool AudioMixer::SetFloat(std::string_view name, float value) {

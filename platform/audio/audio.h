@@ -17,26 +17,43 @@ namespace platform {
 
 class World;
 
-class AudioClip : public Object {
- public:
-  int Frequency() const { return m_frequency; }
-  int Channels() const { return m_channels; }
-  std::int64_t Samples() const { return m_samples; }
-  float Length() const { return m_frequency > 0 ? static_cast<float>(m_samples) / static_cast<float>(m_frequency) : 0.0f; }
-  const std::string& Data() const { return m_data; }
-  void Set(int frequency, int channels, std::int64_t samples, std::string data);
-
- private:
-  int m_frequency = 0;
-  int m_channels = 0;
-  std::int64_t m_samples = 0;  // per channel
-  std::string m_data;          // 16-bit signed little-endian PCM, frames interleaved
+// A clip's decoded sound. Never changed once made, so every clip read
+// from one unchanged file (in any runtime of the process) holds the same
+// one instead of a copy of its own.
+struct WavSamples {
+  int frequency = 0;
+  int channels = 0;
+  std::int64_t frames = 0;  // samples per channel
+  std::string pcm;          // 16-bit signed little-endian PCM, frames interleaved
 };
 
-// Reads a RIFF/WAVE file of 8- or 16-bit PCM into a clip asset named
-// `name` (8-bit samples are widened to 16 bits); none when it is not one,
-// with `error` saying why (nothing is logged: the caller names the file).
+class AudioClip : public Object {
+ public:
+  int Frequency() const { return m_samples->frequency; }
+  int Channels() const { return m_samples->channels; }
+  std::int64_t Samples() const { return m_samples->frames; }
+  float Length() const {
+    return Frequency() > 0 ? static_cast<float>(Samples()) / static_cast<float>(Frequency()) : 0.0f;
+  }
+  const std::string& Data() const { return m_samples->pcm; }
+  const std::shared_ptr<const WavSamples>& SharedSamples() const { return m_samples; }
+  void Set(int frequency, int channels, std::int64_t samples, std::string data);
+  void Set(std::shared_ptr<const WavSamples> samples);
+
+ private:
+  std::shared_ptr<const WavSamples> m_samples = NoSamples();
+  static const std::shared_ptr<const WavSamples>& NoSamples();
+};
+
+// Decodes a RIFF/WAVE file of 8- or 16-bit PCM (8-bit samples are widened
+// to 16 bits); answers "" or why it is not one.
+std::string DecodeWav(std::string_view bytes, WavSamples& out);
+// Reads a WAVE file into a clip asset named `name`; none when it is not
+// one, with `error` saying why (nothing is logged: the caller names the
+// file).
 AudioClip* ReadWavClip(World& world, std::string_view bytes, std::string name, std::string* error);
+// A clip asset named `name` holding samples decoded before.
+AudioClip& MakeWavClip(World& world, std::shared_ptr<const WavSamples> samples, std::string name);
 // The same, logging why a file is refused.
 AudioClip* LoadWavClip(World& world, std::string_view bytes, std::string name);
 

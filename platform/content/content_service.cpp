@@ -30,6 +30,13 @@ void Guarded(const std::string& where, F&& call) {
   }
 }
 
+// What stands in `bytes` for a file kept in another form: one empty text
+// for every such file, never changed.
+const std::shared_ptr<const std::string>& NoBytes() {
+  static const std::shared_ptr<const std::string> none = std::make_shared<const std::string>();
+  return none;
+}
+
 std::string NameOf(const std::string& address) {
   const auto slash = address.rfind('/');
   return slash == std::string::npos ? address : address.substr(slash + 1);
@@ -95,6 +102,10 @@ struct ContentService::Resource {
   // A local template's parsed file, shared with every other reader of it
   // (its entry in `bytes` is left empty).
   std::shared_ptr<const ObjectTreeDocument> tree;
+  // A local clip's decoded samples, kept like its bytes and shared by every
+  // clip made from them (its entry in `bytes` is left empty); indexed as
+  // `bytes`, null for every other file.
+  std::vector<std::shared_ptr<const WavSamples>> clips;
   HttpFetcher::Id fetch = 0;
   std::vector<LoadHandle> waiting;
   int refs = 0;
@@ -382,12 +393,24 @@ bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
         resource.error = (why == ContentCache::kUnreadable ? path.string() : file.file) + ": " + why;
         return false;
       }
-      resource.bytes.push_back(std::make_shared<const std::string>());
+      resource.bytes.push_back(NoBytes());
       return true;
     }
-    // Every runtime reads the same clips and pictures: their bytes are kept
-    // for the process while the file is unchanged.
     std::string why;
+    // Every runtime reads the same clips: they are decoded once and kept
+    // for the process while the file is unchanged.
+    if (file.type == "AudioClip") {
+      std::shared_ptr<const WavSamples> samples = ContentCache::Get<WavSamples>(path, DecodeWav, &why);
+      if (!samples) {
+        resource.error = (why == ContentCache::kUnreadable ? path.string() : file.file) + ": " + why;
+        return false;
+      }
+      resource.clips.resize(resource.bytes.size());
+      resource.clips.push_back(std::move(samples));
+      resource.bytes.push_back(NoBytes());
+      return true;
+    }
+    // And the same pictures: their bytes are kept likewise.
     const std::shared_ptr<const std::string> bytes = ContentCache::Bytes(path, &why);
     if (!bytes) {
       resource.error = path.string() + ": " + why;
@@ -491,6 +514,16 @@ bool ContentService::AddTemplateAssets(Resource& r) {
   return true;
 }
 
+AudioClip* ContentService::BuildClip(Resource& r, std::size_t i) {
+  std::string name = NameOf(r.files[i]->address);
+  if (i < r.clips.size() && r.clips[i]) return &MakeWavClip(m_world, r.clips[i], std::move(name));
+  // A fetched clip has no file to keep its samples by.
+  std::string why;
+  AudioClip* clip = ReadWavClip(m_world, *r.bytes[i], std::move(name), &why);
+  if (clip == nullptr) r.error = r.files[i]->file + ": " + why;
+  return clip;
+}
+
 bool ContentService::Build(Resource& r) {
   const std::string& file = r.entry->file;
   const std::type_info& own = *TypeOfCatalogType(r.entry->type);
@@ -498,12 +531,8 @@ bool ContentService::Build(Resource& r) {
     // The template's clips are its own: they go with it.
     TreeAssets assets;
     for (std::size_t i = 1; i < r.files.size(); ++i) {
-      std::string why;
-      AudioClip* clip = ReadWavClip(m_world, *r.bytes[i], NameOf(r.files[i]->address), &why);
-      if (clip == nullptr) {
-        r.error = r.files[i]->file + ": " + why;
-        return false;
-      }
+      AudioClip* clip = BuildClip(r, i);
+      if (clip == nullptr) return false;
       r.owned.push_back(clip->Id());
       assets.emplace(r.files[i]->address, clip->Id());
     }
@@ -529,12 +558,8 @@ bool ContentService::Build(Resource& r) {
     return true;
   }
   if (own == typeid(AudioClip)) {
-    std::string why;
-    AudioClip* clip = ReadWavClip(m_world, *r.bytes[0], NameOf(r.entry->address), &why);
-    if (clip == nullptr) {
-      r.error = file + ": " + why;
-      return false;
-    }
+    AudioClip* clip = BuildClip(r, 0);
+    if (clip == nullptr) return false;
     r.owned.push_back(clip->Id());
     r.main = clip->Id();
     return true;

@@ -35,6 +35,8 @@
 
 namespace platform {
 
+class AudioClip;
+
 // Object templates are built into this scene, which is never active, so no
 // hook of a template ever runs.
 constexpr SceneHandle kContentScene = -1;
@@ -224,6 +226,9 @@ class ContentService {
   // load reads; false (with the error set) for an address that is no clip.
   bool AddTemplateAssets(Resource& resource);
   bool Build(Resource& resource);
+  // The clip of the load's file `i`, from its kept samples or its bytes;
+  // none (with the error set) when they are no WAVE file.
+  AudioClip* BuildClip(Resource& resource, std::size_t i);
   bool BuildMaterial(Resource& resource);
   void FinishInstantiate(LoadHandle op);
   void PlaceInstance(GameObject& copy, const GameObject& source, const InstantiateParams& params);

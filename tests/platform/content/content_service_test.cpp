@@ -249,6 +249,49 @@ TEST_F(ContentServiceTest, ATemplateCarriesTheClipsItsReferencesNameAndDropsThem
   EXPECT_EQ(Content().LoadCount(), Content().ReleaseCount());
 }
 
+// A clip is decoded once per unchanged file: clips made from it, by a
+// template or on their own and in any runtime, hold the same samples. A file
+// that is no WAVE says so at every load and is never kept; a rewritten one
+// is decoded again.
+TEST_F(ContentServiceTest, ClipsOfOneUnchangedFileShareTheirSamplesAndABrokenOneIsNeverKept) {
+  auto samplesOf = [](platform::Runtime& rt, const char* address) -> std::shared_ptr<const platform::WavSamples> {
+    const LoadHandle h = rt.Content().Load<platform::AudioClip>(address);
+    rt.Step(1);
+    const auto* clip = rt.Content().ResultAs<platform::AudioClip>(h);
+    std::shared_ptr<const platform::WavSamples> samples = clip ? clip->SharedSamples() : nullptr;
+    rt.Content().Release(h);
+    rt.Step(1);
+    return samples;
+  };
+  const std::shared_ptr<const platform::WavSamples> ding = samplesOf(*runtime, "Assets/Sounds/ding");
+  ASSERT_NE(ding, nullptr);
+  EXPECT_EQ(ding->frames, 441);
+  EXPECT_EQ(ding->pcm.size(), 882u);
+
+  const LoadHandle bell = Content().Instantiate(kBell, {});
+  Frames(1);
+  ASSERT_EQ(Content().Status(bell), LoadStatus::Succeeded) << Content().Error(bell);
+  const Chime* chime = Content().Instance(bell)->GetComponent<Chime>();
+  EXPECT_EQ(chime->m_clip->SharedSamples(), ding);
+  EXPECT_EQ(chime->m_clips[0]->Samples(), 882);
+  platform::Runtime other(platform::RuntimeOptions{.contentDir = folder.Content()});
+  EXPECT_EQ(samplesOf(other, "Assets/Sounds/ding"), ding);
+  EXPECT_TRUE(Content().ReleaseInstance(bell));
+
+  folder.Rewrite("Assets/Sounds/ding", "RIFF....WAVEjunk");
+  folder.Save();
+  for (int load = 0; load < 2; ++load) {
+    log.Clear();
+    EXPECT_EQ(samplesOf(*runtime, "Assets/Sounds/ding"), nullptr) << "load " << load;
+    EXPECT_EQ(log.Count("sounds/ding.wav: unsupported format"), 1) << "load " << load;
+  }
+  folder.Rewrite("Assets/Sounds/ding", ContentFolder::Wav(8000, 2, 10));
+  const std::shared_ptr<const platform::WavSamples> stereo = samplesOf(*runtime, "Assets/Sounds/ding");
+  ASSERT_NE(stereo, nullptr);
+  EXPECT_EQ(std::pair(stereo->channels, stereo->frames), std::pair(2, std::int64_t{10}));
+  EXPECT_EQ(ding->frames, 441);  // a holder of the old samples keeps them as they were
+}
+
 TEST_F(ContentServiceTest, AFailedInstantiationReleasesItsRequestItself) {
   const LoadHandle h = Content().Instantiate("Assets/Contents/Remote/Tables/Stage", {});
   EXPECT_TRUE(Content().IsDone(h));
