@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/content/content_cache.h"
 #include "platform/content/object_tree.h"
 #include "platform/core/log.h"
-#include "platform/storage/storage.h"
 
 namespace platform {
 namespace {
@@ -96,15 +97,16 @@ ObjectTreeResult ReadTree(World& world, const ContentCatalog& catalog, const Cat
       failed.error = file.string() + ": asset \"" + address + "\": expected the address of an AudioClip entry";
       return failed;
     }
-    const std::optional<std::string> bytes = Storage::ReadAll(catalog.PathOf(*clipEntry));
-    std::string why = "cannot be read";
-    const auto slash = address.rfind('/');
-    AudioClip* clip = bytes ? ReadWavClip(world, *bytes, address.substr(slash == std::string::npos ? 0 : slash + 1), &why)
-                            : nullptr;
-    if (clip == nullptr) {
+    // Decoded once for the process while the file is unchanged, as the
+    // content service keeps its clips.
+    std::string why;
+    std::shared_ptr<const WavSamples> samples = ContentCache::Get<WavSamples>(catalog.PathOf(*clipEntry), DecodeWav, &why);
+    if (!samples) {
       failed.error = clipEntry->file + ": " + why;
       return failed;
     }
+    const auto slash = address.rfind('/');
+    AudioClip* clip = &MakeWavClip(world, std::move(samples), address.substr(slash == std::string::npos ? 0 : slash + 1));
     clips.push_back(clip->Id());
     assets.emplace(address, clip->Id());
   }
