@@ -1,6 +1,7 @@
 #include "platform/content/object_tree.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <string_view>
 #include <typeinfo>
@@ -532,7 +533,7 @@ class TreeBuilder {
             Fail(PathTo(m_doc, *f.value.node), "the type's fields changed");
             break;
           }
-          Apply(m_fields.refs[f.index], f.value);
+          Apply(m_fields.refs[f.index], f.value, 0);
         }
         if (!m_error.empty()) break;
       }
@@ -552,7 +553,9 @@ class TreeBuilder {
     if (m_error.empty()) m_error = where + ": " + what;
   }
 
-  void Apply(const FieldRef& field, const PlanValue& value) {
+  // `depth` is the struct nesting of the field, which picks the kept field
+  // list its struct value (if it is one) reads its fields into.
+  void Apply(const FieldRef& field, const PlanValue& value, std::size_t depth) {
     switch (value.kind) {
       case FieldKind::Ref:
         if (value.asset) {
@@ -567,16 +570,21 @@ class TreeBuilder {
         return;
       case FieldKind::List:
         field.list->resize(field.ptr, value.items.size());
+        // The elements are set one after another, so they share a level.
         for (std::size_t i = 0; i < value.items.size() && m_error.empty(); ++i) {
-          Apply(field.list->element(field.ptr, i), value.items[i]);
+          Apply(field.list->element(field.ptr, i), value.items[i], depth);
         }
         return;
       case FieldKind::Struct: {
-        FieldList nested;
+        // One field list a nesting level, kept with its room for the whole
+        // build (a deque: a level added below keeps this one in place).
+        while (m_nested.size() <= depth) m_nested.emplace_back();
+        FieldList& nested = m_nested[depth];
+        nested.refs.clear();
         field.visitStruct(field.ptr, nested);
         for (const PlanField& f : value.fields) {
           if (f.index >= nested.refs.size() || !m_error.empty()) break;
-          Apply(nested.refs[f.index], f.value);
+          Apply(nested.refs[f.index], f.value, depth + 1);
         }
         return;
       }
@@ -605,6 +613,7 @@ class TreeBuilder {
   std::vector<GameObject*> m_roots;
   std::vector<Pending> m_pending;
   FieldList m_fields;
+  std::deque<FieldList> m_nested;
 };
 
 json DumpValue(const FieldRef& f) {

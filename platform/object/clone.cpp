@@ -1,6 +1,7 @@
 #include "platform/object/clone.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ using Remap = std::unordered_map<std::uint32_t, ObjectId>;
 // sorted list answers faster than a hash map and allocates once.
 class FlatRemap {
  public:
+  void Reserve(std::size_t n) { m_pairs.reserve(n); }
   void Add(std::uint32_t from, ObjectId to) { m_pairs.emplace_back(from, to); }
   void Seal() {
     std::sort(m_pairs.begin(), m_pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -39,22 +41,41 @@ const ObjectId* Lookup(const Remap& remap, std::uint32_t from) {
 }
 const ObjectId* Lookup(const FlatRemap& remap, std::uint32_t from) { return remap.Find(from); }
 
-template <class Map>
-void CopyField(const FieldRef& from, const FieldRef& to, const Map& remap);
+// The field lists of the structs being copied, one pair a nesting level,
+// kept with their room for the whole copy: each struct value (every element
+// of a list of them) would otherwise grow two lists of its own. A level's
+// lists serve one struct at a time; the struct's own fields copy at the
+// level below it.
+class StructLists {
+ public:
+  std::pair<FieldCollector, FieldCollector>& At(std::size_t depth) {
+    // A deque: a level added below keeps the ones above where they are.
+    while (m_levels.size() <= depth) m_levels.emplace_back();
+    auto& level = m_levels[depth];
+    level.first.fields.clear();
+    level.second.fields.clear();
+    return level;
+  }
+
+ private:
+  std::deque<std::pair<FieldCollector, FieldCollector>> m_levels;
+};
 
 template <class Map>
-void CopyStruct(const FieldRef& from, const FieldRef& to, const Map& remap) {
-  FieldCollector a;
-  FieldCollector b;
+void CopyField(const FieldRef& from, const FieldRef& to, const Map& remap, StructLists& lists, std::size_t depth);
+
+template <class Map>
+void CopyStruct(const FieldRef& from, const FieldRef& to, const Map& remap, StructLists& lists, std::size_t depth) {
+  auto& [a, b] = lists.At(depth);
   from.visitStruct(from.ptr, a);
   to.visitStruct(to.ptr, b);
   for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) {
-    CopyField(a.fields[i].field, b.fields[i].field, remap);
+    CopyField(a.fields[i].field, b.fields[i].field, remap, lists, depth + 1);
   }
 }
 
 template <class Map>
-void CopyField(const FieldRef& from, const FieldRef& to, const Map& remap) {
+void CopyField(const FieldRef& from, const FieldRef& to, const Map& remap, StructLists& lists, std::size_t depth) {
   switch (from.kind) {
     case FieldKind::Bool: *static_cast<bool*>(to.ptr) = *static_cast<const bool*>(from.ptr); break;
     case FieldKind::Int:
@@ -75,25 +96,27 @@ void CopyField(const FieldRef& from, const FieldRef& to, const Map& remap) {
     case FieldKind::List: {
       const std::size_t n = from.list->size(from.ptr);
       to.list->resize(to.ptr, n);
+      // The elements copy one after another, so they share a level.
       for (std::size_t i = 0; i < n; ++i) {
-        CopyField(from.list->element(from.ptr, i), to.list->element(to.ptr, i), remap);
+        CopyField(from.list->element(from.ptr, i), to.list->element(to.ptr, i), remap, lists, depth);
       }
       break;
     }
-    case FieldKind::Struct: CopyStruct(from, to, remap); break;
+    case FieldKind::Struct: CopyStruct(from, to, remap, lists, depth); break;
   }
 }
 
 // Copies the fields of one component into another of its type; the
 // collectors are the caller's, kept with their room between components.
 template <class Map>
-void CopyAllFields(Component& from, Component& to, const Map& remap, FieldCollector& a, FieldCollector& b) {
+void CopyAllFields(Component& from, Component& to, const Map& remap, FieldCollector& a, FieldCollector& b,
+                   StructLists& lists) {
   a.fields.clear();
   b.fields.clear();
   from.VisitFields(a);
   to.VisitFields(b);
   for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) {
-    CopyField(a.fields[i].field, b.fields[i].field, remap);
+    CopyField(a.fields[i].field, b.fields[i].field, remap, lists, 0);
   }
 }
 
@@ -101,6 +124,21 @@ struct Builder {
   World& world;
   FlatRemap remap;
   std::vector<std::pair<Component*, Component*>> components;
+
+  // Sizes the copy's lists once from the source's counts (destroyed ones
+  // included: a bound, not the count).
+  void Reserve(const GameObject& source) {
+    std::size_t objects = 0;
+    std::size_t parts = 0;
+    CountUnder(source, objects, parts);
+    remap.Reserve(objects + parts);
+    components.reserve(parts);
+  }
+  static void CountUnder(const GameObject& source, std::size_t& objects, std::size_t& parts) {
+    ++objects;
+    parts += source.Components().size();
+    for (const GameObject* child : source.Children()) CountUnder(*child, objects, parts);
+  }
 
   GameObject& Build(const GameObject& source, GameObject* parent, bool active) {
     GameObject& copy = active ? world.CreateObject(source.Name(), parent)
@@ -139,17 +177,20 @@ struct Builder {
 void CopyFields(Component& from, Component& to, const Remap& remap) {
   FieldCollector a;
   FieldCollector b;
-  CopyAllFields(from, to, remap, a, b);
+  StructLists lists;
+  CopyAllFields(from, to, remap, a, b, lists);
 }
 
 GameObject& CloneTree(World& world, const GameObject& source, GameObject* parent) {
   Builder builder{world, {}, {}};
+  builder.Reserve(source);
   // The root is built inactive so that no hook runs on a half-built copy.
   GameObject& root = builder.Build(source, parent, false);
   builder.remap.Seal();
   FieldCollector a;
   FieldCollector b;
-  for (auto& [from, to] : builder.components) CopyAllFields(*from, *to, builder.remap, a, b);
+  StructLists lists;
+  for (auto& [from, to] : builder.components) CopyAllFields(*from, *to, builder.remap, a, b, lists);
   world.SetActive(root, source.ActiveSelf());
   return root;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/content/object_tree.h"
+#include "platform/object/clone.h"
 #include "platform/core/type_name.h"
 #include "platform/object/component_registry.h"
 #include "platform/runtime/runtime.h"
@@ -26,6 +27,15 @@ struct Step {
   FIELDS(m_at, m_say)
 };
 
+// Structs in lists in structs: each level's fields are set after the
+// levels below it have been.
+struct Phase {
+  std::string m_name;
+  std::vector<Step> m_steps;
+  Step m_last;
+  FIELDS(m_name, m_steps, m_last)
+};
+
 class Authored : public platform::Component {
  public:
   int m_count = 0;
@@ -39,7 +49,9 @@ class Authored : public platform::Component {
   std::vector<Step> m_steps;
   platform::Ref<GameObject> m_target;
   platform::Ref<QuietProbe> m_probe;
-  FIELDS(m_count, m_small, m_speed, m_flag, m_label, m_mood, m_offset, m_numbers, m_steps, m_target, m_probe)
+  std::vector<Phase> m_phases;
+  FIELDS(m_count, m_small, m_speed, m_flag, m_label, m_mood, m_offset, m_numbers, m_steps, m_target, m_probe,
+         m_phases)
   void Awake() override {
     // References resolve before any hook runs.
     Journal().push_back(std::string("Authored.Awake target=") + (m_target ? m_target->Name() : "none"));
@@ -118,7 +130,9 @@ const char* kRich = R"({"objects": [
    "components": [{"type": "Authored", "fields": {
       "m_count": -5, "m_small": 200, "m_speed": 1.5, "m_flag": true, "m_label": "hi", "m_mood": 3,
       "m_offset": [0, 1, 0], "m_numbers": [1, 2, 3], "m_steps": [{"m_at": 4, "m_say": "a"}, {"m_say": "b"}],
-      "m_target": {"ref": "Other/Leaf"}, "m_probe": {"ref": "Root/Child", "component": "QuietProbe"}}},
+      "m_target": {"ref": "Other/Leaf"}, "m_probe": {"ref": "Root/Child", "component": "QuietProbe"},
+      "m_phases": [{"m_name": "p", "m_steps": [{"m_at": 1, "m_say": "x"}, {"m_at": 2}], "m_last": {"m_at": 9, "m_say": "z"}},
+                   {"m_last": {"m_say": "w"}}]}},
       {"type": "QuietProbe", "enabled": false}],
    "children": [{"name": "Child", "active": false, "components": [{"type": "QuietProbe"}],
                  "children": [{"name": "Grandchild", "components": [
@@ -167,6 +181,13 @@ TEST_F(ContentFiles, AKeptDocumentBuildsTheSameTreeAgainWithObjectsOfItsOwn) {
   EXPECT_EQ(Describe(first.roots), Describe(read.roots));
   EXPECT_EQ(Describe(second.roots), Describe(read.roots));
   EXPECT_NE(Describe(read.roots).find("{\"m_at\":4,\"m_say\":\"a\"}"), std::string::npos) << Describe(read.roots);
+  EXPECT_NE(Describe(read.roots).find(R"("m_last":{"m_at":9,"m_say":"z"},"m_name":"p","m_steps":[{"m_at":1,"m_say":"x"},{"m_at":2,"m_say":""}])"),
+            std::string::npos)
+      << Describe(read.roots);
+  // A copy is the same tree again: its references inside the copy, the
+  // one to the other root kept.
+  GameObject& copy = platform::CloneTree(world, *read.roots[0], nullptr);
+  EXPECT_EQ(Describe({&copy}), Describe({read.roots[0]}));
 
   // Each build's references point into its own objects.
   ASSERT_EQ(second.roots.size(), 2u);
