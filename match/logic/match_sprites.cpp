@@ -57,16 +57,23 @@ void MatchSprite::bind() {
   renderer->SetSprite(CMatchSpriteAtlas::Find(m_sprite));
 }
 
-platform::SpriteRenderer& AddMatchSprite(platform::GameObject& object, std::string_view sprite, float pixelsPerUnit,
-                                         std::int32_t sortingOrder) {
+namespace {
+MatchSprite& addSpriteView(platform::GameObject& object, float pixelsPerUnit, std::int32_t sortingOrder) {
   platform::World& world = *platform::World::Current();
   auto& renderer = world.AddComponent<platform::SpriteRenderer>(object);
   renderer.SetPixelsPerUnit(pixelsPerUnit);
   renderer.SetSortingOrder(sortingOrder);
   auto& view = world.AddComponent<MatchSprite>(object);
   view.m_renderer = &renderer;
+  return view;
+}
+}  // namespace
+
+platform::SpriteRenderer& AddMatchSprite(platform::GameObject& object, std::string_view sprite, float pixelsPerUnit,
+                                         std::int32_t sortingOrder) {
+  MatchSprite& view = addSpriteView(object, pixelsPerUnit, sortingOrder);
   view.SetSprite(sprite);
-  return renderer;
+  return *view.m_renderer.Get();
 }
 
 void MatchBoardBackground::Start() {
@@ -76,6 +83,12 @@ void MatchBoardBackground::Start() {
   // A sprite renderer draws in its object's xy plane; the board lies in xz.
   const glm::quat toBoardPlane(glm::vec3(1.5707963267948966f, 0.0f, 0.0f));
   const CMatchBoard* board = logic.Board();
+  // Every cell shows one of two sprites: with the atlas in, they are found
+  // once for the board instead of once a cell. Before it, each cell waits
+  // for the atlas as any sprite does.
+  const bool atlasIn = CMatchSpriteAtlas::IsLoaded();
+  platform::Sprite* const found[] = {atlasIn ? CMatchSpriteAtlas::Find(m_lightSprite) : nullptr,
+                                     atlasIn ? CMatchSpriteAtlas::Find(m_darkSprite) : nullptr};
   for (int row = 0; row < logic.RowNum; ++row) {
     for (int col = 0; col < logic.ColNum; ++col) {
       // A closed cell is no part of the board (the board keeps no cell
@@ -85,7 +98,15 @@ void MatchBoardBackground::Start() {
       platform::GameObject& cell = world.CreateObject("Cell", &GetGameObject());
       cell.SetWorldPosition(logic._pointToWorld(row, col));
       cell.GetTransform().localRotation = toBoardPlane;
-      AddMatchSprite(cell, (row + col) % 2 == 0 ? m_lightSprite : m_darkSprite, m_pixelsPerUnit, m_sortingOrder);
+      const int tone = (row + col) % 2;
+      const std::string& name = tone == 0 ? m_lightSprite : m_darkSprite;
+      MatchSprite& view = addSpriteView(cell, m_pixelsPerUnit, m_sortingOrder);
+      if (atlasIn) {
+        view.m_sprite = name;
+        view.m_renderer->SetSprite(found[tone]);
+      } else {
+        view.SetSprite(name);
+      }
       ++m_cells;
     }
   }
