@@ -4,54 +4,18 @@
 // object, found when the player is initialised; an "s" event plays that
 // resource's clip of the number as a sound effect, a "p" event its particle
 // of the number at the controller's object.
-#include <array>
-#include <cstddef>
 #include <string>
-#include <type_traits>
-#include <typeinfo>
+
+#include "framework/app/core/opal_known_cast.h"
 
 #include "match/logic/pomelo_fx_controller.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
 
-namespace pomelo_anim_detail {
-// The first component of `object` that is a `T`, as `GetComponent` finds
-// it. A player is set up for every unit copy made, and each copy carries the
-// same few component types: whether a type is a `T` is learnt once (one
-// cast) and then read back by the identity of its type, instead of casting
-// every component of every copy.
-template <class T>
-T* FindComponentByType(const platform::GameObject& object) {
-  static_assert(std::is_base_of_v<platform::Component, T>);
-  struct Known {
-    const std::type_info* type;
-    bool is;
-  };
-  static std::array<Known, 32> known{};
-  static std::size_t count = 0;
-  for (platform::Component* c : object.Components()) {
-    if (c->IsDestroyed()) continue;
-    const std::type_info* type = &typeid(*c);
-    const Known* hit = nullptr;
-    for (std::size_t i = 0; i < count && hit == nullptr; ++i) {
-      if (known[i].type == type) hit = &known[i];
-    }
-    if (hit == nullptr) {
-      const bool is = dynamic_cast<T*>(c) != nullptr;
-      if (count < known.size()) known[count++] = {type, is};
-      if (is) return static_cast<T*>(c);
-      continue;
-    }
-    if (hit->is) return static_cast<T*>(c);
-  }
-  return nullptr;
-}
-}  // namespace pomelo_anim_detail
-
 // The effect resource on the object of the controller a player serves.
 inline MatchUnitFXResBase* FXResOfController(IMatchAnimController* ctrl) {
   platform::Component* host = ctrl != nullptr ? ctrl->Behaviour() : nullptr;
-  return host != nullptr ? pomelo_anim_detail::FindComponentByType<MatchUnitFXResBase>(host->GetGameObject()) : nullptr;
+  return host != nullptr ? KnownComponent<MatchUnitFXResBase>(host->GetGameObject()) : nullptr;
 }
 
 // Loops a unit's idle clip on a layer, at once or after `delay` of an
