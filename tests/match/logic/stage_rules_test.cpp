@@ -1,10 +1,12 @@
 // Rules of the game's stage on the shipped Stage_0001: the block
-// deceleration time, the delayed spawn, the spawner limit and the refusals.
+// deceleration time, the delayed spawn, the spawner limit, the refusals and
+// the unit pools (one across a late pass on a stage with tiles).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "match/units/pomelo_anim_player.h"
 #include "match/units/pomelo_brick.h"
 #include "match_engine/board/match_tile.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
@@ -196,6 +198,12 @@ TEST_F(StageRules, PooledBricksPlayTheirTemplatesClipsAndOneTakenBackStartsAsAFr
     ASSERT_NE(brick, nullptr);
     auto* anim = brick->GetGameObject().GetComponent<MatchBrickAnimController>();
     ASSERT_NE(anim, nullptr);
+    // Its player plays the effects of its own brick.
+    using Player = CPomeloAnimPlayerT<CMatchAnimPlayer<MatchBlockAnimLayer>>;
+    const auto* player = dynamic_cast<const Player*>(anim->AnimPlayer());
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->FXRes(), nullptr);
+    EXPECT_EQ(player->FXRes(), brick->GetGameObject().GetComponent<MatchUnitFXResBase>());
     const std::vector<std::string> fresh = layers(*anim);
     const auto breaks = [&] {
       const int entry = anim->DieEntry();
