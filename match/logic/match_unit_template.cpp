@@ -1,5 +1,6 @@
 #include "match/logic/match_unit_template.h"
 
+#include "framework/app/core/opal_known_cast.h"
 #include "framework/foundation/opal_log.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match/logic/tile_helper.h"
@@ -50,7 +51,7 @@ MatchUnitTemplate::~MatchUnitTemplate() {
 }
 
 CMatchBlockExtInfos MatchUnitTemplate::extensions() const {
-  const auto* info = GetGameObject().GetComponent<MatchBlockTemplateInfo>();
+  const auto* info = KnownComponent<MatchBlockTemplateInfo>(GetGameObject());
   return info != nullptr ? ToExtInfos(info->m_extensionInfos) : CMatchBlockExtInfos{};
 }
 
@@ -69,7 +70,7 @@ void MatchUnitTemplate::place(MatchGridUnit* unit, const std::shared_ptr<CSpawnU
 }
 
 platform::Routine MatchUnitTemplate::co_buildBrick() {
-  const auto* info = GetGameObject().GetComponent<MatchBrickTemplateInfo>();
+  const auto* info = KnownComponent<MatchBrickTemplateInfo>(GetGameObject());
   if (info == nullptr) {
     _ERR(".co_buildBrick(" + Point.ToString() + "): Reject, no brick info!");
     co_return;

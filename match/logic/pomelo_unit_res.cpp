@@ -26,9 +26,8 @@ void CPomeloResControlBase::beginPass() {
 platform::Routine CPomeloResControlBase::co_pass() {
   if (m_waitFrame) co_yield platform::WaitNextFrame{};
   while (!m_resDisposer->IsDone()) co_yield platform::WaitNextFrame{};
-  // Every pass replaces the control's pools under a new agent: a late
-  // registration renews them all, and the earlier agent stays in the scene
-  // with what waited in it.
+  // What a pass makes goes under a new agent; the earlier agent stays in
+  // the scene with what waited in it.
   m_agent = nullptr;
   onPassEnded();
   m_passRunning = false;
@@ -101,9 +100,11 @@ void CPomeloTypedResControl<TComp>::Register(int type, bool usePool) {
   beginPass();
 }
 
+// A pool outlives the pass that made it: a late registration adds the
+// pools of its own types, and the units waiting in the earlier ones (under
+// the earlier agent) stay there to be handed out, none made again.
 template <class TComp>
 void CPomeloTypedResControl<TComp>::onPassEnded() {
-  for (auto& pool : m_poolTable) pool.reset();
   for (int type = 0; type < m_count; ++type) {
     const auto& handle = m_assetTable.empty() ? nullptr : m_assetTable[idx(type)];
     if (!handle) continue;
@@ -307,11 +308,6 @@ IMatchAnimController* AnimOf(const platform::Component* unit) {
   return unit->GetGameObject().GetComponent<MatchAnimControllerCore>();
 }
 }  // namespace
-
-void CPomeloBrickResControl::onPassEnded() {
-  for (auto& pool : m_goalPoolTable) pool.reset();
-  CPomeloTypedResControl<MatchBrick>::onPassEnded();
-}
 
 void CPomeloBrickResControl::onPoolMade(int type, MatchBrick* prefab) {
   if (m_goalPoolTable.empty()) m_goalPoolTable.resize(idx(m_count));

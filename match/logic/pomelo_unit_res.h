@@ -281,7 +281,6 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
   void ShareClips(int brickType);
 
  protected:
-  void onPassEnded() override;
   void onPoolMade(int type, MatchBrick* prefab) override;
   void forget() override;
 

@@ -6,6 +6,8 @@
 // of the number at the controller's object.
 #include <string>
 
+#include "framework/app/core/opal_known_cast.h"
+
 #include "match/logic/pomelo_fx_controller.h"
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/features/unit_anim.h"
@@ -13,7 +15,7 @@
 // The effect resource on the object of the controller a player serves.
 inline MatchUnitFXResBase* FXResOfController(IMatchAnimController* ctrl) {
   platform::Component* host = ctrl != nullptr ? ctrl->Behaviour() : nullptr;
-  return host != nullptr ? host->GetGameObject().GetComponent<MatchUnitFXResBase>() : nullptr;
+  return host != nullptr ? KnownComponent<MatchUnitFXResBase>(host->GetGameObject()) : nullptr;
 }
 
 // Loops a unit's idle clip on a layer, at once or after `delay` of an

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/app/core/opal_app.h"
+#include "framework/app/core/opal_known_cast.h"
 #include "framework/app/scene/opal_scene_sys.h"
 #include "platform/object/clone.h"
 
@@ -138,9 +139,22 @@ OpalAutoControlCore* COpalAutoCore::findAutoControl(const platform::GameObject* 
   return nullptr;
 }
 
+namespace {
+// The automatic components of a copy, own first and then depth first (the
+// order `GetComponentsInChildren` gives), those being destroyed left out.
+void CollectAutos(const platform::GameObject& object, OpalAutoList& out) {
+  if (object.IsDestroyed()) return;
+  for (platform::Component* c : object.Components()) {
+    if (c->IsDestroyed()) continue;
+    if (OpalAutoComponent* a = KnownCast<OpalAutoComponent>(c)) out.emplace_back(a);
+  }
+  for (const platform::GameObject* child : object.Children()) CollectAutos(*child, out);
+}
+}  // namespace
+
 void COpalAutoCore::procAutoSpawn(OpalAutoControlCore* ctrl, platform::GameObject& object, bool activated) {
   OpalAutoList list;
-  for (OpalAutoComponent* c : object.GetComponentsInChildren<OpalAutoComponent>(true)) list.emplace_back(c);
+  CollectAutos(object, list);
   if (list.empty()) {
     object.SetActive(activated);
     return;

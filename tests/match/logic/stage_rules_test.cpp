@@ -1,8 +1,14 @@
 // Rules of the game's stage on the shipped Stage_0001: the block
-// deceleration time, the delayed spawn, the spawner limit and the refusals.
+// deceleration time, the delayed spawn, the spawner limit, the refusals and
+// the unit pools (one across a late pass on a stage with tiles).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "match/units/pomelo_anim_player.h"
 #include "match/units/pomelo_brick.h"
+#include "match_engine/board/match_tile.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -108,6 +114,61 @@ TEST_F(StageRules, ARegisteredSlotStartsNoPassAndKeepsItsPool) {
   EXPECT_EQ(PomeloUnitRes::Brick().Pool(3), pool);
 }
 
+// A registration during play runs a pass of its own; the pools made by the
+// earlier pass stay with the units waiting in them, which are handed out
+// after it as before: none made again, none left unused under the earlier
+// agent. A stage registers every brick colour with its scene, so the late
+// registration here is a tile's (the pools are the same for every family).
+TEST(StagePools, ALatePassKeepsThePoolsAndHandsOutTheUnitsWaitingInThem) {
+  pomelo_stage::Options options;
+  options.scene = "Stage_Obstacles01";
+  CPomeloStage s(options);
+  ASSERT_TRUE(s.Open());
+  ASSERT_GE(s.StepUntilPlaying(), 0);
+  ASSERT_GE(s.StepUntilSettled(), 0);
+  auto& tiles = PomeloUnitRes::Tile();
+  int late = -1;
+  std::vector<COpalObjectPoolT<MatchTile>*> pools;
+  std::vector<std::size_t> made;
+  std::vector<std::vector<platform::Ref<MatchTile>>> waiting;
+  for (int type = 0; type < tiles.SlotCount(); ++type) {
+    if (!tiles.IsRegistered(type) && late < 0) late = type;
+    COpalObjectPoolT<MatchTile>* pool = tiles.Pool(type);
+    pools.push_back(pool);
+    if (pool != nullptr) pool->Capacity(2);
+    made.push_back(pool != nullptr ? pool->Made() : 0);
+    waiting.emplace_back();
+    if (pool == nullptr) continue;
+    // The units waiting, in the order the pool hands them out.
+    while (pool->Count() > 0) waiting.back().emplace_back(pool->Assign());
+    for (auto it = waiting.back().rbegin(); it != waiting.back().rend(); ++it) pool->Release(it->Get());
+  }
+  ASSERT_GE(late, 0) << "the stage registered every tile";
+  ASSERT_GT(std::count_if(pools.begin(), pools.end(), [](auto* p) { return p != nullptr; }), 0);
+
+  tiles.Register(late, true);
+  EXPECT_FALSE(PomeloUnitRes::IsReady()) << "the late registration runs a pass of its own";
+  for (int i = 0; i < 600 && !PomeloUnitRes::IsReady(); ++i) s.runtime.Step(1);
+  ASSERT_TRUE(PomeloUnitRes::IsReady());
+
+  for (int type = 0; type < tiles.SlotCount(); ++type) {
+    const auto at = static_cast<std::size_t>(type);
+    if (pools[at] == nullptr) continue;
+    SCOPED_TRACE(type);
+    COpalObjectPoolT<MatchTile>* pool = tiles.Pool(type);
+    ASSERT_EQ(pool, pools[at]) << "the pool outlives the pass";
+    EXPECT_EQ(pool->Made(), made[at]) << "nothing made again";
+    EXPECT_EQ(pool->Count(), waiting[at].size());
+    for (const auto& expected : waiting[at]) {
+      ASSERT_NE(expected.Get(), nullptr) << "a unit that waited is still there";
+      MatchTile* out = tiles.Assign(type);
+      EXPECT_EQ(out, expected.Get()) << "a unit that waited before the pass";
+      tiles.Release(out, type);
+      EXPECT_EQ(tiles.Assign(type), out) << "and one taken back goes to the same pool";
+    }
+  }
+}
+
 // Every brick of a pooled colour plays the clips its template names, and one
 // taken back after playing a clip (its break, then a touch on another layer)
 // comes out of its pool with every layer as a fresh brick has them.
@@ -137,6 +198,12 @@ TEST_F(StageRules, PooledBricksPlayTheirTemplatesClipsAndOneTakenBackStartsAsAFr
     ASSERT_NE(brick, nullptr);
     auto* anim = brick->GetGameObject().GetComponent<MatchBrickAnimController>();
     ASSERT_NE(anim, nullptr);
+    // Its player plays the effects of its own brick.
+    using Player = CPomeloAnimPlayerT<CMatchAnimPlayer<MatchBlockAnimLayer>>;
+    const auto* player = dynamic_cast<const Player*>(anim->AnimPlayer());
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->FXRes(), nullptr);
+    EXPECT_EQ(player->FXRes(), brick->GetGameObject().GetComponent<MatchUnitFXResBase>());
     const std::vector<std::string> fresh = layers(*anim);
     const auto breaks = [&] {
       const int entry = anim->DieEntry();

@@ -61,6 +61,43 @@ TEST(ListenerList, AListenerAddedTwiceIsCalledTwiceAndRemovedOnce) {
   EXPECT_EQ(calls, 3);
 }
 
+// Changes made outside a raise change the list in place; a copy of the list
+// and a raise nested in a raise still each see the list they began with.
+TEST(ListenerList, ACopyAndANestedRaiseKeepTheListTheyBeganWith) {
+  platform::ListenerList<int> list;
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_FALSE(list.Remove(7)) << "nothing to remove from an empty list";
+  list.Raise(0);
+  std::vector<std::string> calls;
+  const auto a = list.Add([&](int n) { calls.push_back("a" + std::to_string(n)); });
+  platform::ListenerList<int> copy = list;
+  copy.Add([&](int n) { calls.push_back("copy" + std::to_string(n)); });
+  EXPECT_TRUE(list.Remove(a));
+  EXPECT_FALSE(list.Remove(a));
+  list.Raise(1);
+  copy.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a2", "copy2"}));
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(copy.Count(), 2u);
+
+  calls.clear();
+  bool nested = false;
+  platform::ListenerList<int>::Id last = 0;
+  list.Add([&](int n) {
+    calls.push_back("outer" + std::to_string(n));
+    if (nested) return;
+    nested = true;
+    list.Remove(last);  // the outer raise still reaches it
+    list.Raise(n + 1);  // the inner one does not
+  });
+  last = list.Add([&](int n) { calls.push_back("last" + std::to_string(n)); });
+  list.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "outer2", "last1"}));
+  EXPECT_EQ(list.Count(), 1u);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0u);
+}
+
 TEST(FrameClock, GameTimeFollowsTheScaleAndUnscaledDoesNot) {
   platform::FrameClock clock;
   clock.SetTimeScale(0.5);
