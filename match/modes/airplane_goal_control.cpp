@@ -93,20 +93,16 @@ class CListCondition : public IAirplaneCondition {
   using Unit = std::remove_pointer_t<decltype(UnitOf(std::declval<Ref>()))>;
   // The candidate's cell when it is worth hitting, else none.
   virtual CGrid* qualifies(Unit& unit, const MatchGridUnit* originUnit) const = 0;
-  void add(TList* list) {
+  void add(const TList* list) {
     if (list != nullptr) m_lists.push_back(list);
   }
 
-  std::vector<TList*> m_lists;
+  std::vector<const TList*> m_lists;
 };
 
-template <class TList>
-TList* TableAt(std::vector<TList>& table, int type) {
-  return type >= 0 && type < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(type)] : nullptr;
-}
-template <class TList, std::size_t N>
-TList* TableAt(std::array<TList, N>& table, int type) {
-  return type >= 0 && type < static_cast<int>(N) ? &table[static_cast<std::size_t>(type)] : nullptr;
+template <class Table>
+auto* TableAt(Table& table, int type) {
+  return type >= 0 && type < static_cast<int>(std::size(table)) ? &table[static_cast<std::size_t>(type)] : nullptr;
 }
 
 bool HitsLeft(const MatchGridUnit& unit, const CGrid* cell, int atLeast) {

@@ -141,6 +141,12 @@ class CBoardFlagMirror {
     // moves into it; what else it reads is of no use (`Entries` answers
     // `kNoEntries` for it).
     std::uint32_t Entries(std::size_t place) const { return EntriesOf(&cells[place], freeIn[place], stride); }
+    // What a place's own cell byte tells of it, read beside its
+    // neighbours' bytes instead of from its flags: its entry (what
+    // `EqualBlockKey` tells: its block type, or `kEntryEqualsNothing`) and
+    // whether a swap may enter it (`CGrid::IsSwapableFlags`).
+    std::uint32_t Entry(std::size_t place) const { return cells[place] & kCellEntry; }
+    bool Open(std::size_t place) const { return (cells[place] & kCellOpen) != 0; }
   };
   View Read() const { return {m_flags.data(), m_cells.data(), m_freeIn.data(), m_stride, m_rowNum, m_colNum}; }
   // The entries of any point; `kNoEntries` off the board.
@@ -255,7 +261,10 @@ class CBoardFlagMirror {
 
   // The entries of the place `cell` from its own and its neighbours' cell
   // bytes: what `EntriesAt` answers, in a few steps and no branch.
-  static std::uint32_t EntriesOf(const std::uint8_t* cell, std::uint8_t freeIn, std::ptrdiff_t stride) {
+  // Always inline: a pair search reads it twice a pair, and a call there
+  // costs as much as the few steps it takes.
+  [[gnu::always_inline]] static std::uint32_t EntriesOf(const std::uint8_t* cell, std::uint8_t freeIn,
+                                                       std::ptrdiff_t stride) {
     const std::uint32_t around = std::uint32_t{cell[-stride]} | std::uint32_t{cell[-1]} << 8 |
                                  std::uint32_t{cell[stride]} << 16 | std::uint32_t{cell[1]} << 24;
     // Free bit d to bit 0 of byte d (the four shifted copies never overlap).
@@ -429,8 +438,19 @@ class CBoardFlagMirror {
   // Each place reads the place `places` before it (`Later`) or after it
   // (`Earlier`), the bits carried across words; what would come from
   // beyond the set reads empty.
+  // Two words as one value: a shift of it carries across the words in a
+  // few steps and no branch, where the word-by-word form tests each word.
+  __extension__ typedef unsigned __int128 Wide;
+  static Wide WideOf(const Bits<2>& in) { return static_cast<Wide>(in[1]) << kWordBits | in[0]; }
+  static Bits<2> WordsOf(Wide wide) {
+    return {static_cast<std::uint64_t>(wide), static_cast<std::uint64_t>(wide >> kWordBits)};
+  }
   template <int W>
   static Bits<W> Later(const Bits<W>& in, int places) {
+    if constexpr (W == 2) {
+      const Wide out = WideOf(in) << (places & (2 * kWordBits - 1));
+      return WordsOf(places < 2 * kWordBits ? out : 0);
+    }
     const int words = places / kWordBits;
     const int shift = places % kWordBits;
     Bits<W> out;
@@ -444,6 +464,10 @@ class CBoardFlagMirror {
   }
   template <int W>
   static Bits<W> Earlier(const Bits<W>& in, int places) {
+    if constexpr (W == 2) {
+      const Wide out = WideOf(in) >> (places & (2 * kWordBits - 1));
+      return WordsOf(places < 2 * kWordBits ? out : 0);
+    }
     const int words = places / kWordBits;
     const int shift = places % kWordBits;
     Bits<W> out;
@@ -530,9 +554,13 @@ class CBoardFlagMirror {
     }
     return out;
   }
+  // One small loop a size, kept out of line and not unrolled: a board
+  // without moves runs it for every type, and its first run on a board
+  // fetches its code, so its code stays a few lines.
   template <int W>
-  bool mayHoldMove() const {
+  [[gnu::noinline]] bool mayHoldMove() const {
     const Bits<W> open = set<W>(0);
+#pragma GCC unroll 1
     for (unsigned type = 1; type < kOtherTypes; ++type) {
       // A line needs three blocks of the type.
       if (m_typeCounts[type] < 3) continue;

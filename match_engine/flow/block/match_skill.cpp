@@ -73,16 +73,14 @@ void MatchSkill::joinAvailableBlock() {
   if (!isUsedDB()) return;
   MatchDB* db = MatchDB::Ext();
   const int type = UnitType();
-  if (db == nullptr || type < 0 || type >= static_cast<int>(db->SkillTable().size())) return;
-  db->SkillTable()[static_cast<std::size_t>(type)].Add(this);
+  if (db != nullptr) db->JoinSkill(type, this);
 }
 
 void MatchSkill::leaveAvailableBlock() {
   if (!isUsedDB()) return;
   MatchDB* db = MatchDB::Ext();
   const int type = UnitType();
-  if (db == nullptr || type < 0 || type >= static_cast<int>(db->SkillTable().size())) return;
-  db->SkillTable()[static_cast<std::size_t>(type)].Remove(this);
+  if (db != nullptr) db->LeaveSkill(type, this);
 }
 
 void MatchSkill::incBlockTotal() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ struct PairAxis {
 namespace {
 
 // Ranks of a pair's candidates: 0 none, then THREE, FOUR, CROSS, FIVE.
-constexpr int kRankFive = 4;
+constexpr unsigned kRankFive = 4;
 
 constexpr HintOrder RankOrder(int rank) {
   return rank == kRankFive ? HintOrder::FIVE : rank == 3 ? HintOrder::CROSS : rank == 2 ? HintOrder::FOUR
@@ -71,7 +72,6 @@ constexpr HintOrder RankOrder(int rank) {
 // first of the highest rank has the largest score, and a pair's best is
 // one maximum.
 constexpr int kCandidateBits = 3;
-constexpr int Score(int rank, int candidate) { return rank == 0 ? 0 : rank << kCandidateBits | (7 - candidate); }
 constexpr int ScoreRank(int score) { return score >> kCandidateBits; }
 constexpr int ScoreCandidate(int score) { return 7 - (score & 7); }
 
@@ -93,12 +93,23 @@ constexpr std::uint32_t MovingEntries(std::uint32_t entries, std::uint32_t key) 
 // Bit 7 of the byte for the neighbour in `dir`.
 constexpr std::uint32_t EntryBit(D dir) { return 0x80u << (8 * static_cast<int>(dir)); }
 
-// A pair along a row (`kRow`) or a column, read from the flag mirror: the
-// cell beyond each end of the pair holds in its entries what its three
-// other neighbours bring, so most pairs are answered from two reads. Cells
-// outside the window are switched off, so they equal nothing and swap
-// nowhere: no window look-up is needed. A block is looked up only where
-// its groups decide.
+// Whether the neighbour in `dir` is set in entries tested by
+// `EqualEntries` or `MovingEntries`, as 0 or 1.
+constexpr unsigned EntryFlag(std::uint32_t tested, D dir) { return (tested >> (8 * static_cast<int>(dir) + 7)) & 1u; }
+
+// A block type as the only flags of a cell: what the equal-block test of a
+// cell against a pair reads of the pair's own flags, which carry no
+// filter bit.
+constexpr MatchGridFlag TypeFlags(std::uint32_t key) { return static_cast<MatchGridFlag>(key << kBlockTypeShift); }
+
+// A pair along a row (`kRow`) or a column, read from the flag mirror's
+// cell bytes: the cell beyond each end of the pair holds in its entries
+// what its three other neighbours bring, so most pairs are answered from
+// two reads. Cells outside the window are switched off, so they equal
+// nothing and swap nowhere: no window look-up is needed. A block is
+// looked up only where its groups decide. The colours decide no branch
+// but that one: a new board's colours are new to the branch predictor,
+// and a branch on them would be guessed wrong about every other pair.
 template <bool kRow>
 class PairSearch {
  public:
@@ -112,21 +123,15 @@ class PairSearch {
 
   PairSearch(const IMatchBoard& board, int line) : m_board(board), m_line(line) {}
 
-  // The score of the pair's best candidate, 0 for none. `flags` are the
-  // pair's own, `key` its block type.
-  int Detect(std::uint32_t beforeEntries, std::uint32_t afterEntries, MatchGridFlag flags, std::uint32_t key,
-             int start, int count) const {
+  // The score of the pair's best candidate, 0 for none. `key` is the
+  // pair's block type.
+  int Detect(std::uint32_t beforeEntries, std::uint32_t afterEntries, std::uint32_t key, int start, int count) const {
     // The pair's own cell beside each target is not a candidate.
-    const std::uint32_t beforeMoves = MovingEntries(beforeEntries, key) & ~EntryBit(kForward);
-    const std::uint32_t afterMoves = MovingEntries(afterEntries, key) & ~EntryBit(kBackward);
-    if ((beforeMoves | afterMoves) == 0) return 0;
-    const int before =
-        beforeMoves == 0 ? 0
-                         : best(0, {start - 1, start - 2, kBackward, beforeMoves, EqualEntries(beforeEntries, key)}, flags);
-    const int after = afterMoves == 0 ? 0
-                                      : best(3, {start + count, start + count + 1, kForward, afterMoves,
-                                                 EqualEntries(afterEntries, key)},
-                                             flags);
+    const int before = best<kBackward>(0, start - 1, start - 2, MovingEntries(beforeEntries, key) & ~EntryBit(kForward),
+                                       EqualEntries(beforeEntries, key), key);
+    const int after = best<kForward>(3, start + count, start + count + 1,
+                                     MovingEntries(afterEntries, key) & ~EntryBit(kBackward),
+                                     EqualEntries(afterEntries, key), key);
     return std::max(before, after);
   }
 
@@ -145,50 +150,46 @@ class PairSearch {
   }
 
  private:
-  // One end of a pair: the target cell beyond it, the far cell beyond the
-  // target and the side the far brick lies on, and the target's
-  // neighbours that move in and that are equal.
-  struct End {
-    int target;
-    int far;
-    D farSide;
-    std::uint32_t moves;
-    std::uint32_t equals;
-  };
-
-  // The best score at one end, whose first candidate is `first`. A side
-  // brick makes a FIVE when the far brick is in a group along the line, a
-  // CROSS when the other side brick is in a group across it, a FOUR with
-  // the far brick alone, else a THREE; the far brick makes a CROSS between
-  // two side bricks, else a THREE.
-  int best(int first, const End& end, MatchGridFlag flags) const {
-    const bool moveA = (end.moves & EntryBit(kBefore)) != 0;
-    const bool moveB = (end.moves & EntryBit(kAfter)) != 0;
-    const bool moveFar = (end.moves & EntryBit(end.farSide)) != 0;
-    const bool equalA = (end.equals & EntryBit(kBefore)) != 0;
-    const bool equalB = (end.equals & EntryBit(kAfter)) != 0;
-    const bool equalFar = (end.equals & EntryBit(end.farSide)) != 0;
-    bool farInLine = false;
-    bool aAcross = false;
-    bool bAcross = false;
-    if (((moveA | moveB) & equalFar) | (moveA & equalB) | (moveB & equalA)) {
-      if ((moveA | moveB) & equalFar) farInLine = hasGroup(end.far, 0, true, flags);
-      if (moveA & equalB) bAcross = hasGroup(end.target, 1, false, flags);
-      if (moveB & equalA) aAcross = hasGroup(end.target, -1, false, flags);
+  // The best score at one end, whose first candidate is `first`: the
+  // target cell beyond the pair, the far cell beyond the target on the
+  // side `kFarSide`, and the target's neighbours that move in (`moves`)
+  // and that are equal (`equals`). A side brick makes a FIVE when the far
+  // brick is in a group along the line, a CROSS when the other side brick
+  // is in a group across it, a FOUR with the far brick alone, else a
+  // THREE; the far brick makes a CROSS between two side bricks, else a
+  // THREE.
+  template <D kFarSide>
+  int best(int first, int target, int far, std::uint32_t moves, std::uint32_t equals, std::uint32_t key) const {
+    const unsigned moveA = EntryFlag(moves, kBefore);
+    const unsigned moveB = EntryFlag(moves, kAfter);
+    const unsigned moveFar = EntryFlag(moves, kFarSide);
+    const unsigned equalA = EntryFlag(equals, kBefore);
+    const unsigned equalB = EntryFlag(equals, kAfter);
+    const unsigned equalFar = EntryFlag(equals, kFarSide);
+    unsigned rankA = 1 + equalFar;
+    unsigned rankB = rankA;
+    if (((moveA | moveB) & equalFar) | (moveA & equalB) | (moveB & equalA)) [[unlikely]] {
+      const bool farInLine = ((moveA | moveB) & equalFar) != 0 && hasGroup(far, 0, true, key);
+      const bool bAcross = (moveA & equalB) != 0 && hasGroup(target, 1, false, key);
+      const bool aAcross = (moveB & equalA) != 0 && hasGroup(target, -1, false, key);
+      rankA = farInLine ? kRankFive : bAcross ? 3u : rankA;
+      rankB = farInLine ? kRankFive : aAcross ? 3u : rankB;
     }
-    const int plain = 1 + static_cast<int>(equalFar);
-    const int rankA = farInLine ? kRankFive : bAcross ? 3 : plain;
-    const int rankB = farInLine ? kRankFive : aAcross ? 3 : plain;
-    const int rankFar = (equalA & equalB) ? 3 : 1;
-    return std::max({moveA ? Score(rankA, first) : 0, moveB ? Score(rankB, first + 1) : 0,
-                     moveFar ? Score(rankFar, first + 2) : 0});
+    const unsigned rankFar = 1 + 2 * (equalA & equalB);
+    // A candidate that cannot move scores 0; the masks keep the colours
+    // out of the branches.
+    const auto score = [first](unsigned rank, int candidate, unsigned moves) {
+      return static_cast<int>((rank << kCandidateBits | static_cast<unsigned>(7 - first - candidate)) & (0u - moves));
+    };
+    return std::max(score(rankA, 0, moveA), std::max(score(rankB, 1, moveB), score(rankFar, 2, moveFar)));
   }
 
-  // The block at (along, side) of the line has a group along the line or across it.
-  bool hasGroup(int along, int side, bool alongLine, MatchGridFlag flags) const {
+  // The block at (along, side) of the line is of the pair's type and has
+  // a group along the line or across it.
+  bool hasGroup(int along, int side, bool alongLine, std::uint32_t key) const {
     const CPoint p = kAxis.At(m_line, along, side);
     const CGrid* cell = m_board.Area(p.m_row, p.m_col);
-    const MatchBlock* block = cell != nullptr ? cell->ToBlock<MatchBlock>(flags) : nullptr;
+    const MatchBlock* block = cell != nullptr ? cell->ToBlock<MatchBlock>(TypeFlags(key)) : nullptr;
     if (block == nullptr) return false;
     return alongLine ? kAxis.HasLineGroup(*block) : kAxis.HasCrossGroup(*block);
   }
@@ -198,22 +199,56 @@ class PairSearch {
 };
 
 // The cells read are the pair's and the one beyond each end, inside the
-// mirror's margin.
+// mirror's margin: their cell bytes only.
 template <bool kRow>
 int DetectPairHint(const IMatchBoard& board, const CBoardFlagMirror::View& mirror, int line, int start, int count) {
   const CPoint origin = PairSearch<kRow>::kAxis.At(line, start, 0);
   if (!mirror.OnBoard(origin.m_row, origin.m_col)) return 0;
   const std::size_t place = mirror.Index(origin.m_row, origin.m_col);
-  const MatchGridFlag flags = mirror.flags[place];
-  if (CGrid::EqualBlockKey(flags) == CGrid::kNoEqualKey) return 0;
+  const std::uint32_t key = mirror.Entry(place);
+  if ((key & CBoardFlagMirror::kEntryEqualsNothing) != 0) return 0;
   const std::size_t alongStep = kRow ? 1 : static_cast<std::size_t>(mirror.stride);
   return PairSearch<kRow>(board, line)
       .Detect(mirror.Entries(place - alongStep), mirror.Entries(place + static_cast<std::size_t>(count) * alongStep),
-              flags, BlockTypeField(flags), start, count);
+              key, start, count);
 }
 
-// A pair's best candidate kept for the end of the search, which makes
-// the hint of only the one that wins.
+// The pairs' best candidates, kept as keys whose largest is the one the
+// walk keeps, so choosing costs no branch: above a THREE the higher rank,
+// then the earlier pair; among THREEs the earlier pair. A key holds the
+// pair's place in the walk (`ordinal`: its index in the row groups' list,
+// or past them in the column groups') and its score.
+class PairChoice {
+ public:
+  void Offer(int score, int ordinal) {
+    const int rank = ScoreRank(score);
+    const std::uint64_t order = kLastOrdinal - static_cast<std::uint64_t>(ordinal);
+    const std::uint64_t key = order << kScoreBits | static_cast<std::uint64_t>(score);
+    const std::uint64_t ranked = static_cast<std::uint64_t>(rank) << kRankShift | key;
+    m_best = std::max(m_best, ranked & (0u - static_cast<std::uint64_t>(rank > 1)));
+    m_three = std::max(m_three, key & (0u - static_cast<std::uint64_t>(rank == 1)));
+  }
+  // The kept best above a THREE and the first THREE: their scores (0 for
+  // none) and ordinals.
+  int BestScore() const { return Score(m_best); }
+  int BestOrdinal() const { return Ordinal(m_best); }
+  int ThreeScore() const { return Score(m_three); }
+  int ThreeOrdinal() const { return Ordinal(m_three); }
+
+ private:
+  static constexpr int kScoreBits = 8;
+  static constexpr int kRankShift = 48;
+  static constexpr std::uint64_t kLastOrdinal = (std::uint64_t{1} << (kRankShift - kScoreBits)) - 1;
+  static int Score(std::uint64_t key) { return static_cast<int>(key & ((1u << kScoreBits) - 1)); }
+  static int Ordinal(std::uint64_t key) {
+    return static_cast<int>(kLastOrdinal - ((key & ((std::uint64_t{1} << kRankShift) - 1)) >> kScoreBits));
+  }
+
+  std::uint64_t m_best = 0;
+  std::uint64_t m_three = 0;
+};
+
+// A pair's best candidate, for the hint of the one that wins.
 struct PairFound {
   int score = 0;
   bool row = false;
@@ -221,12 +256,52 @@ struct PairFound {
   int start = 0;
   int count = 0;
 
-  int Rank() const { return ScoreRank(score); }
   Hint ToHint() const {
     if (score == 0) return std::nullopt;
     return row ? PairSearch<true>::Hint(line, start, count, score) : PairSearch<false>::Hint(line, start, count, score);
   }
 };
+
+// A pair group's line, whichever its axis.
+int LineOf(const CMatchRowGroup& group) { return group.m_row; }
+int LineOf(const CMatchColGroup& group) { return group.m_col; }
+
+// Where a pair lies, read from its group before the pairs are scored.
+struct PairAt {
+  int line;
+  int start;
+  int count;
+};
+
+// Scores the pairs of one axis's groups (`kRow`), offering each to
+// `choice` as its place in the walk from `ordinal`; answers the index of
+// the first group whose pair makes a FIVE, or -1. The groups are read a
+// run at a time, before the run is scored, so the reads of their objects
+// overlap instead of waiting one by one behind the scoring.
+template <bool kRow, class Group>
+int WalkPairs(const IMatchBoard& board, const CBoardFlagMirror::View& mirror,
+              const std::vector<std::shared_ptr<Group>>& groups, int ordinal, PairChoice& choice, int& fiveScore) {
+  constexpr std::size_t kRun = 32;
+  std::array<PairAt, kRun> run;
+  for (std::size_t first = 0; first < groups.size(); first += kRun) {
+    const std::size_t count = std::min(kRun, groups.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Group& group = *groups[first + i];
+      run[i] = {LineOf(group), group.StartIndex(), group.Count()};
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const PairAt& pair = run[i];
+      if (pair.count > 2) continue;
+      const int score = DetectPairHint<kRow>(board, mirror, pair.line, pair.start, pair.count);
+      if (ScoreRank(score) == kRankFive) [[unlikely]] {
+        fiveScore = score;
+        return static_cast<int>(first + i);
+      }
+      choice.Offer(score, ordinal + static_cast<int>(first + i));
+    }
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -269,10 +344,9 @@ bool MayCompleteCube(const CBoardFlagMirror::View& mirror, int line, int start) 
   const CPoint origin = PairAxis{kRow}.At(line, start, 0);
   if (!mirror.OnBoard(origin.m_row, origin.m_col)) return true;
   const std::size_t place = mirror.Index(origin.m_row, origin.m_col);
-  const MatchGridFlag flags = mirror.flags[place];
+  const std::uint32_t key = mirror.Entry(place);
   // A block equal to nothing is no square's corner brick.
-  if (CGrid::EqualBlockKey(flags) == CGrid::kNoEqualKey) return false;
-  const std::uint32_t key = BlockTypeField(flags);
+  if ((key & CBoardFlagMirror::kEntryEqualsNothing) != 0) return false;
   const auto stride = static_cast<std::size_t>(mirror.stride);
   const std::size_t along = kRow ? 1 : stride;
   const std::size_t across = kRow ? stride : 1;
@@ -284,7 +358,7 @@ bool MayCompleteCube(const CBoardFlagMirror::View& mirror, int line, int start) 
   constexpr D kBefore = kRow ? D::NORTH : D::WEST;
   constexpr D kAfter = kRow ? D::SOUTH : D::EAST;
   const auto corner = [&](std::size_t at, std::uint32_t from) {
-    return CGrid::IsSwapableFlags(mirror.flags[at]) && (EqualEntries(mirror.Entries(at), key) & from) != 0;
+    return mirror.Open(at) && (EqualEntries(mirror.Entries(at), key) & from) != 0;
   };
   return corner(place - across, EntryBit(kBackward) | EntryBit(kBefore)) ||
          corner(place - across + along, EntryBit(kForward) | EntryBit(kBefore)) ||
@@ -510,38 +584,25 @@ std::optional<CHintInfo> MatchDB::findMoveHint(const IMatchBoard& board) const {
   // The first hint of each rank among the pairs; a FIVE answers at once.
   // CROSS and FOUR outrank a square, which outranks a THREE, so the pairs'
   // best is kept apart from their first THREE.
-  PairFound best;
-  PairFound firstThree;
-  const auto keep = [&](const PairFound& found) {
-    if (found.Rank() > 1 && found.Rank() > best.Rank()) best = found;
-    if (found.Rank() == 1 && firstThree.score == 0) firstThree = found;
-  };
+  PairChoice choice;
   if (!flagMirror.IsEmpty()) {
     const CBoardFlagMirror::View mirror = flagMirror.Read();
-    for (const auto& group : m_rowGroups) {
-      const int count = group->Count();
-      if (count > 2) continue;
-      const PairFound found{DetectPairHint<true>(board, mirror, group->m_row, group->StartIndex(), count), true,
-                            group->m_row, group->StartIndex(), count};
-      if (found.Rank() == kRankFive) {
-        LogHint(DebugPrefix(), "Row Hint: ", found.ToHint());
-        return found.ToHint();
-      }
-      keep(found);
+    const auto& rows = m_rowGroups.ToReadOnly();
+    int fiveScore = 0;
+    if (const int five = WalkPairs<true>(board, mirror, rows, 0, choice, fiveScore); five >= 0) [[unlikely]] {
+      const Hint hint = pairHint(fiveScore, five);
+      LogHint(DebugPrefix(), "Row Hint: ", hint);
+      return hint;
     }
-    for (const auto& group : m_colGroups) {
-      const int count = group->Count();
-      if (count > 2) continue;
-      const PairFound found{DetectPairHint<false>(board, mirror, group->m_col, group->StartIndex(), count), false,
-                            group->m_col, group->StartIndex(), count};
-      if (found.Rank() == kRankFive) {
-        LogHint(DebugPrefix(), "Col Hint: ", found.ToHint());
-        return found.ToHint();
-      }
-      keep(found);
+    const int colOrdinal = static_cast<int>(rows.size());
+    if (const int five = WalkPairs<false>(board, mirror, m_colGroups.ToReadOnly(), colOrdinal, choice, fiveScore);
+        five >= 0) [[unlikely]] {
+      const Hint hint = pairHint(fiveScore, colOrdinal + five);
+      LogHint(DebugPrefix(), "Col Hint: ", hint);
+      return hint;
     }
   }
-  if (Hint hint = best.ToHint()) {
+  if (Hint hint = pairHint(choice.BestScore(), choice.BestOrdinal())) {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
   }
@@ -549,7 +610,7 @@ std::optional<CHintInfo> MatchDB::findMoveHint(const IMatchBoard& board) const {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
   }
-  if (Hint hint = firstThree.ToHint()) {
+  if (Hint hint = pairHint(choice.ThreeScore(), choice.ThreeOrdinal())) {
     LogHint(DebugPrefix(), "Hint: ", hint);
     return hint;
   }
@@ -558,6 +619,20 @@ std::optional<CHintInfo> MatchDB::findMoveHint(const IMatchBoard& board) const {
     return hint;
   }
   return skillHintOrNone();
+}
+
+// The hint of the pair at `ordinal` in the walk (the row groups' list,
+// then the column groups') with its best candidate's score.
+std::optional<CHintInfo> MatchDB::pairHint(int score, int ordinal) const {
+  if (score == 0) return std::nullopt;
+  const auto at = static_cast<std::size_t>(ordinal);
+  const auto& rows = m_rowGroups.ToReadOnly();
+  if (at < rows.size()) {
+    const CMatchRowGroup& group = *rows[at];
+    return PairFound{score, true, group.m_row, group.StartIndex(), group.Count()}.ToHint();
+  }
+  const CMatchColGroup& group = *m_colGroups.ToReadOnly()[at - rows.size()];
+  return PairFound{score, false, group.m_col, group.StartIndex(), group.Count()}.ToHint();
 }
 
 std::optional<CHintInfo> MatchDB::skillHintOrNone() const {
@@ -580,12 +655,13 @@ CHintInfoPtr MatchDB::GetHint() {
   return m_lastHint;
 }
 
-// Every skill table in order, each from its end (the order of `GetAllSkills`).
+// Every skill table in order, each from its end (the order of `GetAllSkills`),
+// passing over the tables the database keeps as holding no piece unread.
 // A skill whose cell refuses a swap (a cover over it, a chain on it) can be
 // neither swapped nor fired by the player: hinting it would offer the same
 // refused move every turn.
 std::optional<CHintInfo> MatchDB::findSkillHint() const {
-  for (const SkillTable_t& table : m_skillTable) {
+  const auto hintOf = [](const SkillTable_t& table) -> Hint {
     const auto& skills = table.ToReadOnly();
     for (auto it = skills.rbegin(); it != skills.rend(); ++it) {
       const MatchSkill* skill = it->Get();
@@ -593,6 +669,13 @@ std::optional<CHintInfo> MatchDB::findSkillHint() const {
         return CHintInfo(skill->Point(), D::NORTH, HintOrder::SKILL);
       }
     }
+    return std::nullopt;
+  };
+  for (std::uint64_t held = m_heldSkillTables; held != 0; held &= held - 1) {
+    if (Hint hint = hintOf(m_skillTable[static_cast<std::size_t>(std::countr_zero(held))])) return hint;
+  }
+  for (std::size_t type = kSummedSkillTables; type < m_skillTable.size(); ++type) {
+    if (Hint hint = hintOf(m_skillTable[type])) return hint;
   }
   return std::nullopt;
 }

@@ -164,7 +164,7 @@ void MatchLogicCore::readyForPlay() {
   const int cells = std::max(RowNum, 0) * std::max(ColNum, 0);
   if (MatchDB* db = m_database.Get()) {
     db->ReserveBrickTables(cells);
-    for (MatchDB::SkillTable_t& table : db->SkillTable()) table.Reserve(static_cast<std::size_t>(cells));
+    db->ReserveSkillTables(cells);
   }
   CDamageInfo::ReserveRecords(4 * cells);
   ReserveMatchRecords(cells / 3);

@@ -32,6 +32,7 @@ MatchDB::~MatchDB() = default;
 void MatchDB::createTables(const CUnitTableSizes& sizes) {
   m_extensionTable.assign(static_cast<std::size_t>(std::max(sizes.extension, 0)), {});
   m_skillTable.assign(static_cast<std::size_t>(std::max(sizes.skill, 0)), {});
+  m_heldSkillTables = 0;
   m_tileTable.assign(static_cast<std::size_t>(std::max(sizes.tile, 0)), {});
   m_propTable.assign(static_cast<std::size_t>(std::max(sizes.prop, 0)), {});
   m_singleTable.assign(static_cast<std::size_t>(std::max(sizes.single, 0)), {});
@@ -117,6 +118,34 @@ int MatchDB::Item(MatchGoalKind goalKind, int type) const {
   const Counts* table = counts(goalKind);
   if (table == nullptr || !InRange(type, table->size())) return 0;
   return (*table)[static_cast<std::size_t>(type)];
+}
+
+// ---- special pieces ----------------------------------------------------------------------
+
+void MatchDB::JoinSkill(int type, MatchSkill* skill) {
+  if (skill == nullptr || !InRange(type, m_skillTable.size())) return;
+  m_skillTable[static_cast<std::size_t>(type)].Add(skill);
+  keepSkillTableHeld(static_cast<std::size_t>(type));
+}
+
+void MatchDB::LeaveSkill(int type, MatchSkill* skill) {
+  if (skill == nullptr || !InRange(type, m_skillTable.size())) return;
+  m_skillTable[static_cast<std::size_t>(type)].Remove(skill);
+  keepSkillTableHeld(static_cast<std::size_t>(type));
+}
+
+void MatchDB::ReserveSkillTables(int count) {
+  if (count <= 0) return;
+  for (SkillTable_t& table : m_skillTable) table.Reserve(static_cast<std::size_t>(count));
+}
+
+// The table's bit from its count after a change, whatever the change did
+// (a piece already in a table is not added again, one in none is not
+// removed).
+void MatchDB::keepSkillTableHeld(std::size_t type) {
+  if (type >= kSummedSkillTables) return;
+  const std::uint64_t bit = std::uint64_t{1} << type;
+  m_heldSkillTables = m_skillTable[type].Count() > 0 ? m_heldSkillTables | bit : m_heldSkillTables & ~bit;
 }
 
 // ---- match groups -------------------------------------------------------------------------
@@ -259,6 +288,7 @@ void MatchDB::Cleanup() {
     m_extBrickTable[static_cast<std::size_t>(type)].Clear();
   }
   for (auto it = m_skillTable.rbegin(); it != m_skillTable.rend(); ++it) it->Clear();
+  m_heldSkillTables = 0;
   for (auto it = m_tileTable.rbegin(); it != m_tileTable.rend(); ++it) it->Clear();
   for (auto it = m_propTable.rbegin(); it != m_propTable.rend(); ++it) it->Clear();
   for (auto it = m_singleTable.rbegin(); it != m_singleTable.rend(); ++it) it->Clear();

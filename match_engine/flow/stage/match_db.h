@@ -140,7 +140,14 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   CBlankUnderGrids& BlankUnderGrids() { return *m_blankUnderGrids; }
   const std::shared_ptr<CBlankUnderGrids>& BlankUnderGridsPtr() const { return m_blankUnderGrids; }
   std::vector<ExtensionTable_t>& ExtensionTable() { return m_extensionTable; }
-  std::vector<SkillTable_t>& SkillTable() { return m_skillTable; }
+  // The special pieces by type. They join and leave through the database,
+  // which keeps which tables hold any, so a look-up over every table reads
+  // only the ones that can answer.
+  const std::vector<SkillTable_t>& SkillTable() const { return m_skillTable; }
+  void JoinSkill(int type, MatchSkill* skill);
+  void LeaveSkill(int type, MatchSkill* skill);
+  // Room in every skill table for `count` pieces.
+  void ReserveSkillTables(int count);
   std::vector<TileTable_t>& TileTable() { return m_tileTable; }
   std::vector<PropTable_t>& PropTable() { return m_propTable; }
   std::vector<SingleTable_t>& SingleTable() { return m_singleTable; }
@@ -164,6 +171,7 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   // ---- hint search (hint_search.cpp) ---------------------------------------------------
   // The search of a board the flag mirror could not prove without a move.
   [[gnu::noinline]] std::optional<CHintInfo> findMoveHint(const IMatchBoard& board) const;
+  std::optional<CHintInfo> pairHint(int score, int ordinal) const;
   std::optional<CHintInfo> findCubeHint() const;
   std::optional<CHintInfo> detectRowGroupCubeHint(const CMatchRowGroup& group) const;
   std::optional<CHintInfo> detectColGroupCubeHint(const CMatchColGroup& group) const;
@@ -196,6 +204,11 @@ class MatchDB : public OpalSingletonBehaviour<MatchDB> {
   std::shared_ptr<CBlankUnderGrids> m_blankUnderGrids;
   std::vector<ExtensionTable_t> m_extensionTable;
   std::vector<SkillTable_t> m_skillTable;
+  // Bit `type` is set while that skill table holds a piece; the tables past
+  // the word's bits are always looked through.
+  static constexpr std::size_t kSummedSkillTables = 64;
+  std::uint64_t m_heldSkillTables = 0;
+  void keepSkillTableHeld(std::size_t type);
   std::vector<TileTable_t> m_tileTable;
   std::vector<PropTable_t> m_propTable;
   std::vector<SingleTable_t> m_singleTable;

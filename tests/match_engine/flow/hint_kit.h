@@ -42,10 +42,10 @@ class TestSkill final : public MatchSkill {
   void OnHintOn(CardinalDirection /*dir*/) override {}
   void OnHintOff() override {}
   void joinAvailableBlock() override {
-    if (MatchDB* db = MatchDB::Ext()) db->SkillTable()[0].Add(this);
+    if (MatchDB* db = MatchDB::Ext()) db->JoinSkill(0, this);
   }
   void leaveAvailableBlock() override {
-    if (MatchDB* db = MatchDB::Ext()) db->SkillTable()[0].Remove(this);
+    if (MatchDB* db = MatchDB::Ext()) db->LeaveSkill(0, this);
   }
 
   bool locked = false;

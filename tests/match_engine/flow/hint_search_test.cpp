@@ -232,6 +232,50 @@ TEST_F(HintTest, AClosedTargetGivesNoHint) {
   EXPECT_NE(s.db->GetHint(), nullptr);
 }
 
+// The special pieces are looked up only in the skill tables the database
+// keeps as holding one: every join and leave, in whichever table, keeps
+// that summary, so a piece is hinted exactly while it stands in a table,
+// the earlier table first.
+TEST_F(HintTest, TheSkillLookUpFollowsEveryChangeOfTheSkillTables) {
+  CTestStage& s = Board({".........", ".........", ".........", ".........", "....S....", "S........"});
+  auto* centre = dynamic_cast<MatchSkill*>(s.board->Item(4, 4)->Item(MatchUnitLayer::PLAYGROUND));
+  auto* corner = dynamic_cast<MatchSkill*>(s.board->Item(5, 0)->Item(MatchUnitLayer::PLAYGROUND));
+  ASSERT_NE(centre, nullptr);
+  ASSERT_NE(corner, nullptr);
+  const auto hinted = [&] {
+    const CHintInfoPtr hint = s.db->GetHint();
+    if (!hint) return std::string("-");
+    EXPECT_EQ(hint->m_order, H::SKILL);
+    return hint->m_point.ToString();
+  };
+  const std::string atCentre = CPoint(4, 4).ToString();
+  const std::string atCorner = CPoint(5, 0).ToString();
+  EXPECT_EQ(hinted(), atCorner) << "one table, read from its end";
+  s.db->LeaveSkill(0, corner);
+  s.db->JoinSkill(7, corner);
+  EXPECT_EQ(hinted(), atCentre) << "the first table still holds a piece";
+  s.db->LeaveSkill(0, centre);
+  EXPECT_EQ(hinted(), atCorner) << "the first table emptied";
+  s.db->JoinSkill(3, centre);
+  EXPECT_EQ(hinted(), atCentre) << "an earlier table filled";
+  s.db->JoinSkill(3, corner);
+  EXPECT_EQ(s.db->SkillTable()[3].Count(), 1) << "a piece in a table joins no other";
+  s.db->LeaveSkill(7, centre);
+  EXPECT_EQ(s.db->SkillTable()[3].Count(), 1) << "a piece leaves only its own table";
+  s.db->LeaveSkill(3, centre);
+  EXPECT_EQ(hinted(), atCorner) << "a table left by its only piece";
+  s.db->LeaveSkill(7, corner);
+  EXPECT_EQ(hinted(), "-") << "every table empty";
+  const int tables = static_cast<int>(s.db->SkillTable().size());
+  s.db->JoinSkill(tables, centre);
+  s.db->JoinSkill(-1, centre);
+  EXPECT_EQ(hinted(), "-") << "no table of that type";
+  s.db->JoinSkill(tables - 1, centre);
+  EXPECT_EQ(hinted(), atCentre) << "the last table";
+  s.db->Cleanup();
+  EXPECT_EQ(hinted(), "-") << "the tables cleaned up";
+}
+
 // The board's mirror keeps the lone moves as the cells change; a search
 // on a board nobody touched works out no place again.
 TEST_F(HintTest, TheLoneMovesTheSearchReadsFollowTheBoard) {
