@@ -131,8 +131,9 @@ void BM_StageRoadFromTownAndBack(benchmark::State& state) {
   state.counters["fails"] = static_cast<double>(fails);
   state.counters["walks/stage"] = benchmark::Counter(static_cast<double>(road.walks), benchmark::Counter::kAvgIterations);
   // The split of a stage's road, per stage: each phase's wall time, its
-  // frames, the time inside them and the road's own look at the screens
-  // (the rest of a phase's wall time waited for saves), and the sums.
+  // frames, the time inside them, the road's own look at the screens (the
+  // rest of a phase's wall time waited for saves) and the saves it made,
+  // and the sums.
   using Phase = stage_road::CStageRoad::Phase;
   static constexpr std::pair<Phase, const char*> kPhases[] = {
       {Phase::Server, "server"}, {Phase::MatchLoader, "loader"}, {Phase::Play, "play"},
@@ -148,6 +149,8 @@ void BM_StageRoadFromTownAndBack(benchmark::State& state) {
         benchmark::Counter(road.clock.frameMs[i], benchmark::Counter::kAvgIterations);
     state.counters[std::string(name) + "_look_ms"] =
         benchmark::Counter(road.clock.lookMs[i], benchmark::Counter::kAvgIterations);
+    state.counters[std::string(name) + "_saves"] =
+        benchmark::Counter(static_cast<double>(road.clock.saves[i]), benchmark::Counter::kAvgIterations);
     frameMs += road.clock.frameMs[i];
     lookMs += road.clock.lookMs[i];
   }

@@ -345,14 +345,21 @@ platform::Routine CPomeloProtocolWithDummy::ClearMatchRegular(int levelID, int d
   if (user.MatchStage >= data.LIMIT_STAGE_QUEENS_BUFF && db.QueensBuffTier < std::numeric_limits<int>::max()) {
     ++db.QueensBuffTier;
   }
+  // The passes' table is loaded before the clear's write, so the passes'
+  // scores go to the disk with it: one write and one wait for the device
+  // per clear, not one for each pass after it.
+  std::optional<PersistentSeasonPassTable> passes;
+  if (seasonPassScores(difficulty) || clothesPassScores(difficulty)) {
+    co_yield offline_tables::Load(offline_tables::kSeasonPassTable, passes);
+  }
   {
-    const SaveBatch batch(*this);  // one write for the clear, its mission counts and the club event
+    const SaveBatch batch(*this);  // one write for the clear, its mission counts, the club event and the passes
     __UPDATE_PM_MatchClearPlayData(playData);
     if (__UPDATE_ClubEvent(playData)) handClubEventRankToClient(true);
+    __UPDATE_SeasonPass_MatchRegulaClear(difficulty, passes);
+    __UPDATE_ClothesPass_MatchRegulaClear(difficulty, passes);
     save();
   }
-  co_yield __UPDATE_SeasonPass_MatchRegulaClear(difficulty);
-  co_yield __UPDATE_ClothesPass_MatchRegulaClear(difficulty);
   UserPointContainer& points = m_client->MyPoints();
   points.ClearDirty();
   for (const PointKind kind : {PointKind::GOLD, PointKind::STORY, PointKind::BOOSTER_ONE_HIT, PointKind::BOOSTER_SWAP}) {

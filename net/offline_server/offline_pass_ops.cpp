@@ -277,34 +277,34 @@ platform::Routine CPomeloProtocolWithDummy::TakeClothesPassReward(std::vector<in
   if (cb) cb(PomeloREQError::NONE);
 }
 
-// The passes' score of a regular clear; the clear waits for it, so the
-// score is saved before the clear answers.
-platform::Routine CPomeloProtocolWithDummy::__UPDATE_SeasonPass_MatchRegulaClear(int difficulty) {
-  const CDummySeasonPassInfo_DB& record = DB().userSeasonPassInfo;
-  if (record.m_uid == 0 || record.m_endStamp <= now()) co_return;
-  if (difficulty < 0 || static_cast<std::size_t>(difficulty) >= SEASONPASS_SCORE_BY_DIFFICULTY.size()) co_return;
-  std::optional<PersistentSeasonPassTable> table;
-  co_yield offline_tables::Load(offline_tables::kSeasonPassTable, table);
-  if (!table || table->m_seasonPassRewardTable.empty()) co_return;
+bool CPomeloProtocolWithDummy::seasonPassScores(int difficulty) const {
+  const CDummySeasonPassInfo_DB& record = m__dummyDB->Data.userSeasonPassInfo;
+  return record.m_uid != 0 && record.m_endStamp > now() && difficulty >= 0 &&
+         static_cast<std::size_t>(difficulty) < SEASONPASS_SCORE_BY_DIFFICULTY.size();
+}
+
+bool CPomeloProtocolWithDummy::clothesPassScores(int difficulty) const {
+  const CDummyClothesPassInfo_DB& record = m__dummyDB->Data.userClothesPassInfo;
+  return record.m_groupID != 0 && record.m_uid != 0 && record.m_endStamp > now() && difficulty >= 0 &&
+         static_cast<std::size_t>(difficulty) < SEASONPASS_SCORE_BY_DIFFICULTY.size();
+}
+
+void CPomeloProtocolWithDummy::__UPDATE_SeasonPass_MatchRegulaClear(
+    int difficulty, const std::optional<PersistentSeasonPassTable>& table) {
+  if (!seasonPassScores(difficulty) || !table || table->m_seasonPassRewardTable.empty()) return;
   CDummySeasonPassInfo_DB& season = DB().userSeasonPassInfo;
   const int top = table->m_seasonPassRewardTable.back().m_score;
   season.m_score = std::min(season.m_score + SEASONPASS_SCORE_BY_DIFFICULTY[static_cast<std::size_t>(difficulty)],
                             std::max(top, season.m_score));
   m_client->SeasonPassInfo().m_score = season.m_score;
-  save();
 }
 
-platform::Routine CPomeloProtocolWithDummy::__UPDATE_ClothesPass_MatchRegulaClear(int difficulty) {
-  const CDummyClothesPassInfo_DB& record = DB().userClothesPassInfo;
-  if (record.m_groupID == 0 || record.m_uid == 0 || record.m_endStamp <= now()) co_return;
-  if (difficulty < 0 || static_cast<std::size_t>(difficulty) >= SEASONPASS_SCORE_BY_DIFFICULTY.size()) co_return;
-  std::optional<PersistentSeasonPassTable> table;
-  co_yield offline_tables::Load(offline_tables::kSeasonPassTable, table);
-  if (!table || table->m_clothesPassRewardTable.empty()) co_return;
+void CPomeloProtocolWithDummy::__UPDATE_ClothesPass_MatchRegulaClear(
+    int difficulty, const std::optional<PersistentSeasonPassTable>& table) {
+  if (!clothesPassScores(difficulty) || !table || table->m_clothesPassRewardTable.empty()) return;
   CDummyClothesPassInfo_DB& clothes = DB().userClothesPassInfo;
   const int top = table->m_clothesPassRewardTable.back().m_score;
   clothes.m_score = std::min(clothes.m_score + SEASONPASS_SCORE_BY_DIFFICULTY[static_cast<std::size_t>(difficulty)],
                              std::max(top, clothes.m_score));
   m_client->ClothesPassInfo().m_score = clothes.m_score;
-  save();
 }

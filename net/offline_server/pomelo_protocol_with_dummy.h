@@ -181,10 +181,14 @@ class CPomeloProtocolWithDummy final : public IPomeloProtocol {
   platform::Routine TakeSeasonPassReward(std::optional<std::vector<int>> arrBasicScore,
                                          std::optional<std::vector<int>> arrPaidScore, VoidDelegate<PomeloREQError> cb) override;
   platform::Routine TakeClothesPassReward(std::vector<int> arrScore, VoidDelegate<PomeloREQError> cb) override;
-  // The passes' score of a regular clear, by the stage's difficulty; the clear
-  // waits for them.
-  platform::Routine __UPDATE_SeasonPass_MatchRegulaClear(int difficulty);
-  platform::Routine __UPDATE_ClothesPass_MatchRegulaClear(int difficulty);
+  // The passes' score of a regular clear, by the stage's difficulty, from the
+  // season-pass table the clear loaded (none: nothing changes). The clear
+  // saves them with its own records, in one write it answers after.
+  void __UPDATE_SeasonPass_MatchRegulaClear(int difficulty, const std::optional<PersistentSeasonPassTable>& table);
+  void __UPDATE_ClothesPass_MatchRegulaClear(int difficulty, const std::optional<PersistentSeasonPassTable>& table);
+  // Whether a regular clear scores a pass now (the table is loaded only then).
+  bool seasonPassScores(int difficulty) const;
+  bool clothesPassScores(int difficulty) const;
 
   // --- witch world, mail, craft and town ads (offline_town_ops.cpp) ----------------
   platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,17 +35,27 @@ class Texture2D : public Object {
  public:
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  const std::string& Bytes() const { return m_bytes; }
-  void Set(int width, int height, std::string bytes) {
+  const std::string& Bytes() const { return m_bytes ? *m_bytes : Empty(); }
+  // The encoded file as read. Loads hand over the bytes the content cache
+  // keeps for the process: shared, never copied, so a stage's atlases cost
+  // their loads no copy and their release no free of it.
+  void Set(int width, int height, std::shared_ptr<const std::string> bytes) {
     m_width = width;
     m_height = height;
     m_bytes = std::move(bytes);
   }
+  void Set(int width, int height, std::string bytes) {
+    Set(width, height, std::make_shared<const std::string>(std::move(bytes)));
+  }
 
  private:
+  static const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+  }
   int m_width = 0;
   int m_height = 0;
-  std::string m_bytes;  // the encoded file; headless runs never decode it
+  std::shared_ptr<const std::string> m_bytes;  // headless runs never decode it
 };
 
 // Nine-slice border in pixels of the sprite: left, bottom, right, top.

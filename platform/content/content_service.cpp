@@ -566,7 +566,8 @@ bool ContentService::Build(Resource& r) {
   }
   if (own == typeid(Shader) || own == typeid(Material)) return BuildMaterial(r);
   // Textures, sprites and atlases all start from a PNG.
-  const std::string& png = own == typeid(SpriteAtlas) ? *r.bytes[1] : *r.bytes[0];
+  const std::shared_ptr<const std::string>& pngBytes = own == typeid(SpriteAtlas) ? r.bytes[1] : r.bytes[0];
+  const std::string& png = *pngBytes;
   const std::optional<PngSize> size = ReadPngSize(png);
   if (!size) {
     r.error = (own == typeid(SpriteAtlas) ? r.files[1]->file : file) + ": not a PNG of at most " +
@@ -575,7 +576,7 @@ bool ContentService::Build(Resource& r) {
   }
   Texture2D& texture = m_world.CreateAsset<Texture2D>();
   texture.SetName(NameOf(r.entry->address));
-  texture.Set(size->width, size->height, png);
+  texture.Set(size->width, size->height, pngBytes);
   r.owned.push_back(texture.Id());
   if (own == typeid(Texture2D)) {
     r.main = texture.Id();

@@ -46,6 +46,7 @@
 #include "platform/services/attribution.h"
 #include "platform/services/game_service.h"
 #include "platform/services/game_service_launch.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "progression/daily/attendance_calendar.h"
 #include "shop/exchange_event.h"
@@ -176,13 +177,21 @@ class CStageRoad {
     std::array<double, static_cast<std::size_t>(Phase::Count)> frameMs{};
     std::array<double, static_cast<std::size_t>(Phase::Count)> lookMs{};
     std::array<std::int64_t, static_cast<std::size_t>(Phase::Count)> frames{};
+    // Saves handed to the disk's writer in the phase (each a file written
+    // and flushed): what a phase waits for on the disk grows with them.
+    std::array<std::int64_t, static_cast<std::size_t>(Phase::Count)> saves{};
   };
   CPhaseClock clock;
   void Enter(Phase phase) {
     const auto now = std::chrono::steady_clock::now();
-    if (m_phase != Phase::Count) clock.wallMs[Index(m_phase)] += Ms(now - m_phaseStart);
+    const platform::SaveQueue::Ticket ticket = platform::SaveQueue::Shared().LastTicket();
+    if (m_phase != Phase::Count) {
+      clock.wallMs[Index(m_phase)] += Ms(now - m_phaseStart);
+      clock.saves[Index(m_phase)] += static_cast<std::int64_t>(ticket - m_phaseTicket);
+    }
     m_phase = phase;
     m_phaseStart = now;
+    m_phaseTicket = ticket;
   }
   void Leave() { Enter(Phase::Count); }
   // The road's own look at the screen between frames, timed as such.
@@ -547,7 +556,10 @@ class CStageRoad {
   // won stage's result (after its reward popups), give up on the fail
   // screen (past its advice, once). False when the screen never offered
   // its button or the town did not come back.
-  bool Report(int, bool cleared) {
+  bool Report(int, bool cleared) { return LeaveResult(cleared) && BackToTown(); }
+  // The result screen to its button's press (a profile tells the two
+  // halves of a report apart by these two).
+  bool LeaveResult(bool cleared) {
     Enter(Phase::Result);
     if (cleared) {
       const bool offered = StepUntil([&] {
@@ -576,6 +588,11 @@ class CStageRoad {
       }
       Enter(Phase::TownLoader);
     }
+    return true;
+  }
+  // The town loader's job and the town's entry, to the town at rest.
+  bool BackToTown() {
+    if (m_phase != Phase::TownLoader) Enter(Phase::TownLoader);
     const bool back = StepUntil([&] { return TownFinished(); });
     Leave();
     return back;
@@ -657,6 +674,7 @@ class CStageRoad {
   std::unordered_map<std::type_index, std::unique_ptr<CKindBase>> m_kinds;
   Phase m_phase = Phase::Count;
   std::chrono::steady_clock::time_point m_phaseStart;
+  platform::SaveQueue::Ticket m_phaseTicket = 0;
 };
 
 }  // namespace stage_road

@@ -1,6 +1,7 @@
 // The season and clothes passes offline: buying the pass and a tier's
 // score, taking tiers (each once, only when earned), and the score of a
 // regular clear.
+#include "platform/storage/save_queue.h"
 #include "tests/net/offline_server/offline_fixture.h"
 
 namespace {
@@ -217,14 +218,17 @@ TEST_F(Passes, ARegularClearAddsItsDifficultysScoreUpToTheTopTierBeforeItAnswers
     int difficulty, season, clothes;  // scores before
     int seasonAfter, clothesAfter;
   } cases[] = {{2, 0, 0, 3, 3}, {0, 3, 3, 4, 4}, {1, 29, 39, 30, 40}, {2, 30, 40, 30, 40}};
+  std::vector<platform::SaveQueue::Ticket> writes;  // saves a clear made
   for (const Case& c : cases) {
     SCOPED_TRACE(c.difficulty);
     Season().m_score = c.season;
     Clothes().m_score = c.clothes;
     bool answered = false;
+    const platform::SaveQueue::Ticket before = platform::SaveQueue::Shared().LastTicket();
     Run(server->ClearMatchRegular(DB().userInfo.MatchStage, c.difficulty, "", 0, CMatchPlayData{},
                                   [&](E, int, int) { answered = true; }));
     ASSERT_TRUE(answered);
+    writes.push_back(platform::SaveQueue::Shared().LastTicket() - before);
     EXPECT_EQ(Season().m_score, c.seasonAfter);
     EXPECT_EQ(Clothes().m_score, c.clothesAfter);
     EXPECT_EQ(client->seasonPass.m_score, c.seasonAfter);
@@ -236,7 +240,12 @@ TEST_F(Passes, ARegularClearAddsItsDifficultysScoreUpToTheTopTierBeforeItAnswers
   Clothes().m_uid = 0;
   Clothes().m_score = 3;
   clock->now = Season().m_endStamp;
+  const platform::SaveQueue::Ticket before = platform::SaveQueue::Shared().LastTicket();
   Run(server->ClearMatchRegular(DB().userInfo.MatchStage, 2, "", 0, CMatchPlayData{}, {}));
   EXPECT_EQ(Season().m_score, 3);
   EXPECT_EQ(Clothes().m_score, 3);
+  // The passes' scores go to the disk in the clear's own write: a clear
+  // with both passes running saves no more often than one with none.
+  const platform::SaveQueue::Ticket plain = platform::SaveQueue::Shared().LastTicket() - before;
+  for (const platform::SaveQueue::Ticket n : writes) EXPECT_EQ(n, plain);
 }

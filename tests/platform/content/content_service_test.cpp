@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/content/asset_reference.h"
+#include "platform/content/content_cache.h"
 #include "platform/content/content_service.h"
 #include "platform/content/sha256.h"
 #include "platform/object/component_registry.h"
@@ -329,6 +330,36 @@ TEST_F(ContentServiceTest, AnAtlasAnswersItsSpritesAndAReferenceLoadIsAdoptedAnd
   EXPECT_EQ(Content().ReleaseCount(), before + 1);
   EXPECT_FALSE(platform::AssetReference("not-a-guid").RuntimeKeyIsValid());
   Content().Release(atlas);
+}
+
+// Every load of one picture holds the bytes the process read once, and
+// holds them past the cache's dropping them.
+TEST_F(ContentServiceTest, TexturesShareTheBytesReadOnceAndKeepThemWhenTheCacheDrops) {
+  const std::string png = ContentFolder::Png(64, 32);
+  const LoadHandle first = Content().Load<platform::SpriteAtlas>(kAtlas);
+  Frames(1);
+  ASSERT_NE(Content().ResultAs<platform::SpriteAtlas>(first), nullptr);
+  const platform::Texture2D* texture = Content().ResultAs<platform::SpriteAtlas>(first)->GetTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Bytes(), png);
+  const void* kept = texture->Bytes().data();
+  Content().Release(first);
+  Frames(2);  // the atlas and its texture are gone with their load
+
+  const LoadHandle again = Content().Load<platform::SpriteAtlas>(kAtlas);
+  Frames(1);
+  ASSERT_NE(Content().ResultAs<platform::SpriteAtlas>(again), nullptr);
+  texture = Content().ResultAs<platform::SpriteAtlas>(again)->GetTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(static_cast<const void*>(texture->Bytes().data()), kept) << "the load copied the picture";
+  std::string why;
+  const std::shared_ptr<const std::string> cached =
+      platform::ContentCache::Bytes(folder.Content() / "atlases/ui.png", &why);
+  ASSERT_NE(cached, nullptr) << why;
+  EXPECT_EQ(cached->data(), texture->Bytes().data()) << "the texture holds a copy, not the kept bytes";
+  platform::ContentCache::Clear();
+  EXPECT_EQ(texture->Bytes(), png);
+  Content().Release(again);
 }
 
 TEST_F(ContentServiceTest, LocationsAnswerEachEntryOfTheLabelAndType) {
