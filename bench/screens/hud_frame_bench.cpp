@@ -57,7 +57,8 @@ struct StageWithHud {
   }
 };
 
-// The heap allocations of the timed frames, a frame.
+// The heap allocations of the timed frames, a frame (POMELO_ALLOC_BACKTRACE=1
+// reports each one's stack).
 void CountAllocations(benchmark::State& state, std::uint64_t before) {
   state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                        static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
@@ -73,6 +74,7 @@ void BM_StageFrameWithHud(benchmark::State& state) {
   double redrawn = 0.0;
   const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) {
+    const bench::AllocationTrace trace;
     stage.s->play.stage.runtime.Step(1);
     redrawn += static_cast<double>(stage.backend->GetPainter().RedrawnPixels());
   }
@@ -100,6 +102,7 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
   bool small = false;
   const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) {
+    const bench::AllocationTrace trace;
     small = !small;
     stage.backend->Resize(small ? 704 : 720, small ? 1252 : 1280);
     stage.s->play.stage.runtime.Step(1);
@@ -136,7 +139,10 @@ void BM_StageFrameWithTutorialStep(benchmark::State& state) {
     return;
   }
   const std::uint64_t allocs = bench::AllocationCount();
-  for (auto _ : state) runtime.Step(1);
+  for (auto _ : state) {
+    const bench::AllocationTrace trace;
+    runtime.Step(1);
+  }
   CountAllocations(state, allocs);
   state.counters["held"] = held() ? 1.0 : 0.0;
 }
@@ -166,7 +172,10 @@ void BM_FavorStageFrameWithHud(benchmark::State& state) {
     return;
   }
   const std::uint64_t allocs = bench::AllocationCount();
-  for (auto _ : state) s->Step(1);
+  for (auto _ : state) {
+    const bench::AllocationTrace trace;
+    s->Step(1);
+  }
   CountAllocations(state, allocs);
   s.reset();
   backend.reset();
