@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/runtime/allocation_counter.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
@@ -30,6 +31,8 @@ platform::BackendOptions Options(bool prescale) {
 // The regular stage opened under its interface scene on the offscreen
 // renderer, the whole opening played; empty when it did not open.
 struct StageWithHud {
+  // As the game runs: no record of skeleton calls (the log is for tests).
+  platform::SkeletonRecordingOff quietSkeletons;
   std::unique_ptr<platform::SdlBackend> backend;
   std::unique_ptr<screens_kit::CScreenStage> s;
   std::string error;
@@ -151,6 +154,7 @@ BENCHMARK(BM_StageFrameWithTutorialStep)->ArgName("prescale")->Arg(0)->Arg(1)->U
 // A favour mission's frame with its clock running: the timed HUD (clock,
 // bars, fever gauge) over the board, logic and drawing.
 void BM_FavorStageFrameWithHud(benchmark::State& state) {
+  const platform::SkeletonRecordingOff quietSkeletons;
   platform::Log::SetConsoleEnabled(false);
   platform::Screen::Reset();
   std::string error;
