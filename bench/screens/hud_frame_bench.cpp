@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/runtime/allocation_counter.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
@@ -30,6 +31,8 @@ platform::BackendOptions Options(bool prescale) {
 // The regular stage opened under its interface scene on the offscreen
 // renderer, the whole opening played; empty when it did not open.
 struct StageWithHud {
+  // As the game runs: no record of skeleton calls (the log is for tests).
+  platform::SkeletonRecordingOff quietSkeletons;
   std::unique_ptr<platform::SdlBackend> backend;
   std::unique_ptr<screens_kit::CScreenStage> s;
   std::string error;
@@ -57,7 +60,8 @@ struct StageWithHud {
   }
 };
 
-// The heap allocations of the timed frames, a frame.
+// The heap allocations of the timed frames, a frame (POMELO_ALLOC_BACKTRACE=1
+// reports each one's stack).
 void CountAllocations(benchmark::State& state, std::uint64_t before) {
   state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                        static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
@@ -73,6 +77,7 @@ void BM_StageFrameWithHud(benchmark::State& state) {
   double redrawn = 0.0;
   const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) {
+    const bench::AllocationTrace trace;
     stage.s->play.stage.runtime.Step(1);
     redrawn += static_cast<double>(stage.backend->GetPainter().RedrawnPixels());
   }
@@ -100,6 +105,7 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
   bool small = false;
   const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) {
+    const bench::AllocationTrace trace;
     small = !small;
     stage.backend->Resize(small ? 704 : 720, small ? 1252 : 1280);
     stage.s->play.stage.runtime.Step(1);
@@ -136,7 +142,10 @@ void BM_StageFrameWithTutorialStep(benchmark::State& state) {
     return;
   }
   const std::uint64_t allocs = bench::AllocationCount();
-  for (auto _ : state) runtime.Step(1);
+  for (auto _ : state) {
+    const bench::AllocationTrace trace;
+    runtime.Step(1);
+  }
   CountAllocations(state, allocs);
   state.counters["held"] = held() ? 1.0 : 0.0;
 }
@@ -145,6 +154,7 @@ BENCHMARK(BM_StageFrameWithTutorialStep)->ArgName("prescale")->Arg(0)->Arg(1)->U
 // A favour mission's frame with its clock running: the timed HUD (clock,
 // bars, fever gauge) over the board, logic and drawing.
 void BM_FavorStageFrameWithHud(benchmark::State& state) {
+  const platform::SkeletonRecordingOff quietSkeletons;
   platform::Log::SetConsoleEnabled(false);
   platform::Screen::Reset();
   std::string error;
@@ -166,7 +176,10 @@ void BM_FavorStageFrameWithHud(benchmark::State& state) {
     return;
   }
   const std::uint64_t allocs = bench::AllocationCount();
-  for (auto _ : state) s->Step(1);
+  for (auto _ : state) {
+    const bench::AllocationTrace trace;
+    s->Step(1);
+  }
   CountAllocations(state, allocs);
   s.reset();
   backend.reset();

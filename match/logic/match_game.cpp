@@ -25,7 +25,7 @@ void MatchGame::__Reset() {
   m_boosterPassiveBits = 0;
   m_stageData.reset();
   m_witchData.reset();
-  m_npcKind = 28;
+  m_npcKind = kNPCKindCount;
   IsClear = false;
   LeftBGImg = nullptr;
   RightBGImg = nullptr;

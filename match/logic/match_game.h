@@ -68,7 +68,8 @@ class MatchGame {
   static inline MatchViewType m_curViewType = MatchViewType::BASIC;
   static inline std::uint32_t m_boosterPassiveBits = 0;
   static inline CMatchStageDataPtr m_stageData;
-  static inline int m_npcKind = 28;
+  // The stage's character kind; kNoNPCKind's number when no character plays.
+  static inline int m_npcKind = kNPCKindCount;
   static inline bool IsClear = false;
   // The theme's side pictures, for the stage about to start.
   static inline platform::Ref<platform::Sprite> LeftBGImg;

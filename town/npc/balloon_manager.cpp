@@ -59,7 +59,11 @@ void TownBalloonText::Awake() {
   // The label's kept string keeps the room of the longest text it held.
   const std::string was = label->GetText();
   label->SetText(std::string(kLineRoom, ' '));
+  // Measured once here, so the label's font is looked up while the town
+  // loads rather than at the first balloon a character shows.
+  (void)label->PreferredSize();
   label->SetText(was);
+  if (auto* localizer = label->GetGameObject().GetComponent<LocalizedTextCore>()) localizer->ReserveLiteral(kLineRoom);
 }
 
 void TownBalloonText::SetText(const std::string& text) {

@@ -9,6 +9,7 @@ void TownTravelAgency::initialize() {
   platform::GameObject& group = world.CreateObject(GroupName(), &GetGameObject());
   group.SetHideFlags(platform::DontSave);
   m_groupOfNPC = platform::Ref<platform::GameObject>(&group);
+  makeReachListeners();
   for (platform::Component* c : GetGameObject().Components()) {
     if (auto* binder = dynamic_cast<ITouristInfomationCenterBinder*>(c)) {
       binder->RegisterAgency(*this);
@@ -17,20 +18,23 @@ void TownTravelAgency::initialize() {
   }
 }
 
+void TownTravelAgency::makeReachListeners() {
+  const platform::Ref<TownTravelAgency> self(this);
+  m_onReachedGoal = [self](TownNpc* n, std::uint32_t) {
+    if (n != nullptr && self.Get() != nullptr) n->Vanish();
+  };
+  m_onReachedStation = [self](TownNpc* n, std::uint32_t from, std::uint32_t to, bool tramp) {
+    if (TownTravelAgency* a = self.Get(); a != nullptr && n != nullptr) a->onReachedStation(*n, from, to, tramp);
+  };
+}
+
 void TownTravelAgency::Spawn(TownNpc& npc, std::uint32_t origin, const CDistrictInfo& finalGoal) {
   platform::World& world = *platform::World::Current();
   platform::GameObject& o = npc.GetGameObject();
   world.SetParent(o, m_groupOfNPC.Get(), false);
   if (!npc.WakeReachListeners(*this)) {
-    const platform::Ref<TownTravelAgency> self(this);
-    npc.SetReachListeners(
-        *this,
-        [self](TownNpc* n, std::uint32_t) {
-          if (n != nullptr && self.Get() != nullptr) n->Vanish();
-        },
-        [self](TownNpc* n, std::uint32_t from, std::uint32_t to, bool tramp) {
-          if (TownTravelAgency* a = self.Get(); a != nullptr && n != nullptr) a->onReachedStation(*n, from, to, tramp);
-        });
+    if (!m_onReachedGoal) makeReachListeners();
+    npc.SetReachListeners(*this, m_onReachedGoal, m_onReachedStation);
   }
   const glm::vec3 at = PickWayPosition(origin);
   const glm::quat rotation = o.GetTransform().localRotation;

@@ -62,8 +62,13 @@ class TownTravelAgency : public TownWayStationControl, public ITownTravelAgency 
 
  private:
   void onReachedStation(TownNpc& npc, std::uint32_t from, std::uint32_t to, bool tramp);
+  void makeReachListeners();
 
   platform::Ref<platform::GameObject> m_groupOfNPC;
+  // The listeners every character spawned here gets, made once: a copy
+  // shares its targets, so an arrival makes none.
+  VoidDelegate<TownNpc*, std::uint32_t> m_onReachedGoal;
+  VoidDelegate<TownNpc*, std::uint32_t, std::uint32_t, bool> m_onReachedStation;
 };
 
 class TravelAgencyMarket final : public TownTravelAgency {

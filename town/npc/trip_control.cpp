@@ -4,7 +4,14 @@ namespace {
 constexpr std::uint32_t kNone = CTownWayStationFinder::INVALID_STATION;
 }
 
+// Stations are told apart in 32-bit masks (`WalkInBlock`, the gate
+// flags), so a finder with this room serves any district's first trip.
+constexpr std::size_t kStationRoom = 32;
+
+// A character is made ahead, at the town's load: its first trip takes the
+// spare finder made here instead of making a cost table as it arrives.
 void TownTripControl::initialize() {
+  if (!m_currentFinder && !m_spareFinder) m_spareFinder.emplace(kStationRoom);
   if (!m_movement) {
     if (TownCharacterMovement* m = GetGameObject().GetComponent<TownCharacterMovement>()) m_movement = platform::Ref(m);
   }

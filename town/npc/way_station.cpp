@@ -42,6 +42,11 @@ CTownWayStationFinder::CTownWayStationFinder(TownWayStationControl& graph, std::
       m_destination(goal < static_cast<std::uint32_t>(graph.Count()) ? goal : INVALID_STATION),
       m_costs(static_cast<std::size_t>(graph.Count()), 0) {}
 
+CTownWayStationFinder::CTownWayStationFinder(std::size_t stations)
+    : m_previous(INVALID_STATION), m_current(INVALID_STATION), m_destination(INVALID_STATION) {
+  m_costs.reserve(stations);
+}
+
 void CTownWayStationFinder::Reinit(TownWayStationControl& graph, std::uint32_t origin, std::uint32_t goal) {
   m_stationCtrl = platform::Ref<TownWayStationControl>(&graph);
   m_previous = m_current = origin;

@@ -83,6 +83,9 @@ class CTownWayStationFinder {
   static constexpr std::uint32_t INVALID_STATION = 30;
 
   CTownWayStationFinder(TownWayStationControl& graph, std::uint32_t origin, std::uint32_t goal);
+  // A finder of no graph yet whose cost table has room for `stations`:
+  // `Reinit` points it at a graph without making the table anew.
+  explicit CTownWayStationFinder(std::size_t stations);
   // As a finder made anew for these, its cost table's room kept.
   void Reinit(TownWayStationControl& graph, std::uint32_t origin, std::uint32_t goal);
 

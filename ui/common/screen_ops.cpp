@@ -62,6 +62,24 @@ platform::Routine AwaitOperation(platform::Routine operation, std::shared_ptr<bo
   while (!*answered && !running.IsDone()) co_yield platform::WaitNextFrame{};
 }
 
+platform::Routine RunBehindLock(std::function<IOpalAsyncPtr()> spawn, std::function<void()> after) {
+  LockInput();
+  IOpalAsyncPtr running = spawn ? spawn() : nullptr;
+  if (running != nullptr) co_yield running;
+  UnlockInput();
+  if (after) after();
+}
+
+platform::Routine LoadTextThen(const char* address, std::function<void(const std::string&)> read) {
+  const auto handle = OpalRes::GetAssetT<platform::TextAsset>(address);
+  if (!handle) co_return;
+  co_yield handle;
+  if (const platform::TextAsset* text = handle->AssetT()) {
+    if (read) read(text->Text());
+  }
+  handle->Dispose();
+}
+
 platform::Routine PlayAndWait(platform::Ref<platform::PlayableDirector> director) {
   if (platform::PlayableDirector* pd = Live(director)) pd->Play();
   while (Live(director) != nullptr && director->IsPlaying()) co_yield platform::WaitNextFrame{};

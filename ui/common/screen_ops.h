@@ -58,22 +58,31 @@ platform::Routine ReplayAndWait(platform::Ref<platform::PlayableDirector> direct
 
 namespace pomelo_screen {
 
+// Runs `spawn` behind the input lock, which goes when the spawn it started
+// ends (at once without one), then `after`. One coroutine serves every
+// screen type: a coroutine template made in several files has a frame type
+// in each whose compiler-made members differ, and the link-time check of
+// one definition per name reports them.
+platform::Routine RunBehindLock(std::function<IOpalAsyncPtr()> spawn, std::function<void()> after);
+
 // Spawns a template by address behind the input lock, which goes when the
 // spawn ends, made or not; `ready` gets the component of the copy, if it
 // came, and `missing` runs if it did not (a caller waiting for the screen's
 // close would otherwise wait for ever).
 template <class T>
 platform::Routine SpawnBehindLock(const char* address, VoidDelegate<T*> ready, VoidDelegate<> missing = {}) {
-  LockInput();
   auto made = std::make_shared<platform::Ref<T>>();
-  IOpalAsyncPtr spawn = OpalAutoAsync::SpawnAsyncT<T>(address, VoidDelegate<T*>([made](T* copy) { *made = copy; }));
-  if (spawn != nullptr) co_yield spawn;
-  UnlockInput();
-  if (T* copy = Live(*made)) {
-    if (ready) ready(copy);
-  } else if (missing) {
-    missing();
-  }
+  return RunBehindLock(
+      [address, made] {
+        return OpalAutoAsync::SpawnAsyncT<T>(address, VoidDelegate<T*>([made](T* copy) { *made = copy; }));
+      },
+      [made, ready = std::move(ready), missing = std::move(missing)] {
+        if (T* copy = Live(*made)) {
+          if (ready) ready(copy);
+        } else if (missing) {
+          missing();
+        }
+      });
 }
 
 // Makes a copy of a screen's template under `parent` (at the root without
@@ -98,19 +107,20 @@ void SpawnScreen(const char* address, platform::GameObject* parent, const char* 
   }
 }
 
+// Loads the text asset at `address` and hands its text to `read`; nothing
+// is read when it did not arrive. One coroutine for every table type, as
+// above.
+platform::Routine LoadTextThen(const char* address, std::function<void(const std::string&)> read);
+
 // Loads and parses a content table; `*out` stays none (with one error line
 // for a table that does not parse) when it did not arrive.
 template <class T>
 platform::Routine LoadTable(const char* address, std::shared_ptr<std::optional<T>> out) {
-  const auto handle = OpalRes::GetAssetT<platform::TextAsset>(address);
-  if (!handle) co_return;
-  co_yield handle;
-  if (const platform::TextAsset* text = handle->AssetT()) {
+  return LoadTextThen(address, [address, out = std::move(out)](const std::string& text) {
     std::string error;
-    *out = ParseTable<T>(text->Text(), &error);
+    *out = ParseTable<T>(text, &error);
     if (!*out) OpalLog::Error(platform::Format("[Pomelo] table \"{0}\" {1}", address, error));
-  }
-  handle->Dispose();
+  });
 }
 
 // Whether the item table names the item passive (its icon text is its

@@ -4,6 +4,7 @@
 // text-mesh labels, fonts and materials per language), the lighter
 // `LoadingLocalizedText` (plain labels, ordinary lifecycle), and the
 // helper through which screens set a label's text ("#key" or literal).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +82,9 @@ class LocalizedTextCore : public OpalAutoComponent, public ILocalizedTextListene
   // kept in the label's own string, so setting one line after another
   // makes no new builder.
   void SetLiteral(const std::string& text);
+  // Gives the kept line room for `length` characters, so a label that
+  // shows one line after another makes room once, when it is made.
+  void ReserveLiteral(std::size_t length) { m_literal.reserve(length); }
 
   void onChangedLanguage(ILocalizationSystem& mgr, platform::SystemLanguage language) override;
   void onClearFont() override;

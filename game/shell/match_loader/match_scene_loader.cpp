@@ -226,7 +226,7 @@ platform::Routine CMatchSceneLoader::CLoaderBase::co_resourceStep() {
   switch (m_variant) {
     case Variant::DEFAULT:
       setupBG(kDefaultBackground);
-      if (MatchGame::m_npcKind != 28) setupAssistantConfig();
+      if (MatchGame::m_npcKind != static_cast<int>(kNoNPCKind)) setupAssistantConfig();
       break;
     case Variant::FAVOR:
       setupBG(kFavorBackground);

@@ -4,6 +4,9 @@
 // close callback once instead, so whoever opened it stops waiting.
 #include "ui/common/screen_ops.h"
 
+#include "framework/app/core/opal_app.h"
+#include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/event_tables.h"
 #include "tests/ui/common/screen_fixture.h"
 #include "ui/common/profile_settings.h"
 
@@ -62,5 +65,47 @@ TEST_F(SpawnScreen, AMissingTemplateLogsTheScreensLineAndRunsTheCloseInsteadOfOp
     EXPECT_TRUE(seen.opened.empty());
     EXPECT_EQ(seen.closed, c.withClose ? 1 : 0);
     EXPECT_EQ(log.Count(kFailLine), 1);
+  }
+}
+
+// Behind the input lock: the copy goes to `ready`, a template that does not
+// come runs `missing`, and either way the lock goes once the spawn ends (a
+// lock left held would freeze every screen after it).
+TEST_F(SpawnScreen, BehindTheLockTheCopyOrTheMissingCallRunsAndTheLockGoes) {
+  struct Case {
+    const char* address;
+    int ready;
+    int missing;
+  };
+  for (const Case& c : {Case{kTemplate, 1, 0}, Case{kMissing, 0, 1}}) {
+    auto ready = std::make_shared<int>(0);
+    auto missing = std::make_shared<int>(0);
+    OpalApp::RunCo(pomelo_screen::SpawnBehindLock<NameEffect_UICtrl>(
+        c.address, VoidDelegate<NameEffect_UICtrl*>([ready](NameEffect_UICtrl* copy) { *ready += copy != nullptr; }),
+        VoidDelegate<>([missing] { ++*missing; })));
+    Frames(10);
+    EXPECT_EQ(*ready, c.ready) << c.address;
+    EXPECT_EQ(*missing, c.missing) << c.address;
+    EXPECT_FALSE(OpalScreenSystemCore::FW()->IsInputLocked()) << c.address;
+  }
+}
+
+// A table that arrives is parsed into the caller's slot; one that does not
+// leaves the slot none and reads nothing.
+class TableLoad : public SpawnScreen {};
+
+TEST_F(TableLoad, ATableThatArrivesIsParsedAndAMissingOneLeavesNone) {
+  struct Case {
+    const char* address;
+    bool parsed;
+  };
+  for (const Case& c : {Case{PersistentCashbackTable::_TABLE_ASSET, true}, Case{kMissing, false}}) {
+    auto table = std::make_shared<std::optional<PersistentCashbackTable>>();
+    OpalApp::RunCo(pomelo_screen::LoadTable<PersistentCashbackTable>(c.address, table));
+    Frames(10);
+    EXPECT_EQ(table->has_value(), c.parsed) << c.address;
+    if (c.parsed) {
+      EXPECT_FALSE((*table)->m_table.empty());
+    }
   }
 }
