@@ -473,23 +473,30 @@ TrackEntryPtr AnimationState::GetCurrent(int index) const {
 void AnimationState::Update(float delta) {
   const float scaled = delta * m_timeScale;
   m_clock += scaled;
-  if (m_busyStale) {
-    m_busyStale = false;
-    m_busyTracks = 0;
-    for (std::size_t i = 0; i < m_tracks.size(); ++i) {
-      if (busy(m_tracks[i])) m_busyTracks |= std::uint32_t{1} << i;
+  // Most of a board's skeletons hold finished clips: with no track to visit
+  // and nothing to raise, the update is the clock alone.
+  if (!m_busyStale && m_busyTracks == 0 && m_pending.empty()) return;
+  // Out of line, so that the clock-only update stays a short call.
+  const auto tracks = [this, scaled]() __attribute__((noinline)) {
+    if (m_busyStale) {
+      m_busyStale = false;
+      m_busyTracks = 0;
+      for (std::size_t i = 0; i < m_tracks.size(); ++i) {
+        if (busy(m_tracks[i])) m_busyTracks |= std::uint32_t{1} << i;
+      }
     }
-  }
-  bool moved = false;
-  // No callback runs before `drain`: only a track's own step changes it.
-  for (std::uint32_t left = m_busyTracks; left != 0; left &= left - 1) {
-    const auto i = static_cast<std::size_t>(std::countr_zero(left));
-    Track& t = m_tracks[i];
-    moved |= updateTrack(t, scaled);
-    if (!busy(t)) m_busyTracks &= ~(std::uint32_t{1} << i);
-  }
-  if (moved) m_poseSerial = ++s_poseSerials;  // the tracks' bits are up to date
-  if (!m_pending.empty()) drain();
+    bool moved = false;
+    // No callback runs before `drain`: only a track's own step changes it.
+    for (std::uint32_t left = m_busyTracks; left != 0; left &= left - 1) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(left));
+      Track& t = m_tracks[i];
+      moved |= updateTrack(t, scaled);
+      if (!busy(t)) m_busyTracks &= ~(std::uint32_t{1} << i);
+    }
+    if (moved) m_poseSerial = ++s_poseSerials;  // the tracks' bits are up to date
+    if (!m_pending.empty()) drain();
+  };
+  tracks();
 }
 
 // Answers whether the track's pose may have moved.
@@ -614,14 +621,16 @@ void AnimationState::drain() {
 
 void AnimationState::buildPose(std::vector<SkeletonTrackPose>& pose) const {
   pose.clear();
-  for (std::size_t i = 0; i < m_tracks.size(); ++i) {
-    const TrackEntry* e = m_tracks[i].current.get();
+  int index = 0;
+  for (const Track& t : m_tracks) {
+    const TrackEntry* e = t.current.get();
+    const int track = index++;
     if (e == nullptr || e->IsEmptyAnimation()) continue;
     float time = e->m_trackTime;  // a settled entry's clip plays once and is past its end: clamped below
     const float d = e->m_animation->duration;
     if (e->m_loop && d > 0.0f) time = std::fmod(time, d);
     if (!e->m_loop) time = std::min(time, d);
-    pose.push_back({static_cast<int>(i), e->m_animation->name, time});
+    pose.push_back({track, e->m_animation->name, time});
   }
 }
 

@@ -206,7 +206,9 @@ void RoutineScheduler::RunPhase(FramePhase phase) {
     const bool waits = phase == FramePhase::Routines && slot.routine.PredicateStillWaits();
     slot.running = false;
     if (waits && !slot.stopRequested) {
-      m_order[kept++] = entry;
+      // Most routines stay where they are: nothing to move up.
+      if (kept != i) m_order[kept] = entry;
+      ++kept;
       continue;
     }
     if (waits) {
@@ -214,7 +216,10 @@ void RoutineScheduler::RunPhase(FramePhase phase) {
       continue;
     }
     Step(slot, entry.index, phase);
-    if (slot.used && slot.generation == entry.generation) m_order[kept++] = entry;
+    if (slot.used && slot.generation == entry.generation) {
+      if (kept != i) m_order[kept] = entry;
+      ++kept;
+    }
   }
   m_order.resize(kept);
 }

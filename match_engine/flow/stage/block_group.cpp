@@ -1,5 +1,6 @@
 #include "match_engine/flow/stage/block_group.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "match_engine/board/match_board.h"
@@ -26,9 +27,11 @@ void CBlockGroup::Add(const platform::Ref<MatchBlock>& block) {
   const int before = Count();
   Base::Add(block);
   if (Count() == before) return;
+  ++m_layoutEpoch;
   const auto words = static_cast<std::size_t>((Count() + kWordBits - 1) / kWordBits);
   if (m_restingBits.size() < words) m_restingBits.resize(words, 0);
   if (m_restingCells.size() < static_cast<std::size_t>(Count())) m_restingCells.resize(static_cast<std::size_t>(Count()));
+  if (m_awake.capacity() < static_cast<std::size_t>(Count())) m_awake.reserve(std::max<std::size_t>(Count(), 2 * m_awake.capacity()));
   // A rest left in the slot by a block that went without waking drops out.
   if (IsResting(Count() - 1)) m_noticesStale = true;
   setBit(Count() - 1, false);
@@ -48,6 +51,7 @@ void CBlockGroup::Remove(const platform::Ref<MatchBlock>& target) {
   const bool lastRests = IsResting(last);
   CGrid* lastCell = m_restingCells[static_cast<std::size_t>(last)];
   Base::Remove(val);
+  ++m_layoutEpoch;
   if (index == last) return;
   // The last block moved into the hole, and its rest with it.
   setBit(last, false);
@@ -67,6 +71,8 @@ void CBlockGroup::Clear() {
     }
   }
   Base::Clear();
+  ++m_layoutEpoch;
+  m_awake.clear();
   m_restingBits.clear();
   m_restingCells.clear();
   m_restingCount = 0;
@@ -98,6 +104,7 @@ bool CBlockGroup::IsResting(int slot) const {
 }
 
 void CBlockGroup::setBit(int slot, bool resting) {
+  ++m_layoutEpoch;
   const auto word = static_cast<std::size_t>(slot / kWordBits);
   const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
   if (resting) {
@@ -116,6 +123,25 @@ void CBlockGroup::releaseCell(int slot) {
     if (CMatchBoard* board = cell->Owner()) board->UnmarkResting(*cell);
   }
   cell = nullptr;
+}
+
+void CBlockGroup::buildAwake() {
+  m_awake.clear();
+  const auto& table = ToReadOnly();
+  for (int word = (Count() - 1) / kWordBits; word >= 0 && Count() > 0; --word) {
+    const int below = Count() - word * kWordBits;  // slots of this word in the group
+    std::uint64_t awake = below >= kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << below) - 1;
+    if (static_cast<std::size_t>(word) < m_restingBits.size()) awake &= ~m_restingBits[static_cast<std::size_t>(word)];
+    while (awake != 0) {
+      const int bit = kWordBits - 1 - std::countl_zero(awake);
+      awake &= ~(std::uint64_t{1} << bit);
+      const int slot = word * kWordBits + bit;
+      if (MatchBlock* block = table[static_cast<std::size_t>(slot)].Get()) m_awake.push_back({slot, block});
+    }
+  }
+  m_awakeLayout = m_layoutEpoch;
+  m_awakeHosts = platform::HostChanges::count;
+  m_awakeMade = true;
 }
 
 int CBlockGroup::lastAwakeAtOrBelow(int slot) const {

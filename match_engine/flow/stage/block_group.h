@@ -76,7 +76,24 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
 
   template <class Pass>
   void visit(Pass& pass, bool step) {
-    for (int i = Count() - 1; i >= 0; --i) {
+    // While nothing that shapes the pass changes (the slots, their rests, or
+    // any object's end), the awake blocks are the list made before; after a
+    // change the pass goes on slot by slot from where it stands.
+    int i = Count() - 1;
+    if (!awakeCurrent()) buildAwake();
+    const std::uint64_t layout = m_layoutEpoch;
+    const std::uint64_t hosts = platform::HostChanges::count;
+    std::size_t next = 0;
+    for (; next < m_awake.size(); ++next) {
+      if (m_layoutEpoch != layout || platform::HostChanges::count != hosts) break;
+      const Awake& awake = m_awake[next];
+      i = awake.slot - 1;
+      if (step) m_stepCursor = awake.slot;
+      ++m_visits;
+      pass(*awake.block);
+    }
+    if (next == m_awake.size() && m_layoutEpoch == layout && platform::HostChanges::count == hosts) i = -1;
+    for (; i >= 0; --i) {
       // Read each turn: a block may come to rest during the late pass.
       if (m_restingCount != 0) {
         // Most turns find an awake slot in the word at hand.
@@ -98,6 +115,12 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
     }
     m_stepCursor = INT_MAX;
   }
+  bool awakeCurrent() const {
+    return m_awakeLayout == m_layoutEpoch && m_awakeHosts == platform::HostChanges::count && m_awakeMade;
+  }
+  // Lists the awake slots that hold a block, last slot first, as a pass
+  // slot by slot would find them now.
+  void buildAwake();
   int lastAwakeAtOrBelow(int slot) const;
   void notifyRestingCells() const;
   void setBit(int slot, bool resting);
@@ -121,6 +144,21 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
     int member;  // the least member told; INT_MAX once no resting cell tells it
     int count;   // the resting cells' notices that reach the group
   };
+
+  // One awake slot and its block, resolved when the list was made. The
+  // list is read only while `m_layoutEpoch` and `HostChanges::count` stand
+  // as they were then: no slot, rest or object's end has come since, so
+  // every block in it is still there (not held: the group's handles hold).
+  struct Awake {
+    int slot;
+    MatchBlock* block;
+  };
+  std::vector<Awake> m_awake;
+  // Advances with every change of the slots or of their rests.
+  std::uint64_t m_layoutEpoch = 0;
+  std::uint64_t m_awakeLayout = 0;
+  std::uint64_t m_awakeHosts = 0;
+  bool m_awakeMade = false;
 
   std::vector<std::uint64_t> m_restingBits;
   std::vector<CGrid*> m_restingCells;  // by slot; cells outlive the blocks on them

@@ -56,6 +56,47 @@ TEST_F(RestingBlocksTest, RestingBlocksStillStandOnTheirPipelines) {
   }
 }
 
+// A pass reads the awake set as it goes, whether it walks the list of awake
+// blocks made before or the slots one by one after a change: a block woken
+// below the slot being visited is visited in the same pass, one woken above
+// it only by the next.
+TEST_F(RestingBlocksTest, APassReadsTheAwakeSetAsItGoes) {
+  struct Case {
+    const char* name;
+    std::vector<int> awake;                          // woken before the passes
+    int at;                                          // the slot whose visit wakes
+    std::vector<int> wakes;                          // the slots it wakes
+    std::vector<int> first, second;                  // the visits of the two passes
+  };
+  const std::vector<Case> cases = {
+      {"nothing wakes", {70, 40, 10}, -1, {}, {70, 40, 10}, {70, 40, 10}},
+      {"below and above the visit", {70, 40, 10}, 40, {60, 20}, {70, 40, 20, 10}, {70, 60, 40, 20, 10}},
+      {"at the first visit", {70, 40, 10}, 70, {75, 5}, {70, 40, 10, 5}, {75, 70, 40, 10, 5}},
+      {"at the last visit", {70, 40, 10}, 10, {0}, {70, 40, 10, 0}, {70, 40, 10, 0}},
+      {"into another word", {70, 10}, 70, {63, 64}, {70, 64, 63, 10}, {70, 64, 63, 10}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    CBlockGroup& group = __LOGIC_::BlockGroup();
+    const auto blockAt = [&group](int slot) { return group.ToReadOnly()[static_cast<std::size_t>(slot)].Get(); };
+    for (int slot : c.awake) blockAt(slot)->WakeUp();
+    std::vector<int> warm;
+    group.ForEachAwake([&warm](MatchBlock& block) { warm.push_back(block.Index()); });
+    ASSERT_EQ(warm, c.awake) << c.name << ": the pass before";
+    const auto pass = [&] {
+      std::vector<int> visits;
+      group.ForEachAwake([&](MatchBlock& block) {
+        visits.push_back(block.Index());
+        if (block.Index() != c.at) return;
+        for (int slot : c.wakes) blockAt(slot)->WakeUp();
+      });
+      return visits;
+    };
+    EXPECT_EQ(pass(), c.first) << c.name;
+    EXPECT_EQ(pass(), c.second) << c.name;
+  }
+}
+
 // The resting cells' notices are gathered once; a pipeline cut or joined
 // under them, with no block waking, must still reach the groups it makes.
 TEST_F(RestingBlocksTest, APipelineCutUnderRestingBlocksTopsBothStretches) {
