@@ -55,6 +55,11 @@ class TownAd : public MissionTest {
   }
 
   void Record(int left, std::chrono::seconds wait) {
+    // The time left shows in whole seconds: start the wait on a second's
+    // edge, so the frames before the popup reads it cannot cross into the
+    // next second and show one less.
+    platform::FrameClock& clock = runtime.Clock();
+    clock.SetUtcNow(std::chrono::ceil<std::chrono::seconds>(clock.UtcNow()));
     CUserADInfo& ad = PomeloGame::MyADInfo();
     ad.m_townViewCount = left;
     ad.m_townViewEndStamp = CPomeloHelper::UtcNow() + wait;
