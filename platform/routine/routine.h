@@ -82,7 +82,6 @@ class Routine final : public IAsync {
   bool m_begun = false;
 };
 
-
 // Names a routine started on the scheduler. Weak: reads as done once the
 // routine has ended or was stopped.
 class RoutineHandle {

@@ -17,10 +17,6 @@ constexpr std::uint32_t LOADED_ACTION = 4;
 
 bool TextLayerShown() { return TownBalloonMgr::IsExist() && TownBalloonMgr::Inst()->IsShowAll(BalloonLayerFlag::TEXT); }
 
-}  // namespace
-
-namespace {
-
 // A zero-width space after every "<" keeps the name's text as it reads
 // while no tag can open inside it.
 void AppendEscaped(std::string_view nickname, std::string& out) {
