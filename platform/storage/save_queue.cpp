@@ -96,10 +96,12 @@ SaveQueue::Ticket SaveQueue::LastTicket() const {
 }
 
 void SaveQueue::LogFailures() {
+  if (!m_state.failed.load(std::memory_order_acquire)) return;
   std::vector<std::string> failures;
   {
     std::lock_guard<std::mutex> lock(m_state.mutex);
     failures.swap(m_state.failures);
+    m_state.failed.store(false, std::memory_order_relaxed);
   }
   for (const std::string& line : failures) Log::Error(line);
 }
@@ -165,6 +167,7 @@ void SaveQueue::Run(State& state) {
     state.durable = batch.back().ticket;
     state.writing.clear();
     for (std::string& line : failures) state.failures.push_back(std::move(line));
+    if (!state.failures.empty()) state.failed.store(true, std::memory_order_release);
     state.idle.notify_all();
   }
 }

@@ -20,6 +20,7 @@
 // load never waits for the device. This is the only thread of the game: the lock and the wake-up
 // below are the queue's own, and nothing outside the storage layer shares
 // data with the writer.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -91,6 +92,11 @@ class SaveQueue {
     std::deque<Job> jobs;
     std::deque<Job> writing;  // the writer's batch; changed under the lock only
     std::vector<std::string> failures;
+    // Whether `failures` holds lines: set by the writer after it adds them,
+    // under the lock, so the main thread's check every frame needs no lock
+    // while nothing failed (a line added after the check is logged in the
+    // next frame).
+    std::atomic<bool> failed{false};
     Ticket last = 0;
     Ticket durable = 0;
     bool stop = false;
