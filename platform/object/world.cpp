@@ -277,6 +277,7 @@ void World::CreateComponent(Component& c) {
 }
 
 void World::setLive(Component& c, bool live) {
+  if (live) ++m_wentLive;
   c.m_live = live;
   syncRuns(c);
 }
@@ -615,6 +616,9 @@ void World::Compact() {
 // --- frame phases ------------------------------------------------------------
 
 void World::RunFirstFrame() {
+  if (m_wentLiveSeen == m_wentLive) return;
+  // One that goes live during the walk, behind it, starts in the next frame's.
+  m_wentLiveSeen = m_wentLive;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < m_startPending.size(); ++i) {
     Component* c = m_startPending[i];

@@ -205,6 +205,11 @@ class World {
   // goes and are compacted after the deferred-destroy phase.
   std::vector<Component*> m_created;
   std::vector<Component*> m_startPending;
+  // A waiting entry can start only once its component goes live: the
+  // first-frame walk reads the list again only after a component went live
+  // since its last walk (pooled copies wait in it, inactive, for many frames).
+  std::uint64_t m_wentLive = 0;
+  std::uint64_t m_wentLiveSeen = UINT64_MAX;
   std::vector<Component*> m_updateList;
   std::vector<Component*> m_lateList;
   std::vector<std::uint8_t> m_updateRuns;  // by place in m_updateList

@@ -405,3 +405,49 @@ TEST_F(ObjectModel, EveryChangeToTheHierarchysShapeMovesItsChangeCount) {
   runtime.Step(3);
   EXPECT_EQ(platform::HierarchyChanges::count, settled);
 }
+
+// Activates `target` from inside its own first-frame hook.
+class Waker : public platform::Component {
+ public:
+  void Start() override {
+    if (GameObject* o = target.Get()) platform::World::Current()->SetActive(*o, true);
+  }
+  Ref<GameObject> target;
+};
+
+TEST_F(ObjectModel, ACreatedComponentWaitingInactiveStartsInTheFirstFramePhaseAfterItGoesLive) {
+  const auto starts = [] {
+    Lines out;
+    for (const std::string& line : Journal()) {
+      if (line.ends_with(".Start")) out.push_back(line);
+    }
+    Journal().clear();
+    return out;
+  };
+  // Created, then put away before its first frame, as a pool keeps its copies.
+  GameObject& pooled = world.CreateObject("pooled");
+  world.AddComponent<Probe>(pooled);
+  world.SetActive(pooled, false);
+  runtime.Step(5);
+  EXPECT_EQ(starts(), Lines{});
+  world.SetActive(pooled, true);
+  runtime.Step(1);
+  EXPECT_EQ(starts(), Lines{"pooled.Start"});
+  runtime.Step(3);
+  EXPECT_EQ(starts(), Lines{}) << "started once";
+
+  // One that goes live inside the phase, behind the walk, starts in the next frame's.
+  GameObject& behind = world.CreateObject("behind");
+  world.AddComponent<Probe>(behind);
+  world.SetActive(behind, false);
+  runtime.Step(2);
+  GameObject& waker = world.CreateObject("waker");
+  world.AddComponent<Waker>(waker).target = Ref<GameObject>(&behind);
+  world.AddComponent<Probe>(waker);
+  runtime.Step(1);
+  EXPECT_EQ(starts(), Lines{"waker.Start"});
+  runtime.Step(1);
+  EXPECT_EQ(starts(), Lines{"behind.Start"});
+  runtime.Step(4);
+  EXPECT_EQ(starts(), Lines{});
+}
