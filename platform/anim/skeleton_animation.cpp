@@ -419,6 +419,12 @@ float AnimationState::queueDelay(const Track& t, float delay) const {
 
 void AnimationState::start(Track& t, TrackEntryPtr entry) {
   entry->m_started = true;
+  const std::uint32_t bit = trackBit(t);
+  if (entry->IsEmptyAnimation()) {
+    m_clipTracks &= ~bit;
+  } else {
+    m_clipTracks |= bit;
+  }
   t.held = false;
   t.current = entry;
   m_pending.push_back({Note::Start, std::move(entry), {}});
@@ -436,6 +442,7 @@ void AnimationState::endCurrent(Track& t) {
   retire(*t.current);
   m_pending.push_back({Note::End, std::move(t.current), {}});
   t.current = nullptr;
+  m_clipTracks &= ~trackBit(t);
 }
 
 void AnimationState::dropQueue(Track& t) {
@@ -621,11 +628,9 @@ void AnimationState::drain() {
 
 void AnimationState::buildPose(std::vector<SkeletonTrackPose>& pose) const {
   pose.clear();
-  int index = 0;
-  for (const Track& t : m_tracks) {
-    const TrackEntry* e = t.current.get();
-    const int track = index++;
-    if (e == nullptr || e->IsEmptyAnimation()) continue;
+  for (std::uint32_t left = m_clipTracks; left != 0; left &= left - 1) {
+    const int track = std::countr_zero(left);
+    const TrackEntry* e = m_tracks[static_cast<std::size_t>(track)].current.get();
     float time = e->m_trackTime;  // a settled entry's clip plays once and is past its end: clamped below
     const float d = e->m_animation->duration;
     if (e->m_loop && d > 0.0f) time = std::fmod(time, d);

@@ -375,6 +375,12 @@ class AnimationState {
   // Worked out again after any call or time edit that may change them.
   std::uint32_t m_busyTracks = 0;
   bool m_busyStale = true;
+  // The tracks whose current entry plays a clip, one bit a track: the pose
+  // lists only those (most tracks of a unit hold an empty entry).
+  std::uint32_t m_clipTracks = 0;
+  std::uint32_t trackBit(const Track& t) const {
+    return std::uint32_t{1} << static_cast<std::uint32_t>(&t - m_tracks.data());
+  }
   EntryListeners m_start;
   EntryListeners m_complete;
   EntryListeners m_end;

@@ -514,6 +514,60 @@ TEST_F(SkeletonComponentTest, TheLatePoseIsTheStateAsItStandsWhenApplied) {
   }
 }
 
+// The pose names every track whose current entry plays a clip, in track
+// order, whatever put the entry there or took it away: read against the
+// tracks themselves after every frame of each sequence.
+TEST_F(SkeletonComponentTest, ThePoseListsTheTracksThatPlayAClipAsTheTracksStand) {
+  SkeletonAnimation& anim = SkeletonAnimation::NewSkeletonAnimationGameObject(UnitData(), "Unit");
+  AnimationState& state = *anim.GetAnimationState();
+  const auto posed = [&] {
+    std::vector<std::string> out;
+    for (const auto& p : anim.GetSkeleton()->Pose()) out.push_back(std::to_string(p.track) + " " + std::string(p.animation));
+    return out;
+  };
+  const auto playing = [&] {
+    std::vector<std::string> out;
+    for (int track = 0; track < state.TrackCount(); ++track) {
+      const TrackEntryPtr current = state.GetCurrent(track);
+      if (current && !current->IsEmptyAnimation()) out.push_back(std::to_string(track) + " " + current->AnimationName());
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    std::vector<std::string> after;  // the pose once the frames have run
+    int frames;
+  } steps[] = {
+      {"clips on three tracks", [&] {
+         state.SetAnimation(3, "idle", true);
+         state.SetAnimation(0, "break", false);
+         state.SetAnimation(1, "spawn", false);
+       }, {"0 break", "1 spawn", "3 idle"}, 1},
+      {"an empty entry over a clip", [&] { state.SetEmptyAnimation(1, 0.0f); }, {"0 break", "3 idle"}, 1},
+      {"a clip queued behind one that ends", [&] { state.AddAnimation(0, "spawn", false, 0.0f); },
+       {"0 spawn", "3 idle"}, 30},
+      {"an empty entry queued behind a clip", [&] { state.AddEmptyAnimation(0, 0.0f, 0.0f); }, {"3 idle"}, 70},
+      {"a delayed clip on an empty track", [&] { state.AddAnimation(2, "break", false, 0.2f); },
+       {"2 break", "3 idle"}, 20},
+      {"a track cleared", [&] { state.ClearTrack(3); }, {"2 break"}, 1},
+      {"the ended entries used again", [&] {
+         state.SetAnimation(3, "spawn", false);
+         state.SetAnimation(2, "idle", true);
+       }, {"2 idle", "3 spawn"}, 5},
+      {"every track cleared", [&] { state.ClearTracks(); }, {}, 1},
+      {"a clip after them all", [&] { state.SetAnimation(4, "idle", true); }, {"4 idle"}, 1},
+  };
+  for (const auto& s : steps) {
+    s.call();
+    for (int frame = 0; frame < s.frames; ++frame) {
+      runtime.Step(1);
+      ASSERT_EQ(posed(), playing()) << s.name << ", frame " << frame;
+    }
+    EXPECT_EQ(posed(), s.after) << s.name;
+  }
+}
+
 TEST_F(SkeletonComponentTest, ClearStateOnDisableEndsEveryTrack) {
   SkeletonAnimation& anim = SkeletonAnimation::NewSkeletonAnimationGameObject(UnitData(), "Unit");
   const auto entry = anim.GetAnimationState()->SetAnimation(0, "idle", true);
