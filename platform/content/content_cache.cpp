@@ -127,8 +127,13 @@ void Trim(State& state) {
 // root joined with a catalogue's file name is already so, and is kept as
 // it is).
 bool IsPlain(const std::filesystem::path& file) {
+  // Every read asks this of its path: one walk over the separators.
   const std::string& text = file.native();
-  return file.is_absolute() && text.find("/.") == std::string::npos && text.find("//") == std::string::npos;
+  if (text.empty() || text.front() != '/') return false;
+  for (std::size_t at = 0; at != std::string::npos; at = text.find('/', at + 1)) {
+    if (at + 1 < text.size() && (text[at + 1] == '.' || text[at + 1] == '/')) return false;
+  }
+  return true;
 }
 
 std::filesystem::path Resolved(const std::filesystem::path& file) {
