@@ -47,14 +47,14 @@ void MatchSprite::ShowCount(platform::GameObject& unit, int count) {
   }
 }
 
-void MatchSprite::bind() {
+void MatchSprite::bind(platform::Sprite* found) {
   platform::SpriteRenderer* renderer = m_renderer.Get();
   if (renderer == nullptr) return;
   if (!CMatchSpriteAtlas::IsLoaded()) {
     CMatchSpriteAtlas::wait(*this);
     return;
   }
-  renderer->SetSprite(CMatchSpriteAtlas::Find(m_sprite));
+  renderer->SetSprite(found != nullptr ? found : CMatchSpriteAtlas::Find(m_sprite));
 }
 
 namespace {
@@ -89,24 +89,25 @@ void MatchBoardBackground::Start() {
   const bool atlasIn = CMatchSpriteAtlas::IsLoaded();
   platform::Sprite* const found[] = {atlasIn ? CMatchSpriteAtlas::Find(m_lightSprite) : nullptr,
                                      atlasIn ? CMatchSpriteAtlas::Find(m_darkSprite) : nullptr};
+  // At most a cell a board place.
+  platform::GameObject& self = GetGameObject();
+  const auto places = static_cast<std::size_t>(logic.RowNum) * static_cast<std::size_t>(logic.ColNum);
+  platform::World::Reserve(self, self.ChildCount() + places, self.Components().size());
   for (int row = 0; row < logic.RowNum; ++row) {
     for (int col = 0; col < logic.ColNum; ++col) {
       // A closed cell is no part of the board (the board keeps no cell
       // there): a shaped stage shows its outline by leaving it bare.
       const CGrid* grid = board != nullptr ? board->Item(row, col) : nullptr;
       if (board != nullptr && (grid == nullptr || grid->IsFlagON(MatchGridFlag::CLOSED))) continue;
-      platform::GameObject& cell = world.CreateObject("Cell", &GetGameObject());
+      platform::GameObject& cell = world.CreateObject("Cell", &self);
+      // Its renderer and view.
+      platform::World::Reserve(cell, 0, 2);
       cell.SetWorldPosition(logic._pointToWorld(row, col));
       cell.GetTransform().localRotation = toBoardPlane;
       const int tone = (row + col) % 2;
-      const std::string& name = tone == 0 ? m_lightSprite : m_darkSprite;
       MatchSprite& view = addSpriteView(cell, m_pixelsPerUnit, m_sortingOrder);
-      if (atlasIn) {
-        view.m_sprite = name;
-        view.m_renderer->SetSprite(found[tone]);
-      } else {
-        view.SetSprite(name);
-      }
+      view.m_sprite = tone == 0 ? m_lightSprite : m_darkSprite;
+      view.bind(found[tone]);
       ++m_cells;
     }
   }

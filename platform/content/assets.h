@@ -91,7 +91,11 @@ class SpriteAtlas : public Object {
   std::size_t SpriteCount() const { return m_sprites.size(); }
   Texture2D* GetTexture() const { return m_texture.Get(); }
   void SetTexture(Ref<Texture2D> texture) { m_texture = texture; }
-  void AddSprite(const std::string& name, Ref<Sprite> sprite) { m_sprites[name] = sprite; }
+  // An atlas's sprites come in name order (its file's object is read
+  // sorted), so each is placed at the end without a search.
+  void AddSprite(const std::string& name, Ref<Sprite> sprite) {
+    m_sprites.insert_or_assign(m_sprites.end(), name, sprite);
+  }
   std::vector<Ref<Sprite>> Sprites() const;
 
  private:

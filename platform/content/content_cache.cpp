@@ -35,11 +35,16 @@ struct Identity {
   bool operator==(const Identity&) const = default;
 };
 
+struct FileWatch;
+
 struct Entry {
   Identity identity;
   // The watch generation of the file when its identity was last checked;
   // while the file's watch stays at it, nothing changed the file since.
   std::uint64_t watchedAt = 0;
+  // That watch, kept so a read of a kept file looks its path up once (a
+  // file's watch, once made, stays for the process).
+  const FileWatch* watch = nullptr;
   std::size_t textSize = 0;
   std::size_t textHash = 0;
   // The identity alone may be trusted: the file had kept its time for
@@ -127,8 +132,13 @@ void Trim(State& state) {
 // root joined with a catalogue's file name is already so, and is kept as
 // it is).
 bool IsPlain(const std::filesystem::path& file) {
+  // Every read asks this of its path: one walk over the separators.
   const std::string& text = file.native();
-  return file.is_absolute() && text.find("/.") == std::string::npos && text.find("//") == std::string::npos;
+  if (text.empty() || text.front() != '/') return false;
+  for (std::size_t at = 0; at != std::string::npos; at = text.find('/', at + 1)) {
+    if (at + 1 < text.size() && (text[at + 1] == '.' || text[at + 1] == '/')) return false;
+  }
+  return true;
 }
 
 std::filesystem::path Resolved(const std::filesystem::path& file) {
@@ -287,10 +297,14 @@ std::uint64_t Arm(Watches& w, const std::filesystem::path& resolved) {
   return file.generation;
 }
 
-bool Unchanged(const Watches& w, const std::string& path, std::uint64_t watchedAt) {
-  if (watchedAt == 0) return false;
+const FileWatch* FoundWatch(const Watches& w, const std::string& path) {
   const auto it = w.files.find(path);
-  return it != w.files.end() && it->second.armed && it->second.generation == watchedAt;
+  return it != w.files.end() ? &it->second : nullptr;
+}
+
+bool Unchanged(const Entry& entry) {
+  if (entry.watchedAt == 0 || entry.watch == nullptr) return false;
+  return entry.watch->armed && entry.watch->generation == entry.watchedAt;
 }
 
 }  // namespace
@@ -314,7 +328,7 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
     lookup.push_back('\0');
     lookup += kind.name();
     const auto kept = state.entries.find(lookup);
-    if (kept != state.entries.end() && Unchanged(state.watches, named->native(), kept->second.watchedAt)) {
+    if (kept != state.entries.end() && Unchanged(kept->second)) {
       Touch(state, kept->second);
       ++state.hits;
       return kept->second.value;
@@ -326,6 +340,7 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
   key += kind.name();
   auto it = state.entries.find(key);
   const std::uint64_t watchedAt = Arm(state.watches, resolved);
+  const FileWatch* const watch = watchedAt != 0 ? FoundWatch(state.watches, resolved.native()) : nullptr;
 
   const auto unreadable = [&] {
     Drop(state, key);
@@ -354,6 +369,7 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
   const bool eventSeen = it != state.entries.end() && it->second.watchedAt != 0;
   if (it != state.entries.end() && it->second.identity == identity && it->second.settled && !eventSeen) {
     it->second.watchedAt = watchedAt;
+    it->second.watch = watch;
     Touch(state, it->second);
     ++state.hits;
     return it->second.value;
@@ -365,6 +381,7 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
       it->second.textHash == hash) {
     it->second.settled = Settled(identity, now);
     it->second.watchedAt = watchedAt;
+    it->second.watch = watch;
     Touch(state, it->second);
     ++state.hits;
     return it->second.value;
@@ -393,6 +410,7 @@ std::shared_ptr<const void> ContentCache::GetErased(const std::filesystem::path&
   entry.textHash = hash;
   entry.settled = Settled(identity, now);
   entry.watchedAt = watchedAt;
+  entry.watch = watch;
   entry.value = value;
   state.bytes += entry.textSize;
   Trim(state);

@@ -42,15 +42,15 @@ std::string NameOf(const std::string& address) {
   return slash == std::string::npos ? address : address.substr(slash + 1);
 }
 
-// "guid[sub]" -> ("guid", "sub").
-std::pair<std::string, std::string> SplitSubObject(std::string_view key) {
+// "guid[sub]" -> ("guid", "sub"), as views of the key.
+std::pair<std::string_view, std::string_view> SplitSubObject(std::string_view key) {
   if (key.size() > 2 && key.back() == ']') {
     const auto open = key.rfind('[');
     if (open != std::string_view::npos && open > 0) {
-      return {std::string(key.substr(0, open)), std::string(key.substr(open + 1, key.size() - open - 2))};
+      return {key.substr(0, open), key.substr(open + 1, key.size() - open - 2)};
     }
   }
-  return {std::string(key), {}};
+  return {key, {}};
 }
 
 // The type a load of `entry` answers when `requested` is asked for, or null
@@ -275,7 +275,7 @@ LoadHandle ContentService::Load(std::string_view key, const std::type_info& type
   const CatalogEntry* entry = m_catalog.FindKey(key);
   if (entry == nullptr && !sub.empty()) entry = m_catalog.FindKey(base);
   if (entry == nullptr) return FailedOp(std::string(key), "no such address or guid in the catalogue");
-  return LoadEntry(*entry, type, entry->address == key || entry->guid == key ? std::string{} : sub,
+  return LoadEntry(*entry, type, entry->address == key || entry->guid == key ? std::string{} : std::string(sub),
                    std::string(key));
 }
 
@@ -292,7 +292,11 @@ LoadHandle ContentService::LoadEntry(const CatalogEntry& entry, const std::type_
     return FailedOp(std::move(key), "a " + entry.type + (sub.empty() ? "" : " sub-object") + " cannot be loaded as " +
                                         TypeName(type));
   }
-  const std::string resKey = entry.address + '\x1f' + TypeName(*answer) + '\x1f' + sub;
+  // Made in one block: every load of a set-up asks for its key.
+  const std::string& typeName = TypeName(*answer);
+  std::string resKey;
+  resKey.reserve(entry.address.size() + typeName.size() + sub.size() + 2);
+  resKey.append(entry.address).append(1, '\x1f').append(typeName).append(1, '\x1f').append(sub);
   const LoadHandle handle = NewOp();
   m_ops[handle.index].key = std::move(key);
   const auto it = m_resources.find(resKey);
@@ -384,6 +388,8 @@ void ContentService::CompleteResource(const ResourcePtr& resource) {
 bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
   // Answers true when the bytes are in `resource.bytes`; false while a fetch
   // runs or after a failure (then `error` is set).
+  // Room for every file the load has named so far, once.
+  if (resource.bytes.capacity() < resource.files.size()) resource.bytes.reserve(resource.files.size());
   if (!file.remote) {
     const std::filesystem::path& path = m_catalog.PathOf(file);
     if (resource.bytes.empty() && resource.entry->type == "Prefab") {
@@ -405,6 +411,7 @@ bool ContentService::AcquireFile(Resource& resource, const CatalogEntry& file) {
         resource.error = (why == ContentCache::kUnreadable ? path.string() : file.file) + ": " + why;
         return false;
       }
+      resource.clips.reserve(resource.files.size());
       resource.clips.resize(resource.bytes.size());
       resource.clips.push_back(std::move(samples));
       resource.bytes.push_back(NoBytes());
@@ -605,7 +612,9 @@ bool ContentService::Build(Resource& r) {
   atlas.SetName(NameOf(r.entry->address));
   atlas.SetTexture(&texture);
   r.owned.push_back(atlas.Id());
-  for (const auto& [name, rect] : doc["sprites"].items()) {
+  const nlohmann::json& sprites = doc["sprites"];
+  r.owned.reserve(r.owned.size() + sprites.size());
+  for (const auto& [name, rect] : sprites.items()) {
     float part[4] = {};
     const bool shaped = rect.is_array() && rect.size() == 4 && JsonFloat(rect[0], part[0]).empty() &&
                         JsonFloat(rect[1], part[1]).empty() && JsonFloat(rect[2], part[2]).empty() &&

@@ -181,8 +181,20 @@ std::string SetPathRef(const FieldRef& field, const GameObject& target, const st
 // A type's fields in its own order, found again for each new component.
 class FieldList : public FieldVisitor {
  public:
-  void Visit(std::string_view, const FieldRef& field) override { refs.push_back(field); }
+  // Starts a visit that keeps the fields up to place `last` and only counts
+  // the ones after it: a component's type lists many more fields than its
+  // file sets.
+  void Begin(std::size_t last = SIZE_MAX) {
+    refs.clear();
+    seen = 0;
+    keepUpTo = last;
+  }
+  void Visit(std::string_view, const FieldRef& field) override {
+    if (seen++ <= keepUpTo) refs.push_back(field);
+  }
   std::vector<FieldRef> refs;
+  std::size_t seen = 0;  // every field visited
+  std::size_t keepUpTo = SIZE_MAX;
 };
 
 // A read or build ends whole or leaves nothing: on an error every object it
@@ -526,10 +538,12 @@ class TreeBuilder {
         Component& c = m_world.AddComponent(object, planned.create());
         if (planned.enabled >= 0) m_world.SetEnabled(c, planned.enabled != 0);
         if (planned.fields.empty()) continue;
-        m_fields.refs.clear();
+        std::size_t last = 0;
+        for (const PlanField& f : planned.fields) last = std::max(last, f.index);
+        m_fields.Begin(last);
         c.VisitFields(m_fields);
         for (const PlanField& f : planned.fields) {
-          if (f.index >= m_fields.refs.size()) {
+          if (f.index >= m_fields.seen) {
             Fail(PathTo(m_doc, *f.value.node), "the type's fields changed");
             break;
           }
@@ -580,7 +594,7 @@ class TreeBuilder {
         // build (a deque: a level added below keeps this one in place).
         while (m_nested.size() <= depth) m_nested.emplace_back();
         FieldList& nested = m_nested[depth];
-        nested.refs.clear();
+        nested.Begin();
         field.visitStruct(field.ptr, nested);
         for (const PlanField& f : value.fields) {
           if (f.index >= nested.refs.size() || !m_error.empty()) break;

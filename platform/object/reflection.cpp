@@ -38,19 +38,4 @@ void FieldRef::SetFloat(double value) const {
   }
 }
 
-namespace detail {
-
-std::string_view NameCursor::Next() {
-  auto trim = [](std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-  };
-  const std::size_t comma = m_rest.find(',');
-  std::string_view name = trim(m_rest.substr(0, comma));
-  m_rest = comma == std::string_view::npos ? std::string_view{} : m_rest.substr(comma + 1);
-  return name;
-}
-
-}  // namespace detail
 }  // namespace platform

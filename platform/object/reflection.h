@@ -10,6 +10,7 @@
 // From that list come reading from JSON (content), re-pointing of `Ref<T>`
 // fields when a tree is cloned, and dumps. Plain structs use the same macro
 // and nest inside fields; `std::vector` of any field type is a list.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -147,20 +148,37 @@ FieldRef MakeFieldRef(T& value) {
   return f;
 }
 
-// Walks "m_a, m_b, m_c" in step with the members.
-class NameCursor {
- public:
-  explicit NameCursor(std::string_view names) : m_rest(names) {}
-  std::string_view Next();
+// The member names of a field list ("m_a, m_b, m_c"), split once when the
+// program is built: a type's fields are visited for every object built,
+// copied or read, and splitting the text at each visit was a visible share
+// of a stage's set-up.
+constexpr bool IsNameSpace(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 
- private:
-  std::string_view m_rest;
-};
+constexpr std::size_t CountNames(std::string_view names) {
+  std::size_t count = 1;
+  for (const char c : names) count += c == ',' ? 1 : 0;
+  return count;
+}
 
-template <class... T>
-void VisitFieldList(FieldVisitor& visitor, std::string_view names, T&... members) {
-  NameCursor cursor(names);
-  (visitor.Visit(cursor.Next(), MakeFieldRef(members)), ...);
+template <std::size_t N>
+constexpr std::array<std::string_view, N> SplitNames(std::string_view names) {
+  std::array<std::string_view, N> out{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::size_t comma = names.find(',');
+    std::string_view name = names.substr(0, comma);
+    while (!name.empty() && IsNameSpace(name.front())) name.remove_prefix(1);
+    while (!name.empty() && IsNameSpace(name.back())) name.remove_suffix(1);
+    out[i] = name;
+    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+  }
+  return out;
+}
+
+template <std::size_t N, class... T>
+void VisitFieldList(FieldVisitor& visitor, const std::array<std::string_view, N>& names, T&... members) {
+  static_assert(N == sizeof...(T), "one name a member");
+  std::size_t i = 0;
+  (visitor.Visit(names[i++], MakeFieldRef(members)), ...);
 }
 
 }  // namespace detail
@@ -195,6 +213,8 @@ class FieldCollector : public FieldVisitor {
  public:                                                                      \
   POMELO_FIELDS_BEGIN_                                                         \
   void VisitFields(::platform::FieldVisitor& fields_visitor_) {               \
-    ::platform::detail::VisitFieldList(fields_visitor_, #__VA_ARGS__, __VA_ARGS__); \
+    static constexpr auto fields_names_ =                                      \
+        ::platform::detail::SplitNames<::platform::detail::CountNames(#__VA_ARGS__)>(#__VA_ARGS__); \
+    ::platform::detail::VisitFieldList(fields_visitor_, fields_names_, __VA_ARGS__); \
   }                                                                            \
   POMELO_FIELDS_END_

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/object/clone.h"
 #include "platform/object/component_registry.h"
@@ -229,6 +230,32 @@ class Linker : public platform::Component {
   FIELDS(m_target, m_peer, m_value, m_list)
   void Awake() override { Journal().push_back(GetGameObject().Name() + ".Awake"); }
 };
+
+// A field list written over several lines, as long ones are: each name is
+// the member's own spelling, without the spaces and line breaks around it.
+struct SpreadFields {
+  int m_first = 0;
+  float m_second = 0.0f;
+  std::string m_third;
+  bool m_last = false;
+  FIELDS(m_first,
+         m_second,   m_third,
+         m_last)
+};
+
+TEST(FieldNames, EachNameIsTheMemberSpelledInTheList) {
+  SpreadFields value;
+  platform::FieldCollector fields;
+  value.VisitFields(fields);
+  ASSERT_EQ(fields.fields.size(), 4u);
+  const char* const expected[] = {"m_first", "m_second", "m_third", "m_last"};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(fields.fields[i].name, expected[i]) << i;
+  EXPECT_EQ(fields.fields[1].field.ptr, &value.m_second);
+  EXPECT_EQ(fields.fields[3].field.kind, platform::FieldKind::Bool);
+  // One member alone, and a list read in one pass at build time.
+  static_assert(platform::detail::SplitNames<1>("m_only")[0] == "m_only");
+  static_assert(platform::detail::CountNames("m_a, m_b,\n m_c") == 3);
+}
 
 TEST_F(ObjectModel, CloneRepointsInsideReferencesAndKeepsOutsideOnes) {
   platform::ComponentRegistry::Register<Linker>();
