@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -142,14 +143,16 @@ struct TypeCopy {
   std::vector<Placed> placed;
 };
 
-// Types are kept by the identity of their type information; the registry
-// is only ever added to, so a type's way of making one never changes.
+// Types are kept by the identity of their type information. A registered
+// type is always made by its own registration's maker, under whatever name
+// it was registered since, so the first answer stays right; a type not
+// registered yet is asked again at its next copy.
 TypeCopy* FindTypeCopy(const Component& component) {
   static std::unordered_map<const std::type_info*, TypeCopy> types;
   const std::type_info* type = &typeid(component);
   if (const auto it = types.find(type); it != types.end()) return &it->second;
   const ComponentRegistry::Entry* entry = ComponentRegistry::Find(*type);
-  if (entry == nullptr) return nullptr;  // not kept: it may be registered later
+  if (entry == nullptr || entry->type != std::type_index(*type)) return nullptr;
   TypeCopy& made = types[type];
   made.create = entry->create;
   return &made;

@@ -375,6 +375,33 @@ TEST_F(ObjectModel, CopiesOfATypeWithASharedFieldCopyTheirOwnFieldsOnly) {
   }
 }
 
+// Two types registered in turn under one name.
+class FirstUnderName : public platform::Component {
+ public:
+  std::string m_text;
+  FIELDS(m_text)
+};
+class SecondUnderName : public platform::Component {
+ public:
+  std::vector<int> m_numbers;
+  float m_scale = 1.0f;
+  FIELDS(m_numbers, m_scale)
+};
+
+TEST_F(ObjectModel, ACopyIsNeverMadeOfAnotherTypeRegisteredUnderItsTypesName) {
+  platform::ComponentRegistry::Register<FirstUnderName>("ReusedName");
+  platform::ComponentRegistry::Register<SecondUnderName>("ReusedName");
+  GameObject& tmpl = world.CreateInactiveObject("tmpl");
+  world.AddComponent<FirstUnderName>(tmpl).m_text = "kept";
+  GameObject& copy = platform::CloneTree(world, tmpl, nullptr);
+  EXPECT_EQ(copy.GetComponent<SecondUnderName>(), nullptr);
+  if (const auto* same = copy.GetComponent<FirstUnderName>()) {
+    EXPECT_EQ(same->m_text, "kept");
+  } else {
+    EXPECT_TRUE(log.Contains("is not registered and was not copied"));
+  }
+}
+
 TEST_F(ObjectModel, LookupsFindOwnFirstThenDepthFirstIncludingInactive) {
   GameObject& root = world.CreateObject("root");
   GameObject& a = world.CreateInactiveObject("a", &root);
