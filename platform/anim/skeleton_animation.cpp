@@ -378,6 +378,27 @@ TrackEntryPtr AnimationState::AddEmptyAnimation(int index, float mixDuration, fl
   return add(index, makeEntry(index, nullptr, false, mixDuration), delay);
 }
 
+TrackEntryPtr AnimationState::SetEmptyThenQueueEmpty(int index, float mixDuration) {
+  const bool fresh = index >= 0 && index < kMaxTracks &&
+                     (static_cast<std::size_t>(index) >= m_tracks.size() ||
+                      (!m_tracks[static_cast<std::size_t>(index)].current &&
+                       m_tracks[static_cast<std::size_t>(index)].queue.empty()));
+  // The record keeps the two calls as they were asked.
+  if (!fresh || SkeletonCallLog::Recording()) {
+    SetEmptyAnimation(index, mixDuration);
+    return AddEmptyAnimation(index, mixDuration, 0.0f);
+  }
+  posed();
+  Track* t = track(index, "SetEmptyAnimation");
+  t->wait = 0.0f;
+  start(*t, makeEntry(index, nullptr, false, mixDuration));
+  drain();
+  // The start's listeners may have set or queued on the track: `add` queues
+  // behind whatever is there now, as the second call would.
+  posed();
+  return add(index, makeEntry(index, nullptr, false, mixDuration), 0.0f);
+}
+
 TrackEntryPtr AnimationState::set(int index, TrackEntryPtr entry) {
   Track& t = m_tracks[static_cast<std::size_t>(index)];
   dropQueue(t);

@@ -290,6 +290,11 @@ class AnimationState {
   TrackEntryPtr AddAnimation(int track, std::string_view name, bool loop, float delay);
   TrackEntryPtr SetEmptyAnimation(int track, float mixDuration);
   TrackEntryPtr AddEmptyAnimation(int track, float mixDuration, float delay);
+  // `SetEmptyAnimation(track, mix)` and then `AddEmptyAnimation(track, mix,
+  // 0)`, with the same entries, notes and record; answers the queued entry.
+  // A track that holds nothing yet takes both in one step: every unit's
+  // player empties each of its tracks so when it is made.
+  TrackEntryPtr SetEmptyThenQueueEmpty(int track, float mixDuration);
   void ClearTrack(int track);
   void ClearTracks();
   TrackEntryPtr GetCurrent(int track) const;

@@ -1,7 +1,11 @@
 #include "platform/object/clone.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -120,10 +124,83 @@ void CopyAllFields(Component& from, Component& to, const Map& remap, FieldCollec
   }
 }
 
+// What copying a component type takes, learned from its first copy: how a
+// new one is made, and where its reflected fields sit from the component's
+// start. Every component of one type lists the same members in the same
+// order, so after one copy the fields of the next are found by adding
+// those places to its address instead of walking its field list (and the
+// copy's) by name, twice a component. A type whose fields do not sit at
+// the same places in the source and in its copy (a field outside the
+// component itself) is walked at every copy, as before.
+struct TypeCopy {
+  enum class Fields : std::uint8_t { Unknown, Placed, Walked };
+  std::unique_ptr<Component> (*create)() = nullptr;
+  Fields fields = Fields::Unknown;
+  struct Placed {
+    FieldRef field;     // as the walk gives it, without an address
+    std::ptrdiff_t at;  // its distance from the component's start
+  };
+  std::vector<Placed> placed;
+};
+
+// Types are kept by the identity of their type information. A registered
+// type is always made by its own registration's maker, under whatever name
+// it was registered since, so the first answer stays right; a type not
+// registered yet is asked again at its next copy.
+TypeCopy* FindTypeCopy(const Component& component) {
+  static std::unordered_map<const std::type_info*, TypeCopy> types;
+  const std::type_info* type = &typeid(component);
+  if (const auto it = types.find(type); it != types.end()) return &it->second;
+  const ComponentRegistry::Entry* entry = ComponentRegistry::Find(*type);
+  if (entry == nullptr || entry->type != std::type_index(*type)) return nullptr;
+  TypeCopy& made = types[type];
+  made.create = entry->create;
+  return &made;
+}
+
+std::uintptr_t StartOf(const Component& component) { return reinterpret_cast<std::uintptr_t>(&component); }
+std::ptrdiff_t DistanceFrom(const Component& component, const FieldRef& field) {
+  return static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(field.ptr) - StartOf(component));
+}
+
+// Whether the fields of two components of one type sit at the same places
+// from their starts; if so they are kept as the type's places.
+void LearnPlaces(TypeCopy& type, Component& from, const FieldCollector& a, Component& to, const FieldCollector& b) {
+  type.fields = TypeCopy::Fields::Walked;
+  if (a.fields.size() != b.fields.size()) return;
+  std::vector<TypeCopy::Placed> placed;
+  placed.reserve(a.fields.size());
+  for (std::size_t i = 0; i < a.fields.size(); ++i) {
+    const FieldRef& fa = a.fields[i].field;
+    const FieldRef& fb = b.fields[i].field;
+    const std::ptrdiff_t at = DistanceFrom(from, fa);
+    if (at != DistanceFrom(to, fb) || fa.kind != fb.kind || fa.size != fb.size ||
+        fa.list != fb.list || fa.visitStruct != fb.visitStruct) {
+      return;
+    }
+    placed.push_back({fa, at});
+    placed.back().field.ptr = nullptr;  // each copy's own address is put in
+  }
+  type.placed = std::move(placed);
+  type.fields = TypeCopy::Fields::Placed;
+}
+
+FieldRef PlacedIn(const TypeCopy::Placed& placed, Component& component) {
+  FieldRef field = placed.field;
+  field.ptr = reinterpret_cast<void*>(StartOf(component) + static_cast<std::uintptr_t>(placed.at));
+  return field;
+}
+
+struct CopyPair {
+  Component* from;
+  Component* to;
+  TypeCopy* type;
+};
+
 struct Builder {
   World& world;
   FlatRemap remap;
-  std::vector<std::pair<Component*, Component*>> components;
+  std::vector<CopyPair> components;
 
   // Sizes the copy's lists once from the source's counts (destroyed ones
   // included: a bound, not the count).
@@ -152,23 +229,47 @@ struct Builder {
     copy.GetTransform() = source.GetTransform();
     for (Component* c : source.Components()) {
       if (c->IsDestroyed()) continue;
-      const ComponentRegistry::Entry* entry = ComponentRegistry::Find(typeid(*c));
-      if (entry == nullptr) {
+      TypeCopy* type = FindTypeCopy(*c);
+      if (type == nullptr) {
         Log::Error("[Platform] CloneTree(" + source.Name() + "): component " + TypeName(typeid(*c)) +
                    " is not registered and was not copied");
         continue;
       }
-      std::unique_ptr<Component> made = entry->create();
-      Component& added = world.AddComponent(copy, std::move(made));
+      Component& added = world.AddComponent(copy, type->create());
       if (!c->IsEnabled()) world.SetEnabled(added, false);
       remap.Add(c->Id().index, added.Id());
-      components.emplace_back(c, &added);
+      components.push_back({c, &added, type});
     }
     for (const GameObject* child : source.Children()) {
       if (child->IsDestroyed()) continue;
       Build(*child, &copy, child->ActiveSelf());
     }
     return copy;
+  }
+
+  // Copies every component's fields, through the places of its type once
+  // they are known.
+  void CopyComponents() {
+    FieldCollector a;
+    FieldCollector b;
+    StructLists lists;
+    for (const CopyPair& pair : components) {
+      TypeCopy& type = *pair.type;
+      if (type.fields == TypeCopy::Fields::Placed) {
+        for (const TypeCopy::Placed& placed : type.placed) {
+          CopyField(PlacedIn(placed, *pair.from), PlacedIn(placed, *pair.to), remap, lists, 0);
+        }
+        continue;
+      }
+      a.fields.clear();
+      b.fields.clear();
+      pair.from->VisitFields(a);
+      pair.to->VisitFields(b);
+      if (type.fields == TypeCopy::Fields::Unknown) LearnPlaces(type, *pair.from, a, *pair.to, b);
+      for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) {
+        CopyField(a.fields[i].field, b.fields[i].field, remap, lists, 0);
+      }
+    }
   }
 };
 
@@ -187,10 +288,7 @@ GameObject& CloneTree(World& world, const GameObject& source, GameObject* parent
   // The root is built inactive so that no hook runs on a half-built copy.
   GameObject& root = builder.Build(source, parent, false);
   builder.remap.Seal();
-  FieldCollector a;
-  FieldCollector b;
-  StructLists lists;
-  for (auto& [from, to] : builder.components) CopyAllFields(*from, *to, builder.remap, a, b, lists);
+  builder.CopyComponents();
   world.SetActive(root, source.ActiveSelf());
   return root;
 }

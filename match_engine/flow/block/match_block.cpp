@@ -4,6 +4,7 @@
 
 #include <bitset>
 
+#include "framework/app/core/opal_known_cast.h"
 #include "framework/foundation/opal_log.h"
 #include "match_engine/board/board_space.h"
 #include "match_engine/board/unit_builder.h"
@@ -79,7 +80,8 @@ void MatchBlock::initialize() {
   // A block built fresh is traced from the start, not only once reused.
   if (m_historyID <= 0) _assignHistoryID();
   MatchGridUnit::initialize();
-  m_movement = GetGameObject().GetComponent<MatchBlockMovementCore>();
+  // Every copy of a block's template asks this of the same component types.
+  m_movement = KnownComponent<MatchBlockMovementCore>(GetGameObject());
   initState();
 }
 

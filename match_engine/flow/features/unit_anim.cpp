@@ -101,13 +101,12 @@ CMatchAnimPlayerCore::~CMatchAnimPlayerCore() {
 void CMatchAnimPlayerCore::unsubscribe() {
   platform::SkeletonAnimation* skel = m_skel.Get();
   const bool same = m_subscribed && skel != nullptr && skel->IsValid() && skel->StateSerial() == m_subscribedSerial;
-  if (same && m_listenerIds.size() == 3) {
+  if (same) {
     platform::AnimationState* state = skel->GetAnimationState();
     state->Start().Remove(m_listenerIds[0]);
     state->Complete().Remove(m_listenerIds[1]);
     state->Event().Remove(m_listenerIds[2]);
   }
-  m_listenerIds.clear();
   m_subscribed = false;
 }
 
@@ -126,17 +125,17 @@ void CMatchAnimPlayerCore::Initialize(IMatchAnimController& ctrl) {
   m_mixDuration = skel->GetSkeletonData()->DefaultMix();
   m_subscribed = true;
   m_subscribedSerial = skel->StateSerial();
-  m_listenerIds = {
-      anim->Start().Add([this](platform::TrackEntry& e) { onStart(e); }),
-      anim->Complete().Add([this](platform::TrackEntry& e) { onComplete(e); }),
-      anim->Event().Add([this](platform::TrackEntry&, const platform::SkeletonEvent& ev) { onEvent(ev); })};
+  m_listenerIds = {anim->Start().Add([this](platform::TrackEntry& e) { onStart(e); }),
+                   anim->Complete().Add([this](platform::TrackEntry& e) { onComplete(e); }),
+                   anim->Event().Add([this](platform::TrackEntry&, const platform::SkeletonEvent& ev) { onEvent(ev); })};
   for (int layer = 0; layer < m_layerCount; ++layer) resetLayer(layer);
   initialize();
 }
 
 void CMatchAnimPlayerCore::resetLayer(int layer) {
-  SetEmptyAnimation(layer, 0.0f);
-  AddEmptyAnimation(layer, 0.0f, 0.0f);
+  platform::AnimationState* anim = state();
+  if (anim == nullptr || !validLayer(layer, "SetEmptyAnimation")) return;
+  record(layer, anim->SetEmptyThenQueueEmpty(layer, 0.0f));
 }
 
 void CMatchAnimPlayerCore::Clear() {

@@ -6,6 +6,7 @@
 // animation events "s" and "p" become the kind's sounds and particles, and
 // only while the stage plays. Clip tables and skin tables name the
 // skeleton's animations and skins by the kind's own enumerations.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -220,7 +221,7 @@ class CMatchAnimPlayerCore {
   std::vector<Entry> m_lastTrack;
   std::vector<Entry> m_skinTrack;
   std::uint32_t m_enableFlags = 0;
-  std::vector<std::uint32_t> m_listenerIds;
+  std::array<std::uint32_t, 3> m_listenerIds{};  // start, complete, event: valid while subscribed
   std::uint32_t m_subscribedSerial = 0;  // of the state the listeners are on
   bool m_subscribed = false;
   std::vector<platform::RoutineHandle> m_skinRoutines;  // stopped with the player

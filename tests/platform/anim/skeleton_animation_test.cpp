@@ -265,6 +265,64 @@ TEST(AnimationStateTest, ACallbackMaySetOnItsOwnTrack) {
   EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "idle");
 }
 
+// Emptying a track in one step must leave what the two calls leave: the
+// same entries, notes and later play, on a fresh track, on one that plays,
+// and where a start listener sets on the track in between.
+TEST(AnimationStateTest, SetEmptyThenQueueEmptyLeavesWhatTheTwoCallsLeave) {
+  const platform::SkeletonRecordingOff quiet;
+  struct Case {
+    const char* name;
+    std::function<void(AnimationState&)> before;
+    bool setOnStart;  // a start listener sets "break" on track 1 when an empty entry starts there
+  };
+  const Case cases[] = {
+      {"fresh", [](AnimationState&) {}, false},
+      {"a clip plays and one is queued",
+       [](AnimationState& s) {
+         s.SetAnimation(1, "spawn", false);
+         s.AddAnimation(1, "idle", true, 0.0f);
+         Advance(s, 0.3f);
+       },
+       false},
+      {"a listener sets in between", [](AnimationState&) {}, true},
+  };
+  const auto describe = [](const TrackEntryPtr& e) {
+    if (!e) return std::string("none");
+    return e->AnimationName() + " mix " + std::to_string(e->MixDuration()) + " delay " + std::to_string(e->Delay()) +
+           (e->IsStarted() ? " started" : "") + (e->IsComplete() ? " complete" : "") + (e->IsEnded() ? " ended" : "");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen[2];
+    for (int form = 0; form < 2; ++form) {
+      AnimationState state(UnitData(), std::make_shared<platform::SkeletonCallLog>());
+      c.before(state);
+      Recorder rec(state);
+      if (c.setOnStart) {
+        state.Start().Add([&state](TrackEntry& e) {
+          if (e.TrackIndex() == 1 && e.IsEmptyAnimation()) state.SetAnimation(1, "break", false);
+        });
+      }
+      TrackEntryPtr answered;
+      if (form == 0) {
+        state.SetEmptyAnimation(1, 0.1f);
+        answered = state.AddEmptyAnimation(1, 0.1f, 0.0f);
+      } else {
+        answered = state.SetEmptyThenQueueEmpty(1, 0.1f);
+      }
+      std::vector<std::string>& lines = seen[form];
+      lines.push_back("answered " + describe(answered));
+      lines.push_back("current " + describe(state.GetCurrent(1)) + " tracks " + std::to_string(state.TrackCount()));
+      for (int frame = 0; frame < 40; ++frame) {
+        state.Update(kFrame);
+        lines.push_back("current " + describe(state.GetCurrent(1)));
+      }
+      lines.insert(lines.end(), rec.lines.begin(), rec.lines.end());
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+  }
+}
+
 // Entries are reused once they have ended and nobody holds them; a reused
 // one must read as new, and one still held must keep what it had.
 TEST(AnimationStateTest, AnEndedEntryIsReusedOnlyWhenNobodyHoldsItAndReadsAsNew) {

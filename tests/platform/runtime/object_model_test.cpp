@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -257,13 +259,32 @@ TEST(FieldNames, EachNameIsTheMemberSpelledInTheList) {
   static_assert(platform::detail::CountNames("m_a, m_b,\n m_c") == 3);
 }
 
+// An object outside and an inactive template with one child, each of the
+// two carrying a `T`.
+template <class T>
+struct CloneSource {
+  explicit CloneSource(platform::World& world)
+      : outside(world.CreateObject("outside")),
+        tmpl(world.CreateInactiveObject("tmpl")),
+        child(world.CreateObject("child", &tmpl)),
+        top(world.AddComponent<T>(tmpl)),
+        low(world.AddComponent<T>(child)) {
+    platform::ComponentRegistry::Register<T>();
+  }
+  GameObject& outside;
+  GameObject& tmpl;
+  GameObject& child;
+  T& top;
+  T& low;
+};
+
 TEST_F(ObjectModel, CloneRepointsInsideReferencesAndKeepsOutsideOnes) {
-  platform::ComponentRegistry::Register<Linker>();
-  GameObject& outside = world.CreateObject("outside");
-  GameObject& tmpl = world.CreateInactiveObject("tmpl");
-  GameObject& child = world.CreateObject("child", &tmpl);
-  auto& a = world.AddComponent<Linker>(tmpl);
-  auto& b = world.AddComponent<Linker>(child);
+  CloneSource<Linker> source(world);
+  GameObject& outside = source.outside;
+  GameObject& tmpl = source.tmpl;
+  GameObject& child = source.child;
+  auto& a = source.top;
+  auto& b = source.low;
   a.m_target = &child;
   a.m_peer = &b;
   a.m_value = 7;
@@ -297,6 +318,115 @@ TEST_F(ObjectModel, CloneUnderAnInactiveParentRunsNothingUntilActivated) {
   EXPECT_TRUE(Journal().empty());
   shelf.SetActive(true);
   EXPECT_EQ(Journal(), (Lines{"tmpl.Awake"}));
+}
+
+// A copy's fields are found through where they sit in their component once
+// a type has been copied; these carry every kind of field that takes.
+struct StampedPart {
+  std::string m_label;
+  Ref<GameObject> m_at;
+  FIELDS(m_label, m_at)
+};
+
+class Stamped : public platform::Component {
+ public:
+  std::string m_name;
+  float m_speed = 0.0f;
+  StampedPart m_part;
+  std::vector<StampedPart> m_parts;
+  Ref<Stamped> m_other;
+  FIELDS(m_name, m_speed, m_part, m_parts, m_other)
+};
+
+// A field that is not the component's own: every copy shares it.
+class SharedField : public platform::Component {
+ public:
+  static inline int s_shared = 0;
+  int m_own = 0;
+  FIELDS(m_own, s_shared)
+};
+
+TEST_F(ObjectModel, EveryCopyOfATemplateReadsLikeTheFirst) {
+  CloneSource<Stamped> source(world);
+  auto& [outside, tmpl, child, top, low] = source;
+  top.m_name = "top";
+  top.m_speed = 2.5f;
+  top.m_part = {"own", &child};
+  top.m_parts = {{"in", &child}, {"out", &outside}};
+  top.m_other = &low;
+  low.m_name = "low";
+  low.m_other = &top;
+
+  // The first copies learn the types' places, the later ones use them.
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    GameObject& copy = platform::CloneTree(world, tmpl, nullptr);
+    GameObject* cchild = copy.Child(0);
+    ASSERT_NE(cchild, nullptr);
+    auto* ctop = copy.GetComponent<Stamped>();
+    auto* clow = cchild->GetComponent<Stamped>();
+    ASSERT_NE(ctop, nullptr);
+    ASSERT_NE(clow, nullptr);
+    EXPECT_EQ(ctop->m_name, "top");
+    EXPECT_EQ(ctop->m_speed, 2.5f);
+    EXPECT_EQ(ctop->m_part.m_label, "own");
+    EXPECT_EQ(ctop->m_part.m_at.Get(), cchild);
+    ASSERT_EQ(ctop->m_parts.size(), 2u);
+    EXPECT_EQ(ctop->m_parts[0].m_label, "in");
+    EXPECT_EQ(ctop->m_parts[0].m_at.Get(), cchild);
+    EXPECT_EQ(ctop->m_parts[1].m_label, "out");
+    EXPECT_EQ(ctop->m_parts[1].m_at.Get(), &outside);
+    EXPECT_EQ(ctop->m_other.Get(), clow);
+    EXPECT_EQ(clow->m_name, "low");
+    EXPECT_TRUE(clow->m_parts.empty());
+    EXPECT_EQ(clow->m_other.Get(), ctop);
+  }
+  // The template itself is left as it was.
+  EXPECT_EQ(top.m_other.Get(), &low);
+  EXPECT_EQ(top.m_parts[0].m_at.Get(), &child);
+}
+
+TEST_F(ObjectModel, CopiesOfATypeWithASharedFieldCopyTheirOwnFieldsOnly) {
+  platform::ComponentRegistry::Register<SharedField>();
+  GameObject& tmpl = world.CreateInactiveObject("tmpl");
+  auto& source = world.AddComponent<SharedField>(tmpl);
+  source.m_own = 4;
+  SharedField::s_shared = 9;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    source.m_own = 4 + i;
+    auto* copy = platform::CloneTree(world, tmpl, nullptr).GetComponent<SharedField>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_own, 4 + i);
+    EXPECT_EQ(SharedField::s_shared, 9);
+  }
+}
+
+// Two types registered in turn under one name.
+class FirstUnderName : public platform::Component {
+ public:
+  std::string m_text;
+  FIELDS(m_text)
+};
+class SecondUnderName : public platform::Component {
+ public:
+  std::vector<int> m_numbers;
+  float m_scale = 1.0f;
+  FIELDS(m_numbers, m_scale)
+};
+
+TEST_F(ObjectModel, ACopyIsNeverMadeOfAnotherTypeRegisteredUnderItsTypesName) {
+  platform::ComponentRegistry::Register<FirstUnderName>("ReusedName");
+  platform::ComponentRegistry::Register<SecondUnderName>("ReusedName");
+  GameObject& tmpl = world.CreateInactiveObject("tmpl");
+  world.AddComponent<FirstUnderName>(tmpl).m_text = "kept";
+  GameObject& copy = platform::CloneTree(world, tmpl, nullptr);
+  EXPECT_EQ(copy.GetComponent<SecondUnderName>(), nullptr);
+  if (const auto* same = copy.GetComponent<FirstUnderName>()) {
+    EXPECT_EQ(same->m_text, "kept");
+  } else {
+    EXPECT_TRUE(log.Contains("is not registered and was not copied"));
+  }
 }
 
 TEST_F(ObjectModel, LookupsFindOwnFirstThenDepthFirstIncludingInactive) {
