@@ -544,9 +544,42 @@ class CStageRoad {
            (WitchFailView() != nullptr && WitchFailView()->Fails() > 0);
   }
 
+  // The last active T on a root object of the world. The game spawns its
+  // popups at the top of the scene (`OpalAuto::Spawn`), over everything
+  // else, so this is where a player's eye finds one: the look reads the
+  // roots instead of walking the stage under them, whose hierarchy changes
+  // nearly every frame while its board quits and its bricks go back to
+  // their pools (a walk of it each frame then). What the roots held is
+  // kept while the hierarchy keeps its shape. With `checkLooks` it is held
+  // to what a walk of the whole world finds.
+  template <class T>
+  T* FindOnRoots() {
+    CKind<T>& kind = Kind<T>();
+    if (kind.onRootsAt != platform::HierarchyChanges::count) {
+      kind.onRoots = FindOnRootsNow<T>(kind.isT);
+      kind.onRootsAt = platform::HierarchyChanges::count;
+    }
+    if (checkLooks && kind.onRoots != Find<T>()) ++staleLooks;
+    return kind.onRoots;
+  }
+  template <class T>
+  T* FindOnRootsNow(std::unordered_map<const std::type_info*, bool>& isT) {
+    T* found = nullptr;
+    runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+      if (root.IsDestroyed() || !root.ActiveInHierarchy()) return;
+      for (platform::Component* c : root.Components()) {
+        if (c->IsDestroyed()) continue;
+        const auto [kind, added] = isT.try_emplace(&typeid(*c), false);
+        if (added) kind->second = dynamic_cast<T*>(c) != nullptr;
+        if (kind->second) found = dynamic_cast<T*>(c);
+      }
+    });
+    return found;
+  }
+
   // A reward popup the result screen opened is closed with its touch.
   void CloseRewardPopups() {
-    if (auto* popup = Find<PomeloMultiReward_UICtrl>();
+    if (auto* popup = FindOnRoots<PomeloMultiReward_UICtrl>();
         popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_touchBtn) {
       popup->m_touchBtn->OnClick().Invoke();
     }
@@ -617,6 +650,9 @@ class CStageRoad {
   template <class T>
   struct CKind : CKindBase {
     std::vector<T*> found;
+    // `FindOnRoots`' finding and the change count it was made at.
+    T* onRoots = nullptr;
+    std::uint64_t onRootsAt = 0;
   };
   template <class T>
   CKind<T>& Kind() {
