@@ -2,7 +2,8 @@
 //
 // BM_DelayedSpawns100: 100 delayed spawns asked at once over the board's
 // cells (the builder's pooled jobs, grown past the pool when needed), with
-// the heap allocations those 100 calls make; the jobs then run untimed.
+// the heap allocations those 100 calls make (POMELO_ALLOC_BACKTRACE=1
+// reports each one's stack); the jobs then run untimed.
 // BM_FindMiddleStonePoint: the place search for a broken big stone's two
 // middle stones on a full 9 x 9 board of plain bricks.
 #include <benchmark/benchmark.h>
@@ -28,7 +29,10 @@ void BM_DelayedSpawns100(benchmark::State& state) {
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     const std::uint64_t before = bench::AllocationCount();
-    for (int i = 0; i < 100; ++i) builder->SpawnUnit(0.1f, stage.board->Item(i % 81 / 9, i % 9), info);
+    {
+      const bench::AllocationTrace trace;
+      for (int i = 0; i < 100; ++i) builder->SpawnUnit(0.1f, stage.board->Item(i % 81 / 9, i % 9), info);
+    }
     allocations += bench::AllocationCount() - before;
     state.PauseTiming();
     stage.StepUntilSettled();

@@ -4,9 +4,14 @@
 // (drawn with one rule tile each) but for one cell: the kind's slot-0
 // member spreads into it, the copy is drawn, its neighbours close their
 // sides, and every drawn cell's rule tile picks its sprite from its eight
-// neighbours. The copy is taken off again outside the timing.
+// neighbours. The copy is taken off again outside the timing;
+// `allocs_per_pass` counts the heap allocations of the timed passes
+// (POMELO_ALLOC_BACKTRACE=1 reports each one's stack).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
+#include "allocation_counter.h"
 #include "platform/core/log.h"
 #include "tests/match/units/units_kit.h"
 
@@ -40,14 +45,20 @@ void BM_SpreadingTurn(benchmark::State& state) {
   }
   platform::Tilemap& map = *stage.tiles->Tilemap(MatchUnitLayer::UNDERGROUND);
   std::size_t sprites = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
-    if (!stage.tiles->DoHoneyExpand()) {
-      state.SkipWithError("nothing spread");
-      return;
+    const std::uint64_t before = bench::AllocationCount();
+    {
+      const bench::AllocationTrace trace;
+      if (!stage.tiles->DoHoneyExpand()) {
+        state.SkipWithError("nothing spread");
+        return;
+      }
+      for (const auto& [cell, name] : map.Tiles()) {
+        if (const platform::RuleTile* tile = map.GetRuleTile(cell)) sprites += tile->SpriteAt(map, cell).size();
+      }
     }
-    for (const auto& [cell, name] : map.Tiles()) {
-      if (const platform::RuleTile* tile = map.GetRuleTile(cell)) sprites += tile->SpriteAt(map, cell).size();
-    }
+    allocations += bench::AllocationCount() - before;
     state.PauseTiming();
     if (MatchGridUnit* copy = stage.TileAt(open, MatchUnitLayer::UNDERGROUND)) copy->Vanish();
     // The emptied cell tells its watchers, which open their sides again.
@@ -57,6 +68,7 @@ void BM_SpreadingTurn(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sprites);
   state.counters["tiles"] = static_cast<double>(map.TileCount());
+  state.counters["allocs_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SpreadingTurn)->Unit(benchmark::kMicrosecond);
 

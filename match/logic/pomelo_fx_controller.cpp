@@ -16,6 +16,17 @@ void PomeloFXController::vanish() {
   MatchFXControlBase::vanish();
 }
 
+void CPomeloFXControllerPool::customize(PomeloFXController* fx) {
+  fx->SetPool(weak_from_this());
+  // An object's components are made the first time it is shown: shown and
+  // hidden again here, in the same step and under the pool's owner, the
+  // copy is never drawn nor run, and showing it in a frame makes nothing.
+  platform::GameObject& object = fx->GetGameObject();
+  platform::World& world = *platform::World::Current();
+  world.SetActive(object, true);
+  world.SetActive(object, false);
+}
+
 void CPomeloFXControllerPool::Release(PomeloFXController* fx) {
   if (fx != nullptr) fx->Clear();
   CCustomObjectPool<PomeloFXController>::Release(fx);

@@ -27,7 +27,9 @@ class PomeloFXController final : public MatchFXControlBase {
 };
 
 // Inactive copies of one effect template under an owner; a released effect
-// is stopped and cleared first.
+// is stopped and cleared first. A copy is woken as it is made (its
+// components made, then hidden again), so a pool filled before play hands
+// out effects whose first play only shows them.
 class CPomeloFXControllerPool final : public CCustomObjectPool<PomeloFXController>,
                                       public std::enable_shared_from_this<CPomeloFXControllerPool> {
  public:
@@ -35,7 +37,7 @@ class CPomeloFXControllerPool final : public CCustomObjectPool<PomeloFXControlle
   void Release(PomeloFXController* fx) override;
 
  protected:
-  void customize(PomeloFXController* fx) override { fx->SetPool(weak_from_this()); }
+  void customize(PomeloFXController* fx) override;
 };
 
 // The pools of one effect-resource class, by particle id, shared by every

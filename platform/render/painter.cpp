@@ -172,8 +172,10 @@ void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
   // A row fill makes at most a rectangle per row of the target; a turning
   // floor reaches its most rows only now and then, and growing the list
   // then was a warm frame's allocation.
+  // Both lists of the retained pair, which swap every frame.
   const std::size_t rows = 2 * static_cast<std::size_t>(std::max(m_targetH, 0));
   if (m_rows.capacity() < rows) m_rows.reserve(rows);
+  if (m_prevRows.capacity() < rows) m_prevRows.reserve(rows);
   Op clear;
   clear.kind = Op::kClear;
   clear.color = ToColor(clearColor);
@@ -197,8 +199,43 @@ bool Painter::Keep(Op op, const SDL_FPoint* points, int count) {
   return true;
 }
 
+void Painter::KeepRoom() {
+  // A list that outgrew the room last made for it gets room for four
+  // times what it holds now, and so does its twin of the retained pair
+  // (they swap every frame). The room is made on a screen's first frames;
+  // a later frame that draws more than any before it (a still stage's
+  // first path notices and hint draw twice its settling frames) then takes
+  // no allocation.
+  const auto keep = [](auto& list, auto& twin, std::size_t& room) {
+    if (list.size() <= room) return;
+    room = kRoomFactor * list.size();
+    list.reserve(room);
+    twin.reserve(room);
+  };
+  keep(m_ops, m_prevOps, m_room.ops);
+  keep(m_vertices, m_prevVertices, m_room.vertices);
+  keep(m_indices, m_prevIndices, m_room.indices);
+  keep(m_rows, m_prevRows, m_room.rows);
+  // At most one entry a draw, and one sent index a kept one.
+  if (m_visible.capacity() < m_room.ops) m_visible.reserve(m_room.ops);
+  if (m_prevVisible.capacity() < m_room.ops) m_prevVisible.reserve(m_room.ops);
+  if (m_sent.capacity() < m_room.indices) m_sent.reserve(m_room.indices);
+}
+
+Painter::ListRoom Painter::Room() const {
+  ListRoom room;
+  room.ops = std::min(m_ops.capacity(), m_prevOps.capacity());
+  room.vertices = std::min(m_vertices.capacity(), m_prevVertices.capacity());
+  room.indices = std::min(m_indices.capacity(), m_prevIndices.capacity());
+  room.rows = std::min(m_rows.capacity(), m_prevRows.capacity());
+  room.visible = std::min(m_visible.capacity(), m_prevVisible.capacity());
+  room.sent = m_sent.capacity();
+  return room;
+}
+
 void Painter::Flush() {
   if (m_ops.empty()) return;
+  KeepRoom();
   HideCovered();
   const bool window = m_target == nullptr;
   if (window && m_retain && m_windowSurface != nullptr && !m_windowSent) {

@@ -93,7 +93,17 @@ class Painter {
   int DrawCalls() const { return m_drawCalls; }
   // Draws of the current target's frame left out as unseen.
   int HiddenDraws() const { return m_hidden; }
-  std::size_t VertexCapacity() const { return m_vertices.capacity(); }
+  // The room the kept lists have (the smaller of each retained pair's).
+  struct ListRoom {
+    std::size_t ops = 0;
+    std::size_t vertices = 0;
+    std::size_t indices = 0;
+    std::size_t rows = 0;
+    std::size_t visible = 0;
+    std::size_t sent = 0;
+    bool operator==(const ListRoom&) const = default;
+  };
+  ListRoom Room() const;
   // The window pixels the last frame drew again (all of them when whole),
   // in how many rectangles.
   std::int64_t RedrawnPixels() const { return m_redrawnPixels; }
@@ -120,6 +130,8 @@ class Painter {
     int indexCount = 0;
   };
 
+  // Gives every list room to spare before a target's draws go out.
+  void KeepRoom();
   bool IsOpaque(const SDL_Texture* texture) const;
   // Whether the texels an upright quad's uvs pick are all opaque.
   bool TexelsOpaque(SDL_Texture* texture, const glm::vec2 uvs[4]) const;
@@ -178,6 +190,10 @@ class Painter {
   std::vector<int> m_indices;
   std::vector<int> m_sent;
   std::vector<SDL_Rect> m_rows;
+  // The room last made for the lists (`KeepRoom`), as many times what
+  // they held then.
+  static constexpr std::size_t kRoomFactor = 4;
+  ListRoom m_room;
   bool m_rowFill = false;
   BlendMode m_blend = BlendMode::Alpha;
   SDL_Rect m_clip{};

@@ -132,8 +132,15 @@ glm::vec2 Font::Measure(std::string_view utf8, int pixelSize) {
 }
 
 glm::vec2 Font::MeasureLines(std::string_view utf8, int pixelSize, bool rich, float maxWidth) {
+  // Made with room on the first measure, an empty label's included: a
+  // label measured while its screen loads gives the lines of the first
+  // text shown in a frame their room.
+  thread_local std::vector<TextLine> lines = [] {
+    std::vector<TextLine> made;
+    made.reserve(16);
+    return made;
+  }();
   if (pixelSize <= 0 || utf8.empty()) return glm::vec2(0.0f);
-  thread_local std::vector<TextLine> lines;
   // Measured as drawn: a wrapped label shrinks until its widest word fits.
   pixelSize = FitWordsPixelSize(utf8, rich, 1.0f, maxWidth, pixelSize, [&](char32_t cp, const RichState& state, int size) {
     return m_impl->Advance(cp, state.Size(size));

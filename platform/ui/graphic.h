@@ -2,6 +2,7 @@
 // Drawn elements. A graphic that is live and a raycast target takes
 // pointer hits over its whole rectangle, whatever its colour: a fully
 // transparent image is how a screen blocks touches.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ class Text : public Graphic {
   void SetText(std::string_view text) {
     if (text != m_text) m_text.assign(text);
   }
+  // Room for a text of `length` bytes, made now so that setting one up to
+  // that length later allocates nothing.
+  void ReserveText(std::size_t length) { m_text.reserve(length); }
   const std::string& FontName() const { return m_font; }
   void SetFont(std::string font) { m_font = std::move(font); }
   int FontSize() const { return m_fontSize; }

@@ -1,7 +1,8 @@
 #include "tools/model_viewer/viewer_scene.h"
 
-#include <string>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -349,7 +350,9 @@ ModelViewerScene BuildModelViewer(World& w) {
   GameObject& furnitureSide = w.CreateInactiveObject("FurnitureViewport", &root);
   GameObject& spots = w.CreateObject("Spots", &furnitureSide);
   for (int n = 1; n <= 31; ++n) {
-    GameObject& spot = w.CreateObject((n < 10 ? "0" : "") + std::to_string(n) + "_Spot", &spots);
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d_Spot", n);
+    GameObject& spot = w.CreateObject(name, &spots);
     Shape(w, "Floor", spot, {0.0f, -0.05f, 0.0f}, {4.0f, 0.1f, 4.0f}, {0.55f, 0.50f, 0.45f, 1.0f});
   }
   ViewEnv& env = MakeRig(w, furnitureSide, "ViewEnv", 1.0f, 8.0f, -20.0f, left);

@@ -56,13 +56,11 @@ void TownBalloonText::Awake() {
   m_shown.reserve(kLineRoom);
   platform::Text* label = m_text.Get();
   if (label == nullptr) return;
-  // The label's kept string keeps the room of the longest text it held.
-  const std::string was = label->GetText();
-  label->SetText(std::string(kLineRoom, ' '));
-  // Measured once here, so the label's font is looked up while the town
-  // loads rather than at the first balloon a character shows.
+  label->ReserveText(kLineRoom);
+  // Measured once here, empty as it may be, so the label's font is looked
+  // up and the measure's line list made while the town loads rather than
+  // at the first balloon a character shows.
   (void)label->PreferredSize();
-  label->SetText(was);
   if (auto* localizer = label->GetGameObject().GetComponent<LocalizedTextCore>()) localizer->ReserveLiteral(kLineRoom);
 }
 

@@ -32,10 +32,7 @@ void TownTravelAgency::Spawn(TownNpc& npc, std::uint32_t origin, const CDistrict
   platform::World& world = *platform::World::Current();
   platform::GameObject& o = npc.GetGameObject();
   world.SetParent(o, m_groupOfNPC.Get(), false);
-  if (!npc.WakeReachListeners(*this)) {
-    if (!m_onReachedGoal) makeReachListeners();
-    npc.SetReachListeners(*this, m_onReachedGoal, m_onReachedStation);
-  }
+  if (!npc.WakeReachListeners(*this)) npc.SetReachListeners(*this, m_onReachedGoal, m_onReachedStation);
   const glm::vec3 at = PickWayPosition(origin);
   const glm::quat rotation = o.GetTransform().localRotation;
   world.SetActive(o, true);

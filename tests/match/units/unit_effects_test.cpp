@@ -8,6 +8,7 @@
 // template's.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "match/units/pomelo_props.h"
 #include "platform/anim/particle_system.h"
 #include "platform/audio/audio.h"
+#include "platform/object/component_registry.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -28,6 +30,24 @@ class ProbeSound final : public OpalSoundManagerCore {};
 
 // An effect class of the tests' own, so its pool table starts unbuilt.
 class ProbeFXRes final : public CPomeloFXResT<ProbeFXRes, 2, 3> {};
+
+// Counts the hooks the world calls on an effect's object (a copy starts
+// from none: the counts are not copied fields).
+class HookProbe final : public platform::Component {
+ public:
+  void Awake() override { ++awakes; }
+  void OnEnable() override { ++enables; }
+  void OnDisable() override { ++disables; }
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+  int Live() const { return enables - disables; }
+
+  int awakes = 0;
+  int enables = 0;
+  int disables = 0;
+  int starts = 0;
+  int updates = 0;
+};
 
 class UnitEffects : public ::testing::Test {
  protected:
@@ -177,6 +197,102 @@ TEST_F(UnitEffects, TheSharedEffectsComeFromPoolsAndABlocksResourceIsItsTemplate
   } catch (const OpalInvalidOperationError& e) {
     EXPECT_STREQ(e.what(), "not implement.");
   }
+}
+
+// A pool made ahead wakes its copies: their components are made while the
+// pool fills, hidden, neither run nor shown. Played, a woken copy goes
+// through the frames exactly as a copy made fresh and played beside it,
+// and back in its pool it is handed out and plays again the same way.
+TEST_F(UnitEffects, AnEffectMadeAheadInItsPoolPlaysAsAFreshCopyDoes) {
+  platform::ComponentRegistry::Register<HookProbe>();
+  PomeloFXController& spark = EffectTemplate("Spark", 0.1f);
+  stage.world.AddComponent<HookProbe>(spark.GetGameObject());
+  platform::GameObject& owner = stage.world.CreateObject("SparkPool");
+  const auto pool = std::make_shared<CPomeloFXControllerPool>(&spark);
+  pool->SetOwner(&owner);
+  pool->Capacity(1);
+  ASSERT_EQ(pool->Count(), 1u);
+  stage.runtime.Step(3);
+  PomeloFXController* ahead = pool->Assign();
+  ASSERT_NE(ahead, nullptr);
+  HookProbe* aheadHooks = ahead->GetGameObject().GetComponent<HookProbe>();
+  ASSERT_NE(aheadHooks, nullptr);
+  EXPECT_TRUE(ahead->IsCreated()) << "woken as it was made";
+  EXPECT_FALSE(ahead->IsLive());
+  EXPECT_FALSE(ahead->GetGameObject().ActiveSelf());
+  EXPECT_EQ(aheadHooks->awakes, 1);
+  EXPECT_EQ(aheadHooks->Live(), 0);
+  EXPECT_EQ(aheadHooks->starts, 0) << "not started while it waits";
+  EXPECT_EQ(aheadHooks->updates, 0) << "not run while it waits";
+  EXPECT_EQ(ahead->Particle()->PlayCount(), 0);
+
+  // The same template copied as it is, never pooled: the effect as it was
+  // before any pool made it ahead.
+  PomeloFXController* fresh = opal_pool_detail::MakeCopy(&spark);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->IsCreated());
+  HookProbe* freshHooks = fresh->GetGameObject().GetComponent<HookProbe>();
+  const platform::Ref<PomeloFXController> aheadRef(ahead);
+  platform::Ref<PomeloFXController> freshRef(fresh);
+
+  for (int play = 0; play < 2; ++play) {
+    SCOPED_TRACE(play);
+    const int aheadUpdates = aheadHooks->updates;
+    const int freshUpdates = freshHooks->updates;
+    ahead->GetGameObject().SetWorldPosition({1.0f, 2.0f, 3.0f});
+    ahead->Play();
+    fresh->Play();
+    EXPECT_TRUE(ahead->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ahead->IsLive(), fresh->IsLive());
+    EXPECT_EQ(aheadHooks->Live(), freshHooks->Live());
+    EXPECT_EQ(ahead->GetGameObject().WorldPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+    int frames = 0;
+    for (; frames < 30 && freshRef.Get() != nullptr && fresh->IsPlaying(); ++frames) {
+      EXPECT_EQ(ahead->IsPlaying(), fresh->IsPlaying()) << "frame " << frames;
+      EXPECT_EQ(ahead->Particle()->IsPlaying(), fresh->Particle()->IsPlaying()) << "frame " << frames;
+      EXPECT_EQ(ahead->Particle()->Time(), fresh->Particle()->Time()) << "frame " << frames;
+      // Started once in its life, as a pooled effect is: the second play
+      // finds it started.
+      EXPECT_EQ(aheadHooks->starts, play == 0 ? freshHooks->starts : 1) << "frame " << frames;
+      EXPECT_EQ(aheadHooks->updates - aheadUpdates, freshHooks->updates - freshUpdates) << "frame " << frames;
+      stage.runtime.Step(1);
+    }
+    ASSERT_LT(frames, 30) << "the effect vanished in its time";
+    ASSERT_NE(aheadRef.Get(), nullptr);
+    EXPECT_FALSE(ahead->IsPlaying()) << "vanished in the same frame as the fresh copy";
+    EXPECT_FALSE(ahead->GetGameObject().ActiveSelf()) << "back in its pool, hidden";
+    EXPECT_EQ(ahead->Particle()->PlayCount(), play + 1);
+    EXPECT_EQ(pool->Assign(), ahead) << "and handed out again";
+    if (play == 0) {
+      // The fresh copy, without a pool, went away; the next play compares
+      // with a new one.
+      stage.runtime.Step(1);
+      EXPECT_EQ(freshRef.Get(), nullptr);
+      fresh = opal_pool_detail::MakeCopy(&spark);
+      ASSERT_NE(fresh, nullptr);
+      freshRef = platform::Ref<PomeloFXController>(fresh);
+      freshHooks = fresh->GetGameObject().GetComponent<HookProbe>();
+    }
+  }
+}
+
+// The path notices a stage can show at once are made ahead when play
+// starts, every one woken.
+TEST_F(UnitEffects, ThePathNoticesArePooledAheadAndWoken) {
+  constexpr int kNotice = static_cast<int>(PomeloFXResIDs::PATH_NOTI);
+  CPomeloFXControllerPool* pool = PomeloUnitRes::FX().Pool(kNotice);
+  ASSERT_NE(pool, nullptr);
+  const std::size_t ahead = pool->Count();
+  EXPECT_GT(ahead, 0u) << "filled when play started";
+  std::vector<PomeloFXController*> taken;
+  for (std::size_t i = 0; i < ahead; ++i) taken.push_back(pool->Assign());
+  for (PomeloFXController* fx : taken) {
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->IsCreated());
+    EXPECT_FALSE(fx->GetGameObject().ActiveSelf());
+  }
+  for (PomeloFXController* fx : taken) pool->Release(fx);
+  EXPECT_EQ(pool->Count(), ahead);
 }
 
 template <class T>

@@ -249,7 +249,10 @@ TEST_F(SocialOps, OwnChatMessagesAreToldByAccountIdNotByNickname) {
       {"55_1_hi_2024-05-01 09:00:00_Mina_7_0_0_0", ClubChatMsgType::OtherMsg, "no sender id at all"},
   };
   std::string list;
-  for (const Case& c : cases) list += (list.empty() ? "" : "@") + std::string(c.entry);
+  for (const Case& c : cases) {
+    if (!list.empty()) list += '@';
+    list += c.entry;
+  }
   const std::vector<CClubChatInfo> rows = CPomeloProtocolWithServer::__ParseClubChat(list);
   ASSERT_EQ(rows.size(), std::size(cases));
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].MsgType, cases[i].kind) << cases[i].why;
