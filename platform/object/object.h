@@ -123,6 +123,9 @@ class Component : public Object {
   bool m_live = false;
   bool m_destroyPending = false;
   bool m_dead = false;  // freed; waits in the graveyard
+  // Set while added to an inactive object and not created yet: a flag
+  // with the hooks its world counted then.
+  std::uint8_t m_waiting = 0;
 };
 
 class GameObject : public Object {

@@ -13,6 +13,9 @@ namespace platform {
 
 namespace {
 
+// A component's mark while it waits uncreated, beside the hooks counted.
+constexpr std::uint8_t kWaiting = 0x80;
+
 // Generations come from one process-wide counter, so a handle kept from an
 // earlier world (a previous test, a restarted runtime) never matches an
 // object of a later one.
@@ -254,11 +257,54 @@ Component& World::AddComponent(GameObject& object, std::unique_ptr<Component> ow
       setLive(component, true);
       Guarded(component, "OnEnable", [&] { component.OnEnable(); });
     }
+  } else {
+    Wait(component);
   }
   return component;
 }
 
+void World::Wait(Component& c) {
+  if (c.m_waiting != 0) return;
+  c.m_waiting = static_cast<std::uint8_t>(kWaiting | (c.m_hooks & HookAll));
+  ++m_waiting;
+  if (c.m_waiting & HookUpdate) ++m_waitingUpdates;
+  if (c.m_waiting & HookLateUpdate) ++m_waitingLates;
+  KeepRoomForWaiting();
+}
+
+void World::StopWaiting(Component& c) {
+  // Undoes what was counted, whatever the hooks became since.
+  if (c.m_waiting == 0) return;
+  --m_waiting;
+  if (c.m_waiting & HookUpdate) --m_waitingUpdates;
+  if (c.m_waiting & HookLateUpdate) --m_waitingLates;
+  c.m_waiting = 0;
+}
+
+void World::KeepRoomForWaiting(std::size_t adding) {
+  // Doubling as a list would, so adding many costs no more than pushing them.
+  const auto room = [adding](auto& list, std::size_t waiting) {
+    const std::size_t need = list.size() + adding + waiting;
+    if (list.capacity() < need) list.reserve(std::max(need, 2 * list.capacity()));
+  };
+  room(m_created, m_waiting);
+  room(m_startPending, m_waiting);
+  room(m_updateList, m_waitingUpdates);
+  room(m_updateRuns, m_waitingUpdates);
+  room(m_lateList, m_waitingLates);
+  room(m_lateRuns, m_waitingLates);
+}
+
+bool World::HasRoomForWaiting() const {
+  const auto room = [](const auto& list, std::size_t waiting) { return list.capacity() >= list.size() + waiting; };
+  return room(m_created, m_waiting) && room(m_startPending, m_waiting) && room(m_updateList, m_waitingUpdates) &&
+         room(m_updateRuns, m_waitingUpdates) && room(m_lateList, m_waitingLates) && room(m_lateRuns, m_waitingLates);
+}
+
 void World::CreateComponent(Component& c) {
+  StopWaiting(c);
+  // A component made at once keeps the room of those still waiting.
+  if (m_waiting != 0) KeepRoomForWaiting(1);
   c.m_created = true;
   c.m_creationOrder = m_nextCreation++;
   m_created.push_back(&c);
@@ -501,6 +547,7 @@ void World::DestroySubtreeHooks(GameObject& object) {
 void World::FreeSubtree(GameObject& object) {
   for (GameObject* child : object.m_children) FreeSubtree(*child);
   for (Component* c : object.m_components) {
+    StopWaiting(*c);
     c->m_dead = true;
     setLive(*c, false);
     Release(c->Id());
@@ -581,6 +628,7 @@ void World::FinishDestroy(Component& c) {
   auto& list = c.m_gameObject->m_components;
   const auto it = std::find(list.begin(), list.end(), &c);
   if (it != list.end()) list.erase(it);
+  StopWaiting(c);
   c.m_dead = true;
   Release(c.Id());
 }

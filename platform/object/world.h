@@ -148,6 +148,10 @@ class World {
 
   std::size_t ObjectCount() const { return m_liveObjects; }
   bool IsWalking() const { return m_walkDepth > 0; }
+  // Components added to inactive objects and not created yet, and whether
+  // the frame lists have room for all of them to be created.
+  std::size_t WaitingComponents() const { return m_waiting; }
+  bool HasRoomForWaiting() const;
   // Whether a walk is going through `object`'s children right now.
   bool IsWalkingChildrenOf(const GameObject& object) const;
 
@@ -167,6 +171,14 @@ class World {
   void Activate(GameObject& object);
   void Deactivate(GameObject& object);
   void CreateComponent(Component& component);
+  // Components added to inactive objects (pooled copies) are made when the
+  // object is first shown, often inside a frame: the frame lists keep room
+  // for every one of them, made while they are added, so that showing one
+  // grows no list.
+  void Wait(Component& component);
+  void StopWaiting(Component& component);
+  // Room for every waiting component, and `adding` more about to be made.
+  void KeepRoomForWaiting(std::size_t adding = 0);
   void RefreshLive(Component& component);
   void setLive(Component& component, bool live);
   // Writes the component's runnable flags (live, started, not being
@@ -214,6 +226,9 @@ class World {
   std::vector<Component*> m_lateList;
   std::vector<std::uint8_t> m_updateRuns;  // by place in m_updateList
   std::vector<std::uint8_t> m_lateRuns;    // by place in m_lateList
+  std::size_t m_waiting = 0;        // components not created yet
+  std::size_t m_waitingUpdates = 0;  // of them, with an update hook
+  std::size_t m_waitingLates = 0;    // with a late-update hook
   std::uint64_t m_nextCreation = 1;
   bool m_needsCompact = false;
 

@@ -1,5 +1,5 @@
 // The painter's lists keep room between frames: once a screen's first
-// frame is drawn, a later frame drawing up to twice as much finds its room
+// frame is drawn, a later frame drawing up to four times as much finds its room
 // (a warm frame allocates nothing), whether the window is drawn whole or
 // retained; a frame drawing more than that makes new room, kept from then
 // on. Every draw still goes out.

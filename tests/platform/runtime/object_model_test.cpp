@@ -320,6 +320,50 @@ TEST_F(ObjectModel, CloneUnderAnInactiveParentRunsNothingUntilActivated) {
   EXPECT_EQ(Journal(), (Lines{"tmpl.Awake"}));
 }
 
+// Components added to inactive objects (pooled copies) are made when their
+// object is first shown, often inside a frame: the world keeps its frame
+// lists' room for every one waiting, and stops counting one once it is
+// made, destroyed alone or with its object.
+class Ticker : public platform::Component {
+ public:
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
+
+TEST_F(ObjectModel, TheFrameListsKeepRoomForEveryComponentWaitingOnAnInactiveObject) {
+  platform::ComponentRegistry::Register<Ticker>();
+  platform::ComponentRegistry::Register<Linker>();
+  const std::size_t before = world.WaitingComponents();
+  GameObject& shelf = world.CreateInactiveObject("shelf");
+  std::vector<GameObject*> copies;
+  for (int i = 0; i < 300; ++i) {
+    GameObject& copy = world.CreateObject("copy", &shelf);
+    world.AddComponent<Ticker>(copy);
+    world.AddComponent<Linker>(copy);
+    copies.push_back(&copy);
+    ASSERT_TRUE(world.HasRoomForWaiting()) << i;
+  }
+  platform::CloneTree(world, *copies[0], &shelf);
+  EXPECT_EQ(world.WaitingComponents(), before + 602);
+  // A shown object's new components are made at once; the room stays.
+  GameObject& live = world.CreateObject("live");
+  for (int i = 0; i < 700; ++i) world.AddComponent<Ticker>(live);
+  EXPECT_TRUE(world.HasRoomForWaiting());
+  EXPECT_EQ(world.WaitingComponents(), before + 602);
+
+  for (int i = 0; i < 100; ++i) world.Destroy(*copies[i]);
+  world.DestroyImmediate(*copies[100]);
+  world.Destroy(*copies[101]->GetComponent<Ticker>());
+  runtime.Step(1);
+  EXPECT_EQ(world.WaitingComponents(), before + 602 - 200 - 2 - 1);
+  EXPECT_TRUE(world.HasRoomForWaiting());
+
+  world.SetActive(shelf, true);
+  EXPECT_EQ(world.WaitingComponents(), before);
+  runtime.Step(1);
+  EXPECT_GT(copies[150]->GetComponent<Ticker>()->ticks, 0) << "made and run once shown";
+}
+
 // A copy's fields are found through where they sit in their component once
 // a type has been copied; these carry every kind of field that takes.
 struct StampedPart {
