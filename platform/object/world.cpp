@@ -258,12 +258,12 @@ Component& World::AddComponent(GameObject& object, std::unique_ptr<Component> ow
       Guarded(component, "OnEnable", [&] { component.OnEnable(); });
     }
   } else {
-    Wait(component);
+    CountWaiting(component);
   }
   return component;
 }
 
-void World::Wait(Component& c) {
+void World::CountWaiting(Component& c) {
   if (c.m_waiting != 0) return;
   c.m_waiting = static_cast<std::uint8_t>(kWaiting | (c.m_hooks & HookAll));
   ++m_waiting;
@@ -272,7 +272,7 @@ void World::Wait(Component& c) {
   KeepRoomForWaiting();
 }
 
-void World::StopWaiting(Component& c) {
+void World::UncountWaiting(Component& c) {
   // Undoes what was counted, whatever the hooks became since.
   if (c.m_waiting == 0) return;
   --m_waiting;
@@ -302,7 +302,7 @@ bool World::HasRoomForWaiting() const {
 }
 
 void World::CreateComponent(Component& c) {
-  StopWaiting(c);
+  UncountWaiting(c);
   // A component made at once keeps the room of those still waiting.
   if (m_waiting != 0) KeepRoomForWaiting(1);
   c.m_created = true;
@@ -547,7 +547,7 @@ void World::DestroySubtreeHooks(GameObject& object) {
 void World::FreeSubtree(GameObject& object) {
   for (GameObject* child : object.m_children) FreeSubtree(*child);
   for (Component* c : object.m_components) {
-    StopWaiting(*c);
+    UncountWaiting(*c);
     c->m_dead = true;
     setLive(*c, false);
     Release(c->Id());
@@ -628,7 +628,7 @@ void World::FinishDestroy(Component& c) {
   auto& list = c.m_gameObject->m_components;
   const auto it = std::find(list.begin(), list.end(), &c);
   if (it != list.end()) list.erase(it);
-  StopWaiting(c);
+  UncountWaiting(c);
   c.m_dead = true;
   Release(c.Id());
 }

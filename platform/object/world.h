@@ -175,8 +175,8 @@ class World {
   // object is first shown, often inside a frame: the frame lists keep room
   // for every one of them, made while they are added, so that showing one
   // grows no list.
-  void Wait(Component& component);
-  void StopWaiting(Component& component);
+  void CountWaiting(Component& component);
+  void UncountWaiting(Component& component);
   // Room for every waiting component, and `adding` more about to be made.
   void KeepRoomForWaiting(std::size_t adding = 0);
   void RefreshLive(Component& component);
