@@ -1,6 +1,7 @@
 #include "platform/content/object_tree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "platform/content/content_cache.h"
 #include "platform/core/json_read.h"
+#include "platform/object/clone.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/component_types.h"
 #include "platform/storage/storage.h"
@@ -26,6 +28,15 @@ struct PlanField;
 struct PlanValue {
   FieldKind kind = FieldKind::Int;
   const json* node = nullptr;   // the value in the document
+  // A plain value other than a string, as the reader set it: a build sets
+  // it without reading and checking its node again.
+  union Plain {
+    bool b;
+    std::int64_t i;
+    double d;
+    float f[4];
+  } plain{};
+  bool kept = false;
   bool asset = false;           // Ref: {"asset": "address"}
   int ref = -1;                 // Ref by path: its place in `ObjectTreePlan::refs`
   std::vector<PlanValue> items;  // List
@@ -39,6 +50,7 @@ struct PlanComponent {
   std::unique_ptr<Component> (*create)() = nullptr;
   int enabled = -1;  // -1: as made
   std::vector<PlanField> fields;
+  std::size_t lastField = 0;  // the largest place among `fields`
 };
 struct PlanObject {
   std::string name;
@@ -178,6 +190,45 @@ std::string SetPathRef(const FieldRef& field, const GameObject& target, const st
   return {};
 }
 
+// Sizes of the plain values kept by their bytes.
+std::size_t VectorBytes(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Vec2: return sizeof(glm::vec2);
+    case FieldKind::Vec3: return sizeof(glm::vec3);
+    case FieldKind::Vec4: return sizeof(glm::vec4);
+    case FieldKind::Quat: return sizeof(glm::quat);
+    default: return 0;
+  }
+}
+
+// Keeps a plain field's value as the reader set it; a string is set from
+// the document's own text instead.
+void KeepPlain(const FieldRef& field, PlanValue& planned) {
+  switch (field.kind) {
+    case FieldKind::Bool: planned.plain.b = *static_cast<const bool*>(field.ptr); break;
+    case FieldKind::Int:
+    case FieldKind::Enum: planned.plain.i = field.GetInt(); break;
+    case FieldKind::Float: planned.plain.d = field.GetFloat(); break;
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Vec4:
+    case FieldKind::Quat: std::memcpy(planned.plain.f, field.ptr, VectorBytes(field.kind)); break;
+    default: return;
+  }
+  planned.kept = true;
+}
+
+// Sets a field of the plan's type to the value kept for it.
+void SetPlain(const FieldRef& field, const PlanValue& value) {
+  switch (value.kind) {
+    case FieldKind::Bool: *static_cast<bool*>(field.ptr) = value.plain.b; break;
+    case FieldKind::Int:
+    case FieldKind::Enum: field.SetInt(value.plain.i); break;
+    case FieldKind::Float: field.SetFloat(value.plain.d); break;
+    default: std::memcpy(field.ptr, value.plain.f, VectorBytes(value.kind)); break;
+  }
+}
+
 // A type's fields in its own order, found again for each new component.
 class FieldList : public FieldVisitor {
  public:
@@ -199,7 +250,7 @@ class FieldList : public FieldVisitor {
 
 // A read or build ends whole or leaves nothing: on an error every object it
 // made goes, else its roots move into `scene`.
-ObjectTreeResult Finish(World& world, const std::vector<GameObject*>& roots, const std::string& file,
+ObjectTreeResult Finish(World& world, std::vector<GameObject*> roots, const std::string& file,
                         const std::string& error, SceneHandle scene) {
   ObjectTreeResult result;
   if (!error.empty()) {
@@ -209,7 +260,7 @@ ObjectTreeResult Finish(World& world, const std::vector<GameObject*>& roots, con
   }
   for (GameObject* root : roots) world.MoveToScene(*root, scene);
   result.ok = true;
-  result.roots = roots;
+  result.roots = std::move(roots);
   return result;
 }
 
@@ -240,7 +291,7 @@ class TreeReader {
       ReadObject(objects[i], nullptr, -1, Where{} / "objects" / i, 1);
     }
     if (m_error.empty()) ResolveRefs();
-    return Finish(m_world, m_roots, m_file, m_error, scene);
+    return Finish(m_world, std::move(m_roots), m_file, m_error, scene);
   }
 
  private:
@@ -376,6 +427,7 @@ class TreeReader {
       if (planned != nullptr) {
         PlanField& f = planned->fields.emplace_back();
         f.index = index;
+        planned->lastField = std::max(planned->lastField, index);
         value = &f.value;
       }
       ReadValue(*field, it.value(), where, value);
@@ -423,7 +475,8 @@ class TreeReader {
       return;
     }
     const std::string error = ReadField(field, value);
-    if (!error.empty()) Fail(where, error);
+    if (!error.empty()) return Fail(where, error);
+    if (planned != nullptr) KeepPlain(field, *planned);
   }
 
   void ReadRef(const FieldRef& field, const json& value, const Where& where, PlanValue* planned) {
@@ -507,24 +560,61 @@ class TreeReader {
   std::vector<PendingRef> m_refs;
 };
 
+// The lists a build from a plan fills, kept between builds so a build makes
+// none of them anew. A build's hooks may build another tree inside it, so
+// each build in progress takes a room of its own.
+struct BuildRoom {
+  struct Pending {
+    FieldRef field;
+    int ref;
+  };
+  std::vector<GameObject*> made;
+  std::vector<Pending> pending;
+  FieldList fields;
+  // One field list a struct nesting level (a deque: a level added below
+  // keeps the ones above, which are being walked, in place).
+  std::deque<FieldList> nested;
+};
+
+class BuildRoomLease {
+ public:
+  BuildRoomLease() {
+    if (s_inUse == s_rooms.size()) s_rooms.push_back(std::make_unique<BuildRoom>());
+    m_room = s_rooms[s_inUse++].get();
+    m_room->made.clear();
+    m_room->pending.clear();
+  }
+  ~BuildRoomLease() { --s_inUse; }
+  BuildRoomLease(const BuildRoomLease&) = delete;
+  BuildRoomLease& operator=(const BuildRoomLease&) = delete;
+  BuildRoom& operator*() const { return *m_room; }
+
+ private:
+  static inline std::vector<std::unique_ptr<BuildRoom>> s_rooms;
+  static inline std::size_t s_inUse = 0;
+  BuildRoom* m_room;
+};
+
 // Builds a document's objects from the plan its reader left: the same
 // objects, values and references as a reading makes, in the same order.
 // What depends on the build (the assets loaded with it, the components a
 // reference finds) is checked as the reader checks it, with its error.
 class TreeBuilder {
  public:
-  TreeBuilder(World& world, const json& doc, std::string fileName, const TreeAssets* assets, const ObjectTreePlan& plan)
-      : m_world(world), m_doc(doc), m_file(std::move(fileName)), m_assets(assets), m_plan(plan) {}
+  TreeBuilder(World& world, const json& doc, const std::string& fileName, const TreeAssets* assets,
+              const ObjectTreePlan& plan)
+      : m_world(world), m_doc(doc), m_file(fileName), m_assets(assets), m_plan(plan), m_room(*m_lease) {}
 
   ObjectTreeResult Build(SceneHandle scene) {
     m_world.SetSceneActive(kStagingScene, false);
-    m_made.reserve(m_plan.objects.size());
+    std::vector<GameObject*>& made = m_room.made;
+    made.reserve(m_plan.objects.size());
     for (const PlanObject& o : m_plan.objects) {
-      GameObject* parent = o.parent >= 0 ? m_made[static_cast<std::size_t>(o.parent)] : nullptr;
+      GameObject* parent = o.parent >= 0 ? made[static_cast<std::size_t>(o.parent)] : nullptr;
       GameObject& object =
           parent ? m_world.CreateInactiveObject(o.name, parent) : m_world.CreateRoot(o.name, kStagingScene, false);
       if (parent == nullptr) m_roots.push_back(&object);
-      m_made.push_back(&object);
+      made.push_back(&object);
       // The plan knows how many children and components the object gets.
       m_world.Reserve(object, o.children, o.components.size());
       m_world.SetActive(object, o.active);
@@ -538,33 +628,39 @@ class TreeBuilder {
         Component& c = m_world.AddComponent(object, planned.create());
         if (planned.enabled >= 0) m_world.SetEnabled(c, planned.enabled != 0);
         if (planned.fields.empty()) continue;
-        std::size_t last = 0;
-        for (const PlanField& f : planned.fields) last = std::max(last, f.index);
-        m_fields.Begin(last);
-        c.VisitFields(m_fields);
-        for (const PlanField& f : planned.fields) {
-          if (f.index >= m_fields.seen) {
-            Fail(PathTo(m_doc, *f.value.node), "the type's fields changed");
-            break;
-          }
-          Apply(m_fields.refs[f.index], f.value, 0);
-        }
+        SetFields(c, planned);
         if (!m_error.empty()) break;
       }
       if (!m_error.empty()) break;
     }
     if (m_error.empty()) ResolveRefs();
-    return Finish(m_world, m_roots, m_file, m_error, scene);
+    return Finish(m_world, std::move(m_roots), m_file, m_error, scene);
   }
 
  private:
-  struct Pending {
-    FieldRef field;
-    int ref;
-  };
-
   void Fail(const std::string& where, const std::string& what) {
     if (m_error.empty()) m_error = where + ": " + what;
+  }
+
+  // A type whose fields' places a template copy has learned is set through
+  // them, without a walk of its field list; any other is walked up to the
+  // last field its file sets.
+  void SetFields(Component& c, const PlanComponent& planned) {
+    if (const std::vector<FieldPlace>* places = FieldPlacesOf(typeid(c));
+        places != nullptr && planned.lastField < places->size()) {
+      for (const PlanField& f : planned.fields) Apply(PlacedIn((*places)[f.index], c), f.value, 0);
+      return;
+    }
+    FieldList& fields = m_room.fields;
+    fields.Begin(planned.lastField);
+    c.VisitFields(fields);
+    for (const PlanField& f : planned.fields) {
+      if (f.index >= fields.seen) {
+        Fail(PathTo(m_doc, *f.value.node), "the type's fields changed");
+        return;
+      }
+      Apply(fields.refs[f.index], f.value, 0);
+    }
   }
 
   // `depth` is the struct nesting of the field, which picks the kept field
@@ -577,7 +673,7 @@ class TreeBuilder {
               SetAssetRef(field, (*value.node)[kAssetKey].get_ref<const std::string&>(), m_assets);
           if (!bad.empty()) Fail(PathTo(m_doc, *value.node), bad);
         } else if (value.ref >= 0) {
-          m_pending.push_back(Pending{field, value.ref});
+          m_room.pending.push_back(BuildRoom::Pending{field, value.ref});
         } else {
           static_cast<RefBase*>(field.ptr)->Reset();
         }
@@ -590,10 +686,9 @@ class TreeBuilder {
         }
         return;
       case FieldKind::Struct: {
-        // One field list a nesting level, kept with its room for the whole
-        // build (a deque: a level added below keeps this one in place).
-        while (m_nested.size() <= depth) m_nested.emplace_back();
-        FieldList& nested = m_nested[depth];
+        std::deque<FieldList>& levels = m_room.nested;
+        while (levels.size() <= depth) levels.emplace_back();
+        FieldList& nested = levels[depth];
         nested.Begin();
         field.visitStruct(field.ptr, nested);
         for (const PlanField& f : value.fields) {
@@ -603,15 +698,19 @@ class TreeBuilder {
         return;
       }
       default:
+        if (value.kept) {
+          SetPlain(field, value);
+          return;
+        }
         if (std::string bad = ReadField(field, *value.node); !bad.empty()) Fail(PathTo(m_doc, *value.node), bad);
         return;
     }
   }
 
   void ResolveRefs() {
-    for (const Pending& p : m_pending) {
+    for (const BuildRoom::Pending& p : m_room.pending) {
       const PlanRef& ref = m_plan.refs[static_cast<std::size_t>(p.ref)];
-      const std::string bad = SetPathRef(p.field, *m_made[static_cast<std::size_t>(ref.target)], ref.path,
+      const std::string bad = SetPathRef(p.field, *m_room.made[static_cast<std::size_t>(ref.target)], ref.path,
                                          ref.component, ref.componentType);
       if (!bad.empty()) return Fail(PathTo(m_doc, *ref.node), bad);
     }
@@ -619,15 +718,13 @@ class TreeBuilder {
 
   World& m_world;
   const json& m_doc;
-  std::string m_file;
+  const std::string& m_file;
   const TreeAssets* m_assets;
   const ObjectTreePlan& m_plan;
+  BuildRoomLease m_lease;
+  BuildRoom& m_room;
   std::string m_error;
-  std::vector<GameObject*> m_made;
   std::vector<GameObject*> m_roots;
-  std::vector<Pending> m_pending;
-  FieldList m_fields;
-  std::deque<FieldList> m_nested;
 };
 
 json DumpValue(const FieldRef& f) {

@@ -136,19 +136,21 @@ struct TypeCopy {
   enum class Fields : std::uint8_t { Unknown, Placed, Walked };
   std::unique_ptr<Component> (*create)() = nullptr;
   Fields fields = Fields::Unknown;
-  struct Placed {
-    FieldRef field;     // as the walk gives it, without an address
-    std::ptrdiff_t at;  // its distance from the component's start
-  };
+  using Placed = FieldPlace;
   std::vector<Placed> placed;
 };
+
+std::unordered_map<const std::type_info*, TypeCopy>& TypeCopies() {
+  static std::unordered_map<const std::type_info*, TypeCopy> types;
+  return types;
+}
 
 // Types are kept by the identity of their type information. A registered
 // type is always made by its own registration's maker, under whatever name
 // it was registered since, so the first answer stays right; a type not
 // registered yet is asked again at its next copy.
 TypeCopy* FindTypeCopy(const Component& component) {
-  static std::unordered_map<const std::type_info*, TypeCopy> types;
+  std::unordered_map<const std::type_info*, TypeCopy>& types = TypeCopies();
   const std::type_info* type = &typeid(component);
   if (const auto it = types.find(type); it != types.end()) return &it->second;
   const ComponentRegistry::Entry* entry = ComponentRegistry::Find(*type);
@@ -185,11 +187,6 @@ void LearnPlaces(TypeCopy& type, Component& from, const FieldCollector& a, Compo
   type.fields = TypeCopy::Fields::Placed;
 }
 
-FieldRef PlacedIn(const TypeCopy::Placed& placed, Component& component) {
-  FieldRef field = placed.field;
-  field.ptr = reinterpret_cast<void*>(StartOf(component) + static_cast<std::uintptr_t>(placed.at));
-  return field;
-}
 
 struct CopyPair {
   Component* from;
@@ -280,6 +277,18 @@ void CopyFields(Component& from, Component& to, const Remap& remap) {
   FieldCollector b;
   StructLists lists;
   CopyAllFields(from, to, remap, a, b, lists);
+}
+
+const std::vector<FieldPlace>* FieldPlacesOf(const std::type_info& type) {
+  const auto& types = TypeCopies();
+  const auto it = types.find(&type);
+  return it != types.end() && it->second.fields == TypeCopy::Fields::Placed ? &it->second.placed : nullptr;
+}
+
+FieldRef PlacedIn(const FieldPlace& place, Component& component) {
+  FieldRef field = place.field;
+  field.ptr = reinterpret_cast<void*>(StartOf(component) + static_cast<std::uintptr_t>(place.at));
+  return field;
 }
 
 GameObject& CloneTree(World& world, const GameObject& source, GameObject* parent) {

@@ -50,8 +50,11 @@ class Authored : public platform::Component {
   platform::Ref<GameObject> m_target;
   platform::Ref<QuietProbe> m_probe;
   std::vector<Phase> m_phases;
+  double m_weight = 0.0;
+  std::int64_t m_big = 0;
+  glm::quat m_turn{1.0f, 0.0f, 0.0f, 0.0f};
   FIELDS(m_count, m_small, m_speed, m_flag, m_label, m_mood, m_offset, m_numbers, m_steps, m_target, m_probe,
-         m_phases)
+         m_phases, m_weight, m_big, m_turn)
   void Awake() override {
     // References resolve before any hook runs.
     Journal().push_back(std::string("Authored.Awake target=") + (m_target ? m_target->Name() : "none"));
@@ -130,6 +133,7 @@ const char* kRich = R"({"objects": [
    "components": [{"type": "Authored", "fields": {
       "m_count": -5, "m_small": 200, "m_speed": 1.5, "m_flag": true, "m_label": "hi", "m_mood": 3,
       "m_offset": [0, 1, 0], "m_numbers": [1, 2, 3], "m_steps": [{"m_at": 4, "m_say": "a"}, {"m_say": "b"}],
+      "m_weight": 0.1, "m_big": -9000000000, "m_turn": [0, 0.6, 0, 0.8],
       "m_target": {"ref": "Other/Leaf"}, "m_probe": {"ref": "Root/Child", "component": "QuietProbe"},
       "m_phases": [{"m_name": "p", "m_steps": [{"m_at": 1, "m_say": "x"}, {"m_at": 2}], "m_last": {"m_at": 9, "m_say": "z"}},
                    {"m_last": {"m_say": "w"}}]}},
@@ -201,11 +205,19 @@ TEST_F(ContentFiles, AKeptDocumentBuildsTheSameTreeAgainWithObjectsOfItsOwn) {
   EXPECT_EQ(deep->m_target.Get(), &root);
   EXPECT_EQ(deep->m_probe.Get(), nullptr);
 
-  // Changing one build's objects changes nothing of the next.
+  // Changing one build's objects changes nothing of the next, which sets
+  // the fields through the places the copy learned.
+  ASSERT_NE(platform::FieldPlacesOf(typeid(Authored)), nullptr);
   first.roots[0]->GetComponent<Authored>()->m_steps.clear();
   const auto third = platform::LoadObjectTree(world, *tree, "rich.json", scene);
   ASSERT_TRUE(third.ok);
   EXPECT_EQ(Describe(third.roots), Describe(read.roots));
+  const auto* again = third.roots[0]->GetComponent<Authored>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->m_weight, static_cast<double>(0.1f));
+  EXPECT_EQ(again->m_big, -9000000000);
+  EXPECT_EQ(again->m_turn, glm::quat(0.8f, 0.0f, 0.6f, 0.0f));
+  EXPECT_EQ(again->m_count, -5);
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
