@@ -47,33 +47,38 @@ void MatchSprite::ShowCount(platform::GameObject& unit, int count) {
   }
 }
 
-void MatchSprite::bind(platform::Sprite* found) {
+void MatchSprite::bind() {
   platform::SpriteRenderer* renderer = m_renderer.Get();
   if (renderer == nullptr) return;
   if (!CMatchSpriteAtlas::IsLoaded()) {
     CMatchSpriteAtlas::wait(*this);
     return;
   }
-  renderer->SetSprite(found != nullptr ? found : CMatchSpriteAtlas::Find(m_sprite));
+  renderer->SetSprite(CMatchSpriteAtlas::Find(m_sprite));
 }
 
 namespace {
-MatchSprite& addSpriteView(platform::GameObject& object, float pixelsPerUnit, std::int32_t sortingOrder) {
+struct SpriteView {
+  platform::SpriteRenderer& renderer;
+  MatchSprite& view;
+};
+
+SpriteView addSpriteView(platform::GameObject& object, float pixelsPerUnit, std::int32_t sortingOrder) {
   platform::World& world = *platform::World::Current();
   auto& renderer = world.AddComponent<platform::SpriteRenderer>(object);
   renderer.SetPixelsPerUnit(pixelsPerUnit);
   renderer.SetSortingOrder(sortingOrder);
   auto& view = world.AddComponent<MatchSprite>(object);
   view.m_renderer = &renderer;
-  return view;
+  return {renderer, view};
 }
 }  // namespace
 
 platform::SpriteRenderer& AddMatchSprite(platform::GameObject& object, std::string_view sprite, float pixelsPerUnit,
                                          std::int32_t sortingOrder) {
-  MatchSprite& view = addSpriteView(object, pixelsPerUnit, sortingOrder);
-  view.SetSprite(sprite);
-  return *view.m_renderer.Get();
+  const SpriteView made = addSpriteView(object, pixelsPerUnit, sortingOrder);
+  made.view.SetSprite(sprite);
+  return made.renderer;
 }
 
 void MatchBoardBackground::Start() {
@@ -105,9 +110,15 @@ void MatchBoardBackground::Start() {
       cell.SetWorldPosition(logic._pointToWorld(row, col));
       cell.GetTransform().localRotation = toBoardPlane;
       const int tone = (row + col) % 2;
-      MatchSprite& view = addSpriteView(cell, m_pixelsPerUnit, m_sortingOrder);
-      view.m_sprite = tone == 0 ? m_lightSprite : m_darkSprite;
-      view.bind(found[tone]);
+      const SpriteView made = addSpriteView(cell, m_pixelsPerUnit, m_sortingOrder);
+      made.view.m_sprite = tone == 0 ? m_lightSprite : m_darkSprite;
+      // With the sprite found, it goes straight on the renderer the view
+      // draws through; else the view waits for the atlas.
+      if (found[tone] != nullptr) {
+        made.renderer.SetSprite(found[tone]);
+      } else {
+        made.view.bind();
+      }
       ++m_cells;
     }
   }

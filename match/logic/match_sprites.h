@@ -39,9 +39,8 @@ class MatchSprite : public platform::Component {
   friend class CMatchSpriteAtlas;
   friend class MatchBoardBackground;
   // Draws `m_sprite` of the atlas now when the atlas is in, else once it has
-  // loaded. `found`, when given, is that sprite as the caller found it in the
-  // loaded atlas (a board's cells show two sprites between them).
-  void bind(platform::Sprite* found = nullptr);
+  // loaded.
+  void bind();
 };
 
 // Draws that sprite of the atlas on the object: a sprite renderer of that
