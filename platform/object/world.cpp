@@ -335,9 +335,9 @@ void World::syncRuns(const Component& c) {
 }
 
 void World::reindexRuns(const std::vector<Component*>& list, std::vector<std::uint8_t>& runs,
-                        std::uint32_t Component::*at) {
+                        std::uint32_t Component::*at, std::size_t from) {
   runs.resize(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
+  for (std::size_t i = from; i < list.size(); ++i) {
     Component& c = *list[i];
     c.*at = static_cast<std::uint32_t>(i);
     runs[i] = c.m_live && c.m_started && !c.m_destroyPending ? 1 : 0;
@@ -548,7 +548,7 @@ void World::FreeSubtree(GameObject& object) {
   for (GameObject* child : object.m_children) FreeSubtree(*child);
   for (Component* c : object.m_components) {
     UncountWaiting(*c);
-    c->m_dead = true;
+    MarkFreed(*c);
     setLive(*c, false);
     Release(c->Id());
   }
@@ -629,8 +629,25 @@ void World::FinishDestroy(Component& c) {
   const auto it = std::find(list.begin(), list.end(), &c);
   if (it != list.end()) list.erase(it);
   UncountWaiting(c);
-  c.m_dead = true;
+  MarkFreed(c);
   Release(c.Id());
+}
+
+void World::MarkFreed(Component& c) {
+  if (c.m_dead) return;
+  c.m_dead = true;
+  // Only a created component has entries in the frame lists.
+  if (c.m_creationOrder == 0) return;
+  m_firstFreedCreation = std::min(m_firstFreedCreation, c.m_creationOrder);
+  ++m_freedCreated;
+  if (c.m_updateAt != UINT32_MAX) {
+    m_firstFreedUpdate = std::min(m_firstFreedUpdate, c.m_updateAt);
+    ++m_freedUpdates;
+  }
+  if (c.m_lateAt != UINT32_MAX) {
+    m_firstFreedLate = std::min(m_firstFreedLate, c.m_lateAt);
+    ++m_freedLates;
+  }
 }
 
 void World::RunDeferredDestroy() {
@@ -649,14 +666,49 @@ void World::RunDeferredDestroy() {
   if (m_needsCompact) Compact();
 }
 
+// Takes the freed entries out of `list` from `first` on, keeping the order
+// of the rest; `freed` of them lie there. When every entry from `first` on
+// is freed the list is cut there without reading them.
+void World::DropFreed(std::vector<Component*>& list, std::size_t first, std::size_t freed) {
+  if (first >= list.size()) return;
+  if (list.size() - first == freed) {
+    list.resize(first);
+    return;
+  }
+  list.erase(std::remove_if(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(),
+                            [](const Component* c) { return c->m_dead; }),
+             list.end());
+}
+
+std::size_t World::FirstCreatedFrom(const std::vector<Component*>& list, std::uint64_t order) {
+  const auto at = std::lower_bound(list.begin(), list.end(), order,
+                                   [](const Component* c, std::uint64_t o) { return c->m_creationOrder < o; });
+  return static_cast<std::size_t>(at - list.begin());
+}
+
 void World::Compact() {
-  auto dead = [](const Component* c) { return c == nullptr || c->m_dead; };
-  std::erase_if(m_created, dead);
-  std::erase_if(m_startPending, dead);
-  std::erase_if(m_updateList, dead);
-  std::erase_if(m_lateList, dead);
-  reindexRuns(m_updateList, m_updateRuns, &Component::m_updateAt);
-  reindexRuns(m_lateList, m_lateRuns, &Component::m_lateAt);
+  // The entries before the first hole keep their places, so neither their
+  // places nor their flags are written again.
+  if (m_freedCreated != 0) {
+    DropFreed(m_created, FirstCreatedFrom(m_created, m_firstFreedCreation), m_freedCreated);
+    // Started entries have left this list, so the freed count says nothing
+    // of its tail: the sweep reads it from the first hole on.
+    DropFreed(m_startPending, FirstCreatedFrom(m_startPending, m_firstFreedCreation), SIZE_MAX);
+  }
+  if (m_freedUpdates != 0) {
+    DropFreed(m_updateList, m_firstFreedUpdate, m_freedUpdates);
+    reindexRuns(m_updateList, m_updateRuns, &Component::m_updateAt, m_firstFreedUpdate);
+  }
+  if (m_freedLates != 0) {
+    DropFreed(m_lateList, m_firstFreedLate, m_freedLates);
+    reindexRuns(m_lateList, m_lateRuns, &Component::m_lateAt, m_firstFreedLate);
+  }
+  m_firstFreedCreation = UINT64_MAX;
+  m_freedCreated = 0;
+  m_firstFreedUpdate = UINT32_MAX;
+  m_freedUpdates = 0;
+  m_firstFreedLate = UINT32_MAX;
+  m_freedLates = 0;
   m_graveyard.clear();
   m_needsCompact = false;
 }

@@ -184,8 +184,9 @@ class World {
   // Writes the component's runnable flags (live, started, not being
   // destroyed) beside its places in the update and late lists.
   void syncRuns(const Component& component);
+  // Places and flags of the list's entries from `from` on.
   static void reindexRuns(const std::vector<Component*>& list, std::vector<std::uint8_t>& runs,
-                          std::uint32_t Component::*at);
+                          std::uint32_t Component::*at, std::size_t from);
   void MarkDestroyed(GameObject& object);
   void MarkDestroyed(Component& component);
   void DisableSubtree(GameObject& object);
@@ -197,9 +198,15 @@ class World {
   class WalkScope;
   class ChildWalk;
   void FinishDestroy(Component& component);
+  // Sets the freed mark and keeps where the frame lists' first hole is.
+  void MarkFreed(Component& component);
   void Detach(GameObject& object);
   std::vector<GameObject*>& RootList(SceneHandle scene);
   void Compact();
+  static void DropFreed(std::vector<Component*>& list, std::size_t first, std::size_t freed);
+  // The first place in a list kept in creation order whose component was
+  // created at `order` or later.
+  static std::size_t FirstCreatedFrom(const std::vector<Component*>& list, std::uint64_t order);
   bool ParentActive(const GameObject& object) const;
   void SetSceneRecursive(GameObject& object, SceneHandle scene);
 
@@ -231,6 +238,17 @@ class World {
   std::size_t m_waitingLates = 0;    // with a late-update hook
   std::uint64_t m_nextCreation = 1;
   bool m_needsCompact = false;
+  // The freed entries the lists hold until they are compacted: the first
+  // one's creation order (the created and first-frame lists are in creation
+  // order) and place in the update and late lists, and how many the update
+  // and late lists hold. Compacting starts at the first hole, and a list
+  // whose entries from there on are all freed is cut there.
+  std::uint64_t m_firstFreedCreation = UINT64_MAX;
+  std::size_t m_freedCreated = 0;
+  std::uint32_t m_firstFreedUpdate = UINT32_MAX;
+  std::size_t m_freedUpdates = 0;
+  std::uint32_t m_firstFreedLate = UINT32_MAX;
+  std::size_t m_freedLates = 0;
 
   std::vector<ObjectId> m_destroyQueue;
   // Freed objects wait here until the dispatch lists are compacted, so a

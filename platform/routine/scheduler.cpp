@@ -40,11 +40,14 @@ RoutineScheduler::RoutineScheduler() {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  Clear();
+  // The room a later start would use is not made again for a table that goes.
+  DropAll(false);
   if (m__current == this) m__current = nullptr;
 }
 
-void RoutineScheduler::Clear() {
+void RoutineScheduler::Clear() { DropAll(true); }
+
+void RoutineScheduler::DropAll(bool makeRoom) {
   // Destroying a frame may run destructors that reach back here; move the
   // routines out first so the tables stay consistent.
   std::vector<Routine> dying;
@@ -57,7 +60,7 @@ void RoutineScheduler::Clear() {
   m_order.clear();
   m_endOfFrameOrder.clear();
   m_calls.clear();
-  MakeRoom(m_slots, m_free, m_order, m_endOfFrameOrder, m_calls);
+  if (makeRoom) MakeRoom(m_slots, m_free, m_order, m_endOfFrameOrder, m_calls);
   m_running = 0;
   m_endOfFrameWaits = 0;
   dying.clear();

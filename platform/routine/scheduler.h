@@ -49,6 +49,10 @@ class RoutineScheduler {
   void Clear();
 
  private:
+  // Ends every routine and call. The tables are left with the null slot
+  // and, when `makeRoom`, the room made at construction, made before the
+  // routines go (their destructors may start others).
+  void DropAll(bool makeRoom);
   struct Slot {
     Routine routine;
     ObjectId host;
