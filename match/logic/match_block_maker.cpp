@@ -204,11 +204,30 @@ bool MatchBlockMaker::disposeReady() const {
          m_grid->IsFlagOFF(MatchGridFlag::NO_ENTRY_REF);
 }
 
+// While the cell's own flags alone keep the wait from ending, nothing but a
+// change of the cell can end it, and every such change wakes the routine:
+// it is not tested until then. A cell waiting only on its pipelines is
+// tested every frame, as the pipelines' state raises no notice.
+platform::WaitUntil MatchBlockMaker::untilReady(bool deploy) {
+  if (deploy) {
+    return {[this] { return deployReady(); },
+            [this](platform::RoutineHandle self) {
+              return m_grid->IsMarked(MatchGridFlag::LAYER_PLAYGROUND) && m_grid->WakeOnChange(self);
+            }};
+  }
+  return {[this] { return disposeReady(); },
+          [this](platform::RoutineHandle self) {
+            return (m_grid->HasUnit(MatchGridFlag::LAYER_PLAYGROUND) || !m_grid->IsFlagOFF(MatchGridFlag::NO_ENTRY_REF)) &&
+                   m_grid->WakeOnChange(self);
+          }};
+}
+
 platform::Routine MatchBlockMaker::co_deploy() {
   for (;;) {
-    // The scheduler tests the cell each frame without resuming the routine.
+    // The scheduler tests the cell without resuming the routine, or waits
+    // for the cell's notice.
     if (!deployReady()) {
-      platform::WaitUntil ready{[this] { return deployReady(); }};
+      platform::WaitUntil ready = untilReady(true);
       co_yield std::move(ready);
     }
     co_yield platform::WaitNextFrame{};
@@ -237,7 +256,7 @@ platform::Routine MatchBlockMaker::co_deploy() {
 platform::Routine MatchBlockMaker::co_dispose() {
   for (;;) {
     if (!disposeReady()) {
-      platform::WaitUntil ready{[this] { return disposeReady(); }};
+      platform::WaitUntil ready = untilReady(false);
       co_yield std::move(ready);
     }
     co_yield platform::WaitNextFrame{};

@@ -87,6 +87,7 @@ class MatchBlockMaker : public MatchBlockMakerBase, public IMatchBlockMaker {
   platform::Routine co_dispose();
   bool deployReady() const;
   bool disposeReady() const;
+  platform::WaitUntil untilReady(bool deploy);
 
   bool m_refused = false;
   CGrid* m_grid = nullptr;  // the spawn cell while enabled; the board outlives the spawner

@@ -1,10 +1,13 @@
 #include "match_engine/board/grid.h"
 
+#include <utility>
+
 #include "framework/foundation/dump_helps.h"
 #include "framework/foundation/opal_log.h"
 #include "match_engine/board/barrier_helpers.h"
 #include "match_engine/board/match_board.h"
 #include "match_engine/board/unit_builder.h"
+#include "platform/routine/scheduler.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ void CGrid::DetachFromFlags(MatchGridFlag unitMask) {
 }
 
 void CGrid::changed() {
+  if (!m_changeWaiter.IsNull()) platform::WakeRoutine(std::exchange(m_changeWaiter, {}));
   if (m_board != nullptr) m_board->CellChanged(*this);
 }
 

@@ -25,6 +25,7 @@
 #include "match_engine/board/pipeline.h"
 #include "platform/core/type_name.h"
 #include "platform/object/object.h"
+#include "platform/routine/routine.h"
 #include "platform/text/format.h"
 
 class CGrid;
@@ -102,6 +103,14 @@ class CGrid final : public IIndexedValue<CGrid> {
   // The block-group slot of the block resting on this cell, or -1; kept by
   // the board while the block rests.
   int RestingSlot() const { return m_restingSlot; }
+  // A routine waiting on what the cell holds (its spawner) is woken by the
+  // cell's next change of flags, units or barriers, and is not tested
+  // until then. One routine at a time: false when another live one waits.
+  bool WakeOnChange(platform::RoutineHandle routine) {
+    if (!m_changeWaiter.IsNull() && m_changeWaiter != routine && !m_changeWaiter.IsDone()) return false;
+    m_changeWaiter = routine;
+    return true;
+  }
 
   // The board that owns the cell; it sets itself when it starts.
   void __SetOwner(CMatchBoard* board) {
@@ -411,6 +420,7 @@ class CGrid final : public IIndexedValue<CGrid> {
   bool m_isHint = false;
   bool m_devChangedFlagsInvokeLocked = false;
   int m_restingSlot = -1;
+  platform::RoutineHandle m_changeWaiter;  // see `WakeOnChange`
 
   friend class CMatchBoard;
   friend class CGridControl;

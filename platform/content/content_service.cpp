@@ -846,13 +846,17 @@ bool ContentService::ReleaseInstance(GameObject& object) {
 }
 
 void ContentService::ReapInstances() {
-  std::vector<std::uint32_t> failed;
-  failed.swap(m_reapAtPoll);
-  for (const std::uint32_t index : failed) {
-    if (m_ops[index].used) FreeOp(index);
+  if (!m_reapAtPoll.empty()) {
+    std::vector<std::uint32_t> failed;
+    failed.swap(m_reapAtPoll);
+    for (const std::uint32_t index : failed) {
+      if (m_ops[index].used) FreeOp(index);
+    }
   }
   // A copy destroyed without its release (its scene went) gives its
-  // template load back here.
+  // template load back here. A copy made since the last look was alive when
+  // made, and only a freed object moves the count.
+  if (m_instancesSeenAt == HostChanges::count && m_instancesSeenAt != 0) return;
   std::vector<LoadHandle> orphans;
   for (const std::uint32_t index : m_instances) {
     const Op& op = m_ops[index];
@@ -860,6 +864,7 @@ void ContentService::ReapInstances() {
     if (copy == nullptr) orphans.push_back({index, op.generation});
   }
   for (const LoadHandle handle : orphans) ReleaseInstance(handle);
+  m_instancesSeenAt = HostChanges::count;
 }
 
 // --- location queries and atlases -------------------------------------------------
@@ -887,15 +892,21 @@ void ContentService::RequestAtlas(const std::string& tag, AtlasCallback callback
 
 void ContentService::Poll() {
   m_http.Poll();
-  const std::vector<ResourcePtr> loading = m_loading;
-  for (const ResourcePtr& resource : loading) {
-    if (resource->status == LoadStatus::Loading && resource->refs > 0) StepResource(resource);
+  // A step may add to the lists, so it walks a copy; most frames load
+  // nothing and copy nothing.
+  if (!m_loading.empty()) {
+    const std::vector<ResourcePtr> loading = m_loading;
+    for (const ResourcePtr& resource : loading) {
+      if (resource->status == LoadStatus::Loading && resource->refs > 0) StepResource(resource);
+    }
   }
-  const std::vector<ContentOperationPtr> operations = m_operations;
-  for (const ContentOperationPtr& op : operations) {
-    if (!op->m_done) StepOperation(*op);
+  if (!m_operations.empty()) {
+    const std::vector<ContentOperationPtr> operations = m_operations;
+    for (const ContentOperationPtr& op : operations) {
+      if (!op->m_done) StepOperation(*op);
+    }
+    std::erase_if(m_operations, [](const ContentOperationPtr& op) { return op->m_done; });
   }
-  std::erase_if(m_operations, [](const ContentOperationPtr& op) { return op->m_done; });
   ReapInstances();
 }
 

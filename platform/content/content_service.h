@@ -255,6 +255,9 @@ class ContentService {
   std::vector<ResourcePtr> m_loading;
   std::vector<std::uint32_t> m_instances;      // instantiate ops with a live copy
   std::vector<std::uint32_t> m_reapAtPoll;     // failed instantiations
+  // `HostChanges::count` when every copy was last found alive: while it
+  // stands, no object was freed since, and no copy can have gone.
+  std::uint64_t m_instancesSeenAt = 0;
   std::vector<ContentOperationPtr> m_operations;
   AtlasRequestHandler m_atlasHandler;
   UrlTransform m_urlTransform;

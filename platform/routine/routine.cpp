@@ -95,6 +95,7 @@ void Routine::Resume() {
   promise_type& p = m_handle.promise();
   p.kind = promise_type::WaitKind::None;
   p.predicate = nullptr;
+  p.park = nullptr;
   p.predicateHeld = false;
   p.async.reset();
   p.child = Routine();
@@ -178,6 +179,7 @@ Routine::promise_type::YieldAwaiter Routine::promise_type::yield_value(WaitForSe
 Routine::promise_type::YieldAwaiter Routine::promise_type::yield_value(WaitUntil w) {
   if (!w.predicate || w.predicate()) return YieldAwaiter{true};
   predicate = std::move(w.predicate);
+  park = std::move(w.park);
   return Wait(WaitKind::Predicate);
 }
 

@@ -34,11 +34,35 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   double seconds = 0.0;
 };
-struct WaitUntil {
-  std::function<bool()> predicate;
+
+// Names a routine started on the scheduler. Weak: reads as done once the
+// routine has ended or was stopped.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  RoutineHandle(std::uint32_t index, std::uint32_t generation) : m_index(index), m_generation(generation) {}
+  bool IsDone() const;
+  bool IsNull() const { return m_index == 0; }
+  std::uint32_t Index() const { return m_index; }
+  std::uint32_t Generation() const { return m_generation; }
+  bool operator==(const RoutineHandle&) const = default;
+
+ private:
+  std::uint32_t m_index = 0;
+  std::uint32_t m_generation = 0;
 };
 
-class RoutineHandle;
+struct WaitUntil {
+  std::function<bool()> predicate;
+  // Optional, for a predicate that reads state whose every change raises a
+  // notice: asked, with the waiting routine's handle, when the routine
+  // phase finds the predicate not holding. Answering true promises that it
+  // keeps not holding until `WakeRoutine(handle)` is called (the caller
+  // keeps the handle where the change is made); until then the routine
+  // phase passes the routine over without testing it. Answering false keeps
+  // the test of every frame.
+  std::function<bool(RoutineHandle)> park{};
+};
 
 class Routine final : public IAsync {
  public:
@@ -75,28 +99,14 @@ class Routine final : public IAsync {
   // holding, it is remembered, and the `Advance` of the same phase resumes
   // without testing it again. Most of a board's spawners wait on their cell.
   bool PredicateStillWaits();
+  // After `PredicateStillWaits` answered true: whether the wait's `park`
+  // took the handle, so the predicate need not be tested before its wake.
+  bool Park(RoutineHandle self);
 
  private:
   void Resume();
   Handle m_handle;
   bool m_begun = false;
-};
-
-// Names a routine started on the scheduler. Weak: reads as done once the
-// routine has ended or was stopped.
-class RoutineHandle {
- public:
-  RoutineHandle() = default;
-  RoutineHandle(std::uint32_t index, std::uint32_t generation) : m_index(index), m_generation(generation) {}
-  bool IsDone() const;
-  bool IsNull() const { return m_index == 0; }
-  std::uint32_t Index() const { return m_index; }
-  std::uint32_t Generation() const { return m_generation; }
-  bool operator==(const RoutineHandle&) const = default;
-
- private:
-  std::uint32_t m_index = 0;
-  std::uint32_t m_generation = 0;
 };
 
 struct Routine::promise_type {
@@ -142,6 +152,7 @@ struct Routine::promise_type {
   std::int64_t yieldFrame = 0;
   double until = 0.0;
   std::function<bool()> predicate;
+  std::function<bool(RoutineHandle)> park;
   bool predicateHeld = false;  // found holding by `PredicateStillWaits`
   AsyncPtr async;
   Routine child;
@@ -155,6 +166,11 @@ inline bool Routine::PredicateStillWaits() {
   if (!p.predicate()) return true;
   p.predicateHeld = true;
   return false;
+}
+
+inline bool Routine::Park(RoutineHandle self) {
+  promise_type& p = m_handle.promise();
+  return p.park && p.park(self);
 }
 
 }  // namespace platform

@@ -107,6 +107,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     slot.running = false;
     slot.stopRequested = false;
     slot.inEndOfFrameList = false;
+    slot.parked = false;
     slot.serial = m_nextSerial++;
   }
   Slot& slot = m_slots[index];
@@ -162,6 +163,7 @@ void RoutineScheduler::Free(std::uint32_t index) {
   slot.used = false;
   slot.stopRequested = false;
   slot.inEndOfFrameList = false;
+  slot.parked = false;
   ++slot.generation;
   if (slot.generation == 0) slot.generation = 1;
   m_free.push_back(index);
@@ -174,6 +176,12 @@ bool RoutineScheduler::IsDone(RoutineHandle handle) const {
   const Slot& slot = m_slots[handle.Index()];
   if (!slot.used || slot.generation != handle.Generation() || slot.stopRequested) return true;
   return !HostAlive(slot);
+}
+
+void RoutineScheduler::Wake(RoutineHandle handle) {
+  if (handle.IsNull() || handle.Index() >= m_slots.size()) return;
+  Slot& slot = m_slots[handle.Index()];
+  if (slot.used && slot.generation == handle.Generation()) slot.parked = false;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -202,11 +210,25 @@ void RoutineScheduler::RunPhase(FramePhase phase) {
       Free(entry.index);
       continue;
     }
+    // A parked routine's predicate does not hold until its wake: it stays
+    // where it is, as if tested.
+    const bool parked = slot.parked;
+    if (parked && !m_parkCheck) {
+      if (kept != i) m_order[kept] = entry;
+      ++kept;
+      continue;
+    }
     // A predicate that does not hold yet leaves the routine as it is: the
     // step is taken only when it may resume. It runs as a step would, so a
-    // stop asked from inside it ends the routine after it.
+    // stop asked from inside it ends the routine after it. Its wait may
+    // then hold the handle out for a wake and park the routine.
     slot.running = true;
     const bool waits = phase == FramePhase::Routines && slot.routine.PredicateStillWaits();
+    if (parked && !waits) {
+      slot.parked = false;
+      ++m_missedWakes;
+    }
+    if (waits && !slot.stopRequested) slot.parked = slot.routine.Park(RoutineHandle(entry.index, entry.generation));
     slot.running = false;
     if (waits && !slot.stopRequested) {
       // Most routines stay where they are: nothing to move up.
@@ -304,6 +326,10 @@ void RoutineScheduler::RunDelayedCalls() {
 
 std::size_t RoutineScheduler::RunningCount() const { return m_running; }
 
+std::size_t RoutineScheduler::ParkedCount() const {
+  return static_cast<std::size_t>(std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return slot.used && slot.parked; }));
+}
+
 RoutineHandle StartRoutine(Component& host, Routine routine) {
   RoutineScheduler* s = RoutineScheduler::Current();
   return s ? s->Start(host, std::move(routine)) : RoutineHandle{};
@@ -311,6 +337,10 @@ RoutineHandle StartRoutine(Component& host, Routine routine) {
 
 void StopRoutine(RoutineHandle handle) {
   if (RoutineScheduler* s = RoutineScheduler::Current()) s->Stop(handle);
+}
+
+void WakeRoutine(RoutineHandle handle) {
+  if (RoutineScheduler* s = RoutineScheduler::Current()) s->Wake(handle);
 }
 
 }  // namespace platform

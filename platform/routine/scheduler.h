@@ -31,6 +31,18 @@ class RoutineScheduler {
   void Stop(RoutineHandle handle);
   void StopAll(const Component& host);
   bool IsDone(RoutineHandle handle) const;
+  // Ends the park of a routine whose predicate wait took its handle: the
+  // routine phase tests the predicate again from the routine's place in
+  // start order (in this frame's walk when the walk has not passed it yet).
+  // A handle of a routine that ended, or that is not parked, is ignored.
+  void Wake(RoutineHandle handle);
+  // For checking the notices behind the parks: with it on, the routine
+  // phase tests a parked routine's predicate as if it had no park (so the
+  // play is the one of the predicates) and counts each test that finds it
+  // holding, a wake that should have come.
+  void SetParkCheck(bool on) { m_parkCheck = on; }
+  std::size_t MissedWakes() const { return m_missedWakes; }
+  std::size_t ParkedCount() const;
 
   // Runs `call` once `seconds` of game time have passed, unless the host is
   // destroyed first or the call is cancelled.
@@ -68,6 +80,9 @@ class RoutineScheduler {
     bool waitsEndOfFrame = false;
     // Whether the end-of-frame list holds an entry for this routine.
     bool inEndOfFrameList = false;
+    // The routine's predicate wait holds its handle out for a wake: the
+    // routine phase passes it over until then.
+    bool parked = false;
     // The routine's place in start order.
     std::uint64_t serial = 0;
   };
@@ -110,10 +125,13 @@ class RoutineScheduler {
   InvokeId m_nextInvoke = 1;
   std::size_t m_running = 0;
   std::size_t m_endOfFrameWaits = 0;  // used slots whose routine waits for the frame's end
+  bool m_parkCheck = false;
+  std::size_t m_missedWakes = 0;
 };
 
 // Shorthands used from components.
 RoutineHandle StartRoutine(Component& host, Routine routine);
 void StopRoutine(RoutineHandle handle);
+void WakeRoutine(RoutineHandle handle);
 
 }  // namespace platform

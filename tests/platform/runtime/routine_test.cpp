@@ -16,9 +16,15 @@ using platform::RoutineHandle;
 
 namespace {
 
+std::function<void()> updateHook;
+std::int64_t wakeFrame = 0;
+
 class Host : public platform::Component {
  public:
-  void Update() override { Journal().push_back("update"); }
+  void Update() override {
+    Journal().push_back("update");
+    if (updateHook) updateHook();
+  }
   void LateUpdate() override { Journal().push_back("late"); }
 };
 
@@ -151,6 +157,157 @@ TEST_F(Routines, APredicateThatStopsItsRoutineEndsIt) {
                                   : Lines{"update", "late", "update", "late", "update", "late"};
     EXPECT_EQ(Journal(), expected);
   }
+}
+
+// A predicate wait that parks on a notice resumes exactly where the
+// predicate tested every frame would have let it: in the routine phase of
+// the frame of its wake when the wake comes before the walk reaches it
+// (from an update or an earlier routine), in the next frame's when it comes
+// behind it. Until the wake its predicate is not tested, even if it holds.
+TEST_F(Routines, AParkedPredicateResumesWhereItsTestWouldHave) {
+  enum class From { Update, EarlierRoutine, LaterRoutine, Nowhere };
+  struct Case {
+    const char* name;
+    From from;
+    bool parks;  // the wait takes the handle
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"woken from an update", From::Update, true,
+       {"update", "before", "after", "late", "update wakes", "before", "resumed", "after", "late"}},
+      {"woken by an earlier routine", From::EarlierRoutine, true,
+       {"update", "before", "after", "late", "update", "before wakes", "resumed", "after", "late"}},
+      {"woken by a later routine", From::LaterRoutine, true,
+       {"update", "before", "after", "late", "update", "before", "after wakes", "late", "update", "before", "resumed",
+        "after", "late"}},
+      {"never woken", From::Nowhere, true,
+       {"update", "before", "after", "late", "update", "before", "after", "late", "update", "before", "after", "late"}},
+      {"a park refused tests every frame", From::Nowhere, false,
+       {"update", "before", "after", "late", "update", "before", "resumed", "after", "late"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool ready = false;
+    int tests = 0;
+    RoutineHandle parkedAs;
+    // Frame 2 of the walk makes the predicate hold; the wake comes with it.
+    auto makeReady = [&](const char* who, From from) {
+      if (c.from != from || platform::Time::FrameCount() != wakeFrame) return std::string(who);
+      ready = true;
+      if (c.from != From::Nowhere) platform::WakeRoutine(parkedAs);
+      return std::string(who) + " wakes";
+    };
+    auto ticker = [&](const char* who, From from) -> Routine {
+      for (;;) {
+        co_yield platform::WaitNextFrame{};
+        Journal().push_back(makeReady(who, from));
+      }
+    };
+    auto waiter = [&]() -> Routine {
+      platform::WaitUntil until{[&] {
+                                  ++tests;
+                                  return ready;
+                                },
+                                [&](RoutineHandle self) {
+                                  parkedAs = self;
+                                  return c.parks;
+                                }};
+      co_yield std::move(until);
+      Journal().push_back("resumed");
+    };
+    const RoutineHandle before = Start(ticker("before", From::EarlierRoutine));
+    const RoutineHandle waiting = Start(waiter());
+    const RoutineHandle after = Start(ticker("after", From::LaterRoutine));
+    // The wait is tested at once inside the yield, and once more by the
+    // first walk, which parks it.
+    wakeFrame = platform::Time::FrameCount() + 2;
+    Journal().clear();
+    updateHook = [&] {
+      const std::string line = makeReady("update", From::Update);
+      if (line != "update") Journal().back() = line;
+    };
+    if (c.from == From::Nowhere && c.parks) {
+      // Holding with no wake: a parked wait is never tested again.
+      runtime.Step(1);
+      ready = true;
+      runtime.Step(2);
+      EXPECT_EQ(tests, 2);
+      EXPECT_FALSE(waiting.IsDone());
+    } else if (c.from == From::Nowhere) {
+      runtime.Step(1);
+      ready = true;
+      runtime.Step(1);
+      EXPECT_EQ(tests, 3);
+    } else {
+      runtime.Step(c.from == From::LaterRoutine ? 3 : 2);
+      EXPECT_EQ(tests, 3) << "tested by the yield, the walk that parked it and the walk after its wake";
+    }
+    EXPECT_EQ(Journal(), c.expected);
+    updateHook = nullptr;
+    runtime.Routines().Stop(before);
+    runtime.Routines().Stop(waiting);
+    runtime.Routines().Stop(after);
+    Journal().clear();
+  }
+}
+
+// A parked routine still ends with its host, a stop or a wake for a routine
+// that has ended; and the check mode plays the predicates, counting each
+// that holds while its routine is parked.
+TEST_F(Routines, AParkedRoutineEndsAsAnyOtherAndTheCheckCountsMissedWakes) {
+  bool ready = false;
+  RoutineHandle parkedAs;
+  bool resumed = false;
+  auto waiter = [&]() -> Routine {
+    platform::WaitUntil until{[&] { return ready; }, [&](RoutineHandle self) {
+                                parkedAs = self;
+                                return true;
+                              }};
+    co_yield std::move(until);
+    resumed = true;
+  };
+  // Its host leaves the hierarchy: the walk frees it at its place.
+  RoutineHandle h = Start(waiter());
+  runtime.Step(1);
+  ASSERT_EQ(parkedAs, h);
+  host->GetGameObject().SetActive(false);
+  runtime.Step(1);
+  EXPECT_TRUE(h.IsDone());
+  EXPECT_EQ(runtime.Routines().RunningCount(), 0u);
+  host->GetGameObject().SetActive(true);
+  runtime.Step(1);
+
+  // Stopped while parked; the stale wake reaches nothing, not even the
+  // routine that takes its slot next.
+  h = Start(waiter());
+  runtime.Step(1);
+  const RoutineHandle stale = parkedAs;
+  runtime.Routines().Stop(h);
+  h = Start(waiter());
+  runtime.Step(1);
+  ASSERT_NE(parkedAs, stale);
+  ready = true;
+  runtime.Routines().Wake(stale);
+  runtime.Step(1);
+  EXPECT_FALSE(resumed);
+  runtime.Routines().Wake(parkedAs);
+  runtime.Step(1);
+  EXPECT_TRUE(resumed);
+  EXPECT_TRUE(h.IsDone());
+
+  // The check: the predicate holding with no wake resumes the routine as
+  // the plain predicate would, and counts one missed wake.
+  ready = false;
+  resumed = false;
+  runtime.Routines().SetParkCheck(true);
+  h = Start(waiter());
+  runtime.Step(2);
+  EXPECT_EQ(runtime.Routines().MissedWakes(), 0u);
+  ready = true;
+  runtime.Step(1);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(runtime.Routines().MissedWakes(), 1u);
+  runtime.Routines().SetParkCheck(false);
 }
 
 TEST_F(Routines, ANestedRoutineRunsToItsEndAndTheOuterGoesOnInTheSameCall) {

@@ -1,0 +1,108 @@
+// The spawners' waits through whole autoplayed stages. A spawner whose cell
+// keeps it waiting parks until the cell's next change instead of testing
+// its cell every frame. Played with the scheduler's park check, every parked
+// spawner's test is still made at every frame, in its place: one found
+// holding is a cell change that raised no notice (a missed wake). Played
+// again without the check, the same seed must give the same frames: every
+// cell's flags, every spawner's count and the live objects, frame by frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/routine/scheduler.h"
+#include "tests/match/logic/pomelo_autoplay.h"
+
+namespace {
+
+struct PlayCase {
+  const char* name;
+  const char* scene;
+  std::uint64_t seed;
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+
+struct Played {
+  std::vector<std::uint64_t> frames;  // one print a frame of the turns
+  std::size_t missedWakes = 0;
+  long parkedSeen = 0;  // frames ending with a routine parked
+  int turns = 0;
+  std::string failure;
+};
+
+// What the spawners' waits decide shows in the cells' flags (a block
+// marked in, a block arriving), the spawners' counts and the objects made.
+std::uint64_t PrintOf(const pomelo_stage::CPomeloStage& stage) {
+  std::uint64_t print = 1469598103934665603ull;
+  const auto mix = [&print](std::uint64_t value) {
+    print ^= value;
+    print *= 1099511628211ull;
+  };
+  const int rows = stage.logic->RowNum;
+  const int cols = stage.logic->ColNum;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const CGrid* cell = stage.board->Item(row, col);
+      mix(cell != nullptr ? ToBits(cell->Flags()) : 0xffffffffu);
+    }
+  }
+  for (int col = 0; col < cols; ++col) {
+    if (const MatchBlockMaker* maker = stage.MakerOf(col)) mix(static_cast<std::uint64_t>(maker->Spawned()));
+  }
+  mix(platform::World::Current()->ObjectCount());
+  return print;
+}
+
+Played Play(const PlayCase& c, bool check) {
+  Played played;
+  pomelo_autoplay::Autoplay play(c.seed, 12, c.scene);
+  platform::RoutineScheduler& routines = play.stage.runtime.Routines();
+  routines.SetParkCheck(check);
+  if (!play.Open()) {
+    played.failure = "open: " + play.Failure();
+    return played;
+  }
+  while (play.BeginTurn()) {
+    while (play.TurnFrame()) {
+      played.frames.push_back(PrintOf(play.stage));
+      if (routines.ParkedCount() > 0) ++played.parkedSeen;
+    }
+    if (!play.EndTurn()) break;
+    ++played.turns;
+  }
+  played.failure = play.Failure();
+  played.missedWakes = routines.MissedWakes();
+  return played;
+}
+
+class SpawnerWakePlay : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(SpawnerWakePlay, AParkedSpawnerResumesInTheFramesItsTestWouldHave) {
+  const PlayCase& c = GetParam();
+  const Played checked = Play(c, true);
+  ASSERT_TRUE(checked.failure.empty()) << checked.failure;
+  EXPECT_EQ(checked.missedWakes, 0u) << "a parked spawner's cell was ready with no notice";
+  EXPECT_GT(checked.turns, 5);
+  EXPECT_GT(checked.parkedSeen, static_cast<long>(checked.frames.size() / 2)) << "the spawners park most frames";
+
+  const Played parked = Play(c, false);
+  ASSERT_TRUE(parked.failure.empty()) << parked.failure;
+  EXPECT_EQ(parked.missedWakes, 0u);
+  ASSERT_EQ(parked.frames.size(), checked.frames.size());
+  for (std::size_t frame = 0; frame < parked.frames.size(); ++frame) {
+    ASSERT_EQ(parked.frames[frame], checked.frames[frame]) << "the plays part at frame " << frame;
+  }
+  EXPECT_EQ(parked.turns, checked.turns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SpawnerWakePlay,
+                         ::testing::Values(PlayCase{"Stage1Seed3", "Stage_0001", 3},
+                                           PlayCase{"Stage1Seed11", "Stage_0001", 11},
+                                           PlayCase{"Stage2", "Stage_0002", 5},
+                                           PlayCase{"Bench150", "Stage_Bench150", 7},
+                                           PlayCase{"Shaped", "WW_Stage_0002", 9}),
+                         [](const ::testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
