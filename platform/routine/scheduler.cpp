@@ -51,9 +51,13 @@ void RoutineScheduler::DropAll(bool makeRoom) {
   // Destroying a frame may run destructors that reach back here; move the
   // routines out first so the tables stay consistent.
   std::vector<Routine> dying;
+  // Handles kept from before must read as done, so the fresh slots start
+  // past every generation handed out.
   for (Slot& slot : m_slots) {
     if (slot.used) dying.push_back(std::move(slot.routine));
+    m_firstGeneration = std::max(m_firstGeneration, slot.used ? slot.generation + 1 : slot.generation);
   }
+  if (m_firstGeneration == 0) m_firstGeneration = 1;
   m_slots.clear();
   m_slots.emplace_back();
   m_free.clear();
@@ -61,6 +65,7 @@ void RoutineScheduler::DropAll(bool makeRoom) {
   m_endOfFrameOrder.clear();
   m_calls.clear();
   if (makeRoom) MakeRoom(m_slots, m_free, m_order, m_endOfFrameOrder, m_calls);
+  for (Slot& slot : m_slots) slot.generation = m_firstGeneration;
   m_running = 0;
   m_endOfFrameWaits = 0;
   dying.clear();
@@ -95,7 +100,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     m_free.pop_back();
   } else {
     index = static_cast<std::uint32_t>(m_slots.size());
-    m_slots.emplace_back();
+    m_slots.emplace_back().generation = m_firstGeneration;
   }
   {
     Slot& slot = m_slots[index];

@@ -121,6 +121,9 @@ class RoutineScheduler {
   // else are dropped by the walk.
   std::vector<OrderEntry> m_endOfFrameOrder;
   std::uint64_t m_nextSerial = 1;
+  // The generation a fresh slot starts at: past every handle handed out
+  // before the last `Clear`.
+  std::uint32_t m_firstGeneration = 1;
   std::vector<DelayedCall> m_calls;
   InvokeId m_nextInvoke = 1;
   std::size_t m_running = 0;

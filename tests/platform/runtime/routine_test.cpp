@@ -400,6 +400,31 @@ TEST_F(Routines, StopByHandleAndStartOnAnInactiveHost) {
   EXPECT_EQ(log.Count("is not active; the routine was not started"), 1);
 }
 
+TEST_F(Routines, AHandleFromBeforeAClearNeverNamesARoutineStartedAfterIt) {
+  auto forever = []() -> Routine {
+    for (;;) co_yield nullptr;
+  };
+  // One handle of a routine still running at the clear, one of a routine
+  // that ended before it, whose slot is free again.
+  RoutineHandle ended = Start(forever());
+  runtime.Routines().Stop(ended);
+  RoutineHandle running = Start(forever());
+  runtime.Routines().Clear();
+  EXPECT_TRUE(running.IsDone());
+
+  std::vector<RoutineHandle> fresh;
+  for (int i = 0; i < 4; ++i) fresh.push_back(Start(forever()));
+  for (const RoutineHandle& now : fresh) {
+    EXPECT_FALSE(now.IsDone());
+    EXPECT_NE(now, ended);
+    EXPECT_NE(now, running);
+  }
+  EXPECT_TRUE(ended.IsDone());
+  EXPECT_TRUE(running.IsDone());
+  runtime.Routines().Stop(running);  // a stale stop leaves the fresh ones be
+  for (const RoutineHandle& now : fresh) EXPECT_FALSE(now.IsDone());
+}
+
 TEST_F(Routines, ARoutineThatStopsItselfEndsCleanly) {
   RoutineHandle self;
   bool after = false;
