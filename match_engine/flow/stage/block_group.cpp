@@ -22,6 +22,17 @@ void WakeRestingSlot(int slot) {
   }
 }
 
+void SetSlotBit(std::vector<std::uint64_t>& bits, int slot, bool on) {
+  constexpr int kWordBits = 64;
+  const auto word = static_cast<std::size_t>(slot / kWordBits);
+  const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
+  if (on) {
+    bits[word] |= bit;
+  } else {
+    bits[word] &= ~bit;
+  }
+}
+
 }  // namespace
 
 void CBlockGroup::Add(const platform::Ref<MatchBlock>& block) {
@@ -117,25 +128,11 @@ bool CBlockGroup::IsSlowing(int slot) const {
 
 void CBlockGroup::setBit(int slot, bool resting) {
   ++m_layoutEpoch;
-  const auto word = static_cast<std::size_t>(slot / kWordBits);
-  const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
-  if (resting) {
-    m_restingBits[word] |= bit;
-  } else {
-    m_restingBits[word] &= ~bit;
-    m_slowingBits[word] &= ~bit;
-  }
+  SetSlotBit(m_restingBits, slot, resting);
+  if (!resting) SetSlotBit(m_slowingBits, slot, false);
 }
 
-void CBlockGroup::setSlowing(int slot, bool slowing) {
-  const auto word = static_cast<std::size_t>(slot / kWordBits);
-  const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
-  if (slowing) {
-    m_slowingBits[word] |= bit;
-  } else {
-    m_slowingBits[word] &= ~bit;
-  }
-}
+void CBlockGroup::setSlowing(int slot, bool slowing) { SetSlotBit(m_slowingBits, slot, slowing); }
 
 void CBlockGroup::slowResting() {
   ++MatchBlockMovementCore::s_prePasses;
