@@ -343,7 +343,7 @@ void PomeloLogic::InputReset() {
 
 void PomeloLogic::Update() {
   if (m_loadFailed) return;
-  ForEachBlock([](MatchBlock& block) { block._PreRun(); });
+  __LOGIC_::BlockGroup().PrePass([](MatchBlock& block) { block._PreRun(); });
   if (CMatchBoard* board = Board()) board->SwitchingMoveBlock();
   __LOGIC_::BlockGroup().StepPass([](MatchBlock& block) { block._Run(); });
   m_comboCtrl->Run();

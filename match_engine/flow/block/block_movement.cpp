@@ -399,7 +399,14 @@ void MatchBlockMovementCore::_PreRun() {
     if (m_preMoveFunctor != nullptr) (this->*m_preMoveFunctor)();
     return;
   }
-  if (m_decelerationFunctor != nullptr) (this->*m_decelerationFunctor)();
+  if (m_decelerationFunctor != nullptr && m_slowedInPass != s_prePasses) (this->*m_decelerationFunctor)();
+}
+
+bool MatchBlockMovementCore::SlowWhileResting() {
+  if (m_moving || m_decelerationFunctor == nullptr) return false;
+  m_slowedInPass = s_prePasses;
+  (this->*m_decelerationFunctor)();
+  return m_decelerationFunctor != nullptr;
 }
 
 void MatchBlockMovementCore::_Run() {

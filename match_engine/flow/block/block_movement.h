@@ -57,6 +57,13 @@ class MatchBlockMovementCore : public platform::Component {
   // The block's pre-step and step passes.
   void _PreRun();
   void _Run();
+  // The slowing step of a resting block, taken for it at the start of a
+  // pre-step pass (`CBlockGroup::PrePass`); its own pre-step later in the
+  // same pass, if it wakes, does not take it again. False once the block no
+  // longer slows down.
+  bool SlowWhileResting();
+  // Counts the pre-step passes that took resting blocks' slowing steps.
+  static inline std::uint64_t s_prePasses = 1;
 
   MoveType CurrentMoveType() const { return m_moveType; }
   float CurrentSpeed() const { return m_currSpeed; }
@@ -112,6 +119,9 @@ class MatchBlockMovementCore : public platform::Component {
   StepFunc m_preMoveFunctor = nullptr;
   StepFunc m_moveFunctor = nullptr;
   StepFunc m_decelerationFunctor = nullptr;
+  // The pre-step pass (`s_prePasses`) whose slowing step was taken while
+  // resting; 0 for none (the count starts above it).
+  std::uint64_t m_slowedInPass = 0;
   bool m_notifyStop = false;
 
   friend struct MovementRules;

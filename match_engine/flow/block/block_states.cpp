@@ -73,7 +73,9 @@ void MatchBlock::_PostRun() {
 // A block rests when its next passes would do nothing until something
 // around it changes: it stands still in STOP with nothing asked of it, has
 // no group to decide, keeps the board settled, and no cell it could move
-// into is open (so no waiting on the pipelines can send it on either).
+// into is open (so no waiting on the pipelines can send it on either). One
+// still slowing down after a landing may rest: the group takes its slowing
+// steps (`CBlockGroup::PrePass`).
 
 bool MatchBlock::canRest() const {
   if (m_currState != S::STOP || m_nextState != S::STOP || _m_blockIndexedIndex < 0) return false;
@@ -84,13 +86,9 @@ bool MatchBlock::canRest() const {
   const MatchGridFlag flags = m_ownerGrid->Flags();
   if (HasAll(flags, F::TURNOFF | F::SKIP) || HasAny(flags, F::B_HOLE)) return false;
   if (!HasAny(flags, F::TURNOFF) && HasAny(flags, F::STABLE_UNIT_MASK)) return false;
-  // Every test here only reads, so the cheap ones go first: a block that
-  // has just landed is still slowing down for a number of frames.
+  // Every test here only reads, so the cheap ones go first.
   const MatchBlockMovementCore* movement = m_movement.Get();
-  if (movement != nullptr &&
-      (movement->IsMoving() || movement->IsDecelerating() || movement->PendingNextMove().IsValid())) {
-    return false;
-  }
+  if (movement != nullptr && (movement->IsMoving() || movement->PendingNextMove().IsValid())) return false;
   if (isPendingGroup() || getGroupPriority() >= kThreePriority || isCubeGroup()) return false;
   if (updatesEveryFrame()) return false;
   return movement == nullptr || movement->IsHemmedIn();
@@ -98,7 +96,8 @@ bool MatchBlock::canRest() const {
 
 void MatchBlock::rest() {
   m_resting = true;
-  __LOGIC_::BlockGroup().Rest(_m_blockIndexedIndex, *m_ownerGrid);
+  const MatchBlockMovementCore* movement = m_movement.Get();
+  __LOGIC_::BlockGroup().Rest(_m_blockIndexedIndex, *m_ownerGrid, movement != nullptr && movement->IsDecelerating());
   if (!__LOGIC_::BlockGroup().IsResting(_m_blockIndexedIndex)) m_resting = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "match_engine/board/match_board.h"
 #include "match_engine/board/pipeline.h"
+#include "match_engine/flow/block/block_movement.h"
 #include "match_engine/flow/block/match_block.h"
 #include "match_engine/flow/stage/engine_state.h"
 
@@ -21,6 +22,17 @@ void WakeRestingSlot(int slot) {
   }
 }
 
+void SetSlotBit(std::vector<std::uint64_t>& bits, int slot, bool on) {
+  constexpr int kWordBits = 64;
+  const auto word = static_cast<std::size_t>(slot / kWordBits);
+  const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
+  if (on) {
+    bits[word] |= bit;
+  } else {
+    bits[word] &= ~bit;
+  }
+}
+
 }  // namespace
 
 void CBlockGroup::Add(const platform::Ref<MatchBlock>& block) {
@@ -30,6 +42,7 @@ void CBlockGroup::Add(const platform::Ref<MatchBlock>& block) {
   ++m_layoutEpoch;
   const auto words = static_cast<std::size_t>((Count() + kWordBits - 1) / kWordBits);
   if (m_restingBits.size() < words) m_restingBits.resize(words, 0);
+  if (m_slowingBits.size() < words) m_slowingBits.resize(words, 0);
   if (m_restingCells.size() < static_cast<std::size_t>(Count())) m_restingCells.resize(static_cast<std::size_t>(Count()));
   if (m_awake.capacity() < static_cast<std::size_t>(Count())) m_awake.reserve(std::max<std::size_t>(Count(), 2 * m_awake.capacity()));
   // A rest left in the slot by a block that went without waking drops out.
@@ -49,6 +62,7 @@ void CBlockGroup::Remove(const platform::Ref<MatchBlock>& target) {
   if (IsResting(index)) m_noticesStale = true;  // the slot's cell drops out of the resting set
   const int last = Count() - 1;
   const bool lastRests = IsResting(last);
+  const bool lastSlows = IsSlowing(last);
   CGrid* lastCell = m_restingCells[static_cast<std::size_t>(last)];
   Base::Remove(val);
   ++m_layoutEpoch;
@@ -57,6 +71,7 @@ void CBlockGroup::Remove(const platform::Ref<MatchBlock>& target) {
   setBit(last, false);
   m_restingCells[static_cast<std::size_t>(last)] = nullptr;
   setBit(index, lastRests);
+  if (lastSlows) setSlowing(index, true);
   m_restingCells[static_cast<std::size_t>(index)] = lastCell;
   if (lastRests && lastCell != nullptr && lastCell->Owner() != nullptr) lastCell->Owner()->MarkResting(*lastCell, index);
 }
@@ -74,16 +89,18 @@ void CBlockGroup::Clear() {
   ++m_layoutEpoch;
   m_awake.clear();
   m_restingBits.clear();
+  m_slowingBits.clear();
   m_restingCells.clear();
   m_restingCount = 0;
   m_stepCursor = INT_MAX;
   m_noticesStale = true;
 }
 
-void CBlockGroup::Rest(int slot, CGrid& cell) {
+void CBlockGroup::Rest(int slot, CGrid& cell, bool slowing) {
   if (slot < 0 || slot >= Count() || IsResting(slot) || cell.Owner() == nullptr) return;
   CMatchBoard::s_wakeResting = &WakeRestingSlot;
   setBit(slot, true);
+  if (slowing) setSlowing(slot, true);
   m_restingCells[static_cast<std::size_t>(slot)] = &cell;
   ++m_restingCount;
   cell.Owner()->MarkResting(cell, slot);
@@ -103,14 +120,33 @@ bool CBlockGroup::IsResting(int slot) const {
   return word < m_restingBits.size() && ((m_restingBits[word] >> (slot % kWordBits)) & 1u) != 0;
 }
 
+bool CBlockGroup::IsSlowing(int slot) const {
+  if (slot < 0 || slot >= Count()) return false;
+  const auto word = static_cast<std::size_t>(slot / kWordBits);
+  return word < m_slowingBits.size() && ((m_slowingBits[word] >> (slot % kWordBits)) & 1u) != 0;
+}
+
 void CBlockGroup::setBit(int slot, bool resting) {
   ++m_layoutEpoch;
-  const auto word = static_cast<std::size_t>(slot / kWordBits);
-  const std::uint64_t bit = std::uint64_t{1} << (slot % kWordBits);
-  if (resting) {
-    m_restingBits[word] |= bit;
-  } else {
-    m_restingBits[word] &= ~bit;
+  SetSlotBit(m_restingBits, slot, resting);
+  if (!resting) SetSlotBit(m_slowingBits, slot, false);
+}
+
+void CBlockGroup::setSlowing(int slot, bool slowing) { SetSlotBit(m_slowingBits, slot, slowing); }
+
+void CBlockGroup::slowResting() {
+  ++MatchBlockMovementCore::s_prePasses;
+  const auto& table = ToReadOnly();
+  for (std::size_t word = 0; word < m_slowingBits.size(); ++word) {
+    std::uint64_t bits = m_slowingBits[word];
+    while (bits != 0) {
+      const int bit = std::countr_zero(bits);
+      bits &= bits - 1;
+      const std::size_t slot = word * kWordBits + static_cast<std::size_t>(bit);
+      const MatchBlock* block = slot < table.size() ? table[slot].Get() : nullptr;
+      MatchBlockMovementCore* movement = block != nullptr ? block->Movement() : nullptr;
+      if (movement == nullptr || !movement->SlowWhileResting()) setSlowing(static_cast<int>(slot), false);
+    }
   }
 }
 

@@ -9,6 +9,15 @@
 // visit the other slots in the order they always had (last slot first), so
 // leaving out blocks whose visit would change nothing changes nothing else.
 //
+// A block that has just landed slows down for some frames after it stops
+// (its next fall, if one comes soon, starts from the speed it has left). It
+// may rest while it does: at the start of each pre-step pass the group
+// takes the slowing step of every resting block still slowing, as the
+// block's own pre-step would have taken it. That step reads and writes the
+// block's own speed only, so taking it before the other blocks' pre-steps
+// instead of at the block's slot changes nothing else; a block woken later
+// in the same pass does not take it twice.
+//
 // A resting block still counts as standing on its cell for the gravity
 // pipelines: after each step pass the cells of the resting blocks tell
 // their pipelines, as the block's own step would have; a block woken or
@@ -50,6 +59,13 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
   void ForEachAwake(Pass pass) {
     visit(pass, false);
   }
+  // The pre-step pass: the resting blocks' slowing steps, then as
+  // `ForEachAwake`.
+  template <class Pass>
+  void PrePass(Pass pass) {
+    slowResting();
+    visit(pass, false);
+  }
   // The step pass: as `ForEachAwake`, then the resting blocks' cells tell
   // their pipelines that they hold a block.
   template <class Pass>
@@ -58,12 +74,15 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
     notifyRestingCells();
   }
 
-  // The block at `slot` rests on `cell` (only the block calls it).
-  void Rest(int slot, CGrid& cell);
+  // The block at `slot` rests on `cell` (only the block calls it); a block
+  // still slowing down after a landing says so.
+  void Rest(int slot, CGrid& cell, bool slowing = false);
   // The slot is awake again (only the block calls it; `MatchBlock::WakeUp`
   // is the way in).
   void Wake(int slot);
   bool IsResting(int slot) const;
+  // Whether the slot rests while still slowing down after a landing.
+  bool IsSlowing(int slot) const;
   int RestingCount() const { return m_restingCount; }
 
   // Blocks visited by the passes since the count was last reset; a quiet
@@ -122,6 +141,10 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
   // slot by slot would find them now.
   void buildAwake();
   int lastAwakeAtOrBelow(int slot) const;
+  // Takes the slowing step of each resting block still slowing, and drops
+  // those that have stopped slowing from the set.
+  void slowResting();
+  void setSlowing(int slot, bool slowing);
   void notifyRestingCells() const;
   void setBit(int slot, bool resting);
   // Forgets the slot's cell; during the step pass, past the cursor, the
@@ -161,6 +184,9 @@ class CBlockGroup : public CIndexedContainer<MatchBlock, platform::Ref<MatchBloc
   bool m_awakeMade = false;
 
   std::vector<std::uint64_t> m_restingBits;
+  // The resting slots whose blocks are still slowing down (a subset of the
+  // resting ones, cleared with a slot's rest).
+  std::vector<std::uint64_t> m_slowingBits;
   std::vector<CGrid*> m_restingCells;  // by slot; cells outlive the blocks on them
   int m_restingCount = 0;
   int m_stepCursor = INT_MAX;

@@ -13,7 +13,7 @@ void MatchFrameDriver::Start() { platform::StartRoutine(*this, co_pipelineUpdate
 // Resting blocks are left out (`CBlockGroup`).
 void MatchFrameDriver::Update() {
   CBlockGroup& group = __LOGIC_::BlockGroup();
-  group.ForEachAwake([](MatchBlock& block) { block._PreRun(); });
+  group.PrePass([](MatchBlock& block) { block._PreRun(); });
   if (CMatchBoard* current = board()) current->SwitchingMoveBlock();
   group.StepPass([](MatchBlock& block) { block._Run(); });
 }

@@ -167,6 +167,56 @@ TEST_F(RestingBlocksTest, AColumnWakesAndFallsWhenTheCellUnderItEmpties) {
   EXPECT_TRUE(BoardIsConsistent());
 }
 
+// A block that lands may rest while it still slows down; each pre-step
+// pass takes its slowing step once, whether it rests through the pass, was
+// woken before it, or is woken in it before its own visit (which then must
+// not take the step again).
+TEST_F(RestingBlocksTest, ABlockRestingWhileItSlowsTakesOneSlowingStepAPass) {
+  struct Case {
+    const char* name;
+    bool wakeBefore;  // woken before the pass: its own pre-step takes the step
+    bool wakeInPass;  // woken at the pass's first visit, before its own slot
+  };
+  for (const Case c : {Case{"resting through the pass", false, false}, Case{"woken before the pass", true, false},
+                       Case{"woken in the pass before its visit", false, true}}) {
+    SetUp();
+    CBlockGroup& group = __LOGIC_::BlockGroup();
+    __LOGIC_::SetDecelerationSecOfBlock(0.3f);
+    BlockAt(8, 4)->Vanish();
+    // The column lands cell by cell; the first landed block to rest while it
+    // still slows down (not the last slot: that one is woken to be visited first).
+    MatchBlock* slowing = nullptr;
+    for (int frame = 0; frame < 30 && slowing == nullptr; ++frame) {
+      stage->runtime.Step(1);
+      for (int row = 1; row < 9 && slowing == nullptr; ++row) {
+        MatchBlock* block = BlockAt(row, 4);
+        if (block != nullptr && block->IsResting() && group.IsSlowing(block->Index()) &&
+            block->Index() + 1 < group.Count()) {
+          slowing = block;
+        }
+      }
+    }
+    ASSERT_NE(slowing, nullptr) << c.name << ": no landed block rests while slowing; the fixture no longer shows it";
+    MatchBlock* last = group.ToReadOnly()[static_cast<std::size_t>(group.Count() - 1)].Get();
+    ASSERT_NE(last, slowing);
+    last->WakeUp();  // visited first: the pass's visit that wakes the slowing block
+    if (c.wakeBefore) slowing->WakeUp();
+    const MatchBlockMovementCore& movement = *slowing->Movement();
+    const float remain = movement.RemainDecelerationSec();
+    ASSERT_GT(remain, static_cast<float>(platform::Time::DeltaTime())) << c.name << ": the step left would end it";
+    int ownSteps = 0;
+    group.PrePass([&](MatchBlock& block) {
+      if (c.wakeInPass && &block == last) slowing->WakeUp();
+      if (&block == slowing) ++ownSteps;
+      block._PreRun();
+    });
+    EXPECT_EQ(ownSteps, c.wakeBefore || c.wakeInPass ? 1 : 0) << c.name << ": the visits of the slowing block";
+    EXPECT_EQ(movement.RemainDecelerationSec(), remain - static_cast<float>(platform::Time::DeltaTime()))
+        << c.name << ": one slowing step a pass";
+    EXPECT_TRUE(movement.IsDecelerating()) << c.name;
+  }
+}
+
 // The resting cells' notices are kept as blocks wake, rest and go: each
 // column's top stays on its highest block, the one cell told as the top.
 TEST_F(RestingBlocksTest, TopsFollowTheBlocksAsTheyWakeRestAndGo) {
@@ -203,7 +253,8 @@ TEST_F(RestingBlocksTest, TopsFollowTheBlocksAsTheyWakeRestAndGo) {
 
 // Every block's cell, state and position after every frame of autoplayed
 // stages, folded into one value per frame.
-std::vector<std::uint64_t> PlayedFrames(const std::string& boardFile, std::uint64_t seed, bool resting) {
+std::vector<std::uint64_t> PlayedFrames(const std::string& boardFile, std::uint64_t seed, bool resting,
+                                        float slowingSeconds) {
   CBlockGroup::s_restingEnabled = resting;
   std::vector<std::uint64_t> frames;
   {
@@ -212,8 +263,12 @@ std::vector<std::uint64_t> PlayedFrames(const std::string& boardFile, std::uint6
     options.seed = seed;
     options.turns = 8;
     autoplay::Autoplay play(options);
-    play.aroundFrame = [&frames](bool before) {
-      if (before) return;
+    play.aroundFrame = [&frames, slowingSeconds](bool before) {
+      if (before) {
+        // A landed block slows down this long (the stage's set-up leaves none).
+        __LOGIC_::SetDecelerationSecOfBlock(slowingSeconds);
+        return;
+      }
       std::uint64_t hash = 1469598103934665603ull;
       const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
       for (const auto& ref : __LOGIC_::BlockGroup()) {
@@ -224,6 +279,12 @@ std::vector<std::uint64_t> PlayedFrames(const std::string& boardFile, std::uint6
         const glm::vec3 p = block->GetGameObject().WorldPosition();
         mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(p.x)));
         mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(p.z)));
+        // The speed left from a landing shapes the next fall: resting blocks
+        // still slowing down must keep it as their own passes would.
+        if (const MatchBlockMovementCore* movement = block->Movement()) {
+          mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(movement->CurrentSpeed())));
+          mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(movement->RemainDecelerationSec())));
+        }
       }
       mix(__LOGIC_::InStabilization ? 1 : 0);
       frames.push_back(hash);
@@ -243,11 +304,16 @@ TEST(RestingBlocksPlay, PlaysTheSameFramesAsVisitingEveryBlock) {
   for (const Case c : {Case{"boards/plain_9x9.json", 11}, Case{"boards/closed_slides_9x9.json", 12},
                        Case{"boards/barrier_9x9.json", 13}, Case{"boards/pillars_9x9.json", 14},
                        Case{"boards/narrow_7x9.json", 15}}) {
-    const std::vector<std::uint64_t> visitingAll = PlayedFrames(c.board, c.seed, false);
-    const std::vector<std::uint64_t> withResting = PlayedFrames(c.board, c.seed, true);
-    ASSERT_EQ(withResting.size(), visitingAll.size()) << c.board;
-    for (std::size_t frame = 0; frame < visitingAll.size(); ++frame) {
-      ASSERT_EQ(withResting[frame], visitingAll[frame]) << c.board << ": the frames part at frame " << frame;
+    // Without a slowing window and with one: landed blocks that rest while
+    // they slow down must keep the speed their passes would have left.
+    for (const float slowing : {0.0f, 0.3f}) {
+      const std::vector<std::uint64_t> visitingAll = PlayedFrames(c.board, c.seed, false, slowing);
+      const std::vector<std::uint64_t> withResting = PlayedFrames(c.board, c.seed, true, slowing);
+      ASSERT_EQ(withResting.size(), visitingAll.size()) << c.board << ", slowing " << slowing << " s";
+      for (std::size_t frame = 0; frame < visitingAll.size(); ++frame) {
+        ASSERT_EQ(withResting[frame], visitingAll[frame])
+            << c.board << ", slowing " << slowing << " s: the frames part at frame " << frame;
+      }
     }
   }
 }
