@@ -706,7 +706,10 @@ SkeletonAnimation& SkeletonAnimation::NewSkeletonAnimationGameObject(SkeletonDat
 void SkeletonAnimation::Initialize(bool overwrite) {
   if (IsValid() && !overwrite) return;
   // A copy of a template may be set up before it wakes.
-  if (!m_data && !m_skeletonDataAddress.empty()) m_data = LoadByAddress(m_skeletonDataAddress);
+  if (!m_data && !m_skeletonDataAddress.empty()) {
+    m_data = LoadByAddress(m_skeletonDataAddress);
+    m_dataFromAddress = m_data != nullptr;
+  }
   if (!m_data) {
     Log::Warning("[Platform] SkeletonAnimation.Initialize(): " + GetGameObject().Name() + " has no skeleton data");
     return;
@@ -726,6 +729,18 @@ SkeletonData::Ptr SkeletonAnimation::LoadByAddress(std::string_view address) {
   }
   // Every skeleton naming the same unchanged file shares one copy.
   return SkeletonData::Load(content->Catalog().PathOf(*entry));
+}
+
+bool SkeletonAnimation::CopyStateFrom(const Component& source) {
+  const auto& from = static_cast<const SkeletonAnimation&>(source);
+  m_clearStateOnDisable = from.m_clearStateOnDisable;
+  m_timeScale = from.m_timeScale;
+  m_skeletonDataAddress = from.m_skeletonDataAddress;
+  if (from.m_dataFromAddress) {
+    m_data = from.m_data;
+    m_dataFromAddress = true;
+  }
+  return true;
 }
 
 void SkeletonAnimation::Awake() {

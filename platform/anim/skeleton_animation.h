@@ -416,19 +416,25 @@ class Skeleton {
 
 // The component: updates its state by the game clock in its per-frame hook
 // and applies it to the skeleton in its late hook.
-class SkeletonAnimation : public Component {
+class SkeletonAnimation final : public Component {
  public:
   // A new active object carrying an initialised skeleton of `data`.
   static SkeletonAnimation& NewSkeletonAnimationGameObject(SkeletonData::Ptr data, const std::string& name);
 
-  void SetSkeletonData(SkeletonData::Ptr data) { m_data = std::move(data); }
+  void SetSkeletonData(SkeletonData::Ptr data) {
+    m_data = std::move(data);
+    m_dataFromAddress = false;
+  }
   const SkeletonData::Ptr& GetSkeletonData() const { return m_data; }
   // The catalogue address of the skeleton data (an entry of type
   // "SkeletonData") a template names; `Awake` loads it when no data was set
   // in code (and so does `Initialize`, for a copy set up before it wakes),
   // so a copy of the template plays its animations.
   const std::string& SkeletonDataAddress() const { return m_skeletonDataAddress; }
-  void SetSkeletonDataAddress(std::string address) { m_skeletonDataAddress = std::move(address); }
+  void SetSkeletonDataAddress(std::string address) {
+    if (address != m_skeletonDataAddress) m_dataFromAddress = false;
+    m_skeletonDataAddress = std::move(address);
+  }
   // The data at a catalogue address of the current content service, shared
   // by every skeleton that names it while one holds it; none, with one log
   // line, for an unknown address or an entry of another type or a bad file.
@@ -450,6 +456,12 @@ class SkeletonAnimation : public Component {
   SkeletonCallLog& Calls() { return *m_log; }
   int UpdateCount() const { return m_updateCount; }
 
+  // A copy takes the source's fields and, when the source's data was read
+  // from the address they name, that data too: the copy would read the
+  // same shared data again. Data set in code stays the source's own, as
+  // with a copy of the fields alone.
+  bool CopyStateFrom(const Component& source) override;
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -466,6 +478,8 @@ class SkeletonAnimation : public Component {
   mutable std::optional<Skeleton> m_skeleton;
   mutable std::optional<AnimationState> m_state;
   bool m_clearStateOnDisable = false;
+  // `m_data` is the one read from `m_skeletonDataAddress`.
+  bool m_dataFromAddress = false;
   float m_timeScale = 1.0f;
   int m_updateCount = 0;
   std::uint32_t m_stateSerial = 0;
