@@ -209,30 +209,33 @@ TrackEntryPtr TrackEntryPtr::make() {
 // ---- state -----------------------------------------------------------------------
 
 namespace {
-
-// What a state needs for its usual clips (a few tracks, each with a clip
-// and the empty entries queued behind it) is made with it. An object that a
-// pool makes during play takes its first clips a few frames later; made
-// here, those frames allocate nothing, and an object that comes back from
-// its pool has them still.
-constexpr std::size_t kReadyEntries = 12;
-constexpr std::size_t kReadyTracks = 6;
-constexpr std::size_t kReadyQueue = 4;
-constexpr std::size_t kReadyNotes = 32;
-
+constexpr std::size_t kReadyEntries = AnimationState::kReadyEntries;
+constexpr std::size_t kReadyTracks = AnimationState::kReadyTracks;
 }  // namespace
 
 // A state's ready entries, made in one allocation with the state instead of
-// one each: the block goes when the last hold on any of them does, so an
-// entry a caller still holds outlives its state as a lone entry would.
+// one each, and the room its lists start in: the block goes when the last
+// hold on any of them (and the state's own) does, so an entry a caller
+// still holds outlives its state as a lone entry would.
 struct TrackEntryBlock {
   std::uint32_t live = 0;
   TrackEntry entries[kReadyEntries];
+  alignas(std::max_align_t) std::byte room[AnimationState::kRoomBytes];
 
   void Release() {
     if (--live == 0) delete this;
   }
 };
+
+TrackEntryBlock* AnimationState::makeReady() {
+  auto* block = new TrackEntryBlock;  // the room is left as it comes: the lists write before they read
+  block->live = kReadyEntries + 1;  // the entries' holds and the state's
+  return block;
+}
+
+void* AnimationState::roomIn(TrackEntryBlock& block) { return block.room; }
+
+AnimationState::ReadyHold::~ReadyHold() { block->Release(); }
 
 void TrackEntryPtr::free(TrackEntry* entry) {
   TrackEntryBlock* block = entry->m_block;
@@ -243,14 +246,52 @@ void TrackEntryPtr::free(TrackEntry* entry) {
   }
 }
 
+void AnimationState::EntryQueue::push_back(TrackEntryPtr entry) {
+  if (!m_spilled && m_size < kInline) {
+    m_inline[m_size++] = std::move(entry);
+    return;
+  }
+  if (!m_spilled) {
+    m_heap.reserve(2 * kInline);
+    for (TrackEntryPtr& held : m_inline) m_heap.push_back(std::move(held));
+    m_size = 0;
+    m_spilled = true;
+  }
+  m_heap.push_back(std::move(entry));
+}
+
+void AnimationState::EntryQueue::pop_front() {
+  if (m_spilled) {
+    m_heap.erase(m_heap.begin());
+    return;
+  }
+  std::move(m_inline + 1, m_inline + m_size, m_inline);
+  m_inline[--m_size] = nullptr;
+}
+
+void AnimationState::EntryQueue::clear() {
+  if (m_spilled) {
+    m_heap.clear();
+    return;
+  }
+  for (std::uint32_t i = 0; i < m_size; ++i) m_inline[i] = nullptr;
+  m_size = 0;
+}
+
 AnimationState::AnimationState(SkeletonData::Ptr data, std::shared_ptr<SkeletonCallLog> log)
-    : m_data(std::move(data)), m_log(std::move(log)) {
+    : m_data(std::move(data)),
+      m_log(std::move(log)),
+      m_ready(makeReady()),
+      m_arena(roomIn(*m_ready.block), kRoomBytes),
+      m_tracks(&m_arena),
+      m_pending(&m_arena),
+      m_entries(&m_arena),
+      m_endedSlots(&m_arena) {
   m_tracks.reserve(kReadyTracks);
-  m_pending.reserve(kReadyNotes);
+  m_pending.reserve(AnimationState::kReadyNotes);
   m_entries.reserve(kReadyEntries);
   m_endedSlots.reserve(kReadyEntries);
-  auto* block = new TrackEntryBlock();
-  block->live = kReadyEntries;
+  TrackEntryBlock* block = m_ready.block;
   for (std::size_t i = 0; i < kReadyEntries; ++i) {
     TrackEntry& made = block->entries[i];
     made.m_block = block;
@@ -292,9 +333,7 @@ AnimationState::Track* AnimationState::track(int index, const char* operation) {
     return nullptr;
   }
   if (static_cast<std::size_t>(index) >= m_tracks.size()) {
-    const std::size_t had = m_tracks.size();
     m_tracks.resize(static_cast<std::size_t>(index) + 1);
-    for (std::size_t i = had; i < m_tracks.size(); ++i) m_tracks[i].queue.reserve(kReadyQueue);
   }
   return &m_tracks[static_cast<std::size_t>(index)];
 }
@@ -549,7 +588,7 @@ bool AnimationState::updateTrack(Track& t, float delta) {
   t.held = current.m_settled;
   if (t.queue.empty() || current.TrackTime() < t.queue.front()->m_delay) return moved;
   TrackEntryPtr next = std::move(t.queue.front());
-  t.queue.erase(t.queue.begin());
+  t.queue.pop_front();
   next->m_trackTime = current.TrackTime() - next->m_delay;
   endCurrent(t);
   start(t, std::move(next));
@@ -706,7 +745,10 @@ SkeletonAnimation& SkeletonAnimation::NewSkeletonAnimationGameObject(SkeletonDat
 void SkeletonAnimation::Initialize(bool overwrite) {
   if (IsValid() && !overwrite) return;
   // A copy of a template may be set up before it wakes.
-  if (!m_data && !m_skeletonDataAddress.empty()) m_data = LoadByAddress(m_skeletonDataAddress);
+  if (!m_data && !m_skeletonDataAddress.empty()) {
+    m_data = LoadByAddress(m_skeletonDataAddress);
+    m_dataFromAddress = m_data != nullptr;
+  }
   if (!m_data) {
     Log::Warning("[Platform] SkeletonAnimation.Initialize(): " + GetGameObject().Name() + " has no skeleton data");
     return;
@@ -726,6 +768,18 @@ SkeletonData::Ptr SkeletonAnimation::LoadByAddress(std::string_view address) {
   }
   // Every skeleton naming the same unchanged file shares one copy.
   return SkeletonData::Load(content->Catalog().PathOf(*entry));
+}
+
+bool SkeletonAnimation::CopyStateFrom(const Component& source) {
+  const auto& from = static_cast<const SkeletonAnimation&>(source);
+  m_clearStateOnDisable = from.m_clearStateOnDisable;
+  m_timeScale = from.m_timeScale;
+  m_skeletonDataAddress = from.m_skeletonDataAddress;
+  if (from.m_dataFromAddress) {
+    m_data = from.m_data;
+    m_dataFromAddress = true;
+  }
+  return true;
 }
 
 void SkeletonAnimation::Awake() {

@@ -25,6 +25,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -275,6 +276,15 @@ class Skeleton;
 
 class AnimationState {
  public:
+  // What a state makes ready for its usual clips (a few tracks, each with a
+  // clip and the empty entries queued behind it). An object that a pool
+  // makes during play takes its first clips a few frames later; made with
+  // the state, those frames allocate nothing, and an object that comes back
+  // from its pool has them still.
+  static constexpr std::size_t kReadyEntries = 12;
+  static constexpr std::size_t kReadyTracks = 6;
+  static constexpr std::size_t kReadyNotes = 32;
+
   using EntryListeners = ListenerList<TrackEntry&>;
   using EventListeners = ListenerList<TrackEntry&, const SkeletonEvent&>;
 
@@ -312,11 +322,37 @@ class AnimationState {
   EventListeners& Event() { return m_event; }
 
  private:
+  // What waits on a track behind its current entry, oldest first. A queue
+  // holds a few entries at most, so they sit inside the track: a state's
+  // tracks are made without a heap block apiece (every unit empties five as
+  // it is set up). More than fit move to the heap and stay there, so a warm
+  // frame that queues as many again allocates nothing.
+  class EntryQueue {
+   public:
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return m_spilled ? m_heap.size() : m_size; }
+    TrackEntryPtr& front() { return *begin(); }
+    const TrackEntryPtr& back() const { return *(end() - 1); }
+    TrackEntryPtr* begin() { return m_spilled ? m_heap.data() : m_inline; }
+    TrackEntryPtr* end() { return begin() + size(); }
+    const TrackEntryPtr* begin() const { return m_spilled ? m_heap.data() : m_inline; }
+    const TrackEntryPtr* end() const { return begin() + size(); }
+    void push_back(TrackEntryPtr entry);
+    void pop_front();
+    void clear();
+
+   private:
+    static constexpr std::size_t kInline = 4;
+    TrackEntryPtr m_inline[kInline];
+    std::vector<TrackEntryPtr> m_heap;  // every entry, once more than fit inside came at once
+    std::uint32_t m_size = 0;           // the entries inside, before that
+    bool m_spilled = false;
+  };
   // Containers here keep their capacity: a busy board sets and queues clips on
   // every unit each frame, and a warm frame must not allocate.
   struct Track {
     TrackEntryPtr current;
-    std::vector<TrackEntryPtr> queue;  // a few entries at most: front erases are cheap
+    EntryQueue queue;
     float wait = 0.0f;                 // an entry added to an empty track with a delay
     // The current entry is settled: with nothing queued, an update skips the
     // track without reaching for the entry. Most tracks of a board's units
@@ -357,18 +393,38 @@ class AnimationState {
 
   SkeletonData::Ptr m_data;
   std::shared_ptr<SkeletonCallLog> m_log;
-  std::vector<Track> m_tracks;
+  // The lists below start in room made in the block of the state's ready
+  // entries: a state made for a unit (one a brick) takes one heap block for
+  // its entries and its lists together. A list that outgrows its room moves
+  // to the heap and keeps that. The state holds the block for itself as well
+  // as through its entries, and lets go of it after the lists are gone.
+  friend struct TrackEntryBlock;
+  static constexpr std::size_t kRoomBytes = kReadyTracks * sizeof(Track) + kReadyNotes * sizeof(Pending) +
+                                            kReadyEntries * (sizeof(TrackEntryPtr) + sizeof(std::uint32_t)) +
+                                            4 * alignof(std::max_align_t);
+  struct ReadyHold {
+    explicit ReadyHold(TrackEntryBlock* made) : block(made) {}
+    ReadyHold(const ReadyHold&) = delete;
+    ReadyHold& operator=(const ReadyHold&) = delete;
+    ~ReadyHold();
+    TrackEntryBlock* block;
+  };
+  static TrackEntryBlock* makeReady();
+  static void* roomIn(TrackEntryBlock& block);
+  ReadyHold m_ready;
+  std::pmr::monotonic_buffer_resource m_arena;
+  std::pmr::vector<Track> m_tracks;
   float m_timeScale = 1.0f;
   double m_clock = 0.0;  // the scaled time every update has added
-  std::vector<Pending> m_pending;  // raised in order from m_pendingHead; emptied when drained
+  std::pmr::vector<Pending> m_pending;  // raised in order from m_pendingHead; emptied when drained
   std::size_t m_pendingHead = 0;
   bool m_draining = false;
   // Every entry this state made, and the places in it of those that ended,
   // in the order they ended. An ended entry that only `m_entries` still holds is seen by
   // nobody, so the next set or add reuses it; a busy board sets and queues on
   // every unit each frame, so that search looks at ended entries only.
-  std::vector<TrackEntryPtr> m_entries;
-  std::vector<std::uint32_t> m_endedSlots;
+  std::pmr::vector<TrackEntryPtr> m_entries;
+  std::pmr::vector<std::uint32_t> m_endedSlots;
   // Names the pose the tracks stand in now: a new number, unique in the
   // process, after every call, time edit or update that may move it. A board
   // at rest holds finished clips on most units, and `Apply` builds again only
@@ -416,19 +472,25 @@ class Skeleton {
 
 // The component: updates its state by the game clock in its per-frame hook
 // and applies it to the skeleton in its late hook.
-class SkeletonAnimation : public Component {
+class SkeletonAnimation final : public Component {
  public:
   // A new active object carrying an initialised skeleton of `data`.
   static SkeletonAnimation& NewSkeletonAnimationGameObject(SkeletonData::Ptr data, const std::string& name);
 
-  void SetSkeletonData(SkeletonData::Ptr data) { m_data = std::move(data); }
+  void SetSkeletonData(SkeletonData::Ptr data) {
+    m_data = std::move(data);
+    m_dataFromAddress = false;
+  }
   const SkeletonData::Ptr& GetSkeletonData() const { return m_data; }
   // The catalogue address of the skeleton data (an entry of type
   // "SkeletonData") a template names; `Awake` loads it when no data was set
   // in code (and so does `Initialize`, for a copy set up before it wakes),
   // so a copy of the template plays its animations.
   const std::string& SkeletonDataAddress() const { return m_skeletonDataAddress; }
-  void SetSkeletonDataAddress(std::string address) { m_skeletonDataAddress = std::move(address); }
+  void SetSkeletonDataAddress(std::string address) {
+    if (address != m_skeletonDataAddress) m_dataFromAddress = false;
+    m_skeletonDataAddress = std::move(address);
+  }
   // The data at a catalogue address of the current content service, shared
   // by every skeleton that names it while one holds it; none, with one log
   // line, for an unknown address or an entry of another type or a bad file.
@@ -450,6 +512,12 @@ class SkeletonAnimation : public Component {
   SkeletonCallLog& Calls() { return *m_log; }
   int UpdateCount() const { return m_updateCount; }
 
+  // A copy takes the source's fields and, when the source's data was read
+  // from the address they name, that data too: the copy would read the
+  // same shared data again. Data set in code stays the source's own, as
+  // with a copy of the fields alone.
+  bool CopyStateFrom(const Component& source) override;
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -466,6 +534,8 @@ class SkeletonAnimation : public Component {
   mutable std::optional<Skeleton> m_skeleton;
   mutable std::optional<AnimationState> m_state;
   bool m_clearStateOnDisable = false;
+  // `m_data` is the one read from `m_skeletonDataAddress`.
+  bool m_dataFromAddress = false;
   float m_timeScale = 1.0f;
   int m_updateCount = 0;
   std::uint32_t m_stateSerial = 0;

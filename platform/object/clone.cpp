@@ -244,13 +244,14 @@ struct Builder {
     return copy;
   }
 
-  // Copies every component's fields, through the places of its type once
-  // they are known.
+  // Copies every component's state: the type's own copy where it has one,
+  // else its fields, through the places of its type once they are known.
   void CopyComponents() {
     FieldCollector a;
     FieldCollector b;
     StructLists lists;
     for (const CopyPair& pair : components) {
+      if (pair.to->CopyStateFrom(*pair.from)) continue;
       TypeCopy& type = *pair.type;
       if (type.fields == TypeCopy::Fields::Placed) {
         for (const TypeCopy::Placed& placed : type.placed) {

@@ -1,6 +1,7 @@
 #pragma once
 // Deep copy of an object tree. Components are made through the registry and
-// their reflected fields copied; a `Ref<T>` field that points inside the
+// their reflected fields copied (or their state, by a type that copies its
+// own: `Component::CopyStateFrom`); a `Ref<T>` field that points inside the
 // source tree points at the matching copy, one that points outside keeps its
 // target.
 #include <cstddef>

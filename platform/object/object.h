@@ -106,6 +106,13 @@ class Component : public Object {
 
   // Authored fields; `FIELDS(...)` overrides it.
   virtual void VisitFields(FieldVisitor& /*visitor*/) {}
+  // A tree copy's step for one component: `source` is of this component's
+  // type, and this one has not woken yet. A type that answers true has taken its
+  // whole state from `source` itself, its reflected fields included, and
+  // the copy does not walk them; one that carries state besides its fields
+  // (data already resolved from a field, shared and never changed) says
+  // so here. The default walks the fields.
+  virtual bool CopyStateFrom(const Component& /*source*/) { return false; }
 
  private:
   friend class World;

@@ -9,6 +9,7 @@
 #include "match/units/pomelo_anim_player.h"
 #include "match/units/pomelo_brick.h"
 #include "match_engine/board/match_tile.h"
+#include "platform/anim/skeleton_animation.h"
 #include "tests/match/logic/pomelo_stage_kit.h"
 #include "tests/support/log_recorder.h"
 
@@ -204,6 +205,12 @@ TEST_F(StageRules, PooledBricksPlayTheirTemplatesClipsAndOneTakenBackStartsAsAFr
     ASSERT_NE(player, nullptr);
     EXPECT_NE(player->FXRes(), nullptr);
     EXPECT_EQ(player->FXRes(), brick->GetGameObject().GetComponent<MatchUnitFXResBase>());
+    // Its skeleton plays the data its template names, whether the copy read
+    // it again or took it from the copy it was made from.
+    const platform::SkeletonAnimation* skel = anim->SkelAnim();
+    ASSERT_TRUE(skel->IsValid());
+    EXPECT_FALSE(skel->SkeletonDataAddress().empty());
+    EXPECT_EQ(skel->GetSkeletonData(), platform::SkeletonAnimation::LoadByAddress(skel->SkeletonDataAddress()));
     const std::vector<std::string> fresh = layers(*anim);
     const auto breaks = [&] {
       const int entry = anim->DieEntry();

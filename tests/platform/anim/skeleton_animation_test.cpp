@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/anim_types.h"
 #include "platform/anim/animation_curve.h"
 #include "platform/anim/particle_system.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/object/clone.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/log_recorder.h"
 
@@ -251,6 +253,46 @@ TEST(AnimationStateTest, SetReplacesAndDropsTheQueueClearEndsTheTrack) {
   LogRecorder log;
   EXPECT_EQ(state.SetAnimation(0, "missing", false), nullptr);
   EXPECT_EQ(log.Count("no animation \"missing\""), 1);
+}
+
+// Queues short and long (past what a track holds inside itself) play in
+// the order they were queued, each entry after the one before, and a
+// replace drops every one still waiting.
+TEST(AnimationStateTest, QueuesOfEveryLengthPlayInOrderAndAReplaceDropsThemAll) {
+  const auto nameOf = [](int i) { return std::string(i % 2 == 0 ? "idle" : "break"); };
+  const auto length = [](const std::string& name) { return name == "idle" ? 0.5f : 0.4f; };
+  for (const int queued : {1, 4, 5, 9}) {
+    AnimationState state(UnitData(), std::make_shared<platform::SkeletonCallLog>());
+    Recorder rec(state);
+    state.SetAnimation(1, "break", false);
+    std::vector<TrackEntryPtr> entries;
+    for (int i = 0; i < queued; ++i) entries.push_back(state.AddAnimation(1, nameOf(i), false, 0.0f));
+    // Into the middle entry: those before it played through, in order.
+    const int playing = queued / 2;
+    std::vector<std::string> want = {"start 1 break"};
+    float until = 0.4f;
+    for (int i = 0; i <= playing; ++i) {
+      const std::string before = i == 0 ? "break" : nameOf(i - 1);
+      want.insert(want.end(), {"complete 1 " + before, "end 1 " + before, "start 1 " + nameOf(i)});
+      if (i < playing) until += length(nameOf(i));
+    }
+    Advance(state, until + 0.1f);
+    std::vector<std::string> played;
+    for (const std::string& line : rec.lines) {
+      if (line.rfind("event", 0) != 0) played.push_back(line);
+    }
+    EXPECT_EQ(played, want) << queued;
+    EXPECT_EQ(state.GetCurrent(1), entries[static_cast<std::size_t>(playing)]) << queued;
+    state.SetAnimation(1, "spawn", false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_TRUE(entries[i]->IsEnded()) << queued << ", entry " << i;
+      EXPECT_EQ(entries[i]->IsStarted(), static_cast<int>(i) <= playing) << queued << ", entry " << i;
+    }
+    // The track takes a new queue after the drop, and plays it.
+    const auto after = state.AddAnimation(1, "idle", false, 0.0f);
+    Advance(state, 1.1f);
+    EXPECT_EQ(state.GetCurrent(1), after) << queued;
+  }
 }
 
 TEST(AnimationStateTest, ACallbackMaySetOnItsOwnTrack) {
@@ -683,6 +725,83 @@ TEST(SkeletonByAddressTest, ATemplatesAddressLoadsSharedDataAndABadOneIsOneError
     EXPECT_FALSE(anim.IsValid()) << address;
     EXPECT_EQ(log.ErrorCount(), errors + 1) << address;
     EXPECT_EQ(log.Count("no skeleton data at \"" + std::string(address) + "\""), 1) << address;
+  }
+}
+
+// A tree copy takes a skeleton's fields and, when the source read its data
+// from the address they name, that data itself. Whatever the source, once
+// awake the copy stands as one whose fields alone were copied would.
+TEST(SkeletonByAddressTest, ACopyWakesAsAFieldCopyWouldAndCarriesOnlyDataReadFromItsAddress) {
+  LogRecorder log;
+  platform::RegisterAnimTypes();  // a tree copy makes its components by their registered types
+  platform::RuntimeOptions options;
+  options.contentDir = std::filesystem::path(POMELO_SOURCE_DIR) / "content";
+  platform::Runtime runtime(options);
+  platform::World& world = runtime.GetWorld();
+  const std::string barrier = "Assets/Contents/Local/Match/Anim/Barrier";
+  const SkeletonData::Ptr own = UnitData();
+  struct Case {
+    const char* name;
+    std::function<void(SkeletonAnimation&)> setUp;  // on the source, asleep
+    bool wakeSource;
+    std::function<void(SkeletonAnimation&)> thenOnSource;  // awake or not
+    bool carried;  // the copy holds data before it wakes
+  };
+  const auto none = [](SkeletonAnimation&) {};
+  const Case cases[] = {
+      {"read from its address", [&](SkeletonAnimation& a) { a.SetSkeletonDataAddress(barrier); }, true, none, true},
+      {"asleep: nothing read yet", [&](SkeletonAnimation& a) { a.SetSkeletonDataAddress(barrier); }, false, none,
+       false},
+      {"set in code, no address", [&](SkeletonAnimation& a) { a.SetSkeletonData(own); }, true, none, false},
+      {"set in code over an address",
+       [&](SkeletonAnimation& a) {
+         a.SetSkeletonDataAddress(barrier);
+         a.SetSkeletonData(own);
+       },
+       true, none, false},
+      {"address changed after the read", [&](SkeletonAnimation& a) { a.SetSkeletonDataAddress(barrier); }, true,
+       [](SkeletonAnimation& a) { a.SetSkeletonDataAddress("Assets/Contents/Local/Match/Anim/Nothing"); }, false},
+      {"same address set again", [&](SkeletonAnimation& a) { a.SetSkeletonDataAddress(barrier); }, true,
+       [&](SkeletonAnimation& a) { a.SetSkeletonDataAddress(barrier); }, true},
+  };
+  for (const Case& c : cases) {
+    platform::GameObject& object = world.CreateInactiveObject("Unit");
+    auto& source = world.AddComponent<SkeletonAnimation>(object);
+    source.SetTimeScale(0.5f);
+    source.SetClearStateOnDisable(true);
+    c.setUp(source);
+    if (c.wakeSource) world.SetActive(object, true);
+    c.thenOnSource(source);
+
+    // Under an inactive shelf the copy stays asleep until the shelf wakes.
+    platform::GameObject& shelf = world.CreateInactiveObject("Shelf");
+    platform::GameObject& copied = platform::CloneTree(world, object, &shelf);
+    ASSERT_NE(copied.GetComponent<SkeletonAnimation>(), nullptr) << c.name;
+    auto& copy = *copied.GetComponent<SkeletonAnimation>();
+    platform::GameObject& walked = world.CreateInactiveObject("Walked");
+    auto& fields = world.AddComponent<SkeletonAnimation>(walked);
+    platform::CopyFields(source, fields, {});
+    EXPECT_EQ(copy.GetSkeletonData() != nullptr, c.carried) << c.name;
+    if (c.carried) {
+      EXPECT_EQ(copy.GetSkeletonData(), source.GetSkeletonData()) << c.name;
+    }
+
+    world.SetActive(copied, true);
+    world.SetActive(shelf, true);
+    world.SetActive(walked, true);
+    EXPECT_EQ(copy.SkeletonDataAddress(), fields.SkeletonDataAddress()) << c.name;
+    EXPECT_EQ(copy.TimeScale(), fields.TimeScale()) << c.name;
+    EXPECT_EQ(copy.ClearStateOnDisable(), fields.ClearStateOnDisable()) << c.name;
+    EXPECT_EQ(copy.IsValid(), fields.IsValid()) << c.name;
+    EXPECT_EQ(copy.GetSkeletonData(), fields.GetSkeletonData()) << c.name;
+    if (copy.IsValid() && fields.IsValid()) {
+      EXPECT_EQ(copy.GetSkeleton()->Skin(), fields.GetSkeleton()->Skin()) << c.name;
+      EXPECT_EQ(copy.GetAnimationState()->TrackCount(), fields.GetAnimationState()->TrackCount()) << c.name;
+    }
+    // The copy's data, carried or read, is the one its own address reads.
+    if (c.carried) {
+      EXPECT_EQ(copy.GetSkeletonData(), SkeletonAnimation::LoadByAddress(copy.SkeletonDataAddress())) << c.name;
+    }
   }
 }
 
