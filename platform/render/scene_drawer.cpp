@@ -167,9 +167,11 @@ std::size_t SceneDrawer::QuadsOf(const GameObject& object) {
 std::size_t SceneDrawer::QuadsOf(const Component& component) {
   const std::uint16_t drawn = DrawnAs(component);
   // A label draws a quad a character at most (its tags' bytes count too),
-  // twice where bold, and its outline eight passes more.
+  // twice where bold (only a rich label's bold tag makes it so), and its
+  // outline eight passes more.
   const auto text = [](const std::string& s, bool rich, bool outlined) {
-    return s.size() * (rich ? 2 : 1) * (outlined ? 9 : 1);
+    const bool bold = rich && s.find("<b>") != std::string::npos;
+    return s.size() * (bold ? 2 : 1) * (outlined ? 9 : 1);
   };
   if (drawn & kImage) {
     const auto& image = static_cast<const Image&>(component);
