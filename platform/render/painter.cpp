@@ -201,21 +201,28 @@ bool Painter::Keep(Op op, const SDL_FPoint* points, int count) {
 
 void Painter::KeepRoom() {
   // A list that outgrew the room last made for it gets room for four
-  // times what it holds now, and so does its twin of the retained pair
-  // (they swap every frame). The room is made on a screen's first frames;
-  // a later frame that draws more than any before it (a still stage's
-  // first path notices and hint draw twice its settling frames) then takes
-  // no allocation.
-  const auto keep = [](auto& list, auto& twin, std::size_t& room) {
-    if (list.size() <= room) return;
-    room = kRoomFactor * list.size();
+  // times what it holds now (the room the drawer asks for covers what its
+  // scene can draw; this is for what it did not foresee, such as a label
+  // grown longer).
+  const auto grown = [](std::size_t size, std::size_t room) { return size > room ? kRoomFactor * size : 0; };
+  MakeRoom(grown(m_ops.size(), m_room.ops), grown(m_vertices.size(), m_room.vertices),
+           grown(m_indices.size(), m_room.indices), grown(m_rows.size(), m_room.rows));
+}
+
+void Painter::KeepRoomFor(std::size_t quads) { MakeRoom(quads + 1, 4 * quads, 6 * quads, 0); }
+
+void Painter::MakeRoom(std::size_t ops, std::size_t vertices, std::size_t indices, std::size_t rows) {
+  // Both lists of each retained pair, which swap every frame.
+  const auto keep = [](auto& list, auto& twin, std::size_t& room, std::size_t wanted) {
+    if (wanted <= room) return;
+    room = wanted;
     list.reserve(room);
     twin.reserve(room);
   };
-  keep(m_ops, m_prevOps, m_room.ops);
-  keep(m_vertices, m_prevVertices, m_room.vertices);
-  keep(m_indices, m_prevIndices, m_room.indices);
-  keep(m_rows, m_prevRows, m_room.rows);
+  keep(m_ops, m_prevOps, m_room.ops, ops);
+  keep(m_vertices, m_prevVertices, m_room.vertices, vertices);
+  keep(m_indices, m_prevIndices, m_room.indices, indices);
+  keep(m_rows, m_prevRows, m_room.rows, rows);
   // At most one entry a draw, and one sent index a kept one.
   if (m_visible.capacity() < m_room.ops) m_visible.reserve(m_room.ops);
   if (m_prevVisible.capacity() < m_room.ops) m_prevVisible.reserve(m_room.ops);

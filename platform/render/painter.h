@@ -89,6 +89,12 @@ class Painter {
   // A fan round the first point: points[0], points[i], points[i + 1].
   void Fan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2* uvs, int count, glm::vec4 color);
 
+  // Room for a target's frame of up to `quads` quads, made now and kept:
+  // the drawer counts what the scene can draw (pooled objects included)
+  // before drawing it, so a frame that first shows more than any before it
+  // grows no list. A fan needs the room of (points - 1) / 2 quads.
+  void KeepRoomFor(std::size_t quads);
+
   bool Software() const { return m_software; }
   int DrawCalls() const { return m_drawCalls; }
   // Draws of the current target's frame left out as unseen.
@@ -132,6 +138,8 @@ class Painter {
 
   // Gives every list room to spare before a target's draws go out.
   void KeepRoom();
+  // Room for at least these counts in both lists of each retained pair.
+  void MakeRoom(std::size_t ops, std::size_t vertices, std::size_t indices, std::size_t rows);
   bool IsOpaque(const SDL_Texture* texture) const;
   // Whether the texels an upright quad's uvs pick are all opaque.
   bool TexelsOpaque(SDL_Texture* texture, const glm::vec2 uvs[4]) const;

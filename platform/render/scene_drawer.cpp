@@ -28,6 +28,8 @@ namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// A particle system draws this many billboards.
+constexpr std::size_t kParticleQuads = 12;
 
 glm::mat4 WorldMatrix(const GameObject& o) {
   const Transform& t = o.GetTransform();
@@ -118,6 +120,7 @@ int RadialFill(FillMethod method, int origin, bool clockwise, float amount, glm:
 }  // namespace
 
 void SceneDrawer::Draw(int width, int height) {
+  KeepRoomForTheWorld();
   DrawTextureCameras();
   m_width = width;
   m_height = height;
@@ -137,6 +140,62 @@ void SceneDrawer::Draw(int width, int height) {
     DrawText(label.text, rect, style);
   }
   m_painter.Flush();
+}
+
+void SceneDrawer::KeepRoomForTheWorld() {
+  World* world = World::Current();
+  const std::size_t objects = world != nullptr ? world->ObjectCount() : 0;
+  const bool more = objects > m_objects;
+  m_objects = objects;
+  if (!more) return;
+  std::size_t quads = 0;
+  world->ForEachRoot([&](const GameObject& root) { quads += QuadsOf(root); });
+  // One list holds one target's draws: the world again for each camera
+  // drawing into a texture, or the world and the canvases for the screen.
+  m_painter.KeepRoomFor(quads);
+}
+
+std::size_t SceneDrawer::QuadsOf(const GameObject& object) {
+  std::size_t quads = 0;
+  for (const Component* c : object.Components()) {
+    if (!c->IsDestroyed()) quads += QuadsOf(*c);
+  }
+  for (const GameObject* child : object.Children()) quads += QuadsOf(*child);
+  return quads;
+}
+
+std::size_t SceneDrawer::QuadsOf(const Component& component) {
+  const std::uint16_t drawn = DrawnAs(component);
+  // A label draws a quad a character at most (its tags' bytes count too),
+  // twice where bold (only a rich label's bold tag makes it so), and its
+  // outline eight passes more.
+  const auto text = [](const std::string& s, bool rich, bool outlined) {
+    const bool bold = rich && s.find("<b>") != std::string::npos;
+    return s.size() * (bold ? 2 : 1) * (outlined ? 9 : 1);
+  };
+  if (drawn & kImage) {
+    const auto& image = static_cast<const Image&>(component);
+    if (image.Type() == ImageType::Sliced) return 9;
+    // A radial fill is a fan of up to seven points.
+    return image.Type() == ImageType::Filled ? 3 : 1;
+  }
+  if (drawn & (kRawImage | kSprite)) return 1;
+  if (drawn & kText) {
+    const auto& label = static_cast<const Text&>(component);
+    return text(label.GetText(), label.RichText(), false);
+  }
+  if (drawn & kTextMesh) {
+    const auto& label = static_cast<const TextMeshLabel&>(component);
+    const Material* material = label.FontSharedMaterial();
+    return text(label.GetText(), label.RichText(), material != nullptr && material->OutlineWidth() > 0.0f);
+  }
+  if (drawn & kShape) return 6;
+  if (drawn & kParticles) return kParticleQuads;
+  if (drawn & kTilemap) {
+    const auto* map = component.GetGameObject().GetComponent<Tilemap>();
+    return map != nullptr ? map->TileCount() : 0;
+  }
+  return 0;
 }
 
 // Each picture is the world through its camera at the texture's size,
@@ -385,7 +444,7 @@ void SceneDrawer::DrawWorldItem(Component& component) {
     const float duration = particles->Duration() > 0.0f ? particles->Duration() : 1.0f;
     const float f = std::fmod(std::max(0.0f, particles->Time()), duration) / duration;
     const glm::vec3 centre = object.WorldPosition();
-    constexpr int kParticles = 12;
+    constexpr int kParticles = static_cast<int>(kParticleQuads);
     for (int i = 0; i < kParticles; ++i) {
       const float angle = 2.0f * kPi * static_cast<float>(i) / kParticles;
       const float radius = 0.1f + 0.9f * f;

@@ -105,6 +105,16 @@ class SceneDrawer {
   // of a canvas walk a tenth of a drawn frame.
   std::uint16_t DrawnAs(const Component& component);
 
+  // Room in the painter for every quad the world's objects can draw,
+  // inactive and pooled ones included, counted again whenever the world
+  // holds more objects than at the last frame (a scene loaded, a pool
+  // grown): a frame that first shows a pooled effect, or a busier board
+  // than the first frames', then grows no list.
+  void KeepRoomForTheWorld();
+  std::size_t QuadsOf(const GameObject& object);
+  // Of one component: at most what its drawing below makes of it.
+  std::size_t QuadsOf(const Component& component);
+
   void DrawWorld();
   void CollectWorld(const GameObject& object);
   void DrawWorldItem(Component& component);
@@ -145,6 +155,8 @@ class SceneDrawer {
   // an entry, and there is room for every component type there is: one
   // first met during play is stored without an allocation.
   FlatKeyMap<std::uint16_t> m_drawnAs{512};
+  // The world's object count at the last frame.
+  std::size_t m_objects = 0;
   std::vector<WorldItem> m_items;
   std::vector<const TextMeshLabel*> m_worldLabels;
   std::vector<class Canvas*> m_canvases;

@@ -41,7 +41,7 @@ namespace {
 
 class CutSceneDrawn : public DrawnBoot {
  protected:
-  CutSceneDrawn() : DrawnBoot("pomelo_cut_scene_render_" + std::to_string(::getpid())) {}
+  CutSceneDrawn() : DrawnBoot("pomelo_cut_scene_render") {}
 
   template <class T>
   T* Find() {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/startup_component.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/scene/opal_scene_sys.h"
@@ -26,7 +28,9 @@
 
 class DrawnBoot : public ::testing::Test {
  protected:
-  // The data folder is `folderName` in the temporary folder.
+  // The data folder is `folderName` and the process's id in the temporary
+  // folder: the tests of one binary run side by side as processes of their
+  // own, and one clearing or signing in to another's folder broke it.
   explicit DrawnBoot(std::string folderName) : m_folderName(std::move(folderName)) {}
 
   void SetUp() override {
@@ -34,7 +38,7 @@ class DrawnBoot : public ::testing::Test {
     platform::Input::Reset();
     platform::UiEvents::Reset();
     platform::GameServiceLaunch::Reset();
-    dir = std::filesystem::temp_directory_path() / m_folderName;
+    dir = std::filesystem::temp_directory_path() / (m_folderName + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     platform::Storage::SetDataDir(dir);
     std::string error;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,9 @@
 #include "town/world/town_menu.h"
 
 namespace {
+
+// Tries at a stage before the road gives up on it.
+constexpr int kAttempts = 30;
 
 class StageRoad : public stage_road::CRoadTest {
  protected:
@@ -31,28 +35,48 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
   const std::uint32_t goldBefore = PomeloGame::MyPoints().Get(PointKind::GOLD);
 
-  int clears = 0;
+  // The road's player only plays the hint it is shown, and the boards a
+  // stage deals depend on what was drawn before it, so a stage can take it
+  // several tries: a lost try is played again once a heart shows, as a
+  // player waits for one.
+  const std::uint32_t maxHearts = PomeloGame::MyPoints().Get(PointKind::HEART);
+  ASSERT_EQ(maxHearts, 5u) << "a new account starts with its hearts full";
+  const auto began = road.runtime->Clock().UtcNow();
   int fails = 0;
+  int charged = 0;
   for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE(index);
     bool cleared = false;
-    for (int attempt = 0; attempt < 4 && !cleared; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts && !cleared; ++attempt) {
+      ASSERT_TRUE(road.WaitForAHeart()) << "no heart ever charged";
+      const int before = static_cast<int>(PomeloGame::MyPoints().Get(PointKind::HEART));
       std::string why;
       cleared = road.PlayStage(index, &why);
-      ASSERT_TRUE(why.empty()) << "stage " << index << ": " << why;
-      ASSERT_TRUE(road.Report(index, cleared)) << "stage " << index;
+      ASSERT_TRUE(why.empty()) << why;
+      ASSERT_TRUE(road.Report(index, cleared)) << "attempt " << attempt;
       fails += cleared ? 0 : 1;
+      // A cleared stage costs no heart; a lost one keeps the heart it took.
+      // A heart may have charged meanwhile, never past the most there are.
+      const int after = static_cast<int>(PomeloGame::MyPoints().Get(PointKind::HEART));
+      const int change = after - before + (cleared ? 0 : 1);
+      ASSERT_TRUE(change == 0 || (change == 1 && after <= static_cast<int>(maxHearts)))
+          << (cleared ? "won" : "lost") << " on attempt " << attempt << ": " << before << " hearts, then " << after;
+      charged += change;
     }
-    ASSERT_TRUE(cleared) << "stage " << index << " was never cleared";
-    ++clears;
+    ASSERT_TRUE(cleared) << "never cleared";
   }
-  ASSERT_EQ(clears, 3);
   // Three stages cleared: the fourth is the stage reached.
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 3);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 3u);
   const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
   EXPECT_GT(gold, goldBefore + 3u * 10u);
-  // A cleared stage costs no heart; a failed one keeps the heart it took.
-  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), 5u - static_cast<std::uint32_t>(fails)) << fails << " fails";
+  const std::uint32_t hearts = PomeloGame::MyPoints().Get(PointKind::HEART);
+  EXPECT_EQ(hearts, maxHearts - static_cast<std::uint32_t>(fails) + static_cast<std::uint32_t>(charged))
+      << fails << " fails";
+  // No more charges than the time passed holds.
+  const auto charge = std::chrono::seconds(PomeloGame::SharedData() != nullptr ? PomeloGame::SharedData()->CHARGE_RATE
+                                                                                : PomeloSharedData{}.CHARGE_RATE);
+  EXPECT_LE(charged, (road.runtime->Clock().UtcNow() - began) / charge + 1) << charged << " hearts charged";
 
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown(nullptr), "");
@@ -63,7 +87,7 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   // The boot scene's heart manager took the login's hearts and stamp.
   ASSERT_TRUE(HeartMgr::__IsExist());
   EXPECT_TRUE(HeartMgr::FW()->IsInitialized());
-  EXPECT_EQ(HeartMgr::FW()->IsCharging(), fails > 0);
+  EXPECT_EQ(HeartMgr::FW()->IsCharging(), hearts < maxHearts);
 
   const nlohmann::json db = Database();
   EXPECT_EQ(db["userInfo"]["MatchStage"], 3);
@@ -112,8 +136,6 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
 // one when the losses took them all). With `quiet`, nothing may be logged as
 // a warning or an error on the way but the lines it lists with their reasons.
 namespace {
-
-constexpr int kAttempts = 30;
 
 void PlayTheFirstTenStages(stage_road::CStageRoad& road, road_log::CQuietLog* quiet) {
   ASSERT_TRUE(road.Start());
