@@ -69,7 +69,10 @@ BENCHMARK(BM_ReadAFullLoginReply);
 
 void BM_DecodeAThousandEntryPointList(benchmark::State& state) {
   std::string text;
-  for (int i = 0; i < 1000; ++i) text += (i ? "@" : "") + std::to_string(i % 20) + "_" + std::to_string(1000 + i);
+  for (int i = 0; i < 1000; ++i) {
+    if (i) text += '@';
+    text += std::to_string(i % 20) + "_" + std::to_string(1000 + i);
+  }
   for (auto _ : state) {
     auto entries = packed::DecodePointList(text);
     benchmark::DoNotOptimize(entries);
@@ -80,7 +83,10 @@ BENCHMARK(BM_DecodeAThousandEntryPointList);
 
 void BM_DecodeAThousandEntryPassiveList(benchmark::State& state) {
   std::string text;
-  for (int i = 0; i < 1000; ++i) text += (i ? "@" : "") + std::to_string(i % 4) + "_2024-05-01 15:00:00";
+  for (int i = 0; i < 1000; ++i) {
+    if (i) text += '@';
+    text += std::to_string(i % 4) + "_2024-05-01 15:00:00";
+  }
   for (auto _ : state) {
     auto entries = packed::DecodePassiveList(text);
     benchmark::DoNotOptimize(entries);

@@ -32,42 +32,10 @@ class WitchCalendarServer final : public town_test::TownServer {
   // While set, the stage start waits for its answer.
   static inline bool holdStart = false;
   static inline std::vector<PointKind> boosters;
-  platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override {
-    calls.push_back({"RequestWitchWorldTime", ""});
-    co_yield platform::WaitNextFrame{};
-    CUserWitchInfo& witch = PomeloGame::MyWitchInfo();
-    if (open) {
-      witch.SetOpen(CPomeloHelper::UtcNow() + openFor);
-    } else {
-      witch.State = WitchState::CLOSE;
-      witch.m_remainStamp = CPomeloHelper::UtcNow() + 5h;
-    }
-    if (cb) cb(true);
-  }
-  platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) override {
-    calls.push_back({"RefreshWitchWorldShop", ""});
-    co_yield platform::WaitNextFrame{};
-    PomeloGame::MyWitchInfo().Refresh += 1;
-    if (cb) cb(PomeloREQError::NONE);
-  }
-  platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override {
-    calls.push_back({"PurchaseWitchWorld", std::to_string(shopID)});
-    co_yield platform::WaitNextFrame{};
-    for (const auto& g : PomeloGame::FW()->ShopTable()->WitchShopGoodsTbl) {
-      if (g.UID != shopID) continue;
-      UserPointContainer& points = PomeloGame::MyPoints();
-      points.Set(PointKind::WITCH, points.Get(PointKind::WITCH) - g.Price);
-    }
-    if (cb) cb(PomeloREQError::NONE);
-  }
-  platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> used, VoidDelegate<bool, std::uint32_t> cb) override {
-    calls.push_back({"StartMatch_Witch", std::to_string(uid)});
-    boosters = std::move(used);
-    co_yield platform::WaitNextFrame{};
-    const platform::WaitUntil answered{[] { return !holdStart; }};
-    co_yield answered;
-    if (cb) cb(startOk, startOk ? 5u : 0u);
-  }
+  platform::Routine RequestWitchWorldTime(VoidDelegate<bool> cb) override;
+  platform::Routine RefreshWitchWorldShop(VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine PurchaseWitchWorld(std::uint32_t shopID, VoidDelegate<PomeloREQError> cb) override;
+  platform::Routine StartMatch_Witch(std::uint32_t uid, std::vector<PointKind> used, VoidDelegate<bool, std::uint32_t> cb) override;
 };
 
 class WitchWorldScreen : public town_test::TownTest {

@@ -110,55 +110,14 @@ class ScriptedClubServer : public test_support::CAccountlessProtocol {
   platform::Routine SendClubHeart(std::string who, VoidDelegate<E> cb) override {
     return plainAnswer("SendClubHeart " + who, cb);
   }
-  platform::Routine RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, E> cb) override {
-    calls.push_back("RecommendClubList");
-    std::optional<E> a = pop(plain);
-    co_yield wait();
-    if (a && cb) cb({}, *a);
-  }
-  platform::Routine ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, E> cb) override {
-    calls.push_back("ShowClubRank");
-    auto a = pop(ranks);
-    co_yield wait();
-    if (a && cb) cb(a->first, a->second);
-  }
-  platform::Routine ShowClubDetail(std::uint32_t id, VoidDelegate<const CClubInfo*, E> cb) override {
-    calls.push_back("ShowClubDetail " + std::to_string(id));
-    auto a = pop(details);
-    co_yield wait();
-    if (!a) co_return;
-    if (a->first && a->first->ClubID == PomeloGame::MyClubInfo().ClubID) PomeloGame::MyClubInfo() = *a->first;
-    if (cb) cb(a->first ? &*a->first : nullptr, a->second);
-  }
-  platform::Routine ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, E> cb) override {
-    calls.push_back("ShowClubHeartList");
-    auto a = pop(heartLists);
-    co_yield wait();
-    // As the protocol does: a lost club is emptied before anyone hears.
-    if (a && a->second == E::NOT_EXIST_MY_CLUB) PomeloGame::MyClubInfo() = CClubInfo{};
-    if (a && cb) cb(a->first, a->second);
-  }
-  platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, E> cb) override {
-    calls.push_back("RequestClubHeart");
-    auto a = pop(heartRequests);
-    co_yield wait();
-    if (a && cb) cb(a->first ? &*a->first : nullptr, a->second);
-  }
-  platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, E> cb) override {
-    calls.push_back("GetClubHeart");
-    auto a = pop(heartsTaken);
-    co_yield wait();
-    if (a && cb) cb(a->first, a->second);
-  }
+  platform::Routine RecommendClubList(VoidDelegate<std::vector<CClubSimpleInfo>, E> cb) override;
+  platform::Routine ShowClubRank(VoidDelegate<std::vector<CClubSimpleInfo>, E> cb) override;
+  platform::Routine ShowClubDetail(std::uint32_t id, VoidDelegate<const CClubInfo*, E> cb) override;
+  platform::Routine ShowClubHeartList(VoidDelegate<std::vector<CClubHeart>, E> cb) override;
+  platform::Routine RequestClubHeart(VoidDelegate<const CClubHeart*, E> cb) override;
+  platform::Routine GetClubHeart(VoidDelegate<std::uint32_t, E> cb) override;
   platform::Routine GetClubEventRankList(VoidDelegate<E> cb) override { return plainAnswer("GetClubEventRankList", cb); }
-  platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, E> cb) override {
-    calls.push_back("GetClubEventRankReward");
-    auto a = pop(rankRewards);
-    co_yield wait();
-    if (!a) co_return;
-    if (a->second == E::NONE && a->first != ClubEventRankType::COUNT) PomeloGame::MyClubEventInfo().m_hasReward = false;
-    if (cb) cb(a->first, a->second);
-  }
+  platform::Routine GetClubEventRankReward(VoidDelegate<ClubEventRankType, E> cb) override;
   platform::Routine GetClubChatList(int last, VoidDelegate<E, std::vector<CClubChatInfo>> cb) override {
     return chatAnswer("GetClubChatList " + std::to_string(last), cb);
   }
@@ -178,27 +137,13 @@ class ScriptedClubServer : public test_support::CAccountlessProtocol {
     q.pop_front();
     return a;
   }
-  static platform::Routine wait() {
-    const int frames = answerFrames;
-    for (int i = 0; i < frames; ++i) co_yield platform::WaitNextFrame{};
-  }
-  static platform::Routine plainAnswer(std::string call, VoidDelegate<E> cb, bool joins = false) {
-    calls.push_back(std::move(call));
-    std::optional<E> a = pop(plain);
-    co_yield wait();
-    if (a && *a == E::NONE && joins && joined) PomeloGame::MyClubInfo() = *joined;
-    if (a && cb) cb(*a);
-  }
+  static platform::Routine wait();
+  static platform::Routine plainAnswer(std::string call, VoidDelegate<E> cb, bool joins = false);
   static platform::Routine chatAnswer(std::string call, VoidDelegate<E, std::vector<CClubChatInfo>> cb) {
     return chatAnswer(std::move(call), std::move(cb), chats);
   }
   static platform::Routine chatAnswer(std::string call, VoidDelegate<E, std::vector<CClubChatInfo>> cb,
-                                      Script<std::pair<std::string, E>>& script) {
-    calls.push_back(std::move(call));
-    auto a = pop(script);
-    co_yield wait();
-    if (a && cb) cb(a->second, CPomeloProtocolWithServer::__ParseClubChat(a->first));
-  }
+                                      Script<std::pair<std::string, E>>& script);
 };
 
 class ClubTest : public ::testing::Test {

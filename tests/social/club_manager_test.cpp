@@ -156,7 +156,8 @@ TEST_F(ClubTest, TwentyFiveChatRowsLeaveTheNewestTwentyAndThrottledPollsAnswerFr
   Boot();
   std::string text;
   for (int id = 1; id <= 25; ++id) {
-    text += (id > 1 ? "@" : "") + ChatRow(id, id % 5 == 0 ? 2 : 1, "m" + std::to_string(id), id % 2 ? "Mina" : "Oren");
+    if (id > 1) text += '@';
+    text += ChatRow(id, id % 5 == 0 ? 2 : 1, "m" + std::to_string(id), id % 2 ? "Mina" : "Oren");
   }
   S::chats = {{text, E::NONE}};
   std::vector<CClubChatInfo> rows;

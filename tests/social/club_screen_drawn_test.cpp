@@ -250,7 +250,10 @@ TEST_F(ClubScreenDrawn, ACheckRefusedByTheThrottleLeavesTheNameUncheckedAndCreat
 
 TEST_F(ClubScreenDrawn, TheChatOpensAtTheNewestSendsLocksAndInsertsOlderPagesInFront) {
   std::string page;
-  for (int id = 11; id <= 30; ++id) page += (id > 11 ? "@" : "") + ChatRow(id, 1, "message " + std::to_string(id));
+  for (int id = 11; id <= 30; ++id) {
+    if (id > 11) page += '@';
+    page += ChatRow(id, 1, "message " + std::to_string(id));
+  }
   S::chats = {{page, E::NONE}};
   TownClub_UICtrl* screen = OpenAsMember();
   ASSERT_NE(screen, nullptr);
@@ -281,7 +284,10 @@ TEST_F(ClubScreenDrawn, TheChatOpensAtTheNewestSendsLocksAndInsertsOlderPagesInF
   // At the head an older page goes in front; the bottom message stays.
   Frames(60);
   std::string older;
-  for (int id = 1; id <= 10; ++id) older += (id > 1 ? "@" : "") + ChatRow(id, 1, "old " + std::to_string(id));
+  for (int id = 1; id <= 10; ++id) {
+    if (id > 1) older += '@';
+    older += ChatRow(id, 1, "old " + std::to_string(id));
+  }
   S::histories = {{older, E::NONE}};
   list.ScrollView()->MoveTo(0.0);
   const int bottomId = list.Data()[static_cast<std::size_t>(list.GetViewportBottomIndex())].ID;
