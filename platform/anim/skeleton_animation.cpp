@@ -771,15 +771,14 @@ SkeletonData::Ptr SkeletonAnimation::LoadByAddress(std::string_view address) {
 }
 
 bool SkeletonAnimation::CopyStateFrom(const Component& source) {
+  // Only the data is carried here; the fields are left to the copy's walk,
+  // so a field added to the list is copied without a word here.
   const auto& from = static_cast<const SkeletonAnimation&>(source);
-  m_clearStateOnDisable = from.m_clearStateOnDisable;
-  m_timeScale = from.m_timeScale;
-  m_skeletonDataAddress = from.m_skeletonDataAddress;
   if (from.m_dataFromAddress) {
     m_data = from.m_data;
     m_dataFromAddress = true;
   }
-  return true;
+  return false;
 }
 
 void SkeletonAnimation::Awake() {
