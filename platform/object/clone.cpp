@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -24,6 +25,7 @@ using Remap = std::unordered_map<std::uint32_t, ObjectId>;
 class FlatRemap {
  public:
   void Reserve(std::size_t n) { m_pairs.reserve(n); }
+  void Clear() { m_pairs.clear(); }
   void Add(std::uint32_t from, ObjectId to) { m_pairs.emplace_back(from, to); }
   void Seal() {
     std::sort(m_pairs.begin(), m_pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -53,16 +55,19 @@ const ObjectId* Lookup(const FlatRemap& remap, std::uint32_t from) { return rema
 class StructLists {
  public:
   std::pair<FieldCollector, FieldCollector>& At(std::size_t depth) {
+    if (!m_levels) m_levels.emplace();
     // A deque: a level added below keeps the ones above where they are.
-    while (m_levels.size() <= depth) m_levels.emplace_back();
-    auto& level = m_levels[depth];
+    while (m_levels->size() <= depth) m_levels->emplace_back();
+    auto& level = (*m_levels)[depth];
     level.first.fields.clear();
     level.second.fields.clear();
     return level;
   }
 
  private:
-  std::deque<std::pair<FieldCollector, FieldCollector>> m_levels;
+  // Made at the first struct: a deque takes two heap blocks as it is made,
+  // and most copies (a board unit's, for one) copy no struct at all.
+  std::optional<std::deque<std::pair<FieldCollector, FieldCollector>>> m_levels;
 };
 
 template <class Map>
@@ -194,10 +199,49 @@ struct CopyPair {
   TypeCopy* type;
 };
 
-struct Builder {
-  World& world;
+// The two lists of a copy, kept from one copy to the next: a stage copies
+// its units by the hundred, and each copy made and freed both. A copy made
+// while another is being built (a component's constructor may make one)
+// takes lists of its own.
+struct CopyLists {
   FlatRemap remap;
   std::vector<CopyPair> components;
+  bool busy = false;
+};
+
+CopyLists& KeptLists() {
+  static CopyLists lists;
+  return lists;
+}
+
+// Holds the kept lists for one copy, or lists of its own when they are
+// held already, and empties them when the copy is built: the pairs name
+// components that may go later.
+class ListsHold {
+ public:
+  ListsHold() : m_lists(KeptLists().busy ? m_own : KeptLists()) {
+    m_lists.busy = true;
+    m_lists.remap.Clear();
+    m_lists.components.clear();
+  }
+  ListsHold(const ListsHold&) = delete;
+  ListsHold& operator=(const ListsHold&) = delete;
+  ~ListsHold() {
+    m_lists.remap.Clear();
+    m_lists.components.clear();
+    m_lists.busy = false;
+  }
+  CopyLists& Lists() { return m_lists; }
+
+ private:
+  CopyLists m_own;
+  CopyLists& m_lists;
+};
+
+struct Builder {
+  World& world;
+  FlatRemap& remap;
+  std::vector<CopyPair>& components;
 
   // Sizes the copy's lists once from the source's counts (destroyed ones
   // included: a bound, not the count).
@@ -293,14 +337,19 @@ FieldRef PlacedIn(const FieldPlace& place, Component& component) {
 }
 
 GameObject& CloneTree(World& world, const GameObject& source, GameObject* parent) {
-  Builder builder{world, {}, {}};
-  builder.Reserve(source);
-  // The root is built inactive so that no hook runs on a half-built copy.
-  GameObject& root = builder.Build(source, parent, false);
-  builder.remap.Seal();
-  builder.CopyComponents();
-  world.SetActive(root, source.ActiveSelf());
-  return root;
+  GameObject* root = nullptr;
+  {
+    ListsHold hold;
+    Builder builder{world, hold.Lists().remap, hold.Lists().components};
+    builder.Reserve(source);
+    // The root is built inactive so that no hook runs on a half-built copy.
+    root = &builder.Build(source, parent, false);
+    builder.remap.Seal();
+    builder.CopyComponents();
+  }
+  // The copy's hooks run with the lists let go: one of them may copy again.
+  world.SetActive(*root, source.ActiveSelf());
+  return *root;
 }
 
 }  // namespace platform

@@ -364,6 +364,62 @@ TEST_F(ObjectModel, TheFrameListsKeepRoomForEveryComponentWaitingOnAnInactiveObj
   EXPECT_GT(copies[150]->GetComponent<Ticker>()->ticks, 0) << "made and run once shown";
 }
 
+// Copies another tree while its own copy is being built (its state is
+// taken) and again as the copy wakes: each copy must still point into
+// itself, whichever copy is built inside which.
+class Nester : public platform::Component {
+ public:
+  static inline const GameObject* s_inner = nullptr;
+  static inline std::vector<GameObject*> s_made;
+  Ref<GameObject> m_target;
+  FIELDS(m_target)
+  bool CopyStateFrom(const platform::Component& /*source*/) override {
+    copyInner();
+    return false;  // the fields are copied as usual
+  }
+  void Awake() override { copyInner(); }
+
+ private:
+  static void copyInner() {
+    if (s_inner != nullptr) s_made.push_back(&platform::CloneTree(*platform::World::Current(), *s_inner, nullptr));
+  }
+};
+
+TEST_F(ObjectModel, ACopyMadeWhileAnotherIsBuiltOrWakesLeavesBothPointingIntoThemselves) {
+  CloneSource<Linker> inner(world);
+  inner.top.m_target = &inner.child;
+  inner.top.m_peer = &inner.low;
+  CloneSource<Nester> outer(world);
+  outer.top.m_target = &outer.child;
+  outer.low.m_target = &outer.outside;
+  outer.tmpl.SetActive(true);
+  Nester::s_inner = &inner.tmpl;
+  Nester::s_made.clear();
+  const auto pointsIntoItself = [](const GameObject& copy) {
+    const GameObject* child = copy.Child(0);
+    const auto* top = copy.GetComponent<Linker>();
+    return child != nullptr && top != nullptr && top->m_target.Get() == child &&
+           top->m_peer.Get() == child->GetComponent<Linker>();
+  };
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Nester::s_made.clear();
+    GameObject& copy = platform::CloneTree(world, outer.tmpl, nullptr);
+    // Each of the two nesters copied the inner tree while being built, and
+    // again on waking.
+    ASSERT_EQ(Nester::s_made.size(), 4u);
+    for (const GameObject* made : Nester::s_made) EXPECT_TRUE(pointsIntoItself(*made));
+    const GameObject* child = copy.Child(0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(copy.GetComponent<Nester>()->m_target.Get(), child);
+    EXPECT_EQ(child->GetComponent<Nester>()->m_target.Get(), &outer.outside);
+  }
+  Nester::s_inner = nullptr;
+  // A copy made after all of them reads as the first did.
+  EXPECT_TRUE(pointsIntoItself(platform::CloneTree(world, inner.tmpl, nullptr)));
+}
+
 // A copy's fields are found through where they sit in their component once
 // a type has been copied; these carry every kind of field that takes.
 struct StampedPart {
