@@ -87,9 +87,9 @@ platform::SkeletonAnimation* CMatchSkinCtrlCore::cloneSkelAnim(const std::string
 // ---- the track player -------------------------------------------------------------------
 
 CMatchAnimPlayerCore::CMatchAnimPlayerCore(int layerCount)
-    : m_layerCount(layerCount),
-      m_lastTrack(static_cast<std::size_t>(layerCount)),
-      m_skinTrack(static_cast<std::size_t>(layerCount)) {}
+    : m_layerCount(layerCount) {
+  if (layerCount > kRoomLayers) m_heap.resize(2 * static_cast<std::size_t>(layerCount));
+}
 
 CMatchAnimPlayerCore::~CMatchAnimPlayerCore() {
   unsubscribe();
@@ -147,8 +147,8 @@ void CMatchAnimPlayerCore::ClearTrack(int layer) {
   if (anim == nullptr || !validLayer(layer, "ClearTrack")) return;
   anim->ClearTrack(layer);
   // Nothing left on the layer can complete, so it stops counting as playing.
-  m_lastTrack[static_cast<std::size_t>(layer)] = nullptr;
-  m_skinTrack[static_cast<std::size_t>(layer)] = nullptr;
+  lastOf(layer) = nullptr;
+  skinOf(layer) = nullptr;
   if ((m_enableFlags & (1u << layer)) != 0) switchOff(layer);
 }
 
@@ -176,9 +176,8 @@ float CMatchAnimPlayerCore::durationOf(const std::string& animation) const {
 
 void CMatchAnimPlayerCore::record(int layer, const Entry& entry) {
   if (!entry) return;
-  const auto i = static_cast<std::size_t>(layer);
-  m_lastTrack[i] = entry->Loop() ? nullptr : entry;
-  m_skinTrack[i] = nullptr;
+  lastOf(layer) = entry->Loop() ? nullptr : entry;
+  skinOf(layer) = nullptr;
 }
 
 CMatchAnimPlayerCore::Entry CMatchAnimPlayerCore::SetEmptyAnimation(int layer, float mix) {
@@ -262,8 +261,8 @@ void CMatchAnimPlayerCore::PlayForSkin(int layer, const std::string& animation, 
   Entry entry = SetAnimation(layer, animation, false);
   if (!entry) return;
   entry->SetMixDuration(0.0f);
-  m_lastTrack[static_cast<std::size_t>(layer)] = nullptr;
-  m_skinTrack[static_cast<std::size_t>(layer)] = entry;
+  lastOf(layer) = nullptr;
+  skinOf(layer) = entry;
   platform::Component* host = m_ctrl != nullptr ? m_ctrl->Behaviour() : nullptr;
   if (host == nullptr) return;
   std::erase_if(m_skinRoutines, [](const platform::RoutineHandle& h) { return h.IsDone(); });
@@ -273,8 +272,8 @@ void CMatchAnimPlayerCore::PlayForSkin(int layer, const std::string& animation, 
 platform::Routine CMatchAnimPlayerCore::co_waitForSkin(int layer, Entry entry, SkinCallback callback) {
   while (!entry->IsEnded() && !entry->IsComplete()) co_yield platform::WaitNextFrame{};
   if (callback) callback();
-  if (entry->IsComplete() && m_skinTrack[static_cast<std::size_t>(layer)] == entry) {
-    m_skinTrack[static_cast<std::size_t>(layer)] = nullptr;
+  if (entry->IsComplete() && skinOf(layer) == entry) {
+    skinOf(layer) = nullptr;
     switchOff(layer);
   }
 }
@@ -294,7 +293,7 @@ void CMatchAnimPlayerCore::onStart(platform::TrackEntry& entry) {
 void CMatchAnimPlayerCore::onComplete(platform::TrackEntry& entry) {
   const int layer = entry.TrackIndex();
   if (layer < 0 || layer >= m_layerCount) return;
-  Entry& last = m_lastTrack[static_cast<std::size_t>(layer)];
+  Entry& last = lastOf(layer);
   if (last.get() != &entry) return;
   last = nullptr;
   switchOff(layer);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/core/opal_component.h"
@@ -174,8 +175,8 @@ class CMatchAnimPlayerCore {
   float MixDuration() const { return m_mixDuration; }
   std::uint32_t EnableFlags() const { return m_enableFlags; }
   int LayerCount() const { return m_layerCount; }
-  const Entry& LastTrack(int layer) const { return m_lastTrack[static_cast<std::size_t>(layer)]; }
-  const Entry& SkinTrack(int layer) const { return m_skinTrack[static_cast<std::size_t>(layer)]; }
+  const Entry& LastTrack(int layer) const { return slot(layer); }
+  const Entry& SkinTrack(int layer) const { return slot(m_layerCount + layer); }
 
   Entry SetEmptyAnimation(int layer, float mix);
   Entry AddEmptyAnimation(int layer, float mix, float delay);
@@ -218,8 +219,19 @@ class CMatchAnimPlayerCore {
   IMatchAnimController* m_ctrl = nullptr;  // owns the player
   platform::Ref<platform::SkeletonAnimation> m_skel;
   float m_mixDuration = 0.2f;
-  std::vector<Entry> m_lastTrack;
-  std::vector<Entry> m_skinTrack;
+  // Each layer's last entry (at the layer's number) and skin entry (at the
+  // layer count plus the number). A player is made for every board unit, so
+  // the usual few layers (a brick's five) sit in the player itself; only a
+  // player of more layers keeps them on the heap.
+  static constexpr int kRoomLayers = 5;
+  const Entry& slot(int i) const {
+    return m_layerCount <= kRoomLayers ? m_room[static_cast<std::size_t>(i)] : m_heap[static_cast<std::size_t>(i)];
+  }
+  Entry& slot(int i) { return const_cast<Entry&>(std::as_const(*this).slot(i)); }
+  Entry& lastOf(int layer) { return slot(layer); }
+  Entry& skinOf(int layer) { return slot(m_layerCount + layer); }
+  std::array<Entry, 2 * kRoomLayers> m_room{};
+  std::vector<Entry> m_heap;
   std::uint32_t m_enableFlags = 0;
   std::array<std::uint32_t, 3> m_listenerIds{};  // start, complete, event: valid while subscribed
   std::uint32_t m_subscribedSerial = 0;  // of the state the listeners are on

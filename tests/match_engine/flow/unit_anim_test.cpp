@@ -35,6 +35,26 @@ class TestUnitAnim final : public MatchAnimController<MatchAnimLayer> {
   std::unique_ptr<CMatchAnimPlayerCore> instanceAnimPlayer() override { return std::make_unique<TestPlayer>(); }
 };
 
+// A player of a number of layers known only at run time.
+class CountedPlayer final : public CMatchAnimPlayerCore {
+ public:
+  explicit CountedPlayer(int layers) : CMatchAnimPlayerCore(layers) {}
+
+ protected:
+  void onFXSound(int /*soundID*/) override {}
+  void onFX(int /*fxID*/) override {}
+};
+
+class CountedUnitAnim final : public MatchAnimControllerCore {
+ public:
+  int layers = 1;
+
+ protected:
+  std::unique_ptr<CMatchAnimPlayerCore> instanceAnimPlayer() override {
+    return std::make_unique<CountedPlayer>(layers);
+  }
+};
+
 class TestPropAnim final : public MatchPropAnimController<PropClip, PropSkin> {
  public:
   TestPlayer& Player() const { return static_cast<TestPlayer&>(*m_animPlayer); }
@@ -80,6 +100,16 @@ class UnitAnimTest : public StageTest {
     platform::GameObject& object = stage->world.CreateObject("Unit");
     platform::SkeletonAnimation& skel = Skeleton(object, UnitData());
     auto& ctrl = stage->world.AddComponent<TestUnitAnim>(object);
+    ctrl.SetSkeletonAnim(&skel);
+    ctrl.DoInitialize();
+    return ctrl;
+  }
+
+  CountedUnitAnim& Counted(int layers) {
+    platform::GameObject& object = stage->world.CreateObject("Counted");
+    platform::SkeletonAnimation& skel = Skeleton(object, UnitData());
+    auto& ctrl = stage->world.AddComponent<CountedUnitAnim>(object);
+    ctrl.layers = layers;
     ctrl.SetSkeletonAnim(&skel);
     ctrl.DoInitialize();
     return ctrl;
@@ -158,6 +188,46 @@ TEST_F(UnitAnimTest, TwoLayersKeepTheSkeletonOnUntilBothHaveEnded) {
   EXPECT_TRUE(unit.SkelAnim()->IsEnabled());
   Seconds(0.3);
   EXPECT_FALSE(unit.SkelAnim()->IsEnabled());
+}
+
+// Each layer keeps its own last and skin entries whatever the player's
+// layer count: the usual few are kept in the player itself, more elsewhere,
+// and a layer must never read or write another's.
+TEST_F(UnitAnimTest, EveryLayerKeepsItsOwnEntriesWhateverTheLayerCount) {
+  for (const int layers : {1, 2, 5, 6, 9}) {
+    SCOPED_TRACE(testing::Message() << layers << " layers");
+    CountedUnitAnim& unit = Counted(layers);
+    stage->runtime.Step(1);
+    CMatchAnimPlayerCore& player = *unit.AnimPlayer();
+    ASSERT_EQ(player.LayerCount(), layers);
+    for (int layer = 0; layer < layers; ++layer) {
+      EXPECT_EQ(player.LastTrack(layer), nullptr) << "the reset entries completed on layer " << layer;
+      player.Play(layer, "clip");
+    }
+    const int skinned = layers / 2;
+    player.PlayForSkin(skinned, "clip", [] {});
+    for (int layer = 0; layer < layers; ++layer) {
+      if (layer == skinned) {
+        EXPECT_EQ(player.LastTrack(layer), nullptr);
+        ASSERT_NE(player.SkinTrack(layer), nullptr);
+        EXPECT_EQ(player.SkinTrack(layer)->AnimationName(), "clip");
+        EXPECT_EQ(player.SkinTrack(layer)->TrackIndex(), layer);
+        continue;
+      }
+      EXPECT_EQ(player.SkinTrack(layer), nullptr) << layer;
+      ASSERT_NE(player.LastTrack(layer), nullptr) << layer;
+      EXPECT_EQ(player.LastTrack(layer)->TrackIndex(), layer);
+      EXPECT_TRUE(player.LastTrack(layer)->IsEmptyAnimation()) << "the empty entry queued behind the clip";
+    }
+    EXPECT_EQ(player.EnableFlags(), (1u << layers) - 1u);
+    Seconds(1.3);
+    for (int layer = 0; layer < layers; ++layer) {
+      EXPECT_EQ(player.LastTrack(layer), nullptr) << layer;
+      EXPECT_EQ(player.SkinTrack(layer), nullptr) << layer;
+    }
+    EXPECT_EQ(player.EnableFlags(), 0u);
+    EXPECT_FALSE(unit.SkelAnim()->IsEnabled());
+  }
 }
 
 TEST_F(UnitAnimTest, ClearingALayerSwitchesItOff) {
