@@ -582,18 +582,38 @@ bool AnimationState::updateTrack(Track& t, float delta) {
   if (!current.m_settled) {
     const float from = current.m_lastTime;
     current.m_trackTime += delta * current.m_timeScale;
-    advance(t.current, from, current.m_trackTime);
-    moved = true;
+    const float to = current.m_trackTime;
+    if (!s_shortSteps || !quietOnce(current, from, to)) advance(t.current, from, to);
+    // An empty entry is not in the pose: its time alone leaves the pose standing.
+    if (!s_shortSteps || !current.IsEmptyAnimation()) moved = true;
   }
   t.held = current.m_settled;
   if (t.queue.empty() || current.TrackTime() < t.queue.front()->m_delay) return moved;
   TrackEntryPtr next = std::move(t.queue.front());
   t.queue.pop_front();
+  // One empty entry giving way to another leaves the pose as it stands.
+  const bool clip = !s_shortSteps || !current.IsEmptyAnimation() || !next->IsEmptyAnimation();
   next->m_trackTime = current.TrackTime() - next->m_delay;
   endCurrent(t);
   start(t, std::move(next));
   advance(t.current, t.current->m_lastTime, t.current->m_trackTime);
   t.held = t.current->m_settled;
+  return moved || clip;
+}
+
+// A step of an entry that plays once, short of its end and with no key
+// left after `from`, raises nothing and leaves it unsettled: it only moves
+// the entry's time, as `advance` would have. Most steps of a board's clips
+// and empty entries are such steps.
+bool AnimationState::quietOnce(TrackEntry& entry, float from, float to) const {
+  if (entry.m_loop || !(to < entry.CompleteTime())) return false;
+  // Keys are sorted by time: none lies after the last one.
+  if (entry.m_animation != nullptr && !entry.m_animation->events.empty() &&
+      !(entry.m_animation->events.back().time <= from))
+    return false;
+  entry.m_lastTime = to;
+  entry.m_settled = false;
+  entry.m_heldFrom = m_clock;
   return true;
 }
 

@@ -285,6 +285,11 @@ class AnimationState {
   static constexpr std::size_t kReadyTracks = 6;
   static constexpr std::size_t kReadyNotes = 32;
 
+  // Off: every step of an entry takes the whole of `advance`, and every
+  // step of a track builds the pose again (the plain form the short steps
+  // must behave exactly like).
+  static inline bool s_shortSteps = true;
+
   using EntryListeners = ListenerList<TrackEntry&>;
   using EventListeners = ListenerList<TrackEntry&, const SkeletonEvent&>;
 
@@ -378,6 +383,7 @@ class AnimationState {
   void dropQueue(Track& t);
   void start(Track& t, TrackEntryPtr entry);
   void advance(const TrackEntryPtr& entry, float from, float to);
+  bool quietOnce(TrackEntry& entry, float from, float to) const;
   bool updateTrack(Track& t, float delta);
   void posed() {
     m_poseSerial = ++s_poseSerials;

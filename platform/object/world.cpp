@@ -323,7 +323,10 @@ void World::CreateComponent(Component& c) {
 }
 
 void World::setLive(Component& c, bool live) {
-  if (live) ++m_wentLive;
+  // Only a component that never started gives the first-frame walk work: a
+  // started one going live again (a unit's skeleton switched back on) cannot
+  // start again, so the pooled copies waiting in the list stay unread.
+  if (live && !c.m_started) ++m_wentLive;
   c.m_live = live;
   syncRuns(c);
 }

@@ -1,9 +1,12 @@
 // Skeletal tracks: set and queue, empty entries with their mixes, events,
 // loops, clearing, skins, and the component on the game clock.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -525,6 +528,136 @@ TEST(AnimationStateTest, AHeldEntryRaisesNothingMoreAndItsTrackWakesForTheNextCl
     EXPECT_EQ(rec.lines, c.after) << c.name;
   }
 }
+
+// The short steps (an entry that plays once and has no keys, stepped short
+// of its end, only moves its time; an empty entry's time leaves the pose
+// standing) must play every frame as the whole step does: the same notes,
+// the same times to the bit, the same pose. Each script is played both ways
+// with frame lengths that vary, a frame of no time among them.
+namespace {
+
+SkeletonData::Ptr StepData() {
+  auto data = std::make_shared<SkeletonData>();
+  data->SetName("steps");
+  const std::size_t fx = data->AddEvent({"fx", 7, 0.0f, "p"});
+  data->AddAnimation({"plain", 0.2f, {}});
+  data->AddAnimation({"keyed", 0.3f, {{0.1f, fx}, {0.3f, fx}}});
+  data->AddAnimation({"late", 0.2f, {{0.35f, fx}}});
+  data->AddAnimation({"loop", 0.25f, {{0.1f, fx}}});
+  data->AddAnimation({"quiet", 0.2f, {}});
+  data->AddAnimation({"zero", 0.0f, {}});
+  return data;
+}
+
+struct StepScript {
+  const char* name;
+  // Called before each frame's update with the frame's number.
+  std::function<void(AnimationState&, int frame, std::vector<TrackEntryPtr>& kept)> before;
+};
+
+void PrintTo(const StepScript& c, std::ostream* os) { *os << c.name; }
+
+std::string Bits(float value) { return std::to_string(std::bit_cast<std::uint32_t>(value)); }
+
+std::vector<std::string> PlayScript(const StepScript& script, bool shortSteps) {
+  const bool was = AnimationState::s_shortSteps;
+  AnimationState::s_shortSteps = shortSteps;
+  const SkeletonData::Ptr data = StepData();
+  const auto log = std::make_shared<platform::SkeletonCallLog>();
+  AnimationState state(data, log);
+  platform::Skeleton skeleton(data, log);
+  Recorder rec(state);
+  std::vector<TrackEntryPtr> kept;
+  std::vector<std::string> frames;
+  for (int frame = 0; frame < 90; ++frame) {
+    script.before(state, frame, kept);
+    const float delta = frame % 11 == 5 ? 0.0f : frame % 7 == 3 ? 2.5f * kFrame : kFrame;
+    state.Update(delta);
+    state.Apply(skeleton);
+    std::string line = std::to_string(frame) + ":";
+    for (const std::string& note : rec.lines) line += " [" + note + "]";
+    rec.lines.clear();
+    for (int track = 0; track < state.TrackCount(); ++track) {
+      if (const TrackEntryPtr current = state.GetCurrent(track)) {
+        line += " t" + std::to_string(track) + "=" + current->AnimationName() + "@" + Bits(current->TrackTime()) +
+                (current->IsComplete() ? "c" : "");
+      }
+    }
+    for (const platform::SkeletonTrackPose& pose : skeleton.Pose()) {
+      line += " p" + std::to_string(pose.track) + "=" + std::string(pose.animation) + "@" + Bits(pose.time);
+    }
+    for (const TrackEntryPtr& entry : kept) line += " k@" + Bits(entry->TrackTime()) + (entry->IsEnded() ? "e" : "");
+    frames.push_back(std::move(line));
+  }
+  AnimationState::s_shortSteps = was;
+  return frames;
+}
+
+class ShortSteps : public ::testing::TestWithParam<StepScript> {};
+
+TEST_P(ShortSteps, PlayEveryFrameAsTheWholeStep) {
+  const std::vector<std::string> whole = PlayScript(GetParam(), false);
+  const std::vector<std::string> brief = PlayScript(GetParam(), true);
+  ASSERT_EQ(brief.size(), whole.size());
+  for (std::size_t frame = 0; frame < whole.size(); ++frame) ASSERT_EQ(brief[frame], whole[frame]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ShortSteps,
+    ::testing::Values(
+        // A unit's landing: empty, the clip, an empty mixing out behind it.
+        StepScript{"ClipBetweenMixes",
+                   [](AnimationState& s, int frame, std::vector<TrackEntryPtr>&) {
+                     if (frame % 30 != 0) return;
+                     s.SetEmptyAnimation(3, 0.1f);
+                     s.AddAnimation(3, "plain", false, 0.0f);
+                     s.AddEmptyAnimation(3, 0.1f, 0.2f);
+                     s.SetAnimation(4, "keyed", false);
+                     s.AddEmptyAnimation(4, 0.0f, 0.3f);
+                   }},
+        // Every track emptied twice over, then clips set and queued on some.
+        StepScript{"EmptiedTracksThenClips",
+                   [](AnimationState& s, int frame, std::vector<TrackEntryPtr>& kept) {
+                     if (frame == 0) {
+                       for (int track = 0; track < 5; ++track) s.SetEmptyThenQueueEmpty(track, 0.0f);
+                     }
+                     if (frame == 4) kept.push_back(s.SetAnimation(2, "plain", false));
+                     if (frame == 9) kept.back()->SetTimeScale(0.5f);
+                     if (frame == 14) s.AddEmptyAnimation(2, 0.2f, 0.0f);
+                     if (frame == 20) s.AddAnimation(1, "late", false, 0.05f);
+                     if (frame == 40) s.SetEmptyAnimation(0, 0.3f);
+                   }},
+        // Times, scales and mixes edited while the entries play and after.
+        StepScript{"EditsWhilePlayingAndHeld",
+                   [](AnimationState& s, int frame, std::vector<TrackEntryPtr>& kept) {
+                     if (frame == 0) {
+                       kept.push_back(s.SetAnimation(0, "late", false));
+                       kept.push_back(s.SetEmptyAnimation(1, 0.15f));
+                       kept.push_back(s.SetAnimation(2, "plain", false));
+                     }
+                     if (frame == 6) kept[2]->SetTrackTime(0.19f);
+                     if (frame == 20) kept[0]->SetTrackTime(0.05f);
+                     if (frame == 25) kept[1]->SetMixDuration(0.5f);
+                     if (frame == 30) kept[2]->SetTrackTime(0.0f);
+                     if (frame == 31) kept[2]->SetTimeScale(-1.0f);
+                     if (frame == 50) kept[2]->SetTimeScale(2.0f);
+                   }},
+        // Loops with and without keys, a clip queued behind one, a clip of no length.
+        StepScript{"LoopsAndAClipOfNoLength",
+                   [](AnimationState& s, int frame, std::vector<TrackEntryPtr>&) {
+                     if (frame == 0) {
+                       s.SetAnimation(0, "quiet", true);
+                       s.SetAnimation(1, "loop", true);
+                     }
+                     if (frame == 10) s.AddAnimation(0, "plain", false, 0.0f);
+                     if (frame == 12) s.SetAnimation(2, "zero", false);
+                     if (frame == 13) s.AddEmptyAnimation(2, 0.1f, 0.0f);
+                     if (frame == 35) s.SetTimeScale(1.5f);
+                     if (frame == 60) s.AddAnimation(1, "keyed", false, 0.1f);
+                   }}),
+    [](const ::testing::TestParamInfo<StepScript>& info) { return std::string(info.param.name); });
+
+}  // namespace
 
 class SkeletonComponentTest : public ::testing::Test {
  protected:

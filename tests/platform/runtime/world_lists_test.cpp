@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,3 +171,104 @@ TEST_F(WorldLists, ObjectsGoneInsideTheWalkAreSkippedAndTheRestKeepsItsOrder) {
 }
 
 }  // namespace
+
+// A component waiting to start goes live one way or another; in the same
+// frames a started one is switched off and on again, as a unit's skeleton
+// is while it plays and rests. The first-frame walk reads its list again
+// only after a component that never started went live: whichever way the
+// waiting one went, it starts in the next frame's first-frame phase, once,
+// and the started one never starts again.
+struct GoLiveCase {
+  const char* name;
+  // Makes the waiting component's object (and whatever holds it back),
+  // named "w", with a probe that is not live yet.
+  std::function<GameObject&(platform::World&)> make;
+  // Lets it go live.
+  std::function<void(platform::World&, GameObject&)> release;
+};
+
+void PrintTo(const GoLiveCase& c, std::ostream* os) { *os << c.name; }
+
+class WaitingGoesLive : public ::testing::TestWithParam<GoLiveCase> {
+ protected:
+  void SetUp() override { Journal().clear(); }
+  platform::Runtime runtime;
+  platform::World& world = runtime.GetWorld();
+};
+
+TEST_P(WaitingGoesLive, ItStartsInTheNextFirstFramePhaseBesideStartedOnesSwitchedAgain) {
+  const GoLiveCase& c = GetParam();
+  GameObject& started = world.CreateObject("s");
+  Probe& switched = world.AddComponent<Probe>(started);
+  GameObject& waiting = c.make(world);
+  runtime.Step(2);
+  ASSERT_EQ(Of(".Start"), Lines{"s.Start"});
+
+  // Frames in which only the started one is switched: nothing starts.
+  for (int frame = 0; frame < 3; ++frame) {
+    Journal().clear();
+    world.SetEnabled(switched, false);
+    world.SetEnabled(switched, true);
+    world.SetActive(started, false);
+    world.SetActive(started, true);
+    runtime.Step(1);
+    EXPECT_EQ(Of(".Start"), Lines{}) << "frame " << frame;
+    EXPECT_EQ(Of(".Update"), Lines{"s.Update"}) << "frame " << frame;
+  }
+
+  // Switched again just before and just after the waiting one goes live.
+  Journal().clear();
+  world.SetEnabled(switched, false);
+  world.SetEnabled(switched, true);
+  c.release(world, waiting);
+  world.SetActive(started, false);
+  world.SetActive(started, true);
+  runtime.Step(1);
+  EXPECT_EQ(Of(".Start"), Lines{"w.Start"});
+  EXPECT_EQ(Of(".Update"), (Lines{"s.Update", "w.Update"}));
+
+  Journal().clear();
+  world.SetEnabled(switched, false);
+  world.SetEnabled(switched, true);
+  runtime.Step(2);
+  EXPECT_EQ(Of(".Start"), Lines{}) << "started once";
+  EXPECT_EQ(Of(".Update"), (Lines{"s.Update", "w.Update", "s.Update", "w.Update"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WaitingGoesLive,
+    ::testing::Values(
+        GoLiveCase{"EnabledAgain",
+                   [](platform::World& w) -> GameObject& {
+                     GameObject& o = w.CreateObject("w");
+                     w.SetEnabled(w.AddComponent<Probe>(o), false);
+                     return o;
+                   },
+                   [](platform::World& w, GameObject& o) { w.SetEnabled(*o.GetComponent<Probe>(), true); }},
+        GoLiveCase{"PooledCopyActivated",
+                   [](platform::World& w) -> GameObject& {
+                     GameObject& o = w.CreateObject("w");
+                     w.AddComponent<Probe>(o);
+                     w.SetActive(o, false);
+                     return o;
+                   },
+                   [](platform::World& w, GameObject& o) { w.SetActive(o, true); }},
+        GoLiveCase{"NeverCreatedUnderAnInactiveParent",
+                   [](platform::World& w) -> GameObject& {
+                     GameObject& parent = w.CreateInactiveObject("parent");
+                     GameObject& o = w.CreateObject("w", &parent);
+                     w.AddComponent<Probe>(o);
+                     return o;
+                   },
+                   [](platform::World& w, GameObject& o) { w.SetActive(*o.Parent(), true); }},
+        GoLiveCase{"MovedUnderAnActiveParent",
+                   [](platform::World& w) -> GameObject& {
+                     GameObject& parent = w.CreateInactiveObject("parent");
+                     GameObject& o = w.CreateObject("w", &parent);
+                     w.AddComponent<Probe>(o);
+                     return o;
+                   },
+                   [](platform::World& w, GameObject& o) { w.SetParent(o, nullptr); }},
+        GoLiveCase{"AddedToALiveObject", [](platform::World& w) -> GameObject& { return w.CreateObject("w"); },
+                   [](platform::World& w, GameObject& o) { w.AddComponent<Probe>(o); }}),
+    [](const ::testing::TestParamInfo<GoLiveCase>& info) { return std::string(info.param.name); });
