@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/type_name.h"
 #include "platform/object/clone.h"
+#include "platform/object/object_kind.h"
 #include "platform/storage/storage.h"
 
 namespace platform {
@@ -354,8 +355,8 @@ void ContentService::DropResource(const ResourcePtr& resource) {
   for (const ObjectId id : resource->owned) {
     Object* object = m_world.Resolve(id);
     if (object == nullptr) continue;
-    if (auto* root = dynamic_cast<GameObject*>(object)) {
-      m_world.Destroy(*root);
+    if (KindOf(*object) == ObjectKind::GameObject) {
+      m_world.Destroy(*object);
     } else {
       m_world.DestroyAsset(*object);
     }

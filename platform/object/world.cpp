@@ -1,13 +1,16 @@
 #include "platform/object/world.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 
 #include "platform/core/log.h"
 #include "platform/core/type_name.h"
 #include "platform/object/hierarchy_changes.h"
+#include "platform/object/object_kind.h"
 
 namespace platform {
 
@@ -56,6 +59,30 @@ std::size_t NextRunnable(const std::vector<std::uint8_t>& runs, std::size_t i, s
 }
 
 }  // namespace
+
+ObjectKind KindOf(const Object& object) {
+  // Kept by the address of the type's identity, in a table of its own
+  // slots: a type that meets another's slot takes it, and the other is
+  // worked out again when next asked. A type seen through two shared
+  // libraries may have two identities; each is kept and answers the same.
+  struct Known {
+    const std::type_info* type = nullptr;
+    ObjectKind kind = ObjectKind::Asset;
+  };
+  static std::array<Known, 256> known{};
+  const std::type_info& type = typeid(object);
+  const auto address = reinterpret_cast<std::uintptr_t>(&type);
+  Known& slot = known[static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 56)];
+  if (slot.type == &type) return slot.kind;
+  ObjectKind kind = ObjectKind::Asset;
+  if (dynamic_cast<const GameObject*>(&object) != nullptr) {
+    kind = ObjectKind::GameObject;
+  } else if (dynamic_cast<const Component*>(&object) != nullptr) {
+    kind = ObjectKind::Component;
+  }
+  slot = {&type, kind};
+  return kind;
+}
 
 // Counts a walk of the tree. Structural changes made from hooks during a
 // walk (reparenting) are refused; objects destroyed immediately during one
@@ -190,7 +217,7 @@ Object* World::Resolve(ObjectId id) const {
 }
 
 void World::DestroyAsset(Object& asset) {
-  if (dynamic_cast<GameObject*>(&asset) != nullptr || dynamic_cast<Component*>(&asset) != nullptr) {
+  if (KindOf(asset) != ObjectKind::Asset) {
     Log::Error("[Platform] World.DestroyAsset(" + asset.Name() + "): Reject, not an asset");
     return;
   }
@@ -501,25 +528,31 @@ void World::MarkDestroyed(GameObject& object) {
 }
 
 void World::Destroy(Object& target) {
-  if (auto* object = dynamic_cast<GameObject*>(&target)) {
-    if (object->m_destroyPending || object->m_dead) return;
-    MarkDestroyed(*object);
-  } else if (auto* c = dynamic_cast<Component*>(&target)) {
-    if (c->m_destroyPending || c->m_dead) return;
-    MarkDestroyed(*c);
+  const ObjectKind kind = KindOf(target);
+  if (kind == ObjectKind::GameObject) {
+    auto& object = static_cast<GameObject&>(target);
+    if (object.m_destroyPending || object.m_dead) return;
+    MarkDestroyed(object);
+  } else if (kind == ObjectKind::Component) {
+    auto& c = static_cast<Component&>(target);
+    if (c.m_destroyPending || c.m_dead) return;
+    MarkDestroyed(c);
   }
   m_destroyQueue.push_back(target.Id());
 }
 
 void World::DestroyImmediate(Object& target) {
-  if (auto* object = dynamic_cast<GameObject*>(&target)) {
-    if (object->m_dead) return;
-    MarkDestroyed(*object);
-    FinishDestroy(*object);
-  } else if (auto* c = dynamic_cast<Component*>(&target)) {
-    if (c->m_dead) return;
-    MarkDestroyed(*c);
-    FinishDestroy(*c);
+  const ObjectKind kind = KindOf(target);
+  if (kind == ObjectKind::GameObject) {
+    auto& object = static_cast<GameObject&>(target);
+    if (object.m_dead) return;
+    MarkDestroyed(object);
+    FinishDestroy(object);
+  } else if (kind == ObjectKind::Component) {
+    auto& c = static_cast<Component&>(target);
+    if (c.m_dead) return;
+    MarkDestroyed(c);
+    FinishDestroy(c);
   }
 }
 
@@ -589,12 +622,14 @@ void World::EndWalk() {
   while (!m_pendingComponentFree.empty()) {
     const ObjectId id = m_pendingComponentFree.back();
     m_pendingComponentFree.pop_back();
-    if (auto* c = dynamic_cast<Component*>(Resolve(id))) FinishDestroy(*c);
+    Object* c = Resolve(id);
+    if (c != nullptr && KindOf(*c) == ObjectKind::Component) FinishDestroy(static_cast<Component&>(*c));
   }
   while (!m_pendingFree.empty()) {
     const ObjectId id = m_pendingFree.back();
     m_pendingFree.pop_back();
-    if (auto* object = dynamic_cast<GameObject*>(Resolve(id))) FreeDestroyed(*object);
+    Object* object = Resolve(id);
+    if (object != nullptr && KindOf(*object) == ObjectKind::GameObject) FreeDestroyed(static_cast<GameObject&>(*object));
   }
   // A call may walk again; the inner walk's end serves the rest of the queue.
   while (!m_afterWalk.empty() && m_walkDepth == 0) {
@@ -658,11 +693,13 @@ void World::RunDeferredDestroy() {
   for (std::size_t i = 0; i < m_destroyQueue.size(); ++i) {
     Object* target = Resolve(m_destroyQueue[i]);
     if (target == nullptr) continue;
-    if (auto* object = dynamic_cast<GameObject*>(target)) {
+    const ObjectKind kind = KindOf(*target);
+    if (kind == ObjectKind::GameObject) {
       // A child whose ancestor is also queued goes with that ancestor.
-      FinishDestroy(*object);
-    } else if (auto* c = dynamic_cast<Component*>(target)) {
-      if (!c->m_gameObject->m_dead) FinishDestroy(*c);
+      FinishDestroy(static_cast<GameObject&>(*target));
+    } else if (kind == ObjectKind::Component) {
+      auto& c = static_cast<Component&>(*target);
+      if (!c.m_gameObject->m_dead) FinishDestroy(c);
     }
   }
   m_destroyQueue.clear();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/object/clone.h"
 #include "platform/object/component_registry.h"
 #include "platform/object/hierarchy_changes.h"
+#include "platform/object/object_kind.h"
 #include "platform/runtime/runtime.h"
 #include "tests/platform/runtime/probe.h"
 #include "tests/support/log_recorder.h"
@@ -150,6 +152,85 @@ TEST_F(ObjectModel, DestroyImmediateDisablesTheSubtreeThenRunsDestroyHooks) {
   world.DestroyImmediate(root);
   EXPECT_EQ(Journal(), (Lines{"root.OnDisable", "child.OnDisable", "root.OnDestroy", "child.OnDestroy"}));
   EXPECT_FALSE(childRef);
+}
+
+namespace {
+// Assets and components a level or two below the engine's own kinds: the
+// kind of each is found through its whole type chain.
+class Note : public platform::Object {};
+class FootNote : public Note {};
+class LoudProbe : public QuietProbe {};
+// Far more types of each kind than the kinds' table has slots, so types
+// share slots and take them from one another.
+template <int N>
+class NumberedNote : public Note {};
+template <int N>
+class NumberedProbe : public QuietProbe {};
+constexpr int kNumberedTypes = 400;
+
+template <int... N>
+void MakeNumbered(platform::World& world, GameObject& holder, std::vector<platform::Object*>& notes,
+                  std::vector<platform::Object*>& probes, std::integer_sequence<int, N...>) {
+  (notes.push_back(&world.CreateAsset<NumberedNote<N>>()), ...);
+  (probes.push_back(&world.AddComponent<NumberedProbe<N>>(holder)), ...);
+}
+}  // namespace
+
+TEST_F(ObjectModel, EachObjectIsTakenForItsKindWhereverItIsDestroyedOrReleased) {
+  using platform::ObjectKind;
+  GameObject& holder = world.CreateObject("holder");
+  auto& quiet = world.AddComponent<QuietProbe>(holder);
+  auto& loud = world.AddComponent<LoudProbe>(holder);
+  auto& note = world.CreateAsset<Note>();
+  auto& footNote = world.CreateAsset<FootNote>();
+  const struct {
+    platform::Object* object;
+    ObjectKind kind;
+  } cases[] = {{&holder, ObjectKind::GameObject}, {&quiet, ObjectKind::Component}, {&loud, ObjectKind::Component},
+               {&note, ObjectKind::Asset},        {&footNote, ObjectKind::Asset}};
+  // Asked in turn, and again: the second round reads what the first kept.
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) EXPECT_EQ(platform::KindOf(*c.object), c.kind) << c.object->Name() << " " << round;
+  }
+
+  // An asset release refuses a game object and a component, and lets an
+  // asset go at once; a destroy takes a component by itself.
+  Journal().clear();
+  world.DestroyAsset(holder);
+  world.DestroyAsset(loud);
+  EXPECT_EQ(log.Count("Reject, not an asset"), 2);
+  const Ref<Note> noteRef = &note;
+  const Ref<FootNote> footRef = &footNote;
+  world.DestroyAsset(footNote);
+  EXPECT_FALSE(footRef);
+  EXPECT_TRUE(noteRef);
+  world.Destroy(loud);
+  runtime.Step(1);
+  EXPECT_EQ(Journal(), (Lines{"holder.OnDisable", "holder.OnDestroy"}));
+  EXPECT_EQ(holder.GetComponent<LoudProbe>(), nullptr);
+  EXPECT_EQ(holder.GetComponent<QuietProbe>(), &quiet);
+  Journal().clear();
+  world.DestroyImmediate(holder);
+  EXPECT_EQ(Journal(), (Lines{"holder.OnDisable", "holder.OnDestroy"}));
+  world.DestroyAsset(note);
+  EXPECT_FALSE(noteRef);
+}
+
+TEST_F(ObjectModel, TypesThatShareASlotOfTheKindsTableEachKeepTheirKind) {
+  using platform::ObjectKind;
+  GameObject& holder = world.CreateInactiveObject("holder");
+  std::vector<platform::Object*> notes;
+  std::vector<platform::Object*> probes;
+  MakeNumbered(world, holder, notes, probes, std::make_integer_sequence<int, kNumberedTypes>{});
+  // Asked alternately, twice over: each answer may follow another type
+  // that took the slot in between.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kNumberedTypes; ++i) {
+      ASSERT_EQ(platform::KindOf(*notes[static_cast<std::size_t>(i)]), ObjectKind::Asset) << i;
+      ASSERT_EQ(platform::KindOf(*probes[static_cast<std::size_t>(i)]), ObjectKind::Component) << i;
+      ASSERT_EQ(platform::KindOf(holder), ObjectKind::GameObject) << i;
+    }
+  }
 }
 
 TEST_F(ObjectModel, DestroyOfAComponentNeverCreatedRunsNoHook) {
