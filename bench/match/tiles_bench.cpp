@@ -25,6 +25,8 @@ void BM_SpreadingTurn(benchmark::State& state) {
   QuietLog quiet;
   units_kit::Options options;
   options.boardFile = "boards/plain_9x9.json";
+  // As a shipped stage builds them: the copy comes from the tile pool.
+  options.poolTiles = true;
   units_kit::CUnitsStage stage(options);
   if (!stage.Play()) {
     state.SkipWithError("the stage did not start");

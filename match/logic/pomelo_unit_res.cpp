@@ -136,7 +136,8 @@ void CPomeloTypedResControl<TComp>::onPassEnded() {
 template <class TComp>
 TComp* CPomeloTypedResControl<TComp>::Assign(int type) {
   if (!validType(type)) return reject("Assign", type, "invalid type");
-  if (!IsRegistered(type)) return reject("Assign", type, "not registered");
+  // A pool is made only for a registered type (or a template handed in
+  // code), and forgotten with the registrations.
   if (COpalObjectPoolT<TComp>* pool = Pool(type)) {
     TComp* unit = pool->Assign();
     // In play a unit stands at the root, where its world position is its
@@ -145,10 +146,26 @@ TComp* CPomeloTypedResControl<TComp>::Assign(int type) {
     if (unit != nullptr) platform::World::Current()->SetParent(unit->GetGameObject(), nullptr, true);
     return unit;
   }
+  if (!IsRegistered(type)) return reject("Assign", type, "not registered");
   TComp* prefab = Template(type);
   if (prefab == nullptr) return reject("Assign", type, "not loaded");
   if (IsPooled(type)) return reject("Assign", type, "its pass has not ended");
   return COpalAutoCore::Inst().InstantiateT<TComp>(prefab);
+}
+
+template <class TComp>
+void CPomeloTypedResControl<TComp>::__PoolTemplate(int type, TComp* prefab) {
+  if (!validType(type) || prefab == nullptr) {
+    reject("__PoolTemplate", type, "invalid type or no template");
+    return;
+  }
+  if (m_poolTable.empty()) m_poolTable.resize(idx(m_count));
+  if (m_poolTable[idx(type)] != nullptr) return;
+  auto pool = std::make_unique<COpalObjectPoolT<TComp>>();
+  pool->SetOwner(agent());
+  pool->SetPrefab(prefab);
+  if (m_prebuilt > 0) pool->Capacity(m_prebuilt);
+  m_poolTable[idx(type)] = std::move(pool);
 }
 
 template <class TComp>

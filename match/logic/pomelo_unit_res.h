@@ -103,6 +103,10 @@ class CPomeloTypedResControl : public CPomeloResControlBase {
   TComp* Template(int type) const { return IsRegistered(type) ? m_assetTable[idx(type)]->CompT() : nullptr; }
 
   void Register(int type, bool usePool);
+  // A stage built without content hands the type's template made in code:
+  // the type gets its pool at once, with the family's units built ahead,
+  // and is handed out and taken back as a loaded one is. Once a type.
+  void __PoolTemplate(int type, TComp* prefab);
   TComp* Assign(int type);
   // A pooled unit is reset and goes back to the pool of its own type; any
   // other is destroyed.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,89 @@ TEST_F(SpreadingTest, ADamagedSuperBubbleKindGainsALifeOrSpreadsHalfOfTheTime) {
   EXPECT_EQ(gains + spreads, kSeeds * kTurns);
   EXPECT_NEAR(gains, kSeeds * kTurns / 2, 18);
   EXPECT_NEAR(spreads, kSeeds * kTurns / 2, 18);
+}
+
+}  // namespace
+
+namespace {
+
+// Every cell's tiles as the board holds and draws them: kind, lives, state
+// and the clip its skeleton plays; then the live count of each kind.
+std::string BoardTiles(const CUnitsStage& stage) {
+  std::ostringstream text;
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      for (const L layer : {L::SKY, L::PLAYGROUND, L::UNDERGROUND}) {
+        const MatchTile* tile = stage.TileAt(CPoint(row, col), layer);
+        const std::string drawn = stage.Drawn(CPoint(row, col), layer);
+        if (tile == nullptr && drawn.empty()) continue;
+        text << row << col << static_cast<int>(layer) << ":" << drawn;
+        if (tile != nullptr) {
+          text << "/" << tile->UnitType() << "." << tile->Life() << "." << static_cast<int>(tile->CurrentState());
+          const auto* skel = tile->GetGameObject().GetComponent<platform::SkeletonAnimation>();
+          const platform::AnimationState* state = skel != nullptr ? skel->GetAnimationState() : nullptr;
+          const platform::TrackEntryPtr entry = state != nullptr ? state->GetCurrent(0) : nullptr;
+          text << "." << (entry ? entry->AnimationName() : std::string("-"));
+        }
+        text << " ";
+      }
+    }
+  }
+  for (int type = 0; type < 8; ++type) text << "#" << stage.LiveTiles(static_cast<T>(type));
+  return text.str();
+}
+
+// A seeded stage's turns with one kind spreading, two of its tiles broken
+// on the way (their cells spread into again), each turn's board as text.
+// `made` is how many tiles of the kind its pool made, when pooled, against
+// `built`, how many the builder built.
+std::vector<std::string> PlaySpreading(bool poolTiles, T kind, int lives, std::size_t* made = nullptr,
+                                       int* built = nullptr) {
+  units_kit::Options options;
+  options.poolTiles = poolTiles;
+  CUnitsStage stage(options);
+  std::vector<std::string> turns;
+  if (!stage.Play()) return turns;
+  stage.Fill(kBoard);
+  if (stage.StepUntilSettled() < 0) return turns;
+  stage.Tile(CPoint(2, 2), kind, lives);
+  stage.Tile(CPoint(0, 4), kind, lives);
+  for (int turn = 0; turn < 8; ++turn) {
+    if (turn == 2 || turn == 5) {
+      for (int hit = 0; hit < lives; ++hit) stage.Hit(CPoint(2, 2));
+    }
+    stage.mode->ConsumeTurn();
+    if (stage.StepUntilSettled() < 0) turns.emplace_back("unsettled");
+    turns.push_back(BoardTiles(stage));
+  }
+  if (made != nullptr) {
+    const auto* pool = PomeloUnitRes::Tile().Pool(static_cast<int>(kind));
+    *made = pool != nullptr ? pool->Made() : 0;
+  }
+  if (built != nullptr) *built = stage.builder->tilesBuilt;
+  return turns;
+}
+
+TEST(PooledTilesTest, APooledCopySpreadsAndDrawsAsANewOne) {
+  struct Case {
+    T kind;
+    int lives;
+  };
+  for (const Case& c : {Case{T::HONEY, 1}, Case{T::BUBBLE, 1}, Case{T::COVER, 1}, Case{T::SUPER_BUBBLE, 3},
+                        Case{T::SUPER_COVER, 3}}) {
+    const std::vector<std::string> fresh = PlaySpreading(false, c.kind, c.lives);
+    std::size_t made = 0;
+    int built = 0;
+    const std::vector<std::string> pooled = PlaySpreading(true, c.kind, c.lives, &made, &built);
+    EXPECT_GT(made, 0u) << static_cast<int>(c.kind);
+    EXPECT_LT(made, static_cast<std::size_t>(built)) << static_cast<int>(c.kind) << ": broken tiles were used again";
+    ASSERT_EQ(fresh.size(), 8u) << static_cast<int>(c.kind);
+    ASSERT_EQ(pooled.size(), fresh.size()) << static_cast<int>(c.kind);
+    for (std::size_t turn = 0; turn < fresh.size(); ++turn) {
+      EXPECT_EQ(pooled[turn], fresh[turn]) << "kind " << static_cast<int>(c.kind) << ", turn " << turn;
+    }
+    EXPECT_NE(fresh.front(), fresh.back()) << "the kind spread";
+  }
 }
 
 }  // namespace

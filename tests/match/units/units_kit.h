@@ -21,6 +21,7 @@
 #include "match/units/match_singles.h"
 #include "match/units/match_tiles.h"
 #include "match/units/pomelo_tile_manager.h"
+#include "match/units/unit_registration.h"
 #include "tests/match_engine/flow/stage_kit.h"
 
 namespace units_kit {
@@ -116,10 +117,15 @@ class CTilesMode final : public MatchModeBase {
   void showShuffleUI() override {}
 };
 
-// The game's builder with the kinds built as new objects in code.
+// The game's builder with the kinds built as new objects in code. With
+// `poolTiles` on, tiles come from the game's tile resources instead, as in a
+// shipped stage: each type's first build makes its template in code (never
+// woken), the type's pool copies it, and a vanished tile goes back there.
 class CUnitsBuilder final : public PomeloUnitBuilder {
  public:
   int skillsBuilt = 0;
+  int tilesBuilt = 0;
+  bool poolTiles = false;
 
  protected:
   void initialize() override {
@@ -140,7 +146,8 @@ class CUnitsBuilder final : public PomeloUnitBuilder {
       return place(p, i, f, makeSingle(i->m_unitType));
     };
     m_functors[static_cast<std::size_t>(MatchUnitKind::TILE)] = [this](const CPoint& p, const Info& i, bool f) {
-      return place(p, i, f, makeTile(i->m_unitType));
+      ++tilesBuilt;
+      return poolTiles ? placePooled(p, i, f) : place(p, i, f, makeTile(i->m_unitType));
     };
   }
 
@@ -219,38 +226,64 @@ class CUnitsBuilder final : public PomeloUnitBuilder {
     return &unit;
   }
 
+  // A template is left as made: its copies are woken by the spawn core.
   template <class TTile, class TAnim, class TConfig>
-  MatchTile* tile(const std::string& name, MatchTileType type = MatchTileType::GRASS) {
+  MatchTile* tile(const std::string& name, bool wake, MatchTileType type = MatchTileType::GRASS) {
     platform::World& world = *platform::World::Current();
     platform::GameObject& object = world.CreateInactiveObject(name + "_" + std::to_string(++m_serial));
     auto& anim = addAnim<TAnim, TConfig>(object, TConfig::_COUNT(), 0);
     auto& unit = world.AddComponent<TTile>(object);
     if constexpr (requires { unit.m_tileType; }) unit.m_tileType = type;
-    anim.DoInitialize();
-    unit.DoInitialize();
+    if (wake) {
+      anim.DoInitialize();
+      unit.DoInitialize();
+    }
     return &unit;
   }
 
-  MatchTile* makeTile(int type) {
+  MatchTile* makeTile(int type, bool wake = true) {
     using T = MatchTileType;
     switch (static_cast<T>(type)) {
       case T::GRASS:
-        return tile<MatchTileGrass, MatchTilePaintAnimController, MatchTilePaintAnimConfig>("Grass");
+        return tile<MatchTileGrass, MatchTilePaintAnimController, MatchTilePaintAnimConfig>("Grass", wake);
       case T::HONEY:
-        return tile<MatchTileHoney, MatchTileBasicAnimController, MatchTileBasicAnimConfig>("Honey");
+        return tile<MatchTileHoney, MatchTileBasicAnimController, MatchTileBasicAnimConfig>("Honey", wake);
       case T::BUBBLE:
       case T::BUBBLE_TWO:
-        return tile<MatchTileBubble, MatchTileBasicAnimController, MatchTileBasicAnimConfig>("Bubble", static_cast<T>(type));
+        return tile<MatchTileBubble, MatchTileBasicAnimController, MatchTileBasicAnimConfig>("Bubble", wake,
+                                                                                             static_cast<T>(type));
       case T::SUPER_BUBBLE:
       case T::SUPER_BUBBLE_TWO:
-        return tile<MatchTileSuperBubble, MatchTileSuperAnimController, MatchTileSuperAnimConfig>("SuperBubble",
-                                                                                                 static_cast<T>(type));
+        return tile<MatchTileSuperBubble, MatchTileSuperAnimController, MatchTileSuperAnimConfig>(
+            "SuperBubble", wake, static_cast<T>(type));
       case T::COVER:
-        return tile<MatchTileCover, MatchTileBasicAnimController, MatchTileBasicAnimConfig>("Cover");
+        return tile<MatchTileCover, MatchTileBasicAnimController, MatchTileBasicAnimConfig>("Cover", wake);
       case T::SUPER_COVER:
-        return tile<MatchTileSuperCover, MatchTileSuperAnimController, MatchTileSuperAnimConfig>("SuperCover");
+        return tile<MatchTileSuperCover, MatchTileSuperAnimController, MatchTileSuperAnimConfig>("SuperCover", wake);
     }
     return nullptr;
+  }
+
+  // The game's tile build: the cell tested first, then a tile from the
+  // type's pool.
+  MatchGridUnit* placePooled(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force) {
+    IMatchBoard* board = __LOGIC_::Board();
+    CGrid* cell = board != nullptr ? board->Area(point.m_row, point.m_col) : nullptr;
+    if (cell == nullptr || (!force && cell->Item(info->m_unitLayer) != nullptr)) return nullptr;
+    CPomeloTileResControl& tiles = PomeloUnitRes::Tile();
+    platform::Ref<MatchTile>& prefab = m_tileTemplates[info->m_unitType];
+    if (tiles.Pool(info->m_unitType) == nullptr) {
+      prefab = makeTile(info->m_unitType, false);
+      if (prefab.Get() != nullptr) tiles.__PoolTemplate(info->m_unitType, prefab.Get());
+    }
+    MatchTile* unit = tiles.AssignTile(info->m_unitType);
+    if (unit == nullptr) return nullptr;
+    if (const MatchTile* from = prefab.Get()) giveSkeletonData(*unit, *from);
+    if (MatchGridUnit* occupant = cell->Item(info->m_unitLayer)) occupant->Vanish();
+    board->DisposeUnit(point, unit);
+    unit->ResetDeployPos();
+    unit->OnDynamicSpawned(info);
+    return unit;
   }
 
   MatchGridUnit* place(const CPoint& point, const std::shared_ptr<CSpawnUnitInfo>& info, bool force, MatchGridUnit* unit) {
@@ -268,12 +301,30 @@ class CUnitsBuilder final : public PomeloUnitBuilder {
     return unit;
   }
 
+  // A skeleton copy carries only data its template read from an address,
+  // and a template made here names none: a copy that has not played yet
+  // gets its template's data, and its player starts over on it. A pooled
+  // copy keeps it.
+  static void giveSkeletonData(MatchTile& copy, const MatchTile& prefab) {
+    auto* anim = copy.GetGameObject().GetComponent<MatchTileAnimControllerBase>();
+    platform::SkeletonAnimation* skel = anim != nullptr ? anim->SkelAnim() : nullptr;
+    if (skel == nullptr || skel->IsValid()) return;
+    const auto* from = prefab.GetGameObject().GetComponent<platform::SkeletonAnimation>();
+    if (from == nullptr) return;
+    skel->SetSkeletonData(from->GetSkeletonData());
+    skel->Initialize(false);
+    if (CMatchAnimPlayerCore* player = anim->AnimPlayer()) player->Initialize(*anim);
+  }
+
   int m_serial = 0;
+  std::map<int, platform::Ref<MatchTile>> m_tileTemplates;
 };
 
 struct Options {
   std::string boardFile = "boards/plain_5x5.json";
   std::uint64_t seed = 7;
+  // Tiles from the game's pools (see `CUnitsBuilder`).
+  bool poolTiles = false;
   // Rule tiles per tile type (entry k for k + 1 lives); a type left out
   // has none.
   std::map<int, int> skins{{0, 1}, {1, 1}, {2, 1}, {3, 3}, {4, 1}, {5, 3}, {6, 1}, {7, 3}};
@@ -284,6 +335,8 @@ class CUnitsStage {
   explicit CUnitsStage(const Options& options = {}) : m_options(options), runtime(runtimeOptions(options)) {
     platform::Random::Seed(options.seed);
     RegisterFrameworkTypes();
+    // A pool copies its template by the types' content names.
+    if (options.poolTiles) RegisterMatchTileTypes();
     OpalApp::__runtimeInitialize();
     OpalAppHelper::__runtimeInitialize();
     __LOGIC_::Purge();
@@ -455,6 +508,7 @@ class CUnitsStage {
     jobs = &world.AddComponent<MatchJobManager>(object);
     damage = &world.AddComponent<MatchDamageManager>(object);
     builder = &world.AddComponent<CUnitsBuilder>(object);
+    builder->poolTiles = m_options.poolTiles;
     world.AddComponent<stage_kit::TestPathFinder>(object);
     mode = &world.AddComponent<CTilesMode>(object);
     tiles = &world.AddComponent<PomeloTileManager>(object);
