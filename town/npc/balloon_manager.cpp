@@ -289,6 +289,14 @@ void TownBalloonMgr::ReserveFor(int characters) {
   if (m_pfNPCEmotion.Get() != nullptr) m_npcEmotionPool.Reserve(2 * characters);
 }
 
+// Two emotions a character, as `ReserveFor` counts them; one balloon runs
+// its open or its close, never both.
+void TownBalloonMgr::AddRoutineRoom(std::vector<platform::Routine>& room, int characters) {
+  TownBalloonNPCEmotion* emotion = m_pfNPCEmotion.Get();
+  if (emotion == nullptr) return;
+  for (int i = 0; i < 2 * characters; ++i) emotion->AddRoutineRoom(room);
+}
+
 bool TownBalloonMgr::IsLayerPanelActive(BalloonLayer layer) const {
   const platform::GameObject* panel = m_layerPanel[static_cast<std::size_t>(layer)].Get();
   return panel != nullptr && panel->ActiveSelf();
