@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "framework/foundation/localization/localization_system.h"
 #include "framework/foundation/localization/localized_text.h"
 #include "platform/input/screen.h"
 #include "platform/object/world.h"
@@ -287,6 +288,18 @@ void TownBalloonMgr::ReserveFor(int characters) {
   m_live.reserve(static_cast<std::size_t>(5 * characters) + kFurnitureMarksRoom);
   if (m_pfText.Get() != nullptr) m_textPool.Reserve(2 * characters);
   if (m_pfNPCEmotion.Get() != nullptr) m_npcEmotionPool.Reserve(2 * characters);
+  // A line's plate registers its localizer while it is out, one a plate.
+  if (m_pfText.Get() != nullptr && LocalizationSystemCore::__IsExist()) {
+    LocalizationSystemCore::FW()->KeepRoomForTexts(static_cast<std::size_t>(2 * characters));
+  }
+}
+
+// Two emotions a character, as `ReserveFor` counts them; one balloon runs
+// its open or its close, never both.
+void TownBalloonMgr::AddRoutineRoom(std::vector<platform::Routine>& room, int characters) {
+  TownBalloonNPCEmotion* emotion = m_pfNPCEmotion.Get();
+  if (emotion == nullptr) return;
+  for (int i = 0; i < 2 * characters; ++i) emotion->AddRoutineRoom(room);
 }
 
 bool TownBalloonMgr::IsLayerPanelActive(BalloonLayer layer) const {

@@ -157,6 +157,12 @@ class TownBalloonNPCEmotion final : public TownBalloonBase {
   BallloonState State() const { return m_curState; }
   NPCEmotionType Emotion() const { return m_emotion; }
   platform::PlayableDirector* CurrentEmotion() const { return m_curPD.Get(); }
+  // Adds its open and close routines, made and not started (see
+  // `TownNpc::AddRoutineRoom`).
+  void AddRoutineRoom(std::vector<platform::Routine>& room) {
+    room.push_back(co_open());
+    room.push_back(co_close());
+  }
 
  protected:
   void enable() override;
@@ -198,6 +204,9 @@ class TownBalloonMgr final : public OpalSingleton<TownBalloonMgr> {
   // Makes ahead the balloons a town of this many characters shows at once;
   // a smaller town than one reserved for makes nothing.
   void ReserveFor(int characters);
+  // Adds the routines of the emotion balloons that many characters show
+  // at once, made and not started (see `TownNpc::AddRoutineRoom`).
+  void AddRoutineRoom(std::vector<platform::Routine>& room, int characters);
   // Give a live balloon back to its pool; a gone or pooled one is ignored.
   void ReleaseText(TownBalloonText* balloon);
   void ReleaseIcon(TownBalloonIcon* balloon);

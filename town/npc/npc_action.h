@@ -72,6 +72,7 @@ class TownNPCActionBase : public OpalComponent, public ITownNPCAction {
   void StopInteract() override {}
   void ResetForReuse() override;
   void SetUpAgain() override { setup(); }
+  void AddRoutineRoom(std::vector<platform::Routine>& room) override { room.push_back(co_emotion()); }
 
   bool Special() const { return m_special; }
   bool IsEmotionRunning() const { return !m_emotionCo.IsDone(); }

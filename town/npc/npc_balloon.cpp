@@ -240,6 +240,11 @@ void TownNPCBalloonBehaviour::ReadAhead(NPCKind kind) {
   m_kind = was;
 }
 
+void TownNPCBalloonBehaviour::AddRoutineRoom(std::vector<platform::Routine>& room) {
+  room.push_back(co_autoMsg());
+  room.push_back(co_actionMsg());
+}
+
 void TownNPCBalloonBehaviour::ResetForReuse() {
   vanish();
   m_onEndActionBalloon = nullptr;

@@ -51,6 +51,9 @@ class TownNPCBalloonBehaviour final : public OpalComponent {
   // Reads the kind's lines ahead (a character made ahead of its arrival),
   // so its first `Init` finds them read.
   void ReadAhead(NPCKind kind);
+  // Adds its line routines, made and not started (see
+  // `TownNpc::AddRoutineRoom`).
+  void AddRoutineRoom(std::vector<platform::Routine>& room);
 
   bool IsAvailableMsg() const;
   bool HasFavorMark() const { return m_FMBalloon.Get() != nullptr; }

@@ -96,7 +96,8 @@ TownNpc* TownNPCManager::AssignNPC(NPCKind kind) {
   const PersistentTownNpcInfo* row = table != nullptr ? table->Row(kind) : nullptr;
   const bool witch = IsWitch(kind);
   TownNpc* npc = takePooled(kind, witch);
-  if (npc == nullptr) npc = make(kind, witch, row);
+  const bool made = npc == nullptr;
+  if (made) npc = make(kind, witch, row);
   if (npc == nullptr) return nullptr;
   if (row != nullptr && row->IsCutScene) npc->SetCutScene();
   Slot* slot = slotOf(npc->IsWitch() ? m_witchSlots : m_npcSlots, npc->Kind());
@@ -108,6 +109,7 @@ TownNpc* TownNPCManager::AssignNPC(NPCKind kind) {
   slot->npc = platform::Ref<TownNpc>(npc);
   slot->taken = true;
   if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReserveFor(inTown());
+  if (made) MakeRoutineRoom({});
   if (npc->IsWitch() && m_onSpawnedWitch) m_onSpawnedWitch(WitchTotal());
   return npc;
 }
@@ -160,6 +162,25 @@ void TownNPCManager::WarmPool(std::uint32_t kinds, bool witch) {
     pool.reserve(pool.size() + 2);
     Recycle(*npc);
   }
+}
+
+void TownNPCManager::MakeRoutineRoom(std::vector<platform::Routine> room) {
+  int characters = 0;
+  const auto add = [&](TownNpc* npc) {
+    if (npc == nullptr || npc->IsDestroyed()) return;
+    npc->AddRoutineRoom(room);
+    ++characters;
+  };
+  for (const auto* slots : {&m_npcSlots, &m_witchSlots}) {
+    for (const Slot& s : *slots) add(s.taken ? s.npc.Get() : nullptr);
+  }
+  for (const auto* pools : {&m_npcPool, &m_witchPool}) {
+    for (const auto& kindPool : *pools) {
+      for (const auto& ref : kindPool.second) add(ref.Get());
+    }
+  }
+  if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->AddRoutineRoom(room, characters);
+  // Leaving here, every one of them gives its frame back to the pool.
 }
 
 void TownNPCManager::Recycle(TownNpc& npc) {

@@ -21,6 +21,7 @@
 #include "framework/foundation/delegates.h"
 #include "framework/foundation/enum_mask.h"
 #include "game/shell/user_enums.h"
+#include "platform/routine/routine.h"
 #include "town/npc/npc_table.h"
 #include "town/npc/town_npc.h"
 #include "town/world/smr_avatar.h"
@@ -73,6 +74,13 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
   // neither in town nor pooled, the one character the town can show of
   // it, kept inactive in the pool.
   void WarmPool(std::uint32_t kinds, bool witch);
+  // Room in the routine frame pool for what the characters made so far (in
+  // town or pooled) and their balloons start while in town, and for the
+  // caller's `room`: all of it made and held at once, then let go. Routine
+  // frames are pooled by size, so the frame of a routine started in a warm
+  // frame is then one of these. Made when a character is made on its
+  // arrival and at a district's set-up, after its cast is made ahead.
+  void MakeRoutineRoom(std::vector<platform::Routine> room);
   // Takes a character that has left into its kind's pool: inactive, under
   // the manager, reset to the state it was made in. Without a manager's
   // object to keep it, it is destroyed.

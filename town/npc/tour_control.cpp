@@ -91,7 +91,12 @@ void NPCTourControl::setupPlaceNpcs() {
   }
   // At most one character of a kind is in town at once: one made ahead
   // for each of the cast is all its comings and goings ever need.
-  if (m_maxPopulation > 0 && TownNPCManager::IsExist()) TownNPCManager::Inst()->WarmPool(m_npcs, false);
+  if (m_maxPopulation > 0 && TownNPCManager::IsExist()) {
+    TownNPCManager::Inst()->WarmPool(m_npcs, false);
+    std::vector<platform::Routine> room;
+    room.push_back(co_controlPopulation());
+    TownNPCManager::Inst()->MakeRoutineRoom(std::move(room));
+  }
   if (!m_startPlaceNPC || !m_remainNpcs.IsRemaining() || m_maxPopulation <= 0) return;
   TouristInfomationCenter* centre = TouristInfomationCenter::Current();
   if (m_startPopulation > 0 && centre != nullptr) {

@@ -46,6 +46,17 @@ void TownNpc::Prepare() {
   if (TownNPCBalloonBehaviour* b = m_balloon.Get()) b->ReadAhead(m_kind);
 }
 
+void TownNpc::AddRoutineRoom(std::vector<platform::Routine>& room) {
+  room.push_back(co_standingFor(0.0f));
+  room.push_back(co_action(std::string(), 0.0f, 0.0f));
+  room.push_back(co_spawn(0.0f));
+  room.push_back(co_emotion(std::string(), 0.0f, NPCEmotionType::HI));
+  room.push_back(co_vanish(0.0f));
+  room.push_back(co_setUpAgain());
+  if (TownNPCBalloonBehaviour* b = m_balloon.Get()) b->AddRoutineRoom(room);
+  if (ITownNPCAction* action = Action()) action->AddRoutineRoom(room);
+}
+
 void TownNpc::wireParts() {
   const platform::Ref<TownNpc> self(this);
   if (TownCharacterMovement* m = m_movement.Get()) {

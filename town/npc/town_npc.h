@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -35,6 +36,9 @@ class ITownNPCAction {
   // the first frame after it walks in again, its first-frame step again.
   virtual void ResetForReuse() {}
   virtual void SetUpAgain() {}
+  // Adds, made and not started, one of each routine the behaviour may
+  // start while its character is in town (see `TownNpc::AddRoutineRoom`).
+  virtual void AddRoutineRoom(std::vector<platform::Routine>&) {}
 };
 
 class TownNpc final : public TownBaseObject, public ITownTouchObject {
@@ -134,6 +138,13 @@ class TownNpc final : public TownBaseObject, public ITownTouchObject {
   void ResetForReuse();
   // What a character made ahead does before it is kept: reads its lines.
   void Prepare();
+  // Adds one of each routine the character, its balloons and its behaviour
+  // may start while it is in town, made and not started (a routine runs
+  // nothing before its start). Each kind runs once at a time per character,
+  // so whoever holds these for every character at once and then lets them
+  // go leaves the routine frame pool with a frame for each: no action,
+  // line or departure of a warm frame then takes a new frame from the heap.
+  void AddRoutineRoom(std::vector<platform::Routine>& room);
 
   // The speech cut scene's player (the cut-scene system installs it); unset,
   // a character has no scene to play and answers false at once.

@@ -1,6 +1,7 @@
 #include "town/npc/witch_tour_control.h"
 
 #include <memory>
+#include <vector>
 
 #include "framework/app/scene/opal_scene_sys.h"
 #include "game/shell/pomelo_game.h"
@@ -22,7 +23,12 @@ void WitchTourControl::setup() {
   for (int k = 0; k < kNPCKindCount; ++k) {
     if ((m_witchs & (1u << k)) != 0) m_remainWitchs.Push(static_cast<NPCKind>(k));
   }
-  if (m_maxPopulation > 0 && TownNPCManager::IsExist()) TownNPCManager::Inst()->WarmPool(m_witchs, true);
+  if (m_maxPopulation > 0 && TownNPCManager::IsExist()) {
+    TownNPCManager::Inst()->WarmPool(m_witchs, true);
+    std::vector<platform::Routine> room;
+    room.push_back(co_controlPopulation());
+    TownNPCManager::Inst()->MakeRoutineRoom(std::move(room));
+  }
   if (!m_startPlaceWitch || !m_remainWitchs.IsRemaining() || m_maxPopulation <= 0) return;
   m_population = 0;
   const int count = platform::Random::Range(m_maxPopulation / 2 + 1, m_maxPopulation + 1);

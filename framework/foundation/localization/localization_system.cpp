@@ -231,7 +231,16 @@ void LocalizationSystemCore::ClearFontAssetData() {
 // --- listeners -----------------------------------------------------------------
 
 void LocalizationSystemCore::RegisterLocalizedText(ILocalizedTextListener* listener) {
-  if (listener != nullptr) m_localizedTexts.push_back(listener);
+  if (listener == nullptr) return;
+  if (m_localizedTexts.size() == m_localizedTexts.capacity()) {
+    m_localizedTexts.reserve(std::max(2 * m_localizedTexts.capacity(), m_localizedTexts.size() + 1 + m_textRoom));
+  }
+  m_localizedTexts.push_back(listener);
+}
+
+void LocalizationSystemCore::KeepRoomForTexts(std::size_t count) {
+  m_textRoom = std::max(m_textRoom, count);
+  m_localizedTexts.reserve(m_localizedTexts.size() + m_textRoom);
 }
 
 void LocalizationSystemCore::UnregisterLocalizedText(ILocalizedTextListener* listener) {

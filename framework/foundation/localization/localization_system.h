@@ -38,6 +38,10 @@ class ILocalizationSystem {
   virtual const platform::AssetReference* GetMaterial(int group) const = 0;
   virtual void RegisterLocalizedText(ILocalizedTextListener* listener) = 0;
   virtual void UnregisterLocalizedText(ILocalizedTextListener* listener) = 0;
+  // Keeps the text list with room for `count` texts past those registered,
+  // now and whenever it grows: texts shown and hidden in frames (the
+  // town's balloons) then take their place without growing it.
+  virtual void KeepRoomForTexts(std::size_t count) = 0;
   virtual std::string GetLocalizedText(const std::string& key) = 0;
   virtual std::string GetLocalizedText(const std::string& key, const LocArgs* datas) = 0;
   virtual void RegisterListener(IChangedLanguageEventListener* listener) = 0;
@@ -59,6 +63,7 @@ class LocalizationSystemCore : public OpalIStaticFWComponent<LocalizationSystemC
   const platform::AssetReference* GetMaterial(int group) const override;
   void RegisterLocalizedText(ILocalizedTextListener* listener) override;
   void UnregisterLocalizedText(ILocalizedTextListener* listener) override;
+  void KeepRoomForTexts(std::size_t count) override;
   std::string GetLocalizedText(const std::string& key) override;
   std::string GetLocalizedText(const std::string& key, const LocArgs* datas) override;
   void RegisterListener(IChangedLanguageEventListener* listener) override;
@@ -99,6 +104,7 @@ class LocalizationSystemCore : public OpalIStaticFWComponent<LocalizationSystemC
   std::optional<LocalizedFontGroupInfo> m_fontGroup;
   std::optional<LocalizedMaterialGroupInfo> m_materialGroup;
   std::vector<ILocalizedTextListener*> m_localizedTexts;           // not owned
+  std::size_t m_textRoom = 0;  // kept past the registered texts
   std::vector<IChangedLanguageEventListener*> m_changeEventListeners;  // not owned
   LocalizedFontInfo m_noFont;
 
