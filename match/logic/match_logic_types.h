@@ -8,7 +8,7 @@
 class PomeloPathFinder final : public MatchPathFinder {
  protected:
   void playFX(CGrid* prevGrid, CGrid* grid) override;
-  void readyFX(int cells) override;
+  void readyFX() override;
 };
 
 void RegisterMatchLogicTypes();

@@ -9,6 +9,7 @@
 #include "match_engine/flow/features/match_effects.h"
 #include "match_engine/flow/stage/logic_core.h"
 #include "platform/anim/particle_system.h"
+#include "platform/core/clock.h"
 
 namespace {
 constexpr int kSurfing = 0;
@@ -47,10 +48,18 @@ CPathNoticeTurn PathNoticeTurn(MatchMilepost milepost, bool hasPrevious, MatchDi
   }
 }
 
-void PomeloPathFinder::readyFX(int cells) {
+// A notice shows for its particle system's duration; the frame that starts
+// play gives the pace of the frames after it.
+void PomeloPathFinder::readyFX() {
   constexpr int kNotice = static_cast<int>(PomeloFXResIDs::PATH_NOTI);
-  if (cells <= 0 || PomeloUnitRes::FX().Template(kNotice) == nullptr) return;
-  if (CPomeloFXControllerPool* pool = PomeloUnitRes::FX().Pool(kNotice)) pool->Capacity(cells);
+  if (PomeloUnitRes::FX().Template(kNotice) == nullptr) return;
+  CPomeloFXControllerPool* pool = PomeloUnitRes::FX().Pool(kNotice);
+  const PomeloFXController* notice = pool != nullptr ? pool->Prefab() : nullptr;
+  if (notice == nullptr) return;
+  const platform::ParticleSystem* system = notice->Particle();
+  const float seconds = system != nullptr ? system->Duration() : 0.0f;
+  const int most = MostShownAtOnce(seconds, static_cast<float>(platform::Time::DeltaTime()));
+  if (most > 0) pool->Capacity(most);
 }
 
 void PomeloPathFinder::playFX(CGrid* prevGrid, CGrid* grid) {

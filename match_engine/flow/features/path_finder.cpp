@@ -1,5 +1,7 @@
 #include "match_engine/flow/features/path_finder.h"
 
+#include <algorithm>
+
 #include "framework/foundation/container_helper.h"
 #include "match_engine/board/match_board.h"
 #include "match_engine/flow/stage/engine_state.h"
@@ -65,15 +67,26 @@ void MatchPathFinder::onDestroy() {
 }
 
 void MatchPathFinder::onPlayMatch() {
-  int cells = 0;
-  for (const CPathInfo& info : m_pathInfos) cells += info.m_count;
-  readyFX(cells);
+  readyFX();
   readyRoutines();
   if (m_startWave) PlayAllPath();
   m_stopped = false;
   m_notifying = true;
   refreshTime();
   if (!m_wormholes.empty()) startInfinityGravity();
+}
+
+int MatchPathFinder::MostShownAtOnce(float seconds, float frameSec) const {
+  const float span = std::max(seconds, 0.0f) + std::max(frameSec, 0.0f);
+  int most = 0;
+  for (const CPathInfo& info : m_pathInfos) {
+    if (info.m_count <= 0) continue;
+    // Shown at least a gap apart inside a span: at most the whole gaps in
+    // it and one, and never more than the path's cells.
+    const float gaps = info.m_gapSec > 0.0f ? span / info.m_gapSec : static_cast<float>(info.m_count);
+    most += gaps >= static_cast<float>(info.m_count) ? info.m_count : static_cast<int>(gaps) + 1;
+  }
+  return most;
 }
 
 void MatchPathFinder::readyRoutines() {

@@ -65,6 +65,13 @@ class MatchPathFinder : public OpalComponent {
   void Update() override;
 
   const std::vector<CPathInfo>& PathInfos() const { return m_pathInfos; }
+  // The most effects the sweeps can show at once when each shows for
+  // `seconds` and frames step `frameSec` of game time: a path shows one cell
+  // at a time, at least its gap after the last, and an effect goes in the
+  // first frame that has reached its end, so on each path no more than
+  // those shown inside its span and one frame are out together; the paths'
+  // sweeps may overlap, so their counts add up.
+  int MostShownAtOnce(float seconds, float frameSec) const;
   bool IsStopped() const { return m_stopped; }
   bool IsNotifying() const { return m_notifying; }
   bool IsPending() const { return m_pending; }
@@ -80,10 +87,9 @@ class MatchPathFinder : public OpalComponent {
   // path came from: none for the first cell and for the cell after a
   // white-hole jump.
   virtual void playFX(CGrid* prevGrid, CGrid* grid) = 0;
-  // When play starts: the game may make ready the effects of `cells` path
-  // cells, the most a wave over every path shows at once, so the waves'
-  // frames make none.
-  virtual void readyFX(int /*cells*/) {}
+  // When play starts: the game may make ready the effects its sweeps show
+  // at once (`MostShownAtOnce`), so the sweeps' frames make none.
+  virtual void readyFX() {}
 
  private:
   static float now();

@@ -8,6 +8,7 @@
 // template's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,6 +294,67 @@ TEST_F(UnitEffects, ThePathNoticesArePooledAheadAndWoken) {
   }
   for (PomeloFXController* fx : taken) pool->Release(fx);
   EXPECT_EQ(pool->Count(), ahead);
+}
+
+// The notices made ahead are the most the sweeps show at once: on boards of
+// other paths and with notices of other lengths (the shipped one included,
+// whose time and frame span two whole gaps of a nine-cell path), an
+// all-paths sweep and a wave hand out only notices made before play.
+TEST(PathNotices, TheSweepsShowNoMoreAtOnceThanWereMadeAhead) {
+  struct Case {
+    const char* scene;
+    float seconds;  // < 0: as shipped; 0.01: gone in the next frame
+  };
+  const Case cases[] = {
+      {"Stage_0001", -1.0f}, {"Stage_0001", 0.01f}, {"Stage_0001", 0.1f}, {"Stage_0001", 0.4f}, {"Stage_0001", 1.5f},
+      {"Stage_Bench150", -1.0f}, {"Stage_Bench150", 0.6f}, {"Stage_Bench300", -1.0f},
+  };
+  constexpr int kNotice = static_cast<int>(PomeloFXResIDs::PATH_NOTI);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " notice of " + std::to_string(c.seconds) + " s");
+    pomelo_stage::Options options;
+    options.scene = c.scene;
+    pomelo_stage::CPomeloStage stage(options);
+    ASSERT_TRUE(stage.Open());
+    // The notice's length is set on its template before play makes any.
+    CPomeloFXControllerPool* pool = nullptr;
+    for (int i = 0; i < 600 && pool == nullptr; ++i) {
+      pool = PomeloUnitRes::FX().Pool(kNotice);
+      if (pool == nullptr) stage.runtime.Step(1);
+    }
+    ASSERT_NE(pool, nullptr);
+    ASSERT_FALSE(__LOGIC_::IsPlaying());
+    ASSERT_EQ(pool->Made(), 0u);
+    platform::ParticleSystem* system = pool->Prefab()->Particle();
+    ASSERT_NE(system, nullptr);
+    if (c.seconds >= 0.0f) system->SetDuration(c.seconds);
+    ASSERT_GT(stage.StepUntilPlaying(), 0);
+    ASSERT_GT(stage.StepUntilSettled(), 0);
+    ASSERT_EQ(pool, PomeloUnitRes::FX().Pool(kNotice));
+    const std::size_t ahead = pool->Made();
+    ASSERT_GT(ahead, 0u);
+    ASSERT_EQ(pool->Count(), ahead);
+
+    MatchPathFinder* finder = MatchLogicCore::PathFINDER();
+    ASSERT_NE(finder, nullptr);
+    // Its own timer parked, so only the sweeps started here run.
+    finder->Stop();
+    for (const bool wave : {false, true}) {
+      SCOPED_TRACE(wave ? "wave" : "all paths");
+      const platform::RoutineHandle sweep = wave ? finder->beginNotiWave() : finder->beginNotiAll();
+      ASSERT_FALSE(sweep.IsNull());
+      std::size_t most = 0;
+      int frames = 0;
+      for (; frames < 60 * 120 && (!sweep.IsDone() || finder->ActivatedCount() > 0 || pool->Count() < pool->Made());
+           ++frames) {
+        stage.runtime.Step(1);
+        most = std::max(most, pool->Made() - pool->Count());
+      }
+      ASSERT_LT(frames, 60 * 120) << "the sweep ended and its notices went back";
+      EXPECT_GT(most, 0u) << "notices were shown";
+      EXPECT_EQ(pool->Made(), ahead) << "a frame of the sweep made a notice: " << most << " out at once";
+    }
+  }
 }
 
 template <class T>

@@ -156,6 +156,32 @@ TEST_F(PathFinderTest, ABoardWithoutSwitchedOnPipelinesHasNoPaths) {
   EXPECT_TRUE(Finder().PathInfos().empty());
   EXPECT_TRUE(Finder().beginNotiAll().IsNull()) << "the sweep ends at once";
   EXPECT_TRUE(Finder().beginNotiWave().IsNull());
+  EXPECT_EQ(Finder().MostShownAtOnce(1.0f, kFrame), 0) << "nothing to make ahead";
+}
+
+// Three paths of four cells, a cell every 0.3 s: a path has out at once
+// the effects shown inside one effect's time and a frame, never more than
+// its cells.
+TEST_F(PathFinderTest, TheMostEffectsShownAtOnceFollowTheirTimeAgainstThePathsGaps) {
+  Open("boards/paths_4x3.json");
+  struct Case {
+    float seconds, frame;
+    int most;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, 3},       // each gone before the next cell
+      {0.25f, kFrame, 3},    // the shipped notice's time
+      {0.3f, 0.0f, 6},       // exactly a gap: the frame that shows the next still has the last
+      {0.28f, kFrame, 3},    // a frame short of a gap
+      {0.29f, kFrame, 6},    // with its frame, past a gap
+      {0.6f, kFrame, 9},     // two gaps and the frame
+      {5.0f, kFrame, 12},    // longer than the walk: every cell
+      {0.25f, 1.0f / 3.0f, 6},  // a stalled frame
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Finder().MostShownAtOnce(c.seconds, c.frame), c.most)
+        << c.seconds << " s, frames of " << c.frame << " s";
+  }
 }
 
 TEST_F(PathFinderTest, TwoWormholesTakeTurnsShowingTheirPull) {
