@@ -78,7 +78,11 @@ void BM_TownDayChangeWithEveryStep(benchmark::State& state) {
     TownManager::Inst()->StartCheckChangeDate();
     const int before = posts;
     const std::int64_t start = road.runtime->Clock().FrameCount();
-    for (int i = 0; i < 1200 && posts == before; ++i) {
+    // Bounded by wall time, not frames: each of the day's answers waits for
+    // its save to reach the disk, and headless frames are so short that a
+    // slow sync on a busy disk outlasts any fixed count of them.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (posts == before && std::chrono::steady_clock::now() < giveUp) {
       screens.CloseAll();
       if (PomeloCashback_UICtrl* cashback = road.Find<PomeloCashback_UICtrl>()) {
         if (platform::Button* close = cashback->m_closeBtn.Get(); close != nullptr && close->IsInteractable()) {
