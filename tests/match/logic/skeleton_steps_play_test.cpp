@@ -10,23 +10,16 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/anim/skeleton_animation.h"
-#include "tests/match/logic/pomelo_autoplay.h"
+#include "tests/match/logic/seeded_play.h"
 
 namespace {
 
-struct PlayCase {
-  const char* name;
-  const char* scene;
-  std::uint64_t seed;
-};
-
-void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+using seeded_play::PlayCase;
 
 struct Played {
   std::vector<std::uint64_t> frames;  // one print a frame of the turns
@@ -36,44 +29,33 @@ struct Played {
 };
 
 std::uint64_t PrintOf(const pomelo_stage::CPomeloStage& stage, long& poses) {
-  std::uint64_t print = 1469598103934665603ull;
-  const auto mix = [&print](std::uint64_t value) {
-    print ^= value;
-    print *= 1099511628211ull;
-  };
+  seeded_play::Print print;
   for (const auto& ref : __LOGIC_::BlockGroup()) {
     const MatchBlock* block = ref.Get();
     if (block == nullptr) continue;
-    mix(static_cast<std::uint64_t>(block->Index()));
+    print.Mix(static_cast<std::uint64_t>(block->Index()));
     for (platform::SkeletonAnimation* skel :
          block->GetGameObject().GetComponentsInChildren<platform::SkeletonAnimation>()) {
-      mix(skel->IsEnabled() ? 1 : 2);
+      print.Mix(skel->IsEnabled() ? 1 : 2);
       if (const platform::Skeleton* skeleton = skel->GetSkeleton()) {
         for (const platform::SkeletonTrackPose& pose : skeleton->Pose()) {
           ++poses;
-          mix(static_cast<std::uint64_t>(pose.track));
-          mix(std::hash<std::string_view>{}(pose.animation));
-          mix(std::bit_cast<std::uint32_t>(pose.time));
+          print.Mix(static_cast<std::uint64_t>(pose.track));
+          print.Mix(std::hash<std::string_view>{}(pose.animation));
+          print.Mix(std::bit_cast<std::uint32_t>(pose.time));
         }
       }
       if (const platform::AnimationState* state = skel->GetAnimationState()) {
         for (int track = 0; track < state->TrackCount(); ++track) {
           const platform::TrackEntryPtr current = state->GetCurrent(track);
-          mix(current ? std::bit_cast<std::uint32_t>(current->TrackTime()) : 3);
+          print.Mix(current ? std::bit_cast<std::uint32_t>(current->TrackTime()) : 3);
         }
       }
     }
   }
-  const int rows = stage.logic->RowNum;
-  const int cols = stage.logic->ColNum;
-  for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) {
-      const CGrid* cell = stage.board->Item(row, col);
-      mix(cell != nullptr ? ToBits(cell->Flags()) : 0xffffffffu);
-    }
-  }
-  mix(platform::World::Current()->ObjectCount());
-  return print;
+  seeded_play::MixCells(print, stage);
+  print.Mix(platform::World::Current()->ObjectCount());
+  return print.Value();
 }
 
 Played Play(const PlayCase& c, bool shortSteps) {
@@ -82,16 +64,8 @@ Played Play(const PlayCase& c, bool shortSteps) {
   platform::AnimationState::s_shortSteps = shortSteps;
   {
     pomelo_autoplay::Autoplay play(c.seed, 12, c.scene);
-    if (!play.Open()) {
-      played.failure = "open: " + play.Failure();
-    } else {
-      while (play.BeginTurn()) {
-        while (play.TurnFrame()) played.frames.push_back(PrintOf(play.stage, played.poses));
-        if (!play.EndTurn()) break;
-        ++played.turns;
-      }
-      played.failure = play.Failure();
-    }
+    played.turns = seeded_play::PlayTurns(play, played.failure,
+                                          [&] { played.frames.push_back(PrintOf(play.stage, played.poses)); });
   }
   platform::AnimationState::s_shortSteps = was;
   return played;
@@ -108,10 +82,7 @@ TEST_P(SkeletonStepsPlay, ShortStepsGiveTheFramesOfWholeSteps) {
 
   const Played brief = Play(c, true);
   ASSERT_TRUE(brief.failure.empty()) << brief.failure;
-  ASSERT_EQ(brief.frames.size(), whole.frames.size());
-  for (std::size_t frame = 0; frame < brief.frames.size(); ++frame) {
-    ASSERT_EQ(brief.frames[frame], whole.frames[frame]) << "the plays part at frame " << frame;
-  }
+  ASSERT_TRUE(seeded_play::SameFrames(brief.frames, whole.frames));
   EXPECT_EQ(brief.turns, whole.turns);
   EXPECT_EQ(brief.poses, whole.poses);
 }
@@ -120,6 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SkeletonStepsPlay,
                          ::testing::Values(PlayCase{"Stage1Seed3", "Stage_0001", 3},
                                            PlayCase{"Stage2", "Stage_0002", 5},
                                            PlayCase{"Bench150", "Stage_Bench150", 7}),
-                         [](const ::testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
+                         seeded_play::CaseName);
 
 }  // namespace

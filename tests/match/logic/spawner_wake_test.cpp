@@ -7,22 +7,17 @@
 // cell's flags, every spawner's count and the live objects, frame by frame.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/routine/scheduler.h"
-#include "tests/match/logic/pomelo_autoplay.h"
+#include "tests/match/logic/seeded_play.h"
 
 namespace {
 
-struct PlayCase {
-  const char* name;
-  const char* scene;
-  std::uint64_t seed;
-};
-
-void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+using seeded_play::PlayCase;
 
 struct Played {
   std::vector<std::uint64_t> frames;  // one print a frame of the turns
@@ -35,24 +30,13 @@ struct Played {
 // What the spawners' waits decide shows in the cells' flags (a block
 // marked in, a block arriving), the spawners' counts and the objects made.
 std::uint64_t PrintOf(const pomelo_stage::CPomeloStage& stage) {
-  std::uint64_t print = 1469598103934665603ull;
-  const auto mix = [&print](std::uint64_t value) {
-    print ^= value;
-    print *= 1099511628211ull;
-  };
-  const int rows = stage.logic->RowNum;
-  const int cols = stage.logic->ColNum;
-  for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) {
-      const CGrid* cell = stage.board->Item(row, col);
-      mix(cell != nullptr ? ToBits(cell->Flags()) : 0xffffffffu);
-    }
+  seeded_play::Print print;
+  seeded_play::MixCells(print, stage);
+  for (int col = 0; col < stage.logic->ColNum; ++col) {
+    if (const MatchBlockMaker* maker = stage.MakerOf(col)) print.Mix(static_cast<std::uint64_t>(maker->Spawned()));
   }
-  for (int col = 0; col < cols; ++col) {
-    if (const MatchBlockMaker* maker = stage.MakerOf(col)) mix(static_cast<std::uint64_t>(maker->Spawned()));
-  }
-  mix(platform::World::Current()->ObjectCount());
-  return print;
+  print.Mix(platform::World::Current()->ObjectCount());
+  return print.Value();
 }
 
 Played Play(const PlayCase& c, bool check) {
@@ -60,19 +44,10 @@ Played Play(const PlayCase& c, bool check) {
   pomelo_autoplay::Autoplay play(c.seed, 12, c.scene);
   platform::RoutineScheduler& routines = play.stage.runtime.Routines();
   routines.SetParkCheck(check);
-  if (!play.Open()) {
-    played.failure = "open: " + play.Failure();
-    return played;
-  }
-  while (play.BeginTurn()) {
-    while (play.TurnFrame()) {
-      played.frames.push_back(PrintOf(play.stage));
-      if (routines.ParkedCount() > 0) ++played.parkedSeen;
-    }
-    if (!play.EndTurn()) break;
-    ++played.turns;
-  }
-  played.failure = play.Failure();
+  played.turns = seeded_play::PlayTurns(play, played.failure, [&] {
+    played.frames.push_back(PrintOf(play.stage));
+    if (routines.ParkedCount() > 0) ++played.parkedSeen;
+  });
   played.missedWakes = routines.MissedWakes();
   return played;
 }
@@ -90,10 +65,7 @@ TEST_P(SpawnerWakePlay, AParkedSpawnerResumesInTheFramesItsTestWouldHave) {
   const Played parked = Play(c, false);
   ASSERT_TRUE(parked.failure.empty()) << parked.failure;
   EXPECT_EQ(parked.missedWakes, 0u);
-  ASSERT_EQ(parked.frames.size(), checked.frames.size());
-  for (std::size_t frame = 0; frame < parked.frames.size(); ++frame) {
-    ASSERT_EQ(parked.frames[frame], checked.frames[frame]) << "the plays part at frame " << frame;
-  }
+  ASSERT_TRUE(seeded_play::SameFrames(parked.frames, checked.frames));
   EXPECT_EQ(parked.turns, checked.turns);
 }
 
@@ -103,6 +75,6 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SpawnerWakePlay,
                                            PlayCase{"Stage2", "Stage_0002", 5},
                                            PlayCase{"Bench150", "Stage_Bench150", 7},
                                            PlayCase{"Shaped", "WW_Stage_0002", 9}),
-                         [](const ::testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
+                         seeded_play::CaseName);
 
 }  // namespace
