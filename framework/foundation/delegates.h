@@ -4,6 +4,9 @@
 // with a result answers the result of the last target. A value is immutable
 // once made (combining makes a new one), so a target may change the
 // delegate it was called through without disturbing the call in progress.
+// The one exception is never seen: a single target removed from a list that
+// no other value or call holds leaves that list in place (listeners come and
+// go inside frames, and a new list for each removal took two heap blocks).
 //
 //   VoidDelegate<>            no arguments
 //   VoidDelegate<int>         one argument (up to four)
@@ -26,7 +29,7 @@ class Delegate {
     requires(std::is_invocable_r_v<R, F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate> &&
              !std::is_same_v<std::decay_t<F>, std::nullptr_t>)
   Delegate(F&& f)  // NOLINT(google-explicit-constructor)
-      : m_targets(std::make_shared<const Targets>(Targets{std::make_shared<const Fn>(std::forward<F>(f))})) {}
+      : m_targets(std::make_shared<Targets>(Targets{std::make_shared<const Fn>(std::forward<F>(f))})) {}
 
   explicit operator bool() const { return m_targets && !m_targets->empty(); }
   bool operator==(std::nullptr_t) const { return !static_cast<bool>(*this); }
@@ -41,7 +44,7 @@ class Delegate {
     if (!other) return *this;
     Targets next = m_targets ? *m_targets : Targets{};
     next.insert(next.end(), other.m_targets->begin(), other.m_targets->end());
-    m_targets = std::make_shared<const Targets>(std::move(next));
+    m_targets = std::make_shared<Targets>(std::move(next));
     return *this;
   }
 
@@ -54,9 +57,13 @@ class Delegate {
     if (theirs.size() > mine.size()) return *this;
     for (std::size_t start = mine.size() - theirs.size() + 1; start-- > 0;) {
       if (std::equal(theirs.begin(), theirs.end(), mine.begin() + static_cast<std::ptrdiff_t>(start))) {
+        if (theirs.size() == 1 && m_targets.use_count() == 1) {
+          removeAlone(start);
+          break;
+        }
         Targets next(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(start));
         next.insert(next.end(), mine.begin() + static_cast<std::ptrdiff_t>(start + theirs.size()), mine.end());
-        m_targets = next.empty() ? nullptr : std::make_shared<const Targets>(std::move(next));
+        m_targets = next.empty() ? nullptr : std::make_shared<Targets>(std::move(next));
         break;
       }
     }
@@ -84,7 +91,19 @@ class Delegate {
 
  private:
   using Targets = std::vector<std::shared_ptr<const Fn>>;
-  std::shared_ptr<const Targets> m_targets;
+
+  // The target at `at` out of a list this value alone holds. The target is
+  // let go last, with the list whole again, as when a new list replaces the
+  // old (`d -= d` holds it nowhere else).
+  void removeAlone(std::size_t at) {
+    std::shared_ptr<const Fn> gone = std::move((*m_targets)[at]);
+    m_targets->erase(m_targets->begin() + static_cast<std::ptrdiff_t>(at));
+    if (m_targets->empty()) m_targets = nullptr;
+  }
+
+  // Shared by the values copied from one another; changed in place only
+  // where no other value or call holds it (`removeAlone`).
+  std::shared_ptr<Targets> m_targets;
 };
 
 template <class... Args>

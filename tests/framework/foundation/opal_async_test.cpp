@@ -72,6 +72,47 @@ TEST(Delegate, ATargetThatRemovesItselfDoesNotDisturbTheCall) {
   EXPECT_EQ(calls, 3);
 }
 
+// A target removed from a list that nothing else holds goes in place; every
+// other holder of the list (a copy, a call in progress) still sees it whole.
+TEST(Delegate, ARemovalLeavesCopiesAndCallsInProgressAsTheyWere) {
+  std::vector<char> calls;
+  const auto target = [&calls](char name) { return VoidDelegate<>([&calls, name] { calls.push_back(name); }); };
+  const VoidDelegate<> a = target('a');
+  const VoidDelegate<> b = target('b');
+  const VoidDelegate<> c = target('c');
+
+  VoidDelegate<> list = a + b + c;
+  const VoidDelegate<> copy = list;
+  list -= b;
+  calls.clear();
+  copy();
+  list();
+  EXPECT_EQ(calls, (std::vector<char>{'a', 'b', 'c', 'a', 'c'})) << "the copy keeps b";
+
+  // A target that takes a later one out: the call in progress still reaches
+  // it, the next does not.
+  VoidDelegate<> calling;
+  calling += VoidDelegate<>([&] { calling -= c; });
+  calling += a;
+  calling += c;
+  calls.clear();
+  calling();
+  calling();
+  EXPECT_EQ(calls, (std::vector<char>{'a', 'c', 'a'}));
+
+  // Removed alone, then added again: the order is that of the additions.
+  VoidDelegate<> alone = a + b;
+  alone -= a;
+  alone += a;
+  alone -= c;  // not there: nothing changes
+  calls.clear();
+  alone();
+  EXPECT_EQ(calls, (std::vector<char>{'b', 'a'}));
+  alone -= b;
+  alone -= a;
+  EXPECT_TRUE(alone == nullptr);
+}
+
 TEST(OpalAsync, BreakAndWaitDone) {
   EXPECT_TRUE(OpalAsync::Break()->IsDone());
   EXPECT_FALSE(OpalAsync::Break()->MoveNext());
