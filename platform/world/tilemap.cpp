@@ -35,13 +35,41 @@ const std::string& RuleTile::SpriteAt(const Tilemap& map, const TileCell& cell) 
   return m_DefaultSprite;
 }
 
+namespace {
+
+void Forget(std::string& name) { name.clear(); }
+void Forget(Ref<RuleTile>& tile) { tile.Reset(); }
+
+// Takes the cell's entry out of `map` into `spares`, emptied.
+template <class Map>
+void Spare(Map& map, std::vector<typename Map::node_type>& spares, const TileCell& cell) {
+  typename Map::node_type node = map.extract(cell);
+  if (node.empty()) return;
+  Forget(node.mapped());
+  spares.push_back(std::move(node));
+}
+
+// The cell's entry in `map`, made from a spare one when the cell is new.
+template <class Map>
+typename Map::mapped_type& Slot(Map& map, std::vector<typename Map::node_type>& spares, const TileCell& cell) {
+  const auto at = map.lower_bound(cell);
+  if (at != map.end() && !map.key_comp()(cell, at->first)) return at->second;
+  if (spares.empty()) return map.emplace_hint(at, cell, typename Map::mapped_type{})->second;
+  typename Map::node_type node = std::move(spares.back());
+  spares.pop_back();
+  node.key() = cell;
+  return map.insert(at, std::move(node))->second;
+}
+
+}  // namespace
+
 void Tilemap::SetTile(const TileCell& cell, RuleTile* tile) {
   if (tile == nullptr) {
     EraseTile(cell);
     return;
   }
-  m_tiles[cell] = tile->GetGameObject().Name();
-  m_ruleTiles[cell] = tile;
+  Slot(m_tiles, m_spareTiles, cell).assign(tile->GetGameObject().Name());
+  Slot(m_ruleTiles, m_spareRuleTiles, cell) = tile;
 }
 
 RuleTile* Tilemap::GetRuleTile(const TileCell& cell) const {
@@ -56,12 +84,12 @@ TileCell Tilemap::WorldToCell(const glm::vec3& world) const {
 }
 
 void Tilemap::SetTile(const TileCell& cell, std::string_view tile) {
-  m_ruleTiles.erase(cell);
+  Spare(m_ruleTiles, m_spareRuleTiles, cell);
   if (tile.empty()) {
-    m_tiles.erase(cell);
+    Spare(m_tiles, m_spareTiles, cell);
     return;
   }
-  m_tiles[cell] = std::string(tile);
+  Slot(m_tiles, m_spareTiles, cell).assign(tile);
 }
 
 const std::string& Tilemap::GetTile(const TileCell& cell) const {

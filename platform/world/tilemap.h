@@ -90,6 +90,8 @@ class Tilemap : public Component {
   void ClearAllTiles() {
     m_tiles.clear();
     m_ruleTiles.clear();
+    m_spareTiles.clear();
+    m_spareRuleTiles.clear();
   }
   const std::map<TileCell, std::string>& Tiles() const { return m_tiles; }
   // The local position of a cell's corner in the map's plane.
@@ -109,6 +111,11 @@ class Tilemap : public Component {
   glm::vec3 m_tileAnchor{0.5f, 0.5f, 0.0f};
   std::map<TileCell, std::string> m_tiles;
   std::map<TileCell, Ref<RuleTile>> m_ruleTiles;
+  // Cells are erased and drawn again all through play (a spreading tile's
+  // copy comes and goes every turn): an erased cell's entries are kept here
+  // and taken by the next new cell, so a warm frame allocates nothing.
+  std::vector<std::map<TileCell, std::string>::node_type> m_spareTiles;
+  std::vector<std::map<TileCell, Ref<RuleTile>>::node_type> m_spareRuleTiles;
 
  public:
   FIELDS(m_orientation, m_cellSize, m_tileAnchor)
