@@ -194,12 +194,34 @@ bool MatchSpreadingTile::expand() {
   const CPoint point = m_expandCtrl->GetExpandPoint();
   if (!point.IsValid()) return false;
   if (MatchUnitBuilderCore* builder = MatchUnitBuilderCore::IsExist() ? MatchUnitBuilderCore::Ext() : nullptr) {
-    builder->Build(point,
-                   std::make_shared<CTileSpawnInfo>(static_cast<MatchUnitLayer>(UnitLayer()), UnitType(),
-                                                    SpawnUnitFlag::NONE, m_maxHP, m_life, TileSpawnOriginType::EXPAND),
-                   true);
+    builder->Build(point, expandRecord(), true);
   }
   return true;
+}
+
+// Tiles spread every turn, and the builder only reads the record while it
+// builds, so one record serves every spread of every tile (one main thread).
+// A record somebody kept, or one a spread under way is building from, is
+// left to them; lives the record's constructor would log are built anew so
+// that each spread still logs them.
+std::shared_ptr<CTileSpawnInfo> MatchSpreadingTile::expandRecord() {
+  static std::shared_ptr<CTileSpawnInfo> s_record;
+  const auto layer = static_cast<MatchUnitLayer>(UnitLayer());
+  const bool consistent = m_life >= 1 && m_maxHP >= m_life;
+  if (!s_record || s_record.use_count() != 1 || !consistent) {
+    s_record = std::make_shared<CTileSpawnInfo>(layer, UnitType(), SpawnUnitFlag::NONE, m_maxHP, m_life,
+                                                TileSpawnOriginType::EXPAND);
+    return s_record;
+  }
+  CTileSpawnInfo& record = *s_record;
+  record.m_unitLayer = layer;
+  record.m_unitKind = MatchUnitKind::TILE;
+  record.m_unitType = UnitType();
+  record.m_flags = SpawnUnitFlag::NONE;
+  record.MaxHP = m_maxHP;
+  record.Life = m_life;
+  record.m_spawnOrigin = TileSpawnOriginType::EXPAND;
+  return s_record;
 }
 
 // ---- honey ----------------------------------------------------------------------------------------

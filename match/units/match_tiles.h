@@ -185,6 +185,10 @@ class MatchSpreadingTile : public MatchTileBase, public IOutlineUnit<MatchSpread
   virtual bool canEnter(const CGrid& grid, MatchMilepost milepost) const = 0;
 
   std::unique_ptr<COutlineUnitCtrl<MatchSpreadingTile>> m_expandCtrl;
+
+ private:
+  // The record a spread builds its copy from, filled afresh each time.
+  std::shared_ptr<CTileSpawnInfo> expandRecord();
 };
 
 // The slot a spreading tile keeps in its kind's container of open outlines.

@@ -5,6 +5,7 @@
 // instead, half of the time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -152,6 +153,37 @@ TEST_F(SpreadingTest, ASpreadingCopyCarriesItsParentsLives) {
   EXPECT_EQ(copy->MaxHP(), 3);
   EXPECT_EQ(copy->Life(), parent->Life()) << "the parent's lives when it spread";
   EXPECT_EQ(stage->Drawn(CPoint(1, 2), L::SKY), "tile_5_" + std::to_string(copy->Life()));
+}
+
+// A tile spreads many times over a stage, with whatever lives it has each
+// time: every copy carries the lives of that spread, not of an earlier one.
+TEST_F(SpreadingTest, EachSpreadCarriesTheLivesItsTileHasAtThatSpread) {
+  auto* parent = dynamic_cast<MatchSpreadingTile*>(stage->Tile(CPoint(2, 2), T::SUPER_COVER, 2, 3));
+  ASSERT_NE(parent, nullptr);
+  const auto copies = [&] {
+    std::vector<const MatchTile*> found;
+    for (int row = 0; row < 5; ++row) {
+      for (int col = 0; col < 5; ++col) {
+        const MatchTile* tile = stage->TileAt(CPoint(row, col), L::SKY);
+        if (tile != nullptr && tile != parent && tile->UnitType() == static_cast<int>(T::SUPER_COVER)) {
+          found.push_back(tile);
+        }
+      }
+    }
+    return found;
+  };
+  for (const int life : {2, 1, 3, 1}) {
+    parent->m_life = life;
+    const std::vector<const MatchTile*> before = copies();
+    ASSERT_TRUE(parent->expand());
+    const std::vector<const MatchTile*> after = copies();
+    ASSERT_EQ(after.size(), before.size() + 1) << "spread at " << life;
+    for (const MatchTile* copy : after) {
+      if (std::find(before.begin(), before.end(), copy) != before.end()) continue;
+      EXPECT_EQ(copy->Life(), life);
+      EXPECT_EQ(copy->MaxHP(), 3);
+    }
+  }
 }
 
 // The super bubbles' lives, over the whole board: a life back may go to
