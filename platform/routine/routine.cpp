@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <utility>
@@ -16,6 +17,7 @@
 #endif
 
 #include "platform/core/log.h"
+#include "platform/routine/routine_frames.h"
 #include "platform/routine/scheduler.h"
 
 namespace platform {
@@ -43,10 +45,17 @@ std::array<FreeFrame*, kPooledFrameMax / kFrameQuantum>& FreeFrames() {
 
 std::size_t SizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kFrameQuantum; }
 
+std::uint64_t s_framesFromHeap = 0;
+
 }  // namespace
 
+std::uint64_t RoutineFramesFromHeap() { return s_framesFromHeap; }
+
 void* Routine::promise_type::operator new(std::size_t size) {
-  if (size > kPooledFrameMax) return ::operator new(size);
+  if (size > kPooledFrameMax) {
+    ++s_framesFromHeap;
+    return ::operator new(size);
+  }
   const std::size_t sizeClass = SizeClass(size);
   const std::size_t blockSize = (sizeClass + 1) * kFrameQuantum;
   FreeFrame*& head = FreeFrames()[sizeClass];
@@ -56,6 +65,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     head = frame->next;
     return frame;
   }
+  ++s_framesFromHeap;
   return ::operator new(blockSize);
 }
 

@@ -109,7 +109,6 @@ TownNpc* TownNPCManager::AssignNPC(NPCKind kind) {
   slot->npc = platform::Ref<TownNpc>(npc);
   slot->taken = true;
   if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->ReserveFor(inTown());
-  if (made) MakeRoutineRoom({});
   if (npc->IsWitch() && m_onSpawnedWitch) m_onSpawnedWitch(WitchTotal());
   return npc;
 }
@@ -164,10 +163,11 @@ void TownNPCManager::WarmPool(std::uint32_t kinds, bool witch) {
   }
 }
 
-void TownNPCManager::MakeRoutineRoom(std::vector<platform::Routine> room) {
+void TownNPCManager::MakeRoutineRoom(std::vector<platform::Routine> room, TownNpc* waking) {
   int characters = 0;
   const auto add = [&](TownNpc* npc) {
     if (npc == nullptr || npc->IsDestroyed()) return;
+    if (npc == waking) waking = nullptr;
     npc->AddRoutineRoom(room);
     ++characters;
   };
@@ -179,6 +179,8 @@ void TownNPCManager::MakeRoutineRoom(std::vector<platform::Routine> room) {
       for (const auto& ref : kindPool.second) add(ref.Get());
     }
   }
+  // Woken inside its making, before it took a slot.
+  add(waking);
   if (TownBalloonMgr::IsExist()) TownBalloonMgr::Inst()->AddRoutineRoom(room, characters);
   // Leaving here, every one of them gives its frame back to the pool.
 }

@@ -78,9 +78,10 @@ class TownNPCManager final : public OpalSingleton<TownNPCManager> {
   // town or pooled) and their balloons start while in town, and for the
   // caller's `room`: all of it made and held at once, then let go. Routine
   // frames are pooled by size, so the frame of a routine started in a warm
-  // frame is then one of these. Made when a character is made on its
-  // arrival and at a district's set-up, after its cast is made ahead.
-  void MakeRoutineRoom(std::vector<platform::Routine> room);
+  // frame is then one of these. Made at a district's set-up, after its cast
+  // is made ahead, and when a character wakes for the first time (its
+  // balloon and action parts are made then), counting `waking` as well.
+  void MakeRoutineRoom(std::vector<platform::Routine> room, TownNpc* waking = nullptr);
   // Takes a character that has left into its kind's pool: inactive, under
   // the manager, reset to the state it was made in. Without a manager's
   // object to keep it, it is destroyed.

@@ -40,6 +40,9 @@ void TownNpc::initialize() {
   m_madeScale = t.localScale;
   if (const platform::Collider* c = m_collider.Get()) m_madeColliderOn = c->IsEnabled();
   wireParts();
+  // A character is made asleep (kept for later, or woken only as it comes),
+  // so the routines of its balloon and action can only be counted now.
+  if (TownNPCManager::IsExist()) TownNPCManager::Inst()->MakeRoutineRoom({}, this);
 }
 
 void TownNpc::Prepare() {

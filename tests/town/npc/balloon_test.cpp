@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
+#include "platform/routine/routine_frames.h"
 #include "tests/town/npc/npc_fixture.h"
 
 using npc_test::DistrictTest;
@@ -270,8 +272,9 @@ TEST_F(DistrictTest, AFurnitureMarkShowsTheNewMarkWhileItsPlaceCountsNewPieces) 
 
 // Balloons made when the characters came are reused for good: over two
 // minutes of lines, action lines and emotions (one closing while the next
-// opens) no balloon is copied from its template again, so the town's
-// frames make nothing and its pools do not grow.
+// opens) no balloon is copied from its template again, and every routine
+// they start finds a frame made ahead for it, so the town's frames make
+// nothing and its pools do not grow.
 TEST_F(DistrictTest, ACrowdReusesTheBalloonsMadeAheadForIt) {
   constexpr int kCrowd = 4;
   for (int k = 0; k < kCrowd; ++k) {
@@ -292,6 +295,7 @@ TEST_F(DistrictTest, ACrowdReusesTheBalloonsMadeAheadForIt) {
   Frames(1);
   for (auto& npc : crowd) npc->GoTravel(true);
   const std::size_t objects = world().ObjectCount();
+  const std::uint64_t routineFrames = platform::RoutineFramesFromHeap();
   std::size_t shownMost = 0;
   for (int second = 0; second < 120; ++second) {
     for (auto& npc : crowd) {
@@ -306,4 +310,6 @@ TEST_F(DistrictTest, ACrowdReusesTheBalloonsMadeAheadForIt) {
   }
   EXPECT_GE(shownMost, static_cast<std::size_t>(2 * kCrowd)) << "lines and emotions were shown";
   EXPECT_EQ(world().ObjectCount(), objects) << "every balloon came from those made when the characters came";
+  EXPECT_EQ(platform::RoutineFramesFromHeap(), routineFrames)
+      << "every routine of the characters, their balloons and emotions took a frame made ahead for it";
 }
