@@ -5,13 +5,15 @@
 // member spreads into it, the copy is drawn, its neighbours close their
 // sides, and every drawn cell's rule tile picks its sprite from its eight
 // neighbours. The copy is taken off again outside the timing;
-// `allocs_per_pass` counts the heap allocations of the timed passes
-// (POMELO_ALLOC_BACKTRACE=1 reports each one's stack).
+// `allocs_per_pass` counts the heap allocations of the timed passes, after
+// a first pass counted apart (POMELO_ALLOC_BACKTRACE=1 reports each one's
+// stack).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "allocation_counter.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "tests/match/units/units_kit.h"
 
@@ -23,6 +25,8 @@ struct QuietLog {
 
 void BM_SpreadingTurn(benchmark::State& state) {
   QuietLog quiet;
+  // As the game runs: the skeletons' call log is for tests.
+  const platform::SkeletonRecordingOff quietSkeletons;
   units_kit::Options options;
   options.boardFile = "boards/plain_9x9.json";
   // As a shipped stage builds them: the copy comes from the tile pool.
@@ -47,30 +51,47 @@ void BM_SpreadingTurn(benchmark::State& state) {
   }
   platform::Tilemap& map = *stage.tiles->Tilemap(MatchUnitLayer::UNDERGROUND);
   std::size_t sprites = 0;
+  const auto pass = [&] {
+    if (!stage.tiles->DoHoneyExpand()) return false;
+    for (const auto& [cell, name] : map.Tiles()) {
+      if (const platform::RuleTile* tile = map.GetRuleTile(cell)) sprites += tile->SpriteAt(map, cell).size();
+    }
+    return true;
+  };
+  const auto takeTheCopyOff = [&] {
+    if (MatchGridUnit* copy = stage.TileAt(open, MatchUnitLayer::UNDERGROUND)) copy->Vanish();
+    // The emptied cell tells its watchers, which open their sides again.
+    stage.Cell(open)->SetFlagOFF(MatchGridFlag::NONE);
+    stage.runtime.Step(1);
+  };
+  // The first pass makes what every later one reuses (the copy's record,
+  // the tile map's entries for the cell); it is counted apart.
+  const std::uint64_t coldBefore = bench::AllocationCount();
+  if (!pass()) {
+    state.SkipWithError("nothing spread");
+    return;
+  }
+  const std::uint64_t coldAllocations = bench::AllocationCount() - coldBefore;
+  takeTheCopyOff();
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     const std::uint64_t before = bench::AllocationCount();
     {
       const bench::AllocationTrace trace;
-      if (!stage.tiles->DoHoneyExpand()) {
+      if (!pass()) {
         state.SkipWithError("nothing spread");
         return;
-      }
-      for (const auto& [cell, name] : map.Tiles()) {
-        if (const platform::RuleTile* tile = map.GetRuleTile(cell)) sprites += tile->SpriteAt(map, cell).size();
       }
     }
     allocations += bench::AllocationCount() - before;
     state.PauseTiming();
-    if (MatchGridUnit* copy = stage.TileAt(open, MatchUnitLayer::UNDERGROUND)) copy->Vanish();
-    // The emptied cell tells its watchers, which open their sides again.
-    stage.Cell(open)->SetFlagOFF(MatchGridFlag::NONE);
-    stage.runtime.Step(1);
+    takeTheCopyOff();
     state.ResumeTiming();
   }
   benchmark::DoNotOptimize(sprites);
   state.counters["tiles"] = static_cast<double>(map.TileCount());
   state.counters["allocs_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["first_pass_allocs"] = static_cast<double>(coldAllocations);
 }
 BENCHMARK(BM_SpreadingTurn)->Unit(benchmark::kMicrosecond);
 
