@@ -10,9 +10,13 @@
 
 namespace {
 
-std::uint64_t allocationCount = 0;
-int traceDepth = 0;
-bool tracing = false;  // inside the allocation's own report
+// Per thread: a frame's allocations are its thread's. The storage layer's
+// writer thread writes saves while frames run; counted together, its
+// allocations would be charged to whichever frame they fell in, and the
+// two threads would race on one counter.
+thread_local std::uint64_t allocationCount = 0;
+thread_local int traceDepth = 0;
+thread_local bool tracing = false;  // inside the allocation's own report
 
 bool TraceWanted() {
   static const bool wanted = std::getenv("POMELO_ALLOC_BACKTRACE") != nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Counts calls to the global allocation functions of this binary, so a
-// benchmark can show how many heap allocations a frame makes. One thread:
-// the count is a plain integer.
+// benchmark can show how many heap allocations a frame makes. Each thread
+// has its own count: `AllocationCount` answers the caller's, the frames'
+// thread, and leaves out the save writer's thread.
 #include <cstdint>
 
 namespace bench {
