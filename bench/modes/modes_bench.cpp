@@ -81,9 +81,10 @@ void RunSchedule(benchmark::State& state, CScheduleBoard& s, Fill fill) {
     hits += static_cast<std::int64_t>(s.schedule.Hits().size());
     benchmark::DoNotOptimize(s.schedule.Hits().data());
   }
+  // Read before the counters are set: each new counter is a map node.
+  const std::uint64_t allocations = bench::AllocationCount() - before;
   state.counters["hits"] = static_cast<double>(s.schedule.Hits().size());
-  state.counters["allocs_per_hit"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(hits > 0 ? hits : 1);
+  state.counters["allocs_per_hit"] = static_cast<double>(allocations) / static_cast<double>(hits > 0 ? hits : 1);
   state.SetItemsProcessed(hits);
 }
 
