@@ -40,6 +40,15 @@ std::filesystem::path BenchDataDir() {
   return dir;
 }
 
+// Saves are written by the storage layer's writer thread: the folder goes
+// only once everything handed to it is on the device, or the writer would
+// be writing into a folder being removed.
+void RemoveBenchDataDir(const std::filesystem::path& dir) {
+  platform::SaveQueue::Shared().Drain();
+  std::filesystem::remove_all(dir);
+  platform::Storage::ClearDataDirOverride();
+}
+
 // What the configuration's load callbacks do once the text has arrived:
 // parse the eight preloaded tables and build every dictionary.
 void BM_ParseAndConvertPreloadTables(benchmark::State& state) {
@@ -127,8 +136,7 @@ void BM_ConfigurationPass(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-  std::filesystem::remove_all(dataDir);
-  platform::Storage::ClearDataDirOverride();
+  RemoveBenchDataDir(dataDir);
   platform::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_ConfigurationPass)->Unit(benchmark::kMicrosecond);
@@ -156,8 +164,7 @@ void BM_ProgressSaveRoundTrip(benchmark::State& state) {
     benchmark::DoNotOptimize(reader.Data.craftBookmarks->size());
   }
   state.SetItemsProcessed(state.iterations());
-  std::filesystem::remove_all(dataDir);
-  platform::Storage::ClearDataDirOverride();
+  RemoveBenchDataDir(dataDir);
 }
 BENCHMARK(BM_ProgressSaveRoundTrip)->Unit(benchmark::kMicrosecond);
 
@@ -194,8 +201,7 @@ void BM_ProgressSaveDurable(benchmark::State& state) {
   state.counters["durable_ms"] = 1000.0 * durableSeconds / runs;
   state.counters["frames"] = frames / runs;
   state.counters["worst_frames"] = worstFrames;
-  std::filesystem::remove_all(dataDir);
-  platform::Storage::ClearDataDirOverride();
+  RemoveBenchDataDir(dataDir);
 }
 BENCHMARK(BM_ProgressSaveDurable)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
