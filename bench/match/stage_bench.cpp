@@ -24,7 +24,8 @@
 // is replaced by a new one outside the timing. Its turns_per_second is the
 // rate, as the engine's own autoplay benchmark counts it.
 // BM_StageAutoplayStages: whole stages (set-up, 20 turns, the wait for the
-// decision); turns per second of all that, and the turns and frames played.
+// decision) in a process that has played one stage already; turns per
+// second of all that, and the turns and frames played.
 // BM_StageSetup: from the scene's first registration to `IsReady`; file_checks
 // counts the content reads that asked the file system whether a kept file
 // changed.
@@ -325,6 +326,17 @@ BENCHMARK(BM_StageAutoplayTurns);
 
 void BM_StageAutoplayStages(benchmark::State& state) {
   QuietLog quiet;
+  // The game reads its content catalog and unit templates once, at boot:
+  // one stage played untimed first (a seed the timed ones do not use)
+  // leaves those to it, so the timed stages are a running game's, each
+  // with its whole set-up. Its wall time is reported apart.
+  const auto coldStart = std::chrono::steady_clock::now();
+  if (const pomelo_autoplay::Result cold = pomelo_autoplay::Autoplay(0).Run(); !cold.failure.empty()) {
+    state.SkipWithError(cold.failure.c_str());
+    return;
+  }
+  state.counters["first_stage_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - coldStart).count();
   std::uint64_t seed = 1;
   long turns = 0;
   long frames = 0;
