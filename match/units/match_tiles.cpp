@@ -207,8 +207,7 @@ bool MatchSpreadingTile::expand() {
 std::shared_ptr<CTileSpawnInfo> MatchSpreadingTile::expandRecord() {
   static std::shared_ptr<CTileSpawnInfo> s_record;
   const auto layer = static_cast<MatchUnitLayer>(UnitLayer());
-  const bool consistent = m_life >= 1 && m_maxHP >= m_life;
-  if (!s_record || s_record.use_count() != 1 || !consistent) {
+  if (!s_record || s_record.use_count() != 1 || !CTileSpawnInfo::ConsistentLives(m_maxHP, m_life)) {
     s_record = std::make_shared<CTileSpawnInfo>(layer, UnitType(), SpawnUnitFlag::NONE, m_maxHP, m_life,
                                                 TileSpawnOriginType::EXPAND);
     return s_record;

@@ -15,7 +15,7 @@ using F = MatchGridFlag;
 CTileSpawnInfo::CTileSpawnInfo(MatchUnitLayer layer, int type, SpawnUnitFlag flags, int maxHP, int life,
                                TileSpawnOriginType origin)
     : CSpawnUnitInfo(layer, MatchUnitKind::TILE, type, flags), Life(life), MaxHP(maxHP), m_spawnOrigin(origin) {
-  if (maxHP < life || maxHP < 1 || life < 1) {
+  if (!ConsistentLives(maxHP, life)) {
     OpalLog::Error(platform::Format("[Opal] {0}.constructor(), Invalid Life={1}, MaxHP={2}!",
                                     platform::TypeName<CTileSpawnInfo>(), life, maxHP));
   }

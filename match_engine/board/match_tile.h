@@ -21,6 +21,8 @@ class CTileSpawnInfo : public CSpawnUnitInfo {
  public:
   // Inconsistent lives are logged and kept as given.
   CTileSpawnInfo(MatchUnitLayer layer, int type, SpawnUnitFlag flags, int maxHP, int life, TileSpawnOriginType origin);
+  // At least one life, and no more than the most the tile can have.
+  static bool ConsistentLives(int maxHP, int life) { return life >= 1 && maxHP >= life; }
 
   int Life = 1;
   int MaxHP = 1;
