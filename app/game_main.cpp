@@ -10,10 +10,12 @@
 #include "app/command_line.h"
 #include "app/startup_component.h"
 #include "framework/app/core/opal_registry.h"
+#include "framework/app/ui/modal/modal_system.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "platform/render/render_backend.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 
 namespace {
@@ -53,13 +55,56 @@ bool StartSceneFailed() {
   return startup != nullptr && startup->StartSceneFailed();
 }
 
+constexpr const char* kUnreadableSaveText =
+    "The game cannot read your saved progress, so it stops here and changes nothing in its data folder. "
+    "Give the game back the right to read its files, then start it again.";
+constexpr const char* kSaveFailedText =
+    "Your progress could not be saved. The game keeps it and tries again; make room on the disk or let the game "
+    "write its data folder.";
+
+// What a run holds in the storage layer: a fault and the notice of a failed
+// save belong to one run.
+class StorageRun {
+ public:
+  StorageRun() { platform::StorageFault::Clear(); }
+  ~StorageRun() {
+    platform::SaveQueue::Shared().SetFailureNotice(nullptr);
+    platform::StorageFault::Clear();
+  }
+  StorageRun(const StorageRun&) = delete;
+  StorageRun& operator=(const StorageRun&) = delete;
+
+  // Once booted, a save that fails shows the player one box; the queue keeps
+  // the text and tries again.
+  static void NoticeFailedSaves() {
+    platform::SaveQueue::Shared().SetFailureNotice([](const std::string&) {
+      ModalSystem::RetryPostMsgBox(kSaveFailedText, VoidDelegate<>([] {}));
+    });
+  }
+  // Whether the run must stop over a file it cannot read: at once headless
+  // or with no box to show, else after the box's button (which quits).
+  bool MustStop(bool windowed) {
+    if (!platform::StorageFault::Raised()) return false;
+    if (!windowed || ModalSystem::FW() == nullptr) return true;
+    if (!m_boxShown) ModalSystem::SystemErrorMsg(kUnreadableSaveText, VoidDelegate<>([] {}));
+    m_boxShown = true;
+    return false;
+  }
+
+ private:
+  bool m_boxShown = false;
+};
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   std::string error;
   const auto cl = ParseCommandLine(args, &error);
   if (!cl) {
-    std::fprintf(stderr, "pomelo: %s\n%s", error.c_str(), CommandLineHelp());
+    // The error quotes the argument (or $POMELO_SEED) as given: it goes
+    // through the log, whose escaping keeps it one line, never raw.
+    platform::Log::Error("pomelo: " + error);
+    std::fputs(CommandLineHelp(), stderr);
     return kExitBadCommandLine;
   }
   if (cl->help) {
@@ -68,11 +113,19 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   }
   const DataDirOverride dataDir(cl->dataDir);
   const platform::SkeletonRecordingOff quietSkeletons;
+  StorageRun storage;
   // Two instances on one folder would overwrite each other's saves: the
   // folder is held for the whole run and a second instance stops here.
-  const std::optional<platform::DataDirLock> lock = platform::DataDirLock::Acquire(platform::Storage::DataDir(), &error);
+  const std::filesystem::path dir = platform::Storage::DataDir();
+  const std::optional<platform::DataDirLock> lock = platform::DataDirLock::Acquire(dir, &error);
   if (!lock) {
     platform::Log::Error("[Pomelo] " + error + "; not starting");
+    return kExitFailed;
+  }
+  // A folder that cannot be written would lose the whole session.
+  if (!platform::Storage::CanWriteIn(dir, &error)) {
+    platform::Log::Error("[Pomelo] the data folder " + dir.string() + " cannot be written (" + error +
+                         "); not starting");
     return kExitFailed;
   }
 
@@ -100,12 +153,16 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
     platform::Log::Error("[Pomelo] the first scene did not load; not starting");
     return kExitFailed;
   }
-  if (backend->Kind() == platform::BackendKind::Window) {
+  StorageRun::NoticeFailedSaves();
+  const bool windowed = backend->Kind() == platform::BackendKind::Window;
+  if (windowed) {
     // The real clock, paced by the display's refresh; a long stall (a
     // dragged window) counts as a quarter of a second at most.
     if (backend->RefreshRate() > 0) runtime.SetTargetFrameRate(backend->RefreshRate());
     auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; !backend->CloseRequested() && !runtime.HasQuit() && !StartSceneFailed(); ++frame) {
+    for (int frame = 0;
+         !backend->CloseRequested() && !runtime.HasQuit() && !StartSceneFailed() && !storage.MustStop(windowed);
+         ++frame) {
       if (cl->framesGiven && frame >= cl->frames) break;
       const auto now = std::chrono::steady_clock::now();
       const double delta = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25);
@@ -114,8 +171,8 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
     }
   } else {
     const int frames = cl->screenshot.empty() ? cl->frames : cl->frames - 1;
-    for (int i = 0; i < frames && !StartSceneFailed(); ++i) runtime.Step();
-    if (!cl->screenshot.empty() && !StartSceneFailed()) {
+    for (int i = 0; i < frames && !StartSceneFailed() && !storage.MustStop(windowed); ++i) runtime.Step();
+    if (!cl->screenshot.empty() && !StartSceneFailed() && !platform::StorageFault::Raised()) {
       backend->RequestScreenshot(cl->screenshot);
       runtime.Step(1);
     }
@@ -125,8 +182,10 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
     const std::string scene = cl->stage.empty() ? PomeloStartLoader::kStartScene : "of the stage " + cl->stage;
     platform::Log::Error("[Pomelo] the start scene " + scene + " did not load; quitting");
   }
+  // Quitting saves nothing after a fault: the storage refuses every write.
+  const bool stopped = platform::StorageFault::Raised();
   runtime.Quit();
-  if (failed) return kExitFailed;
+  if (failed || stopped) return kExitFailed;
   if (!cl->screenshot.empty()) {
     if (!backend->ScreenshotError().empty()) {
       platform::Log::Error("[Pomelo] screenshot: " + backend->ScreenshotError());

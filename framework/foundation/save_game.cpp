@@ -48,17 +48,14 @@ ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object,
   // it is read from the queue, so a load never waits for the writer.
   std::optional<std::string> text = platform::SaveQueue::Shared().Pending(path);
   if (!text) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-      if (!ec) return ReadResult::Missing;
-      why = path.string() + ": " + ec.message();
-      return ReadResult::Broken;
+    std::string error;
+    bool missing = false;
+    text = platform::Storage::Read(path, &error, &missing);
+    if (missing) return ReadResult::Missing;
+    if (!text) {
+      why = path.string() + ": cannot be read: " + error;
+      return ReadResult::Unreadable;
     }
-    text = platform::Storage::ReadAll(path);
-  }
-  if (!text) {
-    why = path.string() + ": cannot be read";
-    return ReadResult::Broken;
   }
   std::string_view body = *text;
   if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) body.remove_prefix(kByteOrderMark.size());
@@ -92,11 +89,14 @@ MemberReadScope::~MemberReadScope() { Reads() = {m_previousFile, m_previousCount
 
 int MemberReadScope::UnreadMembers() const { return Reads().unread; }
 
+std::string KeptName(const std::filesystem::path& copy) {
+  return copy.empty() ? std::string("nothing (no copy could be made)") : copy.filename().string();
+}
+
 void LogResetMembers(const std::type_info& type, const std::filesystem::path& file, const std::filesystem::path& copy,
                      int members) {
   OpalLog::Error("[Opal] " + platform::TypeName(type) + ".Load(): " + file.string() + ": " + std::to_string(members) +
-                 " member(s) reset, the file is kept as " +
-                 (copy.empty() ? std::string("nothing (no copy could be made)") : copy.filename().string()));
+                 " member(s) reset, the file is kept as " + KeptName(copy));
 }
 
 void Write(const std::filesystem::path& path, const nlohmann::json& object) {
@@ -113,8 +113,26 @@ void LogRejectedName(const std::type_info& type, std::string_view operation, std
                  shown + "\".");
 }
 
-void LogBroken(const std::type_info& type, const std::string& why) {
-  OpalLog::Error("[Opal] " + platform::TypeName(type) + ".Load(): Failed to load data, resetting: " + why);
+void LogBroken(const std::type_info& type, const std::string& why, const std::filesystem::path& copy) {
+  OpalLog::Error("[Opal] " + platform::TypeName(type) + ".Load(): Failed to load data, resetting: " + why +
+                 "; the file is kept as " + KeptName(copy));
+}
+
+void RaiseUnreadable(const std::type_info& type, const std::string& why) {
+  platform::StorageFault::Raise("[Opal] " + platform::TypeName(type) + ".Load(): " + why +
+                                "; the file is left as it is and the game stops");
+}
+
+bool NamesAKnownMember(const std::filesystem::path& path, const nlohmann::json& object, const nlohmann::json& fresh,
+                       std::string& why) {
+  // A record that is not an object of named members has nothing to check.
+  if (!fresh.is_object() || fresh.empty()) return true;
+  for (const auto& member : object.items()) {
+    if (fresh.contains(member.key())) return true;
+  }
+  why = path.string() + ": /: " + (object.empty() ? "an empty object" : "no member of the record") +
+        ", it would load as a new record";
+  return false;
 }
 
 }  // namespace save_game_detail

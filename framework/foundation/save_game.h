@@ -39,7 +39,9 @@ namespace save_game_detail {
 bool IsValidFileName(std::string_view name);
 std::filesystem::path PathOf(std::string_view name);
 
-enum class ReadResult { Missing, Read, Broken };
+// `Unreadable`: the file is there and cannot be read (no permission, a
+// folder in its place); unlike a broken file it is never replaced.
+enum class ReadResult { Missing, Read, Broken, Unreadable };
 // The parsed object, or why there is none (`why`: "<file>: <what>"). A file
 // that is not one JSON object counts as broken.
 ReadResult ReadObject(const std::filesystem::path& path, nlohmann::json& object, std::string& why);
@@ -54,7 +56,15 @@ std::filesystem::path KeepBroken(const std::filesystem::path& path);
 // failure is logged by the queue, on the main thread.
 void Write(const std::filesystem::path& path, const nlohmann::json& object);
 void LogRejectedName(const std::type_info& type, std::string_view operation, std::string_view name);
-void LogBroken(const std::type_info& type, const std::string& why);
+// Logs the broken file and the name of its kept copy.
+void LogBroken(const std::type_info& type, const std::string& why, const std::filesystem::path& copy);
+// Raises the storage fault for a file that cannot be read.
+void RaiseUnreadable(const std::type_info& type, const std::string& why);
+// Whether `object` names at least one member of the record `fresh` (a
+// default record's JSON): an object with none (`{}`, unknown keys only)
+// would load as defaults and is a broken file. `why` tells so.
+bool NamesAKnownMember(const std::filesystem::path& path, const nlohmann::json& object, const nlohmann::json& fresh,
+                       std::string& why);
 
 // While a CSaveGame converts its file, the members `from_json` could not
 // read are counted here (ReportUnreadMember).
@@ -86,7 +96,6 @@ void ReportUnreadMember(std::string_view tag, std::string_view member, std::stri
 // The numbered copies of a file about to be replaced live in the storage
 // layer (platform/storage/storage.h), shared with every other data file.
 using platform::KeepNumberedCopy;
-using platform::MoveToNextNumbered;
 
 template <class T>
 class CSaveGame {
@@ -107,13 +116,24 @@ class CSaveGame {
       raise(OnPostLoadEvent);
       return;
     }
+    m_replacedBroken = false;
+    m_keptCopy.clear();
     nlohmann::json object;
     std::string why;
     const save_game_detail::ReadResult read = save_game_detail::ReadObject(m_saveFilePath, object, why);
+    if (read == save_game_detail::ReadResult::Unreadable) {
+      // A fresh record saved now would replace the player's progress.
+      m_unreadable = true;
+      save_game_detail::RaiseUnreadable(typeid(*this), why);
+      Data = T{};
+      raise(OnPostLoadEvent);
+      return;
+    }
     if (read != save_game_detail::ReadResult::Read || !tryAdopt(object, why)) {
       if (read != save_game_detail::ReadResult::Missing) {
-        save_game_detail::LogBroken(typeid(*this), why);
-        save_game_detail::KeepBroken(m_saveFilePath);
+        m_replacedBroken = true;
+        m_keptCopy = save_game_detail::KeepBroken(m_saveFilePath);
+        save_game_detail::LogBroken(typeid(*this), why, m_keptCopy);
       }
       Data = T{};
       Save();
@@ -128,6 +148,7 @@ class CSaveGame {
       save_game_detail::LogRejectedName(typeid(*this), "Save", m_fileName);
       return;
     }
+    if (m_unreadable) return;  // its one line was the fault's
     raise(OnPreSaveEvent);
     if (Writer) {
       Writer(m_saveFilePath, Data);
@@ -144,6 +165,10 @@ class CSaveGame {
   std::function<void(const std::filesystem::path&, const T&)> Writer;
 
   const std::filesystem::path& SaveFilePath() const { return m_saveFilePath; }
+  // Whether the last `Load` replaced a broken file, and the copy it kept
+  // of it (empty when none could be made).
+  bool ReplacedBroken() const { return m_replacedBroken; }
+  const std::filesystem::path& KeptCopy() const { return m_keptCopy; }
 
   T Data{};
   VoidDelegate<> OnPostLoadEvent;
@@ -156,6 +181,7 @@ class CSaveGame {
 
   bool tryAdopt(const nlohmann::json& object, std::string& why) {
     try {
+      if (!save_game_detail::NamesAKnownMember(m_saveFilePath, object, nlohmann::json(T{}), why)) return false;
       T loaded{};
       const save_game_detail::MemberReadScope scope(m_saveFilePath);
       object.get_to(loaded);
@@ -175,4 +201,7 @@ class CSaveGame {
   std::string m_fileName;
   bool m_validName;
   std::filesystem::path m_saveFilePath;
+  std::filesystem::path m_keptCopy;
+  bool m_replacedBroken = false;
+  bool m_unreadable = false;
 };

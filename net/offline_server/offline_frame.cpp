@@ -53,16 +53,6 @@ void CPomeloProtocolWithDummy::Startup(VoidDelegate<bool> cb) {
   if (cb) cb(true);
 }
 
-namespace {
-
-std::filesystem::path BackupOf(const std::filesystem::path& file) {
-  std::filesystem::path backup = file;
-  backup += ".broken";
-  return backup;
-}
-
-}  // namespace
-
 void CPomeloProtocolWithDummy::Configuration() {
   auto file = std::make_shared<CSaveGame<CDummyDB>>(kSaveFileName);
   // Every changing operation saves the whole database and answers only
@@ -80,15 +70,13 @@ void CPomeloProtocolWithDummy::Configuration() {
   file->OnPreSaveEvent += VoidDelegate<>([this] { onPreSaveDummyDB(); });
   m__dummyDB = file;
   m_openedDB = file.get();
-  // The copy of an earlier unreadable file is numbered first, so a copy
-  // found after loading is this load's.
-  const std::filesystem::path backup = BackupOf(file->SaveFilePath());
-  MoveToNextNumbered(backup);
+  // Earlier kept copies stay under the names their lines gave them; the
+  // load names the copy it keeps.
   file->Load();
-  std::error_code ec;
-  if (std::filesystem::exists(backup, ec)) {
-    logError("Configuration", " - the database could not be read: it is kept as \"" + backup.filename().string() +
-                                  "\" and a new account was made");
+  if (file->ReplacedBroken()) {
+    const std::string kept = file->KeptCopy().empty() ? "it could not be kept"
+                                                      : "it is kept as \"" + file->KeptCopy().filename().string() + "\"";
+    logError("Configuration", " - the database could not be read: " + kept + " and a new account was made");
   }
 }
 

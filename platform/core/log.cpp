@@ -53,33 +53,71 @@ bool IsControl(char c) {
   return u < 0x20 || u == 0x7F;
 }
 
+// The length of the escaped character at `at` (0 when it is written as it
+// is) and its code point. Besides the C0 controls and DEL: the C1 controls
+// (U+0080..U+009F, NEL among them) and the line and paragraph separators
+// end a line for some readers, and the bidirectional embeddings, overrides
+// and isolates (U+202A..U+202E, U+2066..U+2069) reorder what follows them
+// on screen: outside text with one could make a line read as another.
+std::size_t EscapedAt(std::string_view text, std::size_t at, std::uint32_t& code) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (IsControl(text[at])) {
+    code = lead;
+    return 1;
+  }
+  if (lead == 0xC2 && at + 1 < text.size() && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) {
+    code = byte(at + 1);
+    return 2;
+  }
+  if (lead == 0xE2 && at + 2 < text.size()) {
+    const std::uint32_t cp = 0x2000u | ((byte(at + 1) & 0x3Fu) << 6) | (byte(at + 2) & 0x3Fu);
+    const bool continues = (byte(at + 1) & 0xC0) == 0x80 && (byte(at + 2) & 0xC0) == 0x80 && byte(at + 1) < 0x84;
+    if (continues && ((cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069))) {
+      code = cp;
+      return 3;
+    }
+  }
+  return 0;
+}
+
 std::string EscapeControls(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size() + 8);
-  for (const char c : text) {
-    if (!IsControl(c)) {
-      out += c;
+  for (std::size_t i = 0; i < text.size();) {
+    std::uint32_t code = 0;
+    const std::size_t length = EscapedAt(text, i, code);
+    if (length == 0) {
+      out += text[i++];
       continue;
     }
-    switch (c) {
+    i += length;
+    switch (code) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default: {
-        const auto u = static_cast<unsigned char>(c);
-        out += "\\x";
-        out += kHex[u >> 4];
-        out += kHex[u & 0xF];
-      }
+      default:
+        if (code < 0x100) {
+          out += "\\x";
+        } else {
+          out += "\\u";
+          out += kHex[(code >> 12) & 0xF];
+          out += kHex[(code >> 8) & 0xF];
+        }
+        out += kHex[(code >> 4) & 0xF];
+        out += kHex[code & 0xF];
     }
   }
   return out;
 }
 
 bool HasControls(std::string_view text) {
-  for (const char c : text) {
-    if (IsControl(c)) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    if (u >= 0x20 && u != 0x7F && u != 0xC2 && u != 0xE2) continue;  // the common case, one test
+    std::uint32_t code = 0;
+    if (EscapedAt(text, i, code) > 0) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -10,6 +11,13 @@
 #include "platform/storage/storage.h"
 
 namespace platform {
+namespace {
+
+// How long a failed write waits before its next try when nothing else is
+// written meanwhile.
+constexpr std::chrono::seconds kRetry{2};
+
+}  // namespace
 
 SaveQueue& SaveQueue::Shared() {
   static SaveQueue queue;
@@ -42,6 +50,11 @@ SaveQueue::Ticket SaveQueue::push(Job job) {
   {
     std::lock_guard<std::mutex> lock(state.mutex);
     ticket = job.ticket = ++state.last;
+    if (StorageFault::Raised()) {
+      // The game is stopping over a file it cannot read: nothing is written.
+      state.durable = std::max(state.durable, ticket);
+      return ticket;
+    }
     state.jobs.push_back(std::move(job));
     if (!state.writer.joinable()) state.writer = std::thread([&state] { Run(state); });
   }
@@ -60,6 +73,8 @@ std::optional<std::string> SaveQueue::Pending(const std::filesystem::path& file)
       newest = *queued;
     } else if (const auto written = find(m_state.writing); written != m_state.writing.rend()) {
       newest = *written;
+    } else if (const auto unsaved = find(m_state.unsaved); unsaved != m_state.unsaved.rend()) {
+      newest = *unsaved;
     } else {
       return std::nullopt;
     }
@@ -104,6 +119,18 @@ void SaveQueue::LogFailures() {
     m_state.failed.store(false, std::memory_order_relaxed);
   }
   for (const std::string& line : failures) Log::Error(line);
+  if (m_notice && !failures.empty()) {
+    const std::function<void(const std::string&)> notice = std::move(m_notice);
+    m_notice = nullptr;
+    notice(failures.front());
+  }
+}
+
+void SaveQueue::SetFailureNotice(std::function<void(const std::string&)> notice) { m_notice = std::move(notice); }
+
+std::size_t SaveQueue::Unsaved() const {
+  std::lock_guard<std::mutex> lock(m_state.mutex);
+  return m_state.unsaved.size();
 }
 
 void SaveQueue::BeforeFork() {
@@ -137,12 +164,26 @@ void SaveQueue::AfterForkInChild() {
 void SaveQueue::Run(State& state) {
   std::unique_lock<std::mutex> lock(state.mutex);
   for (;;) {
-    state.wake.wait(lock, [&] { return state.stop || !state.jobs.empty(); });
-    if (state.jobs.empty()) return;  // stopping with nothing left
-    state.writing.swap(state.jobs);
+    const auto ready = [&] { return state.stop || !state.jobs.empty(); };
+    if (state.unsaved.empty()) {
+      state.wake.wait(lock, ready);
+    } else {
+      state.wake.wait_for(lock, kRetry, ready);
+    }
+    if (state.jobs.empty() && (state.unsaved.empty() || StorageFault::Raised())) {
+      if (state.stop) return;  // stopping with nothing left
+      continue;
+    }
+    // A failed text goes first, so a newer text of its file in the batch
+    // still wins; retried alone it vouches for no ticket of its own.
+    const bool retryOnly = state.jobs.empty();
+    state.writing.swap(state.unsaved);
+    for (Job& job : state.jobs) state.writing.push_back(std::move(job));
+    state.jobs.clear();
     const std::deque<Job>& batch = state.writing;
     lock.unlock();
     std::vector<std::string> failures;
+    std::vector<Job> failed;
     std::vector<std::filesystem::path> folders;
     for (std::size_t i = 0; i < batch.size(); ++i) {
       const Job& job = batch[i];
@@ -153,7 +194,12 @@ void SaveQueue::Run(State& state) {
       const std::string made = job.bytes ? std::string() : job.make();
       const std::string_view bytes = job.bytes ? std::string_view(*job.bytes) : std::string_view(made);
       if (!Storage::WriteAtomic(job.file, bytes, Storage::Flush::DeviceButFolder, &error)) {
-        failures.push_back(std::move(error));
+        // Kept as made, so a retry or a load never calls the maker again.
+        if (!StorageFault::Raised()) {
+          failures.push_back(std::move(error));
+          failed.push_back(Job{job.file, job.bytes ? job.bytes : std::make_shared<const std::string>(made), {},
+                               job.ticket});
+        }
         continue;
       }
       std::filesystem::path folder = job.file.has_parent_path() ? job.file.parent_path() : std::filesystem::path(".");
@@ -164,11 +210,21 @@ void SaveQueue::Run(State& state) {
       if (!Storage::SyncFolder(folder, &error)) failures.push_back(std::move(error));
     }
     lock.lock();
-    state.durable = batch.back().ticket;
+    if (!retryOnly) state.durable = std::max(state.durable, batch.back().ticket);
     state.writing.clear();
-    for (std::string& line : failures) state.failures.push_back(std::move(line));
+    // A text queued meanwhile for a failed file is newer: it replaces it.
+    for (Job& job : failed) {
+      const bool newer = std::any_of(state.jobs.begin(), state.jobs.end(), [&](const Job& j) { return j.file == job.file; });
+      if (!newer) state.unsaved.push_back(std::move(job));
+    }
+    // A retry that fails again was said once already.
+    if (!retryOnly) {
+      for (std::string& line : failures) state.failures.push_back(std::move(line));
+    }
     if (!state.failures.empty()) state.failed.store(true, std::memory_order_release);
     state.idle.notify_all();
+    // Stopping: what still fails had its last try.
+    if (state.stop && state.jobs.empty()) return;
   }
 }
 

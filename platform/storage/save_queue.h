@@ -17,7 +17,10 @@
 // texts queued for one file only the last is written (it holds the
 // others). A load asks the queue first (`Pending`): the newest text queued
 // or being written for its file is what the file is about to hold, so a
-// load never waits for the device. This is the only thread of the game: the lock and the wake-up
+// load never waits for the device. A text that could not be written (a
+// full device, a folder made read-only) is not lost: the queue keeps it,
+// answers it to loads and writes it again until it succeeds. After a
+// storage fault (`StorageFault`) nothing more is queued. This is the only thread of the game: the lock and the wake-up
 // below are the queue's own, and nothing outside the storage layer shares
 // data with the writer.
 #include <atomic>
@@ -74,6 +77,12 @@ class SaveQueue {
   // Logs, on the main thread, what the writer could not write (saves no
   // answer waits for); the runtime calls it once a frame.
   void LogFailures();
+  // Called on the main thread with the line of the first write that failed
+  // since it was set (the game's box telling the player); once only.
+  void SetFailureNotice(std::function<void(const std::string&)> notice);
+  // How many files hold a text that failed to be written and waits for its
+  // retry (tests).
+  std::size_t Unsaved() const;
 
  private:
   // A text handed over made is shared, so a load can read it while the
@@ -91,6 +100,10 @@ class SaveQueue {
     std::condition_variable idle;  // `Drain`: a batch is on the device
     std::deque<Job> jobs;
     std::deque<Job> writing;  // the writer's batch; changed under the lock only
+    // The last text of each file whose write failed: it stays here (and
+    // `Pending` answers it) until a write of that file succeeds; the writer
+    // tries again every `kRetry` and with every later batch.
+    std::deque<Job> unsaved;
     std::vector<std::string> failures;
     // Whether `failures` holds lines: set by the writer after it adds them,
     // under the lock, so the main thread's check every frame needs no lock
@@ -114,6 +127,7 @@ class SaveQueue {
   void AfterForkInChild();
 
   State m_state;
+  std::function<void(const std::string&)> m_notice;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,8 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <mutex>
 
 #include "platform/core/log.h"
 
@@ -18,6 +18,12 @@ namespace platform {
 namespace {
 
 std::atomic<std::uint64_t> g_replacements{0};
+
+// The storage fault: the flag is read by the writer thread too, the line
+// only on the main thread (and under its own lock for the writer's sake).
+std::atomic<bool> g_faulted{false};
+std::mutex g_faultMutex;
+std::string g_faultLine;
 
 std::optional<std::filesystem::path>& Override() {
   static std::optional<std::filesystem::path> dir;
@@ -47,8 +53,57 @@ void Storage::ClearDataDirOverride() { Override().reset(); }
 bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush) {
   std::string error;
   if (WriteAtomic(file, bytes, flush, &error)) return true;
-  Log::Error(error);
+  // Refused after a fault: its one line is already written.
+  if (!StorageFault::Raised()) Log::Error(error);
   return false;
+}
+
+void StorageFault::Raise(const std::string& line) {
+  {
+    const std::lock_guard<std::mutex> lock(g_faultMutex);
+    if (g_faulted.load(std::memory_order_relaxed)) return;
+    g_faultLine = line;
+    g_faulted.store(true, std::memory_order_release);
+  }
+  Log::Error(line);
+}
+
+bool StorageFault::Raised() { return g_faulted.load(std::memory_order_acquire); }
+
+std::string StorageFault::Line() {
+  const std::lock_guard<std::mutex> lock(g_faultMutex);
+  return g_faultLine;
+}
+
+void StorageFault::Clear() {
+  const std::lock_guard<std::mutex> lock(g_faultMutex);
+  g_faultLine.clear();
+  g_faulted.store(false, std::memory_order_release);
+}
+
+bool Storage::CreateFolders(const std::filesystem::path& dir, std::string* error) {
+  std::error_code ec;
+  if (dir.empty() || std::filesystem::is_directory(dir, ec)) return true;
+  const std::filesystem::path parent = dir.parent_path();
+  if (!parent.empty() && parent != dir && !CreateFolders(parent, error)) return false;
+  // The player's data is no one else's to read: folders as the files, 0700.
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    *error = "cannot create the folder " + dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool Storage::CanWriteIn(const std::filesystem::path& dir, std::string* error) {
+  std::string probe = (dir / ".write-check.tmp.XXXXXX").string();
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view bytes, Flush flush, std::string* line) {
@@ -56,9 +111,16 @@ bool Storage::WriteAtomic(const std::filesystem::path& file, std::string_view by
     *line = "[Platform] Storage.WriteAtomic(" + file.string() + "): " + step + ": " + std::strerror(error);
     return false;
   };
+  if (StorageFault::Raised()) {
+    *line = "[Platform] Storage.WriteAtomic(" + file.string() + "): not written: " + StorageFault::Line();
+    return false;
+  }
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  std::string folderError;
+  if (!CreateFolders(folder, &folderError)) {
+    *line = "[Platform] Storage.WriteAtomic(" + file.string() + "): " + folderError;
+    return false;
+  }
   // A name of its own per write: two writers of one file (two processes on
   // one data folder) must never truncate or interleave into each other's
   // temporary file.
@@ -114,8 +176,7 @@ bool Storage::SyncFolder(const std::filesystem::path& folder, std::string* line)
 }
 
 std::optional<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& dir, std::string* error) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  if (!Storage::CreateFolders(dir, error)) return std::nullopt;
   // The folder itself is locked, not a file in it: a lock file can be
   // deleted while held, and the next instance would lock a new one.
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -181,36 +242,63 @@ DataDirLock::~DataDirLock() {
 }
 
 std::optional<std::string> Storage::ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  std::string error;
+  bool missing = false;
+  return Read(file, &error, &missing);
+}
+
+std::optional<std::string> Storage::Read(const std::filesystem::path& file, std::string* error, bool* missing) {
+  *missing = false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *missing = errno == ENOENT;
+    *error = std::strerror(errno);
+    return std::nullopt;
+  }
   // A regular file is read in one go into a string of its size: copied
   // through a string stream, whose buffer grows step by step, reading the
   // scenes was a tenth of a stage's load. Anything else (or a file that
   // grew meanwhile) is read on to its end.
   std::string text;
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
-  if (!ec && size > 0) {
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    if (!in || in.peek() == std::ifstream::traits_type::eof()) return text;
+  struct stat info {};
+  std::size_t size = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) size = static_cast<std::size_t>(info.st_size);
+  // One byte more than its size, so the end is seen without a second
+  // buffer; a file that grew is read on in steps.
+  text.resize(size + 1);
+  std::size_t done = 0;
+  for (;;) {
+    if (done == text.size()) text.resize(text.size() * 2);
+    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  std::ostringstream rest;
-  rest << in.rdbuf();
-  return text + rest.str();
+  text.resize(done);
+  ::close(fd);
+  return text;
 }
 
 bool GuardedFile::Load(std::filesystem::path file, std::string_view owner, const Reader& read) {
   m_file = std::move(file);
   m_owner = std::string(owner);
   m_setAside = false;
-  std::error_code ec;
-  if (!std::filesystem::exists(m_file, ec)) return false;
-  const std::optional<std::string> text = Storage::ReadAll(m_file);
-  std::string error = "cannot be read";
-  if (text && read(*text, &error)) return true;
+  std::string error;
+  bool missing = false;
+  const std::optional<std::string> text = Storage::Read(m_file, &error, &missing);
+  if (missing) return false;
+  if (!text) {
+    // Starting empty would write over what the file holds.
+    StorageFault::Raise("[Platform] " + m_owner + ": " + m_file.string() + ": cannot be read: " + error +
+                        "; the file is left as it is and the game stops");
+    return false;
+  }
+  if (read(*text, &error)) return true;
   Log::Error("[Platform] " + m_owner + ": " + m_file.string() + ": " + error + "; starting empty, the file is kept as " +
              m_file.filename().string() + kBadSuffix);
   m_setAside = true;
@@ -225,30 +313,30 @@ bool GuardedFile::Write(std::string_view bytes) {
   return Storage::WriteAtomic(m_file, bytes);
 }
 
-bool MoveToNextNumbered(const std::filesystem::path& path) {
+std::filesystem::path NextFreeNumbered(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return !ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return path;
   for (int n = 1;; ++n) {
     std::filesystem::path numbered = path;
     numbered += "." + std::to_string(n);
-    if (std::filesystem::exists(numbered, ec)) continue;
-    if (ec) break;
-    std::filesystem::rename(path, numbered, ec);
-    if (!ec) return true;
-    break;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(numbered, ec))) return numbered;
   }
-  Log::Warning("[Platform] MoveToNextNumbered(): Could not number \"" + path.filename().string() + "\", " +
-               ec.message());
-  return false;
 }
 
 std::filesystem::path KeepNumberedCopy(const std::filesystem::path& file, std::string_view suffix) {
-  std::filesystem::path copy = file;
-  copy += std::string(suffix);
-  // An earlier copy that cannot be moved aside is kept as it is.
-  if (!MoveToNextNumbered(copy)) return {};
+  std::filesystem::path named = file;
+  named += std::string(suffix);
+  const std::filesystem::path copy = NextFreeNumbered(named);
   std::error_code ec;
-  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, ec);
+  if (StorageFault::Raised()) {
+    ec = std::make_error_code(std::errc::operation_not_permitted);
+  } else if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
+    // The link is what the data folder held; its target is not the game's.
+    std::filesystem::copy_symlink(file, copy, ec);
+  } else if (!ec) {
+    // Never over an existing file, should one appear meanwhile.
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, ec);
+  }
   if (ec) {
     Log::Warning("[Platform] KeepNumberedCopy(): Could not keep \"" + file.filename().string() + "\" as \"" +
                  copy.filename().string() + "\", " + ec.message());

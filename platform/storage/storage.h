@@ -39,6 +39,17 @@ class Storage {
   // a failure's line goes to `error`.
   static bool SyncFolder(const std::filesystem::path& folder, std::string* error);
   static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+  // The same, with why a file that exists could not be read in `error`
+  // ("Permission denied", "Is a directory"); a missing file is none with
+  // `*missing` set.
+  static std::optional<std::string> Read(const std::filesystem::path& file, std::string* error, bool* missing);
+  // Creates the missing folders of `dir`, each readable by its owner only
+  // (0700), like the files written in them; false with the reason in
+  // `error` when one cannot be made.
+  static bool CreateFolders(const std::filesystem::path& dir, std::string* error);
+  // Whether a file can be made in `dir` (made and removed again); the
+  // reason in `error` when not.
+  static bool CanWriteIn(const std::filesystem::path& dir, std::string* error);
   // How many files WriteAtomic has replaced in this process (any thread):
   // a reader that keeps what it read knows whether the process wrote since.
   static std::uint64_t Replacements();
@@ -50,16 +61,35 @@ class Storage {
 };
 
 // Copies of a data file that is about to be replaced. No earlier copy is
-// ever overwritten: the newest copy is always "<file><suffix>", and the one
-// it displaces moves to the first free "<file><suffix>.N" (N from 1), so
-// the numbers grow with age of arrival.
+// ever overwritten or renamed, so a copy keeps the name its log line gave
+// it: the first copy is "<file><suffix>", a later one the first free
+// "<file><suffix>.N" (N from 1).
 //
-// Moves `path` to the first free "<path>.N"; true when there was nothing
-// to move or it moved.
-bool MoveToNextNumbered(const std::filesystem::path& path);
-// Copies `file` to "<file><suffix>" after numbering an earlier copy of that
-// name; the copy's path, or empty (with a warning line) when it failed.
+// The first free name of that row for `path`: `path` itself, else
+// "<path>.N".
+std::filesystem::path NextFreeNumbered(const std::filesystem::path& path);
+// Copies `file` to the next free "<file><suffix>[.N]"; the copy's path, or
+// empty (with a warning line) when it failed. A symlink is kept as the
+// link itself, never as a copy of what it points to.
 std::filesystem::path KeepNumberedCopy(const std::filesystem::path& file, std::string_view suffix);
+
+// A data file that exists and cannot be read (no permission, a folder in
+// its place): its reader may not start afresh, or the next save would
+// replace the player's progress with a new record. The reader raises the
+// fault; from then on nothing is written, copied or renamed in any folder
+// (`Storage::WriteAtomic` and the kept copies refuse, the save queue drops
+// what it is given) and the game stops in words. The first line is kept
+// and logged; later ones are dropped. Any thread may ask; main thread
+// raises.
+class StorageFault {
+ public:
+  static void Raise(const std::string& line);
+  static bool Raised();
+  // The first fault's line (empty when none).
+  static std::string Line();
+  // A new run (the game's start) or a test's end.
+  static void Clear();
+};
 
 // A data file whose reader may refuse what it holds. A file that cannot be
 // read is logged in one line and kept until the first write, which copies

@@ -75,6 +75,34 @@ TEST_F(GameMain, ABadCommandLineExitsTwoAndHelpExitsZero) {
   ::unsetenv("POMELO_SEED");
 }
 
+// A refused argument or $POMELO_SEED is quoted in its error line, escaped
+// as every log line is: a newline or an escape sequence in it cannot write
+// a forged line or move the terminal.
+TEST_F(GameMain, ARefusedArgumentIsQuotedInOneEscapedLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* seed;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus\n[error] forged line"}, nullptr, "pomelo: unknown option --bogus\\n[error] forged line"},
+      {{"--frames", "1\n[error] x"}, nullptr, "pomelo: --frames takes a whole number of frames, not 1\\n[error] x"},
+      {{"--seed", "\x1b[2J7"}, nullptr, "pomelo: --seed takes a whole number, not \\x1b[2J7"},
+      {{"--stage", "S\r\n[Pomelo] ok"}, nullptr,
+       "pomelo: --stage takes a stage scene name of letters, digits, '_' and '-', not \"S\\r\\n[Pomelo] ok\""},
+      {{"--frames", "1"}, "9\n[error] seeded", "pomelo: $POMELO_SEED takes a whole number, not 9\\n[error] seeded"},
+      {{"--bogus\xe2\x80\xa8[error] y"}, nullptr, "pomelo: unknown option --bogus\\u2028[error] y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (c.seed != nullptr) ::setenv("POMELO_SEED", c.seed, 1);
+    log.Clear();
+    EXPECT_EQ(RunGame(c.args), 2);
+    ::unsetenv("POMELO_SEED");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+  }
+}
+
 TEST_F(GameMain, ContentThatDoesNotLoadExitsOne) {
   struct Case {
     const char* file;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/log_capture.h"
 #include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
@@ -63,6 +64,7 @@ class SaveGameTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SaveQueue::Shared().Drain();
+    platform::StorageFault::Clear();
     platform::Storage::ClearDataDirOverride();
     std::filesystem::remove_all(m_root);
   }
@@ -108,8 +110,13 @@ TEST_F(SaveGameTest, ABrokenFileIsLoggedKeptAndReplaced) {
       {"42", "/: expected an object, found number"},
       {R"({"volume": "loud"})", "type must be number, but is string"},
       {std::string(600, '{'), "nested deeper than 512 levels at byte 512"},
+      // An object naming no member of the record would load as defaults.
+      {"{}", "/: an empty object, it would load as a new record"},
+      {R"({"volumen": 3, "Name": "x"})", "/: no member of the record, it would load as a new record"},
   };
   for (const auto& [broken, why] : cases) {
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
     WriteText(File("user_1"), broken);
     CSaveGame<Settings> save("user_1");
     save.Data.volume = 99;
@@ -118,24 +125,44 @@ TEST_F(SaveGameTest, ABrokenFileIsLoggedKeptAndReplaced) {
     LogCapture log;
     save.Load();
     EXPECT_EQ(log.errors, std::vector<std::string>{"[Opal] CSaveGame`1.Load(): Failed to load data, resetting: " +
-                                                   File("user_1").string() + ": " + why})
+                                                   File("user_1").string() + ": " + why +
+                                                   "; the file is kept as user_1.broken"})
         << broken;
     EXPECT_EQ(postLoads, 1);
     EXPECT_EQ(save.Data, Settings{});
+    EXPECT_TRUE(save.ReplacedBroken());
+    EXPECT_EQ(save.KeptCopy(), File("user_1.broken"));
     EXPECT_EQ(ReadText(File("user_1")), Pretty(Settings{}));
     EXPECT_EQ(ReadText(File("user_1.broken")), broken);
   }
+  // One known member is enough: the others are the record's to ignore.
+  WriteText(File("user_1"), R"({"volume": 4, "unknown": true})");
+  CSaveGame<Settings> save("user_1");
+  save.Load();
+  EXPECT_EQ(save.Data.volume, 4);
+  EXPECT_FALSE(save.ReplacedBroken());
 }
 
-TEST_F(SaveGameTest, EveryBrokenFileKeepsItsOwnCopyTheNewestUnderTheUnnumberedName) {
+// A kept copy keeps the name its line gave it, at every later start too: a
+// newer copy takes the next free number and no earlier one moves.
+TEST_F(SaveGameTest, EveryBrokenFileKeepsItsOwnCopyUnderTheNameItsLineGave) {
+  std::vector<std::string> named;
   for (const std::string broken : {"first", "second", "third"}) {
     WriteText(File("user_1"), broken);
     CSaveGame<Settings> save("user_1");
+    LogCapture log;
     save.Load();
+    ASSERT_EQ(log.errors.size(), 1u);
+    named.push_back(log.errors[0].substr(log.errors[0].rfind(' ') + 1));
+    // A readable file loads with no line and renames nothing.
+    CSaveGame<Settings> again("user_1");
+    again.Load();
+    EXPECT_EQ(log.errors.size(), 1u);
   }
-  EXPECT_EQ(ReadText(File("user_1.broken")), "third");
-  EXPECT_EQ(ReadText(File("user_1.broken.1")), "first");
-  EXPECT_EQ(ReadText(File("user_1.broken.2")), "second");
+  EXPECT_EQ(named, (std::vector<std::string>{"user_1.broken", "user_1.broken.1", "user_1.broken.2"}));
+  EXPECT_EQ(ReadText(File("user_1.broken")), "first");
+  EXPECT_EQ(ReadText(File("user_1.broken.1")), "second");
+  EXPECT_EQ(ReadText(File("user_1.broken.2")), "third");
   EXPECT_EQ(Files(), (std::vector<std::string>{"user_1", "user_1.broken", "user_1.broken.1", "user_1.broken.2"}));
 }
 
@@ -145,17 +172,78 @@ TEST_F(SaveGameTest, ANumberedCopyTakesTheFirstFreeNumber) {
   WriteText(File("db.old.1"), "long ago");
   WriteText(File("db.old.3"), "a gap");
   LogCapture log;
-  EXPECT_EQ(KeepNumberedCopy(File("db"), ".old"), File("db.old"));
+  EXPECT_EQ(KeepNumberedCopy(File("db"), ".old"), File("db.old.2"));
   EXPECT_TRUE(log.lines.empty());
   EXPECT_EQ(ReadText(File("db")), "now");
-  EXPECT_EQ(ReadText(File("db.old")), "now");
+  EXPECT_EQ(ReadText(File("db.old")), "before");
   EXPECT_EQ(ReadText(File("db.old.1")), "long ago");
-  EXPECT_EQ(ReadText(File("db.old.2")), "before");
+  EXPECT_EQ(ReadText(File("db.old.2")), "now");
   EXPECT_EQ(ReadText(File("db.old.3")), "a gap");
-  // Nothing to copy: nothing is moved and the failure is logged.
+  // Nothing to copy: nothing is made and the failure is logged.
   EXPECT_EQ(KeepNumberedCopy(File("missing"), ".old"), std::filesystem::path());
   EXPECT_EQ(log.lines.size(), 1u);
-  EXPECT_TRUE(MoveToNextNumbered(File("absent")));
+}
+
+// A save that is a symlink is kept as the link, not as a copy of another
+// file's text in the data folder; the fresh save replaces the link only.
+TEST_F(SaveGameTest, ABrokenSaveThatIsALinkIsKeptAsTheLink) {
+  const std::filesystem::path elsewhere = m_root / "elsewhere.txt";
+  WriteText(elsewhere, "not a save");
+  std::filesystem::create_symlink(elsewhere, File("user_1"));
+  CSaveGame<Settings> save("user_1");
+  LogCapture log;
+  save.Load();
+  ASSERT_EQ(save.KeptCopy(), File("user_1.broken"));
+  EXPECT_TRUE(std::filesystem::is_symlink(File("user_1.broken")));
+  EXPECT_EQ(std::filesystem::read_symlink(File("user_1.broken")), elsewhere);
+  EXPECT_EQ(ReadText(File("user_1")), Pretty(Settings{}));
+  EXPECT_FALSE(std::filesystem::is_symlink(File("user_1")));
+  EXPECT_EQ(ReadText(elsewhere), "not a save");
+}
+
+// A save that exists and cannot be read is the player's progress all the
+// same: it is left as it is, nothing else is written and the storage fault
+// stops the game. A folder in its place is unreadable to root too; a file
+// of mode 000 only to an ordinary user.
+TEST_F(SaveGameTest, ASaveThatCannotBeReadIsNeverReplaced) {
+  // The body answers 0, or the number of the first check that failed.
+  const auto check = [this](const std::string& cause) {
+    LogCapture log;
+    CSaveGame<Settings> save("user_1");
+    int postLoads = 0;
+    save.OnPostLoadEvent += [&] { ++postLoads; };
+    save.Load();
+    if (!platform::StorageFault::Raised()) return 1;
+    if (log.errors != std::vector<std::string>{"[Opal] CSaveGame`1.Load(): " + File("user_1").string() +
+                                               ": cannot be read: " + cause +
+                                               "; the file is left as it is and the game stops"}) {
+      return 2;
+    }
+    if (postLoads != 1 || !(save.Data == Settings{})) return 3;
+    save.Data.volume = 1;
+    save.Save();
+    CSaveGame<Settings> other("other");
+    other.Save();  // after the fault no file is written at all
+    platform::SaveQueue::Shared().Drain();
+    if (log.errors.size() != 1) return 4;
+    return 0;
+  };
+  std::filesystem::create_directories(File("user_1"));
+  EXPECT_EQ(check("Is a directory"), 0);
+  EXPECT_EQ(Files(), std::vector<std::string>{"user_1"});
+  platform::StorageFault::Clear();
+  std::filesystem::remove_all(File("user_1"));
+
+  WriteText(File("user_1"), R"({"volume": 8})");
+  std::filesystem::permissions(File("user_1"), std::filesystem::perms::none);
+  test_support::GiveToNobody(m_root);
+  [[maybe_unused]] const int root = ::chown(File("user_1").c_str(), 0, 0);  // another owner's file, 000
+  const int rc = test_support::AsNobody([&] { return check("Permission denied"); });
+  if (rc == test_support::kCannotDrop) GTEST_SKIP() << test_support::kCannotDropReason;
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Files(), std::vector<std::string>{"user_1"});
+  std::filesystem::permissions(File("user_1"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(ReadText(File("user_1")), R"({"volume": 8})");
 }
 
 TEST_F(SaveGameTest, AValidFileIsReadAndNotRewritten) {

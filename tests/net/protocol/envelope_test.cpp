@@ -57,6 +57,13 @@ TEST(Redaction, SecretsAreMaskedInJsonFormsAndAsLiterals) {
       {"p=1&r_key=1-abc00001&answer=bcab", "p=1&r_key=***&answer=***"},
       {"user said answer=42 in chat", "user said answer=42 in chat"},
       {"error near 1-abcdefgh in body", "error near *** in body"},
+      // By name, wherever a server echoes it: any value, any secret word.
+      {"bad purchase_token=Gx91.k2 for order 7", "bad purchase_token=*** for order 7"},
+      {R"({"receipts": "MIIT==", "Password": 1234, "n": 1})", R"({"receipts": "***", "Password": ***, "n": 1})"},
+      {"refresh_token: abc.def, id: 9", "refresh_token: ***, id: 9"},
+      {"purchaseToken='q w'&x=1", "purchaseToken='***'&x=1"},
+      {R"({"receipt":{"k":1}})", R"({"receipt":{"k":1}})"},
+      {"the token expired", "the token expired"},
   };
   const std::vector<std::string> secrets{"1-abcdefgh"};
   for (const Case& c : cases) EXPECT_EQ(Redaction::Redact(c.text, secrets), c.expected) << c.text;

@@ -177,4 +177,34 @@ TEST(Log, ControlCharactersInALineAreEscapedForEverySink) {
   std::remove(file.c_str());
 }
 
+// Characters that end a line for some readers or reorder what a terminal
+// shows after them are escaped as well; the characters around them, and
+// text that only looks like them, are written as they are.
+TEST(Log, LineSeparatorsAndDirectionOverridesAreEscaped) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"a\xe2\x80\xa8[error] forged", "a\\u2028[error] forged"},           // line separator
+      {"a\xe2\x80\xa9" "b", "a\\u2029b"},                                   // paragraph separator
+      {"a\xc2\x85" "b", "a\\x85" "b"},                                          // next line (C1)
+      {"\xc2\x9b" "2J", "\\x9b" "2J"},                                       // C1 control sequence introducer
+      {"name \xe2\x80\xae" "exe.txt", "name \\u202eexe.txt"},               // right-to-left override
+      {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "\\u202a\\u202b\\u202c\\u202d"},
+      {"\xe2\x81\xa6x\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "\\u2066x\\u2067\\u2068\\u2069"},
+      {"\xe2\x80\x94 dash, \xe2\x81\xa5, \xc2\xa0nbsp, \xc3\xa9", "\xe2\x80\x94 dash, \xe2\x81\xa5, \xc2\xa0nbsp, \xc3\xa9"},
+      {"cut \xe2\x80", "cut \xe2\x80"},
+  };
+  std::vector<std::string> lines;
+  platform::Log::SetConsoleEnabled(false);
+  const std::uint32_t id =
+      platform::Log::AddListener([&lines](platform::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  for (const Case& c : cases) platform::Log::Info(c.text);
+  platform::Log::RemoveListener(id);
+  platform::Log::SetConsoleEnabled(true);
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], cases[i].written) << cases[i].written;
+}
+
 }  // namespace

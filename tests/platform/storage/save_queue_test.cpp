@@ -14,9 +14,11 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/writer_gate.h"
 
@@ -112,6 +114,54 @@ TEST_F(SaveQueueTest, AFailedWriteIsLoggedOnTheMainThreadAndStillEndsItsWait) {
   EXPECT_NE(log.errors[0].find("plain/db"), std::string::npos) << log.errors[0];
   queue.Drain();
   EXPECT_EQ(log.errors.size(), 1u) << "a failure is logged once";
+}
+
+// A save that fails (here a folder made read-only under a running game) is
+// not lost: the queue keeps its text, answers it to loads, tells the notice
+// once, and writes it with the next batch once the folder takes it again.
+TEST_F(SaveQueueTest, AFailedSaveIsKeptTheNoticeToldOnceAndTheTextWrittenOnceItCanBe) {
+  const fs::path locked = m_dir / "locked";
+  fs::create_directories(locked);
+  test_support::GiveToNobody(m_dir);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  const int rc = test_support::AsNobody([&] {
+    LogCapture log;
+    platform::SaveQueue queue;
+    std::vector<std::string> notices;
+    queue.SetFailureNotice([&notices](const std::string& line) { notices.push_back(line); });
+    queue.Submit(locked / "db", "progress 1");
+    queue.Drain();
+    if (log.errors.size() != 1 || log.errors[0].find("locked/db): create: Permission denied") == std::string::npos) {
+      return 1;
+    }
+    if (notices != log.errors) return 2;
+    queue.Submit(locked / "db", "progress 2");  // the newer text replaces the kept one
+    queue.Submit(locked / "notify", "news");
+    queue.Drain();
+    if (notices.size() != 1 || log.errors.size() != 3) return 3;
+    if (queue.Unsaved() != 2 || queue.Pending(locked / "db") != "progress 2") return 4;
+    fs::permissions(locked, fs::perms::owner_all);
+    queue.Submit(m_dir / "other", "x");
+    queue.Drain();
+    if (Read(locked / "db") != "progress 2" || Read(locked / "notify") != "news" || queue.Unsaved() != 0) return 5;
+    if (log.errors.size() != 3) return 6;
+    return 0;
+  });
+  if (rc == test_support::kCannotDrop) GTEST_SKIP() << test_support::kCannotDropReason;
+  EXPECT_EQ(rc, 0);
+}
+
+TEST_F(SaveQueueTest, AfterAStorageFaultNothingIsWritten) {
+  platform::SaveQueue queue;
+  platform::StorageFault::Raise("[Test] a save cannot be read");
+  const auto ticket = queue.Submit(m_dir / "db", "fresh record");
+  EXPECT_TRUE(queue.IsDurable(ticket));
+  queue.Drain();
+  std::string line;
+  EXPECT_FALSE(platform::Storage::WriteAtomic(m_dir / "direct", "x", platform::Storage::Flush::Device, &line));
+  EXPECT_NE(line.find("not written: [Test] a save cannot be read"), std::string::npos) << line;
+  EXPECT_TRUE(fs::is_empty(m_dir));
+  platform::StorageFault::Clear();
 }
 
 TEST_F(SaveQueueTest, GoingAwayWritesWhatIsStillQueued) {

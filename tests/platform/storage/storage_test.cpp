@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/storage/storage.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/log_capture.h"
 
 namespace fs = std::filesystem;
@@ -77,8 +78,16 @@ TEST_F(StorageTest, ReadAllGivesBackEveryByteOfAFile) {
     ASSERT_TRUE(platform::Storage::WriteAtomic(file, bytes));
     EXPECT_EQ(platform::Storage::ReadAll(file), bytes) << bytes.size() << " bytes";
   }
-  EXPECT_EQ(platform::Storage::ReadAll(m_dir), "");
+  // A folder is no file: it cannot be read, and says why.
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir), std::nullopt);
+  std::string error;
+  bool missing = true;
+  EXPECT_EQ(platform::Storage::Read(m_dir, &error, &missing), std::nullopt);
+  EXPECT_EQ(error, "Is a directory");
+  EXPECT_FALSE(missing);
   EXPECT_EQ(platform::Storage::ReadAll(m_dir / "missing"), std::nullopt);
+  EXPECT_EQ(platform::Storage::Read(m_dir / "missing", &error, &missing), std::nullopt);
+  EXPECT_TRUE(missing);
 }
 
 TEST_F(StorageTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
@@ -272,9 +281,57 @@ TEST_F(StorageTest, EveryRefusedGuardedFileKeepsItsOwnNumberedCopy) {
     ASSERT_TRUE(guarded.Write("{}"));
   }
   EXPECT_EQ(platform::Storage::ReadAll(file), "{}");
-  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad"), "third");
-  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad.1"), "first");
-  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad.2"), "second");
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad"), "first");
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad.1"), "second");
+  EXPECT_EQ(platform::Storage::ReadAll(m_dir / "prefs.json.bad.2"), "third");
+}
+
+// A data file that is there and cannot be read is not started afresh: the
+// storage fault is raised and no write replaces it.
+TEST_F(StorageTest, AGuardedFileThatCannotBeReadRaisesTheFaultAndIsNeverWritten) {
+  const fs::path file = m_dir / "prefs.json";
+  fs::create_directories(file);
+  platform::GuardedFile guarded;
+  EXPECT_FALSE(guarded.Load(file, "Prefs", [](std::string_view, std::string*) { return true; }));
+  EXPECT_TRUE(platform::StorageFault::Raised());
+  EXPECT_EQ(log.errors, std::vector<std::string>{"[Platform] Prefs: " + file.string() +
+                                                 ": cannot be read: Is a directory; the file is left as it is and "
+                                                 "the game stops"});
+  EXPECT_FALSE(guarded.Write("{}"));
+  EXPECT_EQ(Names(m_dir), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(log.errors.size(), 1u);
+  platform::StorageFault::Clear();
+}
+
+// The data folder and every folder made in it (content_cache/) are the
+// owner's only, as the files are; a folder that was there is left as it is.
+TEST_F(StorageTest, FoldersAreMadeForTheirOwnerOnly) {
+  fs::create_directories(m_dir);
+  fs::permissions(m_dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  std::string error;
+  const std::optional<platform::DataDirLock> held = platform::DataDirLock::Acquire(m_dir / "data", &error);
+  ASSERT_TRUE(held) << error;
+  ASSERT_TRUE(platform::Storage::WriteAtomic(m_dir / "data" / "content_cache" / "ab12", "bytes"));
+  for (const fs::path& made : {m_dir / "data", m_dir / "data" / "content_cache"}) {
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+  }
+  EXPECT_EQ(fs::status(m_dir).permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+TEST_F(StorageTest, AFolderThatCannotBeWrittenIsFoundBeforeAnyWrite) {
+  fs::create_directories(m_dir / "open");
+  fs::create_directories(m_dir / "locked");
+  test_support::GiveToNobody(m_dir);
+  fs::permissions(m_dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const int rc = test_support::AsNobody([&] {
+    std::string error;
+    if (!platform::Storage::CanWriteIn(m_dir / "open", &error)) return 1;
+    if (platform::Storage::CanWriteIn(m_dir / "locked", &error) || error != "Permission denied") return 2;
+    return 0;
+  });
+  if (rc == test_support::kCannotDrop) GTEST_SKIP() << test_support::kCannotDropReason;
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(fs::is_empty(m_dir / "open")) << "the check leaves nothing";
 }
 
 TEST_F(StorageTest, ALockLeftByADeadProcessDoesNotBlock) {
