@@ -123,6 +123,7 @@ const char* CommandLineHelp() {
          "                   the data folder's account (made when there is none)\n"
          "  --help           this text\n"
          "Each option may be given once. Exit status: 0 after the frames ran, 1 when the\n"
-         "game could not start (no content, a start scene that failed to load, a data\n"
-         "folder in use by another instance), 2 for a bad command line.\n";
+         "game could not start or go on (no content, a start scene that failed to load,\n"
+         "a data folder in use by another instance or that cannot be written, a save\n"
+         "that cannot be read), 2 for a bad command line.\n";
 }

@@ -99,9 +99,15 @@ platform::Routine PatchLogic::co_patch() {
   platform::Routine wait3 = PomeloRPC::REQ()->GetPatchVersion(
       [version](std::string v, PomeloREQError e) { version->emplace(std::move(v), e); });
   co_yield std::move(wait3);
-  if (!version->has_value() || (*version)->second != PomeloREQError::NONE) {
-    const std::string name = version->has_value() ? ToString((*version)->second) : "Unknown";
-    stop("GetPatchVersion failed");
+  if (!version->has_value()) {
+    // A refused reply: the protocol wrote its one line with the cause and
+    // shows its box.
+    m_stopped = "GetPatchVersion refused";
+    co_return;
+  }
+  if ((*version)->second != PomeloREQError::NONE) {
+    const std::string name = ToString((*version)->second);
+    stop("GetPatchVersion failed (error " + name + ")");
     ShowQuitBox("Fail GetPatchVersion - Error[" + name + "]");
     co_return;
   }

@@ -67,10 +67,11 @@ platform::Routine CPomeloProtocolWithServer::GetPatchVersion(VoidDelegate<std::s
   const std::string version = state->reply ? state->reply->patch_ver : std::string();
   if (!IsContentVersion(version)) {
     // It would go into content addresses as it stands: refused like a
-    // reply that cannot be read, and never handed on.
+    // reply that cannot be read, and never handed on. This is the one line
+    // of the refusal; the caller learns of it by getting no answer.
     platform::Log::Error(
         "[Pomelo] CPomeloProtocolWithServer.GetPatchVersion(): reply.patch_ver: not a version (numbers and dots), "
-        "the reply cannot be used");
+        "the reply cannot be used: \"" + version.substr(0, 64) + "\"");
     ProtocolDialogs::SystemErrorMsg("#ID_ERROR_INVALID_PATCH_DATA");
     co_return;
   }

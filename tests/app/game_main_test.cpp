@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/storage/storage.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/log_recorder.h"
 
 namespace fs = std::filesystem;
@@ -133,4 +136,76 @@ TEST_F(GameMain, ASecondInstanceOnTheSameDataFolderIsRefused) {
             std::vector<std::string>{"[Pomelo] the data folder " + Data().string() +
                                      " is in use by another instance of the game; not starting"});
   EXPECT_FALSE(log.Contains("[Opal]")) << "nothing booted";
+}
+
+namespace {
+
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(entry.path().lexically_relative(dir).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A save the game cannot read (another owner's file, mode 000) is the
+// player's progress all the same: the run stops with one line and exit
+// status 1, and that file, its name and the folder's other saves are left
+// as they were. No account is made over it, no copy, no reset.
+TEST_F(GameMain, ASaveThatCannotBeReadStopsTheGameAndIsLeftAsItIs) {
+  for (const std::string name : {"save", "DummyDB", "DummyUserID", "DummyUserID_notify"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(Data());
+    fs::create_directories(Data());
+    const std::string held = "{\"held\": \"the player's " + name + "\"}";
+    std::ofstream(Data() / name) << held;
+    test_support::GiveToNobody(m_root);
+    [[maybe_unused]] const int owner = ::chown((Data() / name).c_str(), 0, 0);
+    fs::permissions(Data() / name, fs::perms::none);
+    const std::vector<std::string> before = Listing(Data());
+    const int rc = test_support::AsNobody([&] {
+      LogRecorder child;
+      const int exit = RunGame({"--content", kShipped.string(), "--data-dir", Data().string(), "--frames", "1200",
+                                "--stage", "Stage_0001"});
+      if (exit != 1) return 10 + exit;
+      const std::string line = (Data() / name).string() + ": cannot be read: Permission denied; the file is left as it "
+                                                          "is and the game stops";
+      if (child.Count(line) != 1) return 20;
+      if (child.Contains("resetting") || child.Contains("a new account was made")) return 21;
+      return 0;
+    });
+    if (rc == test_support::kCannotDrop) GTEST_SKIP() << test_support::kCannotDropReason;
+    EXPECT_EQ(rc, 0);
+    fs::permissions(Data() / name, fs::perms::owner_read);
+    std::ifstream in(Data() / name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), held);
+    // What the run wrote before it read the file (the device settings, a
+    // new database before the account's files) may stay; nothing was kept
+    // as a copy and the file kept its name.
+    for (const std::string& entry : Listing(Data())) EXPECT_EQ(entry.find(".broken"), std::string::npos) << entry;
+    for (const std::string& entry : before) EXPECT_TRUE(fs::exists(Data() / entry)) << entry;
+  }
+}
+
+// A data folder that cannot be written would lose the whole session: the
+// game refuses it before anything boots, as it refuses a second instance.
+TEST_F(GameMain, ADataFolderThatCannotBeWrittenIsRefusedBeforeTheTitle) {
+  fs::create_directories(Data());
+  test_support::GiveToNobody(m_root);
+  fs::permissions(Data(), fs::perms::owner_read | fs::perms::owner_exec);
+  const int rc = test_support::AsNobody([&] {
+    LogRecorder child;
+    if (Run(kShipped) != 1) return 1;
+    if (child.Matching("[Pomelo]") != std::vector<std::string>{"[Pomelo] the data folder " + Data().string() +
+                                                               " cannot be written (Permission denied); not starting"}) {
+      return 2;
+    }
+    if (child.Contains("[Opal]")) return 3;  // nothing booted
+    return 0;
+  });
+  if (rc == test_support::kCannotDrop) GTEST_SKIP() << test_support::kCannotDropReason;
+  EXPECT_EQ(rc, 0);
+  fs::permissions(Data(), fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(Data()));
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,21 @@ TEST_F(PatchServerBoxes, AServerThatAnswersAnErrorEndsTheGameInWords) {
   UseServerAt(server.Base());
   Start();
   EXPECT_EQ(FirstBoxText(), "The game data does not match. The game will close.");
+}
+
+// A patch version the client refuses (it would climb out of the content's
+// folder) is one line with its cause and the value, and its box; the patch
+// screen adds no second line of its own.
+TEST_F(PatchServerBoxes, ARefusedPatchVersionIsOneLineNamingTheCause) {
+  TestHttpServer server;
+  server.Serve("/POMELO_PHP/SVN/Controller/ACCOUNT/C_GetPatchVersion.php",
+               R"({"err_code":0,"patch_ver":"../../elsewhere"})");
+  UseServerAt(server.Base());
+  Start();
+  EXPECT_EQ(FirstBoxText(), "The game data does not match. The game will close.");
+  EXPECT_EQ(log.Matching("GetPatchVersion"),
+            std::vector<std::string>{"[Pomelo] CPomeloProtocolWithServer.GetPatchVersion(): reply.patch_ver: not a "
+                                     "version (numbers and dots), the reply cannot be used: \"../../elsewhere\""});
 }
 
 }  // namespace

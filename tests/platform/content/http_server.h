@@ -12,7 +12,8 @@
 class TestHttpServer {
  public:
   TestHttpServer() {
-    m_server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    // A POST is answered as a GET: the body set for its path, else 404.
+    const auto serve = [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard<std::mutex> lock(m_mutex);
       ++m_hits[req.path];
       const auto it = m_bodies.find(req.path);
@@ -21,7 +22,9 @@ class TestHttpServer {
         return;
       }
       res.set_content(it->second, "application/octet-stream");
-    });
+    };
+    m_server.Get(R"(/.*)", serve);
+    m_server.Post(R"(/.*)", serve);
     m_port = m_server.bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     // Bounded: the listener is up within a few milliseconds.
