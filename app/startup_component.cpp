@@ -235,7 +235,14 @@ platform::Routine PomeloStageRoute::Co_Run(std::string stageName) {
   platform::Routine start = req->StartMatch({}, *index, isJump, [started](bool ok, std::uint32_t) { *started = ok; });
   co_yield std::move(start);
   if (!*started) {
-    fail("the server refused the start of stage " + std::to_string(*index));
+    // Every start spends a heart and a stage left unfinished (a run that
+    // ends or is killed mid-stage) never gives it back: a few quick runs
+    // leave none until the recharge brings one. The line says so.
+    const bool noHeart = PomeloGame::MyPoints().Get(PointKind::HEART) == 0;
+    fail("the server refused the start of stage " + std::to_string(*index) +
+         (noHeart ? std::string(": no heart is left (each start spends one, an unfinished stage keeps it, and "
+                                "they come back one per charge period)")
+                  : std::string()));
     co_return;
   }
   PomeloGame::FW()->AddTryStageCount();

@@ -73,6 +73,12 @@ platform::Routine PomeloPatchSystem::co_prompt(std::int64_t bytes) {
   }
 }
 
+namespace {
+
+constexpr const char* kDownloadFailedText = "#ID_ERROR_DOWNLOAD_PATCH";
+
+}  // namespace
+
 platform::Routine PomeloPatchSystem::co_patch() {
   if (platform::ContentService* content = platform::ContentService::Current()) {
     content->SetUrlTransform(&PomeloPatchSystem::hookWebRequestURL);
@@ -96,37 +102,49 @@ platform::Routine PomeloPatchSystem::co_patch() {
     co_yield std::move(prompt);
 
     std::string errorStr;
-    for (int i = 0; i < kAttempts; ++i) {
-      platform::ContentService* content = platform::ContentService::Current();
-      if (content == nullptr) break;
-      attempts = i + 1;
-      const platform::ContentOperationPtr op = content->DownloadDependencies({kDownloadLabel});
-      float progress = 0.0f;
-      errorStr += ".";
-      if (OnProgress) OnProgress(errorStr, i, StatusOf(*op, total, progress));
-      while (!op->IsDone()) {
-        const PomeloDownloadStatus status = StatusOf(*op, total, progress);
-        if (status.Percent > progress) {
-          progress = status.Percent;
-          if (OnProgress) OnProgress(errorStr, i, status);
+    for (;;) {
+      for (int i = 0; i < kAttempts; ++i) {
+        platform::ContentService* content = platform::ContentService::Current();
+        if (content == nullptr) break;
+        attempts = i + 1;
+        const platform::ContentOperationPtr op = content->DownloadDependencies({kDownloadLabel});
+        float progress = 0.0f;
+        errorStr += ".";
+        if (OnProgress) OnProgress(errorStr, i, StatusOf(*op, total, progress));
+        while (!op->IsDone()) {
+          const PomeloDownloadStatus status = StatusOf(*op, total, progress);
+          if (status.Percent > progress) {
+            progress = status.Percent;
+            if (OnProgress) OnProgress(errorStr, i, status);
+          }
+          co_yield platform::WaitForSeconds{1.0f};
         }
-        co_yield platform::WaitForSeconds{1.0f};
+        errorStr += ".";
+        const bool ok = op->Succeeded();
+        if (!ok) errorStr += " ";
+        errorStr += ".";
+        if (OnProgress) OnProgress(errorStr, i, StatusOf(*op, total, progress));
+        if (!ok) {
+          OpalLog::Warning("[Pomelo] PomeloPatchSystem: download attempt " + std::to_string(i + 1) +
+                           " failed: " + op->Error());
+          result = PomeloPatchResult::FAILED;
+          continue;
+        }
+        result = PomeloPatchResult::SUCCEEDED;
+        platform::Routine again = AskSize(size);
+        co_yield std::move(again);
+        if (*size == 0) break;
       }
-      errorStr += ".";
-      const bool ok = op->Succeeded();
-      if (!ok) errorStr += " ";
-      errorStr += ".";
-      if (OnProgress) OnProgress(errorStr, i, StatusOf(*op, total, progress));
-      if (!ok) {
-        OpalLog::Warning("[Pomelo] PomeloPatchSystem: download attempt " + std::to_string(i + 1) +
-                            " failed: " + op->Error());
-        result = PomeloPatchResult::FAILED;
-        continue;
-      }
-      result = PomeloPatchResult::SUCCEEDED;
-      platform::Routine again = AskSize(size);
-      co_yield std::move(again);
-      if (*size == 0) break;
+      if (result != PomeloPatchResult::FAILED || platform::ContentService::Current() == nullptr) break;
+      // Every attempt failed (a damaged file, a server that went away): the
+      // player is told in words and the attempts start again at their
+      // word, as the patch server's own failures do; the title never opens
+      // on content that did not arrive.
+      auto retry = std::make_shared<bool>(false);
+      MsgBox::Builder().SetMessage(kDownloadFailedText).SetActions({[retry] { *retry = true; }}).Build();
+      platform::WaitUntil pressed{[retry] { return *retry; }};
+      co_yield std::move(pressed);
+      errorStr.clear();
     }
   }
 

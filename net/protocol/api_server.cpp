@@ -141,7 +141,14 @@ platform::Routine APIServer::AttemptLoop(HttpRequestOptionsPtr options, Delivery
     const bool statusRetry = valid && (transfer->Status() == 0 || transfer->Status() == 102);
     const bool networkRetry = !transfer->IsAborted() && count < options->retries && transfer->IsNetworkError();
     if (!statusRetry && !networkRetry) {
-      if (valid) {
+      const long status = transfer->Status();
+      if (valid && status >= 300) {
+        // Redirects are not followed (the transport policy allows no other
+        // host): its empty body is no reply, and the cause is named.
+        failure.fromHttpClient = false;
+        failure.message = "reply: HTTP " + std::to_string(status) + ", a redirect, which is not followed";
+        onDone(&failure, {});
+      } else if (valid) {
         onDone(nullptr, transfer->Body());
       } else {
         onDone(&failure, {});
@@ -180,6 +187,11 @@ void APIServer::RetryPost(const HttpRequestOptionsPtr& options, const RequestFai
     ProtocolDialogs::SystemErrorMsg(kInvalidPatchData);
     return;
   }
+  // A transfer that broke off (a body cut short, a stall, a refused
+  // connection) is retried: its cause is still one line.
+  platform::Log::Warning("[Pomelo] APIServer: the transfer broke off (" +
+                         Redaction::Cap(Redaction::Redact(failure.message, Secrets()), kErrorLogMaxBytes) +
+                         "); trying again");
   if (!currentRequest) return;
   if (isRetryFirstTime) {
     isRetryFirstTime = false;

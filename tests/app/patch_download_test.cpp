@@ -136,20 +136,38 @@ TEST_F(PatchDownload, ThePromptShowsTheSizeAndComesBackUntilThePlayerAgrees) {
   }
 }
 
-TEST_F(PatchDownload, ThreeFailedAttemptsEndFailedAndTheTitleStillFollows) {
+// Three failed attempts (a file whose hash does not match) do not open the
+// title on content that never arrived: the player gets a box in words, and
+// its button starts the attempts again.
+TEST_F(PatchDownload, ThreeFailedAttemptsAskInWordsAndTheButtonTriesAgain) {
   const std::string bytes(2048, 'p');
   Serve(bytes, std::string(2048, 'x'));  // the hash check refuses every attempt
   Start();
   ASSERT_TRUE(StepRealUntil([&] { return OpenBox() != nullptr; }));
   Press(0);
-  ASSERT_TRUE(StepRealUntil([&] { return TitleIn(); }, 6000));
+  ASSERT_TRUE(StepRealUntil([&] { return OpenBox() != nullptr; }, 6000));
   EXPECT_EQ(server.Hits(std::string("/") + kVersion + "/" + kPack), 3);
-  const PomeloPatchSystem* patch = Find<PomeloPatchSystem>();
-  ASSERT_NE(patch, nullptr);
-  EXPECT_EQ(patch->LastResult(), PomeloPatchResult::FAILED);
-  EXPECT_EQ(patch->LastAttempts(), 3);
+  EXPECT_EQ(BoxText(*OpenBox()), "The game data could not be downloaded. Press the button to try again.");
+  EXPECT_EQ(log.Count("[Pomelo] PomeloPatchSystem: download attempt "), 3);
   EXPECT_LT(Bar(), 1.0f) << "a failed download never fills the bar";
   EXPECT_EQ(Status().substr(Status().size() - 12), ".. ... ... .") << Status();
+  StepRealUntil([] { return false; }, 200);
+  EXPECT_FALSE(TitleIn()) << "the box waits for the player";
+
+  server.Serve(std::string("/") + kVersion + "/" + kPack, bytes);  // the server is mended
+  MsgBox* box = OpenBox();
+  platform::Button* button = nullptr;
+  for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
+    if (group.Root && group.Root->ActiveSelf() && group.Buttons.size() == 1) button = group.Buttons[0].Get();
+  }
+  ASSERT_NE(button, nullptr) << "the box has one button";
+  button->OnClick().Invoke();
+  ASSERT_TRUE(StepRealUntil([&] { return TitleIn(); }, 6000));
+  EXPECT_EQ(server.Hits(std::string("/") + kVersion + "/" + kPack), 4);
+  const PomeloPatchSystem* patch = Find<PomeloPatchSystem>();
+  ASSERT_NE(patch, nullptr);
+  EXPECT_EQ(patch->LastResult(), PomeloPatchResult::SUCCEEDED);
+  EXPECT_EQ(patch->LastAttempts(), 1);
 }
 
 TEST_F(PatchDownload, TheMiniGamePlaysFromTheDownloadUntilTheTitleAndKeepsItsScore) {

@@ -68,8 +68,23 @@ TEST_F(Transport, AReplyCutShortOrStalledAfterItsHeadIsRetriedAsANetworkFailure)
       EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 0) << what;
     }
     EXPECT_FALSE(log.Contains("RetryPost")) << what;
+    // Each broken transfer is one line that names its cause.
+    EXPECT_GE(log.Count("[Pomelo] APIServer: the transfer broke off ("), 1) << what;
     EXPECT_FALSE(called) << what;
   }
+}
+
+// A redirect is not followed; its empty body is named as the redirect it
+// is, not as a reply with no body.
+TEST_F(Transport, ARedirectIsOneLineNamingTheRedirect) {
+  FakeHttpClient& fake = UseFake();
+  fake.answers = {{platform::HttpFailure::None, 302, ""}};
+  CPomeloRPCHelper::Call(protocol.GetPatchVersion({}));
+  ASSERT_TRUE(StepUntil([] { return OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA") == 1; }));
+  EXPECT_EQ(log.Matching("CatchPostError():"),
+            std::vector<std::string>{
+                "[Pomelo] APIServer.CatchPostError(): reply: HTTP 302, a redirect, which is not followed"});
+  EXPECT_FALSE(log.Contains("no body"));
 }
 
 TEST_F(Transport, AnotherRequestMakesTheNextRetryOfAWaitingOneSilentAgain) {
