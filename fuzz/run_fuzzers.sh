@@ -35,6 +35,10 @@ declare -A seeds=(
   [server_texts]="fuzz/seeds/packed_text fuzz/seeds/server_texts"
   [score_levels]="fuzz/seeds/score_levels"
   [login_reply]="tests/net/protocol/data/login_reply.json"
+  [command_line]="fuzz/seeds/command_line"
+  [system_language]="fuzz/seeds/system_language"
+  [store_pages]="fuzz/seeds/store_pages"
+  [weekly_report]="fuzz/seeds/weekly_report"
 )
 
 names=("$@")
