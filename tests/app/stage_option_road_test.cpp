@@ -56,6 +56,29 @@ TEST_F(StageOption, TheStagePlaysWithTheTurnsOfItsRow) {
   EXPECT_GT(turns, 1);
 }
 
+// Restarts on the same folder that leave the stage unfinished (the run's
+// frames end, the window closes, a kill) each spend the heart its start
+// took, as a player who quits mid-stage does: five quick ones leave none,
+// and the sixth start is refused with a line that says why, not only that
+// the server refused it.
+TEST_F(StageOption, RestartsThatLeaveTheStageUnfinishedSpendTheirHeartsAndTheRefusalSaysSo) {
+  PomeloStartup::StageName = "Stage_0001";
+  for (int launch = 0; launch < 5; ++launch) {
+    SCOPED_TRACE(launch);
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(road.StepUntil([&] {
+      return PomeloLogic::Inst() != nullptr && !OpalSceneSYS::IsLoading() && __LOGIC_::IsPlaying() &&
+             __MODE_::IsStarted();
+    }));
+    EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), static_cast<std::uint32_t>(4 - launch));
+  }
+  log.Clear();
+  ASSERT_TRUE(road.Start());
+  ASSERT_TRUE(road.StepUntil([&] { return PomeloStartup::FW()->StartSceneFailed(); }, 1200));
+  EXPECT_TRUE(log.Contains("[Pomelo] --stage: the server refused the start of stage 0: no heart is left (each start "
+                           "spends one, an unfinished stage keeps it, and they come back one per charge period)"));
+}
+
 TEST_F(StageOption, AStageNoRegularStagePlaysIsRefusedWithOneLine) {
   PomeloStartup::StageName = "Stage_9999";
   ASSERT_TRUE(road.Start());
