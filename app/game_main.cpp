@@ -55,12 +55,8 @@ bool StartSceneFailed() {
   return startup != nullptr && startup->StartSceneFailed();
 }
 
-constexpr const char* kUnreadableSaveText =
-    "The game cannot read your saved progress, so it stops here and changes nothing in its data folder. "
-    "Give the game back the right to read its files, then start it again.";
-constexpr const char* kSaveFailedText =
-    "Your progress could not be saved. The game keeps it and tries again; make room on the disk or let the game "
-    "write its data folder.";
+constexpr const char* kUnreadableSaveText = "#ID_ERROR_SAVE_UNREADABLE";
+constexpr const char* kSaveFailedText = "#ID_ERROR_SAVE_FAILED";
 
 // What a run holds in the storage layer: a fault and the notice of a failed
 // save belong to one run.
