@@ -199,8 +199,8 @@ TEST_F(SaveFiles, AFileWithMembersOfTheWrongKindIsKeptBeforeTheResetValuesAreSav
     game.AddTryStageCount();
     EXPECT_NE(ReadText(DataDir() / "typed"), stored) << "the reset values are saved";
   }
-  EXPECT_EQ(ReadText(DataDir() / "typed.broken"), second);
-  EXPECT_EQ(ReadText(DataDir() / "typed.broken.1"), first);
+  EXPECT_EQ(ReadText(DataDir() / "typed.broken"), first);
+  EXPECT_EQ(ReadText(DataDir() / "typed.broken.1"), second);
   EXPECT_TRUE(log.Contains("[Pomelo] " + (DataDir() / "typed").string() + ": SaveGameData.TryStageCnt: unreadable"));
 }
 

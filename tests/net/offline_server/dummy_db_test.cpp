@@ -240,12 +240,15 @@ TEST_F(DummyDBFile, AFileOfAnotherVersionIsKeptAsANumberedCopyAndReportedBeforeI
   EXPECT_EQ(ReadBytes(DataFile("DummyDB.ver65")), first);
   EXPECT_EQ(FileJson()["ver_user"], 66);
 
-  // A second old file never overwrites the first copy.
+  // A second old file never overwrites or renames the first copy: it takes
+  // the next free number, the name its line gives.
   const std::string second = Json{{"ver_user", 65}, {"userInfo", {{"Nickname", "Older"}}}}.dump();
   WriteBytes(DataFile("DummyDB"), second);
+  log.Clear();
   Relaunch();
-  EXPECT_EQ(ReadBytes(DataFile("DummyDB.ver65.1")), first);
-  EXPECT_EQ(ReadBytes(DataFile("DummyDB.ver65")), second);
+  EXPECT_TRUE(log.Contains("it is kept as \"DummyDB.ver65.1\" and a new account was made"));
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.ver65")), first);
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.ver65.1")), second);
 
   // A file without a version is another version too; a current one is not copied.
   WriteBytes(DataFile("DummyDB"), Json{{"userInfo", {{"Nickname", "None"}}}}.dump());
@@ -318,12 +321,16 @@ TEST_F(DummyDBFile, ALaterUnreadableFileNeverOverwritesAnEarlierBackup) {
   WriteBytes(DataFile("DummyDB"), "first");
   server->Configuration();
   WriteBytes(DataFile("DummyDB"), "second");
-  Relaunch();
-  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken.1")), "first");
-  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken")), "second");
   log.Clear();
-  Relaunch();  // a good file: the backups stay, nothing is reported
-  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken.2")), "second");
+  Relaunch();
+  EXPECT_TRUE(log.Contains("it is kept as \"DummyDB.broken.1\" and a new account was made"));
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken")), "first");
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken.1")), "second");
+  log.Clear();
+  Relaunch();  // a good file: the backups stay under the names their lines gave, nothing is reported
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken")), "first");
+  EXPECT_EQ(ReadBytes(DataFile("DummyDB.broken.1")), "second");
+  EXPECT_FALSE(std::filesystem::exists(DataFile("DummyDB.broken.2")));
   EXPECT_FALSE(log.Contains("could not be read"));
 }
 
