@@ -81,6 +81,9 @@ void CPomeloProtocolWithDummy::Configuration() {
 }
 
 void CPomeloProtocolWithDummy::onPostLoadDummyDB() {
+  // A database that exists and cannot be read stopped the game: it is not
+  // another version, and no account is made in its place.
+  if (platform::StorageFault::Raised()) return;
   CDummyDB& db = DB();
   if (db.ver_user != CDummyDB::VER_USER) {
     keepFileOfOtherVersion(db.ver_user);
