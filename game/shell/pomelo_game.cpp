@@ -34,6 +34,7 @@
 #include "platform/object/component_registry.h"
 #include "platform/routine/scheduler.h"
 #include "platform/storage/save_queue.h"
+#include "platform/storage/storage.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -504,6 +505,8 @@ void PomeloGame::SetupSaveGame(std::string_view accountId) {
 
 void PomeloGame::ResetSaveGame() {
   if (!m_saveGame || !m_saveNotify) return _ERR(".ResetSaveGame(): Reject, the save files were not opened.");
+  // The game stops over a file it cannot read: nothing is deleted either.
+  if (platform::StorageFault::Raised()) return;
   // A save still queued would bring a deleted file back.
   platform::SaveQueue::Shared().Drain();
   for (const std::filesystem::path& path : {m_saveGame->SaveFilePath(), m_saveNotify->SaveFilePath()}) {

@@ -67,6 +67,7 @@ void CWeeklyReportOutbox::Forget() {
   // The report's own save is on the device before its request leaves, so
   // this waits for nothing but saves queued since.
   platform::SaveQueue::Shared().Drain();
+  if (platform::StorageFault::Raised()) return;  // the game stops and deletes nothing
   std::error_code ignored;
   std::filesystem::remove(File(), ignored);
 }
