@@ -92,7 +92,8 @@ TEST_F(PatchServerBoxes, ARefusedPatchVersionIsOneLineNamingTheCause) {
   UseServerAt(server.Base());
   Start();
   EXPECT_EQ(FirstBoxText(), "The game data does not match. The game will close.");
-  EXPECT_EQ(log.Matching("GetPatchVersion"),
+  EXPECT_FALSE(log.Contains("PatchLogic: GetPatchVersion"));
+  EXPECT_EQ(log.Matching("GetPatchVersion()"),
             std::vector<std::string>{"[Pomelo] CPomeloProtocolWithServer.GetPatchVersion(): reply.patch_ver: not a "
                                      "version (numbers and dots), the reply cannot be used: \"../../elsewhere\""});
 }
