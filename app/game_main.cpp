@@ -138,6 +138,7 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   PomeloStartup::StageName = cl->stage;
   RegisterFrameworkStartupHooks();
   if (devices.openSound) devices.openSound();
+  if (devices.openPages) devices.openPages();
   // The backend exists before boot, so the first scene already sees the
   // window's screen size.
   platform::BackendOptions render;

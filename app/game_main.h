@@ -14,6 +14,8 @@ inline constexpr int kExitBadCommandLine = 2;
 // the runtime exists and before it boots.
 struct GameDevices {
   std::function<void()> openSound;
+  // The opener of web and store pages (the user's browser).
+  std::function<void()> openPages;
 };
 
 int RunGame(const std::vector<std::string>& args, const GameDevices& devices = {});

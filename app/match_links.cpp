@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "match/logic/match_game.h"
+#include "match/screens/hud/match_booster_bar.h"
+#include "match/screens/views/basic_success_view.h"
 #include "match/screens/views/match_regular_main_view.h"
 #include "match/screens/views/regular_start_view.h"
 #include "story/cutscene/match_opening_scene_mgr.h"
@@ -75,5 +78,16 @@ void InstallMatchLinks() {
     if (MatchRegularView_Basic_Main::IsExist()) {
       MatchRegularView_Basic_Main::Ext()->DoPassiveBooster(static_cast<PointKind>(kind), cells);
     }
+  };
+  // A booster's slot on the bar opens once its first-use step has been
+  // reached (playing or done).
+  MatchBoosterActive_UICtrl::__IsBoosterReached = [](PointKind kind) {
+    return TutorialMgr::GetState(kind) != TutorialState::NONE;
+  };
+  // The result screen hides Next while the next stage's district-unlock
+  // step waits: that step plays in the town.
+  StageResultHooks::__HasPendingDistrictTutorial = [](int stage) {
+    std::optional<TutorialMgr::CStartTownDistrictInfo> info;
+    return TutorialMgr::TryGetStartTownDistrictInfo(stage, info) && info.has_value();
   };
 }

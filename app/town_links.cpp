@@ -12,7 +12,9 @@
 #include "game/boot/town_logic.h"
 #include "game/shell/pomelo_game.h"
 #include "game/shell/town_game.h"
+#include "platform/routine/scheduler.h"
 #include "progression/daily/town_day_screens.h"
+#include "shop/clothes_pass.h"
 #include "social/club/club_manager.h"
 #include "social/club_event/club_event_popups.h"
 #include "story/tutorial/tutorial_mgr.h"
@@ -157,6 +159,18 @@ void InstallTownLinks() {
   TownContracts::SetClub(std::make_unique<CTownClub>());
   auto dayScreens = std::make_unique<CTownDayScreens>();
   dayScreens->SetHook(TownDayScreen::ClubEventTip, FromEnterTownStep(CEnterTownSequence::Step::ClubEventTip));
+  // The season pass's guide has no enter-town step: only a day change met
+  // in the town shows it, once per game day while a pass runs.
+  dayScreens->SetHook(TownDayScreen::SeasonPassGuide,
+                      {[] { return PomeloSeasonPassUI::__IsOpenGuideUI(); },
+                       [](std::function<void()> closed) {
+                         if (!PomeloGame::__IsExist()) {
+                           if (closed) closed();
+                           return;
+                         }
+                         platform::StartRoutine(*PomeloGame::FW(),
+                                                PomeloSeasonPassUI::OpenEventPopupUI(VoidDelegate<>(std::move(closed))));
+                       }});
   dayScreens->SetHook(TownDayScreen::ExchangeEvent, FromEnterTownStep(CEnterTownSequence::Step::ExchangeEvent));
   TownContracts::SetDayScreens(std::move(dayScreens));
   ITownTutorialServices::Set(MakeTownTutorialServices(FavorNpcForTutorial()));

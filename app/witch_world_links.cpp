@@ -106,7 +106,8 @@ void InstallWitchWorldLinks() {
   });
   // The daily invitation into the witch world is the full entry's last
   // step.
-  TownActivityHooks::__OnEnterFinished = [then = TownActivityHooks::__OnEnterFinished] {
+  const std::function<void()>& before = TownActivityHooks::__OnEnterFinished;
+  TownActivityHooks::__OnEnterFinished = [then = before] {
     if (then) then();
     if (std::exchange(s_entryIntoTheArea, false)) return;
     if (TownQuickOpenWitch::IsExist()) TownQuickOpenWitch::Ext()->Init();

@@ -13,6 +13,7 @@
 #include "match/logic/match_assistant_helper.h"
 #include "net/protocol/in_app_purchase.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "shop/pass_timer.h"
 #include "shop/shared_atlases.h"
 #include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
@@ -124,7 +125,9 @@ Routine PomeloSeasonPassUI::OpenEventPopupUI(VoidDelegate<> onClose) {
       VoidDelegate<PomeloPassEventPopup_UICtrl*>([onClose](PomeloPassEventPopup_UICtrl* popup) {
         popup->AddOnCloseListener(onClose);
         popup->OpenUI();
-      }));
+      }),
+      // Whoever waits for the close (the day change) goes on without it.
+      onClose);
 }
 
 // --- track -------------------------------------------------------------------------------
@@ -597,22 +600,14 @@ Routine PomeloClothesPass_UICtrl::co_spawnAssistant(MatchAssistant assistant, Ma
 
 Routine PomeloClothesPass_UICtrl::co_timer(platform::UtcStamp endStamp) {
   const platform::Ref<PomeloClothesPass_UICtrl> self(this);
-  shop_rules::RemainTime shown{-1, ""};  // nothing shown yet
-  while (Live(self) != nullptr) {
-    const platform::UtcStamp now = CPomeloHelper::UtcNow();
-    if (now >= endStamp) {
-      onClickedClose();
-      co_return;
-    }
-    ShowRemainTime(Live(m_remainDayText), now, endStamp, shown);
-    co_yield platform::WaitForSecondsRealtime{1.0f};
-  }
+  return pass_screen::RemainTime(platform::Ref<platform::Component>(this), m_remainDayText, endStamp,
+                                 pass_screen::Seconds::Real, [self] {
+                                   if (PomeloClothesPass_UICtrl* screen = Live(self)) screen->onClickedClose();
+                                 });
 }
 
 void PomeloClothesPass_UICtrl::onClickedClose() {
-  if (m_closing) return;
-  m_closing = true;
-  platform::StartRoutine(*this, co_close());
+  pass_screen::CloseOnce(*this, m_closing, &PomeloClothesPass_UICtrl::co_close);
 }
 
 Routine PomeloClothesPass_UICtrl::co_close() {
@@ -686,9 +681,7 @@ Routine PomeloPassEventPopup_UICtrl::co_open() {
 }
 
 void PomeloPassEventPopup_UICtrl::onClickedClose() {
-  if (m_closing) return;
-  m_closing = true;
-  platform::StartRoutine(*this, co_close());
+  pass_screen::CloseOnce(*this, m_closing, &PomeloPassEventPopup_UICtrl::co_close);
 }
 
 Routine PomeloPassEventPopup_UICtrl::co_close() {

@@ -4,6 +4,7 @@
 // no heart left and no unlimited hearts running. The town variant also
 // asks club members for hearts and keeps the town's news away while it
 // opens; the stage variant first reports the stage's magic spheres.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 
@@ -49,8 +50,8 @@ class PomeloHeartPurchase_UICtrl : public OpalComponent {
 // What the club layer answers for the heart request; unset, clubs are
 // locked.
 struct HeartShopClubHooks {
-  static inline std::function<bool()> __IsActiveClub;
-  static inline std::function<void()> __OpenClubHeartUI;
+  static inline platform::HookSlot<std::function<bool()>> __IsActiveClub{"HeartShopClubHooks::__IsActiveClub"};
+  static inline platform::HookSlot<std::function<void()>> __OpenClubHeartUI{"HeartShopClubHooks::__OpenClubHeartUI"};
 };
 
 class PomeloHeartShop_UICtrl : public PomeloPopupUIOpalComponent, public IHeartEventListener {

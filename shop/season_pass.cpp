@@ -12,6 +12,7 @@
 #include "net/protocol/pomelo_rpc.h"
 #include "shop/clothes_pass.h"
 #include "shop/event_rules.h"
+#include "shop/pass_timer.h"
 #include "shop/shared_atlases.h"
 #include "shop/shop_requests.h"
 #include "shop/shop_popup.h"
@@ -434,23 +435,18 @@ Routine PomeloSeasonPass_UICtrl::co_purchaseScore() {
 
 Routine PomeloSeasonPass_UICtrl::co_timer(platform::UtcStamp endStamp) {
   const platform::Ref<PomeloSeasonPass_UICtrl> self(this);
-  shop_rules::RemainTime shown{-1, ""};  // nothing shown yet
-  while (Live(self) != nullptr) {
-    const platform::UtcStamp now = CPomeloHelper::UtcNow();
-    if (now >= endStamp) {
-      m_timerCO.reset();
-      onClickedClose();
-      co_return;
-    }
-    ShowRemainTime(Live(m_remainDayText), now, endStamp, shown);
-    co_yield platform::WaitForSeconds{1.0f};
-  }
+  return pass_screen::RemainTime(platform::Ref<platform::Component>(this), m_remainDayText, endStamp,
+                                 pass_screen::Seconds::Game, [self] {
+                                   PomeloSeasonPass_UICtrl* screen = Live(self);
+                                   if (screen == nullptr) return;
+                                   // The timer ends itself: the close must not stop it.
+                                   screen->m_timerCO.reset();
+                                   screen->onClickedClose();
+                                 });
 }
 
 void PomeloSeasonPass_UICtrl::onClickedClose() {
-  if (m_closing) return;
-  m_closing = true;
-  platform::StartRoutine(*this, co_close());
+  pass_screen::CloseOnce(*this, m_closing, &PomeloSeasonPass_UICtrl::co_close);
 }
 
 Routine PomeloSeasonPass_UICtrl::co_close() {

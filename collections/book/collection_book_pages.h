@@ -8,6 +8,7 @@
 // of the set, then each placed in its furniture place. The avatar re-dress
 // and the placement are hooks: the town's avatar and the shop interior's
 // furniture areas belong to the town.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,12 +27,12 @@
 struct CollectionBookHooks {
   // Re-dresses the town avatar from the saved loadout; answers whether it
   // is still loading (asked again each frame while true).
-  static inline std::function<void()> __RedressTownAvatar;
-  static inline std::function<bool()> __TownAvatarLoading;
+  static inline platform::HookSlot<std::function<void()>> __RedressTownAvatar{"CollectionBookHooks::__RedressTownAvatar"};
+  static inline platform::HookSlot<std::function<bool()>> __TownAvatarLoading{"CollectionBookHooks::__TownAvatarLoading"};
   // Places one furniture item in its place; unset where the shop
   // interior's furniture areas are not loaded, and the placement is
   // skipped (the saved loadout holds the set after a successful answer).
-  static inline std::function<void(ItemKind kind, std::uint32_t itemUID)> __PlaceFurniture;
+  static inline platform::HookSlot<std::function<void(ItemKind kind, std::uint32_t itemUID)>> __PlaceFurniture{"CollectionBookHooks::__PlaceFurniture"};
   static void __Reset() {
     __RedressTownAvatar = nullptr;
     __TownAvatarLoading = nullptr;

@@ -3,6 +3,7 @@
 // the focused skin, and one request that makes the focused skin and its
 // assistant the current ones; the inventory manager hears of an apply and
 // of the close.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,8 +31,8 @@
 // pass runs and the buttons stay hidden.
 struct InventoryClothesPassHooks {
   using Opener = std::function<void(VoidDelegate<> onSetup, VoidDelegate<> onPreUnload, VoidDelegate<> onPostUnload)>;
-  static inline std::function<bool()> __IsOpen;
-  static inline Opener __Open;
+  static inline platform::HookSlot<std::function<bool()>> __IsOpen{"InventoryClothesPassHooks::__IsOpen"};
+  static inline platform::HookSlot<Opener> __Open{"InventoryClothesPassHooks::__Open"};
   static void __Reset() {
     __IsOpen = nullptr;
     __Open = nullptr;

@@ -11,6 +11,7 @@
 // stage without that information, or without a row for its assistant in
 // the assistant table, runs with the assistant switched off and its panel
 // hidden.
+#include "platform/core/hook_slot.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -118,8 +119,8 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   // bricks install them.
   using ShotLauncher = std::function<void(const glm::vec3& start, const CPoint& target, float lapTime,
                                           float fireDelay, float endDelay)>;
-  static inline ShotLauncher __LaunchAssistShot;
-  static inline std::function<void(MatchBrick*, float delay)> __PlayBreakByMirrorBall;
+  static inline platform::HookSlot<ShotLauncher> __LaunchAssistShot{"MatchRegularAssistBase::__LaunchAssistShot"};
+  static inline platform::HookSlot<std::function<void(MatchBrick*, float delay)>> __PlayBreakByMirrorBall{"MatchRegularAssistBase::__PlayBreakByMirrorBall"};
   // Stands in for the game root in tests.
   static inline std::optional<CMatchAssistPlayerView> __playerViewOverride;
 

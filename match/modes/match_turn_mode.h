@@ -7,6 +7,7 @@
 // What differs between the stages is a policy the derived mode gives:
 // whether its decisions are challenges (the weekly stage never fails), what
 // its result step does, and where its turns and goals come from.
+#include "platform/core/hook_slot.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,10 +47,10 @@ class MatchTurnModeBase : public MatchModeBase {
   // the query; with none, no step is playing.
   static constexpr int kTutorialBoosterOneHit = 15;
   static constexpr int kTutorialBoosterSwap = 20;
-  static inline std::function<bool(int tutorialID)> __IsTutorialPlaying;
+  static inline platform::HookSlot<std::function<bool(int tutorialID)>> __IsTutorialPlaying{"MatchTurnModeBase::__IsTutorialPlaying"};
   // Stops a running tutorial step without marking it done (a stage given
   // up); the tutorial installs it, with none nothing runs.
-  static inline std::function<void()> __AbortTutorial;
+  static inline platform::HookSlot<std::function<void()>> __AbortTutorial{"MatchTurnModeBase::__AbortTutorial"};
 
   MatchTurnModeBase();
 

@@ -10,12 +10,7 @@
 #include "game/shell/passive_item_manager.h"
 #include "game/shell/red_dot.h"
 #include "game/shell/pomelo_game.h"
-#include "net/offline_server/pending_offline_client.h"
-#include "net/protocol/pending_shell.h"
-
-namespace {
-PendingOfflineManagers& Managers() { return PendingOfflineManagers::Inst(); }
-}  // namespace
+#include "net/protocol/protocol_sinks.h"
 
 std::uint32_t IOfflineClient::MyTotalRuby() {
   const CMyUserInfo& user = MyUserInfo();
@@ -121,40 +116,34 @@ void COfflineGameClient::FullSetAddItem(std::uint32_t uid) {
 void COfflineGameClient::RedDotAddNewItem(std::uint32_t uid, ItemKind kind) {
   CPomeloRedDot::__GameItem().AddNewItem(uid, kind);
 }
+// The mission calls go to the mission component when one lives.
 void COfflineGameClient::MissionMakeDaily(std::vector<CPomeloMissionInfo> list) {
   if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeDaily(list);
-  Managers().daily = std::move(list);
 }
 void COfflineGameClient::MissionMakeWeek(std::vector<CPomeloMissionInfo> list) {
   if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeWeek(list);
-  Managers().week = std::move(list);
 }
 void COfflineGameClient::MissionMakeAchievement(std::vector<CPomeloMissionInfo> list) {
   if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeAchievement(list);
-  Managers().achievement = std::move(list);
 }
 void COfflineGameClient::MissionMakeEventDaily(
     std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> lists) {
   if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeEventDaily(lists);
-  Managers().eventDaily = std::move(lists);
 }
 void COfflineGameClient::MissionResetDaily() {
-  ++Managers().resetDaily;
   if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetDaily();
 }
 void COfflineGameClient::MissionResetWeek() {
-  ++Managers().resetWeek;
   if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetWeek();
 }
 void COfflineGameClient::MissionResetAllEventDaily() {
-  ++Managers().resetAllEventDaily;
   if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetAllEventDaily();
 }
 // The town's one mail holder, the one the protocol's mail operations fill.
 void COfflineGameClient::SetMail(std::map<std::uint32_t, CMailInfo> mails) {
-  PendingManagers::Inst().TownMailManager.SetMail(std::move(mails));
+  ProtocolMailHolder::Inst().SetMail(std::move(mails));
 }
-std::map<std::uint32_t, CMailInfo>& COfflineGameClient::Mails() { return PendingManagers::Inst().TownMailManager.mails; }
+std::map<std::uint32_t, CMailInfo>& COfflineGameClient::Mails() { return ProtocolMailHolder::Inst().mails; }
 
 const PomeloSharedData* COfflineGameClient::SharedData() { return PomeloGame::SharedData(); }
 const OfflineTableDic<std::uint32_t, PersistentItem>& COfflineGameClient::ItemTBL() { return PomeloGame::ItemTBL(); }

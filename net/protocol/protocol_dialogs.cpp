@@ -4,7 +4,7 @@
 
 #include "framework/app/ui/modal/modal_system.h"
 #include "framework/app/ui/modal/msg_box.h"
-#include "net/protocol/pending_browser.h"
+#include "platform/core/pages.h"
 
 void ProtocolDialogs::RetryPostMsgBox(const std::string& message, VoidDelegate<> action) {
   ModalSystem::RetryPostMsgBox(message, std::move(action));
@@ -26,4 +26,4 @@ void ProtocolDialogs::MessageBoxFormat(const std::string& format, std::vector<st
   MsgBox::Builder().SetMessage(format, std::move(values)).SetActions({std::move(action)}).Build();
 }
 
-void ProtocolDialogs::OpenURL(const std::string& url) { PendingBrowser::Open(url); }
+void ProtocolDialogs::OpenURL(const std::string& url) { platform::Pages::Open(url); }

@@ -2,7 +2,7 @@
 // The dialogs the protocol raises, in one seam: the transport's retry box
 // and fatal box, the error-code dialogs and the plain message box, all the
 // modal system's; and the store page of the client-update dialog, which
-// goes to the stand-in of pending_browser.h until the platform opens pages.
+// the platform's page opener shows in the user's browser.
 // Messages are "#" and a localization key, or a literal text.
 #include <string>
 #include <vector>

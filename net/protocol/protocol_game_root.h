@@ -1,11 +1,10 @@
 #pragma once
 // The one way the protocol reaches the game root and the managers it
-// drives. The mission component is still the recorder of pending_shell.h;
-// when it lands only this file changes.
+// drives.
 #include "framework/foundation/opal_errors.h"
 #include "game/shell/pomelo_game.h"
-#include "net/protocol/pending_shell.h"
 #include "net/protocol/protocol_managers.h"
+#include "net/protocol/protocol_sinks.h"
 
 using ProtocolGameRoot = PomeloGame;
 
@@ -17,16 +16,16 @@ inline ProtocolGameRoot& GameRoot() {
   return *root;
 }
 
-// The game's managers (each reached only when it is there) and the
-// mission component's stand-in.
+// The game's managers (each reached only when it is there), the mission
+// component and the protocol's mail holder.
 struct ProtocolManagerSet {
   ProtocolHeartMgr HeartMgr;
   ProtocolMagicSphereManager MagicSphereManager;
   ProtocolPassiveItemManager PassiveItemManager;
   ProtocolFullSetManager FullSetManager;
   ProtocolRedDotGameItem RedDotGameItem;
-  PendingPomeloMission& PomeloMission = PendingManagers::Inst().PomeloMission;
-  PendingTownMailManager& TownMailManager = PendingManagers::Inst().TownMailManager;
+  ProtocolMissions PomeloMission;
+  ProtocolMailHolder& TownMailManager = ProtocolMailHolder::Inst();
 };
 
 inline ProtocolManagerSet Managers() { return ProtocolManagerSet{}; }

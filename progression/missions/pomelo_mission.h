@@ -21,7 +21,7 @@
 #include "framework/foundation/goal_analyzer.h"
 #include "game/shell/mission_table.h"
 #include "game/shell/user_state_records.h"
-#include "net/protocol/pending_shell.h"
+#include "net/protocol/protocol_sinks.h"
 #include "progression/missions/mission_condition.h"
 
 enum class PomeloMissionKind : std::int32_t { Daily = 0, Week = 1, EventDaily = 2, Achievement = 3 };

@@ -7,7 +7,7 @@
 #include "framework/foundation/opal_log.h"
 #include "framework/foundation/localization/localization_system.h"
 #include "game/shell/pomelo_helper.h"
-#include "net/protocol/pending_shell.h"
+#include "net/protocol/protocol_sinks.h"
 #include "net/protocol/pomelo_rpc.h"
 #include "platform/object/component_registry.h"
 #include "progression/rewards/reward_texts.h"
@@ -160,7 +160,7 @@ void MailScrollControl::setupPiece(Piece* piece) {
 
 // ---- popup ----------------------------------------------------------------------------
 
-std::map<std::uint32_t, CMailInfo>& TownMail_UICtrl::Mails() { return PendingManagers::Inst().TownMailManager.mails; }
+std::map<std::uint32_t, CMailInfo>& TownMail_UICtrl::Mails() { return ProtocolMailHolder::Inst().mails; }
 
 const std::map<std::uint32_t, CMailInfo>& TownMail_UICtrl::Box() {
   if (TownMailManager::IsExist()) return TownMailManager::Ext()->GetMailInfos();

@@ -4,7 +4,7 @@
 // at once. It pulls the mails when it opens. In the town the mails are the
 // town's mail manager's, which pulls and takes them; without one (a screen
 // shown on its own) it talks to the protocol facade directly over the
-// protocol's mail holder (`PendingManagers::TownMailManager`).
+// protocol's mail holder (`ProtocolMailHolder`).
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -6,6 +6,7 @@
 // stage with its goals and boosters, whose play button checks hearts and
 // asks the server to start the stage. Loading the stage, entering the area
 // and leaving it are hooks: the scene loaders stand above this library.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,12 +39,12 @@
 
 struct WitchWorldHooks {
   // Loads the witch-world stage once the server has started it.
-  static inline std::function<void(const PersistentWitchWorldData&)> __LoadStage;
+  static inline platform::HookSlot<std::function<void(const PersistentWitchWorldData&)>> __LoadStage{"WitchWorldHooks::__LoadStage"};
   // Loads the area over the town (the town's button and invitation).
-  static inline std::function<void()> __ComeFromTown;
+  static inline platform::HookSlot<std::function<void()>> __ComeFromTown{"WitchWorldHooks::__ComeFromTown"};
   // Leaves the area: the town's camera, touch, music and menu back, the
   // area's scene released.
-  static inline std::function<void()> __CloseWitchWorld;
+  static inline platform::HookSlot<std::function<void()>> __CloseWitchWorld{"WitchWorldHooks::__CloseWitchWorld"};
   static void __Reset() {
     __LoadStage = nullptr;
     __ComeFromTown = nullptr;

@@ -3,6 +3,7 @@
 // with the stage, hands itself to the stage's start view when it sets up,
 // plays its timeline when the start view asks, and when the timeline ends
 // (or its skip is pressed) tells the start view and unloads its own scene.
+#include "platform/core/hook_slot.h"
 #include <functional>
 #include <string>
 
@@ -34,7 +35,7 @@ class MatchOpeningSceneMgr final : public OpalAutoComponent, public IMatchOpenin
   // Hands the manager to the start view of the running stage's view type;
   // false for a view type without an opening. The stage screens sit above
   // this library and install it.
-  static inline std::function<bool(MatchOpeningSceneMgr&)> __RegisterWithStartView;
+  static inline platform::HookSlot<std::function<bool(MatchOpeningSceneMgr&)>> __RegisterWithStartView{"MatchOpeningSceneMgr::__RegisterWithStartView"};
 
   void Play(VoidDelegate<> onClosed) override;
   // Ends the opening at once: the start view goes on and the scene unloads.

@@ -11,6 +11,7 @@
 // The scripted cells are read from the cut-out's rectangle on the screen,
 // through the board's screen mapping; a cell without a block is kept but
 // restricts nothing.
+#include "platform/core/hook_slot.h"
 #include <array>
 #include <functional>
 #include <vector>
@@ -245,7 +246,7 @@ class Tutorial_MatchBoosterPassive : public CutSceneRaycastFilter {
   // missile, or a mirror ball), answers the new cells in the order placed
   // and clears the booster's bit; the stage screens sit above this library
   // and install it.
-  static inline std::function<void(int boosterKind, std::vector<CPoint>* cells)> __ApplyPassiveBooster;
+  static inline platform::HookSlot<std::function<void(int boosterKind, std::vector<CPoint>* cells)>> __ApplyPassiveBooster{"Tutorial_MatchBoosterPassive::__ApplyPassiveBooster"};
 
  protected:
   void OnEnable() override;

@@ -49,6 +49,7 @@
 #include "platform/storage/save_queue.h"
 #include "platform/storage/storage.h"
 #include "progression/daily/attendance_calendar.h"
+#include "shop/clothes_pass.h"
 #include "shop/exchange_event.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/tutorial/board_steps.h"
@@ -298,6 +299,18 @@ class CStageRoad {
       }
     });
   }
+  // The season pass's event popup, due once a day from stage 9 when the
+  // day changes in the town; closed as a player would. Counts the closes.
+  int ClosePassEventPopups() {
+    int closed = 0;
+    ForEach<PomeloPassEventPopup_UICtrl>([&](PomeloPassEventPopup_UICtrl& popup) {
+      if (popup.m_closeBtn && popup.m_closeBtn->IsInteractable() && popup.GetGameObject().ActiveInHierarchy()) {
+        popup.m_closeBtn->OnClick().Invoke();
+        ++closed;
+      }
+    });
+    return closed;
+  }
   // A popup is closed once it is open: the stack refuses a close while a
   // popup comes in or goes, and a player taps the button he sees at rest.
   static bool PopupsAtRest() {
@@ -310,6 +323,7 @@ class CStageRoad {
       ClosePackagePopups();
       CloseAttendance();
       CloseExchangeAnnouncement();
+      ClosePassEventPopups();
     }
     TownLogic* town = Find<TownLogic>();
     return town != nullptr && town->Finished() && !OpalSceneSYS::IsLoading();

@@ -9,7 +9,9 @@
 #include <chrono>
 
 #include "tests/app/road_fixture.h"
+#include "tests/app/running_passes.h"
 #include "progression/daily/attendance_calendar.h"
+#include "shop/clothes_pass.h"
 #include "town/world/town_manager.h"
 #include "ui/common/cashback_popup.h"
 #include "ui/common/multi_reward.h"
@@ -86,6 +88,43 @@ TEST_F(TownDayChange, PastStageNineTheNewDaysCheckInOpensItsCalendarAndTheDayWai
       1200));
   EXPECT_EQ(events, 1) << "the shipped table's one running event";
   EXPECT_EQ(road.Find<TownAttendanceBasic_UICtrl>(), nullptr);
+}
+
+// With a season pass running, the new day met in the town shows the pass's
+// event popup after the calendars, and the day's procedure waits for its
+// close; the next day change of the same game day does not show it again.
+TEST_F(TownDayChange, PastStageNineWithASeasonPassRunningTheNewDayShowsThePassEventPopup) {
+  ASSERT_TRUE(road.Start());
+  road.runtime->Clock().SetUtcNow(std::chrono::system_clock::time_point(kBeforeMidnight.time_since_epoch()));
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  ASSERT_TRUE(road.StepUntil([] { return TownManager::IsExist() && TownManager::Inst()->IsMainAction(); }, 600));
+  PomeloGame::MyUserInfo().MatchStage = 12;
+  running_passes::RunSeasonPass();
+  bool post = false;
+  TownManager::Inst()->AddOnPostChangeDate(VoidDelegate<>([&] { post = true; }));
+
+  // The calendars come first; each is closed as a player would.
+  PomeloPassEventPopup_UICtrl* popup = nullptr;
+  ASSERT_TRUE(road.StepUntil(
+      [&] {
+        road.CloseRewardPopups();
+        road.CloseAttendance();
+        popup = road.Find<PomeloPassEventPopup_UICtrl>();
+        return popup != nullptr || post;
+      },
+      60 * 120))
+      << "midnight passed without the day's screens";
+  ASSERT_NE(popup, nullptr) << "the day ended without the pass event popup";
+  road.runtime->Step(60);
+  EXPECT_FALSE(post) << "the day's procedure waits for the popup";
+  ASSERT_TRUE(road.StepUntil([&] { return road.ClosePassEventPopups() == 1; }, 600)) << "its close was never offered";
+  ASSERT_TRUE(road.StepUntil([&] {
+    road.CloseAttendance();
+    return post;
+  }, 1200)) << "the procedure never went on past the popup";
+  EXPECT_EQ(road.ClosePassEventPopups(), 0) << "one popup per day change";
+  EXPECT_EQ(road.Find<PomeloPassEventPopup_UICtrl>(), nullptr);
+  EXPECT_FALSE(PomeloSeasonPassUI::__IsOpenGuideUI()) << "shown once per game day";
 }
 
 }  // namespace

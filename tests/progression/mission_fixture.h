@@ -17,7 +17,7 @@
 
 #include "game/shell/pomelo_game.h"
 #include "game/shell/user_activity_trigger.h"
-#include "net/protocol/pending_shell.h"
+#include "net/protocol/protocol_sinks.h"
 #include "progression/missions/pomelo_mission.h"
 #include "progression/progression_types.h"
 #include "tests/net/protocol/fixture.h"

@@ -3,8 +3,9 @@
 // sequence has handed the town over, between the day-change wait and the
 // news: the tips, the favour missions and the briefing state. Installed by
 // the population's library; unset, nothing more starts.
+#include "platform/core/hook_slot.h"
 #include <functional>
 
 struct TownActivityHooks {
-  static inline std::function<void()> __OnEnterFinished;
+  static inline platform::HookSlot<std::function<void()>> __OnEnterFinished{"TownActivityHooks::__OnEnterFinished"};
 };

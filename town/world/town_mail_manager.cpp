@@ -28,10 +28,10 @@ void SetMailDot(bool on) {
 
 }  // namespace
 
-void TownMailManager::initialize() { PendingManagers::Inst().TownMailManager.SetSink(*this); }
+void TownMailManager::initialize() { ProtocolMailHolder::Inst().SetSink(*this); }
 
 void TownMailManager::onDestroy() {
-  PendingManagers::Inst().TownMailManager.ClearSink(*this);
+  ProtocolMailHolder::Inst().ClearSink(*this);
   stopWatch();
 }
 

@@ -14,7 +14,7 @@
 #include "framework/app/core/opal_singleton.h"
 #include "game/shell/reward_records.h"
 #include "game/shell/user_state_records.h"
-#include "net/protocol/pending_shell.h"
+#include "net/protocol/protocol_sinks.h"
 #include "net/protocol/pomelo_req_error.h"
 #include "platform/routine/routine.h"
 

@@ -4,6 +4,7 @@
 // first hides the menu with its close timeline; the menu comes back with
 // its open timeline when the popup stack's last popup closes. `m_isStable`
 // gates every button while a timeline plays or a request runs.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,22 +33,22 @@
 // The shops the HUD opens, installed by the shop; without one the button
 // logs that its screen is missing and the menu comes back.
 struct TownShopHooks {
-  static inline std::function<void()> __OpenGoldShop;
-  static inline std::function<void()> __OpenRubyShop;
-  static inline std::function<void()> __OpenTownHeartShop;
+  static inline platform::HookSlot<std::function<void()>> __OpenGoldShop{"TownShopHooks::__OpenGoldShop"};
+  static inline platform::HookSlot<std::function<void()>> __OpenRubyShop{"TownShopHooks::__OpenRubyShop"};
+  static inline platform::HookSlot<std::function<void()>> __OpenTownHeartShop{"TownShopHooks::__OpenTownHeartShop"};
   // The event screens off the popup stack; each runs `onClose` when it has
   // gone.
-  static inline std::function<void(std::function<void()> onClose)> __OpenSeasonPass;
-  static inline std::function<void(std::function<void()> onClose)> __OpenExchangeEvent;
+  static inline platform::HookSlot<std::function<void(std::function<void()> onClose)>> __OpenSeasonPass{"TownShopHooks::__OpenSeasonPass"};
+  static inline platform::HookSlot<std::function<void(std::function<void()> onClose)>> __OpenExchangeEvent{"TownShopHooks::__OpenExchangeEvent"};
   // The everyday popup, on the popup stack.
-  static inline std::function<void()> __OpenEverydayEvent;
+  static inline platform::HookSlot<std::function<void()>> __OpenEverydayEvent{"TownShopHooks::__OpenEverydayEvent"};
   // The clothes pass over the town: (onClose, onSetup, onPreUnload,
   // onPostUnload) around the scene it may show over the town.
   using ClothesPassOpener = std::function<void(VoidDelegate<>, VoidDelegate<>, VoidDelegate<>, VoidDelegate<>)>;
-  static inline ClothesPassOpener __OpenTownClothesPass;
+  static inline platform::HookSlot<ClothesPassOpener> __OpenTownClothesPass{"TownShopHooks::__OpenTownClothesPass"};
   // The cash packages' screen, off the popup stack; it runs `onClose` when
   // it has gone.
-  static inline std::function<void(std::function<void()> onClose)> __OpenCashPackage;
+  static inline platform::HookSlot<std::function<void(std::function<void()> onClose)>> __OpenCashPackage{"TownShopHooks::__OpenCashPackage"};
 };
 
 class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, public ITownTutorialListener {

@@ -1,6 +1,6 @@
 #pragma once
 // The town's listener of the stage screens' regular ready popup and stage
-// list, and the stand-in of a town screen not in the game yet.
+// list, and the opener of the stage list over the town.
 #include <memory>
 
 #include "match/screens/ready/basic_match_ready_listener.h"

@@ -3,6 +3,7 @@
 // kind with the player's count. A stocked slot selects its booster (the
 // board's input follows), a second touch deselects it, an empty slot opens
 // the in-match shop. The balloon shows a pre-bought booster at the start.
+#include "platform/core/hook_slot.h"
 #include <functional>
 #include <vector>
 
@@ -77,7 +78,7 @@ class MatchBoosterActive_UICtrl : public platform::Component {
 
   // Whether a booster's first-use tutorial has been reached (playing or
   // done); the tutorial installs it. With none, every booster is.
-  static inline std::function<bool(PointKind)> __IsBoosterReached;
+  static inline platform::HookSlot<std::function<bool(PointKind)>> __IsBoosterReached{"MatchBoosterActive_UICtrl::__IsBoosterReached"};
 
   void Start() override;
 

@@ -3,6 +3,7 @@
 // them, and the opener that the stage's result views go through: it spawns
 // the ready popup over the finished stage with the listener of the view
 // that asked.
+#include "platform/core/hook_slot.h"
 #include <functional>
 #include <memory>
 
@@ -32,7 +33,7 @@ class BasicMatchReadyOpener {
   static void Open(From from, std::function<void()> onOpened = {});
 
   // Tests: replaces the popup.
-  static inline std::function<void(From from, std::function<void()> onOpened)> __Open;
+  static inline platform::HookSlot<std::function<void(From from, std::function<void()> onOpened)>> __Open{"BasicMatchReadyOpener::__Open"};
   // How many times a view asked.
   static inline int __openCalls = 0;
 };

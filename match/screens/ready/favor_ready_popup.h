@@ -6,6 +6,7 @@
 // rank-reward panel. Play spends a favour point on the start and loads the
 // favour stage. The ranking is asked for at most once per the shared
 // delay, however many popups open; the last answer outlives the popup.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,7 +104,7 @@ class FavorMissionReadyRankRewardScrollCtrl
 // leaves the slot empty.
 struct CFavorReadyAvatar {
   using Done = std::function<void(platform::GameObject* made)>;
-  static inline std::function<void(platform::GameObject& slot, Done done)> __Spawn;
+  static inline platform::HookSlot<std::function<void(platform::GameObject& slot, Done done)>> __Spawn{"CFavorReadyAvatar::__Spawn"};
 };
 
 class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {

@@ -2,6 +2,7 @@
 // The assistant inventory as the ready popups reach it: a skin applied to
 // an assistant, the inventory's close. The inventory screen owns both and
 // raises them; until it is in the game, a visit ends as soon as it begins.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -21,7 +22,7 @@ class CReadyInventory {
   static void __Apply(MatchAssistant kind, std::uint32_t skinUID);
   static void __Close();
 
-  static inline std::function<void(Closed onClosed)> __Opener;
+  static inline platform::HookSlot<std::function<void(Closed onClosed)>> __Opener{"CReadyInventory::__Opener"};
   static void __Reset();
 
  private:

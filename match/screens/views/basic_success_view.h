@@ -9,6 +9,7 @@
 // `m_recvClearMatch` is their only meeting point. The banner, the bonus and
 // the hand-over run once per won stage: a retried report repeats only the
 // request. A report that cannot be retried leaves a way back to the town.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,7 +32,7 @@ class MatchBlock;
 // What later layers answer for the result screen: whether a town-district
 // unlock tutorial waits at a stage (Next is hidden then). Unset, none waits.
 struct StageResultHooks {
-  static inline std::function<bool(int stage)> __HasPendingDistrictTutorial;
+  static inline platform::HookSlot<std::function<bool(int stage)>> __HasPendingDistrictTutorial{"StageResultHooks::__HasPendingDistrictTutorial"};
 };
 
 class MatchRegularView_Basic_Success final

@@ -7,6 +7,7 @@
 // the favour mission read the binders it was given, register their prepare
 // steps with it and find the mission character's figure here. The HUD
 // shows no running score: the score appears on the result popup only.
+#include "platform/core/hook_slot.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@
 // shows no avatar.
 struct FavorMissionAvatarHooks {
   using Spawned = std::function<void(platform::GameObject* avatar)>;
-  static inline std::function<void(platform::GameObject& parent, Spawned spawned)> __Spawn;
+  static inline platform::HookSlot<std::function<void(platform::GameObject& parent, Spawned spawned)>> __Spawn{"FavorMissionAvatarHooks::__Spawn"};
 };
 
 // The clock's three texts for `seconds` left: minutes within the hour,

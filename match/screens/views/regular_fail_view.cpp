@@ -49,8 +49,6 @@ bool HasQueensBuff() {
   return PomeloGame::IsAvailableQueensBuff() && PomeloGame::MyQueensBuffInfo().m_tier > QueensBuffTier::TIER_0;
 }
 
-void OpenShopStub(const char* which) { OpalLog::Log(std::string("Stage shop: ") + which + " is not open yet"); }
-
 }  // namespace
 
 // ---- showing the screen ---------------------------------------------------------------------
@@ -199,11 +197,7 @@ void CRegularFailCore::onClickedFailUI_Restart() {
   MsgBox::Builder()
       .SetMessage("#ID_HEART_LACK")
       .SetActions({[consumed] {
-                     if (StageShopHooks::__OpenHeartShop) {
-                       StageShopHooks::__OpenHeartShop(consumed);
-                     } else {
-                       OpenShopStub("the heart shop");
-                     }
+                     if (StageShopHooks::__OpenHeartShop) StageShopHooks::__OpenHeartShop(consumed);
                    },
                    VoidDelegate<>{}})
       .Build();
@@ -316,16 +310,12 @@ platform::Routine CRegularFailCore::co_abort() {
 void CRegularFailCore::onClickedFailUI_Retry() {
   if (m_busy) return;
   if (PomeloGame::MyPoints().Get(PointKind::GOLD) < m_retryPrice) {
+    // The shop installs both openers at start-up (the hook-slot guard test
+    // holds the game to it).
     if (witch()) {
-      if (StageShopHooks::__OpenGoldShop) {
-        StageShopHooks::__OpenGoldShop();
-      } else {
-        OpenShopStub("the gold shop");
-      }
+      if (StageShopHooks::__OpenGoldShop) StageShopHooks::__OpenGoldShop();
     } else if (StageShopHooks::__OpenMatchGoldShop) {
       StageShopHooks::__OpenMatchGoldShop(ConsumedSpheres());
-    } else {
-      OpenShopStub("the gold shop");
     }
     return;
   }

@@ -6,6 +6,7 @@
 // quit box. Regular and weekly stages share everything; the witch stage
 // has only the paid retry, reports with its own operation and counts
 // nothing. A leave or a retry on its way takes no second press.
+#include "platform/core/hook_slot.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,9 +18,9 @@
 // What later layers fill: the shop opened from a stage. Unset, the shop
 // stays shut (logged).
 struct StageShopHooks {
-  static inline std::function<void(std::uint32_t consumedMagicSpheres)> __OpenMatchGoldShop;
-  static inline std::function<void()> __OpenGoldShop;
-  static inline std::function<void(std::uint32_t consumedMagicSpheres)> __OpenHeartShop;
+  static inline platform::HookSlot<std::function<void(std::uint32_t consumedMagicSpheres)>> __OpenMatchGoldShop{"StageShopHooks::__OpenMatchGoldShop"};
+  static inline platform::HookSlot<std::function<void()>> __OpenGoldShop{"StageShopHooks::__OpenGoldShop"};
+  static inline platform::HookSlot<std::function<void(std::uint32_t consumedMagicSpheres)>> __OpenHeartShop{"StageShopHooks::__OpenHeartShop"};
 };
 
 enum class RegularFailKind { BASIC, WITCH, WEEKLY_CHALLENGE };

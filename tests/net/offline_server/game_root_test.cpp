@@ -16,7 +16,6 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/user_activity_trigger.h"
 #include "net/offline_server/offline_game_client.h"
-#include "net/offline_server/pending_offline_client.h"
 #include "tests/net/offline_server/offline_fixture.h"
 
 namespace {
@@ -77,7 +76,6 @@ class OfflineGameRoot : public ::testing::Test {
     runtime.reset();
     CPomeloUserActivityTrigger::__ResetInstance();
     CPomeloRedDot::__Reset();
-    PendingOfflineManagers::__Reset();
     PomeloGame::OnChangedRuby = nullptr;
     LocalizationSystemCore::SavedLanguage = platform::SystemLanguage::Unknown;
   }

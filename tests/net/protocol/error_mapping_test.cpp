@@ -4,6 +4,7 @@
 
 #include "net/protocol/pomelo_rpc.h"
 #include "net/protocol/protocol_with_server.h"
+#include "tests/net/protocol/recorded_missions.h"
 #include "tests/net/protocol/fixture.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_P(ClientUpdateDialog, TheClientUpdateBoxOpensTheStorePageThenQuitsEvenWitho
   reply.market_url = GetParam().marketUrl;
   (void)P::__GetREQError(reply);
   ASSERT_TRUE(Press(BoxKind::System));
-  EXPECT_EQ(PendingBrowser::OpenedURLs(), GetParam().opened);
+  EXPECT_EQ(test_support::OpenedPages(), GetParam().opened);
   EXPECT_EQ(QuitCount(), 1);
 }
 
@@ -133,6 +134,7 @@ class ErrorThroughOperations : public ProtocolTest {
     ProtocolTest::SetUp();
     fake = &UseFake();
   }
+  CRecordedMissions missions;
   void Answer(const std::string& body) { fake->answers = {{platform::HttpFailure::None, 200, body}}; }
 
   FakeHttpClient* fake = nullptr;
@@ -164,7 +166,7 @@ TEST_F(ErrorThroughOperations, Code83OfTheDayChangeIsNotYetAndStoresTheNextStamp
   const auto expected = std::chrono::sys_days{std::chrono::year{2024} / 5 / 2} + std::chrono::seconds(20);
   EXPECT_EQ(PomeloGame::MyUserInfo().ChangeDateStamp, expected);
   EXPECT_EQ(PomeloGame::MyUserInfo().RemainWitchCount, 0);  // nothing else is applied
-  EXPECT_EQ(PendingManagers::Inst().PomeloMission.resetDaily, 0);
+  EXPECT_EQ(missions.resetDaily, 0);
 }
 
 TEST_F(ErrorThroughOperations, Code101CallsBackAtOnceAndAppliesItsChangesOnlyWhenConfirmed) {

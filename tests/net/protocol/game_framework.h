@@ -25,8 +25,7 @@
 #include "game/shell/pomelo_game.h"
 #include "game/shell/red_dot.h"
 #include "game/shell/ui_contract.h"
-#include "net/protocol/pending_browser.h"
-#include "net/protocol/pending_shell.h"
+#include "net/protocol/protocol_sinks.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/input/system_language.h"
@@ -35,6 +34,7 @@
 #include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
 #include "tests/net/protocol/test_content.h"
+#include "tests/support/recording_pages.h"
 
 namespace game_framework {
 
@@ -81,8 +81,8 @@ inline void ResetProcessState(const ProtocolContent* content) {
   LocalizationSystemCore::SavedLanguage = platform::SystemLanguage::Unknown;
   CPomeloRedDot::__Reset();
   PomeloGame::OnChangedRuby = nullptr;
-  PendingManagers::__Reset();
-  PendingBrowser::__Reset();
+  ProtocolMailHolder::__Reset();
+  test_support::RecordPages();
   FrameworkProbe::s_quits = 0;
   if (content != nullptr) {
     platform::Storage::SetDataDir(content->Data());

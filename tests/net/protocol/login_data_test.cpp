@@ -8,6 +8,7 @@
 
 #include "net/protocol/pomelo_rpc.h"
 #include "net/protocol/protocol_with_server.h"
+#include "tests/net/protocol/recorded_missions.h"
 #include "tests/net/protocol/fixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ class LoginData : public ProtocolTest {
     ProtocolTest::SetUp();
     runtime.Clock().SetUtcNow(At(2024, 5, 1, 12, 0, 0));
   }
-  PendingManagers& M() { return PendingManagers::Inst(); }
+  CRecordedMissions missions;
   static CRedDotGameItem& Dots() { return CPomeloRedDot::__GameItem(); }
   // One full set of the given pieces, so marking an owned piece shows.
   static void SetOfPieces(std::vector<std::uint32_t> pieces) {
@@ -168,7 +169,6 @@ TEST_F(LoginData, AFullLoginReplyFillsTheWholeUserStateInOnePass) {
   EXPECT_EQ(Root::MyCraftInfo().SlotUID, 61u);
   EXPECT_EQ(Root::MyCraftInfo().EndStamp, At(2024, 5, 1, 13));
 
-  const PendingPomeloMission& missions = M().PomeloMission;
   ASSERT_TRUE(missions.achievement);
   EXPECT_EQ(missions.achievement->at(0).m_level, 2);
   EXPECT_TRUE(missions.achievement->at(0).m_isReward);
@@ -178,7 +178,7 @@ TEST_F(LoginData, AFullLoginReplyFillsTheWholeUserStateInOnePass) {
   ASSERT_TRUE(missions.week);
   EXPECT_EQ(missions.week->at(0).m_value, 7);
   ASSERT_TRUE(missions.eventDaily);
-  EXPECT_EQ(missions.eventDaily->at("Roulette").size(), 2u);
+  EXPECT_EQ(missions.eventDaily->at(PomeloMissionEventType::Roulette).size(), 2u);
 
   EXPECT_EQ(Root::SeasonPassInfo().m_uid, 4u);
   EXPECT_FALSE(Root::SeasonPassInfo().m_isPaidPass);  // only 1 is the paid pass
@@ -307,7 +307,7 @@ TEST_F(LoginData, AbsentRecordsAndEmptyTextsLeaveTheirTargets) {
   EXPECT_EQ(Root::MyCraftInfo().SlotUID, 0u);
   EXPECT_EQ(Root::MyCraftInfo().EndStamp, kYearOne);
   P::__SetMsnDay("");
-  EXPECT_FALSE(PendingManagers::Inst().PomeloMission.daily);
+  EXPECT_FALSE(missions.daily);
 }
 
 // An event kind given twice does not parse: the login step stops on the
@@ -326,7 +326,7 @@ TEST_F(LoginData, AnEventKindGivenTwiceStopsTheStepOnTheFatalPath) {
   ASSERT_TRUE(StepUntil([&] { return ended; }, 10));
   EXPECT_FALSE(applied);
   EXPECT_EQ(Root::MyUserInfo().Nickname, "Mina") << "the records before it stay applied";
-  EXPECT_TRUE(PendingManagers::Inst().PomeloMission.daily) << "the daily missions come before it";
+  EXPECT_TRUE(missions.daily) << "the daily missions come before it";
   EXPECT_EQ(Root::MyADInfo().m_townViewCount, 0) << "the records after it are not applied";
   EXPECT_EQ(log.Count("Kind 'Roulette' given twice."), 1);
   EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1) << "the fatal message";

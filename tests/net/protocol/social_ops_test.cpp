@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/protocol/friend_store.h"
-#include "net/protocol/pending_shell.h"
+#include "net/protocol/protocol_sinks.h"
 #include "net/protocol/social_texts.h"
 #include "tests/net/protocol/server_ops_fixture.h"
 
@@ -27,13 +27,13 @@ class SocialOps : public ServerOpsTest {
  protected:
   void SetUp() override {
     ServerOpsTest::SetUp();
-    PendingManagers::__Reset();
+    ProtocolMailHolder::__Reset();
     CFriendReplyStore::__Reset();
     PomeloGame::MyUserInfo().AuthID = "12";
     PomeloGame::MyUserInfo().Nickname = "Mina";
   }
   void TearDown() override {
-    PendingManagers::__Reset();
+    ProtocolMailHolder::__Reset();
     CFriendReplyStore::__Reset();
     ServerOpsTest::TearDown();
   }
@@ -354,7 +354,7 @@ TEST_F(SocialOps, TheMailboxHandsItemsPointsAndFreeRubiesToTheMailHolder) {
       {"id_mail":2,"contents":"Gold","dt_create":"2024-05-01 09:00:00","dt_delete":"2024-05-08 09:00:00",
        "rwd_data":"2_0_50"}]})");
   EXPECT_EQ(RunError([&](auto cb) { return protocol.PullMail(cb); }), E::NONE);
-  const auto& mails = PendingManagers::Inst().TownMailManager.mails;
+  const auto& mails = ProtocolMailHolder::Inst().mails;
   ASSERT_EQ(mails.size(), 2u);
   const CMailInfo& first = mails.at(1);
   EXPECT_EQ(first.m_contents, "Hi");
@@ -374,9 +374,9 @@ TEST_F(SocialOps, TheMailboxHandsItemsPointsAndFreeRubiesToTheMailHolder) {
     Answer("MAIL/C_GetMailList.php", reply);
     RunError([&](auto cb) { return protocol.PullMail(cb); });
     CloseAllBoxes();
-    EXPECT_EQ(PendingManagers::Inst().TownMailManager.mails.size(), 2u) << reply;
+    EXPECT_EQ(ProtocolMailHolder::Inst().mails.size(), 2u) << reply;
   }
-  EXPECT_EQ(PendingManagers::Inst().TownMailManager.setCalls, 3);
+  EXPECT_EQ(ProtocolMailHolder::Inst().setCalls, 3);
 }
 
 TEST_F(SocialOps, AnAchievementClaimReportsTheNextLevelsOrAnEmptyList) {

@@ -33,7 +33,7 @@ class MailServer final : public TownServer {
   platform::Routine PullMail(VoidDelegate<PomeloREQError> cb) override {
     calls.push_back({"PullMail", ""});
     co_yield platform::WaitNextFrame{};
-    PendingManagers::Inst().TownMailManager.SetMail(pullAnswer == PomeloREQError::NONE ? list : decltype(list){});
+    ProtocolMailHolder::Inst().SetMail(pullAnswer == PomeloREQError::NONE ? list : decltype(list){});
     if (cb) cb(pullAnswer);
   }
   platform::Routine TakeMailReward(std::vector<std::uint32_t> ids, VoidDelegate<PomeloREQError> cb) override {
@@ -70,7 +70,7 @@ class TownMailTest : public TownTest {
   }
   // Three mails: one ending now, one in an hour, one a minute ago.
   void HandThree() {
-    PendingManagers::Inst().TownMailManager.SetMail(
+    ProtocolMailHolder::Inst().SetMail(
         {{1, Mail(1, kNine, 10)}, {2, Mail(2, kNine + 1h, 40, 7)}, {3, Mail(3, kNine - 1min, 5)}});
   }
 
@@ -89,7 +89,7 @@ TEST_F(TownMailTest, AMailIsValidOnlyWhileItsEndStampIsLaterThanNow) {
 TEST_F(TownMailTest, AnEmptyListHandedOutsideAPullChangesNothing) {
   HandThree();
   const TownMailManager::MailMap* held = &box->GetMailInfos();
-  PendingManagers::Inst().TownMailManager.SetMail({});
+  ProtocolMailHolder::Inst().SetMail({});
   EXPECT_EQ(&box->GetMailInfos(), held);
   EXPECT_EQ(box->GetMailInfos().size(), 3u);
   EXPECT_TRUE(Dot());
@@ -167,7 +167,7 @@ TEST_F(TownMailTest, PullsReplaceTheBoxAFailureKeepsItAndAnEmptySuccessEmptiesIt
 }
 
 TEST_F(TownMailTest, TheDotGoesOffAtTheFirstCheckAtOrAfterTheLastEndStamp) {
-  PendingManagers::Inst().TownMailManager.SetMail({{1, Mail(1, kNine + 1h, 1)}, {2, Mail(2, kNine + 3h, 1)}});
+  ProtocolMailHolder::Inst().SetMail({{1, Mail(1, kNine + 1h, 1)}, {2, Mail(2, kNine + 3h, 1)}});
   ASSERT_TRUE(Dot());
   At(kNine + 1h);  // 10:00: the first mail is gone, the second still runs
   Frames(70);

@@ -1,11 +1,11 @@
 #pragma once
-// STAND-IN until the mission component lands: a recorder in its place,
-// holding every call the protocol makes. `Managers()` (protocol_game_root.h)
-// is the only way in; when the component lands, point it there and delete
-// this file.
+// Where the protocol's mission lists and mail go. The mission component
+// and the town's mail manager stand above the protocol and the offline
+// server, so they register themselves here while they live; the protocol
+// holds the mails itself, since the mailbox screen reads them when no town
+// is loaded.
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +15,9 @@
 #include "game/shell/user_state_records.h"
 #include "platform/object/object.h"
 #include "platform/object/ref.h"
-#include "platform/text/stamp.h"
 
-// The mission component, when there is one, hears every mission call of
-// the protocol and of the offline server: it stands above both, so it
-// registers itself here while it lives (and the recorders below keep
-// recording for the tests of the layers beneath it).
+// The mission component hears every mission call of the protocol and of the
+// offline server while it lives.
 class IMissionListSink {
  public:
   virtual ~IMissionListSink() = default;
@@ -40,42 +37,35 @@ class IMissionListSink {
   }
 };
 
-struct PendingPomeloMission {
-  std::optional<std::vector<CPomeloMissionInfo>> daily, week, achievement;
-  std::optional<std::map<std::string, std::vector<CPomeloMissionInfo>>> eventDaily;
-  int resetDaily = 0, resetWeek = 0, resetAllEventDaily = 0;
-  void MakeDaily(std::vector<CPomeloMissionInfo> list) {
+// The protocol's side of the mission calls: each goes to the mission
+// component when one lives, and is dropped otherwise (the next login hands
+// the lists again).
+struct ProtocolMissions {
+  void MakeDaily(const std::vector<CPomeloMissionInfo>& list) const {
     if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeDaily(list);
-    if (!list.empty()) daily = std::move(list);
   }
-  void MakeWeek(std::vector<CPomeloMissionInfo> list) {
+  void MakeWeek(const std::vector<CPomeloMissionInfo>& list) const {
     if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeWeek(list);
-    if (!list.empty()) week = std::move(list);
   }
-  void MakeAchievement(std::vector<CPomeloMissionInfo> list) {
+  void MakeAchievement(const std::vector<CPomeloMissionInfo>& list) const {
     if (IMissionListSink* sink = IMissionListSink::Current()) sink->MakeAchievement(list);
-    if (!list.empty()) achievement = std::move(list);
   }
-  // Only the one known kind, "Roulette", reaches here (the login parser
-  // skips the others).
-  void MakeEventDaily(std::map<std::string, std::vector<CPomeloMissionInfo>> map) {
-    if (IMissionListSink* sink = IMissionListSink::Current()) {
-      std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> byType;
-      if (const auto it = map.find("Roulette"); it != map.end()) byType.emplace(PomeloMissionEventType::Roulette, it->second);
-      sink->MakeEventDaily(byType);
-    }
-    if (!map.empty()) eventDaily = std::move(map);
+  // Only the one known kind, "Roulette", reaches the component (the login
+  // parser skips the others).
+  void MakeEventDaily(const std::map<std::string, std::vector<CPomeloMissionInfo>>& map) const {
+    IMissionListSink* sink = IMissionListSink::Current();
+    if (sink == nullptr) return;
+    std::map<PomeloMissionEventType, std::vector<CPomeloMissionInfo>> byType;
+    if (const auto it = map.find("Roulette"); it != map.end()) byType.emplace(PomeloMissionEventType::Roulette, it->second);
+    sink->MakeEventDaily(byType);
   }
-  void ResetDaily() {
-    ++resetDaily;
+  void ResetDaily() const {
     if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetDaily();
   }
-  void ResetWeek() {
-    ++resetWeek;
+  void ResetWeek() const {
     if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetWeek();
   }
-  void ResetAllEventDaily() {
-    ++resetAllEventDaily;
+  void ResetAllEventDaily() const {
     if (IMissionListSink* sink = IMissionListSink::Current()) sink->ResetAllEventDaily();
   }
 };
@@ -91,7 +81,7 @@ class IProtocolMailBox {
 // The mails as the protocol last handed them: an empty box is ignored, any
 // other replaces the held mails. The offline server keeps its mail here, so
 // the town's manager gets a copy of each list and never this store.
-struct PendingTownMailManager {
+struct ProtocolMailHolder {
   std::map<std::uint32_t, CMailInfo> mails;
   int setCalls = 0;
   void SetMail(std::map<std::uint32_t, CMailInfo> box) {
@@ -105,15 +95,10 @@ struct PendingTownMailManager {
     if (m_sink.Get() == &sink) m_sink = platform::Ref<platform::Component>();
   }
 
- private:
-  platform::Ref<platform::Component> m_sink;
-};
-
-// The components the protocol calls that are not in the tree yet.
-struct PendingManagers {
-  static PendingManagers& Inst();
+  // The process's one holder.
+  static ProtocolMailHolder& Inst();
   static void __Reset();
 
-  PendingPomeloMission PomeloMission;
-  PendingTownMailManager TownMailManager;
+ private:
+  platform::Ref<platform::Component> m_sink;
 };
