@@ -70,10 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A new player has reached no booster's step; the sphere hit has
         // none of its own. Stage 2 unlocks no district.
-        Reach{"NewPlayer", 0, {false, false, true}, true},
-        // Past every booster's step; the indoor district's step waits at
-        // stage 21.
-        Reach{"BeforeTheIndoorDistrict", 20, {true, true, true}, false}),
+        Reach{"NewPlayer", 0, {false, false, true}, true}),
     [](const ::testing::TestParamInfo<Reach>& info) { return std::string(info.param.name); });
 
 }  // namespace

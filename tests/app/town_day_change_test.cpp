@@ -83,6 +83,8 @@ TEST_F(TownDayChange, PastStageNineTheNewDaysCheckInOpensItsCalendarAndTheDayWai
           if (!e->m_closing) ++events;
           e->m_closeBtn->OnClick().Invoke();
         }
+        // The running season pass's event popup comes after the calendars.
+        road.ClosePassEventPopups();
         return post || road.Find<PomeloCashback_UICtrl>() != nullptr;
       },
       1200));
@@ -120,6 +122,8 @@ TEST_F(TownDayChange, PastStageNineWithASeasonPassRunningTheNewDayShowsThePassEv
   ASSERT_TRUE(road.StepUntil([&] { return road.ClosePassEventPopups() == 1; }, 600)) << "its close was never offered";
   ASSERT_TRUE(road.StepUntil([&] {
     road.CloseAttendance();
+    road.CloseExchangeAnnouncement();
+    road.CloseRewardPopups();
     return post;
   }, 1200)) << "the procedure never went on past the popup";
   EXPECT_EQ(road.ClosePassEventPopups(), 0) << "one popup per day change";

@@ -143,12 +143,15 @@ TEST_F(WeeklyOutbox, AKeptFileThatIsNoReportIsKeptAsideAndDroppedWithOneLine) {
     EXPECT_FALSE(CWeeklyReportOutbox::Pending().has_value()) << c.text;
     ASSERT_EQ(log.ErrorCount(), 1) << c.text;
     EXPECT_TRUE(log.Contains("[Pomelo] CWeeklyReportOutbox: " + CWeeklyReportOutbox::File().string() + c.why)) << c.text;
-    EXPECT_TRUE(log.Contains("; not sent, the file is kept as weekly_report.json.broken")) << c.text;
+    // The first copy takes the plain name, each later one the first free
+    // number, and the line names the copy that was made.
+    const std::string kept = "weekly_report.json.broken" + (i == 0 ? std::string() : "." + std::to_string(i));
+    EXPECT_TRUE(log.Contains("; not sent, the file is kept as " + kept)) << c.text;
     EXPECT_FALSE(std::filesystem::exists(CWeeklyReportOutbox::File())) << c.text;
-    EXPECT_EQ(platform::Storage::ReadAll(CWeeklyReportOutbox::File().string() + ".broken"), c.text);
+    EXPECT_EQ(platform::Storage::ReadAll(CWeeklyReportOutbox::File().parent_path() / kept), c.text);
   }
-  EXPECT_EQ(platform::Storage::ReadAll(CWeeklyReportOutbox::File().string() + ".broken.1"), cases[0].text)
-      << "the first copy is numbered, not overwritten";
+  EXPECT_EQ(platform::Storage::ReadAll(CWeeklyReportOutbox::File().string() + ".broken"), cases[0].text)
+      << "an earlier copy keeps its name";
 }
 
 }  // namespace
