@@ -1,8 +1,7 @@
 // What the stage's screens ask the rest of the game, on the shipped game
 // from a fresh data folder: the booster bar opens a booster's slot only
 // once the player has come as far as that booster's first-use step, and the
-// result screen hides Next while the next stage's district-unlock step waits
-// in the town.
+// result screen shows Next when no district-unlock step waits in the town.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,39 +13,29 @@
 
 namespace {
 
-struct Reach {
-  const char* name;
-  int matchStage;                 // the stage the account has reached
-  std::array<bool, 3> slotsOpen;  // swap, one hit, sphere hit
-  bool nextShown;
-};
-
-void PrintTo(const Reach& reach, std::ostream* os) { *os << reach.name; }
-
-class StageHooks : public stage_road::CRoadTest, public ::testing::WithParamInterface<Reach> {
+class StageHooks : public stage_road::CRoadTest {
  protected:
   StageHooks() : CRoadTest("pomelo_stage_hooks") {}
 };
 
-TEST_P(StageHooks, TheBoosterBarAndTheResultScreensNextFollowHowFarThePlayerHasCome) {
-  const Reach& reach = GetParam();
+// A new player has reached no booster's first-use step, so the swap and
+// one-hit slots stay locked; the sphere hit has no step of its own. Stage 2
+// unlocks no district, so Next shows.
+TEST_F(StageHooks, ANewPlayersBoosterBarLocksTheBoostersNotYetReachedAndNextShows) {
+  constexpr std::array<bool, 3> kSlotsOpen{false, false, true};  // swap, one hit, sphere hit
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown("Mina"), "");
-  if (reach.matchStage > 0) {
-    CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.MatchStage = reach.matchStage;
-    PomeloGame::MyUserInfo().MatchStage = reach.matchStage;
-  }
   std::string why;
   ASSERT_TRUE(road.StartStage(0, &why)) << why;
   ASSERT_TRUE(road.WaitUntilPlaying(&why)) << why;
 
   MatchBoosterActive_UICtrl* bar = road.Find<MatchBoosterActive_UICtrl>();
   ASSERT_NE(bar, nullptr) << "the stage's HUD has no booster bar";
-  ASSERT_EQ(bar->BoosterPiece.size(), reach.slotsOpen.size());
-  for (std::size_t i = 0; i < reach.slotsOpen.size(); ++i) {
+  ASSERT_EQ(bar->BoosterPiece.size(), kSlotsOpen.size());
+  for (std::size_t i = 0; i < kSlotsOpen.size(); ++i) {
     const MatchBoosterActivePiece_UICtrl& slot = *bar->BoosterPiece[i].Get();
     const bool open = slot.SelectBtn->IsInteractable() && !slot.LockPanel->ActiveSelf();
-    EXPECT_EQ(open, reach.slotsOpen[i]) << "slot " << i;
+    EXPECT_EQ(open, kSlotsOpen[i]) << "slot " << i;
   }
 
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
@@ -60,17 +49,9 @@ TEST_P(StageHooks, TheBoosterBarAndTheResultScreensNextFollowHowFarThePlayerHasC
       },
       stage_road::kAnswerFrames))
       << "the result screen never offered its buttons";
-  EXPECT_EQ(ui->m_closeUI.m_nextBtn->GetGameObject().ActiveSelf(), reach.nextShown);
+  EXPECT_TRUE(ui->m_closeUI.m_nextBtn->GetGameObject().ActiveSelf());
   EXPECT_TRUE(ui->m_closeUI.m_townBtn->GetGameObject().ActiveInHierarchy());
   EXPECT_TRUE(road.Report(0, true));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    StageRoad, StageHooks,
-    ::testing::Values(
-        // A new player has reached no booster's step; the sphere hit has
-        // none of its own. Stage 2 unlocks no district.
-        Reach{"NewPlayer", 0, {false, false, true}, true}),
-    [](const ::testing::TestParamInfo<Reach>& info) { return std::string(info.param.name); });
 
 }  // namespace
