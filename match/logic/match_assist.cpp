@@ -21,6 +21,7 @@
 #include "platform/object/component_registry.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "platform/core/type_name.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -223,7 +224,49 @@ void MatchRegularAssistBase::unbind() {
   m_onOrientation = nullptr;
 }
 
-void MatchRegularAssistBase::onCleanup() { unbind(); }
+void MatchRegularAssistBase::onCleanup() {
+  unbind();
+  // Shots in flight keep their pool; the template goes with the stage.
+  m_assistProjectilePool.reset();
+  if (m_assistProjectilePrefab) m_assistProjectilePrefab->Dispose();
+  m_assistProjectilePrefab.reset();
+}
+
+void MatchRegularAssistBase::loadShot() {
+  MatchConfig* config = MatchGame::CFG();
+  if (config == nullptr || config->AssistProjectile.AssetGUID().empty()) {
+    OpalLog::Error("[Match] " + platform::TypeName(typeid(*this)) +
+                   ": the match config names no assist projectile; the assistant's shot is not drawn");
+    return;
+  }
+  m_assistProjectilePrefab = OpalRes::GetPrefabT<MatchAssistProjectile>(config->AssistProjectile, false);
+  platform::Ref<MatchRegularAssistBase> self(this);
+  m_assistProjectilePrefab->SetCompleted([self] {
+    MatchRegularAssistBase* assist = self.Get();
+    if (assist == nullptr || !assist->m_assistProjectilePrefab) return;
+    MatchAssistProjectile* prefab = assist->m_assistProjectilePrefab->CompT();
+    if (prefab == nullptr) {
+      OpalLog::Error("[Match] " + platform::TypeName(typeid(*assist)) +
+                     ": the assist projectile's template did not load; the assistant's shot is not drawn");
+      return;
+    }
+    auto pool = std::make_shared<CMatchAssistProjectilePool>();
+    pool->SetPrefab(prefab);
+    pool->SetOwner(&assist->GetGameObject());
+    pool->Capacity(1);
+    assist->m_assistProjectilePool = std::move(pool);
+  });
+}
+
+void MatchRegularAssistBase::launchShot(const CPoint& target, float lapTime, float fireDelay, float endDelay) {
+  m_lastShot = {shotStart(), target, lapTime, fireDelay, endDelay};
+  ++m_shotCount;
+  if (!m_assistProjectilePool) return;  // the template is missing (logged) or still loading
+  if (MatchAssistProjectile* shot = m_assistProjectilePool->Assign()) {
+    m_lastProjectile = shot;
+    shot->Launch(m_lastShot.start, target, lapTime, fireDelay, endDelay);
+  }
+}
 
 void MatchRegularAssistBase::writeGoalText() {
   MatchAssistUI* ui = m_assistUIData.Get();
@@ -341,7 +384,6 @@ platform::Routine MatchRegularAssistBase::co_procAssistBrickToSkill(std::vector<
   }
   const float lap = MatchGame::AssistLap(static_cast<int>(entries.size()));
   const float total = ready + lap * static_cast<float>(entries.size()) + end;
-  const glm::vec3 start = shotStart();
   for (const MatchAssistSpawnData& entry : entries) {
     MatchBrick* brick = entry.m_targetBrick.Get();
     CGrid* cell = brick != nullptr ? brick->Grid() : nullptr;
@@ -349,7 +391,7 @@ platform::Routine MatchRegularAssistBase::co_procAssistBrickToSkill(std::vector<
     brick->Possess(entry.m_dmg->ID);
     if (__PlayBreakByMirrorBall) __PlayBreakByMirrorBall(brick, ready + lap);
     if (MatchDamageManager* damage = MatchDamageManager::Ext()) damage->Hit(ready + total, cell, entry.m_dmg);
-    if (__LaunchAssistShot) __LaunchAssistShot(start, cell->m_point, lap, ready, total);
+    launchShot(cell->m_point, lap, ready, total);
   }
   co_yield platform::WaitForSeconds{total};
   endSequence();
@@ -396,7 +438,10 @@ void MatchRegularAssistBase::PlayHello() {
 
 MatchRegularAssist_Basic* MatchRegularAssist_Basic::Ext() { return s_basic.Get(); }
 
-void MatchRegularAssist_Basic::initialize() { s_basic = this; }
+void MatchRegularAssist_Basic::initialize() {
+  s_basic = this;
+  loadShot();
+}
 
 const CMatchAssistRow* MatchRegularAssist_Basic::findRow(const CMatchAssistPlayerView& view) const {
   if (!view.stageAssistant) return nullptr;
@@ -510,7 +555,7 @@ platform::Routine MatchRegularAssist_Basic::co_tutorial(MatchBrick* brickIn, Voi
     brickIn->Possess(dmg->ID);
     if (__PlayBreakByMirrorBall) __PlayBreakByMirrorBall(brickIn, ready + lap);
     if (MatchDamageManager* damage = MatchDamageManager::Ext()) damage->Hit(ready + lap, cell, dmg);
-    if (__LaunchAssistShot) __LaunchAssistShot(shotStart(), cell->m_point, lap, ready, ready + end + lap);
+    launchShot(cell->m_point, lap, ready, ready + end + lap);
     if (callback) callback(cell->m_point);
   }
   co_yield platform::WaitForSeconds{ready + end + lap};
@@ -530,7 +575,10 @@ void MatchRegularAssist_Basic::disable() { unbind(); }
 
 MatchRegularAssist_Witch* MatchRegularAssist_Witch::Ext() { return s_witch.Get(); }
 
-void MatchRegularAssist_Witch::initialize() { s_witch = this; }
+void MatchRegularAssist_Witch::initialize() {
+  s_witch = this;
+  loadShot();
+}
 
 const CMatchAssistRow* MatchRegularAssist_Witch::findRow(const CMatchAssistPlayerView& view) const {
   for (const CMatchAssistRow& row : view.rows) {

@@ -25,8 +25,10 @@
 
 #include "framework/app/core/opal_component.h"
 #include "framework/app/core/opal_singleton.h"
+#include "framework/app/resources/opal_resource.h"
 #include "framework/foundation/delegates.h"
 #include "game/shell/match_stage_contract.h"
+#include "match/logic/damage_fx.h"
 #include "match/logic/match_assistant_helper.h"
 #include "match/logic/match_game.h"
 #include "match/logic/match_npc.h"
@@ -114,13 +116,19 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   // Bricks to break for the skill in each costume; -1: none.
   static int GoalOfSkin(MatchAssistantSkin skin);
 
-  // The shot from the panel to a brick (the assist projectile), and the
-  // brick's break-by-mirror-ball presentation; the projectiles and the
-  // bricks install them.
-  using ShotLauncher = std::function<void(const glm::vec3& start, const CPoint& target, float lapTime,
-                                          float fireDelay, float endDelay)>;
-  static inline platform::HookSlot<ShotLauncher> __LaunchAssistShot{"MatchRegularAssistBase::__LaunchAssistShot"};
+  // The brick's break-by-mirror-ball presentation; the bricks install it.
   static inline platform::HookSlot<std::function<void(MatchBrick*, float delay)>> __PlayBreakByMirrorBall{"MatchRegularAssistBase::__PlayBreakByMirrorBall"};
+
+  // One shot from the panel to a brick (an assist projectile taken from the
+  // assistant's pool): where it starts, the cell it flies to, its lap time
+  // and its delays from the launch.
+  struct CShot {
+    glm::vec3 start{0.0f};
+    CPoint target;
+    float lapTime = 0.0f;
+    float fireDelay = 0.0f;
+    float endDelay = 0.0f;
+  };
   // Stands in for the game root in tests.
   static inline std::optional<CMatchAssistPlayerView> __playerViewOverride;
 
@@ -146,6 +154,14 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   // The assistant the stage shows; none while it is off.
   std::optional<MatchAssistant> Assistant() const { return m_assistant; }
   MatchNPC* Model() const { return m_model.Get(); }
+  // The shots launched since the stage began, and the last one.
+  int ShotCount() const { return m_shotCount; }
+  const CShot& LastShot() const { return m_lastShot; }
+  // The assist projectiles' pool, once the template from the match config
+  // is loaded; none before.
+  CMatchAssistProjectilePool* ShotPool() const { return m_assistProjectilePool.get(); }
+  // The projectile of the last shot, while it lives.
+  MatchAssistProjectile* LastProjectile() const { return m_lastProjectile.Get(); }
 
  protected:
   void setup() override;
@@ -166,6 +182,10 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   void disableAssist(const std::string& why);
   CDamageInfoPtr conversionDamage(bool barrierIsId) const;
   glm::vec3 shotStart() const;
+  // Loads the assist projectile's template into the pool (the initialize
+  // step of both assistants).
+  void loadShot();
+  void launchShot(const CPoint& target, float lapTime, float fireDelay, float endDelay);
 
   platform::Ref<MatchNPC> m_model;
   platform::Ref<MatchWitchApprenticeNPC> m_modelAppear;
@@ -181,6 +201,11 @@ class MatchRegularAssistBase : public OpalComponent, public IMatchAssist {
   bool m_enabled = false;
   bool m_modelsTried = false;
   VoidDelegate<platform::ScreenOrientation> m_onOrientation;
+  std::shared_ptr<COpalPrefabT<MatchAssistProjectile>> m_assistProjectilePrefab;
+  std::shared_ptr<CMatchAssistProjectilePool> m_assistProjectilePool;
+  int m_shotCount = 0;
+  CShot m_lastShot;
+  platform::Ref<MatchAssistProjectile> m_lastProjectile;
 
  private:
   platform::Routine co_model(MatchAssistant assistant, MatchAssistantSkin skin);

@@ -20,19 +20,6 @@ const std::map<std::string, std::string> kLeftEmpty = {
     {"platform::Pages::__Opener",
      "the executable's own start installs the user's browser beside the sound device; a test boots without it so "
      "that no test opens a real browser"},
-    {"BasicMatchReadyOpener::__Open",
-     "a test seam: without it the result views open the real ready popup themselves"},
-};
-
-// Slots nothing installs yet: each is a behaviour still missing from the
-// shipped game, reported to be built. Take a slot out once it is filled.
-const std::map<std::string, std::string> kNotYetInstalled = {
-    {"MatchRegularAssistBase::__LaunchAssistShot",
-     "the assistant's projectile has no template in the shipped content and no pool, so its shot is not drawn"},
-    {"CollectionBookHooks::__RedressTownAvatar", "the collection book's clothes theme does not re-dress the town avatar"},
-    {"CollectionBookHooks::__TownAvatarLoading", "goes with the re-dress above"},
-    {"CollectionBookHooks::__PlaceFurniture",
-     "the collection book's furniture theme does not place the furniture in the shop interior"},
 };
 
 class HookSlots : public stage_road::CRoadTest {
@@ -59,19 +46,14 @@ TEST_F(HookSlots, TheShippedGameFillsEverySlotItDeclaresOnTheWayIntoTheTownAndAS
   std::set<std::string> declared;
   for (const platform::HookSlotBase* slot : platform::HookSlotBase::All()) {
     declared.insert(slot->Name());
-    if (filled.count(slot->Name()) != 0 || kLeftEmpty.count(slot->Name()) != 0 ||
-        kNotYetInstalled.count(slot->Name()) != 0) {
-      continue;
-    }
+    if (filled.count(slot->Name()) != 0 || kLeftEmpty.count(slot->Name()) != 0) continue;
     ADD_FAILURE() << slot->Name() << ": nothing in the shipped game installs it";
   }
   EXPECT_EQ(declared.size(), platform::HookSlotBase::All().size()) << "two slots share a name";
-  EXPECT_GE(declared.size(), 40u) << "the slots of the game's libraries are listed";
-  for (const auto* list : {&kLeftEmpty, &kNotYetInstalled}) {
-    for (const auto& [name, reason] : *list) {
-      EXPECT_EQ(declared.count(name), 1u) << name << " is listed but no such slot exists";
-      EXPECT_EQ(filled.count(name), 0u) << name << " is listed as empty (" << reason << ") but the game fills it";
-    }
+  EXPECT_GE(declared.size(), 35u) << "the slots of the game's libraries are listed";
+  for (const auto& [name, reason] : kLeftEmpty) {
+    EXPECT_EQ(declared.count(name), 1u) << name << " is listed but no such slot exists";
+    EXPECT_EQ(filled.count(name), 0u) << name << " is listed as empty (" << reason << ") but the game fills it";
   }
 }
 

@@ -33,12 +33,14 @@ COSTUME_AIRPLANES = ["AirplaneProjectile_" + name + "Halloween" for name in ("Po
 # path notice (0) walks along a board's paths, cell by cell, to show their
 # flow; the mirror ball's ready glow (1) gathers round a fired ball.
 FX = [("PathNotice", "match/path_notice_1"), ("MirrorBallReady", "match/mirror_ball_ready_1")]
-# The flights of the board's own units, by their match config field: the
-# gift box's reward, the big stone's middle stones and the extension
-# tower's shot (class, picture).
+# The flights of the board's own units and of the assistant, by their match
+# config field: the gift box's reward, the big stone's middle stones, the
+# extension tower's shot and the assistant's shot at the brick it turns
+# into its skill (class, picture).
 UNIT_FLIGHTS = [("PropRewardProjectile", "MatchPropRewardProjectile", "match/tower_shot_1"),
                 ("SpawnMiddleStoneProjectile", "MatchPropRewardProjectile", "match/prop_5"),
-                ("TowerExtensionProjectile", "MatchTowerProjectile", "match/tower_shot_1")]
+                ("TowerExtensionProjectile", "MatchTowerProjectile", "match/tower_shot_1"),
+                ("AssistProjectile", "MatchAssistProjectile", "match/mirror_ball_shot_1")]
 # How long one path notice shows on its cell.
 PATH_NOTICE_SECONDS = 0.25
 

@@ -3,7 +3,6 @@
 // them, and the opener that the stage's result views go through: it spawns
 // the ready popup over the finished stage with the listener of the view
 // that asked.
-#include "platform/core/hook_slot.h"
 #include <functional>
 #include <memory>
 
@@ -32,8 +31,6 @@ class BasicMatchReadyOpener {
   // popup is handed to the popup stack.
   static void Open(From from, std::function<void()> onOpened = {});
 
-  // Tests: replaces the popup.
-  static inline platform::HookSlot<std::function<void(From from, std::function<void()> onOpened)>> __Open{"BasicMatchReadyOpener::__Open"};
   // How many times a view asked.
   static inline int __openCalls = 0;
 };

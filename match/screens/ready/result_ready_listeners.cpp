@@ -31,10 +31,6 @@ CMatchStageDataPtr CurrentStageData() {
 
 void BasicMatchReadyOpener::Open(From from, std::function<void()> onOpened) {
   ++__openCalls;
-  if (__Open) {
-    __Open(from, std::move(onOpened));
-    return;
-  }
   result_ready::OpenReadyPopup(result_ready::ResultListener(from), false, std::move(onOpened));
 }
 

@@ -23,12 +23,7 @@ std::vector<CMatchAssistRow> Rows() {
   return rows;
 }
 
-struct Shot {
-  double at;
-  glm::vec3 start;
-  CPoint target;
-  float lap, fireDelay, endDelay;
-};
+
 
 // The HUD panel as the stage screens author it, built in code.
 struct Panel {
@@ -66,17 +61,12 @@ class Assistant : public ::testing::Test {
     view.rows = Rows();
     view.stageAssistant = MatchAssistant::POMELO;
     MatchRegularAssistBase::__playerViewOverride = view;
-    MatchRegularAssistBase::__LaunchAssistShot = [this](const glm::vec3& start, const CPoint& target, float lap,
-                                                        float fire, float end) {
-      shots.push_back({platform::Time::GameTime(), start, target, lap, fire, end});
-    };
     MatchRegularAssistBase::__PlayBreakByMirrorBall = [this](MatchBrick*, float delay) {
       breaks.push_back(platform::Time::GameTime() + delay);
     };
   }
   void TearDown() override {
     MatchRegularAssistBase::__playerViewOverride.reset();
-    MatchRegularAssistBase::__LaunchAssistShot = nullptr;
     MatchRegularAssistBase::__PlayBreakByMirrorBall = nullptr;
   }
 
@@ -86,7 +76,6 @@ class Assistant : public ::testing::Test {
     return MatchRegularAssist_Basic::Ext();
   }
 
-  std::vector<Shot> shots;
   std::vector<double> breaks;
   CPomeloStage s;
 };
@@ -131,13 +120,26 @@ TEST_F(Assistant, ThePlainCostumeChargesOnFiftyMatchBreaksAndConvertsTheTappedBr
   EXPECT_FALSE(panel.ui->assistIconEffect.Get()->ActiveSelf());
   EXPECT_TRUE(brick->IsPossessed()) << "no other effect takes the brick";
   EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1);
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_FLOAT_EQ(shots[0].fireDelay, 0.2f) << "the shot leaves at 0.2 s";
-  EXPECT_FLOAT_EQ(shots[0].fireDelay + shots[0].lap, 0.5f) << "and arrives at 0.5 s";
-  EXPECT_FLOAT_EQ(shots[0].endDelay, 0.8f) << "the whole sequence";
-  EXPECT_EQ(shots[0].target.ToString(), (CPoint{4, 4}).ToString());
-  EXPECT_FLOAT_EQ(shots[0].start.y, 50.0f);
-  EXPECT_FLOAT_EQ(shots[0].start.x, panel.ui->m_assistProjectilePos.Get()->WorldPosition().x);
+  ASSERT_EQ(assist->ShotCount(), 1);
+  const MatchRegularAssistBase::CShot& shot = assist->LastShot();
+  EXPECT_FLOAT_EQ(shot.fireDelay, 0.2f) << "the shot leaves at 0.2 s";
+  EXPECT_FLOAT_EQ(shot.fireDelay + shot.lapTime, 0.5f) << "and arrives at 0.5 s";
+  EXPECT_FLOAT_EQ(shot.endDelay, 0.8f) << "the whole sequence";
+  EXPECT_EQ(shot.target.ToString(), (CPoint{4, 4}).ToString());
+  EXPECT_FLOAT_EQ(shot.start.y, 50.0f);
+  EXPECT_FLOAT_EQ(shot.start.x, panel.ui->m_assistProjectilePos.Get()->WorldPosition().x);
+  // The shot is the shipped template's projectile from the assistant's
+  // pool: it leaves after its fire delay and goes back to the pool.
+  ASSERT_NE(assist->ShotPool(), nullptr) << "the match config's assist projectile was not loaded";
+  const platform::Ref<MatchAssistProjectile> projectile(assist->LastProjectile());
+  ASSERT_TRUE(projectile);
+  EXPECT_FALSE(projectile->IsMoving()) << "not before its fire delay";
+  bool flew = false;
+  for (int i = 0; i < 20 && !flew; ++i) {
+    s.runtime.Step(1);
+    flew = projectile && projectile->IsMoving();
+  }
+  EXPECT_TRUE(flew);
 
   double endedAt = -1.0, hitAt = -1.0;
   for (int i = 0; i < 90 && hitAt < 0.0; ++i) {
@@ -236,8 +238,8 @@ TEST_F(Assistant, TheTutorialsConversionTakesTheNearestBrickWhenItsCellHoldsNone
   EXPECT_EQ(std::abs(converted[0].m_row - 3) + std::abs(converted[0].m_col - 3), 1) << "a neighbour of (3, 3)";
   EXPECT_NE(s.BrickAt(converted[0].m_row, converted[0].m_col), nullptr);
   EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1);
-  ASSERT_EQ(shots.size(), 1u);
-  EXPECT_FLOAT_EQ(shots[0].endDelay, 0.7f) << "ready, end and one lap";
+  ASSERT_EQ(assist->ShotCount(), 1);
+  EXPECT_FLOAT_EQ(assist->LastShot().endDelay, 0.7f) << "ready, end and one lap";
   for (int i = 0; i < 60 && assist->IsMaking(); ++i) s.runtime.Step(1);
   EXPECT_FALSE(assist->IsMaking());
 }
@@ -260,11 +262,6 @@ TEST(WitchAssistant, ReachingTheGoalFiresAtOnceAtAFreeBrickAndCountsOneActivatio
   view.rows = Rows();
   view.assistItem = 203;  // BELVA
   MatchRegularAssistBase::__playerViewOverride = view;
-  std::vector<Shot> shots;
-  MatchRegularAssistBase::__LaunchAssistShot = [&shots](const glm::vec3& start, const CPoint& target, float lap,
-                                                        float fire, float end) {
-    shots.push_back({platform::Time::GameTime(), start, target, lap, fire, end});
-  };
   ASSERT_TRUE(s.Open());
   ASSERT_GE(s.StepUntilPlaying(), 0);
   ASSERT_GE(s.StepUntilSettled(), 0);
@@ -278,8 +275,8 @@ TEST(WitchAssistant, ReachingTheGoalFiresAtOnceAtAFreeBrickAndCountsOneActivatio
   for (int i = 0; i < 50; ++i) witch->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
   EXPECT_TRUE(witch->IsMaking()) << "no button: the skill fires at once";
   EXPECT_EQ(MatchGame::PlayData->ActivatedAssistCount, 1);
-  ASSERT_EQ(shots.size(), 1u);
-  MatchBrick* target = s.BrickAt(shots[0].target.m_row, shots[0].target.m_col);
+  ASSERT_EQ(witch->ShotCount(), 1);
+  MatchBrick* target = s.BrickAt(witch->LastShot().target.m_row, witch->LastShot().target.m_col);
   ASSERT_NE(target, nullptr) << "aimed at a brick";
   EXPECT_TRUE(target->IsPossessed());
   witch->CalculateAssistGoal(MatchBrokenType::MATCH, dmg);
@@ -288,7 +285,6 @@ TEST(WitchAssistant, ReachingTheGoalFiresAtOnceAtAFreeBrickAndCountsOneActivatio
   EXPECT_FALSE(witch->IsMaking());
   EXPECT_EQ(panel.text(), "50");
   MatchRegularAssistBase::__playerViewOverride.reset();
-  MatchRegularAssistBase::__LaunchAssistShot = nullptr;
 }
 
 TEST(WitchAssistant, WithNoFreeBrickTheSequenceStillRunsCountsOnceAndResetsTheGoal) {
@@ -299,8 +295,6 @@ TEST(WitchAssistant, WithNoFreeBrickTheSequenceStillRunsCountsOnceAndResetsTheGo
   view.rows = Rows();
   view.assistItem = 201;
   MatchRegularAssistBase::__playerViewOverride = view;
-  int shots = 0;
-  MatchRegularAssistBase::__LaunchAssistShot = [&shots](const glm::vec3&, const CPoint&, float, float, float) { ++shots; };
   ASSERT_TRUE(s.Open());
   ASSERT_GE(s.StepUntilPlaying(), 0);
   ASSERT_GE(s.StepUntilSettled(), 0);
@@ -318,10 +312,9 @@ TEST(WitchAssistant, WithNoFreeBrickTheSequenceStillRunsCountsOnceAndResetsTheGo
   for (int i = 0; i < 90 && witch->IsMaking(); ++i) s.runtime.Step(1);
   EXPECT_FALSE(witch->IsMaking());
   EXPECT_NEAR(platform::Time::GameTime() - startedAt, 0.7, 2.5 / 60.0) << "ready, one lap and the end";
-  EXPECT_EQ(shots, 0);
+  EXPECT_EQ(witch->ShotCount(), 0);
   EXPECT_EQ(witch->RemainGoal(), 50);
   MatchRegularAssistBase::__playerViewOverride.reset();
-  MatchRegularAssistBase::__LaunchAssistShot = nullptr;
 }
 
 TEST_F(Assistant, TheTurtleCostumeNeverChargesAndFlagsNoBrickColour) {
