@@ -122,6 +122,10 @@ class CStageRoad {
     // The seed fixes what the way to a stage draws; each stage starts again
     // from the seed it is played from (`WinningSeed`).
     runtime.emplace(platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content", .seed = 13});
+    // The clock starts at a fixed instant, and a later launch where the last
+    // one stopped: what reads the time (charges, passive items, the spheres)
+    // never follows when the test began.
+    runtime->Clock().SetUtcNow(m_utcAtStop.value_or(kRoadStart));
     RegisterGameTypes();
     RegisterGameServices();
     RegisterFrameworkStartupHooks();
@@ -129,6 +133,7 @@ class CStageRoad {
   }
   // Everything of the launch goes, as when the process ends.
   void Stop() {
+    if (runtime) m_utcAtStop = runtime->Clock().UtcNow();
     runtime.reset();
     CPomeloProtocolWithDummy::SetDummyDB(nullptr);
     TownGame::__Reset();
@@ -761,6 +766,10 @@ class CStageRoad {
     }
     for (const platform::GameObject* child : object.Children()) CollectUnder(*child, isT, out);
   }
+  // 2026-03-02 10:00 UTC, a Monday morning.
+  static constexpr platform::FrameClock::UtcTime kRoadStart{std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} +
+                                                            std::chrono::hours(10)};
+  std::optional<platform::FrameClock::UtcTime> m_utcAtStop;
   std::unordered_map<std::type_index, std::unique_ptr<CKindBase>> m_kinds;
   Phase m_phase = Phase::Count;
   std::chrono::steady_clock::time_point m_phaseStart;
