@@ -9,7 +9,7 @@ RUN_ARGS ?=
 FUZZ_SECONDS ?= 20
 BENCH_ARGS ?=
 
-.PHONY: test run bench fuzz templates deps clean
+.PHONY: test run bench fuzz templates content deps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -42,6 +42,11 @@ fuzz:
 templates: deps
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS) --target templates
+
+# Runs every content generator under tools/ in its order
+# (tools/make_content.py); a second run changes no byte.
+content: deps
+	@/usr/bin/python3 tools/make_content.py
 
 clean:
 	rm -rf build

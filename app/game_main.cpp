@@ -11,6 +11,10 @@
 #include "app/startup_component.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/ui/modal/modal_system.h"
+#include "game/shell/match_loader/match_scene_loader.h"
+#include "game/shell/town_game.h"
+#include "match/logic/match_game.h"
+#include "match_engine/flow/stage/engine_state.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "platform/render/render_backend.h"
@@ -93,6 +97,18 @@ class StorageRun {
   bool m_boxShown = false;
 };
 
+// What the stage and the town keep process-wide goes with the run's
+// runtime, after its objects: a second run in the same process (tests run
+// the game as the binary does) meets no record or loader of the first.
+void ForgetTheRunsStages() {
+  __LOGIC_::Reset();
+  __MODE_::Reset();
+  MatchGame::__Reset();
+  TownGame::__Reset();
+  CMatchSceneLoader::__Reset();
+  PomeloStartup::StageName.clear();
+}
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
@@ -131,6 +147,7 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   options.contentDir = cl->contentDir.empty() ? BesideBinary("content") : std::filesystem::path(cl->contentDir);
   options.seed = cl->seed;
   platform::Runtime runtime(options);
+  runtime.AddShutdownHook(&ForgetTheRunsStages);
   if (runtime.Catalog().Entries().empty()) {
     platform::Log::Error("[Pomelo] no content in " + options.contentDir.string());
     return kExitFailed;
@@ -146,6 +163,9 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   platform::BackendOptions render;
   render.mode = ChooseMode(*cl);
   const std::unique_ptr<platform::RenderBackend> backend = platform::CreateRenderBackend(render);
+  // Headless and offscreen runs step fixed frames that wait for the disk, so
+  // frame N is the same on any machine; a window never waits on it.
+  runtime.SetSettleWrites(backend->Kind() != platform::BackendKind::Window);
   runtime.OnInput().Add([&backend] { backend->PollEvents(); });
   runtime.OnDraw().Add([&backend] { backend->DrawFrame(); });
   if (!runtime.Boot()) {
@@ -193,6 +213,9 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   }
   // Quitting saves nothing after a fault: the storage refuses every write.
   const bool stopped = platform::StorageFault::Raised();
+  // A stage still on the board lets go of its blocks' cells while the board
+  // stands: nothing of it is left to the next run in the process.
+  __LOGIC_::Purge();
   runtime.Quit();
   if (failed) return kExitFailed;
   // A run stopped by a file it cannot read still writes the screenshot of

@@ -14,6 +14,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   librecast-dev
   xvfb xauth x11-apps
+  python3 python3-pil
 )
 # `make fuzz` also needs clang and its libFuzzer runtime.
 if [ "${1:-}" = "fuzz" ]; then packages+=(clang libclang-rt-dev); fi

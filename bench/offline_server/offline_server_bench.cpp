@@ -130,7 +130,9 @@ class OfflineBench {
     std::filesystem::remove_all(m_root);
     platform::Storage::SetDataDir(m_root / "data");
     WriteFile(m_root / "content" / "catalog.json", Tables(m_root / "content").dump());
-    m_runtime = std::make_unique<platform::Runtime>(platform::RuntimeOptions{.contentDir = m_root / "content"});
+    // Paced as a window paces its frames: the frames never wait for the disk.
+    m_runtime = std::make_unique<platform::Runtime>(
+        platform::RuntimeOptions{.contentDir = m_root / "content", .settleWrites = false});
     m_host = &m_runtime->GetWorld().AddComponent<BenchHost>(m_runtime->GetWorld().CreateObject("host"));
     m_runtime->Step(1);
     m_clock->now = DummyTime{std::chrono::sys_days{std::chrono::year{2024} / 5 / 1}} + std::chrono::hours(10);

@@ -1,5 +1,6 @@
 #pragma once
-// Random draws on the run's one generator, range(a, b) being a <= r < b:
+// Random draws, range(a, b) being a <= r < b, on the board's stream unless
+// made for looks (`platform::RandomKind::Looks`):
 //   CRandTable<T>   a shuffle bag: each cycle draws every element once
 //   CRandPocket<T>  values drawn without replacement, which can be put back
 //   CBeadSelector   a weighted draw without replacement over kinds of beads
@@ -21,6 +22,7 @@
 template <class T>
 class CRandTable {
  public:
+  CRandTable(platform::RandomKind stream = platform::RandomKind::Board) : m_stream(stream) {}
   // Callers fill the table through it; elements added during a cycle take
   // part from the next one.
   std::vector<T>& Data() { return m_data; }
@@ -42,10 +44,10 @@ class CRandTable {
     fitCycle();
     int i = 0;
     if (IsRemaining()) {
-      i = platform::Random::Range(0, m_lastIndex + 1);
+      i = platform::Random::Of(m_stream).Range(0, m_lastIndex + 1);
     } else {
       _reset();
-      i = Length() >= 2 ? platform::Random::Range(0, Length()) : 0;
+      i = Length() >= 2 ? platform::Random::Of(m_stream).Range(0, Length()) : 0;
     }
     return take(i);
   }
@@ -57,7 +59,7 @@ class CRandTable {
       OpalLog::Error("[Opal] " + platform::TypeName<CRandTable>() + ".Pop() : Reject, Empty!");
       throw OpalError("Empty!");
     }
-    return take(platform::Random::Range(0, m_lastIndex + 1));
+    return take(platform::Random::Of(m_stream).Range(0, m_lastIndex + 1));
   }
 
  private:
@@ -74,11 +76,13 @@ class CRandTable {
 
   std::vector<T> m_data;
   int m_lastIndex = -1;
+  platform::RandomKind m_stream;
 };
 
 template <class T>
 class CRandPocket {
  public:
+  CRandPocket(platform::RandomKind stream = platform::RandomKind::Board) : m_stream(stream) {}
   std::vector<T>& Data() { return m_data; }
   bool IsRemaining() const { return !m_data.empty(); }
   int Length() const { return static_cast<int>(m_data.size()); }
@@ -91,7 +95,7 @@ class CRandPocket {
       OpalLog::Error("[Opal] " + platform::TypeName<CRandPocket>() + ".Pop() : Reject, Empty!");
       throw OpalError("Empty!");
     }
-    const auto i = static_cast<std::size_t>(platform::Random::Range(0, Length()));
+    const auto i = static_cast<std::size_t>(platform::Random::Of(m_stream).Range(0, Length()));
     T kept = std::move(m_data[i]);
     if (i + 1 != m_data.size()) m_data[i] = std::move(m_data.back());
     m_data.pop_back();
@@ -115,6 +119,7 @@ class CRandPocket {
 
  private:
   std::vector<T> m_data;
+  platform::RandomKind m_stream;
 };
 
 class CBeadSelector {

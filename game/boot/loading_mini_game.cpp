@@ -268,7 +268,7 @@ void MiniGame::Update() {
   createBlockTick -= Dt();
   if (createBlockTick <= 0.0f) {
     createBlock();
-    createBlockTick = platform::Random::Range(createRateMin, createRateMax);
+    createBlockTick = platform::Random::Looks().Range(createRateMin, createRateMax);
   }
   MiniGamePlayer* p = player.Get();
   platform::RectTransform* coll = p != nullptr ? p->GetCollRect() : nullptr;
@@ -303,9 +303,9 @@ void MiniGame::createBlock() {
     const MiniGameBlock* b = ref.Get();
     return b != nullptr && b->BlockIndex == 0;
   });
-  block->SetBlockIndex(platform::Random::Range(badFalling ? 1 : 0, BLOCK_COUNT));
+  block->SetBlockIndex(platform::Random::Looks().Range(badFalling ? 1 : 0, BLOCK_COUNT));
   if (platform::RectTransform* rect = block->Rect()) {
-    rect->SetAnchoredPosition({platform::Random::Range(MiniGameConst::MIN_X, MiniGameConst::MAX_X),
+    rect->SetAnchoredPosition({platform::Random::Looks().Range(MiniGameConst::MIN_X, MiniGameConst::MAX_X),
                                MiniGameConst::BEGIN_Y});
   }
   activeBlocks.emplace_back(block);

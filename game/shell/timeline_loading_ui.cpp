@@ -18,7 +18,7 @@ void PomeloTimelineLoadingUICtrl::setup() {
     _ERR(".setup(): Reject, the template needs a tip panel and both timelines.");
     return;
   }
-  m_shownTip = platform::Random::Range(0, static_cast<int>(TipPanel.size()));
+  m_shownTip = platform::Random::Looks().Range(0, static_cast<int>(TipPanel.size()));
   if (platform::GameObject* tip = TipPanel[static_cast<std::size_t>(m_shownTip)].Get()) tip->SetActive(true);
   OpenDirector->SetTime(0.0);
   runCo(co_waitSprites());

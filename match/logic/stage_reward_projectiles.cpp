@@ -82,9 +82,9 @@ float MatchStageRewardProjectile::ArcSign(const glm::vec3& start, const glm::vec
 }
 
 void MatchStageRewardProjectile::onLaunch() {
-  const bool coin = platform::Random::Range(0, 2) == 1;  // drawn before the angle test
+  const bool coin = platform::Random::Looks().Range(0, 2) == 1;  // drawn before the angle test
   const float sign = ArcSign(m_startPos, m_targetPos, coin);
-  const int k = platform::Random::Range(30, 60);
+  const int k = platform::Random::Looks().Range(30, 60);
   m_curve = platform::AnimationCurve({{0.0f, 0.0f, 0.0f, sign * static_cast<float>(k) * kPi / 180.0f},
                                       {1.0f, 0.0f, 0.0f, 0.0f}});
 }

@@ -308,8 +308,8 @@ void MatchSingleNoteBase::flyGoalCopy() {
   world.SetActive(*object, false);
   const glm::vec3 start = GetGameObject().WorldPosition();
   const glm::vec3 target = mode->GoalPosition();
-  float weight = platform::Random::Range(0.7f, 1.0f);
-  if (target.z >= start.z && platform::Random::Range(0, 2) == 0) weight = -weight;
+  float weight = platform::Random::Looks().Range(0.7f, 1.0f);
+  if (target.z >= start.z && platform::Random::Looks().Range(0, 2) == 0) weight = -weight;
   m_lastGoalWeight = weight;
   m_updateGoalUI = false;
   projectile.Launch({start.x, 100.0f, start.z}, {target.x, 100.0f, target.z}, weight, MatchGame::GoalProjectileLapTime,

@@ -39,7 +39,7 @@ void MatchFusionAnimController::PlaySpawn() {
       }
     }
   }
-  idleAfter(platform::Random::Range(0.0f, duration));
+  idleAfter(platform::Random::Looks().Range(0.0f, duration));
 }
 
 void MatchFusionAnimController::PlayIdle() { idleAfter(0.0f); }

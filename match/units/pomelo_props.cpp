@@ -124,8 +124,8 @@ void LaunchPropGoalItem(MatchPropBase& prop, bool& updateGoalUI) {
   if (object->ActiveSelf()) world.SetActive(*object, false);
   auto& item = world.AddComponent<PomeloGoalProjectile>(*object);
   item.Init(MatchGoalKind::PROP, type, MatchGame::GoalProjectilePathCurve, MatchGame::GoalProjectileSpeedCurve);
-  float weight = platform::Random::Range(0.7f, 1.0f);
-  if (target.z >= start.z && platform::Random::Range(0, 2) == 0) weight = -weight;
+  float weight = platform::Random::Looks().Range(0.7f, 1.0f);
+  if (target.z >= start.z && platform::Random::Looks().Range(0, 2) == 0) weight = -weight;
   updateGoalUI = false;
   item.Launch({start.x, 100.0f, start.z}, {target.x, 100.0f, target.z}, weight, MatchGame::GoalProjectileLapTime,
               0.05f);

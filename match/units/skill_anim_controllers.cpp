@@ -151,7 +151,7 @@ void MatchSkillAnimControllerCore::idleAfter(float delay) { PlayIdleAfter(AnimPl
 // Neighbouring skills made together do not idle in step.
 void MatchSkillAnimControllerCore::spawnWith(int entry) {
   play(LAYER_LIFE, entry, &CMatchAnimPlayerCore::PlayMix);
-  idleAfter(platform::Random::Range(0.0f, durationOf(entry)));
+  idleAfter(platform::Random::Looks().Range(0.0f, durationOf(entry)));
 }
 
 void MatchSkillAnimControllerCore::unsupported(const char* operation) const {
@@ -359,7 +359,7 @@ void MatchSkillAutoActionAnimController::Reset() {
 
 void MatchSkillAutoActionAnimController::PlaySpawn() {
   play(LAYER_LIFE_TRACK, m_entries.spawn, &CMatchAnimPlayerCore::PlayMix);
-  idleAfter(platform::Random::Range(0.0f, durationOf(m_entries.spawn)));
+  idleAfter(platform::Random::Looks().Range(0.0f, durationOf(m_entries.spawn)));
 }
 
 void MatchSkillAutoActionAnimController::PlayDie() {

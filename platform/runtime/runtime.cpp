@@ -89,6 +89,11 @@ void Runtime::RunFrame() {
   // The content read in one frame takes in the files' changes once.
   const ContentCache::Pass reads;
   m_clock.SetPhase(FramePhase::Input);
+  // The one point of the frame where the save writer's work is settled:
+  // every save queued by the frames before is on the device (or failed)
+  // now, so an answer that waits for one comes on the same frame on any
+  // machine and under any load.
+  if (m_options.settleWrites) SaveQueue::Shared().Drain();
   // Loads and downloads that finished since the last frame complete first,
   // so the frame's routines already see them done.
   m_content.Poll();

@@ -24,6 +24,11 @@ struct RuntimeOptions {
   std::filesystem::path contentDir;  // empty: no catalogue
   std::optional<std::uint64_t> seed;  // none: $POMELO_SEED, else unseeded
   int sceneLoadFrames = 1;            // frames a scene load or unload takes (0: inside the call)
+  // Whether each frame first waits for the saves queued before it to reach
+  // the device, so what a frame sees never depends on how fast the disk or
+  // the machine is (headless and offscreen runs, tests). A window keeps
+  // the real clock and never waits on the disk.
+  bool settleWrites = true;
 };
 
 class Runtime {
@@ -53,6 +58,9 @@ class Runtime {
   void AddShutdownHook(std::function<void()> hook);
 
   void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
+  // See `RuntimeOptions::settleWrites`.
+  void SetSettleWrites(bool settle) { m_options.settleWrites = settle; }
+  bool SettlesWrites() const { return m_options.settleWrites; }
   int TargetFrameRate() const { return m_targetFrameRate; }
 
   void Pause(bool paused);

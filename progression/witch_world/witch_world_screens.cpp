@@ -849,7 +849,7 @@ void TownWitchWorldShop_UICtrl::startReaction() {
 // more.
 Routine TownWitchWorldShop_UICtrl::co_procNPCReaction() {
   const int n = static_cast<int>(m_reactionInfos.size());
-  if (n > 1) m_reactionIndex = (m_reactionIndex + platform::Random::Range(1, n)) % n;
+  if (n > 1) m_reactionIndex = (m_reactionIndex + platform::Random::Looks().Range(1, n)) % n;
   if (n > 0) {
     if (platform::Text* t = Live(m_npcText)) {
       LocalizedText_Helper::SetLocalizedText(*t, m_reactionInfos[static_cast<std::size_t>(m_reactionIndex)].m_textKey);

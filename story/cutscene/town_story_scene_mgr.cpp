@@ -130,7 +130,7 @@ platform::Routine TownNPCSpeechMgr::co_play() {
   if (tableLoad) co_yield tableLoad;
   if (*table && !(*table)->list.empty()) {
     const auto& rows = (*table)->list;
-    const NPCSpeechMsgTableData::Data& pick = rows[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(rows.size())))];
+    const NPCSpeechMsgTableData::Data& pick = rows[static_cast<std::size_t>(platform::Random::Looks().Range(0, static_cast<int>(rows.size())))];
     if (!pick.SceneName.empty()) m_currentData = pick;
   }
   if (!m_currentData) {

@@ -33,14 +33,12 @@ TEST_F(BackKeyRoad, EachScreenTheHudOpensClosesOnTheBackKeyTopFirst) {
   ASSERT_EQ(road.ToTown("Mina"), "");
   // Past the first stage, as a player is when the town's own tutorial has
   // handed the HUD over.
-  bool cleared = false;
-  for (int attempt = 0; attempt < 4 && !cleared; ++attempt) {
-    std::string why;
-    cleared = road.PlayStage(0, &why);
-    ASSERT_TRUE(why.empty()) << why;
-    ASSERT_TRUE(road.Report(0, cleared));
-  }
-  ASSERT_TRUE(cleared);
+  // Played once, from the seed the hint player wins it from.
+  std::string why;
+  const bool cleared = road.PlayStage(0, &why);
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(0);
+  ASSERT_TRUE(road.Report(0, cleared));
   struct Case {
     const char* name;
     platform::Ref<platform::Button> TownMenu_UICtrl::*button;

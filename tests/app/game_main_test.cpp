@@ -279,3 +279,23 @@ TEST_F(GameMain, TheSaveBoxesAreDrawnInWords) {
     ExpectPicture(picture, "save_failed_box");
   }
 }
+
+// `--stage` with the default frames reaches the stage and plays its
+// opening, to the first hint. A second such run in the same process finds
+// nothing the first one's runtime held (the stage's configuration went
+// with it), and from the same seed it deals the same board: the same
+// first hint.
+TEST_F(GameMain, TwoStageRunsInOneProcessEachPlayTheStageAndDealTheSameBoard) {
+  std::vector<std::vector<std::string>> hints;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    log.Clear();
+    EXPECT_EQ(RunGame({"--headless", "--content", kShipped.string(), "--data-dir", Data().string(), "--seed", "7",
+                       "--stage", "Stage_0001"}),
+              0);
+    EXPECT_EQ(log.Count("[Match] ######## Play Match ########"), 1);
+    hints.push_back(log.Matching("Logic.PomeloDB.GetHint(): ------ Hint:"));
+    ASSERT_FALSE(hints.back().empty()) << "the opening played to the player's first move";
+  }
+  EXPECT_EQ(hints[0].front(), hints[1].front());
+}

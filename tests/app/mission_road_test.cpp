@@ -32,14 +32,12 @@ TEST_F(MissionRoad, AStageWonInPlayCountsTowardADailyMissionTakenFromThePopup) {
   EXPECT_EQ(Daily(3)->Detail().m_curVal, 0);
   EXPECT_FALSE(Daily(3)->IsComplete());
 
-  bool cleared = false;
-  for (int attempt = 0; attempt < 4 && !cleared; ++attempt) {
-    std::string why;
-    cleared = road.PlayStage(0, &why);
-    ASSERT_TRUE(why.empty()) << why;
-    ASSERT_TRUE(road.Report(0, cleared));
-  }
-  ASSERT_TRUE(cleared);
+  // Played once, from the seed the hint player wins it from.
+  std::string why;
+  const bool cleared = road.PlayStage(0, &why);
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(0);
+  ASSERT_TRUE(road.Report(0, cleared));
   ASSERT_NE(Daily(3), nullptr);
   EXPECT_GE(Daily(3)->Detail().m_curVal, 1);
   EXPECT_TRUE(Daily(3)->IsComplete());

@@ -24,7 +24,14 @@ class CRoadTest : public ::testing::Test {
   explicit CRoadTest(const std::string& folderName) : folder(folderName) { road.checkLooks = true; }
   // What the road kept of its looks at the screens was what a walk of the
   // world found, every time: it pressed only what a player sees.
-  void TearDown() override { EXPECT_EQ(road.staleLooks, 0) << "looks kept past a change to the hierarchy"; }
+  // The boards each stage met are kept with the test's results (a road run
+  // twice, or on a loaded machine, meets the same ones).
+  void TearDown() override {
+    EXPECT_EQ(road.staleLooks, 0) << "looks kept past a change to the hierarchy";
+    std::string boards;
+    for (const std::string& stage : road.boards) boards += (boards.empty() ? "" : "; ") + stage;
+    if (!boards.empty()) RecordProperty("boards", boards);
+  }
   ~CRoadTest() override {
     road.Stop();
     platform::Screen::Reset();

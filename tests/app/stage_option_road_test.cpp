@@ -23,20 +23,17 @@ class StageOption : public stage_road::CRoadTest {
 
 TEST_F(StageOption, TheFirstStageOpensWithItsHudOnANewAccountAndReportsItsResult) {
   PomeloStartup::StageName = "Stage_0001";
-  bool cleared = false;
-  for (int launch = 0; launch < 4 && !cleared; ++launch) {
-    SCOPED_TRACE(launch);
-    ASSERT_TRUE(road.Start());
-    std::string why;
-    cleared = road.PlayLoadedStage(&why);
-    ASSERT_TRUE(why.empty()) << why;
-    ASSERT_TRUE(MatchRegularView_Basic_Main::IsExist()) << "the stage plays with its HUD";
-    EXPECT_FALSE(log.Contains("database is not open"));
-    EXPECT_FALSE(log.Contains("ID_MSG_SYSTEM_ERR"));
-    ASSERT_TRUE(road.Report(0, cleared)) << "the result screen leads to the town";
-    EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, PomeloStageRoute::kNickname) << "one account, kept across launches";
-  }
-  ASSERT_TRUE(cleared);
+  // The launch's seed is the one the hint player wins the first stage from.
+  ASSERT_TRUE(road.Start());
+  std::string why;
+  const bool cleared = road.PlayLoadedStage(&why);
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_TRUE(MatchRegularView_Basic_Main::IsExist()) << "the stage plays with its HUD";
+  EXPECT_FALSE(log.Contains("database is not open"));
+  EXPECT_FALSE(log.Contains("ID_MSG_SYSTEM_ERR"));
+  ASSERT_TRUE(cleared) << "lost from the launch's seed";
+  ASSERT_TRUE(road.Report(0, cleared)) << "the result screen leads to the town";
+  EXPECT_EQ(PomeloGame::MyUserInfo().Nickname, PomeloStageRoute::kNickname) << "the route's own account";
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   const nlohmann::json db = Database();
   EXPECT_EQ(db["userInfo"]["MatchStage"], 1) << "the clear reached the offline server";

@@ -41,6 +41,7 @@
 #include "match/screens/views/witch_success_view.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
 #include "net/protocol/pomelo_rpc.h"
+#include "platform/core/random.h"
 #include "platform/object/hierarchy_changes.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/attribution.h"
@@ -93,6 +94,18 @@ class CFreshFolder {
   std::filesystem::path m_dir;
 };
 
+// The seed each regular stage of the road is played from, by its row: the
+// stage's boards follow the seed and the swaps only, and from these the
+// hint player wins every stage of the first ten at its first try, on any
+// machine and under any load.
+// A test that plays a stage from another seed sets it here.
+inline std::optional<std::uint64_t> WinningSeedOverride;
+inline std::uint64_t WinningSeed(int index) {
+  if (WinningSeedOverride) return *WinningSeedOverride;
+  static constexpr std::array<std::uint64_t, 10> kSeeds = {13, 14, 15, 13, 13, 13, 13, 13, 15, 14};
+  return index >= 0 && index < static_cast<int>(kSeeds.size()) ? kSeeds[static_cast<std::size_t>(index)] : 13;
+}
+
 template <class TTable>
 TTable ReadShipped(const std::string& file) {
   std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/tables/remote/" + file);
@@ -106,9 +119,13 @@ class CStageRoad {
   // A new launch of the game on the data folder set before.
   bool Start() {
     Stop();
-    // The seed fixes the boards the hint play meets: the stage screens' own
-    // presentation (the remaining-turn bonus) draws from the same stream.
+    // The seed fixes what the way to a stage draws; each stage starts again
+    // from the seed it is played from (`WinningSeed`).
     runtime.emplace(platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content", .seed = 13});
+    // The clock starts at a fixed instant, and a later launch where the last
+    // one stopped: what reads the time (charges, passive items, the spheres)
+    // never follows when the test began.
+    runtime->Clock().SetUtcNow(m_utcAtStop.value_or(kRoadStart));
     RegisterGameTypes();
     RegisterGameServices();
     RegisterFrameworkStartupHooks();
@@ -116,6 +133,7 @@ class CStageRoad {
   }
   // Everything of the launch goes, as when the process ends.
   void Stop() {
+    if (runtime) m_utcAtStop = runtime->Clock().UtcNow();
     runtime.reset();
     CPomeloProtocolWithDummy::SetDummyDB(nullptr);
     TownGame::__Reset();
@@ -404,6 +422,7 @@ class CStageRoad {
     // What the ready popup sets before the start: the stage played, with its
     // record rebuilt (the result screen reads its difficulty and reward).
     Enter(Phase::Server);
+    platform::Random::Seed(WinningSeed(index));
     PomeloGame::MyUserInfo().CurrentMatchStage = index;
     if (!Call(PomeloGame::FW()->Co_UpdateUserStageData())) {
       *why = "the stage data was not rebuilt";
@@ -425,6 +444,28 @@ class CStageRoad {
     return true;
   }
 
+  // The board as it stands: a hash of every cell's block type in the
+  // board's window (0 with no board).
+  static std::uint64_t BoardHash() {
+    const IMatchBoard* board = PomeloLogic::Inst() != nullptr ? PomeloLogic::Inst()->Board() : nullptr;
+    if (board == nullptr) return 0;
+    std::uint64_t hash = 1469598103934665603ULL;
+    const CPoint lo = board->MinTurnON();
+    const CPoint hi = board->MaxTurnON();
+    for (int row = lo.m_row; row <= hi.m_row; ++row) {
+      for (int col = lo.m_col; col <= hi.m_col; ++col) {
+        CGrid* cell = board->Item(row, col);
+        const MatchBlock* block = cell != nullptr ? cell->Block<MatchBlock>() : nullptr;
+        hash = (hash ^ static_cast<std::uint64_t>(block != nullptr ? block->UnitType() + 1 : 0)) * 1099511628211ULL;
+      }
+    }
+    return hash;
+  }
+  // Per stage played: its first and last boards' hashes, the moves made
+  // and the result ("<first> <last> <moves> won|lost"), so runs of a road
+  // can be held side by side.
+  std::vector<std::string> boards;
+
   // A stage being loaded: wait for it to play, then play it to the
   // decision; true when cleared. The stage's own views decide and report:
   // the success view's sequence begins, or the fail view is told.
@@ -434,6 +475,8 @@ class CStageRoad {
     if (m_phase != Phase::MatchLoader) Enter(Phase::MatchLoader);
     if (!WaitUntilPlaying(why)) return false;
     Enter(Phase::Play);
+    const std::uint64_t firstBoard = BoardHash();
+    const int turnsBefore = turns;
     const auto decided = [&] { return Won() || Lost(); };
     for (int action = 0; action < 600 && !decided(); ++action) {
       ++turns;
@@ -508,6 +551,8 @@ class CStageRoad {
              std::to_string(static_cast<int>(SuccessView() ? SuccessView()->CurrentStep() : MatchRegularView_Basic_Success::Step::Idle));
       return false;
     }
+    boards.push_back(std::to_string(firstBoard) + " " + std::to_string(BoardHash()) + " " +
+                     std::to_string(turns - turnsBefore) + (Won() ? " won" : " lost"));
     return Won();
   }
 
@@ -721,6 +766,10 @@ class CStageRoad {
     }
     for (const platform::GameObject* child : object.Children()) CollectUnder(*child, isT, out);
   }
+  // 2026-03-02 10:00 UTC, a Monday morning.
+  static constexpr platform::FrameClock::UtcTime kRoadStart{std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} +
+                                                            std::chrono::hours(10)};
+  std::optional<platform::FrameClock::UtcTime> m_utcAtStop;
   std::unordered_map<std::type_index, std::unique_ptr<CKindBase>> m_kinds;
   Phase m_phase = Phase::Count;
   std::chrono::steady_clock::time_point m_phaseStart;

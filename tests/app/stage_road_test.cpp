@@ -19,9 +19,6 @@
 
 namespace {
 
-// Tries at a stage before the road gives up on it.
-constexpr int kAttempts = 30;
-
 class StageRoad : public stage_road::CRoadTest {
  protected:
   StageRoad() : CRoadTest("pomelo_stage_road") {}
@@ -35,35 +32,18 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   ASSERT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
   const std::uint32_t goldBefore = PomeloGame::MyPoints().Get(PointKind::GOLD);
 
-  // The road's player only plays the hint it is shown, and the boards a
-  // stage deals depend on what was drawn before it, so a stage can take it
-  // several tries: a lost try is played again once a heart shows, as a
-  // player waits for one.
+  // Each stage is played from the seed the hint player wins it from: a
+  // cleared stage costs no heart, so the hearts stay full.
   const std::uint32_t maxHearts = PomeloGame::MyPoints().Get(PointKind::HEART);
   ASSERT_EQ(maxHearts, 5u) << "a new account starts with its hearts full";
-  const auto began = road.runtime->Clock().UtcNow();
-  int fails = 0;
-  int charged = 0;
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE(index);
-    bool cleared = false;
-    for (int attempt = 0; attempt < kAttempts && !cleared; ++attempt) {
-      ASSERT_TRUE(road.WaitForAHeart()) << "no heart ever charged";
-      const int before = static_cast<int>(PomeloGame::MyPoints().Get(PointKind::HEART));
-      std::string why;
-      cleared = road.PlayStage(index, &why);
-      ASSERT_TRUE(why.empty()) << why;
-      ASSERT_TRUE(road.Report(index, cleared)) << "attempt " << attempt;
-      fails += cleared ? 0 : 1;
-      // A cleared stage costs no heart; a lost one keeps the heart it took.
-      // A heart may have charged meanwhile, never past the most there are.
-      const int after = static_cast<int>(PomeloGame::MyPoints().Get(PointKind::HEART));
-      const int change = after - before + (cleared ? 0 : 1);
-      ASSERT_TRUE(change == 0 || (change == 1 && after <= static_cast<int>(maxHearts)))
-          << (cleared ? "won" : "lost") << " on attempt " << attempt << ": " << before << " hearts, then " << after;
-      charged += change;
-    }
-    ASSERT_TRUE(cleared) << "never cleared";
+    std::string why;
+    const bool cleared = road.PlayStage(index, &why);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(index);
+    ASSERT_TRUE(road.Report(index, cleared));
+    EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), maxHearts);
   }
   // Three stages cleared: the fourth is the stage reached.
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 3);
@@ -71,12 +51,7 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
   EXPECT_GT(gold, goldBefore + 3u * 10u);
   const std::uint32_t hearts = PomeloGame::MyPoints().Get(PointKind::HEART);
-  EXPECT_EQ(hearts, maxHearts - static_cast<std::uint32_t>(fails) + static_cast<std::uint32_t>(charged))
-      << fails << " fails";
-  // No more charges than the time passed holds.
-  const auto charge = std::chrono::seconds(PomeloGame::SharedData() != nullptr ? PomeloGame::SharedData()->CHARGE_RATE
-                                                                                : PomeloSharedData{}.CHARGE_RATE);
-  EXPECT_LE(charged, (road.runtime->Clock().UtcNow() - began) / charge + 1) << charged << " hearts charged";
+  EXPECT_EQ(hearts, maxHearts);
 
   ASSERT_TRUE(road.Start());
   ASSERT_EQ(road.ToTown(nullptr), "");
@@ -117,13 +92,10 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), hearts - 1) << "a failed stage keeps its heart";
 
-  bool cleared = false;
-  for (int attempt = 0; attempt < 4 && !cleared; ++attempt) {
-    cleared = road.PlayStage(0, &why);
-    ASSERT_TRUE(why.empty()) << why;
-    ASSERT_TRUE(road.Report(0, cleared));
-  }
-  ASSERT_TRUE(cleared);
+  const bool cleared = road.PlayStage(0, &why);
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(0);
+  ASSERT_TRUE(road.Report(0, cleared));
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   EXPECT_EQ(PomeloGame::MyUserInfo().CompletedMatchStage, 0);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 1u) << "the clear was reported once";
@@ -132,8 +104,7 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
 // The first ten stages of the ladder in order on one data folder: each won
 // stage opens the next, the town's stage button names the stage reached, and
 // the attendance, which opens at the ninth, shows its calendar in the town.
-// A lost attempt is played again, once a heart shows (the player waits for
-// one when the losses took them all). With `quiet`, nothing may be logged as
+// Each stage is won at its first try. With `quiet`, nothing may be logged as
 // a warning or an error on the way but the lines it lists with their reasons.
 namespace {
 
@@ -148,30 +119,22 @@ void PlayTheFirstTenStages(stage_road::CStageRoad& road, road_log::CQuietLog* qu
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->StageText.Get(), nullptr);
     EXPECT_EQ(menu->StageText->GetText(), "Stage " + std::to_string(index + 1));
-    // The road's player only plays the hint it is shown, far weaker than
-    // the level check's player, so a stage the ladder tunes to be won three
-    // times in four can take it many tries, more on some runs than others.
-    bool cleared = false;
-    for (int attempt = 0; attempt < kAttempts && !cleared; ++attempt) {
-      ASSERT_TRUE(road.WaitForAHeart()) << "no heart ever charged";
-      std::string why;
-      cleared = road.PlayStage(index, &why);
-      ASSERT_TRUE(why.empty()) << why;
-      const bool reported = road.Report(index, cleared);
-      if (!reported) {
-        std::string steps;
-        if (TownLogic* town = road.Find<TownLogic>()) {
-          for (const std::string& step : town->Steps()) steps += " " + step;
-        }
-        std::string roots;
-        road.runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
-          if (root.ActiveInHierarchy()) roots += " " + root.Name();
-        });
-        FAIL() << (cleared ? "won" : "lost") << " on attempt " << attempt << "; the town's steps:" << steps
-               << "; the scenes' active roots:" << roots;
+    // Each stage is played once, from the seed the hint player wins it from.
+    std::string why;
+    const bool cleared = road.PlayStage(index, &why);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(index);
+    if (!road.Report(index, cleared)) {
+      std::string steps;
+      if (TownLogic* town = road.Find<TownLogic>()) {
+        for (const std::string& step : town->Steps()) steps += " " + step;
       }
+      std::string roots;
+      road.runtime->GetWorld().ForEachRoot([&](platform::GameObject& root) {
+        if (root.ActiveInHierarchy()) roots += " " + root.Name();
+      });
+      FAIL() << "the way back to the town; the town's steps:" << steps << "; the scenes' active roots:" << roots;
     }
-    ASSERT_TRUE(cleared) << "never cleared";
     if (quiet != nullptr) quiet->ExpectQuiet("stage " + std::to_string(index + 1));
   }
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 10);
@@ -193,4 +156,32 @@ const std::vector<road_log::Provoked> kTenStagesProvoked = {};
 TEST_F(StageRoad, TheFirstTenStagesLogNoWarningOrError) {
   road_log::CQuietLog quiet(kTenStagesProvoked);
   PlayTheFirstTenStages(road, &quiet);
+}
+
+// A stage's boards follow its seed and the swaps only: the way to it may
+// take other frames and draw other looks (the town's characters, the
+// loading screen) and the stage still deals the same boards from the same
+// seed, and others from another seed. Each play is one move, then lost;
+// the first play, which the stage's tutorial steps take part in, only
+// opens the way.
+TEST_F(StageRoad, TheSameSeedDealsTheSameBoardsWhateverTheWayToTheStageDrew) {
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  struct CForget {
+    ~CForget() { stage_road::WinningSeedOverride.reset(); }
+  } forget;
+  for (const int idle : {0, 0, 37, 0}) {
+    SCOPED_TRACE(idle);
+    road.Step(idle);
+    for (int i = 0; i < idle * 10; ++i) platform::Random::Looks().Value();
+    // The last play is from another seed.
+    if (road.boards.size() == 3) stage_road::WinningSeedOverride = stage_road::WinningSeed(0) + 1;
+    std::string why;
+    EXPECT_FALSE(road.PlayStage(0, &why, 1));
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_TRUE(road.Report(0, false));
+  }
+  ASSERT_EQ(road.boards.size(), 4u);
+  EXPECT_EQ(road.boards[1], road.boards[2]) << "the same seed, after another way to the stage";
+  EXPECT_NE(road.boards[1], road.boards[3]) << "another seed";
 }

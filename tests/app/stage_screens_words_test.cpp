@@ -135,15 +135,10 @@ TEST_F(StageScreensWords, TheFailAndResultScreensOfTheFirstStageShowTheirWords) 
   EXPECT_EQ(Uninitialised(log), 0) << shot;
   ASSERT_TRUE(road.Report(0, false));
 
-  bool cleared = false;
-  for (int attempt = 0; attempt < 4 && !cleared; ++attempt) {
-    cleared = road.PlayStage(0, &why);
-    ASSERT_TRUE(why.empty()) << why;
-    if (!cleared) {
-      ASSERT_TRUE(road.Report(0, false));
-    }
-  }
-  ASSERT_TRUE(cleared);
+  // Played again, from the seed the hint player wins it from.
+  const bool cleared = road.PlayStage(0, &why);
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(0);
   MatchRegularView_Basic_Main* main = MatchRegularView_Basic_Main::Ext();
   ASSERT_TRUE(road.StepUntil([&] {
     road.CloseRewardPopups();

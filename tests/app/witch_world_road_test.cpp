@@ -28,6 +28,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The seeds the hint player wins the ladder's first stage from: played
+// straight through, and on from the moment the window closed.
+constexpr std::uint64_t kWinningSeed = 16;
+constexpr std::uint64_t kSpheresBackWinningSeed = 7;
+
 class WitchWorldRoad : public witch_road::CWitchWorldRoad {
  protected:
   // The state each stage of the ladder shows.
@@ -51,25 +56,13 @@ class WitchWorldRoad : public witch_road::CWitchWorldRoad {
   void StartCurrentStage(TownWitchWorldMain_UICtrl& main) {
     TownWitchWorldReadyPopup_UICtrl* ready = main.m_readyUI.Get();
     ASSERT_NE(ready, nullptr);
-    // The boards the hint play meets follow the draws made since the boot;
-    // the way in takes as many frames as its screens need, so the stage
-    // starts from a seed of its own.
-    platform::Random::Seed(13);
+    // The stage's boards follow its seed and the swaps only: from this one
+    // the hint player wins it.
+    platform::Random::Seed(kWinningSeed);
     Click(*main.m_pieces[0]->m_button);
     ASSERT_TRUE(road.StepUntil([&] { return ready->GetGameObject().ActiveInHierarchy() && Settled(*ready); }, 600))
         << "the ready popup never finished opening";
     Click(*ready->m_playBtn);
-  }
-
-  // The road's player swaps only the hint it is shown, far weaker than a
-  // player, and the boards it meets follow how many frames each wait took.
-  // These tests are about the way into a stage and back, not about its
-  // difficulty, so the stage gives that player turns enough to win it
-  // whatever the machine's load.
-  static void GiveTheHintPlayerTurns() {
-    auto* turns = dynamic_cast<MatchTurnModeBase*>(__LOGIC_::Mode());
-    ASSERT_NE(turns, nullptr);
-    turns->SetRemainTurn(turns->RemainTurn() + 15);
   }
 
   // The won stage's result screen left by its close button, once offered.
@@ -261,7 +254,6 @@ TEST_F(WitchWorldRoad, AWonStageComesBackToTheLadderAndLeavingGivesTheTownBack) 
   ASSERT_GT(reward, 0);
   const std::uint32_t witchPoints = PomeloGame::MyPoints().Get(PointKind::WITCH);
   std::string why;
-  ASSERT_NO_FATAL_FAILURE(GiveTheHintPlayerTurns());
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
   ASSERT_NE(MatchRegularAssist_Witch::Ext(), nullptr);
   EXPECT_TRUE(MatchRegularAssist_Witch::Ext()->IsAvailable()) << "the equipped assistant helps in the stage";
@@ -303,10 +295,9 @@ TEST_F(WitchWorldRoad, AStageWhoseWindowClosedMeanwhileComesBackToTheTown) {
       std::chrono::system_clock::time_point((drawn_town::kEvening + 4h + 30min).time_since_epoch()));
   // Hours later the spheres have come back, so the assistant's skills
   // strike: the boards differ from those of a stage played straight
-  // through, and start from a seed of their own.
-  platform::Random::Seed(5);
+  // through, and go on from a seed the hint player wins them from.
+  platform::Random::Seed(kSpheresBackWinningSeed);
   std::string why;
-  ASSERT_NO_FATAL_FAILURE(GiveTheHintPlayerTurns());
   ASSERT_TRUE(road.PlayLoadedStage(&why)) << why;
   ASSERT_NO_FATAL_FAILURE(LeaveWonStage());
 

@@ -742,8 +742,15 @@ def put_in_configs():
                               path=host["name"] + "/BoosterActiveShopUI")]
         for copy in copies:
             copy.active = False
-        names = {c.name for c in copies}
-        host["children"] = [c for c in host.get("children", []) if c["name"] not in names] + [c.dump() for c in copies]
+        # Each screen takes the place its last copy had (a new one goes at the
+        # end), so the boxes other tools put beside them keep their order.
+        children = host.setdefault("children", [])
+        for copy in copies:
+            at = next((i for i, c in enumerate(children) if c["name"] == copy.name), None)
+            if at is None:
+                children.append(copy.dump())
+            else:
+                children[at] = copy.dump()
         fields = host["components"][0].setdefault("fields", {})
         for c in copies:
             fields[c.name] = {"ref": c.path}

@@ -103,13 +103,13 @@ void TownNPCActionBase::setAnimatorSpecial(bool value) {
 }
 
 void TownNPCActionBase::setupSpecial(bool keep) {
-  const bool on = platform::Random::Range(0, 2) == 0;
+  const bool on = platform::Random::Looks().Range(0, 2) == 0;
   if (keep) m_special = on;
   setAnimatorSpecial(on);
 }
 
 void TownNPCActionBase::toggleSpecial() {
-  if (platform::Random::Range(0, 3) != 0) return;
+  if (platform::Random::Looks().Range(0, 3) != 0) return;
   m_special = !m_special;
   setAnimatorSpecial(m_special);
 }
@@ -141,18 +141,18 @@ void TownNPCActionBase::commonReaction(bool tramp, bool toggle) {
     return;
   }
   if (toggle) toggleSpecial();
-  if (m_emotionCo.IsDone() && platform::Random::Range(0, 3) == 0) {
+  if (m_emotionCo.IsDone() && platform::Random::Looks().Range(0, 3) == 0) {
     m_emotionCo = platform::StartRoutine(*this, co_emotion());
   }
 }
 
 platform::Routine TownNPCActionBase::co_emotion() {
-  co_yield platform::WaitForSeconds{platform::Random::Range(5.0f, 9.0f)};
+  co_yield platform::WaitForSeconds{platform::Random::Looks().Range(5.0f, 9.0f)};
   TownNpc* npc = owner();
   const bool quiet = npc == nullptr || (quietInShop() && npc->DistrictID() == TownDistrictID::Sorvel &&
                                         npc->WalkInBlock() == kShopQuietBlock);
   if (!quiet) {
-    const auto emotion = static_cast<NPCEmotionType>(platform::Random::Range(0, 5));
+    const auto emotion = static_cast<NPCEmotionType>(platform::Random::Looks().Range(0, 5));
     if (npc->DoEmotion(emotion, kEmotionSec)) co_yield platform::WaitForSeconds{kEmotionPauseSec};
   }
   m_emotionCo = {};
@@ -177,7 +177,7 @@ void HeroineNpcAction::OnReachedStation(TownDistrictID district, std::uint32_t f
       m_secAtWindow = 0.0f;
     } else if (to == entry && from != window && !SorvelTourControl::__UsingWindow) {
       SorvelTourControl::__UsingWindow = true;
-      m_secAtWindow = 10.0f * static_cast<float>(platform::Random::Range(1, 4));
+      m_secAtWindow = 10.0f * static_cast<float>(platform::Random::Looks().Range(1, 4));
       npc->ChangeStation(window);
       return;
     }
@@ -243,7 +243,7 @@ void HobbyNpcAction::OnReachedStation(TownDistrictID district, std::uint32_t fro
   for (const NpcHobbyLoop& loop : loops()) {
     if (district != loop.district) continue;
     if (to == loop.entry && from != loop.hobby) {
-      count = platform::Random::Range(1, 5);
+      count = platform::Random::Looks().Range(1, 5);
       npc->ChangeStation(loop.hobby);
       return;
     }

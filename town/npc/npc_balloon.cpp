@@ -130,17 +130,17 @@ void TownNPCBalloonBehaviour::CloseAutoBalloon() {
 }
 
 platform::Routine TownNPCBalloonBehaviour::co_autoMsg() {
-  co_yield platform::WaitForSeconds{platform::Random::Range(BalloonWaitMinTime, BalloonWaitMaxTime)};
+  co_yield platform::WaitForSeconds{platform::Random::Looks().Range(BalloonWaitMinTime, BalloonWaitMaxTime)};
   while (true) {
     co_yield platform::WaitUntil{[] { return TextLayerShown(); }};
     co_yield platform::WaitUntil{[] { return !OpalSceneSYS::IsLoading(); }};
     if (m_autoMsgs.empty()) co_return;
-    m_curAutoIndex = platform::Random::Range(0, static_cast<int>(m_autoMsgs.size()));
+    m_curAutoIndex = platform::Random::Looks().Range(0, static_cast<int>(m_autoMsgs.size()));
     if (TownBalloonMgr::IsExist()) {
       ParsingCustomTags(m_autoMsgs[static_cast<std::size_t>(m_curAutoIndex)], m_shownLine);
       m_autoBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignText(m_balloonPos.Get(), m_shownLine));
     }
-    const float pause = platform::Random::Range(BalloonWaitMinTime, BalloonWaitMaxTime) - WAIT_AUTO_BALLOON;
+    const float pause = platform::Random::Looks().Range(BalloonWaitMinTime, BalloonWaitMaxTime) - WAIT_AUTO_BALLOON;
     co_yield platform::WaitForSeconds{WAIT_AUTO_BALLOON};
     m_curAutoIndex = -1;
     release(m_autoBalloon);
@@ -173,7 +173,7 @@ void TownNPCBalloonBehaviour::CloseActionBalloon() {
 
 platform::Routine TownNPCBalloonBehaviour::co_actionMsg() {
   co_yield platform::WaitUntil{[] { return TextLayerShown(); }};
-  m_curActionIndex = platform::Random::Range(0, static_cast<int>(m_actionMsgs.size()));
+  m_curActionIndex = platform::Random::Looks().Range(0, static_cast<int>(m_actionMsgs.size()));
   if (TownBalloonMgr::IsExist()) {
     ParsingCustomTags(m_actionMsgs[static_cast<std::size_t>(m_curActionIndex)], m_shownLine);
     m_actionBalloon = platform::Ref(TownBalloonMgr::Inst()->AssignText(m_balloonPos.Get(), m_shownLine));

@@ -276,7 +276,7 @@ platform::Routine SorvelTourControl::co_placeNpcs() {
   const platform::Ref<TownIndoorFurnitureAreaMgr> areas = m_furnitureAreaMgr;
   platform::WaitUntil ready{[areas] { return areas.Get() == nullptr || areas->IsReady(); }};
   co_yield std::move(ready);
-  const int count = platform::Random::Range(0, 4);
+  const int count = platform::Random::Looks().Range(0, 4);
   if (count > 0 && areas.Get() != nullptr) {
     placeInteractors(*areas.Get(), count);
     areas->ClearInteractiveAreas();
@@ -297,7 +297,7 @@ void SorvelTourControl::placeInteractors(TownIndoorFurnitureAreaMgr& areas, int 
     for (int k = 0; k < kNPCKindCount; ++k) {
       const std::uint32_t bit = 1u << k;
       if ((item->InteractiveNpcMask & bit) == 0 || (m_npcs & bit) == 0) continue;
-      if (platform::Random::Range(0, 2) != 0) continue;
+      if (platform::Random::Looks().Range(0, 2) != 0) continue;
       ++m_population;
       m_npcs &= ~bit;
       TouristInfomationCenter* centre = TouristInfomationCenter::Current();

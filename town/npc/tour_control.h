@@ -47,7 +47,7 @@ class NPCTourControl : public OpalComponent, public ITourControl {
   void onVanishedNPC(TownNpc* npc);
   void follow(TownNpc& npc);
 
-  CRandPocket<NPCKind> m_remainNpcs;
+  CRandPocket<NPCKind> m_remainNpcs{platform::RandomKind::Looks};
   // Made once: every character followed shares it.
   VoidDelegate<TownNpc*> m_follower;
   platform::RoutineHandle m_populationCo;

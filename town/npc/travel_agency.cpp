@@ -48,7 +48,7 @@ void TownTravelAgency::onReachedStation(TownNpc& npc, std::uint32_t from, std::u
   const std::uint32_t goal = npc.DistrictGoal();
   if (goal < static_cast<std::uint32_t>(Count()) && IsGateShortcut(from, to, goal)) {
     const std::int32_t n = GetWayStation(goal).m_enterProbability;
-    if (n > 0 && platform::Random::Range(0, n) == 0) {
+    if (n > 0 && platform::Random::Looks().Range(0, n) == 0) {
       TownTripControl* trip = npc.Trip();
       if (trip != nullptr && trip->CurrentStation() != goal) {
         trip->Finder()->SetCurrent(goal);

@@ -178,8 +178,8 @@ class TouristInfomationCenter final : public OpalComponent, public ITouristInfom
   ITourControl* control(const platform::Ref<platform::Component>& ref) const;
 
   std::array<platform::Ref<platform::Component>, 4> m_agencyTable;
-  CRandTable<CDistrictInfo> m_gateTable;
-  CRandTable<CDistrictInfo> m_spawnPosTable;
+  CRandTable<CDistrictInfo> m_gateTable{platform::RandomKind::Looks};
+  CRandTable<CDistrictInfo> m_spawnPosTable{platform::RandomKind::Looks};
   platform::Ref<platform::Component> m_npcTourCtrl;
   platform::Ref<platform::Component> m_witchTourCtrl;
   static inline platform::Ref<TouristInfomationCenter> s_current;

@@ -29,8 +29,8 @@ glm::vec3 TownWayStationControl::PickWayPosition(std::uint32_t station) const {
   float u = 0.0f;
   float v = 0.0f;
   do {
-    u = platform::Random::Range(-1.0f, 1.0f);
-    v = platform::Random::Range(-1.0f, 1.0f);
+    u = platform::Random::Looks().Range(-1.0f, 1.0f);
+    v = platform::Random::Looks().Range(-1.0f, 1.0f);
   } while (u * u + v * v > 1.0f);
   return {s.m_position.x + u * s.m_radius, s.m_position.y, s.m_position.z + v * s.m_radius};
 }
@@ -97,8 +97,8 @@ std::uint32_t CTownWayStationFinder::Next(bool tramp) {
     choice = m_destination;
   } else {
     const int n = static_cast<int>(routes.size());
-    const int start = platform::Random::Range(0, n);
-    const bool ascending = platform::Random::Range(0, 2) == 0;
+    const int start = platform::Random::Looks().Range(0, n);
+    const bool ascending = platform::Random::Looks().Range(0, 2) == 0;
     long best = 0;
     for (int k = 0; k < n; ++k) {
       const int i = ascending ? (start + k) % n : (start - k + n) % n;

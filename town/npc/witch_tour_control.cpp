@@ -31,7 +31,7 @@ void WitchTourControl::setup() {
   }
   if (!m_startPlaceWitch || !m_remainWitchs.IsRemaining() || m_maxPopulation <= 0) return;
   m_population = 0;
-  const int count = platform::Random::Range(m_maxPopulation / 2 + 1, m_maxPopulation + 1);
+  const int count = platform::Random::Looks().Range(m_maxPopulation / 2 + 1, m_maxPopulation + 1);
   TouristInfomationCenter* centre = TouristInfomationCenter::Current();
   for (int i = 0; i < count && m_remainWitchs.IsRemaining() && centre != nullptr; ++i) {
     TownNpc* witch = centre->PlaceTourist(m_remainWitchs.Pop());
@@ -81,7 +81,7 @@ platform::Routine WitchTourControl::co_controlPopulation() {
          m_population < m_maxPopulation) {
     co_yield platform::WaitForSeconds{3.0f};
     co_yield platform::WaitUntil{[] { return !OpalSceneSYS::IsLoading(); }};
-    if (platform::Random::Range(0, 5) != 0) continue;
+    if (platform::Random::Looks().Range(0, 5) != 0) continue;
     TouristInfomationCenter* centre = TouristInfomationCenter::Current();
     if (centre == nullptr || !m_remainWitchs.IsRemaining()) break;
     TownNpc* witch = centre->PlaceTourist(m_remainWitchs.Pop());

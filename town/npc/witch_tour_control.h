@@ -33,7 +33,7 @@ class WitchTourControl final : public OpalComponent, public ITourControl {
   void onVanishedWitch(TownNpc* witch);
   platform::Routine co_controlPopulation();
 
-  CRandPocket<NPCKind> m_remainWitchs;
+  CRandPocket<NPCKind> m_remainWitchs{platform::RandomKind::Looks};
   // Made once: every witch followed shares it.
   VoidDelegate<TownNpc*> m_follower;
   platform::RoutineHandle m_populationCo;

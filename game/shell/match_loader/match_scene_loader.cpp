@@ -11,6 +11,8 @@
 #include "match/logic/match_config.h"
 #include "match/logic/match_game.h"
 #include "platform/content/assets.h"
+#include "platform/core/random.h"
+#include "platform/runtime/runtime.h"
 #include "platform/text/enum_traits.h"
 #include "ui/common/ui_helper.h"
 
@@ -26,6 +28,21 @@ std::shared_ptr<IOpalResourceLoader>& CurrentConfigLoader() {
 std::shared_ptr<IOpalResourceLoader>& PreviousConfigLoader() {
   static std::shared_ptr<IOpalResourceLoader> loader;
   return loader;
+}
+
+// The configuration loaders hold resources of the runtime they loaded in:
+// they go with it, so the next runtime of the process (a second `--stage`
+// run) never unloads what the first one already freed.
+void ForgetConfigLoadersWithTheRuntime() {
+  static bool hooked = false;
+  platform::Runtime* runtime = platform::Runtime::Current();
+  if (hooked || runtime == nullptr) return;
+  hooked = true;
+  runtime->AddShutdownHook([] {
+    CurrentConfigLoader().reset();
+    PreviousConfigLoader().reset();
+    hooked = false;
+  });
 }
 
 template <class TLoader>
@@ -129,6 +146,9 @@ int CMatchSceneLoader::ToNPCKind(MatchAssistant assistant) {
 
 void CMatchSceneLoader::CLoaderBase::Load(bool useEmptyClear, MatchViewType view,
                                           std::optional<MatchAssistant> opening) {
+  // The stage's boards draw from the run's seed from here on, whatever the
+  // way to the stage drew before.
+  platform::Random::StartStage();
   m_useEmptyClear = useEmptyClear;
   IOpalSceneJobBuilderPtr job = newJobBuilder();
   if (m_useEmptyClear) job->Single(kEmptyScene);
@@ -163,6 +183,7 @@ void CMatchSceneLoader::CLoaderBase::runResourceStep() { runCo(co_resourceStep()
 
 bool CMatchSceneLoader::CLoaderBase::setupThemeConfig(MatchThemeType theme) {
   if (theme != MatchThemeType::NORMAL) return false;
+  ForgetConfigLoadersWithTheRuntime();
   CurrentConfigLoader() = OpalRes::GMgr().MakeResourceLoader();
   CurrentConfigLoader()->LoadPrefabAsyncT<MatchConfig>(kNormalConfig, [](MatchConfig* config) {
     MatchGame::SetConfig(config);

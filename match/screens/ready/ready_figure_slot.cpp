@@ -136,9 +136,9 @@ platform::Routine CReadyFigureSlot::co_random() {
     AssistantModelCtrl* figure = m_figure.Get();
     if (figure == nullptr) co_return;
     co_yield figure->PlayIdle();
-    co_yield platform::WaitForSeconds{platform::Random::Range(3.0f, 10.0f)};
+    co_yield platform::WaitForSeconds{platform::Random::Looks().Range(3.0f, 10.0f)};
     if ((figure = m_figure.Get()) == nullptr) co_return;
-    switch (platform::Random::Range(0, 3)) {
+    switch (platform::Random::Looks().Range(0, 3)) {
       case 0: co_yield figure->PlayAct01(); break;
       case 1: co_yield figure->PlayAct02(); break;
       default: co_yield figure->PlayAct03(); break;

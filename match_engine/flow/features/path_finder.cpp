@@ -27,7 +27,7 @@ platform::RoutineHandle Running(const platform::RoutineHandle& handle) {
 
 float MatchPathFinder::now() { return static_cast<float>(platform::Time::GameTime()); }
 
-float MatchPathFinder::nextDelay() { return _ACTIVATION_SEC + platform::Random::Range(0.0f, _DELTA_TIME); }
+float MatchPathFinder::nextDelay() { return _ACTIVATION_SEC + platform::Random::Looks().Range(0.0f, _DELTA_TIME); }
 
 CMatchBoard* MatchPathFinder::board() {
   MatchLogicCore* logic = MatchLogicCore::IsExist() ? MatchLogicCore::Inst() : nullptr;
@@ -195,7 +195,7 @@ void MatchPathFinder::Update() {
   }
   stopNoti();
   // Two sweeps in three run every path at once.
-  m_notiCO = platform::Random::Range(0, 3) != 0 ? beginNotiAll() : beginNotiWave();
+  m_notiCO = platform::Random::Looks().Range(0, 3) != 0 ? beginNotiAll() : beginNotiWave();
   refreshTime();
 }
 
@@ -224,7 +224,7 @@ platform::Routine MatchPathFinder::co_notiWave() {
   const int total = static_cast<int>(m_pathInfos.size());
   for (int i = 0; i < total; ++i) {
     startPathNoti(m_indexPocket.Pick());
-    co_yield platform::WaitForSeconds{platform::Random::Range(kWaveGapMinSec, kWaveGapMaxSec)};
+    co_yield platform::WaitForSeconds{platform::Random::Looks().Range(kWaveGapMinSec, kWaveGapMaxSec)};
   }
   m_notiCO = {};
 }

@@ -114,7 +114,7 @@ class MatchPathFinder : public OpalComponent {
   bool m_pending = false;
   bool m_stopped = true;
   std::vector<CPathInfo> m_pathInfos;
-  CRandTable<int> m_indexPocket;
+  CRandTable<int> m_indexPocket{platform::RandomKind::Looks};
   platform::RoutineHandle m_notiCO;
   // The paths whose effect runs; sized with the paths, so a board may have
   // any number of them.

@@ -114,8 +114,8 @@ platform::Routine MatchCameraCore::co_shaking() {
     if (m_samplingTime <= 0.0f) {
       m_samplingTime = m_frequency;
       sign = -sign;
-      const float x = (m_coefficientH + platform::Random::Range(0.0f, 1.0f) * m_amountH) * sign;
-      const float y = m_coefficientV + platform::Random::Range(-1.0f, 1.0f) * m_amountV;
+      const float x = (m_coefficientH + platform::Random::Looks().Range(0.0f, 1.0f) * m_amountH) * sign;
+      const float y = m_coefficientV + platform::Random::Looks().Range(-1.0f, 1.0f) * m_amountV;
       if (platform::GameObject* shaken = m_currentTransform.Get()) {
         shaken->GetTransform().localPosition = glm::vec3(x, y, 0.0f);
       }

@@ -128,6 +128,45 @@ TEST(Random, RangesAreHalfOpenAndSeedsRepeat) {
   EXPECT_EQ(platform::Random::SeedInUse(), 42u);
 }
 
+// The looks' draws never move the board's: the same seed gives the same
+// board draws however many looks were drawn between them, the looks'
+// stream is not the board's, and a stage starts the board's again from the
+// seed in use, whatever was drawn before it.
+TEST(Random, LooksNeverMoveTheBoardsDrawsAndAStageStartsFromTheSeed) {
+  const auto boardDraws = [](int looksBetween) {
+    platform::Random::Seed(7);
+    std::vector<int> out;
+    for (int i = 0; i < 20; ++i) {
+      for (int k = 0; k < looksBetween; ++k) platform::Random::Looks().Range(0.0f, 1.0f);
+      out.push_back(platform::Random::Range(0, 1000));
+    }
+    return out;
+  };
+  const std::vector<int> board = boardDraws(0);
+  EXPECT_EQ(boardDraws(3), board);
+  EXPECT_EQ(boardDraws(17), board);
+
+  platform::Random::Seed(7);
+  std::vector<int> looks;
+  for (int i = 0; i < 20; ++i) looks.push_back(platform::Random::Looks().Range(0, 1000));
+  EXPECT_NE(looks, board) << "the looks draw a stream of their own";
+
+  platform::Random::Seed(7);
+  for (int i = 0; i < 33; ++i) platform::Random::Range(0, 1000);
+  platform::Random::StartStage();
+  std::vector<int> stage;
+  for (int i = 0; i < 20; ++i) stage.push_back(platform::Random::Range(0, 1000));
+  EXPECT_EQ(stage, board) << "the stage's draws start from the seed";
+
+  // Without a seed a stage goes on with the stream as it stands.
+  platform::Random::SeedFromEnvironment();
+  if (!platform::Random::SeedInUse()) {
+    const std::mt19937_64 before = platform::Random::Engine();
+    platform::Random::StartStage();
+    EXPECT_EQ(platform::Random::Engine(), before);
+  }
+}
+
 namespace {
 
 // A line is on only at or above the lowest level kept and with a sink to

@@ -40,6 +40,9 @@ TEST_F(DistrictTest, ACastOfSevenPlacesFiveWhoWalkTowardsAGate) {
 }
 
 TEST_F(DistrictTest, AVanishedCharacterGoesAfterItsClipAndAnotherEntersThreeSecondsLater) {
+  // The characters' walks draw from the looks' stream: from this seed no
+  // other character reaches its gate while the one that left is replaced.
+  platform::Random::Seed(15);
   MakeDistrict(kCastOfSeven);
   TownNpc* leaving = Npcs().front();
   const NPCKind kind = leaving->Kind();
