@@ -32,7 +32,7 @@ class PomeloBoosterShop_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::GameObject> m_GoodsAniRoot;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, BuyBtn, CloseBtn, GoldPointText, PriceText, GoodsNameText, GoodsDescText,
+  FIELDS(Unlink, BuyBtn, CloseBtn, GoldPointText, PriceText, GoodsNameText, GoodsDescText,
          GoodsRewardCountText, GoodsImg, m_GoodsAniRoot, m_openPD, m_closePD)
 
   // The animation template of a booster kind; empty for a kind without one.

@@ -66,7 +66,7 @@ class PomeloEverydayEvent_UICtrl : public PomeloPopupUIOpalComponent {
   std::vector<platform::Ref<PomeloEverydayEventPiece_UICtrl>> m_pieceUIs;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_dateTimeText, m_pieceUIs, m_openPD, m_closePD)
+  FIELDS(Unlink, m_closeBtn, m_dateTimeText, m_pieceUIs, m_openPD, m_closePD)
 
   void AddOnCloseListener(VoidDelegate<> onClose) { m_onClose = std::move(onClose); }
   void onClickedClose();

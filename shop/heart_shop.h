@@ -71,7 +71,7 @@ class PomeloHeartShop_UICtrl : public PomeloPopupUIOpalComponent, public IHeartE
   platform::Ref<platform::Text> m_gainHeartText;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, m_incHeartDirector, m_closeBtn, m_buyBtn, m_requestBtn, m_purchaseUI, m_topHeartTMP,
+  FIELDS(Unlink, m_incHeartDirector, m_closeBtn, m_buyBtn, m_requestBtn, m_purchaseUI, m_topHeartTMP,
          m_topGoldText, m_topChargeTimeText, m_chargeTimeText, m_chargeText, m_heartText, m_heartPriceText,
          m_gainHeartText, m_openPD, m_closePD)
 

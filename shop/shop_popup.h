@@ -68,7 +68,7 @@ class PomeloShop_UICtrl : public PomeloPopupUIOpalComponent {
   std::vector<platform::Ref<CPomeloShopCategoryUI>> CategoryUIs;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, CloseBtn, GoldShopBtn, GoldPointText, RubyShopBtn, RubyPointText, GoldCategoryBtn,
+  FIELDS(Unlink, CloseBtn, GoldShopBtn, GoldPointText, RubyShopBtn, RubyPointText, GoldCategoryBtn,
          RubyCategoryBtn, GameItemCategoryBtn, ClothesCategoryBtn, Tabs, CategoryUIs, m_openPD, m_closePD)
 
   // The atlases every tab and confirm popup draws from. Each open popup

@@ -29,7 +29,7 @@ class TownCollectionBook_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::GameObject> m_furnitureRedDot;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, m_charBtn, m_furnitureBtn, m_charActiveImg, m_charInactiveImg, m_furnitureActiveImg,
+  FIELDS(Unlink, m_charBtn, m_furnitureBtn, m_charActiveImg, m_charInactiveImg, m_furnitureActiveImg,
          m_furnitureInactiveImg, m_closeBtn, m_charUI, m_furnitureUI, m_charRedDot, m_furnitureRedDot, m_openPD,
          m_closePD)
 

@@ -27,7 +27,7 @@ class TownCraft_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<TownCraftProbabilityInfo_UICtrl> m_probabilityInfoUI;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_scrollCtrl, m_slotDetailUI, m_LockMsgUI, m_probabilityInfoUI, m_openPD,
+  FIELDS(Unlink, m_closeBtn, m_scrollCtrl, m_slotDetailUI, m_LockMsgUI, m_probabilityInfoUI, m_openPD,
          m_closePD)
 
   // Spawns the popup into the active scene and opens it on the popup stack;

@@ -193,9 +193,12 @@ void CMatchComboControl::OnStoppedBreakCombo() {
   if (!m_activate || m_breakQueue.empty()) return;
   m_breakQueue.erase(m_breakQueue.begin());
   if (m_breakQueue.empty()) return;
-  // The mode heard of this combo when it was reached; its banner only
-  // starts now.
-  playBanner(m_breakQueue.front());
+  // A combo that waited for its banner is told to the mode again as the
+  // banner starts, so the assistant reacts with the banner as well as when
+  // the combo was reached.
+  const int next = m_breakQueue.front();
+  playBanner(next);
+  if (IMatchMode* mode = __LOGIC_::Mode()) mode->InvokeBreakCombo(next);
 }
 
 void CMatchComboControl::Run() {

@@ -8,9 +8,12 @@
 // the stage's end.
 //
 // Every slot is guarded: a type registered twice loads once. A
-// registration after a pass has ended starts a new pass that replaces the
-// control's pools under a new agent object. A type outside its family, or a
-// slot that is not registered or not loaded, is logged and answers none.
+// registration after a pass has ended starts a new pass; the pools it makes
+// go under a new agent object. The typed families keep the pools made
+// before and make pools only for the types new to them (the earlier agent
+// stays in the scene with what waits in it); the extension family makes
+// all its pools again. A type outside its family, or a slot that is not
+// registered or not loaded, is logged and answers none.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -453,9 +453,11 @@ bool CPomeloProtocolWithServer::__SetMsnEvt(const std::string& text) {
   std::map<std::string, std::vector<CPomeloMissionInfo>> byKind;
   for (const auto& [kind, entries] : *decoded) {
     // The event kinds: `Roulette` (0) is the only one, by name or number.
+    // Any other kind is a reply this client cannot read: dropping its
+    // missions would show the player an event with nothing to do.
     if (kind != "Roulette" && kind != "0") {
-      platform::Log::Warning("[Pomelo] __SetMsnEvt(): Skip unknown kind '" + kind + "'.");
-      continue;
+      platform::Log::Error("[Pomelo] __SetMsnEvt(): Unknown kind '" + kind + "'.");
+      return false;
     }
     if (byKind.contains("Roulette")) {
       platform::Log::Error("[Pomelo] __SetMsnEvt(): Kind 'Roulette' given twice.");

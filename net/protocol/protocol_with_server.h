@@ -245,7 +245,7 @@ class CPomeloProtocolWithServer final : public IPomeloProtocol {
   static void __SetAcv(const std::string& text);
   static void __SetMsnDay(const std::string& text);
   static void __SetMsnWeek(const std::string& text);
-  // False when the text does not parse (an event kind given twice).
+  // False when the text does not parse (a kind that is no event kind, or one given twice).
   static bool __SetMsnEvt(const std::string& text);
   static void __SetSeasonPass(const std::optional<ServerSeasonPass>& record);
   static void __SetClothesPass(const std::optional<ServerClothesPass>& record);

@@ -99,7 +99,7 @@ class TownEpisodeAlbum_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  FIELDS(Unlink, KeptInScene, EpImage, EpNumText, EpNameText, CloseBtn, ChapterContent, PiecePrefab, Tabs, PrevPageBtn,
+  FIELDS(Unlink, EpImage, EpNumText, EpNameText, CloseBtn, ChapterContent, PiecePrefab, Tabs, PrevPageBtn,
          NextPageBtn, m_openPD, m_closePD, m_canvasGroup)
 
   // Spawns the album from its template and opens it on the popup stack;

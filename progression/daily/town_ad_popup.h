@@ -31,7 +31,7 @@ class TownAD_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::GameObject> m_delayPanel;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, m_viewBtn, m_closeBtn, m_timeText, m_countText, m_activePanel, m_inactivePanel,
+  FIELDS(Unlink, m_viewBtn, m_closeBtn, m_timeText, m_countText, m_activePanel, m_inactivePanel,
          m_delayPanel, m_openPD, m_closePD)
 
   // Spawns the popup over the town and opens it; false without a popup

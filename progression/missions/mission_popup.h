@@ -232,7 +232,7 @@ class TownMission_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::GameObject> m_dailyMissionRedDot;
   platform::Ref<platform::GameObject> m_weekMissionRedDot;
   platform::Ref<platform::GameObject> m_achievementMissionRedDot;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_rewardAllBtn, m_rewardAllActiveBG, m_rewardAllInactiveBG, m_dailyUI,
+  FIELDS(Unlink, m_closeBtn, m_rewardAllBtn, m_rewardAllActiveBG, m_rewardAllInactiveBG, m_dailyUI,
          m_weekUI, m_achievUI, m_dailyTabBtn, m_weekTabBtn, m_achievementTabBtn, m_dailyActiveBG, m_dailyInactiveBG,
          m_weekActiveBG, m_weekInactiveBG, m_achievementActiveBG, m_achievementInactiveBG, m_openPD, m_closePD,
          m_dailyMissionRedDot, m_weekMissionRedDot, m_achievementMissionRedDot)

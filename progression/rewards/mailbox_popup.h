@@ -78,7 +78,7 @@ class TownMail_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::Button> m_rewardAllBtn;
   platform::Ref<MailScrollControl> m_scroll;
   platform::Ref<platform::GameObject> m_emptyObj;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_rewardAllBtn, m_scroll, m_emptyObj)
+  FIELDS(Unlink, m_closeBtn, m_rewardAllBtn, m_scroll, m_emptyObj)
 
   static bool Open();
   // The protocol's holder, by id in the server's order.

@@ -102,7 +102,7 @@ class TownWitchWorldReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_playBtn, m_goalRegular, m_boosterPanel, AssistantNewMark, m_title,
+  FIELDS(Unlink, m_closeBtn, m_playBtn, m_goalRegular, m_boosterPanel, AssistantNewMark, m_title,
          m_assistPanel, m_modelView, m_inventoryBtn, m_openPD, m_closePD, m_canvasGroup)
 
   // The stage's data arrives after the ladder is laid out (it is built
@@ -170,7 +170,7 @@ class TownWitchWorldShutdown_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_openPD, m_closePD, m_canvasGroup)
+  FIELDS(Unlink, m_closeBtn, m_openPD, m_closePD, m_canvasGroup)
 
   platform::Routine OpenImpl() override;
   platform::Routine CloseImpl() override;
@@ -382,7 +382,7 @@ class TownWitchWorldShop_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
   platform::Ref<platform::CanvasGroup> m_canvasGroup;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_npcBtn, m_pieces, m_remainTimeText, m_myPointText, m_refreshBtn,
+  FIELDS(Unlink, m_closeBtn, m_npcBtn, m_pieces, m_remainTimeText, m_myPointText, m_refreshBtn,
          m_refreshCountText, m_refreshPriceText, m_refreshTollPanel, m_refreshFreePanel, m_refreshEnableDeco,
          m_refreshDisableDeco, m_npcSpine, m_npcText, m_reactionInfos, m_purchaseUI, m_openPD, m_closePD, m_canvasGroup)
 

@@ -187,7 +187,6 @@ void TownClub_UICtrl::OpenFromTown(ClubTabType reserve, bool root, VoidDelegate<
       if (opened) opened(nullptr);
       return;
     }
-    ui->KeptInScene = true;
     s_current = ui;
     ui->SetReservePanel(reserve);
     if (root) {

@@ -122,7 +122,7 @@ class TownClub_UICtrl final : public PomeloPopupUIOpalComponent {
   // The player's own dressed avatar, shown over the panels by its button.
   platform::Ref<platform::Button> CharacterBtn;
   platform::Ref<platform::GameObject> CharacterView;
-  FIELDS(Unlink, KeptInScene, CloseBtn, GoldBtn, GoldText, LeftTab, Panels, m_openPD, m_closePD, CharacterBtn,
+  FIELDS(Unlink, CloseBtn, GoldBtn, GoldText, LeftTab, Panels, m_openPD, m_closePD, CharacterBtn,
          CharacterView)
 
   // Opens the screen from the town: spawned once and kept, the request

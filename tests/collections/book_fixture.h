@@ -217,7 +217,6 @@ class BookTest : public town_test::TownTest {
     world().AddComponent<platform::GraphicRaycaster>(root);
     world().AddComponent<platform::Image>(root).SetColor({0.98f, 0.96f, 0.9f, 1.0f});
     auto& book = world().AddComponent<TownCollectionBook_UICtrl>(root);
-    book.KeptInScene = true;
     book.m_closeBtn = &Btn(root, "Close", {150.0f, 290.0f}, {44.0f, 44.0f}, {0.8f, 0.2f, 0.2f, 1.0f});
     book.m_charBtn = &Btn(root, "CharTab", {-90.0f, 240.0f}, {150.0f, 44.0f});
     book.m_furnitureBtn = &Btn(root, "FurnitureTab", {90.0f, 240.0f}, {150.0f, 44.0f});

@@ -63,7 +63,6 @@ class EpisodeAlbumPopup : public witch_test::WitchWorldScreen {
     world().AddComponent<platform::GraphicRaycaster>(root);
     world().AddComponent<platform::Image>(root).SetColor({0.98f, 0.93f, 0.86f, 1.0f});
     auto& album = world().AddComponent<TownEpisodeAlbum_UICtrl>(root);
-    album.KeptInScene = true;
     for (int i = 0; i < 5; ++i) {
       platform::GameObject& o = Face(root, "Tab" + std::to_string(i), {-130.0f + 65.0f * i, 270.0f}, {58.0f, 40.0f},
                                      {0.55f, 0.3f, 0.4f, 1.0f});

@@ -158,7 +158,6 @@ class WitchWorldScreen : public town_test::TownTest {
     platform::GameObject& ready = Obj(root, "Ready", {0.0f, 0.0f}, {300.0f, 260.0f});
     world().AddComponent<platform::Image>(ready).SetColor({0.97f, 0.93f, 0.85f, 1.0f});
     auto& popup = world().AddComponent<TownWitchWorldReadyPopup_UICtrl>(ready);
-    popup.KeptInScene = true;
     popup.m_title = &Label(ready, "Title", {0.0f, 90.0f}, {260.0f, 30.0f});
     platform::GameObject& play = Obj(ready, "Play", {0.0f, -80.0f}, {160.0f, 50.0f});
     world().AddComponent<platform::Image>(play).SetColor({0.2f, 0.75f, 0.35f, 1.0f});
@@ -172,7 +171,6 @@ class WitchWorldScreen : public town_test::TownTest {
     platform::GameObject& shutdown = Obj(root, "Shutdown", {0.0f, 0.0f}, {320.0f, 200.0f});
     world().AddComponent<platform::Image>(shutdown).SetColor({0.12f, 0.08f, 0.2f, 1.0f});
     auto& end = world().AddComponent<TownWitchWorldShutdown_UICtrl>(shutdown);
-    end.KeptInScene = true;
     platform::GameObject& ok = Obj(shutdown, "Confirm", {0.0f, -50.0f}, {140.0f, 50.0f});
     world().AddComponent<platform::Image>(ok).SetColor({0.95f, 0.85f, 0.3f, 1.0f});
     end.m_closeBtn = &world().AddComponent<platform::Button>(ok);
@@ -208,7 +206,6 @@ class WitchWorldScreen : public town_test::TownTest {
   TownWitchWorldShop_UICtrl& MakeShop() {
     platform::GameObject& root = world().CreateInactiveObject("WitchShop");
     auto& shop = world().AddComponent<TownWitchWorldShop_UICtrl>(root);
-    shop.KeptInScene = true;
     shop.m_closeBtn = &world().AddComponent<platform::Button>(Obj(root, "Close"));
     shop.m_myPointText = &Label(root, "Points", {0.0f, 0.0f}, {100.0f, 20.0f});
     platform::GameObject& refresh = Obj(root, "Refresh");

@@ -97,7 +97,6 @@ TEST_P(WitchWorldShutdownHeld, APopupOfTheScreenHoldsTheShutdownBackUntilItsOwnW
   const auto [startRunning, heartShopOpen] = GetParam();
   platform::GameObject& shopHost = world().CreateInactiveObject("HeartShop");
   auto& heartShop = world().AddComponent<PomeloPopupUIOpalComponent>(shopHost);
-  heartShop.KeptInScene = true;
   TownShopHooks::__OpenTownHeartShop = [&heartShop] { heartShop.OpenUI(); };
   TownWitchWorldMain_UICtrl& main = OpenMap(2);
   TownWitchWorldReadyPopup_UICtrl& ready = *main.m_readyUI.Get();

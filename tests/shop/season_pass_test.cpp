@@ -2,9 +2,14 @@
 // (pass 7, rows at 5, 10 and 15, each row's rewards told apart by kind):
 // the track states, one claim and claim-all, the score panel and its step
 // purchase, the paid pass, the end of the pass; and a claim with the mouse.
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "framework/app/ui/opal_screen_system.h"
+#include "game/shell/event_tables.h"
+#include "game/shell/table_reader.h"
 #include "shop/season_pass.h"
 #include "tests/shop/shop_drawn.h"
 
@@ -229,4 +234,23 @@ TEST_F(SeasonPass, AScreenWhoseTemplateIsMissingStillReportsItsCloseAndFreesTheI
   EXPECT_EQ(Open(), nullptr);
   EXPECT_EQ(*m_closed, 1);
   EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
+}
+
+// The shipped pass has a step at every level of its bar: one bought level
+// (the next step's score) moves the bar by one level, never two.
+TEST(ShippedSeasonPass, HasAStepAtEveryLevelOfItsBar) {
+  std::ifstream in(std::filesystem::path(POMELO_SOURCE_DIR) / "content/tables/remote/season_pass_table.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  const std::optional<PersistentSeasonPassTable> table = ParseTable<PersistentSeasonPassTable>(text, &error);
+  ASSERT_TRUE(table.has_value()) << error;
+  ASSERT_FALSE(table->m_seasonPassTable.empty());
+  for (const auto& pass : table->m_seasonPassTable) {
+    const auto rows = table->GetSeasonPassRewardDatas(pass.m_uid);
+    ASSERT_FALSE(rows.empty()) << pass.m_uid;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].m_score, PomeloSeasonPass_UICtrl::kFillCount * static_cast<int>(i + 1))
+          << "pass " << pass.m_uid << ", step " << i;
+    }
+  }
 }

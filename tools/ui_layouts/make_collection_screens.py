@@ -156,7 +156,7 @@ def tab(body, name, x, key):
 
 
 def book(root):
-    f = {"KeptInScene": False}
+    f = {}
     body = panel(root, "Panel", at(0, -20, 1020, 1720))
     title_bar(body, "ID_COLLECTION_BOOK_TITLE")
     f["m_closeBtn"] = close_button(body, top(30, 100, 100, x=440)).ref("Button")

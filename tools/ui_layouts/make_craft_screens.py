@@ -165,7 +165,6 @@ def craft(root):
     f["m_probabilityInfoUI"] = chances_panel(root).ref("TownCraftProbabilityInfo_UICtrl")
     f["m_openPD"] = director(root, "OpenTimeline", 0.25)
     f["m_closePD"] = director(root, "CloseTimeline", 0.2)
-    f["KeptInScene"] = False
     return f
 
 

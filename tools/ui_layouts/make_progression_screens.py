@@ -90,7 +90,6 @@ def missions(root):
     f["m_rewardAllBtn"] = take_all.ref("Button")
     f["m_rewardAllActiveBG"] = faces["ActiveBG"].ref()
     f["m_rewardAllInactiveBG"] = faces["InactiveBG"].ref()
-    f["KeptInScene"] = False
     return f
 
 
@@ -118,7 +117,6 @@ def mailbox(root):
     f["m_emptyObj"] = label(area, "Empty", at(0, 0, 800, 80), "ID_MAIL_EMPTY", 36).ref()
     take_all = button(body, "RewardAllBtn", top(1530, 520, 130), "ID_MAIL_TAKE_ALL", "green")
     f["m_rewardAllBtn"] = take_all.ref("Button")
-    f["KeptInScene"] = False
     return f
 
 
@@ -194,7 +192,6 @@ def town_ad(root):
     f["m_delayPanel"] = delay.ref()
     f["m_openPD"] = director(root, "OpenTimeline", 0.25)
     f["m_closePD"] = director(root, "CloseTimeline", 0.2)
-    f["KeptInScene"] = False
     return f
 
 

@@ -90,7 +90,7 @@ def ready_popup(root):
     # The equipped assistant between the boosters and the play button.
     assist = assist_panel(body, top(745, 400, 360))
     play = button(body, "PlayBtn", top(1120, 480, 190), "ID_WITCH_WORLD_PLAY", "green", size=60)
-    node.add("TownWitchWorldReadyPopup_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"), **assist,
+    node.add("TownWitchWorldReadyPopup_UICtrl", m_closeBtn=close.ref("Button"), **assist,
              m_playBtn=play.ref("Button"), m_goalRegular=goal_panel.ref("TownMatchReadyGoal_Regular_UICtrl"),
              m_boosterPanel=boosters.ref("TownMatchBoosterPanel_UICtrl"), m_title=name.ref("Text"),
              m_openPD=director(node, "OpenPD", 0.25), m_closePD=director(node, "ClosePD", 0.2),
@@ -177,7 +177,7 @@ def shop_popup(root):
     line = panel(body, "KeeperLine", top(140, 330, 120, x=320), "T_GUI_Panel_Row", raycast=False)
     said = label(line, "Text", fill(10), size=28, color=[0.2, 0.15, 0.25, 1])
     said.add("LocalizedText")
-    node.add("TownWitchWorldShop_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"), m_npcBtn=keeper.ref("Button"),
+    node.add("TownWitchWorldShop_UICtrl", m_closeBtn=close.ref("Button"), m_npcBtn=keeper.ref("Button"),
              m_pieces=rows, m_remainTimeText=remain.ref("Text"),
              m_myPointText=my_points.ref("Text"), m_refreshBtn=refresh.ref("Button"),
              m_refreshCountText=count.ref("Text"), m_refreshPriceText=price.ref("Text"),
@@ -195,7 +195,7 @@ def shutdown_popup(root):
     label(body, "Title", top(60, 780, 90), "ID_WITCH_WORLD_SHUTDOWN_TITLE", 48, CREAM)
     label(body, "Info", top(200, 760, 150), "ID_WITCH_WORLD_SHUTDOWN_INFO", 38, CREAM)
     close = back_key(button(body, "CloseBtn", top(420, 420, 140), "ID_CONFIRM", "yellow"))
-    node.add("TownWitchWorldShutdown_UICtrl", KeptInScene=True, m_closeBtn=close.ref("Button"),
+    node.add("TownWitchWorldShutdown_UICtrl", m_closeBtn=close.ref("Button"),
              m_openPD=director(node, "OpenPD", 0.25), m_closePD=director(node, "ClosePD", 0.2),
              m_canvasGroup=node.ref("CanvasGroup"))
     return node.ref("TownWitchWorldShutdown_UICtrl")

@@ -23,8 +23,10 @@ platform::Routine Await(IOpalAsyncPtr async) {
   }
 }
 
+// Table texts name their key with or without the leading '#'.
 void SetKey(const platform::Ref<platform::Text>& label, const std::string& key) {
-  if (platform::Text* text = label.Get()) LocalizedText_Helper::SetLocalizedText(*text, key);
+  const std::string bare = !key.empty() && key.front() == '#' ? key.substr(1) : key;
+  if (platform::Text* text = label.Get()) LocalizedText_Helper::SetLocalizedText(*text, bare);
 }
 
 std::string NpcName(NPCKind kind) {

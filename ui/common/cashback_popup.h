@@ -68,7 +68,7 @@ class PomeloCashback_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::Text> m_scheduleText;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, m_pfPiece, m_contentRect, m_closeBtn, m_accPointText, m_scheduleText, m_openPD,
+  FIELDS(Unlink, m_pfPiece, m_contentRect, m_closeBtn, m_accPointText, m_scheduleText, m_openPD,
          m_closePD)
 
   // The daily opening, run (and waited on) by the town's day change.

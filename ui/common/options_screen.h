@@ -90,7 +90,7 @@ class PomeloOption_UICtrl : public PomeloPopupUIOpalComponent {
   std::vector<platform::Ref<PomeloOptionButton_UICtrl>> LanguageBtns;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, CloseBtn, m_couponBtn, m_couponUI, ClubNameText, UIDNameText, VersionText,
+  FIELDS(Unlink, CloseBtn, m_couponBtn, m_couponUI, ClubNameText, UIDNameText, VersionText,
          m_copyAuthIDBtn, m_loginBtn, m_logoutBtn, m_withdrawBtn, m_addMappingBtn, m_providerText, m_providerGoogle,
          m_providerGameCenter, m_providerFacebook, StaffRollBtn, SettingPanel, ProfileSettingBtn, EmblemImg,
          m_frameRoot, m_badgeImg, m_nameEffectRoot, NickNameText, RedDotImg, EmblemCompleteBtn, EmblemCloseBtn,

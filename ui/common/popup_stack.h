@@ -92,10 +92,7 @@ class PomeloPopupUIManager : public OpalSingleton<PomeloPopupUIManager> {
 class PomeloPopupUIOpalComponent : public OpalComponent, public IPomeloPopupListener {
  public:
   bool Unlink = false;
-  // A popup placed in the scene's layout (not spawned per use); it keeps
-  // the default `DestroyImpl`, but a stack thrown away destroys it too.
-  bool KeptInScene = false;
-  FIELDS(Unlink, KeptInScene)
+  FIELDS(Unlink)
 
   platform::Routine OpenImpl() override;
   platform::Routine CloseImpl() override;

@@ -107,7 +107,7 @@ class PomeloRouletteUI_Ctrl : public PomeloPopupUIOpalComponent {
   platform::Ref<PomeloRouletteProbabilbityUI_Ctrl> m_probabilityUI;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, m_closeBtn, m_probabilityBtn, m_missionBtn, m_accPointBtn, m_tabBtn, m_accPointUI,
+  FIELDS(Unlink, m_closeBtn, m_probabilityBtn, m_missionBtn, m_accPointBtn, m_tabBtn, m_accPointUI,
          m_accPointActiveObj, m_accPointCompletedObj, m_accPointText, m_rouletteImg, m_roulettePieces,
          m_rouletteCurve, m_effectObj, m_pointText, m_scheduleText, m_missionRedDot, m_probabilityUI, m_openPD,
          m_closePD)

@@ -64,7 +64,7 @@ class BasicMatchReadyPopup_UICtrl : public PomeloPopupUIOpalComponent,
   platform::Ref<platform::Button> m_buyMagicSphereBtn;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, CloseBtn, PlayBtn, MatchListBtn, m_stageUI, m_goalRegular, BoosterPanel,
+  FIELDS(Unlink, CloseBtn, PlayBtn, MatchListBtn, m_stageUI, m_goalRegular, BoosterPanel,
          AssistantNewMark, m_mysteryBoxPanel, m_queensBuffUI, m_assistPanel, m_modelView, m_inventoryBtn, m_episodeImg,
          m_episodeNumText, m_episodeTitleText, m_episodeSlider, m_episodeStageText, m_magicSphereGauges,
          m_magicSphereTimeText, m_magicSphereCountText, m_buyMagicSphereBtn, m_openPD, m_closePD)

@@ -135,7 +135,7 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   platform::Ref<FavorMissionReadyRankRewardScrollCtrl> m_rewardScrollCtrl;
   platform::Ref<platform::PlayableDirector> m_rewardOpenPD;
   platform::Ref<platform::PlayableDirector> m_rewardClosePD;
-  FIELDS(Unlink, KeptInScene, m_openPD, m_closePD, m_title, m_goalTimeText, m_npcNameText, m_npcIcon, m_modelView, m_playBtn,
+  FIELDS(Unlink, m_openPD, m_closePD, m_title, m_goalTimeText, m_npcNameText, m_npcIcon, m_modelView, m_playBtn,
          m_closeBtn, m_rankBtn, m_rankgRewardBtn, m_purchasePointBtn, m_rewardCloseBtn, m_abilityText,
          m_abilityEmptyText, m_scrollCtrl, m_myRankPiece, m_pointText, m_activePointObj, m_disablePointObj,
          m_rewardPanel, m_rewardScrollCtrl, m_rewardOpenPD, m_rewardClosePD)

@@ -108,7 +108,7 @@ class WeeklyChallengeMatchReadyPopup_UICtrl final : public PomeloPopupUIOpalComp
   platform::Ref<platform::Button> m_buyMagicSphereBtn;
   platform::Ref<platform::PlayableDirector> m_openPD;
   platform::Ref<platform::PlayableDirector> m_closePD;
-  FIELDS(Unlink, KeptInScene, CloseBtn, PlayBtn, RewardInfoBtn, BoosterPanel, AssistantNewMark, m_queensBuffUI,
+  FIELDS(Unlink, CloseBtn, PlayBtn, RewardInfoBtn, BoosterPanel, AssistantNewMark, m_queensBuffUI,
          m_goalRegular, m_assistPanel, m_modelView, m_inventoryBtn, scoreLevelRankBadge, highestScore, limitCount, cost1Count,
          cost2Count, cost3Count, costToggleGroup, rewardInfoController, m_magicSphereGauges, m_magicSphereTimeText,
          m_magicSphereCountText, m_buyMagicSphereBtn, m_openPD, m_closePD)

@@ -102,7 +102,7 @@ class MatchListPopup_UICtrl : public PomeloPopupUIOpalComponent {
   platform::Ref<platform::Button> m_starInfo_BG_CloseBtn;
   platform::Ref<platform::PlayableDirector> m_starInfo_OpenPD;
   platform::Ref<platform::PlayableDirector> m_starInfo_ClosePD;
-  FIELDS(Unlink, KeptInScene, CloseBtn, RuleBtn, m_openPD, m_closePD, m_matchListBtnscrollRect, m_matchListBtnRoot,
+  FIELDS(Unlink, CloseBtn, RuleBtn, m_openPD, m_closePD, m_matchListBtnscrollRect, m_matchListBtnRoot,
          m_matchListBtnObj, m_matchBtnscrollRect, m_matchBtnsGridLayoutGroup, m_matchBtnRoot, m_totalStarText,
          m_starInfoObj, m_starInfo_CloseBtn, m_starInfo_BG_CloseBtn, m_starInfo_OpenPD, m_starInfo_ClosePD)
 

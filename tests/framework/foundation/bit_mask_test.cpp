@@ -168,6 +168,31 @@ TEST(CBitMaskBase, SharedBits) {
                                                   "[Opal] BitMaskHelper.ToAndIndices( 1000 1000,1): Invalid argument."}));
 }
 
+// An all-ON mask shares a bit with every mask that has one, on either
+// side of the question, whatever the length of its last word; an empty
+// mask shares none, even with an all-ON one.
+TEST(CBitMaskBase, AnAllOnMaskSharesABitWithEveryMaskThatHasOne) {
+  const auto allOn = [](int maximumIndex) {
+    CIndexMask mask(maximumIndex);
+    for (int i = 0; i <= maximumIndex; ++i) mask.ON(i);
+    return mask;
+  };
+  for (const int maximumIndex : {0, 30, 31, 32, 40, 63, 95}) {
+    const CIndexMask full = allOn(maximumIndex);
+    ASSERT_TRUE(full.IsAllONs()) << maximumIndex;
+    const CIndexMask last = MaskWith(maximumIndex, {maximumIndex});
+    const CIndexMask first = MaskWith(maximumIndex, {0});
+    const CIndexMask none(maximumIndex);
+    EXPECT_TRUE(full.IsOrONs(full)) << maximumIndex;
+    EXPECT_TRUE(full.IsOrONs(last)) << maximumIndex;
+    EXPECT_TRUE(full.IsOrONs(first)) << maximumIndex;
+    EXPECT_TRUE(last.IsOrONs(full)) << maximumIndex;
+    EXPECT_TRUE(first.IsOrONs(full)) << maximumIndex;
+    EXPECT_FALSE(full.IsOrONs(none)) << maximumIndex;
+    EXPECT_FALSE(none.IsOrONs(full)) << maximumIndex;
+  }
+}
+
 TEST(CIndexMask, EnumeratesSetIndicesAscendingFromTheLiveMask) {
   CIndexMask mask = MaskWith(95, {95, 1, 33});
   EXPECT_EQ(Indices(mask), (std::vector<int>{1, 33, 95}));

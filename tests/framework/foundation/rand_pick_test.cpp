@@ -113,6 +113,26 @@ TEST(CBeadSelector, EachBeadOncePerCycle) {
   }
 }
 
+// The drawn number r (0 <= r < beads left) picks the kind whose run of
+// beads holds it, the kinds' runs laid end to end in their order: with
+// runs of 1, 3 and 2 beads, 0 picks the first, 1 to 3 the second, 4 and 5
+// the third, so each kind comes as often as it has beads. Both halves of
+// the runs are searched from their own end, so every number is checked.
+TEST(CBeadSelector, TheDrawnNumberPicksTheKindWhoseRunOfBeadsHoldsIt) {
+  const int expected[] = {10, 20, 20, 20, 30, 30};
+  std::vector<bool> seen(6, false);
+  for (std::uint64_t seed = 0; seed < 200; ++seed) {
+    platform::Random::Seed(seed);
+    const int r = platform::Random::Range(0, 6);
+    platform::Random::Seed(seed);
+    CBeadSelector selector({{10, 1}, {20, 3}, {30, 2}});
+    selector.Reset();
+    EXPECT_EQ(selector.Pop(), expected[r]) << "number " << r;
+    seen[static_cast<std::size_t>(r)] = true;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 6) << "some number was never drawn";
+}
+
 TEST(CBeadSelector, OneKindDrawsNothingAndBadKindsAreRefused) {
   CBeadSelector single({{5, 2}});
   single.Reset();

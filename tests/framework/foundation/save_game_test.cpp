@@ -262,15 +262,21 @@ TEST_F(SaveGameTest, AValidFileIsReadAndNotRewritten) {
   EXPECT_EQ(ReadText(File("save")), stored);
 }
 
+// Every allowed name round-trips, the longest allowed one (200 characters)
+// among them.
 TEST_F(SaveGameTest, SaveThenLoadGivesTheSameRecord) {
-  CSaveGame<Settings> writer("a-b.c");
-  writer.Data = {7, "\xed\x95\x9c", {1, 2, 3}};
-  writer.OnPreSaveEvent += [&] { writer.Data.scores.push_back(4); };  // what pre-save leaves is written
-  writer.Save();
+  for (const std::string& name : {std::string("a-b.c"), std::string(200, 'a')}) {
+    LogCapture log;
+    CSaveGame<Settings> writer(name);
+    writer.Data = {7, "\xed\x95\x9c", {1, 2, 3}};
+    writer.OnPreSaveEvent += [&] { writer.Data.scores.push_back(4); };  // what pre-save leaves is written
+    writer.Save();
 
-  CSaveGame<Settings> reader("a-b.c");
-  reader.Load();
-  EXPECT_EQ(reader.Data, (Settings{7, "\xed\x95\x9c", {1, 2, 3, 4}}));
+    CSaveGame<Settings> reader(name);
+    reader.Load();
+    EXPECT_EQ(reader.Data, (Settings{7, "\xed\x95\x9c", {1, 2, 3, 4}})) << name.size();
+    EXPECT_TRUE(log.errors.empty()) << name.size() << ": " << (log.errors.empty() ? "" : log.errors.front());
+  }
 }
 
 // A load right after a save reads the saved record although the writer is

@@ -86,6 +86,26 @@ TEST_F(TimedResources, FourHeartsWithTenSecondsLeftFillAndReadMax) {
   EXPECT_EQ(platform::LocalNotifications::Pending().size(), 1u);  // it fires now, it is not cancelled
 }
 
+// Hearts at or above the maximum have nothing to charge: a stamp the
+// server sends then starts no charge, schedules no notification and leaves
+// the count as it is, however long the stamp runs.
+TEST_F(TimedResources, AStampThatArrivesWhileTheHeartsAreFullIsIgnored) {
+  hearts->Init(kNow, 5, 2500, 1800);
+  hearts->AddListener(&heartListener);
+  for (const std::uint32_t held : {5u, 7u}) {
+    Points().SetWithoutDirty(PointKind::HEART, held);
+    heartListener.remain.clear();
+    hearts->SetHeartStamp(kNow + 600s);
+    EXPECT_FALSE(hearts->IsCharging()) << held;
+    EXPECT_EQ(hearts->ChargeTime(), 0ms) << held;
+    EXPECT_TRUE(platform::LocalNotifications::Pending().empty()) << held;
+    EXPECT_TRUE(heartListener.remain.empty()) << held << ": nothing new to tell";
+    Seconds(2.0);
+    EXPECT_EQ(Points()[PointKind::HEART], held);
+    EXPECT_EQ(hearts->chargeTimeForUI(), "MAX") << held;
+  }
+}
+
 TEST_F(TimedResources, TheTextShowsTheTimeToTheNextHeart) {
   struct Case {
     std::chrono::seconds left;

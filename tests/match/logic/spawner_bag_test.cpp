@@ -67,6 +67,28 @@ TEST_F(SpawnerBag, ABalancerWithAProbabilityOfZeroOrLessNeverActs) {
   }
 }
 
+// A balancer keeps at most its live count of its piece on the board: once
+// the board holds that many it makes none, one fewer and it makes one.
+TEST_F(SpawnerBag, ABalancerStopsOnceTheBoardHoldsItsLiveCountOfThePiece) {
+  platform::GameObject& object = s.world.CreateInactiveObject("Balancer");
+  auto& balancer = s.world.AddComponent<MatchHookBrickBalancer>(object);
+  balancer.m_probability = 1;
+  balancer.m_relationGoal = false;
+  balancer.m_type = MatchBrickType::BRICK_2;
+  s.world.SetActive(object, true);
+  const int type = static_cast<int>(MatchBrickType::BRICK_2);
+  const auto live = [type] { return MatchDB::Ext()->Item(MatchGoalKind::BRICK, type); };
+  const int before = live();
+  ASSERT_GT(before, 0) << "the stage's board holds bricks of the type";
+  balancer.m_liveCount = before;
+  EXPECT_EQ(balancer.Hook(CPoint(0, 4)), nullptr) << "the board holds its live count already";
+  EXPECT_EQ(live(), before);
+  balancer.m_liveCount = before + 1;
+  MatchBlock* made = balancer.Hook(CPoint(0, 4));
+  ASSERT_NE(made, nullptr) << "one short of the live count";
+  EXPECT_EQ(made->UnitType(), type);
+}
+
 TEST_F(SpawnerBag, AMultiBalancerRotatesBackwardsAndGoesOnFromTheNextEntryAfterDroppingOne) {
   platform::GameObject& object = s.world.CreateInactiveObject("Multi");
   auto& multi = s.world.AddComponent<MatchHookMultiBalancer>(object);

@@ -59,6 +59,34 @@ TEST_F(StageTurn, ASwipeRightFromFourThreeBreaksARowOfThreeGoalBricks) {
   EXPECT_EQ(goals->Count(), static_cast<std::size_t>(goalsReady)) << "every projectile is back in its pool";
 }
 
+// Two combos reached in one burst: the second waits for the first one's
+// banner and is told to the mode twice, when it is reached and again when
+// its own banner starts (the assistant reacts to each telling).
+class StageTurnTwoCombos : public StageTurn {
+ protected:
+  void SetUp() override {
+    m_keptTarget = MatchGame::BreakComboList[1].Target;
+    MatchGame::BreakComboList[1].Target = 4;  // GOOD right after NICE
+    StageTurn::SetUp();
+  }
+  void TearDown() override { MatchGame::BreakComboList[1].Target = m_keptTarget; }
+  int m_keptTarget = 0;
+};
+
+TEST_F(StageTurnTwoCombos, ABreakComboThatWaitsForItsBannerIsToldAgainWhenTheBannerStarts) {
+  CMatchComboControl* combo = PomeloLogic::ComboCTRL();
+  ASSERT_NE(combo, nullptr);
+  for (int i = 0; i < 4; ++i) combo->AddBreakCombo();
+  EXPECT_EQ(s.mode->BreakCombos(), (std::vector<int>{0, 1})) << "each told as it is reached";
+  EXPECT_EQ(combo->QueuedBreakCombos(), 2) << "GOOD waits for NICE's banner";
+  for (int frames = 0; frames < 600 && combo->QueuedBreakCombos() == 2; ++frames) s.runtime.Step(1);
+  EXPECT_EQ(combo->QueuedBreakCombos(), 1) << "NICE's banner ended";
+  EXPECT_EQ(s.mode->BreakCombos(), (std::vector<int>{0, 1, 1})) << "GOOD told again as its banner starts";
+  for (int frames = 0; frames < 600 && combo->QueuedBreakCombos() == 1; ++frames) s.runtime.Step(1);
+  EXPECT_EQ(combo->QueuedBreakCombos(), 0);
+  EXPECT_EQ(s.mode->BreakCombos(), (std::vector<int>{0, 1, 1})) << "nothing waited behind GOOD";
+}
+
 TEST_F(StageTurn, TheMatchingCountResetsHalfASecondAfterTheBoardSettles) {
   CMatchComboControl* combo = PomeloLogic::ComboCTRL();
   s.Swipe(4, 3, {100.0f, 0.0f});

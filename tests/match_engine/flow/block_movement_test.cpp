@@ -226,3 +226,47 @@ TEST_F(MovementTest, MovesMadeAtOnceAndTheirRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full column with empty columns either side, its top block held still:
+// with nothing pulling from below (no blocked pipeline, no flow), only the
+// top block of a column may slide diagonally, so the held top holds every
+// block under it in the column.
+TEST_F(MovementTest, WithNoPullFromBelowOnlyTheTopBlockOfAColumnSlidesDiagonally) {
+  StageOptions options;
+  options.boardFile = "boards/closed_slides_9x9.json";  // every cell slides both ways
+  CTestStage& s = MakeStage(options);
+  ASSERT_TRUE(s.Play());
+  ASSERT_EQ(s.board->Item(4, 4)->MoveType(), MatchMoveType::FORWARD_BOTH);
+  for (int row = 0; row < 9; ++row) s.BuildBrick(CPoint(row, 4), row % 2);
+  s.board->Item(0, 4)->StunON();
+  s.runtime.Step(60);
+  const auto expectTheColumnStands = [&](const char* when) {
+    for (int row = 0; row < 9; ++row) {
+      EXPECT_NE(s.board->Item(row, 4)->Block<MatchBlock>(), nullptr) << when << ": row " << row << " left the column";
+    }
+    for (const int col : {3, 5}) {
+      for (int row = 0; row < 9; ++row) {
+        EXPECT_EQ(s.board->Item(row, col)->Block<MatchBlock>(), nullptr) << when << ": " << CPoint(row, col).ToString();
+      }
+    }
+  };
+  expectTheColumnStands("built");
+  ASSERT_TRUE(s.board->Item(0, 4)->IsTop()) << "the held block is the column's top";
+  const CGrid* beside = s.board->Item(6, 3);
+  ASSERT_TRUE(beside->IsTopOver()) << "the empty column beside lies above its top";
+  ASSERT_FALSE(beside->IsPipelineBlocked()) << "the empty column beside still has an open way in";
+  for (int row = 1; row < 8; ++row) {
+    const MatchBlock* block = s.board->Item(row, 4)->Block<MatchBlock>();
+    ASSERT_NE(block, nullptr) << row;
+    EXPECT_FALSE(block->Movement()->DetectNextGrid().IsValid()) << "row " << row << " would slide out under the top";
+  }
+  // Woken, the blocks under the top still stay.
+  for (int row = 1; row < 9; ++row) s.board->Item(row, 4)->Block<MatchBlock>()->WakeUp();
+  s.runtime.Step(60);
+  expectTheColumnStands("woken");
+  EXPECT_TRUE(BoardIsConsistent());
+}
+
+}  // namespace

@@ -184,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                Expected{{4, 4}, D::NORTH, H::THREE},
                                ".GetHint(): ------ Island hint: Row[4],Col[4], NORTH, count[THREE]"},
+                      // The window's last row holds the lone brick.
+                      HintCase{"IslandUpFromTheLastRow",
+                               {".........", ".........", ".........", ".........", ".........", ".........",
+                                ".........", "...4.4...", "....4...."},
+                               nullptr,
+                               Expected{{8, 4}, D::NORTH, H::THREE},
+                               ".GetHint(): ------ Island hint: Row[8],Col[4], NORTH, count[THREE]"},
                       HintCase{"IslandRightWhenUpIsClosed",
                                {".........", ".........", ".........", "...4.4...", "....4....", ".....4..."},
                                kNotSwap(3, 4),

@@ -1,6 +1,7 @@
 // Club hearts, club events and club chat on the offline server:
 // the request wait, the gold and hearts paid out, the scoring window of a
 // club event and its ranking, the chat made from the user.
+#include <algorithm>
 #include <limits>
 
 #include "net/protocol/friend_store.h"
@@ -102,6 +103,64 @@ TEST_F(ClubSocial, TakingHeartsFillsUpToTheMaximumAndAnswersWhatIsLeft) {
   EXPECT_EQ(FileJson()["userInfo"]["Points"][1], 4);
   EXPECT_EQ(client->points.Get(PointKind::HEART), 4u);
   EXPECT_EQ(Take(), std::make_pair(1u, E::EXPIRY_CLUB_HEART_INFO));
+}
+
+// Joins the made-up club 2, every draw of the made-up data answering
+// `draw` (within its range): each other member's heart request then has
+// `draw` givers.
+class ClubHeartGivers : public ClubSocial {
+ protected:
+  const std::vector<CClubHeart>& JoinWithGivers(int draw) {
+    random->queue.assign(4000, draw);
+    EXPECT_GE(Run(server->RecommendClubList([](std::vector<CClubSimpleInfo>, E) {})), 1);
+    EXPECT_EQ(Answer(server->JoinClub(2, Keep())), E::NONE);
+    return server->DummyClubHearts().at(2);
+  }
+  static const CClubHeart* OtherRequest(const std::vector<CClubHeart>& hearts) {
+    for (const CClubHeart& h : hearts) {
+      if (h.AuthID != "auth-mina") return &h;
+    }
+    return nullptr;
+  }
+};
+
+// A request that three members gave to: taken with three hearts of five,
+// it pays two and keeps the third for later; the hearts never pass the
+// maximum. The user stands as that member, since no one else gives to the
+// user's own requests offline.
+TEST_F(ClubHeartGivers, HeartsTakenFromARequestStopAtTheHeartMaximum) {
+  const CClubHeart* request = OtherRequest(JoinWithGivers(3));
+  ASSERT_NE(request, nullptr);
+  ASSERT_EQ(request->GiveUser, 3u);
+  client->user.AuthID = request->AuthID;
+  SetHearts(3);
+  EXPECT_EQ(Take(), std::make_pair(2u, E::NONE));
+  EXPECT_EQ(client->points.Get(PointKind::HEART), 5u);
+  EXPECT_EQ(FileJson()["userInfo"]["Points"][1], 5);
+  EXPECT_EQ(Take(), std::make_pair(2u, E::HEART_IS_MAX));
+  SetHearts(4);
+  EXPECT_EQ(Take(), std::make_pair(3u, E::NONE)) << "the third heart waited";
+  EXPECT_EQ(client->points.Get(PointKind::HEART), 5u);
+}
+
+// A request counts at most five givers: a give to one that has five pays
+// the giver and leaves the count at five, and the list then drops it.
+TEST_F(ClubHeartGivers, ARequestCountsAtMostFiveGivers) {
+  const std::vector<CClubHeart>& hearts = JoinWithGivers(5);
+  const CClubHeart* request = OtherRequest(hearts);
+  ASSERT_NE(request, nullptr);
+  ASSERT_EQ(request->GiveUser, 5u);
+  const std::string owner = request->AuthID;
+  const std::uint32_t gold = DB().userInfo.Point(PointKind::GOLD);
+  EXPECT_EQ(Answer(server->SendClubHeart(owner, Keep())), E::NONE);
+  EXPECT_EQ(DB().userInfo.Point(PointKind::GOLD), gold + 5);
+  const auto given = std::find_if(hearts.begin(), hearts.end(), [&](const CClubHeart& h) { return h.AuthID == owner; });
+  ASSERT_NE(given, hearts.end());
+  EXPECT_EQ(given->GiveUser, 5u);
+  std::vector<CClubHeart> shown;
+  ASSERT_GE(Run(server->ShowClubHeartList([&](std::vector<CClubHeart> list, E) { shown = std::move(list); })), 1);
+  EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [&](const CClubHeart& h) { return h.AuthID == owner; }))
+      << "a request with all its hearts is gone from the list";
 }
 
 TEST_F(ClubSocial, WithoutAClubEveryHeartOperationAnswersThatTheClubIsGone) {

@@ -81,6 +81,29 @@ TEST_F(Purchases, GoldGoodsArePaidWithFreeRubiesFirstAndRefusedWhenRubiesFallSho
   EXPECT_EQ(FileJson(), before);
 }
 
+// A refusal for want of rubies uses up no count; a sale counts one, and
+// the limit reached refuses the next one without taking anything.
+TEST_F(Purchases, ALimitedGoldGoodsCountsItsSalesAndSellsNoMoreOnceTheyAreUsedUp) {
+  client->shop->GoldShopGoodsTbl = {PersistentGoldShopGoods{.UID = 10, .Price = 50, .RewardGold = 500}};
+  client->shop->BuyLimitTbl = {PersistentBuyLimit{10, BuyLimitType::ACCOUNT, 1}};
+  Hold(20, 0, 7);
+  EXPECT_EQ(Answer(server->PurchaseGold(10, Keep())), E::NotEnoughGold);
+  EXPECT_EQ(client->store.BuyLimitInfos.count(10), 0u) << "a refused purchase counts nothing";
+
+  Hold(100, 0, 7);
+  EXPECT_EQ(Answer(server->PurchaseGold(10, Keep())), E::NONE);
+  EXPECT_EQ(User().Point(PointKind::GOLD), 507u);
+  ASSERT_EQ(client->store.BuyLimitInfos.count(10), 1u);
+  EXPECT_EQ(client->store.BuyLimitInfos.at(10).Count, 1u);
+  EXPECT_EQ(FileJson()["userStoreInfo"]["BuyLimitInfos"].size(), 1u) << "the count is saved";
+
+  const Json before = FileJson();
+  EXPECT_EQ(Answer(server->PurchaseGold(10, Keep())), E::NO_BUY_LIMIT_COUNT_REMAINS);
+  EXPECT_EQ(User().TotalRuby(), 50u);
+  EXPECT_EQ(User().Point(PointKind::GOLD), 507u);
+  EXPECT_EQ(FileJson(), before);
+}
+
 TEST_F(Purchases, ALimitedRubyGoodsSellsOnceAndAnUnknownIdUsesUpNoCount) {
   client->shop->RubyShopGoodsTbl = {PersistentRubyShopGoods{.UID = 20, .Price = 1200, .RewardRuby = 100}};
   client->shop->BuyLimitTbl = {PersistentBuyLimit{20, BuyLimitType::ACCOUNT, 1},

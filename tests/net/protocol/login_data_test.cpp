@@ -310,26 +310,45 @@ TEST_F(LoginData, AbsentRecordsAndEmptyTextsLeaveTheirTargets) {
   EXPECT_FALSE(missions.daily);
 }
 
-// An event kind given twice does not parse: the login step stops on the
-// fatal path, what it applied before stays and nothing after it is applied.
-TEST_F(LoginData, AnEventKindGivenTwiceStopsTheStepOnTheFatalPath) {
-  UseFake();
-  DoLoginOutput reply = RecordedLogin();
-  reply.arr_msn_evt_s = "Roulette__31_1_0@@0__32_2_1";
-  bool ended = false;
-  bool applied = true;
-  auto run = [](DoLoginOutput r, bool* done, bool* ok) -> platform::Routine {
-    co_yield P::__loginUserDataSetting(std::move(r), ok);
-    *done = true;
+// An event kind given twice, or one that names no event kind, does not
+// parse: the login step stops on the fatal path, what it applied before
+// stays and nothing after it is applied.
+TEST_F(LoginData, AnEventKindGivenTwiceOrUnknownStopsTheStepOnTheFatalPath) {
+  struct Case {
+    const char* text;
+    const char* line;
   };
-  CPomeloRPCHelper::Call(run(std::move(reply), &ended, &applied));
-  ASSERT_TRUE(StepUntil([&] { return ended; }, 10));
-  EXPECT_FALSE(applied);
-  EXPECT_EQ(Root::MyUserInfo().Nickname, "Mina") << "the records before it stay applied";
-  EXPECT_TRUE(missions.daily) << "the daily missions come before it";
-  EXPECT_EQ(Root::MyADInfo().m_townViewCount, 0) << "the records after it are not applied";
-  EXPECT_EQ(log.Count("Kind 'Roulette' given twice."), 1);
-  EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), 1) << "the fatal message";
+  const Case cases[] = {
+      {"Roulette__31_1_0@@0__32_2_1", "Kind 'Roulette' given twice."},
+      {"Roulette__31_1_0@@Bingo__32_2_1", "Unknown kind 'Bingo'."},
+      {"7__31_1_0", "Unknown kind '7'."},
+  };
+  UseFake();
+  for (const Case& c : cases) {
+    DoLoginOutput reply = RecordedLogin();
+    reply.arr_msn_evt_s = c.text;
+    bool ended = false;
+    bool applied = true;
+    auto run = [](DoLoginOutput r, bool* done, bool* ok) -> platform::Routine {
+      co_yield P::__loginUserDataSetting(std::move(r), ok);
+      *done = true;
+    };
+    const int boxesBefore = OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA");
+    Root::MyUserInfo().Nickname.clear();
+    Root::MyADInfo().m_townViewCount = 0;
+    missions.daily.reset();
+    missions.eventDaily.reset();
+    log.Clear();
+    CPomeloRPCHelper::Call(run(std::move(reply), &ended, &applied));
+    ASSERT_TRUE(StepUntil([&] { return ended; }, 10)) << c.text;
+    EXPECT_FALSE(applied) << c.text;
+    EXPECT_EQ(Root::MyUserInfo().Nickname, "Mina") << c.text << ": the records before it stay applied";
+    EXPECT_TRUE(missions.daily) << c.text << ": the daily missions come before it";
+    EXPECT_FALSE(missions.eventDaily) << c.text << ": no event missions are made from it";
+    EXPECT_EQ(Root::MyADInfo().m_townViewCount, 0) << c.text << ": the records after it are not applied";
+    EXPECT_EQ(log.Count(c.line), 1) << c.text;
+    EXPECT_EQ(OpenBoxes(BoxKind::System, "#ID_ERROR_INVALID_PATCH_DATA"), boxesBefore + 1) << c.text << ": the fatal message";
+  }
 }
 
 // Without a game root the protocol's writes are a programming error: they

@@ -62,7 +62,7 @@ struct PassCase {
 
 class SeasonPassDotTest : public TownMenuBadgesTest, public ::testing::WithParamInterface<PassCase> {};
 
-// The shipped table's pass 1 has steps at scores 10 and 20.
+// The shipped table's pass 1 has a step at every level: scores 5, 10, ... 30.
 TEST_P(SeasonPassDotTest, FollowsTheShippedTableAtCreation) {
   const PassCase& c = GetParam();
   CSeasonPassInfo& pass = PomeloGame::SeasonPassInfo();
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{"FreePassWithOnlyPaidPending", false, 20, 20, 10, false},
                       PassCase{"PaidPassWithOnlyPaidPending", true, 20, 20, 10, true},
                       PassCase{"AllClaimed", true, 20, 20, 20, false},
-                      PassCase{"NoStepReached", true, 9, 0, 0, false}),
+                      PassCase{"NoStepReached", true, 4, 0, 0, false}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST(TownMenuPassRules, AClothesPassDotNeedsAPassAndAReachedUnclaimedStep) {

@@ -190,6 +190,23 @@ TEST_F(TownNewsTest, TheCraftCardRecordsItsSlotOnceAndKeepsItsLabelWithoutARecip
   EXPECT_EQ(craft->NameText->GetText(), "") << "slot 9 has no recipe";
 }
 
+// The shipped recipes name their text key with a leading '#', as the other
+// tables do; the card shows the recipe's name in the language in use.
+TEST_F(TownNewsTest, TheCraftCardNamesTheShippedRecipeOfItsSlot) {
+  ASSERT_TRUE(PomeloGame::CraftBySlotUIDTBL());
+  const auto recipe = PomeloGame::CraftBySlotUIDTBL()->find(11);
+  ASSERT_NE(recipe, PomeloGame::CraftBySlotUIDTBL()->end()) << "the fixture no longer loads the shipped craft table";
+  ASSERT_EQ(recipe->second.Name, "#ID_CRAFT_1_NAME");
+  log.Clear();
+  Craft(11);
+  news->InitNews();
+  CTownIssueUI* card = NextOpenCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(dynamic_cast<TownIssueCraft_UICtrl*>(card)->NameText->GetText(), "Clay workshop");
+  EXPECT_FALSE(log.Contains("Not Found Key"));
+  RunOut(*card);
+}
+
 struct CharacterCase {
   bool favor;
   bool in;

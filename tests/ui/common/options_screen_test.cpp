@@ -36,7 +36,6 @@ class OptionsScreen : public ScreenTest {
   PomeloOption_UICtrl& Make() {
     platform::GameObject& root = world().CreateInactiveObject("Option");
     auto& popup = world().AddComponent<PomeloOption_UICtrl>(root);
-    popup.KeptInScene = true;
     popup.CloseBtn = &Button(root, "Close");
     popup.m_logoutBtn = &Button(root, "Logout");
     popup.m_withdrawBtn = &Button(root, "Withdraw");

@@ -72,7 +72,7 @@ class PopupStack : public SceneFixture {
         {"name": "A", "active": false, "components": [{"type": "RecordingPopup"}]},
         {"name": "B", "active": false, "components": [{"type": "RecordingPopup"}]},
         {"name": "C", "active": false, "components": [{"type": "RecordingPopup"}]},
-        {"name": "D", "active": false, "components": [{"type": "RecordingPopup", "fields": {"KeptInScene": true}}]}])");
+        {"name": "D", "active": false, "components": [{"type": "RecordingPopup"}]}])");
     AddScene("Bare", R"([{"name": "A", "active": false, "components": [{"type": "RecordingPopup"}]}])");
     Boot();
   }

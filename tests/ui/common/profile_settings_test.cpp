@@ -46,7 +46,6 @@ class ProfileSettings : public ScreenTest {
   PomeloOption_UICtrl& Make() {
     platform::GameObject& root = world().CreateInactiveObject("Option");
     auto& popup = world().AddComponent<PomeloOption_UICtrl>(root);
-    popup.KeptInScene = true;
     popup.CloseBtn = &Button(root, "Close");
     popup.SettingPanel = &Child(root, "Settings");
     popup.EmblemPanel = &Child(root, "Profile");

@@ -71,7 +71,6 @@ class ScreensDrawn : public ScreenTest {
   PomeloOption_UICtrl* OpenOptions() {
     auto* popup = SpawnShipped<PomeloOption_UICtrl>("Assets/Contents/Remote/UI/Option/Addr/PF_OptionPanel");
     if (popup == nullptr) return nullptr;
-    popup->KeptInScene = true;
     popup->OpenUI();
     Frames(10);
     EXPECT_TRUE(popup->GetGameObject().ActiveInHierarchy());
