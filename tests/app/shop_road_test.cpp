@@ -81,6 +81,7 @@ TEST_F(ShopRoad, FromTheTownHudRubiesAreBoughtAndSpentOnGold) {
   shop.CloseBtn->OnClick().Invoke();
   ASSERT_TRUE(road.StepUntil([&] { return Shop() == nullptr && menu->IsStable(); }, 600));
   EXPECT_EQ(menu->GoldText->GetText(), TownMenu_UICtrl::FormatCount(gold + 5000));
+  EXPECT_EQ(menu->RubyText->GetText(), TownMenu_UICtrl::FormatCount(rubies + 50));
 
   const nlohmann::json db = Database();
   EXPECT_NE(db.dump().find("5000"), std::string::npos);

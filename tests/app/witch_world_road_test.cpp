@@ -7,6 +7,7 @@
 // its end comes back to the ladder while the window lasts, and to the town
 // once it has closed. The shop asks for an offer in its purchase panel and
 // its shopkeeper answers a touch.
+#include "game/shell/sound_manager.h"
 #include "match/logic/match_assist.h"
 #include "match/modes/match_turn_mode.h"
 #include "match/screens/views/match_regular_main_view.h"
@@ -20,7 +21,9 @@
 #include "tests/platform/render/render_fixture.h"
 #include "tests/support/answer_wait.h"
 #include "tests/support/state_trail.h"
+#include "town/npc/balloon_manager.h"
 #include "town/npc/witch_world_timer.h"
+#include "town/world/town_camera.h"
 #include "ui/common/msg_box_extensions.h"
 #include "ui/common/popup_stack.h"
 
@@ -89,6 +92,20 @@ class WitchWorldRoad : public witch_road::CWitchWorldRoad {
   }
 
   int UnexpectedErrors() const { return log.ErrorCount(); }
+
+  // The town's camera looks and its balloons float: the town is given
+  // back, or (false) both have stepped aside for the area.
+  void ExpectTheTownShows(bool shown, const char* when) {
+    // The road finds only what is active: a camera switched off is not found.
+    TownCamera* camera = road.Find<TownCamera>();
+    EXPECT_EQ(camera != nullptr && camera->GetGameObject().ActiveInHierarchy(), shown) << when << ": the town's camera";
+    ASSERT_TRUE(TownBalloonMgr::IsExist());
+    const TownBalloonMgr& balloons = *TownBalloonMgr::Inst();
+    EXPECT_EQ(balloons.IsShowAll(balloons.LayerFlag()), shown) << when << ": the town's balloons";
+    if (!shown) {
+      EXPECT_EQ(balloons.ActiveFlags() & balloons.LayerFlag(), 0) << when << ": a balloon layer shows";
+    }
+  }
 };
 
 }  // namespace
@@ -114,6 +131,7 @@ TEST_F(WitchWorldRoad, ThePlayerEntersFromTheHudSeesTheDrawnLadderAndLeavesBackT
   })) << "the witch world's main screen never opened";
   EXPECT_TRUE(road.Loaded("WitchWorld"));
   EXPECT_FALSE(main->IsShutdown());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheTownShows(false, "in the area"));
 
   // The server drew a ladder of five; the tables pay 100, 150, 200, 250
   // for the ordinary stages and 500 for the last.
@@ -143,6 +161,8 @@ TEST_F(WitchWorldRoad, ThePlayerEntersFromTheHudSeesTheDrawnLadderAndLeavesBackT
       << "the town never came back";
   EXPECT_EQ(TownWitchWorldMain_UICtrl::UInst(), nullptr);
   EXPECT_TRUE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheTownShows(true, "back in the town"));
+  EXPECT_EQ(SoundManager::DInst()->BGMName(), SoundManager::kTownBGM) << "the town's music plays";
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
@@ -264,6 +284,7 @@ TEST_F(WitchWorldRoad, AWonStageComesBackToTheLadderAndLeavingGivesTheTownBack) 
   EXPECT_FALSE(main->IsShutdown());
   EXPECT_EQ(MatchGame::WitchData(), nullptr) << "the stage's record is let go";
   EXPECT_FALSE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy()) << "the HUD stays aside";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheTownShows(false, "back on the ladder"));
   EXPECT_EQ(PomeloGame::MyWitchInfo().Stages[0].m_witchUID, played) << "the same window's ladder";
   EXPECT_TRUE(PomeloGame::MyWitchInfo().Stages[0].m_clear) << "the won stage is marked on the ladder";
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::WITCH), witchPoints + static_cast<std::uint32_t>(reward))
@@ -275,6 +296,7 @@ TEST_F(WitchWorldRoad, AWonStageComesBackToTheLadderAndLeavingGivesTheTownBack) 
   ASSERT_TRUE(road.StepUntil([&] { return !road.Loaded("WitchWorld") && HudReady(); }, 600))
       << "the town never came back after the area was left";
   EXPECT_TRUE(TownMainUI::Ext()->TownMenuUI()->GetGameObject().ActiveInHierarchy());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheTownShows(true, "back in the town from the area"));
   EXPECT_EQ(log.Count("no template in the match config"), 0);
   EXPECT_EQ(log.Count("the assistant is off"), 0);
   EXPECT_EQ(UnexpectedErrors(), 0);

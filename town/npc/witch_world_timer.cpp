@@ -87,5 +87,17 @@ void TownWitchWorldMgr::notifyUpdateRemainTime(double seconds) {
 }
 
 void TownWitchWorldMgr::notifyChangeState(WitchState state) {
+  if (m_loadingScene) {
+    m_heldState = state;
+    return;
+  }
   if (m_onChangedState) m_onChangedState(state);
+}
+
+void TownWitchWorldMgr::SetLoadingScene(bool loading) {
+  m_loadingScene = loading;
+  if (loading || !m_heldState) return;
+  const WitchState held = *m_heldState;
+  m_heldState.reset();
+  notifyChangeState(held);
 }

@@ -6,6 +6,7 @@
 // open while the server's calendar says so (the state its last time answer
 // wrote) and unlocked once the player has cleared the unlocking chapter.
 #include <cstdint>
+#include <optional>
 
 #include "framework/app/core/opal_singleton.h"
 #include "framework/foundation/delegates.h"
@@ -30,6 +31,11 @@ class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
   void AddOnUpdateRemainTime(const VoidDelegate<int, int, int>& l) { m_onUpdateRemainTime += l; }
   void RemoveOnUpdateRemainTime(const VoidDelegate<int, int, int>& l) { m_onUpdateRemainTime -= l; }
   void ComeFromTown() {}
+  // While the witch world's scene loads back from a witch stage, a state
+  // change waits: its listeners are the area's screens, told once they are
+  // there.
+  void SetLoadingScene(bool loading);
+  bool IsLoadingScene() const { return m_loadingScene; }
 
   double RemainTime() const { return m_remainTime; }
   bool IsWaiting() const { return m_waiting; }
@@ -54,6 +60,8 @@ class TownWitchWorldMgr final : public OpalSingleton<TownWitchWorldMgr> {
   double m_remainTime = 0.0;
   int m_failures = 0;
   bool m_unlockTold = false;
+  bool m_loadingScene = false;
+  std::optional<WitchState> m_heldState;
   VoidDelegate<> m_onUnlock;
   VoidDelegate<WitchState> m_onChangedState;
   VoidDelegate<int, int, int> m_onUpdateRemainTime;

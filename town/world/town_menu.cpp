@@ -211,7 +211,12 @@ void TownMenu_UICtrl::enable() {
   };
   PomeloGame::MyPoints().AddOnChanged(PointKind::HEART, m_heartListener);
   PomeloGame::MyPoints().AddOnChanged(PointKind::GOLD, m_goldListener);
-  if (platform::Text* ruby = RubyText.Get()) ruby->SetText(FormatCount(PomeloGame::MyTotalRuby()));
+  // Rubies bought or spent anywhere (a shop opened over the menu) show at once.
+  m_rubyListener = [self](std::uint32_t, std::uint32_t) {
+    if (TownMenu_UICtrl* menu = self.Get()) menu->onChangedRuby();
+  };
+  PomeloGame::OnChangedRuby += m_rubyListener;
+  onChangedRuby();
   if (m_started) SetActive(m_goldSubEffect, false);
   if (platform::PlayableDirector* heart = m_incHeartDirector.Get()) {
     heart->SetTime(0.0);
@@ -234,6 +239,11 @@ void TownMenu_UICtrl::disable() {
     PomeloGame::MyPoints().RemoveOnChanged(PointKind::HEART, m_heartListener);
     PomeloGame::MyPoints().RemoveOnChanged(PointKind::GOLD, m_goldListener);
   }
+  PomeloGame::OnChangedRuby -= m_rubyListener;
+}
+
+void TownMenu_UICtrl::onChangedRuby() {
+  if (platform::Text* ruby = RubyText.Get()) ruby->SetText(FormatCount(PomeloGame::MyTotalRuby()));
 }
 
 // --- counters -----------------------------------------------------------------

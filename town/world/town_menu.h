@@ -231,6 +231,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   void refreshHeart(std::uint32_t count);
   void onChangedPointHeart(std::uint32_t oldValue, std::uint32_t newValue);
   void onChangedPointGold(std::uint32_t oldValue, std::uint32_t newValue);
+  void onChangedRuby();
 
   bool m_isStable = true;
   // Counts the menu's openings, so that a close whose end event reopened it
@@ -250,6 +251,7 @@ class TownMenu_UICtrl final : public OpalComponent, public IHeartEventListener, 
   platform::Ref<BasicMatchReadyPopup_UICtrl> m_readyPopup;
   UserPointContainer::ChangedListener m_heartListener;
   UserPointContainer::ChangedListener m_goldListener;
+  VoidDelegate<std::uint32_t, std::uint32_t> m_rubyListener;
 };
 
 class TownMainUI final : public OpalSingletonBehaviour<TownMainUI> {
