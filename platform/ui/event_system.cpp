@@ -204,9 +204,7 @@ void UiEvents::PointerDown(std::int32_t pointerId, glm::vec2 position) {
   State().pointers[pointerId] = s;
   // A press anywhere but the field being edited ends its edit first, so the
   // text typed there is handed on before the pressed button acts on it.
-  InputField* editing = FocusedFieldOf(State().selected.Get());
-  State().selected = target;
-  if (editing != nullptr && !IsWithin(target, &editing->GetGameObject())) editing->DeactivateInputField();
+  UiEvents::SetSelectedObject(target);
   const PointerEventData data = EventOf(pointerId, s, position);
   Execute<IInitializePotentialDragHandler>(
       s.dragObject, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
@@ -254,7 +252,13 @@ void UiEvents::Scroll(glm::vec2 position, glm::vec2 delta) {
 }
 
 GameObject* UiEvents::SelectedObject() { return State().selected.Get(); }
-void UiEvents::SetSelectedObject(GameObject* object) { State().selected = object; }
+// Whoever moves the selection (a press, the town's own touch, code), a
+// field left behind ends its edit.
+void UiEvents::SetSelectedObject(GameObject* object) {
+  InputField* editing = FocusedFieldOf(State().selected.Get());
+  State().selected = object;
+  if (editing != nullptr && !IsWithin(object, &editing->GetGameObject())) editing->DeactivateInputField();
+}
 float UiEvents::DragThreshold() { return State().dragThreshold; }
 void UiEvents::SetDragThreshold(float pixels) { State().dragThreshold = pixels; }
 void UiEvents::Reset() { State() = RoutingState{}; }
