@@ -47,6 +47,9 @@ class CTownTutorial final : public ITownTutorial {
     return static_cast<TownTutorialState>(TutorialMgr::GetState(static_cast<TutorialID>(id)));
   }
   bool IsClear(TownTutorialID id) const override { return TutorialMgr::IsClear(static_cast<TutorialID>(id)); }
+  bool IsPlaying() const override {
+    return TutorialMgr::__IsExist() && TutorialMgr::FW()->CurrentID() != TutorialID::INVALID;
+  }
   void Play(TownTutorialKind kind) override {
     if (TutorialMgr::__IsExist()) TutorialMgr::FW()->Play(static_cast<TutorialKind>(kind));
   }

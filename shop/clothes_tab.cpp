@@ -38,7 +38,18 @@ void Present(const PersistentClothesShopGoods& g, platform::Image* image, platfo
   SetLabel(text, g.Name);
 }
 
-std::string PriceText(const PersistentClothesShopGoods& g) { return platform::Format("{0:#,##0}", g.Price); }
+// Clothes are sold for money: the price shown is the store's own text, with
+// its currency, which is what the purchase charges. The table's number is
+// shown only for a product the store has not listed (such a row is never
+// built; the confirm popup may still be asked).
+std::string PriceText(const PersistentClothesShopGoods& g) {
+  if (PomeloIAP::__IsExist()) {
+    if (const platform::GameServicePurchasableItem* product = PomeloIAP::FW()->FindProduct(g.ProductID)) {
+      return product->localizedPrice;
+    }
+  }
+  return platform::Format("{0:#,##0}", g.Price);
+}
 
 }  // namespace
 

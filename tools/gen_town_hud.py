@@ -188,8 +188,14 @@ BRIEFED = "MissionBtn"
 
 
 def with_brief_mark(node, root):
+    # A yellow star of the interface atlas: a bare yellow square read as a
+    # piece left without its picture.
     mark = {"name": "CanDo", "active": False,
-            "components": [rect((0, 1), (0, 1), (10, -10), (34, 34)), image((1, 0.85, 0.1, 1), False)]}
+            "components": [rect((0, 1), (0, 1), (10, -10), (44, 44)), image((1, 0.85, 0.1, 1), False),
+                           {"type": "AtlasedSpriteBinder", "fields": {
+                               "m_atlasedSprite": {"m_assetGUID": hashlib.sha256(UI_ATLAS.encode()).hexdigest()[:32],
+                                                   "m_subObjectName": "T_GUI_Icon_Star"},
+                               "m_targetImage": ref(root + BRIEFED + "/CanDo", "Image")}}]}
     node["children"] = node.get("children", []) + [mark]
     node["components"] = node["components"] + [
         {"type": "TownBriefIcon_UICtrl", "fields": {"m_canDoIcon": ref(root + BRIEFED + "/CanDo")}}]

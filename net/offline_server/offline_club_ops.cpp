@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "framework/foundation/localization/localization_system.h"
 #include "framework/foundation/opal_log.h"
 #include "net/offline_server/offline_text_checks.h"
 #include "net/offline_server/pomelo_protocol_with_dummy.h"
@@ -33,6 +34,33 @@ std::uint32_t Less(std::uint32_t total, std::uint32_t part) { return total > par
 std::uint32_t Plus(std::uint32_t total, std::uint32_t part) {
   const std::uint64_t sum = std::uint64_t{total} + part;
   return sum > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(sum);
+}
+
+// The made-up clubs and members are named from the player's language
+// tables; a server run without them (or a table without the key) names
+// them plainly in English.
+constexpr int kOfflineClubNames = 20;
+constexpr int kOfflineMemberNames = 30;
+
+std::string OfflineText(const std::string& key, const LocArgs& args, const std::string& fallback) {
+  if (!LocalizationSystemCore::__IsExist()) return fallback;
+  std::string text = LocalizationSystemCore::FW()->GetLocalizedText(key, &args);
+  return text.empty() || text == key ? fallback : text;
+}
+
+// Club c (from 0) takes the c-th name of the list, numbered past its end.
+std::string OfflineClubName(int c) {
+  const int round = c / kOfflineClubNames;
+  const std::string name = OfflineText(platform::Format("ID_OFFLINE_CLUB_NAME_{0:D2}", c % kOfflineClubNames + 1),
+                                       LocArgs{}, platform::Format("Club {0}", c % kOfflineClubNames + 1));
+  return round == 0 ? name : platform::Format("{0} {1}", name, round + 1);
+}
+
+// Member i of club c: the names of one club are all different.
+std::string OfflineMemberName(int i, int c) {
+  const int n = (i + c) % kOfflineMemberNames + 1;
+  return OfflineText(platform::Format("ID_OFFLINE_CLUB_MEMBER_{0:D2}", n), LocArgs{},
+                     platform::Format("Member{0}", n));
 }
 
 }  // namespace
@@ -93,14 +121,14 @@ void CPomeloProtocolWithDummy::__dummyClub(int makeCount) {
     club.ClubID = nextID++;
     club.IconUID = static_cast<std::uint32_t>(m_random->Range(1, 11));
     club.Rank = 100;
-    club.Desc = platform::Format("{0}번클럽공지내용\n소개 1\n소개 2", c);
-    club.Name = platform::Format("{0}번클럽이름", c);
+    club.Name = OfflineClubName(c);
+    club.Desc = OfflineText("ID_OFFLINE_CLUB_DESC", LocArgs{LocValue(club.Name)}, "Welcome to " + club.Name + "!");
     // Clubs with an odd id are full and dressed; the others can be joined.
     const bool full = club.ClubID % 2 == 1;
     const int members = full ? kClubMemberLimit : m_random->Range(1, kClubMemberLimit);
     for (int i = 0; i < members; ++i) {
       CClubMember member =
-          madeUpMember(platform::Format("cloneID{0}_{1}", i, c), platform::Format("Clone{0}_{1}", i, c), full);
+          madeUpMember(platform::Format("cloneID{0}_{1}", i, c), OfflineMemberName(i, c), full);
       club.TotalScore = Plus(club.TotalScore, member.Score);
       club.Member.push_back(std::move(member));
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace platform {
 namespace {
@@ -123,6 +124,21 @@ void Execute(const Ref<GameObject>& target, Call call) {
   }
 }
 
+// The focused text field at or above `object`, if any.
+InputField* FocusedFieldOf(GameObject* object) {
+  for (GameObject* o = object; o != nullptr; o = o->Parent()) {
+    if (InputField* field = o->GetComponent<InputField>()) return field->IsFocused() ? field : nullptr;
+  }
+  return nullptr;
+}
+
+bool IsWithin(const GameObject* object, const GameObject* root) {
+  for (const GameObject* o = object; o != nullptr; o = o->Parent()) {
+    if (o == root) return true;
+  }
+  return false;
+}
+
 GameObject* HitObject(glm::vec2 position) {
   Graphic* hit = UiEvents::Raycast(position);
   return hit != nullptr ? &hit->GetGameObject() : nullptr;
@@ -186,7 +202,9 @@ void UiEvents::PointerDown(std::int32_t pointerId, glm::vec2 position) {
   s.pressPosition = position;
   s.lastPosition = position;
   State().pointers[pointerId] = s;
-  State().selected = target;
+  // A press anywhere but the field being edited ends its edit first, so the
+  // text typed there is handed on before the pressed button acts on it.
+  UiEvents::SetSelectedObject(target);
   const PointerEventData data = EventOf(pointerId, s, position);
   Execute<IInitializePotentialDragHandler>(
       s.dragObject, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
@@ -234,7 +252,13 @@ void UiEvents::Scroll(glm::vec2 position, glm::vec2 delta) {
 }
 
 GameObject* UiEvents::SelectedObject() { return State().selected.Get(); }
-void UiEvents::SetSelectedObject(GameObject* object) { State().selected = object; }
+// Whoever moves the selection (a press, the town's own touch, code), a
+// field left behind ends its edit.
+void UiEvents::SetSelectedObject(GameObject* object) {
+  InputField* editing = FocusedFieldOf(State().selected.Get());
+  State().selected = object;
+  if (editing != nullptr && !IsWithin(object, &editing->GetGameObject())) editing->DeactivateInputField();
+}
 float UiEvents::DragThreshold() { return State().dragThreshold; }
 void UiEvents::SetDragThreshold(float pixels) { State().dragThreshold = pixels; }
 void UiEvents::Reset() { State() = RoutingState{}; }

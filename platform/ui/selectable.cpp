@@ -1,6 +1,7 @@
 #include "platform/ui/selectable.h"
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/font.h"
 
 namespace platform {
@@ -64,7 +65,15 @@ void InputField::RemoveValidator(ValidatorId id) {
 }
 
 void InputField::ActivateInputField() {
-  if (IsInteractable()) m_focused = true;
+  if (!IsInteractable()) return;
+  m_focused = true;
+  // Focus given by code (a form pointing at the field it refused) takes the
+  // keyboard too: typing goes to the selected object's field.
+  GameObject* selected = UiEvents::SelectedObject();
+  for (GameObject* o = selected; o != nullptr; o = o->Parent()) {
+    if (o == &GetGameObject()) return;
+  }
+  UiEvents::SetSelectedObject(&GetGameObject());
 }
 
 int InputField::Type(std::string_view utf8) {

@@ -7,9 +7,14 @@
 MailRemainTime RewardTexts::MailRemain(std::chrono::seconds remaining) {
   const long long s = remaining.count();
   if (s <= 0) return {true, 0, "ID_MSG_DATE_TIME_OVER"};
-  if (s >= 86400) return {false, static_cast<int>(s / 86400), "ID_MSG_DATE_TIME_DAYS"};
-  if (s >= 3600) return {false, static_cast<int>(s / 3600), "ID_MSG_DATE_TIME_HOURS"};
-  return {false, static_cast<int>(std::max<long long>(s / 60 % 60, 1)), "ID_MSG_DATE_TIME_MINUTES"};
+  // One of a unit reads "1 hour", not "1 hours": the unit's key then ends
+  // without its "S" ("ID_MSG_DATE_TIME_HOUR").
+  const auto of = [](long long n, const char* one, const char* many) {
+    return MailRemainTime{false, static_cast<int>(n), n == 1 ? one : many};
+  };
+  if (s >= 86400) return of(s / 86400, "ID_MSG_DATE_TIME_DAY", "ID_MSG_DATE_TIME_DAYS");
+  if (s >= 3600) return of(s / 3600, "ID_MSG_DATE_TIME_HOUR", "ID_MSG_DATE_TIME_HOURS");
+  return of(std::max<long long>(s / 60 % 60, 1), "ID_MSG_DATE_TIME_MINUTE", "ID_MSG_DATE_TIME_MINUTES");
 }
 
 std::string RewardTexts::TownAdCount(int left, int perDay) { return platform::Format("{0}/{1}", left, perDay); }

@@ -126,9 +126,13 @@ CClubEventRemain ClubEventRemain(platform::UtcStamp now, platform::UtcStamp end)
   const auto days = left / 86400;
   const auto hours = (left % 86400) / 3600;
   const auto minutes = (left % 3600) / 60;
-  if (days >= 1) return {false, static_cast<int>(days), "ID_MSG_DATE_TIME_DAYS"};
-  if (hours >= 1) return {false, static_cast<int>(hours), "ID_MSG_DATE_TIME_HOURS"};
-  return {false, minutes == 0 ? 1 : static_cast<int>(minutes), "ID_MSG_DATE_TIME_MINUTES"};
+  // One of a unit reads "1 hour", not "1 hours".
+  const auto of = [](long long n, const char* one, const char* many) {
+    return CClubEventRemain{false, static_cast<int>(n), n == 1 ? one : many};
+  };
+  if (days >= 1) return of(days, "ID_MSG_DATE_TIME_DAY", "ID_MSG_DATE_TIME_DAYS");
+  if (hours >= 1) return of(hours, "ID_MSG_DATE_TIME_HOUR", "ID_MSG_DATE_TIME_HOURS");
+  return of(minutes == 0 ? 1 : minutes, "ID_MSG_DATE_TIME_MINUTE", "ID_MSG_DATE_TIME_MINUTES");
 }
 
 void FillClubEventRanking(platform::Component& host, platform::Text* timeText, CClubEventRankScrollControl* list,

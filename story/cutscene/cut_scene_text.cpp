@@ -191,6 +191,9 @@ void CutSceneTextTrack::OnGraphStop(platform::PlayableDirector&) {
 // --- localized-text track -----------------------------------------------
 
 void LocalizedTextTrack::show(LocalizedTextCore& label, const std::string& key) {
+  // A line without a speaker (the narrator's) shows no name plate: the
+  // label's parent is the plate it is written on.
+  if (platform::GameObject* plate = label.GetGameObject().Parent()) plate->SetActive(!key.empty());
   if (key == kPlayerNameKey && PomeloGame::__IsExist()) {
     // The nickname is the player's own text, shown as it stands: never
     // looked up as a key.

@@ -1,6 +1,7 @@
 // The back key over the shipped town, headless, from a fresh data folder:
-// each screen the HUD opens answers the key itself and closes, handing the
-// key back to the HUD; a quit box the key opened goes with its scene.
+// each screen the HUD opens (the dress-up and the album among them) answers
+// the key itself and closes, handing the key back to the HUD, and the bare
+// town then asks to quit; a quit box the key opened goes with its scene.
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
@@ -48,7 +49,8 @@ TEST_F(BackKeyRoad, EachScreenTheHudOpensClosesOnTheBackKeyTopFirst) {
       {"shop", &TownMenu_UICtrl::GoToShopBtn},          {"mail", &TownMenu_UICtrl::MailBtn},
       {"missions", &TownMenu_UICtrl::MissionBtn},       {"craft", &TownMenu_UICtrl::CraftBtn},
       {"book", &TownMenu_UICtrl::CollectionBookBtn},    {"music", &TownMenu_UICtrl::BgmBtn},
-      {"friends", &TownMenu_UICtrl::FriendBtn},
+      {"friends", &TownMenu_UICtrl::FriendBtn},         {"dress-up", &TownMenu_UICtrl::InventoryBtn},
+      {"album", &TownMenu_UICtrl::EpisodeAlbumBtn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,6 +70,10 @@ TEST_F(BackKeyRoad, EachScreenTheHudOpensClosesOnTheBackKeyTopFirst) {
     EXPECT_TRUE(MenuIdle()) << "the screen closed on the back key";
     EXPECT_EQ(PomeloMsgBoxExtensions::QuitBox(), nullptr) << "no quit box behind the screen";
   }
+  // The bare town, back from a stage and every screen closed, asks to quit.
+  ASSERT_TRUE(road.StepUntil([&] { return MenuIdle(); }, 900)) << "the town is in its main action";
+  PressBack();
+  EXPECT_NE(PomeloMsgBoxExtensions::QuitBox(), nullptr) << "the back key in the bare town asks to quit";
 }
 
 // The quit box asks about the town: a scene that replaces the town takes it

@@ -5,6 +5,11 @@
 // a press of the button a player would press.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
 #include "framework/app/ui/modal/msg_box.h"
 #include "platform/services/attribution.h"
 #include "platform/services/game_service.h"
@@ -26,6 +31,17 @@
 #include "ui/common/popup_stack.h"
 
 namespace {
+
+// The English game table's texts whose keys start with `prefix`.
+std::set<std::string> EnglishTexts(const std::string& prefix) {
+  std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/localization/game_english.json");
+  const nlohmann::json table = nlohmann::json::parse(in);
+  std::set<std::string> out;
+  for (const auto& row : table["list"]) {
+    if (row["key"].get<std::string>().rfind(prefix, 0) == 0) out.insert(row["localize"].get<std::string>());
+  }
+  return out;
+}
 
 class ClubScreensRoad : public stage_road::CRoadTest {
  protected:
@@ -112,8 +128,15 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   auto* join = Switched<TownClubJoin_UICtrl>(screen);
   ASSERT_NE(join, nullptr);
   ASSERT_FALSE(join->Rows().empty());
+  // The offline server's clubs and members carry names of the player's
+  // language, from its tables.
+  const std::set<std::string> clubNames = EnglishTexts("ID_OFFLINE_CLUB_NAME_");
+  const std::set<std::string> memberNames = EnglishTexts("ID_OFFLINE_CLUB_MEMBER_");
+  ASSERT_EQ(clubNames.size(), 20u);
+  ASSERT_EQ(memberNames.size(), 30u);
   std::string wanted;
   for (const auto& row : join->Rows()) {
+    EXPECT_EQ(clubNames.count(row->NameText->GetText()), 1u) << row->NameText->GetText();
     if (row->JoinBtn->GetGameObject().ActiveSelf()) wanted = row->NameText->GetText();
   }
   ASSERT_FALSE(wanted.empty());
@@ -130,6 +153,11 @@ TEST_F(ClubScreensRoad, ANewPlayerFindsAClubJoinsItChatsTradesHeartsAndOpensTheE
   EXPECT_EQ(info->NameText->GetText(), wanted);
   EXPECT_EQ(PomeloGame::MyClubInfo().Name, wanted);
   EXPECT_EQ(info->Pieces().size(), PomeloGame::MyClubInfo().Member.size());
+  EXPECT_EQ(info->DescText->GetText().rfind("Welcome to " + wanted + "!\n", 0), 0u) << info->DescText->GetText();
+  for (const auto& piece : info->Pieces()) {
+    const std::string nick = piece->NameText->GetText();
+    EXPECT_TRUE(memberNames.count(nick) == 1 || nick == "Mina") << nick;
+  }
 
   // Chat: the sent text lands at the tail.
   Press(screen.LeftTab->ChatBtn->TouchBtn.Get());

@@ -108,6 +108,20 @@ TEST_F(ShippedCatalogue, EveryLabelKeyHasItsWordsInEveryShippedLanguage) {
 
 // A key written as a label's own text is drawn as it stands: the label
 // must carry it as its localized text's key instead.
+// The code names keys too (boxes, messages): every shipped language has
+// words for every key the English tables have.
+TEST_F(ShippedCatalogue, EveryShippedLanguageHasWordsForEveryEnglishKey) {
+  ASSERT_TRUE(texts.contains("English"));
+  ASSERT_GE(texts.size(), 2u);
+  for (const auto& [language, keys] : texts) {
+    std::vector<std::string> missing;
+    for (const std::string& key : texts.at("English")) {
+      if (!keys.contains(key)) missing.push_back(key);
+    }
+    EXPECT_TRUE(missing.empty()) << language << " lacks " << ::testing::PrintToString(missing);
+  }
+}
+
 TEST_F(ShippedCatalogue, NoLabelCarriesAKeyAsItsOwnText) {
   std::vector<std::string> raw;
   ForEachTree([&](const platform::CatalogEntry& entry, const std::vector<platform::GameObject*>& roots) {

@@ -67,6 +67,9 @@ TEST_F(ShippedTownHud, TheMissionsButtonsBriefingMarkFollowsTheTownAndTheClickRe
   EXPECT_TRUE(TownBriefingManager::Ext()->IsNewState());
   EXPECT_TRUE(mark->ActiveSelf());
   EXPECT_TRUE(DrawnIn(at, kMarkColour)) << "the mark is drawn over the button";
+  const platform::Image* face = mark->GetComponent<platform::Image>();
+  ASSERT_NE(face, nullptr);
+  EXPECT_NE(face->GetSprite(), nullptr) << "the mark is a picture, not a bare yellow square";
   Draw("town_hud_briefing_mark");
 
   TownBriefingManager::Ext()->PauseState();

@@ -5,9 +5,13 @@
 // holds the new balances.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
+#include "app/hud_links.h"
 #include "platform/services/game_service_store.h"
+#include "shop/clothes_tab.h"
 #include "shop/goods_tabs.h"
 #include "shop/shop_popup.h"
 #include "tests/app/road_fixture.h"
@@ -85,6 +89,47 @@ TEST_F(ShopRoad, FromTheTownHudRubiesAreBoughtAndSpentOnGold) {
 
   const nlohmann::json db = Database();
   EXPECT_NE(db.dump().find("5000"), std::string::npos);
+}
+
+// Clothes are sold for money: the row and the confirm popup show the
+// store's price with its currency, the same the clerk says and the store
+// charges; gold and rubies are left as they were.
+TEST_F(ShopRoad, ClothesShowTheStoresPriceWithItsCurrencyAndTakeNoGoldOrRubies) {
+  platform::GameServiceStore::SetProducts({});  // the game's own stock
+  ASSERT_TRUE(road.Start());
+  ASSERT_EQ(road.ToTown("Mina"), "");
+  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
+  const std::uint32_t rubies = PomeloGame::MyTotalRuby();
+  std::map<std::string, std::string> stocked;
+  for (const OfflineStoreProduct& p : kOfflineStoreProducts) stocked[p.productId] = p.priceText;
+
+  menu->GoToShopBtn->OnClick().Invoke();
+  ASSERT_TRUE(road.StepUntil([&] { return ShopReady(); }, 600));
+  PomeloShop_UICtrl& shop = *Shop();
+  shop.ClothesCategoryBtn->OnClick().Invoke();
+  road.runtime->Step(5);
+  auto& tab = *static_cast<PomeloClothesShop_UICtrl*>(shop.Tab(PomeloShop_UICtrl::ShopCategory::ClothesPackage));
+  ASSERT_EQ(tab.PieceUIs().size(), 2u);
+  const PomeloClothesShopPiece_UICtrl& coat = *tab.PieceUIs().front().Get();
+  ASSERT_EQ(coat.GetUID(), 400u);
+  const std::string price = stocked.at("pomelo.clothes.1102");
+  EXPECT_EQ(coat.m_priceActiveText->GetText(), price);
+  EXPECT_EQ(coat.m_priceInactiveText->GetText(), price);
+  EXPECT_EQ(tab.PieceUIs().back()->m_priceActiveText->GetText(), stocked.at("pomelo.clothes.1201"));
+
+  coat.m_pieceBtn->OnClick().Invoke();
+  ASSERT_TRUE(road.StepUntil([&] { return tab.m_purchaseUI->GetGameObject().ActiveSelf(); }, 60));
+  road.runtime->Step(20);
+  EXPECT_EQ(tab.m_purchaseUI->m_priceText->GetText(), price);
+  EXPECT_EQ(tab.m_npcMentText->GetText(), "That will be " + price + ".");
+  tab.m_purchaseUI->m_purchaseBtn->OnClick().Invoke();
+  ASSERT_TRUE(road.StepUntil([&] { return PomeloGame::MyUserInfo().Items.contains(1102); }, 600))
+      << "the store's purchase was granted";
+  EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::GOLD), gold);
+  EXPECT_EQ(PomeloGame::MyTotalRuby(), rubies);
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST_F(Mailbox, MailsShowTheirTimeLeftAndTakingOneRemovesExactlyThatRow) {
   EXPECT_EQ(Rows(*popup), (std::vector<std::uint32_t>{11, 12, 13}));
   EXPECT_EQ(MailRowOf(*popup, 11)->m_remainText->GetText(), "2 days left");
   EXPECT_EQ(MailRowOf(*popup, 12)->m_remainText->GetText(), "5 hours left");
-  EXPECT_EQ(MailRowOf(*popup, 13)->m_remainText->GetText(), "1 minutes left");
+  EXPECT_EQ(MailRowOf(*popup, 13)->m_remainText->GetText(), "1 minute left");
   EXPECT_EQ(MailRowOf(*popup, 11)->m_contentText->GetText(), "Welcome back");
   EXPECT_FALSE(Shown(popup->m_emptyObj));
 

@@ -19,10 +19,11 @@ TEST(RewardTexts, AMailsTimeLeftIsItsLargestWholeUnit) {
   };
   const Case cases[] = {
       {seconds(2 * 86400 + 5 * 3600), false, 2, "ID_MSG_DATE_TIME_DAYS"},
-      {seconds(86400), false, 1, "ID_MSG_DATE_TIME_DAYS"},
+      {seconds(86400), false, 1, "ID_MSG_DATE_TIME_DAY"},
       {seconds(5 * 3600 + 59 * 60), false, 5, "ID_MSG_DATE_TIME_HOURS"},
+      {seconds(3600 + 59 * 60), false, 1, "ID_MSG_DATE_TIME_HOUR"},
       {seconds(59 * 60 + 59), false, 59, "ID_MSG_DATE_TIME_MINUTES"},
-      {seconds(40), false, 1, "ID_MSG_DATE_TIME_MINUTES"},
+      {seconds(40), false, 1, "ID_MSG_DATE_TIME_MINUTE"},
       {seconds(0), true, 0, "ID_MSG_DATE_TIME_OVER"},
       {seconds(-90), true, 0, "ID_MSG_DATE_TIME_OVER"},
   };

@@ -85,8 +85,9 @@ TEST_F(ClothesTab, AnOwnedItemShowsItsOwnedLookAndTheOtherItsPrice) {
   EXPECT_TRUE(LooksOwned(Row(400)));
   EXPECT_FALSE(LooksOwned(Row(401)));
   EXPECT_TRUE(Row(401).m_pieceBtn->IsInteractable());
-  EXPECT_EQ(Row(400).m_priceInactiveText->GetText(), "300");
-  EXPECT_EQ(Row(401).m_priceActiveText->GetText(), "200");
+  // Sold for money: the store's price, with its currency.
+  EXPECT_EQ(Row(400).m_priceInactiveText->GetText(), "$4.99");
+  EXPECT_EQ(Row(401).m_priceActiveText->GetText(), "$2.99");
   EXPECT_FALSE(Row(401).m_rewardText->GetText().empty()) << "the goods' name";
 }
 
@@ -100,7 +101,7 @@ TEST_F(ClothesTab, ABoughtItemTurnsOwnedInPlaceAndARowPressedMeanwhileIsIgnored)
   EXPECT_EQ(Tab().m_npcMentText->GetText(), "That will be $2.99.") << "the store's price";
   Click(Row(400).m_pieceBtn);
   Frames(5);
-  EXPECT_EQ(Tab().m_purchaseUI->m_priceText->GetText(), "200") << "the first row stays in the confirm popup";
+  EXPECT_EQ(Tab().m_purchaseUI->m_priceText->GetText(), "$2.99") << "the first row stays in the confirm popup";
   const PomeloClothesShopPiece_UICtrl* before = &Row(401);
   Click(Tab().m_purchaseUI->m_purchaseBtn);
   Frames(40);

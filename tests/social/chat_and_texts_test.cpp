@@ -153,11 +153,12 @@ TEST(ClubTexts, TheShippedEmojiTableNamesTwelveSpritesOfTheShippedAtlas) {
 TEST(ClubTexts, TheEventsRemainingTimeCountsDaysThenHoursThenMinutesAtLeastOne) {
   const platform::UtcStamp end = At(10);
   const std::vector<std::pair<platform::UtcStamp, CClubEventRemain>> cases = {
-      {end - std::chrono::days(1) - std::chrono::hours(3), {false, 1, "ID_MSG_DATE_TIME_DAYS"}},
+      {end - std::chrono::days(1) - std::chrono::hours(3), {false, 1, "ID_MSG_DATE_TIME_DAY"}},
       {end - std::chrono::days(6), {false, 6, "ID_MSG_DATE_TIME_DAYS"}},
       {end - std::chrono::hours(23) - std::chrono::minutes(59), {false, 23, "ID_MSG_DATE_TIME_HOURS"}},
+      {end - std::chrono::hours(1) - std::chrono::minutes(5), {false, 1, "ID_MSG_DATE_TIME_HOUR"}},
       {end - std::chrono::minutes(30), {false, 30, "ID_MSG_DATE_TIME_MINUTES"}},
-      {end - std::chrono::seconds(59), {false, 1, "ID_MSG_DATE_TIME_MINUTES"}},
+      {end - std::chrono::seconds(59), {false, 1, "ID_MSG_DATE_TIME_MINUTE"}},
       {end, {true, 0, "ID_MSG_DATE_TIME_OVER"}},
       {end + std::chrono::hours(1), {true, 0, "ID_MSG_DATE_TIME_OVER"}},
   };

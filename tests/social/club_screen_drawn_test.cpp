@@ -452,7 +452,7 @@ TEST_F(ClubScreenDrawn, TheEventShowsItsEmptyViewOutsideAnEventElseTheRankingWit
   EXPECT_EQ(view.m_minePiece->m_scroeText->GetText(), "700");
   EXPECT_TRUE(Shown(view.m_minePiece->m_mineBGPanel.Get()));
   EXPECT_NE(view.m_minePiece->m_clubIconImg->GetSprite(), nullptr);
-  EXPECT_EQ(view.m_timeText->GetText(), "1 days left");
+  EXPECT_EQ(view.m_timeText->GetText(), "1 day left");
   Draw("club_event_rank");
 
   // Leaving the tab lets the badges go.

@@ -395,4 +395,28 @@ TEST_F(CutScene, TheNamePlateFollowsItsClipsAndShowsTheNicknameAsItStands) {
   PomeloGame::MyUserInfo().Nickname.clear();
 }
 
+// The narrator's lines have no speaker: their clip carries no key, and
+// the plate the name is written on goes while they show.
+TEST_F(CutScene, TheNamePlateHidesForALineWithoutASpeaker) {
+  Boot();
+  Build(6.0, {});
+  platform::GameObject& plate = world().CreateObject("NamePlate");
+  platform::GameObject& label = world().CreateObject("Name", &plate);
+  auto& text = world().AddComponent<platform::Text>(label);
+  auto* name = OpalAutoExtension::AutoAddComponent<LocalizedText>(&label);
+  ASSERT_NE(name, nullptr);
+  auto& track = world().AddComponent<LocalizedTextTrack>(world().CreateObject("Names", &director->GetGameObject()));
+  track.m_clips = {{1.0, 1.0, "Pomelo"}, {3.0, 1.0, ""}, {5.0, 1.0, "Tirsa"}};
+  track.m_binding = name;
+  Play();
+  StepUntil(1.5);
+  EXPECT_TRUE(plate.ActiveSelf());
+  EXPECT_EQ(text.GetText(), "Pomelo");
+  StepUntil(3.5);
+  EXPECT_FALSE(plate.ActiveSelf()) << "the narrator's line";
+  StepUntil(5.5);
+  EXPECT_TRUE(plate.ActiveSelf());
+  EXPECT_EQ(text.GetText(), "Tirsa");
+}
+
 }  // namespace

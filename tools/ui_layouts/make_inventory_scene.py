@@ -11,8 +11,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from layout_kit import (CLEAR, CREAM, INK, Node, REFERENCE, WHITE, add_texts, at, button, director, fill,  # noqa: E402
-                        icon, image, label, panel, rect, red_dot, ref, scroll_rect, top)
+from layout_kit import (CLEAR, CREAM, INK, Node, REFERENCE, WHITE, add_texts, at, back_key, button, director,  # noqa: E402
+                        fill, icon, image, label, panel, rect, red_dot, ref, scroll_rect, top)
 
 TAB_KEYS = ("ID_INVENTORY_TAB_ALL", "ID_INVENTORY_TAB_HAIR", "ID_INVENTORY_TAB_BODY", "ID_INVENTORY_TAB_ACCESSORY",
             "ID_INVENTORY_TAB_BACK_PACK")
@@ -95,7 +95,9 @@ def avatar_panel(ui, view):
                                 ("CloseBtn", "ID_INVENTORY_CLOSE", "red", 340)):
         r = json.loads(json.dumps(base))
         r["fields"]["m_anchoredPosition"][0] = x
-        f[name] = button(p, name, r, key, style).ref("Button")
+        node = button(p, name, r, key, style)
+        # The back key closes the dress-up as its close button does.
+        f[name] = (back_key(node) if name == "CloseBtn" else node).ref("Button")
     f["OpenPD"] = director(p, "OpenTimeline", 0.25)
     f["ClosePD"] = director(p, "CloseTimeline", 0.2)
     f["CharView"] = ref("InventoryCamera", "CharacterViewCtrl")
@@ -195,7 +197,8 @@ def details(p):
     parts.add("LocalizedText")
     char = label(box, "CharSkillDesc", top(840, 860, 140), size=30, color=INK)
     char.add("LocalizedText")
-    close = button(box, "CloseBtn", rect((0.5, 0), (0.5, 0), (0, 70), (300, 100)), "ID_INVENTORY_CLOSE", "red")
+    close = back_key(button(box, "CloseBtn", rect((0.5, 0), (0.5, 0), (0, 70), (300, 100)), "ID_INVENTORY_CLOSE",
+                            "red"))
     d.add("AssistantInfo_UICtrl", CloseBtn=close.ref("Button"), CharSkillDesc=char.ref("Text"),
           SkillViewRT=area.ref("RectTransform"), PartsSkillName=name.ref("Text"), PartsSkillDesc=parts.ref("Text"),
           OpenPD=director(d, "OpenTimeline", 0.2), ClosePD=director(d, "CloseTimeline", 0.15))
@@ -236,7 +239,8 @@ def assistant_panel(ui, view):
                       "yellow", active=False)
     pass_has_btn = button(p, "ClothesPassHasBtn", rect((0.5, 0), (0.5, 0), (0, 110), (300, 124)),
                           "ID_INVENTORY_CLOTHES_PASS_HAS", "yellow", active=False)
-    close = button(p, "CloseBtn", rect((0.5, 0), (0.5, 0), (360, 110), (300, 124)), "ID_INVENTORY_CLOSE", "red")
+    close = back_key(button(p, "CloseBtn", rect((0.5, 0), (0.5, 0), (360, 110), (300, 124)), "ID_INVENTORY_CLOSE",
+                            "red"))
     info = details(p)
     p.add("TownInventoryAssistant_UICtrl", ApplyBtn=apply_btn.ref("Button"), CloseBtn=close.ref("Button"),
           DetailBtn=detail_btn.ref("Button"), AssistantInfoUI=info.ref("AssistantInfo_UICtrl"),

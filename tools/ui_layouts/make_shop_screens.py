@@ -424,10 +424,12 @@ def heart_shop(root):
     charge = label(body, "ChargeCaption", top(270, 700, 60), "ID_HEART_SHOP_CHARGE", 38, INK)
     charge_time = label(body, "ChargeTime", top(340, 400, 80), size=56, color=[0.75, 0.2, 0.2, 1])
     buy = button(board, "BuyBtn", top(780, 600, 140, x=0), None, "green")
-    label(buy, "Label", rect((0, 0), (1, 1), (-120, 0), (-280, -16)), "ID_HEART_SHOP_REFILL", 40, CREAM, align=3)
-    gain = label(buy, "Gain", rect((1, 0), (1, 1), (-210, 0), (100, -16)), size=36, color=CREAM)
-    icon(buy, "Gold", rect((1, 0.5), (1, 0.5), (-130, 0), (50, 50)), "T_GUI_Icon_Gold")
-    price = label(buy, "Price", rect((1, 0), (1, 1), (-50, 0), (90, -16)), size=36, color=CREAM)
+    # Left to right: the caption, the hearts gained, the coin and the price;
+    # the price has room for "#,##0" thousands, so the coin stays clear of it.
+    label(buy, "Label", rect((0, 0), (1, 1), (-150, 0), (-320, -16)), "ID_HEART_SHOP_REFILL", 40, CREAM, align=3)
+    gain = label(buy, "Gain", rect((1, 0), (1, 1), (-250, 0), (100, -16)), size=36, color=CREAM)
+    icon(buy, "Gold", rect((1, 0.5), (1, 0.5), (-175, 0), (50, 50)), "T_GUI_Icon_Gold")
+    price = label(buy, "Price", rect((1, 0), (1, 1), (-70, 0), (130, -16)), size=36, color=CREAM)
     request = button(board, "RequestBtn", top(950, 600, 120, x=0), "ID_HEART_SHOP_REQUEST", "blue")
     confirm = heart_confirm(root)
     inc = director(root, "IncHeartPD", 0.3)

@@ -37,6 +37,8 @@ class ITownTutorial {
   // Whether a step is done, may be skipped, or has its conditions met now
   // (what unlocks a feature); a step's recorded state alone without a tutorial.
   virtual bool IsClear(TownTutorialID id) const { return GetState(id) == TownTutorialState::CLEAR; }
+  // Whether a step plays now (from its pre-play to its close).
+  virtual bool IsPlaying() const { return false; }
   virtual void Play(TownTutorialKind kind) = 0;
   // Listeners remove themselves before they go.
   virtual void AddListener(ITownTutorialListener* listener) = 0;

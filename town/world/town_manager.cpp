@@ -156,15 +156,19 @@ void TownManager::OnClose(std::int32_t) { UIStateOFF(TownStateFlag::TUTORIAL); }
 void TownManager::EnterTown() {
   // A word saved on leaving may name the district it was left from and
   // hold locks whose owners went with that town: the area part is rebuilt
-  // from the district entered, the news lock is dropped and the main-action
-  // bit follows this manager's own count.
+  // from the district entered, the news lock is dropped, the main-action
+  // bit follows this manager's own count and the tutorial bit the tutorial
+  // as it is now (a step that closed while the town was away never told
+  // this manager, and its bit would keep the town out of its main action).
   const TownStateWord saved = TownGame::StageFlags;
   const TownDistrictID district = TownGame::District;
   std::uint32_t bit = TownStateFlagHelper::DistrictBit(district);
   if (bit == 0) bit = TownStateFlag::SORVEL_FRONT_YARD;
   TownStateWord word =
-      saved & ~(TownStateFlagLayout::AREA_TYPE_MASK | TownStateFlag::LOCK_MAIN_ACTION | TownStateFlag::TOWN_NEWS_LOCK);
+      saved & ~(TownStateFlagLayout::AREA_TYPE_MASK | TownStateFlag::LOCK_MAIN_ACTION | TownStateFlag::TOWN_NEWS_LOCK |
+                TownStateFlag::TUTORIAL);
   if (m_lockMainActionRef.IsON()) word |= TownStateFlag::LOCK_MAIN_ACTION;
+  if (TownContracts::Tutorial().IsPlaying()) word |= TownStateFlag::TUTORIAL;
   setFlags(word | bit | TownStateFlag::MAIN_UI);
   if (TownMainUI::IsExist()) TownMainUI::Ext()->TownMenuUI()->SetDistrictUI(district);
   const glm::vec3 ground = TownNavMesh::__DetectNavMeshPosition(TownGame::LastPlayerPosition).value_or(TownGame::LastPlayerPosition);

@@ -98,7 +98,15 @@ IOpalAsyncPtr CReadyFigureSlot::Spawn(platform::Component& host, platform::GameO
 void CReadyFigureSlot::Appear() { play(co_appear()); }
 
 void CReadyFigureSlot::Hide() {
+  // The acting stops with the figure: a hidden figure runs no clip.
+  if (!m_playCO.IsNull()) platform::StopRoutine(m_playCO);
+  m_playCO = {};
   if (AssistantModelCtrl* figure = m_figure.Get()) figure->GetGameObject().SetActive(false);
+}
+
+AssistantModelCtrl* CReadyFigureSlot::shownFigure() const {
+  AssistantModelCtrl* figure = m_figure.Get();
+  return figure != nullptr && figure->GetGameObject().ActiveInHierarchy() ? figure : nullptr;
 }
 
 void CReadyFigureSlot::ResetIdleTime() { m_idleTime = Now() + kIdleMaxTime; }
@@ -124,8 +132,11 @@ platform::Routine CReadyFigureSlot::co_appear() {
   if (figure == nullptr) co_return;
   figure->GetGameObject().SetActive(true);
   if (platform::GameObject* view = m_view.Get()) view->SetActive(true);
+  // A popup closed or covered meanwhile leaves the figure unseen: its clips
+  // wait for the next showing.
+  if ((figure = shownFigure()) == nullptr) co_return;
   co_yield figure->PlayAppear();
-  if ((figure = m_figure.Get()) == nullptr) co_return;
+  if ((figure = shownFigure()) == nullptr) co_return;
   co_yield figure->PlayHello();
   play(co_random());
 }
@@ -133,11 +144,11 @@ platform::Routine CReadyFigureSlot::co_appear() {
 platform::Routine CReadyFigureSlot::co_random() {
   ResetIdleTime();
   while (Now() < m_idleTime) {
-    AssistantModelCtrl* figure = m_figure.Get();
+    AssistantModelCtrl* figure = shownFigure();
     if (figure == nullptr) co_return;
     co_yield figure->PlayIdle();
     co_yield platform::WaitForSeconds{platform::Random::Looks().Range(3.0f, 10.0f)};
-    if ((figure = m_figure.Get()) == nullptr) co_return;
+    if ((figure = shownFigure()) == nullptr) co_return;
     switch (platform::Random::Looks().Range(0, 3)) {
       case 0: co_yield figure->PlayAct01(); break;
       case 1: co_yield figure->PlayAct02(); break;
@@ -148,12 +159,12 @@ platform::Routine CReadyFigureSlot::co_random() {
 }
 
 platform::Routine CReadyFigureSlot::co_think() {
-  AssistantModelCtrl* figure = m_figure.Get();
+  AssistantModelCtrl* figure = shownFigure();
   if (figure == nullptr) co_return;
   figure->PlayThinkStart();
   const platform::WaitUntil touched{[this] { return Now() < m_idleTime; }};
   co_yield touched;
-  if ((figure = m_figure.Get()) == nullptr) co_return;
+  if ((figure = shownFigure()) == nullptr) co_return;
   co_yield figure->PlayThinkEnd();
   play(co_random());
 }

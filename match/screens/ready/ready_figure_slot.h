@@ -42,7 +42,7 @@ class CReadyFigureSlot {
                       const char* logTag);
   // The popup shows: the figure appears and greets, then idles.
   void Appear();
-  // The popup closes: the figure is hidden.
+  // The popup closes: the figure is hidden and stops acting.
   void Hide();
   // Any touch of the popup.
   void ResetIdleTime();
@@ -56,6 +56,8 @@ class CReadyFigureSlot {
 
  private:
   void play(platform::Routine routine);
+  // The figure while it shows; none while it or its popup is hidden.
+  AssistantModelCtrl* shownFigure() const;
   platform::Routine co_appear();
   platform::Routine co_random();
   platform::Routine co_think();

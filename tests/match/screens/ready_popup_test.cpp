@@ -12,6 +12,7 @@
 #include "platform/object/world.h"
 #include "tests/match/screens/result_kit.h"
 #include "tests/match/screens/figure_trail.h"
+#include "tests/support/log_recorder.h"
 
 using result_kit::ScriptedServer;
 
@@ -179,6 +180,34 @@ TEST_F(ReadyPopup, TheFigureGreetsActsAndThinksAfterAMinuteWithoutATouch) {
   trail.Follow(60, frame);
   figure_trail::ExpectThinkEnded(trail, animator);
   EXPECT_EQ(trail.Last(), "Idle") << "and the figure idles again";
+}
+
+// Closed for the inventory, the popup stays while its figure is hidden: the
+// figure's acting stops with it (no clip is started on a hidden figure) and
+// starts again with a greeting when the popup shows again.
+TEST_F(ReadyPopup, AHiddenFigureActsNoMoreAndGreetsAgainWhenThePopupShows) {
+  ASSERT_NE(Open(1, 0, 3, 0), nullptr);
+  AssistantModelCtrl* figure = popup->Figure();
+  ASSERT_NE(figure, nullptr);
+  s.Step(60 * 5);  // greeted, idling
+  LogRecorder log;
+  popup->m_inventoryBtn->OnClick().Invoke();
+  popup->CloseUI();
+  for (int i = 0; i < 30 && PomeloPopupUIManager::Inst()->IsTransiting(); ++i) s.Step(1);
+  ASSERT_NE(popup.Get(), nullptr) << "closing for the inventory keeps the popup";
+  EXPECT_FALSE(figure->GetGameObject().ActiveInHierarchy());
+  s.Step(60 * 30);  // long enough for several acts
+  EXPECT_EQ(log.Count("is not active; the routine was not started"), 0);
+  popup->OpenUI();
+  for (int i = 0; i < 120 && !AtRest(); ++i) s.Step(1);
+  ASSERT_TRUE(AtRest());
+  ASSERT_EQ(popup->Figure(), figure);
+  test_support::StateTrail trail(*figure->m_animators.front().Get());
+  trail.Follow(60 * 20, [this] { s.Step(1); });
+  EXPECT_EQ(trail.Count("Hello"), 1) << ::testing::PrintToString(trail.States());
+  EXPECT_EQ(trail.Last().rfind("Act_0", 0) == 0 || trail.Last() == "Idle", true) << trail.Last();
+  CReadyInventory::__Close();
+  EXPECT_EQ(log.Count("is not active; the routine was not started"), 0);
 }
 
 TEST_F(ReadyPopup, AStageWithoutAnAssistantShowsNoFigureAndStartsWithNone) {

@@ -160,14 +160,15 @@ TEST_F(ClubOps, AJoinOnTheWeekendOpensTheWindowOfThisOrTheNextWeekend) {
 
 TEST_F(ClubOps, NamesAreComparedExactlyAndTheRankingShowsTen) {
   Recommend();
-  const std::string name = "3번클럽이름";
+  // Without the language tables the made-up clubs are named plainly.
+  const std::string name = "Club 4";
   struct Case {
     std::string asked;
     E check;
     bool found;
   };
   for (const Case& c : std::vector<Case>{{name, E::DUP_CLUBNAME, true},
-                                         {"3번클럽이름 ", E::NONE, false},
+                                         {"Club 4 ", E::NONE, false},
                                          {"Lilac", E::NONE, false},
                                          {"bad\nname", E::BAN_WORD_CLUBNAME, false}}) {
     EXPECT_EQ(Answer(server->CheckClubName(c.asked, Keep())), c.check) << c.asked;

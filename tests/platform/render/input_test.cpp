@@ -249,6 +249,58 @@ TEST_F(SdlInputTest, TypedAndComposedTextReachesTheFocusedField) {
   EXPECT_EQ(changes.front(), "h");
 }
 
+// A press anywhere but the field ends its edit before what was pressed
+// acts, so a form's button reads the text as typed; a press on the field
+// or its label keeps the edit going; focus given back by code takes the
+// keyboard with it.
+TEST_F(SdlInputTest, APressOutsideTheFocusedFieldEndsItsEditBeforeTheButtonActs) {
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  platform::Button& button = MakeButton(canvas.GetGameObject());  // window rows 32..63, columns 0..31
+  platform::Image& box = MakeImage("Field", canvas.GetGameObject(), {32, 0}, {32, 32}, glm::vec4(1.0f));
+  auto& field = world.AddComponent<platform::InputField>(box.GetGameObject());
+  MakeImage("Label", box.GetGameObject(), {0, 0}, {32, 32}, glm::vec4(1.0f));
+  std::vector<std::string> seen;
+  field.OnEndEdit().AddListener([&](const std::string& t) { seen.push_back("end " + t); });
+  button.OnClick().AddListener([&] { seen.push_back("click " + field.GetText()); });
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 50);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 50);
+  runtime.Step(2);
+  ASSERT_TRUE(field.IsFocused());
+  Text(SDL_TEXTINPUT, "fun");
+  runtime.Step();
+  // Again on the field's label: still editing.
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 45, 55);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 45, 55);
+  runtime.Step(2);
+  EXPECT_TRUE(field.IsFocused());
+  EXPECT_TRUE(seen.empty());
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 50);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 50);
+  runtime.Step(2);
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_EQ(seen, (std::vector<std::string>{"end fun", "click fun"}));
+  // A press on nothing at all ends an edit too, once.
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 50);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 50);
+  runtime.Step(2);
+  ASSERT_TRUE(field.IsFocused());
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 10);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 10);
+  runtime.Step(2);
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_EQ(seen.size(), 3u);
+  // A form that refuses the text gives the field the focus back from its
+  // button: the keyboard follows.
+  button.OnClick().AddListener([&] { field.ActivateInputField(); });
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 50);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 50);
+  runtime.Step(2);
+  ASSERT_TRUE(field.IsFocused());
+  Text(SDL_TEXTINPUT, "!");
+  runtime.Step();
+  EXPECT_EQ(field.GetText(), "fun!");
+}
+
 TEST_F(SdlInputTest, ClosingTheWindowIsAskedForNotForced) {
   EXPECT_FALSE(backend->CloseRequested());
   SDL_Event e{};

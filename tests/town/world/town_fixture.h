@@ -27,6 +27,8 @@ class FakeTutorial final : public ITownTutorial {
   static inline std::map<TownTutorialID, TownTutorialState> states;
   static inline int plays = 0;
   static inline std::vector<TownTutorialKind> kinds;
+  static inline bool playing = false;
+  bool IsPlaying() const override { return playing; }
   TownTutorialState GetState(TownTutorialID id) const override {
     const auto it = states.find(id);
     return it == states.end() ? TownTutorialState::NONE : it->second;
@@ -86,6 +88,7 @@ class TownTest : public ::testing::Test {
     FakeTutorial::states.clear();
     FakeTutorial::plays = 0;
     FakeTutorial::kinds.clear();
+    FakeTutorial::playing = false;
     TownGame::__Reset();
     TownContracts::__Reset();
     TownContracts::SetTutorial(std::make_unique<FakeTutorial>());

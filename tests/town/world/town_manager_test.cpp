@@ -131,6 +131,21 @@ TEST_F(TownManagerTest, ReEntryRebuildsTheAreaAndDropsLocksItsOwnersTookAway) {
   EXPECT_EQ(Town().StateFlags(), 36u);
 }
 
+// A step that was playing when the town was left (its bit saved with the
+// word) and closed while the town was away leaves the town entered again in
+// its main action; one still playing keeps its bit.
+TEST_F(TownManagerTest, ReEntryKeepsTheTutorialBitOnlyWhileAStepPlays) {
+  for (const bool playing : {false, true}) {
+    SCOPED_TRACE(playing);
+    FakeTutorial::playing = playing;
+    TownGame::StageFlags = 2 | 32 | 256;
+    TownGame::District = TownDistrictID::SorvelFrontYard;
+    Town().EnterTown();
+    EXPECT_EQ(Town().StateFlags(), playing ? 34u | 256u : 34u);
+    EXPECT_EQ(Town().IsMainAction(), !playing);
+  }
+}
+
 TEST_F(TownManagerTest, LeavingSavesTheWordAndThePose) {
   Town().EnterTown();
   Town().GetPlayer()->WarpTo({3.0f, 0.0f, 9.0f}, glm::quat(0.0f, 0.0f, 1.0f, 0.0f));

@@ -56,11 +56,11 @@ TEST_P(TownMenuHeartLackTest, NoHeartsAsksForHeartsUnderOneLockThatEitherButtonR
   Enter(3, 0);
   Click(Menu().MatchReadyBtn);
   Frames(2);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"You have no hearts left."}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"You have no hearts left. Get more in the shop?"}));
   EXPECT_EQ(Town().MainActionLockCount(), 1);
   EXPECT_FALSE(Town().IsMainAction());
   EXPECT_TRUE(MenuShown()) << "the menu stays while the box asks";
-  ASSERT_TRUE(PressBox("You have no hearts left.", button));
+  ASSERT_TRUE(PressBox("You have no hearts left. Get more in the shop?", button));
   EXPECT_EQ(Town().MainActionLockCount(), 0);
   EXPECT_TRUE(BoxTexts().empty());
   // The first button goes on to the heart shop: the menu gives way to it.
