@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/save_queue.h"
+#include "platform/storage/save_settle.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ Runtime::Runtime(RuntimeOptions options)
   m_previous = m__current;
   MakeCurrent();
   m_scenes.SetLoadFrames(m_options.sceneLoadFrames);
+  SetSaveSettling(m_options.settleWrites);
   if (m_options.seed) {
     Random::Seed(*m_options.seed);
   } else {
@@ -33,6 +35,7 @@ Runtime::~Runtime() {
   // What the destroy and shutdown hooks saved is on the device before the
   // runtime is gone.
   SaveQueue::Shared().Drain();
+  SetSaveSettling(m_previous != nullptr && m_previous->m_options.settleWrites);
   if (m_previous != nullptr) {
     m_previous->MakeCurrent();
   } else {
@@ -93,6 +96,7 @@ void Runtime::RunFrame() {
   // every save queued by the frames before is on the device (or failed)
   // now, so an answer that waits for one comes on the same frame on any
   // machine and under any load.
+  SetSaveSettling(m_options.settleWrites);
   if (m_options.settleWrites) SaveQueue::Shared().Drain();
   // Loads and downloads that finished since the last frame complete first,
   // so the frame's routines already see them done.

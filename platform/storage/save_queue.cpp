@@ -1,4 +1,5 @@
 #include "platform/storage/save_queue.h"
+#include "platform/storage/save_settle.h"
 
 #include <pthread.h>
 
@@ -83,12 +84,25 @@ std::optional<std::string> SaveQueue::Pending(const std::filesystem::path& file)
   return newest.make();
 }
 
+namespace {
+// Main thread only: whether a settling runtime runs, and the last ticket its
+// settle point found on the device.
+bool g_settling = false;
+SaveQueue::Ticket g_settled = 0;
+}  // namespace
+
+void SetSaveSettling(bool settling) {
+  if (settling == g_settling) return;
+  g_settling = settling;
+  if (settling) SaveQueue::Shared().Drain();  // what is queued now is settled
+}
+
 bool SaveQueue::IsDurable(Ticket ticket) {
   bool durable = false;
   bool failed = false;
   {
     std::lock_guard<std::mutex> lock(m_state.mutex);
-    durable = m_state.durable >= ticket;
+    durable = (g_settling ? g_settled : m_state.durable) >= ticket;
     failed = !m_state.failures.empty();
   }
   if (failed) LogFailures();
@@ -101,6 +115,7 @@ void SaveQueue::Drain() {
     std::unique_lock<std::mutex> lock(state.mutex);
     const Ticket last = state.last;
     state.idle.wait(lock, [&] { return state.durable >= last; });
+    g_settled = last;
   }
   LogFailures();
 }
