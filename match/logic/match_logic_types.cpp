@@ -10,7 +10,7 @@
 #include "match/logic/match_assist.h"
 #include "match/logic/match_hole_templates.h"
 #include "match/logic/match_input.h"
-#include "match/logic/match_mode_stubs.h"
+#include "match/logic/match_stage_rule.h"
 #include "match/logic/match_sprites.h"
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_db.h"

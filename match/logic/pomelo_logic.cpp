@@ -9,6 +9,7 @@
 #include "framework/foundation/opal_log.h"
 #include "game/shell/pomelo_game.h"
 #include "match/logic/goal_projectile.h"
+#include "match/logic/match_assist.h"
 #include "match/logic/match_config.h"
 #include "match/logic/match_input.h"
 #include "match/logic/match_unit_template.h"
@@ -66,23 +67,6 @@ std::map<MatchViewType, PomeloLogic::ViewAdder>& ViewAdders() {
   return adders;
 }
 
-MatchModeBase* AddMode(platform::World& world, platform::GameObject& object, MatchModeType mode) {
-  const auto adder = ModeAdders().find(mode);
-  if (adder != ModeAdders().end() && adder->second) return adder->second(world, object);
-  auto& stub = world.AddComponent<MatchStubTurnMode>(object);
-  // The weekly stage reports REGULAR like the regular one.
-  stub.m_modeType = mode == MatchModeType::TIME_SCORE ? 1 : 0;
-  return &stub;
-}
-
-// The stand-in views, where the stage screens registered none for the view.
-platform::Component* AddStubViews(platform::World& world, platform::GameObject& object) {
-  world.AddComponent<MatchStubStartView>(object);
-  world.AddComponent<MatchStubSuccessView>(object);
-  world.AddComponent<MatchStubFailView>(object);
-  return &world.AddComponent<MatchStubMainView>(object);
-}
-
 // Play starts with a board's worth of waiting bricks beyond those on the
 // board, shared among the colours the spawners' bags pool, and a line's
 // worth of goal projectiles a colour: the refills and breaks of play then
@@ -106,6 +90,14 @@ void ReadyBrickPools(int rows, int cols) {
 
 void PomeloLogic::__SetModeAdder(MatchModeType mode, ModeAdder adder) { ModeAdders()[mode] = std::move(adder); }
 void PomeloLogic::__SetViewAdder(MatchViewType view, ViewAdder adder) { ViewAdders()[view] = std::move(adder); }
+bool PomeloLogic::__HasModeAdder(MatchModeType mode) {
+  const auto it = ModeAdders().find(mode);
+  return it != ModeAdders().end() && it->second;
+}
+bool PomeloLogic::__HasViewAdder(MatchViewType view) {
+  const auto it = ViewAdders().find(view);
+  return it != ViewAdders().end() && it->second;
+}
 
 PomeloLogic::PomeloLogic() : m_comboCtrl(std::make_unique<CMatchComboControl>()) {}
 
@@ -227,18 +219,25 @@ bool PomeloLogic::initMode() {
     _ERR(std::string(".initMode(): Reject, not implemented: mode ") + ModeName(mode) + " with view " + ViewName(view) + "!");
     return false;
   }
+  // The play modes and the stage screens stand in the layers above and
+  // register themselves; a stage without them cannot be played.
+  const auto modeAdder = ModeAdders().find(mode);
+  if (modeAdder == ModeAdders().end() || !modeAdder->second) {
+    _ERR(std::string(".initMode(): Reject, no play mode is registered for mode ") + ModeName(mode) + "!");
+    return false;
+  }
+  const auto viewAdder = ViewAdders().find(view);
+  if (viewAdder == ViewAdders().end() || !viewAdder->second) {
+    _ERR(std::string(".initMode(): Reject, no views are registered for view ") + ViewName(view) + "!");
+    return false;
+  }
   PomeloUnitRes::FX().Register(static_cast<int>(PomeloFXResIDs::PATH_NOTI), false);
   platform::World& world = *platform::World::Current();
   platform::GameObject& object = GetGameObject();
   if (timeScore) {
     PomeloUnitRes::Skill().Register(static_cast<int>(5), true);
-    const auto fmAdder = ViewAdders().find(view);
-    AddMode(world, object, mode);
-    if (fmAdder != ViewAdders().end() && fmAdder->second) {
-      fmAdder->second(world, object);
-    } else {
-      AddStubViews(world, object);
-    }
+    modeAdder->second(world, object);
+    viewAdder->second(world, object);
     if (auto* m = object.GetComponent<MatchModeBase>()) {
       m->StartModeCallback([this] {
         ReadyBrickPools(RowNum, ColNum);
@@ -252,7 +251,7 @@ bool PomeloLogic::initMode() {
   PomeloUnitRes::RegisterUseStaticFusions();
   PomeloUnitRes::SkillProjectile().RegisterUseStaticProjectiles();
   platform::Component* main = nullptr;
-  AddMode(world, object, mode);
+  modeAdder->second(world, object);
   if (auto* m = object.GetComponent<MatchModeBase>()) {
     m->StartModeCallback([this] {
       StartTurnActionControl();
@@ -261,16 +260,12 @@ bool PomeloLogic::initMode() {
       __LOGIC_::LockUserInput.OFF();
     });
   }
-  const auto viewAdder = ViewAdders().find(view);
-  const bool realViews = viewAdder != ViewAdders().end() && viewAdder->second;
+  main = viewAdder->second(world, object);
   if (weekly) {
-    main = realViews ? viewAdder->second(world, object) : AddStubViews(world, object);
     world.AddComponent<MatchRegularAssist_Basic>(object).m_matchMode = MatchModeType::WEEKLY_CHALLENGE;
   } else if (view == MatchViewType::WITCH) {
-    main = realViews ? viewAdder->second(world, object) : AddStubViews(world, object);
     world.AddComponent<MatchRegularAssist_Witch>(object);
   } else {
-    main = realViews ? viewAdder->second(world, object) : AddStubViews(world, object);
     world.AddComponent<MatchRegularAssist_Basic>(object).m_matchMode = MatchModeType::REGULAR;
   }
   m_lightListener = main;

@@ -14,8 +14,9 @@
 
 #include "match/logic/match_combo_control.h"
 #include "match/logic/match_game.h"
-#include "match/logic/match_mode_stubs.h"
+#include "match/logic/match_stage_rule.h"
 #include "match_engine/flow/block/match_dummy.h"
+#include "match_engine/flow/turns/mode_base.h"
 #include "match_engine/flow/stage/logic_core.h"
 #include "platform/anim/playable_director.h"
 
@@ -68,15 +69,20 @@ class PomeloLogic : public MatchLogic {
   static inline std::optional<int> __tryStageCountOverride;
 
   // The play mode of a stage mode, added to the logic object by the play
-  // modes' registration; a mode with none gets the stub turn mode.
+  // modes' registration (the game's start-up registers every mode); a stage
+  // whose mode has none is refused with one line.
   using ModeAdder = std::function<MatchModeBase*(platform::World&, platform::GameObject&)>;
   static void __SetModeAdder(MatchModeType mode, ModeAdder adder);
-  // The start, success, fail and main views of a turn-limited view type
-  // (BASIC, WITCH, WEEKLY_CHALLENGE), added in that order by the stage
-  // screens' registration; the adder answers the main view (the light
-  // listener). A view type with none gets the stand-in views.
+  // The start, success, fail and main views of a view type, added in that
+  // order by the stage screens' registration; the adder answers the main
+  // view (the light listener). A stage whose view type has none is refused
+  // with one line.
   using ViewAdder = std::function<platform::Component*(platform::World&, platform::GameObject&)>;
   static void __SetViewAdder(MatchViewType view, ViewAdder adder);
+  // Whether a mode or view type has its adder (the test kits add their
+  // stand-ins where a binary has none).
+  static bool __HasModeAdder(MatchModeType mode);
+  static bool __HasViewAdder(MatchViewType view);
 
  protected:
   void initialize() override;

@@ -6,7 +6,7 @@
 
 #include "match/logic/match_config.h"
 #include "match/logic/match_game.h"
-#include "match/logic/match_mode_stubs.h"
+#include "match/logic/match_stage_rule.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_res.h"
 #include "match_engine/board/board_space.h"

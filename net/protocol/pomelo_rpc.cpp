@@ -6,8 +6,8 @@
 #include "net/protocol/api_config.h"
 #include "net/protocol/auth_protocol_with_dummy.h"
 #include "net/protocol/auth_protocol_with_game_service.h"
-#include "net/protocol/pending_offline.h"
 #include "net/protocol/protocol_with_server.h"
+#include "platform/core/log.h"
 
 namespace {
 PomeloRPC* Instance() { return PomeloRPC::__IsExist() ? PomeloRPC::FW() : nullptr; }
@@ -51,7 +51,9 @@ void PomeloRPC::initialize() {
     m_protocol = std::make_unique<CPomeloProtocolWithServer>();
   } else {
     m_protocol = m__offlineFactory ? m__offlineFactory() : nullptr;
-    if (!m_protocol) m_protocol = std::make_unique<PendingOfflineProtocol>();
+    if (!m_protocol) {
+      platform::Log::Error("[Pomelo] PomeloRPC: no offline server is installed; the offline entry has no protocol");
+    }
   }
   auto storage = std::make_unique<CStorageProtocolWithDummy>();
   storage->m_latency = 1.0f;
@@ -71,12 +73,12 @@ void PomeloRPC::initialize() {
 bool PomeloRPC::setup() {
   m_auth->Setup(CPomeloAuthHelper::BuildCfg());
   const CDBProtocolConfig cfg = CDBProtocolConfig::Builder().setTest(DatabaseTest).Build();
-  m_protocol->Setup(cfg, FunctionTest);
+  if (m_protocol) m_protocol->Setup(cfg, FunctionTest);
   return true;
 }
 
 bool PomeloRPC::configuration() {
-  m_protocol->Configuration();
+  if (m_protocol) m_protocol->Configuration();
   return true;
 }
 
@@ -93,6 +95,10 @@ platform::Routine PomeloRPC::Co_Startup(VoidDelegate<bool> cb) {
   platform::WaitUntil signedIn{[wait] { return !wait->waiting; }};
   co_yield std::move(signedIn);
   if (!wait->result) {
+    if (cb) cb(false);
+    co_return;
+  }
+  if (!m_protocol) {
     if (cb) cb(false);
     co_return;
   }

@@ -14,8 +14,8 @@
 class PomeloRPC final : public OpalStaticFWComponent<PomeloRPC> {
  public:
   // The offline server stands in a layer above this one, so the app hands
-  // its maker in before boot; without one the offline entry answers every
-  // operation with a failure.
+  // its maker in before boot; without one the offline entry has no
+  // protocol (one error line, `REQ()` none, the start-up fails).
   using ProtocolFactory = std::function<std::unique_ptr<IPomeloProtocol>()>;
   static void SetOfflineProtocolFactory(ProtocolFactory factory) { m__offlineFactory = std::move(factory); }
 

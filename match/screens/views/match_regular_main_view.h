@@ -10,7 +10,7 @@
 
 #include "framework/app/core/opal_singleton.h"
 #include "framework/foundation/delegates.h"
-#include "match/logic/match_mode_stubs.h"
+#include "match/logic/match_stage_rule.h"
 #include "match/modes/match_mode_views.h"
 #include "match/modes/match_turn_mode.h"
 #include "match/modes/weekly_challenge.h"

@@ -1,4 +1,4 @@
-#include "match/logic/match_mode_stubs.h"
+#include "tests/match/kit/match_mode_stubs.h"
 
 #include <string>
 
@@ -191,4 +191,26 @@ platform::Routine MatchViewStub::co_start() {
 platform::Routine MatchViewStub::co_success() {
   while (!__MODE_::IsCleared()) co_yield platform::WaitNextFrame{};
   if (PomeloLogic* logic = PomeloLogic::Inst()) co_yield logic->Co_QuitLogic();
+}
+
+void UseStubModesWhereMissing() {
+  for (const MatchModeType mode : {MatchModeType::REGULAR, MatchModeType::TIME_SCORE, MatchModeType::WEEKLY_CHALLENGE}) {
+    if (PomeloLogic::__HasModeAdder(mode)) continue;
+    PomeloLogic::__SetModeAdder(mode, [mode](platform::World& world, platform::GameObject& object) -> MatchModeBase* {
+      auto& stub = world.AddComponent<MatchStubTurnMode>(object);
+      // The weekly stage reports REGULAR like the regular one.
+      stub.m_modeType = mode == MatchModeType::TIME_SCORE ? 1 : 0;
+      return &stub;
+    });
+  }
+  for (const MatchViewType view : {MatchViewType::BASIC, MatchViewType::FAVOR_MISSION, MatchViewType::WITCH,
+                                   MatchViewType::WEEKLY_CHALLENGE}) {
+    if (PomeloLogic::__HasViewAdder(view)) continue;
+    PomeloLogic::__SetViewAdder(view, [](platform::World& world, platform::GameObject& object) -> platform::Component* {
+      world.AddComponent<MatchStubStartView>(object);
+      world.AddComponent<MatchStubSuccessView>(object);
+      world.AddComponent<MatchStubFailView>(object);
+      return &world.AddComponent<MatchStubMainView>(object);
+    });
+  }
 }

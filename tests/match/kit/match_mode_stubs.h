@@ -1,45 +1,21 @@
 #pragma once
-// What the stage controller falls back on when no play mode or view set is
-// registered for a stage (the logic's own tests, which link no stage
-// screens): a turn-limited goal test mode (turns and goals from
+// The test kits' play mode and views for stages played without the play
+// modes and the stage screens (the logic and unit tests, which link
+// neither): a turn-limited goal test mode (turns and goals from
 // `MatchRegularStageRule` on the logic object) and one stand-in for each of
 // the four views, of which the start view plays the opening (`DeployCamera`,
-// then `StartGame`) and the success view runs the quit routine.
-//
-// What keeps each piece here:
-// - `MatchRegularStageRule` and `CMatchGoalRule`: the shipped stage scenes'
-//   rule component (the play modes read it too), and the logic tests' stages.
-// - `MatchStubTurnMode`: the stages of the logic and unit tests (match/logic,
-//   match/units), which play without the play modes a layer above; its
-//   counters are what those tests read of a play.
-// - the stand-in views: the stage controller's layering, since the real
-//   views sit in the stage screens above it; the controller spawns these
-//   when no view set is registered.
-// - `IMatchSceneLightListener`: how the board's fixtures (match/units) reach
-//   the main view a layer above.
+// then `StartGame`) and the success view runs the quit routine. The stage
+// kit registers them with the stage controller for every mode and view the
+// test's binary gives no real one for; the game's libraries hold none.
 #include <map>
 #include <vector>
 
 #include "framework/app/core/opal_component.h"
 #include "game/shell/match_stage_contract.h"
 #include "match/logic/match_assist.h"
+#include "match/logic/match_stage_rule.h"
 #include "match_engine/flow/turns/mode_base.h"
 #include "platform/object/reflection.h"
-
-// One goal of a stage: units of a kind and type to break.
-struct CMatchGoalRule {
-  MatchGoalKind m_kind = MatchGoalKind::BRICK;
-  int m_type = 0;
-  int m_count = 0;
-  FIELDS(m_kind, m_type, m_count)
-};
-
-class MatchRegularStageRule : public platform::Component {
- public:
-  int m_limit = 20;
-  std::vector<CMatchGoalRule> m_goals;
-  FIELDS(m_limit, m_goals)
-};
 
 class MatchStubTurnMode : public MatchModeBase {
  public:
@@ -142,13 +118,6 @@ class MatchViewStub : public OpalComponent {
   platform::Routine co_success();
 };
 
-class IMatchSceneLightListener {
- public:
-  virtual ~IMatchSceneLightListener() = default;
-  // The stage scene's light panel; the main views dim the board with it.
-  virtual void SetSceneLight(platform::GameObject* /*lightPanel*/) {}
-};
-
 template <MatchViewRole R>
 class MatchViewOf : public MatchViewStub {
  public:
@@ -161,3 +130,7 @@ using MatchStubStartView = MatchViewOf<MatchViewRole::START>;
 using MatchStubSuccessView = MatchViewOf<MatchViewRole::SUCCESS>;
 using MatchStubFailView = MatchViewOf<MatchViewRole::FAIL>;
 class MatchStubMainView final : public MatchViewOf<MatchViewRole::MAIN>, public IMatchSceneLightListener {};
+
+// Registers the stand-ins with the stage controller for every mode and view
+// type that has no adder yet (a binary's real ones are kept).
+void UseStubModesWhereMissing();

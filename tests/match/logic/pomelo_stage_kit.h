@@ -17,7 +17,7 @@
 #include "match/logic/match_game.h"
 #include "match/logic/match_input.h"
 #include "match/logic/match_logic_types.h"
-#include "match/logic/match_mode_stubs.h"
+#include "tests/match/kit/match_mode_stubs.h"
 #include "match/logic/pomelo_db.h"
 #include "match/logic/pomelo_logic.h"
 #include "match/logic/pomelo_unit_builder.h"
@@ -77,6 +77,7 @@ class CPomeloStage {
     RegisterFrameworkTypes();
     RegisterMatchLogicTypes();
     RegisterMatchUnitTypes();
+    UseStubModesWhereMissing();
     OpalApp::__runtimeInitialize();
     OpalAppHelper::__runtimeInitialize();
     ResetStageStatics();

@@ -21,6 +21,33 @@ TEST(StageModes, AnUnsupportedModeAndViewPairIsRefusedBeforeAnythingIsAdded) {
   EXPECT_FALSE(__LOGIC_::IsPlaying());
 }
 
+// The game's libraries keep no stand-in mode or views: a stage whose mode
+// or view type nothing registered is refused with one line, and nothing is
+// added.
+TEST(StageModes, AModeOrViewNothingRegisteredIsRefusedBeforeAnythingIsAdded) {
+  struct Case {
+    bool dropMode;
+    const char* line;
+  };
+  for (const Case& c : {Case{true, "Reject, no play mode is registered for mode REGULAR!"},
+                        Case{false, "Reject, no views are registered for view BASIC!"}}) {
+    SCOPED_TRACE(c.line);
+    CPomeloStage s;
+    if (c.dropMode) {
+      PomeloLogic::__SetModeAdder(MatchModeType::REGULAR, nullptr);
+    } else {
+      PomeloLogic::__SetViewAdder(MatchViewType::BASIC, nullptr);
+    }
+    LogRecorder log;
+    ASSERT_TRUE(s.Open());
+    EXPECT_TRUE(s.logic->IsLoadFailed());
+    EXPECT_EQ(__LOGIC_::Mode(), nullptr);
+    EXPECT_EQ(s.logic->GetGameObject().GetComponent<MatchViewStub>(), nullptr);
+    EXPECT_EQ(log.Count(c.line), 1);
+    UseStubModesWhereMissing();
+  }
+}
+
 TEST(StageModes, EachSupportedPairGetsItsModeViewsAndLightListener) {
   struct Case {
     MatchModeType mode;

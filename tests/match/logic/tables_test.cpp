@@ -5,7 +5,7 @@
 
 #include "match/logic/match_game.h"
 #include "match/logic/match_input.h"
-#include "match/logic/match_mode_stubs.h"
+#include "tests/match/kit/match_mode_stubs.h"
 #include "match/logic/pomelo_db.h"
 #include "match/logic/pomelo_logic.h"
 #include "match_engine/flow/stage/engine_state.h"

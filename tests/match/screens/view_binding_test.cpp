@@ -2,6 +2,7 @@
 // stage gets, the order of registration and the prepare callbacks.
 #include <gtest/gtest.h>
 
+#include "tests/match/kit/match_mode_stubs.h"
 #include "tests/match/screens/screens_kit.h"
 #include "tests/support/log_recorder.h"
 

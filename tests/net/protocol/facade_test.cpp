@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "net/protocol/auth_protocol_with_game_service.h"
-#include "net/protocol/pending_offline.h"
 #include "net/protocol/protocol_with_server.h"
 #include "tests/net/protocol/facade_fixture.h"
 
@@ -74,7 +73,7 @@ TEST_F(Facade, TheDestinationPicksSignInAndProtocol) {
     EXPECT_EQ(APIConfig::Id, c.id);
     ASSERT_NE(PomeloRPC::REQ(), nullptr);
     EXPECT_EQ(dynamic_cast<CPomeloProtocolWithServer*>(PomeloRPC::REQ()) != nullptr, c.httpProtocol);
-    EXPECT_EQ(dynamic_cast<PendingOfflineProtocol*>(PomeloRPC::REQ()) != nullptr, !c.httpProtocol);
+    EXPECT_EQ(dynamic_cast<test_support::PendingOfflineProtocol*>(PomeloRPC::REQ()) != nullptr, !c.httpProtocol);
     if (c.account != nullptr) {
       EXPECT_EQ(static_cast<void*>(PomeloRPC::AUTH()),
                 static_cast<void*>(dynamic_cast<PendingLocalAuth*>(PomeloRPC::HAuth())));
@@ -93,6 +92,20 @@ TEST_F(Facade, TheDestinationPicksSignInAndProtocol) {
     EXPECT_EQ(APIServer::DInst() != nullptr, c.httpProtocol);
     TearDown();
   }
+}
+
+// The library holds no stand-in for the offline server: without the
+// game's factory the offline entry has no protocol, says so in one line,
+// and its start-up fails.
+TEST_F(Facade, WithoutAnOfflineServerTheOfflineEntryHasNoProtocol) {
+  m_content = std::make_unique<ProtocolContent>(std::nullopt);
+  ProtocolTest_Reset(m_content.get());
+  PomeloRPC::SetOfflineProtocolFactory(nullptr);
+  rt.emplace(platform::RuntimeOptions{.contentDir = m_content->Content()});
+  ASSERT_TRUE(game_framework::Boot(*rt, [](platform::World& w, platform::GameObject& o) { w.AddComponent<PomeloRPC>(o); }));
+  EXPECT_EQ(PomeloRPC::REQ(), nullptr);
+  EXPECT_EQ(log.Count("[Pomelo] PomeloRPC: no offline server is installed; the offline entry has no protocol"), 1);
+  EXPECT_FALSE(StartUp());
 }
 
 TEST_F(Facade, AFailedSignInCallsBackOnceAndNeverStartsTheProtocol) {

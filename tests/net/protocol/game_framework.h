@@ -34,6 +34,7 @@
 #include "platform/storage/storage.h"
 #include "platform/ui/event_system.h"
 #include "tests/net/protocol/test_content.h"
+#include "tests/support/pending_offline.h"
 #include "tests/support/recording_pages.h"
 
 namespace game_framework {
@@ -83,6 +84,9 @@ inline void ResetProcessState(const ProtocolContent* content) {
   PomeloGame::OnChangedRuby = nullptr;
   ProtocolMailHolder::__Reset();
   test_support::RecordPages();
+  // The offline entry answers as a server not built, unless the test
+  // installs a server of its own.
+  test_support::UsePendingOffline();
   FrameworkProbe::s_quits = 0;
   if (content != nullptr) {
     platform::Storage::SetDataDir(content->Data());
