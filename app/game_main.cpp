@@ -77,11 +77,13 @@ class StorageRun {
       ModalSystem::RetryPostMsgBox(kSaveFailedText, VoidDelegate<>([] {}));
     });
   }
-  // Whether the run must stop over a file it cannot read: at once headless
-  // or with no box to show, else after the box's button (which quits).
-  bool MustStop(bool windowed) {
+  // Whether the run must stop over a file it cannot read: at once when
+  // nothing is drawn or there is no box to show; else the box is shown (a
+  // window quits after its button, a screenshot run draws it in its last
+  // frame and then stops).
+  bool MustStop(bool drawn) {
     if (!platform::StorageFault::Raised()) return false;
-    if (!windowed || ModalSystem::FW() == nullptr) return true;
+    if (!drawn || ModalSystem::FW() == nullptr) return true;
     if (!m_boxShown) ModalSystem::SystemErrorMsg(kUnreadableSaveText, VoidDelegate<>([] {}));
     m_boxShown = true;
     return false;
@@ -152,6 +154,7 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   }
   StorageRun::NoticeFailedSaves();
   const bool windowed = backend->Kind() == platform::BackendKind::Window;
+  bool screenshotTaken = false;
   if (windowed) {
     // The real clock, paced by the display's refresh; a long stall (a
     // dragged window) counts as a quarter of a second at most.
@@ -167,11 +170,20 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
       runtime.StepWithDelta(frame == 0 ? runtime.FixedDelta() : delta);
     }
   } else {
-    const int frames = cl->screenshot.empty() ? cl->frames : cl->frames - 1;
-    for (int i = 0; i < frames && !StartSceneFailed() && !storage.MustStop(windowed); ++i) runtime.Step();
-    if (!cl->screenshot.empty() && !StartSceneFailed() && !platform::StorageFault::Raised()) {
+    const bool drawn = !cl->screenshot.empty();
+    const int frames = drawn ? cl->frames - 1 : cl->frames;
+    bool stoppedEarly = false;
+    for (int i = 0; i < frames && !StartSceneFailed(); ++i) {
+      if (storage.MustStop(drawn)) {
+        stoppedEarly = true;
+        break;
+      }
+      runtime.Step();
+    }
+    if (drawn && !StartSceneFailed() && !stoppedEarly) {
       backend->RequestScreenshot(cl->screenshot);
       runtime.Step(1);
+      screenshotTaken = true;
     }
   }
   const bool failed = StartSceneFailed();
@@ -182,13 +194,15 @@ int RunGame(const std::vector<std::string>& args, const GameDevices& devices) {
   // Quitting saves nothing after a fault: the storage refuses every write.
   const bool stopped = platform::StorageFault::Raised();
   runtime.Quit();
-  if (failed || stopped) return kExitFailed;
-  if (!cl->screenshot.empty()) {
+  if (failed) return kExitFailed;
+  // A run stopped by a file it cannot read still writes the screenshot of
+  // its box, and exits 1 all the same.
+  if (screenshotTaken) {
     if (!backend->ScreenshotError().empty()) {
       platform::Log::Error("[Pomelo] screenshot: " + backend->ScreenshotError());
       return kExitFailed;
     }
     platform::Log::Info("[Pomelo] screenshot of frame " + std::to_string(cl->frames) + " written to " + cl->screenshot);
   }
-  return kExitOk;
+  return stopped ? kExitFailed : kExitOk;
 }

@@ -16,6 +16,7 @@
 #include "platform/storage/storage.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/reference_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -208,4 +209,73 @@ TEST_F(GameMain, ADataFolderThatCannotBeWrittenIsRefusedBeforeTheTitle) {
   EXPECT_EQ(rc, 0);
   fs::permissions(Data(), fs::perms::owner_all);
   EXPECT_TRUE(fs::is_empty(Data()));
+}
+
+namespace {
+
+// The picture a run wrote against its committed reference (written instead
+// with POMELO_UPDATE_REFERENCES=1; look at it before committing).
+void ExpectPicture(const fs::path& drawn, const std::string& name) {
+  const fs::path reference = fs::path(POMELO_SOURCE_DIR) / "tests/app/reference" / (name + ".png");
+  if (reference_picture::UpdateRequested()) {
+    fs::create_directories(reference.parent_path());
+    fs::copy_file(drawn, reference, fs::copy_options::overwrite_existing);
+  }
+  const reference_picture::Diff diff = reference_picture::ComparePng(drawn, reference);
+  EXPECT_TRUE(diff.Same()) << drawn << " against " << reference << ": " << reference_picture::Describe(diff);
+}
+
+}  // namespace
+
+// The two boxes of the saves, drawn as a player sees them (a screenshot run
+// draws what the window would): a save that cannot be read stops the game
+// with its box over the screen; a save that fails once the game runs (every
+// file the player's, the folder open to new files but none of them
+// replaceable) is told in its box, and the game plays on.
+TEST_F(GameMain, TheSaveBoxesAreDrawnInWords) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the folders are set up for another user: root's ownership is needed";
+  const fs::path picture = m_root / "box.png";
+  {
+    SCOPED_TRACE("unreadable");
+    fs::create_directories(Data());
+    std::ofstream(Data() / "DummyDB") << "{}";
+    test_support::GiveToNobody(m_root);
+    [[maybe_unused]] const int owner = ::chown((Data() / "DummyDB").c_str(), 0, 0);
+    fs::permissions(Data() / "DummyDB", fs::perms::none);
+    const int rc = test_support::AsNobody([&] {
+      const int exit = RunGame({"--content", kShipped.string(), "--data-dir", Data().string(), "--frames", "600",
+                                "--seed", "7", "--stage", "Stage_0001", "--screenshot", picture.string()});
+      return exit == 1 && fs::exists(picture) ? 0 : 10 + exit;
+    });
+    if (rc == test_support::kCannotDrop) GTEST_SKIP() << test_support::kCannotDropReason;
+    ASSERT_EQ(rc, 0);
+    ExpectPicture(picture, "save_unreadable_box");
+  }
+  {
+    SCOPED_TRACE("not saved");
+    fs::remove_all(Data());
+    fs::remove(picture);
+    // Two runs make the account and play; then its files are root's, in a
+    // folder anyone may add to but where only a file's owner may replace one.
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_EQ(RunGame({"--content", kShipped.string(), "--data-dir", Data().string(), "--frames", "500",
+                         "--stage", "Stage_0001"}),
+                0);
+    }
+    for (const auto& entry : fs::directory_iterator(Data())) {
+      if (entry.is_regular_file()) fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                                                     fs::perms::group_read | fs::perms::others_read);
+    }
+    fs::permissions(Data(), fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(m_root, fs::perms::all);
+    const int rc = test_support::AsNobody([&] {
+      LogRecorder child;
+      const int exit = RunGame({"--content", kShipped.string(), "--data-dir", Data().string(), "--frames", "600",
+                                "--seed", "7", "--stage", "Stage_0001", "--screenshot", picture.string()});
+      if (exit != 0 || !fs::exists(picture)) return 10 + exit;
+      return child.Contains("Storage.WriteAtomic(") ? 0 : 2;
+    });
+    ASSERT_EQ(rc, 0);
+    ExpectPicture(picture, "save_failed_box");
+  }
 }
