@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text/stamp.h"
+
 #include "tests/app/road_fixture.h"
 
 namespace {
@@ -58,11 +60,19 @@ TEST_F(StageOption, TheStagePlaysWithTheTurnsOfItsRow) {
 
 // Restarts on the same folder that leave the stage unfinished (the run's
 // frames end, the window closes, a kill) each spend the heart its start
-// took, as a player who quits mid-stage does: five quick ones leave none,
-// and the sixth start is refused with a line that says why, not only that
-// the server refused it.
+// took, as a player who quits mid-stage does: the start moves the
+// full-charge stamp one charge period on, and the saved count is what that
+// stamp leaves. Five quick ones leave none, and the sixth start is refused
+// with a line that says why, not only that the server refused it, and
+// changes nothing in the database.
 TEST_F(StageOption, RestartsThatLeaveTheStageUnfinishedSpendTheirHeartsAndTheRefusalSaysSo) {
+  constexpr auto kCharge = std::chrono::minutes(30);
   PomeloStartup::StageName = "Stage_0001";
+  const auto savedHearts = [&] {
+    const nlohmann::json db = Database();
+    const auto stamp = platform::ParseEnUsStamp(db["userInfo"]["SaveHeartStamp"].get<std::string>());
+    return std::make_pair(db["userInfo"]["Points"][static_cast<int>(PointKind::HEART)].get<int>(), stamp);
+  };
   for (int launch = 0; launch < 5; ++launch) {
     SCOPED_TRACE(launch);
     ASSERT_TRUE(road.Start());
@@ -71,12 +81,22 @@ TEST_F(StageOption, RestartsThatLeaveTheStageUnfinishedSpendTheirHeartsAndTheRef
              __MODE_::IsStarted();
     }));
     EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), static_cast<std::uint32_t>(4 - launch));
+    const auto [hearts, stamp] = savedHearts();
+    EXPECT_EQ(hearts, 4 - launch);
+    ASSERT_TRUE(stamp.has_value());
+    // The stamp lies as many charge periods ahead as hearts are missing
+    // (less the seconds the launches took).
+    const auto ahead = *stamp - road.runtime->Clock().UtcNow();
+    EXPECT_LE(ahead, kCharge * (launch + 1));
+    EXPECT_GT(ahead, kCharge * launch + kCharge / 2);
   }
+  const auto spent = savedHearts();
   log.Clear();
   ASSERT_TRUE(road.Start());
   ASSERT_TRUE(road.StepUntil([&] { return PomeloStartup::FW()->StartSceneFailed(); }, 1200));
   EXPECT_TRUE(log.Contains("[Pomelo] --stage: the server refused the start of stage 0: no heart is left (each start "
                            "spends one, an unfinished stage keeps it, and they come back one per charge period)"));
+  EXPECT_EQ(savedHearts(), spent) << "a refused start takes nothing";
 }
 
 TEST_F(StageOption, AStageNoRegularStagePlaysIsRefusedWithOneLine) {
