@@ -39,6 +39,10 @@ declare -A seeds=(
   [system_language]="fuzz/seeds/system_language"
   [store_pages]="fuzz/seeds/store_pages"
   [weekly_report]="fuzz/seeds/weekly_report"
+  [server_destination]="fuzz/seeds/server_destination"
+  [png_decode]="fuzz/seeds/png_decode content/art/atlas_frame_item_icon.png content/art/atlas_badge_item_icon.png"
+  [font_file]="fuzz/seeds/font_file"
+  [http_reply]="fuzz/seeds/http_reply"
 )
 
 names=("$@")
