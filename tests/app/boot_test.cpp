@@ -15,6 +15,7 @@
 #include "platform/content/object_tree.h"
 #include "platform/object/component_registry.h"
 #include "platform/runtime/runtime.h"
+#include "tests/support/pending_offline.h"
 #include "tests/support/log_recorder.h"
 #include "tests/support/shipped_tree.h"
 
@@ -33,6 +34,8 @@ TEST(Boot, TheGameBootsThroughTheFrameworkToItsGoStep) {
   platform::Runtime runtime(ShippedContent());
   RegisterGameTypes();
   RegisterFrameworkStartupHooks();
+  // Without the game's services: the offline entry answers as a server not built.
+  test_support::UsePendingOffline();
   ASSERT_TRUE(runtime.Boot());
   runtime.Step(5);
   const auto& lines = log.Lines();
@@ -55,6 +58,8 @@ TEST(Boot, TheFrameworkSystemsOfTheFirstSceneAreUp) {
   platform::Runtime runtime(ShippedContent());
   RegisterGameTypes();
   RegisterFrameworkStartupHooks();
+  // Without the game's services: the offline entry answers as a server not built.
+  test_support::UsePendingOffline();
   ASSERT_TRUE(runtime.Boot());
   for (int i = 0; i < 60 && !(PomeloStartup::FW() && PomeloStartup::FW()->HasGone()); ++i) runtime.Step();
   ASSERT_TRUE(PomeloStartup::FW()->HasGone());

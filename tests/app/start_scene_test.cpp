@@ -9,6 +9,7 @@
 #include "framework/app/scene/opal_scene_sys.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/log_recorder.h"
+#include "tests/support/pending_offline.h"
 
 TEST(StartScene, TheGoStepLoadsTheStartSceneThroughAJobAndTheAgentsSurvive) {
   LogRecorder log;
@@ -17,6 +18,8 @@ TEST(StartScene, TheGoStepLoadsTheStartSceneThroughAJobAndTheAgentsSurvive) {
   platform::Runtime runtime(options);
   RegisterGameTypes();
   RegisterFrameworkStartupHooks();
+  // Without the game's services: the offline entry answers as a server not built.
+  test_support::UsePendingOffline();
   ASSERT_TRUE(runtime.Boot());
   runtime.Step(30);
   EXPECT_FALSE(OpalSceneSYS::IsLoading());

@@ -24,6 +24,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
+#include "tests/support/pending_offline.h"
 #include "tests/support/log_recorder.h"
 
 namespace {
@@ -40,6 +41,8 @@ class WitchLoader : public ::testing::Test {
     CWitchSceneLoader::__Reset();
     RegisterGameTypes();
     RegisterFrameworkStartupHooks();
+    // Without the game's services: the offline entry answers as a server not built.
+    test_support::UsePendingOffline();
     ASSERT_TRUE(runtime.Boot());
     for (int i = 0; i < 120 && (!Started() || OpalSceneSYS::IsLoading()); ++i) runtime.Step();
     ASSERT_TRUE(Started());

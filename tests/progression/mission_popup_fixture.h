@@ -22,7 +22,6 @@ class MissionPopup : public MissionTest {
                                std::filesystem::copy_options::overwrite_existing);
     RegisterCommonUiTypes();
     RegisterListTypes();
-    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithServer>(); });
     MissionTest::SetUp();
     fake = &UseFake();
     ASSERT_NE(PomeloRPC::REQ(), nullptr);
@@ -36,7 +35,11 @@ class MissionPopup : public MissionTest {
     PomeloRPC::SetOfflineProtocolFactory(nullptr);
     MissionTest::TearDown();
   }
-  void addComponents(platform::World& w, platform::GameObject& o) override { w.AddComponent<PomeloRPC>(o); }
+  void addComponents(platform::World& w, platform::GameObject& o) override {
+    // Installed after the reset of the process state, before the facade starts.
+    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithServer>(); });
+    w.AddComponent<PomeloRPC>(o);
+  }
 
   void Answer(const std::string& body) { fake->answers = {{platform::HttpFailure::None, 200, body}}; }
 

@@ -34,7 +34,6 @@ class TownAd : public MissionTest {
                                std::filesystem::copy_options::overwrite_existing);
     RegisterCommonUiTypes();
     RegisterListTypes();
-    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithServer>(); });
     MissionTest::SetUp();
     fake = &UseFake();
     platform::World& w = runtime.GetWorld();
@@ -50,6 +49,8 @@ class TownAd : public MissionTest {
     MissionTest::TearDown();
   }
   void addComponents(platform::World& w, platform::GameObject& o) override {
+    // Installed after the reset of the process state, before the facade starts.
+    PomeloRPC::SetOfflineProtocolFactory([] { return std::make_unique<CPomeloProtocolWithServer>(); });
     w.AddComponent<PomeloRPC>(o);
     w.AddComponent<PomeloADManager>(o);
   }
