@@ -34,6 +34,9 @@ class WeeklyOutbox : public ::testing::Test {
     report.totalScore = 900;
     report.scores.resize(26);
     std::iota(report.scores.begin(), report.scores.end(), 1);
+    // The window's frames, which never wait on the disk: the report must
+    // wait for its file by itself.
+    runtime.SetSettleWrites(false);
     host = &runtime.GetWorld().AddComponent<Host>(runtime.GetWorld().CreateObject("host"));
     runtime.Step(1);
   }

@@ -121,6 +121,10 @@ TEST_F(ExtraRewardTest, ACooldownCountsDownGreyedAndOpensTheButtonAfterItsLastSe
   EXPECT_EQ(Tint(), (glm::vec4{0.5f, 0.5f, 0.5f, 1.0f}));
   EXPECT_EQ(screens.result->m_closeUI.extraRewardNumberText->Color(), (glm::vec4{0.5f, 0.5f, 0.5f, 1.0f}));
   EXPECT_EQ(Countdown(), "01:02:05");
+  // Checked half a second past each tick: the countdown's second starts
+  // when the result's sequence gets there, not on a frame the test knows.
+  StepSeconds(0.5);
+  EXPECT_EQ(Countdown(), "01:02:05");
   StepSeconds(1.0);
   EXPECT_EQ(Countdown(), "01:02:04") << "one second later, one second less";
   StepSeconds(2.0);

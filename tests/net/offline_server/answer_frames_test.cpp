@@ -24,6 +24,9 @@ class AnswerFrames : public OfflineServerTest {
  protected:
   void SetUp() override {
     BootAndConfigure();
+    // The window's frames: they never wait on the disk, so an answer can
+    // only follow its save by frames, which is what is counted here.
+    runtime->SetSettleWrites(false);
     CreateAccount();
     client->shop.emplace();
     client->shop->GoldShopGoodsTbl = {PersistentGoldShopGoods{.UID = 10, .Price = 1, .RewardGold = 100}};
