@@ -192,6 +192,7 @@ void SaveQueue::Run(State& state) {
     // A failed text goes first, so a newer text of its file in the batch
     // still wins; retried alone it vouches for no ticket of its own.
     const bool retryOnly = state.jobs.empty();
+    const std::size_t retried = state.unsaved.size();  // the batch's first ones
     state.writing.swap(state.unsaved);
     for (Job& job : state.jobs) state.writing.push_back(std::move(job));
     state.jobs.clear();
@@ -211,7 +212,9 @@ void SaveQueue::Run(State& state) {
       if (!Storage::WriteAtomic(job.file, bytes, Storage::Flush::DeviceButFolder, &error)) {
         // Kept as made, so a retry or a load never calls the maker again.
         if (!StorageFault::Raised()) {
-          failures.push_back(std::move(error));
+          // A kept text that fails again was said once already, whichever
+          // batch its retry rides with.
+          if (i >= retried) failures.push_back(std::move(error));
           failed.push_back(Job{job.file, job.bytes ? job.bytes : std::make_shared<const std::string>(made), {},
                                job.ticket});
         }
