@@ -28,6 +28,15 @@ class ShopRoad : public stage_road::CRoadTest {
     road.Stop();
     platform::GameServiceStore::SetProducts({});
   }
+  // A new account's town, its HUD settled.
+  TownMenu_UICtrl* ToTownMenu() {
+    EXPECT_TRUE(road.Start());
+    EXPECT_EQ(road.ToTown("Mina"), "");
+    TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
+    if (menu == nullptr) ADD_FAILURE() << "no town menu";
+    else EXPECT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+    return menu;
+  }
   PomeloShop_UICtrl* Shop() { return road.Find<PomeloShop_UICtrl>(); }
   bool ShopReady() {
     PomeloShop_UICtrl* shop = Shop();
@@ -45,11 +54,8 @@ class ShopRoad : public stage_road::CRoadTest {
 };
 
 TEST_F(ShopRoad, FromTheTownHudRubiesAreBoughtAndSpentOnGold) {
-  ASSERT_TRUE(road.Start());
-  ASSERT_EQ(road.ToTown("Mina"), "");
-  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  TownMenu_UICtrl* menu = ToTownMenu();
+  ASSERT_TRUE(menu != nullptr && !HasFailure()) << "a new account reaches the town and its HUD";
   const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
   const std::uint32_t rubies = PomeloGame::MyTotalRuby();
 
@@ -96,11 +102,8 @@ TEST_F(ShopRoad, FromTheTownHudRubiesAreBoughtAndSpentOnGold) {
 // charges; gold and rubies are left as they were.
 TEST_F(ShopRoad, ClothesShowTheStoresPriceWithItsCurrencyAndTakeNoGoldOrRubies) {
   platform::GameServiceStore::SetProducts({});  // the game's own stock
-  ASSERT_TRUE(road.Start());
-  ASSERT_EQ(road.ToTown("Mina"), "");
-  TownMenu_UICtrl* menu = road.Find<TownMenu_UICtrl>();
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(road.StepUntil([&] { return menu->IsStable(); }));
+  TownMenu_UICtrl* menu = ToTownMenu();
+  ASSERT_TRUE(menu != nullptr && !HasFailure()) << "a new account reaches the town and its HUD";
   const std::uint32_t gold = PomeloGame::MyPoints().Get(PointKind::GOLD);
   const std::uint32_t rubies = PomeloGame::MyTotalRuby();
   std::map<std::string, std::string> stocked;
