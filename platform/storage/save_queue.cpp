@@ -85,10 +85,8 @@ std::optional<std::string> SaveQueue::Pending(const std::filesystem::path& file)
 }
 
 namespace {
-// Main thread only: whether a settling runtime runs, and the last ticket its
-// settle point found on the device.
+// Main thread only: whether a settling runtime runs.
 bool g_settling = false;
-SaveQueue::Ticket g_settled = 0;
 }  // namespace
 
 void SetSaveSettling(bool settling) {
@@ -102,7 +100,7 @@ bool SaveQueue::IsDurable(Ticket ticket) {
   bool failed = false;
   {
     std::lock_guard<std::mutex> lock(m_state.mutex);
-    durable = (g_settling ? g_settled : m_state.durable) >= ticket;
+    durable = (g_settling ? m_settled : m_state.durable) >= ticket;
     failed = !m_state.failures.empty();
   }
   if (failed) LogFailures();
@@ -115,7 +113,7 @@ void SaveQueue::Drain() {
     std::unique_lock<std::mutex> lock(state.mutex);
     const Ticket last = state.last;
     state.idle.wait(lock, [&] { return state.durable >= last; });
-    g_settled = last;
+    m_settled = last;
   }
   LogFailures();
 }

@@ -127,6 +127,10 @@ class SaveQueue {
   void AfterForkInChild();
 
   State m_state;
+  // Main thread only: the last ticket this queue's own `Drain` found on the
+  // device, which `IsDurable` answers while the runtime settles. Each queue
+  // keeps its own: another queue's drain says nothing of this one's texts.
+  Ticket m_settled = 0;
   std::function<void(const std::string&)> m_notice;
 };
 

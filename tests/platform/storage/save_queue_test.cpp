@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/storage/save_queue.h"
+#include "platform/storage/save_settle.h"
 #include "platform/storage/storage.h"
 #include "tests/support/as_nobody.h"
 #include "tests/support/log_capture.h"
@@ -56,6 +57,24 @@ TEST_F(SaveQueueTest, ATicketIsDurableOnceItsTextAndEveryEarlierOneAreOnTheDevic
   for (const auto& entry : fs::directory_iterator(m_dir)) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
   }
+}
+
+// While the runtime settles, a ticket is durable once its own queue's drain
+// found it on the device: another queue's drain vouches for none of it.
+TEST_F(SaveQueueTest, WhileSettlingATicketWaitsForItsOwnQueuesDrain) {
+  platform::SetSaveSettling(true);
+  platform::SaveQueue other;
+  for (int i = 0; i < 3; ++i) other.Submit(m_dir / "other", std::to_string(i));
+  other.Drain();
+  EXPECT_TRUE(other.IsDurable(3));
+
+  platform::SaveQueue queue;
+  const auto ticket = queue.Submit(m_dir / "mine", "text");
+  EXPECT_FALSE(queue.IsDurable(ticket)) << "durable before its own queue was drained";
+  queue.Drain();
+  EXPECT_TRUE(queue.IsDurable(ticket));
+  platform::SetSaveSettling(false);
+  EXPECT_EQ(Read(m_dir / "mine"), "text");
 }
 
 TEST_F(SaveQueueTest, OfSeveralTextsQueuedForOneFileTheLastIsWhatStays) {
