@@ -45,11 +45,24 @@ std::string WaveOf(const AudioClip& clip) {
   return out;
 }
 
+// The loudest sample of 16-bit samples, of full scale.
+float PeakOf(const std::string& samples) {
+  int peak = 0;
+  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+    const auto low = static_cast<unsigned char>(samples[i]);
+    const auto high = static_cast<unsigned char>(samples[i + 1]);
+    const int v = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+    peak = std::max(peak, v < 0 ? -v : v);
+  }
+  return static_cast<float>(peak) / 32768.0f;
+}
+
 }  // namespace
 
 struct SdlMixerAudioBackend::Chunk {
   ObjectId clip;
   std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+  float peak = 0.0f;
 };
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(const SdlMixerOptions& options) {
@@ -130,6 +143,7 @@ const SdlMixerAudioBackend::Chunk& SdlMixerAudioBackend::ChunkOf(const AudioClip
     const std::string wave = WaveOf(clip);
     chunk->chunk.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1));
     if (!chunk->chunk) why = Mix_GetError();
+    chunk->peak = PeakOf(clip.Data());
   }
   if (!why.empty()) {
     Log::Error("[Platform] Audio.Play(" + source.GetGameObject().Name() + "): clip \"" + clip.Name() +
@@ -154,11 +168,36 @@ float SdlMixerAudioBackend::FadeAt(const Channel& c, double now) {
 void SdlMixerAudioBackend::Apply(int channel) {
   Channel& c = m_channels[static_cast<std::size_t>(channel)];
   c.gain = std::clamp(c.volume, 0.0f, 1.0f) * c.groupGain * FadeAt(c, Time::UnscaledTime());
-  Mix_Volume(channel, static_cast<int>(std::lround(c.gain * static_cast<float>(MIX_MAX_VOLUME))));
+}
+
+void SdlMixerAudioBackend::Mix() {
+  float sum = 0.0f;
+  for (const Channel& c : m_channels) {
+    if (c.busy) sum += c.gain * c.peak;
+  }
+  m_headroom = sum > kCeiling ? kCeiling / sum : 1.0f;
+  // Rounded down, so the device's levels never add up to more than the
+  // ceiling; a play alone under it keeps its level as rounded to the
+  // nearest step.
+  const auto volumeOf = [this](const Channel& c) {
+    const float level = c.gain * m_headroom * static_cast<float>(MIX_MAX_VOLUME);
+    return std::clamp(static_cast<int>(m_headroom < 1.0f ? std::floor(level) : std::lround(level)), 0, MIX_MAX_VOLUME);
+  };
+  for (const bool lowering : {true, false}) {
+    for (int i = 0; i < static_cast<int>(m_channels.size()); ++i) {
+      Channel& c = m_channels[static_cast<std::size_t>(i)];
+      if (!c.busy) continue;
+      const int volume = volumeOf(c);
+      if (volume == c.deviceVolume || (volume < c.deviceVolume) != lowering) continue;
+      c.deviceVolume = volume;
+      Mix_Volume(i, volume);
+    }
+  }
 }
 
 void SdlMixerAudioBackend::Release(int channel) {
   Mix_HaltChannel(channel);
+  Mix_Volume(channel, 0);
   m_channels[static_cast<std::size_t>(channel)] = Channel{};
 }
 
@@ -219,11 +258,16 @@ void SdlMixerAudioBackend::Play(const AudioSource& source, const AudioClip& clip
   c.fadeTo = 1.0f;
   c.fadeStart = now;
   c.fadeSeconds = faded ? m_options.fadeInSeconds : 0.0;
+  c.peak = chunk.peak;
+  c.deviceVolume = 0;
+  Mix_Volume(free, 0);
   Apply(free);
+  Mix();
   if (Mix_PlayChannel(free, chunk.chunk.get(), c.loop ? -1 : 0) < 0) {
     Log::Error("[Platform] Audio.Play(" + source.GetGameObject().Name() + "): clip \"" + clip.Name() +
                "\" does not play: " + Mix_GetError());
     c = Channel{};
+    Mix();
     return;
   }
   if (m_paused) Mix_Pause(free);
@@ -240,6 +284,7 @@ void SdlMixerAudioBackend::Stop(const AudioSource& source) {
       Release(i);
     }
   }
+  Mix();
 }
 
 void SdlMixerAudioBackend::SetParameter(const AudioMixer& mixer, std::string_view /*name*/, float /*value*/) {
@@ -250,6 +295,7 @@ void SdlMixerAudioBackend::SetParameter(const AudioMixer& mixer, std::string_vie
     c.groupGain = GroupGain(group);
     Apply(i);
   }
+  Mix();
 }
 
 void SdlMixerAudioBackend::Update() {
@@ -273,6 +319,7 @@ void SdlMixerAudioBackend::Update() {
       Apply(i);
     }
   }
+  Mix();
 }
 
 void SdlMixerAudioBackend::SetPaused(bool paused) {
@@ -303,6 +350,8 @@ std::vector<SdlMixerAudioBackend::Voice> SdlMixerAudioBackend::Voices() const {
     v.oneShot = c.oneShot;
     v.loop = c.loop;
     v.gain = c.gain;
+    v.deviceVolume = c.deviceVolume;
+    v.peak = c.peak;
     if (c.fadeSeconds > 0.0) v.state = c.fadeTo < c.fadeFrom ? VoiceState::FadingOut : VoiceState::FadingIn;
     out.push_back(std::move(v));
   }

@@ -7,6 +7,13 @@
 // and a play over a playing one cross-fades. Fades advance on the unscaled
 // frame clock in `Update`, so they follow the game's frames, not the sound
 // thread.
+//
+// SDL2_mixer adds the channels with saturation, so plays heard together
+// (up to five effects a frame over the music) would clip. The backend keeps
+// headroom instead: every channel's level is scaled by one shared factor
+// that keeps the sum of the busy channels' peaks (each clip's loudest sample
+// times its level) at or below `kCeiling`, so no mixed sample can reach full
+// scale. One play alone keeps its level unless its own peak is over it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,8 +44,13 @@ class SdlMixerAudioBackend final : public AudioBackend {
     bool oneShot = false;
     bool loop = false;
     VoiceState state = VoiceState::Playing;
-    float gain = 0.0f;  // what the channel's volume was set from, 0..1
+    float gain = 0.0f;  // the play's level, 0..1, before the headroom
+    int deviceVolume = 0;  // what SDL2_mixer was given, 0..MIX_MAX_VOLUME
+    float peak = 0.0f;  // the clip's loudest sample, 0..1 of full scale
   };
+
+  // The most the busy channels' peaks may add up to, of full scale (-1 dB).
+  static constexpr float kCeiling = 0.89f;
 
   // Opens the default sound device (SDL's audio driver as SDL_AUDIODRIVER
   // picks it); none, after one log line saying why, when SDL's audio or the
@@ -55,6 +67,8 @@ class SdlMixerAudioBackend final : public AudioBackend {
   void SetPaused(bool paused) override;
 
   bool Paused() const { return m_paused; }
+  // The factor every channel's level is scaled by now, 0..1.
+  float Headroom() const { return m_headroom; }
   std::vector<Voice> Voices() const;
   // The device's name as SDL reports its driver.
   const std::string& Driver() const { return m_driver; }
@@ -84,6 +98,8 @@ class SdlMixerAudioBackend final : public AudioBackend {
     double fadeStart = 0.0;
     double fadeSeconds = 0.0;
     float gain = 0.0f;
+    float peak = 0.0f;
+    int deviceVolume = 0;
   };
 
   explicit SdlMixerAudioBackend(const SdlMixerOptions& options);
@@ -92,7 +108,13 @@ class SdlMixerAudioBackend final : public AudioBackend {
   const Chunk& ChunkOf(const AudioClip& clip, const AudioSource& source);
   bool IsFaded(const AudioMixerGroup* group) const;
   static float FadeAt(const Channel& c, double now);
+  // Sets a channel's level from its volume, group and fade; `Mix` hands
+  // the levels to the device.
   void Apply(int channel);
+  // Works out the shared headroom factor and gives SDL2_mixer every busy
+  // channel's volume, lowering ones first, so a mix between two calls is
+  // never louder than the one before or after.
+  void Mix();
   void Release(int channel);
   void FadeOut(int channel, double now);
 
@@ -102,6 +124,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
   std::vector<std::unique_ptr<Chunk>> m_chunks;
   bool m_paused = false;
   double m_pausedAt = 0.0;
+  float m_headroom = 1.0f;
 };
 
 // SDL2_mixer when a sound device opens, else the silent backend stays.

@@ -29,6 +29,24 @@ platform::AudioClip& Clip(platform::World& world, const char* name, int frames =
   return clip;
 }
 
+// A square wave of the given peak (of full scale), long enough to outlast
+// a test.
+platform::AudioClip& Loud(platform::World& world, const char* name, float peak) {
+  constexpr int kFrames = 8000 * 20;
+  const auto high = static_cast<std::int16_t>(std::lround(peak * 32767.0f));
+  std::string samples;
+  samples.reserve(static_cast<std::size_t>(kFrames) * 2);
+  for (int i = 0; i < kFrames; ++i) {
+    const auto v = static_cast<std::uint16_t>((i / 20) % 2 == 0 ? high : static_cast<std::int16_t>(-high));
+    samples += static_cast<char>(v & 0xFF);
+    samples += static_cast<char>(v >> 8);
+  }
+  auto& clip = world.CreateAsset<platform::AudioClip>();
+  clip.SetName(name);
+  clip.Set(8000, 1, kFrames, std::move(samples));
+  return clip;
+}
+
 class SdlMixer : public ::testing::Test {
  protected:
   SdlMixer() {
@@ -114,6 +132,45 @@ TEST_F(SdlMixer, EffectsPlayAtTheirSourceVolumeTimesTheirGroupAndMasterGain) {
     const float masterGain = c.masterDb <= -80.0f ? 0.0f : std::pow(10.0f, c.masterDb / 20.0f);
     EXPECT_NEAR(voices[1].gain, masterGain, 0.001f);
   }
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// What the device is given never adds up to full scale: the loudest moment
+// a mix can have is the sum of each busy channel's peak at its volume.
+TEST_F(SdlMixer, PlaysHeardTogetherKeepHeadroomAndALoneQuietOneKeepsItsLevel) {
+  ASSERT_NE(device, nullptr);
+  const auto loudest = [&] {
+    float sum = 0.0f;
+    for (const auto& v : Voices()) sum += static_cast<float>(DeviceVolume(v)) / 128.0f * v.peak;
+    return sum;
+  };
+  platform::AudioClip& bang = Loud(world, "bang", 1.0f);
+  platform::AudioSource& alone = Source("Alone", "SFX", &bang, true);
+  alone.Play();
+  ASSERT_EQ(Voices().size(), 1u);
+  EXPECT_EQ(DeviceVolume(Voices()[0]), 113) << "a full-scale clip alone is brought under the ceiling";
+  alone.Stop();
+  ASSERT_TRUE(Voices().empty());
+
+  platform::AudioSource& music = Source("Music", "Music", &Loud(world, "song", 0.37f), true);
+  music.Play();
+  runtime.Step(20);  // faded in
+  ASSERT_EQ(Voices().size(), 1u);
+  EXPECT_EQ(DeviceVolume(Voices()[0]), 128) << "a quiet play alone keeps its level";
+  EXPECT_FLOAT_EQ(device->Headroom(), 1.0f);
+
+  // A frame's five effects of a full-scale clip, and a button over them.
+  platform::AudioSource& sfx = Source("Sfx", "SFX", &bang, false);
+  for (int i = 0; i < 5; ++i) sfx.PlayOneShot(&bang, 1.0f);
+  Source("Button", "UI", &Loud(world, "click", 0.6f), false).Play();
+  ASSERT_EQ(Voices().size(), 7u);
+  EXPECT_LE(loudest(), SdlMixerAudioBackend::kCeiling);
+  EXPECT_GT(loudest(), SdlMixerAudioBackend::kCeiling - 0.05f) << "headroom, not silence";
+  for (const auto& v : Voices()) {
+    EXPECT_NEAR(static_cast<float>(DeviceVolume(v)) / 128.0f, v.gain * device->Headroom(), 1.0f / 128.0f) << v.clip;
+  }
+  runtime.Step(1);
+  EXPECT_LE(loudest(), SdlMixerAudioBackend::kCeiling) << "each frame keeps it";
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
