@@ -3,6 +3,7 @@
 // its lines are its own texts, tapping through it hands the town back with
 // the chapter recorded as seen and the next one waiting for its stage; the
 // album lists the seen chapter and its row replays it.
+#include "framework/app/media/opal_sound_manager.h"
 #include "game/shell/episode_manager.h"
 #include "story/cutscene/cut_scene_mgr.h"
 #include "story/cutscene/cut_scene_text.h"
@@ -27,6 +28,15 @@ class StoryRoad : public drawn_town::DrawnTown {
     road.runtime->Clock().SetUtcNow(std::chrono::system_clock::time_point(drawn_town::kEvening.time_since_epoch()));
     ASSERT_EQ(road.ToTown("Mina"), "");
   }
+
+  // The clip the music channel holds now ("" for none).
+  static std::string Music() {
+    if (!OpalSoundManagerCore::IsExist()) return "";
+    const platform::AudioSource* source = OpalSoundManagerCore::DInst()->Source(OpalAudioType::Music);
+    const platform::AudioClip* clip = source != nullptr ? source->Clip() : nullptr;
+    return clip != nullptr && source->IsPlaying() ? clip->Name() : std::string();
+  }
+  static constexpr const char* kStoryMusic = "BGM_CutScene";
 
   bool SceneUp(const char* scene) {
     const platform::SceneInfo* info = road.runtime->Scenes().FindByName(scene);
@@ -68,6 +78,7 @@ TEST_F(StoryRoad, TheFirstChapterPlaysOnTheFirstEntryIsSeenAndTheAlbumReplaysIt)
       << "the chapter never held on its first line";
   EXPECT_NE(TownManager::Inst()->StateFlags() & kTownCutScene, 0u) << "the town is in its cut-scene state";
   EXPECT_FALSE(TownManager::Inst()->IsMainAction());
+  EXPECT_NE(Music().find(kStoryMusic), std::string::npos) << "the chapter is told over its music, not " << Music();
   Draw("story_first_chapter");
   road.keptScene = nullptr;
   EXPECT_EQ(TapThrough(kFirstChapter), kLines);
@@ -75,6 +86,8 @@ TEST_F(StoryRoad, TheFirstChapterPlaysOnTheFirstEntryIsSeenAndTheAlbumReplaysIt)
   ASSERT_TRUE(road.StepUntil([&] { return road.TownFinished() && HudReady(); }, 20000))
       << "the town never came back after the chapter";
   EXPECT_EQ(TownManager::Inst()->StateFlags() & kTownCutScene, 0u);
+  EXPECT_TRUE(road.StepUntil([&] { return Music().find("BGM_Town") != std::string::npos; }, 600))
+      << "the town's music is back, not " << Music();
   EXPECT_EQ(PomeloGame::MyUserInfo().ChapterID, 1u) << "the chapter is recorded as seen";
   const CUserChapterInfo& next = PomeloGame::UserNextChapterInfo();
   EXPECT_EQ(next.ChapterIndex, 1);
@@ -91,6 +104,9 @@ TEST_F(StoryRoad, TheFirstChapterPlaysOnTheFirstEntryIsSeenAndTheAlbumReplaysIt)
   EXPECT_FALSE(album->Tabs[1]->GetGameObject().ActiveInHierarchy()) << "no chapter of the second episode is seen";
   Draw("story_album_first_chapter");
   Click(*album->Rows()[0]->PlayButton);
+  ASSERT_TRUE(road.StepUntil([&] { return road.Loaded(kFirstChapter); }, 20000));
+  EXPECT_TRUE(road.StepUntil([&] { return Music().find(kStoryMusic) != std::string::npos; }, 600))
+      << "the replay is told over the chapter's music, not " << Music();
   EXPECT_EQ(TapThrough(kFirstChapter), kLines);
   ASSERT_TRUE(road.StepUntil([&] { return (TownManager::Inst()->StateFlags() & kTownCutScene) == 0; }, 20000))
       << "the town stayed in its cut-scene state after the replay";

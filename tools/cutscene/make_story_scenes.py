@@ -126,6 +126,9 @@ SCENE_ROOT = "Assets/Contents/Remote/Town/CutScene/"
 TEXT_ROOT = "Assets/Contents/Remote/Town/CutScene/Localization/"
 TABLE_ROOT = "Assets/Contents/Remote/ScriptDatas/"
 BACKDROP = (0.16, 0.12, 0.22, 1)
+# A chapter of the story is told over its own music; the town's comes back
+# as the scene unloads.
+STORY_MUSIC = "Assets/Contents/Remote/Sounds/BGM_CutScene/BGM_CutScene.ogg"
 
 
 def key_of(prefix, scene, index):
@@ -150,9 +153,15 @@ def figure(kind, x):
                                                 image(SKIN, False)]}]}
 
 
-def story_scene(prefix, logic, lines, key_prefix, scene):
+def story_scene(prefix, logic, lines, key_prefix, scene, music=None):
     cut = [(speaker_key(s), key_of(key_prefix, scene, i), TYPING) for i, (s, _, _) in enumerate(lines)]
     objects = cut_scene(prefix, logic, cut, True, SORTING_ORDER)
+    if music:
+        timeline = next(o for o in objects if o["name"] == prefix + "CutSceneTimeline")
+        duration = timeline["components"][0]["fields"]["m_duration"]
+        timeline["children"].append({"name": "Music Track", "components": [
+            {"type": "PomeloBGMSoundTrack", "fields": {"m_trackName": "Music Track", "m_clips": [
+                {"start": 0.0, "duration": duration, "clip": {"asset": music}, "IsEndStop": False}]}}]})
     canvas = next(o for o in objects if o["name"] == prefix + "CutSceneCanvas")
     # The town's camera is off while the scene plays: the backdrop hides
     # whatever the screen held, and the speakers stand over it.
@@ -198,7 +207,7 @@ def episodes(entries):
         folder = scene.rsplit("-", 1)[0]
         lines = CHAPTERS[scene]
         scene_entry(entries, f"{SCENE_ROOT}Episode/{folder}/Scenes/{scene}", f"cutscene/episode/{scene.lower()}.json",
-                    story_scene("Episode", EPISODE, lines, "", scene))
+                    story_scene("Episode", EPISODE, lines, "", scene, STORY_MUSIC))
         uid = chapter["UID"]
         write_texts(entries, lambda language: f"{TEXT_ROOT}Episode/Chapter{uid}/{language}",
                     lambda language: f"localization/episode/chapter{uid}/{language.lower()}.json",
