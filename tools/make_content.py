@@ -23,8 +23,9 @@ import time
 # which of them speak, the models before the scenes and icons made of them,
 # the stage scenes right before the particles that edit their units, the
 # common screens before the screens that add to their message boxes, and
-# the art last of all, since it draws an icon for every item the tables
-# above it name.
+# the art after them, since it draws an icon for every item the tables
+# above it name, and the interface sounds last, since they go beside every
+# button and on every screen the others wrote.
 GENERATORS = [
     "tools/town_walkable/make_town_walkable.py",
     "tools/town_scene/make_town_scene.py",
@@ -65,6 +66,7 @@ GENERATORS = [
     "tools/ui_layouts/make_favor_mission_screens.py",
     "tools/gen_placeholder_clips.py",
     "tools/gen_placeholder_art.py",
+    "tools/ui_sounds/add_ui_sounds.py",
 ]
 
 

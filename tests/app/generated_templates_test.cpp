@@ -8,6 +8,7 @@
 #include "platform/runtime/runtime.h"
 #include "tests/support/log_recorder.h"
 #include "ui/common/multi_reward.h"
+#include "tests/support/shipped_tree.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ platform::GameObject* LoadShipped(platform::Runtime& runtime, const std::string&
   if (entry == nullptr) return nullptr;
   constexpr platform::SceneHandle kProbe = 1000;
   runtime.GetWorld().SetSceneActive(kProbe, false);
-  const auto result = platform::LoadObjectTree(runtime.GetWorld(), runtime.Catalog().PathOf(*entry), kProbe);
+  const auto result = shipped_tree::Load(runtime.GetWorld(), runtime.Catalog(), *entry, kProbe);
   EXPECT_TRUE(result.ok) << result.error;
   return result.ok ? result.roots.front() : nullptr;
 }

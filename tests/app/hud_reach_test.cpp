@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/hud_links.h"
+#include "platform/audio/audio.h"
 #include "framework/app/ui/modal/msg_box.h"
 #include "match/screens/ready/basic_match_ready_popup.h"
 #include "match/screens/stage_list/match_list_popup.h"
@@ -68,7 +69,16 @@ class HudReach : public drawn_town::DrawnTown {
   }
   void Press(const platform::Ref<platform::Button>& button, const std::string& what) {
     ASSERT_TRUE(Shown(button)) << what << " is not shown";
+    platform::Audio::Silent().Clear();
     Click(*button);
+    EXPECT_TRUE(Heard("ui_button")) << what << ": the press is not heard";
+  }
+  // Whether the interface's channel played the clip since the last press.
+  static bool Heard(std::string_view clip) {
+    for (const platform::AudioEvent& e : platform::Audio::Silent().Events()) {
+      if (e.clip.find(clip) != std::string::npos && e.group == "UI") return true;
+    }
+    return false;
   }
   template <class Screen>
   Screen* WaitFor(const std::string& step) {
@@ -92,6 +102,7 @@ class HudReach : public drawn_town::DrawnTown {
     Press(button, step);
     Screen* screen = WaitFor<Screen>(step);
     ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(Heard("ui_popup_open")) << step << ": the screen opens unheard";
     // A first visit shows the screen's guide over it: read, it goes.
     if (PomeloInformation_UICtrl* guide = road.Find<PomeloInformation_UICtrl>()) {
       Click(*guide->m_closeBtn);

@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "tests/match/screens/result_kit.h"
 #include "tests/support/drawn_kit.h"
+#include "tests/support/shipped_tree.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class ResultScreensDrawn : public ::testing::Test {
     if (entry == nullptr) return nullptr;
     constexpr platform::SceneHandle kProbe = 1000;
     s.World().SetSceneActive(kProbe, false);
-    const auto loaded = platform::LoadObjectTree(s.World(), runtime.Catalog().PathOf(*entry), kProbe);
+    const auto loaded = shipped_tree::Load(s.World(), runtime.Catalog(), *entry, kProbe);
     EXPECT_TRUE(loaded.ok) << loaded.error;
     if (!loaded.ok) return nullptr;
     loaded.roots.front()->SetActive(false);

@@ -26,6 +26,7 @@
 #include "game/shell/pomelo_helper.h"
 #include "ui/common/options_screen.h"
 #include "ui/common/roulette_popup.h"
+#include "tests/support/shipped_tree.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class ScreensDrawn : public ScreenTest {
     if (entry == nullptr) return nullptr;
     constexpr platform::SceneHandle kProbe = 1000;
     world().SetSceneActive(kProbe, false);
-    const auto loaded = platform::LoadObjectTree(world(), m_runtime.Catalog().PathOf(*entry), kProbe);
+    const auto loaded = shipped_tree::Load(world(), m_runtime.Catalog(), *entry, kProbe);
     EXPECT_TRUE(loaded.ok) << loaded.error;
     if (!loaded.ok) return nullptr;
     loaded.roots.front()->SetActive(active);
