@@ -1,5 +1,7 @@
 #include "app/startup_component.h"
 
+#include "platform/storage/storage.h"
+
 #include <memory>
 
 #include "framework/app/core/opal_registry.h"
@@ -174,6 +176,9 @@ platform::Routine PomeloStageRoute::Co_Run(std::string stageName) {
   }
   IOpalAsyncPtr configured = OpalFrameworkCore::Instance()->ApplyConfigurationAsync();
   co_yield std::move(configured);
+  // A saved file that cannot be read stops the run under its box before any
+  // account is signed in or any stage loads.
+  if (platform::StorageFault::Raised()) co_return;
   platform::Routine signIn = co_signIn();
   co_yield std::move(signIn);
   const IAuthHandle* handle = PomeloRPC::HAuth();
@@ -214,6 +219,7 @@ platform::Routine PomeloStageRoute::Co_Run(std::string stageName) {
     co_yield std::move(store);
   }
 
+  if (platform::StorageFault::Raised()) co_return;  // a save of the account cannot be read
   auto index = std::make_shared<int>(-1);
   platform::Routine find = Co_FindBasicStage(stageName, index);
   co_yield std::move(find);
@@ -245,6 +251,7 @@ platform::Routine PomeloStageRoute::Co_Run(std::string stageName) {
                   : std::string()));
     co_return;
   }
+  if (platform::StorageFault::Raised()) co_return;
   PomeloGame::FW()->AddTryStageCount();
   MatchGame::SetViewType(MatchViewType::BASIC);
   CMatchSceneLoader::__LoadForDefault(info->StageData, CMatchSceneLoader::kNoAssistant, false);

@@ -1,5 +1,7 @@
 #include "game/boot/patch_logic.h"
 
+#include "platform/storage/storage.h"
+
 #include <memory>
 #include <utility>
 #include <optional>
@@ -136,6 +138,9 @@ platform::Routine PatchLogic::co_patch() {
 
   IOpalAsyncPtr wait4 = OpalFrameworkCore::Instance()->ApplyConfigurationAsync();
   co_yield std::move(wait4);
+  // A saved file that exists and cannot be read stops the game here, under
+  // its box: going on would sign in and play an account it cannot keep.
+  if (platform::StorageFault::Raised()) co_return;
 
   if (platform::GameObject* events = m_eventSystemObj.Get()) events->SetActive(false);
   std::vector<platform::Ref<platform::GameObject>> off = m_offObjects;

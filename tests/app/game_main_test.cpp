@@ -174,6 +174,7 @@ TEST_F(GameMain, ASaveThatCannotBeReadStopsTheGameAndIsLeftAsItIs) {
                                                           "is and the game stops";
       if (child.Count(line) != 1) return 20;
       if (child.Contains("resetting") || child.Contains("a new account was made")) return 21;
+      if (child.Contains("######## Play Match ########")) return 22;  // nothing plays an account it cannot keep
       return 0;
     });
     if (rc == test_support::kCannotDrop) GTEST_SKIP() << test_support::kCannotDropReason;
