@@ -136,6 +136,23 @@ TEST_F(TownLifeRoad, APlayerWalksToAWitchCatchesHerAndTheServerPaysHerReward) {
   const glm::vec2 at = glm::floor(ScreenOf(body()));
   ASSERT_TRUE(InClearView(at)) << "the witch never came into sight";
   Draw("town_life_witch");
+  // She looks like no one else in town: her pointed hat is drawn over her,
+  // and no townsperson wears her robe's colour.
+  const auto bodyColour = [](const TownNpc& npc) {
+    const platform::GameObject* avatar = npc.GetGameObject().FindChild("Avatar");
+    const platform::GameObject* part = avatar != nullptr ? avatar->FindChild("Body") : nullptr;
+    const platform::PlaceholderShape* shape = part != nullptr ? part->GetComponent<platform::PlaceholderShape>() : nullptr;
+    return shape != nullptr ? glm::vec3(shape->Color()) : glm::vec3(-1.0f);
+  };
+  const glm::vec3 robe = bodyColour(*held);
+  ASSERT_GE(robe.x, 0.0f) << "the witch has no drawn robe";
+  for (const TownNpc* other : npcs->ToNPCList()) {
+    if (other == held.Get() || other->IsWitch()) continue;
+    EXPECT_GT(glm::distance(bodyColour(*other), robe), 0.3f) << other->GetGameObject().Name() << " dresses as the witch";
+  }
+  const glm::vec2 hat = ScreenOf(held->GetGameObject().WorldPosition() + glm::vec3(0.0f, 2.75f, 0.0f));
+  EXPECT_GT(CountHue({hat - glm::vec2(6.0f), glm::vec2(12.0f)}, {0.22f, 0.05f, 0.32f}, 0.97f), 20)
+      << "her hat is not drawn over her";
 
   const int remain = PomeloGame::MyUserInfo().RemainWitchCount;
   ASSERT_GT(remain, 0);
@@ -180,6 +197,9 @@ TEST_F(TownLifeRoad, APlayerWalksToAWitchCatchesHerAndTheServerPaysHerReward) {
     EXPECT_TRUE(aRow) << "kind " << k << " grew from " << before[k] << " to " << now;
   }
   EXPECT_EQ(grown, 1) << "one kind of points grows by the reward";
+  // While the day's count lasts, another witch comes now and then (a one
+  // in five chance every three seconds): well within a minute.
+  EXPECT_TRUE(road.StepUntil([npcs] { return npcs->WitchTotal() > 0; }, 60 * 60)) << "no witch came back";
   EXPECT_EQ(road.Find<MsgBox>(), nullptr) << "an error box came up";
   EXPECT_EQ(log.Count("TouchTownWitch"), 0) << "the offline server refused the catch";
   EXPECT_EQ(UnexpectedErrors(), 0);

@@ -45,9 +45,19 @@ def controller(name):
             "layers": [{"name": "Base", "defaultState": "Stand", "states": states}]}
 
 
-# The wandering witches: kinds without a story of their own.
+# The wandering witches: kinds without a story of their own. A witch wears
+# what no townsperson does, a black robe and a tall pointed hat, so a player
+# walking the town tells her from the crowd at a glance.
 WITCHES = {0}
-WITCH_COLOUR = [0.45, 0.2, 0.6, 1]
+WITCH_COLOUR = [0.1, 0.08, 0.12, 1]
+HAT_COLOUR = [0.22, 0.05, 0.32, 1]
+
+
+def witch_hat():
+    return [{"name": "HatBrim", "transform": {"position": [0, 2.3, 0]},
+             "components": [shape(0, [1.1, 0.12, 1.1], HAT_COLOUR)]},
+            {"name": "Hat", "transform": {"position": [0, 2.75, 0]},
+             "components": [shape(0, [0.45, 0.8, 0.45], HAT_COLOUR)]}]
 
 
 def template(k):
@@ -79,8 +89,8 @@ def template(k):
                   "components": [shape(0, [0.8, 1.6, 0.8], WITCH_COLOUR if witch else colour(k))]},
                  {"name": "Head", "transform": {"position": [0, 1.95, 0]},
                   "components": [shape(1, [0.7, 0.7, 0.7], [0.96, 0.84, 0.70, 1])]},
-             ]},
-            {"name": "BalloonPos", "transform": {"position": [0, 2.6, 0]}},
+             ] + (witch_hat() if witch else [])},
+            {"name": "BalloonPos", "transform": {"position": [0, 3.3 if witch else 2.6, 0]}},
         ],
     }]}
 
