@@ -26,7 +26,8 @@ const std::filesystem::path& Folder() {
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x >= 0.0f && v.y >= 0.0f; }
 
 int errors = 0;
-// A font is loaded once per name: every input is a file of its own.
+// A font is loaded once per name: every input is a file of its own, let go
+// once it is measured.
 std::uint64_t inputs = 0;
 
 }  // namespace
@@ -60,5 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!Finite(font->Measure("Pomelo 123 \xE3\x81\x82\xE6\xBC\xA2", 24))) std::abort();
   if (!Finite(font->MeasureLines("<size=40>big</size> and a line\nbroken at a width", 18, true, 60.0f))) std::abort();
   if (!std::isfinite(font->LineHeight(1)) || !std::isfinite(font->LineHeight(300))) std::abort();
+  platform::FontLibrary::Forget(name);  // every input is a font of its own: keep none
   return 0;
 }

@@ -276,8 +276,14 @@ void HttpClient::Poll() {
     if (code == CURLE_OK) {
       long status = 0;
       curl_easy_getinfo(a.easy.get(), CURLINFO_RESPONSE_CODE, &status);
-      a.transfer->m_body = std::move(a.body);
-      a.transfer->Finish(HttpFailure::None, status, {});
+      if (status < 100 || status > 999) {
+        // libcurl takes a status line's digits as they come ("010"): a
+        // reply without a three-digit status is no reply a caller can judge.
+        a.transfer->Finish(HttpFailure::Other, 0, "the reply has no valid status (" + std::to_string(status) + ")");
+      } else {
+        a.transfer->m_body = std::move(a.body);
+        a.transfer->Finish(HttpFailure::None, status, {});
+      }
     } else {
       // A head may have arrived before the transfer broke off (a body cut
       // short of its length, a stall until the time-out): its status is no

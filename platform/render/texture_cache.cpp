@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
@@ -64,6 +67,32 @@ bool TextureCache::IsOpaque(const SDL_Texture* texture, const SDL_Rect& texels) 
   return true;
 }
 
+namespace {
+
+// Why a PNG's chunks do not lie whole inside its bytes, or "" when they do
+// (up to IEND). The decoder's reader does not stop at the end of the bytes:
+// a chunk that claims more than is left would be read again and again.
+std::string BrokenPngChunks(const std::string& bytes) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return {};  // not a PNG: the decoder says
+  std::size_t at = 8;
+  while (bytes.size() - at >= 12) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    const std::uint32_t length = (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (length > 0x7FFFFFFFu || length > bytes.size() - at - 12) {
+      return "its " + std::string(type.size() == 4 && std::all_of(type.begin(), type.end(), [](char c) {
+                                    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+                                  }) ? type : "unnamed") + " chunk runs past the end of the file";
+    }
+    if (type == "IEND") return {};
+    at += 12 + length;
+  }
+  return "the file ends before its IEND chunk";
+}
+
+}  // namespace
+
 SDL_Texture* TextureCache::Get(const Texture2D& texture) {
   const ObjectId id = texture.Id();
   const std::uint64_t key = (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
@@ -71,14 +100,15 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture) {
   DropStale();
   ++m_decodes;
   const std::string& bytes = texture.Bytes();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const std::string broken = BrokenPngChunks(bytes);
+  SDL_RWops* rw = broken.empty() ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())) : nullptr;
   SDL_Surface* loaded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
   SDL_Surface* surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
   if (loaded != nullptr) SDL_FreeSurface(loaded);
   SDL_Texture* made = surface != nullptr ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
   bool opaque = false;
   if (made == nullptr) {
-    Log::Error("[Render] texture " + texture.Name() + " does not decode: " + IMG_GetError());
+    Log::Error("[Render] texture " + texture.Name() + " does not decode: " + (broken.empty() ? IMG_GetError() : broken));
   } else {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     m_owned.insert(made);

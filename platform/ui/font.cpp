@@ -196,4 +196,14 @@ Font* FontLibrary::Find(std::string_view name) {
   return made;
 }
 
+void FontLibrary::Forget(std::string_view name) {
+  FontRegistry& registry = Registry();
+  const auto it = registry.fonts.find(name);
+  if (it == registry.fonts.end()) return;
+  for (const auto& [other, font] : registry.fonts) {
+    if (font->m_impl->fallback == it->second.get()) return;
+  }
+  registry.fonts.erase(it);
+}
+
 }  // namespace platform

@@ -59,6 +59,10 @@ class FontLibrary {
   static Font* Find(std::string_view name);
   // The file a name stands for (the search above); empty when none.
   static std::filesystem::path FilePath(std::string_view name);
+  // Lets go of a font no label holds any more (a checker that reads many
+  // one-off files keeps none of them); a font that is another's fallback,
+  // or unknown, is kept.
+  static void Forget(std::string_view name);
 };
 
 }  // namespace platform

@@ -118,6 +118,21 @@ TEST_F(HttpClientTest, AReplyCutShortOrStalledAfterItsHeadIsANetworkFailureWitho
   }
 }
 
+// A status line whose code is no three-digit status is a failed reply with
+// no status, never a success a caller would read as one.
+TEST_F(HttpClientTest, AReplyWithoutAValidStatusFailsWithoutAStatus) {
+  using test_net::RawReplyServer;
+  for (const char* head : {"HTTP/1.1 010 Odd\r\nContent-Length: 2\r\n\r\n{}", "HTTP/1.1 000 Zero\r\nContent-Length: 2\r\n\r\n{}"}) {
+    RawReplyServer server(head, RawReplyServer::After::Close);
+    const auto t = client.Post({.url = server.BaseUrl() + "/x", .body = "p=1", .timeoutSeconds = 5.0});
+    ASSERT_TRUE(PollUntilDone(client, t, 5)) << head;
+    EXPECT_NE(t->Failure(), HttpFailure::None) << head;
+    EXPECT_EQ(t->Status(), 0) << head;
+    EXPECT_EQ(t->Body(), "") << head;
+    EXPECT_FALSE(t->Error().empty()) << head;
+  }
+}
+
 TEST_F(HttpClientTest, AbortEndsATransferAtOnceAndTheClientLetsGoOfIt) {
   ScriptedServer server;
   server.Default(Reply{200, "{}", 800});
