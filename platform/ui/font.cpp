@@ -1,5 +1,6 @@
 #include "platform/ui/font.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -96,7 +97,9 @@ struct Font::Impl {
       pixels = fallback->m_impl->Advance(cp, size);
     } else {
       if (FT_Get_Advance(face, glyph, FT_LOAD_DEFAULT, &advance) != 0) advance = 0;
-      pixels = static_cast<float>(advance) / 65536.0f;
+      // A font file's metrics are outside input: an advance that goes back
+      // would lay text over itself and measure lines of negative width.
+      pixels = std::max(0.0f, static_cast<float>(advance) / 65536.0f);
     }
     advances.Insert(key, pixels);
     return pixels;
@@ -109,7 +112,7 @@ Font::~Font() = default;
 float Font::LineHeight(int pixelSize) {
   if (pixelSize <= 0) return 0.0f;
   m_impl->UseSize(pixelSize);
-  return static_cast<float>(m_impl->face->size->metrics.height) / 64.0f;
+  return std::max(0.0f, static_cast<float>(m_impl->face->size->metrics.height) / 64.0f);
 }
 
 glm::vec2 Font::Measure(std::string_view utf8, int pixelSize) {
