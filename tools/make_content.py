@@ -22,8 +22,9 @@ import time
 # scene laid on it, the character templates before the story that marks
 # which of them speak, the models before the scenes and icons made of them,
 # the stage scenes right before the particles that edit their units, the
-# common screens before the screens that add to their message boxes, and
-# the art last of all, since it draws an icon for every item the tables
+# common screens before the screens that add to their message boxes, the
+# translated text tables after every generator that adds English texts,
+# and the art last of all, since it draws an icon for every item the tables
 # above it name.
 GENERATORS = [
     "tools/town_walkable/make_town_walkable.py",
@@ -63,6 +64,7 @@ GENERATORS = [
     "tools/ui_layouts/make_skill_views.py",
     "tools/ui_layouts/make_stage_result_screens.py",
     "tools/ui_layouts/make_favor_mission_screens.py",
+    "tools/translations/make_translations.py",
     "tools/gen_placeholder_clips.py",
     "tools/gen_placeholder_art.py",
 ]
