@@ -451,7 +451,7 @@ def pumpkin(d, s):
     d.polygon([(s * 0.34, s * 0.64), (s * 0.66, s * 0.64), (s * 0.5, s * 0.76)], fill=rgba(DARK))
 
 
-def pile(draw_one, n):
+def pile(draw_one, n, count=True):
     def draw(d, s):
         spots = [(0.5, 0.55), (0.3, 0.62), (0.7, 0.62), (0.4, 0.36), (0.6, 0.36)][:n]
         for (x, y) in sorted(spots, key=lambda p: p[1]):
@@ -459,7 +459,8 @@ def pile(draw_one, n):
             draw_one(ImageDraw.Draw(layer), s)
             small = layer.resize((int(s * 0.5), int(s * 0.5)), Image.LANCZOS)
             d._image.alpha_composite(small, (int(s * (x - 0.25)), int(s * (y - 0.25))))
-        text(d, s, str(n), WHITE, 0.22, 0.88)
+        if count:
+            text(d, s, str(n), WHITE, 0.22, 0.88)
     return draw
 
 
@@ -516,7 +517,7 @@ BRICKS = [  # the sprite, its shape, its hue (BRICK_1 .. BRICK_7)
 ]
 
 
-def theme_atlas():
+def theme_atlas(match):
     a = Atlas("Assets/Contents/Remote/Preload/UI/Normal/Atlas_UI_Normal", "atlas_ui_normal")
     for name, kind, colour in BRICKS:
         def brick(d, s, kind=kind, colour=colour):
@@ -608,11 +609,52 @@ def theme_atlas():
     for n, (_, kind, colour) in enumerate(BRICKS):
         a.square(f"T_Goal_Brick_{n + 1}", 96, goal_brick(kind, colour))
     # The other goals the stage tables name ("T_Goal_Kind<kind>_<type>"):
-    # a badge in the goal kind's hue with the kind's letter and the type.
+    # the piece the goal counts, as the board draws it, on a badge ringed
+    # in the goal kind's hue; a kind without a board picture keeps the
+    # kind's letter and the type.
     for name in sorted(goal_kind_icons()):
         kind, unit = (int(v) for v in name[len("T_Goal_Kind"):].split("_"))
-        a.square(name, 96, goal_kind(kind, unit))
+        picture = goal_picture(match, kind, unit)
+        a.square(name, 96, goal_piece(kind, picture) if picture is not None else goal_kind(kind, unit))
     return a
+
+
+# The board picture of each goal kind's types (match atlas sprites).
+GOAL_PICTURES = {
+    0: ["ext_chain_1", "ext_ice_1", "ext_turn_1", "ext_armor_1"],
+    3: ["tile_grass_1", "tile_honey_1", "tile_bubble_1", "tile_super_bubble_3", "tile_cover_1",
+        "tile_super_cover_3", "tile_bubble_two_1", "tile_super_bubble_two_3"],
+    6: ["tower_1", "tower_2_5"],
+}
+GOAL_NUMBERED = {2: "skill", 4: "prop", 5: "single", 7: "fusion"}  # "match/<name>_<type + 1>"
+
+
+def goal_picture(match, kind, unit):
+    if kind in GOAL_PICTURES:
+        names = GOAL_PICTURES[kind]
+        name = names[unit] if 0 <= unit < len(names) else None
+    elif kind in GOAL_NUMBERED:
+        name = f"{GOAL_NUMBERED[kind]}_{unit + 1}"
+    else:
+        name = None
+    if name is None or not any(n == "match/" + name for n, _, _ in match.sprites):
+        return None
+    return match.image("match/" + name)
+
+
+def goal_piece(kind, picture):
+    _, colour = GOAL_KINDS.get(kind, ("?", GREY))
+
+    def draw(d, s):
+        d.ellipse([s * 0.03, s * 0.03, s * 0.97, s * 0.97], fill=rgba((250, 244, 228)),
+                  outline=rgba(shade(colour, 0.75)), width=max(2, int(s * 0.07)))
+        side = int(s * 0.66)
+        # Kept to its own shape: a two-cell piece stands in the badge whole.
+        scale = side / max(picture.width, picture.height)
+        size = (max(1, int(picture.width * scale)), max(1, int(picture.height * scale)))
+        small = picture.resize(size, Image.LANCZOS)
+        d._image.alpha_composite(small, ((int(s) - size[0]) // 2, (int(s) - size[1]) // 2))
+    return draw
 
 
 GOAL_KINDS = {0: ("E", SKY), 1: ("B", ORANGE), 2: ("S", VIOLET), 3: ("T", GREEN), 4: ("P", BROWN), 5: ("1", PINK),
@@ -840,7 +882,24 @@ def ui_atlas():
         a.square(name, 64, draw)
     for name, draw in hud_icons().items():
         a.square(name, 64, draw)
+    a.square("T_GUI_Roulette_Wheel", 256, roulette_wheel)
     return a
+
+
+def roulette_wheel(d, s):
+    """The roulette's wheel: eight segments, one under each prize slice
+    (the first straight up, the rest clockwise), ringed and studded."""
+    c, r = s / 2, s * 0.46
+    hues = [VERMILLION, YELLOW, GREEN, SKY, PINK, ORANGE, BLUE, VIOLET]
+    for i, hue in enumerate(hues):
+        centre = -90 + 45 * i
+        d.pieslice([c - r, c - r, c + r, c + r], centre - 22.5, centre + 22.5, fill=rgba(shade(hue, 1.1)),
+                   outline=rgba(WHITE), width=max(2, int(s * 0.01)))
+    d.ellipse([c - r, c - r, c + r, c + r], outline=rgba(GOLD), width=max(3, int(s * 0.035)))
+    for i in range(8):
+        a = math.radians(-90 + 45 * i + 22.5)
+        x, y = c + r * 0.97 * math.cos(a), c + r * 0.97 * math.sin(a)
+        d.ellipse([x - s * 0.016, y - s * 0.016, x + s * 0.016, y + s * 0.016], fill=rgba(WHITE))
 
 
 # The town HUD's buttons, one icon each beside its label.
@@ -991,47 +1050,406 @@ KIND_LOOK = {  # item kind: (atlas, colour, glyph)
 ASSISTANT_HUES = [PINK, ORANGE, BLUE, GREEN, VIOLET]
 
 
+# --- item pictures: each shipped item drawn as what it is -------------------------------
+
+
+def on_card(colour, glyph):
+    """A glyph on a rounded card of the item kind's colour, no words."""
+    return card(colour, None, None, glyph)
+
+
+def hair_bob(d, s):
+    d.ellipse([s * 0.14, s * 0.12, s * 0.86, s * 0.8], fill=rgba((230, 190, 90)), outline=rgba(DARK),
+              width=int(s * 0.03))
+    d.rectangle([s * 0.14, s * 0.46, s * 0.86, s * 0.8], fill=rgba((230, 190, 90)))
+    d.ellipse([s * 0.28, s * 0.3, s * 0.72, s * 0.86], fill=rgba((250, 220, 190)), outline=rgba(DARK),
+              width=int(s * 0.02))
+    d.chord([s * 0.24, s * 0.14, s * 0.76, s * 0.56], 180, 360, fill=rgba((230, 190, 90)))
+
+
+def hair_braid(d, s):
+    d.ellipse([s * 0.2, s * 0.06, s * 0.8, s * 0.62], fill=rgba((180, 70, 40)), outline=rgba(DARK),
+              width=int(s * 0.03))
+    for k in range(4):
+        y = 0.5 + 0.11 * k
+        d.ellipse([s * 0.62, s * y, s * 0.82, s * (y + 0.14)], fill=rgba((180, 70, 40)), outline=rgba(DARK),
+                  width=int(s * 0.02))
+    d.ellipse([s * 0.3, s * 0.22, s * 0.66, s * 0.66], fill=rgba((250, 220, 190)), outline=rgba(DARK),
+              width=int(s * 0.02))
+    d.chord([s * 0.26, s * 0.08, s * 0.74, s * 0.44], 180, 360, fill=rgba((180, 70, 40)))
+    d.ellipse([s * 0.66, s * 0.9, s * 0.78, s * 0.98], fill=rgba(PINK))
+
+
+def apron(d, s):
+    pts = [(s * 0.34, s * 0.3), (s * 0.66, s * 0.3), (s * 0.66, s * 0.44), (s * 0.82, s * 0.48), (s * 0.76, s * 0.9),
+           (s * 0.24, s * 0.9), (s * 0.18, s * 0.48), (s * 0.34, s * 0.44)]
+    d.polygon(pts, fill=rgba(GREEN), outline=rgba(DARK))
+    d.arc([s * 0.34, s * 0.06, s * 0.66, s * 0.42], 180, 360, fill=rgba(DARK), width=int(s * 0.04))
+    d.rectangle([s * 0.36, s * 0.6, s * 0.64, s * 0.76], fill=rgba(shade(GREEN, 1.3)), outline=rgba(DARK))
+
+
+def coat(d, s):
+    pts = [(s * 0.3, s * 0.1), (s * 0.5, s * 0.2), (s * 0.7, s * 0.1), (s * 0.92, s * 0.4), (s * 0.8, s * 0.5),
+           (s * 0.74, s * 0.44), (s * 0.78, s * 0.94), (s * 0.22, s * 0.94), (s * 0.26, s * 0.44), (s * 0.2, s * 0.5),
+           (s * 0.08, s * 0.4)]
+    d.polygon(pts, fill=rgba(VERMILLION), outline=rgba(DARK))
+    d.line([(s * 0.5, s * 0.2), (s * 0.5, s * 0.94)], fill=rgba(DARK), width=int(s * 0.03))
+    for y in (0.4, 0.56, 0.72):
+        d.ellipse([s * 0.54, s * y, s * 0.6, s * (y + 0.06)], fill=rgba(GOLD))
+
+
+def pack(d, s):
+    d.rounded_rectangle([s * 0.2, s * 0.2, s * 0.8, s * 0.9], radius=s * 0.12, fill=rgba(BROWN), outline=rgba(DARK),
+                        width=int(s * 0.03))
+    d.rounded_rectangle([s * 0.26, s * 0.2, s * 0.74, s * 0.46], radius=s * 0.1, fill=rgba(shade(BROWN, 1.3)),
+                        outline=rgba(DARK), width=int(s * 0.03))
+    d.arc([s * 0.36, s * 0.04, s * 0.64, s * 0.3], 180, 360, fill=rgba(DARK), width=int(s * 0.04))
+    d.rectangle([s * 0.46, s * 0.4, s * 0.54, s * 0.5], fill=rgba(GOLD))
+
+
+def straw_hat(d, s):
+    d.ellipse([s * 0.06, s * 0.46, s * 0.94, s * 0.78], fill=rgba((235, 205, 120)), outline=rgba(DARK),
+              width=int(s * 0.03))
+    d.chord([s * 0.26, s * 0.16, s * 0.74, s * 0.86], 180, 360, fill=rgba((235, 205, 120)), outline=rgba(DARK))
+    d.rectangle([s * 0.27, s * 0.44, s * 0.73, s * 0.52], fill=rgba(VERMILLION))
+
+
+def leaf(colour):
+    def draw(d, s):
+        shield(VIOLET)(d, s)
+        d.ellipse([s * 0.32, s * 0.24, s * 0.68, s * 0.72], fill=rgba(colour), outline=rgba(DARK))
+        d.line([(s * 0.5, s * 0.26), (s * 0.5, s * 0.8)], fill=rgba(DARK), width=int(s * 0.03))
+    return draw
+
+
+def star_shield(d, s):
+    shield(VIOLET)(d, s)
+    d.polygon(star_points(s * 0.5, s * 0.46, s * 0.24), fill=rgba(GOLD), outline=rgba(DARK))
+
+
+def helper_card(colour):
+    def draw(d, s):
+        d.rounded_rectangle([s * 0.14, s * 0.1, s * 0.86, s * 0.9], radius=s * 0.08, fill=rgba(colour),
+                            outline=rgba(DARK), width=int(s * 0.03))
+        d.ellipse([s * 0.36, s * 0.2, s * 0.64, s * 0.48], fill=rgba((250, 220, 190)), outline=rgba(DARK))
+        d.chord([s * 0.26, s * 0.48, s * 0.74, s * 0.9], 180, 360, fill=rgba(SKY), outline=rgba(DARK))
+    return draw
+
+
+def picture_frame(border, flowers):
+    def draw(d, s):
+        d.rectangle([s * 0.1, s * 0.1, s * 0.9, s * 0.9], fill=rgba(border), outline=rgba(DARK), width=int(s * 0.03))
+        d.rectangle([s * 0.24, s * 0.24, s * 0.76, s * 0.76], fill=rgba(SKY), outline=rgba(DARK), width=int(s * 0.02))
+        d.polygon([(s * 0.24, s * 0.76), (s * 0.44, s * 0.5), (s * 0.6, s * 0.66), (s * 0.76, s * 0.46),
+                   (s * 0.76, s * 0.76)], fill=rgba(GREEN))
+        if flowers:
+            for x, y in ((0.14, 0.14), (0.86, 0.14), (0.14, 0.86), (0.86, 0.86), (0.5, 0.14), (0.5, 0.86)):
+                d.ellipse([s * (x - 0.06), s * (y - 0.06), s * (x + 0.06), s * (y + 0.06)], fill=rgba(PINK),
+                          outline=rgba(DARK))
+    return draw
+
+
+def cup(d, s):
+    d.polygon([(s * 0.24, s * 0.14), (s * 0.76, s * 0.14), (s * 0.66, s * 0.5), (s * 0.34, s * 0.5)],
+              fill=rgba(GOLD), outline=rgba(DARK))
+    d.arc([s * 0.1, s * 0.16, s * 0.34, s * 0.42], 90, 270, fill=rgba(DARK), width=int(s * 0.04))
+    d.arc([s * 0.66, s * 0.16, s * 0.9, s * 0.42], 270, 90, fill=rgba(DARK), width=int(s * 0.04))
+    d.rectangle([s * 0.45, s * 0.5, s * 0.55, s * 0.72], fill=rgba(GOLD), outline=rgba(DARK))
+    d.rectangle([s * 0.3, s * 0.72, s * 0.7, s * 0.86], fill=rgba(BROWN), outline=rgba(DARK))
+
+
+def ribbon_heart(d, s):
+    d.polygon([(s * 0.3, s * 0.5), (s * 0.2, s * 0.92), (s * 0.4, s * 0.8), (s * 0.46, s * 0.96), (s * 0.5, s * 0.5)],
+              fill=rgba(BLUE))
+    d.polygon([(s * 0.7, s * 0.5), (s * 0.8, s * 0.92), (s * 0.6, s * 0.8), (s * 0.54, s * 0.96), (s * 0.5, s * 0.5)],
+              fill=rgba(BLUE))
+    d.ellipse([s * 0.2, s * 0.08, s * 0.8, s * 0.68], fill=rgba(GREEN), outline=rgba(DARK), width=int(s * 0.03))
+    d.polygon(heart_points(s * 0.5, s * 0.38, s * 0.18), fill=rgba(PINK))
+
+
+def sparkle_name(d, s):
+    d.rounded_rectangle([s * 0.08, s * 0.38, s * 0.92, s * 0.62], radius=s * 0.1, fill=rgba(VERMILLION),
+                        outline=rgba(DARK))
+    for x, y, r in ((0.24, 0.22, 0.12), (0.7, 0.2, 0.09), (0.5, 0.8, 0.11), (0.84, 0.78, 0.07)):
+        d.polygon(star_points(s * x, s * y, s * r, 4, 0.35), fill=rgba(YELLOW), outline=rgba(DARK))
+
+
+def rainbow_name(d, s):
+    for k, col in enumerate((VERMILLION, ORANGE, YELLOW, GREEN, SKY, VIOLET)):
+        m = 0.06 + 0.06 * k
+        d.arc([s * m, s * (0.2 + m), s * (1 - m), s * (1.2 - m)], 180, 360, fill=rgba(col), width=int(s * 0.06))
+    d.rounded_rectangle([s * 0.08, s * 0.66, s * 0.92, s * 0.86], radius=s * 0.08, fill=rgba(VERMILLION),
+                        outline=rgba(DARK))
+
+
+def with_clock(glyph):
+    """A booster that plays for a time: its glyph with a small clock."""
+    def draw(d, s):
+        layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+        glyph(ImageDraw.Draw(layer), s)
+        d._image.alpha_composite(layer.resize((int(s * 0.8), int(s * 0.8)), Image.LANCZOS), (0, 0))
+        layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+        clock(ImageDraw.Draw(layer), s)
+        d._image.alpha_composite(layer.resize((int(s * 0.46), int(s * 0.46)), Image.LANCZOS),
+                                 (int(s * 0.54), int(s * 0.54)))
+    return draw
+
+
+def endless_hearts(d, s):
+    heart()(d, s)
+    w = int(s * 0.07)
+    d.ellipse([s * 0.24, s * 0.36, s * 0.5, s * 0.6], outline=rgba(WHITE), width=w)
+    d.ellipse([s * 0.5, s * 0.36, s * 0.76, s * 0.6], outline=rgba(WHITE), width=w)
+
+
+def table_top(colour, legs=2, tall=False):
+    def draw(d, s):
+        y = 0.3 if tall else 0.42
+        d.rectangle([s * 0.1, s * y, s * 0.9, s * (y + 0.12)], fill=rgba(colour), outline=rgba(DARK),
+                    width=int(s * 0.03))
+        for k in range(legs):
+            x = 0.16 + (0.62 / max(1, legs - 1)) * k
+            d.rectangle([s * x, s * (y + 0.12), s * (x + 0.06), s * 0.88], fill=rgba(shade(colour, 0.7)))
+    return draw
+
+
+def music_table(d, s):
+    table_top(BROWN)(d, s)
+    note(d, s * 0.6)
+
+
+def shelf(colour, pots=False):
+    def draw(d, s):
+        d.rectangle([s * 0.14, s * 0.08, s * 0.86, s * 0.92], fill=rgba(colour), outline=rgba(DARK),
+                    width=int(s * 0.03))
+        for y in (0.36, 0.64):
+            d.line([(s * 0.14, s * y), (s * 0.86, s * y)], fill=rgba(DARK), width=int(s * 0.03))
+        for k, y in enumerate((0.16, 0.44, 0.72)):
+            for j in range(3):
+                x = 0.22 + 0.2 * j
+                col = ORANGE if pots else [SKY, VERMILLION, YELLOW][(j + k) % 3]
+                if pots:
+                    d.ellipse([s * x, s * y, s * (x + 0.14), s * (y + 0.16)], fill=rgba(col))
+                else:
+                    d.rectangle([s * x, s * y, s * (x + 0.08), s * (y + 0.18)], fill=rgba(col))
+    return draw
+
+
+def flower_stand(d, s):
+    d.rectangle([s * 0.46, s * 0.5, s * 0.54, s * 0.9], fill=rgba(BROWN))
+    d.polygon([(s * 0.3, s * 0.5), (s * 0.7, s * 0.5), (s * 0.62, s * 0.7), (s * 0.38, s * 0.7)], fill=rgba(ORANGE),
+              outline=rgba(DARK))
+    for x, y, col in ((0.36, 0.3, PINK), (0.5, 0.2, YELLOW), (0.64, 0.3, VERMILLION)):
+        d.ellipse([s * (x - 0.09), s * (y - 0.09), s * (x + 0.09), s * (y + 0.09)], fill=rgba(col), outline=rgba(DARK))
+
+
+def counter(colour, cups=False):
+    def draw(d, s):
+        d.rectangle([s * 0.08, s * 0.4, s * 0.92, s * 0.9], fill=rgba(colour), outline=rgba(DARK), width=int(s * 0.03))
+        d.rectangle([s * 0.04, s * 0.34, s * 0.96, s * 0.42], fill=rgba(shade(colour, 1.3)), outline=rgba(DARK))
+        if cups:
+            for x in (0.24, 0.5, 0.76):
+                d.rectangle([s * (x - 0.07), s * 0.2, s * (x + 0.07), s * 0.34], fill=rgba(WHITE), outline=rgba(DARK))
+        else:
+            d.rectangle([s * 0.2, s * 0.5, s * 0.8, s * 0.76], fill=rgba(SKY, 160), outline=rgba(DARK))
+    return draw
+
+
+def lamp(d, s):
+    d.polygon([(s * 0.3, s * 0.12), (s * 0.7, s * 0.12), (s * 0.82, s * 0.42), (s * 0.18, s * 0.42)],
+              fill=rgba(YELLOW), outline=rgba(DARK))
+    d.rectangle([s * 0.47, s * 0.42, s * 0.53, s * 0.84], fill=rgba(DARK))
+    d.ellipse([s * 0.3, s * 0.8, s * 0.7, s * 0.92], fill=rgba(DARK))
+
+
+def bench(d, s):
+    d.rounded_rectangle([s * 0.08, s * 0.36, s * 0.92, s * 0.6], radius=s * 0.08, fill=rgba(PINK), outline=rgba(DARK),
+                        width=int(s * 0.03))
+    d.rectangle([s * 0.08, s * 0.6, s * 0.92, s * 0.68], fill=rgba(BROWN), outline=rgba(DARK))
+    for x in (0.12, 0.82):
+        d.rectangle([s * x, s * 0.68, s * (x + 0.06), s * 0.88], fill=rgba(DARK))
+
+
+def rug(d, s):
+    d.ellipse([s * 0.04, s * 0.26, s * 0.96, s * 0.8], fill=rgba(VERMILLION), outline=rgba(DARK), width=int(s * 0.03))
+    d.ellipse([s * 0.2, s * 0.36, s * 0.8, s * 0.7], fill=rgba(YELLOW))
+    d.ellipse([s * 0.36, s * 0.46, s * 0.64, s * 0.6], fill=rgba(GREEN))
+
+
+def fern(d, s):
+    for a in (-60, -30, 0, 30, 60):
+        r = math.radians(a - 90)
+        d.line([(s * 0.5, s * 0.6), (s * (0.5 + 0.36 * math.cos(r)), s * (0.6 + 0.46 * math.sin(r)))],
+               fill=rgba(GREEN), width=int(s * 0.08))
+    d.polygon([(s * 0.3, s * 0.6), (s * 0.7, s * 0.6), (s * 0.62, s * 0.92), (s * 0.38, s * 0.92)], fill=rgba(ORANGE),
+              outline=rgba(DARK))
+
+
+def lantern_post(d, s):
+    d.rectangle([s * 0.46, s * 0.36, s * 0.54, s * 0.92], fill=rgba(DARK))
+    d.rounded_rectangle([s * 0.32, s * 0.08, s * 0.68, s * 0.38], radius=s * 0.06, fill=rgba(YELLOW),
+                        outline=rgba(DARK), width=int(s * 0.03))
+    d.rectangle([s * 0.3, s * 0.86, s * 0.7, s * 0.94], fill=rgba(DARK))
+
+
+# The closed boxes of the furniture kinds not yet filled: a crate, ringed
+# and marked by its kind so no two look the same.
+BOX_HUES = [SKY, ORANGE, GREEN, PINK, YELLOW, BLUE, VIOLET, VERMILLION]
+BOX_MARKS = ["circle", "triangle", "square", "diamond"]
+
+
+def closed_box(kind):
+    hue = BOX_HUES[(kind - 50) % len(BOX_HUES)]
+    mark = BOX_MARKS[((kind - 50) // len(BOX_HUES)) % len(BOX_MARKS)]
+
+    def draw(d, s):
+        d.rectangle([s * 0.12, s * 0.3, s * 0.88, s * 0.88], fill=rgba(BROWN), outline=rgba(DARK), width=int(s * 0.03))
+        d.rectangle([s * 0.08, s * 0.2, s * 0.92, s * 0.34], fill=rgba(shade(BROWN, 1.3)), outline=rgba(DARK),
+                    width=int(s * 0.03))
+        d.rectangle([s * 0.44, s * 0.2, s * 0.56, s * 0.88], fill=rgba(hue))
+        layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+        shape(ImageDraw.Draw(layer), mark, s, hue, outline=DARK, margin=0.1)
+        d._image.alpha_composite(layer.resize((int(s * 0.3), int(s * 0.3)), Image.LANCZOS),
+                                 (int(s * 0.35), int(s * 0.44)))
+    return draw
+
+
+# Each shipped item's own picture by its uid; the furniture's closed boxes
+# are drawn by their kind (`closed_box`).
+ITEM_PICTURES = {
+    1001: hair_bob, 1002: hair_braid, 1101: apron, 1102: coat, 1201: pack, 1202: straw_hat,
+    1301: leaf(GREEN), 1302: star_shield, 1401: helper_card(SKY), 1402: helper_card(GOLD),
+    1501: picture_frame(BROWN, False), 1502: picture_frame(YELLOW, True), 1601: cup, 1602: ribbon_heart,
+    1701: sparkle_name, 1702: rainbow_name,
+    5001: table_top(BROWN, 3), 5101: music_table, 5201: shelf(BROWN), 5202: shelf(SKY),
+    9001: endless_hearts, 9002: with_clock(plane(SKY)), 9003: with_clock(bomb_missile),
+    9004: with_clock(mirror_ball),
+    14001: flower_stand, 20001: counter(BROWN), 23001: lamp, 24001: bench, 25001: shelf(GREEN, True), 27001: rug,
+    28001: fern, 36001: counter(ORANGE, True), 37001: lantern_post,
+}
+# An item kind's card colour.
+KIND_CARDS = {0: (250, 236, 214), 1: (226, 240, 250), 2: (236, 246, 226), 5: (245, 240, 225),
+              7: (40, 36, 60), 100: (250, 244, 228)}
+
+
+def item_picture(item, skins):
+    uid, kind = item["ItemUID"], item["Kind"]
+    if 10 <= kind <= 14:
+        return skin_picture(kind - 10, skins.get(uid, 0))
+    if uid in ITEM_PICTURES:
+        glyph = ITEM_PICTURES[uid]
+    elif 50 <= kind <= 80:
+        glyph = closed_box(kind)
+    else:
+        raise SystemExit(f"item {uid} (kind {kind}) has no picture: add one to ITEM_PICTURES")
+    if 50 <= kind <= 80:
+        return on_card((236, 226, 206), glyph)
+    return on_card(KIND_CARDS.get(kind, (245, 240, 225)), glyph)
+
+
 def item_atlases():
     table = json.loads(Path("content/tables/preload/item_table.json").read_text())
+    skins = {row["ItemUID"]: row["SkinType"] for row in table.get("AssistantSkin", [])}
     # The friends screen names these three with the suffix.
     suffixed = {"emblem", "badge", "clothes"}
     atlases = {key: Atlas(addr, file, aliases=[addr + ".spriteatlas"] if key in suffixed else [])
                for key, (addr, file) in ITEM_ATLASES.items()}
     for item in sorted(table["Items"], key=lambda i: i["ItemUID"]):
-        uid, kind = item["ItemUID"], item["Kind"]
+        kind = item["Kind"]
         if 10 <= kind <= 14:
-            key, colour, glyph = "assistant", ASSISTANT_HUES[kind - 10], None
-            draw = card(colour, None, f"{uid:02d}", face(kind - 10))
+            key = "assistant"
         elif 50 <= kind <= 80:
-            key, colour = "furniture", BROWN
-            draw = card(colour, None, f"{uid:02d}", chair)
+            key = "furniture"
         else:
-            key, colour, glyph = KIND_LOOK.get(kind, ("clothes", GREY, "?"))
-            if key == "emblem":
-                draw = card((245, 240, 225), None, None, shield(colour))
-            elif key == "badge":
-                draw = card((245, 240, 225), None, None, star(colour))
-            else:
-                draw = card(colour, glyph, f"{uid:02d}")
-        atlases[key].square(f"T_GUI_Icon_{uid:02d}", 64, draw)
+            key = KIND_LOOK.get(kind, ("clothes", GREY, "?"))[0]
+        atlases[key].square(f"T_GUI_Icon_{item['ItemUID']:02d}", 64, item_picture(item, skins))
     return [a for a in atlases.values() if a.sprites]
+
+
+# The point kinds' glyphs (PointKind order), as the shop's goods show
+# what they give.
+def point_glyph(kind):
+    return {0: coin(GOLD, "G"), 1: heart(), 2: coin(VIOLET, "S"), 3: plane(SKY), 4: mirror_ball, 5: swap,
+            6: hammer, 7: sphere_hit, 8: bomb_missile, 9: coin(VIOLET, "W"), 10: magic_sphere}.get(kind, star())
+
+
+def magic_sphere(d, s):
+    r = s * 0.36
+    d.ellipse([s / 2 - r, s / 2 - r, s / 2 + r, s / 2 + r], fill=rgba(VIOLET), outline=rgba(DARK), width=int(s * 0.04))
+    d.polygon(star_points(s * 0.5, s * 0.5, s * 0.18, 4, 0.4), fill=rgba(WHITE))
+    shine(d, s, 0.38, 0.36, 0.07)
+
+
+def goods_glyphs(row, items):
+    """What one row of the shop gives, biggest first: gold and rubies as
+    piles as big as the amount, then its items' own pictures and its
+    points' glyphs."""
+    glyphs = []
+    gold, ruby = row.get("RewardGold", 0), row.get("RewardRuby", 0)
+    if gold:
+        glyphs.append(pile(coin(GOLD, "G"), min(5, 1 + gold // 10000), count=False))
+    if ruby:
+        glyphs.append(pile(gem(RUBY), min(5, 1 + ruby // 100), count=False))
+    rewards = list(row.get("Items", [])) + ([row["Item"]] if row.get("Item", {}).get("UID") else [])
+    for item in rewards:
+        if item["UID"] in items:
+            glyphs.append(items[item["UID"]])
+    points = list(row.get("Points", [])) + ([row["Point"]] if row.get("Point", {}).get("Count") else [])
+    for point in points:
+        glyphs.append(pile(point_glyph(point["Kind"]), min(5, max(1, point["Count"] // 1000 or point["Count"])),
+                           count=False) if point["Kind"] == 0 else point_glyph(point["Kind"]))
+    if "Kind" in row and "RewardCount" in row:  # a booster row: the booster itself
+        glyphs.append(point_glyph(row["Kind"]))
+    return glyphs
+
+
+def goods_picture(glyphs, package, colour):
+    """Up to three glyphs on a card: one large, or a large one with one or
+    two small ones beside it; a package wears a ribbon across a corner."""
+    def draw(d, s):
+        m = s * 0.06
+        d.rounded_rectangle([m, m, s - m, s - m], radius=s * 0.16, fill=rgba(colour),
+                            outline=rgba(shade(colour, 0.5)), width=int(s * 0.04))
+        places = [[(0.15, 0.15, 0.7)], [(0.06, 0.1, 0.6), (0.5, 0.48, 0.44)],
+                  [(0.04, 0.08, 0.56), (0.52, 0.12, 0.4), (0.46, 0.52, 0.42)]][max(0, min(3, len(glyphs)) - 1)]
+        for glyph, (x, y, size) in zip(glyphs[:3], places):
+            layer = Image.new("RGBA", (int(s), int(s)), (0, 0, 0, 0))
+            glyph(ImageDraw.Draw(layer), s)
+            d._image.alpha_composite(layer.resize((int(s * size), int(s * size)), Image.LANCZOS),
+                                     (int(s * x), int(s * y)))
+        if package:
+            d.polygon([(s * 0.62, s * 0.06), (s * 0.8, s * 0.06), (s * 0.94, s * 0.2), (s * 0.94, s * 0.38)],
+                      fill=rgba(VERMILLION))
+    return draw
 
 
 def shop_atlas():
     table = json.loads(Path("content/tables/preload/shop_table.json").read_text())
+    items_table = json.loads(Path("content/tables/preload/item_table.json").read_text())
+    skins = {row["ItemUID"]: row["SkinType"] for row in items_table.get("AssistantSkin", [])}
+    items = {item["ItemUID"]: item_picture(item, skins) for item in items_table["Items"]}
     a = Atlas("Assets/Contents/Remote/Preload/UI/ShopIcon/Atlas_ShopIcon", "atlas_shop_icon")
-    looks = {"GoldShopGoodsTbl": coin(GOLD, "G"), "RubyShopGoodsTbl": gem(RUBY),
-             "GameItemShopGoodsTbl": skill_box, "ClothesShopGoodsTbl": shirt, "BoosterShopGoodsTbl": bomb,
-             "WitchShopGoodsTbl": coin(VIOLET, "W"), "SeasonPassShopGoodsTbl": star(),
-             "CashPackageGoodsTbl": gift_glyph}
+    # Each table's card colour; a row that gives nothing of the above (a
+    # pass) shows the table's own glyph.
+    looks = {"GoldShopGoodsTbl": ((250, 240, 205), None), "RubyShopGoodsTbl": ((250, 226, 230), None),
+             "GameItemShopGoodsTbl": ((232, 226, 250), skill_box), "ClothesShopGoodsTbl": ((226, 240, 250), shirt),
+             "BoosterShopGoodsTbl": ((250, 232, 214), bomb), "WitchShopGoodsTbl": ((226, 214, 240), None),
+             "SeasonPassShopGoodsTbl": ((246, 240, 220), None), "CashPackageGoodsTbl": ((250, 244, 228), gift_glyph)}
+    passes = {1: ticket(VIOLET), 2: ticket(PINK)}
     seen = set()
-    for tbl, glyph in looks.items():
+    for tbl, (colour, fallback) in looks.items():
         for row in table.get(tbl, []):
             uid = row["UID"]
             if uid in seen:
                 continue
             seen.add(uid)
-            a.square(f"T_GUI_Shop_Icon_{uid:02d}", 64, card((250, 244, 228), None, f"{uid:02d}", glyph))
+            glyphs = goods_glyphs(row, items)
+            if "GoodsKind" in row:
+                glyphs = [passes.get(row["GoodsKind"], star())]
+            if not glyphs:
+                glyphs = [fallback or star()]
+            package = row.get("IsPackage", False) or tbl == "CashPackageGoodsTbl"
+            a.square(f"T_GUI_Shop_Icon_{uid:02d}", 64, goods_picture(glyphs, package, colour))
     return a
 
 
@@ -1660,9 +2078,11 @@ def match_atlas():
 
 
 def main():
-    atlases = [theme_atlas(), obstacles_atlas(), ui_atlas(), point_atlas(), *item_atlases(), shop_atlas(),
+    # The goal icons show the board's own pieces: the match atlas first.
+    match = match_atlas()
+    atlases = [theme_atlas(match), obstacles_atlas(), ui_atlas(), point_atlas(), *item_atlases(), shop_atlas(),
                npc_atlas(), *skin_atlases(), episode_atlas(), club_atlas(), weekly_atlas(), emoji_atlas(), club_event_atlas(), town_atlas(),
-               match_atlas()]
+               match]
     for stale in OUT.glob("*") if OUT.exists() else []:
         if re.fullmatch(r"atlas_[a-z_]+\.(png|json)", stale.name):
             stale.unlink()

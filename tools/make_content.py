@@ -22,7 +22,8 @@ import time
 # scene laid on it, the character templates before the story that marks
 # which of them speak, the models before the scenes and icons made of them,
 # the stage scenes right before the particles that edit their units, the
-# common screens before the screens that add to their message boxes, and
+# common screens before the screens that add to their message boxes, the
+# translated text tables after every generator that adds English texts,
 # the art after them, since it draws an icon for every item the tables
 # above it name, and the interface sounds last, since they go beside every
 # button and on every screen the others wrote.
@@ -64,6 +65,7 @@ GENERATORS = [
     "tools/ui_layouts/make_skill_views.py",
     "tools/ui_layouts/make_stage_result_screens.py",
     "tools/ui_layouts/make_favor_mission_screens.py",
+    "tools/translations/make_translations.py",
     "tools/gen_placeholder_clips.py",
     "tools/gen_placeholder_art.py",
     "tools/ui_sounds/add_ui_sounds.py",

@@ -109,6 +109,8 @@ struct Font::Impl {
 Font::Font(std::string name, std::unique_ptr<Impl> impl) : m_name(std::move(name)), m_impl(std::move(impl)) {}
 Font::~Font() = default;
 
+bool Font::Covers(char32_t codePoint) const { return m_impl->Covers(codePoint); }
+
 float Font::LineHeight(int pixelSize) {
   if (pixelSize <= 0) return 0.0f;
   m_impl->UseSize(pixelSize);

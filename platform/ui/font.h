@@ -33,6 +33,8 @@ class Font {
   glm::vec2 MeasureLines(std::string_view utf8, int pixelSize, bool rich, float maxWidth);
   // Distance between two baselines at a pixel size.
   float LineHeight(int pixelSize);
+  // Whether this font or one down its fallback chain draws the character.
+  bool Covers(char32_t codePoint) const;
 
  private:
   friend class FontLibrary;

@@ -101,6 +101,9 @@ struct StaticTables {
                .AddCondition(std::make_shared<Mgr::CCondition_FALSE>())
                .Build();
     const Kind yard = Kind::SorvelFrontYard, ready = Kind::TOWN_MATCH_READY, start = Kind::START_MATCH;
+    // The steps on a new kind of board piece stand on the first shipped
+    // stage that brings that piece in; where a booster's first use falls on
+    // the same stage, its step plays first and the piece's right after it.
     table = {
         Repeat(yard, "Tutorial_1-1", 1),
         Repeat(ready, "Tutorial_1-2", 1),
@@ -115,36 +118,36 @@ struct StaticTables {
         Repeat(start, "Tutorial_12-1", 8),
         Repeat(ready, "Tutorial_13-1", 9),
         Repeat(start, "Tutorial_13-2", 9),
-        Repeat(start, "Tutorial_14-1", 10),
-        Repeat(start, "Tutorial_15-1", 13),
+        Repeat(start, "Tutorial_14-1", 9),
+        Repeat(start, "Tutorial_15-1", 12),
         Repeat(start, "Tutorial_16-1", 15),
-        Repeat(start, "Tutorial_17-1", 18),
+        Repeat(start, "Tutorial_17-1", 15),
         Step(yard, Type::ONCE, "Tutorial_35-1", {Has(yard, ID::UNLOCK_INDOOR), Stage(21)}),
         Step(Kind::Sorvel, Type::ONCE, "Tutorial_35-2",
              {Has(Kind::Sorvel, ID::INDOOR_FURNITURE), Played(yard, ID::UNLOCK_INDOOR), Stage(21)}),
-        Repeat(start, "Tutorial_18-1", 25),
+        Repeat(start, "Tutorial_18-1", 32),
         Repeat(start, "Tutorial_19-1", 30),
-        Repeat(start, "Tutorial_21-1", 35),
+        Repeat(start, "Tutorial_21-1", 43),
         Step(yard, Type::ONCE, "Tutorial_22-1", {Has(yard, ID::UNLOCK_SCHOOL), Stage(31)}),
         Step(Kind::School, Type::ONCE, "Tutorial_22-2",
              {Has(Kind::School, ID::UNLOCK_CLUB), Played(yard, ID::UNLOCK_SCHOOL), Stage(31)}),
-        Repeat(start, "Tutorial_23-1", 50),
-        Repeat(start, "Tutorial_24-1", 65),
+        Repeat(start, "Tutorial_23-1", 19),
+        Repeat(start, "Tutorial_24-1", 47),
         Step(yard, Type::ONCE, "Tutorial_37-1", {Has(yard, ID::UNLOCK_MARKET), Stage(66)}),
         Step(Kind::Market, Type::ONCE, "Tutorial_37-2", {Has(Kind::Market, ID::TOUCH_FM_NPC), Stage(66)}),
         Step(Kind::TOWN_MATCH_FM_READY, Type::ONCE, "Tutorial_37-3",
              {Has(Kind::TOWN_MATCH_FM_READY, ID::PLAY_FM), Played(Kind::Market, ID::TOUCH_FM_NPC), Stage(66)}),
-        Repeat(start, "Tutorial_25-1", 80),
-        Repeat(start, "Tutorial_26-1", 100),
-        Repeat(start, "Tutorial_27-1", 120),
-        Repeat(start, "Tutorial_28-1", 140),
-        Repeat(start, "Tutorial_29-1", 170),
-        Repeat(start, "Tutorial_38-1", 201),
-        Repeat(start, "Tutorial_30-1", 235),
+        Repeat(start, "Tutorial_25-1", 45),
+        Repeat(start, "Tutorial_26-1", 22),
+        Repeat(start, "Tutorial_27-1", 50),
+        Repeat(start, "Tutorial_28-1", 11),
+        Repeat(start, "Tutorial_29-1", 17),
+        Repeat(start, "Tutorial_38-1", 29),
+        Repeat(start, "Tutorial_30-1", 7),
         Step(Kind::Sorvel, Type::ONCE, "Tutorial_39-1", {Has(Kind::Sorvel, ID::APLLY_TOWN_COLLECTION_THEME), Stage(241)}),
-        Repeat(start, "Tutorial_32-1", 300),
-        Repeat(start, "Tutorial_33-1", 350),
-        Repeat(start, "Tutorial_34-1", 500),
+        Repeat(start, "Tutorial_32-1", 21),
+        Repeat(start, "Tutorial_33-1", 25),
+        Repeat(start, "Tutorial_34-1", 34),
     };
     byPointKind.fill(none);
     byPointKind[static_cast<int>(PointKind::BOOSTER_AIRPLANE)] = table[Index(ID::UNLOCK_BOOSTER_AIRPLANE)];
@@ -447,6 +450,11 @@ void Mgr::Close() {
     if (PomeloGame::__IsExist()) PomeloGame::FW()->RemoveAtTutorialOnSaveData(Index(id));
   }
   notify([id](ITutorialEventListener& l) { l.OnClose(id); });
+  // A stage's start may hold two steps (a booster's first use and a new
+  // piece): once this one has gone, the next one of the same start plays.
+  if (m_curKind == TutorialKind::START_MATCH && m_reserveKind == TutorialKind::COUNT) {
+    m_reserveKind = TutorialKind::START_MATCH;
+  }
   platform::Attribution::SendEvent(kCompletionEvent, {{kContentIdKey, std::string(platform::EnumToString(id))}});
   if (OpalScreenSystemCore::__IsExist()) OpalScreenSystemCore::FW()->LockInputArea();
   m_closeCO = platform::StartRoutine(*this, co_unloadScene(true));

@@ -211,12 +211,15 @@ TEST(FavorSceneContent, EveryScriptedSceneAndTableOfTheFavourTableIsShippedAndRe
   ASSERT_TRUE(catalog.Load(kContent, &error)) << error;
   const auto table = stage_road::ReadShipped<PersistentFavorMissionTable>("favor_mission_table.json");
   ASSERT_FALSE(table.MissionTBL.empty());
-  const std::vector<std::string> languages = {"English", "Japanese"};
+  const std::map<std::string, std::string> files = {{"English", "english"},
+                                                     {"Japanese", "japanese"},
+                                                     {"Korean", "korean"},
+                                                     {"ChineseTraditional", "chinese_traditional"}};
+  std::vector<std::string> languages;
   std::map<std::string, nlohmann::json> gameTexts;
-  for (const std::string& language : languages) {
-    std::string lower = language;
-    lower[0] = static_cast<char>(std::tolower(lower[0]));
-    gameTexts[language] = ReadJson(kContent / ("localization/game_" + lower + ".json"));
+  for (const auto& [language, file] : files) {
+    languages.push_back(language);
+    gameTexts[language] = ReadJson(kContent / ("localization/game_" + file + ".json"));
   }
   const auto gameHas = [&](const std::string& language, const std::string& key) {
     for (const nlohmann::json& row : gameTexts[language]["list"]) {

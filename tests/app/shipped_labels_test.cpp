@@ -23,7 +23,11 @@
 #include "platform/content/object_tree.h"
 #include "platform/core/type_name.h"
 #include "platform/runtime/runtime.h"
+#include "platform/input/system_language.h"
+#include "platform/text/utf16.h"
+#include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
+#include "ui/common/options_screen.h"
 #include "tests/support/log_recorder.h"
 #include "tests/support/shipped_tree.h"
 
@@ -55,6 +59,7 @@ class ShippedCatalogue : public ::testing::Test {
         for (const nlohmann::json& row : table["list"]) {
           if (row.value("localize", std::string()).empty()) continue;
           keys.insert(row.value("key", std::string()));
+          words[language].push_back(row.value("localize", std::string()));
         }
       }
     }
@@ -79,6 +84,7 @@ class ShippedCatalogue : public ::testing::Test {
   LogRecorder log;
   platform::Runtime runtime{platform::RuntimeOptions{.contentDir = std::string(POMELO_SOURCE_DIR) + "/content"}};
   std::map<std::string, std::set<std::string>> texts;  // language: keys with words (both tables)
+  std::map<std::string, std::vector<std::string>> words;  // language: every text of its tables
 };
 
 TEST_F(ShippedCatalogue, EveryLabelKeyHasItsWordsInEveryShippedLanguage) {
@@ -119,6 +125,37 @@ TEST_F(ShippedCatalogue, EveryShippedLanguageHasWordsForEveryEnglishKey) {
       if (!keys.contains(key)) missing.push_back(key);
     }
     EXPECT_TRUE(missing.empty()) << language << " lacks " << ::testing::PrintToString(missing);
+  }
+}
+
+// Every language the options offer ships its tables, so choosing one
+// changes the words (a language without them stays on the last one).
+TEST_F(ShippedCatalogue, EveryLanguageTheOptionsOfferShipsItsTables) {
+  for (const platform::SystemLanguage language : PomeloOption_UICtrl::OPTION_SYSTEM_LANGUAGE_BY_LANGUAGE) {
+    const std::string name(platform::LanguageName(language));
+    for (const char* prefix : {kSystemTables, kGameTables}) {
+      EXPECT_NE(runtime.Catalog().Find(std::string(prefix) + name + ".asset"), nullptr) << prefix << name;
+    }
+    EXPECT_TRUE(texts.contains(name)) << name;
+  }
+}
+
+// Every character of every shipped text table is drawn: the labels' font,
+// or the fonts it falls back on, has its glyph.
+TEST_F(ShippedCatalogue, TheFontsDrawEveryCharacterOfEveryShippedTable) {
+  platform::Font* font = platform::FontLibrary::Find(platform::FontLibrary::DefaultFontName());
+  ASSERT_NE(font, nullptr);
+  for (const auto& [language, table] : words) {
+    std::set<char32_t> lacking;
+    for (const std::string& text : table) {
+      for (std::size_t at = 0; at < text.size();) {
+        const char32_t cp = platform::DecodeUtf8(text, at);
+        if (cp >= 0x20 && !font->Covers(cp)) lacking.insert(cp);
+      }
+    }
+    std::string shown;
+    for (const char32_t cp : lacking) platform::AppendUtf8(shown, cp);
+    EXPECT_TRUE(lacking.empty()) << language << ": no glyph for " << lacking.size() << " characters: " << shown;
   }
 }
 

@@ -8,7 +8,11 @@
 // ready popup of a shipped stage is drawn too, its goals in their bricks'
 // hues.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/glm.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +27,7 @@
 #include "framework/foundation/localization/localization_types.h"
 #include "game/shell/heart_mgr.h"
 #include "game/shell/item_tables.h"
+#include "game/shell/shop_table.h"
 #include "game/shell/match_mode_tables.h"
 #include "game/shell/table_reader.h"
 #include "match/logic/match_assistant_helper.h"
@@ -165,6 +170,149 @@ TEST_F(ShippedAtlases, EverySkinOfTheItemTableHasItsPictureInItsAssistantsSkinAt
   }
   // Every assistant wears at least its default skin.
   EXPECT_EQ(withSkins.size(), static_cast<std::size_t>(CMatchAssistantHelper::kAssistantCount));
+}
+
+namespace {
+
+// The pixels of an atlas's sprite, read from the atlas's picture file, as
+// one string to compare: two sprites drawn alike give the same string.
+class AtlasPixels {
+ public:
+  std::string Of(const std::filesystem::path& png, const platform::Sprite& sprite) {
+    SDL_Surface*& surface = m_surfaces[png.string()];
+    if (surface == nullptr) {
+      SDL_Surface* loaded = IMG_Load(png.c_str());
+      if (loaded == nullptr) return {};
+      surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(loaded);
+    }
+    const platform::Rect& r = sprite.GetRect();
+    const int top = static_cast<int>(r.y);  // rows from the picture's top, as the atlas file lays them
+    std::string out;
+    for (int y = top; y < top + static_cast<int>(r.height); ++y) {
+      const auto* row = static_cast<const char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+      out.append(row + static_cast<std::ptrdiff_t>(r.x) * 4, static_cast<std::size_t>(r.width) * 4);
+    }
+    return out;
+  }
+  // The RGBA of one pixel of a sprite, `u` and `v` from its lower left in 0..1.
+  glm::vec4 At(const std::filesystem::path& png, const platform::Sprite& sprite, float u, float v) {
+    const std::string pixels = Of(png, sprite);
+    const platform::Rect& r = sprite.GetRect();
+    const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+    const int x = std::min(w - 1, static_cast<int>(u * static_cast<float>(w)));
+    const int y = std::min(h - 1, static_cast<int>((1.0f - v) * static_cast<float>(h)));
+    const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data()) + (static_cast<std::size_t>(y) * w + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  ~AtlasPixels() {
+    for (auto& [file, surface] : m_surfaces) SDL_FreeSurface(surface);
+  }
+
+ private:
+  std::map<std::string, SDL_Surface*> m_surfaces;
+};
+
+}  // namespace
+
+// Every item of the item table and every goods of the shop's tables shows
+// a picture of its own where the screens look it up: the icon atlases by
+// the item's kind and the shop's icon atlas. Two items never share one
+// picture, nor two packages.
+TEST_F(ShippedAtlases, EveryItemAndEveryGoodsHasAPictureOfItsOwn) {
+  std::string error;
+  const std::optional<PersistentItemData> items =
+      ParseTable<PersistentItemData>(ReadFile(kContent / "tables/preload/item_table.json"), &error);
+  ASSERT_TRUE(items.has_value()) << error;
+  AtlasPixels pixels;
+  const auto pictureFile = [&](const std::string& atlasAddress) {
+    const platform::CatalogEntry* png = runtime.Catalog().Find(atlasAddress + ".png");
+    if (png == nullptr) {
+      const platform::CatalogEntry* atlas = runtime.Catalog().Find(atlasAddress);
+      return atlas != nullptr ? std::filesystem::path(runtime.Catalog().PathOf(*atlas)).replace_extension(".png")
+                             : std::filesystem::path();
+    }
+    return runtime.Catalog().PathOf(*png);
+  };
+  std::map<std::string, std::uint32_t> itemPictures;
+  for (const PersistentItem& item : items->Items) {
+    SCOPED_TRACE(item.ItemUID);
+    const std::string address = CPomeloUIHelper::GetItemSpriteAtlas(item);
+    const platform::SpriteAtlas* atlas = Load(address);
+    ASSERT_NE(atlas, nullptr);
+    const platform::Sprite* sprite = CPomeloUIHelper::GetItemSpriteAtlas(*atlas, item.ItemUID);
+    ASSERT_NE(sprite, nullptr) << address << " lacks " << CPomeloUIHelper::ItemSpriteName(item.ItemUID);
+    const std::string drawn = pixels.Of(pictureFile(address), *sprite);
+    ASSERT_FALSE(drawn.empty()) << "the picture of " << address << " did not read";
+    const auto [at, fresh] = itemPictures.emplace(drawn, item.ItemUID);
+    EXPECT_TRUE(fresh) << "item " << item.ItemUID << " looks like item " << at->second;
+  }
+
+  const std::optional<PersistentShopData> shop =
+      ParseTable<PersistentShopData>(ReadFile(kContent / "tables/preload/shop_table.json"), &error);
+  ASSERT_TRUE(shop.has_value()) << error;
+  const platform::SpriteAtlas* icons = Load(CPomeloUIHelper::_SHOP_ICON_SPRITE_ATLAS);
+  ASSERT_NE(icons, nullptr);
+  std::vector<std::uint32_t> goods;
+  for (const auto& row : shop->GoldShopGoodsTbl) goods.push_back(row.UID);
+  for (const auto& row : shop->RubyShopGoodsTbl) goods.push_back(row.UID);
+  for (const auto& row : shop->GameItemShopGoodsTbl) goods.push_back(row.UID);
+  for (const auto& row : shop->ClothesShopGoodsTbl) goods.push_back(row.UID);
+  for (const auto& row : shop->BoosterShopGoodsTbl) goods.push_back(row.UID);
+  for (const auto& row : shop->SeasonPassShopGoodsTbl) goods.push_back(row.UID);
+  for (const std::uint32_t uid : goods) {
+    EXPECT_NE(CPomeloUIHelper::GetShopIconSpriteAtlas(*icons, uid), nullptr) << "goods " << uid;
+  }
+  std::map<std::string, std::uint32_t> packagePictures;
+  for (const auto& row : shop->CashPackageGoodsTbl) {
+    const platform::Sprite* sprite = CPomeloUIHelper::GetShopIconSpriteAtlas(*icons, row.UID);
+    ASSERT_NE(sprite, nullptr) << "package " << row.UID;
+    const auto [at, fresh] =
+        packagePictures.emplace(pixels.Of(pictureFile(CPomeloUIHelper::_SHOP_ICON_SPRITE_ATLAS), *sprite), row.UID);
+    EXPECT_TRUE(fresh) << "package " << row.UID << " looks like package " << at->second;
+  }
+}
+
+// A goal's icon shows the piece it counts as the board draws it: the icon's
+// middle has the colour of the piece's own middle (laid over the icon's
+// cream badge where the piece lets it through).
+TEST_F(ShippedAtlases, EachGoalIconShowsThePieceItCounts) {
+  struct Case {
+    const char* goal;
+    const char* piece;  // the board's picture, in the match atlas
+  };
+  const Case cases[] = {
+      {"T_Goal_Kind4_2", "match/prop_3"},        // rock
+      {"T_Goal_Kind4_1", "match/prop_2"},        // delivery box
+      {"T_Goal_Kind3_0", "match/tile_grass_1"},  // grass
+      {"T_Goal_Kind5_0", "match/single_1"},      // cookie
+      {"T_Goal_Kind0_1", "match/ext_ice_1"},     // ice
+      {"T_Goal_Kind0_2", "match/ext_turn_1"},    // countdown
+      {"T_Goal_Kind6_1", "match/tower_2_5"},     // grill
+  };
+  const std::string themeAddress = CPomeloUIHelper::GetThemeUISpriteAtlas(MatchThemeType::NORMAL);
+  const platform::SpriteAtlas* theme = Load(themeAddress);
+  const platform::SpriteAtlas* match = Load("Assets/Contents/Local/Art/Atlas_Match");
+  ASSERT_NE(theme, nullptr);
+  ASSERT_NE(match, nullptr);
+  const std::filesystem::path themePng =
+      std::filesystem::path(runtime.Catalog().PathOf(*runtime.Catalog().Find(themeAddress))).replace_extension(".png");
+  const std::filesystem::path matchPng = kContent / "art/atlas_match.png";
+  AtlasPixels pixels;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goal);
+    const platform::Sprite* goal = theme->GetSprite(c.goal);
+    const platform::Sprite* piece = match->GetSprite(c.piece);
+    ASSERT_NE(goal, nullptr);
+    ASSERT_NE(piece, nullptr);
+    const glm::vec3 shown(pixels.At(themePng, *goal, 0.5f, 0.5f));
+    const glm::vec4 own = pixels.At(matchPng, *piece, 0.5f, 0.5f);
+    const glm::vec3 badge(250.0f, 244.0f, 228.0f);
+    const glm::vec3 board = glm::mix(badge, glm::vec3(own), own.a / 255.0f);
+    EXPECT_LT(glm::length(shown - board), 40.0f) << "the icon's middle " << shown.r << "," << shown.g << ","
+                                                 << shown.b << " is not the piece's " << board.r << "," << board.g
+                                                 << "," << board.b;
+  }
 }
 
 // The heart manager schedules the notification with the texts the game's

@@ -27,7 +27,9 @@ struct Language {
   const char* address;
 };
 constexpr Language kLanguages[] = {{"English", "Assets/Contents/Loc/English.asset"},
-                                   {"Japanese", "Assets/Contents/Loc/Japanese.asset"}};
+                                   {"Japanese", "Assets/Contents/Loc/Japanese.asset"},
+                                   {"Korean", "Assets/Contents/Loc/Korean.asset"},
+                                   {"ChineseTraditional", "Assets/Contents/Loc/ChineseTraditional.asset"}};
 
 class ShippedBookTexts : public ::testing::Test {
  protected:

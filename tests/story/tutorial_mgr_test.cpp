@@ -29,7 +29,7 @@ class StepScenes {
   StepScenes() : m_folder("content") {
     std::filesystem::copy(ShippedContent(), m_folder.Path(), std::filesystem::copy_options::recursive);
     nlohmann::json catalog = nlohmann::json::parse(ReadText(m_folder.Path() / "catalog.json"));
-    for (const char* name : {"Tutorial_2-1", "Tutorial_7-1", "Tutorial_1-2"}) {
+    for (const char* name : {"Tutorial_2-1", "Tutorial_7-1", "Tutorial_1-2", "Tutorial_11-2", "Tutorial_30-1"}) {
       const std::string file = std::string("scenes/tutorial_test/") + name + ".json";
       WriteText(m_folder.Path() / file,
                 std::string(R"({"objects": [{"name": "Step_)") + name + R"(", "components": []}]})");
@@ -44,6 +44,12 @@ class StepScenes {
         it = (*it)["address"] == entry["address"] ? entries.erase(it) : it + 1;
       }
       entries.push_back(entry);
+    }
+    // Grass's step left out, as content that lacks a step's scene.
+    auto& entries = catalog["entries"];
+    for (auto it = entries.begin(); it != entries.end();) {
+      it = (*it)["address"] == std::string(CTutorialSceneLoader::kSceneFolder) + "Tutorial_15-1" ? entries.erase(it)
+                                                                                                : it + 1;
     }
     WriteText(m_folder.Path() / "catalog.json", catalog.dump(2));
     // The shipped first step, emptied: these tests are about the manager,
@@ -141,7 +147,8 @@ TEST_F(Tutorial, PendingStacksAndStatesFollowTheProgressAndTheFlags) {
        Ids({39, 38, 37, 35, 34, 33, 32, 31, 30, 29, 25, 24, 21, 20, 19, 16, 15, 14, 13, 12, 10, 9, 7, 6, 4, 3, 2}),
        {}},
       {"forty stages cleared", 40, 40, {}, Kind::SorvelFrontYard, Ids({26}),
-       {{ID::UNLOCK_SCHOOL, TutorialState::CLEAR}, {ID::MATCH_EXTENSION_CHAIN, TutorialState::NONE}}},
+       {{ID::UNLOCK_SCHOOL, TutorialState::CLEAR}, {ID::MATCH_EXTENSION_CHAIN, TutorialState::CLEAR},
+        {ID::MATCH_SHIP, TutorialState::NONE}}},
       {"the interior before the front yard's step", 20, 20, {}, Kind::Sorvel, Ids({36, 18}),
        {{ID::UNLOCK_INDOOR, TutorialState::PLAYING}, {ID::INDOOR_FURNITURE, TutorialState::NONE}}},
       {"the interior once the front yard's step is done", 20, 20, {ID::UNLOCK_INDOOR}, Kind::Sorvel, Ids({36, 18}),
@@ -164,8 +171,9 @@ TEST_F(Tutorial, PendingStacksAndStatesFollowTheProgressAndTheFlags) {
 TEST_F(Tutorial, ALoginPastTheEarlyStagesSkipsTheirStepsAndSavesTheFlags) {
   Progress(40, 40);
   mgr->InitAvailableList();
-  for (int i = 0; i <= 23; ++i) EXPECT_FALSE(SavedPending(static_cast<ID>(i))) << i;
-  for (int i = 24; i <= 39; ++i) EXPECT_TRUE(SavedPending(static_cast<ID>(i))) << i;
+  // The steps of the stages after the fortieth.
+  const std::set<int> later = {21, 25, 26, 27, 28, 29, 31, 36};
+  for (int i = 0; i <= 39; ++i) EXPECT_EQ(SavedPending(static_cast<ID>(i)), later.contains(i)) << i;
   // Built once per login: a second call changes nothing.
   Progress(0, 0);
   mgr->InitAvailableList();
@@ -260,7 +268,7 @@ TEST_F(Tutorial, AnAbortedStepStaysPendingAndDropsItsReservation) {
 }
 
 TEST_F(Tutorial, AStepWhoseSceneDoesNotLoadEndsAndTellsItsWaiters) {
-  Progress(12, 12);  // stage 13: its step's scene is not in this content
+  Progress(11, 11);  // stage 12: its step's scene is not in this content
   mgr->InitAvailableList();
   const int locksBefore = Locks();
   ASSERT_TRUE(mgr->Play(Kind::START_MATCH));
@@ -271,6 +279,42 @@ TEST_F(Tutorial, AStepWhoseSceneDoesNotLoadEndsAndTellsItsWaiters) {
   EXPECT_TRUE(log.Contains("the step scene Tutorial_15-1 did not load"));
   EXPECT_TRUE(SavedPending(ID::MATCH_TILE_GRASS));
   EXPECT_TRUE(mgr->Play(Kind::START_MATCH)) << "the manager is free for the next step";
+}
+
+// Stage 7's start holds the airplane's first use and the rock's guide: the
+// second plays once the first has closed, and nothing after the second;
+// an abort drops the second with the first.
+TEST_F(Tutorial, TwoStepsOfOneStagesStartPlayInTurn) {
+  Progress(6, 6);
+  mgr->InitAvailableList();
+  ASSERT_TRUE(mgr->Play(Kind::START_MATCH));
+  ASSERT_TRUE(StepUntilIdle());
+  ASSERT_EQ(mgr->CurrentID(), ID::MATCH_BOOSTER_AIRPLANE);
+  mgr->Close();
+  ASSERT_TRUE(StepUntilIdle());
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(mgr->CurrentID(), ID::MATCH_PROP_STONE);
+  EXPECT_TRUE(SceneLoaded("Tutorial_30-1"));
+  mgr->Close();
+  ASSERT_TRUE(StepUntilIdle());
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(mgr->CurrentID(), ID::INVALID);
+  EXPECT_EQ(steps.calls, (std::vector<std::string>{"pre MATCH_BOOSTER_AIRPLANE", "play MATCH_BOOSTER_AIRPLANE",
+                                                   "close MATCH_BOOSTER_AIRPLANE", "pre MATCH_PROP_STONE",
+                                                   "play MATCH_PROP_STONE", "close MATCH_PROP_STONE"}));
+  EXPECT_FALSE(SavedPending(ID::MATCH_PROP_STONE));
+
+  // The next login, the stage started again: given up during the first.
+  mgr->Clear();
+  game->SaveData()->AvilableTutorial = SaveGameData::AllTutorialsToShow();
+  mgr->InitAvailableList();
+  ASSERT_TRUE(mgr->Play(Kind::START_MATCH));
+  ASSERT_TRUE(StepUntilIdle());
+  ASSERT_EQ(mgr->CurrentID(), ID::MATCH_BOOSTER_AIRPLANE);
+  mgr->Abort();
+  ASSERT_TRUE(StepUntilIdle());
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(mgr->CurrentID(), ID::INVALID) << "a stage given up plays no more of its steps";
 }
 
 TEST_F(Tutorial, AStepWhoseSceneAnotherLoadReplacesEndsAndStaysPending) {
@@ -326,17 +370,19 @@ TEST_F(Tutorial, LeavingForTheTitleForgetsThePendingStacks) {
 
 }  // namespace
 
-// Every step the first ten stages ask for is shipped: a tutorial cut scene
-// whose lines have English words, so the player's road never logs a step
-// that did not load.
-TEST(ShippedTutorialSteps, EveryStepOfTheFirstTenStagesHasItsCutScene) {
+// Every step of a stage's start and of the ready popup is shipped: a
+// tutorial cut scene whose lines have English words, so the player's road
+// never logs a step that did not load.
+TEST(ShippedTutorialSteps, EveryStepOfAStagesStartOrReadyPopupHasItsCutScene) {
   const std::filesystem::path content = ShippedContent();
   const nlohmann::json catalog = nlohmann::json::parse(ReadText(content / "catalog.json"));
   std::set<std::string> english;
   const nlohmann::json texts = nlohmann::json::parse(ReadText(content / "localization/game_english.json"));
   for (const auto& row : texts["list"]) english.insert(row["key"].get<std::string>());
-  for (int id = static_cast<int>(ID::OPEN_TOWN_MATCH_READY); id <= static_cast<int>(ID::MATCH_PROP_DELIVERY_BOX); ++id) {
-    const std::string name = TutorialMgr::TableData(static_cast<ID>(id)).SceneName;
+  for (int id = 0; id < static_cast<int>(ID::COUNT); ++id) {
+    const TutorialMgr::CTutorialData& step = TutorialMgr::TableData(static_cast<ID>(id));
+    if (step.Kind != Kind::START_MATCH && step.Kind != Kind::TOWN_MATCH_READY) continue;
+    const std::string name = step.SceneName;
     SCOPED_TRACE(name);
     const std::string address = std::string(CTutorialSceneLoader::kSceneFolder) + name;
     const auto entry = std::find_if(catalog["entries"].begin(), catalog["entries"].end(),

@@ -13,6 +13,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from catalog_lines import register  # noqa: E402
+from ui_layouts.layout_kit import add_texts  # noqa: E402
 
 # Logic rows of the cut-scene manager.
 EPISODE, NPC_SPEECH, CREATE_USER, TUTORIAL = 0, 1, 2, 3
@@ -39,8 +40,28 @@ def ref(path, component):
     return {"ref": path, "component": component}
 
 
-def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None):
+# The match atlas, whose sprites draw the board's pieces.
+MATCH_ATLAS_GUID = "148196e2d48748f7d1ccb195ba4bf996"
+
+
+def piece_picture(canvas, sprite, box_top):
+    """A framed picture of one board piece (a sprite of the match atlas),
+    standing above the speech box, so the line's piece is seen as it is
+    named."""
+    picture = f"{canvas}/Piece/Picture"
+    return {"name": "Piece", "components": [
+        rect((0.5, box_top), (0.5, box_top), (176, 176), (0, 112)), image((0.99, 0.96, 0.88, 1), False)],
+        "children": [{"name": "Picture", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (144, 144)), image((1, 1, 1, 1), False),
+            {"type": "AtlasedSpriteBinder", "fields": {
+                "m_atlasedSprite": {"m_assetGUID": MATCH_ATLAS_GUID, "m_subObjectName": sprite},
+                "m_targetImage": ref(picture, "Image")}}]}]}
+
+
+def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None, piece=None):
     """lines: (speaker key or "", text key, typing delay) per line.
+    piece: the match atlas sprite of the piece the lines are about, shown
+    above the speech box; none for most steps.
     step: what the player does at the holds, with the cut-out's rectangle
     (anchor, position, size): ("click", rect) taps the town's button beneath
     the cut-out (the overlay takes every touch itself, and the speech box
@@ -113,7 +134,8 @@ def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None):
                  rect((1, box_low + 0.23), (1, box_low + 0.23), (150, 56), (-103, 40)), image((0.2, 0.14, 0.3, 0.85)),
                  {"type": "Button"}],
               "children": [{"name": "Label", "components": [
-                  rect((0, 0), (1, 1)), text("", 28), {"type": "LocalizedText", "fields": {"m_key": "ID_CUTSCENE_SKIP"}}]}]}]},
+                  rect((0, 0), (1, 1)), text("", 28), {"type": "LocalizedText", "fields": {"m_key": "ID_CUTSCENE_SKIP"}}]}]}]
+         + ([piece_picture(canvas, piece, box_low + 0.23)] if piece else [])},
         {"name": timeline, "components": [
             {"type": "PlayableDirector", "fields": {"m_duration": duration}},
             {"type": "CutSceneCtrl", "fields": {"m_playOnAwake": play_on_awake}}],
@@ -208,6 +230,97 @@ for _name, _order in [("Tutorial_7-1", 60), ("Tutorial_8-1", 60), ("Tutorial_9-1
     TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05)], None, _order)
 # A step's canvas stands over the town's interface (0) and the stage's.
 
+# The boosters whose first use falls on a stage's start tell what they do.
+BOOSTER_STEPS = {
+    "Tutorial_16-1": ("ID_TUTORIAL_16_1_1",
+                      "A new booster: the hammer! Tap it on the bar at the bottom, then tap a piece to smash it.",
+                      "新しいブースター、ハンマー!下のバーでタップしてから、ピースをタップすると壊せるよ。"),
+    "Tutorial_19-1": ("ID_TUTORIAL_19_1_1",
+                      "A new booster: the swap! Tap it on the bar at the bottom, then swap two pieces side by side, "
+                      "even when they make no match.",
+                      "新しいブースター、スワップ!下のバーでタップすると、並んだ2つのピースを"
+                      "マッチしなくても入れ替えられるよ。"),
+}
+
+# The first stage of each kind of obstacle opens with its guide: a picture
+# of the piece (its match atlas sprite) and a line on what breaks it.
+# Scene: (sprite, text key, English, Japanese); a key of None keeps the
+# step's line the tables already hold.
+OBSTACLE_GUIDES = {
+    "Tutorial_30-1": ("match/prop_3", "ID_TUTORIAL_30_1_1",
+                      "A rock! Matches beside it do nothing: only a special piece's blast (a missile, a bomb, "
+                      "an airplane or a mirror ball) breaks it.",
+                      "岩だ!となりでマッチしても壊れないよ。ミサイル、爆弾、飛行機、ミラーボールなど"
+                      "特別なピースの一撃だけが岩を壊せるよ。"),
+    "Tutorial_14-1": ("match/prop_2", None, None, None),
+    "Tutorial_28-1": ("match/prop_4", "ID_TUTORIAL_28_1_1",
+                      "A gift box! Make a match right next to it, or hit it with a special piece, to open it.",
+                      "プレゼントボックス!すぐとなりでマッチするか、特別なピースを当てると開くよ。"),
+    "Tutorial_15-1": ("match/tile_grass_1", "ID_TUTORIAL_15_1_1",
+                      "Grass! Make a match that touches the grass and the grass spreads over the matched cells. "
+                      "Grow it over the cells the goal asks for.",
+                      "草だ!草にふれるようにマッチすると、マッチしたマスに草が広がるよ。"
+                      "目標の数だけ草を広げよう。"),
+    "Tutorial_17-1": ("match/single_1", "ID_TUTORIAL_17_1_1",
+                      "A cookie! Make a match right next to it, or hit it with a special piece, to crumble it.",
+                      "クッキーだ!すぐとなりでマッチするか、特別なピースを当てると崩れるよ。"),
+    "Tutorial_29-1": ("match/ext_ice_1", "ID_TUTORIAL_29_1_1",
+                      "Ice! A frozen piece cannot be swapped. Match it with pieces moved beside it, or hit it "
+                      "with a special piece, to break the ice.",
+                      "氷だ!凍ったピースは入れ替えられないよ。まわりのピースを動かしてマッチに入れるか、"
+                      "特別なピースを当てて氷を割ろう。"),
+    "Tutorial_23-1": ("match/ext_chain_1", "ID_TUTORIAL_23_1_1",
+                      "A chain! A chained piece stays where it is. Match it with pieces moved beside it, or hit "
+                      "it with a special piece, to break the chain.",
+                      "鎖だ!鎖のピースは動かせないよ。まわりのピースを動かしてマッチに入れるか、"
+                      "特別なピースを当てて鎖を切ろう。"),
+    "Tutorial_32-1": ("match/tile_honey_1", "ID_TUTORIAL_32_1_1",
+                      "Honey! It lies under the pieces and spreads. Break the pieces on top of it, or hit it "
+                      "with a special piece, to wipe it away.",
+                      "はちみつだ!ピースの下に広がっていくよ。上のピースを壊すか、"
+                      "特別なピースを当ててふき取ろう。"),
+    "Tutorial_26-1": ("match/tile_bubble_1", "ID_TUTORIAL_26_1_1",
+                      "A bubble stands where a piece would be. Make a match right next to it, or hit it with "
+                      "a special piece, to pop it. Left alone, bubbles spread!",
+                      "泡はピースの代わりにマスをふさぐよ。すぐとなりでマッチするか、"
+                      "特別なピースを当てると割れるよ。放っておくと広がるよ!"),
+    "Tutorial_33-1": ("match/prop_5", "ID_TUTORIAL_33_1_1",
+                      "A long rock fills two cells. Like every rock, only a special piece's blast breaks it.",
+                      "2マスの長い岩だ!ほかの岩と同じく、特別なピースの一撃だけが壊せるよ。"),
+    "Tutorial_38-1": ("match/single_6", "ID_TUTORIAL_38_1_1",
+                      "A paprika! Matches beside it do not hurt it: hit it with a special piece to break it.",
+                      "パプリカだ!となりのマッチでは壊れないよ。特別なピースを当てて壊そう。"),
+    "Tutorial_18-1": ("match/single_2", "ID_TUTORIAL_18_1_1",
+                      "A note! Nothing breaks it. Clear the pieces beneath it so it falls into a hole on the "
+                      "bottom row.",
+                      "音符だ!音符は壊れないよ。下のピースを消して、いちばん下の穴に落とそう。"),
+    "Tutorial_34-1": ("match/tower_2_5", "ID_TUTORIAL_34_1_1",
+                      "A grill! Each hit from a match beside it or a special piece lowers it a level; a hit at "
+                      "the lowest level takes its steak. Between turns it grows back, so keep at it!",
+                      "グリルだ!となりのマッチや特別なピースで1段ずつ下がり、いちばん下で当てると"
+                      "ステーキが取れるよ。ターンの間に戻るから、続けて当てよう!"),
+    "Tutorial_21-1": ("match/prop_10", "ID_TUTORIAL_21_1_1",
+                      "A gold note! Any hit breaks it: a match right next to it or a special piece.",
+                      "金の音符だ!すぐとなりのマッチでも、特別なピースでも、当てれば壊れるよ。"),
+    "Tutorial_25-1": ("match/prop_7", "ID_TUTORIAL_25_1_1",
+                      "A big ball of thread! Make matches right next to it, or hit it with special pieces, "
+                      "to unwind it.",
+                      "大きな毛糸玉だ!すぐとなりでマッチするか、特別なピースを当ててほどこう。"),
+    "Tutorial_24-1": ("match/barrier_1", "ID_TUTORIAL_24_1_1",
+                      "A fence stands between cells: pieces cannot be swapped across it, and matches do not "
+                      "reach through it.",
+                      "柵がマスの間に立っているよ。柵をこえてピースを入れ替えることはできず、"
+                      "マッチも柵の向こうには届かないよ。"),
+    "Tutorial_27-1": ("match/ship_1", "ID_TUTORIAL_27_1_1",
+                      "Ships! Every turn each ship sails one cell along its route, carrying its piece with it.",
+                      "船だ!毎ターン、船はピースを乗せたまま航路にそって1マス進むよ。"),
+}
+for _name, (_key, _english, _japanese) in BOOSTER_STEPS.items():
+    TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05)], None, 60)
+for _name, (_sprite, _key, _english, _japanese) in OBSTACLE_GUIDES.items():
+    _key = _key or TUTORIAL_STEPS[_name][0][0][1]
+    TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05)], None, 60, _sprite)
+
 
 def tutorial_msg_box():
     """The tutorial's message box layout: the framework's default box with a
@@ -258,9 +371,14 @@ def main():
     write_json(create_user, scene)
 
     entries = []
-    for name, (lines, step, *order) in TUTORIAL_STEPS.items():
+    texts = {key: (english, japanese) for key, english, japanese in BOOSTER_STEPS.values()}
+    texts.update({key: (english, japanese) for _, key, english, japanese in OBSTACLE_GUIDES.values() if key})
+    add_texts(texts)
+    for name, (lines, step, *rest) in TUTORIAL_STEPS.items():
         file = f"scenes/tutorial/{name.lower().replace('-', '_')}.json"
-        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, order[0] if order else 60, step),
+        order = rest[0] if rest else 60
+        piece = rest[1] if len(rest) > 1 else None
+        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, order, step, piece),
                              auto_components("Tutorial", lines), "Tutorial")
         write_json(Path("content") / file, {"objects": objects})
         entries.append({"address": f"Assets/Contents/Remote/Tutorial/Scenes/{name}", "type": "Scene", "file": file,

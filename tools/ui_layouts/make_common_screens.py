@@ -207,7 +207,7 @@ def roulette(root):
 
     wheel_area = body.child("WheelArea", top(316, 780, 780))
     marker = icon(wheel_area, "Pointer", top(-16, 60, 60), "T_GUI_Icon_Star")
-    wheel = panel(wheel_area, "Wheel", fill(30), "T_GUI_Panel_Dark", raycast=False)
+    wheel = icon(wheel_area, "Wheel", fill(30), "T_GUI_Roulette_Wheel")
     f["m_rouletteImg"] = wheel.ref()
     pieces = []
     for i in range(8):

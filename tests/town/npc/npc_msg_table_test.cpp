@@ -185,7 +185,7 @@ TEST(ShippedMsgTables, EveryCharacterHasBothTablesInEveryShippedLanguage) {
   ASSERT_TRUE(catalog.Load(std::filesystem::path(POMELO_SOURCE_DIR) / "content", &error)) << error;
   int tables = 0;
   for (int k = 1; k < 28; ++k) {
-    for (const std::string language : {"English", "Japanese"}) {
+    for (const std::string language : {"English", "Japanese", "Korean", "ChineseTraditional"}) {
       for (const bool action : {false, true}) {
         const std::string address = NPCLocLoader::TableAddress(static_cast<NPCKind>(k), language, action);
         const platform::CatalogEntry* entry = catalog.Find(address);
@@ -200,5 +200,5 @@ TEST(ShippedMsgTables, EveryCharacterHasBothTablesInEveryShippedLanguage) {
       }
     }
   }
-  EXPECT_EQ(tables, 108);
+  EXPECT_EQ(tables, 216);
 }

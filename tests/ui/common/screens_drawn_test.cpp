@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "platform/render/sdl_backend.h"
 #include "platform/storage/save_queue.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/support/drawn_kit.h"
 #include "tests/ui/common/screen_audit.h"
@@ -235,6 +239,28 @@ TEST_F(ScreensDrawn, TheRouletteShowsEveryPrizeOnItsSlices) {
   EXPECT_GT(coin[0], 180) << shot;
   EXPECT_GT(coin[1], 140) << shot;
   EXPECT_LT(coin[2], 120) << shot;
+  // The wheel under the slices: eight coloured segments, one under each
+  // slice, each of another colour than the next. Each is looked at a little
+  // clockwise of its slice's middle, between the spin button and the slice.
+  const platform::Image* wheel = popup->m_rouletteImg->GetComponent<platform::Image>();
+  ASSERT_NE(wheel, nullptr);
+  const platform::UiRect round = ScreenRect(*wheel);
+  const glm::vec2 centre = round.min + round.size * 0.5f;
+  const float radius = round.size.x * 160.0f / 720.0f;
+  std::vector<glm::vec3> segments;
+  for (int i = 0; i < 8; ++i) {
+    const float a = glm::radians(45.0f * static_cast<float>(i) + 12.0f);
+    const glm::vec2 at = centre + radius * glm::vec2(std::sin(a), std::cos(a));
+    const std::uint8_t* p = Pixel(static_cast<int>(at.x), kHeight - 1 - static_cast<int>(at.y));
+    segments.emplace_back(p[0], p[1], p[2]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 c = segments[static_cast<std::size_t>(i)];
+    const glm::vec3 next = segments[static_cast<std::size_t>((i + 1) % 8)];
+    const float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+    EXPECT_GT(spread, 60.0f) << "segment " << i << " is not coloured " << shot;
+    EXPECT_GT(glm::length(c - next), 60.0f) << "segments " << i << " and " << (i + 1) % 8 << " look alike " << shot;
+  }
   EXPECT_EQ(log.Matching("no such address").size(), 0u) << ::testing::PrintToString(log.Matching("no such"));
 }
 
