@@ -3,6 +3,7 @@
 
 #include "match/logic/goal_projectile.h"
 #include "match/logic/match_balancers.h"
+#include "match/logic/match_board_frame.h"
 #include "match/logic/match_block_maker.h"
 #include "match/logic/match_camera_track.h"
 #include "match/logic/match_combo_control.h"
@@ -67,6 +68,7 @@ void RegisterMatchLogicTypes() {
   ComponentRegistry::Register<MatchCameraTrack>("MatchCameraTrack");
   ComponentRegistry::Register<MatchSprite>("MatchSprite");
   ComponentRegistry::Register<MatchBoardBackground>("MatchBoardBackground");
+  ComponentRegistry::Register<MatchPlayArea>("MatchPlayArea");
   RegisterHoleTemplateTypes();
   RegisterAssistTypes();
   RegisterStageRewardProjectileTypes();

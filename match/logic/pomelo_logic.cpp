@@ -11,6 +11,7 @@
 #include "match/logic/goal_projectile.h"
 #include "match/logic/match_assist.h"
 #include "match/logic/match_config.h"
+#include "match/logic/match_block_maker.h"
 #include "match/logic/match_input.h"
 #include "match/logic/match_unit_template.h"
 #include "match/logic/pomelo_unit_res.h"
@@ -23,6 +24,8 @@
 #include "match_engine/flow/stage/engine_state.h"
 #include "platform/anim/sprite_renderer.h"
 #include "platform/content/content_service.h"
+#include "platform/input/screen.h"
+#include "platform/world/camera.h"
 #include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
 
@@ -283,7 +286,55 @@ void PomeloLogic::setup() {
   }
 }
 
+CMatchBoardRect PomeloLogic::BoardRect() const {
+  const CMatchBoard* board = Board();
+  glm::vec2 lo(0.0f), hi(0.0f);
+  bool any = false;
+  const auto take = [&](const glm::vec3& centre) {
+    const glm::vec2 p(centre.x, centre.z);
+    lo = any ? glm::min(lo, p) : p;
+    hi = any ? glm::max(hi, p) : p;
+    any = true;
+  };
+  for (int row = 0; row < RowNum; ++row) {
+    for (int col = 0; col < ColNum; ++col) {
+      const CGrid* grid = board != nullptr ? board->Item(row, col) : nullptr;
+      if (grid == nullptr || grid->IsFlagON(MatchGridFlag::CLOSED)) continue;
+      take(_pointToWorld(row, col));
+    }
+  }
+  if (platform::World* world = platform::World::Current()) {
+    world->ForEachRoot([&](platform::GameObject& root) {
+      for (const MatchBlockMaker* maker : root.GetComponentsInChildren<MatchBlockMaker>()) {
+        if (maker->m_preview && maker->m_previewView.Get() != nullptr) take(maker->GetGameObject().WorldPosition());
+      }
+    });
+  }
+  if (!any) return {};
+  const glm::vec2 half(BlockWidth * 0.5f, BlockHeight * 0.5f);
+  return {lo - half, hi + half};
+}
+
+bool PomeloLogic::frameInPlayArea() {
+  const MatchPlayArea* area = MatchPlayArea::Current();
+  platform::Camera* camera = platform::Camera::Main();
+  const glm::vec2 screen(static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height()));
+  m_framedScreen = screen;
+  if (area == nullptr || camera == nullptr || !camera->Orthographic()) return false;
+  area->Covers(m_covers);
+  const std::optional<CMatchFraming> framing =
+      FrameBoard(BoardRect(), screen, area->Area(), m_covers, camera->GetGameObject().WorldPosition());
+  if (!framing) return false;
+  camera->SetOrthographicSize(framing->orthographicSize);
+  camera->GetGameObject().SetWorldPosition(framing->position);
+  return true;
+}
+
 void PomeloLogic::DeployCamera() {
+  // The board's framing is the HUD's play area at this window's size; the
+  // intro eases to it.
+  frameInPlayArea();
+  m_deployed = true;
   // The camera stands on the intro's first frame until the start view ends.
   if (platform::PlayableDirector* camera = m_cameraPD.Get()) {
     camera->Play();
@@ -347,6 +398,14 @@ void PomeloLogic::Update() {
 void PomeloLogic::LateUpdate() {
   if (m_loadFailed) return;
   ForEachBlock([](MatchBlock& block) { block._PostRun(); });
+  // A window that changed size frames the board again once the intro has
+  // settled (the intro eases to the framing it read as it began).
+  const platform::PlayableDirector* intro = m_cameraPD.Get();
+  const glm::vec2 screen(static_cast<float>(platform::Screen::Width()), static_cast<float>(platform::Screen::Height()));
+  if (m_deployed && screen != m_framedScreen && (intro == nullptr || !intro->IsPlaying()) && frameInPlayArea()) {
+    CMatchScreenSpace::FollowMainCamera();
+    if (auto* input = dynamic_cast<MatchInput*>(m_input.Get())) input->RemeasureSwipe();
+  }
 }
 
 platform::Routine PomeloLogic::co_pipeline() {

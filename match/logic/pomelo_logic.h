@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "match/logic/match_board_frame.h"
 #include "match/logic/match_combo_control.h"
 #include "match/logic/match_game.h"
 #include "match/logic/match_stage_rule.h"
@@ -47,6 +48,9 @@ class PomeloLogic : public MatchLogic {
 
   void DeployCamera();
   void StartGame();
+  // The board's drawn rectangle in the board plane: its open cells and the
+  // spawners that show their next draw beside it.
+  CMatchBoardRect BoardRect() const;
   void PlayLogic() override;
   void InputReset() override;
   platform::Routine Co_QuitLogic();
@@ -95,6 +99,9 @@ class PomeloLogic : public MatchLogic {
   void applyBackground();
   bool initMode();
   void onCameraStopped();
+  // Frames the camera's rest on the HUD's play area at the window's size
+  // now; answers whether there was an area to frame on.
+  bool frameInPlayArea();
   platform::Routine co_playLogic();
   platform::Routine co_pipeline();
 
@@ -105,5 +112,8 @@ class PomeloLogic : public MatchLogic {
   platform::Ref<MatchDummyBlock> m_dummyBlockPrefab;
   std::optional<platform::ListenerList<platform::PlayableDirector&>::Id> m_cameraStopped;
   bool m_loadFailed = false;
+  bool m_deployed = false;
+  glm::vec2 m_framedScreen{0.0f};
+  std::vector<platform::UiRect> m_covers;
   std::int64_t m_pipelineUpdates = 0;
 };

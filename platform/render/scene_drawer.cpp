@@ -13,6 +13,7 @@
 #include "platform/object/world.h"
 #include "platform/text/utf16.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text_lines.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/world/camera.h"
 #include "platform/world/tilemap.h"
@@ -182,7 +184,8 @@ std::size_t SceneDrawer::QuadsOf(const Component& component) {
   if (drawn & (kRawImage | kSprite)) return 1;
   if (drawn & kText) {
     const auto& label = static_cast<const Text&>(component);
-    return text(label.GetText(), label.RichText(), false);
+    // One more for the caret of a field being edited.
+    return text(label.GetText(), label.RichText(), false) + 1;
   }
   if (drawn & kTextMesh) {
     const auto& label = static_cast<const TextMeshLabel&>(component);
@@ -497,6 +500,22 @@ PixelRect SceneDrawer::ToPixels(const UiRect& r) const {
 }
 
 void SceneDrawer::DrawCanvases() {
+  // The field being edited shows a caret after its text: half a second on,
+  // half off from the last key or the focus, while it blinks.
+  m_caretLabel = nullptr;
+  const InputField* editing = nullptr;
+  for (GameObject* o = UiEvents::SelectedObject(); o != nullptr && editing == nullptr; o = o->Parent()) {
+    const InputField* field = o->GetComponent<InputField>();
+    if (field != nullptr && field->IsFocused() && field->IsInteractable()) editing = field;
+  }
+  const double now = Time::UnscaledTime();
+  const std::size_t typed = editing != nullptr ? editing->GetText().size() + editing->CompositionText().size() : 0;
+  if (editing != m_caretField || typed != m_caretTyped) m_caretSince = now;
+  m_caretField = editing;
+  m_caretTyped = typed;
+  if (editing != nullptr && (!m_caretBlinks || std::fmod(now - m_caretSince, 1.0) < 0.5)) {
+    m_caretLabel = editing->TextComponent();
+  }
   Canvas::RootCanvasesInDrawOrder(m_canvases);
   for (const Canvas* canvas : m_canvases) {
     m_scale = canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
@@ -563,6 +582,7 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
       style.rich = text->RichText();
       style.wrap = text->WordWrap();
       DrawText(text->GetText(), pixels, style);
+      if (c == m_caretLabel) DrawCaret(text->GetText(), pixels, style);
     } else if (drawn & kTextMesh) {
       const auto* mesh = static_cast<const TextMeshLabel*>(c);
       const FontAsset* asset = mesh->Font();
@@ -775,6 +795,36 @@ void SceneDrawer::DrawText(std::string_view text, const PixelRect& rect, const T
     for (const glm::vec2 o : offsets) DrawTextPass(text, rect, style, o, &style.outlineColor);
   }
   DrawTextPass(text, rect, style, glm::vec2(0.0f), nullptr);
+}
+
+void SceneDrawer::DrawCaret(std::string_view text, const PixelRect& rect, const TextStyle& style) {
+  if (style.font < 0 || style.pixelSize <= 0 || style.color.a <= 0.0f) return;
+  const LineMetrics metrics = m_glyphs.Metrics(style.font, style.pixelSize);
+  BreakLines(
+      text, style.rich, m_scale, style.wrap ? rect.w : 0.0f,
+      [&](char32_t cp, const RichState& st) {
+        const Glyph* g = m_glyphs.Get(style.font, st.Size(style.pixelSize), cp);
+        return g != nullptr ? g->advance : 0.0f;
+      },
+      m_lines);
+  // Placed as the text's lines are: the caret ends the last one (an empty
+  // text is one empty line).
+  const std::size_t lines = std::max<std::size_t>(1, m_lines.size());
+  const float width = m_lines.empty() ? 0.0f : m_lines.back().width;
+  const int column = static_cast<int>(style.alignment) % 3;
+  const int row = static_cast<int>(style.alignment) / 3;
+  const float total = metrics.lineHeight * static_cast<float>(lines);
+  float top = rect.y;
+  if (row == 1) top = rect.y + (rect.h - total) * 0.5f;
+  if (row == 2) top = rect.y + rect.h - total;
+  float x = rect.x + width;
+  if (column == 1) x = rect.x + (rect.w + width) * 0.5f;
+  if (column == 2) x = rect.x + rect.w;
+  const float thick = std::max(2.0f, std::round(2.0f * m_scale));
+  const PixelRect caret{std::round(x), std::round(top + metrics.lineHeight * static_cast<float>(lines - 1)), thick,
+                        std::max(1.0f, metrics.lineHeight)};
+  m_painter.SetBlend(BlendMode::Alpha);
+  TurnedRect(nullptr, caret, glm::vec2(0.0f), glm::vec2(1.0f), style.color);
 }
 
 // One pass over the text: its lines first (for alignment and wrap), then

@@ -60,6 +60,11 @@ class SceneDrawer {
   // pictures of the cameras that draw into textures, then the screen.
   void Draw(int width, int height);
 
+  // Whether the caret of the field being edited blinks on the frame clock
+  // (a window) or stays shown (offscreen pictures, which must not depend
+  // on the frame they are taken at).
+  void SetCaretBlinks(bool blinks) { m_caretBlinks = blinks; }
+
   // Counts of the last frame, for tests and benchmarks.
   int WorldItems() const { return static_cast<int>(m_items.size()); }
 
@@ -128,6 +133,8 @@ class SceneDrawer {
   void DrawText(std::string_view text, const PixelRect& rect, const TextStyle& style);
   void DrawTextPass(std::string_view text, const PixelRect& rect, const TextStyle& style, glm::vec2 offset,
                     const glm::vec4* solid);
+  // The caret after the last character of a field's label, a line high.
+  void DrawCaret(std::string_view text, const PixelRect& rect, const TextStyle& style);
   PixelRect ToPixels(const UiRect& rect) const;
   // Canvas drawing through the turn of the element being walked.
   glm::vec2 Turned(glm::vec2 p) const;
@@ -143,6 +150,14 @@ class SceneDrawer {
   int m_width = 0;
   int m_height = 0;
   float m_scale = 1.0f;  // the canvas being walked
+  // The label of the field being edited this frame, when its caret shows.
+  const Component* m_caretLabel = nullptr;
+  bool m_caretBlinks = false;
+  // The field the caret was last in and its text's length then: a new
+  // field or a key puts the caret back on from that moment.
+  const Component* m_caretField = nullptr;
+  std::size_t m_caretTyped = 0;
+  double m_caretSince = 0.0;
   // The camera of this frame.
   Camera* m_camera = nullptr;
   glm::mat4 m_viewProjection{1.0f};

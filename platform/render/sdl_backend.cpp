@@ -76,6 +76,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
   b->m_drawer = std::make_unique<SceneDrawer>(*b->m_painter, *b->m_textures, *b->m_glyphs);
   b->m_targets = std::make_unique<RenderTargets>(b->m_renderer);
   b->m_drawer->SetRenderTargets(b->m_targets.get());
+  b->m_drawer->SetCaretBlinks(!offscreen);
   b->UpdateScreen();
   if (!offscreen) {
     SDL_RendererInfo info;

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <map>
 
+#include "platform/core/clock.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_mask.h"
@@ -26,6 +27,11 @@ struct RoutingState {
   std::map<std::int32_t, PointerState> pointers;
   Ref<GameObject> selected;
   float dragThreshold = UiEvents::kDefaultDragThreshold;
+  // The object whose selection ended an edit, and the frame it did: what
+  // the ended edit does (a request's busy blocker) may cover the press
+  // that moved the selection before the press is routed.
+  Ref<GameObject> selectedOverEdit;
+  std::int64_t editEndedFrame = -1;
 };
 
 RoutingState& State() {
@@ -192,9 +198,24 @@ Graphic* UiEvents::Raycast(glm::vec2 screenPosition) {
   return hits.empty() ? nullptr : hits.front();
 }
 
+// The object a press at this point goes to: the one hit, unless the press
+// already moved the selection this frame (the town's touch selects first)
+// and ending an edit then raised something over it: the press goes to the
+// object it selected, which still lies under it.
+static GameObject* PressTarget(glm::vec2 position) {
+  GameObject* hit = HitObject(position);
+  RoutingState& state = State();
+  GameObject* selected = state.selectedOverEdit.Get();
+  if (state.editEndedFrame != Time::FrameCount() || selected == nullptr || selected == hit) return hit;
+  for (const Graphic* under : UiEvents::RaycastAll(position)) {
+    if (IsWithin(&under->GetGameObject(), selected)) return selected;
+  }
+  return hit;
+}
+
 void UiEvents::PointerDown(std::int32_t pointerId, glm::vec2 position) {
   if (State().pointers.count(pointerId) != 0) return PointerMove(pointerId, position);
-  GameObject* target = HitObject(position);
+  GameObject* target = PressTarget(position);
   PointerState s;
   s.downObject = FindHandler<IPointerDownHandler>(target);
   s.clickObject = FindHandler<IPointerClickHandler>(target);
@@ -209,6 +230,14 @@ void UiEvents::PointerDown(std::int32_t pointerId, glm::vec2 position) {
   Execute<IInitializePotentialDragHandler>(
       s.dragObject, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
   Execute<IPointerDownHandler>(s.downObject, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  // A field takes the keyboard as it is pressed: what the press set off
+  // (the edit it ended) may cover it before the finger lifts.
+  for (GameObject* o = target; o != nullptr; o = o->Parent()) {
+    if (InputField* field = o->GetComponent<InputField>()) {
+      field->ActivateInputField();
+      break;
+    }
+  }
 }
 
 void UiEvents::PointerMove(std::int32_t pointerId, glm::vec2 position) {
@@ -257,7 +286,10 @@ GameObject* UiEvents::SelectedObject() { return State().selected.Get(); }
 void UiEvents::SetSelectedObject(GameObject* object) {
   InputField* editing = FocusedFieldOf(State().selected.Get());
   State().selected = object;
-  if (editing != nullptr && !IsWithin(object, &editing->GetGameObject())) editing->DeactivateInputField();
+  if (editing == nullptr || IsWithin(object, &editing->GetGameObject())) return;
+  State().selectedOverEdit = object;
+  State().editEndedFrame = Time::FrameCount();
+  editing->DeactivateInputField();
 }
 float UiEvents::DragThreshold() { return State().dragThreshold; }
 void UiEvents::SetDragThreshold(float pixels) { State().dragThreshold = pixels; }

@@ -114,13 +114,17 @@ def side_objects(rows, cols):
     """The theme's left and right pictures, as strips along the board's sides
     under everything on it; the stage controller gives them the theme's
     sprites ("BG_L", "BG_R")."""
-    height = (cols + 1) * 32.0 / 18.0  # the view's height, as `camera` frames it
+    # The stage frames its board in the HUD's play area at the window's
+    # size, so the strips reach well past any view the camera takes: twice
+    # the view's height as `camera` frames it, four cells out from the board.
+    height = 2.0 * (cols + 1) * 32.0 / 18.0
+    width = 4.0
     strip_w, strip_h = (n / SPRITE_PIXELS_PER_UNIT for n in side_backgrounds.STRIP)
     sides = []
-    for tag, x in (("BG_L", -1.0), ("BG_R", float(cols))):
+    for tag, x in (("BG_L", -0.5 - width / 2.0), ("BG_R", cols - 0.5 + width / 2.0)):
         sides.append({"name": tag, "tag": tag,
                       "transform": {"position": [x, 1.0, (rows - 1) / 2.0], "rotation": TO_BOARD_PLANE,
-                                    "scale": [1.0 / strip_w, height / strip_h, 1.0]},
+                                    "scale": [width / strip_w, height / strip_h, 1.0]},
                       "components": [{"type": "SpriteRenderer", "fields": {
                           "m_pixelsPerUnit": SPRITE_PIXELS_PER_UNIT, "m_sortingOrder": BOARD_ORDER - 1}}]})
     return sides
@@ -827,17 +831,21 @@ def stage(board, cell_info=None, odds=None, skip=frozenset(), extra=(), tiles=Fa
     for (sr, sc), pr, pc in spawners:
         name = "Maker_{}_{}".format(sr, sc) if (sr, pr) != (0, -1) else "Maker_{}".format(sc)
         makers.append({"ref": name, "component": "MatchBlockMaker"})
-        objects.append({
-            "name": name,
-            "transform": {"position": [float(pc), 0.0, float(rows - 1 - pr)]},
-            "components": [{"type": "MatchBlockMaker", "fields": {
-                "m_spawnPoint": {"m_row": sr, "m_col": sc},
-                "m_pocket": [{"m_data": {"Kind": 0, "Type": t, "HP": 1, "Extension": []}, "m_beads": 2}
-                             for t in range(colours)],
-                "m_preview": True, "m_limitSpawnCount": 0, "m_allConsumed": False,
-                "m_previewView": {"ref": name + "/Sprite", "component": "MatchSprite"}}}],
-            # The next draw, small, above the spawner's column.
-            "children": [sprite_child(name + "/Sprite", "match/brick_1", UNIT_ORDER, PREVIEW_SCALE)]})
+        # A spawner beside the board shows its next draw, small, in the
+        # column the camera keeps for it; one over or under the board
+        # feeds its column unseen (its preview would be a row of small
+        # pieces beyond the board's edge).
+        beside = pc < 0 or pc >= cols
+        fields = {"m_spawnPoint": {"m_row": sr, "m_col": sc},
+                  "m_pocket": [{"m_data": {"Kind": 0, "Type": t, "HP": 1, "Extension": []}, "m_beads": 2}
+                               for t in range(colours)],
+                  "m_preview": beside, "m_limitSpawnCount": 0, "m_allConsumed": False}
+        maker = {"name": name, "transform": {"position": [float(pc), 0.0, float(rows - 1 - pr)]},
+                 "components": [{"type": "MatchBlockMaker", "fields": fields}]}
+        if beside:
+            fields["m_previewView"] = {"ref": name + "/Sprite", "component": "MatchSprite"}
+            maker["children"] = [sprite_child(name + "/Sprite", "match/brick_1", UNIT_ORDER, PREVIEW_SCALE)]
+        objects.append(maker)
     objects.extend(extra)
     # Fairways are automatic components too; their ships join the stage's
     # ship manager, which moves them between turns.
@@ -1126,8 +1134,29 @@ def ladder_scenes():
     return scenes
 
 
+def goal_bound(entry, scene):
+    """The entry with no more floor tiles of a cleared kind (every kind but
+    the grass, which a goal counts as it is painted) than its tuned goal
+    asks for: the count the HUD shows is the count on the board."""
+    tuning = TUNING.get(scene)
+    tuned = ladder.tuned(entry, tuning if tuning and "goals" in tuning else None)
+    units = list(entry["units"])
+    for kind, types, count in tuned["goals"]:
+        if kind != ladder.K_TILE or ladder.GRASS in types:
+            continue
+        kept, bound = 0, []
+        for unit in units:
+            if unit[0] == "tile" and unit[1] in types:
+                kept += 1
+                if kept > count:
+                    continue
+            bound.append(unit)
+        units = bound
+    return dict(entry, units=units)
+
+
 for _name, _entry in ladder_scenes().items():
-    STAGES[_name] = (lambda e: lambda: ladder_stage(e))(_entry)
+    STAGES[_name] = (lambda e, n: lambda: ladder_stage(goal_bound(e, n)))(_entry, _name)
 
 
 def goal_row(kind, types, count):

@@ -12,7 +12,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from layout_kit import (CLEAR, CREAM, GOLD, INK, Node, SHADE, at, auto_agent, button, director, fill, icon, label,  # noqa: E402
                         panel, rect, top, write)
-from make_match_screens import canvas_root, option_panel  # noqa: E402
+from make_match_screens import canvas_root, option_panel, play_area  # noqa: E402
 
 FEVER_LEVELS = 5
 COMBO_TEMPLATES = 4  # the first combo, then one per level of the combo ladder
@@ -61,6 +61,8 @@ def hud(root):
     do_fever = director(gauge, "DoFeverPD", 0.6)
     fever_out = director(gauge, "FeverTimeOutPD", 0.4)
     option_btn = button(root, "OptionBtn", top(320, 110, 110, x=455), style="yellow", icon="T_GUI_Icon_Settings")
+    # The board takes the screen under the top bar, clear of the gear.
+    play_area(root, 300, 0, [option_btn])
     player_pos = root.child("PlayerPos", rect((0.5, 0), (0.5, 0), (-330, 260), (10, 10)))
 
     warning = panel(root, "TimeoutWarning", top(320, 640, 120), "T_GUI_Panel_Dark", raycast=False, active=False)

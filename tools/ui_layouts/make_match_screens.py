@@ -153,6 +153,16 @@ def skill_cut_figure(index, name):
     return root
 
 
+def play_area(root, top_edge, bottom_edge, covers):
+    """The stretch of the screen between `top_edge` units under its top and
+    `bottom_edge` over its bottom that the stage frames its board in; the
+    board keeps clear of `covers`."""
+    area = root.child("PlayArea", rect((0, 0), (1, 1), (0, (bottom_edge - top_edge) / 2),
+                                       (0, -(top_edge + bottom_edge))))
+    area.add("MatchPlayArea", m_covers=[c.ref("RectTransform") for c in covers])
+    return area
+
+
 def hud(root, family="Basic"):
     bar = panel(root, "TopBar", top(0, 1080, 330), "T_GUI_Panel_Title", raycast=False)
     stage_box = panel(bar, "StageBox", at(-420, 30, 170, 150), "T_GUI_Panel_Row", raycast=False)
@@ -163,6 +173,9 @@ def hud(root, family="Basic"):
     goal_pos = bar.child("GoalPos", at(285, 30, 10, 10))
     option_btn = button(root, "OptionBtn", top(350, 110, 110, x=455), style="yellow", icon="T_GUI_Icon_Settings")
     booster_bar = root.child("BoosterBar", rect((0.5, 0), (0.5, 0), (110, 170), (700, 220)))
+    # Where the board is drawn: under the top bar (and the weekly score bar
+    # under it), over the booster bar, clear of the gear.
+    play_area(root, 555 if family == "WeeklyChallenge" else 330, 280, [option_btn])
     slots = [booster_slot(booster_bar, i, -230 + 230 * i) for i in range(3)]
     # The selected booster's name over what it does; the bar fills both in.
     desc = panel(root, "BoosterDesc", rect((0.5, 0), (0.5, 0), (0, 350), (760, 130)), "T_GUI_Panel_Dark",

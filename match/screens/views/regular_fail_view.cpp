@@ -213,6 +213,9 @@ platform::Routine CRegularFailCore::co_advice() {
     Show(ui.mysteryBoxIcon, PomeloGame::MyUserInfo().MysteryBox);
     Show(ui.queenBuffIcon, HasQueensBuff());
   }
+  // The panel comes up with its timeline and stays until the screen
+  // closes: the press that brought it is answered on the screen.
+  Show(ui.advicePanel, true);
   SetInteractable(ui.canvasGroup, false);
   co_yield pomelo_screen::PlayAndWait(ui.openAdvicePD);
   SetInteractable(failRefs().canvasGroup, true);

@@ -108,7 +108,9 @@ TEST_F(StageTurn, TheMatchingCountResetsHalfASecondAfterTheBoardSettles) {
   EXPECT_LT(platform::Time::GameTime(), resetAt + 2.0 / 60.0) << "reset in the frame the time passed";
 }
 
-TEST_F(StageTurn, TheSpawnersShowTheirNextDrawAndRefillWithDeployedBricks) {
+// The spawners over the top row draw their next unit unseen (no preview
+// over the board) and refill with what they drew.
+TEST_F(StageTurn, TheTopSpawnersDrawUnseenAndRefillWithWhatTheyDrew) {
   std::vector<MatchBlockMaker*> makers;
   for (int c = 0; c < 9; ++c) {
     MatchBlockMaker* maker = s.MakerOf(c);
@@ -116,7 +118,8 @@ TEST_F(StageTurn, TheSpawnersShowTheirNextDrawAndRefillWithDeployedBricks) {
     makers.push_back(maker);
   }
   for (MatchBlockMaker* maker : makers) {
-    EXPECT_EQ(maker->PreviewSprite(), MatchBlockMaker::SpriteOf(maker->PickData()));
+    EXPECT_FALSE(maker->m_preview);
+    EXPECT_EQ(maker->PreviewSprite(), "");
     EXPECT_EQ(maker->Spawned(), 0);
   }
   const CSpawnUnitData next = makers[4]->PickData();
@@ -128,7 +131,7 @@ TEST_F(StageTurn, TheSpawnersShowTheirNextDrawAndRefillWithDeployedBricks) {
   EXPECT_EQ(makers[4]->Spawned(), 1);
   MatchBrick* top = s.BrickAt(0, 4);
   ASSERT_NE(top, nullptr);
-  EXPECT_EQ(top->UnitType(), next.Type) << "the preview showed the brick that came";
+  EXPECT_EQ(top->UnitType(), next.Type) << "the brick that came is the one drawn";
 }
 
 TEST_F(StageTurn, QuittingVanishesEveryBlockAndUnloadingLeavesTheResourcesEmpty) {

@@ -147,9 +147,11 @@ TEST_F(FailViewTest, WithAMysteryBoxTheFirstLeaveShowsTheAdviceOnce) {
   PomeloGame::MyUserInfo().MysteryBox = true;
   PomeloGame::MyPoints().SetWithoutDirty(PointKind::HEART, 1);
   Fail();
+  EXPECT_FALSE(ui->m_adviceUI.panel->ActiveInHierarchy());
   Press(ui->m_closeBtn);
   EXPECT_EQ(ScriptedServer::Count("FailMatch"), 0);
   EXPECT_EQ(view->AdviceCount(), 0);
+  EXPECT_TRUE(ui->m_adviceUI.panel->ActiveInHierarchy()) << "the press that brings the advice shows it";
   EXPECT_TRUE(ui->m_adviceUI.mysteryBoxIcon->ActiveSelf());
   EXPECT_FALSE(ui->m_adviceUI.queenBuffIcon->ActiveSelf());
   Press(ui->m_restartBtn, 20);

@@ -323,7 +323,8 @@ class CResultStage {
       piece.m_Text = &Element<platform::Text>("Count", &piece.GetGameObject());
       fail.m_goalPiece.emplace_back(&piece);
     }
-    fail.m_adviceUI.panel = &World().CreateObject("Advice");
+    // Hidden until the advice comes, as the shipped screen lays it out.
+    fail.m_adviceUI.panel = &World().CreateInactiveObject("Advice");
     fail.m_adviceUI.mysteryBoxIcon = &World().CreateObject("AdviceBox");
     fail.m_adviceUI.queenBuffIcon = &World().CreateObject("AdviceBuff");
     RunAutoSteps({&hud, &fail});

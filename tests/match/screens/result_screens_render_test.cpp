@@ -120,6 +120,31 @@ TEST_F(ResultScreensDrawn, TheFailPopupIsDrawnAndGivingUpReportsAndGoesToTheTown
   EXPECT_EQ(StageExit::__townLoads, townLoadsBefore + 1);
 }
 
+// With a mystery box the first Give up brings the advice over the popup
+// (the player sees the press answered); the second gives up.
+TEST_F(ResultScreensDrawn, WithAMysteryBoxTheFirstGiveUpShowsTheAdviceAndTheSecondGivesUp) {
+  ASSERT_NE(SpawnShipped("Assets/Contents/Remote/Puzzle/Match/Normal/Prefabs/ui/Basic/PF_StageFailUI_Basic"), nullptr);
+  BindHud();
+  MatchRegular_StageFailUI_Basic* ui = MatchRegularView_Basic_Main::Ext()->FailUI();
+  ASSERT_NE(ui, nullptr);
+  PomeloGame::MyUserInfo().MysteryBox = true;
+  MatchRegularView_Basic_Fail::Ext()->FailedMatch();
+  s.Step(5);
+  platform::GameObject* advice = ui->m_adviceUI.panel.Get();
+  ASSERT_NE(advice, nullptr);
+  EXPECT_FALSE(advice->ActiveInHierarchy());
+  Click(*ui->m_closeBtn);
+  s.Step(60);
+  EXPECT_EQ(ScriptedServer::Count("FailMatch"), 0) << "the first press shows the advice";
+  ASSERT_TRUE(advice->ActiveInHierarchy()) << "the first press is answered on the screen";
+  EXPECT_TRUE(OnScreen(ScreenRect(*platform::FindRectTransform(*advice))));
+  Draw("stage_fail_advice");
+  Click(*ui->m_closeBtn);
+  s.Step(20);
+  EXPECT_EQ(ScriptedServer::Count("FailMatch"), 1) << "the second press gives up";
+  EXPECT_EQ(StageExit::__townLoads, townLoadsBefore + 1);
+}
+
 TEST_F(ResultScreensDrawn, TheResultScreenShowsTheGoldAndTownGoesToTheTown) {
   ASSERT_NE(SpawnShipped("Assets/Contents/Remote/Puzzle/Match/Normal/Prefabs/ui/Basic/PF_ResultUI_Basic"), nullptr);
   BindHud();

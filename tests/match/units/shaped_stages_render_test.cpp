@@ -129,8 +129,9 @@ TEST_P(ShapedStageDrawn, OpenCellsShowTheirBricksAndClosedCellsAreLeftBare) {
       continue;
     }
     ASSERT_NE(maker, nullptr) << col;
-    const Rgb preview = At(PixelX(static_cast<float>(col)), PixelY(-1.0f) + 5);
-    EXPECT_TRUE(Near(preview, kBrick[maker->PickData().Type])) << "preview " << col << " shows " << Text(preview);
+    // It feeds the column unseen: no small next draw above row 0.
+    const Rgb above = At(PixelX(static_cast<float>(col)), PixelY(-1.0f) + 5);
+    for (const Rgb& brick : kBrick) EXPECT_FALSE(Near(above, brick)) << "above column " << col << " shows " << Text(above);
   }
 }
 

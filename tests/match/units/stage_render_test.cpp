@@ -134,15 +134,13 @@ TEST_F(StageDrawn, EveryBrickIsDrawnAtItsCellInItsColourOverTheBoardsCells) {
           << "cell " << row << "," << col << " corner shows " << Text(corner);
     }
   }
-  // Above each column, small, its spawner's next draw.
+  // The spawners over the top row feed it unseen: nothing is drawn above
+  // the board (no row of small next draws over row 0).
   for (int col = 0; col < 9; ++col) {
     const MatchBlockMaker* maker = s->MakerOf(col);
     ASSERT_NE(maker, nullptr);
-    ASSERT_EQ(maker->PickData().Kind, MatchUnitKind::BRICK);
-    const Rgb preview = At(PixelX(static_cast<float>(col)), PixelY(9.0f) + 5);
-    EXPECT_TRUE(Near(preview, kBrick[maker->PickData().Type])) << "preview " << col << " shows " << Text(preview);
-    // A preview is smaller than a cell: the camera's background beside it.
-    EXPECT_FALSE(Near(At(PixelX(static_cast<float>(col)) - 30, PixelY(9.0f) + 5), kBrick[maker->PickData().Type]));
+    const Rgb above = At(PixelX(static_cast<float>(col)), PixelY(9.0f) + 5);
+    for (const Rgb& brick : kBrick) EXPECT_FALSE(Near(above, brick)) << "above column " << col << " shows " << Text(above);
   }
   // Outside the board only the camera's background.
   EXPECT_FALSE(Near(At(PixelX(-1.0f), PixelY(4.0f)), kCellLight));

@@ -249,6 +249,68 @@ TEST_F(SdlInputTest, TypedAndComposedTextReachesTheFocusedField) {
   EXPECT_EQ(changes.front(), "h");
 }
 
+// The field being edited shows a caret after its text, drawn steady in an
+// offscreen picture; it follows the typing and goes with the edit.
+TEST_F(SdlInputTest, TheFieldBeingEditedDrawsACaretAfterItsText) {
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  platform::Image& box = MakeImage("Field", canvas.GetGameObject(), {0, 0}, {64, 32}, glm::vec4(1.0f));
+  auto& field = world.AddComponent<platform::InputField>(box.GetGameObject());
+  auto& shown = world.AddComponent<platform::Text>(
+      MakeElement("Shown", box.GetGameObject(), {4, 0}, {56, 32}).GetGameObject());
+  shown.SetColor(glm::vec4(0, 0, 0, 1));
+  shown.SetFontSize(20);
+  shown.SetAlignment(platform::TextAnchor::MiddleLeft);
+  field.SetTextComponent(&shown);
+  // The dark pixels of the field's box (window rows 32..63) and the
+  // rightmost column holding one.
+  struct Ink {
+    int pixels = 0;
+    int right = -1;
+  };
+  const auto ink = [&] {
+    Ink out;
+    for (int y = 32; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const Rgba p = At(x, y);
+        if (p.r > 100 || p.g > 100 || p.b > 100) continue;
+        ++out.pixels;
+        out.right = std::max(out.right, x);
+      }
+    }
+    return out;
+  };
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(ink().pixels, 0) << "no caret before the edit";
+
+  Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 48);
+  Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 48);
+  runtime.Step(2);
+  ASSERT_TRUE(field.IsFocused());
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const Ink empty = ink();
+  EXPECT_GT(empty.pixels, 10) << "an empty field being edited shows its caret";
+  EXPECT_GE(empty.right, 4);
+  EXPECT_LE(empty.right, 7) << "at the label's left edge";
+
+  Text(SDL_TEXTINPUT, "ab");
+  runtime.Step();
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const Ink typed = ink();
+  EXPECT_GT(typed.right, empty.right + 10) << "the caret follows the text";
+  // Offscreen the caret does not blink: later frames show it still.
+  for (int i = 0; i < 45; ++i) runtime.Step();
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  EXPECT_EQ(ink().right, typed.right);
+
+  Key(SDLK_RETURN);
+  runtime.Step();
+  ASSERT_FALSE(field.IsFocused());
+  ASSERT_NO_FATAL_FAILURE(Frame());
+  const Ink done = ink();
+  EXPECT_LT(done.right, typed.right) << "the caret goes with the edit";
+  EXPECT_LT(done.pixels, typed.pixels);
+}
+
 // A press anywhere but the field ends its edit before what was pressed
 // acts, so a form's button reads the text as typed; a press on the field
 // or its label keeps the edit going; focus given back by code takes the
