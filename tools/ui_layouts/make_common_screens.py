@@ -305,6 +305,9 @@ def multi_reward(root):
     """The rewards page by page, four at a time. Child names follow the
     popup's fields, as the generated form had them, so code and tests that
     look pieces up by name find them."""
+    # Its own modal panel: opened over a screen of the modal layer (a shop
+    # opened from a pass), the rewards come over that screen, not under it.
+    root.add("ModalPanel")
     f = {}
     touch = root.child("m_touchBtn", fill())
     image(touch, CLEAR, raycast=True)
