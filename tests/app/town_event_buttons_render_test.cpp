@@ -72,6 +72,17 @@ TEST_F(TownEventButtonsDrawn, TheSeasonPassButtonShowsOnlyWhileAPassRunsAndOpens
 // from the pass.
 class PassRubyShopDrawn : public TownEventButtonsDrawn {
  protected:
+  // The first button of the message box shown, or none.
+  platform::Button* BoxYes() {
+    MsgBox* box = road.Find<MsgBox>();
+    if (box == nullptr || !box->GetGameObject().ActiveInHierarchy()) return nullptr;
+    for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
+      if (group.Root.Get() != nullptr && group.Root->ActiveInHierarchy() && !group.Buttons.empty()) {
+        return group.Buttons.front().Get();
+      }
+    }
+    return nullptr;
+  }
   PomeloShop_UICtrl* OpenTheShopFromThePass() {
     PomeloGame::MyUserInfo().MatchStage = 12;
     running_passes::RunSeasonPass();
@@ -90,16 +101,7 @@ class PassRubyShopDrawn : public TownEventButtonsDrawn {
     road.runtime->Step(90);
     Click(*pass->m_scoreUI->m_purchaseScoreBtn);
     platform::Button* yes = nullptr;
-    EXPECT_TRUE(road.StepUntil([&] {
-      MsgBox* box = road.Find<MsgBox>();
-      if (box == nullptr || !box->GetGameObject().ActiveInHierarchy()) return false;
-      for (const MsgBox::ButtonInfo& group : box->ButtonGroups()) {
-        if (group.Root.Get() != nullptr && group.Root->ActiveInHierarchy() && !group.Buttons.empty()) {
-          yes = group.Buttons.front().Get();
-        }
-      }
-      return yes != nullptr;
-    }, 300)) << "no question about buying rubies";
+    EXPECT_TRUE(road.StepUntil([&] { return (yes = BoxYes()) != nullptr; }, 300)) << "no question about buying rubies";
     if (yes == nullptr) return nullptr;
     road.runtime->Step(30);
     Click(*yes);
@@ -134,8 +136,8 @@ TEST_F(PassRubyShopDrawn, TheShopComesOverThePassAndTheBackKeyClosesIt) {
 }
 
 // Rubies bought in that shop: the rewards come over the shop (a click takes
-// them away), and once the shop and the pass have closed the HUD's counter
-// shows the new total.
+// them away); spent on the pass's level once the shop has closed, and the
+// pass closed, the HUD's counter shows what is left.
 TEST_F(PassRubyShopDrawn, RubiesBoughtThereReachTheHudsCounter) {
   PomeloShop_UICtrl* shop = OpenTheShopFromThePass();
   ASSERT_NE(shop, nullptr);
@@ -160,9 +162,17 @@ TEST_F(PassRubyShopDrawn, RubiesBoughtThereReachTheHudsCounter) {
   PomeloSeasonPass_UICtrl* pass = Open<PomeloSeasonPass_UICtrl>();
   ASSERT_NE(pass, nullptr);
   road.runtime->Step(30);
+  // The rubies bought are spent on the level the pass offered.
+  Click(*pass->m_scoreUI->m_purchaseScoreBtn);
+  platform::Button* yes = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] { return (yes = BoxYes()) != nullptr; }, 300)) << "no question about the level's price";
+  road.runtime->Step(30);
+  Click(*yes);
+  ASSERT_TRUE(road.StepUntil([&] { return PomeloGame::MyTotalRuby() == 0; }, 600)) << "the level was not bought";
+  road.runtime->Step(30);
   Click(*pass->m_closeBtn);
   ASSERT_TRUE(road.StepUntil([&] { return Open<PomeloSeasonPass_UICtrl>() == nullptr && HudReady(); }, 600));
-  EXPECT_EQ(Menu().RubyText->GetText(), TownMenu_UICtrl::FormatCount(100));
+  EXPECT_EQ(Menu().RubyText->GetText(), TownMenu_UICtrl::FormatCount(0));
 }
 
 }  // namespace
