@@ -49,10 +49,15 @@ class CWeeklyChallengeMatchReadyListener final : public IWeeklyChallengeMatchRea
 
 void InstallReadyPopupLinks() {
   // The ready popups' sphere and booster buttons open the shop's game-item
-  // tab; their inventory buttons the town's inventory scene.
+  // tab;
   CReadyShopEntry::__Opener = [] { PomeloShopUI::OpenGameItemShop(); };
+  // their inventory buttons the assistants' inventory: over the town the
+  // town's way (its camera, light and news give way), over a finished
+  // stage the stage's (its listener takes the stage's focus).
   CReadyInventory::__Opener = [](CReadyInventory::Closed onClosed) {
-    if (!TownContracts::Inventory().LoadForPlayer(onClosed)) {
+    const bool opened = TownManager::IsExist() ? TownContracts::Inventory().LoadForAssistant(onClosed)
+                                               : TownContracts::Inventory().LoadForAssistantInMatch(onClosed);
+    if (!opened) {
       OpalLog::Warning("[Ready] the inventory scene cannot be shown now; the popup comes back");
       CReadyInventory::__Close();
       if (onClosed) onClosed();

@@ -398,6 +398,20 @@ Routine PomeloSeasonPass_UICtrl::co_purchase() {
     co_return;
   }
   const PersistentSeasonPassShopGoods goods = *found;
+  // Real money: the store's price is asked about before the store is
+  // called, as every paid goods of the shop shows its price first. The box
+  // lies under the input lock, so the lock waits for the answer.
+  if (const auto* product = PomeloIAP::FW()->FindProduct(goods.ProductID)) {
+    UnlockInput();
+    auto answer = std::make_shared<std::optional<bool>>();
+    MsgBox::Builder()
+        .SetMessage("#ID_NPC_MENT_RUBY_SHOP_PURCHASE", LocArgs{product->localizedPrice})
+        .SetActions({[answer] { *answer = true; }, [answer] { *answer = false; }})
+        .Build();
+    while (Live(self) != nullptr && !answer->has_value()) co_yield platform::WaitNextFrame{};
+    if (Live(self) == nullptr || !**answer) co_return;
+    LockInput();
+  }
   auto ended = std::make_shared<std::optional<bool>>();
   {
     Routine purchase = PomeloIAP::FW()->Purchase(goods.ProductID, {}, {}, [ended](bool ok) { *ended = ok; });

@@ -299,9 +299,12 @@ def hud():
     charge = {"name": "HeartCharge", "active": False,
               "components": [rect((0.5, 1), (0.5, 1), (-170, -128), (160, 48)), image((0.1, 0.1, 0.1, 0.7), False)],
               "children": [label("Time", "", 28)]}
+    # The HUD keeps inside the screen's safe area: its counters and buttons
+    # stand at the screen's edges, where a notch or rounded corners are.
     menu = {"name": "TownMenu",
             "components": [
                 fill(),
+                {"type": "SafeArea"},
                 {"type": "OpalEventESC"},
                 {"type": "TownMenu_UICtrl", "fields": {
                     "OptionBtn": ref(root + "OptionBtn", "Button"),

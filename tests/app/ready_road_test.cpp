@@ -5,13 +5,19 @@
 // list, a stage chosen there, and that stage played.
 #include <gtest/gtest.h>
 
+#include "collections/inventory/town_inventory_assistant.h"
+#include "collections/inventory/town_inventory_avatar.h"
 #include "match/screens/ready/basic_match_ready_popup.h"
 #include "match/screens/ready/result_ready_listeners.h"
 #include "match/screens/stage_list/match_list_popup.h"
 #include "tests/app/road_fixture.h"
+#include "tests/net/protocol/game_framework.h"
+#include "framework/app/ui/modal/msg_box.h"
 #include "shop/shop_popup.h"
 #include "story/tutorial/tutorial_mgr.h"
+#include "town/world/inventory_manager.h"
 #include "town/world/town_manager.h"
+#include "ui/common/loading_screens.h"
 #include "town/world/town_menu.h"
 
 namespace {
@@ -77,6 +83,37 @@ TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
   const auto* listener = dynamic_cast<const CResultViewReadyListener*>(ready->Listener());
   ASSERT_NE(listener, nullptr);
   EXPECT_EQ(listener->Kind(), BasicMatchReadyOpener::From::BasicSuccess);
+
+  // Its inventory button over the finished stage: the assistants' skins,
+  // then the same popup again.
+  const platform::Ref<BasicMatchReadyPopup_UICtrl> beforeInventory(ready);
+  Tap(*ready->m_inventoryBtn);
+  TownInventoryAssistant_UICtrl* skins = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    skins = road.Find<TownInventoryAssistant_UICtrl>();
+    return skins != nullptr && skins->IsReady() && !OpalSceneSYS::IsLoading();
+  }, 900)) << "the inventory button showed no assistant skins over the stage";
+  EXPECT_EQ(road.Find<TownInventoryAvatar_UICtrl>(), nullptr) << "the player's dress-up shows instead";
+  road.Step(90);
+  if (PomeloInformation_UICtrl* guide = road.Find<PomeloInformation_UICtrl>()) {
+    Tap(*guide->m_closeBtn);
+    ASSERT_TRUE(road.StepUntil([&] { return road.Find<PomeloInformation_UICtrl>() == nullptr; }, 300));
+  }
+  skins = road.Find<TownInventoryAssistant_UICtrl>();
+  ASSERT_NE(skins, nullptr);
+  Tap(*skins->CloseBtn);
+  road.Step(30);
+  // Not wearing the skin the carousel shows, the close asks; the player leaves.
+  for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
+    if (b.text != "Leave without wearing it?") continue;
+    for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
+      if (group.Root && group.Root->ActiveInHierarchy() && !group.Buttons.empty()) Tap(*group.Buttons.front());
+    }
+  }
+  ASSERT_TRUE(road.StepUntil([&] { return !InventoryManager::IsExist() && (ready = Shown<BasicMatchReadyPopup_UICtrl>()) != nullptr; },
+                             900))
+      << "the inventory's close did not bring the ready popup back";
+  EXPECT_EQ(ready, beforeInventory.Get()) << "the same ready popup comes back";
 
   // The stage list: one page, stage 1 played, stage 2 open, stage 3 locked.
   Tap(*ready->MatchListBtn);

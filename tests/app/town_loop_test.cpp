@@ -1,19 +1,41 @@
 // The whole loop through the town, headless, over the shipped content and a
 // fresh data folder: make the account, stand in the town, tap the HUD's play
 // button, start stage 1 from the ready popup, win it, and stand in the town
-// again with the stage counted and the town's state carried across.
+// again with the stage counted and the town's state carried across; then
+// the ready popup's inventory button, which shows the assistants' skins.
 #include <gtest/gtest.h>
 
+#include "collections/inventory/town_inventory_assistant.h"
+#include "collections/inventory/town_inventory_avatar.h"
+#include "match/screens/ready/basic_match_ready_popup.h"
+#include "framework/app/ui/modal/msg_box.h"
 #include "story/tutorial/tutorial_mgr.h"
 #include "tests/app/road_fixture.h"
+#include "tests/net/protocol/game_framework.h"
+#include "town/world/inventory_manager.h"
 #include "town/world/town_manager.h"
 #include "town/world/town_menu.h"
+#include "ui/common/loading_screens.h"
 
 namespace {
 
 class TownLoop : public stage_road::CRoadTest {
  protected:
   TownLoop() : CRoadTest("pomelo_town_loop") { HoldUpright(); }
+  // A new account's figure does not wear the skin the carousel shows
+  // first: the close asks, and the player leaves (the box's first button).
+  void LeaveWithoutWearing() {
+    road.Step(30);
+    for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
+      if (b.text != "Leave without wearing it?") continue;
+      for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
+        if (group.Root && group.Root->ActiveInHierarchy() && !group.Buttons.empty()) {
+          Tap(*group.Buttons.front());
+          return;
+        }
+      }
+    }
+  }
   bool MenuReady() {
     return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
            TownMainUI::Ext()->TownMenuUI()->IsStable() && TownManager::IsExist() && TownManager::Inst()->IsMainAction();
@@ -59,6 +81,39 @@ TEST_F(TownLoop, PlayFromTheHudWinsStageOneAndComesBackToTheTown) {
   EXPECT_EQ(TutorialMgr::FW()->CurrentID(), TutorialID::INVALID);
   EXPECT_FALSE((*PomeloGame::FW()->SaveData()->AvilableTutorial)[static_cast<std::size_t>(TutorialID::PLAY_MATCH)])
       << "the ready step is done";
+
+  // The ready popup's inventory button, now that no step holds the popup:
+  // the assistants' skins over the town, then the same popup again.
+  TownMenu_UICtrl* menu = TownMainUI::Ext()->TownMenuUI();
+  Tap(*menu->MatchReadyBtn);
+  BasicMatchReadyPopup_UICtrl* ready = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    ready = menu->ReadyPopup();
+    return ready != nullptr && ready->GetGameObject().ActiveInHierarchy() &&
+           !PomeloPopupUIManager::Inst()->IsTransiting() && !OpalSceneSYS::IsLoading();
+  }, 300)) << "the ready popup never opened again";
+  road.Step(60);
+  const platform::Ref<BasicMatchReadyPopup_UICtrl> kept(ready);
+  Tap(*ready->m_inventoryBtn);
+  TownInventoryAssistant_UICtrl* skins = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    skins = road.Find<TownInventoryAssistant_UICtrl>();
+    return skins != nullptr && skins->IsReady() && !OpalSceneSYS::IsLoading();
+  }, 900)) << "the inventory button showed no assistant skins";
+  EXPECT_EQ(road.Find<TownInventoryAvatar_UICtrl>(), nullptr) << "the player's dress-up shows instead";
+  road.Step(90);
+  if (PomeloInformation_UICtrl* guide = road.Find<PomeloInformation_UICtrl>()) {
+    Tap(*guide->m_closeBtn);
+    ASSERT_TRUE(road.StepUntil([&] { return road.Find<PomeloInformation_UICtrl>() == nullptr; }, 300));
+  }
+  skins = road.Find<TownInventoryAssistant_UICtrl>();
+  ASSERT_NE(skins, nullptr);
+  Tap(*skins->CloseBtn);
+  LeaveWithoutWearing();
+  ASSERT_TRUE(road.StepUntil([&] {
+    return !InventoryManager::IsExist() && kept.Get() != nullptr && kept->GetGameObject().ActiveInHierarchy() &&
+           !PomeloPopupUIManager::Inst()->IsTransiting();
+  }, 900)) << "the inventory's close did not bring the same ready popup back";
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
 // The shop's game-item tab over the shipped table (300: an item for 30
-// gold; 301: three airplane boosters for 100 gold): the count check before
+// gold; 301: three airplane boosters for 100 gold; 302 to 304: three of each
+// booster of a stage's bar for 100 gold): the count check before
 // anything is sent, gold exactly at the price, the gold offer, and one
 // purchase at a time.
 #include "shop/game_item_tab.h"
+
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
 #include "tests/shop/shop_drawn.h"
 
 namespace {
@@ -39,10 +47,41 @@ class GameItemTab : public ShopTest {
 };
 
 TEST_F(GameItemTab, EveryGoodsIsListedWithItsPriceAndIcon) {
-  ASSERT_EQ(Tab().PieceUIs().size(), 2u);
-  EXPECT_EQ(Row(300).m_priceText->GetText(), "30");
-  EXPECT_EQ(Row(301).m_priceText->GetText(), "100");
+  struct Case {
+    std::uint32_t uid;
+    const char* price;
+  };
+  const Case cases[] = {{300, "30"}, {301, "100"}, {302, "100"}, {303, "100"}, {304, "100"}};
+  ASSERT_EQ(Tab().PieceUIs().size(), std::size(cases));
+  for (const Case& c : cases) {
+    EXPECT_EQ(Row(c.uid).m_priceText->GetText(), c.price) << c.uid;
+    EXPECT_NE(Row(c.uid).m_rewardImg->GetSprite(), nullptr) << c.uid << " has no icon";
+  }
   EXPECT_EQ(Row(301).m_rewardText->GetText(), "x 3");
+}
+
+// A stage's booster bar sends a player without a booster to this tab (its
+// "+"), so the tab sells every booster the shipped stage screens carry.
+TEST_F(GameItemTab, SellsEveryBoosterOfTheShippedStageBars) {
+  std::set<PointKind> sold;
+  if (const PersistentShopData* shop = PomeloGame::FW()->ShopTable()) {
+    for (const auto& goods : shop->GameItemShopGoodsTbl) sold.insert(goods.Point.Kind);
+  }
+  for (const char* screen : {"ui_scene_regular", "ui_scene_weekly", "ui_scene_witch"}) {
+    std::ifstream in(std::string(POMELO_SOURCE_DIR) + "/content/match/scenes/" + screen + ".json");
+    std::vector<int> kinds;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+      if (node.is_object() && node.contains("ActhvesType")) {
+        for (int kind : node["ActhvesType"]) kinds.push_back(kind);
+      }
+      if (node.is_structured()) {
+        for (const nlohmann::json& child : node) walk(child);
+      }
+    };
+    walk(nlohmann::json::parse(in));
+    ASSERT_FALSE(kinds.empty()) << screen;
+    for (int kind : kinds) EXPECT_TRUE(sold.contains(static_cast<PointKind>(kind))) << screen << ": booster " << kind;
+  }
 }
 
 TEST_F(GameItemTab, TheCountCheckRefusesPastTheLargestAndGoldAtThePriceBuys) {
@@ -108,7 +147,7 @@ TEST_F(GameItemTabDrawn, TheTabIsDrawnAndARowIsBoughtWithTheMouse) {
   PomeloShop_UICtrl& shop = *Shop();
   ClickAt(*shop.GameItemCategoryBtn);
   auto& tab = *static_cast<PomeloGameItemShop_UICtrl*>(shop.Tab(PomeloShop_UICtrl::ShopCategory::GameItem));
-  ASSERT_EQ(tab.PieceUIs().size(), 2u) << "the mouse reached the game-item tab";
+  ASSERT_EQ(tab.PieceUIs().size(), 5u) << "the mouse reached the game-item tab";
   Audit(shop.GetGameObject(), "shop_game_items");
   ClickAt(*tab.PieceUIs()[1]->m_pieceBtn);
   ASSERT_TRUE(tab.m_purchaseUI->GetGameObject().ActiveSelf());

@@ -1,7 +1,8 @@
 // The season pass screen over the shipped layout and a table of its own
 // (pass 7, rows at 5, 10 and 15, each row's rewards told apart by kind):
 // the track states, one claim and claim-all, the score panel and its step
-// purchase, the paid pass, the end of the pass; and a claim with the mouse.
+// purchase, the paid pass (asked about at the store's price), the end of the
+// pass; and a claim with the mouse.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,8 @@
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/event_tables.h"
 #include "game/shell/table_reader.h"
+#include "net/protocol/in_app_purchase.h"
+#include "platform/services/game_service_store.h"
 #include "shop/season_pass.h"
 #include "tests/shop/shop_drawn.h"
 
@@ -201,6 +204,61 @@ TEST_F(SeasonPass, UnderAnHourLeftShowsOneHourAndTheEndClosesTheScreen) {
   Frames(120);
   EXPECT_EQ(*m_closed, 1) << "the pass ended: the screen closed by itself";
   EXPECT_TRUE(Alive<PomeloSeasonPass_UICtrl>().empty());
+}
+
+// The shipped pass goods sold for this table's pass, at $9.99 in the store.
+class SeasonPassStore : public SeasonKit<ShopTest> {
+ protected:
+  void SetUp() override {
+    ShopTest::SetUp();
+    WriteTable();
+    const std::filesystem::path shopFile = m_content.Content() / "tables/preload/shop_table.json";
+    nlohmann::json shop = nlohmann::json::parse(std::ifstream(shopFile));
+    for (nlohmann::json& goods : shop["SeasonPassShopGoodsTbl"]) {
+      if (goods["GoodsKind"] == 1) goods["SeasonPassUID"] = 7;
+    }
+    std::ofstream(shopFile) << shop.dump(1);
+    platform::GameServiceStore::SetProducts({{shop["SeasonPassShopGoodsTbl"][0]["ProductID"], true, "$9.99"}});
+    ASSERT_NO_FATAL_FAILURE(BootShop());
+    bool listed = false;
+    platform::StartRoutine(*PomeloIAP::FW(),
+                           PomeloIAP::FW()->RequestItemListPurchasable([&listed](bool ok) { listed = ok; }));
+    Frames(3);
+    ASSERT_TRUE(listed);
+  }
+  // A receipt left unsettled would be handed in before the next test's purchase.
+  void TearDown() override {
+    SeasonKit<ShopTest>::TearDown();
+    platform::GameServiceStore::Reset();
+  }
+};
+
+// The paid pass is real money: its store price is asked about first, a No
+// sends nothing to the store, a Yes buys it there and the store's receipt
+// goes to the server.
+TEST_F(SeasonPassStore, ThePaidPassAsksWithTheStoresPriceBeforeTheStoreSellsIt) {
+  User(12, 0, false, 0);
+  PomeloSeasonPass_UICtrl* screen = Open();
+  ASSERT_NE(screen, nullptr);
+
+  const int requests = platform::GameServiceStore::PurchaseRequests();
+  Click(screen->m_puchaseBtn);
+  Frames(5);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"That will be $9.99."}));
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0) << "the question's buttons lie under a lock";
+  ASSERT_TRUE(PressBox("That will be $9.99.", 1));
+  Frames(10);
+  EXPECT_EQ(platform::GameServiceStore::PurchaseRequests(), requests) << "a No reached the store";
+  EXPECT_TRUE(screen->m_puchaseBtn->GetGameObject().ActiveSelf());
+
+  Click(screen->m_puchaseBtn);
+  Frames(5);
+  ASSERT_TRUE(PressBox("That will be $9.99.", 0));
+  Frames(40);
+  EXPECT_EQ(platform::GameServiceStore::PurchaseRequests(), requests + 1);
+  EXPECT_EQ(RecordingServer::Count("PurchaseSeasonPass"), 1) << "the store's receipt went to the server";
+  EXPECT_FALSE(screen->m_puchaseBtn->GetGameObject().ActiveSelf()) << "the bought pass is offered again";
+  EXPECT_EQ(OpalScreenSystemCore::FW()->InputLockCount(), 0);
 }
 
 class SeasonPassDrawn : public SeasonKit<ShopDrawn> {

@@ -114,6 +114,19 @@ class ShopServer final : public RecordingServer {
     }
     if (cb) cb("", e);
   }
+  // The paid season pass's receipt: the pass becomes the paid one, and the
+  // receipt leaves the store's unconsumed list.
+  platform::Routine PurchaseSeasonPass(std::uint32_t shopID, ServerPurchasableReceipt receipt,
+                                       VoidDelegate<std::string, PomeloREQError> cb) override {
+    calls.push_back({"PurchaseSeasonPass", std::to_string(shopID)});
+    const PomeloREQError e = next();
+    co_yield platform::WaitNextFrame{};
+    if (e == PomeloREQError::NONE) {
+      PomeloGame::SeasonPassInfo().m_isPaidPass = true;
+      platform::GameServiceStore::Consume(receipt.PaymentSeq);
+    }
+    if (cb) cb("", e);
+  }
   // A clothes receipt: the goods' item becomes the player's.
   platform::Routine PurchaseClothes(std::uint32_t shopID, ServerPurchasableReceipt receipt,
                                     VoidDelegate<std::string, PomeloREQError> cb) override {

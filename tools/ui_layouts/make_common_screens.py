@@ -305,6 +305,12 @@ def multi_reward(root):
     """The rewards page by page, four at a time. Child names follow the
     popup's fields, as the generated form had them, so code and tests that
     look pieces up by name find them."""
+    # Its canvas draws above the modal layer (sorting order 8): the rewards
+    # of a screen there (a shop opened from a pass) come over that screen,
+    # not under it. A modal panel would not do: the stage's result holds
+    # the popup deactivated until its reward box has played, and a panel's
+    # blocker would stand over the result meanwhile.
+    next(c for c in root.components if c["type"] == "Canvas")["fields"] = {"m_sortingOrder": 9}
     f = {}
     touch = root.child("m_touchBtn", fill())
     image(touch, CLEAR, raycast=True)

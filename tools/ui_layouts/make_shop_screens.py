@@ -349,6 +349,9 @@ def empty_tab(parent, name):
 
 def shop(root):
     root.add("CanvasGroup")
+    # A modal panel, as the other shops are: opened from a screen of the
+    # modal layer (a pass), it comes over that screen, not under it.
+    root.add("ModalPanel")
     board = panel(root, "Board", at(0, -30, 1020, 1780))
     shop_title(board, "ID_SHOP_TITLE")
     close = close_button(board, top(24, 100, 100, x=440))

@@ -100,6 +100,24 @@ class CTownInventoryScene final : public ITownInventory {
   bool LoadForAssistant(std::function<void()> onUnloaded) override {
     return load(InventoryKind::ASSISTANT, std::move(onUnloaded));
   }
+  bool LoadForAssistantInMatch(std::function<void()> onUnloaded) override {
+    if (OpalSceneSYS::IsLoading()) return false;
+    TownGame::InventoryKind = InventoryKind::ASSISTANT;
+    OpalSceneSYS::LoadAdditive(InventoryManager::kSceneAddress, VoidDelegate<SysJobStatus>([onUnloaded](SysJobStatus) {
+      InventoryManager* inv = InventoryManager::IsExist() ? InventoryManager::Inst() : nullptr;
+      if (inv == nullptr) {
+        OpalLog::Error(std::string("[Match] \"") + InventoryManager::kSceneAddress + "\" has no inventory manager");
+        if (onUnloaded) onUnloaded();
+        return;
+      }
+      inv->PushClosed(VoidDelegate<>([onUnloaded] {
+        OpalSceneSYS::UnloadSceneAsync(InventoryManager::kSceneName, VoidDelegate<>([onUnloaded] {
+          if (onUnloaded) onUnloaded();
+        }));
+      }));
+    }));
+    return true;
+  }
 
  private:
   static bool load(InventoryKind kind, std::function<void()> onUnloaded) {

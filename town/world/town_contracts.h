@@ -66,6 +66,10 @@ class ITownInventory {
   // gone again. False when no inventory scene can be shown.
   virtual bool LoadForPlayer(std::function<void()> onUnloaded) = 0;
   virtual bool LoadForAssistant(std::function<void()> onUnloaded) = 0;
+  // The assistant inventory over a running stage: the town's camera,
+  // light and news are not the stage's, so none of them is touched; the
+  // caller takes the focus from the stage and gives it back.
+  virtual bool LoadForAssistantInMatch(std::function<void()> onUnloaded) = 0;
 };
 
 // The new day's automatic screens, each its own system's: whether one is

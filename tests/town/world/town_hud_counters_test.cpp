@@ -122,6 +122,7 @@ class FakeInventory final : public ITownInventory {
     return opens;
   }
   bool LoadForAssistant(std::function<void()>) override { return false; }
+  bool LoadForAssistantInMatch(std::function<void()>) override { return false; }
   static inline int players = 0;
   static inline bool opens = true;
   static inline std::function<void()> unloaded;
