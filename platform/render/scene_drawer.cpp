@@ -800,6 +800,21 @@ void SceneDrawer::DrawText(std::string_view text, const PixelRect& rect, const T
 void SceneDrawer::DrawCaret(std::string_view text, const PixelRect& rect, const TextStyle& style) {
   if (style.font < 0 || style.pixelSize <= 0 || style.color.a <= 0.0f) return;
   const LineMetrics metrics = m_glyphs.Metrics(style.font, style.pixelSize);
+  // Placed as the text's lines are: the caret ends the last one (an empty
+  // text is one empty line).
+  const float top = LayOutLines(text, rect, style, metrics.lineHeight, 1);
+  const std::size_t lines = std::max<std::size_t>(1, m_lines.size());
+  const float width = m_lines.empty() ? 0.0f : m_lines.back().width;
+  const float x = LineStart(rect, static_cast<int>(style.alignment) % 3, width) + width;
+  const float thick = std::max(2.0f, std::round(2.0f * m_scale));
+  const PixelRect caret{std::round(x), std::round(top + metrics.lineHeight * static_cast<float>(lines - 1)), thick,
+                        std::max(1.0f, metrics.lineHeight)};
+  m_painter.SetBlend(BlendMode::Alpha);
+  TurnedRect(nullptr, caret, glm::vec2(0.0f), glm::vec2(1.0f), style.color);
+}
+
+float SceneDrawer::LayOutLines(std::string_view text, const PixelRect& rect, const TextStyle& style, float lineHeight,
+                               std::size_t leastLines) {
   BreakLines(
       text, style.rich, m_scale, style.wrap ? rect.w : 0.0f,
       [&](char32_t cp, const RichState& st) {
@@ -807,24 +822,17 @@ void SceneDrawer::DrawCaret(std::string_view text, const PixelRect& rect, const 
         return g != nullptr ? g->advance : 0.0f;
       },
       m_lines);
-  // Placed as the text's lines are: the caret ends the last one (an empty
-  // text is one empty line).
-  const std::size_t lines = std::max<std::size_t>(1, m_lines.size());
-  const float width = m_lines.empty() ? 0.0f : m_lines.back().width;
-  const int column = static_cast<int>(style.alignment) % 3;
   const int row = static_cast<int>(style.alignment) / 3;
-  const float total = metrics.lineHeight * static_cast<float>(lines);
-  float top = rect.y;
-  if (row == 1) top = rect.y + (rect.h - total) * 0.5f;
-  if (row == 2) top = rect.y + rect.h - total;
-  float x = rect.x + width;
-  if (column == 1) x = rect.x + (rect.w + width) * 0.5f;
-  if (column == 2) x = rect.x + rect.w;
-  const float thick = std::max(2.0f, std::round(2.0f * m_scale));
-  const PixelRect caret{std::round(x), std::round(top + metrics.lineHeight * static_cast<float>(lines - 1)), thick,
-                        std::max(1.0f, metrics.lineHeight)};
-  m_painter.SetBlend(BlendMode::Alpha);
-  TurnedRect(nullptr, caret, glm::vec2(0.0f), glm::vec2(1.0f), style.color);
+  const float total = lineHeight * static_cast<float>(std::max(leastLines, m_lines.size()));
+  if (row == 1) return rect.y + (rect.h - total) * 0.5f;
+  if (row == 2) return rect.y + rect.h - total;
+  return rect.y;
+}
+
+float SceneDrawer::LineStart(const PixelRect& rect, int column, float width) {
+  if (column == 1) return rect.x + (rect.w - width) * 0.5f;
+  if (column == 2) return rect.x + rect.w - width;
+  return rect.x;
 }
 
 // One pass over the text: its lines first (for alignment and wrap), then
@@ -833,25 +841,9 @@ void SceneDrawer::DrawTextPass(std::string_view text, const PixelRect& rect, con
                                const glm::vec4* solid) {
   const LineMetrics metrics = m_glyphs.Metrics(style.font, style.pixelSize);
   const float scale = m_scale;
-  BreakLines(
-      text, style.rich, scale, style.wrap ? rect.w : 0.0f,
-      [&](char32_t cp, const RichState& st) {
-        const Glyph* g = m_glyphs.Get(style.font, st.Size(style.pixelSize), cp);
-        return g != nullptr ? g->advance : 0.0f;
-      },
-      m_lines);
+  const float top = LayOutLines(text, rect, style, metrics.lineHeight, 0);
   const int column = static_cast<int>(style.alignment) % 3;
-  const int row = static_cast<int>(style.alignment) / 3;
-  const float total = metrics.lineHeight * static_cast<float>(m_lines.size());
-  float top = rect.y;
-  if (row == 1) top = rect.y + (rect.h - total) * 0.5f;
-  if (row == 2) top = rect.y + rect.h - total;
-  auto lineStart = [&](std::size_t line) {
-    const float w = m_lines[line].width;
-    if (column == 1) return rect.x + (rect.w - w) * 0.5f;
-    if (column == 2) return rect.x + rect.w - w;
-    return rect.x;
-  };
+  auto lineStart = [&](std::size_t line) { return LineStart(rect, column, m_lines[line].width); };
   RichState st;
   std::size_t line = 0;
   float pen = lineStart(0);

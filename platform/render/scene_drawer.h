@@ -135,6 +135,12 @@ class SceneDrawer {
                     const glm::vec4* solid);
   // The caret after the last character of a field's label, a line high.
   void DrawCaret(std::string_view text, const PixelRect& rect, const TextStyle& style);
+  // Breaks the text into `m_lines` as it is drawn and answers the top of
+  // its first line in `rect` (a text counts at least `leastLines` lines).
+  float LayOutLines(std::string_view text, const PixelRect& rect, const TextStyle& style, float lineHeight,
+                    std::size_t leastLines);
+  // Where a line of `width` starts in `rect` under the alignment's column.
+  static float LineStart(const PixelRect& rect, int column, float width);
   PixelRect ToPixels(const UiRect& rect) const;
   // Canvas drawing through the turn of the element being walked.
   glm::vec2 Turned(glm::vec2 p) const;
