@@ -87,29 +87,7 @@ TEST_F(ReadyRoad, PlayWinNextThenTheStageListLeadsIntoAnotherStage) {
   // Its inventory button over the finished stage: the assistants' skins,
   // then the same popup again.
   const platform::Ref<BasicMatchReadyPopup_UICtrl> beforeInventory(ready);
-  Tap(*ready->m_inventoryBtn);
-  TownInventoryAssistant_UICtrl* skins = nullptr;
-  ASSERT_TRUE(road.StepUntil([&] {
-    skins = road.Find<TownInventoryAssistant_UICtrl>();
-    return skins != nullptr && skins->IsReady() && !OpalSceneSYS::IsLoading();
-  }, 900)) << "the inventory button showed no assistant skins over the stage";
-  EXPECT_EQ(road.Find<TownInventoryAvatar_UICtrl>(), nullptr) << "the player's dress-up shows instead";
-  road.Step(90);
-  if (PomeloInformation_UICtrl* guide = road.Find<PomeloInformation_UICtrl>()) {
-    Tap(*guide->m_closeBtn);
-    ASSERT_TRUE(road.StepUntil([&] { return road.Find<PomeloInformation_UICtrl>() == nullptr; }, 300));
-  }
-  skins = road.Find<TownInventoryAssistant_UICtrl>();
-  ASSERT_NE(skins, nullptr);
-  Tap(*skins->CloseBtn);
-  road.Step(30);
-  // Not wearing the skin the carousel shows, the close asks; the player leaves.
-  for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
-    if (b.text != "Leave without wearing it?") continue;
-    for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
-      if (group.Root && group.Root->ActiveInHierarchy() && !group.Buttons.empty()) Tap(*group.Buttons.front());
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(VisitAssistantSkins(*ready->m_inventoryBtn, "over the stage"));
   ASSERT_TRUE(road.StepUntil([&] { return !InventoryManager::IsExist() && (ready = Shown<BasicMatchReadyPopup_UICtrl>()) != nullptr; },
                              900))
       << "the inventory's close did not bring the ready popup back";

@@ -11,11 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "collections/inventory/town_inventory_assistant.h"
+#include "collections/inventory/town_inventory_avatar.h"
+#include "framework/app/ui/modal/msg_box.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/app/stage_road_kit.h"
+#include "tests/net/protocol/game_framework.h"
 #include "tests/support/log_recorder.h"
+#include "ui/common/loading_screens.h"
 
 namespace stage_road {
 
@@ -58,6 +63,41 @@ class CRoadTest : public ::testing::Test {
     road.runtime->Step();
     platform::Input::SetTouches({});
     road.runtime->Step();
+  }
+
+  // A ready popup's inventory button, pressed: the assistants' skins show
+  // (not the player's dress-up), are read past their guide and closed, and
+  // the player leaves without wearing the skin the carousel shows.
+  void VisitAssistantSkins(const platform::Button& inventoryBtn, const std::string& where) {
+    Tap(inventoryBtn);
+    TownInventoryAssistant_UICtrl* skins = nullptr;
+    ASSERT_TRUE(road.StepUntil([&] {
+      skins = road.Find<TownInventoryAssistant_UICtrl>();
+      return skins != nullptr && skins->IsReady() && !OpalSceneSYS::IsLoading();
+    }, 900)) << "the inventory button showed no assistant skins " << where;
+    EXPECT_EQ(road.Find<TownInventoryAvatar_UICtrl>(), nullptr) << "the player's dress-up shows instead";
+    road.Step(90);
+    if (PomeloInformation_UICtrl* guide = road.Find<PomeloInformation_UICtrl>()) {
+      Tap(*guide->m_closeBtn);
+      ASSERT_TRUE(road.StepUntil([&] { return road.Find<PomeloInformation_UICtrl>() == nullptr; }, 300));
+    }
+    skins = road.Find<TownInventoryAssistant_UICtrl>();
+    ASSERT_NE(skins, nullptr);
+    Tap(*skins->CloseBtn);
+    LeaveWithoutWearing();
+  }
+  // Not wearing the skin the carousel shows, a close asks; the player leaves.
+  void LeaveWithoutWearing() {
+    road.Step(30);
+    for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
+      if (b.text != "Leave without wearing it?") continue;
+      for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
+        if (group.Root && group.Root->ActiveInHierarchy() && !group.Buttons.empty()) {
+          Tap(*group.Buttons.front());
+          return;
+        }
+      }
+    }
   }
 
   // The offline server's database as it stands on the disk.

@@ -24,18 +24,6 @@ class TownLoop : public stage_road::CRoadTest {
   TownLoop() : CRoadTest("pomelo_town_loop") { HoldUpright(); }
   // A new account's figure does not wear the skin the carousel shows
   // first: the close asks, and the player leaves (the box's first button).
-  void LeaveWithoutWearing() {
-    road.Step(30);
-    for (const game_framework::ShownBox& b : game_framework::OpenBoxList()) {
-      if (b.text != "Leave without wearing it?") continue;
-      for (const MsgBox::ButtonInfo& group : b.box->ButtonGroups()) {
-        if (group.Root && group.Root->ActiveInHierarchy() && !group.Buttons.empty()) {
-          Tap(*group.Buttons.front());
-          return;
-        }
-      }
-    }
-  }
   bool MenuReady() {
     return TownMainUI::IsExist() && TownMainUI::Ext()->TownMenuUI() != nullptr &&
            TownMainUI::Ext()->TownMenuUI()->IsStable() && TownManager::IsExist() && TownManager::Inst()->IsMainAction();
@@ -94,22 +82,7 @@ TEST_F(TownLoop, PlayFromTheHudWinsStageOneAndComesBackToTheTown) {
   }, 300)) << "the ready popup never opened again";
   road.Step(60);
   const platform::Ref<BasicMatchReadyPopup_UICtrl> kept(ready);
-  Tap(*ready->m_inventoryBtn);
-  TownInventoryAssistant_UICtrl* skins = nullptr;
-  ASSERT_TRUE(road.StepUntil([&] {
-    skins = road.Find<TownInventoryAssistant_UICtrl>();
-    return skins != nullptr && skins->IsReady() && !OpalSceneSYS::IsLoading();
-  }, 900)) << "the inventory button showed no assistant skins";
-  EXPECT_EQ(road.Find<TownInventoryAvatar_UICtrl>(), nullptr) << "the player's dress-up shows instead";
-  road.Step(90);
-  if (PomeloInformation_UICtrl* guide = road.Find<PomeloInformation_UICtrl>()) {
-    Tap(*guide->m_closeBtn);
-    ASSERT_TRUE(road.StepUntil([&] { return road.Find<PomeloInformation_UICtrl>() == nullptr; }, 300));
-  }
-  skins = road.Find<TownInventoryAssistant_UICtrl>();
-  ASSERT_NE(skins, nullptr);
-  Tap(*skins->CloseBtn);
-  LeaveWithoutWearing();
+  ASSERT_NO_FATAL_FAILURE(VisitAssistantSkins(*ready->m_inventoryBtn, "over the town"));
   ASSERT_TRUE(road.StepUntil([&] {
     return !InventoryManager::IsExist() && kept.Get() != nullptr && kept->GetGameObject().ActiveInHierarchy() &&
            !PomeloPopupUIManager::Inst()->IsTransiting();
