@@ -1564,7 +1564,9 @@ def episode_atlas():
     shown on the ready popup's next-chapter banner and in the album."""
     a = Atlas("Assets/Contents/Remote/Town/Graphics/04_Sprites/Page_Episode/Episode_Ep/EpisodeChapterEp_Atlas.spriteatlas",
               "atlas_episode")
-    for n, colour in ((1, SKY), (2, VIOLET)):
+    table = json.loads(Path("content/tables/remote/episode_table.json").read_text())
+    hues = [SKY, VIOLET, GREEN, ORANGE, PINK, BLUE]
+    for n, colour in ((e["UID"], hues[(e["UID"] - 1) % len(hues)]) for e in table["Episodes"]):
         def picture(d, w, h, n=n, colour=colour):
             d.rounded_rectangle([0, 0, w - 1, h - 1], radius=h * 0.12, fill=rgba(colour),
                                 outline=rgba(shade(colour, 0.5)), width=int(h * 0.04))

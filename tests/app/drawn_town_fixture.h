@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
@@ -82,6 +86,29 @@ class DrawnTown : public ::testing::Test {
     road.runtime->OnInput().Add([this] { m_backend->PollEvents(); });
     road.runtime->Clock().SetUtcNow(std::chrono::system_clock::time_point(at.time_since_epoch()));
     ASSERT_EQ(road.ToTown("Mina"), "");
+    ASSERT_TRUE(road.StepUntil([] { return HudReady(); })) << "the town never became the player's";
+  }
+
+  // Ends the launch, lets `edit` change the account's record as the
+  // offline server keeps it on disk, and launches again into the town,
+  // signed in, with the HUD settled: the account stands where play would
+  // have brought it, without the hours of play.
+  void RelaunchWith(const std::function<void(nlohmann::json& userInfo)>& edit) {
+    road.Stop();
+    const std::filesystem::path file = m_dir / "DummyDB";
+    nlohmann::json db;
+    {
+      std::ifstream in(file);
+      db = nlohmann::json::parse(in);
+    }
+    edit(db["userInfo"]);
+    {
+      std::ofstream out(file, std::ios::trunc);
+      out << db.dump();
+    }
+    ASSERT_TRUE(road.Start());
+    road.runtime->OnInput().Add([this] { m_backend->PollEvents(); });
+    ASSERT_EQ(road.ToTown(nullptr), "");
     ASSERT_TRUE(road.StepUntil([] { return HudReady(); })) << "the town never became the player's";
   }
 

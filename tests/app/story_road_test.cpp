@@ -10,6 +10,9 @@
 #include "story/cutscene/timeline_pauser.h"
 #include "tests/app/drawn_town_fixture.h"
 #include "tests/app/episode_album_kit.h"
+#include "progression/witch_world/witch_world_open_button.h"
+#include "progression/witch_world/witch_world_screens.h"
+#include "town/npc/witch_world_timer.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/npc_meeting.h"
 
@@ -148,3 +151,92 @@ TEST_F(StoryRoad, AFlaggedCharacterMetInTheTownSpeaksItsShippedLines) {
   EXPECT_EQ(TownManager::Inst()->OldTouchedObject(), nullptr);
   EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
 }
+
+namespace {
+
+// Every chapter of the shipped story up to the one that opens the witch
+// world waits for a shipped stage of its own, later than the one before,
+// so that each plays after its stage is won and none is passed over.
+TEST(ShippedStory, EveryChapterUpToTheWitchWorldsWaitsForAShippedStageOfItsOwn) {
+  const auto episodes = stage_road::ReadShipped<PersistentEpisodeData>("episode_table.json");
+  const auto stages = stage_road::ReadShipped<MatchStageTable>("stage_table.json");
+  ASSERT_GE(episodes.Chapters.size(), TownWitchWorldMgr::_UNLOCK_CHAPTER_ID);
+  for (std::size_t i = 0; i < episodes.Chapters.size(); ++i) {
+    const PersistentChapter& chapter = episodes.Chapters[i];
+    SCOPED_TRACE(chapter.SceneName);
+    EXPECT_EQ(chapter.UID, i + 1) << "chapters are numbered in turn";
+    if (i > 0) {
+      EXPECT_GT(chapter.MatchStage, episodes.Chapters[i - 1].MatchStage) << "one chapter a stage";
+    }
+    EXPECT_LE(chapter.MatchStage, stages.m_stageData.size()) << "its stage ships";
+    EXPECT_TRUE(std::any_of(episodes.Episodes.begin(), episodes.Episodes.end(),
+                            [&](const PersistentEpisode& e) { return e.UID == chapter.EpisodeUID; }))
+        << "its episode is listed";
+  }
+}
+
+// A player who has won every stage before the witch world's chapter and
+// seen every chapter before it, as the offline server keeps that account:
+// the chapter's stage is won, its chapter plays over the result, and back
+// in the town the witch world is open to the HUD's button.
+class WitchChapterRoad : public StoryRoad {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ToTown(drawn_town::kEvening));
+  }
+};
+
+TEST_F(WitchChapterRoad, TheWitchChapterPlaysAfterItsStageIsWonAndTheWitchWorldOpens) {
+  const auto episodes = stage_road::ReadShipped<PersistentEpisodeData>("episode_table.json");
+  const PersistentChapter& witch = episodes.Chapters.at(TownWitchWorldMgr::_UNLOCK_CHAPTER_ID - 1);
+  const int stage = static_cast<int>(witch.MatchStage) - 1;  // the stage row whose win opens it
+  ASSERT_NO_FATAL_FAILURE(RelaunchWith([&](nlohmann::json& user) {
+    user["MatchStage"] = stage;
+    user["RecvRewardMatchStage"] = stage;
+    user["ChapterID"] = witch.UID - 1;
+  }));
+  ASSERT_FALSE(TownWitchWorldMgr::IsUnlock());
+  TownWitchWorldOpen_UICtrl* button = road.Find<TownWitchWorldOpen_UICtrl>();
+  ASSERT_NE(button, nullptr);
+
+  std::string why;
+  road.keptScene = witch.SceneName.c_str();
+  ASSERT_TRUE(road.PlayStage(stage, &why)) << why << " (seed " << stage_road::WinningSeed(stage) << ")";
+  ASSERT_TRUE(road.StepUntil([&] {
+    road.CloseRewardPopups();
+    return road.Loaded(witch.SceneName.c_str());
+  }, 20000)) << "the chapter never played after its stage";
+  Draw("story_witch_chapter");
+  road.keptScene = nullptr;
+  EXPECT_EQ(TapThrough(witch.SceneName.c_str()),
+            (std::vector<std::string>{"The last bell rings, and a door of mist opens at the edge of the woods.",
+                                      "That's the witches' world! Let's pay it a visit, Mina."}));
+  ASSERT_TRUE(road.LeaveResult(true)) << "the result never offered the way to the town";
+  ASSERT_TRUE(road.BackToTown());
+  EXPECT_EQ(PomeloGame::MyUserInfo().ChapterID, witch.UID) << "the chapter is recorded as seen";
+  EXPECT_TRUE(TownWitchWorldMgr::IsUnlock());
+
+  // The day's invitation comes up over the town; closed, the HUD's button
+  // leads into the witch world.
+  TownQuickOpenWitch_UICtrl* invitation = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    invitation = TownQuickOpenWitch::IsExist() ? TownQuickOpenWitch::Ext()->Popup() : nullptr;
+    return invitation != nullptr && invitation->GetGameObject().ActiveInHierarchy() &&
+           invitation->m_canvasGroup->Interactable();
+  }, 900)) << "the unlock brought no invitation";
+  Click(*invitation->CloseBtn);
+  ASSERT_TRUE(road.StepUntil([] { return TownQuickOpenWitch::Ext()->Popup() == nullptr && HudReady(); }, 900));
+  button = road.Find<TownWitchWorldOpen_UICtrl>();
+  ASSERT_NE(button, nullptr);
+  Click(*button->m_button);
+  TownWitchWorldMain_UICtrl* main = nullptr;
+  ASSERT_TRUE(road.StepUntil([&] {
+    main = TownWitchWorldMain_UICtrl::UInst();
+    return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
+           main->m_canvasGroup->Interactable();
+  })) << "the witch world's main screen never opened";
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
+}
+
+}  // namespace

@@ -230,6 +230,45 @@ for _name, _order in [("Tutorial_7-1", 60), ("Tutorial_8-1", 60), ("Tutorial_9-1
     TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05)], None, _order)
 # A step's canvas stands over the town's interface (0) and the stage's.
 
+# The steps that open the town's districts, told where the player stands:
+# in the front yard as its warp opens, then inside the district on the
+# first visit. Scene: ([(text key, English, Japanese)], canvas order); the
+# favour step stands over the favour mission's ready popup (100).
+TOWN_STEPS = {
+    "Tutorial_35-1": ([("ID_TUTORIAL_35_1_1",
+                        "Your shop is ready for visitors! Walk to the blue mark beside its door to step inside.",
+                        "お店にお客さんを迎える準備ができたよ!扉のそばの青い印まで歩いて、中に入ってみよう。")], 60),
+    "Tutorial_35-2": ([("ID_TUTORIAL_35_2_1",
+                        "This is your shop. Tap a glowing spot to set furniture there: what you craft or buy can "
+                        "stand in it.",
+                        "ここが君のお店だよ。光っている場所をタップすると家具を置けるよ。作ったり買ったりした"
+                        "家具を飾ろう。")], 60),
+    "Tutorial_22-1": ([("ID_TUTORIAL_22_1_1",
+                        "The School's gate is open now! Walk to the blue mark at the far end of the yard to visit "
+                        "it.",
+                        "学校の門が開いたよ!庭のいちばん奥の青い印まで歩いて行ってみよう。")], 60),
+    "Tutorial_22-2": ([("ID_TUTORIAL_22_2_1",
+                        "Welcome to the School! Its club room is open: join a club, or found your own, with the "
+                        "Club button.",
+                        "学校へようこそ!クラブ室が開いたよ。クラブボタンからクラブに入ったり、自分で作ったり"
+                        "できるよ。")], 60),
+    "Tutorial_37-1": ([("ID_TUTORIAL_37_1_1",
+                        "The Market has opened its stalls! Walk to the blue mark near the yard's gate to go there.",
+                        "マーケットがお店を開いたよ!庭の門の近くの青い印まで歩いて行ってみよう。")], 60),
+    "Tutorial_37-2": ([("ID_TUTORIAL_37_2_1",
+                        "Someone in the Market needs a favour. Tap the character with the balloon over their head "
+                        "to hear what it is.",
+                        "マーケットでだれかがお願いごとをしているよ。頭の上にふきだしが出ているキャラクターを"
+                        "タップして、話を聞こう。")], 60),
+    "Tutorial_37-3": ([("ID_TUTORIAL_37_3_1",
+                        "A favour mission! Clear its stage to help, and climb the week's ranking. Tap Play when "
+                        "you are ready.",
+                        "お願いミッションだ!ステージをクリアして助けてあげよう。週のランキングも上がるよ。"
+                        "準備ができたらプレイをタップしてね。")], 110),
+}
+for _name, (_lines, _order) in TOWN_STEPS.items():
+    TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05) for _key, _, _ in _lines], None, _order)
+
 # The boosters whose first use falls on a stage's start tell what they do.
 BOOSTER_STEPS = {
     "Tutorial_16-1": ("ID_TUTORIAL_16_1_1",
@@ -373,6 +412,7 @@ def main():
     entries = []
     texts = {key: (english, japanese) for key, english, japanese in BOOSTER_STEPS.values()}
     texts.update({key: (english, japanese) for _, key, english, japanese in OBSTACLE_GUIDES.values() if key})
+    texts.update({key: (english, japanese) for lines, _ in TOWN_STEPS.values() for key, english, japanese in lines})
     add_texts(texts)
     for name, (lines, step, *rest) in TUTORIAL_STEPS.items():
         file = f"scenes/tutorial/{name.lower().replace('-', '_')}.json"

@@ -38,6 +38,7 @@ from catalog_lines import register  # noqa: E402
 from make_cut_scenes import EPISODE, NPC_SPEECH, auto_components, cut_scene, image, rect, with_autos, write_json  # noqa: E402
 from make_favor_figures import KINDS, SKIN  # noqa: E402
 from make_npc_templates import colour  # noqa: E402
+from ui_layouts.layout_kit import add_texts  # noqa: E402
 # The favour scenes' languages, canvas order, player's name plate, typing
 # pace and text tables, which the story's scenes share.
 from make_favor_scenes import LANGUAGES, PLAYER, SORTING_ORDER, TYPING, text_table  # noqa: E402
@@ -79,6 +80,81 @@ CHAPTERS = {
         ("", "Far below, something answers with a single, sleepy chime.", "はるか下の方で、眠たげな鐘の音がひとつ答えました。"),
     ],
 }
+
+# The story past its first two episodes, told in short placeholder
+# chapters until their scenes are written: one chapter every two stages from
+# stage 17, two chapters an episode, up to the chapter whose end opens the
+# witch world (`_UNLOCK_CHAPTER_ID`), so that a player reaches every one of
+# them by play on the shipped stages. Each wakes one more of the town's
+# bells; a townsperson answers it in turn.
+LATER_FIRST, WITCH_CHAPTER = 5, 33
+LATER_ANSWERS = [
+    ("POMELO", "Only a few more stages until the next one, <username>!", "次の鐘まであと少しだよ、<username>さん!"),
+    ("TIRSA", "The whole street came out to listen.", "通りのみんなが聞きに出てきたわ。"),
+    ("BELVA", "I could hear it all the way from the well!", "井戸のところまで聞こえたわ!"),
+    ("QUIBA", "The School's old books speak of one more bell, deep in the woods...",
+     "学校の古い本には、森の奥にもうひとつ鐘があるって書いてあるんだ..."),
+]
+WITCH_LINES = [
+    ("", "The last bell rings, and a door of mist opens at the edge of the woods.",
+     "最後の鐘が鳴り、森のはずれに霧の扉が開きました。"),
+    ("POMELO", "That's the witches' world! Let's pay it a visit, <username>.", "魔女の世界だ!行ってみよう、<username>さん。"),
+]
+
+
+def later_chapter_rows():
+    """(UID, EpisodeUID, MatchStage, SceneName) of each placeholder chapter."""
+    rows = []
+    for uid in range(LATER_FIRST, WITCH_CHAPTER + 1):
+        episode = 3 + (uid - LATER_FIRST) // 2
+        rows.append((uid, episode, 2 * uid + 7, f"Episode{episode}_Chapter{1 + (uid - LATER_FIRST) % 2}"))
+    return rows
+
+
+def later_chapter_lines(uid):
+    if uid == WITCH_CHAPTER:
+        return WITCH_LINES
+    bell = uid - 3  # the first bell woke at the end of chapter 4
+    return [("", f"Bell number {bell} of Sorvel rings again over the rooftops.",
+             f"ソルベルの{bell}番目の鐘が、屋根の上でふたたび鳴りました。"),
+            LATER_ANSWERS[(uid - LATER_FIRST) % len(LATER_ANSWERS)]]
+
+
+def later_names():
+    """The game-table words of the placeholder chapters and episodes."""
+    texts = {}
+    for uid, episode, _, _ in later_chapter_rows():
+        if uid == WITCH_CHAPTER:
+            texts[f"ID_CHAPTER_{uid}_NAME"] = ("The Witches' Door", "魔女の扉")
+            texts[f"ID_EPISODE_{episode}_NAME"] = ("The Witches' Door", "魔女の扉")
+        else:
+            texts[f"ID_CHAPTER_{uid}_NAME"] = (f"Bell No. {uid - 3}", f"{uid - 3}番目の鐘")
+            texts[f"ID_EPISODE_{episode}_NAME"] = (f"The Bells, Part {episode - 2}", f"鐘の物語 その{episode - 2}")
+    return texts
+
+
+for _uid, _, _, _scene in later_chapter_rows():
+    CHAPTERS[_scene] = later_chapter_lines(_uid)
+
+
+def write_episode_table():
+    """The episode table's first two episodes as they were written, then the
+    placeholder ones; the file changes only when the rows do."""
+    table = json.loads(EPISODES.read_text())
+    chapters = [c for c in table["Chapters"] if c["UID"] < LATER_FIRST]
+    episodes = [e for e in table["Episodes"] if e["UID"] < 3]
+    for uid, episode, stage, scene in later_chapter_rows():
+        if not any(e["UID"] == episode for e in episodes):
+            episodes.append({"UID": episode, "Name": f"ID_EPISODE_{episode}_NAME", "Image": f"Episode_{episode}"})
+        chapters.append({"UID": uid, "EpisodeUID": episode, "MatchStage": stage, "Name": f"ID_CHAPTER_{uid}_NAME",
+                         "SceneName": scene})
+    # One row a line, as the table was first written.
+    def block(rows):
+        return ",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in rows)
+    EPISODES.write_text('{\n  "Episodes": [\n' + block(episodes) + '\n  ],\n  "Chapters": [\n' + block(chapters)
+                        + "\n  ]\n}\n")
+    add_texts(later_names())
+
 
 # Per speaking character, its speech scenes in order (the table's rows).
 SPEECHES = {
@@ -268,6 +344,7 @@ def flag_speakers():
 
 def main():
     entries = []
+    write_episode_table()
     episodes(entries)
     speeches(entries)
     town_events(entries)
