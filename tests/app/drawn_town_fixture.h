@@ -91,8 +91,9 @@ class DrawnTown : public ::testing::Test {
 
   // Ends the launch, lets `edit` change the account's record as the
   // offline server keeps it on disk, and launches again into the town,
-  // signed in, with the HUD settled: the account stands where play would
-  // have brought it, without the hours of play.
+  // signed in: the account stands where play would
+  // have brought it, without the hours of play. A scene the road keeps
+  // (`road.keptScene`) may still stand over the town.
   void RelaunchWith(const std::function<void(nlohmann::json& userInfo)>& edit) {
     road.Stop();
     const std::filesystem::path file = m_dir / "DummyDB";
@@ -109,7 +110,6 @@ class DrawnTown : public ::testing::Test {
     ASSERT_TRUE(road.Start());
     road.runtime->OnInput().Add([this] { m_backend->PollEvents(); });
     ASSERT_EQ(road.ToTown(nullptr), "");
-    ASSERT_TRUE(road.StepUntil([] { return HudReady(); })) << "the town never became the player's";
   }
 
   static TownMenu_UICtrl& Menu() { return *TownMainUI::Ext()->TownMenuUI(); }

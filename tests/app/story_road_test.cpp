@@ -196,6 +196,7 @@ TEST_F(WitchChapterRoad, TheWitchChapterPlaysAfterItsStageIsWonAndTheWitchWorldO
     user["RecvRewardMatchStage"] = stage;
     user["ChapterID"] = witch.UID - 1;
   }));
+  ASSERT_TRUE(road.StepUntil([] { return HudReady(); }));
   ASSERT_FALSE(TownWitchWorldMgr::IsUnlock());
   TownWitchWorldOpen_UICtrl* button = road.Find<TownWitchWorldOpen_UICtrl>();
   ASSERT_NE(button, nullptr);

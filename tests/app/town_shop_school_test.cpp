@@ -9,8 +9,16 @@
 
 #include "collections/indoor/town_indoor.h"
 #include "framework/app/ui/modal/msg_box.h"
+#include "framework/app/ui/opal_screen_system.h"
 #include "framework/foundation/localization/localization_system.h"
+#include "game/shell/episode_manager.h"
 #include "game/shell/pomelo_game.h"
+#include "match/screens/ready/favor_ready_popup.h"
+#include "match/screens/views/favor_mission_main_view.h"
+#include "story/cutscene/cut_scene_mgr.h"
+#include "story/cutscene/timeline_pauser.h"
+#include "story/tutorial/town_steps.h"
+#include "town/world/town_contracts.h"
 #include "platform/ui/event_system.h"
 #include "platform/world/nav_mesh.h"
 #include "platform/world/physics.h"
@@ -241,6 +249,120 @@ TEST_F(TownShopSchool, AWarpBeforeItsStepLeadsNowhere) {
   EXPECT_EQ(TownManager::Inst()->StateFlags() & TownStateFlag::CHANGE_AREA, 0u);
   EXPECT_TRUE(road.Loaded("SorvelFrontYard"));
   EXPECT_FALSE(road.Loaded("School"));
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh account brought by the offline server's record to the stage
+// that opens a district, as play would bring it (with the chapters of the
+// stages before it seen): the front yard's step frames the district's warp
+// and a tap there leads in, and the district's own step plays there. In
+// the Market, the favour character's step shows it, a tap meets it, its
+// ready popup opens with the favour step over it, and Play starts the
+// favour stage.
+class DistrictsOpenedByPlay : public TownShopSchool {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(DrawnTown::SetUp()); }
+
+  static const TimelinePauser* Pauser() { return CutSceneMgr::IsExist() ? CutSceneMgr::Inst()->Pauser() : nullptr; }
+  // Steps until `scene` stands held on a line, tapping the speech box of
+  // any other scene that holds before it (the favour character's
+  // introduction comes before the Market's step).
+  bool HeldOn(const char* scene) {
+    return road.StepUntil([&] {
+      if (road.StepHeld(scene)) return true;
+      const TimelinePauser* pauser = Pauser();
+      if (!OpalSceneSYS::IsLoading() && pauser != nullptr && pauser->IsPaused()) {
+        Click(*CutSceneMgr::Inst()->m_nextBtn);
+      }
+      return false;
+    }, 20000);
+  }
+  // Taps the speech box at every hold of `scene` until it has gone.
+  bool TapThrough(const char* scene) {
+    for (int frame = 0; frame < 20000 && road.Loaded(scene); ++frame) {
+      const TimelinePauser* pauser = Pauser();
+      if (pauser != nullptr && pauser->IsPaused()) Click(*CutSceneMgr::Inst()->m_nextBtn);
+      road.runtime->Step();
+    }
+    return !road.Loaded(scene);
+  }
+  // The middle of the step's cut-out, where the step's follow (`TFollow`)
+  // has placed it.
+  template <class TFollow>
+  drawn_kit::WindowPoint CutOut() {
+    const TFollow* follow = road.Find<TFollow>();
+    EXPECT_NE(follow, nullptr) << "the step has no cut-out that follows its target";
+    if (follow == nullptr) return {0, 0};
+    return drawn_kit::Centre(*follow->GetGameObject().template GetComponent<platform::RectTransform>(), kHeight);
+  }
+  void ReachStage(int cleared, const char* keptStep) {
+    static const auto episodes = stage_road::ReadShipped<PersistentEpisodeData>("episode_table.json");
+    const auto seen = std::count_if(episodes.Chapters.begin(), episodes.Chapters.end(),
+                                    [&](const PersistentChapter& c) { return c.MatchStage <= static_cast<std::uint32_t>(cleared); });
+    road.keptScene = keptStep;
+    ASSERT_NO_FATAL_FAILURE(RelaunchWith([&](nlohmann::json& user) {
+      user["MatchStage"] = cleared;
+      user["RecvRewardMatchStage"] = cleared;
+      user["ChapterID"] = seen;
+    }));
+  }
+};
+
+struct UnlockCase {
+  const char* scene;
+  int stage;  // the stage whose selection opens it
+  const char* yardStep;
+  const char* districtStep;
+  TownTutorialID unlock;
+};
+
+TEST_F(DistrictsOpenedByPlay, EachDistrictsStepLeadsIntoItAndTheMarketsFavourCharacterToItsStage) {
+  const UnlockCase cases[] = {
+      {"Sorvel", 21, "Tutorial_35-1", "Tutorial_35-2", TownTutorialID::UNLOCK_INDOOR},
+      {"School", 31, "Tutorial_22-1", "Tutorial_22-2", TownTutorialID::UNLOCK_SCHOOL},
+      {"Market", 66, "Tutorial_37-1", "Tutorial_37-2", TownTutorialID::UNLOCK_MARKET},
+  };
+  for (const UnlockCase& c : cases) {
+    SCOPED_TRACE(c.scene);
+    ASSERT_NO_FATAL_FAILURE(ReachStage(c.stage - 1, c.yardStep));
+    ASSERT_TRUE(HeldOn(c.yardStep)) << "the front yard's step never came";
+    road.keptScene = nullptr;
+    EXPECT_NE(TownContracts::Tutorial().GetState(c.unlock), TownTutorialState::NONE);
+    road.runtime->Step(90);  // the camera frames the warp and the cut-out follows it
+    Draw(std::string("district_step_") + c.scene);
+    Click(CutOut<Tutorial_FollowBuilding>());
+    ASSERT_TRUE(HeldOn(c.districtStep)) << "the tap never led into the district, or its step never came";
+    EXPECT_EQ(TownGame::District, TownDistrictID(c.stage == 21 ? 1 : c.stage == 31 ? 3 : 2));
+    if (c.stage != 66) {
+      ASSERT_TRUE(TapThrough(c.districtStep));
+      ASSERT_TRUE(road.StepUntil([] { return HudReady(); }, 3000)) << "the district never became the player's";
+      continue;
+    }
+    // The Market's step shows the favour character; a tap on it meets it.
+    road.runtime->Step(90);
+    Draw("district_step_favour_character");
+    Click(CutOut<Tutorial_FollowFavorMisison>());
+    FavorMissionReadyPopup_UICtrl* popup = nullptr;
+    ASSERT_TRUE(road.StepUntil([&] {
+      popup = road.Find<FavorMissionReadyPopup_UICtrl>();
+      return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && road.StepHeld("Tutorial_37-3");
+    }, 3000)) << "the meeting never opened the ready popup with its step: popup " << (popup != nullptr)
+               << ", step " << road.Loaded("Tutorial_37-3") << ", 37-2 " << road.Loaded("Tutorial_37-2") << ", "
+               << (log.Lines().empty() ? "" : log.Lines().back());
+    ASSERT_TRUE(TapThrough("Tutorial_37-3"));
+    // The step's close gives the screen's input back.
+    ASSERT_TRUE(road.StepUntil([&] { return popup->IsInteractable() && !OpalScreenSystemCore::FW()->IsInputLocked(); }));
+    Draw("district_step_favour_ready");
+    Click(*popup->m_playBtn);
+    ASSERT_TRUE(road.StepUntil([&] {
+      return MatchTimeScoreView_FM_Main::IsExist() && !OpalSceneSYS::IsLoading() &&
+             MatchTimeScoreView_FM_Main::Ext()->MainUI() != nullptr;
+    })) << "Play never started the favour stage: " << (log.Lines().empty() ? "" : log.Lines().back());
+  }
+  EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
 }
 
 }  // namespace

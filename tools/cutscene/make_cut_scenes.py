@@ -85,14 +85,36 @@ def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None, pie
     unmask = ref(f"{canvas}/Dim/CutOut", "RectTransform")
     pauser = ref(mgr, "TimelinePauser")
     box_low = 0.04
+    cut_out_parts = []
     if step is None:
         dim_filter = {"type": "CutSceneRaycastFilter", "fields": {"m_pauser": pauser, "m_unmask": unmask}}
         cut_out = rect((0.5, 0.5), (0.5, 0.5))
     else:
-        kind, (anchor, position, size) = step
+        kind, (anchor, position, size), *extra = step
         cut_out = rect(anchor, anchor, size, position)
         if kind == "click":
             dim_filter = {"type": "Tutorial_Click", "fields": {"m_pauser": pauser, "m_unmask": unmask}}
+            box_low = 0.62
+        elif kind == "district":
+            # The camera frames the warp and the cut-out follows it; a tap
+            # there takes the player into the district.
+            district, to_warp, follow_warp = extra
+            dim_filter = {"type": "Tutorial_ChangeToDistrcit",
+                          "fields": {"m_pauser": pauser, "m_unmask": unmask, "m_districtID": district,
+                                     "m_toWarpID": to_warp}}
+            cut_out_parts = [{"type": "Tutorial_FollowBuilding",
+                              "fields": {"m_warpID": follow_warp, "m_unmask": unmask, "m_offset": [0, 0, 0]}}]
+            box_low = 0.62
+        elif kind == "favor_npc":
+            # The camera comes to the favour character and the cut-out over
+            # it holds a button: its tap walks the player there, and the
+            # meeting opens the mission's ready popup.
+            dim_filter = {"type": "CutSceneRaycastFilter", "fields": {"m_pauser": pauser, "m_unmask": unmask}}
+            cut_out_parts = [image((1, 1, 1, 0)), {"type": "Button"},
+                             {"type": "Tutorial_FollowFavorMisison", "fields": {"m_unmask": unmask}},
+                             {"type": "Tutorial_TouchFavorMisisonNPC",
+                              "fields": {"m_ctrl": ref(timeline, "CutSceneCtrl"), "m_pauser": pauser,
+                                         "m_button": ref(f"{canvas}/Dim/CutOut", "Button")}}]
             box_low = 0.62
         else:
             dim_filter = {"type": "TutorialRayFilter_MatchSwapH",
@@ -112,7 +134,7 @@ def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None, pie
          "children": [
              {"name": "Dim", "components": [
                  rect((0, 0), (1, 1)), image((0.05, 0.03, 0.1, 0.45)), dim_filter],
-              "children": [{"name": "CutOut", "components": [cut_out]}]},
+              "children": [{"name": "CutOut", "components": [cut_out] + cut_out_parts}]},
              {"name": "SpeechBox", "components": [
                  rect((0.04, box_low), (0.96, box_low + 0.23)), image((0.99, 0.96, 0.88, 1)), {"type": "Button"}],
               "children": [
@@ -231,43 +253,52 @@ for _name, _order in [("Tutorial_7-1", 60), ("Tutorial_8-1", 60), ("Tutorial_9-1
 # A step's canvas stands over the town's interface (0) and the stage's.
 
 # The steps that open the town's districts, told where the player stands:
-# in the front yard as its warp opens, then inside the district on the
-# first visit. Scene: ([(text key, English, Japanese)], canvas order); the
-# favour step stands over the favour mission's ready popup (100).
+# in the front yard as its warp opens (the camera frames the warp, and a tap
+# on it leads in), then inside the district on the first visit; in the
+# Market the favour character is shown and a tap on it meets it. Scene:
+# ([(text key, English, Japanese)], canvas order, step); the favour step
+# stands over the favour mission's ready popup (100).
+# A district step: (district, its warp the player arrives at, the front
+# yard's warp to it), as the town scene lays them out.
+WARP_CUT_OUT = ((0.5, 0.5), (0, 0), (220, 220))
 TOWN_STEPS = {
     "Tutorial_35-1": ([("ID_TUTORIAL_35_1_1",
-                        "Your shop is ready for visitors! Walk to the blue mark beside its door to step inside.",
-                        "お店にお客さんを迎える準備ができたよ!扉のそばの青い印まで歩いて、中に入ってみよう。")], 60),
+                        "Your shop is ready for visitors! Tap the blue mark by its door to step inside.",
+                        "お店にお客さんを迎える準備ができたよ!扉のそばの青い印をタップして、中に入ってみよう。")], 60,
+                      ("district", WARP_CUT_OUT, 1, 4, 2)),
     "Tutorial_35-2": ([("ID_TUTORIAL_35_2_1",
-                        "This is your shop. Tap a glowing spot to set furniture there: what you craft or buy can "
-                        "stand in it.",
-                        "ここが君のお店だよ。光っている場所をタップすると家具を置けるよ。作ったり買ったりした"
+                        "This is your shop. Tap a furniture spot to choose what stands there: what you craft or "
+                        "buy can go in it.",
+                        "ここが君のお店だよ。家具の場所をタップすると、置くものを選べるよ。作ったり買ったりした"
                         "家具を飾ろう。")], 60),
     "Tutorial_22-1": ([("ID_TUTORIAL_22_1_1",
-                        "The School's gate is open now! Walk to the blue mark at the far end of the yard to visit "
-                        "it.",
-                        "学校の門が開いたよ!庭のいちばん奥の青い印まで歩いて行ってみよう。")], 60),
+                        "The School's gate is open now! Tap the blue mark at the far end of the yard to visit it.",
+                        "学校の門が開いたよ!庭のいちばん奥の青い印をタップして行ってみよう。")], 60,
+                      ("district", WARP_CUT_OUT, 3, 5, 3)),
     "Tutorial_22-2": ([("ID_TUTORIAL_22_2_1",
                         "Welcome to the School! Its club room is open: join a club, or found your own, with the "
                         "Club button.",
                         "学校へようこそ!クラブ室が開いたよ。クラブボタンからクラブに入ったり、自分で作ったり"
                         "できるよ。")], 60),
     "Tutorial_37-1": ([("ID_TUTORIAL_37_1_1",
-                        "The Market has opened its stalls! Walk to the blue mark near the yard's gate to go there.",
-                        "マーケットがお店を開いたよ!庭の門の近くの青い印まで歩いて行ってみよう。")], 60),
+                        "The Market has opened its stalls! Tap the blue mark near the yard's gate to go there.",
+                        "マーケットがお店を開いたよ!庭の門の近くの青い印をタップして行ってみよう。")], 60,
+                      ("district", WARP_CUT_OUT, 2, 6, 1)),
     "Tutorial_37-2": ([("ID_TUTORIAL_37_2_1",
                         "Someone in the Market needs a favour. Tap the character with the balloon over their head "
                         "to hear what it is.",
                         "マーケットでだれかがお願いごとをしているよ。頭の上にふきだしが出ているキャラクターを"
-                        "タップして、話を聞こう。")], 60),
+                        "タップして、話を聞こう。")], 60,
+                      ("favor_npc", ((0.5, 0.5), (0, 0), (200, 260)))),
     "Tutorial_37-3": ([("ID_TUTORIAL_37_3_1",
                         "A favour mission! Clear its stage to help, and climb the week's ranking. Tap Play when "
                         "you are ready.",
                         "お願いミッションだ!ステージをクリアして助けてあげよう。週のランキングも上がるよ。"
                         "準備ができたらプレイをタップしてね。")], 110),
 }
-for _name, (_lines, _order) in TOWN_STEPS.items():
-    TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05) for _key, _, _ in _lines], None, _order)
+for _name, (_lines, _order, *_step) in TOWN_STEPS.items():
+    TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05) for _key, _, _ in _lines],
+                             _step[0] if _step else None, _order)
 
 # The boosters whose first use falls on a stage's start tell what they do.
 BOOSTER_STEPS = {
@@ -412,7 +443,7 @@ def main():
     entries = []
     texts = {key: (english, japanese) for key, english, japanese in BOOSTER_STEPS.values()}
     texts.update({key: (english, japanese) for _, key, english, japanese in OBSTACLE_GUIDES.values() if key})
-    texts.update({key: (english, japanese) for lines, _ in TOWN_STEPS.values() for key, english, japanese in lines})
+    texts.update({key: (english, japanese) for lines, *_ in TOWN_STEPS.values() for key, english, japanese in lines})
     add_texts(texts)
     for name, (lines, step, *rest) in TUTORIAL_STEPS.items():
         file = f"scenes/tutorial/{name.lower().replace('-', '_')}.json"

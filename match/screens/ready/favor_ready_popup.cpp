@@ -22,6 +22,7 @@
 #include "platform/text/enum_traits.h"
 #include "platform/text/format.h"
 #include "platform/ui/rect_transform.h"
+#include "story/tutorial/tutorial_mgr.h"
 #include "ui/common/screen_ops.h"
 
 namespace {
@@ -339,6 +340,8 @@ platform::Routine FavorMissionReadyPopup_UICtrl::OpenImpl() {
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(false);
   co_yield pomelo_screen::PlayAndWait(m_openPD);
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
+  // The Market's first favour mission is taught over this popup.
+  m_isTutorial = TutorialMgr::__IsExist() && TutorialMgr::FW()->Play(TutorialKind::TOWN_MATCH_FM_READY);
 }
 
 void FavorMissionReadyPopup_UICtrl::onClickedRank() {

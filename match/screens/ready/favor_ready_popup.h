@@ -223,6 +223,8 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   std::shared_ptr<CProfileDecorationAssets> m_nameEffectAssets = std::make_shared<CProfileDecorationAssets>();
   bool m_starting = false;
   bool m_vanished = false;
+  // Whether the favour-ready tutorial step started as the popup opened.
+  bool m_isTutorial = false;
   // The town's day-change subscription while the popup is active; 0 when none.
   platform::ListenerList<>::Id m_dateListener = 0;
 };
