@@ -145,13 +145,19 @@ TEST_F(ShippedAtlases, TheFriendsScreensAtlasesLoadByTheNamesItAsksFor) {
   }
 }
 
-TEST_F(ShippedAtlases, EverySkinOfTheItemTableHasItsPictureInItsAssistantsSkinAtlas) {
+TEST_F(ShippedAtlases, EverySkinOfTheItemTableHasItsPictureInItsAssistantsSkinAtlasAndItsFigures) {
   std::string error;
   const std::optional<PersistentItemData> table =
       ParseTable<PersistentItemData>(ReadFile(kContent / "tables/preload/item_table.json"), &error);
   ASSERT_TRUE(table.has_value()) << error;
   std::map<std::uint32_t, ItemKind> kinds;
   for (const PersistentItem& item : table->Items) kinds[item.ItemUID] = item.Kind;
+
+  std::set<std::string> catalogued;
+  const nlohmann::json catalog = nlohmann::json::parse(ReadFile(kContent / "catalog.json"));
+  for (const auto& entry : catalog["entries"]) {
+    catalogued.insert(entry["address"].get<std::string>());
+  }
 
   // The skin cell asks the assistant's atlas for "T_Skin_<item>".
   std::set<MatchAssistant> withSkins;
@@ -167,6 +173,13 @@ TEST_F(ShippedAtlases, EverySkinOfTheItemTableHasItsPictureInItsAssistantsSkinAt
     const platform::Sprite* sprite = atlas->GetSprite(name);
     ASSERT_NE(sprite, nullptr) << CMatchAssistantHelper::ToInventoryUISkinAtlas(assistant) << " lacks " << name;
     EXPECT_GT(sprite->GetRect().width, 64.0f) << "drawn for the cell's large picture";
+    // The skin's figures: the ready popups' and the inventory's, the
+    // board's and the reveal's.
+    for (const std::string& figure : {CMatchAssistantHelper::ToInventoryPrefabPath(assistant, skin.SkinType),
+                                      CMatchAssistantHelper::ToMatchPrefabPath(assistant, skin.SkinType),
+                                      CMatchAssistantHelper::ToAppearsScenePrefabPath(assistant, skin.SkinType)}) {
+      EXPECT_TRUE(catalogued.contains(figure)) << figure << " is not shipped";
+    }
   }
   // Every assistant wears at least its default skin.
   EXPECT_EQ(withSkins.size(), static_cast<std::size_t>(CMatchAssistantHelper::kAssistantCount));

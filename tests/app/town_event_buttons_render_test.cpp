@@ -176,3 +176,24 @@ TEST_F(PassRubyShopDrawn, RubiesBoughtThereReachTheHudsCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The day's attendance reward is taken over the settled town, the HUD
+// shown beneath the calendar: the fourth day's free rubies reach the
+// HUD's counter as they are paid, not at the next opening of the menu.
+class AttendanceRubiesDrawn : public drawn_town::DrawnTown {};
+
+TEST_F(AttendanceRubiesDrawn, TheFourthDaysRubiesReachTheHudsCounterAsTheyArePaid) {
+  ASSERT_NO_FATAL_FAILURE(RelaunchWith([](nlohmann::json& user) {
+    user["MatchStage"] = 9;  // past the stage that opens the attendance
+    user["AttendanceBasic"]["m_day"] = 4;
+    user["AttendanceBasic"]["m_checkable"] = true;
+  }));
+  ASSERT_TRUE(road.StepUntil([] { return HudReady(); }));
+  EXPECT_GE(road.attendanceClosed, 1) << "the calendar was shown";
+  EXPECT_EQ(PomeloGame::MyTotalRuby(), 10u) << "the fourth day pays ten free rubies";
+  EXPECT_EQ(Menu().RubyText->GetText(), TownMenu_UICtrl::FormatCount(10));
+}
+
+}  // namespace

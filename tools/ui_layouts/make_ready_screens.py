@@ -9,9 +9,11 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "model_templates"))
 from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, close_button,  # noqa: E402
                         director, fill, guid, icon, image, label, panel, popup_panel, rect, red_dot, screen_root, top,
                         with_popup_sounds, write)
+from make_reveal_models import OUTFIT_COLOURS, reveal_skins  # noqa: E402
 
 POPUP_ORDER = 100  # above the stage's result and fail screens (40)
 BOOSTERS = [(3, "ID_BOOSTER_LOCK_AIRPLANE"), (8, "ID_BOOSTER_LOCK_BOMB_MISSILE"), (4, "ID_BOOSTER_LOCK_MIRROR_BALL")]
@@ -262,9 +264,13 @@ def figure_controller():
                 {"from": "Think", "to": "Think_End", "conditions": think_off}]}]}
 
 
-def figure(index, name):
-    root = Node("Assistant_%s_000" % name, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 320)))
+def figure(index, name, skin=0):
+    """The assistant's placeholder figure in a skin: a skin other than the
+    default wears its outfit, a band in the outfit's colour."""
+    root = Node("Assistant_%s_%03d" % (name, skin), rect((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 320)))
     image(root, FIGURE_COLORS[index], "T_GUI_Panel_Popup", sliced=True)
+    if skin:
+        image(root.child("Outfit", at(0, -40, 260, 70)), OUTFIT_COLOURS[skin])
     icon(root, "Face", at(0, 40, 140, 140), "T_GUI_Icon_Heart", color=WHITE)
     label(root, "Name", at(0, -110, 280, 60), size=36, color=INK, text=name.capitalize())
     root.add("Animator", m_controller=figure_controller())
@@ -280,6 +286,9 @@ def main():
           [with_popup_sounds(on_top(screen_root("PF_MatchListPopup", "MatchListPopup_UICtrl", lambda f: f, match_list)))])
     for i, name in enumerate(ASSISTANTS):
         write("ui/match/assistant_%s_000.json" % name.lower(), [figure(i, name)])
+    # The ready popups show the assistant in the skin it wears.
+    for name, skin in reveal_skins():
+        write("ui/match/assistant_%s_%03d.json" % (name.lower(), skin), [figure(ASSISTANTS.index(name), name, skin)])
 
 
 if __name__ == "__main__":
