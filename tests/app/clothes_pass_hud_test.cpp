@@ -63,6 +63,10 @@ TEST_F(ClothesPassHud, TheButtonShowsWhileAPassRunsAndItsClickOpensThePassOverTh
   const platform::UiRect remain = platform::FindRectTransform(pass.m_remainDayText->GetGameObject())->WorldRect();
   EXPECT_EQ(pass.m_remainDayText->GetText(), "1 days left");
   EXPECT_GT(CountNear(remain, {0.22f, 0.16f, 0.12f}), 50) << "the time left is drawn over the town";
+  // The preview shows the pass's assistant in the outfit it gives (the
+  // ranger's green), as the view's camera draws its model into the picture.
+  const platform::UiRect preview = platform::FindRectTransform(pass.m_modelPicture->GetGameObject())->WorldRect();
+  EXPECT_GT(CountHue(preview, {0.22f, 0.48f, 0.18f}, 0.99f), 2000) << "the preview shows the outfit";
   Draw("town_clothes_pass_open");
 
   Click(*pass.m_closeBtn);

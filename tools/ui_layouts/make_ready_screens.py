@@ -11,9 +11,10 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "model_templates"))
 from layout_kit import (back_key, CLEAR, CREAM, GOLD, INK, Node, SHADE, UI_ATLAS, WHITE, at, button, close_button,  # noqa: E402
-                        director, fill, guid, icon, image, label, panel, popup_panel, rect, red_dot, screen_root, top,
+                        director, fill, guid, icon, image, label, panel, popup_panel, rect, red_dot, ref, screen_root, top,
                         with_popup_sounds, write)
-from make_reveal_models import OUTFIT_COLOURS, reveal_skins  # noqa: E402
+from make_reveal_models import BODY_COLOURS, OUTFIT_COLOURS, reveal_skins  # noqa: E402
+from make_reveal_models import figure as model_figure  # noqa: E402
 
 POPUP_ORDER = 100  # above the stage's result and fail screens (40)
 BOOSTERS = [(3, "ID_BOOSTER_LOCK_AIRPLANE"), (8, "ID_BOOSTER_LOCK_BOMB_MISSILE"), (4, "ID_BOOSTER_LOCK_MIRROR_BALL")]
@@ -264,17 +265,33 @@ def figure_controller():
                 {"from": "Think", "to": "Think_End", "conditions": think_off}]}]}
 
 
+class Raw:
+    """An object given whole, as another tool lays it out."""
+
+    def __init__(self, node):
+        self.node = node
+
+    def dump(self):
+        return self.node
+
+
 def figure(index, name, skin=0):
-    """The assistant's placeholder figure in a skin: a skin other than the
+    """The assistant's placeholder figure in a skin, as the ready popups show
+    it on their slot (a flat picture) and as a character view shows it on its
+    stage (the model, as the board's figure is built); a skin other than the
     default wears its outfit, a band in the outfit's colour."""
     root = Node("Assistant_%s_%03d" % (name, skin), rect((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 320)))
-    image(root, FIGURE_COLORS[index], "T_GUI_Panel_Popup", sliced=True)
+    picture = root.child("Picture", fill())
+    image(picture, FIGURE_COLORS[index], "T_GUI_Panel_Popup", sliced=True)
     if skin:
-        image(root.child("Outfit", at(0, -40, 260, 70)), OUTFIT_COLOURS[skin])
-    icon(root, "Face", at(0, 40, 140, 140), "T_GUI_Icon_Heart", color=WHITE)
-    label(root, "Name", at(0, -110, 280, 60), size=36, color=INK, text=name.capitalize())
+        image(picture.child("Outfit", at(0, -40, 260, 70)), OUTFIT_COLOURS[skin])
+    icon(picture, "Face", at(0, 40, 140, 140), "T_GUI_Icon_Heart", color=WHITE)
+    label(picture, "Name", at(0, -110, 280, 60), size=36, color=INK, text=name.capitalize())
+    model = model_figure("Model", 0.0, BODY_COLOURS[name], OUTFIT_COLOURS[skin])["objects"][0]
+    root.children.append(Raw(model))
     root.add("Animator", m_controller=figure_controller())
-    root.add("AssistantModelCtrl", m_animators=[root.ref("Animator")])
+    root.add("AssistantModelCtrl", m_animators=[root.ref("Animator")], m_picture=picture.ref(),
+             m_model=ref(root.path + "/Model"))
     return root
 
 

@@ -1,7 +1,21 @@
 #include "match/screens/ready/assistant_model_ctrl.h"
 
 #include "framework/app/media/animator_extensions.h"
+#include "platform/object/world.h"
 #include "platform/routine/scheduler.h"
+#include "platform/ui/rect_transform.h"
+
+// Held by a widget (a slot laid out on a screen), the figure stands among
+// the widgets; held by a plain object (a character view's stage, which
+// may itself sit in a screen's tree), it stands in 3-D for the view's
+// camera.
+void AssistantModelCtrl::enable() {
+  const platform::GameObject* holder = GetGameObject().Parent();
+  const bool onWidget = holder != nullptr && holder->GetComponent<platform::RectTransform>() != nullptr;
+  platform::World* world = platform::World::Current();
+  if (platform::GameObject* picture = m_picture.Get()) world->SetActive(*picture, onWidget);
+  if (platform::GameObject* model = m_model.Get()) world->SetActive(*model, !onWidget);
+}
 
 void AssistantModelCtrl::playAll(std::string_view state) {
   for (auto it = m_animators.rbegin(); it != m_animators.rend(); ++it) {

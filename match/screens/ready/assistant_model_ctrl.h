@@ -26,7 +26,12 @@ class AssistantModelCtrl final : public OpalComponent {
 
   // The animators of the model's parts; the first is the one waited on.
   std::vector<platform::Ref<platform::Animator>> m_animators;
-  FIELDS(m_animators)
+  // One figure serves two kinds of holder: a screen's slot (the ready
+  // popups) shows its flat picture, a character view's stage (the
+  // inventory, the pass preview) its model. Either may be absent.
+  platform::Ref<platform::GameObject> m_picture;
+  platform::Ref<platform::GameObject> m_model;
+  FIELDS(m_animators, m_picture, m_model)
 
   // Each plays its state on every animator and answers the routine, which
   // ends once the first animator has finished the state.
@@ -41,6 +46,9 @@ class AssistantModelCtrl final : public OpalComponent {
   // model's graph reaches when "IsThink" turns false.
   platform::RoutineHandle PlayThinkEnd();
   void SetBool(std::string_view name, bool value);
+
+ protected:
+  void enable() override;
 
  private:
   platform::RoutineHandle play(StateType state);
