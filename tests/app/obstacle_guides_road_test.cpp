@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,8 @@ const DrawnGuide kDrawnGuides[] = {
     {"obstacle_guide_countdown", 37, TutorialID::MATCH_EXTENSION_TURN, "match/ext_turn_1", 0.3f},
     {"obstacle_guide_glass_box", 42, TutorialID::MATCH_PROP_BRICK_GLASS_BOX, "match/prop_9", 0.0f},
 };
+
+void PrintTo(const DrawnGuide& guide, std::ostream* os) { *os << guide.shot; }
 
 class ObstacleGuideDrawn : public drawn_town::DrawnTown, public ::testing::WithParamInterface<DrawnGuide> {};
 
