@@ -30,7 +30,9 @@ struct SaveGameConfig {
 float CheckedVolume(double volume, float current, const char* what);
 int CheckedLanguage(std::int64_t language, const char* what);
 
-inline constexpr std::size_t kTutorialFlagCount = 40;
+// One flag per tutorial step. The first forty steps came first; a save
+// written with forty flags is completed with the later ones still to show.
+inline constexpr std::size_t kTutorialFlagCount = 53;
 
 struct SaveGameData {
   static constexpr int VERSION = 13;

@@ -40,6 +40,8 @@ using Type = Mgr::TutorialType;
 
 constexpr int kKinds = static_cast<int>(TutorialKind::COUNT);
 constexpr int kSteps = static_cast<int>(TutorialID::COUNT);
+// One saved flag per step, indexed by the step's ID.
+static_assert(kTutorialFlagCount == static_cast<std::size_t>(kSteps));
 
 int Index(ID id) { return static_cast<int>(id); }
 
@@ -148,6 +150,19 @@ struct StaticTables {
         Repeat(start, "Tutorial_32-1", 21),
         Repeat(start, "Tutorial_33-1", 25),
         Repeat(start, "Tutorial_34-1", 34),
+        Repeat(start, "Tutorial_40-1", 14),
+        Repeat(start, "Tutorial_41-1", 24),
+        Repeat(start, "Tutorial_42-1", 27),
+        Repeat(start, "Tutorial_43-1", 30),
+        Repeat(start, "Tutorial_44-1", 33),
+        Repeat(start, "Tutorial_45-1", 35),
+        Repeat(start, "Tutorial_46-1", 36),
+        Repeat(start, "Tutorial_47-1", 37),
+        Repeat(start, "Tutorial_48-1", 38),
+        Repeat(start, "Tutorial_49-1", 42),
+        Repeat(start, "Tutorial_50-1", 44),
+        Repeat(start, "Tutorial_51-1", 46),
+        Repeat(start, "Tutorial_52-1", 76),
     };
     byPointKind.fill(none);
     byPointKind[static_cast<int>(PointKind::BOOSTER_AIRPLANE)] = table[Index(ID::UNLOCK_BOOSTER_AIRPLANE)];

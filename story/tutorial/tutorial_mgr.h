@@ -1,5 +1,5 @@
 #pragma once
-// The tutorial: a fixed table of forty steps, each tied to one moment of
+// The tutorial: a fixed table of steps, each tied to one moment of
 // play (entering a town district, a ready popup, a stage's start). Once per
 // login the manager builds a stack of pending steps per moment; when a
 // moment comes, the first step of it whose conditions hold is played: its
@@ -76,10 +76,25 @@ enum class TutorialID : std::int32_t {
   MATCH_TILE_HONEY = 37,
   MATCH_PROP_MIDDLE_STONE = 38,
   MATCH_TOWER_GRILL = 39,
-  COUNT = 40,
-  INVALID = 41,  // no step
+  // The guides of the board pieces the first forty steps leave unexplained,
+  // after them so that the flags a save already holds keep their places.
+  MATCH_PROP_STEAK = 40,
+  MATCH_TILE_COVER = 41,
+  MATCH_PROP_BIG_STONE = 42,
+  MATCH_SINGLE_ASH = 43,
+  MATCH_SINGLE_BAT = 44,
+  MATCH_TOWER_EXTENSION = 45,
+  MATCH_EXTENSION_ARMOR = 46,
+  MATCH_EXTENSION_TURN = 47,
+  MATCH_TILE_SUPER_BUBBLE = 48,
+  MATCH_PROP_BRICK_GLASS_BOX = 49,
+  MATCH_PROP_SKILL_GLASS_BOX = 50,
+  MATCH_PROP_BIG_THREAD_BASKET = 51,
+  MATCH_WORMHOLE = 52,
+  COUNT = 53,
+  INVALID = 54,  // no step
 };
-inline constexpr TutorialID kTutorialIDLast = TutorialID::MATCH_TOWER_GRILL;
+inline constexpr TutorialID kTutorialIDLast = TutorialID::MATCH_WORMHOLE;
 
 enum class TutorialState : std::int32_t {
   NONE = 0,     // the step cannot play now

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,19 +98,33 @@ const Guide kGuides[] = {
     {"delivery box", 9, TutorialID::MATCH_PROP_DELIVERY_BOX, "match/prop_2", "next to"},
     {"gift box", 11, TutorialID::MATCH_GIFT_BOX, "match/prop_4", "next to"},
     {"grass", 12, TutorialID::MATCH_TILE_GRASS, "match/tile_grass_1", "match"},
+    {"steak", 14, TutorialID::MATCH_PROP_STEAK, "match/prop_1", "grows back"},
     {"cookie", 15, TutorialID::MATCH_SINGLE_COOKIE, "match/single_1", "next to"},
     {"ice", 17, TutorialID::MATCH_EXTENSION_ICE, "match/ext_ice_1", "special piece"},
     {"chain", 19, TutorialID::MATCH_EXTENSION_CHAIN, "match/ext_chain_1", "special piece"},
     {"honey", 21, TutorialID::MATCH_TILE_HONEY, "match/tile_honey_1", "Break the pieces"},
     {"bubble", 22, TutorialID::MATCH_TILE_BUBBLE, "match/tile_bubble_1", "next to"},
+    {"cover", 24, TutorialID::MATCH_TILE_COVER, "match/tile_cover_1", "lift it"},
     {"long rock", 25, TutorialID::MATCH_PROP_MIDDLE_STONE, "match/prop_5", "special piece"},
+    {"big stone", 27, TutorialID::MATCH_PROP_BIG_STONE, "match/prop_12", "two long rocks"},
     {"paprika", 29, TutorialID::MATCH_SIGNLE_PAPRIKA, "match/single_6", "special piece"},
+    // The swap booster's first use comes first on the ash's stage.
+    {"ash", 30, TutorialID::MATCH_SINGLE_ASH, "match/single_4", "small ash"},
     {"note and holes", 32, TutorialID::MATCH_SINGLE_NOTE, "match/single_2", "hole"},
+    {"bat", 33, TutorialID::MATCH_SINGLE_BAT, "match/single_3", "hole"},
     {"grill", 34, TutorialID::MATCH_TOWER_GRILL, "match/tower_2_5", "lowest level"},
+    {"frost tower", 35, TutorialID::MATCH_TOWER_EXTENSION, "match/tower_1", "break the ice"},
+    {"armour", 36, TutorialID::MATCH_EXTENSION_ARMOR, "match/ext_armor_1", "break the armour"},
+    {"countdown piece", 37, TutorialID::MATCH_EXTENSION_TURN, "match/ext_turn_1", "stage is lost"},
+    {"thick bubble", 38, TutorialID::MATCH_TILE_SUPER_BUBBLE, "match/tile_super_bubble_2", "several hits"},
+    {"glass box", 42, TutorialID::MATCH_PROP_BRICK_GLASS_BOX, "match/prop_9", "Any hit"},
     {"gold note", 43, TutorialID::MATCH_PROP_GOLD_NOTE, "match/prop_10", "Any hit"},
+    {"special piece's glass box", 44, TutorialID::MATCH_PROP_SKILL_GLASS_BOX, "match/prop_11", "Any hit"},
     {"ball of thread", 45, TutorialID::MATCH_PROP_BIG_THREAD, "match/prop_7", "next to"},
+    {"basket", 46, TutorialID::MATCH_PROP_BIG_THREAD_BASKET, "match/prop_8", "next to"},
     {"fence", 47, TutorialID::MATCH_BARRIER, "match/barrier_1", "swapped across"},
     {"ship", 50, TutorialID::MATCH_SHIP, "match/ship_1", "sails"},
+    {"wormhole", 76, TutorialID::MATCH_WORMHOLE, "match/hole_1", "other end"},
 };
 
 // Each guide's stage is started from the town as the ready popup starts
@@ -134,6 +149,12 @@ TEST_F(ObstacleGuides, TheFirstStageOfEachPieceShowsItsPictureAndWhatBreaksIt) {
 
     EXPECT_FALSE(road.PlayLoadedStage(&why));
     ASSERT_TRUE(why.empty()) << why;
+    // Read once, the guide is done for good: its flag is cleared and kept.
+    const SaveGameData* save = PomeloGame::FW()->SaveData();
+    ASSERT_TRUE(save != nullptr && save->AvilableTutorial.has_value());
+    const auto at = static_cast<std::size_t>(guide.step);
+    ASSERT_LT(at, save->AvilableTutorial->size());
+    EXPECT_FALSE((*save->AvilableTutorial)[at]) << "the guide would show again";
     ASSERT_TRUE(road.Report(guide.stage - 1, false));
   }
 }
@@ -159,29 +180,49 @@ TEST_F(ObstacleGuides, ABoostersStepAndAPiecesGuideOnOneStagePlayInTurn) {
   EXPECT_EQ(std::count(pending.begin(), pending.end(), TutorialID::MATCH_BOOSTER_AIRPLANE), 0);
 }
 
-// The rock's guide drawn over its stage, as the window shows it: the rock's
-// picture above the speech box, drawn as the board draws the rock, and the
-// line's words in the box.
-class ObstacleGuideDrawn : public drawn_town::DrawnTown {};
+// A guide drawn over its stage, as the window shows it: the piece's picture
+// above the speech box, drawn as the board draws the piece, and the line's
+// words in the box. The rock's, and two of the later pieces' (a small
+// overlay badge and a prop).
+struct DrawnGuide {
+  const char* shot;
+  int stage;
+  TutorialID step;
+  const char* sprite;
+  // Where the picture is compared, as a share of its height below its
+  // middle: the countdown's number stands over the badge's upper half.
+  float below;
+};
 
-TEST_F(ObstacleGuideDrawn, TheRocksGuideShowsTheRockAboveItsLine) {
-  CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.MatchStage = 6;
-  PomeloGame::MyUserInfo().MatchStage = 6;
+const DrawnGuide kDrawnGuides[] = {
+    {"obstacle_guide_rock", 7, TutorialID::MATCH_PROP_STONE, "match/prop_3", 0.0f},
+    {"obstacle_guide_countdown", 37, TutorialID::MATCH_EXTENSION_TURN, "match/ext_turn_1", 0.3f},
+    {"obstacle_guide_glass_box", 42, TutorialID::MATCH_PROP_BRICK_GLASS_BOX, "match/prop_9", 0.0f},
+};
+
+void PrintTo(const DrawnGuide& guide, std::ostream* os) { *os << guide.shot; }
+
+class ObstacleGuideDrawn : public drawn_town::DrawnTown, public ::testing::WithParamInterface<DrawnGuide> {};
+
+TEST_P(ObstacleGuideDrawn, TheGuideShowsItsPieceAboveItsLine) {
+  const DrawnGuide& guide = GetParam();
+  CPomeloProtocolWithDummy::DummyDB()->Data.userInfo.MatchStage = guide.stage - 1;
+  PomeloGame::MyUserInfo().MatchStage = guide.stage - 1;
   TutorialMgr::FW()->Clear();
   TutorialMgr::FW()->InitAvailableList();
   std::string why;
-  ASSERT_TRUE(road.StartStage(6, &why, 1)) << why;
+  ASSERT_TRUE(road.StartStage(guide.stage - 1, &why, 1)) << why;
   ASSERT_TRUE(road.StepUntil([&] {
     TimelinePauser* pauser = CutSceneMgr::IsExist() ? CutSceneMgr::Inst()->Pauser() : nullptr;
     if (pauser == nullptr || !pauser->IsPaused() || TutorialMgr::FW()->IsClosing()) return false;
-    if (TutorialMgr::FW()->CurrentID() == TutorialID::MATCH_PROP_STONE) return true;
+    if (TutorialMgr::FW()->CurrentID() == guide.step) return true;
     if (TutorialMgr::FW()->CurrentID() != TutorialID::INVALID) pauser->DoNextButton();
     return false;
-  })) << "the rock's guide never held";
+  })) << "the guide never held";
   road.runtime->Step(5);
-  Draw("obstacle_guide_rock");
+  Draw(guide.shot);
 
-  // The rock's middle on the board's atlas.
+  // The piece's middle on the board's atlas.
   const std::string atlas = std::string(POMELO_SOURCE_DIR) + "/content/art/atlas_match.png";
   SDL_Surface* loaded = IMG_Load(atlas.c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -189,24 +230,31 @@ TEST_F(ObstacleGuideDrawn, TheRocksGuideShowsTheRockAboveItsLine) {
   SDL_FreeSurface(loaded);
   bool bound = false;
   road.ForEach<AtlasedSpriteBinder>([&](AtlasedSpriteBinder& binder) {
-    if (binder.AssetRef().SubObjectName() == "match/prop_3" && binder.TargetImage() != nullptr) {
+    if (binder.AssetRef().SubObjectName() == guide.sprite && binder.TargetImage() != nullptr) {
       const platform::Sprite* sprite = binder.TargetImage()->GetSprite();
       ASSERT_NE(sprite, nullptr);
       const platform::Rect& r = sprite->GetRect();
       const auto* p = static_cast<const std::uint8_t*>(sheet->pixels) +
-                      static_cast<std::ptrdiff_t>(r.y + r.height / 2) * sheet->pitch +
+                      static_cast<std::ptrdiff_t>(r.y + r.height / 2 + static_cast<int>(guide.below * r.height)) *
+                          sheet->pitch +
                       static_cast<std::ptrdiff_t>(r.x + r.width / 2) * 4;
-      const glm::vec3 rock = glm::vec3(p[0], p[1], p[2]) / 255.0f;
-      // The picture stands centred 112 units above the speech box's top
-      // (27% of the screen's height up from the bottom).
-      const glm::vec3 drawn = PixelAt(drawn_town::kWidth / 2,
-                                      drawn_town::kHeight - static_cast<int>(0.27f * drawn_town::kHeight + 112.0f));
-      EXPECT_LT(glm::length(drawn - rock), 0.12f) << "the picture's middle is not the rock's";
+      const glm::vec3 piece = glm::vec3(p[0], p[1], p[2]) / 255.0f;
+      // The picture (144 units) stands centred 112 units above the speech
+      // box's top (27% of the screen's height up from the bottom).
+      const glm::vec3 drawn =
+          PixelAt(drawn_town::kWidth / 2, drawn_town::kHeight - static_cast<int>(0.27f * drawn_town::kHeight + 112.0f) +
+                                              static_cast<int>(guide.below * 144.0f));
+      EXPECT_LT(glm::length(drawn - piece), 0.12f) << "the picture's middle is not the piece's";
       bound = true;
     }
   });
   SDL_FreeSurface(sheet);
-  EXPECT_TRUE(bound) << "the guide binds no picture of the rock";
+  EXPECT_TRUE(bound) << "the guide binds no picture of its piece";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ObstacleGuideDrawn, ::testing::ValuesIn(kDrawnGuides),
+                         [](const ::testing::TestParamInfo<DrawnGuide>& info) {
+                           return std::string(info.param.shot + std::string("obstacle_guide_").size());
+                         });
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST_F(Tutorial, PendingStacksAndStatesFollowTheProgressAndTheFlags) {
        {{ID::OPEN_TOWN_MATCH_READY, TutorialState::PLAYING}, {ID::UNLOCK_INDOOR, TutorialState::NONE},
         {ID::MATCH_SWAP, TutorialState::PLAYING}}},
       {"a new player's stage steps", 0, 0, {}, Kind::START_MATCH,
-       Ids({39, 38, 37, 35, 34, 33, 32, 31, 30, 29, 25, 24, 21, 20, 19, 16, 15, 14, 13, 12, 10, 9, 7, 6, 4, 3, 2}),
+       Ids({52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 35, 34, 33, 32, 31, 30, 29, 25, 24, 21,
+            20, 19, 16, 15, 14, 13, 12, 10, 9, 7, 6, 4, 3, 2}),
        {}},
       {"forty stages cleared", 40, 40, {}, Kind::SorvelFrontYard, Ids({26}),
        {{ID::UNLOCK_SCHOOL, TutorialState::CLEAR}, {ID::MATCH_EXTENSION_CHAIN, TutorialState::CLEAR},
@@ -171,9 +172,10 @@ TEST_F(Tutorial, PendingStacksAndStatesFollowTheProgressAndTheFlags) {
 TEST_F(Tutorial, ALoginPastTheEarlyStagesSkipsTheirStepsAndSavesTheFlags) {
   Progress(40, 40);
   mgr->InitAvailableList();
-  // The steps of the stages after the fortieth.
-  const std::set<int> later = {21, 25, 26, 27, 28, 29, 31, 36};
-  for (int i = 0; i <= 39; ++i) EXPECT_EQ(SavedPending(static_cast<ID>(i)), later.contains(i)) << i;
+  // The steps of the stages after the fortieth, among them the guides of
+  // the glass boxes, the basket and the wormhole past the first forty steps.
+  const std::set<int> later = {21, 25, 26, 27, 28, 29, 31, 36, 49, 50, 51, 52};
+  for (int i = 0; i < static_cast<int>(ID::COUNT); ++i) EXPECT_EQ(SavedPending(static_cast<ID>(i)), later.contains(i)) << i;
   // Built once per login: a second call changes nothing.
   Progress(0, 0);
   mgr->InitAvailableList();

@@ -44,21 +44,26 @@ def ref(path, component):
 MATCH_ATLAS_GUID = "148196e2d48748f7d1ccb195ba4bf996"
 
 
-def piece_picture(canvas, sprite, box_top):
+def piece_picture(canvas, sprite, box_top, label=None):
     """A framed picture of one board piece (a sprite of the match atlas),
     standing above the speech box, so the line's piece is seen as it is
-    named."""
+    named. label: a number the board writes over the piece's sprite (a
+    countdown's turns), written over the picture the same way, in its upper
+    half."""
     picture = f"{canvas}/Piece/Picture"
+    shown = {"name": "Picture", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (144, 144)), image((1, 1, 1, 1), False),
+        {"type": "AtlasedSpriteBinder", "fields": {
+            "m_atlasedSprite": {"m_assetGUID": MATCH_ATLAS_GUID, "m_subObjectName": sprite},
+            "m_targetImage": ref(picture, "Image")}}]}
+    if label:
+        shown["children"] = [{"name": "Count", "components": [rect((0, 0.4), (1, 0.9)), text(label, 56)]}]
     return {"name": "Piece", "components": [
         rect((0.5, box_top), (0.5, box_top), (176, 176), (0, 112)), image((0.99, 0.96, 0.88, 1), False)],
-        "children": [{"name": "Picture", "components": [
-            rect((0.5, 0.5), (0.5, 0.5), (144, 144)), image((1, 1, 1, 1), False),
-            {"type": "AtlasedSpriteBinder", "fields": {
-                "m_atlasedSprite": {"m_assetGUID": MATCH_ATLAS_GUID, "m_subObjectName": sprite},
-                "m_targetImage": ref(picture, "Image")}}]}]}
+        "children": [shown]}
 
 
-def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None, piece=None):
+def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None, piece=None, piece_label=None):
     """lines: (speaker key or "", text key, typing delay) per line.
     piece: the match atlas sprite of the piece the lines are about, shown
     above the speech box; none for most steps.
@@ -157,7 +162,7 @@ def cut_scene(prefix, logic, lines, play_on_awake, sorting_order, step=None, pie
                  {"type": "Button"}],
               "children": [{"name": "Label", "components": [
                   rect((0, 0), (1, 1)), text("", 28), {"type": "LocalizedText", "fields": {"m_key": "ID_CUTSCENE_SKIP"}}]}]}]
-         + ([piece_picture(canvas, piece, box_low + 0.23)] if piece else [])},
+         + ([piece_picture(canvas, piece, box_low + 0.23, piece_label)] if piece else [])},
         {"name": timeline, "components": [
             {"type": "PlayableDirector", "fields": {"m_duration": duration}},
             {"type": "CutSceneCtrl", "fields": {"m_playOnAwake": play_on_awake}}],
@@ -384,12 +389,79 @@ OBSTACLE_GUIDES = {
     "Tutorial_27-1": ("match/ship_1", "ID_TUTORIAL_27_1_1",
                       "Ships! Every turn each ship sails one cell along its route, carrying its piece with it.",
                       "船だ!毎ターン、船はピースを乗せたまま航路にそって1マス進むよ。"),
+    "Tutorial_40-1": ("match/prop_1", "ID_TUTORIAL_40_1_1",
+                      "A steak! Every hit takes a bite: a match right next to it or a special piece. Left alone "
+                      "for a turn it grows back, so keep at it!",
+                      "ステーキだ!すぐとなりのマッチや特別なピースで当てるたびにひと口ずつ減るよ。"
+                      "1ターン放っておくと元に戻るから、続けて当てよう!"),
+    "Tutorial_41-1": ("match/tile_cover_1", "ID_TUTORIAL_41_1_1",
+                      "A cover pins the piece under it: that piece cannot be swapped or matched. Make a match "
+                      "right next to it, or hit it with a special piece, to lift it. Left alone, covers spread!",
+                      "カバーは下のピースを押さえて、入れ替えもマッチもできなくするよ。すぐとなりでマッチするか、"
+                      "特別なピースを当てると外れるよ。放っておくと広がるよ!"),
+    "Tutorial_42-1": ("match/prop_12", "ID_TUTORIAL_42_1_1",
+                      "A big stone fills four cells. Only a special piece's blast breaks it, and it splits into "
+                      "two long rocks that need special pieces too.",
+                      "4マスの大きな石だ!特別なピースの一撃だけが壊せるよ。壊すと2つの長い岩に割れて、"
+                      "それも特別なピースで壊そう。"),
+    "Tutorial_43-1": ("match/single_4", "ID_TUTORIAL_43_1_1",
+                      "Ash! A match right next to it, or any hit, sweeps it away, but it scatters small ash onto "
+                      "two other pieces. Sweep the small ash away the same way.",
+                      "灰だ!すぐとなりでマッチするか、当てれば払えるけど、ほかの2つのピースに小さな灰が"
+                      "飛び散るよ。小さな灰も同じように払おう。"),
+    "Tutorial_44-1": ("match/single_3", "ID_TUTORIAL_44_1_1",
+                      "A bat! Nothing breaks it. Clear the pieces beneath it so it drops into a hole on the "
+                      "bottom row.",
+                      "コウモリだ!コウモリは壊れないよ。下のピースを消して、いちばん下の穴に落とそう。"),
+    "Tutorial_45-1": ("match/tower_1", "ID_TUTORIAL_45_1_1",
+                      "A frost tower! Nothing breaks it. Its number counts your turns down, and at zero it "
+                      "freezes the pieces around it: break the ice with matches or special pieces.",
+                      "氷のタワーだ!タワーは壊れないよ。数字がターンごとに減って、0になるとまわりのピースを"
+                      "凍らせるよ。マッチや特別なピースで氷を割ろう。"),
+    "Tutorial_46-1": ("match/ext_armor_1", "ID_TUTORIAL_46_1_1",
+                      "Armour! It takes the hit for the piece it wraps. Match that piece, or hit it with a "
+                      "special piece, to break the armour first.",
+                      "よろいだ!よろいは包んだピースの代わりに攻撃を受けるよ。そのピースをマッチに入れるか、"
+                      "特別なピースを当てて、まずよろいを壊そう。"),
+    "Tutorial_47-1": ("match/ext_turn_1", "ID_TUTORIAL_47_1_1",
+                      "A countdown piece! Its number drops by one every turn, and if it reaches zero the stage "
+                      "is lost. Match it, or hit it with a special piece, before then.",
+                      "カウントダウンのピースだ!数字は毎ターン1つ減って、0になるとステージは失敗だよ。"
+                      "その前にマッチするか、特別なピースを当てて消そう。"),
+    "Tutorial_48-1": ("match/tile_super_bubble_2", "ID_TUTORIAL_48_1_1",
+                      "A thick bubble takes several hits: each match right next to it, or each special piece, "
+                      "pops one layer. A hurt one heals between turns, so finish it off! Thick covers work the "
+                      "same way.",
+                      "厚い泡は何回も当てないと割れないよ。すぐとなりのマッチや特別なピースで1枚ずつ割れるよ。"
+                      "ターンの間に治るから、一気に割ろう!厚いカバーも同じだよ。"),
+    "Tutorial_49-1": ("match/prop_9", "ID_TUTORIAL_49_1_1",
+                      "A glass box holds a piece inside. Any hit breaks the glass: a match right next to it or "
+                      "a special piece. Then the piece inside is free to match.",
+                      "ガラスの箱の中にピースが入っているよ。すぐとなりのマッチでも、特別なピースでも、"
+                      "当てればガラスが割れて、中のピースをマッチに使えるよ。"),
+    "Tutorial_50-1": ("match/prop_11", "ID_TUTORIAL_50_1_1",
+                      "This glass box holds a special piece! Any hit breaks the glass, a match right next to it "
+                      "or a special piece, and the special piece inside is yours to use.",
+                      "このガラスの箱には特別なピースが入っているよ!すぐとなりのマッチでも、特別なピースでも、"
+                      "当てればガラスが割れて、中の特別なピースを使えるよ。"),
+    "Tutorial_51-1": ("match/prop_8", "ID_TUTORIAL_51_1_1",
+                      "A basket fills four cells. Make matches right next to it, or hit it with special pieces, "
+                      "to empty it.",
+                      "4マスのかごだ!すぐとなりでマッチするか、特別なピースを当てて、かごを空にしよう。"),
+    "Tutorial_52-1": ("match/hole_1", "ID_TUTORIAL_52_1_1",
+                      "A wormhole! Nothing breaks it: a piece that comes to rest on it comes out at its other "
+                      "end, in the corner under the shelf.",
+                      "ワームホールだ!ワームホールは壊れないよ。上で止まったピースは、もう一方の出口、"
+                      "棚の下の角から出てくるよ。"),
 }
 for _name, (_key, _english, _japanese) in BOOSTER_STEPS.items():
     TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05)], None, 60)
+# The numbers the board writes over a guide's piece: the countdown piece's
+# turns as its first stage starts them.
+PIECE_LABELS = {"Tutorial_47-1": "12"}
 for _name, (_sprite, _key, _english, _japanese) in OBSTACLE_GUIDES.items():
     _key = _key or TUTORIAL_STEPS[_name][0][0][1]
-    TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05)], None, 60, _sprite)
+    TUTORIAL_STEPS[_name] = ([("ID_CUTSCENE_NAME_GUIDE", _key, 0.05)], None, 60, _sprite, PIECE_LABELS.get(_name))
 
 
 def tutorial_msg_box():
@@ -449,7 +521,8 @@ def main():
         file = f"scenes/tutorial/{name.lower().replace('-', '_')}.json"
         order = rest[0] if rest else 60
         piece = rest[1] if len(rest) > 1 else None
-        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, order, step, piece),
+        label = rest[2] if len(rest) > 2 else None
+        objects = with_autos(cut_scene("Tutorial", TUTORIAL, lines, True, order, step, piece, label),
                              auto_components("Tutorial", lines), "Tutorial")
         write_json(Path("content") / file, {"objects": objects})
         entries.append({"address": f"Assets/Contents/Remote/Tutorial/Scenes/{name}", "type": "Scene", "file": file,

@@ -23,8 +23,8 @@ class SaveFiles : public ShellTest {
   json ReadJson(const std::string& name) { return json::parse(ReadText(DataDir() / name)); }
 };
 
-// A save holds forty tutorial flags.
-json Flags(bool value, std::size_t count = 40) { return json(std::vector<bool>(count, value)); }
+// A save holds one tutorial flag per step.
+json Flags(bool value, std::size_t count = kTutorialFlagCount) { return json(std::vector<bool>(count, value)); }
 
 }  // namespace
 
@@ -156,16 +156,32 @@ TEST_F(SaveFiles, AVersion13FileWithoutFlagsGetsThemAtItsNextSave) {
   EXPECT_EQ(progress["TryStageCnt"], 3);
 }
 
+// A shorter list keeps its values and gains the later steps still to show:
+// a damaged list of two, and the forty flags every save held before the
+// board pieces' later guides came.
 TEST_F(SaveFiles, AFlagListOfAnotherLengthIsCompletedRatherThanIndexedPastItsEnd) {
-  WriteText(DataDir() / "short", R"({"version": 13, "AvilableTutorial": [false, false]})");
+  json forty = Flags(true, 40);
+  for (std::size_t i = 0; i < 40; i += 3) forty[i] = false;
+  const struct {
+    const char* file;
+    json stored;
+  } cases[] = {{"two", json({false, false})}, {"forty", forty}};
   PomeloGame& game = Boot();
-  game.SetupSaveGame("short");
-  game.RemoveAtTutorialOnSaveData(39);
-  json expected = Flags(true);
-  expected[0] = false;
-  expected[1] = false;
-  expected[39] = false;
-  EXPECT_EQ(ReadJson("short")["AvilableTutorial"], expected);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const json file = {{"version", 13}, {"AvilableTutorial", c.stored}, {"TryStageCnt", 5}};
+    WriteText(DataDir() / c.file, file.dump());
+    game.SetupSaveGame(c.file);
+    json expected = Flags(true);
+    for (std::size_t i = 0; i < c.stored.size(); ++i) expected[i] = c.stored[i];
+    EXPECT_EQ(ReadJson(c.file)["AvilableTutorial"], expected) << "completed and saved at its load";
+    const int last = static_cast<int>(kTutorialFlagCount) - 1;
+    game.RemoveAtTutorialOnSaveData(last);
+    expected[static_cast<std::size_t>(last)] = false;
+    const json saved = ReadJson(c.file);
+    EXPECT_EQ(saved["AvilableTutorial"], expected);
+    EXPECT_EQ(saved["TryStageCnt"], 5) << "the rest of the file is kept";
+  }
 }
 
 TEST_F(SaveFiles, AMalformedStampIsReportedAndReadAsTheMinimumDate) {
@@ -211,7 +227,7 @@ TEST_F(SaveFiles, APropertyWriteSavesTheWholeFile) {
   game.UpdateInformationFlag(33);
   game.UpdateInformationFlag(-1);
   game.RemoveAtTutorialOnSaveData(3);
-  game.RemoveAtTutorialOnSaveData(40);
+  game.RemoveAtTutorialOnSaveData(static_cast<int>(kTutorialFlagCount));
   game.RemoveAtTutorialOnSaveData(-2);
   game.SetTodayStamp(PomeloGame::DailyStamp::ClubEventGuide, platform::kMinStamp + std::chrono::days{1});
   game.SetIssueCraftSlotUIDs(std::vector<std::uint32_t>{11});
