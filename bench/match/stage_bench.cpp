@@ -9,23 +9,28 @@
 // and plays its landing clips until the board rests, the cascade a player
 // sees after the whole board breaks. Each iteration is one frame of it, so
 // the figure is the mean frame of that cascade, rests included.
-// BM_StageTurnFrame/N: the frames of autoplayed turns on the same stages, each
-// iteration one frame from the hinted swap until the board settles: the
-// breaks, the goal flights, the refill and its landings, and the rest
-// before the board counts as settled. Each frame is timed on its own, so
-// the hint search and the checks between turns are not. The figure is the
-// mean frame of the game's own turns; moving_frame_us is the mean of the
-// frames in which a block falls or swaps, the cascade proper, and the two
-// _median_us counters the medians of all frames and of those. Allocations
-// are counted over all frames and over the warm ones (no new unit made for
-// a pool).
+// BM_StageTurnFrame/N: the frames of autoplayed turns on the same stages,
+// from the hinted swap until the board settles: the breaks, the goal
+// flights, the refill and its landings, and the still frames before the
+// board counts as settled. Each frame is timed on its own, so the hint
+// search and the checks between turns are not. The headline is the busy
+// frame, one in which a block falls, lands or swaps (the cascade proper):
+// one iteration runs frames until a busy one has run, and its time is that
+// busy frame's, so the benchmark's time is the mean busy frame and
+// `moving_frame_median_us` its median. The still frames run in the same
+// iterations and are reported apart (`still_frame_us`, its median
+// `still_frame_median_us`, and `still_frames_per_busy`), with the median of
+// all frames (`frame_median_us`). Allocations are counted over all frames
+// and over the warm ones (no new unit made for a pool), per frame.
 // BM_StageAutoplayTurns: one autoplayed turn (the hinted swap, or a
 // shuffle, and every frame until the board settles); a stage out of turns
 // is replaced by a new one outside the timing. Its turns_per_second is the
 // rate, as the engine's own autoplay benchmark counts it.
 // BM_StageAutoplayStages: whole stages (set-up, 20 turns, the wait for the
 // decision) in a process that has played one stage already; turns per
-// second of all that, and the turns and frames played.
+// second of all that on the wall clock (the benchmark runs on real time, so
+// its rate counter divides by the real time, not the CPU time), and the
+// turns and frames played.
 // BM_StageSetup: from the scene's first registration to `IsReady`; file_checks
 // counts the content reads that asked the file system whether a kept file
 // changed.
@@ -239,43 +244,56 @@ void BM_StageTurnFrame(benchmark::State& state) {
   // still ones before the board counts as settled.
   double movingSeconds = 0.0;
   long movingFrames = 0;
+  double stillSeconds = 0.0;
+  long frames = 0;
   std::vector<double> frameTimes;
   std::vector<double> movingTimes;
+  std::vector<double> stillTimes;
   frameTimes.reserve(1u << 20);
   movingTimes.reserve(1u << 20);
+  stillTimes.reserve(1u << 20);
   bool inTurn = false;
   for (auto _ : state) {
-    if (!inTurn) {
-      inTurn = nextTurn();
+    // Frames until one in which a block moves; that one is the iteration's.
+    bool moving = false;
+    while (!moving) {
       if (!inTurn) {
-        state.SkipWithError(play != nullptr && !play->Failure().empty() ? play->Failure().c_str()
-                                                                         : "no turn could be played");
-        return;
+        inTurn = nextTurn();
+        if (!inTurn) {
+          state.SkipWithError(play != nullptr && !play->Failure().empty() ? play->Failure().c_str()
+                                                                           : "no turn could be played");
+          return;
+        }
       }
-    }
-    const std::size_t objects = platform::World::Current()->ObjectCount();
-    const bool movingBefore = AnyBlockMoving();
-    const std::uint64_t atStart = bench::AllocationCount();
-    bench::BeginAllocationTrace();
-    const auto start = std::chrono::steady_clock::now();
-    inTurn = TimedTurnFrame(*play);
-    bench::EndAllocationTrace();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::uint64_t made = bench::AllocationCount() - atStart;
-    state.SetIterationTime(seconds);
-    frameTimes.push_back(seconds);
-    allocations += made;
-    if (platform::World::Current()->ObjectCount() <= objects) {
-      warmAllocations += made;
-      ++warmFrames;
-      bench::MarkAllocationTrace("warm");
-    } else {
-      bench::MarkAllocationTrace("grew");
-    }
-    if (movingBefore || AnyBlockMoving()) {
-      movingSeconds += seconds;
-      ++movingFrames;
-      movingTimes.push_back(seconds);
+      const std::size_t objects = platform::World::Current()->ObjectCount();
+      const bool movingBefore = AnyBlockMoving();
+      const std::uint64_t atStart = bench::AllocationCount();
+      bench::BeginAllocationTrace();
+      const auto start = std::chrono::steady_clock::now();
+      inTurn = TimedTurnFrame(*play);
+      bench::EndAllocationTrace();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const std::uint64_t made = bench::AllocationCount() - atStart;
+      ++frames;
+      frameTimes.push_back(seconds);
+      allocations += made;
+      if (platform::World::Current()->ObjectCount() <= objects) {
+        warmAllocations += made;
+        ++warmFrames;
+        bench::MarkAllocationTrace("warm");
+      } else {
+        bench::MarkAllocationTrace("grew");
+      }
+      moving = movingBefore || AnyBlockMoving();
+      if (moving) {
+        movingSeconds += seconds;
+        ++movingFrames;
+        movingTimes.push_back(seconds);
+        state.SetIterationTime(seconds);
+      } else {
+        stillSeconds += seconds;
+        stillTimes.push_back(seconds);
+      }
     }
   }
   const auto medianUs = [](std::vector<double>& times) {
@@ -284,16 +302,21 @@ void BM_StageTurnFrame(benchmark::State& state) {
     std::nth_element(times.begin(), middle, times.end());
     return *middle * 1e6;
   };
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
+  const auto allFrames = static_cast<double>(std::max(frames, 1L));
+  const long stillFrames = frames - movingFrames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / allFrames;
   state.counters["allocs_per_warm_frame"] =
       static_cast<double>(warmAllocations) / static_cast<double>(std::max(warmFrames, 1L));
-  state.counters["warm_frames"] = static_cast<double>(warmFrames) / iterations;
-  state.counters["frames_per_turn"] = iterations / static_cast<double>(std::max(turns, 1L));
-  state.counters["moving_frames"] = static_cast<double>(movingFrames) / iterations;
+  state.counters["warm_frames"] = static_cast<double>(warmFrames) / allFrames;
+  state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(std::max(turns, 1L));
+  state.counters["moving_frames"] = static_cast<double>(movingFrames) / allFrames;
   state.counters["moving_frame_us"] = movingSeconds * 1e6 / static_cast<double>(std::max(movingFrames, 1L));
-  state.counters["frame_median_us"] = medianUs(frameTimes);
   state.counters["moving_frame_median_us"] = medianUs(movingTimes);
+  state.counters["still_frames_per_busy"] =
+      static_cast<double>(stillFrames) / static_cast<double>(std::max(movingFrames, 1L));
+  state.counters["still_frame_us"] = stillSeconds * 1e6 / static_cast<double>(std::max(stillFrames, 1L));
+  state.counters["still_frame_median_us"] = medianUs(stillTimes);
+  state.counters["frame_median_us"] = medianUs(frameTimes);
 }
 BENCHMARK(BM_StageTurnFrame)->Arg(81)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -356,7 +379,7 @@ void BM_StageAutoplayStages(benchmark::State& state) {
   state.counters["turns"] = static_cast<double>(turns);
   state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_StageAutoplayStages)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StageAutoplayStages)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 void BM_StageSetup(benchmark::State& state) {
   QuietLog quiet;

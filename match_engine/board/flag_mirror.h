@@ -2,9 +2,11 @@
 // Every cell's flags in one flat table, kept by the board: a cell writes
 // its flags through it on every change, so searches that read many cells
 // many times (the hint search) read contiguous values instead of following
-// cells over the heap. The table spans the board with a margin of
-// `kMargin` cells on every side; a missing (closed) cell and the margin
-// hold `kNone`, which is never an equal block and never open for a swap.
+// cells over the heap. The tables the searches read span the board with a
+// margin of `kMargin` cells on every side; a missing (closed) cell and the
+// margin read `kNone`, which is never an equal block and never open for a
+// swap. The whole flags are kept for the board's places alone, row by row
+// (no search reads them; `At` answers from them).
 //
 // Each place also keeps its cell's flags as one byte (what a neighbour
 // reads of it) and, from its neighbours' barriers, which of them may swap
@@ -15,17 +17,27 @@
 // Beside the flags the mirror keeps, for every place, the lone moves its
 // flags allow (`LoneMoves`): the moves a brick could make into a cell open
 // for a swap that is flanked by two bricks of its colour, barriers left
-// aside. A write marks its place; the first read afterwards works out the
-// marked places and their eight neighbours again, so a frame of many
-// writes costs one mark each and a search of a quiet board reads the
-// count of places with a lone move without looking at any place. Marks
+// aside. A write marks its place (a bit a place); the first read
+// afterwards works out the marked places and their eight neighbours
+// again, so a frame of many writes costs one mark each and a search of a
+// quiet board reads the count of places with a lone move without looking
+// at any place. Marks
 // that would cover the board (a built or refilled board) are worked out in
 // one sweep instead, sixteen neighbouring places of a row per step.
 //
-// For the proof that a board has no move (`MayHoldMove`) every write also
-// keeps one bit a place in words by block type and in the words of the
-// open places, with a count of each type's places, so the proof reads
-// words and counts and no place.
+// For the proof that a board has no move (`MayHoldMove`) the mirror keeps
+// one bit a place in words by block type and in the words of the open
+// places, so the proof reads words and no place. The words are made from
+// the cells' bytes by the first proof after a write, in one pass of a few
+// steps a place: a new board's 64 writes would cost more if each kept its
+// bits itself, and a frame's few writes leave the words to the next proof,
+// which comes when the board has settled.
+//
+// A write takes no branch on what it writes: a new board's cells are
+// written one after another with flags that change from cell to cell, and
+// a branch on them is guessed wrong about every other cell, each wrong
+// guess costing more than the whole write. A write of the flags a place
+// holds changes nothing and marks nothing.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -50,14 +62,13 @@ class CBoardFlagMirror {
     // The sweep reads and writes whole runs of `kLanes` places from each
     // row's first, so the last row's run reaches past the margin.
     const std::size_t room = places + kLanes;
-    m_flags.assign(places, kNone);
+    m_flags.assign(static_cast<std::size_t>(std::max(rowNum * colNum, 0)), kNone);
     m_cells.assign(room, CellByte(kNone));
     m_barriers.assign(room, 0);
     m_freeIn.assign(room, kAllFree);
     m_moves.assign(room, 0);
-    m_marked.assign(places, 0);
-    m_markedPlaces.clear();
-    m_markedPlaces.reserve(places);  // a mark never allocates
+    m_markBits.assign(static_cast<std::size_t>(std::max(rowNum * colNum, 0) + kWordBits - 1) / kWordBits, 0);
+    m_pending = 0;
     m_loneCount = 0;
     m_recomputed = 0;
     const int boardPlaces = rowNum * colNum;
@@ -67,22 +78,33 @@ class CBoardFlagMirror {
                  : boardPlaces <= 4 * kWordBits ? 4
                  : boardPlaces <= kBitPlaces    ? kMaxSetWords
                                                 : 0;
-    m_typeCounts.fill(0);
     m_slabs = slabs();
   }
-  bool IsEmpty() const { return m_flags.empty(); }
+  bool IsEmpty() const { return m_cells.empty(); }
   int Stride() const { return m_stride; }
 
-  // A point of the board (its own margin is out of reach).
+  // A point of the board (its own margin is out of reach). What the write
+  // keeps is worked out from the flags alone, with no branch on them, and
+  // the mirror's fields are read once into locals (its byte tables could
+  // alias them).
   void Write(int row, int col, MatchGridFlag flags) {
-    if (row < 0 || row >= m_rowNum || col < 0 || col >= m_colNum) return;
-    const std::size_t place = index(row, col);
-    if (m_flags[place] == flags) return;
-    m_flags[place] = flags;
-    const std::uint8_t before = m_cells[place];
-    m_cells[place] = CellByte(flags);
-    keepBits(row, col, before, m_cells[place]);
-    mark(row, col);
+    const int colNum = m_colNum;
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(m_rowNum) ||
+        static_cast<unsigned>(col) >= static_cast<unsigned>(colNum)) {
+      return;
+    }
+    const auto bit = static_cast<unsigned>(row * colNum + col);
+    std::uint8_t* const cell = m_cells.data() + index(row, col);
+    std::uint64_t* const marks = m_markBits.data();
+    m_flags[bit] = flags;
+    const std::uint8_t before = *cell;
+    const std::uint8_t after = CellByte(flags);
+    *cell = after;
+    // A place whose byte stays is not marked: the kept moves and the
+    // proof's words read bytes only.
+    const bool changed = before != after;
+    marks[bit / kWordBits] |= static_cast<std::uint64_t>(changed) << (bit % kWordBits);
+    m_pending |= static_cast<std::uint8_t>(changed ? kMarksPending | kSetsPending : 0);
   }
   // A point of the board: the barrier bits of its cell, which decide the
   // ways out of it.
@@ -104,12 +126,9 @@ class CBoardFlagMirror {
   bool OnBoard(int row, int col) const { return row >= 0 && row < m_rowNum && col >= 0 && col < m_colNum; }
   // Any point up to `kMargin` outside the board; farther reads `kNone`.
   MatchGridFlag At(int row, int col) const {
-    if (row < -kMargin || row >= m_rowNum + kMargin || col < -kMargin || col >= m_colNum + kMargin) return kNone;
-    return m_flags[index(row, col)];
+    if (!OnBoard(row, col)) return kNone;
+    return m_flags[static_cast<std::size_t>(row * m_colNum + col)];
   }
-  // The place of a point up to `kMargin` outside the board: neighbours are
-  // at +-1 and +-`Stride()`.
-  const MatchGridFlag* Place(int row, int col) const { return &m_flags[index(row, col)]; }
 
   // A place's entries: byte `d` (in `CardinalDirection` order) tells of the
   // neighbour in direction `d`: its block type (`kEntryType`), or
@@ -121,10 +140,9 @@ class CBoardFlagMirror {
   static constexpr std::uint32_t kEntryEqualsNothing = 0x20;
   static constexpr std::uint32_t kEntryMovesIn = 0x40;
   static constexpr std::uint32_t kNoEntries = 0x20202020;
-  // The flags and the bytes the entries are read from, as plain tables: a
-  // search reads them with no catch-up. Valid until the next write.
+  // The bytes the entries are read from, as plain tables: a search reads
+  // them with no catch-up. Valid until the next write.
   struct View {
-    const MatchGridFlag* flags;
     const std::uint8_t* cells;
     const std::uint8_t* freeIn;
     int stride;
@@ -148,7 +166,7 @@ class CBoardFlagMirror {
     std::uint32_t Entry(std::size_t place) const { return cells[place] & kCellEntry; }
     bool Open(std::size_t place) const { return (cells[place] & kCellOpen) != 0; }
   };
-  View Read() const { return {m_flags.data(), m_cells.data(), m_freeIn.data(), m_stride, m_rowNum, m_colNum}; }
+  View Read() const { return {m_cells.data(), m_freeIn.data(), m_stride, m_rowNum, m_colNum}; }
   // The entries of any point; `kNoEntries` off the board.
   std::uint32_t Entries(int row, int col) const {
     if (!OnBoard(row, col)) return kNoEntries;
@@ -229,9 +247,13 @@ class CBoardFlagMirror {
   static constexpr int kBitPlaces = kWordBits * kMaxSetWords;
   bool MayHoldMove() const {
     // The types a cell holds are none, bricks, a special piece and a
-    // single; any other type goes to the last count (`kOtherTypes`), and a
+    // single; any other type goes to the last set (`kOtherTypes`), and a
     // board holding one is answered with a look.
-    if (m_typeCounts[kOtherTypes] != 0) return true;
+    if (m_setWords == 0) return m_rowNum * m_colNum > 0;
+    if ((m_pending & kSetsPending) != 0) fillSets();
+    std::uint64_t others = 0;
+    for (int i = 0; i < m_setWords; ++i) others |= m_slabs[static_cast<std::size_t>(i)].sets[kOtherTypes];
+    if (others != 0) return true;
     switch (m_setWords) {
       case 0: return m_rowNum * m_colNum > 0;
       case 1: return mayHoldMove<1>();
@@ -273,11 +295,18 @@ class CBoardFlagMirror {
     // Bit 7 of a neighbour's byte (it swaps out) lands on bit 6 (it moves in).
     return (around & kCellEntry * 0x01010101u) | ((around >> 1) & free & open);
   }
+  // `IsSwapableFlags` and the entry in bit steps: a new board's cells
+  // differ from one another in just these bits, so a branch on them would
+  // be guessed wrong cell after cell.
   static std::uint8_t CellByte(MatchGridFlag flags) {
-    const std::uint32_t entry = HasAny(flags, MatchGridFlag::EQUAL_BLOCK_FILTER) ? kEntryEqualsNothing : BlockTypeField(flags);
-    return static_cast<std::uint8_t>(entry | (CGrid::IsSwapableFlags(flags) ? kCellOpen : 0u) |
-                                     (HasAny(flags, MatchGridFlag::SWAPABLE_MASK) ? 0u : kCellSwapsOut));
+    const std::uint32_t type = BlockTypeField(flags);
+    const std::uint32_t entry = HasAny(flags, MatchGridFlag::EQUAL_BLOCK_FILTER) ? kEntryEqualsNothing : type;
+    const auto swapsOut = static_cast<std::uint32_t>(!HasAny(flags, MatchGridFlag::SWAPABLE_MASK));
+    const auto outsidePlayground = static_cast<std::uint32_t>(!HasAny(flags, MatchGridFlag::LAYER_PLAYGROUND));
+    const std::uint32_t open = swapsOut & (outsidePlayground | static_cast<std::uint32_t>(type != 0));
+    return static_cast<std::uint8_t>(entry | open << 6 | swapsOut << 7);
   }
+  static_assert(kCellOpen == 1u << 6 && kCellSwapsOut == 1u << 7);
   // The barrier bit of a neighbour that keeps it from swapping into the
   // place, by the neighbour's direction (north, west, south, east).
   static constexpr std::array<std::uint8_t, 4> kWayInBits{
@@ -297,29 +326,39 @@ class CBoardFlagMirror {
   // is less work than the marks one by one, as after a board is built or
   // a cascade has refilled it.
   void refresh() const {
-    if (m_markedPlaces.empty()) return;
-    if (m_markedPlaces.size() * 9 >= static_cast<std::size_t>(m_rowNum) * static_cast<std::size_t>(m_colNum)) {
-      std::fill(m_marked.begin(), m_marked.end(), std::uint8_t{0});
-      m_markedPlaces.clear();
+    if ((m_pending & kMarksPending) == 0) return;
+    m_pending = static_cast<std::uint8_t>(m_pending & ~kMarksPending);
+    int marks = 0;
+    for (const std::uint64_t word : m_markBits) marks += BitCount(word);
+    if (static_cast<std::size_t>(marks) * 9 >= static_cast<std::size_t>(m_rowNum) * static_cast<std::size_t>(m_colNum)) {
+      std::fill(m_markBits.begin(), m_markBits.end(), std::uint64_t{0});
       sweep();
       return;
     }
-    for (const std::uint32_t marked : m_markedPlaces) {
-      // A mark is kept as its point, so the neighbours on the board are
-      // known without working the point out of the place.
-      const auto row = static_cast<int>(marked >> kMarkRowShift);
-      const auto col = static_cast<int>(marked & kMarkColMask);
-      m_marked[index(row, col)] = 0;
-      const int firstCol = col > 0 ? col - 1 : 0;
-      const int lastCol = col + 1 < m_colNum ? col + 1 : col;
-      for (int r = row > 0 ? row - 1 : 0; r <= row + 1 && r < m_rowNum; ++r) {
-        const std::size_t first = index(r, firstCol);
-        for (std::size_t place = first; place <= first + static_cast<std::size_t>(lastCol - firstCol); ++place) {
-          workOut(place);
+    for (std::size_t word = 0; word < m_markBits.size(); ++word) {
+      for (std::uint64_t bits = m_markBits[word]; bits != 0; bits &= bits - 1) {
+        const auto bit = static_cast<int>(word * kWordBits + static_cast<std::size_t>(std::countr_zero(bits)));
+        const int row = bit / m_colNum;
+        const int col = bit % m_colNum;
+        const int firstCol = col > 0 ? col - 1 : 0;
+        const int lastCol = col + 1 < m_colNum ? col + 1 : col;
+        for (int r = row > 0 ? row - 1 : 0; r <= row + 1 && r < m_rowNum; ++r) {
+          const std::size_t first = index(r, firstCol);
+          for (std::size_t place = first; place <= first + static_cast<std::size_t>(lastCol - firstCol); ++place) {
+            workOut(place);
+          }
         }
       }
+      m_markBits[word] = 0;
     }
-    m_markedPlaces.clear();
+  }
+  // The set bits of a word in a few steps (the target may have no
+  // instruction for it, and the library's call costs more).
+  static int BitCount(std::uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((word * 0x0101010101010101u) >> 56);
   }
 
   // The sweep works on runs of `kLanes` neighbouring places at once, each
@@ -400,35 +439,62 @@ class CBoardFlagMirror {
   // type past a single). A place of no block or equal to nothing is in no
   // type's set.
   static constexpr unsigned kOtherTypes = 10;  // past a single or a dummy (9)
+  // The sets the proof reads, and one more that none reads: a place in no
+  // type's set is put there, so the fill sets a bit for every place
+  // without testing whether it has a type.
   static constexpr int kBitSets = kOtherTypes + 1;
-  static unsigned BitType(std::uint8_t cell) {
-    const unsigned entry = cell & kCellEntry;
-    return (entry & kEntryEqualsNothing) != 0 ? 0u : std::min(entry, kOtherTypes);
-  }
-  // A write's change of a place's byte, kept in the sets and counts.
-  void keepBits(int row, int col, std::uint8_t before, std::uint8_t after) {
-    if (m_setWords == 0) return;
-    const unsigned was = BitType(before);
-    const unsigned now = BitType(after);
-    if (was == now && ((before ^ after) & kCellOpen) == 0) return;
-    const auto bit = static_cast<unsigned>(row * m_colNum + col);
-    const std::size_t word = bit / kWordBits;
-    const std::uint64_t mask = std::uint64_t{1} << (bit % kWordBits);
-    std::array<std::uint64_t, kBitSets>& sets = m_slabs[word].sets;
-    if (was != 0) {
-      sets[was] &= ~mask;
-      --m_typeCounts[was];
+  static constexpr unsigned kNoTypeSet = kBitSets;
+  static constexpr int kKeptSets = kBitSets + 1;
+  // The set of a place by its byte's entry (`kCellEntry`), looked up
+  // rather than tested.
+  static constexpr std::array<std::uint8_t, kCellEntry + 1> kSetOfEntry = [] {
+    std::array<std::uint8_t, kCellEntry + 1> sets{};
+    for (unsigned entry = 0; entry <= kCellEntry; ++entry) {
+      const unsigned type = std::min(entry, kOtherTypes);
+      sets[entry] = static_cast<std::uint8_t>((entry & kEntryEqualsNothing) != 0 || type == 0 ? kNoTypeSet : type);
     }
-    if (now != 0) {
-      sets[now] |= mask;
-      ++m_typeCounts[now];
+    return sets;
+  }();
+  // The sets made again from the cells' bytes, a word of places at a
+  // time: each place's bit goes to its type's set (looked up from its
+  // entry) and, when it is open, to set 0, kept in a local word.
+  void fillSets() const {
+    for (int word = 0; word < m_setWords; ++word) m_slabs[static_cast<std::size_t>(word)].sets.fill(0);
+    unsigned bit = 0;
+    std::uint64_t open = 0;
+    for (int row = 0; row < m_rowNum; ++row) {
+      const std::uint8_t* cells = &m_cells[index(row, 0)];
+      for (int col = 0; col < m_colNum; ++col, ++bit) {
+        const std::uint8_t cell = cells[col];
+        const unsigned shift = bit % kWordBits;
+        m_slabs[bit / kWordBits].sets[kSetOfEntry[cell & kCellEntry]] |= std::uint64_t{1} << shift;
+        open |= static_cast<std::uint64_t>((cell & kCellOpen) >> 6) << shift;
+        if (shift == kWordBits - 1) {
+          m_slabs[bit / kWordBits].sets[0] = open;
+          open = 0;
+        }
+      }
     }
-    sets[0] = (after & kCellOpen) != 0 ? sets[0] | mask : sets[0] & ~mask;
+    if (bit % kWordBits != 0) m_slabs[bit / kWordBits].sets[0] = open;
+    m_pending = static_cast<std::uint8_t>(m_pending & ~kSetsPending);
   }
-
   // A set of places as `W` words, the lowest place in bit 0 of word 0.
   template <int W>
   using Bits = std::array<std::uint64_t, W>;
+  // Whether a set holds three places or more (a line's worth).
+  template <int W>
+  static bool AtLeastThree(const Bits<W>& bits) {
+    int found = 0;
+    for (int i = 0; i < W; ++i) {
+      std::uint64_t word = bits[i];
+      for (int k = 0; k < 3; ++k) {
+        found += static_cast<int>(word != 0);
+        word &= word - 1;
+      }
+    }
+    return found >= 3;
+  }
+
   template <int W>
   static Bits<W> And(const Bits<W>& a, const Bits<W>& b) {
     Bits<W> out;
@@ -500,7 +566,7 @@ class CBoardFlagMirror {
   // or two words reads two to four lines of them.
   struct Slab {
     RowMasks masks;
-    std::array<std::uint64_t, kBitSets> sets;
+    std::array<std::uint64_t, kKeptSets> sets;
   };
   using Slabs = std::array<Slab, kMaxSetWords>;
   // Empty sets and the board's row masks.
@@ -563,8 +629,9 @@ class CBoardFlagMirror {
 #pragma GCC unroll 1
     for (unsigned type = 1; type < kOtherTypes; ++type) {
       // A line needs three blocks of the type.
-      if (m_typeCounts[type] < 3) continue;
-      const Bits<W> targets = And<W>(moveTargets<W>(set<W>(type)), open);
+      const Bits<W> blocks = set<W>(type);
+      if (!AtLeastThree<W>(blocks)) continue;
+      const Bits<W> targets = And<W>(moveTargets<W>(blocks), open);
       std::uint64_t any = 0;
       for (int i = 0; i < W; ++i) any |= targets[i];
       if (any != 0) return true;
@@ -597,31 +664,23 @@ class CBoardFlagMirror {
     m_moves[place] = moves;
     ++m_recomputed;
   }
-  // A point of the board written since the last read, kept as its row
-  // and column.
-  static constexpr std::uint32_t kMarkRowShift = 16;
-  static constexpr std::uint32_t kMarkColMask = (1u << kMarkRowShift) - 1;
-  void mark(int row, int col) {
-    const std::size_t place = index(row, col);
-    if (m_marked[place] != 0) return;
-    m_marked[place] = 1;
-    m_markedPlaces.push_back(static_cast<std::uint32_t>(row) << kMarkRowShift | static_cast<std::uint32_t>(col));
-  }
-
   // What the proof reads first, together: whether the mirror is empty, the
-  // board's size, the counts and the first slabs.
-  std::vector<MatchGridFlag> m_flags;
+  // board's size and the first slabs.
+  std::vector<std::uint8_t> m_cells;  // by place: `CellByte` of its flags
   int m_rowNum = 0;
   int m_colNum = 0;
   int m_setWords = 0;  // words a bit set: 1, 2, 4, `kMaxSetWords`, or 0 past `kBitPlaces`
-  std::array<int, kBitSets> m_typeCounts{};  // places of each type's set
-  Slabs m_slabs{};
-  std::vector<std::uint8_t> m_cells;  // by place: `CellByte` of its flags
+  mutable Slabs m_slabs{};
+  std::vector<MatchGridFlag> m_flags;  // by point of the board, row by row
   std::vector<std::uint8_t> m_barriers;        // by place: `CardinalDirectionBit`
   std::vector<std::uint8_t> m_freeIn;          // by place: see `kAllFree`
   mutable std::vector<std::uint8_t> m_moves;   // by place
-  mutable std::vector<std::uint8_t> m_marked;  // by place: written since the last read
-  mutable std::vector<std::uint32_t> m_markedPlaces;  // points, see `mark`
+  // By bit of a place (`row * colNum + col`): its byte changed since the last read.
+  mutable std::vector<std::uint64_t> m_markBits;
+  // What the writes left to the next reads: marks to work out, the sets to make.
+  static constexpr std::uint8_t kMarksPending = 1;
+  static constexpr std::uint8_t kSetsPending = 2;
+  mutable std::uint8_t m_pending = 0;
   mutable int m_loneCount = 0;
   mutable std::int64_t m_recomputed = 0;
   int m_stride = 0;

@@ -128,13 +128,14 @@ TEST(FlagMirrorLoneMoves, EachPlaceKeepsTheMovesItsNeighboursAllow) {
   EXPECT_EQ(MirrorOf({"1.1", ".1.", "1.1"}).LoneMoveCount(), 1);
 }
 
-// Boards of one to several runs of the catch-up's sweep per row, and one
-// that is a single place.
+// Boards of one to several runs of the catch-up's sweep per row, one that
+// is a single place, and one past the proof's bit words whose written
+// places lie in many words of marks.
 struct BoardSize {
   int rows;
   int cols;
 };
-constexpr std::array<BoardSize, 5> kBoardSizes{{{6, 7}, {5, 19}, {3, 33}, {1, 1}, {2, 9}}};
+constexpr std::array<BoardSize, 6> kBoardSizes{{{6, 7}, {5, 19}, {3, 33}, {1, 1}, {2, 9}, {17, 31}}};
 
 TEST(FlagMirrorLoneMoves, KeptMovesAndEntriesFollowEveryWriteAsAFreshMirrorWouldSeeThem) {
   std::mt19937 random(7);
