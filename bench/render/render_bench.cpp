@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "allocation_counter.h"
+#include "bench/runtime/redraw_variants.h"
 #include "platform/anim/sprite_renderer.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
@@ -30,7 +31,7 @@ class StageScreen {
   StageScreen() {
     platform::Log::SetConsoleEnabled(false);
     std::string error;
-    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, true, !bench::WholeRedraws()}, &error);
     if (m_backend == nullptr) return;
     m_runtime = std::make_unique<platform::Runtime>();
     platform::World& w = m_runtime->GetWorld();
@@ -148,7 +149,7 @@ void BM_StageScreenFrame(benchmark::State& state) {
   state.counters["draw_calls"] = screen.Backend().GetPainter().DrawCalls();
   state.counters["ui_elements"] = screen.Elements();
 }
-BENCHMARK(BM_StageScreenFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_StageScreenFrame, ->Unit(benchmark::kMillisecond));
 
 }  // namespace
 
@@ -166,7 +167,7 @@ void BM_StageScreenDrawOnly(benchmark::State& state) {
     SDL_RenderFlush(screen.Backend().Renderer());
   }
 }
-BENCHMARK(BM_StageScreenDrawOnly)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_StageScreenDrawOnly, ->Unit(benchmark::kMillisecond));
 
 }  // namespace
 
@@ -178,7 +179,7 @@ namespace {
 void BM_TiledBoardFrame(benchmark::State& state) {
   platform::Log::SetConsoleEnabled(false);
   std::string error;
-  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, true, !bench::WholeRedraws()}, &error);
   if (backend == nullptr) {
     state.SkipWithError(("no offscreen SDL renderer: " + error).c_str());
     return;
@@ -232,7 +233,7 @@ void BM_TiledBoardFrame(benchmark::State& state) {
   backend.reset();
   platform::Screen::Reset();
 }
-BENCHMARK(BM_TiledBoardFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_TiledBoardFrame, ->Unit(benchmark::kMillisecond));
 
 }  // namespace
 
@@ -245,7 +246,7 @@ namespace {
 void BM_WrappedTurnedLaidOutFrame(benchmark::State& state) {
   platform::Log::SetConsoleEnabled(false);
   std::string error;
-  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, true, !bench::WholeRedraws()}, &error);
   if (backend == nullptr) {
     state.SkipWithError(("no offscreen SDL renderer: " + error).c_str());
     return;
@@ -309,6 +310,6 @@ void BM_WrappedTurnedLaidOutFrame(benchmark::State& state) {
   backend.reset();
   platform::Screen::Reset();
 }
-BENCHMARK(BM_WrappedTurnedLaidOutFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_WrappedTurnedLaidOutFrame, ->Unit(benchmark::kMillisecond));
 
 }  // namespace

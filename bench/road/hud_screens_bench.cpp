@@ -54,7 +54,7 @@ void BM_ShippedTownFrame(benchmark::State& state) {
   for (int i = 0; i < 150; ++i) town.Frame();
   Measure(state, town);
 }
-BENCHMARK(BM_ShippedTownFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_ShippedTownFrame, ->Unit(benchmark::kMillisecond));
 
 void BM_OptionsFrame(benchmark::State& s) { ScreenFrame<PomeloOption_UICtrl>(s, &TownMenu_UICtrl::OptionBtn); }
 void BM_ShopFrame(benchmark::State& s) { ScreenFrame<PomeloShop_UICtrl>(s, &TownMenu_UICtrl::GoToShopBtn); }
@@ -79,16 +79,16 @@ void BM_CraftFrame(benchmark::State& s) { ScreenFrame<TownCraft_UICtrl>(s, &Town
 void BM_WeeklyFrame(benchmark::State& s) {
   ScreenFrame<WeeklyChallengeMatchReadyPopup_UICtrl>(s, &TownMenu_UICtrl::WeeklyChallengeBtn);
 }
-BENCHMARK(BM_OptionsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClubFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FriendsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BookFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MissionsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MailFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AttendanceFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CraftFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WeeklyFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_OptionsFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_ShopFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_ClubFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_FriendsFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_BookFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_MissionsFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_MailFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_AttendanceFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_CraftFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_WeeklyFrame, ->Unit(benchmark::kMillisecond));
 
 // The witch world's main screen, entered from its HUD button.
 void BM_WitchWorldFrame(benchmark::State& state) {
@@ -100,6 +100,6 @@ void BM_WitchWorldFrame(benchmark::State& state) {
   }
   Measure(state, town);
 }
-BENCHMARK(BM_WitchWorldFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_WitchWorldFrame, ->Unit(benchmark::kMillisecond));
 
 }  // namespace

@@ -112,9 +112,9 @@ void BM_AccountCreationFrame(benchmark::State& state) {
       },
       HudScreens::Until::Title);
 }
-BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SignInFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AccountCreationFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_TitleFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_SignInFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_AccountCreationFrame, ->Unit(benchmark::kMillisecond));
 
 // ---- the HUD's other buttons -----------------------------------------------------------------
 
@@ -143,14 +143,14 @@ void BM_StageListFrame(benchmark::State& s) {
 void BM_DressUpFrame(benchmark::State& s) {
   HudScreen<TownInventoryAvatar_UICtrl>(s, &TownMenu_UICtrl::InventoryBtn, "dress_up");
 }
-BENCHMARK(BM_CashPackagesFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreeRubyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MusicFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExchangeEventFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EverydayEventFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EpisodeAlbumFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StageListFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressUpFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_CashPackagesFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_FreeRubyFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_MusicFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_ExchangeEventFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_EverydayEventFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_EpisodeAlbumFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_StageListFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_DressUpFrame, ->Unit(benchmark::kMillisecond));
 
 // The ready popup before a stage; its first opening may play a tutorial
 // step over it, which the player skips.
@@ -167,7 +167,7 @@ void BM_ReadyPopupFrame(benchmark::State& state) {
     return true;
   });
 }
-BENCHMARK(BM_ReadyPopupFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_ReadyPopupFrame, ->Unit(benchmark::kMillisecond));
 
 // Out of hearts, the heart counter opens the heart shop.
 void BM_HeartShopFrame(benchmark::State& state) {
@@ -178,7 +178,7 @@ void BM_HeartShopFrame(benchmark::State& state) {
     return Reach<PomeloHeartShop_UICtrl>(town, &TownMenu_UICtrl::HeartGoToShopBtn, "heart_shop");
   });
 }
-BENCHMARK(BM_HeartShopFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_HeartShopFrame, ->Unit(benchmark::kMillisecond));
 
 // ---- passes and events that run for a while --------------------------------------------------
 
@@ -198,8 +198,8 @@ void BM_ClothesPassFrame(benchmark::State& state) {
     return badges != nullptr && Reach<PomeloClothesPass_UICtrl>(town, badges->ClothesPassBtn.Get(), "clothes_pass");
   });
 }
-BENCHMARK(BM_SeasonPassFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClothesPassFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_SeasonPassFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_ClothesPassFrame, ->Unit(benchmark::kMillisecond));
 
 // The roulette and the cashback run from an hour ago to tomorrow; their
 // buttons show as the menu shows a running event's.
@@ -235,9 +235,9 @@ void BM_CashbackFrame(benchmark::State& state) {
     return EventsRun(town) && Reach<PomeloCashback_UICtrl>(town, &TownMenu_UICtrl::CashbackBtn, "cashback");
   });
 }
-BENCHMARK(BM_RouletteFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RouletteMissionsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CashbackFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_RouletteFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_RouletteMissionsFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_CashbackFrame, ->Unit(benchmark::kMillisecond));
 
 // ---- tabs and panels inside the HUD's screens ------------------------------------------------
 
@@ -258,7 +258,7 @@ void BM_ShopTabFrame(benchmark::State& state) {
         tab.name);
   });
 }
-BENCHMARK(BM_ShopTabFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_ShopTabFrame, ->DenseRange(0, 2)->Unit(benchmark::kMillisecond));
 
 // The club screen opens on the creation panel for a player without a club
 // (`BM_ClubFrame`); its join and ranking panels.
@@ -280,7 +280,7 @@ void BM_ClubPanelFrame(benchmark::State& state) {
         panel.name);
   });
 }
-BENCHMARK(BM_ClubPanelFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_ClubPanelFrame, ->DenseRange(0, 1)->Unit(benchmark::kMillisecond));
 
 // The options' coupon entry, credits and profile settings.
 template <class T>
@@ -310,9 +310,9 @@ void BM_ProfileFrame(benchmark::State& state) {
         "options_profile");
   });
 }
-BENCHMARK(BM_CouponFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreditsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_CouponFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_CreditsFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_ProfileFrame, ->Unit(benchmark::kMillisecond));
 
 // ---- the witch world's screens ---------------------------------------------------------------
 
@@ -363,9 +363,9 @@ void BM_WitchInvitationFrame(benchmark::State& state) {
       state, [](HudScreens& town) { return town.Open<TownQuickOpenWitch_UICtrl>([] {}, "witch_invitation"); },
       HudScreens::Until::Invitation);
 }
-BENCHMARK(BM_WitchInvitationFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WitchReadyPopupFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WitchShopFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WitchHeartShopFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_WitchInvitationFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_WitchReadyPopupFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_WitchShopFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_WitchHeartShopFrame, ->Unit(benchmark::kMillisecond));
 
 }  // namespace

@@ -50,7 +50,7 @@ void BM_StageOptionsFrame(benchmark::State& state) {
            town.Open<MatchOption_UICtrl>([] {}, "stage_options");
   });
 }
-BENCHMARK(BM_StageOptionsFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_StageOptionsFrame, ->Unit(benchmark::kMillisecond));
 
 // The cleared stage's result once its reward popups are touched away and
 // the clear's answer is in (its buttons wait for it).
@@ -80,8 +80,8 @@ void BM_NextStageReadyFrame(benchmark::State& state) {
            town.Open<BasicMatchReadyPopup_UICtrl>(MainView()->ResultUI()->m_closeUI.m_nextBtn.Get(), "next_stage_ready");
   });
 }
-BENCHMARK(BM_StageClearFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NextStageReadyFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_StageClearFrame, ->Unit(benchmark::kMillisecond));
+POMELO_SCREEN_BENCHMARK(BM_NextStageReadyFrame, ->Unit(benchmark::kMillisecond));
 
 // The stage lost with one turn: the fail screen with its offer to go on,
 // once the fail's answer is in.
@@ -101,6 +101,6 @@ void BM_StageFailFrame(benchmark::State& state) {
     return true;
   });
 }
-BENCHMARK(BM_StageFailFrame)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_StageFailFrame, ->Unit(benchmark::kMillisecond));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <typeinfo>
 
 #include "allocation_counter.h"
+#include "bench/runtime/redraw_variants.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -60,9 +61,9 @@ class HudScreens {
     platform::Input::Reset();
     platform::UiEvents::Reset();
     platform::Screen::SetSize(kWidth, kHeight);
-    // POMELO_BENCH_WHOLE=1 redraws every frame whole, for comparison.
+    // The "/whole" variants redraw every frame whole, for comparison.
     platform::BackendOptions options{platform::BackendKind::Offscreen, kWidth, kHeight, false};
-    options.retain = std::getenv("POMELO_BENCH_WHOLE") == nullptr;
+    options.retain = !bench::WholeRedraws();
     m_backend = platform::SdlBackend::Create(options, &m_error);
     if (m_backend == nullptr || !road.Start()) {
       m_error = "no offscreen window or no boot: " + m_error;

@@ -1,5 +1,6 @@
 #include "allocation_counter.h"
 
+#include <errno.h>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -7,6 +8,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+
+// The C library's allocations (SDL's, FreeType's, the C++ library's own
+// through operator new) are counted by taking malloc's names in the
+// benchmark program itself: a definition in the executable wins over the C
+// library's for every shared library too, which a linker wrap would not
+// reach. A sanitized build keeps the sanitizer's malloc, whose bookkeeping
+// must see every block; there only operator new is counted.
+#if defined(__SANITIZE_ADDRESS__)
+#define COUNTS_C_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COUNTS_C_ALLOCATIONS 0
+#endif
+#endif
+#ifndef COUNTS_C_ALLOCATIONS
+#define COUNTS_C_ALLOCATIONS 1
+#endif
+
+#if COUNTS_C_ALLOCATIONS
+// The C allocator's own entry points: the ones below take the names malloc,
+// calloc and realloc for the whole process, shared libraries included.
+extern "C" void* __libc_malloc(std::size_t size) noexcept;
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+extern "C" void* __libc_realloc(void* p, std::size_t size) noexcept;
+extern "C" void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
+#endif
 
 namespace {
 
@@ -38,15 +65,20 @@ void Report(std::size_t size) noexcept {
   tracing = false;
 }
 
-void* TryAllocate(std::size_t size) noexcept {
+void Count(std::size_t size) noexcept {
   ++allocationCount;
   Report(size);
+}
+
+// The operators' memory comes from malloc, which counts it (once); under a
+// sanitizer malloc is the sanitizer's and uncounted, so the operators count.
+void* TryAllocate(std::size_t size) noexcept {
+  if (!COUNTS_C_ALLOCATIONS) Count(size);
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void* TryAllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
-  ++allocationCount;
-  Report(size);
+  if (!COUNTS_C_ALLOCATIONS) Count(size);
   const auto align = static_cast<std::size_t>(alignment);
   // aligned_alloc wants the size to be a multiple of the alignment.
   const std::size_t rounded = (size + align - 1) / align * align;
@@ -82,6 +114,42 @@ void MarkAllocationTrace(const char* label) {
 }
 
 }  // namespace bench
+
+#if COUNTS_C_ALLOCATIONS
+// free and malloc_usable_size stay the C library's: every block below is
+// one of its own.
+extern "C" void* malloc(std::size_t size) noexcept {
+  Count(size);
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
+  Count(count * size);
+  return __libc_calloc(count, size);
+}
+// A realloc may move the block to new memory, so each one counts (shrinking
+// or growing); realloc(nullptr, n) is a malloc, and realloc(p, 0) frees.
+extern "C" void* realloc(void* p, std::size_t size) noexcept {
+  if (p == nullptr || size != 0) Count(size);
+  return __libc_realloc(p, size);
+}
+extern "C" void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  Count(size);
+  return __libc_memalign(alignment, size);
+}
+extern "C" void* memalign(std::size_t alignment, std::size_t size) noexcept {
+  Count(size);
+  return __libc_memalign(alignment, size);
+}
+extern "C" int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+  // The C library's checks: a power of two, a multiple of a pointer's size.
+  if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+  Count(size);
+  void* p = __libc_memalign(alignment, size);
+  if (p == nullptr) return ENOMEM;
+  *out = p;
+  return 0;
+}
+#endif
 
 // Every form is replaced, the nothrow ones included: a form left to the
 // library (or to a sanitizer's runtime, which replaces them all) would hand

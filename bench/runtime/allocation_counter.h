@@ -1,6 +1,8 @@
 #pragma once
-// Counts calls to the global allocation functions of this binary, so a
-// benchmark can show how many heap allocations a frame makes. Each thread
+// Counts calls to the heap allocation functions, operator new and the C
+// library's malloc, calloc, realloc and aligned forms (from any library of
+// the process: SDL's, FreeType's), so a benchmark can show how many heap
+// allocations a frame makes. Each thread
 // has its own count: `AllocationCount` answers the caller's, the frames'
 // thread, and leaves out the save writer's thread.
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/runtime/allocation_counter.h"
+#include "bench/runtime/redraw_variants.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
@@ -21,10 +22,10 @@
 
 namespace {
 
-// POMELO_BENCH_WHOLE=1 redraws every frame whole, for comparison.
+// The "/whole" variants redraw every frame whole, for comparison.
 platform::BackendOptions Options(bool prescale) {
   platform::BackendOptions options{platform::BackendKind::Offscreen, 720, 1280, false, prescale};
-  options.retain = std::getenv("POMELO_BENCH_WHOLE") == nullptr;
+  options.retain = !bench::WholeRedraws();
   return options;
 }
 
@@ -89,7 +90,7 @@ void BM_StageFrameWithHud(benchmark::State& state) {
 }
 // prescale:0 draws every image scaled each frame; prescale:1 (the game's
 // way) draws settled sizes from their pre-scaled copies.
-BENCHMARK(BM_StageFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_StageFrameWithHud, ->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
 
 // The first frame after a resize, every frame: the window is dragged
 // between 720 x 1280 and 704 x 1252, so each frame draws every image at a
@@ -116,7 +117,7 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["width"] = stage.backend->Width();
 }
-BENCHMARK(BM_StageFrameAfterResize)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_StageFrameAfterResize, ->Unit(benchmark::kMillisecond));
 
 // The same frame while stage 1's shipped tutorial step holds over it: the
 // step scene's dimming overlay, speech box and skip button drawn over the
@@ -149,7 +150,7 @@ void BM_StageFrameWithTutorialStep(benchmark::State& state) {
   CountAllocations(state, allocs);
   state.counters["held"] = held() ? 1.0 : 0.0;
 }
-BENCHMARK(BM_StageFrameWithTutorialStep)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_StageFrameWithTutorialStep, ->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
 
 // A favour mission's frame with its clock running: the timed HUD (clock,
 // bars, fever gauge) over the board, logic and drawing.
@@ -185,6 +186,6 @@ void BM_FavorStageFrameWithHud(benchmark::State& state) {
   backend.reset();
   platform::Screen::Reset();
 }
-BENCHMARK(BM_FavorStageFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_FavorStageFrameWithHud, ->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
 
 }  // namespace

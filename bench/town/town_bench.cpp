@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "allocation_counter.h"
+#include "bench/runtime/redraw_variants.h"
 #include "platform/core/log.h"
 #include "platform/input/screen.h"
 #include "platform/render/sdl_backend.h"
@@ -42,7 +43,7 @@ class Town {
   explicit Town(bool drawn) {
     platform::Log::SetConsoleEnabled(false);
     if (drawn) {
-      m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &m_error);
+      m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, true, !bench::WholeRedraws()}, &m_error);
       if (m_backend == nullptr) {
         m_error = "no offscreen SDL renderer: " + m_error;
         return;
@@ -172,6 +173,6 @@ void BM_TownAgentsFrame(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_TownAgentsFrame)->Unit(benchmark::kMillisecond);
 
 void BM_TownFrameDrawn(benchmark::State& state) { RunFrames(state, true); }
-BENCHMARK(BM_TownFrameDrawn)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_TownFrameDrawn, ->Unit(benchmark::kMillisecond));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "allocation_counter.h"
+#include "bench/runtime/redraw_variants.h"
 #include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/foundation/localization/localization_types.h"
@@ -49,7 +50,7 @@ class TownWithHud {
       if (level == platform::LogLevel::Error) m_lastError = std::string(text);
     });
     std::string error;
-    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, prescale}, &error);
+    m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, prescale, !bench::WholeRedraws()}, &error);
     if (m_backend == nullptr) {
       m_error = "the offscreen SDL renderer did not start: " + error;
       return;
@@ -197,7 +198,7 @@ void BM_TownFrameWithHud(benchmark::State& state) {
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 // prescale:1 draws settled image sizes from their pre-scaled copies.
-BENCHMARK(BM_TownFrameWithHud)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_TownFrameWithHud, ->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
 
 // The same frame while the town's first shipped tutorial step holds over
 // it: the dimming overlay with its cut-out over the play button, the speech
@@ -218,6 +219,6 @@ void BM_TownFrameWithTutorialStep(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_TownFrameWithTutorialStep)->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_TownFrameWithTutorialStep, ->ArgName("prescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "allocation_counter.h"
+#include "bench/runtime/redraw_variants.h"
 #include "framework/app/core/opal_app.h"
 #include "framework/foundation/localization/localization_types.h"
 #include "platform/anim/anim_types.h"
@@ -129,7 +130,7 @@ class District {
     platform::Random::Seed(5);
     if (drawn) {
       std::string error;
-      m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false}, &error);
+      m_backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 720, 1280, false, true, !bench::WholeRedraws()}, &error);
       if (m_backend == nullptr) return;
     }
     platform::Screen::SetSize(720, 1280);
@@ -352,6 +353,6 @@ BENCHMARK(BM_DistrictComingsAndGoings)->Unit(benchmark::kMillisecond);
 void BM_DistrictFrame20NpcsLogic(benchmark::State& state) { RunDistrict(state, false); }
 void BM_DistrictFrame20NpcsDrawn(benchmark::State& state) { RunDistrict(state, true); }
 BENCHMARK(BM_DistrictFrame20NpcsLogic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DistrictFrame20NpcsDrawn)->Unit(benchmark::kMillisecond);
+POMELO_SCREEN_BENCHMARK(BM_DistrictFrame20NpcsDrawn, ->Unit(benchmark::kMillisecond));
 
 }  // namespace

@@ -129,6 +129,13 @@ Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
   m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void Painter::SetWindowSurface(SDL_Surface* surface) {
+  m_windowSurface = m_software ? surface : nullptr;
+  if (m_windowSurface != nullptr && m_windowSurface->format != nullptr && m_scaled != nullptr) {
+    m_scaled->SetWindowFormat(m_windowSurface->format->format);
+  }
+}
+
 void Painter::SetTarget(SDL_Texture* target) {
   Flush();
   SDL_SetRenderTarget(m_renderer, target);
@@ -173,7 +180,8 @@ void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
   // floor reaches its most rows only now and then, and growing the list
   // then was a warm frame's allocation.
   // Both lists of the retained pair, which swap every frame.
-  const std::size_t rows = 2 * static_cast<std::size_t>(std::max(m_targetH, 0));
+  m_floorRows = std::max(m_floorRows, 2 * static_cast<std::size_t>(std::max(m_targetH, 0)));
+  const std::size_t rows = std::max(m_floorRows, m_room.rows);
   if (m_rows.capacity() < rows) m_rows.reserve(rows);
   if (m_prevRows.capacity() < rows) m_prevRows.reserve(rows);
   Op clear;
@@ -209,7 +217,9 @@ void Painter::KeepRoom() {
            grown(m_indices.size(), m_room.indices), grown(m_rows.size(), m_room.rows));
 }
 
-void Painter::KeepRoomFor(std::size_t quads) { MakeRoom(quads + 1, 4 * quads, 6 * quads, 0); }
+// Each quad may be a flat rectangle kept as one row; the turning floors'
+// rows come on top (`Begin`).
+void Painter::KeepRoomFor(std::size_t quads) { MakeRoom(quads + 1, 4 * quads, 6 * quads, quads + m_floorRows); }
 
 void Painter::MakeRoom(std::size_t ops, std::size_t vertices, std::size_t indices, std::size_t rows) {
   // Both lists of each retained pair, which swap every frame.
@@ -639,7 +649,7 @@ bool Painter::TexelsOpaque(SDL_Texture* texture, const glm::vec2 uv[4]) const {
 // pixel rectangle (x, y, w, h, truncated); when the two sizes differ it
 // scales. The copy at that pixel size, drawn from whole pixels, gives the
 // same picture through the unscaled copy.
-SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec2 uv[4]) {
+SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec2 uv[4], bool opaque) {
   if (!Upright(p)) return nullptr;
   if (uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[0].y != uv[1].y || uv[2].y != uv[3].y || uv[1].x <= uv[0].x ||
       uv[3].y <= uv[0].y || uv[0].x < 0.0f || uv[1].x > 1.0f || uv[0].y < 0.0f || uv[3].y > 1.0f) {
@@ -660,7 +670,7 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec
   const int dw = static_cast<int>(p[1].x - p[0].x);
   const int dh = static_cast<int>(p[3].y - p[0].y);
   if (src.w == dw && src.h == dh) return nullptr;
-  SDL_Texture* copy = m_scaled->Find(texture, src, dw, dh);
+  SDL_Texture* copy = m_scaled->Find(texture, src, dw, dh, opaque);
   if (copy == nullptr) return nullptr;
   const float x0 = static_cast<float>(dx);
   const float y0 = static_cast<float>(dy);
@@ -742,9 +752,11 @@ void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::
   const bool opaque = c.a == 255 && TexelsOpaque(texture, uv);
   SDL_Texture* drawn = texture;
   if (m_scaled != nullptr && texture != nullptr) {
-    if (SDL_Texture* copy = ScaledCopy(texture, p, uv)) drawn = copy;
+    // Drawn without blending (KeepGeometry), the copy may be one in the
+    // window's own format.
+    if (SDL_Texture* copy = ScaledCopy(texture, p, uv, opaque && m_blend == BlendMode::Alpha)) drawn = copy;
   }
-  if (texture == nullptr && m_rowFill && FillRows(p, c)) return;
+  if (texture == nullptr && m_rowFill && (FillRows(p, c) || FillRect(p, c))) return;
   if (texture == nullptr && BlendedStraight(p, c)) return;
   KeepGeometry(drawn, opaque, p, uv, 4, c, true);
 }
@@ -817,6 +829,28 @@ bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
   op.indexCount = rects;
   const SDL_FPoint span[2] = {{bx0, by0}, {bx1, by1}};
   if (!Keep(op, span, 2)) m_rows.resize(static_cast<std::size_t>(firstRect));
+  return true;
+}
+
+bool Painter::FillRect(const SDL_FPoint p[4], SDL_Color c) {
+  if (c.a != 255 || m_blend != BlendMode::Alpha || !Upright(p)) return false;
+  // The rectangle SDL's software renderer would fill for the quad (see
+  // BlendedStraight), filled as it is: it overwrites exactly those pixels.
+  const SDL_Rect rect{static_cast<int>(p[0].x), static_cast<int>(p[0].y),
+                      std::max(static_cast<int>(p[1].x - p[0].x), 1), std::max(static_cast<int>(p[3].y - p[0].y), 1)};
+  Op op;
+  op.kind = Op::kRows;
+  op.color = c;
+  op.firstIndex = static_cast<int>(m_rows.size());
+  op.indexCount = 1;
+  // Like an opaque quad's, its cover is known only on whole pixels.
+  if (OnPixel(p[0].x) && OnPixel(p[0].y) && OnPixel(p[2].x) && OnPixel(p[2].y)) {
+    op.cover = Overlap(rect, Whole());
+    if (m_clipped) op.cover = Overlap(op.cover, m_clip);
+  }
+  const SDL_FPoint span[2] = {{static_cast<float>(rect.x), static_cast<float>(rect.y)},
+                              {static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)}};
+  if (Keep(op, span, 2)) m_rows.push_back(rect);
   return true;
 }
 

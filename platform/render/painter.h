@@ -58,7 +58,7 @@ class Painter {
   // known, or not a software renderer). While drawing to the window,
   // upright rectangles of flat translucent colour are blended straight
   // into its pixels, which gives SDL's pixels several times faster.
-  void SetWindowSurface(SDL_Surface* surface) { m_windowSurface = m_software ? surface : nullptr; }
+  void SetWindowSurface(SDL_Surface* surface);
   // Redraws only the damaged part of the window surface (see above). The
   // first frame, a new or resized surface, a texture destroyed since the
   // last frame and damage over most of the window redraw it whole.
@@ -146,7 +146,8 @@ class Painter {
   // The pre-scaled copy for an upright textured quad, with its corners
   // moved onto whole pixels and its uvs onto the copy; none to draw the
   // quad as it is.
-  SDL_Texture* ScaledCopy(SDL_Texture* texture, SDL_FPoint corners[4], glm::vec2 uvs[4]);
+  // `opaque`: the quad is drawn as an opaque copy.
+  SDL_Texture* ScaledCopy(SDL_Texture* texture, SDL_FPoint corners[4], glm::vec2 uvs[4], bool opaque);
   // Keeps an untextured quad to be blended into the window surface when
   // it is an upright rectangle and drawing goes there; false to draw it as
   // geometry instead.
@@ -155,6 +156,11 @@ class Painter {
   // Keeps a convex quad of one opaque colour as rows of whole pixels (a
   // pixel is in when its centre is); false to draw it as triangles.
   bool FillRows(const SDL_FPoint p[4], SDL_Color c);
+  // Keeps an upright quad of one opaque colour as a plain fill of the
+  // rectangle SDL would give it: SDL's software renderer otherwise blends
+  // it pixel by pixel, at many times a fill's cost; false to draw it as
+  // triangles.
+  bool FillRect(const SDL_FPoint p[4], SDL_Color c);
   // A new draw with the current clip, its bounds from `count` points; false
   // when the clip leaves nothing of it (nothing kept then).
   bool Keep(Op op, const SDL_FPoint* points, int count);
@@ -202,6 +208,8 @@ class Painter {
   // they held then.
   static constexpr std::size_t kRoomFactor = 4;
   ListRoom m_room;
+  // Rows for two turning floors of the tallest target so far.
+  std::size_t m_floorRows = 0;
   bool m_rowFill = false;
   BlendMode m_blend = BlendMode::Alpha;
   SDL_Rect m_clip{};

@@ -40,17 +40,18 @@ void ScaledImageCache::DropSource(const SDL_Texture* source) {
   }
 }
 
-SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH) {
+SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque) {
   if (!m_enabled || source == nullptr || dstW <= 0 || dstH <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
   std::uint64_t h = reinterpret_cast<std::uintptr_t>(source);
   h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.x)) << 32) | static_cast<std::uint32_t>(src.y));
   h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.w)) << 32) | static_cast<std::uint32_t>(src.h));
   h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(dstW)) << 32) | static_cast<std::uint32_t>(dstH));
+  h = Mix(h, opaque ? 1u : 0u);
   Slot* set = &m_slots[static_cast<std::size_t>(h % kSets) * kWays];
   Slot* victim = nullptr;
   for (int i = 0; i < kWays; ++i) {
     Slot& slot = set[i];
-    if (slot.source == source && slot.dstW == dstW && slot.dstH == dstH && slot.src.x == src.x &&
+    if (slot.source == source && slot.dstW == dstW && slot.dstH == dstH && slot.opaque == opaque && slot.src.x == src.x &&
         slot.src.y == src.y && slot.src.w == src.w && slot.src.h == src.h) {
       if (slot.lastFrame != m_frame) {
         slot.streak = slot.lastFrame + 1 == m_frame ? slot.streak + 1 : 1;
@@ -74,6 +75,7 @@ SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, in
   victim->src = src;
   victim->dstW = dstW;
   victim->dstH = dstH;
+  victim->opaque = opaque;
   victim->lastFrame = m_frame;
   victim->streak = 1;
   victim->refused = m_copyable != nullptr && !m_copyable(m_copyableContext, source);
@@ -85,7 +87,7 @@ void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
   if (slot.copy != nullptr || slot.refused || (slot.streak < 2 && m_eagerFrame != m_frame)) return;
   const std::int64_t pixels = static_cast<std::int64_t>(slot.dstW) * slot.dstH;
   if (pixels > kPixelBudget || !MakeRoom(pixels)) return;
-  slot.copy = MakeCopy(source, slot.src, slot.dstW, slot.dstH);
+  slot.copy = MakeCopy(source, slot.src, slot.dstW, slot.dstH, slot.opaque);
   if (slot.copy != nullptr) {
     m_pixels += pixels;
   } else {
@@ -111,8 +113,9 @@ bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
   return true;
 }
 
-SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH) {
-  SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dstW, dstH);
+SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque) {
+  const Uint32 format = opaque ? m_opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, dstW, dstH);
   if (copy == nullptr) {
     Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
     return nullptr;

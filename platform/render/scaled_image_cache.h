@@ -41,6 +41,16 @@ class ScaledImageCache {
     m_copyableContext = context;
   }
 
+  // The window's pixel format. A copy drawn only as an opaque copy (no
+  // blending, no tint) is made in it when it is a 32-bit format without
+  // alpha: SDL then copies the copy's rows as they are instead of
+  // converting every pixel.
+  void SetWindowFormat(Uint32 format) {
+    m_opaqueFormat = SDL_BITSPERPIXEL(format) == 24 && SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(format)
+                         ? format
+                         : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  }
+
   void BeginFrame() { ++m_frame; }
   // The window has a new size: every copy is of a size no longer drawn,
   // so all go, and this frame copies each size at first sight. Waiting for
@@ -50,7 +60,9 @@ class ScaledImageCache {
 
   // The copy of `source`'s texel rectangle `src` scaled to `dstW` x
   // `dstH`, or none while that size has not settled (or cannot be copied).
-  SDL_Texture* Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH);
+  // `opaque`: the copy is drawn as an opaque copy only (opaque texels at
+  // full alpha, no tint, alpha blending), which has a copy of its own.
+  SDL_Texture* Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
 
   // Every copy made from `source` goes (it is about to be destroyed).
   void DropSource(const SDL_Texture* source);
@@ -66,6 +78,7 @@ class ScaledImageCache {
     SDL_Rect src{};
     int dstW = 0;
     int dstH = 0;
+    bool opaque = false;
     std::uint64_t lastFrame = 0;
     // Consecutive frames this key was asked for, up to the last one.
     std::uint32_t streak = 0;
@@ -73,7 +86,7 @@ class ScaledImageCache {
     SDL_Texture* copy = nullptr;
   };
 
-  SDL_Texture* MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH);
+  SDL_Texture* MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
   // Makes the slot's copy once its size has settled (or on a frame after a
   // resize) and the budget has room.
   void CopyWhenDue(Slot& slot, SDL_Texture* source);
@@ -86,6 +99,7 @@ class ScaledImageCache {
   bool m_enabled;
   CopyableFn m_copyable = nullptr;
   const void* m_copyableContext = nullptr;
+  Uint32 m_opaqueFormat = static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   std::array<Slot, static_cast<std::size_t>(kSets * kWays)> m_slots{};
   std::uint64_t m_frame = 1;
   std::uint64_t m_eagerFrame = 0;
