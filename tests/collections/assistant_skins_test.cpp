@@ -5,6 +5,7 @@
 // focus while it is shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "collections/collections_types.h"
 #include "collections/inventory/town_inventory_assistant.h"
 #include "game/shell/pomelo_game.h"
+#include "match/logic/match_assistant_helper.h"
 #include "tests/town/world/town_fixture.h"
 #include "town/world/inventory_manager.h"
 
@@ -306,6 +308,22 @@ TEST_F(AssistantDetails, TheDetailsFollowTheFocusWhileShownAndLoadNothingWhileHi
 }
 
 TEST_F(AssistantDetails, TheFocusedSkinsModelStandsInTheViewAndOneThatCannotBeMadeLeavesItEmpty) {
+  // Every shipped skin has its figure: the pyjamas' is taken out of this
+  // test's catalogue, so that it cannot be made.
+  {
+    const auto content = m_content.Content();
+    nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
+    const std::string pyjamas = CMatchAssistantHelper::ToInventoryPrefabPath(A::TIRSA, MatchAssistantSkin::PAJAMAS);
+    auto& entries = catalog["entries"];
+    const auto before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const nlohmann::json& e) { return e["address"] == pyjamas; }),
+                  entries.end());
+    ASSERT_EQ(entries.size(), before - 1) << pyjamas << " ships";
+    std::ofstream(content / "catalog.json") << catalog.dump(1);
+    std::string error;
+    ASSERT_TRUE(m_runtime.Catalog().Load(content, &error)) << error;
+  }
   platform::World& w = world();
   platform::GameObject& target = w.CreateObject("ViewTarget");
   auto& view = w.AddComponent<CharacterViewCtrl>(w.CreateObject("ViewCamera"));
@@ -323,7 +341,7 @@ TEST_F(AssistantDetails, TheFocusedSkinsModelStandsInTheViewAndOneThatCannotBeMa
   EXPECT_TRUE(panel->Model()->ActiveSelf());
   EXPECT_EQ(live(), 1);
 
-  panel->OnEndOfMoveEvent(0);  // 2021, pyjamas: no model ships for them
+  panel->OnEndOfMoveEvent(0);  // 2021, pyjamas: no model for them here
   Frames(10);
   EXPECT_EQ(panel->Model(), nullptr);
   EXPECT_EQ(live(), 0) << "the old model went first";

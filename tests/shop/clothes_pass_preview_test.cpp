@@ -4,6 +4,7 @@
 // when opened from the inventory, and its picture given back on close.
 // The costume's model is the test's own: a red box with a blue block at
 // its right side, so a turn changes what the picture shows.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -39,8 +40,14 @@ class ClothesPassPreview : public ShopDrawn {
             {{{"name", "Side"}, {"transform", {{"position", {1.05, 0, 0}}}}, {"components", {Box({0.5f, 0.5f, 0.5f}, {0.1f, 0.2f, 0.9f})}}}}}}}}};
     std::filesystem::create_directories(content / "test_models");
     std::ofstream(content / "test_models/costume.json") << model.dump(1);
+    // The test's own costume, with parts it can find, in place of the
+    // shipped figure at that address.
     nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
-    catalog["entries"].push_back(
+    auto& entries = catalog["entries"];
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const nlohmann::json& e) { return e["address"] == kCostume; }),
+                  entries.end());
+    entries.push_back(
         {{"address", kCostume}, {"type", "Prefab"}, {"file", "test_models/costume.json"}, {"labels", {"ui"}}});
     std::ofstream(content / "catalog.json") << catalog.dump(1);
     BootDrawn();
