@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "collections/inventory/town_inventory_assistant.h"
 #include "game/shell/pomelo_game.h"
 #include "match/logic/match_assistant_helper.h"
+#include "platform/world/tilemap.h"
 #include "tests/town/world/town_fixture.h"
 #include "town/world/inventory_manager.h"
 
@@ -162,6 +164,8 @@ class TownInventoryAssistant : public town_test::TownTest {
  protected:
   void SetUp() override {
     TownTest::SetUp();
+    // The shipped figures carry their placeholder model's shapes.
+    platform::RegisterWorldTypes();
     SkinServer::accept = true;
     BootFramework<SkinServer>();
     CMyUserInfo& user = PomeloGame::MyUserInfo();
@@ -308,21 +312,18 @@ TEST_F(AssistantDetails, TheDetailsFollowTheFocusWhileShownAndLoadNothingWhileHi
 }
 
 TEST_F(AssistantDetails, TheFocusedSkinsModelStandsInTheViewAndOneThatCannotBeMadeLeavesItEmpty) {
-  // Every shipped skin has its figure: the pyjamas' is taken out of this
-  // test's catalogue, so that it cannot be made.
+  // Every shipped skin has its figure: the pyjamas' file is taken out of
+  // this test's copy of the content, so that it cannot be made.
   {
-    const auto content = m_content.Content();
-    nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
     const std::string pyjamas = CMatchAssistantHelper::ToInventoryPrefabPath(A::TIRSA, MatchAssistantSkin::PAJAMAS);
-    auto& entries = catalog["entries"];
-    const auto before = entries.size();
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const nlohmann::json& e) { return e["address"] == pyjamas; }),
-                  entries.end());
-    ASSERT_EQ(entries.size(), before - 1) << pyjamas << " ships";
-    std::ofstream(content / "catalog.json") << catalog.dump(1);
-    std::string error;
-    ASSERT_TRUE(m_runtime.Catalog().Load(content, &error)) << error;
+    const auto content = m_content.Content();
+    const nlohmann::json catalog = nlohmann::json::parse(std::ifstream(content / "catalog.json"));
+    std::string file;
+    for (const auto& e : catalog["entries"]) {
+      if (e["address"] == pyjamas) file = e["file"].get<std::string>();
+    }
+    ASSERT_FALSE(file.empty()) << pyjamas << " ships";
+    ASSERT_TRUE(std::filesystem::remove(content / file));
   }
   platform::World& w = world();
   platform::GameObject& target = w.CreateObject("ViewTarget");
