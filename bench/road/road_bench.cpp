@@ -214,8 +214,9 @@ void StageRoadFromTownAndBack(benchmark::State& state, const std::filesystem::pa
   // core the machine's other work holds (`core_wait_ms`), and off the core
   // by its own choice (`blocked_ms`, the rest): the frames' settle point
   // waiting for the writer to have the saves on the device, and the road's
-  // pauses between frames while a save is on its way (`between_ms`, the
-  // phases' wall time outside their frames and looks).
+  // pauses between frames while a save is on its way. `between_ms` is the
+  // phases' wall time outside their frames and looks: those pauses and the
+  // road's own steps between frames.
   state.counters["on_core_ms"] = benchmark::Counter(sched.onCoreMs, benchmark::Counter::kAvgIterations);
   state.counters["core_wait_ms"] = benchmark::Counter(sched.waitingMs, benchmark::Counter::kAvgIterations);
   state.counters["blocked_ms"] =
