@@ -277,7 +277,12 @@ BENCHMARK_CAPTURE(BM_Operation, TakeTownADView, [](CPomeloProtocolWithDummy& s) 
 // (where the operation acts and queues its save) to the save being on the
 // device, looked at every 0.2 ms between frames. The answer goes out on
 // the first frame after the sync: the next one whenever the sync takes
-// less than a frame.
+// less than a frame. `worst_sync_ms` is the slowest of the purchases'
+// syncs. Beside them the disk's own sync time is sampled after each
+// answer, between frames (`disk_sync_ms`, `disk_sync_worst_ms`): a
+// one-byte file replaced atomically and flushed with its folder to the
+// device, as a save is, without the database's text; `slow_disk_syncs`
+// counts the samples over a frame.
 void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrame = std::chrono::microseconds(16667);
@@ -286,6 +291,12 @@ void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
   double worst = 0.0;
   double answerSeconds = 0.0;
   double syncSeconds = 0.0;
+  double worstSyncSeconds = 0.0;
+  double diskSeconds = 0.0;
+  double worstDiskSeconds = 0.0;
+  int slowDiskSyncs = 0;
+  const std::filesystem::path probe = platform::Storage::DataDir() / "sync_probe" / "probe.txt";
+  std::filesystem::create_directories(probe.parent_path());
   platform::SaveQueue& queue = platform::SaveQueue::Shared();
   for (auto _ : state) {
     const platform::SaveQueue::Ticket before = queue.LastTicket();
@@ -319,17 +330,29 @@ void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
       while (answeredIn < 0 && Clock::now() < frameStart) {
         if (ticket != 0 && !synced && queue.IsDurable(ticket)) {
           synced = true;
-          syncSeconds += std::chrono::duration<double>(Clock::now() - queuedAt).count();
+          const double sync = std::chrono::duration<double>(Clock::now() - queuedAt).count();
+          syncSeconds += sync;
+          worstSyncSeconds = std::max(worstSyncSeconds, sync);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     }
-    if (!synced) syncSeconds += std::chrono::duration<double>(answeredAt - queuedAt).count();
+    if (!synced) {
+      const double sync = std::chrono::duration<double>(answeredAt - queuedAt).count();
+      syncSeconds += sync;
+      worstSyncSeconds = std::max(worstSyncSeconds, sync);
+    }
     state.SetIterationTime(mainSeconds);
     const double n = static_cast<double>(answeredIn - calledIn);
     frames += n;
     worst = std::max(worst, n);
     answerSeconds += std::chrono::duration<double>(answeredAt - calledAt).count();
+    const Clock::time_point probeStart = Clock::now();
+    platform::Storage::WriteAtomic(probe, "x", platform::Storage::Flush::Device);
+    const double disk = std::chrono::duration<double>(Clock::now() - probeStart).count();
+    diskSeconds += disk;
+    worstDiskSeconds = std::max(worstDiskSeconds, disk);
+    slowDiskSyncs += disk > std::chrono::duration<double>(kFrame).count() ? 1 : 0;
     // The frame after the answer starts a new one, as the game's next does.
     std::this_thread::sleep_until(frameStart);
   }
@@ -338,6 +361,10 @@ void BM_DurablePurchaseAt60Fps(benchmark::State& state) {
   state.counters["worst_frames"] = worst;
   state.counters["answer_ms"] = 1000.0 * answerSeconds / runs;
   state.counters["sync_ms"] = 1000.0 * syncSeconds / runs;
+  state.counters["worst_sync_ms"] = 1000.0 * worstSyncSeconds;
+  state.counters["disk_sync_ms"] = 1000.0 * diskSeconds / runs;
+  state.counters["disk_sync_worst_ms"] = 1000.0 * worstDiskSeconds;
+  state.counters["slow_disk_syncs"] = slowDiskSyncs;
 }
 BENCHMARK(BM_DurablePurchaseAt60Fps)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
