@@ -30,6 +30,9 @@ namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// A disabled button's picture: grey and half clear, the look players know
+// from the common engines' buttons.
+constexpr glm::vec4 kDisabledTint(0.784f, 0.784f, 0.784f, 0.502f);
 // A particle system draws this many billboards.
 constexpr std::size_t kParticleQuads = 12;
 
@@ -312,6 +315,7 @@ std::uint16_t SceneDrawer::DrawnAs(const Component& component) {
   if (dynamic_cast<const PlaceholderShape*>(c) != nullptr) drawn |= kShape;
   if (dynamic_cast<const ParticleSystem*>(c) != nullptr) drawn |= kParticles;
   if (dynamic_cast<const TilemapRenderer*>(c) != nullptr) drawn |= kTilemap;
+  if (dynamic_cast<const Selectable*>(c) != nullptr) drawn |= kSelectable;
   m_drawnAs.Insert(type, drawn);
   return drawn;
 }
@@ -530,10 +534,15 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
   if (!object.ActiveInHierarchy()) return;
   const RectTransform* rt = nullptr;
   bool masks = false;
+  bool disabled = false;
   for (const Component* c : object.Components()) {
     if (c->IsDestroyed()) continue;
     const std::uint16_t drawn = DrawnAs(*c);
     if (rt == nullptr && (drawn & kRectTransform)) rt = static_cast<const RectTransform*>(c);
+    // A button switched off draws its own picture greyed and half clear,
+    // so that a press it now refuses is seen to be refused. A canvas
+    // group's hold (a screen on its way in) greys nothing.
+    if ((drawn & kSelectable) && c->IsLive() && !static_cast<const Selectable*>(c)->Interactable()) disabled = true;
     if (drawn & kCanvasGroup) {
       if (const auto* group = static_cast<const CanvasGroup*>(c); group->IsEnabled()) {
         alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
@@ -568,7 +577,7 @@ void SceneDrawer::WalkCanvas(const GameObject& object, const UiRect& parentRect,
     if (!c->IsLive()) continue;
     const std::uint16_t drawn = DrawnAs(*c);
     if (drawn & kImage) {
-      DrawImage(*static_cast<const Image*>(c), pixels, alpha);
+      DrawImage(*static_cast<const Image*>(c), pixels, alpha, disabled ? kDisabledTint : glm::vec4(1.0f));
     } else if (drawn & kRawImage) {
       DrawRawImage(*static_cast<const RawImage*>(c), pixels, alpha);
     } else if (drawn & kText) {
@@ -669,8 +678,8 @@ void SceneDrawer::TurnedFan(SDL_Texture* texture, const glm::vec2* points, const
   m_painter.Fan(texture, turned, uvs, n, color);
 }
 
-void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha) {
-  glm::vec4 color = image.Color();
+void SceneDrawer::DrawImage(const Image& image, const PixelRect& r, float alpha, const glm::vec4& tint) {
+  glm::vec4 color = image.Color() * tint;
   color.a *= alpha;
   if (color.a <= 0.0f) return;
   const Sprite* sprite = image.GetSprite();

@@ -104,6 +104,7 @@ class SceneDrawer {
     kShape = 1 << 8,
     kParticles = 1 << 9,
     kTilemap = 1 << 10,
+    kSelectable = 1 << 11,
   };
   // Worked out by dynamic_cast once per type and then looked up: each cast
   // compares type names as strings up the class tree, which made the casts
@@ -127,7 +128,8 @@ class SceneDrawer {
   void DrawWorldLabels();
   void DrawCanvases();
   void WalkCanvas(const GameObject& object, const UiRect& parentRect, float alpha, bool isRoot);
-  void DrawImage(const Image& image, const PixelRect& rect, float alpha);
+  // `tint` multiplies the image's colour (a disabled button's grey).
+  void DrawImage(const Image& image, const PixelRect& rect, float alpha, const glm::vec4& tint = glm::vec4(1.0f));
   void DrawRawImage(const RawImage& image, const PixelRect& rect, float alpha);
   void DrawTextureCameras();
   void DrawText(std::string_view text, const PixelRect& rect, const TextStyle& style);

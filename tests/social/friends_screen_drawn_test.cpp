@@ -66,6 +66,19 @@ class FriendsDrawn : public ClubTest {
     std::string error;
     ASSERT_TRUE(backend->SavePng(::testing::TempDir() + name + ".png", &error)) << error;
   }
+  // The drawn colour near a button's left edge, half way up (clear of its
+  // label), 0..255 a channel.
+  glm::ivec3 DrawnAt(const platform::Component& button) {
+    backend->DrawScene();
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(backend->ReadPixels(&pixels, &width, &height));
+    const platform::UiRect r = platform::FindRectTransform(button.GetGameObject())->WorldRect();
+    const int x = static_cast<int>(r.min.x + r.size.x * 0.08f);
+    const int y = height - 1 - static_cast<int>(r.min.y + r.size.y / 2);
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
   void Click(const platform::Component& c) {
     drawn_kit::PushLeftClick(drawn_kit::Centre(c, kHeight));
     Frames(3);
@@ -149,6 +162,7 @@ TEST_F(FriendsDrawn, TheFriendsPagePagesTwentyThreeFriendsAndSendsEveryHeartThen
   EXPECT_TRUE(Shown(first.takeHeartButton.Get()));
   EXPECT_FALSE(Shown(page.pieceControllers[1]->takeHeartButton.Get()));
   ASSERT_TRUE(first.sendHeartButton->IsInteractable());
+  const glm::ivec3 offered = DrawnAt(*first.sendHeartButton);
 
   Click(*page.allSendButton);
   Frames(5);
@@ -163,6 +177,11 @@ TEST_F(FriendsDrawn, TheFriendsPagePagesTwentyThreeFriendsAndSendsEveryHeartThen
   // Sent today: every send button is shown but off.
   EXPECT_TRUE(Shown(first.sendHeartButton.Get()));
   EXPECT_FALSE(first.sendHeartButton->IsInteractable());
+  // ... and drawn greyed, so the player sees the send was taken.
+  const glm::ivec3 sent = DrawnAt(*first.sendHeartButton);
+  EXPECT_NE(sent, offered) << "the sent button looks as it did before";
+  EXPECT_LT(std::abs(sent.r - sent.g) + std::abs(sent.g - sent.b), std::abs(offered.r - offered.g) + std::abs(offered.g - offered.b))
+      << "the sent button is greyer than the offered one";
   Draw("friends_hearts_sent");
 
   Click(*screen->m_closeBtn);

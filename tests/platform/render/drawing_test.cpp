@@ -291,3 +291,33 @@ TEST_F(Drawing, WarmFramesRasteriseNoGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button switched off draws its own picture greyed and half clear over
+// what lies beneath, its label as it was; a button held only by a canvas
+// group (a screen on its way in) and a button switched on draw as they are.
+TEST_F(Drawing, ASwitchedOffButtonDrawsItsPictureGreyedAndNothingElse) {
+  platform::Canvas& canvas = MakeCanvas("Canvas", 0);
+  platform::GameObject& root = canvas.GetGameObject();
+  const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
+  platform::Image& off = MakeImage("Off", root, {0, 0}, {16, 16}, red);
+  world.AddComponent<platform::Button>(off.GetGameObject()).SetInteractable(false);
+  MakeImage("Label", off.GetGameObject(), {4, 4}, {8, 8}, glm::vec4(1.0f));
+  platform::Image& on = MakeImage("On", root, {24, 0}, {16, 16}, red);
+  world.AddComponent<platform::Button>(on.GetGameObject());
+  platform::RectTransform& held = MakeElement("Held", root, {48, 0}, {16, 16});
+  world.AddComponent<platform::CanvasGroup>(held.GetGameObject()).SetInteractable(false);
+  platform::Image& inGroup = MakeImage("InGroup", held.GetGameObject(), {0, 0}, {16, 16}, red);
+  world.AddComponent<platform::Button>(inGroup.GetGameObject());
+  Frame();
+  const int row = height - 2;  // the buttons' bottom row, clear of the label
+  const Rgba shown = At(26, row);
+  EXPECT_TRUE(Near(shown, Rgba{230, 26, 26})) << shown;
+  EXPECT_TRUE(Near(At(50, row), shown)) << At(50, row);
+  // Red times the grey at half strength over the black beneath.
+  EXPECT_TRUE(Near(At(2, row), Rgba{90, 10, 10})) << At(2, row);
+  EXPECT_TRUE(Near(At(8, height - 9), Rgba{255, 255, 255})) << "the label stays as it was: " << At(8, height - 9);
+}
+
+}  // namespace
