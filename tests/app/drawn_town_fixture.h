@@ -124,6 +124,11 @@ class DrawnTown : public ::testing::Test {
   // button, giving the town back.
   void UnlockTheWitchWorld() {
     PomeloGame::MyUserInfo().ChapterID = 33;
+    ASSERT_NO_FATAL_FAILURE(CloseTheInvitation());
+  }
+  // The day's invitation, which an unlock brings over the idle town, closed
+  // with its close button, giving the town back.
+  void CloseTheInvitation() {
     TownQuickOpenWitch_UICtrl* popup = nullptr;
     ASSERT_TRUE(road.StepUntil([&] {
       popup = TownQuickOpenWitch::IsExist() ? TownQuickOpenWitch::Ext()->Popup() : nullptr;

@@ -10,8 +10,7 @@
 #include "story/cutscene/timeline_pauser.h"
 #include "tests/app/drawn_town_fixture.h"
 #include "tests/app/episode_album_kit.h"
-#include "progression/witch_world/witch_world_open_button.h"
-#include "progression/witch_world/witch_world_screens.h"
+#include "tests/app/witch_world_road_kit.h"
 #include "town/npc/witch_world_timer.h"
 #include "town/npc/npc_manager.h"
 #include "town/npc/npc_meeting.h"
@@ -220,23 +219,12 @@ TEST_F(WitchChapterRoad, TheWitchChapterPlaysAfterItsStageIsWonAndTheWitchWorldO
 
   // The day's invitation comes up over the town; closed, the HUD's button
   // leads into the witch world.
-  TownQuickOpenWitch_UICtrl* invitation = nullptr;
-  ASSERT_TRUE(road.StepUntil([&] {
-    invitation = TownQuickOpenWitch::IsExist() ? TownQuickOpenWitch::Ext()->Popup() : nullptr;
-    return invitation != nullptr && invitation->GetGameObject().ActiveInHierarchy() &&
-           invitation->m_canvasGroup->Interactable();
-  }, 900)) << "the unlock brought no invitation";
-  Click(*invitation->CloseBtn);
-  ASSERT_TRUE(road.StepUntil([] { return TownQuickOpenWitch::Ext()->Popup() == nullptr && HudReady(); }, 900));
+  ASSERT_NO_FATAL_FAILURE(CloseTheInvitation());
   button = road.Find<TownWitchWorldOpen_UICtrl>();
   ASSERT_NE(button, nullptr);
   Click(*button->m_button);
   TownWitchWorldMain_UICtrl* main = nullptr;
-  ASSERT_TRUE(road.StepUntil([&] {
-    main = TownWitchWorldMain_UICtrl::UInst();
-    return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
-           main->m_canvasGroup->Interactable();
-  })) << "the witch world's main screen never opened";
+  ASSERT_TRUE(witch_road::MainScreenOpens(road, main)) << "the witch world's main screen never opened";
   EXPECT_EQ(log.ErrorCount(), 0) << (log.Lines().empty() ? "" : log.Lines().back());
 }
 

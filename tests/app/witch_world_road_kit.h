@@ -9,6 +9,16 @@
 
 namespace witch_road {
 
+// Steps until the witch world's main screen is open and usable (`main`
+// names it); false when it never is.
+inline bool MainScreenOpens(stage_road::CStageRoad& road, TownWitchWorldMain_UICtrl*& main) {
+  return road.StepUntil([&] {
+    main = TownWitchWorldMain_UICtrl::UInst();
+    return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
+           main->m_canvasGroup->Interactable();
+  });
+}
+
 class CWitchWorldRoad : public drawn_town::DrawnTown {
  protected:
   // Clears the unlocking chapter, closes the day's invitation and enters
@@ -22,11 +32,7 @@ class CWitchWorldRoad : public drawn_town::DrawnTown {
     ASSERT_NE(button, nullptr);
     ASSERT_NO_FATAL_FAILURE(UnlockTheWitchWorld());
     Click(*button->m_button);
-    ASSERT_TRUE(road.StepUntil([&] {
-      main = TownWitchWorldMain_UICtrl::UInst();
-      return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
-             main->m_canvasGroup->Interactable();
-    })) << "the witch world's main screen never opened";
+    ASSERT_TRUE(MainScreenOpens(road, main)) << "the witch world's main screen never opened";
   }
 
   static bool Settled(const TownWitchWorldReadyPopup_UICtrl& ready) {

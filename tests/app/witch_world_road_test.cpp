@@ -124,11 +124,7 @@ TEST_F(WitchWorldRoad, ThePlayerEntersFromTheHudSeesTheDrawnLadderAndLeavesBackT
   EXPECT_TRUE(button->m_activeImg->GetGameObject().ActiveSelf()) << "lit while the world is open";
   Click(*button->m_button);
   TownWitchWorldMain_UICtrl* main = nullptr;
-  ASSERT_TRUE(road.StepUntil([&] {
-    main = TownWitchWorldMain_UICtrl::UInst();
-    return main != nullptr && main->GetGameObject().ActiveInHierarchy() && !OpalSceneSYS::IsLoading() &&
-           main->m_canvasGroup->Interactable();
-  })) << "the witch world's main screen never opened";
+  ASSERT_TRUE(witch_road::MainScreenOpens(road, main)) << "the witch world's main screen never opened";
   EXPECT_TRUE(road.Loaded("WitchWorld"));
   EXPECT_FALSE(main->IsShutdown());
   ASSERT_NO_FATAL_FAILURE(ExpectTheTownShows(false, "in the area"));
