@@ -67,6 +67,22 @@ TEST_F(ClothesPassHud, TheButtonShowsWhileAPassRunsAndItsClickOpensThePassOverTh
   // ranger's green), as the view's camera draws its model into the picture.
   const platform::UiRect preview = platform::FindRectTransform(pass.m_modelPicture->GetGameObject())->WorldRect();
   EXPECT_GT(CountHue(preview, {0.22f, 0.48f, 0.18f}, 0.99f), 2000) << "the preview shows the outfit";
+  // The track under the rewards: a lit star on the reached mark with two
+  // of its dots lit for the points past it, an unlit star on the next.
+  const PomeloClothesPassInfo_UICtrl& track = *pass.m_infoUIs[0];
+  const auto markRect = [&](std::size_t i) {
+    return platform::FindRectTransform(track.m_linePieceUIs[i]->m_mainImg->GetGameObject())->WorldRect();
+  };
+  const glm::vec3 lit{0.94f, 0.894f, 0.259f};
+  const glm::vec3 unlit = lit * 0.7f;
+  EXPECT_GT(CountNear(markRect(0), lit), 120) << "the reached level's star is lit";
+  EXPECT_GT(CountNear(markRect(1), unlit), 120) << "the next level's star is drawn unlit";
+  EXPECT_EQ(CountNear(markRect(1), lit), 0);
+  const std::vector<platform::Ref<platform::Image>>& dots = track.m_linePieceUIs[0]->m_subImgs;
+  ASSERT_EQ(dots.size(), 4u);
+  for (std::size_t j = 0; j < dots.size(); ++j) {
+    EXPECT_EQ(dots[j]->GetGameObject().ActiveInHierarchy(), j < 2) << "dot " << j;
+  }
   Draw("town_clothes_pass_open");
 
   Click(*pass.m_closeBtn);

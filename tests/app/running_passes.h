@@ -19,14 +19,14 @@ inline void RunSeasonPass() {
   pass.m_paidScore = -1;
 }
 
-// The first clothes pass of group 1 bought, 30 hours left, its first level
-// scored.
+// The first clothes pass of group 1 bought, 30 hours left, its first
+// reward's score passed by two points.
 inline void BuyClothesPass() {
   CClothesPassInfo info;
   info.m_groupID = 1;
   info.m_uid = 11;
   info.m_endStamp = CPomeloHelper::UtcNow() + std::chrono::hours(30);
-  info.m_score = 10;
+  info.m_score = 12;
   info.m_basicScore = 5;
   PomeloGame::FW()->SetClothesPassInfo(info);
 }

@@ -496,8 +496,12 @@ def track(parent, index):
         mark = content.child(f"Mark_{i}", rect((0, 0.5), (0, 0.5), (x, -110), (180, 80), (0, 0.5)))
         back = icon(mark, "Back", rect((0, 0.5), (1, 0.5), (100, 0), (0, 12)), "T_GUI_Bar_Back",
                     active=(i < PIECES - 1))
+        # An unlit star stands under every mark, so a level not reached yet
+        # still reads as a step of the track; the lit one covers it.
+        icon(mark, "Frame", at(0, 0, 70, 70), "T_GUI_Icon_Star", color=[0.7, 0.7, 0.7, 1])
         main = icon(mark, "Main", at(0, 0, 70, 70), "T_GUI_Icon_Star")
-        subs = [icon(mark, f"Sub_{j}", at(40 + j * 24, -34, 18, 18), "T_GUI_Bar_Fill") for j in range(4)]
+        # The points scored past the mark, as dots along the line to the next.
+        subs = [icon(mark, f"Sub_{j}", at(61 + j * 26, 0, 16, 16), "T_GUI_Bar_Fill") for j in range(4)]
         level = label(mark, "LevelText", at(0, 0, 70, 50), size=30, color=INK)
         mark.add("PomeloClothesPassInfoLinePiece_UICtrl", m_isLast=(i == PIECES - 1), m_scoreText=level.ref("Text"),
                  m_mainImg=main.ref("Image"), m_subImgs=[s.ref("Image") for s in subs], m_backImg=back.ref("Image"))
