@@ -28,6 +28,7 @@ import time
 # above it name, and the interface sounds last, since they go beside every
 # button and on every screen the others wrote.
 GENERATORS = [
+    "tools/event_calendar/make_event_calendar.py",
     "tools/town_walkable/make_town_walkable.py",
     "tools/town_scene/make_town_scene.py",
     "tools/gen_town_hud.py",

@@ -293,3 +293,69 @@ TEST_F(DayChange, AFailedFavourMissionPickGivesUpTheDayChange) {
   EXPECT_EQ(client->user.ChangeDateStamp, kYearOne);
   EXPECT_EQ(client->resetDaily, 0);
 }
+
+namespace {
+
+Json ShippedRemoteTable(const std::string& file) {
+  std::ifstream in(std::filesystem::path(POMELO_SOURCE_DIR) / "content/tables/remote" / file);
+  return Json::parse(in);
+}
+
+}  // namespace
+
+// Every pass and timed event a player sees shows the time left in a window
+// of weeks, and the next one follows it on the day the last one ends: day
+// after day over half a year, through a change of season, with the tables
+// that ship.
+TEST_F(DayChange, TheShippedCalendarAlwaysRunsAPassAndAnEventOfWeeksAndRenewsThemAsTheyEnd) {
+  tables["season"] = ShippedRemoteTable("season_pass_table.json");
+  tables["attendance"] = ShippedRemoteTable("attendance_table.json");
+  tables["exchange"] = ShippedRemoteTable("exchange_event_table.json");
+  tables["everyday"] = ShippedRemoteTable("everyday_event_table.json");
+  clock->now = At(2026, 12, 1);
+  BootAndConfigure();
+  CDummyDB& db = DB();
+  using Days = std::chrono::days;
+  const auto within = [](DummyTime now, DummyTime end, Days most) { return now < end && end <= now + most; };
+
+  std::uint32_t season = 0, group = 0;
+  int attendance = 0, seasonsSeen = 0, groupsSeen = 0, eventsSeen = 0;
+  for (DummyTime day = At(2026, 12, 1); day < At(2027, 6, 1); day += Days(1)) {
+    clock->now = day + std::chrono::minutes(5);
+    const std::string when = Text(clock->now);
+    ASSERT_TRUE(RunDayChange()) << when;
+
+    const CDummySeasonPassInfo_DB& pass = db.userSeasonPassInfo;
+    EXPECT_TRUE(within(clock->now, pass.m_endStamp, Days(62))) << when;
+    if (pass.m_uid != season) {
+      ++seasonsSeen;
+      EXPECT_EQ(pass.m_score, 0) << when;  // a new season starts from nothing
+    }
+    season = pass.m_uid;
+    EXPECT_TRUE(within(clock->now, db.userClothesPassInfo.m_endStamp, Days(62))) << when;
+    if (db.userClothesPassInfo.m_groupID != group) ++groupsSeen;
+    group = db.userClothesPassInfo.m_groupID;
+
+    ASSERT_EQ(db.userInfo.AttendanceEvents.size(), 1u) << when;
+    const CDummyUserAttendanceEventInfo_DB& event = db.userInfo.AttendanceEvents.front();
+    EXPECT_GE(event.m_remainDay, 1) << when;
+    EXPECT_LE(event.m_remainDay, 14) << when;
+    if (event.m_uid != attendance) {
+      ++eventsSeen;
+      EXPECT_EQ(event.m_day, 1) << when;  // the next event starts at its first day
+      EXPECT_TRUE(event.m_checkable) << when;  // and its calendar opens by itself
+    }
+    attendance = event.m_uid;
+
+    Run(server->co_setExchangeEventInfo());
+    EXPECT_TRUE(within(clock->now, ToDummyTime(client->exchange.m_endStamp), Days(31))) << when;
+    EXPECT_NE(client->exchange.m_groupID, 0u) << when;
+    Run(server->co_setEverydayEventScheduleInfo());
+    EXPECT_TRUE(within(clock->now, ToDummyTime(client->everyday.m_endStamp), Days(31))) << when;
+    db.userSeasonPassInfo.m_score = 7;  // progress that a new season must not carry over
+  }
+  // December, then three two-month seasons from January.
+  EXPECT_EQ(seasonsSeen, 4);
+  EXPECT_EQ(groupsSeen, 4);
+  EXPECT_GE(eventsSeen, 13);
+}
