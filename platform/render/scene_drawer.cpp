@@ -122,6 +122,48 @@ int RadialFill(FillMethod method, int origin, bool clockwise, float amount, glm:
   return n;
 }
 
+
+// The part of a convex polygon in clip space that lies in front of the near
+// plane and inside a band around the view's four sides (Sutherland-Hodgman,
+// one plane at a time). A face that reaches behind the eye has no picture of
+// its own corners, so only this part can be drawn; the band keeps the cut
+// sides off the frame, whose own clip trims the rest, and the corners within
+// a few frames of it. A quad gains at most one corner a plane. Returns the
+// corner count, 0 when nothing is left.
+constexpr int kClippedCorners = 4 + 5;
+int ClipToView(const glm::vec4 (&in)[4], float nearW, glm::vec4 (&out)[kClippedCorners]) {
+  glm::vec4 a[kClippedCorners];
+  glm::vec4 b[kClippedCorners];
+  int n = 4;
+  for (int i = 0; i < 4; ++i) a[i] = in[i];
+  constexpr float kBand = 2.0f;
+  const auto distance = [nearW](int plane, const glm::vec4& v) {
+    switch (plane) {
+      case 0: return v.w - nearW;
+      case 1: return kBand * v.w + v.x;
+      case 2: return kBand * v.w - v.x;
+      case 3: return kBand * v.w + v.y;
+      default: return kBand * v.w - v.y;
+    }
+  };
+  glm::vec4* from = a;
+  glm::vec4* to = b;
+  for (int plane = 0; plane < 5 && n > 0; ++plane) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const glm::vec4& p = from[i];
+      const glm::vec4& q = from[(i + 1) % n];
+      const float dp = distance(plane, p);
+      const float dq = distance(plane, q);
+      if (dp >= 0.0f) to[m++] = p;
+      if ((dp >= 0.0f) != (dq >= 0.0f)) to[m++] = p + (q - p) * (dp / (dp - dq));
+    }
+    n = m;
+    std::swap(from, to);
+  }
+  for (int i = 0; i < n; ++i) out[i] = from[i];
+  return n < 3 ? 0 : n;
+}
 }  // namespace
 
 void SceneDrawer::Draw(int width, int height) {
@@ -234,6 +276,29 @@ bool SceneDrawer::Project(glm::vec3 world, glm::vec2* pixel, float* depth) const
   pixel->y = m_viewport.y + (0.5f - ndc.y * 0.5f) * m_viewport.h;
   if (depth != nullptr) *depth = glm::dot(world - m_cameraPosition, m_cameraForward);
   return true;
+}
+
+void SceneDrawer::DrawClippedFace(const glm::vec3 (&world)[8], const int (&corners)[4], glm::vec4 color) {
+  const glm::vec4 clip[4] = {m_viewProjection * glm::vec4(world[corners[0]], 1.0f),
+                             m_viewProjection * glm::vec4(world[corners[1]], 1.0f),
+                             m_viewProjection * glm::vec4(world[corners[2]], 1.0f),
+                             m_viewProjection * glm::vec4(world[corners[3]], 1.0f)};
+  glm::vec4 kept[kClippedCorners];
+  const float nearW = m_camera->Orthographic() ? 0.0f : std::max(1e-4f, m_camera->NearClipPlane());
+  const int n = ClipToView(clip, nearW, kept);
+  if (n == 0) return;
+  glm::vec2 pixels[kClippedCorners];
+  for (int i = 0; i < n; ++i) {
+    const glm::vec3 ndc = glm::vec3(kept[i]) / kept[i].w;
+    pixels[i] = {m_viewport.x + (ndc.x * 0.5f + 0.5f) * m_viewport.w, m_viewport.y + (0.5f - ndc.y * 0.5f) * m_viewport.h};
+  }
+  // A fan from the first corner, two triangles a quad; an odd one left
+  // over is a quad whose last corner repeats.
+  const glm::vec2 noUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 1; i + 1 < n; i += 2) {
+    const glm::vec2 quad[4] = {pixels[0], pixels[i], pixels[i + 1], pixels[std::min(i + 2, n - 1)]};
+    m_painter.Quad(nullptr, quad, noUv, color);
+  }
 }
 
 void SceneDrawer::DrawWorld() {
@@ -414,10 +479,13 @@ void SceneDrawer::DrawWorldItem(Component& component) {
     const glm::mat4 m = WorldMatrix(object) * glm::scale(glm::mat4(1.0f), size);
     glm::vec3 world[8];
     glm::vec2 pixels[8];
+    // A box reaching behind the eye (the town's ground, seen from a camera
+    // over its far end) is cut at the near plane rather than left out.
+    bool behind = false;
     for (int i = 0; i < 8; ++i) {
       const glm::vec3 local((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
       world[i] = glm::vec3(m * glm::vec4(local, 1.0f));
-      if (!Project(world[i], &pixels[i], nullptr)) return;
+      behind = behind || !Project(world[i], &pixels[i], nullptr);
     }
     struct Face {
       int corners[4];
@@ -436,9 +504,14 @@ void SceneDrawer::DrawWorldItem(Component& component) {
       if (glm::dot(n, view) >= 0.0f) continue;
       const float shade = 0.45f + 0.55f * std::max(0.0f, glm::dot(n, light));
       const glm::vec4 c = color;
+      const glm::vec4 shaded(glm::vec3(c) * shade, c.a);
+      if (behind) {
+        DrawClippedFace(world, face.corners, shaded);
+        continue;
+      }
       const glm::vec2 corners[4] = {pixels[face.corners[0]], pixels[face.corners[1]], pixels[face.corners[2]],
                                     pixels[face.corners[3]]};
-      m_painter.Quad(nullptr, corners, noUv, glm::vec4(glm::vec3(c) * shade, c.a));
+      m_painter.Quad(nullptr, corners, noUv, shaded);
     }
     return;
   }

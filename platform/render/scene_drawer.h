@@ -151,6 +151,9 @@ class SceneDrawer {
   void TurnedRect(SDL_Texture* texture, const PixelRect& rect, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color);
   void TurnedFan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2* uvs, int count, glm::vec4 color);
   bool Project(glm::vec3 world, glm::vec2* pixel, float* depth) const;
+  // One face of a box some of whose corners lie behind the eye: `corners`
+  // index `world`, the box's eight corners.
+  void DrawClippedFace(const glm::vec3 (&world)[8], const int (&corners)[4], glm::vec4 color);
 
   Painter& m_painter;
   TextureCache& m_textures;

@@ -256,6 +256,44 @@ TEST(DrawingBoxes, PerspectiveBoxShowsShadedFacesTowardTheCamera) {
   platform::Screen::Reset();
 }
 
+// A floor reaching from far ahead to behind the eye, seen from above it: the
+// part in front of the eye is drawn, cut at the near plane, down to the
+// frame's bottom edge; only the sky beyond its far edge stays clear.
+TEST(DrawingBoxes, AFloorReachingBehindTheEyeIsDrawnUpToTheFramesEdge) {
+  platform::Screen::Reset();
+  std::string error;
+  auto backend = platform::SdlBackend::Create({platform::BackendKind::Offscreen, 64, 64, false}, &error);
+  ASSERT_NE(backend, nullptr) << error;
+  platform::Runtime runtime;
+  platform::World& world = runtime.GetWorld();
+  platform::GameObject& eye = world.CreateObject("Camera");
+  eye.GetTransform().localPosition = glm::vec3(0.0f, 3.0f, 0.0f);
+  eye.GetTransform().localRotation = glm::angleAxis(glm::radians(-30.0f), glm::vec3(1, 0, 0));
+  auto& camera = world.AddComponent<platform::Camera>(eye);
+  camera.SetOrthographic(false);
+  camera.SetFieldOfView(60.0f);
+  camera.SetBackgroundColor(glm::vec4(0, 0, 0, 1));
+  platform::GameObject& floor = world.CreateObject("Floor");
+  floor.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, -10.0f);  // z from -30 to 10, the eye at 0
+  auto& shape = world.AddComponent<platform::PlaceholderShape>(floor);
+  shape.SetSize(glm::vec3(40.0f, 0.2f, 40.0f));
+  shape.SetColor(glm::vec4(1, 1, 1, 1));
+  runtime.Step();
+  backend->DrawScene();
+  std::vector<std::uint8_t> px;
+  int w = 0;
+  int h = 0;
+  ASSERT_TRUE(backend->ReadPixels(&px, &w, &h));
+  auto grey = [&](int x, int y) { return px[(static_cast<std::size_t>(y) * w + x) * 4]; };
+  for (const int x : {2, 32, 61}) {
+    EXPECT_GT(grey(x, h - 1), 0) << "the floor under the eye, column " << x;
+    EXPECT_GT(grey(x, h / 2 + 4), 0) << "the floor ahead, column " << x;
+  }
+  EXPECT_EQ(grey(32, 1), 0) << "the sky beyond the floor's far edge";
+  backend.reset();
+  platform::Screen::Reset();
+}
+
 // Two canvases overlap; the higher sorting order is drawn last whatever
 // the order they were made in.
 TEST_F(Drawing, HigherSortingOrderCanvasDrawsOnTop) {
