@@ -83,19 +83,30 @@ def button(name, caption, pos, size, color, anchor=(0.5, 0.5), path=None):
 # player and for taps on the ground.
 TILE = 90
 TILE_STEP = 96
-TILE_TOP = 157  # the first tile's centre, under the counters
+SLOTS = 12  # places in each side column
+# The columns run from under the counters to just above the HUD's bottom
+# edge: on a full 1280-pixel screen that is twelve steps of 96 (the first
+# tile's centre 157 from the top), and on a shorter safe area the steps
+# and tiles shrink with it, so the last tile stays above a home bar.
+COLUMN_TOP = 109
+COLUMN_BOTTOM = 19
 
 
 def tile(name, caption, slot, color, side, path=None):
     """The screen button in the slot-th place (from the top) of the left
-    (side -1) or right (side 1) column."""
+    (side -1) or right (side 1) column: its anchors span the slot's share
+    of the HUD's height, its offsets take out the column's ends and the gap
+    between tiles."""
     path = path or MENU + name
-    anchor = (0, 1) if side < 0 else (1, 1)
-    pos = (side * -(TILE / 2 + 8), -(TILE_TOP + slot * TILE_STEP))
+    x = 0 if side < 0 else 1
+    top, bottom = 1 - slot / SLOTS, 1 - (slot + 1) / SLOTS
+    ends = COLUMN_TOP + COLUMN_BOTTOM
+    pos = (side * -(TILE / 2 + 8), COLUMN_BOTTOM - ends * (top + bottom) / 2)
+    size = (TILE, -(TILE_STEP - TILE) - ends / SLOTS)
     icon = atlas_icon(path, ICONS[name], rect((0.5, 1), (0.5, 1), (0, -30), (50, 50)))
     caption_rect = rect((0, 0), (1, 0), (0, 17), (-6, 30))
     return {"name": name,
-            "components": [rect(anchor, anchor, pos, (TILE, TILE)), image(color), {"type": "Button"}],
+            "components": [rect((x, bottom), (x, top), pos, size), image(color), {"type": "Button"}],
             "children": [icon, {"name": "Label", "components": [caption_rect, text(caption, 20)]}]}
 
 

@@ -50,6 +50,26 @@ TEST_F(TownHudSafeArea, TheHudFollowsTheSafeAreaAndItsEdgesKeepOutOfTheInsets) {
     EXPECT_GE(r.min.y, kSafe.y - 0.5f) << name << " reaches into the bottom inset";
     EXPECT_LE(r.min.y + r.size.y, kSafe.y + kSafe.height + 0.5f) << name << " reaches under the notch";
   }
+  // Each side column fits between the counters and the home bar, its tiles
+  // one under the other without overlapping (the hidden ones keep their
+  // places too).
+  const std::vector<std::vector<std::string>> columns{
+      {"ExchangeEventBtn", "SeasonPassBtn", "ClothesPassBtn", "CashbackBtn", "EverydayEventBtn", "RouletteEventBtn",
+       "AttendanceBtn", "ADBtn", "CraftBtn", "CollectionBookBtn", "WitchWorldBtn", "BgmBtn"},
+      {"OptionBtn", "InventoryBtn", "MailBtn", "MissionBtn", "ClubBtn", "GoToShopBtn", "WeeklyChallengeBtn",
+       "FriendBtn", "EpisodeAlbumBtn", "CashPackageBtn", "InformationBtn", "MatchListBtn"}};
+  for (const auto& column : columns) {
+    float above = kSafe.y + kSafe.height;
+    for (const std::string& name : column) {
+      const platform::GameObject* tile = Menu().GetGameObject().FindChild(name);
+      ASSERT_NE(tile, nullptr) << name;
+      const platform::UiRect r = platform::FindRectTransform(*tile)->WorldRect();
+      EXPECT_LE(r.min.y + r.size.y, above + 0.5f) << name << " overlaps the tile above it";
+      EXPECT_GE(r.min.y, kSafe.y - 0.5f) << name << " reaches into the bottom inset";
+      EXPECT_GT(r.size.y, 70.0f) << name << " is too short to read";
+      above = r.min.y;
+    }
+  }
   // The HUD still answers the mouse inside the safe area.
   Click(*Menu().OptionBtn);
   EXPECT_TRUE(road.StepUntil([&] { return !Menu().GetGameObject().ActiveInHierarchy(); }, 300))
