@@ -20,6 +20,7 @@
 #include "social/avatar_view.h"
 #include "town/world/assistant_model.h"
 #include "town/world/player_avatar.h"
+#include "town/world/town_manager.h"
 #include "town/world/town_player.h"
 
 namespace {
@@ -113,6 +114,14 @@ platform::GameObject& MakeView(platform::GameObject& slot, CharacterViewCtrl*& v
 }  // namespace
 
 void InstallFavorAvatarLinks() {
+  CFavorReadyTownNews::__Lock = [](bool lock) {
+    if (!TownManager::IsExist()) return;
+    if (lock) {
+      TownManager::Inst()->TownNewsLock();
+    } else {
+      TownManager::Inst()->TownNewsUnlock();
+    }
+  };
   CFavorReadyAvatar::__Spawn = [](platform::GameObject& slot, CFavorReadyAvatar::Done done) {
     CharacterViewCtrl* view = nullptr;
     platform::RawImage* picture = nullptr;

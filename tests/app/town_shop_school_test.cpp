@@ -346,8 +346,13 @@ TEST_F(DistrictsOpenedByPlay, EachDistrictsStepLeadsIntoItAndTheMarketsFavourCha
     Draw("district_step_favour_character");
     Click(CutOut<Tutorial_FollowFavorMisison>());
     FavorMissionReadyPopup_UICtrl* popup = nullptr;
+    bool newsWaitedWhileOpening = false;
     ASSERT_TRUE(road.StepUntil([&] {
       popup = road.Find<FavorMissionReadyPopup_UICtrl>();
+      if (popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && !popup->IsInteractable() &&
+          (TownManager::Inst()->StateFlags() & TownStateFlag::TOWN_NEWS_LOCK) != 0) {
+        newsWaitedWhileOpening = true;
+      }
       return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && road.StepHeld("Tutorial_37-3");
     }, 3000)) << "the meeting never opened the ready popup with its step: popup " << (popup != nullptr)
                << ", step " << road.Loaded("Tutorial_37-3") << ", 37-2 " << road.Loaded("Tutorial_37-2") << ", "
@@ -355,6 +360,8 @@ TEST_F(DistrictsOpenedByPlay, EachDistrictsStepLeadsIntoItAndTheMarketsFavourCha
     ASSERT_TRUE(TapThrough("Tutorial_37-3"));
     // The step's close gives the screen's input back.
     ASSERT_TRUE(road.StepUntil([&] { return popup->IsInteractable() && !OpalScreenSystemCore::FW()->IsInputLocked(); }));
+    EXPECT_TRUE(newsWaitedWhileOpening) << "the town's news cards wait while the popup opens";
+    EXPECT_EQ(TownManager::Inst()->StateFlags() & TownStateFlag::TOWN_NEWS_LOCK, 0u) << "and go on once it has opened";
     Draw("district_step_favour_ready");
     Click(*popup->m_playBtn);
     ASSERT_TRUE(road.StepUntil([&] {

@@ -275,6 +275,7 @@ platform::Routine FavorMissionReadyPopup_UICtrl::co_spawnAvatar() {
 }
 
 void FavorMissionReadyPopup_UICtrl::enable() {
+  lockTownNews(true);
   // The new day may change the mission: the popup closes before it does.
   const platform::Ref<FavorMissionReadyPopup_UICtrl> self(this);
   m_dateListener = CTownEvents::OnPreChangeDate().Add([self] {
@@ -307,6 +308,7 @@ platform::Routine FavorMissionReadyPopup_UICtrl::co_closeForNewDay() {
 void FavorMissionReadyPopup_UICtrl::disable() {
   if (m_dateListener != 0) CTownEvents::OnPreChangeDate().Remove(m_dateListener);
   m_dateListener = 0;
+  lockTownNews(false);
 }
 
 // A ranking that never came shows an empty list and a placeholder own row.
@@ -342,6 +344,16 @@ platform::Routine FavorMissionReadyPopup_UICtrl::OpenImpl() {
   if (platform::CanvasGroup* g = m_canvasGroup.Get()) g->SetInteractable(true);
   // The Market's first favour mission is taught over this popup.
   m_isTutorial = TutorialMgr::__IsExist() && TutorialMgr::FW()->Play(TutorialKind::TOWN_MATCH_FM_READY);
+  lockTownNews(false);
+}
+
+// The lock is held from the activation to the end of the opening; a popup
+// put away before its opening ended gives it back as it goes, or the town's
+// news would wait for good.
+void FavorMissionReadyPopup_UICtrl::lockTownNews(bool lock) {
+  if (lock == m_newsLocked) return;
+  m_newsLocked = lock;
+  if (CFavorReadyTownNews::__Lock) CFavorReadyTownNews::__Lock(lock);
 }
 
 void FavorMissionReadyPopup_UICtrl::onClickedRank() {

@@ -107,6 +107,12 @@ struct CFavorReadyAvatar {
   static inline platform::HookSlot<std::function<void(platform::GameObject& slot, Done done)>> __Spawn{"CFavorReadyAvatar::__Spawn"};
 };
 
+// The town's news cards wait while the popup opens (true: lock, false:
+// unlock); the town lives above the stage screens, so the game installs it.
+struct CFavorReadyTownNews {
+  static inline platform::HookSlot<std::function<void(bool lock)>> __Lock{"CFavorReadyTownNews::__Lock"};
+};
+
 class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
  public:
   static constexpr const char* kPrefab = "Assets/Contents/Local/UI/Town/FavorMissionReadyPopup";
@@ -179,6 +185,7 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   void initialize() override;
   void enable() override;
   void disable() override;
+  void lockTownNews(bool lock);
   // The ranking's atlas and templates go with the popup, also when its
   // scene takes it without the stack's drop.
   void onDestroy() override;
@@ -225,6 +232,7 @@ class FavorMissionReadyPopup_UICtrl final : public PomeloPopupUIOpalComponent {
   bool m_vanished = false;
   // Whether the favour-ready tutorial step started as the popup opened.
   bool m_isTutorial = false;
+  bool m_newsLocked = false;  // by this activation, until its opening ends
   // The town's day-change subscription while the popup is active; 0 when none.
   platform::ListenerList<>::Id m_dateListener = 0;
 };
