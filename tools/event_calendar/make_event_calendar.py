@@ -10,6 +10,8 @@ copied from the first window's hand-written ones, which stay the template:
 
 - every season has a pass uid of its own (its event popup finds its dates
   by uid), so each season gets a copy of the first season's reward rows;
+  after the first (uid 1) the seasons count from 102, clear of the clothes
+  passes' uids, which the shop's pass goods are found by as well;
 - the clothes pass alternates between two groups, since a window of the
   group the player already holds would not renew it; the second group's
   passes copy the first's (same outfits, same names);
@@ -17,6 +19,11 @@ copied from the first window's hand-written ones, which stay the template:
   for the same reason;
 - the exchange and everyday events keep their one group, whose state the
   server makes afresh at every login.
+
+Each pass is sold through the shop's season-pass goods, found by the pass's
+uid, so every season and the second group's first clothes pass get a row
+beside the hand-written ones (the same store product, since the store sells
+"the season pass" and "the clothes pass", whichever is running).
 
 The cashback and roulette tables hold one window each and the player's
 progress in them has no rule for a new window, so they keep theirs.
@@ -42,6 +49,11 @@ def stamp(day):
 def months_later(day, months):
     index = day.year * 12 + day.month - 1 + months
     return datetime.date(index // 12, index % 12 + 1, 1)
+
+
+def season_uid(index):
+    """The uid of the index-th season (from 0)."""
+    return 1 if index == 0 else 101 + index
 
 
 def month_windows(months):
@@ -84,10 +96,12 @@ def season_passes():
     path = REMOTE / "season_pass_table.json"
     table = json.loads(path.read_text())
     seasons = month_windows(2)
+    uids = [season_uid(i) for i in range(len(seasons))]
     table["m_seasonPassTable"] = [{"m_uid": uid, "m_start": stamp(s), "m_end": stamp(e)}
-                                  for uid, (s, e) in enumerate(seasons, start=1)]
+                                  for uid, (s, e) in zip(uids, seasons)]
+    shop_goods(uids)
     template = [r for r in table["m_seasonPassRewardTable"] if r["m_uid"] == 1]
-    table["m_seasonPassRewardTable"] = [dict(r, m_uid=uid) for uid in range(1, len(seasons) + 1) for r in template]
+    table["m_seasonPassRewardTable"] = [dict(r, m_uid=uid) for uid in uids for r in template]
 
     table["m_clothesPassScheduleTable"] = [{"m_groupID": 1 + i % 2, "m_start": stamp(s), "m_end": stamp(e)}
                                            for i, (s, e) in enumerate(seasons)]
@@ -96,6 +110,35 @@ def season_passes():
     rewards = [r for r in table["m_clothesPassRewardTable"] if r["m_uid"] in CLOTHES_GROUP_TWO]
     table["m_clothesPassRewardTable"] = rewards + [dict(r, m_uid=CLOTHES_GROUP_TWO[r["m_uid"]]) for r in rewards]
     write(path, table)
+
+
+SHOP = Path("content/tables/preload/shop_table.json")
+SEASON_GOODS_UID = 3000  # plus the season's uid, for every season after the first
+
+
+def shop_goods(uids):
+    """The season-pass goods block of the shop table, rewritten in place (the
+    rest of the hand-written file is left as it stands)."""
+    text = SHOP.read_text()
+    head = '  "SeasonPassShopGoodsTbl": [\n'
+    start = text.index(head) + len(head)
+    end = text.index("\n  ],", start)
+    rows = json.loads("[" + text[start:end] + "]")
+    season = next(r for r in rows if r["GoodsKind"] == 1 and r["SeasonPassUID"] == 1)
+    clothes = [r for r in rows if r["GoodsKind"] == 2 and r["SeasonPassUID"] in CLOTHES_GROUP_TWO]
+    assert not set(uids) & (set(CLOTHES_GROUP_TWO) | set(CLOTHES_GROUP_TWO.values())), "a season shares a pass uid"
+    made = [dict(season, UID=SEASON_GOODS_UID + uid, SeasonPassUID=uid) for uid in uids[1:]]
+    made += [dict(r, UID=r["UID"] + 1, SeasonPassUID=CLOTHES_GROUP_TWO[r["SeasonPassUID"]]) for r in clothes]
+    written = [season] + clothes + made
+    def line(r):
+        # The two hand-written rows keep their two lines.
+        first = {k: r[k] for k in ("UID", "ProductID", "GoodsKind", "Name")}
+        rest = {k: v for k, v in r.items() if k not in first}
+        return "    " + json.dumps(first)[:-1] + ",\n     " + json.dumps(rest)[1:]
+    block = ",\n".join(line(r) for r in written)
+    out = text[:start] + block + text[end:]
+    if out != text:
+        SHOP.write_text(out)
 
 
 def attendance():

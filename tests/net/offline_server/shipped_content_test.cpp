@@ -4,7 +4,9 @@
 // ends the first account creation or day change here.
 #include <optional>
 
+#include "game/shell/event_tables.h"
 #include "game/shell/pomelo_game.h"
+#include "game/shell/shop_table.h"
 #include "game/shell/table_reader.h"
 #include "tests/net/offline_server/offline_fixture.h"
 
@@ -169,3 +171,50 @@ TEST_F(ShippedContent, ADayChangeThatPicksAFreshMissionDrawsFromTheShippedRotati
   EXPECT_EQ(client->favorMission->m_kind, NPCKind::WELNA);
   EXPECT_EQ(log.ErrorCount(), 0) << LogText();
 }
+
+namespace {
+
+// Every season of the shipped calendar and the first pass of each clothes
+// group are sold by the shipped shop and have rewards to pay; the season
+// running in 2027 is bought through its own goods.
+TEST_F(ShippedContent, EveryPassOfTheShippedCalendarIsSoldAndTheRunningSeasonIsBought) {
+  Launch();
+  const std::optional<PersistentSeasonPassTable> passes =
+      ReadShipped<PersistentSeasonPassTable>(offline_tables::kSeasonPassTable);
+  ASSERT_TRUE(passes.has_value());
+  ASSERT_TRUE(client->shop.has_value());
+  const PersistentShopData& shop = *client->shop;
+  for (const CPersistenSeasonPassData& season : passes->m_seasonPassTable) {
+    const PersistentSeasonPassShopGoods* goods = shop.GetGoodsBySeasonPassUID(season.m_uid);
+    ASSERT_NE(goods, nullptr) << "season " << season.m_uid << " is not sold";
+    EXPECT_EQ(goods->GoodsKind, PomeloGoodsKind::SeasonPass) << season.m_uid;
+    EXPECT_FALSE(passes->GetSeasonPassRewardDatas(season.m_uid).empty()) << season.m_uid;
+  }
+  for (const CPersistenClothesPassSchedule& window : passes->m_clothesPassScheduleTable) {
+    const std::vector<CPersistenClothesPassData> group = passes->GetClothesPassDatas(window.m_groupID);
+    ASSERT_FALSE(group.empty()) << "group " << window.m_groupID;
+    const PersistentSeasonPassShopGoods* goods = shop.GetGoodsBySeasonPassUID(group.front().m_uid);
+    ASSERT_NE(goods, nullptr) << "clothes pass " << group.front().m_uid << " is not sold";
+    EXPECT_EQ(goods->GoodsKind, PomeloGoodsKind::ClothesPass);
+    EXPECT_FALSE(passes->GetClothesPassRewardDatas(group.front().m_uid).empty());
+  }
+
+  clock->now = At(2027, 3, 10, 12);
+  PomeloREQError created = PomeloREQError::Unknown;
+  ASSERT_GE(Run(server->CreateUser("Mina", [&](PomeloREQError e) { created = e; })), 1);
+  ASSERT_EQ(created, PomeloREQError::NONE) << LogText();
+  bool changed = false;
+  ASSERT_GE(Run(server->_procChangedDate([&](bool ok) { changed = ok; })), 1);
+  ASSERT_TRUE(changed) << LogText();
+  const std::uint32_t running = server->DB().userSeasonPassInfo.m_uid;
+  ASSERT_GT(running, 1u) << "a later season than the first runs in 2027";
+  const PersistentSeasonPassShopGoods* goods = shop.GetGoodsBySeasonPassUID(running);
+  ASSERT_NE(goods, nullptr);
+  PomeloREQError bought = PomeloREQError::Unknown;
+  ASSERT_GE(Run(server->PurchaseSeasonPass(goods->UID, {}, [&](std::string, PomeloREQError e) { bought = e; })), 1);
+  EXPECT_EQ(bought, PomeloREQError::NONE) << LogText();
+  EXPECT_TRUE(server->DB().userSeasonPassInfo.m_isPaidPass);
+  EXPECT_EQ(log.ErrorCount(), 0) << LogText();
+}
+
+}  // namespace
