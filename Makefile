@@ -1,7 +1,10 @@
 # Every target does its own set-up: missing Debian packages are installed,
 # the build folder is configured, then built. `make test` and `make run` work
 # on a fresh machine.
-JOBS ?= $(shell nproc)
+# One job a core, but no more than the free memory holds at about 1.6 GB a
+# sanitized compile: a loaded machine otherwise kills the compiler midway.
+JOBS ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2 / 1600000)}' /proc/meminfo); \
+          [ "$$m" -ge 1 ] 2>/dev/null || m=1; [ "$$m" -lt "$$n" ] && n=$$m; echo $$n)
 TEST_DIR := build/test
 RUN_DIR  := build/release
 FUZZ_DIR := build/fuzz
