@@ -940,6 +940,38 @@ bool Painter::FillTriangles(const SDL_FPoint* p, int count, SDL_Color c) {
     prev[2] = i + 1;
   }
   const SDL_Rect bounds = m_clipped ? Overlap(m_clip, Whole()) : Whole();
+  // Corners that make an upright rectangle once on whole pixels (an
+  // upright quad wound another way round than SDL looks for): no pixel
+  // centre lies on its sides, so the two triangles fill exactly the
+  // rectangle, which then hides what lies under it.
+  if (count == 4) {
+    const std::int64_t x0 = std::min({h[0].x, h[1].x, h[2].x, h[3].x});
+    const std::int64_t x1 = std::max({h[0].x, h[1].x, h[2].x, h[3].x});
+    const std::int64_t y0 = std::min({h[0].y, h[1].y, h[2].y, h[3].y});
+    const std::int64_t y1 = std::max({h[0].y, h[1].y, h[2].y, h[3].y});
+    bool corners = h[0].x != h[2].x && h[0].y != h[2].y && h[1].x != h[3].x && h[1].y != h[3].y;
+    for (int i = 0; i < 4 && corners; ++i) {
+      const HalfPoint& a = h[i];
+      const HalfPoint& b = h[(i + 1) % 4];
+      corners = (a.x == x0 || a.x == x1) && (a.y == y0 || a.y == y1) && ((a.x == b.x) != (a.y == b.y));
+    }
+    if (corners) {
+      const SDL_Rect rect = Overlap(SDL_Rect{static_cast<int>(x0 / 2), static_cast<int>(y0 / 2),
+                                             static_cast<int>((x1 - x0) / 2), static_cast<int>((y1 - y0) / 2)},
+                                    bounds);
+      if (rect.w <= 0 || rect.h <= 0) return true;
+      Op op;
+      op.kind = Op::kRows;
+      op.color = c;
+      op.firstIndex = static_cast<int>(m_rows.size());
+      op.indexCount = 1;
+      op.cover = rect;
+      const SDL_FPoint span[2] = {{static_cast<float>(rect.x), static_cast<float>(rect.y)},
+                                  {static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)}};
+      if (Keep(op, span, 2)) m_rows.push_back(rect);
+      return true;
+    }
+  }
   const int firstRect = static_cast<int>(m_rows.size());
   int minX = bounds.x + bounds.w;
   int minY = bounds.y + bounds.h;

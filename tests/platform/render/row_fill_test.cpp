@@ -141,6 +141,9 @@ TEST(RowFill, SmallSlantedShapesFillExactlyTheTrianglesPixels) {
       {"self-crossing", {{20, 20}, {200, 200}, {200, 20}, {20, 200}}, nullptr},
       {"a hexagon fan", {{100, 300}, {140, 320}, {140, 360}, {100, 380}, {60, 360}, {60, 320}}, nullptr},
       {"a fan in a clip", {{90, 50}, {150, 60}, {160, 120}, {110, 170}, {50, 140}}, &band},
+      {"an upright quad wound upwards", {{-40.7f, 300.2f}, {400.1f, 300.2f}, {400.1f, -20.6f}, {-40.7f, -20.6f}}, nullptr},
+      {"an upright quad wound from its right", {{200.5f, 40}, {30.25f, 40}, {30.25f, 90.75f}, {200.5f, 90.75f}}, &band},
+      {"upright once on whole pixels", {{20.2f, 30.1f}, {90.7f, 30.9f}, {90.1f, 80.3f}, {20.9f, 80.6f}}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,6 +155,9 @@ TEST(RowFill, SmallSlantedShapesFillExactlyTheTrianglesPixels) {
     EXPECT_EQ(rows.rowFills, 1);
     EXPECT_EQ(triangles.rowFills, 0);
   }
+  // A quad of no area fills nothing, as its triangles do.
+  const glm::vec2 flat[4] = {{10, 10}, {50, 10}, {10, 10}, {50, 10}};
+  EXPECT_EQ(Filled(DrawShape(true, flat, 4, nullptr)), 0);
   // Seeded shapes of every kind and size under the large quads' threshold.
   std::mt19937 random(80);
   std::uniform_real_distribution<float> coordinate(-60.0f, 380.0f);
@@ -168,4 +174,32 @@ TEST(RowFill, SmallSlantedShapesFillExactlyTheTrianglesPixels) {
                         DrawShape(false, points.data(), count, shape % 3 == 0 ? &band : nullptr)),
               0);
   }
+}
+
+// An upright quad wound the other way round (a ground plane seen from
+// above) hides what it covers, as an upright one does: the window is
+// filled once, not once for each plane over it.
+TEST(RowFill, AnUprightQuadWoundUpwardsHidesWhatItCovers) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    platform::Painter painter(renderer);
+    painter.SetRowFill(true);
+    painter.Begin({0.0f, 0.0f, 0.0f, 1.0f});
+    const glm::vec2 uv[4] = {};
+    const glm::vec2 far[4] = {{-900.5f, 700.2f}, {1100.1f, 700.2f}, {1100.1f, -200.7f}, {-900.5f, -200.7f}};
+    const glm::vec2 near[4] = {{-800.5f, 900.2f}, {1000.1f, 900.2f}, {1000.1f, -100.7f}, {-800.5f, -100.7f}};
+    painter.Quad(nullptr, far, uv, {0.4f, 0.4f, 0.4f, 1.0f});
+    painter.Quad(nullptr, near, uv, {0.4f, 0.3f, 0.1f, 1.0f});
+    painter.Flush();
+    // The clear and the far plane.
+    EXPECT_EQ(painter.HiddenDraws(), 2);
+    EXPECT_EQ(painter.RowFills(), 1);
+  }
+  SDL_RenderPresent(renderer);
+  const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+  EXPECT_EQ(p[0], p[kW * kH - 1]);
+  EXPECT_NE(p[0], 0xFF000000u);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
