@@ -159,6 +159,7 @@ void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
   m_blend = BlendMode::Alpha;
   m_clipped = false;
   m_drawCalls = 0;
+  m_rowFills = 0;
   m_hidden = 0;
   const int sized = m_target != nullptr ? SDL_QueryTexture(m_target, nullptr, nullptr, &m_targetW, &m_targetH)
                                         : SDL_GetRendererOutputSize(m_renderer, &m_targetW, &m_targetH);
@@ -576,8 +577,13 @@ void Painter::Send(int from, int to, const SDL_Rect* pass) {
       SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
       SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
-      SDL_RenderFillRects(m_renderer, m_rows.data() + op.firstIndex, op.indexCount);
+      // SDL copies the rectangles into a list of its own, made on the heap
+      // from eight of them on: a few at a time it stays on the stack.
+      for (int at = 0; at < op.indexCount; at += kRectsAtOnce) {
+        SDL_RenderFillRects(m_renderer, m_rows.data() + op.firstIndex + at, std::min(kRectsAtOnce, op.indexCount - at));
+      }
       ++m_drawCalls;
+      ++m_rowFills;
       return;
     case Op::kSolid: {
       // What SDL has queued lands first, so the blend goes over it.
@@ -756,7 +762,7 @@ void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::
     // window's own format.
     if (SDL_Texture* copy = ScaledCopy(texture, p, uv, opaque && m_blend == BlendMode::Alpha)) drawn = copy;
   }
-  if (texture == nullptr && m_rowFill && (FillRows(p, c) || FillRect(p, c))) return;
+  if (texture == nullptr && m_rowFill && (FillRows(p, c) || FillRect(p, c) || FillTriangles(p, 4, c))) return;
   if (texture == nullptr && BlendedStraight(p, c)) return;
   KeepGeometry(drawn, opaque, p, uv, 4, c, true);
 }
@@ -854,6 +860,205 @@ bool Painter::FillRect(const SDL_FPoint p[4], SDL_Color c) {
   return true;
 }
 
+namespace {
+
+// Floor and ceiling of n / d for d > 0.
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
+
+struct HalfPoint {
+  std::int64_t x, y;
+};
+
+std::int64_t Cross(const HalfPoint& a, const HalfPoint& b, std::int64_t cx, std::int64_t cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+bool TopLeft(const HalfPoint& a, const HalfPoint& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// SDL's software renderer's test of two triangles of one colour sharing
+// two corners (`prev`, then `k`: indices into `p`) for an upright
+// rectangle, which it then fills or copies as one: its corner it takes
+// for the top left, the one for the bottom right, and the right angles
+// their third corners must make with them.
+bool SdlTakesForRectangle(const SDL_FPoint* p, const int prev[3], const int k[3]) {
+  int shared = 0;
+  for (int j = 0; j < 3; ++j) shared += (prev[j] == k[0] || prev[j] == k[1] || prev[j] == k[2]) ? 1 : 0;
+  if (shared != 2) return false;
+  const SDL_FPoint& q0 = p[k[0]];
+  const SDL_FPoint& q1 = p[k[1]];
+  const SDL_FPoint& q2 = p[k[2]];
+  int a = 0;
+  if (q0.x <= q1.x && q0.y <= q1.y) {
+    a = (q0.x <= q2.x && q0.y <= q2.y) ? k[0] : k[2];
+  } else {
+    a = (q1.x <= q2.x && q1.y <= q2.y) ? k[1] : k[2];
+  }
+  int b = 0;
+  if (q0.x >= q1.x && q0.y >= q1.y) {
+    b = (q0.x >= q2.x && q0.y >= q2.y) ? k[0] : k[2];
+  } else {
+    b = (q1.x >= q2.x && q1.y >= q2.y) ? k[1] : k[2];
+  }
+  const auto third = [a, b](const int* t) { return (t[0] != a && t[0] != b) ? t[0] : (t[1] != a && t[1] != b) ? t[1] : t[2]; };
+  const SDL_FPoint& pa = p[a];
+  const SDL_FPoint& pb = p[b];
+  const auto square = [&pa, &pb](const SDL_FPoint& c) { return (pa.x == c.x && pb.y == c.y) || (pa.y == c.y && pb.x == c.x); };
+  return square(p[third(k)]) && square(p[third(prev)]);
+}
+
+}  // namespace
+
+// SDL's software renderer fills a triangle of one colour by testing each
+// pixel centre of its bounding box against the three edges, on vertices
+// truncated to whole pixels and doubled (half-pixel units), a pixel on an
+// edge being in only on a top or left edge. The same test solved for each
+// row gives the row's span, so the triangle becomes the rectangles a plain
+// fill writes: the same pixels, without the scan of every pixel of the box.
+bool Painter::FillTriangles(const SDL_FPoint* p, int count, SDL_Color c) {
+  if (c.a != 255 || m_blend != BlendMode::Alpha || count < 3) return false;
+  // SDL sums its edge tests in 32-bit integers, which overflow for
+  // corners far enough outside the target; such shapes stay SDL's.
+  constexpr float kReach = 4096.0f;
+  HalfPoint h[8];
+  for (int i = 0; i < count; ++i) {
+    if (!(std::fabs(p[i].x) < kReach && std::fabs(p[i].y) < kReach)) return false;
+    h[i] = HalfPoint{2 * static_cast<std::int64_t>(static_cast<int>(p[i].x)),
+                     2 * static_cast<std::int64_t>(static_cast<int>(p[i].y))};
+  }
+  // The fan's triangles go to SDL as they are (a quad's are those of the
+  // fan of its corners), and SDL fills two in a row as one rectangle when
+  // its own test takes them for one; such a shape is left to SDL.
+  int prev[3] = {0, 1, 2};
+  for (int i = 2; i + 1 < count; ++i) {
+    const int current[3] = {0, i, i + 1};
+    if (SdlTakesForRectangle(p, prev, current)) return false;
+    prev[1] = i;
+    prev[2] = i + 1;
+  }
+  const SDL_Rect bounds = m_clipped ? Overlap(m_clip, Whole()) : Whole();
+  // Corners that make an upright rectangle once on whole pixels (an
+  // upright quad wound another way round than SDL looks for): no pixel
+  // centre lies on its sides, so the two triangles fill exactly the
+  // rectangle, which then hides what lies under it.
+  if (count == 4) {
+    const std::int64_t x0 = std::min({h[0].x, h[1].x, h[2].x, h[3].x});
+    const std::int64_t x1 = std::max({h[0].x, h[1].x, h[2].x, h[3].x});
+    const std::int64_t y0 = std::min({h[0].y, h[1].y, h[2].y, h[3].y});
+    const std::int64_t y1 = std::max({h[0].y, h[1].y, h[2].y, h[3].y});
+    bool corners = h[0].x != h[2].x && h[0].y != h[2].y && h[1].x != h[3].x && h[1].y != h[3].y;
+    for (int i = 0; i < 4 && corners; ++i) {
+      const HalfPoint& a = h[i];
+      const HalfPoint& b = h[(i + 1) % 4];
+      corners = (a.x == x0 || a.x == x1) && (a.y == y0 || a.y == y1) && ((a.x == b.x) != (a.y == b.y));
+    }
+    if (corners) {
+      const SDL_Rect rect = Overlap(SDL_Rect{static_cast<int>(x0 / 2), static_cast<int>(y0 / 2),
+                                             static_cast<int>((x1 - x0) / 2), static_cast<int>((y1 - y0) / 2)},
+                                    bounds);
+      if (rect.w <= 0 || rect.h <= 0) return true;
+      Op op;
+      op.kind = Op::kRows;
+      op.color = c;
+      op.firstIndex = static_cast<int>(m_rows.size());
+      op.indexCount = 1;
+      op.cover = rect;
+      const SDL_FPoint span[2] = {{static_cast<float>(rect.x), static_cast<float>(rect.y)},
+                                  {static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)}};
+      if (Keep(op, span, 2)) m_rows.push_back(rect);
+      return true;
+    }
+  }
+  const int firstRect = static_cast<int>(m_rows.size());
+  int minX = bounds.x + bounds.w;
+  int minY = bounds.y + bounds.h;
+  int maxX = bounds.x;
+  int maxY = bounds.y;
+  const auto triangle = [&](const HalfPoint& d0, const HalfPoint& d1, const HalfPoint& d2) {
+    std::int64_t area = Cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return;
+    const std::int64_t x0 = std::min({d0.x, d1.x, d2.x});
+    const std::int64_t y0 = std::min({d0.y, d1.y, d2.y});
+    const std::int64_t x1 = std::max({d0.x, d1.x, d2.x});
+    const std::int64_t y1 = std::max({d0.y, d1.y, d2.y});
+    // The box in whole pixels, then within the target and the clip.
+    const int bx = static_cast<int>(x0 / 2);
+    const int by = static_cast<int>(y0 / 2);
+    const int fromX = std::max(bx, bounds.x);
+    const int toX = std::min(bx + static_cast<int>((x1 - x0) / 2), bounds.x + bounds.w);
+    const int fromY = std::max(by, bounds.y);
+    const int toY = std::min(by + static_cast<int>((y1 - y0) / 2), bounds.y + bounds.h);
+    if (toX <= fromX || toY <= fromY) return;
+    const bool clockwise = area > 0;
+    const std::int64_t sign = clockwise ? 1 : -1;
+    const HalfPoint* const from[3] = {&d1, &d2, &d0};
+    const HalfPoint* const to[3] = {&d2, &d0, &d1};
+    std::int64_t row[3];
+    std::int64_t stepX[3];
+    std::int64_t stepY[3];
+    std::int64_t bias[3];
+    const std::int64_t px = 2 * static_cast<std::int64_t>(fromX) + 1;
+    const std::int64_t py = 2 * static_cast<std::int64_t>(fromY) + 1;
+    for (int e = 0; e < 3; ++e) {
+      const HalfPoint& a = *from[e];
+      const HalfPoint& b = *to[e];
+      row[e] = sign * Cross(a, b, px, py);
+      stepX[e] = sign * 2 * (a.y - b.y);
+      stepY[e] = sign * 2 * (b.x - a.x);
+      bias[e] = TopLeft(a, b, clockwise) ? 0 : -1;
+    }
+    const int width = toX - fromX;
+    for (int y = fromY; y < toY; ++y) {
+      std::int64_t lo = 0;
+      std::int64_t hi = width;
+      for (int e = 0; e < 3 && lo < hi; ++e) {
+        // In when row + x * step + bias >= 0.
+        const std::int64_t v = row[e] + bias[e];
+        const std::int64_t s = stepX[e];
+        if (s > 0) {
+          lo = std::max(lo, CeilDiv(-v, s));
+        } else if (s < 0) {
+          hi = std::min(hi, FloorDiv(v, -s) + 1);
+        } else if (v < 0) {
+          hi = lo;
+        }
+      }
+      for (int e = 0; e < 3; ++e) row[e] += stepY[e];
+      if (lo >= hi) continue;
+      const int spanX = fromX + static_cast<int>(lo);
+      const int spanW = static_cast<int>(hi - lo);
+      minX = std::min(minX, spanX);
+      maxX = std::max(maxX, spanX + spanW);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y + 1);
+      // Rows with the same span (upright sides) go as one rectangle.
+      if (static_cast<int>(m_rows.size()) > firstRect) {
+        SDL_Rect& last = m_rows.back();
+        if (last.x == spanX && last.w == spanW && last.y + last.h == y) {
+          ++last.h;
+          continue;
+        }
+      }
+      m_rows.push_back(SDL_Rect{spanX, y, spanW, 1});
+    }
+  };
+  for (int i = 1; i + 1 < count; ++i) triangle(h[0], h[i], h[i + 1]);
+  const int rects = static_cast<int>(m_rows.size()) - firstRect;
+  if (rects == 0) return true;
+  Op op;
+  op.kind = Op::kRows;
+  op.color = c;
+  op.firstIndex = firstRect;
+  op.indexCount = rects;
+  const SDL_FPoint span[2] = {{static_cast<float>(minX), static_cast<float>(minY)},
+                              {static_cast<float>(maxX), static_cast<float>(maxY)}};
+  if (!Keep(op, span, 2)) m_rows.resize(static_cast<std::size_t>(firstRect));
+  return true;
+}
+
 void Painter::Rect(SDL_Texture* texture, const PixelRect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color) {
   if (r.w <= 0.0f || r.h <= 0.0f) return;
   const glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
@@ -867,6 +1072,7 @@ void Painter::Fan(SDL_Texture* texture, const glm::vec2* points, const glm::vec2
   if (c.a == 0) return;
   SDL_FPoint p[8];
   for (int i = 0; i < count; ++i) p[i] = Snap(points[i]);
+  if (texture == nullptr && m_rowFill && FillTriangles(p, count, c)) return;
   KeepGeometry(texture, IsOpaque(texture), p, uvs, count, c, false);
 }
 

@@ -97,6 +97,8 @@ class Painter {
 
   bool Software() const { return m_software; }
   int DrawCalls() const { return m_drawCalls; }
+  // Of those, the plain fills of rows of pixels.
+  int RowFills() const { return m_rowFills; }
   // Draws of the current target's frame left out as unseen.
   int HiddenDraws() const { return m_hidden; }
   // The room the kept lists have (the smaller of each retained pair's).
@@ -161,6 +163,13 @@ class Painter {
   // it pixel by pixel, at many times a fill's cost; false to draw it as
   // triangles.
   bool FillRect(const SDL_FPoint p[4], SDL_Color c);
+  // Keeps the triangles of a fan round p[0] (a quad is the fan of its
+  // corners) of one opaque colour as the rows of pixels SDL's software
+  // renderer would fill for them, filled plainly; false to draw them as
+  // triangles.
+  bool FillTriangles(const SDL_FPoint* p, int count, SDL_Color c);
+  // SDL's fill of many rectangles copies them to the heap from eight on.
+  static constexpr int kRectsAtOnce = 7;
   // A new draw with the current clip, its bounds from `count` points; false
   // when the clip leaves nothing of it (nothing kept then).
   bool Keep(Op op, const SDL_FPoint* points, int count);
@@ -215,6 +224,7 @@ class Painter {
   SDL_Rect m_clip{};
   bool m_clipped = false;
   int m_drawCalls = 0;
+  int m_rowFills = 0;
   int m_hidden = 0;
   // The largest opaque rectangles seen by the reverse walk.
   static constexpr int kCovers = 8;
