@@ -64,8 +64,7 @@ using BoardWrites = std::array<CellWrite, kSize * kSize>;
   for (int row = 0; row < kSize; ++row) {
     for (int col = 0; col < kSize; ++col) {
       const CellWrite& cell = writes[static_cast<std::size_t>(row * kSize + col)];
-      mirror.Write(row, col, cell.flags);
-      mirror.WriteBarriers(row, col, cell.barriers);
+      mirror.Write(row, col, cell.flags, cell.barriers);
     }
   }
 }

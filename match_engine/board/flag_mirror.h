@@ -17,33 +17,41 @@
 // Beside the flags the mirror keeps, for every place, the lone moves its
 // flags allow (`LoneMoves`): the moves a brick could make into a cell open
 // for a swap that is flanked by two bricks of its colour, barriers left
-// aside. A write marks its place (a bit a place); the first read
-// afterwards works out the marked places and their eight neighbours
-// again, so a frame of many writes costs one mark each and a search of a
-// quiet board reads the count of places with a lone move without looking
-// at any place. Marks
-// that would cover the board (a built or refilled board) are worked out in
-// one sweep instead, sixteen neighbouring places of a row per step.
+// aside. A write only says that something was written; the first read
+// afterwards finds the places whose byte changed by comparing the bytes
+// with a copy of them as the last catch-up saw them, sixteen places a
+// step, and works out those places and their eight neighbours again. A
+// write so keeps no mark of its own: a mark kept in a shared word (or a
+// count) made each write wait for the one before it, the same word read,
+// changed and stored again, which a new board's 64 writes paid in turn. A
+// search of a quiet board reads the count of places with a lone move
+// without looking at any place. Changes that would cover the board (a
+// built or refilled board) are worked out in one sweep instead, sixteen
+// neighbouring places of a row per step.
 //
 // For the proof that a board has no move (`MayHoldMove`) the mirror keeps
 // one bit a place in words by block type and in the words of the open
 // places, so the proof reads words and no place. The words are made from
-// the cells' bytes by the first proof after a write, in one pass of a few
-// steps a place: a new board's 64 writes would cost more if each kept its
-// bits itself, and a frame's few writes leave the words to the next proof,
-// which comes when the board has settled.
+// the cells' bytes by the first proof after a write that changed a byte
+// (told by a copy of the bytes as the words were last made from them), in
+// one pass of a few steps a place: a new board's 64 writes would cost more
+// if each kept its bits itself, and a frame's few writes leave the words
+// to the next proof, which comes when the board has settled.
 //
 // A write takes no branch on what it writes: a new board's cells are
 // written one after another with flags that change from cell to cell, and
 // a branch on them is guessed wrong about every other cell, each wrong
 // guess costing more than the whole write. A write of the flags a place
-// holds changes nothing and marks nothing.
+// holds changes no byte, so the next read finds nothing to work out.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "match_engine/board/grid.h"
 
@@ -67,6 +75,10 @@ class CBoardFlagMirror {
     m_barriers.assign(room, 0);
     m_freeIn.assign(room, kAllFree);
     m_moves.assign(room, 0);
+    // The kept moves and the sets are those of an empty board, which is
+    // what the bytes read.
+    m_movesSeen = m_cells;
+    m_setsSeen = m_cells;
     m_markBits.assign(static_cast<std::size_t>(std::max(rowNum * colNum, 0) + kWordBits - 1) / kWordBits, 0);
     m_pending = 0;
     m_loneCount = 0;
@@ -94,23 +106,32 @@ class CBoardFlagMirror {
       return;
     }
     const auto bit = static_cast<unsigned>(row * colNum + col);
-    std::uint8_t* const cell = m_cells.data() + index(row, col);
-    std::uint64_t* const marks = m_markBits.data();
     m_flags[bit] = flags;
-    const std::uint8_t before = *cell;
-    const std::uint8_t after = CellByte(flags);
-    *cell = after;
-    // A place whose byte stays is not marked: the kept moves and the
-    // proof's words read bytes only.
-    const bool changed = before != after;
-    marks[bit / kWordBits] |= static_cast<std::uint64_t>(changed) << (bit % kWordBits);
-    m_pending |= static_cast<std::uint8_t>(changed ? kMarksPending | kSetsPending : 0);
+    m_cells[index(row, col)] = CellByte(flags);
+    // Stored, not or-ed in: no write waits for the one before it.
+    m_pending = kMarksPending | kSetsPending;
   }
   // A point of the board: the barrier bits of its cell, which decide the
   // ways out of it.
   void WriteBarriers(int row, int col, CardinalDirectionBit barriers) {
     if (row < 0 || row >= m_rowNum || col < 0 || col >= m_colNum) return;
+    writeBarriers(index(row, col), barriers);
+  }
+  // A point of the board: its cell's flags and barriers at once, as a cell
+  // writes them on every change, its place found once.
+  void Write(int row, int col, MatchGridFlag flags, CardinalDirectionBit barriers) {
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(m_rowNum) ||
+        static_cast<unsigned>(col) >= static_cast<unsigned>(m_colNum)) {
+      return;
+    }
     const std::size_t place = index(row, col);
+    m_flags[static_cast<std::size_t>(row * m_colNum + col)] = flags;
+    m_cells[place] = CellByte(flags);
+    m_pending = kMarksPending | kSetsPending;
+    writeBarriers(place, barriers);
+  }
+ private:
+  void writeBarriers(std::size_t place, CardinalDirectionBit barriers) {
     const auto bits = static_cast<std::uint8_t>(ToBits(barriers));
     if (m_barriers[place] == bits) return;
     m_barriers[place] = bits;
@@ -123,6 +144,8 @@ class CBoardFlagMirror {
       free = static_cast<std::uint8_t>((bits & kWayInBits[d]) == 0 ? free | 1u << d : free & ~(1u << d));
     }
   }
+
+ public:
   bool OnBoard(int row, int col) const { return row >= 0 && row < m_rowNum && col >= 0 && col < m_colNum; }
   // Any point up to `kMargin` outside the board; farther reads `kNone`.
   MatchGridFlag At(int row, int col) const {
@@ -328,8 +351,10 @@ class CBoardFlagMirror {
   void refresh() const {
     if ((m_pending & kMarksPending) == 0) return;
     m_pending = static_cast<std::uint8_t>(m_pending & ~kMarksPending);
-    int marks = 0;
-    for (const std::uint64_t word : m_markBits) marks += BitCount(word);
+    const int marks = markChanged();
+    if (marks == 0) return;
+    // The moves worked out below answer for the bytes as they are now.
+    TakeChanges(m_cells, m_movesSeen);
     if (static_cast<std::size_t>(marks) * 9 >= static_cast<std::size_t>(m_rowNum) * static_cast<std::size_t>(m_colNum)) {
       std::fill(m_markBits.begin(), m_markBits.end(), std::uint64_t{0});
       sweep();
@@ -377,6 +402,46 @@ class CBoardFlagMirror {
   static Bytes AsBytes(Test test) {
     return reinterpret_cast<Bytes>(test);
   }
+  // Marks the places of the board whose byte differs from the one the
+  // kept moves were last worked out from (a bit a place, `row * colNum +
+  // col`), a run of `kLanes` places at a time; answers how many. A run
+  // may reach past its row's end into the margin, which no write changes.
+  int markChanged() const {
+    int marks = 0;
+    for (int row = 0; row < m_rowNum; ++row) {
+      const std::size_t first = index(row, 0);
+      for (int col = 0; col < m_colNum; col += kLanes) {
+        const std::size_t place = first + static_cast<std::size_t>(col);
+        std::uint64_t lanes = LaneBits(AsBytes(LoadBytes(&m_cells[place]) != LoadBytes(&m_movesSeen[place])));
+        if (lanes == 0) continue;
+        lanes &= (std::uint64_t{1} << std::min(m_colNum - col, kLanes)) - 1;
+        marks += BitCount(lanes);
+        const auto bit = static_cast<unsigned>(row * m_colNum + col);
+        const std::size_t word = bit / kWordBits;
+        const unsigned shift = bit % kWordBits;
+        m_markBits[word] |= lanes << shift;
+        if (shift != 0 && word + 1 < m_markBits.size()) m_markBits[word + 1] |= lanes >> (kWordBits - shift);
+      }
+    }
+    return marks;
+  }
+  // Bit `i` set where the top bit of lane `i` is: one instruction where
+  // the target has it, else a few steps.
+  static std::uint64_t TopBits(Bytes bytes) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(bytes)));
+#else
+    constexpr Bytes kLaneBit = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    const Bytes bits = AsBytes(bytes >= 0x80) & kLaneBit;
+    std::array<std::uint64_t, 2> halves;
+    std::memcpy(halves.data(), &bits, sizeof bits);
+    // The bytes of each half hold distinct bits, so their sum is their or.
+    constexpr std::uint64_t kSum = 0x0101010101010101u;
+    return (halves[0] * kSum) >> 56 | ((halves[1] * kSum) >> 56) << 8;
+#endif
+  }
+  // Bit `i` set where lane `i` of a lane-wise test holds.
+  static std::uint64_t LaneBits(Bytes test) { return TopBits(test); }
 
   // Every place of the board worked out again, a run of places at a time
   // along each row. A run may reach past its row's end: the places it
@@ -439,44 +504,83 @@ class CBoardFlagMirror {
   // type past a single). A place of no block or equal to nothing is in no
   // type's set.
   static constexpr unsigned kOtherTypes = 10;  // past a single or a dummy (9)
-  // The sets the proof reads, and one more that none reads: a place in no
-  // type's set is put there, so the fill sets a bit for every place
-  // without testing whether it has a type.
   static constexpr int kBitSets = kOtherTypes + 1;
-  static constexpr unsigned kNoTypeSet = kBitSets;
-  static constexpr int kKeptSets = kBitSets + 1;
-  // The set of a place by its byte's entry (`kCellEntry`), looked up
-  // rather than tested.
-  static constexpr std::array<std::uint8_t, kCellEntry + 1> kSetOfEntry = [] {
-    std::array<std::uint8_t, kCellEntry + 1> sets{};
-    for (unsigned entry = 0; entry <= kCellEntry; ++entry) {
-      const unsigned type = std::min(entry, kOtherTypes);
-      sets[entry] = static_cast<std::uint8_t>((entry & kEntryEqualsNothing) != 0 || type == 0 ? kNoTypeSet : type);
-    }
-    return sets;
-  }();
-  // The sets made again from the cells' bytes, a word of places at a
-  // time: each place's bit goes to its type's set (looked up from its
-  // entry) and, when it is open, to set 0, kept in a local word.
+  // The sets made again from the cells' bytes when a byte changed since
+  // they were last made. A run of `kLanes` places of a row at a time gives
+  // seven planes of bits (each of the entry's five type bits, equal to
+  // nothing, open), which are set into their words; each type's set is
+  // then a few steps of the planes a word, where a place at a time cost
+  // a look-up, a load and a store a place.
   void fillSets() const {
-    for (int word = 0; word < m_setWords; ++word) m_slabs[static_cast<std::size_t>(word)].sets.fill(0);
-    unsigned bit = 0;
-    std::uint64_t open = 0;
+    m_pending = static_cast<std::uint8_t>(m_pending & ~kSetsPending);
+    if (!TakeChanges(m_cells, m_setsSeen)) return;
+    switch (m_setWords) {
+      case 1: return fillSets<1>();
+      case 2: return fillSets<2>();
+      case 4: return fillSets<4>();
+      default: return fillSets<kMaxSetWords>();
+    }
+  }
+  // One form a size, so the planes of a board of one or two words are
+  // emptied in a few stores instead of a library call.
+  template <int W>
+  void fillSets() const {
+    constexpr int kTypeBits = 5;
+    constexpr int kNothingPlane = kTypeBits;
+    constexpr int kOpenPlane = kTypeBits + 1;
+    using Planes = std::array<std::uint64_t, kOpenPlane + 1>;
+    std::array<Planes, W> planes{};
     for (int row = 0; row < m_rowNum; ++row) {
-      const std::uint8_t* cells = &m_cells[index(row, 0)];
-      for (int col = 0; col < m_colNum; ++col, ++bit) {
-        const std::uint8_t cell = cells[col];
+      const std::size_t first = index(row, 0);
+      for (int col = 0; col < m_colNum; col += kLanes) {
+        const Bytes cells = LoadBytes(&m_cells[first + static_cast<std::size_t>(col)]);
+        const std::uint64_t lanes = (std::uint64_t{1} << std::min(m_colNum - col, kLanes)) - 1;
+        const auto bit = static_cast<unsigned>(row * m_colNum + col);
+        // A board of one word keeps its planes in registers.
+        const std::size_t word = W == 1 ? 0 : bit / kWordBits;
         const unsigned shift = bit % kWordBits;
-        m_slabs[bit / kWordBits].sets[kSetOfEntry[cell & kCellEntry]] |= std::uint64_t{1} << shift;
-        open |= static_cast<std::uint64_t>((cell & kCellOpen) >> 6) << shift;
-        if (shift == kWordBits - 1) {
-          m_slabs[bit / kWordBits].sets[0] = open;
-          open = 0;
+        const bool spills = W > 1 && shift + kLanes > kWordBits && word + 1 < static_cast<std::size_t>(W);
+#pragma GCC unroll 8
+        for (int plane = 0; plane <= kOpenPlane; ++plane) {
+          // The plane's bit moved to the top of each lane.
+          const std::uint64_t mask = TopBits(cells << (7 - plane)) & lanes;
+          planes[word][static_cast<std::size_t>(plane)] |= mask << shift;
+          if (spills) planes[word + 1][static_cast<std::size_t>(plane)] |= mask >> (kWordBits - shift);
         }
       }
     }
-    if (bit % kWordBits != 0) m_slabs[bit / kWordBits].sets[0] = open;
-    m_pending = static_cast<std::uint8_t>(m_pending & ~kSetsPending);
+    static_assert(kCellOpen == 1u << kOpenPlane && kEntryEqualsNothing == 1u << kNothingPlane);
+    for (int word = 0; word < W; ++word) {
+      const Planes& p = planes[static_cast<std::size_t>(word)];
+      Slab& slab = m_slabs[static_cast<std::size_t>(word)];
+      const std::uint64_t typed = slab.places & ~p[kNothingPlane];
+      slab.sets[0] = p[kOpenPlane];
+      for (unsigned type = 1; type < kOtherTypes; ++type) {
+        std::uint64_t set = typed;
+        for (unsigned b = 0; b < kTypeBits; ++b) set &= (type >> b & 1u) != 0 ? p[b] : ~p[b];
+        slab.sets[type] = set;
+      }
+      // Every type from `kOtherTypes` (0b01010) on.
+      slab.sets[kOtherTypes] = typed & (p[4] | (p[3] & (p[2] | p[1])));
+    }
+    static_assert(kOtherTypes == 0b01010 && kEntryType == 0b11111);
+  }
+  // Whether `now` differs from `seen`, which then takes its bytes: a few
+  // steps of `kLanes` bytes inline, where the library's compare and copy
+  // are calls whose code a first search after a new board reads cold.
+  // Both hold the same number of bytes, at least `kLanes` (`Reset`'s room).
+  static bool TakeChanges(const std::vector<std::uint8_t>& now, std::vector<std::uint8_t>& seen) {
+    const std::size_t size = now.size();
+    Bytes differ{};
+    for (std::size_t at = 0;; at += kLanes) {
+      // The last run ends at the end, reading again what the one before read.
+      const std::size_t from = std::min(at, size - kLanes);
+      const Bytes bytes = LoadBytes(&now[from]);
+      differ |= AsBytes(bytes != LoadBytes(&seen[from]));
+      std::memcpy(&seen[from], &bytes, sizeof bytes);
+      if (from + kLanes == size) break;
+    }
+    return LaneBits(differ) != 0;
   }
   // A set of places as `W` words, the lowest place in bit 0 of word 0.
   template <int W>
@@ -566,7 +670,8 @@ class CBoardFlagMirror {
   // or two words reads two to four lines of them.
   struct Slab {
     RowMasks masks;
-    std::array<std::uint64_t, kKeptSets> sets;
+    std::uint64_t places;  // the board's places in the word
+    std::array<std::uint64_t, kBitSets> sets;
   };
   using Slabs = std::array<Slab, kMaxSetWords>;
   // Empty sets and the board's row masks.
@@ -582,6 +687,7 @@ class CBoardFlagMirror {
         word.notLast |= col + 1 < m_colNum ? mask : 0;
         word.notFirst2 |= col >= 2 ? mask : 0;
         word.notLast2 |= col + 2 < m_colNum ? mask : 0;
+        slabs[bit / kWordBits].places |= mask;
       }
     }
     return slabs;
@@ -675,9 +781,15 @@ class CBoardFlagMirror {
   std::vector<std::uint8_t> m_barriers;        // by place: `CardinalDirectionBit`
   std::vector<std::uint8_t> m_freeIn;          // by place: see `kAllFree`
   mutable std::vector<std::uint8_t> m_moves;   // by place
-  // By bit of a place (`row * colNum + col`): its byte changed since the last read.
+  // The cell bytes as the kept moves and the proof's sets were last made
+  // from them.
+  mutable std::vector<std::uint8_t> m_movesSeen;
+  mutable std::vector<std::uint8_t> m_setsSeen;
+  // By bit of a place (`row * colNum + col`): its byte changed since the
+  // moves were last worked out; filled and emptied by each catch-up.
   mutable std::vector<std::uint64_t> m_markBits;
-  // What the writes left to the next reads: marks to work out, the sets to make.
+  // What the writes left to the next reads: the changes to look for, for
+  // the moves and for the sets.
   static constexpr std::uint8_t kMarksPending = 1;
   static constexpr std::uint8_t kSetsPending = 2;
   mutable std::uint8_t m_pending = 0;

@@ -92,8 +92,7 @@ void CMatchBoard::rebuildFlagMirror() {
     for (int col = 0; col < m_colNum; ++col) {
       const CGrid* grid = Item(row, col);
       if (grid == nullptr) continue;
-      m_flagMirror.Write(row, col, grid->Flags());
-      m_flagMirror.WriteBarriers(row, col, grid->BarrierFlags());
+      m_flagMirror.Write(row, col, grid->Flags(), grid->BarrierFlags());
     }
   }
 }
@@ -101,8 +100,7 @@ void CMatchBoard::rebuildFlagMirror() {
 void CMatchBoard::CellChanged(const CGrid& cell) {
   const int row = cell.Point().m_row;
   const int col = cell.Point().m_col;
-  m_flagMirror.Write(row, col, cell.Flags());
-  m_flagMirror.WriteBarriers(row, col, cell.BarrierFlags());
+  m_flagMirror.Write(row, col, cell.Flags(), cell.BarrierFlags());
   if (m_restingCount == 0 || s_wakeResting == nullptr) return;
   for (int r = row - 1; r <= row + 1; ++r) {
     for (int c = col - 1; c <= col + 1; ++c) {

@@ -383,6 +383,45 @@ TEST(FlagMirrorMoveProof, WhatTheProofDoesNotCoverMayAlwaysMove) {
   EXPECT_FALSE(empty.MayHoldMove());
 }
 
+// Every block type a cell byte can hold (the five type bits), each beside a
+// type one bit away from it: a line of three of one type may move, two of
+// one type beside one of the other may not, and a type past the single
+// always makes the proof look. One mirror is written with every case in
+// turn, another afresh for each, so a type's places must leave its set
+// when they change.
+TEST(FlagMirrorMoveProof, EachBlockTypeIsReadApartFromTheOthers) {
+  const auto typed = [](unsigned type) {
+    return MatchGridFlag::LAYER_PLAYGROUND | static_cast<MatchGridFlag>(type << kBlockTypeShift);
+  };
+  CBoardFlagMirror kept;
+  kept.Reset(1, 5);
+  const auto check = [&](const std::array<MatchGridFlag, 5>& row, bool expected, const std::string& what) {
+    CBoardFlagMirror fresh;
+    fresh.Reset(1, 5);
+    for (int col = 0; col < 5; ++col) {
+      fresh.Write(0, col, row[static_cast<std::size_t>(col)]);
+      kept.Write(0, col, row[static_cast<std::size_t>(col)]);
+    }
+    EXPECT_EQ(fresh.MayHoldMove(), expected) << what;
+    EXPECT_EQ(kept.MayHoldMove(), expected) << what << ", written over";
+  };
+  constexpr unsigned kPastSingle = 10;
+  const MatchGridFlag none = MatchGridFlag::NONE;
+  for (unsigned type = 1; type < 32; ++type) {
+    const std::string name = "type " + std::to_string(type);
+    check({typed(type), typed(type), none, typed(type), none}, true, name + ": a line one move away");
+    check({typed(type) | MatchGridFlag::SOLO_REF, typed(type), none, typed(type), none}, type >= kPastSingle,
+          name + ": one of the three equal to nothing");
+    for (unsigned bit = 0; bit < 5; ++bit) {
+      const unsigned other = type ^ (1u << bit);
+      if (other == 0) continue;
+      check({typed(type), typed(other), none, typed(type), none}, type >= kPastSingle || other >= kPastSingle,
+            name + " beside type " + std::to_string(other));
+    }
+  }
+  check({typed(0), typed(0), none, typed(0), none}, false, "no block type");
+}
+
 // The proof against a plain walk of every open cell and every neighbour
 // that could move into it, over random flags of a few colours, closed and
 // stunned cells, bricks equal to nothing and cells with no brick, on boards
