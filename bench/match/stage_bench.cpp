@@ -27,14 +27,16 @@
 // is replaced by a new one outside the timing. Its turns_per_second is the
 // rate, as the engine's own autoplay benchmark counts it.
 // BM_StageAutoplayStages: whole stages (set-up, 20 turns, the wait for the
-// decision) in a process that has played one stage already; turns per
+// decision) one after the other in one runtime that has played one stage
+// already, as the game plays them; turns per
 // second of all that on the wall clock (the benchmark runs on real time, so
 // its rate counter divides by the real time, not the CPU time), and the
 // turns and frames played.
 // BM_StageSetup: from the scene's first registration to `IsReady`; file_checks
 // counts the content reads that asked the file system whether a kept file
 // changed.
-// BM_StageSoak200: the long soak, 200 seeded stages to their decision.
+// BM_StageSoak200: the long soak, 200 seeded stages to their decision, one
+// after the other in one runtime.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -349,12 +351,15 @@ BENCHMARK(BM_StageAutoplayTurns);
 
 void BM_StageAutoplayStages(benchmark::State& state) {
   QuietLog quiet;
-  // The game reads its content catalog and unit templates once, at boot:
-  // one stage played untimed first (a seed the timed ones do not use)
-  // leaves those to it, so the timed stages are a running game's, each
-  // with its whole set-up. Its wall time is reported apart.
+  // The game reads its content catalog and unit templates once, at boot,
+  // and keeps its runtime from stage to stage: one stage played untimed
+  // first (a seed the timed ones do not use) leaves those to it, so the
+  // timed stages are a running game's, each with its whole set-up. Its wall
+  // time is reported apart.
   const auto coldStart = std::chrono::steady_clock::now();
-  if (const pomelo_autoplay::Result cold = pomelo_autoplay::Autoplay(0).Run(); !cold.failure.empty()) {
+  pomelo_stage::CStageHost host;
+  if (const pomelo_autoplay::Result cold = pomelo_autoplay::Autoplay(0, 20, "Stage_0001", &host).Run();
+      !cold.failure.empty()) {
     state.SkipWithError(cold.failure.c_str());
     return;
   }
@@ -364,7 +369,7 @@ void BM_StageAutoplayStages(benchmark::State& state) {
   long turns = 0;
   long frames = 0;
   for (auto _ : state) {
-    pomelo_autoplay::Autoplay play(seed++);
+    pomelo_autoplay::Autoplay play(seed++, 20, "Stage_0001", &host);
     const pomelo_autoplay::Result result = play.Run();
     if (!result.failure.empty()) {
       state.SkipWithError(result.failure.c_str());
@@ -404,11 +409,12 @@ BENCHMARK(BM_StageSetup)->Unit(benchmark::kMillisecond)->UseManualTime();
 void BM_StageSoak200(benchmark::State& state) {
   QuietLog quiet;
   for (auto _ : state) {
+    pomelo_stage::CStageHost host;
     int decided = 0;
     long turns = 0;
     long frames = 0;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-      pomelo_autoplay::Autoplay play(seed * 7919);
+      pomelo_autoplay::Autoplay play(seed * 7919, 20, "Stage_0001", &host);
       const pomelo_autoplay::Result result = play.Run();
       if (!result.failure.empty()) {
         state.SkipWithError(("seed " + std::to_string(seed) + ": " + result.failure).c_str());

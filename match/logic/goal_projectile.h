@@ -24,6 +24,8 @@ class PomeloGoalProjectile : public MatchGoalProjectile {
 class PomeloBrickGoalProjectile : public PomeloGoalProjectile {
  public:
   void SetPool(CPomeloBrickGoalProjectilePool* pool) { m_pool = pool; }
+  // Ends a flight before it lands: back to the pool (destroyed without one).
+  void TakeBack() { vanish(); }
   // Builds a projectile for a brick colour from a copy of the brick's
   // skeleton (a bare object when the template has none).
   static PomeloBrickGoalProjectile* Make(int brickType, IMatchAnimController* ctrl, CPomeloBrickGoalProjectilePool* pool);

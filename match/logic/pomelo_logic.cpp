@@ -78,11 +78,14 @@ std::map<MatchViewType, PomeloLogic::ViewAdder>& ViewAdders() {
 void ReadyBrickPools(int rows, int cols) {
   CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
   int colours = 0;
-  for (int type = 0; type < bricks.SlotCount(); ++type) colours += bricks.Pool(type) != nullptr ? 1 : 0;
+  // The colours this stage pools: a pool kept from an earlier stage for a
+  // colour this one does not ask for just waits.
+  const auto pooled = [&bricks](int type) { return bricks.IsPooled(type) ? bricks.Pool(type) : nullptr; };
+  for (int type = 0; type < bricks.SlotCount(); ++type) colours += pooled(type) != nullptr ? 1 : 0;
   if (colours == 0 || rows <= 0 || cols <= 0) return;
   const int waiting = (rows * cols + colours - 1) / colours;
   for (int type = 0; type < bricks.SlotCount(); ++type) {
-    if (COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) {
+    if (COpalObjectPoolT<MatchBrick>* pool = pooled(type)) {
       bricks.ShareClips(type);
       pool->Capacity(waiting);
     }

@@ -11,6 +11,7 @@
 #include "match/logic/skill_projectiles.h"
 #include "match_engine/flow/features/unit_anim.h"
 #include "platform/object/world.h"
+#include "platform/runtime/runtime.h"
 
 // ---- the shared pass ------------------------------------------------------------------------
 
@@ -27,8 +28,9 @@ platform::Routine CPomeloResControlBase::co_pass() {
   if (m_waitFrame) co_yield platform::WaitNextFrame{};
   while (!m_resDisposer->IsDone()) co_yield platform::WaitNextFrame{};
   // What a pass makes goes under a new agent; the earlier agent stays in
-  // the scene with what waited in it.
-  m_agent = nullptr;
+  // the scene with what waited in it. A persistent agent is one for the
+  // run: another would stay after the clean-up.
+  if (!m_persistentAgent) m_agent = nullptr;
   onPassEnded();
   m_passRunning = false;
   m_initCo = {};
@@ -45,6 +47,12 @@ void CPomeloResControlBase::Cleanup() {
   m_resDisposer->Purge();
   m_resDisposer = std::make_unique<CAsyncResourceDisposer>();
   forget();
+  // A scene's agent goes with its scene; the persistent one would stay for
+  // the rest of the run with what waits in it.
+  if (m_persistentAgent) {
+    platform::World* world = platform::World::Current();
+    if (platform::GameObject* kept = m_agent.Get(); kept != nullptr && world != nullptr) world->Destroy(*kept);
+  }
   m_agent = nullptr;
   m_failedLoads = 0;
 }
@@ -57,7 +65,9 @@ std::nullptr_t CPomeloResControlBase::reject(const std::string& operation, int t
 
 platform::GameObject* CPomeloResControlBase::agent() {
   if (!m_agent) {
-    platform::GameObject& object = platform::World::Current()->CreateObject(m_agentName);
+    platform::World& world = *platform::World::Current();
+    platform::GameObject& object = world.CreateObject(m_agentName);
+    if (m_persistentAgent) world.DontDestroyOnLoad(object);
     m_agent = &object;
   }
   return m_agent.Get();
@@ -142,8 +152,14 @@ TComp* CPomeloTypedResControl<TComp>::Assign(int type) {
     TComp* unit = pool->Assign();
     // In play a unit stands at the root, where its world position is its
     // local one: movement reads and writes it many times a frame. Its pool
-    // takes it back under the agent.
-    if (unit != nullptr) platform::World::Current()->SetParent(unit->GetGameObject(), nullptr, true);
+    // takes it back under the agent. A unit of a persistent agent plays in
+    // the active scene (the stage's), as a fresh copy would: one still out
+    // when the scene goes goes with it.
+    if (unit != nullptr) {
+      platform::World& world = *platform::World::Current();
+      world.SetParent(unit->GetGameObject(), nullptr, true);
+      if (m_persistentAgent) world.MoveToScene(unit->GetGameObject(), world.ActiveScene());
+    }
     return unit;
   }
   if (!IsRegistered(type)) return reject("Assign", type, "not registered");
@@ -161,6 +177,7 @@ void CPomeloTypedResControl<TComp>::__PoolTemplate(int type, TComp* prefab) {
   }
   if (m_poolTable.empty()) m_poolTable.resize(idx(m_count));
   if (m_poolTable[idx(type)] != nullptr) return;
+  if (m_rule == PomeloPoolRule::ON_REQUEST) m_poolMask |= 1u << type;
   auto pool = std::make_unique<COpalObjectPoolT<TComp>>();
   pool->SetOwner(agent());
   pool->SetPrefab(prefab);
@@ -317,7 +334,69 @@ void CPomeloFXResControl::forget() {
 
 CPomeloBrickResControl::CPomeloBrickResControl()
     : CPomeloTypedResControl<MatchBrick>("Brick", CMatchCatalogue::kBrick, &MatchConfig::BrickType,
-                                         PomeloPoolRule::ON_REQUEST, 1, true) {}
+                                         PomeloPoolRule::ON_REQUEST, 1, true) {
+  m_persistentAgent = true;
+}
+
+namespace {
+const std::string* ConfigKeyOf(int brickType) {
+  MatchConfig* config = MatchGame::CFG();
+  const platform::AssetReference* ref = config != nullptr ? MatchConfig::At(config->BrickType, brickType) : nullptr;
+  return ref != nullptr ? &ref->AssetGUID() : nullptr;
+}
+}  // namespace
+
+void CPomeloBrickResControl::RegisterUseBrick(int brickType, bool usePool) {
+  if (m_review) {
+    m_review = false;
+    bool same = m_keptRuntime == platform::Runtime::Current();
+    for (int type = 0; same && type < m_count; ++type) {
+      if (!IsRegistered(type)) continue;
+      const std::string* key = ConfigKeyOf(type);
+      same = key != nullptr && idx(type) < m_keys.size() && *key == m_keys[idx(type)];
+    }
+    if (!same) Cleanup();
+  }
+  const bool fresh = validType(brickType) && !IsRegistered(brickType);
+  Register(brickType, usePool);
+  if (!fresh || !IsRegistered(brickType)) return;
+  if (m_keys.size() < idx(m_count)) m_keys.resize(idx(m_count));
+  const std::string* key = ConfigKeyOf(brickType);
+  m_keys[idx(brickType)] = key != nullptr ? *key : std::string();
+}
+
+// Keeping is all or nothing: a template made in code (no handle) or a load
+// that failed or is still running leaves nothing a next stage could trust.
+void CPomeloBrickResControl::EndStage() {
+  platform::Runtime* runtime = platform::Runtime::Current();
+  bool keep = runtime != nullptr && !m_passRunning && m_failedMask == 0 && m_failedLoads == 0 && !m_poolTable.empty() &&
+              m_agent.Get() != nullptr && (m_keptRuntime == nullptr || m_keptRuntime == runtime);
+  for (int type = 0; keep && type < m_count; ++type) {
+    if (Pool(type) != nullptr && !IsRegistered(type)) keep = false;
+  }
+  if (!keep) {
+    Cleanup();
+    return;
+  }
+  // A goal projectile flies under the agent; the stage it flew for is over.
+  platform::GameObject* owner = m_agent.Get();
+  const std::vector<platform::GameObject*> children = owner->Children();
+  for (platform::GameObject* child : children) {
+    if (!child->ActiveSelf()) continue;
+    if (auto* projectile = child->GetComponent<PomeloBrickGoalProjectile>()) projectile->TakeBack();
+  }
+  // The next stage asks for the pools it uses again.
+  m_poolMask = 0;
+  m_kept = true;
+  m_review = true;
+  if (m_keptRuntime == nullptr) {
+    m_keptRuntime = runtime;
+    runtime->AddShutdownHook([this] {
+      m_keptRuntime = nullptr;
+      Cleanup();
+    });
+  }
+}
 
 namespace {
 IMatchAnimController* AnimOf(const platform::Component* unit) {
@@ -372,6 +451,9 @@ void CPomeloBrickResControl::forget() {
   CPomeloTypedResControl<MatchBrick>::forget();
   m_goalPoolTable.clear();
   m_clipTemplates.clear();
+  m_keys.clear();
+  m_kept = false;
+  m_review = false;
 }
 
 namespace {
@@ -649,11 +731,16 @@ void PomeloUnitRes::__Cleanup() {
   Controls& c = controls();
   CPomeloResControlBase* order[] = {&c.extension, &c.tile, &c.single, &c.prop,  &c.tower, &c.barrier,        &c.hole,
                                     &c.brick,     &c.skill, &c.fusion, &c.point, &c.fx,    &c.skillProjectile};
-  for (CPomeloResControlBase* control : order) control->Cleanup();
+  for (CPomeloResControlBase* control : order) control->EndStage();
   CMatchSpriteAtlas::__Cleanup();
   m__remainJobCount = 0;
   // The effect resources' shared particle pools go with the stage.
   CPomeloFXPoolTable::CleanupAll();
+}
+
+void PomeloUnitRes::__Purge() {
+  __Cleanup();
+  Brick().Cleanup();
 }
 
 template class CPomeloTypedResControl<MatchBrick>;

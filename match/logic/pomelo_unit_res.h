@@ -4,8 +4,10 @@
 // their templates through its own load batch in loading passes (one pass at
 // a time per control); play waits until no pass runs (`IsReady`). During
 // play a control hands out instances (from a pool, or fresh copies) and
-// takes them back. `__Cleanup` returns every control to its fresh state at
-// the stage's end.
+// takes them back. `__Cleanup` ends a stage: every control but the bricks'
+// returns to its fresh state, and the bricks' keeps its templates, pools and
+// waiting bricks for the next stage of the same runtime (see `EndStage`).
+// `__Purge` returns every control to its fresh state.
 //
 // Every slot is guarded: a type registered twice loads once. A
 // registration after a pass has ended starts a new pass; the pools it makes
@@ -37,6 +39,10 @@
 #include "platform/routine/routine.h"
 #include "platform/world/tilemap.h"
 
+namespace platform {
+class Runtime;
+}
+
 // What a loading pass, the readiness and the clean-up share.
 class CPomeloResControlBase {
  public:
@@ -49,6 +55,9 @@ class CPomeloResControlBase {
   const std::string& Family() const { return m_family; }
   // Stops a running pass, disposes every handle and forgets every table.
   void Cleanup();
+  // The stage's end: a control that keeps nothing for the next stage
+  // cleans up.
+  virtual void EndStage() { Cleanup(); }
   // Loads of this control that ended without their template.
   int FailedLoads() const { return m_failedLoads; }
 
@@ -69,6 +78,9 @@ class CPomeloResControlBase {
   std::string m_family;
   // The hidden object that owns the control's pools.
   std::string m_agentName = "_Pool" + m_family + "Agent";
+  // The agent survives scene loads (it lives in the persistent scene), so
+  // what waits in its pools outlives the stage scene.
+  bool m_persistentAgent = false;
   bool m_waitFrame;
   // Renewed at clean-up: loads dropped there never report back, and the
   // next stage's passes must not wait on them.
@@ -275,12 +287,24 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
  public:
   CPomeloBrickResControl();
   bool IsReady() const override { return CPomeloResControlBase::IsReady(); }
-  void RegisterUseBrick(int brickType, bool usePool) override { Register(brickType, usePool); }
+  // A kept control first checks, once a stage, that the config still names
+  // the kept templates (else it cleans up and loads them again).
+  void RegisterUseBrick(int brickType, bool usePool) override;
   platform::GameObject* CloneSkelAnim(int brickType) override;
   MatchBrick* AssignBrick(int brickType) override { return Assign(brickType); }
   void ReleaseBrick(MatchBrick* brick) override;
   PomeloBrickGoalProjectile* AssignBrickGoalProjectile(int brickType) override;
   CPomeloBrickGoalProjectilePool* GoalPool(int brickType) const;
+  // The stage's end. The bricks' templates, their pools (with the bricks
+  // and goal projectiles waiting in them, under the persistent agent) and
+  // their prepared copies stay for the next stage of this runtime, which
+  // registers the same types and finds them loaded. Goal projectiles still
+  // in flight are taken back first. A control with a pass running or a
+  // failed load, or whose agent is gone, cleans up instead. What is kept
+  // goes when the runtime ends.
+  void EndStage() override;
+  // Whether the templates and pools of an earlier stage are kept.
+  bool IsKept() const { return m_kept; }
   // Before a pool makes many bricks: it copies from then on a prepared copy
   // of the template that reads its clip names from the template's own
   // table, so a new brick copies no names. Once a pool; the bricks waiting
@@ -296,6 +320,15 @@ class CPomeloBrickResControl final : public CPomeloTypedResControl<MatchBrick>, 
   // The copy each pool makes its bricks from once its clips are shared
   // (`ShareClips`); none while the pool copies the loaded template.
   std::vector<platform::Ref<MatchBrick>> m_clipTemplates;
+  // The config's address of each registered type's template: a later
+  // stage whose config names another template for a kept type loads that
+  // one instead.
+  std::vector<std::string> m_keys;
+  bool m_kept = false;
+  // The next registration checks the kept templates against the config.
+  bool m_review = false;
+  // The runtime whose end drops what is kept (its shutdown hook is set).
+  platform::Runtime* m_keptRuntime = nullptr;
 };
 
 class CPomeloSkillProjectileResControl;
@@ -409,8 +442,10 @@ class PomeloUnitRes {
   // Whether `__GetBlockFXRes` answers for the block's kind.
   static bool HasBlockFXRes(const MatchGridUnit& block);
 
-  // Every control back to its fresh state, the count to 0.
+  // The stage's end: every control's `EndStage`, the count to 0.
   static void __Cleanup();
+  // Every control back to its fresh state, the bricks' included.
+  static void __Purge();
 
  private:
   friend class CPomeloResControlBase;

@@ -69,8 +69,12 @@ bool MatchBrickAnimController::ShareClipsOf(MatchAnimControllerCore& origin) {
   return true;
 }
 
+// A brick is cleared as it goes back to its pool: it rests there.
 void MatchBrickAnimController::Clear() {
-  if (CMatchAnimPlayerCore* player = AnimPlayer()) player->Clear();
+  if (CMatchAnimPlayerCore* player = AnimPlayer()) {
+    player->Clear();
+    player->Rest();
+  }
 }
 
 void MatchBrickAnimController::Reset() { Clear(); }

@@ -46,6 +46,16 @@ class FrameClock {
   void SetTimeScale(double scale) { m_timeScale = scale < 0.0 ? 0.0 : scale; }
   FramePhase Phase() const { return m_phase; }
 
+  // Game and unscaled time back to 0; the frame count and real time run on.
+  // For a kit that plays stage after stage in one runtime and wants each to
+  // start where a fresh runtime starts: the stage keeps its timestamps as
+  // floats, which round differently further on. Nothing may wait on the
+  // clock across the call.
+  void RestartTime() {
+    m_gameTime = 0.0;
+    m_unscaledTime = 0.0;
+  }
+
   // UTC "now" moves with real time from a base that tests can set.
   UtcTime UtcNow() const;
   void SetUtcNow(UtcTime now);

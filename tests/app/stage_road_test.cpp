@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/heart_mgr.h"
+#include "match/logic/pomelo_unit_res.h"
 #include "tests/app/quiet_log.h"
 #include "tests/app/road_fixture.h"
 #include "town/world/town_menu.h"
@@ -23,6 +25,27 @@ class StageRoad : public stage_road::CRoadTest {
  protected:
   StageRoad() : CRoadTest("pomelo_stage_road") {}
 };
+
+// The bricks' pools as the town holds them between stages: made, waiting,
+// and the agent that owns them in the persistent scene.
+struct BrickPools {
+  std::size_t made = 0;
+  std::size_t waiting = 0;
+  platform::Ref<platform::GameObject> agent;
+};
+
+BrickPools KeptBricks(const platform::World& world) {
+  BrickPools pools;
+  CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
+  for (int type = 0; type < bricks.SlotCount(); ++type) {
+    if (const COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) {
+      pools.made += pool->Made();
+      pools.waiting += pool->Count();
+    }
+  }
+  pools.agent = world.FindRootObject(platform::kPersistentScene, "_PoolBrickAgent");
+  return pools;
+}
 
 }  // namespace
 
@@ -36,6 +59,7 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   // cleared stage costs no heart, so the hearts stay full.
   const std::uint32_t maxHearts = PomeloGame::MyPoints().Get(PointKind::HEART);
   ASSERT_EQ(maxHearts, 5u) << "a new account starts with its hearts full";
+  std::vector<BrickPools> kept;
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE(index);
     std::string why;
@@ -44,6 +68,21 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
     ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(index);
     ASSERT_TRUE(road.Report(index, cleared));
     EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), maxHearts);
+    // Back in the town, the stage's bricks wait in their pools for the
+    // next stage: every one handed back, none on show.
+    kept.push_back(KeptBricks(road.runtime->GetWorld()));
+    EXPECT_TRUE(PomeloUnitRes::Brick().IsKept());
+    EXPECT_GT(kept.back().made, 0u);
+    EXPECT_EQ(kept.back().waiting, kept.back().made);
+    ASSERT_NE(kept.back().agent.Get(), nullptr);
+    EXPECT_FALSE(kept.back().agent->ActiveSelf() && !kept.back().agent->GetComponentsInChildren<MatchBrick>(false).empty())
+        << "a brick shows in the town";
+  }
+  // The later stages took the first stage's bricks: the same agent, and a
+  // few bricks more where a board needed more at once, never a board again.
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i].agent, kept.front().agent) << i;
+    EXPECT_LT(kept[i].made, kept.front().made + 40) << i;
   }
   // Three stages cleared: the fourth is the stage reached.
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 3);

@@ -142,6 +142,21 @@ void CMatchAnimPlayerCore::Clear() {
   for (int layer = 0; layer < m_layerCount; ++layer) resetLayer(layer);
 }
 
+void CMatchAnimPlayerCore::Rest() {
+  for (int layer = 0; layer < m_layerCount; ++layer) {
+    lastOf(layer) = nullptr;
+    skinOf(layer) = nullptr;
+  }
+  m_enableFlags = 0;
+  platform::SkeletonAnimation* skel = m_skel.Get();
+  if (skel == nullptr) return;
+  // A skeleton a clip switched on clears its tracks as it goes off, as it
+  // would when its object went inactive in the pool: nothing queued starts
+  // when it comes out again.
+  if (skel->IsEnabled()) platform::World::Current()->SetEnabled(*skel, false);
+  skel->SetClearStateOnDisable(false);
+}
+
 void CMatchAnimPlayerCore::ClearTrack(int layer) {
   platform::AnimationState* anim = state();
   if (anim == nullptr || !validLayer(layer, "ClearTrack")) return;

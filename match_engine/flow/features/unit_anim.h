@@ -171,6 +171,12 @@ class CMatchAnimPlayerCore {
   void Initialize(IMatchAnimController& ctrl);
   // Every layer back to empty.
   void Clear();
+  // Nothing is watched for its end any more and the skeleton is switched
+  // off, as a fresh copy's is once its clips have played; the next clip
+  // played switches it on again. For a unit going back to its pool: its
+  // object going inactive would clear the tracks the layers wait on, and
+  // its skeleton would stay on, updated every frame, from then on.
+  void Rest();
   void ClearTrack(int layer);
   float MixDuration() const { return m_mixDuration; }
   std::uint32_t EnableFlags() const { return m_enableFlags; }

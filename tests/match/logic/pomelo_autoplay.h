@@ -57,8 +57,10 @@ inline std::string CheckBlocks(const pomelo_stage::CPomeloStage& stage) {
 
 class Autoplay {
  public:
-  explicit Autoplay(std::uint64_t seed, int turns = 20, const std::string& scene = "Stage_0001")
-      : m_turns(turns), stage(optionsOf(seed, scene)) {}
+  // In a runtime of its own, or in the host's (see `CStageHost`).
+  explicit Autoplay(std::uint64_t seed, int turns = 20, const std::string& scene = "Stage_0001",
+                    pomelo_stage::CStageHost* host = nullptr)
+      : m_turns(turns), stage(optionsOf(seed, scene), host) {}
 
   bool Open() {
     if (!stage.Open()) return fail("the stage did not load");

@@ -53,15 +53,21 @@ inline platform::RuntimeOptions RuntimeOf(const Options& options) {
   return r;
 }
 
-// Process-wide state of a stage back to a fresh run.
-inline void ResetStageStatics() {
+// Process-wide state of a stage back to a fresh run; `keepBricks` leaves
+// the bricks' templates and pools kept by the stage's end to the next stage
+// of the same runtime, as the game does.
+inline void ResetStageStatics(bool keepBricks = false) {
   __LOGIC_::Purge();
   __LOGIC_::Reset();
   __MODE_::Reset();
   MatchBlock::__ResetConfig();
   CCastHelper::Clear();
   CCastHelper::Init();
-  PomeloUnitRes::__Cleanup();
+  if (keepBricks) {
+    PomeloUnitRes::__Cleanup();
+  } else {
+    PomeloUnitRes::__Purge();
+  }
   MatchUnitTemplate::__ResetPending();
   MatchGame::__Reset();
   CMatchScreenSpace::__Reset();
@@ -70,17 +76,57 @@ inline void ResetStageStatics() {
   platform::Input::Reset();
 }
 
-class CPomeloStage {
+// One runtime for stage after stage, as the game keeps one from town to
+// stage and back: each stage opened on it (`CPomeloStage(options, &host)`)
+// loads its scene into it and unloads it at its end, handing the board's
+// bricks back to their pools first, so the next stage finds the bricks'
+// templates, pools and waiting bricks of the last one.
+class CStageHost {
  public:
-  explicit CPomeloStage(const Options& options = {}) : m_options(options), runtime(RuntimeOf(options)) {
-    platform::Random::Seed(options.seed);
+  explicit CStageHost(std::uint64_t seed = 7) : runtime(RuntimeOf(optionsOf(seed))) {
     RegisterFrameworkTypes();
     RegisterMatchLogicTypes();
     RegisterMatchUnitTypes();
     UseStubModesWhereMissing();
     OpalApp::__runtimeInitialize();
     OpalAppHelper::__runtimeInitialize();
-    ResetStageStatics();
+  }
+  // What the stages kept goes with the runtime (its shutdown hook).
+  ~CStageHost() = default;
+  CStageHost(const CStageHost&) = delete;
+  CStageHost& operator=(const CStageHost&) = delete;
+
+  platform::Runtime runtime;
+
+ private:
+  static Options optionsOf(std::uint64_t seed) {
+    Options options;
+    options.seed = seed;
+    return options;
+  }
+};
+
+class CPomeloStage {
+  // A stage of its own runtime holds it here; a hosted one holds none.
+  std::unique_ptr<platform::Runtime> m_ownRuntime;
+
+ public:
+  // A stage in a runtime of its own, unless a host is given: then in the
+  // host's runtime.
+  explicit CPomeloStage(const Options& options = {}, CStageHost* host = nullptr)
+      : m_ownRuntime(host == nullptr ? std::make_unique<platform::Runtime>(RuntimeOf(options)) : nullptr),
+        m_options(options), m_hosted(host != nullptr), runtime(host != nullptr ? host->runtime : *m_ownRuntime) {
+    platform::Random::Seed(options.seed);
+    if (m_hosted) runtime.Clock().RestartTime();
+    if (!m_hosted) {
+      RegisterFrameworkTypes();
+      RegisterMatchLogicTypes();
+      RegisterMatchUnitTypes();
+      UseStubModesWhereMissing();
+      OpalApp::__runtimeInitialize();
+      OpalAppHelper::__runtimeInitialize();
+    }
+    ResetStageStatics(m_hosted);
     PomeloLogic::__tryStageCountOverride = options.tryStageCount;
     MatchGame::SetViewType(options.view);
     CPersistentMatchStageData row;
@@ -90,9 +136,12 @@ class CPomeloStage {
   }
 
   ~CPomeloStage() {
+    // As the game's quit from a stage does: the board's units vanish,
+    // bricks back to their pools, before the scene goes.
+    if (m_hosted && m_scene && logic != nullptr) __LOGIC_::AllGridUnitsVanish();
     Unload();
     if (m_config) m_config->Dispose();
-    ResetStageStatics();
+    ResetStageStatics(m_hosted);
   }
 
   CPomeloStage(const CPomeloStage&) = delete;
@@ -238,7 +287,8 @@ class CPomeloStage {
   }
 
   const Options m_options;
-  platform::Runtime runtime;
+  const bool m_hosted;
+  platform::Runtime& runtime;
   platform::World& world = runtime.GetWorld();
   PomeloLogic* logic = nullptr;
   MatchStubTurnMode* mode = nullptr;

@@ -134,14 +134,25 @@ TEST_F(StageTurn, TheTopSpawnersDrawUnseenAndRefillWithWhatTheyDrew) {
   EXPECT_EQ(top->UnitType(), next.Type) << "the brick that came is the one drawn";
 }
 
-TEST_F(StageTurn, QuittingVanishesEveryBlockAndUnloadingLeavesTheResourcesEmpty) {
+// Unloading keeps the bricks for the next stage of the runtime, every one
+// back in its pool, and empties every other family; a purge empties all.
+TEST_F(StageTurn, QuittingVanishesEveryBlockAndUnloadingLeavesOnlyTheBricksWaiting) {
   platform::RoutineHandle quit = platform::StartRoutine(*s.logic, s.logic->Co_QuitLogic());
   for (int i = 0; i < 30 && !quit.IsDone(); ++i) s.runtime.Step(1);
   EXPECT_TRUE(__LOGIC_::IsQuit());
   EXPECT_TRUE(__LOGIC_::IsAllGridUnitsVanish());
   EXPECT_EQ(__LOGIC_::BlockGroup().Count(), 0);
+  ASSERT_TRUE(PomeloUnitRes::Skill().IsRegistered(0));
   s.Unload();
   EXPECT_TRUE(PomeloUnitRes::IsReady());
+  EXPECT_FALSE(PomeloUnitRes::Skill().IsRegistered(0));
+  EXPECT_TRUE(PomeloUnitRes::Brick().IsKept());
+  EXPECT_TRUE(PomeloUnitRes::Brick().IsRegistered(3));
+  const COpalObjectPoolT<MatchBrick>* pool = PomeloUnitRes::Brick().Pool(3);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_GT(pool->Made(), 0u);
+  EXPECT_EQ(pool->Count(), pool->Made()) << "the board's bricks came back";
+  PomeloUnitRes::__Purge();
   EXPECT_FALSE(PomeloUnitRes::Brick().IsRegistered(3));
   EXPECT_EQ(PomeloUnitRes::Brick().GoalPool(3), nullptr);
 }

@@ -348,7 +348,7 @@ class CUnitsStage {
     MatchBlock::__ResetConfig();
     CCastHelper::Clear();
     CCastHelper::Init();
-    PomeloUnitRes::__Cleanup();
+    PomeloUnitRes::__Purge();
     MatchGame::__Reset();
     makeRuleTiles();
     PomeloTileManager::__SetRuleTileSource([this](int type) -> const CMatchTilemapControl::RuleTiles* {
@@ -363,7 +363,7 @@ class CUnitsStage {
     __LOGIC_::Purge();
     MatchBlock::__ResetConfig();
     CBoardSpace::ResetCurrent();
-    PomeloUnitRes::__Cleanup();
+    PomeloUnitRes::__Purge();
   }
 
   CUnitsStage(const CUnitsStage&) = delete;
