@@ -767,6 +767,29 @@ void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::
   KeepGeometry(drawn, opaque, p, uv, 4, c, true);
 }
 
+void Painter::AddRow(int firstRect, int x, int y, int w) {
+  // Rows with the same span (upright sides) go as one rectangle.
+  if (static_cast<int>(m_rows.size()) > firstRect) {
+    SDL_Rect& last = m_rows.back();
+    if (last.x == x && last.w == w && last.y + last.h == y) {
+      ++last.h;
+      return;
+    }
+  }
+  m_rows.push_back(SDL_Rect{x, y, w, 1});
+}
+
+void Painter::KeepRows(int firstRect, SDL_Color c, const SDL_FPoint span[2]) {
+  const int rects = static_cast<int>(m_rows.size()) - firstRect;
+  if (rects == 0) return;
+  Op op;
+  op.kind = Op::kRows;
+  op.color = c;
+  op.firstIndex = firstRect;
+  op.indexCount = rects;
+  if (!Keep(op, span, 2)) m_rows.resize(static_cast<std::size_t>(firstRect));
+}
+
 bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
   // Only what blending would not change, and only where the scan is worth
   // it: an upright rectangle is already a plain fill, small quads are cheap.
@@ -816,25 +839,10 @@ bool Painter::FillRows(const SDL_FPoint p[4], SDL_Color c) {
     const int from = std::max(left, static_cast<int>(std::ceil(lo - 0.5f)));
     const int to = std::min(right, static_cast<int>(std::ceil(hi - 0.5f)));
     if (to <= from) continue;
-    // Rows with the same span (upright sides) go as one rectangle.
-    if (static_cast<int>(m_rows.size()) > firstRect) {
-      SDL_Rect& last = m_rows.back();
-      if (last.x == from && last.w == to - from && last.y + last.h == y) {
-        ++last.h;
-        continue;
-      }
-    }
-    m_rows.push_back(SDL_Rect{from, y, to - from, 1});
+    AddRow(firstRect, from, y, to - from);
   }
-  const int rects = static_cast<int>(m_rows.size()) - firstRect;
-  if (rects == 0) return true;
-  Op op;
-  op.kind = Op::kRows;
-  op.color = c;
-  op.firstIndex = firstRect;
-  op.indexCount = rects;
   const SDL_FPoint span[2] = {{bx0, by0}, {bx1, by1}};
-  if (!Keep(op, span, 2)) m_rows.resize(static_cast<std::size_t>(firstRect));
+  KeepRows(firstRect, c, span);
   return true;
 }
 
@@ -1034,28 +1042,13 @@ bool Painter::FillTriangles(const SDL_FPoint* p, int count, SDL_Color c) {
       maxX = std::max(maxX, spanX + spanW);
       minY = std::min(minY, y);
       maxY = std::max(maxY, y + 1);
-      // Rows with the same span (upright sides) go as one rectangle.
-      if (static_cast<int>(m_rows.size()) > firstRect) {
-        SDL_Rect& last = m_rows.back();
-        if (last.x == spanX && last.w == spanW && last.y + last.h == y) {
-          ++last.h;
-          continue;
-        }
-      }
-      m_rows.push_back(SDL_Rect{spanX, y, spanW, 1});
+      AddRow(firstRect, spanX, y, spanW);
     }
   };
   for (int i = 1; i + 1 < count; ++i) triangle(h[0], h[i], h[i + 1]);
-  const int rects = static_cast<int>(m_rows.size()) - firstRect;
-  if (rects == 0) return true;
-  Op op;
-  op.kind = Op::kRows;
-  op.color = c;
-  op.firstIndex = firstRect;
-  op.indexCount = rects;
   const SDL_FPoint span[2] = {{static_cast<float>(minX), static_cast<float>(minY)},
                               {static_cast<float>(maxX), static_cast<float>(maxY)}};
-  if (!Keep(op, span, 2)) m_rows.resize(static_cast<std::size_t>(firstRect));
+  KeepRows(firstRect, c, span);
   return true;
 }
 

@@ -168,6 +168,12 @@ class Painter {
   // renderer would fill for them, filled plainly; false to draw them as
   // triangles.
   bool FillTriangles(const SDL_FPoint* p, int count, SDL_Color c);
+  // Adds the row of `w` pixels from (x, y) to the rows kept from
+  // `firstRect` on, lengthening the last one when it has the same span.
+  void AddRow(int firstRect, int x, int y, int w);
+  // Keeps the rows from `firstRect` on as one fill of colour `c` within
+  // `span`; they are dropped again when the clip leaves nothing of them.
+  void KeepRows(int firstRect, SDL_Color c, const SDL_FPoint span[2]);
   // SDL's fill of many rectangles copies them to the heap from eight on.
   static constexpr int kRectsAtOnce = 7;
   // A new draw with the current clip, its bounds from `count` points; false
