@@ -76,6 +76,17 @@ inline void ResetStageStatics(bool keepBricks = false) {
   platform::Input::Reset();
 }
 
+// The types and runtime hooks a stage's scene needs, registered once a
+// runtime.
+inline void RegisterStageTypes() {
+  RegisterFrameworkTypes();
+  RegisterMatchLogicTypes();
+  RegisterMatchUnitTypes();
+  UseStubModesWhereMissing();
+  OpalApp::__runtimeInitialize();
+  OpalAppHelper::__runtimeInitialize();
+}
+
 // One runtime for stage after stage, as the game keeps one from town to
 // stage and back: each stage opened on it (`CPomeloStage(options, &host)`)
 // loads its scene into it and unloads it at its end, handing the board's
@@ -84,12 +95,7 @@ inline void ResetStageStatics(bool keepBricks = false) {
 class CStageHost {
  public:
   explicit CStageHost(std::uint64_t seed = 7) : runtime(RuntimeOf(optionsOf(seed))) {
-    RegisterFrameworkTypes();
-    RegisterMatchLogicTypes();
-    RegisterMatchUnitTypes();
-    UseStubModesWhereMissing();
-    OpalApp::__runtimeInitialize();
-    OpalAppHelper::__runtimeInitialize();
+    RegisterStageTypes();
   }
   // What the stages kept goes with the runtime (its shutdown hook).
   ~CStageHost() = default;
@@ -118,14 +124,7 @@ class CPomeloStage {
         m_options(options), m_hosted(host != nullptr), runtime(host != nullptr ? host->runtime : *m_ownRuntime) {
     platform::Random::Seed(options.seed);
     if (m_hosted) runtime.Clock().RestartTime();
-    if (!m_hosted) {
-      RegisterFrameworkTypes();
-      RegisterMatchLogicTypes();
-      RegisterMatchUnitTypes();
-      UseStubModesWhereMissing();
-      OpalApp::__runtimeInitialize();
-      OpalAppHelper::__runtimeInitialize();
-    }
+    if (!m_hosted) RegisterStageTypes();
     ResetStageStatics(m_hosted);
     PomeloLogic::__tryStageCountOverride = options.tryStageCount;
     MatchGame::SetViewType(options.view);
