@@ -66,6 +66,24 @@ void CGrid::DetachFromFlags(MatchGridFlag unitMask) {
   if (m_flags != before) changed();
 }
 
+void CGrid::__Place(int layer, MatchGridUnit* unit, MatchGridFlag unitFlags, MatchUnitLayerBit alive) {
+  const MatchGridFlag before = m_flags;
+  const bool slot = validLayer(layer);
+  if (slot) m_units[static_cast<std::size_t>(layer)] = unit;
+  m_flags |= unitFlags;
+  m_aliveFlags |= alive;
+  if (slot || m_flags != before) changed();
+}
+
+void CGrid::__Vacate(int layer, MatchGridFlag unitMask, MatchUnitLayerBit alive) {
+  const MatchGridFlag before = m_flags;
+  m_flags &= ~unitMask;
+  m_aliveFlags &= ~alive;
+  const bool slot = validLayer(layer);
+  if (slot) m_units[static_cast<std::size_t>(layer)] = nullptr;
+  if (slot || m_flags != before) changed();
+}
+
 void CGrid::changed() {
   if (!m_changeWaiter.IsNull()) platform::WakeRoutine(std::exchange(m_changeWaiter, {}));
   if (m_board != nullptr) m_board->CellChanged(*this);

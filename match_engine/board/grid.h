@@ -143,6 +143,11 @@ class CGrid final : public IIndexedValue<CGrid> {
   bool IsAliveFlagOFF(MatchUnitLayerBit bits) const { return !HasAny(m_aliveFlags, bits); }
   void AttachToFlags(MatchGridFlag unitFlags);
   void DetachFromFlags(MatchGridFlag unitMask);
+  // A unit taking its layer of the cell (its slot, flags and alive bit) and
+  // leaving it: one change for the three steps, since the board and the
+  // waiters only read the cell as it is after the last of them.
+  void __Place(int layer, MatchGridUnit* unit, MatchGridFlag unitFlags, MatchUnitLayerBit alive);
+  void __Vacate(int layer, MatchGridFlag unitMask, MatchUnitLayerBit alive);
   bool IsMarked(MatchGridFlag layerBit) const;
   bool IsMarkedForSkip(MatchGridFlag layerBit) const;
   bool IsDisposed(MatchGridFlag layerBit) const;

@@ -44,9 +44,7 @@ void MatchGridUnit::Marking(const CPoint& point, CGrid& grid) {
   }
   m_point = point;
   m_ownerGrid = &grid;
-  grid.__SetUnit(UnitLayer(), this);
-  grid.AttachToFlags(m_unitFlags);
-  grid.AliveFlagON(UnitAliveBit());
+  grid.__Place(UnitLayer(), this, m_unitFlags, UnitAliveBit());
   postMarking();
   grid._NotifyOnTriggerIn(UnitLayer(), this);
   if (IsOpenUnderground(grid, GridLayerBit())) grid._LeaveBlankUnder();
@@ -64,9 +62,7 @@ void MatchGridUnit::ClearMarking() {
   preClearMarking();
   grid._NotifyOnTriggerOut(UnitLayer(), this);
   m_unitFlags = grid.Flags() & m_unitFlagMask;
-  grid.DetachFromFlags(m_unitFlagMask);
-  grid.AliveFlagOFF(UnitAliveBit());
-  grid.__SetUnit(UnitLayer(), nullptr);
+  grid.__Vacate(UnitLayer(), m_unitFlagMask, UnitAliveBit());
   m_ownerGrid = nullptr;
   m_point = CPoint::Invalid;
 }
@@ -74,9 +70,7 @@ void MatchGridUnit::ClearMarking() {
 void MatchGridUnit::purge() {
   m_point = CPoint::Invalid;
   if (m_ownerGrid != nullptr) {
-    m_ownerGrid->DetachFromFlags(m_unitFlagMask);
-    m_ownerGrid->AliveFlagOFF(UnitAliveBit());
-    m_ownerGrid->__SetUnit(UnitLayer(), nullptr);
+    m_ownerGrid->__Vacate(UnitLayer(), m_unitFlagMask, UnitAliveBit());
   }
   m_ownerGrid = nullptr;
   buildUnitFlags();
