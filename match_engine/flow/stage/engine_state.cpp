@@ -5,11 +5,6 @@
 #include "match_engine/flow/stage/flow_unit_stage.h"
 #include "match_engine/flow/block/match_block.h"
 
-CBlockGroup& __LOGIC_::BlockGroup() {
-  static CBlockGroup group;
-  return group;
-}
-
 CMatchStabilizer& __LOGIC_::Stabilizer() {
   static CMatchStabilizer stabilizer;
   return stabilizer;
@@ -44,7 +39,7 @@ void __LOGIC_::Purge() {
   Stabilizer().Cleanup();
   BlockGroup().Clear();
   m__board = nullptr;
-  m__mode = nullptr;
+  SetMode(nullptr);
 }
 
 void __MODE_::Reset() {

@@ -33,13 +33,29 @@ class __LOGIC_ {
   static float DecelerationSecOfBlock() { return m__decelerationSecOfBlock; }
   // The running board (owned by the stage's logic component), or none.
   static IMatchBoard* Board() { return m__board; }
-  static IMatchMode* Mode() { return m__mode.Get(); }
-  static CBlockGroup& BlockGroup();
+  // The mode is asked for many times a frame; it is an interface of its
+  // object, and the cast to it costs more than the rest of most callers, so
+  // it is made once an object. The handle still says whether it lives.
+  static IMatchMode* Mode() {
+    const platform::Object* object = m__mode.GetObject();
+    if (object != m__modeObject) {
+      m__modeObject = object;
+      m__modeCast = m__mode.Get();
+    }
+    return m__modeCast;
+  }
+  // Asked for by every block many times a frame: no guard of a function's
+  // static in front of it.
+  static CBlockGroup& BlockGroup() { return m__blockGroup; }
   static CMatchStabilizer& Stabilizer();
 
   static void Reset();
   static void SetBoard(IMatchBoard* board) { m__board = board; }
-  static void SetMode(IMatchMode* mode) { m__mode = mode; }
+  static void SetMode(IMatchMode* mode) {
+    m__mode = mode;
+    m__modeObject = nullptr;
+    m__modeCast = nullptr;
+  }
   static void SetDecelerationSecOfBlock(float seconds) { m__decelerationSecOfBlock = seconds; }
   static void Play() { m__state = State::PLAY; }
   static void Quit() { m__state = State::QUIT; }
@@ -52,7 +68,11 @@ class __LOGIC_ {
   static inline bool m__isAllGridUnitsVanish = false;
   static inline float m__decelerationSecOfBlock = 0.0f;
   static inline IMatchBoard* m__board = nullptr;
+  static inline CBlockGroup m__blockGroup;
   static inline platform::Ref<IMatchMode> m__mode;
+  // The object `m__mode` last resolved to, compared only, and its cast.
+  static inline const platform::Object* m__modeObject = nullptr;
+  static inline IMatchMode* m__modeCast = nullptr;
 };
 
 enum class MatchBrickBit : std::uint32_t {

@@ -258,6 +258,21 @@ TEST_F(ModeBaseTest, DelayedCallsAndTheStartCallback) {
   EXPECT_TRUE(stage->logic->TurnActionControl().IsInitialized()) << "the start callback ran";
 }
 
+// The running mode is asked for through its handle, its cast kept: a mode
+// that goes is no longer found, and the next one set is.
+TEST_F(ModeBaseTest, TheRunningModeIsTheOneSetWhileItsObjectLives) {
+  EXPECT_EQ(__LOGIC_::Mode(), mode);
+  platform::GameObject& other = stage->world.CreateObject("OtherMode");
+  auto& next = stage->world.AddComponent<stage_kit::TestMode>(other);
+  __LOGIC_::SetMode(&next);
+  EXPECT_EQ(__LOGIC_::Mode(), &next);
+  stage->world.Destroy(other);
+  stage->runtime.Step(1);
+  EXPECT_EQ(__LOGIC_::Mode(), nullptr) << "a destroyed mode is still handed out";
+  __LOGIC_::SetMode(mode);
+  EXPECT_EQ(__LOGIC_::Mode(), mode);
+}
+
 }  // namespace
 
 namespace {
@@ -278,3 +293,4 @@ TEST_F(StageTest, TheStageSubclassesAnswerTheirCoresAsThemselves) {
 }
 
 }  // namespace
+
