@@ -163,8 +163,15 @@ class CBoardFlagMirror {
   static constexpr std::uint32_t kEntryEqualsNothing = 0x20;
   static constexpr std::uint32_t kEntryMovesIn = 0x40;
   static constexpr std::uint32_t kNoEntries = 0x20202020;
-  // The bytes the entries are read from, as plain tables: a search reads
-  // them with no catch-up. Valid until the next write.
+  // A place's cell byte, its flags as its neighbours read them: its entry
+  // (block type, or `kEntryEqualsNothing`), whether a swap may enter it
+  // (`kCellOpen`) and whether its block may swap out (`kCellSwapsOut`).
+  static constexpr std::uint8_t kCellEntry = 0x3F;
+  static constexpr std::uint8_t kCellOpen = 0x40;
+  static constexpr std::uint8_t kCellSwapsOut = 0x80;
+  // The bytes the entries are read from (a search may read the cell bytes
+  // themselves), as plain tables: a search reads them with no catch-up.
+  // Valid until the next write.
   struct View {
     const std::uint8_t* cells;
     const std::uint8_t* freeIn;
@@ -292,12 +299,6 @@ class CBoardFlagMirror {
   std::int64_t RecomputedPlaces() const { return m_recomputed; }
 
  private:
-  // A place's flags as its neighbours read them, in one byte: its entry
-  // (block type, or `kEntryEqualsNothing`), whether a swap may enter it
-  // (`kCellOpen`) and whether its block may swap out (`kCellSwapsOut`).
-  static constexpr std::uint8_t kCellEntry = 0x3F;
-  static constexpr std::uint8_t kCellOpen = 0x40;
-  static constexpr std::uint8_t kCellSwapsOut = 0x80;
   static_assert((kEntryType | kEntryEqualsNothing) == kCellEntry);
   static_assert(kCellOpen == kEntryMovesIn && kCellSwapsOut >> 1 == kEntryMovesIn);
   // A place's free bits: bit d (north, west, south, east) is set when the

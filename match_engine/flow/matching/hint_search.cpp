@@ -93,124 +93,142 @@ constexpr std::uint32_t MovingEntries(std::uint32_t entries, std::uint32_t key) 
 // Bit 7 of the byte for the neighbour in `dir`.
 constexpr std::uint32_t EntryBit(D dir) { return 0x80u << (8 * static_cast<int>(dir)); }
 
-// Whether the neighbour in `dir` is set in entries tested by
-// `EqualEntries` or `MovingEntries`, as 0 or 1.
-constexpr unsigned EntryFlag(std::uint32_t tested, D dir) { return (tested >> (8 * static_cast<int>(dir) + 7)) & 1u; }
-
 // A block type as the only flags of a cell: what the equal-block test of a
 // cell against a pair reads of the pair's own flags, which carry no
 // filter bit.
 constexpr MatchGridFlag TypeFlags(std::uint32_t key) { return static_cast<MatchGridFlag>(key << kBlockTypeShift); }
 
-// A pair along a row (`kRow`) or a column, read from the flag mirror's
-// cell bytes: the cell beyond each end of the pair holds in its entries
-// what its three other neighbours bring, so most pairs are answered from
-// two reads. Cells outside the window are switched off, so they equal
-// nothing and swap nowhere: no window look-up is needed. A block is
-// looked up only where its groups decide. The colours decide no branch
-// but that one: a new board's colours are new to the branch predictor,
-// and a branch on them would be guessed wrong about every other pair.
-template <bool kRow>
-class PairSearch {
- public:
-  static constexpr PairAxis kAxis{kRow};
-  // Beside a target: the side before the line (north of a row, west of a
-  // column) and after it; along the line: forward and backward.
-  static constexpr D kBefore = kRow ? D::NORTH : D::WEST;
-  static constexpr D kAfter = kRow ? D::SOUTH : D::EAST;
-  static constexpr D kForward = kAxis.ForwardDir();
-  static constexpr D kBackward = kAxis.BackwardDir();
-
-  PairSearch(const IMatchBoard& board, int line) : m_board(board), m_line(line) {}
-
-  // The score of the pair's best candidate, 0 for none. `key` is the
-  // pair's block type.
-  int Detect(std::uint32_t beforeEntries, std::uint32_t afterEntries, std::uint32_t key, int start, int count) const {
-    // The pair's own cell beside each target is not a candidate.
-    const int before = best<kBackward>(0, start - 1, start - 2, MovingEntries(beforeEntries, key) & ~EntryBit(kForward),
-                                       EqualEntries(beforeEntries, key), key);
-    const int after = best<kForward>(3, start + count, start + count + 1,
-                                     MovingEntries(afterEntries, key) & ~EntryBit(kBackward),
-                                     EqualEntries(afterEntries, key), key);
-    return std::max(before, after);
+// The hint of a pair's candidate scored `score` (not 0), the pair along a
+// row (`row`) or a column from (line, start).
+CHintInfo PairCandidateHint(bool row, int line, int start, int count, int score) {
+  const PairAxis axis{row};
+  const int candidate = ScoreCandidate(score);
+  const bool first = candidate < 3;
+  const int target = first ? start - 1 : start + count;
+  const HintOrder order = RankOrder(ScoreRank(score));
+  switch (candidate % 3) {
+    case 0:
+      return {axis.At(line, target, -1), axis.IntoLineFromBeforeDir(), order};
+    case 1:
+      return {axis.At(line, target, 1), axis.IntoLineFromAfterDir(), order};
+    default:
+      return {axis.At(line, first ? start - 2 : start + count + 1, 0), first ? axis.ForwardDir() : axis.BackwardDir(),
+              order};
   }
+}
 
-  // The hint of the candidate scored `score` (not 0).
-  static CHintInfo Hint(int line, int start, int count, int score) {
-    const int candidate = ScoreCandidate(score);
-    const bool first = candidate < 3;
-    const int target = first ? start - 1 : start + count;
-    const HintOrder order = RankOrder(ScoreRank(score));
-    switch (candidate % 3) {
-      case 0: return {kAxis.At(line, target, -1), kAxis.IntoLineFromBeforeDir(), order};
-      case 1: return {kAxis.At(line, target, 1), kAxis.IntoLineFromAfterDir(), order};
-      default:
-        return {kAxis.At(line, first ? start - 2 : start + count + 1, 0), first ? kForward : kBackward, order};
-    }
+// One end of a pair: the target cell beyond it holds in its entries what
+// its three other neighbours bring. Of them a search reads six bits, in
+// this order: which of the side brick before the line (A), the far brick
+// beyond the target (F) and the side brick after the line (B) can move in,
+// then which of the same three are of the pair's type.
+constexpr unsigned kMoveA = 1;
+constexpr unsigned kMoveFar = 2;
+constexpr unsigned kMoveB = 4;
+constexpr unsigned kEqualA = 8;
+constexpr unsigned kEqualFar = 16;
+constexpr unsigned kEqualB = 32;
+
+// A side brick makes a FIVE when the far brick is in a group along the
+// line, a CROSS when the other side brick is in a group across it, a FOUR
+// with the far brick alone, else a THREE; the far brick makes a CROSS
+// between two side bricks, else a THREE. A candidate's score is its rank
+// above its place in the order A, B, far, counted from `first` (0 at the
+// end before the pair, 3 at the end after it); one that cannot move
+// scores 0. `farInLine`, `bAcross` and `aAcross` are the groups' answers,
+// asked only where they decide.
+constexpr int EndScore(unsigned bits, int first, bool farInLine, bool bAcross, bool aAcross) {
+  const bool moveA = (bits & kMoveA) != 0;
+  const bool moveB = (bits & kMoveB) != 0;
+  const bool moveFar = (bits & kMoveFar) != 0;
+  const unsigned lineRank = (bits & kEqualFar) != 0 ? 2 : 1;
+  const unsigned rankA = farInLine ? kRankFive : bAcross ? 3 : lineRank;
+  const unsigned rankB = farInLine ? kRankFive : aAcross ? 3 : lineRank;
+  const unsigned rankFar = (bits & (kEqualA | kEqualB)) == (kEqualA | kEqualB) ? 3 : 1;
+  const auto score = [first](unsigned rank, int candidate, bool moves) {
+    return moves ? static_cast<int>(rank << kCandidateBits | static_cast<unsigned>(7 - first - candidate)) : 0;
+  };
+  return std::max(score(rankA, 0, moveA), std::max(score(rankB, 1, moveB), score(rankFar, 2, moveFar)));
+}
+// Whether a block's groups decide the end's score: a brick that moves in
+// beside an equal far brick, or beside an equal brick across the line.
+constexpr bool EndAsksGroups(unsigned bits) {
+  const bool moveA = (bits & kMoveA) != 0;
+  const bool moveB = (bits & kMoveB) != 0;
+  return ((moveA || moveB) && (bits & kEqualFar) != 0) || (moveA && (bits & kEqualB) != 0) ||
+         (moveB && (bits & kEqualA) != 0);
+}
+
+// Each end's score at the end before the pair with no group found, and
+// `kAskGroups` where groups decide, by the index `EndIndex` makes of an
+// end's bits (the moves in bits 0 to 2, the types in bits 4 to 6): one
+// read of two lines of bytes instead of a dozen steps an end.
+constexpr std::uint8_t kAskGroups = 0x80;
+constexpr std::size_t kEndIndices = 0x80;
+constexpr unsigned EndCase(std::size_t index) { return static_cast<unsigned>((index & 7u) | ((index >> 1) & 0x38u)); }
+alignas(64) constexpr std::array<std::uint8_t, kEndIndices> kEndScores = [] {
+  std::array<std::uint8_t, kEndIndices> scores{};
+  for (std::size_t index = 0; index < kEndIndices; ++index) {
+    const unsigned bits = EndCase(index);
+    const int score = EndScore(bits, 0, false, false, false);
+    scores[index] = static_cast<std::uint8_t>(score | (EndAsksGroups(bits) ? kAskGroups : 0));
   }
+  return scores;
+}();
+static_assert(EndScore(kMoveA | kMoveB | kMoveFar | kEqualFar, 0, false, false, false) < kAskGroups);
 
- private:
-  // The best score at one end, whose first candidate is `first`: the
-  // target cell beyond the pair, the far cell beyond the target on the
-  // side `kFarSide`, and the target's neighbours that move in (`moves`)
-  // and that are equal (`equals`). A side brick makes a FIVE when the far
-  // brick is in a group along the line, a CROSS when the other side brick
-  // is in a group across it, a FOUR with the far brick alone, else a
-  // THREE; the far brick makes a CROSS between two side bricks, else a
-  // THREE.
-  template <D kFarSide>
-  int best(int first, int target, int far, std::uint32_t moves, std::uint32_t equals, std::uint32_t key) const {
-    const unsigned moveA = EntryFlag(moves, kBefore);
-    const unsigned moveB = EntryFlag(moves, kAfter);
-    const unsigned moveFar = EntryFlag(moves, kFarSide);
-    const unsigned equalA = EntryFlag(equals, kBefore);
-    const unsigned equalB = EntryFlag(equals, kAfter);
-    const unsigned equalFar = EntryFlag(equals, kFarSide);
-    unsigned rankA = 1 + equalFar;
-    unsigned rankB = rankA;
-    if (((moveA | moveB) & equalFar) | (moveA & equalB) | (moveB & equalA)) [[unlikely]] {
-      const bool farInLine = ((moveA | moveB) & equalFar) != 0 && hasGroup(far, 0, true, key);
-      const bool bAcross = (moveA & equalB) != 0 && hasGroup(target, 1, false, key);
-      const bool aAcross = (moveB & equalA) != 0 && hasGroup(target, -1, false, key);
-      rankA = farInLine ? kRankFive : bAcross ? 3u : rankA;
-      rankB = farInLine ? kRankFive : aAcross ? 3u : rankB;
-    }
-    const unsigned rankFar = 1 + 2 * (equalA & equalB);
-    // A candidate that cannot move scores 0; the masks keep the colours
-    // out of the branches.
-    const auto score = [first](unsigned rank, int candidate, unsigned moves) {
-      return static_cast<int>((rank << kCandidateBits | static_cast<unsigned>(7 - first - candidate)) & (0u - moves));
-    };
-    return std::max(score(rankA, 0, moveA), std::max(score(rankB, 1, moveB), score(rankFar, 2, moveFar)));
-  }
+// The bits of an end from the cell bytes around its target `place`, with
+// no branch: the type and move tests of the four neighbours four bytes at
+// once (a neighbour moves in when it is of the pair's type, its block may
+// swap out, no barrier stands between and the target is open), their
+// answers each gathered into a nibble (the neighbour in direction d at
+// bit d) by one multiplication, then put in the order of `EndCase`. The
+// answers come rotated so that the side bricks are in bytes 0 and 2 (a
+// row's as they are, a column's by a byte), the far brick in byte 1 or 3
+// (`farShift` 0 or 2); the byte left is the pair's own cell, never a
+// candidate.
+inline std::size_t EndIndex(const CBoardFlagMirror::View& mirror, std::size_t place, std::uint32_t keys, int rotation,
+                            unsigned farShift) {
+  const std::uint8_t* cell = &mirror.cells[place];
+  const auto stride = static_cast<std::ptrdiff_t>(mirror.stride);
+  const std::uint32_t around = std::uint32_t{cell[-stride]} | std::uint32_t{cell[-1]} << 8 |
+                               std::uint32_t{cell[stride]} << 16 | std::uint32_t{cell[1]} << 24;
+  constexpr std::uint32_t kType = (CBoardFlagMirror::kEntryType | CBoardFlagMirror::kEntryEqualsNothing) * 0x01010101u;
+  const std::uint32_t equals = ZeroBytes((around ^ keys) & kType);
+  // Free bit d to bit 7 of byte d (the four shifted copies never overlap);
+  // bit 7 of a neighbour's byte is set when its block may swap out.
+  const std::uint32_t free = ((mirror.freeIn[place] * 0x00204081u) & 0x01010101u) << 7;
+  const std::uint32_t open = 0u - static_cast<std::uint32_t>(mirror.Open(place));
+  static_assert(CBoardFlagMirror::kCellSwapsOut == 0x80);
+  const std::uint32_t moves = equals & around & free & open;
+  // Bits 7, 15, 23, 31 to 28 to 31, and 3, 11, 19, 27 to 24 to 27: the
+  // products never overlap, so nothing carries.
+  const std::uint32_t nibbles = (std::rotr(equals | moves >> 4, rotation) * 0x00204081u) >> 24;
+  return (nibbles & 0x55u) | ((nibbles >> farShift) & 0x22u);
+}
 
-  // The block at (along, side) of the line is of the pair's type and has
-  // a group along the line or across it.
-  bool hasGroup(int along, int side, bool alongLine, std::uint32_t key) const {
-    const CPoint p = kAxis.At(m_line, along, side);
-    const CGrid* cell = m_board.Area(p.m_row, p.m_col);
-    const MatchBlock* block = cell != nullptr ? cell->ToBlock<MatchBlock>(TypeFlags(key)) : nullptr;
-    if (block == nullptr) return false;
-    return alongLine ? kAxis.HasLineGroup(*block) : kAxis.HasCrossGroup(*block);
-  }
+// The block at (along, side) of the line is of the pair's type and has a
+// group along the line or across it.
+bool HasGroupAt(const IMatchBoard& board, const PairAxis& axis, int line, int along, int side, bool alongLine,
+                std::uint32_t key) {
+  const CPoint p = axis.At(line, along, side);
+  const CGrid* cell = board.Area(p.m_row, p.m_col);
+  const MatchBlock* block = cell != nullptr ? cell->ToBlock<MatchBlock>(TypeFlags(key)) : nullptr;
+  if (block == nullptr) return false;
+  return alongLine ? axis.HasLineGroup(*block) : axis.HasCrossGroup(*block);
+}
 
-  const IMatchBoard& m_board;
-  int m_line;
-};
-
-// The cells read are the pair's and the one beyond each end, inside the
-// mirror's margin: their cell bytes only.
-template <bool kRow>
-int DetectPairHint(const IMatchBoard& board, const CBoardFlagMirror::View& mirror, int line, int start, int count) {
-  const CPoint origin = PairSearch<kRow>::kAxis.At(line, start, 0);
-  if (!mirror.OnBoard(origin.m_row, origin.m_col)) return 0;
-  const std::size_t place = mirror.Index(origin.m_row, origin.m_col);
-  const std::uint32_t key = mirror.Entry(place);
-  if ((key & CBoardFlagMirror::kEntryEqualsNothing) != 0) return 0;
-  const std::size_t alongStep = kRow ? 1 : static_cast<std::size_t>(mirror.stride);
-  return PairSearch<kRow>(board, line)
-      .Detect(mirror.Entries(place - alongStep), mirror.Entries(place + static_cast<std::size_t>(count) * alongStep),
-              key, start, count);
+// An end whose score its blocks' groups decide, as at the end before the
+// pair; out of line: few ends ask.
+[[gnu::noinline]] int GroupEndScore(const IMatchBoard& board, const PairAxis& axis, int line, int target, int far,
+                                    unsigned bits, std::uint32_t key) {
+  const bool moveA = (bits & kMoveA) != 0;
+  const bool moveB = (bits & kMoveB) != 0;
+  const bool farInLine =
+      (moveA || moveB) && (bits & kEqualFar) != 0 && HasGroupAt(board, axis, line, far, 0, true, key);
+  const bool bAcross = moveA && (bits & kEqualB) != 0 && HasGroupAt(board, axis, line, target, 1, false, key);
+  const bool aAcross = moveB && (bits & kEqualA) != 0 && HasGroupAt(board, axis, line, target, -1, false, key);
+  return EndScore(bits, 0, farInLine, bAcross, aAcross);
 }
 
 // The pairs' best candidates, kept as keys whose largest is the one the
@@ -258,7 +276,7 @@ struct PairFound {
 
   Hint ToHint() const {
     if (score == 0) return std::nullopt;
-    return row ? PairSearch<true>::Hint(line, start, count, score) : PairSearch<false>::Hint(line, start, count, score);
+    return PairCandidateHint(row, line, start, count, score);
   }
 };
 
@@ -273,11 +291,76 @@ struct PairAt {
   int count;
 };
 
-// Scores the pairs of one axis's groups (`kRow`), offering each to
-// `choice` as its place in the walk from `ordinal`; answers the index of
-// the first group whose pair makes a FIVE, or -1. The groups are read a
-// run at a time, before the run is scored, so the reads of their objects
-// overlap instead of waiting one by one behind the scoring.
+// Scores one axis's pairs (`row`) read from the flag mirror's cell bytes,
+// offering each to `choice` as its place in the walk from `ordinal`;
+// answers the index of the first pair that makes a FIVE, or -1. One body
+// serves both axes (their directions are a rotation of the entries and a
+// shift apart), so a new board's first search fetches one copy of it.
+// Cells outside the window are switched off, so they equal nothing and
+// swap nowhere: no window look-up is needed. A block is looked up only
+// where its groups decide. The colours decide no branch but that one: a
+// new board's colours are new to the branch predictor, and a branch on
+// them would be guessed wrong about every other pair. Not cloned for
+// either axis (`noipa`), so both axes run the same code.
+[[gnu::noipa]] int ScorePairs(const IMatchBoard& board, const CBoardFlagMirror::View& mirror, bool row,
+                              const PairAt* pairs, std::size_t count, int ordinal, PairChoice& choice, int& fiveScore) {
+  const PairAxis axis{row};
+  const std::size_t alongStep = row ? 1 : static_cast<std::size_t>(mirror.stride);
+  // A column's neighbours turned a byte (west, east to bytes 0 and 2); the
+  // far brick before the pair is west of a row's, north of a column's.
+  const int rotation = row ? 0 : 8;
+  const unsigned farShiftBefore = row ? 0 : 2;
+  const unsigned farShiftAfter = row ? 2 : 0;
+  const auto rowNum = static_cast<unsigned>(mirror.rowNum);
+  const auto colNum = static_cast<unsigned>(mirror.colNum);
+  PairChoice kept = choice;
+  for (std::size_t i = 0; i < count; ++i) {
+    const PairAt& pair = pairs[i];
+    const int originRow = row ? pair.line : pair.start;
+    const int originCol = row ? pair.start : pair.line;
+    // One test, its parts without branches: the pairs' places are as
+    // random as the colours.
+    const bool scored = static_cast<int>(pair.count <= 2) &
+                        static_cast<int>(static_cast<unsigned>(originRow) < rowNum) &
+                        static_cast<int>(static_cast<unsigned>(originCol) < colNum);
+    if (!scored) continue;
+    const std::size_t place = mirror.Index(originRow, originCol);
+    const std::uint32_t key = mirror.Entry(place);
+    if ((key & CBoardFlagMirror::kEntryEqualsNothing) != 0) continue;
+    const std::uint32_t keys = key * 0x01010101u;
+    const std::size_t afterPlace = place + static_cast<std::size_t>(pair.count) * alongStep;
+    const std::size_t beforeIndex = EndIndex(mirror, place - alongStep, keys, rotation, farShiftBefore);
+    const std::size_t afterIndex = EndIndex(mirror, afterPlace, keys, rotation, farShiftAfter);
+    int before = kEndScores[beforeIndex];
+    int after = kEndScores[afterIndex];
+    if (((before | after) & kAskGroups) != 0) [[unlikely]] {
+      if ((before & kAskGroups) != 0) {
+        before = GroupEndScore(board, axis, pair.line, pair.start - 1, pair.start - 2, EndCase(beforeIndex), key);
+      }
+      if ((after & kAskGroups) != 0) {
+        const int target = pair.start + pair.count;
+        after = GroupEndScore(board, axis, pair.line, target, target + 1, EndCase(afterIndex), key);
+      }
+    }
+    // The end after the pair comes three candidates later.
+    after -= after != 0 ? 3 : 0;
+    const int score = std::max(before, after);
+    if (ScoreRank(score) == kRankFive) [[unlikely]] {
+      choice = kept;
+      fiveScore = score;
+      return static_cast<int>(i);
+    }
+    kept.Offer(score, ordinal + static_cast<int>(i));
+  }
+  choice = kept;
+  return -1;
+}
+
+// Walks one axis's groups (`kRow`) from `ordinal` in the walk, scoring
+// them with `ScorePairs`; answers the index of the first group whose pair
+// makes a FIVE, or -1. The groups are read a run at a time, before the
+// run is scored, so the reads of their objects overlap instead of waiting
+// one by one behind the scoring.
 template <bool kRow, class Group>
 int WalkPairs(const IMatchBoard& board, const CBoardFlagMirror::View& mirror,
               const std::vector<std::shared_ptr<Group>>& groups, int ordinal, PairChoice& choice, int& fiveScore) {
@@ -289,15 +372,10 @@ int WalkPairs(const IMatchBoard& board, const CBoardFlagMirror::View& mirror,
       const Group& group = *groups[first + i];
       run[i] = {LineOf(group), group.StartIndex(), group.Count()};
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      const PairAt& pair = run[i];
-      if (pair.count > 2) continue;
-      const int score = DetectPairHint<kRow>(board, mirror, pair.line, pair.start, pair.count);
-      if (ScoreRank(score) == kRankFive) [[unlikely]] {
-        fiveScore = score;
-        return static_cast<int>(first + i);
-      }
-      choice.Offer(score, ordinal + static_cast<int>(first + i));
+    const int five = ScorePairs(board, mirror, kRow, run.data(), count, ordinal + static_cast<int>(first), choice,
+                                fiveScore);
+    if (five >= 0) [[unlikely]] {
+      return static_cast<int>(first) + five;
     }
   }
   return -1;

@@ -143,13 +143,15 @@ class CMatchGroup : public IMatchHistory {
   void join(int index);
   void clear();
 
-  int m_count = 0;
   MatchingType m_matchingType = MatchingType::NONE;
   int m_pendingCount = 0;
   bool m_dismiss = false;
   bool m_done = false;
   bool m_dirty = true;
   int m_cubeCount = 0;
+  // The count and the start last, next to the line of a row or column
+  // group (see `CMatchRowGroup`).
+  int m_count = 0;
   int m_startIndex = kClearedIndex;
 
  protected:
@@ -163,9 +165,13 @@ class CMatchGroup : public IMatchHistory {
   int m_historyID = 0;
 };
 
-class CMatchRowGroup final : public CMatchGroup,
-                             public IIndexedValue<CMatchRowGroup>,
-                             public std::enable_shared_from_this<CMatchRowGroup> {
+// The group part comes last among the bases: its count and start and the
+// line after them (in its tail padding) are the 16 bytes from the 48th, so
+// on an object that starts on 16 bytes (as the heap's do) the three the
+// hint search reads of every group share one cache line instead of two.
+class CMatchRowGroup final : public IIndexedValue<CMatchRowGroup>,
+                             public std::enable_shared_from_this<CMatchRowGroup>,
+                             public CMatchGroup {
  public:
   using Ptr = std::shared_ptr<CMatchRowGroup>;
 
@@ -199,9 +205,10 @@ class CMatchRowGroup final : public CMatchGroup,
   int _m_indexedIndex = -1;
 };
 
-class CMatchColGroup final : public CMatchGroup,
-                             public IIndexedValue<CMatchColGroup>,
-                             public std::enable_shared_from_this<CMatchColGroup> {
+// The bases in the order of `CMatchRowGroup`'s, for the same reads.
+class CMatchColGroup final : public IIndexedValue<CMatchColGroup>,
+                             public std::enable_shared_from_this<CMatchColGroup>,
+                             public CMatchGroup {
  public:
   using Ptr = std::shared_ptr<CMatchColGroup>;
 
