@@ -130,11 +130,20 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
       << "the town entry after the first failed stage promotes the novice package";
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 0);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::HEART), hearts - 1) << "a failed stage keeps its heart";
+  // The fail screen's way to the town hands the board back too: the lost
+  // stage's bricks all wait in their pools, and the next stage takes them.
+  const BrickPools lost = KeptBricks(road.runtime->GetWorld());
+  EXPECT_GT(lost.made, 0u);
+  EXPECT_EQ(lost.waiting, lost.made) << "bricks of the lost board went with its scene";
 
   const bool cleared = road.PlayStage(0, &why);
   ASSERT_TRUE(why.empty()) << why;
   ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(0);
   ASSERT_TRUE(road.Report(0, cleared));
+  const BrickPools won = KeptBricks(road.runtime->GetWorld());
+  EXPECT_EQ(won.waiting, won.made);
+  EXPECT_EQ(won.agent, lost.agent);
+  EXPECT_LT(won.made, lost.made + 40) << "the stage after the loss made a board of bricks again";
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   EXPECT_EQ(PomeloGame::MyUserInfo().CompletedMatchStage, 0);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 1u) << "the clear was reported once";

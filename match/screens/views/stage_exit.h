@@ -4,9 +4,9 @@
 #include "game/boot/boot_scene_loaders.h"
 
 struct StageExit {
-  static void ToTown() {
-    ++__townLoads;
-    CTownSceneLoader::__Load();
-  }
+  static void ToTown();
+  // The board's bricks back to their pools, once: the stage's own end (the
+  // quit routine) may have handed them back already.
+  static void HandBackBoard();
   static inline int __townLoads = 0;
 };

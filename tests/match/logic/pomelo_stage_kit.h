@@ -91,20 +91,33 @@ inline void RegisterStageTypes() {
 // stage and back: each stage opened on it (`CPomeloStage(options, &host)`)
 // loads its scene into it and unloads it at its end, handing the board's
 // bricks back to their pools first, so the next stage finds the bricks'
-// templates, pools and waiting bricks of the last one.
+// templates, pools and waiting bricks of the last one. The last stage's
+// config is held until the next stage has loaded its own, as the match
+// loader holds it, so the next stage is handed the loaded one.
 class CStageHost {
  public:
   explicit CStageHost(std::uint64_t seed = 7) : runtime(RuntimeOf(optionsOf(seed))) {
     RegisterStageTypes();
   }
   // What the stages kept goes with the runtime (its shutdown hook).
-  ~CStageHost() = default;
+  ~CStageHost() { LetConfigGo(); }
   CStageHost(const CStageHost&) = delete;
   CStageHost& operator=(const CStageHost&) = delete;
+
+  void HoldConfig(std::shared_ptr<COpalPrefabT<MatchConfig>> config) {
+    LetConfigGo();
+    m_heldConfig = std::move(config);
+  }
+  void LetConfigGo() {
+    if (m_heldConfig) m_heldConfig->Dispose();
+    m_heldConfig.reset();
+  }
 
   platform::Runtime runtime;
 
  private:
+  std::shared_ptr<COpalPrefabT<MatchConfig>> m_heldConfig;
+
   static Options optionsOf(std::uint64_t seed) {
     Options options;
     options.seed = seed;
@@ -121,7 +134,7 @@ class CPomeloStage {
   // host's runtime.
   explicit CPomeloStage(const Options& options = {}, CStageHost* host = nullptr)
       : m_ownRuntime(host == nullptr ? std::make_unique<platform::Runtime>(RuntimeOf(options)) : nullptr),
-        m_options(options), m_hosted(host != nullptr), runtime(host != nullptr ? host->runtime : *m_ownRuntime) {
+        m_options(options), m_hosted(host != nullptr), m_host(host), runtime(host != nullptr ? host->runtime : *m_ownRuntime) {
     platform::Random::Seed(options.seed);
     if (m_hosted) runtime.Clock().RestartTime();
     if (!m_hosted) RegisterStageTypes();
@@ -139,17 +152,27 @@ class CPomeloStage {
     // bricks back to their pools, before the scene goes.
     if (m_hosted && m_scene && logic != nullptr) __LOGIC_::AllGridUnitsVanish();
     Unload();
-    if (m_config) m_config->Dispose();
+    if (m_config && m_host != nullptr) {
+      m_host->HoldConfig(std::move(m_config));
+    } else if (m_config) {
+      m_config->Dispose();
+    }
     ResetStageStatics(m_hosted);
   }
 
   CPomeloStage(const CPomeloStage&) = delete;
   CPomeloStage& operator=(const CPomeloStage&) = delete;
 
-  // The theme's config, as the match scene loader loads it.
+  // The theme's config, as the match scene loader loads it: over a frame at
+  // least, as the loader waits for it, even when the last stage's is still
+  // held and hands it over at once; that one goes once this one is in.
   bool LoadConfig(int maxFrames = 10) {
     m_config = OpalRes::GetPrefabT<MatchConfig>(kConfigAddress, false);
-    for (int i = 0; i < maxFrames && !m_config->IsDone(); ++i) runtime.Step(1);
+    int frames = 0;
+    do {
+      runtime.Step(1);
+    } while (++frames < maxFrames && !m_config->IsDone());
+    if (m_host != nullptr) m_host->LetConfigGo();
     if (m_config->CompT() == nullptr) return false;
     MatchGame::SetConfig(m_config->CompT());
     return true;
@@ -287,6 +310,7 @@ class CPomeloStage {
 
   const Options m_options;
   const bool m_hosted;
+  CStageHost* const m_host;
   platform::Runtime& runtime;
   platform::World& world = runtime.GetWorld();
   PomeloLogic* logic = nullptr;
