@@ -1,7 +1,5 @@
 #include "platform/render/scaled_image_cache.h"
 
-#include <algorithm>
-
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
 
@@ -21,14 +19,10 @@ ScaledImageCache::ScaledImageCache(SDL_Renderer* renderer, bool enabled)
 ScaledImageCache::~ScaledImageCache() {
   for (Slot& slot : m_slots) Release(slot);
   DropSpares();
-  for (Page& page : m_pages) DestroyTexture(page.texture);
 }
 
 void ScaledImageCache::Release(Slot& slot) {
-  if (slot.copy != nullptr && slot.page >= 0) {
-    // Its place in the page stays unused until the page is packed afresh.
-    m_pixels -= static_cast<std::int64_t>(slot.dstW) * slot.dstH;
-  } else if (slot.copy != nullptr) {
+  if (slot.copy != nullptr) {
     DestroyTexture(slot.copy);
     m_pixels -= static_cast<std::int64_t>(slot.texW) * slot.texH;
   }
@@ -36,7 +30,7 @@ void ScaledImageCache::Release(Slot& slot) {
 }
 
 void ScaledImageCache::KeepAsSpare(Slot& slot) {
-  if (slot.copy != nullptr && slot.page < 0 && m_spareCount < kSpares) {
+  if (slot.copy != nullptr && m_spareCount < kSpares) {
     m_spares[static_cast<std::size_t>(m_spareCount++)] = Spare{slot.copy, slot.texW, slot.texH, slot.opaque};
     const std::int64_t pixels = static_cast<std::int64_t>(slot.texW) * slot.texH;
     m_pixels -= pixels;
@@ -87,7 +81,7 @@ ScaledImageCache::Placed ScaledImageCache::Find(SDL_Texture* source, const SDL_R
                                                 bool opaque) {
   if (!m_enabled || source == nullptr || dstW <= 0 || dstH <= 0 || src.w <= 0 || src.h <= 0) return Placed{};
   const auto placed = [dstW, dstH](const Slot& slot) {
-    return Placed{slot.copy, SDL_Rect{slot.x, slot.y, dstW, dstH}, slot.texW, slot.texH};
+    return Placed{slot.copy, SDL_Rect{0, 0, dstW, dstH}, slot.texW, slot.texH};
   };
   std::uint64_t h = reinterpret_cast<std::uintptr_t>(source);
   h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.x)) << 32) | static_cast<std::uint32_t>(src.y));
@@ -132,27 +126,9 @@ ScaledImageCache::Placed ScaledImageCache::Find(SDL_Texture* source, const SDL_R
 
 void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
   if (slot.copy != nullptr || slot.refused || (slot.streak < 2 && m_eagerFrame != m_frame)) return;
-  int page = -1;
-  int x = 0;
-  int y = 0;
-  if (slot.opaque && PlaceInPage(slot.dstW, slot.dstH, &page, &x, &y)) {
-    const Page& in = m_pages[static_cast<std::size_t>(page)];
-    slot.copy = MakeCopy(in.texture, x, y, source, slot.src, slot.dstW, slot.dstH, true);
-    if (slot.copy == nullptr) {
-      slot.refused = true;
-      return;
-    }
-    slot.page = page;
-    slot.x = x;
-    slot.y = y;
-    slot.texW = kPageW;
-    slot.texH = kPageH;
-    m_pixels += static_cast<std::int64_t>(slot.dstW) * slot.dstH;
-    return;
-  }
   Spare spare;
   if (TakeSpare(slot.dstW, slot.dstH, slot.opaque, &spare)) {
-    slot.copy = MakeCopy(spare.texture, 0, 0, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
+    slot.copy = MakeCopy(spare.texture, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
     if (slot.copy == nullptr) {
       DestroyTexture(spare.texture);
       slot.refused = true;
@@ -165,7 +141,7 @@ void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
   }
   const std::int64_t pixels = static_cast<std::int64_t>(slot.dstW) * slot.dstH;
   if (pixels > kPixelBudget || !MakeRoom(pixels)) return;
-  slot.copy = MakeCopy(nullptr, 0, 0, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
+  slot.copy = MakeCopy(nullptr, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
   if (slot.copy != nullptr) {
     slot.texW = slot.dstW;
     slot.texH = slot.dstH;
@@ -180,42 +156,7 @@ void ScaledImageCache::TargetResized() {
   // painter redraws a window of another size whole), so a spare drawn
   // into then shows nothing stale.
   for (Slot& slot : m_slots) KeepAsSpare(slot);
-  for (Page& page : m_pages) {
-    page.shelfY = 0;
-    page.shelfH = 0;
-    page.nextX = 0;
-  }
   m_eagerFrame = m_frame;
-}
-
-bool ScaledImageCache::PlaceInPage(int w, int h, int* page, int* x, int* y) {
-  if (w > kPageW || h > kPageH) return false;
-  for (int i = 0; i < kPages; ++i) {
-    Page& p = m_pages[static_cast<std::size_t>(i)];
-    if (p.texture == nullptr) {
-      p.texture = SDL_CreateTexture(m_renderer, m_opaqueFormat, SDL_TEXTUREACCESS_TARGET, kPageW, kPageH);
-      if (p.texture == nullptr) {
-        Log::Warning(std::string("[Render] no page of scaled copies: ") + SDL_GetError());
-        return false;
-      }
-      ++m_created;
-      ++m_pageCount;
-    }
-    // On this shelf, else on a new one below it.
-    if (p.nextX + w > kPageW) {
-      p.shelfY += p.shelfH;
-      p.shelfH = 0;
-      p.nextX = 0;
-    }
-    if (p.shelfY + std::max(p.shelfH, h) > kPageH) continue;
-    *page = i;
-    *x = p.nextX;
-    *y = p.shelfY;
-    p.nextX += w;
-    p.shelfH = std::max(p.shelfH, h);
-    return true;
-  }
-  return false;
 }
 
 bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
@@ -238,8 +179,8 @@ bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
   return true;
 }
 
-SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, int x, int y, SDL_Texture* source, const SDL_Rect& src,
-                                        int dstW, int dstH, bool opaque) {
+SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH,
+                                        bool opaque) {
   SDL_Texture* copy = into;
   if (copy == nullptr) {
     const Uint32 format = opaque ? m_opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
@@ -269,7 +210,7 @@ SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, int x, int y, SDL_Tex
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
-    const SDL_Rect dst{x, y, dstW, dstH};
+    const SDL_Rect dst{0, 0, dstW, dstH};
     ok = SDL_RenderCopy(m_renderer, source, &src, &dst) == 0;
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetTextureColorMod(source, r, g, b);

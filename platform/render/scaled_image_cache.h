@@ -15,14 +15,9 @@
 //
 // A resize makes every copy of a size no longer drawn, and the next frame
 // copies each image again. So that frame neither creates nor zeroes a
-// texture for each copy, the opaque copies are packed into a few pages
-// (large target textures, kept for the cache's life, packed afresh after
-// each resize), and the see-through ones drawn into the textures of the
-// old copies, kept as spares, where they fit (the top-left corner, the
-// rest of the texture unused). The see-through copies share no page: SDL
-// would re-make a shared texture's blit map, an allocation, each time
-// two of its copies in a row are drawn with different tint, alpha or
-// blending; every opaque copy is drawn the same way.
+// texture for each copy, the old copies' textures are kept as spares and
+// a new copy is drawn into a spare of its format it fits in (its top-left
+// corner, the rest of the texture unused).
 #include <array>
 #include <cstdint>
 
@@ -91,11 +86,9 @@ class ScaledImageCache {
   int CopyCount() const;
   std::int64_t CopiedPixels() const { return m_pixels; }
   std::uint64_t CopiesMade() const { return m_made; }
-  // Textures created for copies and pages (a copy drawn into a page or a
-  // spare creates none).
+  // Textures created for copies (a copy drawn into a spare creates none).
   std::uint64_t TexturesCreated() const { return m_created; }
   int SpareCount() const { return m_spareCount; }
-  int PageCount() const { return m_pageCount; }
 
  private:
   struct Slot {
@@ -109,27 +102,10 @@ class ScaledImageCache {
     std::uint32_t streak = 0;
     bool refused = false;  // not copyable, or the copy failed
     SDL_Texture* copy = nullptr;
-    // Where in `copy` the copy lies, and `copy`'s size.
-    int x = 0;
-    int y = 0;
+    // The size of `copy`, at least dstW x dstH.
     int texW = 0;
     int texH = 0;
-    // The page holding it, or -1 for a texture of its own.
-    int page = -1;
   };
-  // A page of opaque copies, filled shelf by shelf: rows of copies, each
-  // as high as its highest copy.
-  struct Page {
-    SDL_Texture* texture = nullptr;
-    int shelfY = 0;
-    int shelfH = 0;
-    int nextX = 0;
-  };
-  // 8 MB a page; one holds a portrait window's background and the rest
-  // of a stage's opaque copies.
-  static constexpr int kPages = 2;
-  static constexpr int kPageW = 1024;
-  static constexpr int kPageH = 2048;
   // A texture of a copy dropped by a resize, kept to draw another into.
   struct Spare {
     SDL_Texture* texture = nullptr;
@@ -140,14 +116,9 @@ class ScaledImageCache {
   // At most this many spares; past it a dropped copy's texture goes.
   static constexpr int kSpares = 256;
 
-  // Draws the copy into `into` at (x, y) (a page or a spare), or into a
-  // new texture when `into` is null; returns the texture, null when the
-  // copy failed.
-  SDL_Texture* MakeCopy(SDL_Texture* into, int x, int y, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH,
-                        bool opaque);
-  // A place for an opaque copy of `w` x `h` in a page, making the page
-  // when none has room yet; false when none is left.
-  bool PlaceInPage(int w, int h, int* page, int* x, int* y);
+  // Draws the copy into `into` (a spare), or into a new texture when
+  // `into` is null; returns the texture, null when the copy failed.
+  SDL_Texture* MakeCopy(SDL_Texture* into, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
   // The smallest spare of the copy's format that `w` x `h` fits in and
   // does not waste more than half of; taken out of the spares.
   bool TakeSpare(int w, int h, bool opaque, Spare* taken);
@@ -170,14 +141,12 @@ class ScaledImageCache {
   std::array<Slot, static_cast<std::size_t>(kSets * kWays)> m_slots{};
   std::uint64_t m_frame = 1;
   std::uint64_t m_eagerFrame = 0;
-  // Pixels of the copies (of their own textures' whole size), and of the
-  // spares; both within the budget. The pages are kept besides.
+  // Pixels of the copies' textures, and of the spares'; both within the
+  // budget.
   std::int64_t m_pixels = 0;
   std::int64_t m_sparePixels = 0;
   std::array<Spare, kSpares> m_spares{};
   int m_spareCount = 0;
-  std::array<Page, kPages> m_pages{};
-  int m_pageCount = 0;
   std::uint64_t m_made = 0;
   std::uint64_t m_created = 0;
 };

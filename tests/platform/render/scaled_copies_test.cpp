@@ -148,10 +148,10 @@ TEST_F(ScaledCopies, TheFirstFrameAfterAResizeDrawsFromCopiesAtTheNewSize) {
   EXPECT_EQ(backend->ScaledImages().CopiesMade(), made + static_cast<std::uint64_t>(copies)) << "and are kept";
 }
 
-// After a resize the copies are drawn into kept textures (the opaque ones
-// into shared pages, the others into old copies' textures larger than
-// they need): the picture is exactly what copies of their own draw, and
-// once the window has been at both sizes no resize creates a texture.
+// After a resize the copies are drawn into the old copies' textures, most
+// of them larger than the new copy needs: the picture is exactly what
+// copies of their own draw, and once the window has been at both sizes no
+// resize creates a texture.
 TEST_F(ScaledCopies, CopiesDrawnIntoKeptTexturesAfterResizesDrawWhatFreshCopiesDraw) {
   UseBackend(true);
   backend->Resize(80, 80);
@@ -174,7 +174,6 @@ TEST_F(ScaledCopies, CopiesDrawnIntoKeptTexturesAfterResizesDrawWhatFreshCopiesD
   };
   resize(80);
   resize(96);
-  ASSERT_GT(backend->ScaledImages().PageCount(), 0) << "the opaque copies went into a page";
   const std::uint64_t created = backend->ScaledImages().TexturesCreated();
   const std::uint64_t made = backend->ScaledImages().CopiesMade();
   resize(80);
