@@ -103,6 +103,7 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
     return;
   }
   const std::uint64_t made = stage.backend->ScaledImages().CopiesMade();
+  const std::uint64_t created = stage.backend->ScaledImages().TexturesCreated();
   bool small = false;
   const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) {
@@ -114,6 +115,11 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
   CountAllocations(state, allocs);
   state.counters["copies_per_frame"] =
       static_cast<double>(stage.backend->ScaledImages().CopiesMade() - made) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  // Textures created for copies a frame: 0 once the window has been at
+  // both sizes (the copies are drawn into the old copies' textures).
+  state.counters["textures_per_frame"] =
+      static_cast<double>(stage.backend->ScaledImages().TexturesCreated() - created) /
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["width"] = stage.backend->Width();
 }

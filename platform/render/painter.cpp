@@ -124,6 +124,16 @@ void DestroyTexture(SDL_Texture* texture) {
 
 std::uint64_t TexturesDestroyed() { return g_texturesDestroyed; }
 
+float TexelCoord(int n, int size) {
+  // SDL reads a texel rectangle's sides back as (int)(u * size): u must
+  // not fall short of n / size once rounded to a float, even by its last
+  // bit, or the side moves a texel in. The product of a float and a size
+  // is exact in a double.
+  float u = static_cast<float>(n) / static_cast<float>(size);
+  while (static_cast<double>(u) * size < n) u = std::nextafter(u, 2.0f);
+  return u;
+}
+
 Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
   SDL_RendererInfo info;
   m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -676,8 +686,8 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec
   const int dw = static_cast<int>(p[1].x - p[0].x);
   const int dh = static_cast<int>(p[3].y - p[0].y);
   if (src.w == dw && src.h == dh) return nullptr;
-  SDL_Texture* copy = m_scaled->Find(texture, src, dw, dh, opaque);
-  if (copy == nullptr) return nullptr;
+  const ScaledImageCache::Placed copy = m_scaled->Find(texture, src, dw, dh, opaque);
+  if (copy.texture == nullptr) return nullptr;
   const float x0 = static_cast<float>(dx);
   const float y0 = static_cast<float>(dy);
   const float x1 = static_cast<float>(dx + dw);
@@ -686,11 +696,15 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec
   p[1] = {x1, y0};
   p[2] = {x1, y1};
   p[3] = {x0, y1};
-  uv[0] = {0.0f, 0.0f};
-  uv[1] = {1.0f, 0.0f};
-  uv[2] = {1.0f, 1.0f};
-  uv[3] = {0.0f, 1.0f};
-  return copy;
+  const float u0 = TexelCoord(copy.rect.x, copy.texW);
+  const float v0 = TexelCoord(copy.rect.y, copy.texH);
+  const float u1 = TexelCoord(copy.rect.x + copy.rect.w, copy.texW);
+  const float v1 = TexelCoord(copy.rect.y + copy.rect.h, copy.texH);
+  uv[0] = {u0, v0};
+  uv[1] = {u1, v0};
+  uv[2] = {u1, v1};
+  uv[3] = {u0, v1};
+  return copy.texture;
 }
 
 // SDL's software renderer fills an upright, evenly coloured untextured quad

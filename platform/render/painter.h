@@ -268,6 +268,9 @@ class Painter {
 // later may take a destroyed one's address, and a retained picture must not
 // take it for the old one.
 void DestroyTexture(SDL_Texture* texture);
+// The texture coordinate of the edge before texel `n` of `size`: SDL's
+// software renderer, reading it back as (int)(u * size), gets `n`.
+float TexelCoord(int n, int size);
 // How many textures `DestroyTexture` has destroyed so far.
 std::uint64_t TexturesDestroyed();
 

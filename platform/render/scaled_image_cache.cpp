@@ -18,14 +18,51 @@ ScaledImageCache::ScaledImageCache(SDL_Renderer* renderer, bool enabled)
 
 ScaledImageCache::~ScaledImageCache() {
   for (Slot& slot : m_slots) Release(slot);
+  DropSpares();
 }
 
 void ScaledImageCache::Release(Slot& slot) {
   if (slot.copy != nullptr) {
     DestroyTexture(slot.copy);
-    m_pixels -= static_cast<std::int64_t>(slot.dstW) * slot.dstH;
+    m_pixels -= static_cast<std::int64_t>(slot.texW) * slot.texH;
   }
   slot = Slot{};
+}
+
+void ScaledImageCache::KeepAsSpare(Slot& slot) {
+  if (slot.copy != nullptr && m_spareCount < kSpares) {
+    m_spares[static_cast<std::size_t>(m_spareCount++)] = Spare{slot.copy, slot.texW, slot.texH, slot.opaque};
+    const std::int64_t pixels = static_cast<std::int64_t>(slot.texW) * slot.texH;
+    m_pixels -= pixels;
+    m_sparePixels += pixels;
+    slot.copy = nullptr;
+  }
+  Release(slot);
+}
+
+void ScaledImageCache::DropSpares() {
+  for (int i = 0; i < m_spareCount; ++i) DestroyTexture(m_spares[static_cast<std::size_t>(i)].texture);
+  m_spareCount = 0;
+  m_sparePixels = 0;
+}
+
+bool ScaledImageCache::TakeSpare(int w, int h, bool opaque, Spare* taken) {
+  const std::int64_t need = static_cast<std::int64_t>(w) * h;
+  int best = -1;
+  std::int64_t bestArea = 0;
+  for (int i = 0; i < m_spareCount; ++i) {
+    const Spare& spare = m_spares[static_cast<std::size_t>(i)];
+    if (spare.opaque != opaque || spare.w < w || spare.h < h) continue;
+    const std::int64_t area = static_cast<std::int64_t>(spare.w) * spare.h;
+    if (area > 2 * need || (best >= 0 && area >= bestArea)) continue;
+    best = i;
+    bestArea = area;
+  }
+  if (best < 0) return false;
+  *taken = m_spares[static_cast<std::size_t>(best)];
+  m_spares[static_cast<std::size_t>(best)] = m_spares[static_cast<std::size_t>(--m_spareCount)];
+  m_sparePixels -= bestArea;
+  return true;
 }
 
 int ScaledImageCache::CopyCount() const {
@@ -40,8 +77,12 @@ void ScaledImageCache::DropSource(const SDL_Texture* source) {
   }
 }
 
-SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque) {
-  if (!m_enabled || source == nullptr || dstW <= 0 || dstH <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
+ScaledImageCache::Placed ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH,
+                                                bool opaque) {
+  if (!m_enabled || source == nullptr || dstW <= 0 || dstH <= 0 || src.w <= 0 || src.h <= 0) return Placed{};
+  const auto placed = [dstW, dstH](const Slot& slot) {
+    return Placed{slot.copy, SDL_Rect{0, 0, dstW, dstH}, slot.texW, slot.texH};
+  };
   std::uint64_t h = reinterpret_cast<std::uintptr_t>(source);
   h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.x)) << 32) | static_cast<std::uint32_t>(src.y));
   h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.w)) << 32) | static_cast<std::uint32_t>(src.h));
@@ -58,7 +99,7 @@ SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, in
         slot.lastFrame = m_frame;
       }
       CopyWhenDue(slot, source);
-      return slot.copy;
+      return placed(slot);
     }
     // The slot to replace: a free one, else the least recently used one
     // that this frame has not asked for.
@@ -69,7 +110,7 @@ SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, in
       victim = &slot;
     }
   }
-  if (victim == nullptr) return nullptr;
+  if (victim == nullptr) return Placed{};
   Release(*victim);
   victim->source = source;
   victim->src = src;
@@ -80,15 +121,30 @@ SDL_Texture* ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, in
   victim->streak = 1;
   victim->refused = m_copyable != nullptr && !m_copyable(m_copyableContext, source);
   CopyWhenDue(*victim, source);
-  return victim->copy;
+  return placed(*victim);
 }
 
 void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
   if (slot.copy != nullptr || slot.refused || (slot.streak < 2 && m_eagerFrame != m_frame)) return;
+  Spare spare;
+  if (TakeSpare(slot.dstW, slot.dstH, slot.opaque, &spare)) {
+    slot.copy = MakeCopy(spare.texture, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
+    if (slot.copy == nullptr) {
+      DestroyTexture(spare.texture);
+      slot.refused = true;
+      return;
+    }
+    slot.texW = spare.w;
+    slot.texH = spare.h;
+    m_pixels += static_cast<std::int64_t>(spare.w) * spare.h;
+    return;
+  }
   const std::int64_t pixels = static_cast<std::int64_t>(slot.dstW) * slot.dstH;
   if (pixels > kPixelBudget || !MakeRoom(pixels)) return;
-  slot.copy = MakeCopy(source, slot.src, slot.dstW, slot.dstH, slot.opaque);
+  slot.copy = MakeCopy(nullptr, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
   if (slot.copy != nullptr) {
+    slot.texW = slot.dstW;
+    slot.texH = slot.dstH;
     m_pixels += pixels;
   } else {
     slot.refused = true;
@@ -96,11 +152,21 @@ void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
 }
 
 void ScaledImageCache::TargetResized() {
-  for (Slot& slot : m_slots) Release(slot);
+  // The frame after a resize draws every picture anew (the retained
+  // painter redraws a window of another size whole), so a spare drawn
+  // into then shows nothing stale.
+  for (Slot& slot : m_slots) KeepAsSpare(slot);
   m_eagerFrame = m_frame;
 }
 
 bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
+  // Spares go first: they hold no copy in use.
+  while (m_pixels + m_sparePixels + pixels > kPixelBudget && m_spareCount > 0) {
+    Spare& last = m_spares[static_cast<std::size_t>(--m_spareCount)];
+    m_sparePixels -= static_cast<std::int64_t>(last.w) * last.h;
+    DestroyTexture(last.texture);
+    last = Spare{};
+  }
   while (m_pixels + pixels > kPixelBudget) {
     Slot* oldest = nullptr;
     for (Slot& slot : m_slots) {
@@ -113,12 +179,17 @@ bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
   return true;
 }
 
-SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque) {
-  const Uint32 format = opaque ? m_opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-  SDL_Texture* copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, dstW, dstH);
+SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH,
+                                        bool opaque) {
+  SDL_Texture* copy = into;
   if (copy == nullptr) {
-    Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
-    return nullptr;
+    const Uint32 format = opaque ? m_opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, dstW, dstH);
+    if (copy == nullptr) {
+      Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
+      return nullptr;
+    }
+    ++m_created;
   }
   SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -148,7 +219,7 @@ SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* source, const SDL_Rect& src
   SDL_SetRenderTarget(m_renderer, previous);
   if (!ok) {
     Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
-    DestroyTexture(copy);
+    if (into == nullptr) DestroyTexture(copy);
     return nullptr;
   }
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);

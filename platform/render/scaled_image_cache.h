@@ -12,6 +12,12 @@
 // frame allocates nothing, and a pixel budget bounds the copies' memory.
 // A size that changes every frame (a tween) never settles and is never
 // copied. Copies of a texture go when the texture cache drops it.
+//
+// A resize makes every copy of a size no longer drawn, and the next frame
+// copies each image again. So that frame neither creates nor zeroes a
+// texture for each copy, the old copies' textures are kept as spares and
+// a new copy is drawn into a spare of its format it fits in (its top-left
+// corner, the rest of the texture unused).
 #include <array>
 #include <cstdint>
 
@@ -58,11 +64,20 @@ class ScaledImageCache {
   // through the scaling blitter, at several frames' cost.
   void TargetResized();
 
+  // Where a copy lies: the texture holding it, its rectangle of texels
+  // there, and the texture's size.
+  struct Placed {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect rect{};
+    int texW = 0;
+    int texH = 0;
+  };
   // The copy of `source`'s texel rectangle `src` scaled to `dstW` x
-  // `dstH`, or none while that size has not settled (or cannot be copied).
+  // `dstH` (a `dstW` x `dstH` rectangle of its texture), or no texture
+  // while that size has not settled (or cannot be copied).
   // `opaque`: the copy is drawn as an opaque copy only (opaque texels at
   // full alpha, no tint, alpha blending), which has a copy of its own.
-  SDL_Texture* Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
+  Placed Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
 
   // Every copy made from `source` goes (it is about to be destroyed).
   void DropSource(const SDL_Texture* source);
@@ -71,6 +86,9 @@ class ScaledImageCache {
   int CopyCount() const;
   std::int64_t CopiedPixels() const { return m_pixels; }
   std::uint64_t CopiesMade() const { return m_made; }
+  // Textures created for copies (a copy drawn into a spare creates none).
+  std::uint64_t TexturesCreated() const { return m_created; }
+  int SpareCount() const { return m_spareCount; }
 
  private:
   struct Slot {
@@ -84,9 +102,29 @@ class ScaledImageCache {
     std::uint32_t streak = 0;
     bool refused = false;  // not copyable, or the copy failed
     SDL_Texture* copy = nullptr;
+    // The size of `copy`, at least dstW x dstH.
+    int texW = 0;
+    int texH = 0;
   };
+  // A texture of a copy dropped by a resize, kept to draw another into.
+  struct Spare {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+    bool opaque = false;  // made in the opaque copies' format
+  };
+  // At most this many spares; past it a dropped copy's texture goes.
+  static constexpr int kSpares = 256;
 
-  SDL_Texture* MakeCopy(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
+  // Draws the copy into `into` (a spare), or into a new texture when
+  // `into` is null; returns the texture, null when the copy failed.
+  SDL_Texture* MakeCopy(SDL_Texture* into, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
+  // The smallest spare of the copy's format that `w` x `h` fits in and
+  // does not waste more than half of; taken out of the spares.
+  bool TakeSpare(int w, int h, bool opaque, Spare* taken);
+  // The slot's copy kept as a spare (or destroyed when there is no room).
+  void KeepAsSpare(Slot& slot);
+  void DropSpares();
   // Makes the slot's copy once its size has settled (or on a frame after a
   // resize) and the budget has room.
   void CopyWhenDue(Slot& slot, SDL_Texture* source);
@@ -103,8 +141,14 @@ class ScaledImageCache {
   std::array<Slot, static_cast<std::size_t>(kSets * kWays)> m_slots{};
   std::uint64_t m_frame = 1;
   std::uint64_t m_eagerFrame = 0;
+  // Pixels of the copies' textures, and of the spares'; both within the
+  // budget.
   std::int64_t m_pixels = 0;
+  std::int64_t m_sparePixels = 0;
+  std::array<Spare, kSpares> m_spares{};
+  int m_spareCount = 0;
   std::uint64_t m_made = 0;
+  std::uint64_t m_created = 0;
 };
 
 }  // namespace platform

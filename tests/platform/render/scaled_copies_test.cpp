@@ -3,6 +3,7 @@
 // and the picture stays what the scaling blitter drew every frame.
 #include <SDL_image.h>
 
+#include "platform/render/painter.h"
 #include "platform/render/scaled_image_cache.h"
 #include "tests/platform/render/render_fixture.h"
 
@@ -145,6 +146,64 @@ TEST_F(ScaledCopies, TheFirstFrameAfterAResizeDrawsFromCopiesAtTheNewSize) {
   EXPECT_LE(WorstDifference(pixels, scaledAtNewSize), 2) << "the copies draw what scaling draws";
   Frame();
   EXPECT_EQ(backend->ScaledImages().CopiesMade(), made + static_cast<std::uint64_t>(copies)) << "and are kept";
+}
+
+// After a resize the copies are drawn into the old copies' textures, most
+// of them larger than the new copy needs: the picture is exactly what
+// copies of their own draw, and once the window has been at both sizes no
+// resize creates a texture.
+TEST_F(ScaledCopies, CopiesDrawnIntoKeptTexturesAfterResizesDrawWhatFreshCopiesDraw) {
+  UseBackend(true);
+  backend->Resize(80, 80);
+  backend->PollEvents();
+  BuildScaledScreen();
+  Frame();
+  Frame();
+  Frame();
+  ASSERT_EQ(width, 80);
+  ASSERT_GT(backend->ScaledImages().CopyCount(), 0);
+  const std::vector<std::uint8_t> fresh = pixels;
+
+  UseBackend(true);
+  Frame();
+  Frame();
+  const auto resize = [this](int size) {
+    backend->Resize(size, size);
+    backend->PollEvents();
+    Frame();
+  };
+  resize(80);
+  resize(96);
+  const std::uint64_t created = backend->ScaledImages().TexturesCreated();
+  const std::uint64_t made = backend->ScaledImages().CopiesMade();
+  resize(80);
+  ASSERT_EQ(width, 80);
+  EXPECT_GT(backend->ScaledImages().CopiesMade(), made) << "the new size's copies were made";
+  EXPECT_EQ(backend->ScaledImages().TexturesCreated(), created) << "into textures already there";
+  EXPECT_EQ(WorstDifference(pixels, fresh), 0);
+  resize(96);
+  EXPECT_EQ(backend->ScaledImages().TexturesCreated(), created);
+}
+
+// The texture coordinate of a texel's edge reads back, the way SDL's
+// software renderer reads a quad's texel rectangle, as that texel: for
+// every edge of textures up to 2048 texels, where n / size rounded to a
+// float falls short for some.
+TEST(TexelCoord, ReadsBackAsTheTexelForEveryEdgeOfEverySize) {
+  int wrong = 0;
+  for (int size = 1; size <= 2048; ++size) {
+    const float fsize = static_cast<float>(size);
+    for (int n = 0; n <= size; ++n) {
+      const float u = platform::TexelCoord(n, size);
+      wrong += static_cast<int>(u * fsize) != n || u > 1.0f ? 1 : 0;
+      // A rectangle from the edge before: its width reads back whole.
+      if (n > 0) {
+        const int x = static_cast<int>(platform::TexelCoord(n - 1, size) * fsize);
+        wrong += static_cast<int>(u * fsize - static_cast<float>(x)) != 1 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(ScaledCopies, ASizeThatChangesEveryFrameIsNeverCopied) {
