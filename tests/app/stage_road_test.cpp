@@ -15,6 +15,7 @@
 #include "framework/app/ui/opal_screen_system.h"
 #include "game/shell/heart_mgr.h"
 #include "match/logic/pomelo_unit_res.h"
+#include "tests/match/logic/pomelo_stage_kit.h"
 #include "tests/app/quiet_log.h"
 #include "tests/app/road_fixture.h"
 #include "town/world/town_menu.h"
@@ -29,22 +30,13 @@ class StageRoad : public stage_road::CRoadTest {
 // The bricks' pools as the town holds them between stages: made, waiting,
 // and the agent that owns them in the persistent scene.
 struct BrickPools {
-  std::size_t made = 0;
-  std::size_t waiting = 0;
+  pomelo_stage::BrickPoolCounts counts;
   platform::Ref<platform::GameObject> agent;
 };
 
 BrickPools KeptBricks(const platform::World& world) {
-  BrickPools pools;
-  CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
-  for (int type = 0; type < bricks.SlotCount(); ++type) {
-    if (const COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) {
-      pools.made += pool->Made();
-      pools.waiting += pool->Count();
-    }
-  }
-  pools.agent = world.FindRootObject(platform::kPersistentScene, "_PoolBrickAgent");
-  return pools;
+  return BrickPools{pomelo_stage::CountBrickPools(),
+                    world.FindRootObject(platform::kPersistentScene, "_PoolBrickAgent")};
 }
 
 }  // namespace
@@ -72,8 +64,8 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
     // next stage: every one handed back, none on show.
     kept.push_back(KeptBricks(road.runtime->GetWorld()));
     EXPECT_TRUE(PomeloUnitRes::Brick().IsKept());
-    EXPECT_GT(kept.back().made, 0u);
-    EXPECT_EQ(kept.back().waiting, kept.back().made);
+    EXPECT_GT(kept.back().counts.bricksMade, 0u);
+    EXPECT_EQ(kept.back().counts.bricksWaiting, kept.back().counts.bricksMade);
     ASSERT_NE(kept.back().agent.Get(), nullptr);
     EXPECT_FALSE(kept.back().agent->ActiveSelf() && !kept.back().agent->GetComponentsInChildren<MatchBrick>(false).empty())
         << "a brick shows in the town";
@@ -82,7 +74,7 @@ TEST_F(StageRoad, ThreeStagesClearedFromAFreshFolderAreFoundAfterARestart) {
   // few bricks more where a board needed more at once, never a board again.
   for (std::size_t i = 1; i < kept.size(); ++i) {
     EXPECT_EQ(kept[i].agent, kept.front().agent) << i;
-    EXPECT_LT(kept[i].made, kept.front().made + 40) << i;
+    EXPECT_LT(kept[i].counts.bricksMade, kept.front().counts.bricksMade + 40) << i;
   }
   // Three stages cleared: the fourth is the stage reached.
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 3);
@@ -133,17 +125,17 @@ TEST_F(StageRoad, TheFirstStageLostThenWonThroughItsOwnScreens) {
   // The fail screen's way to the town hands the board back too: the lost
   // stage's bricks all wait in their pools, and the next stage takes them.
   const BrickPools lost = KeptBricks(road.runtime->GetWorld());
-  EXPECT_GT(lost.made, 0u);
-  EXPECT_EQ(lost.waiting, lost.made) << "bricks of the lost board went with its scene";
+  EXPECT_GT(lost.counts.bricksMade, 0u);
+  EXPECT_EQ(lost.counts.bricksWaiting, lost.counts.bricksMade) << "bricks of the lost board went with its scene";
 
   const bool cleared = road.PlayStage(0, &why);
   ASSERT_TRUE(why.empty()) << why;
   ASSERT_TRUE(cleared) << "lost from its winning seed " << stage_road::WinningSeed(0);
   ASSERT_TRUE(road.Report(0, cleared));
   const BrickPools won = KeptBricks(road.runtime->GetWorld());
-  EXPECT_EQ(won.waiting, won.made);
+  EXPECT_EQ(won.counts.bricksWaiting, won.counts.bricksMade);
   EXPECT_EQ(won.agent, lost.agent);
-  EXPECT_LT(won.made, lost.made + 40) << "the stage after the loss made a board of bricks again";
+  EXPECT_LT(won.counts.bricksMade, lost.counts.bricksMade + 40) << "the stage after the loss made a board of bricks again";
   EXPECT_EQ(PomeloGame::MyUserInfo().MatchStage, 1);
   EXPECT_EQ(PomeloGame::MyUserInfo().CompletedMatchStage, 0);
   EXPECT_EQ(PomeloGame::MyPoints().Get(PointKind::STORY), 1u) << "the clear was reported once";

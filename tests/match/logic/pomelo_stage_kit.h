@@ -12,6 +12,7 @@
 #include "framework/app/core/opal_app.h"
 #include "framework/app/core/opal_registry.h"
 #include "framework/app/resources/opal_res.h"
+#include "match/logic/goal_projectile.h"
 #include "match/logic/match_block_maker.h"
 #include "match/logic/match_config.h"
 #include "match/logic/match_game.h"
@@ -76,6 +77,31 @@ inline void ResetStageStatics(bool keepBricks = false) {
   platform::Input::Reset();
 }
 
+// Bricks and goal projectiles made and waiting in the bricks' pools, which
+// outlive a stage.
+struct BrickPoolCounts {
+  std::size_t bricksMade = 0;
+  std::size_t bricksWaiting = 0;
+  int projectilesMade = 0;
+  std::size_t projectilesWaiting = 0;
+};
+
+inline BrickPoolCounts CountBrickPools() {
+  BrickPoolCounts counts;
+  CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
+  for (int type = 0; type < bricks.SlotCount(); ++type) {
+    if (const COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) {
+      counts.bricksMade += pool->Made();
+      counts.bricksWaiting += pool->Count();
+    }
+    if (const CPomeloBrickGoalProjectilePool* goals = bricks.GoalPool(type)) {
+      counts.projectilesMade += goals->Built();
+      counts.projectilesWaiting += goals->Count();
+    }
+  }
+  return counts;
+}
+
 // The types and runtime hooks a stage's scene needs, registered once a
 // runtime.
 inline void RegisterStageTypes() {
@@ -134,11 +160,14 @@ class CPomeloStage {
   // host's runtime.
   explicit CPomeloStage(const Options& options = {}, CStageHost* host = nullptr)
       : m_ownRuntime(host == nullptr ? std::make_unique<platform::Runtime>(RuntimeOf(options)) : nullptr),
-        m_options(options), m_hosted(host != nullptr), m_host(host), runtime(host != nullptr ? host->runtime : *m_ownRuntime) {
+        m_options(options), m_host(host), runtime(host != nullptr ? host->runtime : *m_ownRuntime) {
     platform::Random::Seed(options.seed);
-    if (m_hosted) runtime.Clock().RestartTime();
-    if (!m_hosted) RegisterStageTypes();
-    ResetStageStatics(m_hosted);
+    if (hosted()) {
+      runtime.Clock().RestartTime();
+    } else {
+      RegisterStageTypes();
+    }
+    ResetStageStatics(hosted());
     PomeloLogic::__tryStageCountOverride = options.tryStageCount;
     MatchGame::SetViewType(options.view);
     CPersistentMatchStageData row;
@@ -150,14 +179,14 @@ class CPomeloStage {
   ~CPomeloStage() {
     // As the game's quit from a stage does: the board's units vanish,
     // bricks back to their pools, before the scene goes.
-    if (m_hosted && m_scene && logic != nullptr) __LOGIC_::AllGridUnitsVanish();
+    if (hosted() && m_scene && logic != nullptr) __LOGIC_::AllGridUnitsVanish();
     Unload();
-    if (m_config && m_host != nullptr) {
+    if (m_config && hosted()) {
       m_host->HoldConfig(std::move(m_config));
     } else if (m_config) {
       m_config->Dispose();
     }
-    ResetStageStatics(m_hosted);
+    ResetStageStatics(hosted());
   }
 
   CPomeloStage(const CPomeloStage&) = delete;
@@ -172,7 +201,7 @@ class CPomeloStage {
     do {
       runtime.Step(1);
     } while (++frames < maxFrames && !m_config->IsDone());
-    if (m_host != nullptr) m_host->LetConfigGo();
+    if (hosted()) m_host->LetConfigGo();
     if (m_config->CompT() == nullptr) return false;
     MatchGame::SetConfig(m_config->CompT());
     return true;
@@ -309,7 +338,8 @@ class CPomeloStage {
   }
 
   const Options m_options;
-  const bool m_hosted;
+  bool hosted() const { return m_host != nullptr; }
+  // The host whose runtime a hosted stage plays in; none for its own.
   CStageHost* const m_host;
   platform::Runtime& runtime;
   platform::World& world = runtime.GetWorld();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "match/logic/goal_projectile.h"
 #include "tests/match/logic/pomelo_autoplay.h"
 
 namespace {
@@ -47,30 +46,6 @@ void ExpectSamePlay(const Played& fresh, const Played& kept, const std::string& 
   EXPECT_EQ(kept.board, fresh.board) << label;
 }
 
-// Bricks and goal projectiles made and waiting in the bricks' pools.
-struct PoolCounts {
-  std::size_t bricksMade = 0;
-  std::size_t bricksWaiting = 0;
-  int projectilesMade = 0;
-  std::size_t projectilesWaiting = 0;
-};
-
-PoolCounts CountPools() {
-  PoolCounts counts;
-  CPomeloBrickResControl& bricks = PomeloUnitRes::Brick();
-  for (int type = 0; type < bricks.SlotCount(); ++type) {
-    if (const COpalObjectPoolT<MatchBrick>* pool = bricks.Pool(type)) {
-      counts.bricksMade += pool->Made();
-      counts.bricksWaiting += pool->Count();
-    }
-    if (const CPomeloBrickGoalProjectilePool* goals = bricks.GoalPool(type)) {
-      counts.projectilesMade += goals->Built();
-      counts.projectilesWaiting += goals->Count();
-    }
-  }
-  return counts;
-}
-
 }  // namespace
 
 TEST(StagesInOneRuntime, AStageAfterAnotherPlaysAsTheSameStageInAFreshRuntime) {
@@ -105,12 +80,12 @@ TEST(StagesInOneRuntime, AStageAfterAnotherPlaysAsTheSameStageInAFreshRuntime) {
 TEST(StagesInOneRuntime, EveryBrickComesBackAndThePoolsStopGrowing) {
   pomelo_stage::CStageHost host;
   const platform::World& world = host.runtime.GetWorld();
-  std::vector<PoolCounts> after;
+  std::vector<pomelo_stage::BrickPoolCounts> after;
   std::vector<std::size_t> persistentRoots;
   for (std::uint64_t seed = 11; seed <= 16; ++seed) {
     const Played played = Play(seed, "Stage_0001", &host);
     ASSERT_TRUE(played.result.failure.empty()) << "seed " << seed << ": " << played.result.failure;
-    const PoolCounts counts = CountPools();
+    const pomelo_stage::BrickPoolCounts counts = pomelo_stage::CountBrickPools();
     // Nothing is out between stages: the board's bricks and every goal
     // projectile are back in their pools.
     EXPECT_EQ(counts.bricksWaiting, counts.bricksMade) << "seed " << seed;
