@@ -78,17 +78,14 @@ constexpr int ScoreCandidate(int score) { return 7 - (score & 7); }
 // The flag mirror's entries of a cell (what each neighbour would bring to
 // a swap into it), tested for the pair's block type four bytes at once:
 // bit 7 of a neighbour's byte is set when it is of the pair's type
-// (`EqualEntries`), or of the pair's type and able to swap in
-// (`MovingEntries`). No branch depends on the random colours.
+// (`EqualEntries`). No branch depends on the random colours.
 constexpr std::uint32_t kLow7 = 0x7F7F7F7F;
 constexpr std::uint32_t ZeroBytes(std::uint32_t y) { return ~(y + kLow7) & 0x80808080u; }  // y's bytes <= 0x7F
+// The bits of an entry's byte that say its type, four bytes at once.
+constexpr std::uint32_t kTypeBytes =
+    (CBoardFlagMirror::kEntryType | CBoardFlagMirror::kEntryEqualsNothing) * 0x01010101u;
 constexpr std::uint32_t EqualEntries(std::uint32_t entries, std::uint32_t key) {
-  constexpr std::uint32_t kType = (CBoardFlagMirror::kEntryType | CBoardFlagMirror::kEntryEqualsNothing) * 0x01010101u;
-  return ZeroBytes((entries ^ (key * 0x01010101u)) & kType);
-}
-constexpr std::uint32_t MovingEntries(std::uint32_t entries, std::uint32_t key) {
-  constexpr std::uint32_t kMovesIn = CBoardFlagMirror::kEntryMovesIn * 0x01010101u;
-  return ZeroBytes(((entries ^ (key * 0x01010101u)) & kLow7) ^ kMovesIn);
+  return ZeroBytes((entries ^ (key * 0x01010101u)) & kTypeBytes);
 }
 // Bit 7 of the byte for the neighbour in `dir`.
 constexpr std::uint32_t EntryBit(D dir) { return 0x80u << (8 * static_cast<int>(dir)); }
@@ -193,8 +190,7 @@ inline std::size_t EndIndex(const CBoardFlagMirror::View& mirror, std::size_t pl
   const auto stride = static_cast<std::ptrdiff_t>(mirror.stride);
   const std::uint32_t around = std::uint32_t{cell[-stride]} | std::uint32_t{cell[-1]} << 8 |
                                std::uint32_t{cell[stride]} << 16 | std::uint32_t{cell[1]} << 24;
-  constexpr std::uint32_t kType = (CBoardFlagMirror::kEntryType | CBoardFlagMirror::kEntryEqualsNothing) * 0x01010101u;
-  const std::uint32_t equals = ZeroBytes((around ^ keys) & kType);
+  const std::uint32_t equals = ZeroBytes((around ^ keys) & kTypeBytes);
   // Free bit d to bit 7 of byte d (the four shifted copies never overlap);
   // bit 7 of a neighbour's byte is set when its block may swap out.
   const std::uint32_t free = ((mirror.freeIn[place] * 0x00204081u) & 0x01010101u) << 7;
