@@ -48,12 +48,6 @@ MatchGridUnit* CGrid::Item(int layer) const {
   return m_units[static_cast<std::size_t>(layer)].Get();
 }
 
-void CGrid::__SetUnit(int layer, MatchGridUnit* unit) {
-  if (!validLayer(layer)) return;
-  m_units[static_cast<std::size_t>(layer)] = unit;
-  changed();
-}
-
 void CGrid::AttachToFlags(MatchGridFlag unitFlags) {
   const MatchGridFlag before = m_flags;
   m_flags |= unitFlags;

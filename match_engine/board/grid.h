@@ -123,7 +123,6 @@ class CGrid final : public IIndexedValue<CGrid> {
   // ---- units and layers --------------------------------------------------
   MatchGridUnit* Item(MatchUnitLayer layer) const;
   MatchGridUnit* Item(int layer) const;
-  void __SetUnit(int layer, MatchGridUnit* unit);
   // The playground unit as a block when the block-type field says so.
   template <class TBlock = MatchBlock>
   TBlock* Block() const;
