@@ -5,8 +5,9 @@
 // cells over the heap. The tables the searches read span the board with a
 // margin of `kMargin` cells on every side; a missing (closed) cell and the
 // margin read `kNone`, which is never an equal block and never open for a
-// swap. The whole flags are kept for the board's places alone, row by row
-// (no search reads them; `At` answers from them).
+// swap. The whole flags are kept by the same places as the cell bytes (no
+// search reads them; `At` answers from them), so a write finds both from
+// one place.
 //
 // Each place also keeps its cell's flags as one byte (what a neighbour
 // reads of it) and, from its neighbours' barriers, which of them may swap
@@ -70,7 +71,7 @@ class CBoardFlagMirror {
     // The sweep reads and writes whole runs of `kLanes` places from each
     // row's first, so the last row's run reaches past the margin.
     const std::size_t room = places + kLanes;
-    m_flags.assign(static_cast<std::size_t>(std::max(rowNum * colNum, 0)), kNone);
+    m_flags.assign(places, kNone);
     m_cells.assign(room, CellByte(kNone));
     m_barriers.assign(room, 0);
     m_freeIn.assign(room, kAllFree);
@@ -96,18 +97,15 @@ class CBoardFlagMirror {
   int Stride() const { return m_stride; }
 
   // A point of the board (its own margin is out of reach). What the write
-  // keeps is worked out from the flags alone, with no branch on them, and
-  // the mirror's fields are read once into locals (its byte tables could
-  // alias them).
+  // keeps is worked out from the flags alone, with no branch on them.
   void Write(int row, int col, MatchGridFlag flags) {
-    const int colNum = m_colNum;
     if (static_cast<unsigned>(row) >= static_cast<unsigned>(m_rowNum) ||
-        static_cast<unsigned>(col) >= static_cast<unsigned>(colNum)) {
+        static_cast<unsigned>(col) >= static_cast<unsigned>(m_colNum)) {
       return;
     }
-    const auto bit = static_cast<unsigned>(row * colNum + col);
-    m_flags[bit] = flags;
-    m_cells[index(row, col)] = CellByte(flags);
+    const std::size_t place = index(row, col);
+    m_flags[place] = flags;
+    m_cells[place] = CellByte(flags);
     // Stored, not or-ed in: no write waits for the one before it.
     m_pending = kMarksPending | kSetsPending;
   }
@@ -125,7 +123,7 @@ class CBoardFlagMirror {
       return;
     }
     const std::size_t place = index(row, col);
-    m_flags[static_cast<std::size_t>(row * m_colNum + col)] = flags;
+    m_flags[place] = flags;
     m_cells[place] = CellByte(flags);
     m_pending = kMarksPending | kSetsPending;
     writeBarriers(place, barriers);
@@ -150,7 +148,7 @@ class CBoardFlagMirror {
   // Any point up to `kMargin` outside the board; farther reads `kNone`.
   MatchGridFlag At(int row, int col) const {
     if (!OnBoard(row, col)) return kNone;
-    return m_flags[static_cast<std::size_t>(row * m_colNum + col)];
+    return m_flags[index(row, col)];
   }
 
   // A place's entries: byte `d` (in `CardinalDirection` order) tells of the
@@ -326,9 +324,12 @@ class CBoardFlagMirror {
     const std::uint32_t type = BlockTypeField(flags);
     const std::uint32_t entry = HasAny(flags, MatchGridFlag::EQUAL_BLOCK_FILTER) ? kEntryEqualsNothing : type;
     const auto swapsOut = static_cast<std::uint32_t>(!HasAny(flags, MatchGridFlag::SWAPABLE_MASK));
-    const auto outsidePlayground = static_cast<std::uint32_t>(!HasAny(flags, MatchGridFlag::LAYER_PLAYGROUND));
-    const std::uint32_t open = swapsOut & (outsidePlayground | static_cast<std::uint32_t>(type != 0));
-    return static_cast<std::uint8_t>(entry | open << 6 | swapsOut << 7);
+    // A swap enters anything but a playground cell with no block: one
+    // compare of the two fields instead of a test of each.
+    constexpr MatchGridFlag kGround = MatchGridFlag::LAYER_PLAYGROUND | MatchGridFlag::BLOCK_TYPE_MASK;
+    const auto notBareGround = static_cast<std::uint32_t>((flags & kGround) != MatchGridFlag::LAYER_PLAYGROUND);
+    // `open` implies `swapsOut`: bits 6 and 7 are their sum with 2 * swapsOut.
+    return static_cast<std::uint8_t>(entry | ((swapsOut & notBareGround) + 2 * swapsOut) << 6);
   }
   static_assert(kCellOpen == 1u << 6 && kCellSwapsOut == 1u << 7);
   // The barrier bit of a neighbour that keeps it from swapping into the
@@ -778,7 +779,7 @@ class CBoardFlagMirror {
   int m_colNum = 0;
   int m_setWords = 0;  // words a bit set: 1, 2, 4, `kMaxSetWords`, or 0 past `kBitPlaces`
   mutable Slabs m_slabs{};
-  std::vector<MatchGridFlag> m_flags;  // by point of the board, row by row
+  std::vector<MatchGridFlag> m_flags;  // by place, as `m_cells`
   std::vector<std::uint8_t> m_barriers;        // by place: `CardinalDirectionBit`
   std::vector<std::uint8_t> m_freeIn;          // by place: see `kAllFree`
   mutable std::vector<std::uint8_t> m_moves;   // by place
