@@ -356,7 +356,7 @@ class CBoardFlagMirror {
     const int marks = markChanged();
     if (marks == 0) return;
     // The moves worked out below answer for the bytes as they are now.
-    TakeChanges(m_cells, m_movesSeen);
+    takeChanges(m_movesSeen);
     if (static_cast<std::size_t>(marks) * 9 >= static_cast<std::size_t>(m_rowNum) * static_cast<std::size_t>(m_colNum)) {
       std::fill(m_markBits.begin(), m_markBits.end(), std::uint64_t{0});
       sweep();
@@ -509,13 +509,16 @@ class CBoardFlagMirror {
   static constexpr int kBitSets = kOtherTypes + 1;
   // The sets made again from the cells' bytes when a byte changed since
   // they were last made. A run of `kLanes` places of a row at a time gives
-  // seven planes of bits (each of the entry's five type bits, equal to
-  // nothing, open), which are set into their words; each type's set is
-  // then a few steps of the planes a word, where a place at a time cost
-  // a look-up, a load and a store a place.
+  // six planes of bits (each of the entry's five type bits, and open),
+  // which are set into their words; each type's set is then a few steps of
+  // the planes a word, where a place at a time cost a look-up, a load and
+  // a store a place. A byte equal to nothing holds no type bit (`CellByte`),
+  // so every type's set leaves it out with no plane of its own, and the
+  // lanes past a row's end are emptied in the run itself, so no plane
+  // holds a place off the board.
   void fillSets() const {
     m_pending = static_cast<std::uint8_t>(m_pending & ~kSetsPending);
-    if (!TakeChanges(m_cells, m_setsSeen)) return;
+    if (!takeChanges(m_setsSeen)) return;
     switch (m_setWords) {
       case 1: return fillSets<1>();
       case 2: return fillSets<2>();
@@ -528,15 +531,21 @@ class CBoardFlagMirror {
   template <int W>
   void fillSets() const {
     constexpr int kTypeBits = 5;
-    constexpr int kNothingPlane = kTypeBits;
-    constexpr int kOpenPlane = kTypeBits + 1;
+    // The open bit is read as the plane after the type bits.
+    constexpr int kOpenPlane = kTypeBits;
+    constexpr int kOpenBit = 6;
     using Planes = std::array<std::uint64_t, kOpenPlane + 1>;
     std::array<Planes, W> planes{};
+    constexpr Bytes kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    // The lanes of a row's last run that lie on the board.
+    const int lastRun = m_colNum - (m_colNum - 1) / kLanes * kLanes;
+    const Bytes lastLanes = AsBytes(kLane < static_cast<std::uint8_t>(lastRun));
+    const std::uint8_t* bytes = m_cells.data();
     for (int row = 0; row < m_rowNum; ++row) {
       const std::size_t first = index(row, 0);
       for (int col = 0; col < m_colNum; col += kLanes) {
-        const Bytes cells = LoadBytes(&m_cells[first + static_cast<std::size_t>(col)]);
-        const std::uint64_t lanes = (std::uint64_t{1} << std::min(m_colNum - col, kLanes)) - 1;
+        Bytes cells = LoadBytes(bytes + first + static_cast<std::size_t>(col));
+        if (col + kLanes >= m_colNum) cells &= lastLanes;
         const auto bit = static_cast<unsigned>(row * m_colNum + col);
         // A board of one word keeps its planes in registers.
         const std::size_t word = W == 1 ? 0 : bit / kWordBits;
@@ -545,42 +554,49 @@ class CBoardFlagMirror {
 #pragma GCC unroll 8
         for (int plane = 0; plane <= kOpenPlane; ++plane) {
           // The plane's bit moved to the top of each lane.
-          const std::uint64_t mask = TopBits(cells << (7 - plane)) & lanes;
+          const std::uint64_t mask = TopBits(cells << (7 - (plane == kOpenPlane ? kOpenBit : plane)));
           planes[word][static_cast<std::size_t>(plane)] |= mask << shift;
           if (spills) planes[word + 1][static_cast<std::size_t>(plane)] |= mask >> (kWordBits - shift);
         }
       }
     }
-    static_assert(kCellOpen == 1u << kOpenPlane && kEntryEqualsNothing == 1u << kNothingPlane);
+    static_assert(kCellOpen == 1u << kOpenBit && kEntryType == (1u << kTypeBits) - 1);
     for (int word = 0; word < W; ++word) {
       const Planes& p = planes[static_cast<std::size_t>(word)];
       Slab& slab = m_slabs[static_cast<std::size_t>(word)];
-      const std::uint64_t typed = slab.places & ~p[kNothingPlane];
       slab.sets[0] = p[kOpenPlane];
       for (unsigned type = 1; type < kOtherTypes; ++type) {
-        std::uint64_t set = typed;
+        // Every type here has a bit set, so its set holds board places alone.
+        std::uint64_t set = ~std::uint64_t{0};
         for (unsigned b = 0; b < kTypeBits; ++b) set &= (type >> b & 1u) != 0 ? p[b] : ~p[b];
         slab.sets[type] = set;
       }
       // Every type from `kOtherTypes` (0b01010) on.
-      slab.sets[kOtherTypes] = typed & (p[4] | (p[3] & (p[2] | p[1])));
+      slab.sets[kOtherTypes] = p[4] | (p[3] & (p[2] | p[1]));
     }
     static_assert(kOtherTypes == 0b01010 && kEntryType == 0b11111);
   }
-  // Whether `now` differs from `seen`, which then takes its bytes: a few
-  // steps of `kLanes` bytes inline, where the library's compare and copy
-  // are calls whose code a first search after a new board reads cold.
-  // Both hold the same number of bytes, at least `kLanes` (`Reset`'s room).
-  static bool TakeChanges(const std::vector<std::uint8_t>& now, std::vector<std::uint8_t>& seen) {
-    const std::size_t size = now.size();
+  // Whether the cell bytes differ from `seen`, which then takes them: a
+  // few steps of `kLanes` bytes inline, where the library's compare and
+  // copy are calls whose code a first search after a new board reads cold.
+  // Only the bytes from the board's first place to its last are compared
+  // (no write reaches the margin around them), through pointers held in
+  // locals: a store of bytes may alias the tables' own fields, which would
+  // be read again every step.
+  bool takeChanges(std::vector<std::uint8_t>& seen) const {
+    const std::uint8_t* now = m_cells.data();
+    std::uint8_t* kept = seen.data();
+    const std::size_t begin = index(0, 0);
+    // At least one run (`Reset`'s room holds it past the first place).
+    const std::size_t end = std::max(index(m_rowNum - 1, m_colNum - 1) + 1, begin + kLanes);
     Bytes differ{};
-    for (std::size_t at = 0;; at += kLanes) {
+    for (std::size_t at = begin;; at += kLanes) {
       // The last run ends at the end, reading again what the one before read.
-      const std::size_t from = std::min(at, size - kLanes);
-      const Bytes bytes = LoadBytes(&now[from]);
-      differ |= AsBytes(bytes != LoadBytes(&seen[from]));
-      std::memcpy(&seen[from], &bytes, sizeof bytes);
-      if (from + kLanes == size) break;
+      const std::size_t from = std::min(at, end - kLanes);
+      const Bytes bytes = LoadBytes(now + from);
+      differ |= AsBytes(bytes != LoadBytes(kept + from));
+      std::memcpy(kept + from, &bytes, sizeof bytes);
+      if (from + kLanes == end) break;
     }
     return LaneBits(differ) != 0;
   }
@@ -619,6 +635,9 @@ class CBoardFlagMirror {
   }
   template <int W>
   static Bits<W> Later(const Bits<W>& in, int places) {
+    // One word: a shift and a test, where the general form's steps for
+    // whole words and carries are code a first proof reads cold.
+    if constexpr (W == 1) return {places < kWordBits ? in[0] << (places & (kWordBits - 1)) : 0};
     if constexpr (W == 2) {
       const Wide out = WideOf(in) << (places & (2 * kWordBits - 1));
       return WordsOf(places < 2 * kWordBits ? out : 0);
@@ -636,6 +655,7 @@ class CBoardFlagMirror {
   }
   template <int W>
   static Bits<W> Earlier(const Bits<W>& in, int places) {
+    if constexpr (W == 1) return {places < kWordBits ? in[0] >> (places & (kWordBits - 1)) : 0};
     if constexpr (W == 2) {
       const Wide out = WideOf(in) >> (places & (2 * kWordBits - 1));
       return WordsOf(places < 2 * kWordBits ? out : 0);
@@ -672,7 +692,6 @@ class CBoardFlagMirror {
   // or two words reads two to four lines of them.
   struct Slab {
     RowMasks masks;
-    std::uint64_t places;  // the board's places in the word
     std::array<std::uint64_t, kBitSets> sets;
   };
   using Slabs = std::array<Slab, kMaxSetWords>;
@@ -689,7 +708,6 @@ class CBoardFlagMirror {
         word.notLast |= col + 1 < m_colNum ? mask : 0;
         word.notFirst2 |= col >= 2 ? mask : 0;
         word.notLast2 |= col + 2 < m_colNum ? mask : 0;
-        slabs[bit / kWordBits].places |= mask;
       }
     }
     return slabs;
