@@ -527,9 +527,12 @@ class CBoardFlagMirror {
     }
   }
   // One form a size, so the planes of a board of one or two words are
-  // emptied in a few stores instead of a library call.
+  // emptied in a few stores instead of a library call. Out of line: the
+  // search that asks the proof then reads the code of its board's size
+  // alone, in one run of lines, instead of every size's inlined among its
+  // own.
   template <int W>
-  void fillSets() const {
+  [[gnu::noinline]] void fillSets() const {
     constexpr int kTypeBits = 5;
     // The open bit is read as the plane after the type bits.
     constexpr int kOpenPlane = kTypeBits;
