@@ -17,7 +17,7 @@ void EachInChildren(const GameObject& object, Fn& fn) {
   if (object.IsDestroyed()) return;
   for (Component* c : object.Components()) {
     if (c->IsDestroyed()) continue;
-    if (auto* system = dynamic_cast<ParticleSystem*>(c)) fn(*system);
+    if (auto* system = detail::ComponentAs<ParticleSystem>(c)) fn(*system);
   }
   for (const GameObject* child : object.Children()) EachInChildren(*child, fn);
 }

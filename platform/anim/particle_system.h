@@ -10,7 +10,7 @@
 
 namespace platform {
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
  public:
   float Duration() const { return m_duration; }
   void SetDuration(float seconds) { m_duration = seconds; }

@@ -3,6 +3,8 @@
 // the lifecycle hooks. The `World` owns both; code keeps `Ref<T>`.
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -194,11 +196,26 @@ class GameObject : public Object {
   bool m_dead = false;
 };
 
+namespace detail {
+// A component as a T, or null. A final T has no subtypes, so the
+// component's own type answers without `dynamic_cast`, which walks the
+// component's whole type chain on a miss; the lookups made in frames (a
+// skeleton, an effect's systems) miss most of the components they pass.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (Component* c : m_components) {
     if (c->IsDestroyed()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = detail::ComponentAs<T>(c)) return t;
   }
   return nullptr;
 }
@@ -208,7 +225,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (Component* c : m_components) {
     if (c->IsDestroyed()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c)) out.push_back(t);
   }
   return out;
 }
@@ -218,7 +235,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) c
   if (m_destroyPending || (!includeInactive && !m_activeInHierarchy)) return;
   for (Component* c : m_components) {
     if (c->IsDestroyed()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c)) out.push_back(t);
   }
   for (GameObject* child : m_children) child->CollectInChildren(out, includeInactive);
 }

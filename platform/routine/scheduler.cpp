@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/object/object_kind.h"
 #include "platform/object/world.h"
 
 namespace platform {
@@ -321,7 +322,9 @@ void RoutineScheduler::RunDelayedCalls() {
   const std::size_t n = m_calls.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (!m_calls[i].call || m_calls[i].due > now) continue;
-    auto* host = dynamic_cast<Component*>(ResolveObject(m_calls[i].host));
+    // The id was a component's, so whatever it still names is that component.
+    Object* named = ResolveObject(m_calls[i].host);
+    auto* host = named != nullptr && KindOf(*named) == ObjectKind::Component ? static_cast<Component*>(named) : nullptr;
     std::function<void()> call = std::move(m_calls[i].call);
     m_calls[i].call = nullptr;
     if (host != nullptr && !host->IsDestroyed()) call();
