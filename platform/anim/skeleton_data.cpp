@@ -1,6 +1,8 @@
 #include "platform/anim/skeleton_data.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -142,11 +144,49 @@ SkeletonData::Ptr SkeletonData::Read(const nlohmann::json& doc, const std::strin
 
 const std::string& SkeletonData::LastError() { return lastError(); }
 
+namespace {
+
+// A clip name's slot from its length and its first and last eight bytes
+// (clip names differ there: "left_up_moving", "merge_left_up_moving"), so
+// a lookup costs the same for long names; names that meet are told apart
+// by the name itself.
+std::size_t NameSlot(std::string_view name, std::size_t mask) {
+  std::uint64_t hash = (name.size() + 1) * 0x9E3779B97F4A7C15ull;
+  if (name.size() >= sizeof(std::uint64_t)) {
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, name.data(), sizeof head);
+    std::memcpy(&tail, name.data() + name.size() - sizeof tail, sizeof tail);
+    hash ^= head * 0xC2B2AE3D27D4EB4Full;
+    hash ^= std::rotl(tail * 0x165667B19E3779F9ull, 31);
+  } else {
+    for (const char ch : name) hash = (hash ^ static_cast<unsigned char>(ch)) * 0x100000001B3ull;
+  }
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+}
+
+}  // namespace
+
 const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) const {
-  for (const SkeletonAnimationData& a : m_animations) {
+  if (m_animationIndex.empty()) return nullptr;
+  const std::size_t mask = m_animationIndex.size() - 1;
+  for (std::size_t slot = NameSlot(name, mask); m_animationIndex[slot] != 0; slot = (slot + 1) & mask) {
+    const SkeletonAnimationData& a = m_animations[m_animationIndex[slot] - 1];
     if (a.name == name) return &a;
   }
   return nullptr;
+}
+
+void SkeletonData::indexAnimation(std::size_t place) {
+  const std::size_t mask = m_animationIndex.size() - 1;
+  const std::string& name = m_animations[place].name;
+  std::size_t slot = NameSlot(name, mask);
+  for (; m_animationIndex[slot] != 0; slot = (slot + 1) & mask) {
+    if (m_animations[m_animationIndex[slot] - 1].name == name) return;
+  }
+  m_animationIndex[slot] = static_cast<std::uint32_t>(place + 1);
 }
 
 const SkeletonEventData* SkeletonData::FindEvent(std::string_view name) const {
@@ -174,6 +214,13 @@ void SkeletonData::AddAnimation(SkeletonAnimationData animation) {
   std::stable_sort(animation.events.begin(), animation.events.end(),
                    [](const SkeletonEventKey& a, const SkeletonEventKey& b) { return a.time < b.time; });
   m_animations.push_back(std::move(animation));
+  // At most a quarter full, so a lookup mostly reads one slot.
+  if (4 * m_animations.size() > m_animationIndex.size()) {
+    m_animationIndex.assign(std::max<std::size_t>(16, std::bit_ceil(8 * m_animations.size())), 0);
+    for (std::size_t place = 0; place < m_animations.size(); ++place) indexAnimation(place);
+  } else {
+    indexAnimation(m_animations.size() - 1);
+  }
 }
 
 }  // namespace platform

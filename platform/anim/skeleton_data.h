@@ -78,6 +78,12 @@ class SkeletonData {
   std::vector<std::string> m_skins;
   std::vector<SkeletonEventData> m_events;
   std::vector<SkeletonAnimationData> m_animations;
+  // The clips by name, for the lookups units make in frames (a brick has
+  // about fifty clips): an open-addressed table, a power of two long, of
+  // places in `m_animations` plus one (0: empty). A name defined twice
+  // answers its first clip, as a walk of the list would.
+  std::vector<std::uint32_t> m_animationIndex;
+  void indexAnimation(std::size_t place);
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 
 using platform::AnimationState;
 using platform::SkeletonAnimation;
+using platform::SkeletonAnimationData;
 using platform::SkeletonData;
 using platform::TrackEntry;
 using platform::TrackEntryPtr;
@@ -74,6 +75,32 @@ TEST(SkeletonDataTest, ReadsSkinsEventsAndAnimations) {
   ASSERT_EQ(data->FindAnimation("spawn")->events.size(), 2u);
   EXPECT_EQ(data->FindEvent("fx")->intValue, 7);
   EXPECT_EQ(data->FindAnimation("nope"), nullptr);
+}
+
+// Clips are found by name however many there are (the lookup's table grows
+// as they are added); a name added twice answers its first clip.
+TEST(SkeletonDataTest, ClipsAreFoundByNameAmongManyAndATwiceAddedNameAnswersTheFirst) {
+  SkeletonData data;
+  EXPECT_EQ(data.FindAnimation("clip0"), nullptr) << "no clips";
+  constexpr int kClips = 100;
+  for (int i = 0; i < kClips; ++i) {
+    SkeletonAnimationData clip;
+    clip.name = "clip" + std::to_string(i);
+    clip.duration = static_cast<float>(i);
+    data.AddAnimation(clip);
+    if (i == 5) {
+      clip.duration = 999.0f;
+      data.AddAnimation(clip);
+    }
+  }
+  for (int i = 0; i < kClips; ++i) {
+    const SkeletonAnimationData* clip = data.FindAnimation("clip" + std::to_string(i));
+    ASSERT_NE(clip, nullptr) << i;
+    EXPECT_FLOAT_EQ(clip->duration, static_cast<float>(i)) << i;
+  }
+  for (const char* missing : {"", "clip", "clip100", "Clip1", "clip01"}) {
+    EXPECT_EQ(data.FindAnimation(missing), nullptr) << missing;
+  }
 }
 
 TEST(SkeletonDataTest, ABadFileLoadsNothingAndNamesThePath) {
