@@ -250,14 +250,14 @@ void Unscaled(SDL_Surface* surface, const Texels& t, SDL_Rect src, int dx, int d
 
 // Nearest texels of `src` stretched over `dw` x `dh` pixels, drawn from
 // pixel (ox, oy) of that stretch on, `w` x `h` of it at (dx, dy). SDL's
-// two nearest scalers step alike in 16.16 fixed point; `centred` starts
-// half a step in.
-void Stretched(SDL_Surface* surface, const Texels& t, const SDL_Rect& src, int dw, int dh, bool centred, int ox,
-               int oy, int w, int h, int dx, int dy, Blit blit, const Mods& m) {
+// two nearest scalers step alike, in 16.16 fixed point from half a step
+// in.
+void Stretched(SDL_Surface* surface, const Texels& t, const SDL_Rect& src, int dw, int dh, int ox, int oy, int w,
+               int h, int dx, int dy, Blit blit, const Mods& m) {
   const std::uint32_t incx = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dw);
   const std::uint32_t incy = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dh);
-  const std::uint32_t startX = centred ? incx / 2 : 0;
-  const std::uint32_t startY = centred ? incy / 2 : 0;
+  const std::uint32_t startX = incx / 2;
+  const std::uint32_t startY = incy / 2;
   constexpr int kChunk = 256;
   std::uint32_t texels[kChunk];
   for (int y = 0; y < h; ++y) {
@@ -305,6 +305,19 @@ const Texels* FindTexels(const SDL_Texture* texture) {
 void ForgetTexels(const SDL_Texture* texture) { Table().erase(texture); }
 
 int KeptTexelsCount() { return static_cast<int>(Table().size()); }
+
+void StretchTexels(const Texels& t, const SDL_Rect& src, int dstW, int dstH, std::uint32_t* to, int pitch) {
+  if (dstW <= 0 || dstH <= 0 || src.w <= 0 || src.h <= 0) return;
+  const std::uint32_t incx = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dstW);
+  const std::uint32_t incy = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dstH);
+  std::uint32_t posy = incy / 2;
+  for (int y = 0; y < dstH; ++y, posy += incy) {
+    const std::uint32_t* row = TexelRow(t, src.y + static_cast<int>(posy >> 16)) + src.x;
+    auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(to) + static_cast<std::ptrdiff_t>(y) * pitch);
+    std::uint32_t posx = incx / 2;
+    for (int x = 0; x < dstW; ++x, posx += incx) out[x] = row[posx >> 16];
+  }
+}
 
 bool QuadAsCopy(const SDL_Vertex v[4], int texW, int texH, QuadCopy* copy) {
   const SDL_FPoint& p0 = v[0].position;
@@ -369,7 +382,7 @@ void CopyTexels(SDL_Surface* surface, const Texels& t, const QuadCopy& copy, con
     const SDL_Rect pic{d.x, d.y, d.w, d.h};
     SDL_Rect shown;
     if (SDL_IntersectRect(&pic, &clip, &shown) == SDL_FALSE) return;
-    Stretched(surface, t, s, d.w, d.h, true, shown.x - d.x, shown.y - d.y, shown.w, shown.h, shown.x, shown.y,
+    Stretched(surface, t, s, d.w, d.h, shown.x - d.x, shown.y - d.y, shown.w, shown.h, shown.x, shown.y,
               BlitFor(flags, false), ModsOf(flags, copy.color));
     return;
   }
@@ -407,7 +420,7 @@ void CopyTexels(SDL_Surface* surface, const Texels& t, const QuadCopy& copy, con
   dy1 += clip.y;
   const auto round = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
   const SDL_Rect fs{round(sx0), round(sy0), round(sx1) - round(sx0), round(sy1) - round(sy0)};
-  SDL_Rect fd{round(dx0), round(dy0), round(dx1) - round(dx0), round(dy1) - round(dy0)};
+  const SDL_Rect fd{round(dx0), round(dy0), round(dx1) - round(dx0), round(dy1) - round(dy0)};
   if (fd.w <= 0 || fd.h <= 0 || fs.w <= 0 || fs.h <= 0) return;
   // The generic blitter scales the narrowed rectangles onto each other;
   // its destination is clipped once more on whole pixels.
@@ -419,9 +432,8 @@ void CopyTexels(SDL_Surface* surface, const Texels& t, const QuadCopy& copy, con
   if (SDL_IntersectRect(&fd, &clip, &shown) == SDL_FALSE) return;
   ox = shown.x - fd.x;
   oy = shown.y - fd.y;
-  Stretched(surface, t, fs, fw, fh, true, ox, oy, shown.w, shown.h, shown.x, shown.y, Blit::kGeneral,
+  Stretched(surface, t, fs, fw, fh, ox, oy, shown.w, shown.h, shown.x, shown.y, Blit::kGeneral,
             ModsOf(flags, copy.color));
-  fd = shown;
 }
 
 }  // namespace platform

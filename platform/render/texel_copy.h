@@ -56,4 +56,9 @@ bool CanCopyTexels(const SDL_Surface* surface, SDL_BlendMode mode);
 void CopyTexels(SDL_Surface* surface, const Texels& texels, const QuadCopy& copy, const SDL_Rect* clip,
                 SDL_BlendMode mode);
 
+// The nearest texels of `src` stretched over `dstW` x `dstH`, picked as
+// SDL's scaled copy picks them, written as ABGR8888 rows to `to` (`pitch`
+// bytes apart).
+void StretchTexels(const Texels& texels, const SDL_Rect& src, int dstW, int dstH, std::uint32_t* to, int pitch);
+
 }  // namespace platform

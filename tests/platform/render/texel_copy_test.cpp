@@ -165,6 +165,44 @@ TEST(TexelCopy, GivesSdlsPixelsForEveryCase) {
   }
 }
 
+// A pre-scaled copy holds the texels SDL's scaled copy picks for every
+// pixel, scaling up, down and by odd ratios.
+TEST(TexelCopy, StretchedTexelsAreTheOnesSdlPicks) {
+  struct Case {
+    SDL_Rect src;
+    int w;
+    int h;
+  };
+  const Case cases[] = {{{0, 0, kTexW, kTexH}, 74, 46}, {{0, 0, kTexW, kTexH}, 55, 31}, {{0, 0, kTexW, kTexH}, 13, 9},
+                        {{3, 2, 17, 9}, 40, 30},         {{6, 4, 15, 11}, 7, 29},          {{0, 0, kTexW, kTexH}, 1, 1}};
+  const std::vector<std::uint32_t> texels = MakeTexels();
+  const platform::Texels from{texels.data(), kTexW * 4, kTexW, kTexH};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.src.w) + " x " + std::to_string(c.src.h) + " to " + std::to_string(c.w) + " x " +
+                 std::to_string(c.h));
+    Surface expected(SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ABGR8888));
+    ASSERT_TRUE(expected) << SDL_GetError();
+    Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
+    ASSERT_TRUE(sdl) << SDL_GetError();
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, kTexW, kTexH);
+    ASSERT_NE(texture, nullptr) << SDL_GetError();
+    SDL_UpdateTexture(texture, nullptr, texels.data(), kTexW * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, c.w, c.h};
+    SDL_RenderCopy(sdl.get(), texture, &c.src, &whole);
+    SDL_RenderFlush(sdl.get());
+    std::vector<std::uint32_t> stretched(static_cast<std::size_t>(c.w) * c.h);
+    platform::StretchTexels(from, c.src, c.w, c.h, stretched.data(), c.w * 4);
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) wrong += At(expected.get(), x, y) != stretched[static_cast<std::size_t>(y) * c.w + x];
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_DestroyTexture(texture);
+  }
+}
+
 // Quads SDL does not draw as one copy of texels are left to it.
 TEST(TexelCopy, LeavesOtherQuadsToSdl) {
   const SDL_Color white{255, 255, 255, 255};
