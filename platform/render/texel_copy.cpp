@@ -87,10 +87,12 @@ inline std::uint32_t GeneralPixel(std::uint32_t s, std::uint32_t d, const Mods& 
   return (r << 16) | (g << 8) | b;
 }
 
+bool g_scalarOnly = false;
+
 #if defined(POMELO_TEXEL_AVX2)
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2") != 0;
-  return has;
+  return has && !g_scalarOnly;
 }
 
 // Texels into the window's channel order (B, G, R, A per pixel), both
@@ -180,25 +182,53 @@ __attribute__((target("avx2"))) int GeneralRowAvx2(const std::uint32_t* src, std
 }
 #endif
 
+// One row with the eight-pixel loops; false where the CPU has no AVX2.
+bool RowAvx2(Blit blit, const Mods& m, const std::uint32_t* src, std::uint32_t* dst, int n) {
+#if defined(POMELO_TEXEL_AVX2)
+  if (!HasAvx2()) return false;
+  const auto run = [blit, &m](const std::uint32_t* s, std::uint32_t* d, int count) {
+    switch (blit) {
+      case Blit::kCopy: return CopyRowAvx2(s, d, count);
+      case Blit::kPixelAlpha: return PixelAlphaRowAvx2(s, d, count);
+      case Blit::kGeneral: return GeneralRowAvx2(s, d, count, m);
+    }
+    return 0;
+  };
+  const int x = run(src, dst, n);
+  const int left = n - x;
+  if (left == 0) return true;
+  // The last few pixels (most of a glyph's row) through the same loop, by
+  // way of eight on the stack.
+  std::uint32_t s8[8] = {};
+  std::uint32_t d8[8] = {};
+  for (int i = 0; i < left; ++i) {
+    s8[i] = src[x + i];
+    d8[i] = dst[x + i];
+  }
+  run(s8, d8, 8);
+  for (int i = 0; i < left; ++i) dst[x + i] = d8[i];
+  return true;
+#else
+  (void)blit;
+  (void)m;
+  (void)src;
+  (void)dst;
+  (void)n;
+  return false;
+#endif
+}
+
 void Row(Blit blit, const Mods& m, const std::uint32_t* src, std::uint32_t* dst, int n) {
+  if (RowAvx2(blit, m, src, dst, n)) return;
   int x = 0;
   switch (blit) {
     case Blit::kCopy:
-#if defined(POMELO_TEXEL_AVX2)
-      if (HasAvx2()) x = CopyRowAvx2(src, dst, n);
-#endif
       for (; x < n; ++x) dst[x] = CopyPixel(src[x], dst[x]);
       return;
     case Blit::kPixelAlpha:
-#if defined(POMELO_TEXEL_AVX2)
-      if (HasAvx2()) x = PixelAlphaRowAvx2(src, dst, n);
-#endif
       for (; x < n; ++x) dst[x] = PixelAlpha(src[x], dst[x]);
       return;
     case Blit::kGeneral:
-#if defined(POMELO_TEXEL_AVX2)
-      if (HasAvx2()) x = GeneralRowAvx2(src, dst, n, m);
-#endif
       for (; x < n; ++x) dst[x] = GeneralPixel(src[x], dst[x], m);
       return;
   }
@@ -274,6 +304,8 @@ void Stretched(SDL_Surface* surface, const Texels& t, const SDL_Rect& src, int d
 }
 
 }  // namespace
+
+void UseScalarTexelRows(bool on) { g_scalarOnly = on; }
 
 void KeepTexels(SDL_Renderer* renderer, SDL_Texture* texture) {
   SDL_RendererInfo info;

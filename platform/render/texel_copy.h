@@ -56,6 +56,10 @@ bool CanCopyTexels(const SDL_Surface* surface, SDL_BlendMode mode);
 void CopyTexels(SDL_Surface* surface, const Texels& texels, const QuadCopy& copy, const SDL_Rect* clip,
                 SDL_BlendMode mode);
 
+// Draws with the plain rows even where the CPU has AVX2, so the rows a
+// CPU without it takes can be checked anywhere.
+void UseScalarTexelRows(bool on);
+
 // The nearest texels of `src` stretched over `dstW` x `dstH`, picked as
 // SDL's scaled copy picks them, written as ABGR8888 rows to `to` (`pitch`
 // bytes apart).

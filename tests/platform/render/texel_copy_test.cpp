@@ -79,7 +79,15 @@ std::string Describe(std::uint32_t p) {
          std::to_string((p >> 8) & 0xFF) + "/" + std::to_string(p & 0xFF);
 }
 
-TEST(TexelCopy, GivesSdlsPixelsForEveryCase) {
+// Run with the eight-pixel rows (where the CPU has them) and with the
+// plain ones.
+class TexelCopy : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { platform::UseScalarTexelRows(GetParam()); }
+  void TearDown() override { platform::UseScalarTexelRows(false); }
+};
+
+TEST_P(TexelCopy, GivesSdlsPixelsForEveryCase) {
   const Geometry geometries[] = {
       {"one to one", {5, 7, kTexW, kTexH}, {0, 0, kTexW, kTexH}, false, {}},
       {"off whole pixels", {5.6f, 7.3f, kTexW, kTexH}, {0, 0, kTexW, kTexH}, false, {}},
@@ -165,9 +173,12 @@ TEST(TexelCopy, GivesSdlsPixelsForEveryCase) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Rows, TexelCopy, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Plain" : "Wide"; });
+
 // A pre-scaled copy holds the texels SDL's scaled copy picks for every
 // pixel, scaling up, down and by odd ratios.
-TEST(TexelCopy, StretchedTexelsAreTheOnesSdlPicks) {
+TEST(TexelCopies, StretchedTexelsAreTheOnesSdlPicks) {
   struct Case {
     SDL_Rect src;
     int w;
@@ -204,7 +215,7 @@ TEST(TexelCopy, StretchedTexelsAreTheOnesSdlPicks) {
 }
 
 // Quads SDL does not draw as one copy of texels are left to it.
-TEST(TexelCopy, LeavesOtherQuadsToSdl) {
+TEST(TexelCopies, LeaveOtherQuadsToSdl) {
   const SDL_Color white{255, 255, 255, 255};
   const SDL_Color other{255, 0, 255, 255};
   struct Case {
