@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
+#include "platform/render/texel_copy.h"
 #include "platform/ui/font.h"
 
 namespace platform {
@@ -90,13 +91,19 @@ bool GlyphCache::Place(int width, int height, int* x, int* y, SDL_Texture** page
     m_shelfHeight = 0;
   }
   if (m_pages.empty() || m_shelfY + height + kPad > kPageSize) {
+    // On the software renderer a streaming page hands out its texels, so
+    // the painter can copy glyphs into the window itself.
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_Texture* made =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888,
+                          software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
     if (made == nullptr) return false;
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     // A new page starts transparent.
     m_scratch.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0u);
     SDL_UpdateTexture(made, nullptr, m_scratch.data(), kPageSize * 4);
+    KeepTexels(m_renderer, made);
     m_pages.push_back(made);
     m_shelfX = m_shelfY = m_shelfHeight = 0;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/render/scaled_image_cache.h"
 #include "platform/render/solid_blend.h"
+#include "platform/render/texel_copy.h"
 #include "platform/render/texture_cache.h"
 
 namespace platform {
@@ -119,6 +120,7 @@ std::uint64_t g_texturesDestroyed = 0;
 void DestroyTexture(SDL_Texture* texture) {
   if (texture == nullptr) return;
   ++g_texturesDestroyed;
+  ForgetTexels(texture);
   SDL_DestroyTexture(texture);
 }
 
@@ -622,6 +624,10 @@ void Painter::Send(int from, int to, const SDL_Rect* pass) {
     for (int k = 0; k < o.indexCount; ++k) m_sent.push_back(m_indices[static_cast<std::size_t>(o.firstIndex + k)] - firstVertex);
     vertexCount = o.firstVertex + o.vertexCount - firstVertex;
   }
+  if (CopiedStraight(from, to, pass, clipped ? &clip : nullptr)) {
+    ++m_drawCalls;
+    return;
+  }
   if (op.texture != nullptr) {
     SDL_SetTextureBlendMode(op.texture, op.mode);
   } else {
@@ -631,6 +637,43 @@ void Painter::Send(int from, int to, const SDL_Rect* pass) {
   SDL_RenderGeometry(m_renderer, op.texture, m_vertices.data() + firstVertex, vertexCount, m_sent.data(),
                      static_cast<int>(m_sent.size()));
   ++m_drawCalls;
+}
+
+bool Painter::CopiedStraight(int from, int to, const SDL_Rect* pass, const SDL_Rect* clip) {
+  const Op& first = m_ops[static_cast<std::size_t>(from)];
+  if (m_windowSurface == nullptr || m_target != nullptr || first.texture == nullptr ||
+      !CanCopyTexels(m_windowSurface, first.mode)) {
+    return false;
+  }
+  const Texels* texels = FindTexels(first.texture);
+  if (texels == nullptr) return false;
+  // All of the batch, or none of it: SDL draws what it is given in order.
+  const auto each = [&](auto&& draw) {
+    for (int i = from; i < to; ++i) {
+      const Op& o = m_ops[static_cast<std::size_t>(i)];
+      if (o.hidden || (pass != nullptr && !Meets(o.bounds, *pass))) continue;
+      QuadCopy copy;
+      if (o.vertexCount != 4 || o.indexCount != 6 || !QuadIndices(o) ||
+          !QuadAsCopy(m_vertices.data() + o.firstVertex, texels->w, texels->h, &copy)) {
+        return false;
+      }
+      draw(copy);
+    }
+    return true;
+  };
+  if (!each([](const QuadCopy&) {})) return false;
+  // What SDL has queued lands first, so the copies go over it.
+  SDL_RenderFlush(m_renderer);
+  each([&](const QuadCopy& copy) { CopyTexels(m_windowSurface, *texels, copy, clip, first.mode); });
+  return true;
+}
+
+bool Painter::QuadIndices(const Op& op) const {
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  for (int k = 0; k < 6; ++k) {
+    if (m_indices[static_cast<std::size_t>(op.firstIndex + k)] - op.firstVertex != kQuad[k]) return false;
+  }
+  return true;
 }
 
 void Painter::SetClip(const SDL_Rect* clip) {

@@ -188,6 +188,13 @@ class Painter {
   // every draw as it is).
   void SendAll(const SDL_Rect* pass);
   void Send(int from, int to, const SDL_Rect* pass);
+  // Copies the visible quads of draws `from` to `to` (one texture, blend
+  // mode and clip) straight into the window surface when every one of
+  // them is an upright copy of known texels; false, with nothing drawn,
+  // to send them to SDL.
+  bool CopiedStraight(int from, int to, const SDL_Rect* pass, const SDL_Rect* clip);
+  // The draw's indices are the quad's two triangles, 0 1 2 and 0 2 3.
+  bool QuadIndices(const Op& op) const;
   // The window's frame, drawn where it differs from the last one.
   void FlushRetained();
   // Whether the last frame's `a` draws exactly what this frame's `b` does.

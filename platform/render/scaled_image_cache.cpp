@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
+#include "platform/render/texel_copy.h"
 
 namespace platform {
 namespace {
@@ -179,8 +180,41 @@ bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
   return true;
 }
 
+SDL_Texture* ScaledImageCache::MakeTexelCopy(SDL_Texture* into, const Texels& texels, const SDL_Rect& src, int dstW,
+                                             int dstH) {
+  SDL_Texture* copy = into;
+  if (copy == nullptr) {
+    copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, dstW, dstH);
+    if (copy == nullptr) {
+      Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    KeepTexels(m_renderer, copy);
+    ++m_created;
+  }
+  const SDL_Rect area{0, 0, dstW, dstH};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(copy, &area, &pixels, &pitch) != 0) {
+    Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
+    if (into == nullptr) DestroyTexture(copy);
+    return nullptr;
+  }
+  StretchTexels(texels, src, dstW, dstH, static_cast<std::uint32_t*>(pixels), pitch);
+  SDL_UnlockTexture(copy);
+  ++m_made;
+  return copy;
+}
+
 SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH,
                                         bool opaque) {
+  // Texels the painter can read are copied by hand into a texture whose
+  // texels it can read in turn: the same texels SDL's scaled copy picks,
+  // drawn into the window without SDL.
+  if (const Texels* texels = FindTexels(source); texels != nullptr && (into == nullptr || FindTexels(into) != nullptr)) {
+    return MakeTexelCopy(into, *texels, src, dstW, dstH);
+  }
   SDL_Texture* copy = into;
   if (copy == nullptr) {
     const Uint32 format = opaque ? m_opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
 #include "platform/render/scaled_image_cache.h"
+#include "platform/render/texel_copy.h"
 
 namespace platform {
 
@@ -35,6 +36,23 @@ void TextureCache::DropStale() {
       ++it;
     }
   }
+}
+
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (!software) return SDL_CreateTextureFromSurface(m_renderer, surface);
+  // A streaming texture hands out its texels, so the painter can copy them
+  // into the window itself.
+  SDL_Texture* made =
+      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  if (made == nullptr) return nullptr;
+  if (SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) != 0) {
+    DestroyTexture(made);
+    return nullptr;
+  }
+  KeepTexels(m_renderer, made);
+  return made;
 }
 
 bool TextureCache::IsOpaque(const SDL_Texture* texture) const {
@@ -105,7 +123,7 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture) {
   SDL_Surface* loaded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
   SDL_Surface* surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
   if (loaded != nullptr) SDL_FreeSurface(loaded);
-  SDL_Texture* made = surface != nullptr ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
+  SDL_Texture* made = surface != nullptr ? MakeTexture(surface) : nullptr;
   bool opaque = false;
   if (made == nullptr) {
     Log::Error("[Render] texture " + texture.Name() + " does not decode: " + (broken.empty() ? IMG_GetError() : broken));

@@ -53,6 +53,8 @@ class TextureCache {
     int words = 0;  // per row
     std::vector<std::uint64_t> bits;
   };
+  // The texture for a decoded ABGR8888 surface.
+  SDL_Texture* MakeTexture(SDL_Surface* surface);
   // Textures of assets that are gone.
   void DropStale();
   void Destroy(SDL_Texture* texture);
