@@ -308,7 +308,8 @@ CMatchBoardRect PomeloLogic::BoardRect() const {
   }
   if (platform::World* world = platform::World::Current()) {
     world->ForEachRoot([&](platform::GameObject& root) {
-      for (const MatchBlockMaker* maker : root.GetComponentsInChildren<MatchBlockMaker>()) {
+      root.GetComponentsInChildren(m_makers);
+      for (const MatchBlockMaker* maker : m_makers) {
         if (maker->m_preview && maker->m_previewView.Get() != nullptr) take(maker->GetGameObject().WorldPosition());
       }
     });

@@ -22,6 +22,7 @@
 #include "platform/anim/playable_director.h"
 
 class IMatchInput;
+class MatchBlockMaker;
 template <class TCOMP>
 class COpalPrefabT;
 
@@ -115,5 +116,8 @@ class PomeloLogic : public MatchLogic {
   bool m_deployed = false;
   glm::vec2 m_framedScreen{0.0f};
   std::vector<platform::UiRect> m_covers;
+  // The spawners the board's frame takes in, kept so that framing the
+  // board again (every resize) makes no list.
+  mutable std::vector<MatchBlockMaker*> m_makers;
   std::int64_t m_pipelineUpdates = 0;
 };

@@ -174,6 +174,10 @@ class GameObject : public Object {
   // Every T on this object and its descendants: own first, depth first.
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const;
+  // The same, into a list the caller keeps (emptied first): a lookup made
+  // again and again reuses its room instead of making a list each time.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
   template <class T>
   std::vector<T*> GetComponents() const;
 
@@ -245,6 +249,12 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   CollectInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  CollectInChildren(out, includeInactive);
 }
 
 template <class T>
