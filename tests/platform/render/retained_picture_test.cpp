@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/render/painter.h"
+#include "tests/platform/render/sdl_handles.h"
 
 namespace {
 
@@ -24,17 +25,11 @@ namespace {
 constexpr int kW = 300;
 constexpr int kH = 300;
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 struct TextureFree {
   void operator()(SDL_Texture* t) const { platform::DestroyTexture(t); }
 };
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-using Renderer = std::unique_ptr<SDL_Renderer, RendererFree>;
+using render_test::Renderer;
+using render_test::Surface;
 using Texture = std::unique_ptr<SDL_Texture, TextureFree>;
 
 // Texels of every kind of alpha: opaque, clear and in between.

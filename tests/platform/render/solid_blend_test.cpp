@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "platform/render/painter.h"
+#include "tests/platform/render/sdl_handles.h"
 #include "platform/render/solid_blend.h"
 
 namespace {
@@ -18,14 +19,8 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-using Renderer = std::unique_ptr<SDL_Renderer, RendererFree>;
+using render_test::Renderer;
+using render_test::Surface;
 
 // Every channel runs through its values across the surface, 0 and 255
 // included, each channel on its own slope so no two move together.

@@ -13,6 +13,7 @@
 
 #include "platform/render/painter.h"
 #include "platform/render/texel_copy.h"
+#include "tests/platform/render/sdl_handles.h"
 
 namespace {
 
@@ -21,14 +22,8 @@ constexpr int kHeight = 64;
 constexpr int kTexW = 37;
 constexpr int kTexH = 23;
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-using Renderer = std::unique_ptr<SDL_Renderer, RendererFree>;
+using render_test::Renderer;
+using render_test::Surface;
 
 std::uint32_t& At(SDL_Surface* s, int x, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x];
@@ -64,6 +59,17 @@ std::vector<std::uint32_t> MakeTexels() {
     }
   }
   return texels;
+}
+
+// A streaming texture of the test texels, drawn in `mode`; none when SDL
+// cannot make it.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<std::uint32_t>& texels, SDL_BlendMode mode) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, kTexW, kTexH);
+  if (texture == nullptr) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, texels.data(), kTexW * 4);
+  SDL_SetTextureBlendMode(texture, mode);
+  return texture;
 }
 
 struct Geometry {
@@ -121,11 +127,8 @@ TEST_P(TexelCopy, GivesSdlsPixelsForEveryCase) {
         ASSERT_TRUE(expected && actual) << SDL_GetError();
         Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
         ASSERT_TRUE(sdl) << SDL_GetError();
-        SDL_Texture* texture =
-            SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, kTexW, kTexH);
+        SDL_Texture* texture = MakeTexture(sdl.get(), texels, mode);
         ASSERT_NE(texture, nullptr) << SDL_GetError();
-        SDL_UpdateTexture(texture, nullptr, texels.data(), kTexW * 4);
-        SDL_SetTextureBlendMode(texture, mode);
         platform::KeepTexels(sdl.get(), texture);
         const platform::Texels* kept = platform::FindTexels(texture);
         ASSERT_NE(kept, nullptr);
@@ -195,11 +198,8 @@ TEST(TexelCopies, StretchedTexelsAreTheOnesSdlPicks) {
     ASSERT_TRUE(expected) << SDL_GetError();
     Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
     ASSERT_TRUE(sdl) << SDL_GetError();
-    SDL_Texture* texture =
-        SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, kTexW, kTexH);
+    SDL_Texture* texture = MakeTexture(sdl.get(), texels, SDL_BLENDMODE_NONE);
     ASSERT_NE(texture, nullptr) << SDL_GetError();
-    SDL_UpdateTexture(texture, nullptr, texels.data(), kTexW * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     const SDL_Rect whole{0, 0, c.w, c.h};
     SDL_RenderCopy(sdl.get(), texture, &c.src, &whole);
     SDL_RenderFlush(sdl.get());
