@@ -654,7 +654,8 @@ bool Painter::CopiedStraight(int from, int to, const SDL_Rect* pass, const SDL_R
       if (o.hidden || (pass != nullptr && !Meets(o.bounds, *pass))) continue;
       QuadCopy copy;
       if (o.vertexCount != 4 || o.indexCount != 6 || !QuadIndices(o) ||
-          !QuadAsCopy(m_vertices.data() + o.firstVertex, texels->w, texels->h, &copy)) {
+          !QuadAsCopy(m_vertices.data() + o.firstVertex, texels->w, texels->h, &copy) ||
+          !CopiesTexels(*texels, copy, first.mode)) {
         return false;
       }
       draw(copy);
@@ -815,9 +816,10 @@ void Painter::Quad(SDL_Texture* texture, const glm::vec2 corners[4], const glm::
   const bool opaque = c.a == 255 && TexelsOpaque(texture, uv);
   SDL_Texture* drawn = texture;
   if (m_scaled != nullptr && texture != nullptr) {
-    // Drawn without blending (KeepGeometry), the copy may be one in the
-    // window's own format.
-    if (SDL_Texture* copy = ScaledCopy(texture, p, uv, opaque && m_blend == BlendMode::Alpha)) drawn = copy;
+    // Drawn without blending (KeepGeometry) or tint, the copy may be one in
+    // the window's own format, copied as rows of bytes.
+    const bool plain = opaque && m_blend == BlendMode::Alpha && c.r == 255 && c.g == 255 && c.b == 255;
+    if (SDL_Texture* copy = ScaledCopy(texture, p, uv, plain)) drawn = copy;
   }
   if (texture == nullptr && m_rowFill && (FillRows(p, c) || FillRect(p, c) || FillTriangles(p, 4, c))) return;
   if (texture == nullptr && BlendedStraight(p, c)) return;

@@ -181,10 +181,14 @@ bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
 }
 
 SDL_Texture* ScaledImageCache::MakeTexelCopy(SDL_Texture* into, const Texels& texels, const SDL_Rect& src, int dstW,
-                                             int dstH) {
+                                             int dstH, bool opaque) {
+  // An opaque copy in the window's layout is drawn as rows of bytes, not
+  // swizzled texel by texel around the window's unused byte.
+  const bool windowLayout = opaque && m_opaqueFormat == SDL_PIXELFORMAT_RGB888 && !texels.windowLayout;
   SDL_Texture* copy = into;
   if (copy == nullptr) {
-    copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, dstW, dstH);
+    copy = SDL_CreateTexture(m_renderer, windowLayout ? m_opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ABGR8888),
+                             SDL_TEXTUREACCESS_STREAMING, dstW, dstH);
     if (copy == nullptr) {
       Log::Warning(std::string("[Render] no scaled copy: ") + SDL_GetError());
       return nullptr;
@@ -201,7 +205,9 @@ SDL_Texture* ScaledImageCache::MakeTexelCopy(SDL_Texture* into, const Texels& te
     if (into == nullptr) DestroyTexture(copy);
     return nullptr;
   }
-  StretchTexels(texels, src, dstW, dstH, static_cast<std::uint32_t*>(pixels), pitch);
+  const Texels* kept = FindTexels(copy);
+  StretchTexels(texels, src, dstW, dstH, static_cast<std::uint32_t*>(pixels), pitch,
+                kept != nullptr && kept->windowLayout);
   SDL_UnlockTexture(copy);
   ++m_made;
   return copy;
@@ -212,8 +218,9 @@ SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, SDL_Texture* source, 
   // Texels the painter can read are copied by hand into a texture whose
   // texels it can read in turn: the same texels SDL's scaled copy picks,
   // drawn into the window without SDL.
-  if (const Texels* texels = FindTexels(source); texels != nullptr && (into == nullptr || FindTexels(into) != nullptr)) {
-    return MakeTexelCopy(into, *texels, src, dstW, dstH);
+  if (const Texels* texels = FindTexels(source);
+      texels != nullptr && !texels->windowLayout && (into == nullptr || FindTexels(into) != nullptr)) {
+    return MakeTexelCopy(into, *texels, src, dstW, dstH, opaque);
   }
   SDL_Texture* copy = into;
   if (copy == nullptr) {

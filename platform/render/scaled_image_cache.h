@@ -123,7 +123,8 @@ class ScaledImageCache {
   SDL_Texture* MakeCopy(SDL_Texture* into, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
   // The same for a source whose texels are known, into a streaming
   // texture whose texels are known too.
-  SDL_Texture* MakeTexelCopy(SDL_Texture* into, const Texels& texels, const SDL_Rect& src, int dstW, int dstH);
+  SDL_Texture* MakeTexelCopy(SDL_Texture* into, const Texels& texels, const SDL_Rect& src, int dstW, int dstH,
+                             bool opaque);
   // The smallest spare of the copy's format that `w` x `h` fits in and
   // does not waste more than half of; taken out of the spares.
   bool TakeSpare(int w, int h, bool opaque, Spare* taken);

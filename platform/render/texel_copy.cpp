@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -20,6 +21,7 @@ std::unordered_map<const SDL_Texture*, Texels>& Table() {
 // How SDL blends a copy, from the texture's blend mode and tint: its
 // choice of blitter for the flags, each with arithmetic of its own.
 enum class Blit : std::uint8_t {
+  kSame,        // texels of the window's layout, no blending, no tint: bytes
   kCopy,        // no blending, no tint: the channels moved over
   kPixelAlpha,  // alpha blending alone
   kGeneral,     // tinted or scaled: the generic blitters
@@ -188,6 +190,7 @@ bool RowAvx2(Blit blit, const Mods& m, const std::uint32_t* src, std::uint32_t* 
   if (!HasAvx2()) return false;
   const auto run = [blit, &m](const std::uint32_t* s, std::uint32_t* d, int count) {
     switch (blit) {
+      case Blit::kSame: return 0;
       case Blit::kCopy: return CopyRowAvx2(s, d, count);
       case Blit::kPixelAlpha: return PixelAlphaRowAvx2(s, d, count);
       case Blit::kGeneral: return GeneralRowAvx2(s, d, count, m);
@@ -219,9 +222,17 @@ bool RowAvx2(Blit blit, const Mods& m, const std::uint32_t* src, std::uint32_t* 
 }
 
 void Row(Blit blit, const Mods& m, const std::uint32_t* src, std::uint32_t* dst, int n) {
+  // SDL's copy between surfaces of one format moves the rows as bytes,
+  // the unused byte with them.
+  if (blit == Blit::kSame) {
+    std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+    return;
+  }
   if (RowAvx2(blit, m, src, dst, n)) return;
   int x = 0;
   switch (blit) {
+    case Blit::kSame:
+      return;
     case Blit::kCopy:
       for (; x < n; ++x) dst[x] = CopyPixel(src[x], dst[x]);
       return;
@@ -316,10 +327,12 @@ void KeepTexels(SDL_Renderer* renderer, SDL_Texture* texture) {
   Uint32 format = 0;
   int access = 0;
   Texels t;
-  if (SDL_QueryTexture(texture, &format, &access, &t.w, &t.h) != 0 || format != SDL_PIXELFORMAT_ABGR8888 ||
+  if (SDL_QueryTexture(texture, &format, &access, &t.w, &t.h) != 0 ||
+      (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_RGB888) ||
       access != SDL_TEXTUREACCESS_STREAMING) {
     return;
   }
+  t.windowLayout = format == SDL_PIXELFORMAT_RGB888;
   void* pixels = nullptr;
   if (SDL_LockTexture(texture, nullptr, &pixels, &t.pitch) != 0) return;
   SDL_UnlockTexture(texture);
@@ -338,7 +351,8 @@ void ForgetTexels(const SDL_Texture* texture) { Table().erase(texture); }
 
 int KeptTexelsCount() { return static_cast<int>(Table().size()); }
 
-void StretchTexels(const Texels& t, const SDL_Rect& src, int dstW, int dstH, std::uint32_t* to, int pitch) {
+void StretchTexels(const Texels& t, const SDL_Rect& src, int dstW, int dstH, std::uint32_t* to, int pitch,
+                   bool windowLayout) {
   if (dstW <= 0 || dstH <= 0 || src.w <= 0 || src.h <= 0) return;
   const std::uint32_t incx = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dstW);
   const std::uint32_t incy = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dstH);
@@ -347,6 +361,14 @@ void StretchTexels(const Texels& t, const SDL_Rect& src, int dstW, int dstH, std
     const std::uint32_t* row = TexelRow(t, src.y + static_cast<int>(posy >> 16)) + src.x;
     auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(to) + static_cast<std::ptrdiff_t>(y) * pitch);
     std::uint32_t posx = incx / 2;
+    if (windowLayout) {
+      // Red and blue change places; alpha stays where the unused byte is.
+      for (int x = 0; x < dstW; ++x, posx += incx) {
+        const std::uint32_t s = row[posx >> 16];
+        out[x] = (s & 0xFF00FF00u) | ((s & 0xFFu) << 16) | ((s >> 16) & 0xFFu);
+      }
+      continue;
+    }
     for (int x = 0; x < dstW; ++x, posx += incx) out[x] = row[posx >> 16];
   }
 }
@@ -395,14 +417,26 @@ bool CanCopyTexels(const SDL_Surface* surface, SDL_BlendMode mode) {
          !SDL_MUSTLOCK(surface) && (mode == SDL_BLENDMODE_NONE || mode == SDL_BLENDMODE_BLEND);
 }
 
+bool CopiesTexels(const Texels& t, const QuadCopy& copy, SDL_BlendMode mode) {
+  if (!t.windowLayout) return true;
+  const SDL_Color& c = copy.color;
+  return mode == SDL_BLENDMODE_NONE && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+         copy.src.w == copy.dst.w && copy.src.h == copy.dst.h;
+}
+
 void CopyTexels(SDL_Surface* surface, const Texels& t, const QuadCopy& copy, const SDL_Rect* clipRect,
                 SDL_BlendMode mode) {
+  if (!CopiesTexels(t, copy, mode)) return;
   const SDL_Rect whole{0, 0, surface->w, surface->h};
   SDL_Rect clip = whole;
   if (clipRect != nullptr && SDL_IntersectRect(clipRect, &whole, &clip) == SDL_FALSE) return;
   const Flags flags = FlagsOf(mode, copy.color);
   const SDL_Rect& s = copy.src;
   const SDL_Rect& d = copy.dst;
+  if (t.windowLayout) {
+    Unscaled(surface, t, s, d.x, d.y, clip, Blit::kSame, Mods{});
+    return;
+  }
   if (s.w == d.w && s.h == d.h) {
     Unscaled(surface, t, s, d.x, d.y, clip, BlitFor(flags, false), ModsOf(flags, copy.color));
     return;

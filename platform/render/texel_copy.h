@@ -15,19 +15,21 @@
 
 namespace platform {
 
-// A texture's texel memory: rows of ABGR8888 pixels.
+// A texture's texel memory: rows of ABGR8888 pixels, or of the window's
+// own XRGB8888 (`windowLayout`).
 struct Texels {
   const std::uint32_t* pixels = nullptr;
   int pitch = 0;  // bytes
   int w = 0;
   int h = 0;
+  bool windowLayout = false;
 };
 
-// Notes the texel memory of `texture`, an ABGR8888 streaming texture of the
-// software renderer `renderer` (whose lock hands out its surface's own
-// pixels, which stay where they are while it lives). Nothing is noted for
-// any other texture. The note goes when the texture is destroyed
-// (`DestroyTexture`).
+// Notes the texel memory of `texture`, an ABGR8888 or XRGB8888 streaming
+// texture of the software renderer `renderer` (whose lock hands out its
+// surface's own pixels, which stay where they are while it lives).
+// Nothing is noted for any other texture. The note goes when the texture
+// is destroyed (`DestroyTexture`).
 void KeepTexels(SDL_Renderer* renderer, SDL_Texture* texture);
 // None when the texels are not known.
 const Texels* FindTexels(const SDL_Texture* texture);
@@ -50,9 +52,14 @@ bool QuadAsCopy(const SDL_Vertex v[4], int texW, int texH, QuadCopy* copy);
 
 // Whether `CopyTexels` draws onto `surface` in blend mode `mode`.
 bool CanCopyTexels(const SDL_Surface* surface, SDL_BlendMode mode);
+// Whether `CopyTexels` draws `copy` from `texels` in `mode`: texels of the
+// window's layout only 1:1, untinted and unblended (the copy SDL makes as
+// rows of bytes), the others every way.
+bool CopiesTexels(const Texels& texels, const QuadCopy& copy, SDL_BlendMode mode);
 // Draws `copy` from `texels` onto `surface` within `clip` (none: all of
 // it), as SDL's software renderer would draw that copy with the texture in
-// blend mode `mode` (none or alpha blending) and tinted by `copy.color`.
+// blend mode `mode` (none or alpha blending) and tinted by `copy.color`;
+// only a copy `CopiesTexels` takes.
 void CopyTexels(SDL_Surface* surface, const Texels& texels, const QuadCopy& copy, const SDL_Rect* clip,
                 SDL_BlendMode mode);
 
@@ -62,7 +69,9 @@ void UseScalarTexelRows(bool on);
 
 // The nearest texels of `src` stretched over `dstW` x `dstH`, picked as
 // SDL's scaled copy picks them, written as ABGR8888 rows to `to` (`pitch`
-// bytes apart).
-void StretchTexels(const Texels& texels, const SDL_Rect& src, int dstW, int dstH, std::uint32_t* to, int pitch);
+// bytes apart); with `windowLayout`, as XRGB8888 rows whose unused byte is
+// the texel's alpha (ABGR8888 texels only).
+void StretchTexels(const Texels& texels, const SDL_Rect& src, int dstW, int dstH, std::uint32_t* to, int pitch,
+                   bool windowLayout = false);
 
 }  // namespace platform

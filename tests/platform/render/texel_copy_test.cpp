@@ -1,7 +1,8 @@
 // Upright textured quads copied straight into a window surface give, pixel
 // for pixel, what SDL's software renderer draws for the same quad: every
 // offset, scale, clip, blend mode and tint in the table, over texels of
-// every kind of alpha and a background of every channel value.
+// every kind of alpha (or unused byte, in the window's own layout) and a
+// background of every channel value.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,10 +63,11 @@ std::vector<std::uint32_t> MakeTexels() {
 }
 
 // A streaming texture of the test texels, drawn in `mode`; none when SDL
-// cannot make it.
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<std::uint32_t>& texels, SDL_BlendMode mode) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, kTexW, kTexH);
+// cannot make it. The texels' bytes are taken as they are in either
+// format.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<std::uint32_t>& texels, SDL_BlendMode mode,
+                         Uint32 format = SDL_PIXELFORMAT_ABGR8888) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, kTexW, kTexH);
   if (texture == nullptr) return nullptr;
   SDL_UpdateTexture(texture, nullptr, texels.data(), kTexW * 4);
   SDL_SetTextureBlendMode(texture, mode);
@@ -113,74 +115,99 @@ TEST_P(TexelCopy, GivesSdlsPixelsForEveryCase) {
       {"outside", {kWidth + 3.0f, 4, kTexW, kTexH}, {0, 0, kTexW, kTexH}, false, {}},
   };
   const SDL_BlendMode modes[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND};
+  // The texture cache's texels, and opaque copies made in the window's
+  // own layout.
+  const Uint32 formats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888};
   const SDL_Color colors[] = {{255, 255, 255, 255}, {200, 90, 255, 255}, {255, 255, 255, 128},
                               {30, 250, 140, 77},   {255, 255, 255, 1},  {0, 0, 0, 255}};
   const std::vector<std::uint32_t> texels = MakeTexels();
-  for (const Geometry& g : geometries) {
-    for (const SDL_BlendMode mode : modes) {
-      for (const SDL_Color& color : colors) {
-        SCOPED_TRACE(std::string(g.name) + (mode == SDL_BLENDMODE_BLEND ? ", blended" : ", copied") + ", colour " +
-                     std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b) + " " +
-                     std::to_string(color.a));
-        Surface expected = MakeWindow();
-        Surface actual = MakeWindow();
-        ASSERT_TRUE(expected && actual) << SDL_GetError();
-        Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
-        ASSERT_TRUE(sdl) << SDL_GetError();
-        SDL_Texture* texture = MakeTexture(sdl.get(), texels, mode);
-        ASSERT_NE(texture, nullptr) << SDL_GetError();
-        platform::KeepTexels(sdl.get(), texture);
-        const platform::Texels* kept = platform::FindTexels(texture);
-        ASSERT_NE(kept, nullptr);
+  int windowLayoutCopies = 0;
+  for (const Uint32 format : formats) {
+    for (const Geometry& g : geometries) {
+      for (const SDL_BlendMode mode : modes) {
+        for (const SDL_Color& color : colors) {
+          SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + ", " + g.name +
+                       (mode == SDL_BLENDMODE_BLEND ? ", blended" : ", copied") + ", colour " +
+                       std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b) + " " +
+                       std::to_string(color.a));
+          Surface expected = MakeWindow();
+          Surface actual = MakeWindow();
+          ASSERT_TRUE(expected && actual) << SDL_GetError();
+          Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
+          ASSERT_TRUE(sdl) << SDL_GetError();
+          SDL_Texture* texture = MakeTexture(sdl.get(), texels, mode, format);
+          ASSERT_NE(texture, nullptr) << SDL_GetError();
+          platform::KeepTexels(sdl.get(), texture);
+          const platform::Texels* kept = platform::FindTexels(texture);
+          ASSERT_NE(kept, nullptr);
+          ASSERT_EQ(kept->windowLayout, format == SDL_PIXELFORMAT_RGB888);
 
-        const float x0 = g.dst.x;
-        const float y0 = g.dst.y;
-        const float x1 = g.dst.x + g.dst.w;
-        const float y1 = g.dst.y + g.dst.h;
-        const float u0 = platform::TexelCoord(g.texels.x, kTexW);
-        const float v0 = platform::TexelCoord(g.texels.y, kTexH);
-        const float u1 = platform::TexelCoord(g.texels.x + g.texels.w, kTexW);
-        const float v1 = platform::TexelCoord(g.texels.y + g.texels.h, kTexH);
-        const SDL_Vertex quad[4] = {{{x0, y0}, color, {u0, v0}},
-                                    {{x1, y0}, color, {u1, v0}},
-                                    {{x1, y1}, color, {u1, v1}},
-                                    {{x0, y1}, color, {u0, v1}}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderSetClipRect(sdl.get(), g.clipped ? &g.clip : nullptr);
-        SDL_RenderGeometry(sdl.get(), texture, quad, 4, indices, 6);
-        SDL_RenderFlush(sdl.get());
+          const float x0 = g.dst.x;
+          const float y0 = g.dst.y;
+          const float x1 = g.dst.x + g.dst.w;
+          const float y1 = g.dst.y + g.dst.h;
+          const float u0 = platform::TexelCoord(g.texels.x, kTexW);
+          const float v0 = platform::TexelCoord(g.texels.y, kTexH);
+          const float u1 = platform::TexelCoord(g.texels.x + g.texels.w, kTexW);
+          const float v1 = platform::TexelCoord(g.texels.y + g.texels.h, kTexH);
+          const SDL_Vertex quad[4] = {{{x0, y0}, color, {u0, v0}},
+                                      {{x1, y0}, color, {u1, v0}},
+                                      {{x1, y1}, color, {u1, v1}},
+                                      {{x0, y1}, color, {u0, v1}}};
+          const int indices[6] = {0, 1, 2, 0, 2, 3};
+          SDL_RenderSetClipRect(sdl.get(), g.clipped ? &g.clip : nullptr);
+          SDL_RenderGeometry(sdl.get(), texture, quad, 4, indices, 6);
+          SDL_RenderFlush(sdl.get());
 
-        platform::QuadCopy copy;
-        ASSERT_TRUE(platform::QuadAsCopy(quad, kTexW, kTexH, &copy));
-        ASSERT_TRUE(platform::CanCopyTexels(actual.get(), mode));
-        platform::CopyTexels(actual.get(), *kept, copy, g.clipped ? &g.clip : nullptr, mode);
+          platform::QuadCopy copy;
+          ASSERT_TRUE(platform::QuadAsCopy(quad, kTexW, kTexH, &copy));
+          ASSERT_TRUE(platform::CanCopyTexels(actual.get(), mode));
+          const bool taken = platform::CopiesTexels(*kept, copy, mode);
+          SDL_Surface* reference = expected.get();
+          Surface untouched;
+          if (kept->windowLayout) {
+            windowLayoutCopies += taken ? 1 : 0;
+            // A copy left to SDL draws nothing here.
+            if (!taken) {
+              untouched = MakeWindow();
+              reference = untouched.get();
+            }
+          } else {
+            ASSERT_TRUE(taken);
+          }
+          platform::CopyTexels(actual.get(), *kept, copy, g.clipped ? &g.clip : nullptr, mode);
 
-        int wrong = 0;
-        std::string first;
-        for (int y = 0; y < kHeight; ++y) {
-          for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t e = At(expected.get(), x, y);
-            const std::uint32_t a = At(actual.get(), x, y);
-            if (e == a) continue;
-            if (wrong++ == 0) {
-              first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): SDL " + Describe(e) + ", copied " +
-                      Describe(a);
+          int wrong = 0;
+          std::string first;
+          for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+              const std::uint32_t e = At(reference, x, y);
+              const std::uint32_t a = At(actual.get(), x, y);
+              if (e == a) continue;
+              if (wrong++ == 0) {
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): SDL " + Describe(e) + ", copied " +
+                        Describe(a);
+              }
             }
           }
+          EXPECT_EQ(wrong, 0) << "first at " << first;
+          platform::DestroyTexture(texture);
+          EXPECT_EQ(platform::FindTexels(texture), nullptr);
         }
-        EXPECT_EQ(wrong, 0) << "first at " << first;
-        platform::DestroyTexture(texture);
-        EXPECT_EQ(platform::FindTexels(texture), nullptr);
       }
     }
   }
+  // The unscaled, untinted, unblended copies: the one to one, off whole
+  // pixels, part of the texture, four over the edges or clipped, outside.
+  EXPECT_EQ(windowLayoutCopies, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TexelCopy, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Plain" : "Wide"; });
 
 // A pre-scaled copy holds the texels SDL's scaled copy picks for every
-// pixel, scaling up, down and by odd ratios.
+// pixel, scaling up, down and by odd ratios; one in the window's layout
+// holds their colours as SDL's scaled copy into the window gives them.
 TEST(TexelCopies, StretchedTexelsAreTheOnesSdlPicks) {
   struct Case {
     SDL_Rect src;
@@ -191,26 +218,33 @@ TEST(TexelCopies, StretchedTexelsAreTheOnesSdlPicks) {
                         {{3, 2, 17, 9}, 40, 30},         {{6, 4, 15, 11}, 7, 29},          {{0, 0, kTexW, kTexH}, 1, 1}};
   const std::vector<std::uint32_t> texels = MakeTexels();
   const platform::Texels from{texels.data(), kTexW * 4, kTexW, kTexH};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.src.w) + " x " + std::to_string(c.src.h) + " to " + std::to_string(c.w) + " x " +
-                 std::to_string(c.h));
-    Surface expected(SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ABGR8888));
-    ASSERT_TRUE(expected) << SDL_GetError();
-    Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
-    ASSERT_TRUE(sdl) << SDL_GetError();
-    SDL_Texture* texture = MakeTexture(sdl.get(), texels, SDL_BLENDMODE_NONE);
-    ASSERT_NE(texture, nullptr) << SDL_GetError();
-    const SDL_Rect whole{0, 0, c.w, c.h};
-    SDL_RenderCopy(sdl.get(), texture, &c.src, &whole);
-    SDL_RenderFlush(sdl.get());
-    std::vector<std::uint32_t> stretched(static_cast<std::size_t>(c.w) * c.h);
-    platform::StretchTexels(from, c.src, c.w, c.h, stretched.data(), c.w * 4);
-    int wrong = 0;
-    for (int y = 0; y < c.h; ++y) {
-      for (int x = 0; x < c.w; ++x) wrong += At(expected.get(), x, y) != stretched[static_cast<std::size_t>(y) * c.w + x];
+  for (const bool windowLayout : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(windowLayout ? "window layout, " : "") + std::to_string(c.src.w) + " x " +
+                   std::to_string(c.src.h) + " to " + std::to_string(c.w) + " x " + std::to_string(c.h));
+      Surface expected(SDL_CreateRGBSurfaceWithFormat(
+          0, c.w, c.h, 32, windowLayout ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ABGR8888));
+      ASSERT_TRUE(expected) << SDL_GetError();
+      Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
+      ASSERT_TRUE(sdl) << SDL_GetError();
+      SDL_Texture* texture = MakeTexture(sdl.get(), texels, SDL_BLENDMODE_NONE);
+      ASSERT_NE(texture, nullptr) << SDL_GetError();
+      const SDL_Rect whole{0, 0, c.w, c.h};
+      SDL_RenderCopy(sdl.get(), texture, &c.src, &whole);
+      SDL_RenderFlush(sdl.get());
+      std::vector<std::uint32_t> stretched(static_cast<std::size_t>(c.w) * c.h);
+      platform::StretchTexels(from, c.src, c.w, c.h, stretched.data(), c.w * 4, windowLayout);
+      // SDL leaves the window's unused byte 0; the copy's holds the alpha.
+      const std::uint32_t compared = windowLayout ? 0x00FFFFFFu : 0xFFFFFFFFu;
+      int wrong = 0;
+      for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+          wrong += ((At(expected.get(), x, y) ^ stretched[static_cast<std::size_t>(y) * c.w + x]) & compared) != 0;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      SDL_DestroyTexture(texture);
     }
-    EXPECT_EQ(wrong, 0);
-    SDL_DestroyTexture(texture);
   }
 }
 
@@ -223,11 +257,16 @@ TEST(TexelCopies, LeaveOtherQuadsToSdl) {
     SDL_Vertex v[4];
   };
   const Case cases[] = {
-      {"slanted", {{{0, 0}, white, {0, 0}}, {{10, 1}, white, {1, 0}}, {{10, 11}, white, {1, 1}}, {{0, 10}, white, {0, 1}}}},
-      {"uneven colour", {{{0, 0}, white, {0, 0}}, {{10, 0}, white, {1, 0}}, {{10, 10}, other, {1, 1}}, {{0, 10}, white, {0, 1}}}},
-      {"flipped texels", {{{0, 0}, white, {1, 0}}, {{10, 0}, white, {0, 0}}, {{10, 10}, white, {0, 1}}, {{0, 10}, white, {1, 1}}}},
-      {"turned texels", {{{0, 0}, white, {0, 0}}, {{10, 0}, white, {0, 1}}, {{10, 10}, white, {1, 1}}, {{0, 10}, white, {1, 0}}}},
-      {"past the texture", {{{0, 0}, white, {0, 0}}, {{10, 0}, white, {2, 0}}, {{10, 10}, white, {2, 1}}, {{0, 10}, white, {0, 1}}}},
+      {"slanted",
+       {{{0, 0}, white, {0, 0}}, {{10, 1}, white, {1, 0}}, {{10, 11}, white, {1, 1}}, {{0, 10}, white, {0, 1}}}},
+      {"uneven colour",
+       {{{0, 0}, white, {0, 0}}, {{10, 0}, white, {1, 0}}, {{10, 10}, other, {1, 1}}, {{0, 10}, white, {0, 1}}}},
+      {"flipped texels",
+       {{{0, 0}, white, {1, 0}}, {{10, 0}, white, {0, 0}}, {{10, 10}, white, {0, 1}}, {{0, 10}, white, {1, 1}}}},
+      {"turned texels",
+       {{{0, 0}, white, {0, 0}}, {{10, 0}, white, {0, 1}}, {{10, 10}, white, {1, 1}}, {{0, 10}, white, {1, 0}}}},
+      {"past the texture",
+       {{{0, 0}, white, {0, 0}}, {{10, 0}, white, {2, 0}}, {{10, 10}, white, {2, 1}}, {{0, 10}, white, {0, 1}}}},
   };
   for (const Case& c : cases) {
     platform::QuadCopy copy;
