@@ -576,6 +576,12 @@ void Painter::Send(int from, int to, const SDL_Rect* pass) {
   }
   switch (op.kind) {
     case Op::kClear:
+      if (m_windowSurface != nullptr && m_target == nullptr) {
+        // What SDL has queued lands first (nothing, as a rule: the clear
+        // is a frame's first draw).
+        SDL_RenderFlush(m_renderer);
+        if (FillSolidRect(m_windowSurface, pass != nullptr ? *pass : Whole(), op.color)) return;
+      }
       SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
       SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -586,6 +592,16 @@ void Painter::Send(int from, int to, const SDL_Rect* pass) {
       }
       return;
     case Op::kRows:
+      if (m_windowSurface != nullptr && m_target == nullptr && CanFillSolid(m_windowSurface)) {
+        SDL_RenderFlush(m_renderer);
+        const SDL_Rect limit = clipped ? clip : Whole();
+        for (int at = 0; at < op.indexCount; ++at) {
+          FillSolidRect(m_windowSurface, Overlap(m_rows[static_cast<std::size_t>(op.firstIndex + at)], limit), op.color);
+        }
+        ++m_drawCalls;
+        ++m_rowFills;
+        return;
+      }
       SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(m_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
       SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);

@@ -1,5 +1,6 @@
 #include "platform/render/solid_blend.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -126,6 +127,25 @@ bool BlendSolidRect(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color)
     }
   }
   if (locked) SDL_UnlockSurface(surface);
+  return true;
+}
+
+bool CanFillSolid(const SDL_Surface* surface) {
+  return surface != nullptr && surface->format != nullptr && surface->format->BytesPerPixel == 4 &&
+         !SDL_MUSTLOCK(surface) && surface->pixels != nullptr;
+}
+
+bool FillSolidRect(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color) {
+  if (!CanFillSolid(surface)) return false;
+  SDL_Rect area;
+  const SDL_Rect bounds{0, 0, surface->w, surface->h};
+  if (SDL_IntersectRect(&rect, &bounds, &area) == SDL_FALSE) return true;
+  const std::uint32_t pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a);
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch) + area.x;
+    std::fill_n(row, area.w, pixel);
+  }
   return true;
 }
 

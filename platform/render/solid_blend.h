@@ -13,4 +13,13 @@ namespace platform {
 // written then); true, with nothing written, for a rectangle outside it.
 bool BlendSolidRect(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color);
 
+// The opaque fill SDL's software renderer makes of a rectangle (the colour
+// mapped to the surface's format as SDL maps it), into a 32-bit surface
+// that needs no lock, with plain stores: SDL fills large areas with stores
+// that bypass the cache, so the window's pixels, cleared each frame, came
+// from memory again for every draw over them. False when the surface is
+// not one this fills (nothing is written then).
+bool FillSolidRect(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color);
+bool CanFillSolid(const SDL_Surface* surface);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -115,11 +116,52 @@ TEST(SolidBlend, MatchesSdlBlendedFillForEveryAlphaAndFormat) {
   }
 }
 
+// The painter's own clear and opaque fills write SDL's pixels exactly, the
+// bytes no channel uses included.
+TEST(SolidFill, MatchesSdlsFillForEveryFormat) {
+  struct Case {
+    const char* name;
+    SDL_Rect rect;
+  };
+  const Case cases[] = {
+      {"whole surface", {0, 0, kWidth, kHeight}},
+      {"inside", {5, 7, 30, 20}},
+      {"over the top-left edge", {-10, -4, 25, 20}},
+      {"over the bottom-right edge", {50, 40, 40, 40}},
+      {"outside", {kWidth + 2, 0, 10, 10}},
+  };
+  const SDL_Color colors[] = {{13, 8, 26, 0}, {255, 128, 0, 115}, {255, 255, 255, 255}};
+  for (const Uint32 format : kFormats) {
+    for (const Case& c : cases) {
+      for (const SDL_Color& color : colors) {
+        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + ", " + c.name + ", colour " +
+                     std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b) + " " +
+                     std::to_string(color.a));
+        Surface expected = MakeSurface(format);
+        Surface actual = MakeSurface(format);
+        ASSERT_TRUE(expected && actual) << SDL_GetError();
+        {
+          Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
+          ASSERT_TRUE(sdl) << SDL_GetError();
+          SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(sdl.get(), color.r, color.g, color.b, color.a);
+          SDL_RenderFillRect(sdl.get(), &c.rect);
+          SDL_RenderFlush(sdl.get());
+        }
+        ASSERT_TRUE(platform::FillSolidRect(actual.get(), c.rect, color));
+        EXPECT_EQ(std::memcmp(expected->pixels, actual->pixels, static_cast<std::size_t>(expected->pitch) * kHeight),
+                  0);
+      }
+    }
+  }
+}
+
 TEST(SolidBlend, RefusesSurfacesWithoutByteChannels) {
   Surface packed(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565));
   ASSERT_TRUE(packed) << SDL_GetError();
   SDL_FillRect(packed.get(), nullptr, 0x1234);
   EXPECT_FALSE(platform::BlendSolidRect(packed.get(), SDL_Rect{0, 0, 8, 8}, SDL_Color{255, 0, 0, 115}));
+  EXPECT_FALSE(platform::FillSolidRect(packed.get(), SDL_Rect{0, 0, 8, 8}, SDL_Color{255, 0, 0, 255}));
   EXPECT_EQ(static_cast<const std::uint16_t*>(packed->pixels)[0], 0x1234);
 }
 
@@ -150,6 +192,9 @@ class SolidBlendWindow : public ::testing::Test {
                glm::vec4 color) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     painter.SetWindowSurface(straight ? target : nullptr);
+    // The opaque rectangles as row fills, which go straight into the
+    // window's pixels too.
+    painter.SetRowFill(true);
     painter.Begin(glm::vec4(0.0f));
     painter.Flush();
     SDL_RenderFlush(renderer);
