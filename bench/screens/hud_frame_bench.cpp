@@ -105,14 +105,23 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
   const std::uint64_t made = stage.backend->ScaledImages().CopiesMade();
   const std::uint64_t created = stage.backend->ScaledImages().TexturesCreated();
   bool small = false;
+  // The resize call itself is the window system's (SDL makes the window's
+  // framebuffer of the new size there), not the frame's: its allocations
+  // are counted apart, and `allocs_per_frame` holds the rest.
+  std::uint64_t inResize = 0;
   const std::uint64_t allocs = bench::AllocationCount();
   for (auto _ : state) {
     const bench::AllocationTrace trace;
     small = !small;
+    const std::uint64_t beforeResize = bench::AllocationCount();
     stage.backend->Resize(small ? 704 : 720, small ? 1252 : 1280);
+    inResize += bench::AllocationCount() - beforeResize;
     stage.s->play.stage.runtime.Step(1);
   }
-  CountAllocations(state, allocs);
+  const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - allocs - inResize) / frames;
+  state.counters["resize_call_allocs"] = static_cast<double>(inResize) / frames;
   state.counters["copies_per_frame"] =
       static_cast<double>(stage.backend->ScaledImages().CopiesMade() - made) /
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
