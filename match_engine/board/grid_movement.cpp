@@ -303,7 +303,7 @@ void CGrid::BarrierON(CardinalDirectionBit flag) {
   const bool checkOutflow = !IsEndMilepost() && !m_whiteHolePoint.IsValid();
   const bool before = checkOutflow && IsOUT();
   m_barrierFlags |= flag;
-  changed();
+  changed(true);
   if (before && !IsOUT()) {
     for (auto it = m_pipelineInfos.rbegin(); it != m_pipelineInfos.rend(); ++it) {
       if (CPipeline* pipeline = pipelineOf(*it)) pipeline->GroupSplit_OUT(it->m_memberIndex);
@@ -326,7 +326,7 @@ void CGrid::BarrierOFF(CardinalDirectionBit flag) {
   const bool checkOutflow = !IsEndMilepost() && !m_whiteHolePoint.IsValid();
   const bool before = !checkOutflow || IsOUT();
   m_barrierFlags &= ~flag;
-  changed();
+  changed(true);
   if (!before && IsOUT()) {
     for (auto it = m_pipelineInfos.rbegin(); it != m_pipelineInfos.rend(); ++it) {
       if (CPipeline* pipeline = pipelineOf(*it)) pipeline->GroupConcat_OUT(it->m_memberIndex);
