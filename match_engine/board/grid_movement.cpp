@@ -162,7 +162,9 @@ void CGrid::SetDirtyToPipeline() {
 }
 
 void CGrid::_PipelineGraft(const CGrid& src) {
-  changed();
+  // A new gravity for the cell: told as a change of its walls too, so every
+  // resting block around it but those behind wakes.
+  changed(true);
   CPipeline::NoticesChanged();
   m_milepost = src.m_milepost;
   m_moveType = src.m_moveType;
