@@ -78,9 +78,9 @@ void CGrid::__Vacate(int layer, MatchGridFlag unitMask, MatchUnitLayerBit alive)
   if (slot || m_flags != before) changed();
 }
 
-void CGrid::changed() {
+void CGrid::changed(bool walls) {
   if (!m_changeWaiter.IsNull()) platform::WakeRoutine(std::exchange(m_changeWaiter, {}));
-  if (m_board != nullptr) m_board->CellChanged(*this);
+  if (m_board != nullptr) m_board->CellChanged(*this, walls);
 }
 
 int CGrid::_BrickType() const {

@@ -368,8 +368,9 @@ class CGrid final : public IIndexedValue<CGrid> {
   }
 
   // Every change of the cell's flags, units or barriers: the board wakes
-  // the resting blocks on and around the cell.
-  void changed();
+  // the resting blocks on and around the cell that could read it (`walls`:
+  // its barriers are what changed).
+  void changed(bool walls = false);
   bool flipped(bool flip) {
     if (flip) changed();
     return flip;

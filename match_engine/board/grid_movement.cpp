@@ -162,7 +162,9 @@ void CGrid::SetDirtyToPipeline() {
 }
 
 void CGrid::_PipelineGraft(const CGrid& src) {
-  changed();
+  // A new gravity for the cell: told as a change of its walls too, so every
+  // resting block around it but those behind wakes.
+  changed(true);
   CPipeline::NoticesChanged();
   m_milepost = src.m_milepost;
   m_moveType = src.m_moveType;
@@ -303,7 +305,7 @@ void CGrid::BarrierON(CardinalDirectionBit flag) {
   const bool checkOutflow = !IsEndMilepost() && !m_whiteHolePoint.IsValid();
   const bool before = checkOutflow && IsOUT();
   m_barrierFlags |= flag;
-  changed();
+  changed(true);
   if (before && !IsOUT()) {
     for (auto it = m_pipelineInfos.rbegin(); it != m_pipelineInfos.rend(); ++it) {
       if (CPipeline* pipeline = pipelineOf(*it)) pipeline->GroupSplit_OUT(it->m_memberIndex);
@@ -326,7 +328,7 @@ void CGrid::BarrierOFF(CardinalDirectionBit flag) {
   const bool checkOutflow = !IsEndMilepost() && !m_whiteHolePoint.IsValid();
   const bool before = !checkOutflow || IsOUT();
   m_barrierFlags &= ~flag;
-  changed();
+  changed(true);
   if (!before && IsOUT()) {
     for (auto it = m_pipelineInfos.rbegin(); it != m_pipelineInfos.rend(); ++it) {
       if (CPipeline* pipeline = pipelineOf(*it)) pipeline->GroupConcat_OUT(it->m_memberIndex);

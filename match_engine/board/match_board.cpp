@@ -97,7 +97,7 @@ void CMatchBoard::rebuildFlagMirror() {
   }
 }
 
-void CMatchBoard::CellChanged(const CGrid& cell) {
+void CMatchBoard::CellChanged(const CGrid& cell, bool walls) {
   const int row = cell.Point().m_row;
   const int col = cell.Point().m_col;
   m_flagMirror.Write(row, col, cell.Flags(), cell.BarrierFlags());
@@ -105,7 +105,20 @@ void CMatchBoard::CellChanged(const CGrid& cell) {
   for (int r = row - 1; r <= row + 1; ++r) {
     for (int c = col - 1; c <= col + 1; ++c) {
       const CGrid* around = Item(r, c);
-      if (around != nullptr && around->m_restingSlot >= 0) s_wakeResting(around->m_restingSlot);
+      if (around == nullptr || around->m_restingSlot < 0) continue;
+      // A resting block is hemmed in, and of the cells around its own its
+      // passes read only those it could move into (the forward cell and the
+      // two forward diagonals, all of them) and the walls of the two cells
+      // beside it (their barriers, nothing else): the changed cell's offset
+      // against the block's gravity says which it is. The three cells behind
+      // are never read, so a change there leaves its passes as they were. A
+      // cell without gravity keeps the whole ring.
+      if ((r != row || c != col) && IsMovementMilepost(static_cast<std::int32_t>(around->Milepost()))) {
+        const CellOffset ahead = MatchPointHelper::Offset(around->Milepost());
+        const int along = (row - r) * ahead.row + (col - c) * ahead.col;
+        if (along < 0 || (along == 0 && !walls)) continue;
+      }
+      s_wakeResting(around->m_restingSlot);
     }
   }
 }

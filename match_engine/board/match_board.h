@@ -167,8 +167,9 @@ class CMatchBoard final : public IMatchBoard, public IBoardTool {
   void UnmarkResting(CGrid& cell);
   int RestingCount() const { return m_restingCount; }
   // Called by a cell on every change: the flag mirror takes its flags and
-  // the resting blocks on and around it wake.
-  void CellChanged(const CGrid& cell);
+  // the resting blocks on and around it that could read the change wake
+  // (`walls`: the cell's barriers changed).
+  void CellChanged(const CGrid& cell, bool walls = false);
 
   int RowNum() const { return m_rowNum; }
   int ColNum() const { return m_colNum; }

@@ -4,8 +4,9 @@
 // A block that has come to rest (it stands still, has nothing to decide,
 // and no cell around it is open to move into) is left out of the frame's
 // passes until something could change what its passes do: a change of its
-// own cell or of one of the eight around it (the board reports those), a
-// change of one of its groups, or any state change asked of it. The passes
+// own cell or of one around it that it reads (a cell it could move into, or
+// the walls of one beside it; the board reports those), a change of one of
+// its groups, or any state change asked of it. The passes
 // visit the other slots in the order they always had (last slot first), so
 // leaving out blocks whose visit would change nothing changes nothing else.
 //

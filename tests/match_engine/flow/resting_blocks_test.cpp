@@ -1,6 +1,7 @@
 // Resting blocks: a settled board leaves them out of the frame's passes, a
-// change on or around a block's cell wakes it, and playing with the resting
-// set gives exactly the frames of playing without it.
+// change of a cell wakes the blocks on and around it that could read it,
+// and playing with the resting set gives exactly the frames of playing
+// without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,32 +115,44 @@ TEST_F(RestingBlocksTest, APipelineCutUnderRestingBlocksTopsBothStretches) {
   EXPECT_TRUE(BoardIsConsistent());
 }
 
-TEST_F(RestingBlocksTest, AChangeWakesTheBlocksOnAndAroundItsCell) {
+// A resting block reads its own cell, the cells it could move into (here the
+// row under it, the board falls down) and only the walls of the cells beside
+// it: a change of a cell wakes its own block and the three over it, the two
+// beside it only when its walls moved, and never the three under it.
+TEST_F(RestingBlocksTest, AChangeWakesTheBlocksThatCouldReadIt) {
   struct Case {
     const char* name;
     CPoint cell;
+    bool walls;
     std::function<void(CTestStage&, CGrid&)> change;
   };
   const std::vector<Case> cases = {
-      {"a barrier goes up", CPoint(4, 4), [](CTestStage&, CGrid& c) { c.BarrierON(CardinalDirectionBit::SOUTH); }},
-      {"a counted flag turns on", CPoint(2, 6), [](CTestStage&, CGrid& c) { c.StunON(); }},
-      {"the cell closes", CPoint(6, 2), [](CTestStage&, CGrid& c) { c.TurnOFF(MatchGridFlag::NONE); }},
-      {"the cell is hit", CPoint(5, 5), [](CTestStage&, CGrid& c) {
+      {"a barrier goes up", CPoint(4, 4), true,
+       [](CTestStage&, CGrid& c) { c.BarrierON(CardinalDirectionBit::SOUTH); }},
+      {"a counted flag turns on", CPoint(2, 6), false, [](CTestStage&, CGrid& c) { c.StunON(); }},
+      {"the cell closes", CPoint(6, 2), false, [](CTestStage&, CGrid& c) { c.TurnOFF(MatchGridFlag::NONE); }},
+      {"the cell is hit", CPoint(5, 5), false, [](CTestStage&, CGrid& c) {
          CGridControl::Hit(&c, MatchDMG::GEN().Generate(MatchDamageType::HIT));
        }},
   };
   for (const Case& c : cases) {
     SetUp();
     ASSERT_EQ(RestingCount(), 81) << c.name;
+    ASSERT_EQ(stage->board->Item(c.cell)->Milepost(), MatchMilepost::DOWN) << c.name;
     c.change(*stage, *stage->board->Item(c.cell));
     for (int row = 0; row < 9; ++row) {
       for (int col = 0; col < 9; ++col) {
         const int distance = std::max(std::abs(row - c.cell.m_row), std::abs(col - c.cell.m_col));
         const bool resting = BlockAt(row, col)->IsResting();
-        if (distance <= 1) {
-          EXPECT_FALSE(resting) << c.name << ": " << CPoint(row, col).ToString() << " still rests";
+        const std::string at = std::string(c.name) + ": " + CPoint(row, col).ToString();
+        if (distance == 0 || (distance == 1 && row == c.cell.m_row - 1)) {
+          EXPECT_FALSE(resting) << at << " still rests";
+        } else if (distance == 1 && row == c.cell.m_row) {
+          EXPECT_EQ(resting, !c.walls) << at << (c.walls ? " still rests beside moved walls" : " woke beside it");
+        } else if (distance == 1) {
+          EXPECT_TRUE(resting) << at << " woke for a change behind it";
         } else if (distance >= 3) {
-          EXPECT_TRUE(resting) << c.name << ": " << CPoint(row, col).ToString() << " woke";
+          EXPECT_TRUE(resting) << at << " woke";
         }
       }
     }
@@ -303,7 +316,9 @@ TEST(RestingBlocksPlay, PlaysTheSameFramesAsVisitingEveryBlock) {
   };
   for (const Case c : {Case{"boards/plain_9x9.json", 11}, Case{"boards/closed_slides_9x9.json", 12},
                        Case{"boards/barrier_9x9.json", 13}, Case{"boards/pillars_9x9.json", 14},
-                       Case{"boards/narrow_7x9.json", 15}}) {
+                       Case{"boards/narrow_7x9.json", 15}, Case{"boards/ladder_left9.json", 16},
+                       Case{"boards/ladder_up9.json", 17}, Case{"boards/holes_9x9.json", 18},
+                       Case{"boards/wormhole_9x9.json", 19}}) {
     // Without a slowing window and with one: landed blocks that rest while
     // they slow down must keep the speed their passes would have left.
     for (const float slowing : {0.0f, 0.3f}) {
