@@ -4,8 +4,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
+#include FT_SYSTEM_H
 
 #include "platform/core/log.h"
+#include "platform/render/block_pool.h"
 #include "platform/render/painter.h"
 #include "platform/render/texel_copy.h"
 #include "platform/ui/font.h"
@@ -35,14 +38,40 @@ std::uint64_t KeyOf(int font, int size, char32_t cp) {
 
 }  // namespace
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer) {
+// FreeType's memory object over the pool; FreeType zeroes what it needs
+// zeroed itself.
+struct GlyphCache::Memory {
+  BlockPool pool;
+  FT_MemoryRec_ record{};
+  Memory() {
+    record.user = &pool;
+    record.alloc = [](FT_Memory m, long size) -> void* {
+      return static_cast<BlockPool*>(m->user)->Allocate(static_cast<std::size_t>(size));
+    };
+    record.free = [](FT_Memory m, void* block) { static_cast<BlockPool*>(m->user)->Free(block); };
+    record.realloc = [](FT_Memory m, long, long size, void* block) -> void* {
+      return static_cast<BlockPool*>(m->user)->Reallocate(block, static_cast<std::size_t>(size));
+    };
+    // A glyph's bitmap at the sizes screens use fits 16 KiB; a block of
+    // each class up to there is kept from the start, so the first glyph of
+    // a new size class drawn during play finds one.
+    pool.Reserve(16 * 1024, 2);
+  }
+};
+
+GlyphCache::GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer), m_memory(std::make_unique<Memory>()) {
+  // What FT_Init_FreeType does, with our memory in place of its own.
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) == 0) m_library = library;
+  if (FT_New_Library(&m_memory->record, &library) == 0) {
+    FT_Add_Default_Modules(library);
+    FT_Set_Default_Properties(library);
+    m_library = library;
+  }
 }
 
 GlyphCache::~GlyphCache() {
   m_faces.clear();
-  if (m_library != nullptr) FT_Done_FreeType(static_cast<FT_Library>(m_library));
+  if (m_library != nullptr) FT_Done_Library(static_cast<FT_Library>(m_library));
   for (SDL_Texture* page : m_pages) DestroyTexture(page);
 }
 
@@ -115,14 +144,7 @@ bool GlyphCache::Place(int width, int height, int* x, int* y, SDL_Texture** page
   return true;
 }
 
-const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
-  if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return nullptr;
-  const std::uint64_t key = KeyOf(font, pixelSize, cp);
-  if (const Glyph* known = m_glyphs.Find(key)) {
-    ++m_hits;
-    return known;
-  }
-  ++m_misses;
+GlyphCache::Face& GlyphCache::FaceFor(int font, char32_t cp) {
   Face* chosen = m_faces[static_cast<std::size_t>(font)].get();
   if (cp >= 0x80 && FT_Get_Char_Index(chosen->face, cp) == 0) {
     // The first face down the fallback chain that draws it; none: the
@@ -135,7 +157,32 @@ const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
       }
     }
   }
-  Face& f = *chosen;
+  return *chosen;
+}
+
+float GlyphCache::Advance(int font, int pixelSize, char32_t cp) {
+  if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return 0.0f;
+  const std::uint64_t key = KeyOf(font, pixelSize, cp);
+  if (const Glyph* known = m_glyphs.Find(key)) return known->advance;
+  if (const float* known = m_advances.Find(key)) return *known;
+  Face& f = FaceFor(font, cp);
+  f.UseSize(pixelSize);
+  // Loaded as Get loads it, hinted the same, so the advance is the same.
+  float advance = 0.0f;
+  if (FT_Load_Char(f.face, cp, FT_LOAD_DEFAULT) == 0) advance = static_cast<float>(f.face->glyph->advance.x) / 64.0f;
+  m_advances.Insert(key, advance);
+  return advance;
+}
+
+const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
+  if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return nullptr;
+  const std::uint64_t key = KeyOf(font, pixelSize, cp);
+  if (const Glyph* known = m_glyphs.Find(key)) {
+    ++m_hits;
+    return known;
+  }
+  ++m_misses;
+  Face& f = FaceFor(font, cp);
   f.UseSize(pixelSize);
   Glyph glyph;
   if (FT_Load_Char(f.face, cp, FT_LOAD_RENDER) == 0) {
