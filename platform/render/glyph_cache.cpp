@@ -52,9 +52,15 @@ struct GlyphCache::Memory {
     record.realloc = [](FT_Memory m, long, long size, void* block) -> void* {
       return static_cast<BlockPool*>(m->user)->Reallocate(block, static_cast<std::size_t>(size));
     };
-    // A glyph's bitmap at the sizes screens use fits 16 KiB; a block of
-    // each class up to there is kept from the start, so the first glyph of
-    // a new size class drawn during play finds one.
+    TopUp();
+  }
+  // A glyph's bitmap at the sizes screens use fits 16 KiB, and loading a
+  // glyph with more points than any before grows the loader's arrays side
+  // by side: free blocks of each class up to there are kept, so the first
+  // such glyph during play finds them. Topped up after a face is opened,
+  // which keeps blocks of its own for good.
+  void TopUp() {
+    pool.Reserve(4 * 1024, 6);
     pool.Reserve(16 * 1024, 2);
   }
 };
@@ -91,6 +97,7 @@ int GlyphCache::FontIndex(std::string_view name) {
     return -1;
   }
   m_faces.push_back(std::move(face));
+  m_memory->TopUp();
   const int index = static_cast<int>(m_faces.size() - 1);
   if (const char* next = FontLibrary::FallbackAfter(name)) {
     const int fallback = FontIndex(next);
