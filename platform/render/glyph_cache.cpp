@@ -4,14 +4,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
-#include FT_SYSTEM_H
 
 #include "platform/core/log.h"
-#include "platform/render/block_pool.h"
 #include "platform/render/painter.h"
 #include "platform/render/texel_copy.h"
 #include "platform/ui/font.h"
+#include "platform/ui/freetype_memory.h"
 
 namespace platform {
 
@@ -38,42 +36,8 @@ std::uint64_t KeyOf(int font, int size, char32_t cp) {
 
 }  // namespace
 
-// FreeType's memory object over the pool; FreeType zeroes what it needs
-// zeroed itself.
-struct GlyphCache::Memory {
-  BlockPool pool;
-  FT_MemoryRec_ record{};
-  Memory() {
-    record.user = &pool;
-    record.alloc = [](FT_Memory m, long size) -> void* {
-      return static_cast<BlockPool*>(m->user)->Allocate(static_cast<std::size_t>(size));
-    };
-    record.free = [](FT_Memory m, void* block) { static_cast<BlockPool*>(m->user)->Free(block); };
-    record.realloc = [](FT_Memory m, long, long size, void* block) -> void* {
-      return static_cast<BlockPool*>(m->user)->Reallocate(block, static_cast<std::size_t>(size));
-    };
-    TopUp();
-  }
-  // A glyph's bitmap at the sizes screens use fits 16 KiB, and loading a
-  // glyph with more points than any before grows the loader's arrays side
-  // by side: free blocks of each class up to there are kept, so the first
-  // such glyph during play finds them. Topped up after a face is opened,
-  // which keeps blocks of its own for good.
-  void TopUp() {
-    pool.Reserve(4 * 1024, 6);
-    pool.Reserve(16 * 1024, 2);
-  }
-};
-
-GlyphCache::GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer), m_memory(std::make_unique<Memory>()) {
-  // What FT_Init_FreeType does, with our memory in place of its own.
-  FT_Library library = nullptr;
-  if (FT_New_Library(&m_memory->record, &library) == 0) {
-    FT_Add_Default_Modules(library);
-    FT_Set_Default_Properties(library);
-    m_library = library;
-  }
-}
+GlyphCache::GlyphCache(SDL_Renderer* renderer)
+    : m_renderer(renderer), m_memory(std::make_unique<FreeTypeMemory>()), m_library(m_memory->NewLibrary()) {}
 
 GlyphCache::~GlyphCache() {
   m_faces.clear();

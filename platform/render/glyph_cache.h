@@ -3,8 +3,9 @@
 // point, into atlas textures (white, coverage in alpha) packed in shelves.
 // A warm frame only looks glyphs up: hits and misses are counted. A glyph
 // the font lacks is drawn from the fallback font (platform/ui/font.h).
-// FreeType takes its memory from a pool of our own (block_pool.h), so a
-// glyph first rasterised during play takes nothing from the heap.
+// FreeType takes its memory from a pool of our own (platform/ui/
+// freetype_memory.h), so a glyph first rasterised during play takes
+// nothing from the heap.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "platform/core/flat_key_map.h"
 
 namespace platform {
+
+class FreeTypeMemory;
 
 struct Glyph {
   SDL_Texture* page = nullptr;  // none for blanks
@@ -60,12 +63,11 @@ class GlyphCache {
 
  private:
   struct Face;
-  struct Memory;
   Face& FaceFor(int font, char32_t codePoint);
   bool Place(int width, int height, int* x, int* y, SDL_Texture** page);
 
   SDL_Renderer* m_renderer;
-  std::unique_ptr<Memory> m_memory;  // outlives the library
+  std::unique_ptr<FreeTypeMemory> m_memory;  // outlives the library
   void* m_library = nullptr;         // FT_Library
   std::vector<std::unique_ptr<Face>> m_faces;
   std::vector<std::string> m_missing;

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/block_pool.h"
+#include "platform/ui/block_pool.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/render/block_pool.h"
+#include "platform/ui/block_pool.h"
 
 #include <cstdlib>
 #include <cstring>
