@@ -102,9 +102,18 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
     state.SkipWithError(stage.error.c_str());
     return;
   }
+  bool small = false;
+  // Warm: the window goes to both sizes twice first. The first frame at
+  // the second size copies images that were never copied at the first
+  // (not settled there yet), into new textures; from then on every copy
+  // finds a kept texture.
+  for (int i = 0; i < 4; ++i) {
+    small = !small;
+    stage.backend->Resize(small ? 704 : 720, small ? 1252 : 1280);
+    stage.s->play.stage.runtime.Step(1);
+  }
   const std::uint64_t made = stage.backend->ScaledImages().CopiesMade();
   const std::uint64_t created = stage.backend->ScaledImages().TexturesCreated();
-  bool small = false;
   // The resize call itself is the window system's (SDL makes the window's
   // framebuffer of the new size there), not the frame's: its allocations
   // are counted apart, and `allocs_per_frame` holds the rest.

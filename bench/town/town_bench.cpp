@@ -164,7 +164,11 @@ void RunFrames(benchmark::State& state, bool drawn) {
   }
   for (int i = 0; i < 120; ++i) town.Frame();  // warm: paths found, caches filled
   const std::uint64_t before = bench::AllocationCount();
-  for (auto _ : state) town.Frame();
+  {
+    // POMELO_ALLOC_BACKTRACE prints where a timed frame allocates.
+    const bench::AllocationTrace trace;
+    for (auto _ : state) town.Frame();
+  }
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }

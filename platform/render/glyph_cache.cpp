@@ -9,6 +9,7 @@
 #include "platform/render/painter.h"
 #include "platform/render/texel_copy.h"
 #include "platform/ui/font.h"
+#include "platform/ui/freetype_memory.h"
 
 namespace platform {
 
@@ -35,14 +36,12 @@ std::uint64_t KeyOf(int font, int size, char32_t cp) {
 
 }  // namespace
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer) {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) == 0) m_library = library;
-}
+GlyphCache::GlyphCache(SDL_Renderer* renderer)
+    : m_renderer(renderer), m_memory(std::make_unique<FreeTypeMemory>()), m_library(m_memory->NewLibrary()) {}
 
 GlyphCache::~GlyphCache() {
   m_faces.clear();
-  if (m_library != nullptr) FT_Done_FreeType(static_cast<FT_Library>(m_library));
+  if (m_library != nullptr) FT_Done_Library(static_cast<FT_Library>(m_library));
   for (SDL_Texture* page : m_pages) DestroyTexture(page);
 }
 
@@ -62,6 +61,7 @@ int GlyphCache::FontIndex(std::string_view name) {
     return -1;
   }
   m_faces.push_back(std::move(face));
+  m_memory->TopUp();
   const int index = static_cast<int>(m_faces.size() - 1);
   if (const char* next = FontLibrary::FallbackAfter(name)) {
     const int fallback = FontIndex(next);
@@ -115,14 +115,7 @@ bool GlyphCache::Place(int width, int height, int* x, int* y, SDL_Texture** page
   return true;
 }
 
-const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
-  if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return nullptr;
-  const std::uint64_t key = KeyOf(font, pixelSize, cp);
-  if (const Glyph* known = m_glyphs.Find(key)) {
-    ++m_hits;
-    return known;
-  }
-  ++m_misses;
+GlyphCache::Face& GlyphCache::FaceFor(int font, char32_t cp) {
   Face* chosen = m_faces[static_cast<std::size_t>(font)].get();
   if (cp >= 0x80 && FT_Get_Char_Index(chosen->face, cp) == 0) {
     // The first face down the fallback chain that draws it; none: the
@@ -135,7 +128,32 @@ const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
       }
     }
   }
-  Face& f = *chosen;
+  return *chosen;
+}
+
+float GlyphCache::Advance(int font, int pixelSize, char32_t cp) {
+  if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return 0.0f;
+  const std::uint64_t key = KeyOf(font, pixelSize, cp);
+  if (const Glyph* known = m_glyphs.Find(key)) return known->advance;
+  if (const float* known = m_advances.Find(key)) return *known;
+  Face& f = FaceFor(font, cp);
+  f.UseSize(pixelSize);
+  // Loaded as Get loads it, hinted the same, so the advance is the same.
+  float advance = 0.0f;
+  if (FT_Load_Char(f.face, cp, FT_LOAD_DEFAULT) == 0) advance = static_cast<float>(f.face->glyph->advance.x) / 64.0f;
+  m_advances.Insert(key, advance);
+  return advance;
+}
+
+const Glyph* GlyphCache::Get(int font, int pixelSize, char32_t cp) {
+  if (font < 0 || font >= static_cast<int>(m_faces.size()) || pixelSize <= 0) return nullptr;
+  const std::uint64_t key = KeyOf(font, pixelSize, cp);
+  if (const Glyph* known = m_glyphs.Find(key)) {
+    ++m_hits;
+    return known;
+  }
+  ++m_misses;
+  Face& f = FaceFor(font, cp);
   f.UseSize(pixelSize);
   Glyph glyph;
   if (FT_Load_Char(f.face, cp, FT_LOAD_RENDER) == 0) {

@@ -3,6 +3,9 @@
 // point, into atlas textures (white, coverage in alpha) packed in shelves.
 // A warm frame only looks glyphs up: hits and misses are counted. A glyph
 // the font lacks is drawn from the fallback font (platform/ui/font.h).
+// FreeType takes its memory from a pool of our own (platform/ui/
+// freetype_memory.h), so a glyph first rasterised during play takes
+// nothing from the heap.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +18,8 @@
 #include "platform/core/flat_key_map.h"
 
 namespace platform {
+
+class FreeTypeMemory;
 
 struct Glyph {
   SDL_Texture* page = nullptr;  // none for blanks
@@ -47,6 +52,9 @@ class GlyphCache {
   // it is until the next call.
   const Glyph* Get(int font, int pixelSize, char32_t codePoint);
   LineMetrics Metrics(int font, int pixelSize);
+  // A glyph's advance, as Get gives it, without rasterising it: fitting a
+  // label's size tries sizes that are never drawn.
+  float Advance(int font, int pixelSize, char32_t codePoint);
 
   std::uint64_t Hits() const { return m_hits; }
   std::uint64_t Misses() const { return m_misses; }
@@ -55,16 +63,20 @@ class GlyphCache {
 
  private:
   struct Face;
+  Face& FaceFor(int font, char32_t codePoint);
   bool Place(int width, int height, int* x, int* y, SDL_Texture** page);
 
   SDL_Renderer* m_renderer;
-  void* m_library = nullptr;  // FT_Library
+  std::unique_ptr<FreeTypeMemory> m_memory;  // outlives the library
+  void* m_library = nullptr;         // FT_Library
   std::vector<std::unique_ptr<Face>> m_faces;
   std::vector<std::string> m_missing;
   // Room for the glyphs of a busy screen and the sizes it uses: a glyph
   // first drawn during play is stored without an allocation.
   FlatKeyMap<Glyph> m_glyphs{2048};
   FlatKeyMap<LineMetrics> m_metrics{64};
+  // Advances measured without a glyph (the sizes fitting tried).
+  FlatKeyMap<float> m_advances{2048};
   std::vector<SDL_Texture*> m_pages;
   std::vector<std::uint32_t> m_scratch;
   int m_shelfX = 0;

@@ -32,7 +32,8 @@ void ScaledImageCache::Release(Slot& slot) {
 
 void ScaledImageCache::KeepAsSpare(Slot& slot) {
   if (slot.copy != nullptr && m_spareCount < kSpares) {
-    m_spares[static_cast<std::size_t>(m_spareCount++)] = Spare{slot.copy, slot.texW, slot.texH, slot.opaque};
+    m_spares[static_cast<std::size_t>(m_spareCount++)] =
+        Spare{slot.copy, slot.texW, slot.texH, slot.opaque, FindTexels(slot.copy) != nullptr};
     const std::int64_t pixels = static_cast<std::int64_t>(slot.texW) * slot.texH;
     m_pixels -= pixels;
     m_sparePixels += pixels;
@@ -47,13 +48,18 @@ void ScaledImageCache::DropSpares() {
   m_sparePixels = 0;
 }
 
-bool ScaledImageCache::TakeSpare(int w, int h, bool opaque, Spare* taken) {
+bool ScaledImageCache::CopiedByHand(const SDL_Texture* source) {
+  const Texels* texels = FindTexels(source);
+  return texels != nullptr && !texels->windowLayout;
+}
+
+bool ScaledImageCache::TakeSpare(int w, int h, bool opaque, bool texels, Spare* taken) {
   const std::int64_t need = static_cast<std::int64_t>(w) * h;
   int best = -1;
   std::int64_t bestArea = 0;
   for (int i = 0; i < m_spareCount; ++i) {
     const Spare& spare = m_spares[static_cast<std::size_t>(i)];
-    if (spare.opaque != opaque || spare.w < w || spare.h < h) continue;
+    if (spare.opaque != opaque || spare.texels != texels || spare.w < w || spare.h < h) continue;
     const std::int64_t area = static_cast<std::int64_t>(spare.w) * spare.h;
     if (area > 2 * need || (best >= 0 && area >= bestArea)) continue;
     best = i;
@@ -128,7 +134,10 @@ ScaledImageCache::Placed ScaledImageCache::Find(SDL_Texture* source, const SDL_R
 void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
   if (slot.copy != nullptr || slot.refused || (slot.streak < 2 && m_eagerFrame != m_frame)) return;
   Spare spare;
-  if (TakeSpare(slot.dstW, slot.dstH, slot.opaque, &spare)) {
+  // A copy goes into a spare of the kind it is drawn in: SDL draws into a
+  // render target only, and a hand-drawn copy in a render target loses
+  // the painter's texel path.
+  if (TakeSpare(slot.dstW, slot.dstH, slot.opaque, CopiedByHand(source), &spare)) {
     slot.copy = MakeCopy(spare.texture, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
     if (slot.copy == nullptr) {
       DestroyTexture(spare.texture);
@@ -218,9 +227,8 @@ SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, SDL_Texture* source, 
   // Texels the painter can read are copied by hand into a texture whose
   // texels it can read in turn: the same texels SDL's scaled copy picks,
   // drawn into the window without SDL.
-  if (const Texels* texels = FindTexels(source);
-      texels != nullptr && !texels->windowLayout && (into == nullptr || FindTexels(into) != nullptr)) {
-    return MakeTexelCopy(into, *texels, src, dstW, dstH, opaque);
+  if (CopiedByHand(source) && (into == nullptr || FindTexels(into) != nullptr)) {
+    return MakeTexelCopy(into, *FindTexels(source), src, dstW, dstH, opaque);
   }
   SDL_Texture* copy = into;
   if (copy == nullptr) {

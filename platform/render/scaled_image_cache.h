@@ -114,6 +114,9 @@ class ScaledImageCache {
     int w = 0;
     int h = 0;
     bool opaque = false;  // made in the opaque copies' format
+    // A streaming texture whose texels are known (drawn into by hand), not
+    // a render target: a copy goes only into a spare of the kind it draws.
+    bool texels = false;
   };
   // At most this many spares; past it a dropped copy's texture goes.
   static constexpr int kSpares = 256;
@@ -125,9 +128,11 @@ class ScaledImageCache {
   // texture whose texels are known too.
   SDL_Texture* MakeTexelCopy(SDL_Texture* into, const Texels& texels, const SDL_Rect& src, int dstW, int dstH,
                              bool opaque);
-  // The smallest spare of the copy's format that `w` x `h` fits in and
-  // does not waste more than half of; taken out of the spares.
-  bool TakeSpare(int w, int h, bool opaque, Spare* taken);
+  // The smallest spare of the copy's format and kind that `w` x `h` fits
+  // in and does not waste more than half of; taken out of the spares.
+  bool TakeSpare(int w, int h, bool opaque, bool texels, Spare* taken);
+  // Whether a copy of `source` is drawn by hand into a texel texture.
+  static bool CopiedByHand(const SDL_Texture* source);
   // The slot's copy kept as a spare (or destroyed when there is no room).
   void KeepAsSpare(Slot& slot);
   void DropSpares();

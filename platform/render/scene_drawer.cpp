@@ -865,8 +865,7 @@ void SceneDrawer::DrawText(std::string_view text, const PixelRect& rect, const T
   if (style.wrap) {
     style.pixelSize = FitWordsPixelSize(text, style.rich, m_scale, rect.w, style.pixelSize,
                                         [&](char32_t cp, const RichState& st, int size) {
-                                          const Glyph* g = m_glyphs.Get(style.font, st.Size(size), cp);
-                                          return g != nullptr ? g->advance : 0.0f;
+                                          return m_glyphs.Advance(style.font, st.Size(size), cp);
                                         });
   }
   m_painter.SetBlend(BlendMode::Alpha);

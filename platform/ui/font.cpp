@@ -13,6 +13,7 @@
 
 #include "platform/core/flat_key_map.h"
 #include "platform/core/log.h"
+#include "platform/ui/freetype_memory.h"
 #include "platform/ui/text_lines.h"
 
 namespace platform {
@@ -20,17 +21,19 @@ namespace {
 
 class FreeTypeLibrary {
  public:
-  FreeTypeLibrary() {
-    if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
-  }
+  FreeTypeLibrary() : m_library(m_memory.NewLibrary()) {}
   ~FreeTypeLibrary() {
-    if (m_library != nullptr) FT_Done_FreeType(m_library);
+    if (m_library != nullptr) FT_Done_Library(m_library);
   }
   FreeTypeLibrary(const FreeTypeLibrary&) = delete;
   FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
   FT_Library Get() const { return m_library; }
+  void TopUp() { m_memory.TopUp(); }
 
  private:
+  // Measuring a label at a size first met during play loads glyphs (and
+  // makes the size's hinting context) from kept blocks.
+  FreeTypeMemory m_memory;
   FT_Library m_library = nullptr;
 };
 
@@ -194,6 +197,7 @@ Font* FontLibrary::Find(std::string_view name) {
     Log::Error("[Platform] FontLibrary.Find(" + std::string(name) + "): no usable font file");
     return nullptr;
   }
+  registry.library.TopUp();
   auto font = std::unique_ptr<Font>(new Font(std::string(name), std::move(impl)));
   Font* made = font.get();
   fonts.emplace(std::string(name), std::move(font));
