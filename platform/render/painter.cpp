@@ -136,9 +136,42 @@ float TexelCoord(int n, int size) {
   return u;
 }
 
+namespace {
+
+// SDL keeps the commands a draw queued, and the bytes they carried, for the
+// next draw, and makes more only when one draw queues more than any draw
+// before it: on the software renderer a batch of quads becomes one or two
+// commands a quad. A batch that first reached a new length in a warm frame
+// made that frame's allocations, so one long batch is queued here, once,
+// where it lands on no pixel (left of and above the target).
+constexpr int kQueueRoomQuads = 1024;
+
+void MakeQueueRoom(SDL_Renderer* renderer) {
+  std::vector<SDL_Vertex> vertices(4 * kQueueRoomQuads);
+  std::vector<int> indices(6 * kQueueRoomQuads);
+  for (int q = 0; q < kQueueRoomQuads; ++q) {
+    // Every other quad in another colour, so each one also queues its
+    // colour as the painter's mixed batches do.
+    const Uint8 shade = (q & 1) != 0 ? 255 : 0;
+    const SDL_Color color{shade, shade, shade, 255};
+    const float corners[4][2] = {{-16.0f, -16.0f}, {-8.0f, -16.0f}, {-8.0f, -8.0f}, {-16.0f, -8.0f}};
+    for (int k = 0; k < 4; ++k) {
+      vertices[static_cast<std::size_t>(4 * q + k)] = SDL_Vertex{{corners[k][0], corners[k][1]}, color, {0.0f, 0.0f}};
+    }
+    const int first[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < 6; ++k) indices[static_cast<std::size_t>(6 * q + k)] = 4 * q + first[k];
+  }
+  SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+  SDL_RenderFlush(renderer);
+}
+
+}  // namespace
+
 Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
   SDL_RendererInfo info;
   m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  MakeQueueRoom(renderer);
 }
 
 void Painter::SetWindowSurface(SDL_Surface* surface) {
