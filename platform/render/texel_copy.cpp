@@ -187,7 +187,8 @@ __attribute__((target("avx2"))) int GeneralRowAvx2(const std::uint32_t* src, std
 // One row with the eight-pixel loops; false where the CPU has no AVX2.
 bool RowAvx2(Blit blit, const Mods& m, const std::uint32_t* src, std::uint32_t* dst, int n) {
 #if defined(POMELO_TEXEL_AVX2)
-  if (!HasAvx2()) return false;
+  // Rows of the window's own layout are plain byte copies (`Row`).
+  if (blit == Blit::kSame || !HasAvx2()) return false;
   const auto run = [blit, &m](const std::uint32_t* s, std::uint32_t* d, int count) {
     switch (blit) {
       case Blit::kSame: return 0;
@@ -222,16 +223,13 @@ bool RowAvx2(Blit blit, const Mods& m, const std::uint32_t* src, std::uint32_t* 
 }
 
 void Row(Blit blit, const Mods& m, const std::uint32_t* src, std::uint32_t* dst, int n) {
-  // SDL's copy between surfaces of one format moves the rows as bytes,
-  // the unused byte with them.
-  if (blit == Blit::kSame) {
-    std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
-    return;
-  }
   if (RowAvx2(blit, m, src, dst, n)) return;
   int x = 0;
   switch (blit) {
     case Blit::kSame:
+      // SDL's copy between surfaces of one format moves the rows as bytes,
+      // the unused byte with them.
+      std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
       return;
     case Blit::kCopy:
       for (; x < n; ++x) dst[x] = CopyPixel(src[x], dst[x]);

@@ -75,20 +75,33 @@ const Uint32 kFormats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL
 const Uint8 kAlphas[] = {0, 1, 115, 254, 255};
 const SDL_Color kColors[] = {{13, 8, 26, 0}, {255, 128, 0, 0}, {255, 255, 255, 0}};
 
+struct RectCase {
+  const char* name;
+  SDL_Rect rect;
+};
+const RectCase kRects[] = {
+    {"whole surface", {0, 0, kWidth, kHeight}},
+    {"inside", {5, 7, 30, 20}},
+    {"over the top-left edge", {-10, -4, 25, 20}},
+    {"over the bottom-right edge", {50, 40, 40, 40}},
+    {"outside", {kWidth + 2, 0, 10, 10}},
+};
+
+// `rect` filled in `color` onto `surface` by SDL's software renderer, in
+// blend mode `mode`.
+::testing::AssertionResult SdlFill(SDL_Surface* surface, SDL_BlendMode mode, SDL_Color color, const SDL_Rect& rect) {
+  Renderer sdl(SDL_CreateSoftwareRenderer(surface));
+  if (!sdl) return ::testing::AssertionFailure() << SDL_GetError();
+  SDL_SetRenderDrawBlendMode(sdl.get(), mode);
+  SDL_SetRenderDrawColor(sdl.get(), color.r, color.g, color.b, color.a);
+  SDL_RenderFillRect(sdl.get(), &rect);
+  SDL_RenderFlush(sdl.get());
+  return ::testing::AssertionSuccess();
+}
+
 TEST(SolidBlend, MatchesSdlBlendedFillForEveryAlphaAndFormat) {
-  struct Case {
-    const char* name;
-    SDL_Rect rect;
-  };
-  const Case cases[] = {
-      {"whole surface", {0, 0, kWidth, kHeight}},
-      {"inside", {5, 7, 30, 20}},
-      {"over the top-left edge", {-10, -4, 25, 20}},
-      {"over the bottom-right edge", {50, 40, 40, 40}},
-      {"outside", {kWidth + 2, 0, 10, 10}},
-  };
   for (const Uint32 format : kFormats) {
-    for (const Case& c : cases) {
+    for (const RectCase& c : kRects) {
       for (const Uint8 alpha : kAlphas) {
         for (SDL_Color color : kColors) {
           color.a = alpha;
@@ -98,14 +111,7 @@ TEST(SolidBlend, MatchesSdlBlendedFillForEveryAlphaAndFormat) {
           Surface expected = MakeSurface(format);
           Surface actual = MakeSurface(format);
           ASSERT_TRUE(expected && actual) << SDL_GetError();
-          {
-            Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
-            ASSERT_TRUE(sdl) << SDL_GetError();
-            SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(sdl.get(), color.r, color.g, color.b, color.a);
-            SDL_RenderFillRect(sdl.get(), &c.rect);
-            SDL_RenderFlush(sdl.get());
-          }
+          ASSERT_TRUE(SdlFill(expected.get(), SDL_BLENDMODE_BLEND, color, c.rect));
           ASSERT_TRUE(platform::BlendSolidRect(actual.get(), c.rect, color));
           int worst = 0;
           const std::string at = Compare(expected.get(), actual.get(), &worst);
@@ -119,20 +125,9 @@ TEST(SolidBlend, MatchesSdlBlendedFillForEveryAlphaAndFormat) {
 // The painter's own clear and opaque fills write SDL's pixels exactly, the
 // bytes no channel uses included.
 TEST(SolidFill, MatchesSdlsFillForEveryFormat) {
-  struct Case {
-    const char* name;
-    SDL_Rect rect;
-  };
-  const Case cases[] = {
-      {"whole surface", {0, 0, kWidth, kHeight}},
-      {"inside", {5, 7, 30, 20}},
-      {"over the top-left edge", {-10, -4, 25, 20}},
-      {"over the bottom-right edge", {50, 40, 40, 40}},
-      {"outside", {kWidth + 2, 0, 10, 10}},
-  };
   const SDL_Color colors[] = {{13, 8, 26, 0}, {255, 128, 0, 115}, {255, 255, 255, 255}};
   for (const Uint32 format : kFormats) {
-    for (const Case& c : cases) {
+    for (const RectCase& c : kRects) {
       for (const SDL_Color& color : colors) {
         SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + ", " + c.name + ", colour " +
                      std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b) + " " +
@@ -140,14 +135,7 @@ TEST(SolidFill, MatchesSdlsFillForEveryFormat) {
         Surface expected = MakeSurface(format);
         Surface actual = MakeSurface(format);
         ASSERT_TRUE(expected && actual) << SDL_GetError();
-        {
-          Renderer sdl(SDL_CreateSoftwareRenderer(expected.get()));
-          ASSERT_TRUE(sdl) << SDL_GetError();
-          SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_NONE);
-          SDL_SetRenderDrawColor(sdl.get(), color.r, color.g, color.b, color.a);
-          SDL_RenderFillRect(sdl.get(), &c.rect);
-          SDL_RenderFlush(sdl.get());
-        }
+        ASSERT_TRUE(SdlFill(expected.get(), SDL_BLENDMODE_NONE, color, c.rect));
         ASSERT_TRUE(platform::FillSolidRect(actual.get(), c.rect, color));
         EXPECT_EQ(std::memcmp(expected->pixels, actual->pixels, static_cast<std::size_t>(expected->pitch) * kHeight),
                   0);
