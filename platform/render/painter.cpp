@@ -224,12 +224,12 @@ void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
   }
   // A row fill makes at most a rectangle per row of the target; a turning
   // floor reaches its most rows only now and then, and growing the list
-  // then was a warm frame's allocation.
-  // Both lists of the retained pair, which swap every frame.
+  // then was a warm frame's allocation. The floors' rows are part of the
+  // room the list is known to have: kept apart from it, a frame whose rows
+  // passed what the drawer's count alone had made room for grew the list
+  // though it had room enough.
   m_floorRows = std::max(m_floorRows, 2 * static_cast<std::size_t>(std::max(m_targetH, 0)));
-  const std::size_t rows = std::max(m_floorRows, m_room.rows);
-  if (m_rows.capacity() < rows) m_rows.reserve(rows);
-  if (m_prevRows.capacity() < rows) m_prevRows.reserve(rows);
+  MakeRoom(0, 0, 0, m_floorRows);
   Op clear;
   clear.kind = Op::kClear;
   clear.color = ToColor(clearColor);

@@ -58,6 +58,19 @@ class KeptLists : public ::testing::TestWithParam<Mode> {
     SDL_RenderPresent(renderer);
   }
 
+  // A turning floor: one opaque slanted quad through the middles of the
+  // window's edges, filled as a row of pixels a window row.
+  void FloorFrame() {
+    painter->Begin({0.0f, 0.0f, 0.0f, 1.0f});
+    const glm::vec2 uv[4] = {};
+    const float w = static_cast<float>(kW);
+    const float h = static_cast<float>(kH);
+    const glm::vec2 corners[4] = {{w / 2, 0.0f}, {w, h / 2}, {w / 2, h}, {0.0f, h / 2}};
+    painter->Quad(nullptr, corners, uv, {0.2f, 0.6f, 0.3f, 1.0f});
+    painter->Flush();
+    SDL_RenderPresent(renderer);
+  }
+
   int LitPixels() const {
     const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
     int lit = 0;
@@ -95,6 +108,25 @@ TEST_P(KeptLists, AFrameDrawingUpToFourTimesTheFirstFindsItsRoom) {
     EXPECT_EQ(painter->Room(), grown) << count << " squares after 200";
     EXPECT_EQ(LitPixels(), count * kSide * kSide);
   }
+}
+
+// The rows kept for turning floors (two a row of the window) are room the
+// row list has: a floor's first frame, with more rows than the quads
+// before it had asked for, finds them and grows nothing.
+TEST_P(KeptLists, AFloorsRowsFindTheRoomKeptForThem) {
+  painter->SetRowFill(true);
+  Frame(8);
+  const platform::Painter::ListRoom first = painter->Room();
+  ASSERT_GE(first.rows, static_cast<std::size_t>(2 * kH));
+  for (int frame = 0; frame < 3; ++frame) {
+    FloorFrame();
+    // A retained window sends the unchanged floor once.
+    if (frame == 0) {
+      EXPECT_GT(painter->RowFills(), 0) << "the floor went out as rows";
+    }
+    EXPECT_EQ(painter->Room(), first) << "frame " << frame;
+  }
+  EXPECT_GT(LitPixels(), kW * kH / 3) << "the floor is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Painter, KeptLists,
