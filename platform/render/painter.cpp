@@ -185,15 +185,18 @@ void Painter::SetTarget(SDL_Texture* target) {
   Flush();
   SDL_SetRenderTarget(m_renderer, target);
   m_target = target;
-  if (target == nullptr) return;
+  if (target != nullptr) NoteDrawnInto(target);
+}
+
+void Painter::NoteDrawnInto(const SDL_Texture* texture) {
   for (int i = 0; i < m_drawnTargetCount; ++i) {
-    if (m_drawnTargets[static_cast<std::size_t>(i)] == target) return;
+    if (m_drawnTargets[static_cast<std::size_t>(i)] == texture) return;
   }
   if (m_drawnTargetCount == kDrawnTargets) {
     m_drawnTargetsOverflow = true;
     return;
   }
-  m_drawnTargets[static_cast<std::size_t>(m_drawnTargetCount++)] = target;
+  m_drawnTargets[static_cast<std::size_t>(m_drawnTargetCount++)] = texture;
 }
 
 void Painter::Begin(glm::vec4 clearColor, bool newFrame) {
@@ -781,6 +784,9 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, SDL_FPoint p[4], glm::vec
   if (src.w == dw && src.h == dh) return nullptr;
   const ScaledImageCache::Placed copy = m_scaled->Find(texture, src, dw, dh, opaque);
   if (copy.texture == nullptr) return nullptr;
+  // Texels of that texture changed this frame (another copy in room an
+  // old one had): the last frame's draws of it are no match.
+  if (copy.drawnNow) NoteDrawnInto(copy.texture);
   const float x0 = static_cast<float>(dx);
   const float y0 = static_cast<float>(dy);
   const float x1 = static_cast<float>(dx + dw);

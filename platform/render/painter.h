@@ -195,6 +195,9 @@ class Painter {
   bool CopiedStraight(int from, int to, const SDL_Rect* pass, const SDL_Rect* clip);
   // The draw's indices are the quad's two triangles, 0 1 2 and 0 2 3.
   bool QuadIndices(const Op& op) const;
+  // Draws showing `texture` this frame are damage: its texels were drawn
+  // into since the last frame.
+  void NoteDrawnInto(const SDL_Texture* texture);
   // The window's frame, drawn where it differs from the last one.
   void FlushRetained();
   // Whether the last frame's `a` draws exactly what this frame's `b` does.
@@ -259,8 +262,9 @@ class Painter {
   std::vector<SDL_Rect> m_prevRows;
   std::vector<int> m_visible;
   std::vector<int> m_prevVisible;
-  // Render targets drawn this frame: their pictures may differ from the
-  // last frame's, so draws showing them are always damage.
+  // Render targets and pages of scaled copies drawn into this frame: their
+  // pictures may differ from the last frame's, so draws showing them are
+  // always damage.
   static constexpr int kDrawnTargets = 8;
   std::array<const SDL_Texture*, kDrawnTargets> m_drawnTargets{};
   int m_drawnTargetCount = 0;

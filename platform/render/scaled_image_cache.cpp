@@ -20,10 +20,15 @@ ScaledImageCache::ScaledImageCache(SDL_Renderer* renderer, bool enabled)
 ScaledImageCache::~ScaledImageCache() {
   for (Slot& slot : m_slots) Release(slot);
   DropSpares();
+  for (int i = 0; i < m_pageCount; ++i) DestroyTexture(m_pages[static_cast<std::size_t>(i)].texture);
 }
 
 void ScaledImageCache::Release(Slot& slot) {
-  if (slot.copy != nullptr) {
+  if (slot.page >= 0) {
+    // The page stays, its room free for the next copy.
+    m_pages[static_cast<std::size_t>(slot.page)].taken[static_cast<std::size_t>(slot.cell)] &=
+        static_cast<std::uint16_t>(~slot.squares);
+  } else if (slot.copy != nullptr) {
     DestroyTexture(slot.copy);
     m_pixels -= static_cast<std::int64_t>(slot.texW) * slot.texH;
   }
@@ -31,7 +36,7 @@ void ScaledImageCache::Release(Slot& slot) {
 }
 
 void ScaledImageCache::KeepAsSpare(Slot& slot) {
-  if (slot.copy != nullptr && m_spareCount < kSpares) {
+  if (slot.page < 0 && slot.copy != nullptr && m_spareCount < kSpares) {
     m_spares[static_cast<std::size_t>(m_spareCount++)] =
         Spare{slot.copy, slot.texW, slot.texH, slot.opaque, FindTexels(slot.copy) != nullptr};
     const std::int64_t pixels = static_cast<std::int64_t>(slot.texW) * slot.texH;
@@ -87,8 +92,9 @@ void ScaledImageCache::DropSource(const SDL_Texture* source) {
 ScaledImageCache::Placed ScaledImageCache::Find(SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH,
                                                 bool opaque) {
   if (!m_enabled || source == nullptr || dstW <= 0 || dstH <= 0 || src.w <= 0 || src.h <= 0) return Placed{};
-  const auto placed = [dstW, dstH](const Slot& slot) {
-    return Placed{slot.copy, SDL_Rect{0, 0, dstW, dstH}, slot.texW, slot.texH};
+  const auto placed = [this, dstW, dstH](const Slot& slot) {
+    return Placed{slot.copy, SDL_Rect{slot.x, slot.y, dstW, dstH}, slot.texW, slot.texH,
+                  slot.copy != nullptr && slot.reusedFrame == m_frame};
   };
   std::uint64_t h = reinterpret_cast<std::uintptr_t>(source);
   h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(src.x)) << 32) | static_cast<std::uint32_t>(src.y));
@@ -133,12 +139,21 @@ ScaledImageCache::Placed ScaledImageCache::Find(SDL_Texture* source, const SDL_R
 
 void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
   if (slot.copy != nullptr || slot.refused || (slot.streak < 2 && m_eagerFrame != m_frame)) return;
+  // A copy goes into a page or a spare of the kind it is drawn in: SDL
+  // draws into a render target only, and a hand-drawn copy in a render
+  // target loses the painter's texel path.
+  const bool texels = CopiedByHand(source);
+  // An opaque copy that SDL draws keeps a texture of its own: SDL copies
+  // the rows of a page (16-byte aligned, 2 KB apart) with its own 16-byte
+  // loop rather than the C library's copy, which made the whole frames
+  // that draw such copies slower.
+  if (slot.dstW <= kCellSide && slot.dstH <= kCellSide && (texels || !slot.opaque)) {
+    CopyIntoPage(slot, source, texels);
+    return;
+  }
   Spare spare;
-  // A copy goes into a spare of the kind it is drawn in: SDL draws into a
-  // render target only, and a hand-drawn copy in a render target loses
-  // the painter's texel path.
-  if (TakeSpare(slot.dstW, slot.dstH, slot.opaque, CopiedByHand(source), &spare)) {
-    slot.copy = MakeCopy(spare.texture, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
+  if (TakeSpare(slot.dstW, slot.dstH, slot.opaque, texels, &spare)) {
+    slot.copy = MakeCopy(spare.texture, 0, 0, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
     if (slot.copy == nullptr) {
       DestroyTexture(spare.texture);
       slot.refused = true;
@@ -146,12 +161,13 @@ void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
     }
     slot.texW = spare.w;
     slot.texH = spare.h;
+    slot.reusedFrame = m_frame;
     m_pixels += static_cast<std::int64_t>(spare.w) * spare.h;
     return;
   }
   const std::int64_t pixels = static_cast<std::int64_t>(slot.dstW) * slot.dstH;
   if (pixels > kPixelBudget || !MakeRoom(pixels)) return;
-  slot.copy = MakeCopy(nullptr, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
+  slot.copy = MakeCopy(nullptr, 0, 0, source, slot.src, slot.dstW, slot.dstH, slot.opaque);
   if (slot.copy != nullptr) {
     slot.texW = slot.dstW;
     slot.texH = slot.dstH;
@@ -159,6 +175,92 @@ void ScaledImageCache::CopyWhenDue(Slot& slot, SDL_Texture* source) {
   } else {
     slot.refused = true;
   }
+}
+
+void ScaledImageCache::CopyIntoPage(Slot& slot, SDL_Texture* source, bool texels) {
+  // With no room (every page full and no budget or SDL texture for
+  // another) the image is drawn scaled until its key goes: asked again on
+  // every frame, the pages would be searched on every frame.
+  const int page = TakeRoom(slot.dstW, slot.dstH, slot.opaque, texels, slot);
+  if (page < 0) {
+    slot.refused = true;
+    return;
+  }
+  SDL_Texture* texture = m_pages[static_cast<std::size_t>(page)].texture;
+  if (MakeCopy(texture, slot.x, slot.y, source, slot.src, slot.dstW, slot.dstH, slot.opaque) == nullptr) {
+    // The key stays, refused; its room goes back to the page.
+    m_pages[static_cast<std::size_t>(page)].taken[static_cast<std::size_t>(slot.cell)] &=
+        static_cast<std::uint16_t>(~slot.squares);
+    slot.page = -1;
+    slot.x = 0;
+    slot.y = 0;
+    slot.refused = true;
+    return;
+  }
+  slot.copy = texture;
+  slot.texW = kPageSide;
+  slot.texH = kPageSide;
+  slot.reusedFrame = m_frame;
+}
+
+int ScaledImageCache::TakeRoom(int w, int h, bool opaque, bool texels, Slot& slot) {
+  constexpr int kAcross = kPageSide / kCellSide;
+  const int across = (w + kSquareSide - 1) / kSquareSide;
+  const int down = (h + kSquareSide - 1) / kSquareSide;
+  unsigned shape = 0;
+  for (int row = 0; row < down; ++row) shape |= ((1u << across) - 1u) << (4 * row);
+  const auto fit = [&](int index) {
+    Page& page = m_pages[static_cast<std::size_t>(index)];
+    for (int cell = 0; cell < kCells; ++cell) {
+      std::uint16_t& taken = page.taken[static_cast<std::size_t>(cell)];
+      if (taken == 0xFFFFu) continue;
+      for (int row = 0; row + down <= 4; ++row) {
+        for (int col = 0; col + across <= 4; ++col) {
+          const auto squares = static_cast<std::uint16_t>(shape << (4 * row + col));
+          if ((taken & squares) != 0) continue;
+          taken = static_cast<std::uint16_t>(taken | squares);
+          slot.page = index;
+          slot.cell = cell;
+          slot.squares = squares;
+          slot.x = cell % kAcross * kCellSide + col * kSquareSide;
+          slot.y = cell / kAcross * kCellSide + row * kSquareSide;
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  for (int i = 0; i < m_pageCount; ++i) {
+    const Page& page = m_pages[static_cast<std::size_t>(i)];
+    if (page.opaque == opaque && page.texels == texels && fit(i)) return i;
+  }
+  const int made = MakePage(opaque, texels);
+  return made >= 0 && fit(made) ? made : -1;
+}
+
+int ScaledImageCache::MakePage(bool opaque, bool texels) {
+  constexpr std::int64_t kPixels = static_cast<std::int64_t>(kPageSide) * kPageSide;
+  if (m_pageCount == kPages || !MakeRoom(kPixels)) return -1;
+  SDL_Texture* texture = nullptr;
+  if (texels) {
+    // Opaque copies in the window's layout, copied as rows of bytes.
+    const bool windowLayout = opaque && m_opaqueFormat == SDL_PIXELFORMAT_RGB888;
+    texture = SDL_CreateTexture(m_renderer, windowLayout ? m_opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ABGR8888),
+                                SDL_TEXTUREACCESS_STREAMING, kPageSide, kPageSide);
+    if (texture != nullptr) KeepTexels(m_renderer, texture);
+  } else {
+    texture = SDL_CreateTexture(m_renderer, opaque ? m_opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
+                                SDL_TEXTUREACCESS_TARGET, kPageSide, kPageSide);
+  }
+  if (texture == nullptr) {
+    Log::Warning(std::string("[Render] no page for scaled copies: ") + SDL_GetError());
+    return -1;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++m_created;
+  m_pixels += kPixels;
+  m_pages[static_cast<std::size_t>(m_pageCount)] = Page{texture, opaque, texels, {}};
+  return m_pageCount++;
 }
 
 void ScaledImageCache::TargetResized() {
@@ -180,7 +282,8 @@ bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
   while (m_pixels + pixels > kPixelBudget) {
     Slot* oldest = nullptr;
     for (Slot& slot : m_slots) {
-      if (slot.copy == nullptr || slot.lastFrame == m_frame) continue;
+      // A copy in a page holds no pixels of its own.
+      if (slot.copy == nullptr || slot.page >= 0 || slot.lastFrame == m_frame) continue;
       if (oldest == nullptr || slot.lastFrame < oldest->lastFrame) oldest = &slot;
     }
     if (oldest == nullptr) return false;
@@ -189,8 +292,8 @@ bool ScaledImageCache::MakeRoom(std::int64_t pixels) {
   return true;
 }
 
-SDL_Texture* ScaledImageCache::MakeTexelCopy(SDL_Texture* into, const Texels& texels, const SDL_Rect& src, int dstW,
-                                             int dstH, bool opaque) {
+SDL_Texture* ScaledImageCache::MakeTexelCopy(SDL_Texture* into, int x, int y, const Texels& texels, const SDL_Rect& src,
+                                             int dstW, int dstH, bool opaque) {
   // An opaque copy in the window's layout is drawn as rows of bytes, not
   // swizzled texel by texel around the window's unused byte.
   const bool windowLayout = opaque && m_opaqueFormat == SDL_PIXELFORMAT_RGB888 && !texels.windowLayout;
@@ -206,7 +309,7 @@ SDL_Texture* ScaledImageCache::MakeTexelCopy(SDL_Texture* into, const Texels& te
     KeepTexels(m_renderer, copy);
     ++m_created;
   }
-  const SDL_Rect area{0, 0, dstW, dstH};
+  const SDL_Rect area{x, y, dstW, dstH};
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(copy, &area, &pixels, &pitch) != 0) {
@@ -222,13 +325,13 @@ SDL_Texture* ScaledImageCache::MakeTexelCopy(SDL_Texture* into, const Texels& te
   return copy;
 }
 
-SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH,
-                                        bool opaque) {
+SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, int x, int y, SDL_Texture* source, const SDL_Rect& src,
+                                        int dstW, int dstH, bool opaque) {
   // Texels the painter can read are copied by hand into a texture whose
   // texels it can read in turn: the same texels SDL's scaled copy picks,
   // drawn into the window without SDL.
   if (CopiedByHand(source) && (into == nullptr || FindTexels(into) != nullptr)) {
-    return MakeTexelCopy(into, *FindTexels(source), src, dstW, dstH, opaque);
+    return MakeTexelCopy(into, x, y, *FindTexels(source), src, dstW, dstH, opaque);
   }
   SDL_Texture* copy = into;
   if (copy == nullptr) {
@@ -259,7 +362,7 @@ SDL_Texture* ScaledImageCache::MakeCopy(SDL_Texture* into, SDL_Texture* source, 
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
-    const SDL_Rect dst{0, 0, dstW, dstH};
+    const SDL_Rect dst{x, y, dstW, dstH};
     ok = SDL_RenderCopy(m_renderer, source, &src, &dst) == 0;
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetTextureColorMod(source, r, g, b);

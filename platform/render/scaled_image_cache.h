@@ -13,6 +13,16 @@
 // A size that changes every frame (a tween) never settles and is never
 // copied. Copies of a texture go when the texture cache drops it.
 //
+// Small copies (neither side over `kCellSide`; not the opaque copies SDL
+// draws, which it copies slower from a page) share pages: textures of
+// 8 x 8 cells made once, each cell holding copies in squares of 16
+// texels. A copy first needed in a warm frame (an image that first shows
+// seconds into a screen) then takes room a page already has instead of
+// creating a texture, and a copy that goes frees its room without
+// destroying one (a destroyed texture makes the retained window redraw
+// whole). A page's room taken again this frame is reported (`Placed::
+// drawnNow`), so the retained window redraws what shows it.
+//
 // A resize makes every copy of a size no longer drawn, and the next frame
 // copies each image again. So that frame neither creates nor zeroes a
 // texture for each copy, the old copies' textures are kept as spares and
@@ -33,6 +43,12 @@ class ScaledImageCache {
   static constexpr int kWays = 8;
   // About 32 MB of copies.
   static constexpr std::int64_t kPixelBudget = 8 * 1024 * 1024;
+  // The largest side of a copy kept in a page, the side of a page's
+  // square of texels, and the most pages (half the budget: 1,024 cells,
+  // one a slot).
+  static constexpr int kCellSide = 64;
+  static constexpr int kPageSide = 8 * kCellSide;
+  static constexpr int kPages = 16;
 
   // Copies are made only when `enabled` (the software renderer, with
   // render targets): a GPU scales for free.
@@ -73,6 +89,10 @@ class ScaledImageCache {
     SDL_Rect rect{};
     int texW = 0;
     int texH = 0;
+    // The copy was drawn this frame into a texture drawn from before (a
+    // page's room taken again): draws of that texture may show other
+    // texels than on the last frame.
+    bool drawnNow = false;
   };
   // The copy of `source`'s texel rectangle `src` scaled to `dstW` x
   // `dstH` (a `dstW` x `dstH` rectangle of its texture), or no texture
@@ -91,6 +111,7 @@ class ScaledImageCache {
   // Textures created for copies (a copy drawn into a spare creates none).
   std::uint64_t TexturesCreated() const { return m_created; }
   int SpareCount() const { return m_spareCount; }
+  int PageCount() const { return m_pageCount; }
 
  private:
   struct Slot {
@@ -104,9 +125,29 @@ class ScaledImageCache {
     std::uint32_t streak = 0;
     bool refused = false;  // not copyable, or the copy failed
     SDL_Texture* copy = nullptr;
-    // The size of `copy`, at least dstW x dstH.
+    // The size of `copy`, at least dstW x dstH, and where in it the copy
+    // lies.
     int texW = 0;
     int texH = 0;
+    int x = 0;
+    int y = 0;
+    // In a page: its index and cell, and the squares taken there.
+    int page = -1;
+    int cell = 0;
+    std::uint16_t squares = 0;
+    // The frame the copy was drawn, into a texture drawn from before.
+    std::uint64_t reusedFrame = 0;
+  };
+  // A texture of cells for small copies of one kind. A cell is 4 x 4
+  // squares of 16 texels; `taken` holds a cell's squares in use, bit
+  // 4 * row + column.
+  static constexpr int kCells = (kPageSide / kCellSide) * (kPageSide / kCellSide);
+  static constexpr int kSquareSide = kCellSide / 4;
+  struct Page {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    bool texels = false;
+    std::array<std::uint16_t, static_cast<std::size_t>(kCells)> taken{};
   };
   // A texture of a copy dropped by a resize, kept to draw another into.
   struct Spare {
@@ -121,13 +162,24 @@ class ScaledImageCache {
   // At most this many spares; past it a dropped copy's texture goes.
   static constexpr int kSpares = 256;
 
-  // Draws the copy into `into` (a spare), or into a new texture when
-  // `into` is null; returns the texture, null when the copy failed.
-  SDL_Texture* MakeCopy(SDL_Texture* into, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH, bool opaque);
+  // Draws the copy into `into` (a spare or a page) with its top-left
+  // corner at (x, y), or into a new texture when `into` is null; returns
+  // the texture, null when the copy failed.
+  SDL_Texture* MakeCopy(SDL_Texture* into, int x, int y, SDL_Texture* source, const SDL_Rect& src, int dstW, int dstH,
+                        bool opaque);
   // The same for a source whose texels are known, into a streaming
   // texture whose texels are known too.
-  SDL_Texture* MakeTexelCopy(SDL_Texture* into, const Texels& texels, const SDL_Rect& src, int dstW, int dstH,
-                             bool opaque);
+  SDL_Texture* MakeTexelCopy(SDL_Texture* into, int x, int y, const Texels& texels, const SDL_Rect& src, int dstW,
+                             int dstH, bool opaque);
+  // The slot's copy drawn into room of a page of its kind, or the slot
+  // refused.
+  void CopyIntoPage(Slot& slot, SDL_Texture* source, bool texels);
+  // Room of `w` x `h` texels in a page of the kind (a new page when none
+  // has it), taken for `slot`: the page's index, or -1.
+  int TakeRoom(int w, int h, bool opaque, bool texels, Slot& slot);
+  // A new page's index; -1 at the most pages, without budget, or when SDL
+  // makes no texture.
+  int MakePage(bool opaque, bool texels);
   // The smallest spare of the copy's format and kind that `w` x `h` fits
   // in and does not waste more than half of; taken out of the spares.
   bool TakeSpare(int w, int h, bool opaque, bool texels, Spare* taken);
@@ -158,6 +210,8 @@ class ScaledImageCache {
   std::int64_t m_sparePixels = 0;
   std::array<Spare, kSpares> m_spares{};
   int m_spareCount = 0;
+  std::array<Page, static_cast<std::size_t>(kPages)> m_pages{};
+  int m_pageCount = 0;
   std::uint64_t m_made = 0;
   std::uint64_t m_created = 0;
 };
