@@ -131,14 +131,11 @@ void BM_StageFrameAfterResize(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - allocs - inResize) / frames;
   state.counters["resize_call_allocs"] = static_cast<double>(inResize) / frames;
-  state.counters["copies_per_frame"] =
-      static_cast<double>(stage.backend->ScaledImages().CopiesMade() - made) /
-      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["copies_per_frame"] = static_cast<double>(stage.backend->ScaledImages().CopiesMade() - made) / frames;
   // Textures created for copies a frame: 0 once the window has been at
   // both sizes (the copies are drawn into the old copies' textures).
   state.counters["textures_per_frame"] =
-      static_cast<double>(stage.backend->ScaledImages().TexturesCreated() - created) /
-      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+      static_cast<double>(stage.backend->ScaledImages().TexturesCreated() - created) / frames;
   state.counters["width"] = stage.backend->Width();
 }
 POMELO_SCREEN_BENCHMARK(BM_StageFrameAfterResize, ->Unit(benchmark::kMillisecond));

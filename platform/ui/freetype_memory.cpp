@@ -1,7 +1,5 @@
 #include "platform/ui/freetype_memory.h"
 
-#include FT_MODULE_H
-
 namespace platform {
 
 FreeTypeMemory::FreeTypeMemory() {

@@ -13,9 +13,8 @@
 
 namespace {
 
-struct Target {
-  render_test::Surface surface{SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888)};
-  render_test::Renderer renderer{SDL_CreateSoftwareRenderer(surface.get())};
+struct Target : render_test::SoftwareWindow {
+  Target() : SoftwareWindow(16, 16) {}
 };
 
 // Latin in the default font, Japanese from its fallback, a rare CJK

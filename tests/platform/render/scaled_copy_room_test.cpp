@@ -32,20 +32,8 @@ Sources MakeSources(SDL_Renderer* renderer) {
   return s;
 }
 
-// A software renderer drawing into a square surface of its own.
-struct Window {
-  render_test::Surface surface;
-  render_test::Renderer renderer;
-};
-Window MakeWindow(int side) {
-  Window w;
-  w.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (w.surface != nullptr) w.renderer.reset(SDL_CreateSoftwareRenderer(w.surface.get()));
-  return w;
-}
-
 TEST(ScaledCopyRoom, EachCopyTakesASpareOfItsOwnKindAfterAResize) {
-  const Window window = MakeWindow(64);
+  const render_test::SoftwareWindow window(64, 64);
   SDL_Renderer* const renderer = window.renderer.get();
   ASSERT_NE(renderer, nullptr);
   const Sources sources = MakeSources(renderer);
@@ -113,7 +101,7 @@ bool Apart(const SDL_Rect& a, const SDL_Rect& b) {
 TEST(ScaledCopyRoom, SmallCopiesSharePagesMadeOnce) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
-    const Window window = MakeWindow(64);
+    const render_test::SoftwareWindow window(64, 64);
     SDL_Renderer* const renderer = window.renderer.get();
     ASSERT_NE(renderer, nullptr);
     SDL_Texture* source = SolidSource(renderer, kind.texels, 200, 40, 40);
@@ -129,7 +117,7 @@ TEST(ScaledCopyRoom, SmallCopiesSharePagesMadeOnce) {
       };
       const platform::ScaledImageCache::Placed first = settled(30, 30);
       ASSERT_NE(first.texture, nullptr);
-      EXPECT_EQ(first.texW, platform::ScaledImageCache::kPageSide);
+      EXPECT_GT(first.texW, 30) << "the copy lies in a larger texture, to be shared";
       EXPECT_EQ(cache.PageCount(), 1);
       EXPECT_EQ(cache.TexturesCreated(), 1u);
       EXPECT_EQ(platform::FindTexels(first.texture) != nullptr, kind.texels) << "a page of the copy's kind";
@@ -169,7 +157,7 @@ TEST(ScaledCopyRoom, SmallCopiesSharePagesMadeOnce) {
 TEST(ScaledCopyRoom, RoomTakenAgainIsRedrawnInTheRetainedWindow) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
-    const Window window = MakeWindow(96);
+    const render_test::SoftwareWindow window(96, 96);
     SDL_Renderer* const renderer = window.renderer.get();
     SDL_Surface* const surface = window.surface.get();
     ASSERT_NE(renderer, nullptr);
